@@ -1,0 +1,180 @@
+#pragma once
+// Dialogs from in-memory templates (DLGTEMPLATE and DLGTEMPLATEEX), dialog
+// procedures, the modal loop, dialog items and dialog units.
+//
+// Dialog units: every dialog uses the same base units, 8 x 16 pixels (one
+// average character), so 4 horizontal dialog units are 8 pixels and 8
+// vertical ones 16 pixels: one dialog unit is 2 pixels either way, whatever
+// font the template names. Tests may change the base units
+// (PlatformSetDialogBaseUnits, PlatformTesting.h).
+//
+// Controls: the system classes "Button", "Edit", "Static", "ListBox",
+// "ComboBox" and "ScrollBar" keep only their window text; "Button" also
+// keeps its check state (BM_GETCHECK / BM_SETCHECK) and answers BM_CLICK as
+// a click does: automatic check boxes and radio buttons change state, then
+// the parent gets WM_COMMAND with BN_CLICKED.
+#include "platform/WinUser.h"
+
+typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+
+// ---- Templates ------------------------------------------------------------------
+// Laid out as in resource files: the structures are followed by the menu,
+// class and title (0x0000 none, 0xFFFF and an ordinal, or a terminated
+// UTF-16 string), then with DS_SETFONT the point size (and, extended: weight,
+// italic, character set) and the typeface; each item starts on a DWORD
+// boundary and ends with its creation-data count. DLGTEMPLATEEX is marked by
+// dlgVer 1 and signature 0xFFFF in its first two words.
+#pragma pack(push, 2)
+struct DLGTEMPLATE {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    WORD cdit;
+    short x;
+    short y;
+    short cx;
+    short cy;
+};
+struct DLGITEMTEMPLATE {
+    DWORD style;
+    DWORD dwExtendedStyle;
+    short x;
+    short y;
+    short cx;
+    short cy;
+    WORD id;
+};
+#pragma pack(pop)
+typedef const DLGTEMPLATE* LPCDLGTEMPLATEW;
+typedef DLGTEMPLATE* LPDLGTEMPLATEW;
+
+#define DS_ABSALIGN 0x01L
+#define DS_SYSMODAL 0x02L
+#define DS_LOCALEDIT 0x20L
+#define DS_SETFONT 0x40L
+#define DS_MODALFRAME 0x80L
+#define DS_NOIDLEMSG 0x100L
+#define DS_SETFOREGROUND 0x200L
+#define DS_3DLOOK 0x0004L
+#define DS_FIXEDSYS 0x0008L
+#define DS_NOFAILCREATE 0x0010L
+#define DS_CONTROL 0x0400L
+#define DS_CENTER 0x0800L
+#define DS_CENTERMOUSE 0x1000L
+#define DS_CONTEXTHELP 0x2000L
+#define DS_SHELLFONT (DS_SETFONT | DS_FIXEDSYS)
+
+// The dialog class.
+#define WC_DIALOG MAKEINTATOM(0x8002)
+
+// Window data of dialogs (64-bit layout).
+#define DWLP_MSGRESULT 0
+#define DWLP_DLGPROC 8
+#define DWLP_USER 16
+#define DWL_MSGRESULT 0
+#define DLGWINDOWEXTRA 48
+
+#define DM_GETDEFID (WM_USER + 0)
+#define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B
+
+// ---- Buttons (the state the dialog calls need) -------------------------------------
+#define BS_PUSHBUTTON 0x00000000L
+#define BS_DEFPUSHBUTTON 0x00000001L
+#define BS_CHECKBOX 0x00000002L
+#define BS_AUTOCHECKBOX 0x00000003L
+#define BS_RADIOBUTTON 0x00000004L
+#define BS_3STATE 0x00000005L
+#define BS_AUTO3STATE 0x00000006L
+#define BS_GROUPBOX 0x00000007L
+#define BS_USERBUTTON 0x00000008L
+#define BS_AUTORADIOBUTTON 0x00000009L
+#define BS_PUSHBOX 0x0000000AL
+#define BS_OWNERDRAW 0x0000000BL
+#define BS_TYPEMASK 0x0000000FL
+
+#define BST_UNCHECKED 0x0000
+#define BST_CHECKED 0x0001
+#define BST_INDETERMINATE 0x0002
+
+#define BM_GETCHECK 0x00F0
+#define BM_SETCHECK 0x00F1
+#define BM_GETSTATE 0x00F2
+#define BM_SETSTATE 0x00F3
+#define BM_SETSTYLE 0x00F4
+#define BM_CLICK 0x00F5
+
+#define BN_CLICKED 0
+
+// ---- Creating and running dialogs ----------------------------------------------------
+// Makes the dialog window (class WC_DIALOG unless the template names one)
+// and its controls, in template order, with positions mapped from dialog
+// units; a control class that cannot be found fails the dialog unless
+// DS_NOFAILCREATE. Without WS_CHILD the dialog is placed relative to its
+// owner's client area (DS_ABSALIGN: the screen; DS_CENTER: centred on the
+// owner or the screen). The procedure does not see WM_NCCREATE / WM_CREATE;
+// it gets WM_INITDIALOG with the first WS_TABSTOP control as wParam and
+// parameter as lParam; TRUE puts the focus on that control. A WS_VISIBLE
+// template is shown afterwards. Null when creation fails.
+KQPLATFORM_API HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate,
+                                               HWND parent, DLGPROC procedure, LPARAM parameter);
+// Modal: creates the dialog, disables the owner (the top-level window of
+// parent), shows the dialog unless it already ended, and runs the modal
+// loop: GetMessageW on the thread's queue, IsDialogMessageW, dispatch,
+// until EndDialog. Then re-enables the owner, destroys the dialog and
+// returns EndDialog's result. -1 when the dialog cannot be created, 0 with
+// ERROR_INVALID_WINDOW_HANDLE for an invalid parent. WM_QUIT ends the loop,
+// is posted again for the caller's loop, and the result is 0.
+KQPLATFORM_API INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate,
+                                               HWND parent, DLGPROC procedure, LPARAM parameter);
+// Module dialogs: templates a module registers under a name or an integer
+// id (MAKEINTRESOURCEW); the template bytes are copied. Unknown names fail
+// with ERROR_RESOURCE_NAME_NOT_FOUND.
+KQPLATFORM_API void PlatformRegisterDialogTemplate(HINSTANCE module, LPCWSTR name, const void* dialogTemplate,
+                                                   size_t size);
+KQPLATFORM_API void PlatformUnregisterDialogTemplates(HINSTANCE module);
+KQPLATFORM_API HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent,
+                                       DLGPROC procedure, LPARAM parameter);
+KQPLATFORM_API INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent,
+                                       DLGPROC procedure, LPARAM parameter);
+// Marks the dialog ended with result and wakes its modal loop (from any
+// thread). A modeless dialog is only marked; its owner destroys it.
+KQPLATFORM_API BOOL EndDialog(HWND dialog, INT_PTR result);
+
+// The window procedure of dialogs. Before each message DWLP_MSGRESULT is
+// cleared and the dialog procedure called. When it answers nonzero the
+// message is handled: the answer itself is the result for WM_INITDIALOG,
+// WM_CTLCOLOR*, WM_COMPAREITEM, WM_VKEYTOITEM, WM_CHARTOITEM and
+// WM_QUERYDRAGICON, DWLP_MSGRESULT for every other message. When it answers
+// FALSE, the default: WM_CLOSE posts WM_COMMAND IDCANCEL / BN_CLICKED
+// (beeps instead when the IDCANCEL control is disabled), DM_GETDEFID /
+// DM_SETDEFID (IDOK at first), everything else DefWindowProcW.
+KQPLATFORM_API LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Takes every message meant for the dialog or its controls: the return key
+// sends WM_COMMAND of the default button (DM_GETDEFID) and the escape key
+// WM_COMMAND IDCANCEL, both with BN_CLICKED, unless that control is
+// disabled; all else is translated and dispatched. FALSE for other messages.
+KQPLATFORM_API BOOL IsDialogMessageW(HWND dialog, LPMSG message);
+
+// ---- Dialog items -----------------------------------------------------------------------
+// The direct child with that id; null with ERROR_CONTROL_ID_NOT_FOUND.
+KQPLATFORM_API HWND GetDlgItem(HWND dialog, int id);
+KQPLATFORM_API int GetDlgCtrlID(HWND window);
+KQPLATFORM_API BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
+KQPLATFORM_API UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int size);
+KQPLATFORM_API BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
+// Leading and trailing blanks are skipped; a minus sign is accepted when
+// isSigned; any other character, no digits or a value out of range give 0
+// and *translated FALSE.
+KQPLATFORM_API UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
+KQPLATFORM_API BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+KQPLATFORM_API UINT IsDlgButtonChecked(HWND dialog, int id);
+// Checks check and unchecks the other ids in first..last.
+KQPLATFORM_API BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
+KQPLATFORM_API LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- Dialog units --------------------------------------------------------------------------
+// Horizontal: value * baseX / 4, vertical: value * baseY / 8, rounded.
+// FALSE with ERROR_WINDOW_NOT_DIALOG for a window that is not a dialog.
+KQPLATFORM_API BOOL MapDialogRect(HWND dialog, LPRECT rect);
+// MAKELONG(baseX, baseY).
+KQPLATFORM_API LONG GetDialogBaseUnits();

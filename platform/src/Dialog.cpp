@@ -1,0 +1,473 @@
+// Dialogs: creation from templates, the dialog window procedure, the modal
+// loop, and module dialog templates.
+#include <map>
+#include <tuple>
+#include "DialogTemplate.h"
+#include "WindowManager.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinError.h"
+#include "platform/WinMessageBox.h"
+
+namespace kqplatform::wm {
+namespace {
+
+LONG MulDivRound(LONG value, LONG numerator, LONG denominator) {
+    long long product = static_cast<long long>(value) * numerator;
+    long long half = denominator / 2;
+    return static_cast<LONG>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+RECT MapUnits(const RECT& units, int baseX, int baseY) {
+    return RECT{MulDivRound(units.left, baseX, 4), MulDivRound(units.top, baseY, 8),
+                MulDivRound(units.right, baseX, 4), MulDivRound(units.bottom, baseY, 8)};
+}
+
+// Messages whose dialog-procedure answer is the result itself.
+bool AnswersDirectly(UINT message) {
+    return (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) || message == WM_COMPAREITEM ||
+           message == WM_VKEYTOITEM || message == WM_CHARTOITEM || message == WM_QUERYDRAGICON ||
+           message == WM_INITDIALOG;
+}
+
+// The first control a user could tab to.
+HWND FirstTabStop(HWND dialog) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        DWORD style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) return child;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Window> DialogOf(HWND dialog) {
+    std::shared_ptr<Window> found = FindLocked(dialog);
+    if (!found) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    if (!found->dialog) {
+        SetLastError(ERROR_WINDOW_NOT_DIALOG);
+        return nullptr;
+    }
+    return found;
+}
+
+WORD DefaultId(HWND dialog) {
+    LRESULT answer = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+    return HIWORD(answer) == DC_HASDEFID ? LOWORD(answer) : static_cast<WORD>(IDOK);
+}
+
+// Presses the button id as the keyboard does; a disabled button stays still.
+void PressButton(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    if (control != nullptr && !IsWindowEnabled(control)) return;
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+}
+
+HWND CreateFromTemplate(HINSTANCE instance, const void* data, HWND parent, DLGPROC procedure, LPARAM parameter,
+                        bool modal) {
+    DialogTemplate parsed;
+    if (!ParseDialogTemplate(data, parsed)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (parent != nullptr && !IsWindow(parent)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    auto state = std::make_unique<DialogState>();
+    {
+        std::lock_guard<std::mutex> guard(GetState().lock);
+        state->baseX = GetState().baseX;
+        state->baseY = GetState().baseY;
+    }
+    const int baseX = state->baseX, baseY = state->baseY;
+    RECT rect = MapUnits(RECT{parsed.x, parsed.y, parsed.x + parsed.cx, parsed.y + parsed.cy}, baseX, baseY);
+    HWND createParent = parent;
+    if (!(parsed.style & WS_CHILD)) {
+        HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
+        createParent = owner;
+        LONG width = rect.right - rect.left, height = rect.bottom - rect.top;
+        if (parsed.style & DS_CENTER) {
+            RECT area{};
+            GetWindowRect(owner ? owner : GetDesktopWindow(), &area);
+            rect.left = area.left + (area.right - area.left - width) / 2;
+            rect.top = area.top + (area.bottom - area.top - height) / 2;
+        } else if (!(parsed.style & DS_ABSALIGN) && owner != nullptr) {
+            POINT origin{0, 0};
+            ClientToScreen(owner, &origin);
+            rect.left += origin.x;
+            rect.top += origin.y;
+        }
+        rect.right = rect.left + width;
+        rect.bottom = rect.top + height;
+    }
+
+    CreateParams params;
+    params.exStyle = parsed.exStyle;
+    params.className = !parsed.className.present ? WC_DIALOG
+                       : parsed.className.ordinal ? MAKEINTATOM(parsed.className.ordinal)
+                                                  : parsed.className.text.c_str();
+    params.windowName = parsed.title.c_str();
+    params.style = parsed.style & ~static_cast<DWORD>(WS_VISIBLE);
+    params.x = rect.left;
+    params.y = rect.top;
+    params.width = rect.right - rect.left;
+    params.height = rect.bottom - rect.top;
+    params.parent = createParent;
+    params.instance = instance;
+    params.dialog = std::move(state);
+    params.minimumExtra = DLGWINDOWEXTRA;
+    HWND dialog = CreateWindowInternal(std::move(params));
+    if (dialog == nullptr) return nullptr;
+    SetWindowLongPtrW(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(procedure));
+
+    for (const DialogItem& item : parsed.items) {
+        LPCWSTR className = nullptr;
+        if (item.className.ordinal) {
+            className = PredefinedControlClass(item.className.ordinal);
+            if (className == nullptr) className = MAKEINTATOM(item.className.ordinal);
+        } else {
+            className = item.className.text.c_str();
+        }
+        RECT place = MapUnits(RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}, baseX, baseY);
+        // An ordinal title names a resource (an icon, a bitmap): no text.
+        LPCWSTR title = item.title.ordinal ? u"" : item.title.text.c_str();
+        HWND control = CreateWindowExW(item.exStyle | WS_EX_NOPARENTNOTIFY, className, title, item.style | WS_CHILD,
+                                       place.left, place.top, place.right - place.left, place.bottom - place.top,
+                                       dialog, reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(item.id)), instance,
+                                       const_cast<WORD*>(item.creationData));
+        if (control == nullptr && !(parsed.style & DS_NOFAILCREATE)) {
+            DWORD error = GetLastError();
+            DestroyWindow(dialog);
+            SetLastError(error);
+            return nullptr;
+        }
+    }
+
+    HWND focus = FirstTabStop(dialog);
+    LRESULT takeFocus = SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), parameter);
+    if (!IsWindow(dialog)) return nullptr;
+    if (takeFocus && focus != nullptr && IsWindow(focus)) SetFocus(focus);
+    if (!modal && (parsed.style & WS_VISIBLE)) ShowWindow(dialog, SW_SHOWNORMAL);
+    return IsWindow(dialog) ? dialog : nullptr;
+}
+
+INT_PTR RunModal(HINSTANCE instance, const void* data, HWND parent, DLGPROC procedure, LPARAM parameter) {
+    if (parent != nullptr && !IsWindow(parent)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    HWND dialog = CreateFromTemplate(instance, data, parent, procedure, parameter, true);
+    if (dialog == nullptr) return -1;
+    std::shared_ptr<Window> window = Find(dialog);
+    if (!window) return -1;
+    const std::function<bool()> endedLocked = [&] { return window->destroyed || window->dialog->ended; };
+    auto ended = [&] {
+        std::lock_guard<std::mutex> guard(GetState().lock);
+        return endedLocked();
+    };
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    bool disabledOwner = owner != nullptr && IsWindowEnabled(owner);
+    if (disabledOwner) EnableWindow(owner, FALSE);
+    if (!ended()) ShowWindow(dialog, SW_SHOWNORMAL);
+
+    bool quit = false;
+    MSG message;
+    while (!ended()) {
+        if (RetrieveMessage(&message, nullptr, 0, 0, PM_REMOVE, true, endedLocked) != 1) break;
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            quit = true;
+            break;
+        }
+        if (!IsDialogMessageW(dialog, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+
+    if (disabledOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    if (quit) return 0;
+    std::lock_guard<std::mutex> guard(GetState().lock);
+    return window->dialog->result;
+}
+
+// Module dialog templates by (module, id or folded name).
+struct TemplateKey {
+    HINSTANCE module;
+    WORD id;
+    std::u16string name;
+    bool operator<(const TemplateKey& other) const {
+        return std::tie(module, id, name) < std::tie(other.module, other.id, other.name);
+    }
+};
+
+struct TemplateStore {
+    std::mutex lock;
+    std::map<TemplateKey, std::vector<unsigned char>> templates;
+};
+
+TemplateStore& Templates() {
+    static TemplateStore* store = new TemplateStore;
+    return *store;
+}
+
+TemplateKey KeyOf(HINSTANCE module, LPCWSTR name) {
+    if (IS_INTRESOURCE(name)) return TemplateKey{module, static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)), {}};
+    return TemplateKey{module, 0, Fold(View(name))};
+}
+
+// A copy of the template, so that it stays valid while the dialog is made.
+bool FindTemplate(HINSTANCE module, LPCWSTR name, std::vector<unsigned char>& out) {
+    if (name == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    TemplateStore& store = Templates();
+    std::lock_guard<std::mutex> guard(store.lock);
+    auto it = store.templates.find(KeyOf(module, name));
+    if (it == store.templates.end()) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return false;
+    }
+    out = it->second;
+    return true;
+}
+
+}  // namespace
+}  // namespace kqplatform::wm
+
+using namespace kqplatform::wm;
+
+HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND parent, DLGPROC procedure,
+                                LPARAM parameter) {
+    return CreateFromTemplate(instance, dialogTemplate, parent, procedure, parameter, false);
+}
+
+INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND parent, DLGPROC procedure,
+                                LPARAM parameter) {
+    return RunModal(instance, dialogTemplate, parent, procedure, parameter);
+}
+
+void PlatformRegisterDialogTemplate(HINSTANCE module, LPCWSTR name, const void* dialogTemplate, size_t size) {
+    if (name == nullptr || dialogTemplate == nullptr) return;
+    const auto* bytes = static_cast<const unsigned char*>(dialogTemplate);
+    TemplateStore& store = Templates();
+    std::lock_guard<std::mutex> guard(store.lock);
+    store.templates[KeyOf(module, name)].assign(bytes, bytes + size);
+}
+
+void PlatformUnregisterDialogTemplates(HINSTANCE module) {
+    TemplateStore& store = Templates();
+    std::lock_guard<std::mutex> guard(store.lock);
+    for (auto it = store.templates.begin(); it != store.templates.end();) {
+        it = it->first.module == module ? store.templates.erase(it) : std::next(it);
+    }
+}
+
+HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC procedure, LPARAM parameter) {
+    std::vector<unsigned char> data;
+    if (!FindTemplate(instance, templateName, data)) return nullptr;
+    return CreateFromTemplate(instance, data.data(), parent, procedure, parameter, false);
+}
+
+INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC procedure, LPARAM parameter) {
+    std::vector<unsigned char> data;
+    if (!FindTemplate(instance, templateName, data)) return -1;
+    return RunModal(instance, data.data(), parent, procedure, parameter);
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+    State& state = GetState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    std::shared_ptr<Window> found = DialogOf(dialog);
+    if (!found) return FALSE;
+    found->dialog->ended = true;
+    found->dialog->result = result;
+    found->queue->wake.notify_all();  // a modal loop waiting for messages looks again
+    return TRUE;
+}
+
+LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto procedure = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(dialog, DWLP_DLGPROC));
+    if (procedure != nullptr) {
+        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);
+        INT_PTR answer = procedure(dialog, message, wParam, lParam);
+        if (answer != 0) {
+            if (AnswersDirectly(message) || !IsWindow(dialog)) return answer;
+            return GetWindowLongPtrW(dialog, DWLP_MSGRESULT);
+        }
+        if (!IsWindow(dialog)) return 0;
+    }
+    switch (message) {
+    case WM_CLOSE: {
+        HWND cancel = GetDlgItem(dialog, IDCANCEL);
+        if (cancel != nullptr && !IsWindowEnabled(cancel)) {
+            MessageBeep(0);
+        } else {
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+        }
+        return 0;
+    }
+    case DM_GETDEFID: {
+        std::lock_guard<std::mutex> guard(GetState().lock);
+        std::shared_ptr<Window> found = FindLocked(dialog);
+        if (!found || !found->dialog || found->dialog->defaultId == 0) return 0;
+        return MAKELRESULT(found->dialog->defaultId, DC_HASDEFID);
+    }
+    case DM_SETDEFID: {
+        std::lock_guard<std::mutex> guard(GetState().lock);
+        std::shared_ptr<Window> found = FindLocked(dialog);
+        if (!found || !found->dialog) return FALSE;
+        found->dialog->defaultId = static_cast<WORD>(wParam);
+        return TRUE;
+    }
+    case WM_INITDIALOG:
+        return 0;
+    default:
+        return DefWindowProcW(dialog, message, wParam, lParam);
+    }
+}
+
+BOOL IsDialogMessageW(HWND dialog, LPMSG message) {
+    if (dialog == nullptr || message == nullptr) return FALSE;
+    if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
+    if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN) {
+        PressButton(dialog, DefaultId(dialog));
+        return TRUE;
+    }
+    if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE) {
+        PressButton(dialog, IDCANCEL);
+        return TRUE;
+    }
+    TranslateMessage(message);
+    DispatchMessageW(message);
+    return TRUE;
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+    std::lock_guard<std::mutex> guard(GetState().lock);
+    std::shared_ptr<Window> found = FindLocked(dialog);
+    if (!found) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    for (HWND child : found->children) {
+        std::shared_ptr<Window> control = FindLocked(child);
+        if (control && static_cast<int>(control->id) == id) return child;
+    }
+    SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND window) {
+    std::lock_guard<std::mutex> guard(GetState().lock);
+    std::shared_ptr<Window> found = FindLocked(window);
+    if (!found || found->root) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return static_cast<int>(found->id);
+}
+
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
+    HWND control = GetDlgItem(dialog, id);
+    return control ? SetWindowTextW(control, text) : FALSE;
+}
+
+UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int size) {
+    if (buffer != nullptr && size > 0) buffer[0] = 0;
+    HWND control = GetDlgItem(dialog, id);
+    return control ? static_cast<UINT>(GetWindowTextW(control, buffer, size)) : 0;
+}
+
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
+    bool negative = isSigned && static_cast<int>(value) < 0;
+    unsigned long long magnitude = negative ? -static_cast<long long>(static_cast<int>(value)) : value;
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) digits.insert(digits.begin(), u'-');
+    return SetDlgItemTextW(dialog, id, digits.c_str());
+}
+
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
+    if (translated) *translated = FALSE;
+    HWND control = GetDlgItem(dialog, id);
+    if (control == nullptr) return 0;
+    int length = GetWindowTextLengthW(control);
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), length + 1)));
+    size_t at = 0;
+    auto blank = [&](size_t i) { return i < text.size() && (text[i] == u' ' || text[i] == u'\t'); };
+    while (blank(at)) ++at;
+    bool negative = false;
+    if (isSigned && at < text.size() && text[at] == u'-') {
+        negative = true;
+        ++at;
+    }
+    const unsigned long long limit = !isSigned ? 0xFFFFFFFFull : negative ? 0x80000000ull : 0x7FFFFFFFull;
+    unsigned long long value = 0;
+    size_t digits = 0;
+    for (; at < text.size() && text[at] >= u'0' && text[at] <= u'9'; ++at, ++digits) {
+        value = value * 10 + static_cast<unsigned>(text[at] - u'0');
+        if (value > limit) return 0;
+    }
+    while (blank(at)) ++at;
+    if (digits == 0 || at != text.size()) return 0;
+    if (translated) *translated = TRUE;
+    return negative ? static_cast<UINT>(-static_cast<long long>(value)) : static_cast<UINT>(value);
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+    HWND control = GetDlgItem(dialog, id);
+    if (control == nullptr) return FALSE;
+    SendMessageW(control, BM_SETCHECK, check, 0);
+    return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    return control ? static_cast<UINT>(SendMessageW(control, BM_GETCHECK, 0, 0)) : 0;
+}
+
+BOOL CheckRadioButton(HWND dialog, int first, int last, int check) {
+    for (int id = first; id <= last; ++id) {
+        if (HWND control = GetDlgItem(dialog, id)) {
+            SendMessageW(control, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
+    }
+    return TRUE;
+}
+
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND control = GetDlgItem(dialog, id);
+    return control ? SendMessageW(control, message, wParam, lParam) : 0;
+}
+
+BOOL MapDialogRect(HWND dialog, LPRECT rect) {
+    if (rect == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> guard(GetState().lock);
+    std::shared_ptr<Window> found = DialogOf(dialog);
+    if (!found) return FALSE;
+    *rect = MapUnits(*rect, found->dialog->baseX, found->dialog->baseY);
+    return TRUE;
+}
+
+LONG GetDialogBaseUnits() {
+    std::lock_guard<std::mutex> guard(GetState().lock);
+    return MAKELONG(GetState().baseX, GetState().baseY);
+}
+
+void PlatformSetDialogBaseUnits(int baseX, int baseY) {
+    if (baseX <= 0 || baseY <= 0) return;
+    std::lock_guard<std::mutex> guard(GetState().lock);
+    GetState().baseX = baseX;
+    GetState().baseY = baseY;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Reading DLGTEMPLATE and DLGTEMPLATEEX from memory.
+#include <string>
+#include <vector>
+#include "platform/WinDialog.h"
+
+namespace kqplatform::wm {
+
+// A name field of a template: absent, an ordinal or a string.
+struct TemplateName {
+    bool present = false;
+    WORD ordinal = 0;  // nonzero for an ordinal
+    std::u16string text;
+};
+
+struct DialogItem {
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    short x = 0, y = 0, cx = 0, cy = 0;
+    DWORD id = 0;
+    TemplateName className;
+    TemplateName title;
+    const WORD* creationData = nullptr;  // the count word, when there is data
+};
+
+struct DialogTemplate {
+    bool extended = false;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    short x = 0, y = 0, cx = 0, cy = 0;
+    TemplateName menu;
+    TemplateName className;
+    std::u16string title;
+    WORD pointSize = 0;
+    std::u16string typeface;
+    std::vector<DialogItem> items;
+};
+
+// False for a null pointer or an extended template of an unknown version.
+bool ParseDialogTemplate(const void* data, DialogTemplate& out);
+
+// The class name of a predefined control atom (0x0080 "Button" ...), else null.
+LPCWSTR PredefinedControlClass(WORD atom);
+
+}  // namespace kqplatform::wm

@@ -1,0 +1,102 @@
+// Message boxes and beeps: recorded and answered at once, never shown.
+#include <deque>
+#include <mutex>
+#include "platform/PlatformTesting.h"
+#include "platform/WinError.h"
+#include "platform/WinMessageBox.h"
+
+namespace {
+
+constexpr size_t kKeptRecords = 1000;
+
+struct Sink {
+    std::mutex lock;
+    std::deque<PlatformMessageBoxRecord> boxes;
+    std::deque<UINT> beeps;
+    std::deque<int> answers;
+};
+
+Sink& GetSink() {
+    static Sink* sink = new Sink;
+    return *sink;
+}
+
+// The buttons of a box, left to right, without Help; empty for an unknown set.
+std::vector<int> Buttons(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OK: return {IDOK};
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    case MB_CANCELTRYCONTINUE: return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
+    default: return {};
+    }
+}
+
+}  // namespace
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+    if (owner != nullptr && !IsWindow(owner)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    std::vector<int> buttons = Buttons(type);
+    if (buttons.empty()) {
+        SetLastError(ERROR_INVALID_MSGBOX_STYLE);
+        return 0;
+    }
+    // A default that points past the buttons (or at Help) falls back to the first.
+    size_t defaultIndex = (type & MB_DEFMASK) >> 8;
+    int answer = defaultIndex < buttons.size() ? buttons[defaultIndex] : buttons.front();
+    Sink& sink = GetSink();
+    std::lock_guard<std::mutex> guard(sink.lock);
+    if (!sink.answers.empty()) {
+        answer = sink.answers.front();
+        sink.answers.pop_front();
+    }
+    PlatformMessageBoxRecord record{owner, caption ? std::u16string(caption) : std::u16string(u"Error"),
+                                    text ? std::u16string(text) : std::u16string(), type, answer};
+    sink.boxes.push_back(std::move(record));
+    if (sink.boxes.size() > kKeptRecords) sink.boxes.pop_front();
+    return answer;
+}
+
+int MessageBoxExW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type, WORD) {
+    return MessageBoxW(owner, text, caption, type);
+}
+
+BOOL MessageBeep(UINT type) {
+    Sink& sink = GetSink();
+    std::lock_guard<std::mutex> guard(sink.lock);
+    sink.beeps.push_back(type);
+    if (sink.beeps.size() > kKeptRecords) sink.beeps.pop_front();
+    return TRUE;
+}
+
+std::vector<PlatformMessageBoxRecord> PlatformMessageBoxRecords() {
+    Sink& sink = GetSink();
+    std::lock_guard<std::mutex> guard(sink.lock);
+    return std::vector<PlatformMessageBoxRecord>(sink.boxes.begin(), sink.boxes.end());
+}
+
+std::vector<UINT> PlatformMessageBeeps() {
+    Sink& sink = GetSink();
+    std::lock_guard<std::mutex> guard(sink.lock);
+    return std::vector<UINT>(sink.beeps.begin(), sink.beeps.end());
+}
+
+void PlatformQueueMessageBoxAnswer(int answer) {
+    Sink& sink = GetSink();
+    std::lock_guard<std::mutex> guard(sink.lock);
+    sink.answers.push_back(answer);
+}
+
+void PlatformResetMessageBoxes() {
+    Sink& sink = GetSink();
+    std::lock_guard<std::mutex> guard(sink.lock);
+    sink.boxes.clear();
+    sink.beeps.clear();
+    sink.answers.clear();
+}

@@ -1,0 +1,158 @@
+// Module facts from the dynamic linker: a module's handle is its load base.
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/auxv.h>
+#include <unistd.h>
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "platform/WinError.h"
+#include "platform/WinPath.h"
+#include "platform/WinString.h"
+#include "platform/WinThread.h"
+
+namespace {
+
+struct Module {
+    HMODULE handle;
+    std::string path;  // the program's is resolved through /proc/self/exe
+};
+
+HMODULE BaseOf(const void* address) {
+    Dl_info info;
+    if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fbase == nullptr) return nullptr;
+    return static_cast<HMODULE>(info.dli_fbase);
+}
+
+// The program's headers lie in its first segment.
+HMODULE ProgramHandle() { return BaseOf(reinterpret_cast<const void*>(getauxval(AT_PHDR))); }
+
+std::string ProgramPath() {
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof(path));
+    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
+// Every loaded module, the program first.
+std::vector<Module> LoadedModules() {
+    struct Found {
+        const void* inside;
+        std::string name;
+    };
+    std::vector<Found> found;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) -> int {
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                if (info->dlpi_phdr[i].p_type != PT_LOAD) continue;
+                static_cast<std::vector<Found>*>(data)->push_back(
+                    {reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr),
+                     info->dlpi_name != nullptr ? info->dlpi_name : ""});
+                break;
+            }
+            return 0;
+        },
+        &found);
+    // dladdr gives the same base as PlatformModuleFromAddress; called once the
+    // iteration has let go of the linker's lock.
+    HMODULE program = ProgramHandle();
+    std::vector<Module> modules;
+    for (const Found& entry : found) {
+        HMODULE handle = BaseOf(entry.inside);
+        if (handle == nullptr) continue;
+        if (handle == program) {
+            modules.insert(modules.begin(), {handle, ProgramPath()});
+        } else if (!entry.name.empty()) {
+            std::error_code ignored;
+            std::filesystem::path path = std::filesystem::absolute(entry.name, ignored).lexically_normal();
+            modules.push_back({handle, path.string()});
+        }
+    }
+    return modules;
+}
+
+std::string AsciiLower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// The file name without folder and extension ("libkqutil.so.1" -> "libkqutil",
+// "kqutil.dll" -> "kqutil"), lower case.
+std::string NameStem(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    std::string name = AsciiLower(slash == std::string::npos ? path : path.substr(slash + 1));
+    for (size_t so = name.find(".so"); so != std::string::npos && so > 0; so = name.find(".so", so + 1)) {
+        if (so + 3 == name.size() || name[so + 3] == '.') return name.substr(0, so);
+    }
+    size_t dot = name.rfind('.');
+    return dot != std::string::npos && dot > 0 ? name.substr(0, dot) : name;
+}
+
+bool SameModuleName(const std::string& asked, const std::string& loaded) {
+    return asked == loaded || "lib" + asked == loaded || asked == "lib" + loaded;
+}
+
+std::string Utf8(LPCWSTR text) {
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 1) return std::string();
+    std::string narrow(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), bytes, nullptr, nullptr);
+    narrow.resize(static_cast<size_t>(bytes) - 1);
+    return narrow;
+}
+
+}  // namespace
+
+HMODULE PlatformModuleFromAddress(const void* address) {
+    HMODULE module = BaseOf(address);
+    if (module == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);
+    return module;
+}
+
+HMODULE GetModuleHandleW(LPCWSTR name) {
+    if (name == nullptr) return ProgramHandle();
+    std::string asked = NameStem(Utf8(name));
+    if (!asked.empty()) {
+        for (const Module& module : LoadedModules()) {
+            if (SameModuleName(asked, NameStem(module.path))) return module.handle;
+        }
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
+    if (buffer == nullptr && size != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::string linuxPath;
+    if (module == nullptr) {
+        linuxPath = ProgramPath();
+    } else {
+        for (const Module& loaded : LoadedModules()) {
+            if (loaded.handle == module) {
+                linuxPath = loaded.path;
+                break;
+            }
+        }
+    }
+    if (linuxPath.empty()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    std::u16string path = PlatformLinuxPathToWindows(linuxPath);
+    if (path.size() >= size) {
+        if (size > 0) {
+            path.copy(buffer, size - 1);
+            buffer[size - 1] = u'\0';
+        }
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    path.copy(buffer, path.size());
+    buffer[path.size()] = u'\0';
+    return static_cast<DWORD>(path.size());
+}

@@ -1,0 +1,138 @@
+#include "RegistrySql.h"
+
+#include "platform/WinError.h"
+
+namespace kqplatform {
+namespace {
+
+// Long enough for any writer of another process to finish; the registry has
+// no caller that prefers failing to waiting.
+constexpr int kBusyTimeoutMs = 60000;
+
+void Check(sqlite3* db, int rc) {
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) throw RegistryError(WindowsErrorFromSqlite(rc));
+}
+
+}  // namespace
+
+LONG WindowsErrorFromSqlite(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return ERROR_REGISTRY_CORRUPT;
+    case SQLITE_FULL:
+        return ERROR_DISK_FULL;
+    case SQLITE_NOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return ERROR_ACCESS_DENIED;
+    case SQLITE_CANTOPEN:
+        return ERROR_CANTOPEN;
+    default:
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+}
+
+SqlConnection::SqlConnection(const std::string& path) {
+    int rc = sqlite3_open_v2(path.c_str(), &m_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw RegistryError(WindowsErrorFromSqlite(rc));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    try {
+        Execute("PRAGMA journal_mode=WAL");
+        Execute("PRAGMA synchronous=NORMAL");
+        Execute("PRAGMA foreign_keys=ON");
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+SqlConnection::~SqlConnection() {
+    if (m_db != nullptr) sqlite3_close_v2(m_db);
+}
+
+void SqlConnection::Execute(const char* sql) { Check(m_db, sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr)); }
+
+SqlStatement::SqlStatement(const SqlConnection& connection, const char* sql) : m_db(connection.Handle()) {
+    Check(m_db, sqlite3_prepare_v2(m_db, sql, -1, &m_statement, nullptr));
+}
+
+SqlStatement::~SqlStatement() { sqlite3_finalize(m_statement); }
+
+SqlStatement& SqlStatement::Bind(int index, std::int64_t value) {
+    Check(m_db, sqlite3_bind_int64(m_statement, index, value));
+    return *this;
+}
+
+SqlStatement& SqlStatement::BindNull(int index) {
+    Check(m_db, sqlite3_bind_null(m_statement, index));
+    return *this;
+}
+
+SqlStatement& SqlStatement::BindBlob(int index, const void* data, size_t size) {
+    // SQLite binds a null pointer as NULL even with size 0.
+    if (size == 0) {
+        Check(m_db, sqlite3_bind_zeroblob(m_statement, index, 0));
+    } else {
+        Check(m_db, sqlite3_bind_blob64(m_statement, index, data, size, SQLITE_TRANSIENT));
+    }
+    return *this;
+}
+
+SqlStatement& SqlStatement::BindText(int index, const std::string& text) {
+    Check(m_db, sqlite3_bind_text64(m_statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    return *this;
+}
+
+bool SqlStatement::Step() {
+    int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw RegistryError(WindowsErrorFromSqlite(rc));
+}
+
+void SqlStatement::Run() {
+    while (Step()) {
+    }
+}
+
+std::int64_t SqlStatement::Int(int column) const { return sqlite3_column_int64(m_statement, column); }
+
+bool SqlStatement::IsNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+
+std::vector<BYTE> SqlStatement::Blob(int column) const {
+    const BYTE* data = static_cast<const BYTE*>(sqlite3_column_blob(m_statement, column));
+    int size = sqlite3_column_bytes(m_statement, column);
+    if (data == nullptr || size <= 0) return {};
+    return std::vector<BYTE>(data, data + size);
+}
+
+std::string SqlStatement::Text(int column) const {
+    const unsigned char* text = sqlite3_column_text(m_statement, column);
+    int size = sqlite3_column_bytes(m_statement, column);
+    if (text == nullptr || size <= 0) return {};
+    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+}
+
+SqlTransaction::SqlTransaction(SqlConnection& connection, bool write) : m_connection(connection) {
+    m_connection.Execute(write ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
+SqlTransaction::~SqlTransaction() {
+    if (m_open) sqlite3_exec(m_connection.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqlTransaction::Commit() {
+    m_connection.Execute("COMMIT");
+    m_open = false;
+}
+
+}  // namespace kqplatform

@@ -1,0 +1,147 @@
+#include "RegistryStore.h"
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+#include "IdentityAccounts.h"
+#include "RegistryTree.h"
+#include "platform/MachineRoot.h"
+#include "platform/WinError.h"
+
+namespace kqplatform {
+
+const char* const kMachineHive = "machine";
+const char* const kDefaultUserHive = ".default";
+
+namespace {
+
+// The Linux boot: volatile keys also vanish when the host restarts.
+const std::string& HostBootId() {
+    static const std::string* id = [] {
+        std::string text;
+        std::ifstream file("/proc/sys/kernel/random/boot_id");
+        std::getline(file, text);
+        return new std::string(text);
+    }();
+    return *id;
+}
+
+struct StoreSlot {
+    std::mutex lock;
+    std::shared_ptr<RegistryStore> store;
+    std::string root;
+    pid_t pid = 0;
+    std::vector<std::shared_ptr<RegistryStore>> inherited;
+};
+
+StoreSlot& Slot() {
+    static StoreSlot* slot = new StoreSlot;
+    return *slot;
+}
+
+}  // namespace
+
+bool IsSidText(const std::string& text) {
+    if (text.size() < 3 || text[0] != 'S' || text[1] != '-') return false;
+    for (size_t i = 2; i < text.size(); ++i) {
+        if (!((text[i] >= '0' && text[i] <= '9') || text[i] == '-')) return false;
+    }
+    return true;
+}
+
+Hive::Hive(std::string name, const std::string& path, const std::string& schema)
+    : m_name(std::move(name)), m_connection(path) {
+    Write([&](SqlConnection& db) { db.Execute(schema.c_str()); });
+}
+
+void Hive::SweepVolatileKeys(const std::string& boot) {
+    Write([&](SqlConnection& db) {
+        SqlStatement query(db, "SELECT value FROM meta WHERE name = 'boot'");
+        if (query.Step() && query.Text(0) == boot) return;
+        SqlStatement sweep(db, "DELETE FROM keys WHERE volatile <> 0");
+        sweep.Run();
+        SqlStatement record(db, "INSERT OR REPLACE INTO meta(name, value) VALUES('boot', ?1)");
+        record.BindText(1, boot);
+        record.Run();
+    });
+}
+
+RegistryStore::RegistryStore(std::string root) : m_root(std::move(root)) {}
+
+std::shared_ptr<RegistryStore> RegistryStore::Current() {
+    std::string root = PlatformMachineRoot();
+    StoreSlot& slot = Slot();
+    std::lock_guard<std::mutex> guard(slot.lock);
+    pid_t pid = getpid();
+    if (slot.store && slot.pid != pid) {
+        // Inherited over fork: its connections belong to the parent. Keep the
+        // object alive for ever rather than close them here.
+        slot.inherited.push_back(std::move(slot.store));
+        slot.store.reset();
+    }
+    if (!slot.store || slot.root != root) {
+        slot.store = std::make_shared<RegistryStore>(root);
+        slot.root = root;
+        slot.pid = pid;
+    }
+    return slot.store;
+}
+
+void RegistryStore::Restart() {
+    std::shared_ptr<RegistryStore> store = Current();
+    store->Machine()->Write([](SqlConnection& db) {
+        SqlStatement bump(db,
+                          "INSERT INTO meta(name, value) VALUES('restarts', 1) "
+                          "ON CONFLICT(name) DO UPDATE SET value = value + 1");
+        bump.Run();
+    });
+    StoreSlot& slot = Slot();
+    std::lock_guard<std::mutex> guard(slot.lock);
+    if (slot.store == store) slot.store.reset();
+}
+
+std::shared_ptr<Hive> RegistryStore::Machine() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return MachineLocked();
+}
+
+std::shared_ptr<Hive> RegistryStore::MachineLocked() {
+    auto found = m_hives.find(kMachineHive);
+    if (found != m_hives.end()) return found->second;
+    std::string folder = m_root + "/registry";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder + "/users", ignored);
+    std::string schema = std::string(regtree::kSchema) + kAccountsSchema;
+    auto hive = std::make_shared<Hive>(kMachineHive, folder + "/machine.db", schema);
+    std::int64_t restarts = hive->Read([](SqlConnection& db) -> std::int64_t {
+        SqlStatement query(db, "SELECT value FROM meta WHERE name = 'restarts'");
+        return query.Step() ? query.Int(0) : 0;
+    });
+    m_boot = HostBootId() + "#" + std::to_string(restarts);
+    hive->SweepVolatileKeys(m_boot);
+    // HKEY_CLASSES_ROOT's key exists from the start, as on Windows.
+    hive->Write([](SqlConnection& db) {
+        std::optional<regtree::KeyEntry> software = regtree::FindChild(db, regtree::kRootKey, u"SOFTWARE");
+        std::int64_t softwareId =
+            software ? software->id : regtree::CreateChild(db, regtree::kRootKey, u"SOFTWARE", u"", false);
+        if (!regtree::FindChild(db, softwareId, u"Classes")) regtree::CreateChild(db, softwareId, u"Classes", u"", false);
+    });
+    m_hives.emplace(kMachineHive, hive);
+    return hive;
+}
+
+std::shared_ptr<Hive> RegistryStore::Get(const std::string& name) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (name == kMachineHive) return MachineLocked();
+    auto found = m_hives.find(name);
+    if (found != m_hives.end()) return found->second;
+    if (name != kDefaultUserHive && !IsSidText(name)) throw RegistryError(ERROR_INVALID_PARAMETER);
+    MachineLocked();  // knows the boot
+    auto hive = std::make_shared<Hive>(name, m_root + "/registry/users/" + name + ".db", regtree::kSchema);
+    hive->SweepVolatileKeys(m_boot);
+    m_hives.emplace(name, hive);
+    return hive;
+}
+
+}  // namespace kqplatform

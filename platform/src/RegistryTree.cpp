@@ -1,0 +1,256 @@
+#include "RegistryTree.h"
+
+#include <chrono>
+
+namespace kqplatform {
+namespace regtree {
+
+const char* const kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS meta(
+    name TEXT PRIMARY KEY,
+    value);
+CREATE TABLE IF NOT EXISTS keys(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,
+    name BLOB NOT NULL,
+    fold BLOB NOT NULL,
+    class BLOB NOT NULL,
+    volatile INTEGER NOT NULL,
+    written INTEGER NOT NULL);
+CREATE UNIQUE INDEX IF NOT EXISTS keys_by_name ON keys(parent, fold);
+CREATE TABLE IF NOT EXISTS vals(
+    key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,
+    name BLOB NOT NULL,
+    fold BLOB NOT NULL,
+    type INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    PRIMARY KEY(key, fold));
+INSERT OR IGNORE INTO keys(id, parent, name, fold, class, volatile, written)
+    VALUES(1, NULL, x'', x'', x'', 0, 0);
+)sql";
+
+WCHAR FoldUnit(WCHAR c) {
+    if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<WCHAR>(c - 0x20) : c;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<WCHAR>(c - 0x20);
+    if (c == 0xFF) return 0x178;
+    // Latin Extended-A alternates upper and lower case in pairs.
+    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
+        bool upperIsEven = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
+        bool isLower = upperIsEven ? (c & 1) != 0 : (c & 1) == 0;
+        if (c == 0x178) return c;
+        return isLower ? static_cast<WCHAR>(c - 1) : c;
+    }
+    if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) return static_cast<WCHAR>(c - 0x20);
+    if (c == 0x3C2) return 0x3A3;
+    if (c >= 0x430 && c <= 0x44F) return static_cast<WCHAR>(c - 0x20);
+    if (c >= 0x450 && c <= 0x45F) return static_cast<WCHAR>(c - 0x50);
+    return c;
+}
+
+std::string FoldedBytes(const std::u16string& name) {
+    std::string out;
+    out.reserve(name.size() * 2);
+    for (WCHAR c : name) {
+        WCHAR folded = FoldUnit(c);
+        out.push_back(static_cast<char>(folded >> 8));
+        out.push_back(static_cast<char>(folded & 0xFF));
+    }
+    return out;
+}
+
+std::string NameBytes(const std::u16string& name) {
+    std::string out;
+    out.reserve(name.size() * 2);
+    for (WCHAR c : name) {
+        out.push_back(static_cast<char>(c & 0xFF));
+        out.push_back(static_cast<char>(c >> 8));
+    }
+    return out;
+}
+
+std::u16string NameFromBytes(const std::vector<BYTE>& bytes) {
+    std::u16string out;
+    out.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        out.push_back(static_cast<WCHAR>(bytes[i] | (bytes[i + 1] << 8)));
+    }
+    return out;
+}
+
+std::int64_t FileTimeNow() {
+    using namespace std::chrono;
+    constexpr std::int64_t kEpochDifference = 116444736000000000LL;  // 1601 to 1970 in 100 ns
+    auto sinceEpoch = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    return kEpochDifference + sinceEpoch * 10;
+}
+
+namespace {
+
+KeyEntry ReadKey(const SqlStatement& row) {
+    KeyEntry entry;
+    entry.id = row.Int(0);
+    entry.name = NameFromBytes(row.Blob(1));
+    entry.keyClass = NameFromBytes(row.Blob(2));
+    entry.isVolatile = row.Int(3) != 0;
+    entry.written = row.Int(4);
+    return entry;
+}
+
+ValueEntry ReadValue(const SqlStatement& row) {
+    ValueEntry entry;
+    entry.name = NameFromBytes(row.Blob(0));
+    entry.type = static_cast<DWORD>(row.Int(1));
+    entry.data = row.Blob(2);
+    return entry;
+}
+
+}  // namespace
+
+std::optional<KeyEntry> Key(SqlConnection& db, std::int64_t key) {
+    SqlStatement query(db, "SELECT id, name, class, volatile, written FROM keys WHERE id = ?1");
+    query.Bind(1, key);
+    if (!query.Step()) return std::nullopt;
+    return ReadKey(query);
+}
+
+std::optional<KeyEntry> FindChild(SqlConnection& db, std::int64_t parent, const std::u16string& name) {
+    SqlStatement query(db, "SELECT id, name, class, volatile, written FROM keys WHERE parent = ?1 AND fold = ?2");
+    query.Bind(1, parent).BindBlob(2, FoldedBytes(name));
+    if (!query.Step()) return std::nullopt;
+    return ReadKey(query);
+}
+
+std::int64_t CreateChild(SqlConnection& db, std::int64_t parent, const std::u16string& name,
+                         const std::u16string& keyClass, bool isVolatile) {
+    std::int64_t now = FileTimeNow();
+    SqlStatement insert(db,
+                        "INSERT INTO keys(parent, name, fold, class, volatile, written) "
+                        "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    insert.Bind(1, parent)
+        .BindBlob(2, NameBytes(name))
+        .BindBlob(3, FoldedBytes(name))
+        .BindBlob(4, NameBytes(keyClass))
+        .Bind(5, isVolatile ? 1 : 0)
+        .Bind(6, now);
+    insert.Run();
+    std::int64_t id = sqlite3_last_insert_rowid(db.Handle());
+    Touch(db, parent);
+    return id;
+}
+
+void Touch(SqlConnection& db, std::int64_t key) {
+    SqlStatement update(db, "UPDATE keys SET written = ?2 WHERE id = ?1");
+    update.Bind(1, key).Bind(2, FileTimeNow());
+    update.Run();
+}
+
+bool HasChildren(SqlConnection& db, std::int64_t key) {
+    SqlStatement query(db, "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1");
+    query.Bind(1, key);
+    return query.Step();
+}
+
+void DeleteKey(SqlConnection& db, std::int64_t key) {
+    std::optional<std::int64_t> parent = Parent(db, key);
+    SqlStatement remove(db, "DELETE FROM keys WHERE id = ?1");
+    remove.Bind(1, key);
+    remove.Run();
+    if (parent) Touch(db, *parent);
+}
+
+std::optional<std::int64_t> Parent(SqlConnection& db, std::int64_t key) {
+    SqlStatement query(db, "SELECT parent FROM keys WHERE id = ?1");
+    query.Bind(1, key);
+    if (!query.Step() || query.IsNull(0)) return std::nullopt;
+    return query.Int(0);
+}
+
+std::optional<KeyEntry> ChildAt(SqlConnection& db, std::int64_t parent, DWORD index) {
+    SqlStatement query(db,
+                       "SELECT id, name, class, volatile, written FROM keys WHERE parent = ?1 "
+                       "ORDER BY fold LIMIT 1 OFFSET ?2");
+    query.Bind(1, parent).Bind(2, index);
+    if (!query.Step()) return std::nullopt;
+    return ReadKey(query);
+}
+
+std::vector<KeyEntry> Children(SqlConnection& db, std::int64_t parent) {
+    SqlStatement query(db, "SELECT id, name, class, volatile, written FROM keys WHERE parent = ?1 ORDER BY fold");
+    query.Bind(1, parent);
+    std::vector<KeyEntry> out;
+    while (query.Step()) out.push_back(ReadKey(query));
+    return out;
+}
+
+std::optional<ValueEntry> Value(SqlConnection& db, std::int64_t key, const std::u16string& name) {
+    SqlStatement query(db, "SELECT name, type, data FROM vals WHERE key = ?1 AND fold = ?2");
+    query.Bind(1, key).BindBlob(2, FoldedBytes(name));
+    if (!query.Step()) return std::nullopt;
+    return ReadValue(query);
+}
+
+std::optional<ValueEntry> ValueAt(SqlConnection& db, std::int64_t key, DWORD index) {
+    SqlStatement query(db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY rowid LIMIT 1 OFFSET ?2");
+    query.Bind(1, key).Bind(2, index);
+    if (!query.Step()) return std::nullopt;
+    return ReadValue(query);
+}
+
+std::vector<ValueEntry> Values(SqlConnection& db, std::int64_t key) {
+    SqlStatement query(db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY rowid");
+    query.Bind(1, key);
+    std::vector<ValueEntry> out;
+    while (query.Step()) out.push_back(ReadValue(query));
+    return out;
+}
+
+void SetValue(SqlConnection& db, std::int64_t key, const std::u16string& name, DWORD type, const BYTE* data,
+              size_t size) {
+    SqlStatement upsert(db,
+                        "INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+                        "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+    upsert.Bind(1, key)
+        .BindBlob(2, NameBytes(name))
+        .BindBlob(3, FoldedBytes(name))
+        .Bind(4, type)
+        .BindBlob(5, data, size);
+    upsert.Run();
+    Touch(db, key);
+}
+
+bool DeleteValue(SqlConnection& db, std::int64_t key, const std::u16string& name) {
+    SqlStatement remove(db, "DELETE FROM vals WHERE key = ?1 AND fold = ?2");
+    remove.Bind(1, key).BindBlob(2, FoldedBytes(name));
+    remove.Run();
+    if (sqlite3_changes(db.Handle()) == 0) return false;
+    Touch(db, key);
+    return true;
+}
+
+KeyInfo Info(SqlConnection& db, std::int64_t key) {
+    KeyInfo info;
+    {
+        SqlStatement query(db,
+                           "SELECT COUNT(*), IFNULL(MAX(LENGTH(name)), 0) / 2, IFNULL(MAX(LENGTH(class)), 0) / 2 "
+                           "FROM keys WHERE parent = ?1");
+        query.Bind(1, key);
+        query.Step();
+        info.subKeys = static_cast<DWORD>(query.Int(0));
+        info.maxSubKeyLength = static_cast<DWORD>(query.Int(1));
+        info.maxClassLength = static_cast<DWORD>(query.Int(2));
+    }
+    {
+        SqlStatement query(db,
+                           "SELECT COUNT(*), IFNULL(MAX(LENGTH(name)), 0) / 2, IFNULL(MAX(LENGTH(data)), 0) "
+                           "FROM vals WHERE key = ?1");
+        query.Bind(1, key);
+        query.Step();
+        info.values = static_cast<DWORD>(query.Int(0));
+        info.maxValueNameLength = static_cast<DWORD>(query.Int(1));
+        info.maxValueLength = static_cast<DWORD>(query.Int(2));
+    }
+    return info;
+}
+
+}  // namespace regtree
+}  // namespace kqplatform

@@ -1,0 +1,104 @@
+// The system classes every process has: the dialog class and minimal
+// standard controls that keep their text and, for buttons, the check state
+// and the click. The full standard controls replace them
+// (RegisterSystemClass).
+#include "WindowManager.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinError.h"
+
+namespace kqplatform::wm {
+namespace {
+
+constexpr int kButtonStateOffset = 0;  // the check state, in the window bytes
+
+DWORD ButtonType(HWND button) { return static_cast<DWORD>(GetWindowLongPtrW(button, GWL_STYLE)) & BS_TYPEMASK; }
+
+LONG_PTR CheckOf(HWND button) { return GetWindowLongPtrW(button, kButtonStateOffset) & 3; }
+
+void SetCheck(HWND button, LONG_PTR check) { SetWindowLongPtrW(button, kButtonStateOffset, check & 3); }
+
+// Unchecks the other automatic radio buttons of the button's group: the run of
+// siblings from a WS_GROUP control up to the next one.
+void UncheckGroup(HWND button) {
+    HWND first = button;
+    while (!(GetWindowLongPtrW(first, GWL_STYLE) & WS_GROUP)) {
+        HWND previous = GetWindow(first, GW_HWNDPREV);
+        if (previous == nullptr) break;
+        first = previous;
+    }
+    for (HWND sibling = first; sibling != nullptr; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        if (sibling != first && (GetWindowLongPtrW(sibling, GWL_STYLE) & WS_GROUP)) break;
+        if (sibling != button && ButtonType(sibling) == BS_AUTORADIOBUTTON) SetCheck(sibling, BST_UNCHECKED);
+    }
+}
+
+LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case BM_GETCHECK:
+        return CheckOf(button);
+    case BM_SETCHECK: {
+        DWORD type = ButtonType(button);
+        if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_GROUPBOX) return 0;
+        SetCheck(button, static_cast<LONG_PTR>(wParam));
+        return 0;
+    }
+    case BM_CLICK: {
+        if (!IsWindowEnabled(button)) return 0;
+        switch (ButtonType(button)) {
+        case BS_AUTOCHECKBOX:
+            SetCheck(button, CheckOf(button) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+            break;
+        case BS_AUTO3STATE:
+            SetCheck(button, (CheckOf(button) + 1) % 3);
+            break;
+        case BS_AUTORADIOBUTTON:
+            SetCheck(button, BST_CHECKED);
+            UncheckGroup(button);
+            break;
+        default:
+            break;
+        }
+        HWND parent = GetParent(button);
+        if (parent != nullptr) {
+            SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(button));
+        }
+        return 0;
+    }
+    default:
+        return DefWindowProcW(button, message, wParam, lParam);
+    }
+}
+
+WNDCLASSEXW SystemClass(LPCWSTR name, WNDPROC proc, int extra, UINT style) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = style | CS_GLOBALCLASS;
+    windowClass.lpfnWndProc = proc;
+    windowClass.cbWndExtra = extra;
+    windowClass.lpszClassName = name;
+    return windowClass;
+}
+
+}  // namespace
+
+void AddBuiltinClasses(State& state) {
+    const WNDCLASSEXW classes[] = {
+        SystemClass(u"#32770", DefDlgProcW, DLGWINDOWEXTRA, CS_DBLCLKS | CS_SAVEBITS),
+        SystemClass(u"Button", ButtonProc, sizeof(LONG_PTR), CS_DBLCLKS | CS_PARENTDC),
+        SystemClass(u"Edit", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
+        SystemClass(u"Static", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
+        SystemClass(u"ListBox", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
+        SystemClass(u"ComboBox", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
+        SystemClass(u"ScrollBar", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
+    };
+    for (const WNDCLASSEXW& windowClass : classes) state.classes.push_back(MakeSystemClass(windowClass));
+}
+
+}  // namespace kqplatform::wm
+
+BOOL PlatformClickButton(HWND button) {
+    if (!IsWindow(button) || !IsWindowEnabled(button) || !IsWindowVisible(button)) return FALSE;
+    SendMessageW(button, BM_CLICK, 0, 0);
+    return TRUE;
+}

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+#include "Exceptions.h"
+#include "TestSupport.h"
+#include "ThrowSupport.h"
+
+namespace {
+std::u16string S(const CZString& s) { return std::u16string(s.c_str(), static_cast<size_t>(s.GetLength())); }
+
+void ReadSomething() { ZLR_THROW(ExceptionReadFile, u"cannot read %s (%d)", u"x.zpf", 3); }
+
+struct Thrower {
+    static void Method() { ZLR_THROW_EMPTY(ExceptionRegistryRequest); }
+};
+}  // namespace
+
+TEST(ZelorExceptionTest, ThrowSiteRecordsLocationAndMessage) {
+    try {
+        ReadSomething();
+        FAIL();
+    } catch (const ExceptionFile& e) {
+        EXPECT_EQ(S(e.GetExceptionMesage()), u"cannot read x.zpf (3)");
+        EXPECT_EQ(S(e.GetExceptionLocationFunctionName()), u"{anonymous}::ReadSomething");
+        EXPECT_GE(e.GetExceptionLocationFileName().Find(u"\\ZelorExceptionTest.cpp"), 0);
+        EXPECT_EQ(S(e.GetExceptionType()), u"class ExceptionReadFile");
+        EXPECT_EQ(S(e.GetExceptionTypeByNumericCode()), u"065:003");
+    }
+}
+
+TEST(ZelorExceptionTest, DescriptionWithoutStackOrMessage) {
+    ExceptionRegistryRequest e = GetExceptionRegistryRequest(CZString(), CZString(u"C:\\src\\registry\\Key.cpp"), 56,
+                                                             CZString(u"RegistryKey::Open"), nullptr);
+    EXPECT_EQ(S(ZelorException::GetExceptionDescription(e)),
+              u"Object of class ExceptionRegistryRequest thrown from:\r\n\r\n"
+              u"Path:\tC:\\src\\registry\\\r\nFile:\tKey.cpp\r\nMethod:\tRegistryKey::Open()\r\nLine:\t56\r\n");
+    EXPECT_EQ(S(e.GetExceptionIdentifierForUserDisplay()), u"001:000:0056");
+    EXPECT_EQ(S(ZelorException::GetExceptionIdentifierForUserDisplay(std::runtime_error("x"))), u"000:000:000");
+}
+
+TEST(ZelorExceptionTest, DescriptionWithStackAndDetails) {
+    ExecutionContextStack stack;
+    ExecutionContextLifetime one(stack, std::unique_ptr<ExecutionContextBase>(new BasicExecutionContext(
+                                            31501, CZString(u"a.cpp"), CZString(u"A::F"), 1, false, CZString())));
+    ExecutionContextLifetime two(stack, std::unique_ptr<ExecutionContextBase>(new BasicExecutionContext(
+                                            31502, CZString(u"b.cpp"), CZString(u"B::G"), 2, false, CZString())));
+    ExceptionInvalidArgument e =
+        GetExceptionInvalidArgument(CZString(u"details here"), CZString(u"f.cpp"), 9, CZString(u"H"), &stack);
+    CZString text = ZelorException::GetExceptionDescription(e);
+    EXPECT_GE(text.Find(u"(2 levels deep):\r\n  OEMDM_CONVERT (A::F line 1)\r\n    OEMDM_MERGE (B::G line 2)\r\n"), 0)
+        << kqtest::N(text);
+    EXPECT_GE(text.Find(u"\r\nDetails:\r\n\tdetails here\r\n"), 0);
+}
+
+TEST(ZelorExceptionTest, DescriptionOfOtherExceptions) {
+    std::runtime_error plain("plain text");
+    CZString text = ZelorException::GetExceptionDescription(plain);
+    EXPECT_EQ(S(text), u"Object of class std::runtime_error\r\n\r\n\tplain text\r\n");
+    std::exception bare;
+    EXPECT_GE(ZelorException::GetExceptionDescription(bare).Find(u"std::exception"), 0);
+}
+
+TEST(ZelorExceptionTest, WhatReturnsTheSameBuffer) {
+    ExceptionOutOfMemory e = GetExceptionOutOfMemory(CZString(u"m"), CZString(u"f.cpp"), 1, CZString(u"F"), nullptr);
+    const char* first = e.what();
+    std::string copy = first;
+    const char* second = e.what();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(copy, second);
+    EXPECT_NE(copy.find("Object of class ExceptionOutOfMemory thrown from:"), std::string::npos);
+
+    // A description longer than the buffer stays a terminated string in it.
+    ExceptionOutOfMemory big = GetExceptionOutOfMemory(CZString(u'x', 5000), CZString(u"f.cpp"), 1, CZString(u"F"), nullptr);
+    EXPECT_EQ(std::strlen(big.what()), static_cast<size_t>(ZelorException::kDescriptionBufferSize - 1));
+}
+
+TEST(ZelorExceptionTest, CopiesAreIndependent) {
+    try {
+        Thrower::Method();
+    } catch (const ZelorException& e) {
+        EXPECT_EQ(S(e.GetExceptionLocationFunctionName()), u"{anonymous}::Thrower::Method");
+        EXPECT_TRUE(ZelorException::IsZelorException(e));
+        EXPECT_FALSE(ZelorException::IsZelorException(std::logic_error("x")));
+    }
+}

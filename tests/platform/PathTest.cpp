@@ -1,0 +1,240 @@
+// Windows-form paths: translation to Linux paths, the current directory,
+// full path names, and the system and special folders.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include "TestSupport.h"
+#include "platform/MachineRoot.h"
+#include "platform/WinError.h"
+#include "platform/WinFile.h"
+#include "platform/WinPath.h"
+
+namespace {
+
+using kqtest::N;
+using kqtest::W;
+
+class PathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = PlatformMachineRoot();
+        std::filesystem::create_directories(root + "/drive_c/data/Sub");
+        std::filesystem::create_directories(root + "/drive_d");
+        std::filesystem::create_directories(root + "/shares/one");
+        std::ofstream(root + "/drive_c/data/Sub/file.TXT") << "x";
+        std::ofstream(root + "/unc-map") << "# shares\n\\\\Server\\Share = " << root << "/shares/one\n";
+        char folder[4096];
+        ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
+        savedFolder = folder;
+    }
+    void TearDown() override { ASSERT_EQ(chdir(savedFolder.c_str()), 0); }
+
+    std::string root;
+    std::string savedFolder;
+};
+
+struct Translation {
+    const char* windows;
+    const char* linux;  // below the root when it starts with '@'
+    DWORD error;        // expected failure, 0 for success
+};
+
+TEST_F(PathTest, TranslatesWindowsPaths) {
+    const Translation cases[] = {
+        {"C:\\", "@/drive_c", 0},
+        {"c:\\Windows\\x.txt", "@/drive_c/Windows/x.txt", 0},
+        {"C:/data/Sub\\\\file.TXT", "@/drive_c/data/Sub/file.TXT", 0},
+        {"C:\\DATA\\sub\\FILE.txt", "@/drive_c/data/Sub/file.TXT", 0},
+        {"C:\\Data\\SUB\\new\\Deeper", "@/drive_c/data/Sub/new/Deeper", 0},
+        {"C:\\data\\.\\Sub\\..\\Sub\\file.TXT", "@/drive_c/data/Sub/file.TXT", 0},
+        {"C:\\data\\file.txt. . ", "@/drive_c/data/file.txt", 0},
+        {"C:\\..\\..\\data", "@/drive_c/data", 0},
+        {"C:\\data\\..\\..\\..\\x", "@/drive_c/x", 0},
+        {"\\\\?\\C:\\data", "@/drive_c/data", 0},
+        {"D:\\x", "@/drive_d/x", 0},
+        {"Z:\\usr\\bin", "/usr/bin", 0},
+        {"z:\\", "/", 0},
+        {"Z:\\..\\etc", "/etc", 0},
+        {"\\\\server\\share\\a\\b.txt", "@/shares/one/a/b.txt", 0},
+        {"//SERVER/SHARE/a", "@/shares/one/a", 0},
+        {"\\\\server\\share\\..\\..\\x", "@/shares/one/x", 0},
+        {"\\\\?\\UNC\\server\\share\\y", "@/shares/one/y", 0},
+        {"\\\\server\\other\\x", nullptr, ERROR_BAD_NETPATH},
+        {"\\\\server", nullptr, ERROR_BAD_NETPATH},
+        {"Q:\\x", nullptr, ERROR_PATH_NOT_FOUND},
+        {"", nullptr, ERROR_PATH_NOT_FOUND},
+        {"C:\\bad|name", nullptr, ERROR_INVALID_NAME},
+        {"C:\\a*b", nullptr, ERROR_INVALID_NAME},
+        {"C:\\file.txt:stream", nullptr, ERROR_INVALID_NAME},
+    };
+    for (const Translation& c : cases) {
+        SCOPED_TRACE(c.windows);
+        std::string linux;
+        SetLastError(0);
+        bool translated = PlatformWindowsPathToLinux(W(c.windows).c_str(), linux);
+        if (c.error != 0) {
+            EXPECT_FALSE(translated);
+            EXPECT_EQ(GetLastError(), c.error);
+            continue;
+        }
+        ASSERT_TRUE(translated) << GetLastError();
+        std::string expected = c.linux[0] == '@' ? root + (c.linux + 1) : c.linux;
+        EXPECT_EQ(linux, expected);
+    }
+    // A Linux path is taken as it is.
+    std::string linux;
+    ASSERT_TRUE(PlatformWindowsPathToLinux(W((root + "/drive_c/data").c_str()).c_str(), linux));
+    EXPECT_EQ(linux, root + "/drive_c/data");
+}
+
+TEST_F(PathTest, GivesTheWindowsFormOfLinuxPaths) {
+    const std::pair<std::string, const char*> cases[] = {
+        {root + "/drive_c", "C:\\"},
+        {root + "/drive_c/a/b", "C:\\a\\b"},
+        {root + "/drive_d/x/", "D:\\x"},
+        {"/usr/bin", "Z:\\usr\\bin"},
+        {"/", "Z:\\"},
+        {"/usr/./lib/../bin", "Z:\\usr\\bin"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(N(PlatformLinuxPathToWindows(c.first).c_str()), c.second) << c.first;
+    }
+    EXPECT_EQ(N(PlatformLinuxPathToWindows(root + "/drive_cx").c_str()),
+              N(PlatformLinuxPathToWindows(root).c_str()) + "\\drive_cx");
+}
+
+TEST_F(PathTest, RelativePathsFollowTheCurrentDirectory) {
+    ASSERT_TRUE(SetCurrentDirectoryW(W("c:\\DATA").c_str()));
+    WCHAR current[MAX_PATH];
+    ASSERT_EQ(GetCurrentDirectoryW(MAX_PATH, current), 7u);
+    EXPECT_EQ(N(current), "C:\\data");
+    EXPECT_EQ(GetCurrentDirectoryW(5, current), 8u);  // size needed, terminator included
+
+    const std::pair<const char*, std::string> cases[] = {
+        {"Sub\\file.TXT", root + "/drive_c/data/Sub/file.TXT"},
+        {"..\\Windows", root + "/drive_c/Windows"},
+        {"\\Windows", root + "/drive_c/Windows"},
+        {"C:Sub", root + "/drive_c/data/Sub"},
+        {"D:x", root + "/drive_d/x"},
+    };
+    for (const auto& c : cases) {
+        std::string linux;
+        ASSERT_TRUE(PlatformWindowsPathToLinux(W(c.first).c_str(), linux)) << c.first;
+        EXPECT_EQ(linux, c.second) << c.first;
+    }
+
+    SetLastError(0);
+    EXPECT_FALSE(SetCurrentDirectoryW(W("C:\\nowhere").c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(SetCurrentDirectoryW(W("C:\\data\\Sub\\file.txt").c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
+}
+
+TEST_F(PathTest, FullPathNamesAreMadeFromTheTextAlone) {
+    ASSERT_TRUE(SetCurrentDirectoryW(W("C:\\data").c_str()));
+    struct Case {
+        const char* input;
+        const char* full;
+        const char* filePart;  // null: none
+    };
+    const Case cases[] = {
+        {"new.txt", "C:\\data\\new.txt", "new.txt"},
+        {"C:\\a\\..\\b\\", "C:\\b\\", nullptr},
+        {"C:\\..", "C:\\", nullptr},
+        {"c:/x/./y.", "C:\\x\\y", "y"},
+        {"\\\\srv\\sh\\x\\..\\y", "\\\\srv\\sh\\y", "y"},
+        {"\\Top", "C:\\Top", "Top"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        WCHAR buffer[MAX_PATH];
+        LPWSTR filePart = buffer;
+        DWORD length = GetFullPathNameW(W(c.input).c_str(), MAX_PATH, buffer, &filePart);
+        EXPECT_EQ(length, std::string(c.full).size());
+        EXPECT_EQ(N(buffer), c.full);
+        EXPECT_EQ(filePart == nullptr ? std::string("(none)") : N(filePart), c.filePart ? c.filePart : "(none)");
+    }
+    WCHAR small[4];
+    EXPECT_EQ(GetFullPathNameW(W("C:\\abc").c_str(), 4, small, nullptr), 7u);
+}
+
+TEST_F(PathTest, SystemFoldersLiveOnDriveC) {
+    WCHAR buffer[MAX_PATH];
+    ASSERT_EQ(GetWindowsDirectoryW(buffer, MAX_PATH), 10u);
+    EXPECT_EQ(N(buffer), "C:\\Windows");
+    EXPECT_TRUE(std::filesystem::is_directory(root + "/drive_c/Windows"));
+    EXPECT_EQ(GetWindowsDirectoryW(buffer, 10), 11u);
+    ASSERT_EQ(GetSystemDirectoryW(buffer, MAX_PATH), 19u);
+    EXPECT_EQ(N(buffer), "C:\\Windows\\System32");
+
+    DWORD length = GetTempPathW(MAX_PATH, buffer);
+    ASSERT_GT(length, 0u);
+    std::string temp = N(buffer);
+    EXPECT_EQ(temp.back(), '\\');
+    EXPECT_EQ(temp.rfind("C:\\Users\\", 0), 0u) << temp;
+    EXPECT_EQ(GetFileAttributesW(buffer), FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(PathTest, SpecialFoldersAreTheUsersAndTheMachines) {
+    WCHAR profile[MAX_PATH];
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, profile), S_OK);
+    std::string user = N(profile);
+    ASSERT_EQ(user.rfind("C:\\Users\\", 0), 0u) << user;
+
+    const std::pair<int, std::string> cases[] = {
+        {CSIDL_PERSONAL, user + "\\Documents"},
+        {CSIDL_APPDATA | CSIDL_FLAG_CREATE, user + "\\AppData\\Roaming"},
+        {CSIDL_LOCAL_APPDATA, user + "\\AppData\\Local"},
+        {CSIDL_PROGRAMS, user + "\\Start Menu\\Programs"},
+        {CSIDL_FAVORITES, user + "\\Favorites"},
+        {CSIDL_COOKIES, user + "\\Cookies"},
+        {CSIDL_COMMON_PROGRAMS, "C:\\ProgramData\\Start Menu\\Programs"},
+        {CSIDL_COMMON_APPDATA, "C:\\ProgramData"},
+        {CSIDL_PROGRAM_FILES, "C:\\Program Files"},
+        {CSIDL_PROGRAM_FILES_COMMON, "C:\\Program Files\\Common Files"},
+        {CSIDL_WINDOWS, "C:\\Windows"},
+        {CSIDL_SYSTEM, "C:\\Windows\\System32"},
+    };
+    for (const auto& c : cases) {
+        WCHAR path[MAX_PATH];
+        ASSERT_EQ(SHGetFolderPathW(nullptr, c.first, nullptr, SHGFP_TYPE_CURRENT, path), S_OK) << c.first;
+        EXPECT_EQ(N(path), c.second);
+        EXPECT_EQ(GetFileAttributesW(path), FILE_ATTRIBUTE_DIRECTORY) << c.second;
+    }
+    WCHAR path[MAX_PATH];
+    EXPECT_TRUE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_PERSONAL, FALSE));
+    EXPECT_EQ(N(path), user + "\\Documents");
+    EXPECT_EQ(SHGetFolderPathW(nullptr, 0x7F, nullptr, SHGFP_TYPE_CURRENT, path), E_INVALIDARG);
+    EXPECT_EQ(path[0], 0);
+
+    std::u16string folder;
+    EXPECT_FALSE(PlatformUserProfileFolder(W(".."), folder));
+    EXPECT_FALSE(PlatformUserProfileFolder(W("a\\b"), folder));
+}
+
+TEST_F(PathTest, TemporaryFileNames) {
+    std::filesystem::remove_all(root + "/drive_c/work");
+    ASSERT_TRUE(CreateDirectoryW(W("C:\\work").c_str(), nullptr));
+    WCHAR name[MAX_PATH];
+    EXPECT_EQ(GetTempFileNameW(W("C:\\work").c_str(), W("NGTMP").c_str(), 0x1A2B, name), 0x1A2Bu);
+    EXPECT_EQ(N(name), "C:\\work\\NGT1A2B.tmp");
+    EXPECT_EQ(GetFileAttributesW(name), INVALID_FILE_ATTRIBUTES);  // only formed
+
+    UINT first = GetTempFileNameW(W("C:\\work\\").c_str(), W("FCI").c_str(), 0, name);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(GetFileAttributesW(name), FILE_ATTRIBUTE_NORMAL);  // created, empty
+    std::string firstName = N(name);
+    EXPECT_EQ(firstName.rfind("C:\\work\\FCI", 0), 0u) << firstName;
+    UINT second = GetTempFileNameW(W("C:\\work").c_str(), W("FCI").c_str(), 0, name);
+    EXPECT_NE(second, first);
+    EXPECT_NE(N(name), firstName);
+
+    SetLastError(0);
+    EXPECT_EQ(GetTempFileNameW(W("C:\\missing").c_str(), W("x").c_str(), 0, name), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include "TestSupport.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+
+namespace kqtest {
+
+const std::string& MachineRoot() {
+    static const std::string root = [] {
+        const char* value = std::getenv("KQ_MACHINE_ROOT");
+        return std::string(value ? value : "");
+    }();
+    return root;
+}
+
+std::u16string W(const char* ascii) {
+    std::u16string out;
+    for (const char* p = ascii; *p; ++p) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*p)));
+    return out;
+}
+
+std::string N(const WCHAR* text) {
+    std::string out;
+    if (!text) return "(null)";
+    for (const WCHAR* p = text; *p; ++p) out.push_back(*p < 0x80 ? static_cast<char>(*p) : '?');
+    return out;
+}
+
+TempFolder::TempFolder() {
+    static std::atomic<int> counter{0};
+    m_path = MachineRoot() + "/tmp-" + std::to_string(counter++);
+    std::filesystem::create_directories(m_path);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+}  // namespace kqtest

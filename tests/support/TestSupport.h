@@ -1,0 +1,29 @@
+#pragma once
+// Shared helpers of the test programs.
+#include <string>
+#include "platform/WinTypes.h"
+
+namespace kqtest {
+
+// The temporary machine root of this test process (KQ_MACHINE_ROOT).
+const std::string& MachineRoot();
+
+// UTF-16 text from a narrow literal (ASCII only), for readable expectations.
+std::u16string W(const char* ascii);
+// Narrow text of UTF-16 (code units above 0x7F as '?'), for failure messages.
+std::string N(const WCHAR* text);
+
+// A fresh empty folder under the machine root, removed at destruction.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace kqtest

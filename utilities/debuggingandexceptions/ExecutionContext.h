@@ -1,0 +1,122 @@
+#pragma once
+// Execution contexts: scoped markers of the significant operations a thread
+// is inside. Every exception copies its thread's stack of them.
+#include <memory>
+#include <vector>
+#include "CZString.h"
+#include "CriticalResource.h"
+#include "ExecutionContextIds.h"
+#include "KqUtilApi.h"
+#include "SharedPtr.h"
+
+class KQUTIL_API ExecutionContextBase {
+public:
+    ExecutionContextBase(int contextId, const CZString& file, const CZString& function, int line,
+                         bool locationEmbeddedInMessage, const CZString& message);
+    virtual ~ExecutionContextBase();
+
+    virtual std::unique_ptr<ExecutionContextBase> Clone() const = 0;
+    virtual bool IsEqual(const ExecutionContextBase& other) const = 0;
+    virtual bool LessThan(const ExecutionContextBase& other) const = 0;
+    virtual CZString GetDumpDisplayString(bool includeMessage) const = 0;
+    virtual void Dump(bool includeMessage) const = 0;
+
+    int GetExecutionContextIdType() const { return m_contextId; }
+    const CZString& GetFileWhereConstructed() const { return m_file; }
+    const CZString& GetFunctionWhereConstructed() const { return m_function; }
+    unsigned GetLineNumWhereConstructed() const { return static_cast<unsigned>(m_line); }
+    bool IsLocationEmbeddedInMsg() const { return m_locationEmbeddedInMessage; }
+    const CZString& GetMessage() const { return m_message; }
+
+    // True for 31500 to 31643.
+    static bool AssertValidContextIdType(int contextId);
+    // "Function line N" for qualified functions, else "file, function line N".
+    CZString GetSingleLineLocationString() const;
+    // The table name of id ("ECIE_..."; without the prefix unless fullName);
+    // empty for an id outside the table.
+    static CZString GetDebugDisplayString(int contextId, bool fullName, bool unused = false);
+    CZString GetContextDebugDisplayString(bool fullName) const;
+
+protected:
+    ExecutionContextBase(const ExecutionContextBase& other) = default;
+    ExecutionContextBase& operator=(const ExecutionContextBase& other) = default;
+    bool operator==(const ExecutionContextBase& other) const;
+    // By id, then file, then line.
+    bool operator<(const ExecutionContextBase& other) const;
+
+private:
+    static CriticalResource& StringMapResource();
+
+    int m_contextId;
+    CZString m_file;
+    CZString m_function;
+    int m_line;
+    bool m_locationEmbeddedInMessage;
+    CZString m_message;
+};
+
+class KQUTIL_API BasicExecutionContext : public ExecutionContextBase {
+public:
+    BasicExecutionContext(int contextId, const CZString& file, const CZString& function, int line,
+                          bool locationEmbeddedInMessage, const CZString& message);
+    BasicExecutionContext(const BasicExecutionContext& other);
+    BasicExecutionContext& operator=(const BasicExecutionContext& other);
+    bool operator==(const BasicExecutionContext& other) const { return ExecutionContextBase::operator==(other); }
+    bool operator<(const BasicExecutionContext& other) const { return ExecutionContextBase::operator<(other); }
+
+    std::unique_ptr<ExecutionContextBase> Clone() const override;
+    bool IsEqual(const ExecutionContextBase& other) const override;
+    bool LessThan(const ExecutionContextBase& other) const override;
+    CZString GetDumpDisplayString(bool includeMessage) const override;
+    void Dump(bool) const override {}
+
+};
+
+// Shared pointers to contexts compare through the contexts' virtual tests.
+struct ExecutionContextBaseCompare {
+    static bool Equal(const ExecutionContextBase& a, const ExecutionContextBase& b) { return a.IsEqual(b); }
+    static bool Less(const ExecutionContextBase& a, const ExecutionContextBase& b) { return a.LessThan(b); }
+};
+
+typedef SharedPtr<ExecutionContextBase, ExecutionContextBaseCompare> ExecutionContextPtr;
+
+// Element 0 is the oldest context. Copies share the contexts.
+class KQUTIL_API ExecutionContextStack : public std::vector<ExecutionContextPtr> {
+public:
+    ExecutionContextStack() = default;
+    ExecutionContextStack(const ExecutionContextStack&) = default;
+    ExecutionContextStack& operator=(const ExecutionContextStack&) = default;
+    ~ExecutionContextStack() = default;
+
+    void PushContext(const ExecutionContextPtr& context);
+    // Removes the most recent context; the argument is not compared with it.
+    void PopContext(const ExecutionContextPtr& context);
+    CZString GetMostRecentContextDisplayString(bool includeMessage) const;
+    CZString GetMultiLineDisplayString(bool includeMessage) const;
+    void Dump() const {}
+    void Dump(bool) const {}
+};
+
+// Pushes a context for the scope and pops it when the scope is left, also
+// by an exception. Not copyable.
+class KQUTIL_API ExecutionContextLifetime {
+public:
+    // Onto the calling thread's stack.
+    explicit ExecutionContextLifetime(std::unique_ptr<ExecutionContextBase> context);
+    ExecutionContextLifetime(ExecutionContextStack& stack, std::unique_ptr<ExecutionContextBase> context);
+    ~ExecutionContextLifetime();
+    ExecutionContextLifetime(const ExecutionContextLifetime&) = delete;
+    ExecutionContextLifetime& operator=(const ExecutionContextLifetime&) = delete;
+    void Dump() const {}
+
+private:
+    ExecutionContextStack& m_stack;
+    ExecutionContextPtr m_context;
+};
+
+// Marks the rest of the scope as the operation id (an ExecutionContextIdEnum).
+#define ZLR_EXECUTION_CONTEXT(id, message)                                                        \
+    ExecutionContextLifetime ZLR_CONCAT(executionContext_, __LINE__)(                            \
+        std::unique_ptr<ExecutionContextBase>(new BasicExecutionContext(                          \
+            (id), ZelorExceptionSupport::SourceFileName(__FILE__),                                \
+            ZelorExceptionSupport::QualifiedFunctionName(__PRETTY_FUNCTION__), __LINE__, false, (message))))

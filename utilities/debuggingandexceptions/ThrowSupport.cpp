@@ -1,0 +1,93 @@
+#include "ThrowSupport.h"
+
+#include <string>
+#include "UtilitiesDllPerThreadStorage.h"
+#include "platform/WinThread.h"
+
+namespace ZelorExceptionSupport {
+
+namespace {
+const WCHAR kFormattingCrashedText[] =
+    u"A message argument was supplied, but the resulting string is empty. The argument list for this message "
+    u"causes a crash. Some code that executes to marshal the arguments to pass to the format string method "
+    u"causes a crash (e.g., a NULL pointer indirection). Look at the message arguments at the file and line "
+    u"number indicated above.";
+}  // namespace
+
+CZString SourceFileName(const char* file) {
+    CZString name(file);
+    name.Replace(u'/', u'\\');
+    return name;
+}
+
+CZString QualifiedFunctionName(const char* prettyFunction) {
+    std::string text(prettyFunction != nullptr ? prettyFunction : "");
+    // The name ends at the parameter list: the first '(' outside template
+    // brackets, unless it belongs to "operator()".
+    int depth = 0;
+    size_t end = text.size();
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '<') ++depth;
+        if (c == '>' && depth > 0) --depth;
+        if (c == '(' && depth == 0) {
+            if (i >= 8 && text.compare(i - 8, 8, "operator") == 0 && i + 1 < text.size() && text[i + 1] == ')') {
+                ++i;
+                continue;
+            }
+            end = i;
+            break;
+        }
+    }
+    // It begins after the last blank outside template brackets (return type,
+    // "static", "virtual").
+    size_t begin = 0;
+    depth = 0;
+    for (size_t i = 0; i < end; ++i) {
+        char c = text[i];
+        if (c == '<') ++depth;
+        if (c == '>' && depth > 0) --depth;
+        if (c == ' ' && depth == 0) begin = i + 1;
+    }
+    // "operator new" and the like keep their blank.
+    if (begin >= 9 && text.compare(begin - 9, 9, "operator ") == 0) {
+        size_t previous = text.rfind(' ', begin - 10);
+        begin = previous == std::string::npos ? 0 : previous + 1;
+    }
+    return CZString(text.substr(begin, end - begin).c_str());
+}
+
+const ExecutionContextStack* CurrentStackOrNull() {
+    try {
+        return &UtilitiesDllPerThreadStorage::GetExecutionContextStack();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+CZString FormatThrowMessage(const WCHAR* format, ...) {
+    CZString message;
+    va_list args;
+    va_start(args, format);
+    try {
+        message.FormatV(format, args);
+    } catch (...) {
+        message = kFormattingCrashedText;
+    }
+    va_end(args);
+    return message;
+}
+
+void OfferToDebugger(const WCHAR* className, const CZString& message, const CZString& file, int line,
+                     const CZString& function, const ExecutionContextStack* stack) {
+    CZString text(u"*Throwing* ");
+    text += className;
+    text += u": ";
+    text += message;
+    if (ZelorException::AllowForExceptionDebug(CZString(className), text, file, line, function, stack != nullptr,
+                                               stack, DebugMessageCategories(0))) {
+        DebugBreak();
+    }
+}
+
+}  // namespace ZelorExceptionSupport

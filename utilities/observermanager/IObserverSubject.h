@@ -1,0 +1,50 @@
+#pragma once
+// IObserverSubject: what an observer registers for. A subject without
+// wildcards is found by hash and equality; one with wildcards is matched
+// against every sent subject in turn.
+#include <memory>
+#include "CZString.h"
+#include "KqUtilApi.h"
+#include "platform/WinTypes.h"
+
+class KQUTIL_API IObserverSubject {
+public:
+    enum IObserverSubjectEnum : unsigned char {
+        IOSET_EVENT = 1,
+        IOSET_FEATURECHANGE = 2,
+    };
+
+    virtual ~IObserverSubject();
+    virtual unsigned GetHashValue() const = 0;
+    virtual bool IsEqual(const IObserverSubject& other) const = 0;
+    virtual bool IsEqualWithWildcards(const IObserverSubject& other) const = 0;
+    // Wildcards of other count, wildcards of this subject do not.
+    virtual bool IsEqualWithWildcardsOnlyOnRight(const IObserverSubject& other) const = 0;
+    virtual bool LessThan(const IObserverSubject& other) const = 0;
+    virtual std::unique_ptr<IObserverSubject> Clone() const = 0;
+    // "IObserverSubject(<type>) <run-time class name>"
+    virtual CZString GetDumpDisplayString(bool verbose) const;
+    virtual void Dump(bool verbose, UINT64 categoryMask) const = 0;
+    virtual void ObserverDump(bool verbose) const = 0;
+    virtual int GetEnum() const = 0;
+
+    bool HasWildcards() const { return m_hasWildcards; }
+    IObserverSubjectEnum GetIObserverSubjectType() const { return m_type; }
+    bool operator==(const IObserverSubject& other) const { return IsEqual(other); }
+    bool operator<(const IObserverSubject& other) const { return LessThan(other); }
+
+    // "IOSET_EVENT", "IOSET_FEATURECHANGE", or "UNKNOWN!" for any other value.
+    static CZString GetDebugDisplayString(IObserverSubjectEnum type);
+    CZString GetTypeDebugDisplayString() const { return GetDebugDisplayString(m_type); }
+
+protected:
+    IObserverSubject(IObserverSubjectEnum type, bool hasWildcards);
+    IObserverSubject(const IObserverSubject& other);
+    // Copies the wildcard flag only: a subject keeps its own type.
+    IObserverSubject& operator=(const IObserverSubject& other);
+    void SetHasWildcards(bool hasWildcards) { m_hasWildcards = hasWildcards; }
+
+private:
+    IObserverSubjectEnum m_type;
+    bool m_hasWildcards;
+};

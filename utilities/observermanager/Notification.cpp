@@ -1,0 +1,19 @@
+#include "Notification.h"
+
+#include <typeinfo>
+#include "ThrowSupport.h"
+
+INotification::~INotification() = default;
+
+void INotification::Dump(bool, UINT64) const {}
+
+Notification::~Notification() = default;
+
+std::unique_ptr<Notification> Notification::CloneNotification() const {
+    std::unique_ptr<INotification> clone = Clone();
+    if (dynamic_cast<Notification*>(clone.get()) == nullptr) {
+        ZLR_THROW(ExceptionInvalidArgument, u"%s::Clone did not give a Notification",
+                  GetRunTimeClassName(typeid(*this)).c_str());
+    }
+    return std::unique_ptr<Notification>(static_cast<Notification*>(clone.release()));
+}

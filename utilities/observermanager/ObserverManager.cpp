@@ -1,0 +1,200 @@
+#include "ObserverManager.h"
+
+#include "NotificationBundle.h"
+
+// Counts a running send and, when the outermost one ends (also by an
+// exception), applies the removals marked meanwhile.
+class ObserverManager::SendScope {
+public:
+    explicit SendScope(ObserverManager& manager) : m_manager(manager) { ++m_manager.m_sendDepth; }
+    ~SendScope() {
+        if (--m_manager.m_sendDepth != 0 || !m_manager.m_cleanupPending) return;
+        try {
+            m_manager.RemoveMarkedRegistrations();
+        } catch (...) {
+            // A subject comparison failed; the marks stay for the next send.
+        }
+    }
+    SendScope(const SendScope&) = delete;
+    SendScope& operator=(const SendScope&) = delete;
+
+private:
+    ObserverManager& m_manager;
+};
+
+namespace {
+// A key for look-ups that neither copies nor owns the subject.
+SharedPtr<IObserverSubject> LookupKey(const IObserverSubject& subject) {
+    return SharedPtr<IObserverSubject>(const_cast<IObserverSubject*>(&subject), false);
+}
+}  // namespace
+
+ObserverManager::ObserverManager(const CZString& name, bool useHash)
+    : m_sendDepth(0), m_useHash(useHash), m_cleanupPending(false), m_name(name) {}
+
+ObserverManager::~ObserverManager() = default;
+
+void ObserverManager::RegisterObserver(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject) {
+    AssertUseByOnlyOneThread();
+    SharedPtr<ObserverSet> observers = FindObserverSet(subject);
+    if (observers.Get() == nullptr) {
+        SubjectPtr clone(subject.Clone().release());
+        observers = SharedPtr<ObserverSet>(new ObserverSet);
+        if (clone->HasWildcards()) {
+            m_wildcardEntries.emplace(clone, observers);
+        } else {
+            m_exactEntries.push_back(ExactEntry{clone, observers});
+            try {
+                m_exactIndex.emplace(clone, std::prev(m_exactEntries.end()));
+            } catch (...) {
+                m_exactEntries.pop_back();
+                throw;
+            }
+        }
+    }
+    // Registering again after a removal was marked cancels the removal.
+    observers->insert_or_assign(reference, false);
+}
+
+void ObserverManager::UnregisterObserver(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject) {
+    AssertUseByOnlyOneThread();
+    SharedPtr<ObserverSet> observers = FindObserverSet(subject);
+    if (observers.Get() == nullptr) return;
+    ObserverSet::iterator element = observers->find(reference);
+    if (element == observers->end()) return;
+    if (m_sendDepth > 0) {
+        element->second = true;
+        m_cleanupPending = true;
+        return;
+    }
+    observers->erase(element);
+    if (!observers->empty()) return;
+    if (subject.HasWildcards()) {
+        m_wildcardEntries.erase(LookupKey(subject));
+    } else {
+        auto indexed = m_exactIndex.find(LookupKey(subject));
+        ExactList::iterator entry = indexed->second;
+        m_exactIndex.erase(indexed);
+        m_exactEntries.erase(entry);
+    }
+}
+
+SharedPtr<ObserverManager::ObserverSet> ObserverManager::FindObserverSet(const IObserverSubject& subject) const {
+    if (subject.HasWildcards()) {
+        auto entry = m_wildcardEntries.find(LookupKey(subject));
+        if (entry != m_wildcardEntries.end()) return entry->second;
+    } else {
+        auto entry = m_exactIndex.find(LookupKey(subject));
+        if (entry != m_exactIndex.end()) return entry->second->observers;
+    }
+    return SharedPtr<ObserverSet>();
+}
+
+void ObserverManager::SendNotification(const Notification& notification, const IObserverSubject& subject) {
+    AssertUseByOnlyOneThread();
+    std::exception_ptr error;
+    {
+        SendScope scope(*this);
+        try {
+            if (m_useHash) {
+                auto entry = m_exactIndex.find(LookupKey(subject));
+                if (entry != m_exactIndex.end()) {
+                    ExactEntry registration = *entry->second;
+                    SendNotificationHelper(registration.subject, registration.observers, notification, error);
+                }
+            } else {
+                // Registrations made meanwhile are appended and reached too;
+                // none is erased while a send runs.
+                for (ExactList::iterator entry = m_exactEntries.begin(); entry != m_exactEntries.end(); ++entry) {
+                    if (subject.IsEqual(*entry->subject)) {
+                        SendNotificationHelper(entry->subject, entry->observers, notification, error);
+                    }
+                }
+            }
+            for (auto& entry : m_wildcardEntries) {
+                if (subject.IsEqualWithWildcardsOnlyOnRight(*entry.first)) {
+                    SendNotificationHelper(entry.first, entry.second, notification, error);
+                }
+            }
+        } catch (...) {
+            // A failing subject comparison: the walk cannot go on.
+            if (!error) error = std::current_exception();
+        }
+    }
+    if (error) std::rethrow_exception(error);
+}
+
+void ObserverManager::SendNotificationHelper(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers,
+                                             const Notification& notification, std::exception_ptr& error) {
+    std::unique_ptr<Notification> clone;
+    try {
+        clone = notification.CloneNotification();
+        clone->ProcessMatchingRegisteredObserverSubject(*registered);
+    } catch (...) {
+        if (!error) error = std::current_exception();
+        return;
+    }
+    // Insertions keep the iterators valid, and removals are only marked.
+    for (ObserverSet::iterator element = observers->begin(); element != observers->end(); ++element) {
+        if (element->second) continue;
+        try {
+            DeliverNotification(element->first, *clone);
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
+    }
+}
+
+void ObserverManager::RemoveMarkedRegistrations() {
+    auto purge = [](ObserverSet& observers) {
+        for (ObserverSet::iterator element = observers.begin(); element != observers.end();) {
+            if (element->second || !element->first->DoesObserverExist()) {
+                element = observers.erase(element);
+            } else {
+                ++element;
+            }
+        }
+    };
+    for (ExactList::iterator entry = m_exactEntries.begin(); entry != m_exactEntries.end();) {
+        purge(*entry->observers);
+        if (entry->observers->empty()) {
+            m_exactIndex.erase(entry->subject);
+            entry = m_exactEntries.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    for (auto entry = m_wildcardEntries.begin(); entry != m_wildcardEntries.end();) {
+        purge(*entry->second);
+        if (entry->second->empty()) {
+            entry = m_wildcardEntries.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    m_cleanupPending = false;
+}
+
+void ObserverManager::ProcessNotification(const INotification& notification, unsigned) {
+    if (const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification)) {
+        std::exception_ptr error;
+        NotificationBundleIterator it = bundle->GetIterator();
+        while (it.MoreNotifications()) {
+            const Notification& single = it.GetNext();
+            try {
+                SendNotification(single, single.GetObserverSubject());
+            } catch (...) {
+                if (!error) error = std::current_exception();
+            }
+        }
+        if (error) std::rethrow_exception(error);
+    } else if (const Notification* single = dynamic_cast<const Notification*>(&notification)) {
+        SendNotification(*single, single->GetObserverSubject());
+    }
+}
+
+bool ObserverManager::HasObservers() const { return !m_exactEntries.empty() || !m_wildcardEntries.empty(); }
+
+void ObserverManager::DeliverNotification(const SharedPtr<ObserverRef>& reference, const Notification& notification) {
+    reference->ProcessNotification(notification, 0);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// ObserverManager: per subject, the observer references registered for it;
+// SendNotification delivers a notification to every matching reference in
+// ObserverRef order (priority, then observer id). A manager is itself an
+// observer, so it can be registered with another manager.
+//
+// Observers may register and unregister from inside a delivery: removals
+// made while a send is running are only marked and take effect when the
+// outermost send returns. An observer that throws does not stop the
+// delivery: every other matching observer is served, the manager's state is
+// restored, and the first exception is then raised to the sender.
+#include <exception>
+#include <list>
+#include <map>
+#include <unordered_map>
+#include "CZString.h"
+#include "IObserver.h"
+#include "IObserverSubject.h"
+#include "KqUtilApi.h"
+#include "Notification.h"
+#include "ObserverRef.h"
+#include "SharedPtr.h"
+
+class KQUTIL_API ObserverManager : public IObserver {
+public:
+    // useHash: exact subjects are looked up by hash; otherwise every exact
+    // registration is compared with IsEqual, in registration order.
+    ObserverManager(const CZString& name, bool useHash);
+    ~ObserverManager() override;
+    ObserverManager(const ObserverManager&) = delete;
+    ObserverManager& operator=(const ObserverManager&) = delete;
+
+    // The subject is cloned. Registering one reference twice for a subject
+    // keeps one registration.
+    void RegisterObserver(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject);
+    void UnregisterObserver(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject);
+    // Delivers to the exact registrations of subject, then to every wildcard
+    // registration that subject.IsEqualWithWildcardsOnlyOnRight accepts.
+    // Each matching registration gets its own clone of notification.
+    void SendNotification(const Notification& notification, const IObserverSubject& subject);
+    // Sends a single Notification, or each notification of a bundle in
+    // bundle order, for its own subject; anything else is ignored.
+    void ProcessNotification(const INotification& notification, unsigned priority) override;
+    bool HasObservers() const;
+
+protected:
+    // Hands notification to reference at once.
+    virtual void DeliverNotification(const SharedPtr<ObserverRef>& reference, const Notification& notification);
+    void AssertUseByOnlyOneThread() const {}
+
+private:
+    // Registered references with their removed-while-sending mark.
+    using ObserverSet = std::map<SharedPtr<ObserverRef>, bool>;
+    using SubjectPtr = SharedPtr<IObserverSubject>;
+
+    struct SubjectHash {
+        size_t operator()(const SubjectPtr& subject) const { return subject->GetHashValue(); }
+    };
+    struct SameSubject {
+        bool operator()(const SubjectPtr& a, const SubjectPtr& b) const {
+            return !a->LessThan(*b) && !b->LessThan(*a);
+        }
+    };
+    struct ExactEntry {
+        SubjectPtr subject;
+        SharedPtr<ObserverSet> observers;
+    };
+    using ExactList = std::list<ExactEntry>;
+
+    class SendScope;
+
+    SharedPtr<ObserverSet> FindObserverSet(const IObserverSubject& subject) const;
+    // Delivers to one registration; the first exception is kept in error.
+    void SendNotificationHelper(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers,
+                                const Notification& notification, std::exception_ptr& error);
+    void RemoveMarkedRegistrations();
+
+    // Exact registrations in registration order, with their hash index.
+    ExactList m_exactEntries;
+    std::unordered_map<SubjectPtr, ExactList::iterator, SubjectHash, SameSubject> m_exactIndex;
+    std::map<SubjectPtr, SharedPtr<ObserverSet>> m_wildcardEntries;
+    LONG m_sendDepth;
+    bool m_useHash;
+    bool m_cleanupPending;
+    CZString m_name;
+};

@@ -1,0 +1,54 @@
+#include "ObserverManagerWithNotificationBundling.h"
+
+namespace {
+// Ends a replacement also when the send raises.
+class ReplacementScope {
+public:
+    ReplacementScope(NotificationStagingArea& area, const Notification& old) : m_area(area) {
+        m_area.BeginNotificationReplacement(old);
+    }
+    ~ReplacementScope() { m_area.EndNotificationReplacement(); }
+    ReplacementScope(const ReplacementScope&) = delete;
+    ReplacementScope& operator=(const ReplacementScope&) = delete;
+
+private:
+    NotificationStagingArea& m_area;
+};
+}  // namespace
+
+ObserverManagerWithNotificationBundling::ObserverManagerWithNotificationBundling(const CZString& name, bool useHash)
+    : ObserverManager(name, useHash), m_disableCount(0) {}
+
+ObserverManagerWithNotificationBundling::~ObserverManagerWithNotificationBundling() = default;
+
+void ObserverManagerWithNotificationBundling::AddNotification(const Notification& notification,
+                                                              const IObserverSubject& subject) {
+    SendNotification(notification, subject);
+}
+
+void ObserverManagerWithNotificationBundling::ReplaceNotification(const Notification& old,
+                                                                  const Notification& replacement) {
+    ReplacementScope scope(m_stagingArea, old);
+    SendNotification(replacement, replacement.GetObserverSubject());
+}
+
+void ObserverManagerWithNotificationBundling::RevokeNotification(const Notification& notification) {
+    m_stagingArea.RevokeNotification(notification);
+}
+
+void ObserverManagerWithNotificationBundling::NotifyObservers() {
+    if (m_disableCount == 0) m_stagingArea.NotifyObservers();
+}
+
+void ObserverManagerWithNotificationBundling::EnableObserverNotification() {
+    if (--m_disableCount == 0) NotifyObservers();
+}
+
+void ObserverManagerWithNotificationBundling::DeliverNotification(const SharedPtr<ObserverRef>& reference,
+                                                                  const Notification& notification) {
+    if (reference->GetObserverPriority() == 0) {
+        reference->ProcessNotification(notification, 0);
+    } else {
+        m_stagingArea.AddNotification(reference, notification);
+    }
+}

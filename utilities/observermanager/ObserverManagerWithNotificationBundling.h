@@ -1,0 +1,38 @@
+#pragma once
+// ObserverManagerWithNotificationBundling: an ObserverManager whose
+// references of non-zero priority have their notifications staged and
+// handed over as one NotificationBundle each by NotifyObservers (lowest
+// priority value first); references of priority 0 are served at once.
+#include "CZString.h"
+#include "KqUtilApi.h"
+#include "NotificationStagingArea.h"
+#include "ObserverManager.h"
+#include "platform/WinTypes.h"
+
+class KQUTIL_API ObserverManagerWithNotificationBundling : public ObserverManager {
+public:
+    ObserverManagerWithNotificationBundling(const CZString& name, bool useHash);
+    ~ObserverManagerWithNotificationBundling() override;
+
+    // Same as SendNotification.
+    virtual void AddNotification(const Notification& notification, const IObserverSubject& subject);
+    // Withdraws the staged notifications matching old (IsEqualWithWildcards)
+    // and sends replacement: staged only for the references that held one
+    // of them, at once to references of priority 0.
+    virtual void ReplaceNotification(const Notification& old, const Notification& replacement);
+    // Withdraws the staged notifications matching notification.
+    virtual void RevokeNotification(const Notification& notification);
+    // Delivers the staged bundles unless notification is disabled.
+    virtual void NotifyObservers();
+
+    // Disabling nests; the enable that brings the count back to 0 delivers.
+    void DisableObserverNotification() { ++m_disableCount; }
+    void EnableObserverNotification();
+
+protected:
+    void DeliverNotification(const SharedPtr<ObserverRef>& reference, const Notification& notification) override;
+
+private:
+    NotificationStagingArea m_stagingArea;
+    LONG m_disableCount;
+};

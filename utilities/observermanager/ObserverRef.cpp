@@ -1,0 +1,45 @@
+#include "ObserverRef.h"
+
+#include "IObserver.h"
+#include "Notification.h"
+
+namespace {
+// The "observer" debug-message category.
+const UINT64 kObserverCategoryMask = UINT64(1) << 28;
+}  // namespace
+
+ObserverRef::ObserverRef(IObserver* observer, unsigned priority)
+    : m_observer(observer), m_ownsObserver(false), m_uiObserverId(0), m_observerExists(true), m_uiPriority(priority) {}
+
+ObserverRef::~ObserverRef() {
+    if (m_observerExists && m_ownsObserver) {
+        try {
+            delete m_observer;
+        } catch (...) {
+        }
+    }
+}
+
+void ObserverRef::ProcessNotification(const INotification& notification, unsigned) {
+    if (!m_observerExists) return;
+    notification.Dump(false, kObserverCategoryMask);
+    m_observer->ProcessNotification(notification, m_uiPriority);
+}
+
+CZString ObserverRef::GetDumpDisplayString(bool) const { return CZString(); }
+
+void ObserverRef::Dump(bool) const {}
+
+void ObserverRef::ObserverBeingDestroyed() {
+    m_observerExists = false;
+    m_observer = nullptr;
+}
+
+bool ObserverRef::operator==(const ObserverRef& other) const {
+    return m_uiPriority == other.m_uiPriority && m_uiObserverId == other.m_uiObserverId;
+}
+
+bool ObserverRef::operator<(const ObserverRef& other) const {
+    if (m_uiPriority != other.m_uiPriority) return m_uiPriority < other.m_uiPriority;
+    return m_uiObserverId < other.m_uiObserverId;
+}

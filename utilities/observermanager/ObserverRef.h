@@ -1,0 +1,45 @@
+#pragma once
+// ObserverRef: one registration of an observer with a priority. Made only
+// by IObserver::GetObserverRef and shared between the observer, the
+// managers and the staging areas. Ordered by priority, then observer id.
+#include "CZString.h"
+#include "KqUtilApi.h"
+#include "platform/WinTypes.h"
+
+class INotification;
+class IObserver;
+
+class KQUTIL_API ObserverRef {
+public:
+    virtual ~ObserverRef();
+    ObserverRef(const ObserverRef&) = delete;
+    ObserverRef& operator=(const ObserverRef&) = delete;
+
+    // Forwards to the observer with this reference's priority (the second
+    // argument is not used); nothing when the observer is gone. Exceptions
+    // of the observer pass unchanged.
+    virtual void ProcessNotification(const INotification& notification, unsigned ignored);
+    virtual CZString GetDumpDisplayString(bool verbose) const;
+    virtual void Dump(bool verbose) const;
+
+    UINT32 GetObserverId() const { return m_uiObserverId; }
+    UINT32 GetObserverPriority() const { return m_uiPriority; }
+    bool DoesObserverExist() const { return m_observerExists; }
+    // The last copy of the reference deletes the observer, if it still exists.
+    void TakeOwnership() { m_ownsObserver = true; }
+    // Called by the observer's destructor.
+    void ObserverBeingDestroyed();
+
+    bool operator==(const ObserverRef& other) const;
+    bool operator<(const ObserverRef& other) const;
+
+private:
+    friend class IObserver;
+    ObserverRef(IObserver* observer, unsigned priority);
+
+    IObserver* m_observer;
+    bool m_ownsObserver;
+    UINT32 m_uiObserverId;
+    bool m_observerExists;
+    UINT32 m_uiPriority;
+};
