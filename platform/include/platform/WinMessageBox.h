@@ -5,10 +5,6 @@
 // box never blocks a test or a service process.
 #include "platform/WinUser.h"
 
-#ifndef ERROR_INVALID_MSGBOX_STYLE
-#define ERROR_INVALID_MSGBOX_STYLE 1438L
-#endif
-
 #define MB_OK 0x00000000L
 #define MB_OKCANCEL 0x00000001L
 #define MB_ABORTRETRYIGNORE 0x00000002L
