@@ -65,6 +65,12 @@ TEST(ByteBufferTest, CountedStrings) {
     EXPECT_THROW(ByteBuffer::WalkBufferToGetCountedString(cursor, remaining), ExceptionNotEnoughBytesForDesiredDataType);
     EXPECT_EQ(cursor, huge.data());
 
+    // The longest text that reads back; a longer one is refused, not wrapped.
+    CZString longest(u'x', 32767);
+    EXPECT_EQ(ByteBuffer::createCountedStringFormatFromString(longest).getAsStringValueFromCountedStringFormat().GetLength(),
+              32767);
+    EXPECT_THROW(ByteBuffer::createCountedStringFormatFromString(CZString(u'x', 65537)), ExceptionInvalidArgument);
+
     ByteBuffer truncated = Bytes({3, 0, 0x61, 0});
     EXPECT_THROW(truncated.getAsStringValueFromCountedStringFormat(), ExceptionNotEnoughBytesForDesiredDataType);
     EXPECT_EQ(S(Bytes({0, 0}).getAsStringValueFromCountedStringFormat()), u"");

@@ -118,7 +118,10 @@ ByteBuffer ByteBuffer::createFromByteValue(unsigned char value) { return Encode<
 ByteBuffer ByteBuffer::createFromBoolValue(bool value) { return Encode<uint8_t>(value ? 1 : 0); }
 ByteBuffer ByteBuffer::createFromTime64Value(const __int64& value) { return Encode<int64_t>(value); }
 
+// The reader takes the count as signed, so longer texts could never be read
+// back; they are refused rather than written with a wrapped count.
 ByteBuffer ByteBuffer::createCountedStringFormatFromString(const CZString& text) {
+    if (text.GetLength() > 32767) ZLR_THROW(ExceptionInvalidArgument, u"text of %d characters", text.GetLength());
     ByteBuffer out;
     AppendLittleEndian<uint16_t>(out, static_cast<uint16_t>(text.GetLength()));
     out.append(text);

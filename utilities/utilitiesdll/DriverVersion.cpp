@@ -61,3 +61,6 @@ DriverVersion DriverVersion::WalkBufferToGetDriverVersion(unsigned char*& cursor
     for (WORD& word : version.m_words) word = ByteBuffer::WalkBufferToGetWord(cursor, remaining);
     return version;
 }
+
+const DriverVersion gkoCurrentBuildDriverVersion(KQ_VERSION_MAJOR, KQ_VERSION_MINOR, KQ_VERSION_PATCH,
+                                                 KQ_VERSION_TWEAK);

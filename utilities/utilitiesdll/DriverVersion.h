@@ -36,3 +36,7 @@ public:
 private:
     WORD m_words[4] = {0, 0, 0, 0};
 };
+
+// The version of the running build (the project version), stamped on
+// everything it stores.
+extern KQUTIL_API const DriverVersion gkoCurrentBuildDriverVersion;

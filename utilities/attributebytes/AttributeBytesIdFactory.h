@@ -1,0 +1,14 @@
+#pragma once
+// Makes a default identifier of the kind a type code names.
+#include <memory>
+#include "AttributeBytesId.h"
+#include "KqUtilApi.h"
+
+class KQUTIL_API AttributeBytesIdFactory {
+public:
+    AttributeBytesIdFactory() = default;
+    ~AttributeBytesIdFactory() = default;
+
+    // Codes 2 to 9; any other code (1 included) raises ExceptionUnhandledSyntax.
+    std::unique_ptr<AttributeBytesId> CreateAttributeBytesId(AttributeBytesId::AttributeBytesIdEnum code) const;
+};

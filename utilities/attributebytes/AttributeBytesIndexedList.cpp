@@ -1,0 +1,358 @@
+#include "AttributeBytesIndexedList.h"
+
+#include "ThrowSupport.h"
+
+namespace {
+
+// The features of a paper-size collection that hold its two dimensions.
+const LONG kPaperSizeFirstFeatureId = 172;
+const LONG kPaperSizeSecondFeatureId = 173;
+
+AttributeBytesIndexKey KeyOf(const AttributeBytes& record) {
+    return AttributeBytesIndexKey{
+        AttributeBytesIdSharedPtr(const_cast<AttributeBytesId*>(&record.GetAttributeBytesId()), false)};
+}
+
+}  // namespace
+
+AttributeBytesIndexedListIterator::~AttributeBytesIndexedListIterator() = default;
+
+AttributeBytesIndexedList::AttributeBytesIndexedList() = default;
+
+AttributeBytesIndexedList::AttributeBytesIndexedList(const ByteBuffer& state) {
+    ImportAttributeBytesIndexedListState(state);
+}
+
+AttributeBytesIndexedList::AttributeBytesIndexedList(const AttributeBytesIndexedList& other)
+    : AttributeBytesList(other), m_oRecords(other.m_oRecords) {}
+
+AttributeBytesIndexedList& AttributeBytesIndexedList::operator=(const AttributeBytesIndexedList& other) {
+    if (this != &other) m_oRecords = other.m_oRecords;
+    return *this;
+}
+
+AttributeBytesIndexedList::~AttributeBytesIndexedList() = default;
+
+// ---- Iterating -------------------------------------------------------------------------
+
+std::unique_ptr<AttributeBytesListIterator> AttributeBytesIndexedList::GetIterator() const {
+    return std::make_unique<AttributeBytesIndexedListIterator>(m_oRecords.begin());
+}
+
+bool AttributeBytesIndexedList::IsValid(const AttributeBytesListIterator& iterator) const {
+    return IsValidIndexedListIterator(GetIndexedListIteratorFromGenericIterator(iterator));
+}
+
+AttributeBytes AttributeBytesIndexedList::GetNextAttributeBytes(AttributeBytesListIterator& iterator) const {
+    return GetNextAttributeBytesFromIndexedListIterator(GetIndexedListIteratorFromGenericIterator(iterator));
+}
+
+AttributeBytesSharedPtr AttributeBytesIndexedList::GetNextAttributeBytesSharedPtr(
+    AttributeBytesListIterator& iterator) const {
+    AttributeBytesIndexedListIterator& indexed = GetIndexedListIteratorFromGenericIterator(iterator);
+    if (!IsValidIndexedListIterator(indexed)) ZLR_THROW_EMPTY(ExceptionIndexOutOfBounds);
+    AttributeBytesSharedPtr record = indexed.GetPosition()->second;
+    IncrementIndexedListIterator(indexed);
+    return record;
+}
+
+AttributeBytesIndexedListIterator AttributeBytesIndexedList::GetIndexedListIterator() const {
+    return AttributeBytesIndexedListIterator(m_oRecords.begin());
+}
+
+bool AttributeBytesIndexedList::IsValidIndexedListIterator(const AttributeBytesIndexedListIterator& iterator) const {
+    return iterator.GetPosition() != m_oRecords.end();
+}
+
+void AttributeBytesIndexedList::IncrementIndexedListIterator(AttributeBytesIndexedListIterator& iterator) const {
+    if (IsValidIndexedListIterator(iterator)) iterator.SetPosition(std::next(iterator.GetPosition()));
+}
+
+void AttributeBytesIndexedList::Increment(AttributeBytesListIterator& iterator) const {
+    IncrementIndexedListIterator(GetIndexedListIteratorFromGenericIterator(iterator));
+}
+
+AttributeBytes AttributeBytesIndexedList::GetNextAttributeBytesFromIndexedListIterator(
+    AttributeBytesIndexedListIterator& iterator) const {
+    AttributeBytes record(GetAttributeBytesRefFromIndexedListIterator(iterator));
+    IncrementIndexedListIterator(iterator);
+    return record;
+}
+
+const AttributeBytes& AttributeBytesIndexedList::GetAttributeBytesRefFromIndexedListIterator(
+    const AttributeBytesIndexedListIterator& iterator) const {
+    if (!IsValidIndexedListIterator(iterator)) ZLR_THROW_EMPTY(ExceptionIndexOutOfBounds);
+    return *iterator.GetPosition()->second;
+}
+
+AttributeBytes& AttributeBytesIndexedList::GetAttributeBytesRefFromIndexedListIterator(
+    const AttributeBytesIndexedListIterator& iterator) {
+    if (!IsValidIndexedListIterator(iterator)) ZLR_THROW_EMPTY(ExceptionIndexOutOfBounds);
+    return GetOwnRecord(iterator.GetPosition());
+}
+
+const AttributeBytes& AttributeBytesIndexedList::GetAttributeBytesRef(
+    const AttributeBytesListIterator& iterator) const {
+    return GetAttributeBytesRefFromIndexedListIterator(GetIndexedListIteratorFromGenericIterator(iterator));
+}
+
+AttributeBytes& AttributeBytesIndexedList::GetAttributeBytesRef(const AttributeBytesListIterator& iterator) {
+    return GetAttributeBytesRefFromIndexedListIterator(GetIndexedListIteratorFromGenericIterator(iterator));
+}
+
+const AttributeBytesIndexedListIterator& AttributeBytesIndexedList::GetIndexedListIteratorFromGenericIterator(
+    const AttributeBytesListIterator& iterator) {
+    const AttributeBytesIndexedListIterator* indexed = dynamic_cast<const AttributeBytesIndexedListIterator*>(&iterator);
+    if (indexed == nullptr) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    return *indexed;
+}
+
+AttributeBytesIndexedListIterator& AttributeBytesIndexedList::GetIndexedListIteratorFromGenericIterator(
+    AttributeBytesListIterator& iterator) {
+    AttributeBytesIndexedListIterator* indexed = dynamic_cast<AttributeBytesIndexedListIterator*>(&iterator);
+    if (indexed == nullptr) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    return *indexed;
+}
+
+// ---- Adding, removing, finding ---------------------------------------------------------
+
+void AttributeBytesIndexedList::AddAttributeBytes(const AttributeBytesSharedPtr& record) {
+    if (m_oRecords.find(record->GetAttributeBytesId()) != m_oRecords.end())
+        ZLR_THROW_EMPTY(ExceptionDuplicateAttributeId);
+    m_oRecords.emplace(KeyOf(*record), record);
+}
+
+void AttributeBytesIndexedList::AddAttributeBytes(const AttributeBytes& record) {
+    AddAttributeBytes(AttributeBytesSharedPtr(new AttributeBytes(record)));
+}
+
+void AttributeBytesIndexedList::SetAttributeBytes(const AttributeBytesId& id, const AttributeBytesValue& value) {
+    AttributeBytesSharedPtr record(new AttributeBytes(id, value));
+    DeleteAttributesBytes(id);
+    AddAttributeBytes(record);
+}
+
+void AttributeBytesIndexedList::DeleteAttributesBytes(const AttributeBytesId& id) {
+    AttributeBytesIndexMap::const_iterator position = m_oRecords.find(id);
+    if (position != m_oRecords.end()) m_oRecords.erase(position);
+}
+
+const AttributeBytes* AttributeBytesIndexedList::GetAttributeBytesPtr(const AttributeBytesId& id) const {
+    AttributeBytesIndexMap::const_iterator position = m_oRecords.find(id);
+    return position == m_oRecords.end() ? nullptr : position->second.Get();
+}
+
+AttributeBytes* AttributeBytesIndexedList::GetAttributeBytesPtr(const AttributeBytesId& id) {
+    AttributeBytesIndexMap::const_iterator position = m_oRecords.find(id);
+    return position == m_oRecords.end() ? nullptr : &GetOwnRecord(position);
+}
+
+const AttributeBytes& AttributeBytesIndexedList::GetAttributeBytesRef(const AttributeBytesId& id) const {
+    const AttributeBytes* record = GetAttributeBytesPtr(id);
+    if (record == nullptr) ZLR_THROW_EMPTY(ExceptionFeatureNotFound);
+    return *record;
+}
+
+AttributeBytes& AttributeBytesIndexedList::GetAttributeBytesRef(const AttributeBytesId& id) {
+    AttributeBytes* record = GetAttributeBytesPtr(id);
+    if (record == nullptr) ZLR_THROW_EMPTY(ExceptionFeatureNotFound);
+    return *record;
+}
+
+AttributeBytes& AttributeBytesIndexedList::GetOwnRecord(AttributeBytesIndexMap::const_iterator position) {
+    // erase of an empty range turns the position into a mutable one.
+    AttributeBytesIndexMap::iterator own = m_oRecords.erase(position, position);
+    if (own->second.GetReferenceCount() > 1) {
+        AttributeBytesSharedPtr copy(new AttributeBytes(*own->second));
+        // The key moves first: the shared original may be freed by others later.
+        own->first.m_pId = KeyOf(*copy).m_pId;
+        own->second = copy;
+    }
+    return *own->second;
+}
+
+// ---- State -----------------------------------------------------------------------------
+
+void AttributeBytesIndexedList::ImportFromRawList(const AttributeBytesRawList& list) {
+    DeleteAllAttributeBytes();
+    AttributeBytesRawListIterator iterator = list.GetRawListIterator();
+    while (list.IsValidRawListIterator(iterator)) AddAttributeBytes(list.GetNextAttributeBytesFromRawListIterator(iterator));
+}
+
+void AttributeBytesIndexedList::GetAttributeBytesIndexedListState(ByteBuffer& out) const {
+    AttributeBytesRawList raw;
+    raw.ImportFromIndexedList(*this);
+    out = ByteBuffer::createFromLongValue(static_cast<LONG>(kIndexedListMagic));
+    out.append(raw.GetAttributeBytesRawListState());
+}
+
+void AttributeBytesIndexedList::ImportAttributeBytesIndexedListState(const ByteBuffer& state) {
+    unsigned char* cursor = const_cast<unsigned char*>(state.data());
+    unsigned int remaining = static_cast<unsigned int>(state.size());
+    DWORD magic = static_cast<DWORD>(ByteBuffer::WalkBufferToGetLong(cursor, remaining));
+    if (magic != kIndexedListMagic) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
+    AttributeBytesRawList raw(ByteBuffer(cursor, remaining));
+    ImportFromRawList(raw);
+}
+
+// ---- Typed getters ---------------------------------------------------------------------
+
+const AttributeBytesValue* AttributeBytesIndexedList::GetAttributeBytesValue(
+    const AttributeBytesId& id, AttributeBytesValue::AttributeBytesValueEnum expected, bool* specified) const {
+    const AttributeBytes* record = GetAttributeBytesPtr(id);
+    if (record == nullptr) {
+        if (specified != nullptr) *specified = false;
+        return nullptr;
+    }
+    const AttributeBytesValue& value = record->GetAttributeBytesValue();
+    if (value.GetAttributeBytesValueType() != expected) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    if (specified != nullptr) *specified = value.IsSpecified();
+    return &value;
+}
+
+LONG AttributeBytesIndexedList::GetIntegerValue(const AttributeBytesFeatureId& id, bool* specified) const {
+    const AttributeBytesValue* value = GetAttributeBytesValue(id, AttributeBytesValue::ABVTE_INTEGER, specified);
+    if (value == nullptr || !value->IsSpecified()) return 0;
+    return static_cast<const AttributeBytesIntegerValue*>(value)->GetValue();
+}
+
+CZString AttributeBytesIndexedList::GetStringValue(const AttributeBytesFeatureId& id, bool* specified) const {
+    const AttributeBytesValue* value = GetAttributeBytesValue(id, AttributeBytesValue::ABVTE_STRING, specified);
+    if (value == nullptr || !value->IsSpecified()) return CZString();
+    return static_cast<const AttributeBytesStringValue*>(value)->GetValue();
+}
+
+bool AttributeBytesIndexedList::GetBooleanValue(const AttributeBytesFeatureId& id, bool* specified) const {
+    const AttributeBytesValue* value = GetAttributeBytesValue(id, AttributeBytesValue::ABVTE_BOOLEAN, specified);
+    if (value == nullptr || !value->IsSpecified()) return false;
+    return static_cast<const AttributeBytesBooleanValue*>(value)->GetValue();
+}
+
+void AttributeBytesIndexedList::GetRangeOfIntegerValue(const AttributeBytesFeatureId& id, LONG& low, LONG& high,
+                                                       bool* specified) const {
+    const AttributeBytesValue* value = GetAttributeBytesValue(id, AttributeBytesValue::ABVTE_RANGE, specified);
+    if (value == nullptr || !value->IsSpecified()) {
+        low = 0;
+        high = 0;
+        return;
+    }
+    static_cast<const AttributeBytesRangeValue*>(value)->GetValue(low, high);
+}
+
+Dimension AttributeBytesIndexedList::GetDimensionValue(const AttributeBytesFeatureId& id, bool* specified) const {
+    const AttributeBytesValue* value = GetAttributeBytesValue(id, AttributeBytesValue::ABVTE_DIMENSION, specified);
+    if (value == nullptr || !value->IsSpecified()) return Dimension();
+    return static_cast<const AttributeBytesDimensionValue*>(value)->GetValue();
+}
+
+void AttributeBytesIndexedList::GetDataBlobValue(const AttributeBytesFeatureId& id, ByteBuffer& out,
+                                                 bool* specified) const {
+    const AttributeBytesValue* value = GetAttributeBytesValue(id, AttributeBytesValue::ABVTE_DATABLOB, specified);
+    if (value == nullptr || !value->IsSpecified()) return;
+    static_cast<const AttributeBytesDataBlobValue*>(value)->GetValue(out);
+}
+
+UtcTime AttributeBytesIndexedList::GetDateTimeValue(const AttributeBytesFeatureId& id, bool* specified) const {
+    const AttributeBytesValue* value = GetAttributeBytesValue(id, AttributeBytesValue::ABVTE_DATETIME, specified);
+    if (value == nullptr || !value->IsSpecified()) return UtcTime();
+    return static_cast<const AttributeBytesDateTimeValue*>(value)->GetValue();
+}
+
+const AttributeBytesOptionValue* AttributeBytesIndexedList::GetSpecifiedOption(const AttributeBytesId& id,
+                                                                              bool* specified) const {
+    const AttributeBytesValue* value = GetAttributeBytesValue(id, AttributeBytesValue::ABVTE_OPTION, specified);
+    if (value == nullptr || !value->IsSpecified()) return nullptr;
+    return static_cast<const AttributeBytesOptionValue*>(value);
+}
+
+LONG AttributeBytesIndexedList::GetOptionValue(const AttributeBytesId& id, bool* specified) const {
+    const AttributeBytesOptionValue* option = GetSpecifiedOption(id, specified);
+    if (option == nullptr || option->GetValue().GetAttributeBytesIdType() != AttributeBytesId::ABIDE_VALUE)
+        return kNoValueId;
+    return option->GetValueIdValue().GetValueId();
+}
+
+LONG AttributeBytesIndexedList::GetOptionValue(const AttributeBytesFeatureId& id, bool* specified) const {
+    return GetOptionValue(static_cast<const AttributeBytesId&>(id), specified);
+}
+
+LONG AttributeBytesIndexedList::GetOptionValueByIndex(LONG index, bool* specified) const {
+    return GetOptionValue(AttributeBytesListOfValuesItemId(index), specified);
+}
+
+LONG AttributeBytesIndexedList::GetOptionValueOrNewIdByAnyId(const AttributeBytesId& id, CZString& name,
+                                                             bool* specified) const {
+    const AttributeBytesOptionValue* option = GetSpecifiedOption(id, specified);
+    if (option == nullptr) return kNoValueId;
+    const AttributeBytesId& held = option->GetValue();
+    switch (held.GetAttributeBytesIdType()) {
+        case AttributeBytesId::ABIDE_VALUE: return static_cast<const AttributeBytesValueId&>(held).GetValueId();
+        case AttributeBytesId::ABIDE_NEWVALUE:
+            name = static_cast<const AttributeBytesNewValueId&>(held).GetNewValueId();
+            return kValueNamedByStringId;
+        default: return kNoValueId;
+    }
+}
+
+LONG AttributeBytesIndexedList::GetOptionValueOrNewId(const AttributeBytesFeatureId& id, CZString& name,
+                                                      bool* specified) const {
+    return GetOptionValueOrNewIdByAnyId(id, name, specified);
+}
+
+CZString AttributeBytesIndexedList::GetNewOptionValueId(const AttributeBytesFeatureId& id, bool* specified) const {
+    const AttributeBytesOptionValue* option = GetSpecifiedOption(id, specified);
+    if (option == nullptr || option->GetValue().GetAttributeBytesIdType() != AttributeBytesId::ABIDE_NEWVALUE)
+        return CZString();
+    return static_cast<const AttributeBytesNewValueId&>(option->GetValue()).GetNewValueId();
+}
+
+// ---- Collections and list-of-values layout ---------------------------------------------
+
+bool AttributeBytesIndexedList::GetCollection(const AttributeBytesId& id, AttributeBytesIndexedList& out) const {
+    const AttributeBytes* record = GetAttributeBytesPtr(id);
+    if (record == nullptr) return false;
+    const AttributeBytesValue& value = record->GetAttributeBytesValue();
+    if (!value.IsList() || !value.IsSpecified()) return false;
+    // A copy first: out may be this list.
+    AttributeBytesRawList nested;
+    value.GetListValue().GetValue(nested);
+    out.ImportFromRawList(nested);
+    return true;
+}
+
+bool AttributeBytesIndexedList::GetCollectionByIndex(LONG index, AttributeBytesIndexedList& out) const {
+    return GetCollection(AttributeBytesListOfValuesItemId(index), out);
+}
+
+std::vector<std::pair<LONG, CZString>> AttributeBytesIndexedList::GetListOfValues() const {
+    std::vector<std::pair<LONG, CZString>> values;
+    LONG count = static_cast<LONG>(m_oRecords.size());
+    for (LONG index = 0; index < count; ++index) {
+        CZString name;
+        LONG value = GetOptionValueOrNewIdByAnyId(AttributeBytesListOfValuesItemId(index), name);
+        values.emplace_back(value, value == kValueNamedByStringId ? name : CZString());
+    }
+    return values;
+}
+
+std::vector<LONG> AttributeBytesIndexedList::GetListOfFeatures() const {
+    std::vector<LONG> features;
+    LONG count = static_cast<LONG>(m_oRecords.size());
+    for (LONG index = 0; index < count; ++index) {
+        const AttributeBytesOptionValue* option = GetSpecifiedOption(AttributeBytesListOfValuesItemId(index), nullptr);
+        if (option != nullptr && option->GetValue().GetAttributeBytesIdType() == AttributeBytesId::ABIDE_FEATURE)
+            features.push_back(option->GetFeatureIdValue().GetFeatureId());
+    }
+    return features;
+}
+
+void AttributeBytesIndexedList::GetPaperSizeValues(const AttributeBytesFeatureId& id, Dimension& first,
+                                                   Dimension& second, bool* specified) const {
+    AttributeBytesIndexedList collection;
+    if (!GetCollection(id, collection)) {
+        if (specified != nullptr) *specified = false;
+        return;
+    }
+    first = collection.GetDimensionValue(AttributeBytesFeatureId(kPaperSizeFirstFeatureId));
+    second = collection.GetDimensionValue(AttributeBytesFeatureId(kPaperSizeSecondFeatureId), specified);
+}

@@ -1,0 +1,117 @@
+#include "AttributeBytesRawList.h"
+
+#include "AttributeBytesIndexedList.h"
+#include "ThrowSupport.h"
+
+AttributeBytesRawListIterator::~AttributeBytesRawListIterator() = default;
+
+AttributeBytesRawList::AttributeBytesRawList() : m_dwLength(0) {}
+
+AttributeBytesRawList::AttributeBytesRawList(const AttributeBytesRawList& other)
+    : AttributeBytesList(other), m_oRecordBytes(other.m_oRecordBytes), m_dwLength(other.m_dwLength) {}
+
+AttributeBytesRawList::AttributeBytesRawList(const ByteBuffer& state) : m_dwLength(0) {
+    ImportAttributeBytesRawListState(state);
+}
+
+AttributeBytesRawList& AttributeBytesRawList::operator=(const AttributeBytesRawList& other) {
+    m_oRecordBytes = other.m_oRecordBytes;
+    m_dwLength = other.m_dwLength;
+    return *this;
+}
+
+AttributeBytesRawList::~AttributeBytesRawList() = default;
+
+bool AttributeBytesRawList::IsEmpty() const { return m_oRecordBytes.empty(); }
+
+bool AttributeBytesRawList::LengthIsExactlyOne() const {
+    if (IsEmpty()) return false;
+    AttributeBytesRawListIterator iterator = GetRawListIterator();
+    GetNextAttributeBytesFromRawListIterator(iterator);
+    return iterator.GetOffset() == m_dwLength;
+}
+
+std::unique_ptr<AttributeBytesListIterator> AttributeBytesRawList::GetIterator() const {
+    return std::make_unique<AttributeBytesRawListIterator>(0);
+}
+
+bool AttributeBytesRawList::IsValid(const AttributeBytesListIterator& iterator) const {
+    return IsValidRawListIterator(GetRawListIteratorFromGenericIterator(iterator));
+}
+
+AttributeBytes AttributeBytesRawList::GetNextAttributeBytes(AttributeBytesListIterator& iterator) const {
+    return *GetNextAttributeBytesFromRawListIterator(GetRawListIteratorFromGenericIterator(iterator));
+}
+
+AttributeBytesSharedPtr AttributeBytesRawList::GetNextAttributeBytesSharedPtr(
+    AttributeBytesListIterator& iterator) const {
+    return GetNextAttributeBytesFromRawListIterator(GetRawListIteratorFromGenericIterator(iterator));
+}
+
+void AttributeBytesRawList::AddAttributeBytes(const AttributeBytesSharedPtr& record) { AddAttributeBytes(*record); }
+
+void AttributeBytesRawList::AddAttributeBytes(const AttributeBytes& record) {
+    m_oRecordBytes.append(record.GetAttributeBytesState());
+    m_dwLength = static_cast<DWORD>(m_oRecordBytes.size());
+}
+
+void AttributeBytesRawList::DeleteAllAttributeBytes() {
+    m_oRecordBytes.clear();
+    m_dwLength = 0;
+}
+
+ByteBuffer AttributeBytesRawList::GetAttributeBytesRawListState() const {
+    ByteBuffer state = ByteBuffer::createFromLongValue(static_cast<LONG>(kRawListMagic));
+    state.append(m_oRecordBytes);
+    return state;
+}
+
+void AttributeBytesRawList::ImportAttributeBytesRawListState(const ByteBuffer& state) {
+    unsigned char* cursor = const_cast<unsigned char*>(state.data());
+    unsigned int remaining = static_cast<unsigned int>(state.size());
+    DWORD magic = static_cast<DWORD>(ByteBuffer::WalkBufferToGetLong(cursor, remaining));
+    if (magic != kRawListMagic) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
+    m_oRecordBytes.setWithLpbyte(cursor, remaining);
+    m_dwLength = static_cast<DWORD>(m_oRecordBytes.size());
+}
+
+void AttributeBytesRawList::ImportFromIndexedList(const AttributeBytesIndexedList& list) {
+    DeleteAllAttributeBytes();
+    AttributeBytesIndexedListIterator iterator = list.GetIndexedListIterator();
+    while (list.IsValidIndexedListIterator(iterator)) {
+        AddAttributeBytes(list.GetAttributeBytesRefFromIndexedListIterator(iterator));
+        list.IncrementIndexedListIterator(iterator);
+    }
+}
+
+bool AttributeBytesRawList::IsValidRawListIterator(const AttributeBytesRawListIterator& iterator) const {
+    return iterator.GetOffset() < m_dwLength;
+}
+
+AttributeBytesSharedPtr AttributeBytesRawList::GetNextAttributeBytesFromRawListIterator(
+    AttributeBytesRawListIterator& iterator) const {
+    if (!IsValidRawListIterator(iterator)) ZLR_THROW_EMPTY(ExceptionIndexOutOfBounds);
+    unsigned char* cursor = const_cast<unsigned char*>(m_oRecordBytes.data()) + iterator.GetOffset();
+    unsigned int remaining = m_dwLength - iterator.GetOffset();
+    AttributeBytesSharedPtr record = AttributeBytes::WalkBufferToCreateAttributeBytes(cursor, remaining);
+    iterator.SetOffset(m_dwLength - remaining);
+    return record;
+}
+
+bool AttributeBytesRawList::operator==(const AttributeBytesRawList& other) const {
+    return m_oRecordBytes == other.m_oRecordBytes;
+}
+
+const AttributeBytesRawListIterator& AttributeBytesRawList::GetRawListIteratorFromGenericIterator(
+    const AttributeBytesListIterator& iterator) {
+    const AttributeBytesRawListIterator* raw = dynamic_cast<const AttributeBytesRawListIterator*>(&iterator);
+    if (raw == nullptr) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    return *raw;
+}
+
+AttributeBytesRawListIterator& AttributeBytesRawList::GetRawListIteratorFromGenericIterator(
+    AttributeBytesListIterator& iterator) {
+    AttributeBytesRawListIterator* raw = dynamic_cast<AttributeBytesRawListIterator*>(&iterator);
+    if (raw == nullptr) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    return *raw;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Makes a default value of the kind a type code names.
+#include <memory>
+#include "AttributeBytesValue.h"
+#include "KqUtilApi.h"
+
+class KQUTIL_API AttributeBytesValueFactory {
+public:
+    AttributeBytesValueFactory() = default;
+    ~AttributeBytesValueFactory() = default;
+
+    // Codes 2 to 12; any other code (1 included) raises ExceptionUnhandledSyntax.
+    std::unique_ptr<AttributeBytesValue> CreateAttributeBytesValue(
+        AttributeBytesValue::AttributeBytesValueEnum code) const;
+};
