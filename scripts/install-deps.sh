@@ -6,6 +6,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev
   libsqlite3-dev
+  libxml2-dev libxml2-utils
+  zlib1g-dev cabextract gcab
 )
 
 missing=()

@@ -1,0 +1,108 @@
+#pragma once
+// The cabinet file format: record layouts, the data-block checksum and the
+// MSZIP block codec on zlib. Shared by the writer and the reader.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+#include <zlib.h>
+
+namespace kqcab {
+
+// Header: "MSCF", reserved, cbCabinet, reserved, coffFiles, reserved,
+// versionMinor, versionMajor, cFolders, cFiles, flags, setID, iCabinet.
+constexpr std::size_t kHeaderSize = 36;
+constexpr std::size_t kHeaderReserveFieldsSize = 4;  // cbCFHeader, cbCFFolder, cbCFData
+constexpr std::size_t kFolderSize = 8;               // coffCabStart, cCFData, typeCompress
+constexpr std::size_t kFileSize = 16;                // cbFile, uoffFolderStart, iFolder, date, time, attribs
+constexpr std::size_t kDataSize = 8;                 // csum, cbData, cbUncomp
+constexpr std::uint8_t kVersionMinor = 3;
+constexpr std::uint8_t kVersionMajor = 1;
+
+constexpr std::uint16_t kFlagPrevCabinet = 0x0001;
+constexpr std::uint16_t kFlagNextCabinet = 0x0002;
+constexpr std::uint16_t kFlagReservePresent = 0x0004;
+
+constexpr std::uint16_t kFolderContinuedFromPrev = 0xFFFD;
+constexpr std::uint16_t kFolderContinuedToNext = 0xFFFE;
+constexpr std::uint16_t kFolderContinuedPrevAndNext = 0xFFFF;
+
+constexpr std::size_t kMaxHeaderReserve = 60000;
+constexpr std::size_t kMaxNameLength = 255;  // bytes, without the terminator
+constexpr std::size_t kBlockSize = 32768;    // uncompressed bytes in a full data block
+constexpr std::size_t kWindowSize = 32768;   // MSZIP history
+
+inline std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+inline std::uint32_t Get32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+inline void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+inline void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+// The cabinet checksum: little-endian 32-bit words XORed into seed; the
+// 1 to 3 bytes left over form one more word, first byte most significant.
+std::uint32_t Checksum(const std::uint8_t* data, std::size_t size, std::uint32_t seed);
+// The checksum of a data block as stored: over the data, then over cbData,
+// cbUncomp and the block's reserve (the bytes after csum in its header).
+std::uint32_t DataBlockChecksum(const std::uint8_t* headerAfterChecksum, std::size_t headerSize,
+                                const std::uint8_t* data, std::size_t dataSize);
+
+// The history both MSZIP directions keep: the last kWindowSize bytes.
+class MszipWindow {
+public:
+    void Append(const std::uint8_t* data, std::size_t size);
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    void Clear() { m_bytes.clear(); }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+// Compresses MSZIP blocks: "CK" and one complete raw deflate stream per
+// block, primed with the previous blocks' history.
+class MszipEncoder {
+public:
+    MszipEncoder();
+    ~MszipEncoder();
+    MszipEncoder(const MszipEncoder&) = delete;
+    MszipEncoder& operator=(const MszipEncoder&) = delete;
+
+    bool Ok() const { return m_ok; }
+    // Replaces out by the block of size (at most kBlockSize) bytes.
+    bool Encode(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out);
+    // A new folder starts without history.
+    void Reset() { m_window.Clear(); }
+
+private:
+    z_stream m_stream{};
+    bool m_ok = false;
+    MszipWindow m_window;
+};
+
+// Decompresses MSZIP blocks in folder order.
+class MszipDecoder {
+public:
+    MszipDecoder();
+    ~MszipDecoder();
+    MszipDecoder(const MszipDecoder&) = delete;
+    MszipDecoder& operator=(const MszipDecoder&) = delete;
+
+    bool Ok() const { return m_ok; }
+    // Decodes a block that must give exactly outSize (at most kBlockSize)
+    // bytes into out. Bytes after the end of the deflate stream are ignored.
+    bool Decode(const std::uint8_t* block, std::size_t size, std::uint8_t* out, std::size_t outSize);
+    void Reset() { m_window.Clear(); }
+
+private:
+    z_stream m_stream{};
+    bool m_ok = false;
+    MszipWindow m_window;
+};
+
+}  // namespace kqcab
