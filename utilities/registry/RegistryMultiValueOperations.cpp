@@ -1,0 +1,59 @@
+#include "RegistryMultiValueOperations.h"
+
+#include <algorithm>
+
+RegistryMultiValueOperations::RegistryMultiValueOperations() { m_maps.reserve(100); }
+
+RegistryMultiValueOperations::~RegistryMultiValueOperations() = default;
+
+value_entW& RegistryMultiValueOperations::AddValueEntry(const CZString& name) {
+    m_valueNames.push_back(name);
+    value_entW entry{};
+    entry.ve_valuename = const_cast<LPWSTR>(m_valueNames.back().c_str());
+    m_valueEntries.push_back(entry);
+    return m_valueEntries.back();
+}
+
+void RegistryMultiValueOperations::AddBooleanValueToOperateOn(const CZString& name, bool* variable) {
+    if (variable == nullptr) return;
+    value_entW& entry = AddValueEntry(name);
+    m_maps.push_back(std::make_unique<RegistryBoolDataMap>(name, entry, *variable));
+}
+
+void RegistryMultiValueOperations::AddLongValueToOperateOn(const CZString& name, LONG* variable) {
+    if (variable == nullptr) return;
+    value_entW& entry = AddValueEntry(name);
+    m_maps.push_back(std::make_unique<RegistryLongDataMap>(name, entry, *variable));
+}
+
+void RegistryMultiValueOperations::AddStringValueToOperateOn(const CZString& name, CZString* variable) {
+    if (variable == nullptr) return;
+    value_entW& entry = AddValueEntry(name);
+    m_maps.push_back(std::make_unique<RegistryStringDataMap>(name, entry, *variable));
+}
+
+void RegistryMultiValueOperations::AddBytesValueToOperateOn(const CZString& name, ByteBuffer* variable) {
+    if (variable == nullptr) return;
+    value_entW& entry = AddValueEntry(name);
+    m_maps.push_back(std::make_unique<RegistryBytesDataMap>(name, entry, *variable));
+}
+
+void RegistryMultiValueOperations::EnsureAllValuesExist(RegistryKey& key) {
+    for (const std::unique_ptr<RegistryDataMap>& map : m_maps) {
+        if (!map->DoesRegistryValueExist(key)) map->UpdateRegistryFromDataReference(key);
+    }
+}
+
+void RegistryMultiValueOperations::ReadAllFromRegistry(const RegistryKey& key) {
+    if (m_maps.empty()) return;
+    // The query wants one array; the maps keep referring to the deque's entries.
+    std::vector<value_entW> entries(m_valueEntries.begin(), m_valueEntries.end());
+    key.QueryMultipleValues(entries, m_queryBuffer);
+    std::copy(entries.begin(), entries.end(), m_valueEntries.begin());
+    for (const std::unique_ptr<RegistryDataMap>& map : m_maps) map->UpdateDataReferenceFromRegistryValue();
+}
+
+void RegistryMultiValueOperations::WriteAllToRegistry(RegistryKey& key) {
+    if (m_maps.empty()) return;
+    for (const std::unique_ptr<RegistryDataMap>& map : m_maps) map->UpdateRegistryFromDataReference(key);
+}
