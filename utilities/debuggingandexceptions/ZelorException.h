@@ -40,6 +40,21 @@ public:
     // Never throws.
     static CZString GetExceptionDescription(const std::exception& e);
 
+    // Shows e (may be null) to the user in an error box titled with the
+    // owner's text (or its parent's, or the library's error title); the
+    // title argument does not take part. suppressDisplay shows nothing;
+    // forceDisplay shows it even where no user may see it (spooler,
+    // services), where it is otherwise left out. file, line, function,
+    // stack and extra are the caller's record and change nothing shown.
+    static void DisplayExceptionMessage(bool forceDisplay, bool suppressDisplay, const std::exception* e,
+                                        const CZString& file, int line, const CZString& function,
+                                        const ExecutionContextStack* stack, HWND owner, const CZString& title,
+                                        const CZString& extra);
+    static void DisplayExceptionMessage(bool forceDisplay, bool suppressDisplay, const std::exception* e,
+                                        const CZString& file, int line, const CZString& function,
+                                        const ExecutionContextStack* stack, HWND owner, UINT titleId,
+                                        const CZString& extra);
+
     // Debugger hooks of the throw sites and assertions; both answer false.
     static bool AllowForExceptionDebug(const CZString& className, const CZString& text, const CZString& file,
                                        int line, const CZString& function, bool stackAttached,

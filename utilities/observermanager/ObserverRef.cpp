@@ -1,12 +1,8 @@
 #include "ObserverRef.h"
 
+#include "DebugMessageCategories.h"
 #include "IObserver.h"
 #include "Notification.h"
-
-namespace {
-// The "observer" debug-message category.
-const UINT64 kObserverCategoryMask = UINT64(1) << 28;
-}  // namespace
 
 ObserverRef::ObserverRef(IObserver* observer, unsigned priority)
     : m_observer(observer), m_ownsObserver(false), m_uiObserverId(0), m_observerExists(true), m_uiPriority(priority) {}
@@ -22,7 +18,7 @@ ObserverRef::~ObserverRef() {
 
 void ObserverRef::ProcessNotification(const INotification& notification, unsigned) {
     if (!m_observerExists) return;
-    notification.Dump(false, kObserverCategoryMask);
+    notification.Dump(false, DebugCategory::Observer);
     m_observer->ProcessNotification(notification, m_uiPriority);
 }
 

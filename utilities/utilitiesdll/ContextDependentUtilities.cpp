@@ -2,6 +2,7 @@
 
 #include "platform/HostContext.h"
 #include "platform/WinMessageBox.h"
+#include "platform/WinRegistry.h"
 #include "platform/WinThread.h"
 
 namespace ZelorUtilities {
@@ -12,7 +13,47 @@ CZString ProcessModuleName() {
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     return getFileNameFromFullPath(CZString(path));
 }
+
+// The part before the first ",", with every backslash turned into "/".
+CZString RegistryKeyPart(const CZString& name) {
+    int comma = name.Find(u',');
+    CZString part = comma >= 0 ? name.Left(comma) : name;
+    part.Replace(u'\\', u'/');
+    return part;
+}
 }  // namespace
+
+HKEY GetRegistryHiveByContext() {
+    return PlatformGetHostContext() == PlatformHostContext::Spooler ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
+
+CZString ConvertPortNameToRegistryKey(const CZString& portName) {
+    CZString key(u"PrinterPorts");
+    if (!portName.IsEmpty()) key += u'\\' + RegistryKeyPart(portName);
+    return key;
+}
+
+// A queue published under its hidden directory name would be keyed by the
+// server-relative name read from its printer data; that needs the printer
+// queue access that comes later, so every name is keyed as given.
+CZString ConvertPrinterNameToRegistryKey(const CZString& printerName, HANDLE printer) {
+    return RegistryKeyPart(printerName);
+}
+
+CZString ConvertPrinterNameToFilenameCompatible(const CZString& printerName, HANDLE printer) {
+    CZString name = ConvertPrinterNameToRegistryKey(printerName, printer);
+    name.MakeLower();
+    name.Replace(u"http://", u"http_");
+    for (WCHAR unsafe : {u'\\', u'/', u':', u'?', u'"', u'<', u'>', u'|'}) name.Replace(unsafe, u'_');
+    return name;
+}
+
+CZString CombinePrinterNameAndPortIntoRegistryKey(const CZString& printerName, const CZString& portName,
+                                                  HANDLE printer) {
+    CZString printerKey = ConvertPrinterNameToRegistryKey(printerName, printer);
+    CZString portKey = ConvertPortNameToRegistryKey(portName);
+    return printerKey.IsEmpty() ? portKey : printerKey + u'\\' + portKey;
+}
 
 bool MayBeANonInteractiveProcess() {
     PlatformHostContext context = PlatformGetHostContext();

@@ -136,4 +136,20 @@ KQUTIL_API bool MayBeANonInteractiveProcess();
 // message-box sink. Returns the button pressed (IDNO when nothing answers).
 KQUTIL_API int NoHangDebugMessageBox(HWND owner, const WCHAR* text, const WCHAR* caption, UINT style);
 
+// ---- Registry-key names of printers and ports ---------------------------------------------
+// HKEY_LOCAL_MACHINE in the spooler, HKEY_CURRENT_USER elsewhere.
+KQUTIL_API HKEY GetRegistryHiveByContext();
+// "PrinterPorts", then for a named port "\\" and the port name cut before its
+// first "," with every backslash turned into "/".
+KQUTIL_API CZString ConvertPortNameToRegistryKey(const CZString& portName);
+// The printer name cut before its first "," with every backslash turned
+// into "/".
+KQUTIL_API CZString ConvertPrinterNameToRegistryKey(const CZString& printerName, HANDLE printer);
+// The registry-key name in lower case, "http://" as "http_" and each of
+// \ / : ? " < > | as "_".
+KQUTIL_API CZString ConvertPrinterNameToFilenameCompatible(const CZString& printerName, HANDLE printer);
+// Printer key "\\" port key; the port key alone for an empty printer key.
+KQUTIL_API CZString CombinePrinterNameAndPortIntoRegistryKey(const CZString& printerName,
+                                                             const CZString& portName, HANDLE printer);
+
 }  // namespace ZelorUtilities

@@ -1,0 +1,99 @@
+// The progress bar control: range, position and step in the window bytes.
+#include "WindowManager.h"
+#include "platform/WinProgressBar.h"
+
+namespace kqplatform::wm {
+namespace {
+
+enum Slot { kLow = 0, kHigh = 1, kPosition = 2, kStep = 3, kSlots = 4 };
+
+LONG_PTR Get(HWND bar, Slot slot) { return GetWindowLongPtrW(bar, static_cast<int>(slot * sizeof(LONG_PTR))); }
+
+void Put(HWND bar, Slot slot, LONG_PTR value) {
+    SetWindowLongPtrW(bar, static_cast<int>(slot * sizeof(LONG_PTR)), value);
+}
+
+LONG_PTR Clamp(HWND bar, LONG_PTR position) {
+    LONG_PTR low = Get(bar, kLow);
+    LONG_PTR high = Get(bar, kHigh);
+    if (position < low) return low;
+    if (position > high) return high;
+    return position;
+}
+
+LRESULT OldRange(HWND bar) {
+    return MAKELONG(static_cast<WORD>(Get(bar, kLow)), static_cast<WORD>(Get(bar, kHigh)));
+}
+
+LRESULT SetRange(HWND bar, LONG_PTR low, LONG_PTR high) {
+    LRESULT old = OldRange(bar);
+    Put(bar, kLow, low);
+    Put(bar, kHigh, high < low ? low : high);
+    Put(bar, kPosition, Clamp(bar, Get(bar, kPosition)));
+    return old;
+}
+
+LRESULT SetPosition(HWND bar, LONG_PTR position) {
+    LONG_PTR old = Get(bar, kPosition);
+    Put(bar, kPosition, Clamp(bar, position));
+    return old;
+}
+
+LRESULT ProgressProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCREATE:
+        Put(bar, kHigh, 100);
+        Put(bar, kStep, 10);
+        return DefWindowProcW(bar, message, wParam, lParam);
+    case PBM_SETRANGE:
+        return SetRange(bar, LOWORD(lParam), HIWORD(lParam));
+    case PBM_SETRANGE32:
+        return SetRange(bar, static_cast<int>(wParam), static_cast<int>(lParam));
+    case PBM_GETRANGE: {
+        auto* range = reinterpret_cast<PBRANGE*>(lParam);
+        if (range != nullptr) {
+            range->iLow = static_cast<int>(Get(bar, kLow));
+            range->iHigh = static_cast<int>(Get(bar, kHigh));
+        }
+        return wParam ? Get(bar, kLow) : Get(bar, kHigh);
+    }
+    case PBM_SETPOS:
+        return SetPosition(bar, static_cast<int>(wParam));
+    case PBM_DELTAPOS:
+        return SetPosition(bar, Get(bar, kPosition) + static_cast<int>(wParam));
+    case PBM_GETPOS:
+        return Get(bar, kPosition);
+    case PBM_SETSTEP: {
+        LONG_PTR old = Get(bar, kStep);
+        Put(bar, kStep, static_cast<int>(wParam));
+        return old;
+    }
+    case PBM_STEPIT: {
+        LONG_PTR old = Get(bar, kPosition);
+        LONG_PTR low = Get(bar, kLow);
+        LONG_PTR span = Get(bar, kHigh) - low;
+        LONG_PTR next = old + Get(bar, kStep);
+        if (span > 0 && next > low + span) next = low + (next - low) % span;
+        Put(bar, kPosition, Clamp(bar, next));
+        return old;
+    }
+    default:
+        return DefWindowProcW(bar, message, wParam, lParam);
+    }
+}
+
+struct Registrar {
+    Registrar() {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
+        windowClass.lpfnWndProc = ProgressProc;
+        windowClass.cbWndExtra = kSlots * sizeof(LONG_PTR);
+        windowClass.lpszClassName = PROGRESS_CLASSW;
+        RegisterSystemClass(windowClass);
+    }
+};
+const Registrar g_registrar;
+
+}  // namespace
+}  // namespace kqplatform::wm

@@ -1,0 +1,5 @@
+#include "MicrosoftComLibrary.h"
+
+#include <libxml/parser.h>
+
+MicrosoftComLibrary::MicrosoftComLibrary() { xmlInitParser(); }

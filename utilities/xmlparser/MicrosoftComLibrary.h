@@ -1,0 +1,11 @@
+#pragma once
+// Readies the XML library for the thread that constructs it; every parser
+// carries one. There is nothing to undo at destruction.
+#include "KqUtilApi.h"
+
+class KQUTIL_API MicrosoftComLibrary {
+public:
+    MicrosoftComLibrary();
+    MicrosoftComLibrary(const MicrosoftComLibrary&) = delete;
+    MicrosoftComLibrary& operator=(const MicrosoftComLibrary&) = delete;
+};

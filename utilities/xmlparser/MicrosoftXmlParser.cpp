@@ -1,0 +1,133 @@
+#include "MicrosoftXmlParser.h"
+
+#include <algorithm>
+#include "Exceptions.h"
+#include "ThrowSupport.h"
+#include "XmlFiles.h"
+#include "ZelorUtilities.h"
+#include "ZpifParseException.h"
+#include "platform/WinError.h"
+#include "platform/WinFormatMessage.h"
+#include "platform/WinThread.h"
+
+namespace {
+
+bool EndsWithCodeUnits(const ByteBuffer& bytes, const unsigned char* tail, size_t count) {
+    return bytes.size() >= count && std::equal(tail, tail + count, bytes.end() - static_cast<long>(count));
+}
+
+// Drops one final line break (CR LF or LF CR, else LF) in the output's own
+// code-unit width: UTF-16 output starts with its byte-order mark.
+void DropFinalLineBreak(ByteBuffer& bytes) {
+    static const unsigned char kPairs[][4] = {{'\r', '\n'}, {'\n', '\r'}};
+    static const unsigned char kPairsLe[][4] = {{'\r', 0, '\n', 0}, {'\n', 0, '\r', 0}};
+    static const unsigned char kPairsBe[][4] = {{0, '\r', 0, '\n'}, {0, '\n', 0, '\r'}};
+    static const unsigned char kLf[] = {'\n'};
+    static const unsigned char kLfLe[] = {'\n', 0};
+    static const unsigned char kLfBe[] = {0, '\n'};
+    const unsigned char(*pairs)[4] = kPairs;
+    const unsigned char* lf = kLf;
+    size_t unit = 1;
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+        pairs = kPairsLe, lf = kLfLe, unit = 2;
+    } else if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
+        pairs = kPairsBe, lf = kLfBe, unit = 2;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (EndsWithCodeUnits(bytes, pairs[i], 2 * unit)) {
+            bytes.resize(bytes.size() - 2 * unit);
+            return;
+        }
+    }
+    if (EndsWithCodeUnits(bytes, lf, unit)) bytes.resize(bytes.size() - unit);
+}
+
+CZString SystemMessage(DWORD code) {
+    WCHAR* buffer = nullptr;
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                                  reinterpret_cast<WCHAR*>(&buffer), 0, nullptr);
+    if (length == 0 || buffer == nullptr) return CZString();
+    CZString text(buffer, static_cast<int>(length));
+    LocalFree(buffer);
+    text.TrimRight(u"\r\n");
+    return text;
+}
+
+}  // namespace
+
+MicrosoftXmlParser::MicrosoftXmlParser(const CZString& systemId, bool validate) : ZelorXmlParser(systemId, validate) {}
+
+MicrosoftXmlParser::~MicrosoftXmlParser() = default;
+
+bool MicrosoftXmlParser::parse(const CZString& fileName) {
+    if (!XmlFileExists(fileName)) return false;
+    ByteBuffer bytes = ReadXmlFile(fileName);
+    parse(bytes.data(), static_cast<UINT>(bytes.size()));
+    return true;
+}
+
+void MicrosoftXmlParser::parse(unsigned char* const bytes, UINT count) {
+    if (bytes == nullptr || count == 0) return;
+    bool loaded = false;
+    try {
+        m_document.setValidateOnParse(doValidationOnParse());
+        loaded = m_document.load(bytes, count, ZelorUtilities::getPathFromFileName(getSystemId()));
+    } catch (const ZpifParseException&) {
+        throw;
+    } catch (...) {
+        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_RAISED_DURING_PARSE, u"");
+    }
+    if (!loaded) ZLR_THROW_ZPIF(ZpifParseException::ERROR_REPORTED_DURING_PARSE, u"");
+}
+
+void MicrosoftXmlParser::convertToXmlStream(XmlOutputCallback& sink) {
+    if (sink.ExpectingEnhancedLegibilityXml()) {
+        convertToFormattedXmlStream(sink);
+        return;
+    }
+    bool saved = false;
+    try {
+        saved = Serialise(sink, false);
+    } catch (const ZpifParseException&) {
+        throw;
+    } catch (...) {
+        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_RAISED_DURING_XML_GENERATION, u"");
+    }
+    if (!saved) ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_RAISED_DURING_XML_GENERATION, u"");
+}
+
+void MicrosoftXmlParser::convertToFormattedXmlStream(XmlOutputCallback& sink) {
+    bool saved = false;
+    try {
+        saved = Serialise(sink, true);
+    } catch (const ZpifParseException&) {
+        throw;
+    } catch (...) {
+        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_RAISED_DURING_XML_GENERATION, u"");
+    }
+    if (!saved) ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_RAISED_DURING_XML_GENERATION, u"");
+}
+
+bool MicrosoftXmlParser::Serialise(XmlOutputCallback& sink, bool indented) {
+    ByteBuffer bytes;
+    if (m_document.save(bytes, indented) != S_OK) return false;
+    DropFinalLineBreak(bytes);
+    if (bytes.empty()) return true;
+    sink.HandleOutput(bytes.data(), static_cast<UINT>(bytes.size()));
+    sink.DoProcessingAtEndOfXmlOutput();
+    return true;
+}
+
+std::unique_ptr<XmlDomDocument> MicrosoftXmlParser::getDocument() {
+    return std::make_unique<MicrosoftDomDocument>(m_document);
+}
+
+CZString MicrosoftXmlParser::formatCOMExceptionDisplayString(const ZelorComException& error) {
+    DWORD code = static_cast<DWORD>(error.GetHresult());
+    CZString source = error.GetExceptionLocationFunctionName();
+    return ZelorUtilities::formatString(u"_com_error - Code=0x%lx. Message='%s'. Source='%s'. Description='%s'", code,
+                                        SystemMessage(code).c_str(), source.c_str(),
+                                        error.GetExceptionMesage().c_str());
+}

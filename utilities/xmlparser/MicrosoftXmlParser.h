@@ -1,0 +1,42 @@
+#pragma once
+// The XML parser on libxml2. Parse and serialisation failures raise
+// ZpifParseException: code 2 for malformed or (validating) invalid input,
+// 1 for other failures while parsing, 3 while serialising (the sink's own
+// exceptions included, a ZpifParseException passing unchanged). The
+// details of a parse error are in getParseError of the document
+// (MicrosoftDomDocument, from getDocument).
+//
+// Input is parsed without network access, without loading external
+// entities or type definitions named by the document, and with libxml2's
+// default bounds on entity expansion. A validating parse reads the
+// document's type definition from the system identifier's folder (see
+// MicrosoftDomDocument::load); the current directory is never changed.
+#include <memory>
+#include "MicrosoftComLibrary.h"
+#include "MicrosoftDom.h"
+#include "ZelorComException.h"
+#include "ZelorXmlParser.h"
+
+class KQUTIL_API MicrosoftXmlParser : public ZelorXmlParser {
+public:
+    MicrosoftXmlParser(const CZString& systemId, bool validate);
+    ~MicrosoftXmlParser() override;
+
+    bool parse(const CZString& fileName) override;
+    void parse(unsigned char* const bytes, UINT count) override;
+    // As written, with the XML declaration, without a final line break.
+    void convertToXmlStream(XmlOutputCallback& sink) override;
+    std::unique_ptr<XmlDomDocument> getDocument() override;
+    // Indented UTF-8 without an XML declaration or a final line break.
+    void convertToFormattedXmlStream(XmlOutputCallback& sink);
+
+    // "_com_error - Code=0x%lx. Message='%s'. Source='%s'. Description='%s'".
+    static CZString formatCOMExceptionDisplayString(const ZelorComException& error);
+
+private:
+    // False when the document cannot be saved.
+    bool Serialise(XmlOutputCallback& sink, bool indented);
+
+    MicrosoftComLibrary m_library;
+    MicrosoftDomDocument m_document;
+};

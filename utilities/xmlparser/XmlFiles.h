@@ -1,0 +1,10 @@
+#pragma once
+// Internal: whole-file reads by Windows-form name for the parser and the
+// type definitions it validates against.
+#include "ByteBuffer.h"
+#include "CZString.h"
+
+// True for an existing file (not a folder).
+bool XmlFileExists(const CZString& path);
+// The whole file; ExceptionCreateFileForReading or ExceptionReadFile on failure.
+ByteBuffer ReadXmlFile(const CZString& path);

@@ -1,0 +1,71 @@
+#include "XmlTree.h"
+
+#include <vector>
+#include "ThrowSupport.h"
+#include "platform/WinError.h"
+#include "platform/WinString.h"
+
+XmlTree::XmlTree(xmlDocPtr doc) : m_doc(doc) {}
+
+XmlTree::~XmlTree() {
+    // Roots first, while the document they point to still exists; nodes
+    // attached below another node go with it.
+    std::vector<xmlNodePtr> roots;
+    for (xmlNodePtr node : m_detached) {
+        if (node->parent == nullptr) roots.push_back(node);
+    }
+    for (xmlNodePtr node : roots) xmlFreeNode(node);
+    xmlFreeDoc(m_doc);
+}
+
+std::shared_ptr<XmlTree> NewEmptyXmlTree() {
+    xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    if (doc == nullptr) ZLR_THROW_COM(E_OUTOFMEMORY, u"");
+    return std::make_shared<XmlTree>(doc);
+}
+
+std::string ToXmlText(const CZString& text) {
+    int length = text.GetLength();
+    if (length == 0) return std::string();
+    int needed = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), length, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0) ZLR_THROW_COM(E_OUTOFMEMORY, u"");
+    std::string out(static_cast<size_t>(needed), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), length, &out[0], needed, nullptr, nullptr);
+    return out;
+}
+
+CZString FromXmlText(const char* text, size_t length) {
+    if (text == nullptr || length == 0) return CZString();
+    int count = static_cast<int>(length);
+    int needed = MultiByteToWideChar(CP_UTF8, 0, text, count, nullptr, 0);
+    if (needed <= 0) return CZString();
+    std::u16string out(static_cast<size_t>(needed), u'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text, count, &out[0], needed);
+    return CZString(out.c_str(), needed);
+}
+
+CZString FromXmlText(const xmlChar* text) {
+    if (text == nullptr) return CZString();
+    const char* narrow = reinterpret_cast<const char*>(text);
+    return FromXmlText(narrow, std::char_traits<char>::length(narrow));
+}
+
+std::string QualifiedXmlName(const xmlNode* node) {
+    std::string name = node->name != nullptr ? reinterpret_cast<const char*>(node->name) : "";
+    if (node->ns != nullptr && node->ns->prefix != nullptr) {
+        return std::string(reinterpret_cast<const char*>(node->ns->prefix)) + ":" + name;
+    }
+    return name;
+}
+
+void LinkAsLastChild(xmlNodePtr parent, xmlNodePtr child) {
+    child->parent = parent;
+    child->next = nullptr;
+    child->prev = parent->last;
+    if (parent->last != nullptr) {
+        parent->last->next = child;
+    } else {
+        parent->children = child;
+    }
+    parent->last = child;
+}

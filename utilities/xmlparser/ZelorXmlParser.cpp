@@ -1,0 +1,3 @@
+#include "ZelorXmlParser.h"
+
+ZelorXmlParser::~ZelorXmlParser() = default;
