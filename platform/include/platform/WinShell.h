@@ -1,0 +1,65 @@
+#pragma once
+// The shell's path test and its file operations (copy and delete of files
+// and whole folders), without any user interface: confirmations are
+// answered yes, progress and errors are not shown.
+#include "platform/PlatformApi.h"
+#include "platform/WinTypes.h"
+
+// True when the path names an existing file or folder.
+KQPLATFORM_API BOOL PathFileExistsW(LPCWSTR path);
+
+#define FO_MOVE 0x0001u
+#define FO_COPY 0x0002u
+#define FO_DELETE 0x0003u
+#define FO_RENAME 0x0004u
+
+#define FOF_MULTIDESTFILES 0x0001u
+#define FOF_SILENT 0x0004u
+#define FOF_RENAMEONCOLLISION 0x0008u
+#define FOF_NOCONFIRMATION 0x0010u
+#define FOF_ALLOWUNDO 0x0040u
+#define FOF_FILESONLY 0x0080u
+#define FOF_SIMPLEPROGRESS 0x0100u
+#define FOF_NOCONFIRMMKDIR 0x0200u
+#define FOF_NOERRORUI 0x0400u
+
+typedef WORD FILEOP_FLAGS;
+
+struct SHFILEOPSTRUCTW {
+    HWND hwnd;
+    UINT wFunc;
+    LPCWSTR pFrom;  // names, each 0-terminated, the list ending in an empty name
+    LPCWSTR pTo;
+    FILEOP_FLAGS fFlags;
+    BOOL fAnyOperationsAborted;
+    LPVOID hNameMappings;
+    LPCWSTR lpszProgressTitle;
+};
+typedef SHFILEOPSTRUCTW* LPSHFILEOPSTRUCTW;
+
+// FO_DELETE removes every source (the last component may hold wildcards):
+// files, read-only ones included, and folders with all they contain.
+// FO_COPY copies every source into the folder pTo, created when missing,
+// folders with all they contain, replacing files of the same name (read-only
+// ones too); a single
+// source without wildcards whose pTo does not exist is copied under that
+// name. FO_MOVE, FO_RENAME and FOF_MULTIDESTFILES are not offered
+// (ERROR_NOT_SUPPORTED). Answers 0 when everything succeeded, otherwise the
+// error of the first failure (the operation goes on with the other items).
+KQPLATFORM_API int SHFileOperationW(LPSHFILEOPSTRUCTW operation);
+
+#define SHGFI_EXETYPE 0x00002000u
+
+struct SHFILEINFOW {
+    HANDLE hIcon;
+    int iIcon;
+    DWORD dwAttributes;
+    WCHAR szDisplayName[MAX_PATH];
+    WCHAR szTypeName[80];
+};
+// Only SHGFI_EXETYPE is offered (other flags answer 0, ERROR_NOT_SUPPORTED):
+// a program the system can start here (a regular file with execute
+// permission that is an ELF image or begins with "#!") answers 0x4550, the
+// console-program form of Windows' answer; anything else 0.
+KQPLATFORM_API DWORD_PTR SHGetFileInfoW(LPCWSTR path, DWORD fileAttributes, SHFILEINFOW* info, UINT infoSize,
+                                        UINT flags);
