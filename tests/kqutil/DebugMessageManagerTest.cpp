@@ -276,14 +276,13 @@ TEST_F(DebugMessageManagerTest, SecondSetAsksForTheBeep) {
 
 namespace {
 // A debug-pad viewer: a window of class "MvzTraceWindow" on its own thread,
-// pumping until told to quit, recording every WM_COPYDATA it is sent.
+// pumping until told to quit, reading and deleting every atom it is posted.
 class Viewer {
 public:
-    explicit Viewer(LRESULT answer) {
+    Viewer() {
         {
             std::lock_guard<std::mutex> lock(s_mutex);
             s_received.clear();
-            s_answer = answer;
         }
         std::promise<HWND> created;
         auto window = created.get_future();
@@ -297,43 +296,56 @@ public:
                                               100, nullptr, nullptr, nullptr, nullptr));
             MSG message;
             while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+            DestroyWindow(m_window);
         });
         m_window = window.get();
     }
-    ~Viewer() {
+    ~Viewer() { Stop(); }
+    void Stop() {
+        if (!m_thread.joinable()) return;
         PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
         m_thread.join();
     }
     HWND Window() const { return m_window; }
-    static std::vector<std::pair<ULONG_PTR, std::u16string>> Received() {
+    // Waits (bounded) until count lines have arrived.
+    static std::vector<std::u16string> Received(size_t count) {
+        for (int i = 0; i < 2000; ++i) {
+            {
+                std::lock_guard<std::mutex> lock(s_mutex);
+                if (s_received.size() >= count) return s_received;
+            }
+            Sleep(1);
+        }
         std::lock_guard<std::mutex> lock(s_mutex);
         return s_received;
     }
 
 private:
     static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message != WM_COPYDATA) return DefWindowProcW(window, message, wParam, lParam);
-        const COPYDATASTRUCT* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        const WCHAR* text = static_cast<const WCHAR*>(data->lpData);
+        if (message != RegisterWindowMessageW(u"*WM_TRACE_MSG_2_RECEIVER_FREES_ATOM")) {
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+        ATOM atom = static_cast<ATOM>(wParam);
+        WCHAR text[256] = {};
+        UINT length = GlobalGetAtomNameW(atom, text, 256);
+        GlobalDeleteAtom(atom);
         std::lock_guard<std::mutex> lock(s_mutex);
-        s_received.emplace_back(data->dwData, std::u16string(text, data->cbData / sizeof(WCHAR) - 1));
-        return s_answer;
+        s_received.emplace_back(text, length);
+        return ZDebugPadManager::kViewerAcknowledged;
     }
 
     static std::mutex s_mutex;
-    static std::vector<std::pair<ULONG_PTR, std::u16string>> s_received;
-    static LRESULT s_answer;
+    static std::vector<std::u16string> s_received;
     std::thread m_thread;
     DWORD m_threadId = 0;
     HWND m_window = nullptr;
 };
 std::mutex Viewer::s_mutex;
-std::vector<std::pair<ULONG_PTR, std::u16string>> Viewer::s_received;
-LRESULT Viewer::s_answer = TRUE;
+std::vector<std::u16string> Viewer::s_received;
 }  // namespace
 
 TEST_F(DebugMessageManagerTest, DebugPadGetsLongLinesInPieces) {
-    Viewer viewer(TRUE);
+    Viewer viewer;
     ASSERT_NE(viewer.Window(), nullptr);
     DebugMessageManager manager;
     manager.GetDebugMessageConfiguration().SetUseZDebugPad(true);
@@ -343,32 +355,33 @@ TEST_F(DebugMessageManagerTest, DebugPadGetsLongLinesInPieces) {
     manager.AddMessage(false, DebugMessageCategories(), DebugMessageCategories(), Message(text.c_str()));
     manager.AddMessage(false, DebugMessageCategories(), DebugMessageCategories(), Message(u"short"));
 
-    auto received = Viewer::Received();
+    // A 600-character line goes as three atoms of 255, 255 and 90 characters.
+    auto received = Viewer::Received(4);
     ASSERT_EQ(received.size(), 4u);
     std::u16string line = text + u"\r\n";
-    EXPECT_EQ(received[0].second, line.substr(0, 255));
-    EXPECT_EQ(received[1].second, line.substr(255, 255));
-    EXPECT_EQ(received[2].second, line.substr(510));
-    EXPECT_EQ(received[2].second.size(), 90u);
-    EXPECT_EQ(received[3].second, u"short\r\n");
-    UINT tag = RegisterWindowMessageW(u"*WM_TRACE_MSG_2_RECEIVER_FREES_ATOM");
-    for (const auto& piece : received) EXPECT_EQ(piece.first, static_cast<ULONG_PTR>(tag));
+    EXPECT_EQ(received[0], line.substr(0, 255));
+    EXPECT_EQ(received[1], line.substr(255, 255));
+    EXPECT_EQ(received[2], line.substr(510));
+    EXPECT_EQ(received[2].size(), 90u);
+    EXPECT_EQ(received[3], u"short\r\n");
 }
 
 TEST_F(DebugMessageManagerTest, DebugPadWithoutViewerSendsNothingEver) {
     ZDebugPadManager pad;
     EXPECT_EQ(pad.AppendDebugMsg(CZString(u"nobody listens")), 0);
-    Viewer late(TRUE);
+    Viewer late;
     EXPECT_EQ(pad.AppendDebugMsg(CZString(u"decided once")), 0);
-    EXPECT_TRUE(Viewer::Received().empty());
+    EXPECT_TRUE(Viewer::Received(0).empty());
 }
 
-TEST_F(DebugMessageManagerTest, DebugPadGivesUpOnAViewerThatRefuses) {
-    Viewer viewer(FALSE);
+TEST_F(DebugMessageManagerTest, DebugPadGivesUpOnAViewerThatIsGone) {
+    Viewer viewer;
     ZDebugPadManager pad;
-    EXPECT_EQ(pad.AppendDebugMsg(CZString(u"first")), 0);
+    EXPECT_NE(pad.AppendDebugMsg(CZString(u"first")), 0);
+    ASSERT_EQ(Viewer::Received(1).size(), 1u);
+    viewer.Stop();  // posting now fails, and the send is not answered
     EXPECT_EQ(pad.AppendDebugMsg(CZString(u"second")), 0);
-    auto received = Viewer::Received();
-    ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0].second, u"first");
+    EXPECT_EQ(GlobalFindAtomW(u"second"), 0);  // the undelivered atom was deleted
+    EXPECT_EQ(pad.AppendDebugMsg(CZString(u"third")), 0);
+    EXPECT_EQ(Viewer::Received(1).size(), 1u);
 }

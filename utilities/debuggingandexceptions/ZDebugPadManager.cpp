@@ -37,13 +37,14 @@ int ZDebugPadManager::AppendLine(const CZString& text) {
     }
     if (!m_available) return 0;
 
-    COPYDATASTRUCT data;
-    data.dwData = m_registeredMessage;
-    data.cbData = static_cast<DWORD>((text.GetLength() + 1) * sizeof(WCHAR));
-    data.lpData = const_cast<WCHAR*>(text.c_str());
-    DWORD_PTR answer = 0;
-    LRESULT sent = SendMessageTimeoutW(m_viewerWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
-                                       SMTO_ABORTIFHUNG, kSendTimeoutMilliseconds, &answer);
-    if (sent == 0 || answer == 0) m_available = 0;
+    // The viewer reads the line from the atom and deletes the atom.
+    ATOM atom = GlobalAddAtomW(text.c_str());
+    if (atom == 0) return m_available;
+    if (!PostMessageW(m_viewerWindow, m_registeredMessage, atom, 0)) {
+        if (SendMessageW(m_viewerWindow, m_registeredMessage, atom, 0) != kViewerAcknowledged) {
+            GlobalDeleteAtom(atom);
+            m_available = 0;
+        }
+    }
     return m_available;
 }

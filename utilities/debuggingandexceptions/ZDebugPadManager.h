@@ -1,9 +1,10 @@
 #pragma once
 // Delivers debug lines to the external debug-pad viewer: the top-level
-// window of class "MvzTraceWindow". Each line is sent as WM_COPYDATA whose
-// dwData is the registered message "*WM_TRACE_MSG_2_RECEIVER_FREES_ATOM"
-// and whose data is the UTF-16 text with its terminator; the viewer answers
-// TRUE. Whether the viewer exists is decided once, on the first line.
+// window of class "MvzTraceWindow". Each line becomes a global atom posted
+// with the registered message "*WM_TRACE_MSG_2_RECEIVER_FREES_ATOM" (atom in
+// wParam); the viewer deletes the atom. When posting fails the message is
+// sent, and a viewer that does not answer 100 is given up for the rest of
+// the process. Whether the viewer exists is decided once, on the first line.
 #include "CZString.h"
 #include "KqUtilApi.h"
 #include "platform/WinTypes.h"
@@ -20,9 +21,8 @@ public:
     int AppendDebugMsg(const CZString& text);
     void Dump() const {}
 
-    // How long one line may wait for a viewer that does not read its queue;
-    // a viewer that misses it is given up for the rest of the process.
-    static const UINT kSendTimeoutMilliseconds = 2000;
+    // What the viewer answers a sent line it took.
+    static const LRESULT kViewerAcknowledged = 100;
 
 protected:
     int AppendLine(const CZString& text);
