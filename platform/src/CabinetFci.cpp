@@ -22,15 +22,7 @@ struct FolderData {
     std::uint64_t uncompressed = 0;
 };
 
-struct FileData {
-    std::uint32_t size = 0;
-    std::uint32_t folderOffset = 0;
-    std::uint16_t folder = 0;
-    std::uint16_t date = 0;
-    std::uint16_t time = 0;
-    std::uint16_t attributes = 0;
-    std::string name;
-};
+typedef kqcab::CabinetFileEntry FileData;
 
 // What FCICreate was given.
 struct FciCallbacks {

@@ -3,6 +3,7 @@
 // MSZIP block codec on zlib. Shared by the writer and the reader.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 #include <zlib.h>
 
@@ -103,6 +104,17 @@ private:
     z_stream m_stream{};
     bool m_ok = false;
     MszipWindow m_window;
+};
+
+// One file entry (CFFILE) as written and read.
+struct CabinetFileEntry {
+    std::uint32_t size = 0;
+    std::uint32_t folderOffset = 0;
+    std::uint16_t folder = 0;
+    std::uint16_t date = 0;
+    std::uint16_t time = 0;
+    std::uint16_t attributes = 0;
+    std::string name;
 };
 
 }  // namespace kqcab

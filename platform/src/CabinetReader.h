@@ -42,16 +42,6 @@ struct CabinetFolder {
     std::uint16_t compression = 0;
 };
 
-struct CabinetFileEntry {
-    std::uint32_t size = 0;
-    std::uint32_t folderOffset = 0;
-    std::uint16_t folder = 0;
-    std::uint16_t date = 0;
-    std::uint16_t time = 0;
-    std::uint16_t attributes = 0;
-    std::string name;
-};
-
 class CabinetReader {
 public:
     explicit CabinetReader(CabinetSource& source);
