@@ -63,14 +63,13 @@ const RegressionCase kCases[] = {
      abfuzz::kDuplicateId},
     {"04 n 01 02 03 04 05 06 07 08 i x 09 01 00 00 00 0B 00 00 05 00 00 00 x 02", abfuzz::kNotEnoughBytes},
     // Stored-state blobs
-    // A header alone: an empty container when decoded on demand, refused when
-    // decoded on import.
-    {"05 10 00 00 00 01 00 07 20 00 00 00 00 00 00 00 00", abfuzz::kNotEnoughBytes},
+    // Bodies without a compressed-buffer footer are refused.
+    {"05 10 00 00 00 01 00 07 20 00 00 00 00 00 00 00 00", abfuzz::kOtherRefusal},
     {"05 10 00 00 00 01 00 07 20 00 00 00 00 00 00 00", abfuzz::kBadPersistentFormat},
     {"05 10 00 00 00 01 00 07 21 00 00 00 00 00 00 00 00", abfuzz::kBadPersistentFormat},
-    {"05 10 00 00 00 01 00 07 20 00 00 00 00 00 00 00 00 n", abfuzz::kNotEnoughBytes},
+    {"05 10 00 00 00 01 00 07 20 00 00 00 00 00 00 00 00 n", abfuzz::kOtherRefusal},
     {"05 10 00 00 00 01 00 07 20 00 00 00 00 00 00 00 00 i 01 02 03 04 05 06 07 08 i x",
-     abfuzz::kBadAttributeBytesFormat},
+     abfuzz::kOtherRefusal},
 };
 
 }  // namespace

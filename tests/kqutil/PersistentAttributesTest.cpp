@@ -2,6 +2,7 @@
 
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesSamples.h"
+#include "CabCompressedBuffer.h"
 #include "DriverVersion.h"
 #include "Exceptions.h"
 #include "PersistentAttributes.h"
@@ -134,8 +135,9 @@ TEST(PersistentAttributesTest, DamagedContentFailsWhenDecoded) {
     EXPECT_THROW(PersistentAttributes::DumpStateData(damaged, true), ExceptionMissingOrBadAttributeBytesFormat);
     PersistentAttributes::DumpStateData(damaged, false);
 
-    // A header alone carries an empty container.
-    EXPECT_TRUE(PersistentAttributes(header, true, nullptr).GetAttributeBytesNameSpaces().IsEmpty());
+    // A header alone has no compressed-buffer footer.
+    EXPECT_THROW(PersistentAttributes(header, true, nullptr).GetAttributeBytesNameSpaces(),
+                 ExceptionMissingOrBadCompressedBufferFooter);
 }
 
 TEST(PersistentAttributesTest, ContentAndVersionStamps) {
@@ -179,4 +181,64 @@ TEST(PersistentAttributesTest, HeaderChecks) {
     EXPECT_EQ(PersistentAttributes::GetDataModelDocPropNameSpaceId().GetNameSpaceId(), 1);
     EXPECT_EQ(PersistentAttributes::GetDataModelDevicePropNameSpaceId().GetNameSpaceId(), 2);
     EXPECT_EQ(PersistentAttributes::GetMsDeviceCapabilitiesNameSpaceId().GetNameSpaceId(), 3);
+}
+
+TEST(PersistentAttributesTest, BodyIsACompressedBufferOfTheContainer) {
+    // Large settings: many namespaces of many records, and a big blob value.
+    AttributeBytesNameSpaces large;
+    for (LONG space = 1; space <= 12; ++space) {
+        AttributeBytesIndexedList settings;
+        for (LONG feature = 1; feature <= 400; ++feature) {
+            CZString text;
+            text.Format(u"value %ld of namespace %ld", feature, space);
+            settings.SetAttributeBytes(AttributeBytesFeatureId(feature), AttributeBytesStringValue(text));
+        }
+        ByteBuffer blob;
+        for (int i = 0; i < 70000; ++i) blob.push_back(static_cast<unsigned char>((i * 31 + space) % 251));
+        settings.SetAttributeBytes(AttributeBytesFeatureId(1000), AttributeBytesDataBlobValue(blob));
+        AttributeBytesRawList records;
+        records.ImportFromIndexedList(settings);
+        large.SetNameSpaceAttributes(AttributeBytesNameSpacesId(space), records);
+    }
+    const AttributeBytesNameSpaces empty;
+
+    const AttributeBytesNameSpaces* const contents[] = {&large, &empty};
+    for (const AttributeBytesNameSpaces* content : contents) {
+        SCOPED_TRACE(content == &empty ? "empty" : "large");
+        ByteBuffer containerState;
+        content->GetAttributeBytesNameSpacesState(containerState);
+        ByteBuffer blob = PersistentAttributes(*content).GetPersistentAttributesState();
+
+        // The body is a compressed-buffer state that decodes to the container.
+        ByteBuffer body(blob.begin() + 16, blob.end());
+        std::unique_ptr<CabCompressedBuffer> compressed = CabCompressedBuffer::CreateWithBufferState(body);
+        EXPECT_EQ(compressed->GetOriginalDataSize(), static_cast<LONG>(containerState.size()));
+        ByteBuffer decoded;
+        compressed->GetOriginalData(decoded);
+        EXPECT_EQ(decoded, containerState);
+        if (content == &large) {
+            EXPECT_LT(body.size(), containerState.size() / 2);
+        }
+
+        for (bool keepCompressed : {false, true}) {
+            PersistentAttributes read(blob, keepCompressed, nullptr);
+            ByteBuffer back;
+            read.GetAttributeBytesNameSpaces().GetAttributeBytesNameSpacesState(back);
+            EXPECT_EQ(back, containerState);
+        }
+    }
+}
+
+TEST(PersistentAttributesTest, BodyStatingAnotherSizeIsRefused) {
+    ByteBuffer header = Header("10 00 00 00 01 00 07 20", RunningVersion());
+    ByteBuffer containerState;
+    WithNameSpace(1, abtest::TwoRecordList()).GetAttributeBytesNameSpacesState(containerState);
+    ByteBuffer body = PersistentAttributesBody::CreateBodyState(containerState);
+    ByteBuffer lying = body;
+    lying[lying.size() - 5] += 1;  // low byte of the stated original size
+    ByteBuffer blob = header;
+    blob.append(lying);
+    EXPECT_THROW(PersistentAttributes(blob, false, nullptr), ExceptionMissingOrBadCompressedBufferFooter);
+    PersistentAttributes lazy(blob, true, nullptr);
+    EXPECT_THROW(lazy.GetAttributeBytesNameSpaces(), ExceptionMissingOrBadCompressedBufferFooter);
 }

@@ -1,18 +1,18 @@
 #include "PersistentAttributesBody.h"
 
+#include "CabCompressedBuffer.h"
+
 ByteBuffer PersistentAttributesBody::CreateBodyState(const ByteBuffer& original) {
-    return StoreWithoutCompression(original);
+    CabCompressedBuffer compressed;
+    compressed.Store(original);
+    return compressed.GetCompressedBufferState();
 }
 
 void PersistentAttributesBody::GetOriginalData(const ByteBuffer& body, ByteBuffer& original,
                                                LONG& statedOriginalSize) {
-    ReadWithoutCompression(body, original, statedOriginalSize);
-}
-
-ByteBuffer PersistentAttributesBody::StoreWithoutCompression(const ByteBuffer& original) { return original; }
-
-void PersistentAttributesBody::ReadWithoutCompression(const ByteBuffer& body, ByteBuffer& original,
-                                                      LONG& statedOriginalSize) {
-    original = body;
-    statedOriginalSize = static_cast<LONG>(body.size());
+    std::unique_ptr<CabCompressedBuffer> compressed = CabCompressedBuffer::CreateWithBufferState(body);
+    ByteBuffer data;
+    compressed->GetOriginalData(data);
+    statedOriginalSize = compressed->GetOriginalDataSize();
+    original.swap(data);
 }

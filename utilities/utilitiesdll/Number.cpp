@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include "CriticalResource.h"
+#include "TextResourceLoader.h"
 #include "platform/WinString.h"
 
 namespace {
@@ -14,18 +15,37 @@ const UINT kTextGroupSeparator = 10235;
 const UINT kTextIntegerForm = 34606;
 const UINT kTextNegativeZeroForm = 34607;
 
+// An integer form from the text table is used as a format: it must hold
+// exactly one "%I64d" and no other conversion ("%%" aside).
+bool IsIntegerForm(const CZString& form) {
+    int conversions = 0;
+    for (int i = 0; i < form.GetLength(); ++i) {
+        if (form[i] != u'%') continue;
+        if (i + 1 < form.GetLength() && form[i + 1] == u'%') {
+            ++i;
+        } else if (form.Mid(i, 5) == u"%I64d") {
+            ++conversions;
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    return conversions == 1;
+}
+
 // The number texts of the language text library: the decimal point (311),
 // the group separator (10235) and the integer forms (34606, and 34607 for a
-// negative value whose whole part is 0). That library is not part of kqutil
-// yet; until it is, every text is its default: ".", ",", "%I64d" and
-// "-%I64d". The integer forms take a 64-bit integer.
+// negative value whose whole part is 0), which take a 64-bit integer. A
+// missing text, or an integer form that is not one, gives the default: ".",
+// ",", "%I64d" and "-%I64d".
 CZString LanguageNumberText(UINT textNumber) {
+    CZString text = TextResourceLoader::LoadStringW(textNumber);
     switch (textNumber) {
-        case kTextDecimalPoint: return CZString(u".");
-        case kTextGroupSeparator: return CZString(u",");
-        case kTextIntegerForm: return CZString(u"%I64d");
-        case kTextNegativeZeroForm: return CZString(u"-%I64d");
-        default: return CZString();
+        case kTextDecimalPoint: return text.IsEmpty() ? CZString(u".") : text;
+        case kTextGroupSeparator: return text.IsEmpty() ? CZString(u",") : text;
+        case kTextIntegerForm: return IsIntegerForm(text) ? text : CZString(u"%I64d");
+        case kTextNegativeZeroForm: return IsIntegerForm(text) ? text : CZString(u"-%I64d");
+        default: return text;
     }
 }
 

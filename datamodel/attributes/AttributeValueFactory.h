@@ -1,0 +1,11 @@
+#pragma once
+// AttributeValueFactory: the empty value of a syntax (scalars unspecified,
+// lists specified and empty).
+#include <memory>
+#include "AttributeValue.h"
+
+class KQCORE_API AttributeValueFactory {
+public:
+    // ExceptionUnhandledSyntax for AVTE_UNSPECIFIED and numbers outside 2..14.
+    std::unique_ptr<AttributeValue> CreateAttributeValue(AttributeValue::AttributeValueEnum syntax) const;
+};

@@ -1,0 +1,8 @@
+#include "AttributeValueLessComparison.h"
+#include "AttributeValue.h"
+
+AttributeValueLessComparison::~AttributeValueLessComparison() = default;
+
+bool AttributeValueLessComparison::operator()(const AttributeValue& a, const AttributeValue& b) const {
+    return a.LessThan(b);
+}

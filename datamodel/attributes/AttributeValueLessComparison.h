@@ -1,0 +1,11 @@
+#pragma once
+// Orders values by AttributeValue::LessThan; the list of values sorts with it.
+#include "KqCoreApi.h"
+
+class AttributeValue;
+
+class KQCORE_API AttributeValueLessComparison {
+public:
+    virtual ~AttributeValueLessComparison();
+    virtual bool operator()(const AttributeValue& a, const AttributeValue& b) const;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// FeatureListCache: per settings instance, the feature sets of the
+// list-of-features settings, by setting path (exact path order: item
+// indexes count). The results share the cached sets. Entries are never
+// evicted.
+#include <map>
+#include <set>
+#include "CZString.h"
+#include "ListOfValues.h"
+#include "SettingIdWithContext.h"
+#include "SharedFeatureIdSet.h"
+
+class KQCORE_API FeatureListCache {
+public:
+    using Features = SharedFeatureIdSet::Set;
+
+    // The name identifies the cache in diagnostics only; it is not kept.
+    explicit FeatureListCache(const CZString& name);
+    FeatureListCache(const FeatureListCache&) = delete;
+    FeatureListCache& operator=(const FeatureListCache&) = delete;
+    ~FeatureListCache();
+
+    // The cached set for the path; on a miss the set of the features that
+    // the list's option items hold (empty for no list), stored under a
+    // clone of the path.
+    SharedFeatureIdSet GetFeatureIdSet(const SettingIdWithContext& path, const ListOfValues* list);
+    // The cached set, or a new empty one; stores nothing.
+    SharedFeatureIdSet GetCachedFeatureIdSet(const SettingIdWithContext& path) const;
+    bool Contains(const SettingIdWithContext& path) const;
+    void Remove(const SettingIdWithContext& path);
+    // Adds the features to the path's set (created empty on a miss).
+    SharedFeatureIdSet RebuildFeatureIdSet(const SettingIdWithContext& path, const Features& features);
+    SharedFeatureIdSet RemoveFeatureId(const SettingIdWithContext& path, const FeatureId& feature);
+    // A fresh set holding exactly the features.
+    SharedFeatureIdSet RefreshFeatureIdSet(const SettingIdWithContext& path, const Features& features);
+
+private:
+    using PathPtr = SharedPtr<SettingIdWithContext>;
+    static PathPtr BorrowedKey(const SettingIdWithContext& path);
+    SharedFeatureIdSet& FindOrStore(const SettingIdWithContext& path);
+
+    std::map<PathPtr, SharedFeatureIdSet> m_entries;
+};

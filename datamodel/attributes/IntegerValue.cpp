@@ -1,0 +1,60 @@
+#include "IntegerValue.h"
+
+#include "Number.h"
+#include "ZelorUtilities.h"
+
+IntegerValue::IntegerValue() : AttributeValue(AVTE_INTEGER, false) {}
+IntegerValue::IntegerValue(int value) : AttributeValue(AVTE_INTEGER, true), m_iValue(value) {}
+IntegerValue::IntegerValue(const CZString& text)
+    : AttributeValue(AVTE_INTEGER, true), m_iValue(Number(text).GetIntValue(0.499999)) {}
+IntegerValue::IntegerValue(const IntegerValue& other) = default;
+IntegerValue::~IntegerValue() = default;
+
+CZString IntegerValue::FormatCpssInteger(int value) {
+    return Number(static_cast<LONG>(value)).GetStringValue(0, 0.499999, false, false, true);
+}
+
+CZString IntegerValue::GetAsCpssString() const { return FormatCpssInteger(m_iValue); }
+
+std::unique_ptr<AttributeValue> IntegerValue::Clone() const {
+    return std::unique_ptr<AttributeValue>(new IntegerValue(*this));
+}
+std::unique_ptr<AttributeValue> IntegerValue::ShallowClone() const { return Clone(); }
+
+bool IntegerValue::IsEqual(const AttributeValue& other) const {
+    if (other.GetAttributeValueType() != AVTE_INTEGER) return false;
+    const IntegerValue& theirs = static_cast<const IntegerValue&>(other);
+    return AttributeValue::operator==(theirs) && m_iValue == theirs.m_iValue;
+}
+
+bool IntegerValue::Assign(const AttributeValue& other) {
+    if (other.GetAttributeValueType() != AVTE_INTEGER) return false;
+    *this = static_cast<const IntegerValue&>(other);
+    return true;
+}
+
+bool IntegerValue::LessThan(const AttributeValue& other) const {
+    if (other.GetAttributeValueType() != AVTE_INTEGER) return AttributeValue::operator<(other);
+    return m_iValue < static_cast<const IntegerValue&>(other).m_iValue;
+}
+
+CZString IntegerValue::GetDumpDisplayString(bool verbose) const {
+    return ZelorUtilities::formatString("%s: %ld", AttributeValue::GetDumpDisplayString(verbose).c_str(),
+                                        static_cast<LONG>(m_iValue));
+}
+
+void IntegerValue::Dump(bool) const {}
+
+void IntegerValue::SetValue(int value) {
+    ChangeScope change(*this);
+    m_iValue = value;
+    SetSpecifiedFlag(true);
+}
+
+IntegerValue& IntegerValue::operator=(const IntegerValue& other) {
+    if (this == &other) return *this;
+    ChangeScope change(*this);
+    AttributeValue::operator=(other);
+    m_iValue = other.m_iValue;
+    return *this;
+}

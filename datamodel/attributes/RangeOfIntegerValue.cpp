@@ -1,0 +1,91 @@
+#include "RangeOfIntegerValue.h"
+
+#include <climits>
+#include <utility>
+
+#include "ZelorUtilities.h"
+
+RangeOfIntegerValue::RangeOfIntegerValue() : AttributeValue(AVTE_RANGEOFINTEGER, false) {}
+
+RangeOfIntegerValue::RangeOfIntegerValue(int lower, int upper)
+    : AttributeValue(AVTE_RANGEOFINTEGER, true), m_iLower(lower), m_iUpper(upper) {
+    Normalise();
+}
+
+RangeOfIntegerValue::RangeOfIntegerValue(const CZString& lower, const CZString& upper)
+    : RangeOfIntegerValue(ReadLeadingInteger(lower), ReadLeadingInteger(upper)) {}
+
+RangeOfIntegerValue::RangeOfIntegerValue(const RangeOfIntegerValue& other) = default;
+RangeOfIntegerValue::~RangeOfIntegerValue() = default;
+
+int RangeOfIntegerValue::ReadLeadingInteger(const CZString& text) {
+    const WCHAR* p = text.c_str();
+    while (*p == u' ' || *p == u'\t' || *p == u'\n' || *p == u'\r' || *p == u'\v' || *p == u'\f') ++p;
+    bool negative = false;
+    if (*p == u'+' || *p == u'-') negative = *p++ == u'-';
+    long long value = 0;
+    for (; *p >= u'0' && *p <= u'9'; ++p) {
+        value = value * 10 + (*p - u'0');
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) value = INT_MAX;
+    if (value < INT_MIN) value = INT_MIN;
+    return static_cast<int>(value);
+}
+
+void RangeOfIntegerValue::Normalise() {
+    if (m_iUpper < m_iLower) std::swap(m_iLower, m_iUpper);
+}
+
+CZString RangeOfIntegerValue::GetAsCpssString() const {
+    return ZelorUtilities::formatString("%ldx%ld", static_cast<LONG>(m_iLower), static_cast<LONG>(m_iUpper));
+}
+
+std::unique_ptr<AttributeValue> RangeOfIntegerValue::Clone() const {
+    return std::unique_ptr<AttributeValue>(new RangeOfIntegerValue(*this));
+}
+std::unique_ptr<AttributeValue> RangeOfIntegerValue::ShallowClone() const { return Clone(); }
+
+bool RangeOfIntegerValue::IsEqual(const AttributeValue& other) const {
+    if (other.GetAttributeValueType() != AVTE_RANGEOFINTEGER) return false;
+    const RangeOfIntegerValue& theirs = static_cast<const RangeOfIntegerValue&>(other);
+    return AttributeValue::operator==(theirs) && m_iLower == theirs.m_iLower && m_iUpper == theirs.m_iUpper;
+}
+
+bool RangeOfIntegerValue::Assign(const AttributeValue& other) {
+    if (other.GetAttributeValueType() != AVTE_RANGEOFINTEGER) return false;
+    *this = static_cast<const RangeOfIntegerValue&>(other);
+    return true;
+}
+
+bool RangeOfIntegerValue::LessThan(const AttributeValue& other) const {
+    if (other.GetAttributeValueType() != AVTE_RANGEOFINTEGER) return AttributeValue::operator<(other);
+    const RangeOfIntegerValue& theirs = static_cast<const RangeOfIntegerValue&>(other);
+    if (m_iLower != theirs.m_iLower) return m_iLower < theirs.m_iLower;
+    return m_iUpper < theirs.m_iUpper;
+}
+
+CZString RangeOfIntegerValue::GetDumpDisplayString(bool verbose) const {
+    return ZelorUtilities::formatString("%s: (%ld, %ld)", AttributeValue::GetDumpDisplayString(verbose).c_str(),
+                                        static_cast<LONG>(m_iLower), static_cast<LONG>(m_iUpper));
+}
+
+void RangeOfIntegerValue::Dump(bool) const {}
+
+void RangeOfIntegerValue::SetValue(int lower, int upper) {
+    ChangeScope change(*this);
+    m_iLower = lower;
+    m_iUpper = upper;
+    SetSpecifiedFlag(true);
+    Normalise();
+}
+
+RangeOfIntegerValue& RangeOfIntegerValue::operator=(const RangeOfIntegerValue& other) {
+    if (this == &other) return *this;
+    ChangeScope change(*this);
+    AttributeValue::operator=(other);
+    m_iLower = other.m_iLower;
+    m_iUpper = other.m_iUpper;
+    return *this;
+}

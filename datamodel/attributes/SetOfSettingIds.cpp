@@ -1,0 +1,99 @@
+#include "SetOfSettingIds.h"
+
+SetOfSettingIds::PathPtr SetOfSettingIds::BorrowedKey(const SettingIdWithContext& path) {
+    return PathPtr(const_cast<SettingIdWithContext*>(&path), false);
+}
+
+SetOfSettingIds::SetOfSettingIds() = default;
+
+SetOfSettingIds::SetOfSettingIds(const SetOfSettingIds& other) { InsertCopyOfSettings(other); }
+
+SetOfSettingIds& SetOfSettingIds::operator=(const SetOfSettingIds& other) {
+    if (this == &other) return *this;
+    m_set.clear();
+    InsertCopyOfSettings(other);
+    return *this;
+}
+
+SetOfSettingIds::~SetOfSettingIds() = default;
+
+bool SetOfSettingIds::Contains(const SettingIdWithContext& path) const { return m_set.count(BorrowedKey(path)) != 0; }
+
+void SetOfSettingIds::InsertSetting(PathPtr& path) { m_set.insert(path); }
+
+void SetOfSettingIds::InsertSetting(const SettingIdWithContext& path) {
+    if (!Contains(path)) m_set.insert(PathPtr(path.Clone().release()));
+}
+
+void SetOfSettingIds::InsertSettings(const SetOfSettingIds& other) {
+    if (this == &other) return;
+    for (const PathPtr& path : other.m_set) m_set.insert(path);
+}
+
+void SetOfSettingIds::InsertCopyOfSettings(const SetOfSettingIds& other) {
+    if (this == &other) return;
+    for (const PathPtr& path : other.m_set) InsertSetting(*path);
+}
+
+void SetOfSettingIds::InsertSettingsAndSyncSource(SetOfSettingIds& source) {
+    if (this == &source) return;
+    Set synced;
+    for (const PathPtr& path : source.m_set) synced.insert(*m_set.insert(path).first);
+    source.m_set.swap(synced);
+}
+
+bool SetOfSettingIds::RemoveSetting(const SettingIdWithContext& path) { return m_set.erase(BorrowedKey(path)) != 0; }
+
+void SetOfSettingIds::RemoveEachThatStartsWith(const SettingIdWithContext& prefix) {
+    for (auto it = m_set.begin(); it != m_set.end();) it = (*it)->StartsWith(prefix) ? m_set.erase(it) : ++it;
+}
+
+void SetOfSettingIds::RemoveSettingsIfInThisSet(const SetOfSettingIds& other) {
+    if (this == &other) {
+        m_set.clear();
+        return;
+    }
+    for (auto it = m_set.begin(); it != m_set.end();) it = other.Contains(**it) ? m_set.erase(it) : ++it;
+}
+
+void SetOfSettingIds::RemoveUnsharedIds() {
+    for (auto it = m_set.begin(); it != m_set.end();) it = it->GetReferenceCount() < 2 ? m_set.erase(it) : ++it;
+}
+
+void SetOfSettingIds::ForEach(SettingIdWithContextOperator& op) const {
+    for (const PathPtr& path : m_set) op(path);
+}
+
+void SetOfSettingIds::ForEachConditionallyRemove(SettingIdWithContextOperator& op) {
+    for (auto it = m_set.begin(); it != m_set.end();) {
+        PathPtr copy = *it;
+        it = op(copy) ? m_set.erase(it) : ++it;
+    }
+}
+
+void SetOfSettingIds::ForEach(SettingIdWithContextOperator& op, SetOfSettingIds& target) {
+    if (this == &target) return;
+    for (auto it = m_set.begin(); it != m_set.end();) {
+        PathPtr copy = *it;
+        if (op(copy)) {
+            target.m_set.insert(copy);
+            it = m_set.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SetOfSettingIds::PopulateVector(std::vector<PathPtr>& out) const { out.assign(m_set.begin(), m_set.end()); }
+
+bool SetOfSettingIds::EnsureParentListOfValuesHaveItemIds() {
+    bool result = true;
+    Set changed;
+    for (auto it = m_set.begin(); it != m_set.end(); it = m_set.erase(it)) {
+        PathPtr path = *it;
+        if (!path->EnsureParentListOfValuesHaveItemIds()) result = false;
+        changed.insert(path);
+    }
+    m_set.swap(changed);
+    return result;
+}

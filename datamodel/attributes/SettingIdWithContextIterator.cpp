@@ -1,0 +1,7 @@
+#include "SettingIdWithContextIterator.h"
+#include "ThrowSupport.h"
+
+const AttributeId& SettingIdWithContextIterator::GetNext() {
+    if (!MoreAttributeIds()) ZLR_THROW_EMPTY(ExceptionIteratorOutOfBounds);
+    return *(*m_components)[m_position++];
+}

@@ -1,0 +1,18 @@
+#pragma once
+// SettingIdWithContextOperator: an operation applied to every member of a
+// set of setting ids. The base does nothing; derived operators override the
+// re-pointing form (which may make the pointer name another path) or the
+// visiting form.
+#include "KqCoreApi.h"
+#include "SettingIdWithContext.h"
+#include "SharedPtr.h"
+
+class KQCORE_API SettingIdWithContextOperator {
+public:
+    using PathPtr = SharedPtr<SettingIdWithContext, SharedPtrCompare<SettingIdWithContext>>;
+
+    virtual ~SettingIdWithContextOperator();
+    virtual bool operator()(PathPtr& first, PathPtr& second) const;
+    virtual bool operator()(PathPtr& path) const;
+    virtual void operator()(const PathPtr& path) const;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// ValueId: names one option value by its number. Caches nothing: every
+// look-up goes to the calling thread's value dictionary.
+#include <memory>
+#include <vector>
+#include "AttributeId.h"
+#include "AttributeValue.h"
+#include "DataModelIds.h"
+
+class FeatureId;
+class FeatureIdList;
+class ValueDictionaryRow;
+
+class KQCORE_API ValueId : public AttributeId {
+public:
+    // The wildcard value.
+    ValueId();
+    ValueId(DataModelIds::tagValueEnum value);
+    // ExceptionUnknownKeyRequest when the feature has no value of that keyword.
+    ValueId(const FeatureId& feature, const CZString& keyword);
+    ValueId(const ValueId& other);
+    ValueId& operator=(const ValueId& other);
+    ~ValueId() override;
+
+    bool IsDynamicallyGeneratedAttributeId() const override;
+    bool IsWildcard() const override;
+    bool ContainsWildcard() const override;
+    unsigned int GetValueForChecksum() const override;
+    // Empty for the wildcard.
+    CZString GetAsCpssString() const override;
+    std::unique_ptr<AttributeId> Clone() const override;
+    bool IsEqual(const AttributeId& other) const override;
+    bool IsEqualWithWildcards(const AttributeId& other) const override;
+    bool IsEqualWithWildcardsOnlyOnRight(const AttributeId& other) const override;
+    bool LessThan(const AttributeId& other) const override;
+    CZString GetDumpDisplayString(bool verbose) const override;
+    void Dump(bool verbose) const override;
+
+    DataModelIds::tagValueEnum GetValueEnum() const { return m_eValue; }
+    bool operator==(const ValueId& other) const { return m_eValue == other.m_eValue; }
+    bool operator!=(const ValueId& other) const { return m_eValue != other.m_eValue; }
+    bool operator<(const ValueId& other) const { return m_eValue < other.m_eValue; }
+
+    const CZString& GetValueName() const;
+    const CZString& GetDisplayString() const;
+    AttributeValue::AttributeValueEnum GetSyntax() const;
+    const FeatureIdList& GetAssociatedFeatures() const;
+    bool IsAssociatedWithThisFeature(const FeatureId& feature) const;
+    bool IsAssociatedWithAnyFeature() const;
+
+    static bool DoesValueIdExist(const FeatureId& feature, const CZString& keyword);
+    static bool DoesValueIdExist(DataModelIds::tagValueEnum value);
+    static CZString GetCpssDisplayStringForValueList(const std::vector<ValueId>& values);
+    static CZString GetVectorOfValuesDumpDisplayString(const std::vector<ValueId>& values);
+    // One shared empty string, whatever the arguments.
+    static const CZString& GetValueEnumDumpString(DataModelIds::tagValueEnum value, bool verbose);
+
+private:
+    const ValueDictionaryRow& GetRow() const;
+
+    DataModelIds::tagValueEnum m_eValue;
+};

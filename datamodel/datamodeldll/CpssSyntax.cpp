@@ -1,0 +1,20 @@
+#include "CpssSyntax.h"
+
+CZString CpssSyntax::GetDumpDisplayString(bool) const {
+    static const char* const kNames[] = {
+        "ECPSS_INTEGER",         "ECPSS_BOOLEAN",          "ECPSS_KEYWORD",
+        "ECPSS_ENUM",            "ECPSS_TEXT",             "ECPSS_NAME",
+        "ECPSS_URI",             "ECPSS_RANGE",            "ECPSS_MIMEMEDIA",
+        "ECPSS_RESOLUTION",      "ECPSS_OCTETSTRING",      "ECPSS_DATETIME",
+        "ECPSS_DIMENSION",       "ECPSS_RANGEOFDIMENSION", "ECPSS_KEYWORD_OR_NAME",
+        "ECPSS_COLLECTION",      "ECPSS_1SETOF",           "ECPSS_1SETOF_INTEGER",
+        "ECPSS_1SETOF_KEYWORD",  "ECPSS_1SETOF_ENUM",      "ECPSS_1SETOF_NAME",
+        "ECPSS_1SETOF_URI",      "ECPSS_1SETOF_TEXT",      "ECPSS_1SETOF_RANGE",
+        "ECPSS_1SETOF_MIMEMEDIA", "ECPSS_1SETOF_RESOLUTION", "ECPSS_1SETOF_OCTETSTRING",
+        "ECPSS_1SETOF_DATETIME", "ECPSS_1SETOF_DIMENSION", "ECPSS_1SETOF_RANGEOFDIMENSION",
+        "ECPSS_1SETOF_KEYWORD_OR_NAME", "ECPSS_1SETOF_COLLECTION",
+    };
+    static_assert(sizeof(kNames) / sizeof(kNames[0]) == ECPSS_1SETOF_COLLECTION - ECPSS_INTEGER + 1, "one name each");
+    if (m_eSyntax < ECPSS_INTEGER || m_eSyntax > ECPSS_1SETOF_COLLECTION) return CZString("UNKNOWN!");
+    return CZString(kNames[m_eSyntax - ECPSS_INTEGER]);
+}

@@ -1,0 +1,147 @@
+#pragma once
+// The look-up interfaces through which the ids read the feature, value and
+// capability dictionaries, and the calling thread's instance of each.
+//
+// Dictionaries are per thread: each thread builds its own on first use from
+// the process-wide factory installed for it (a thread without a factory sees
+// an empty dictionary). Each instance gets a process-unique serial so that an
+// id's cached row pointer is only ever used with the instance it came from.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+#include "AttributeValue.h"
+#include "CZString.h"
+#include "CpssSyntax.h"
+#include "DataModelIds.h"
+#include "KqCoreApi.h"
+
+class AttributeId;
+class FeatureIdList;
+class NestedAttributeId;
+
+// One feature row as the ids read it.
+class KQCORE_API FeatureDictionaryRow {
+public:
+    // The twenty property columns, in row order.
+    enum PropertyEnum : int {
+        PROP_MODE,
+        PROP_CAPABILITY_SOURCE,
+        PROP_REQUIRED,
+        PROP_MUTABILITY,
+        PROP_STATUS,
+        PROP_ZPIF_CAPABLE,
+        PROP_CODE_DRIVEN,
+        PROP_SAVE_IN_DEVMODE,
+        PROP_LOAD_DEVMODE,
+        PROP_SAVED_SETTINGS,
+        PROP_LOAD_SETTINGS,
+        PROP_SAVE_DEFAULTS,
+        PROP_LOAD_DEFAULTS,
+        PROP_DRIVER_DEFAULTS,
+        PROP_STOCK_LIST,
+        PROP_VALIDATE_CAPABILITIES,
+        PROP_KIND_OF_FEATURE,
+        PROP_PARENT_FEATURE,
+        PROP_MANAGED_PARENT,
+        PROP_DEFAULT_NAME,
+        PROP_COUNT
+    };
+
+    virtual ~FeatureDictionaryRow();
+    virtual DataModelIds::tagFeatureEnum GetFeatureEnum() const = 0;
+    virtual AttributeValue::AttributeValueEnum GetSyntax() const = 0;
+    virtual int GetProperty(PropertyEnum property) const = 0;
+    virtual const CpssSyntax& GetCpssSyntax() const = 0;
+    virtual const FeatureIdList& GetFeaturesWithSameValues() const = 0;
+    virtual const CZString& GetUniqueName() const = 0;
+    virtual const CZString& GetUniqueNameForDefaults() const = 0;
+    virtual const CZString& GetDisplayString() const = 0;
+    // Facts of the row's nested id.
+    virtual const NestedAttributeId& GetNestedAttributeId() const = 0;
+    virtual const CZString& GetNestedLeafName() const = 0;
+    // AVTE_UNSPECIFIED when the nested id names no syntax of its own.
+    virtual AttributeValue::AttributeValueEnum GetNestedUniqueSyntax() const = 0;
+    virtual const AttributeId& GetNestedResolvedAttributeId() const = 0;
+    // The path components, outermost first; empty for a single id.
+    virtual std::vector<const AttributeId*> GetNestedComponents() const = 0;
+};
+
+class KQCORE_API FeatureDictionaryInterface {
+public:
+    virtual ~FeatureDictionaryInterface();
+    // Null when absent; never throw.
+    virtual const FeatureDictionaryRow* FindFeature(DataModelIds::tagFeatureEnum feature) const = 0;
+    // By either name of a row (unique name, or name for defaults).
+    virtual const FeatureDictionaryRow* FindFeature(const CZString& name) const = 0;
+    virtual bool IsDeprecatedFeature(DataModelIds::tagFeatureEnum feature) const = 0;
+};
+
+// One value row as the ids read it.
+class KQCORE_API ValueDictionaryRow {
+public:
+    virtual ~ValueDictionaryRow();
+    virtual DataModelIds::tagValueEnum GetValueEnum() const = 0;
+    virtual const FeatureIdList& GetAssociatedFeatures() const = 0;
+    virtual bool IsAssociatedWith(DataModelIds::tagFeatureEnum feature) const = 0;
+    // The row's kind, a value syntax.
+    virtual AttributeValue::AttributeValueEnum GetSyntax() const = 0;
+    virtual const CZString& GetKeyword() const = 0;
+    virtual const CZString& GetDisplayString() const = 0;
+};
+
+class KQCORE_API ValueDictionaryInterface {
+public:
+    virtual ~ValueDictionaryInterface();
+    virtual const ValueDictionaryRow* FindValue(DataModelIds::tagValueEnum value) const = 0;
+    virtual const ValueDictionaryRow* FindValue(DataModelIds::tagFeatureEnum feature,
+                                                const CZString& keyword) const = 0;
+};
+
+// One capability row as the ids read it.
+class KQCORE_API CapabilityDictionaryRow {
+public:
+    virtual ~CapabilityDictionaryRow();
+    virtual DataModelIds::tagFeatureEnum GetFeatureEnum() const = 0;
+    virtual DataModelIds::CapabilityTypeEnum GetCapabilityTypeEnum() const = 0;
+    virtual const CZString& GetUniqueName() const = 0;
+    virtual AttributeValue::AttributeValueEnum GetSyntax() const = 0;
+    virtual const CpssSyntax& GetCpssSyntax() const = 0;
+    virtual DataModelIds::SpecScopeEnum GetSpecScopeEnum() const = 0;
+    virtual const NestedAttributeId& GetNestedAttributeId() const = 0;
+    virtual AttributeValue::AttributeValueEnum GetNestedUniqueSyntax() const = 0;
+    virtual const AttributeId& GetNestedResolvedAttributeId() const = 0;
+};
+
+class KQCORE_API CapabilityDictionaryInterface {
+public:
+    virtual ~CapabilityDictionaryInterface();
+    virtual const CapabilityDictionaryRow* FindCapability(DataModelIds::tagFeatureEnum feature,
+                                                          DataModelIds::CapabilityTypeEnum type) const = 0;
+    virtual const CapabilityDictionaryRow* FindCapability(const CZString& uniqueName) const = 0;
+    // The feature's rows in the dictionary's order.
+    virtual std::vector<const CapabilityDictionaryRow*> GetCapabilities(
+        DataModelIds::tagFeatureEnum feature) const = 0;
+};
+
+class KQCORE_API DataModelDictionaries {
+public:
+    template <class T>
+    using Factory = std::function<std::unique_ptr<T>()>;
+
+    // Process-wide; threads that already built their dictionary keep it.
+    static void SetFeatureDictionaryFactory(Factory<FeatureDictionaryInterface> factory);
+    static void SetValueDictionaryFactory(Factory<ValueDictionaryInterface> factory);
+    static void SetCapabilityDictionaryFactory(Factory<CapabilityDictionaryInterface> factory);
+
+    // The calling thread's instance, built on first use.
+    static const FeatureDictionaryInterface& GetFeatureDictionary();
+    static const ValueDictionaryInterface& GetValueDictionary();
+    static const CapabilityDictionaryInterface& GetCapabilityDictionary();
+    // The serial of the calling thread's instance (built on first use); never 0.
+    static std::uint64_t GetFeatureDictionarySerial();
+    static std::uint64_t GetCapabilityDictionarySerial();
+
+    // Frees the calling thread's dictionaries; the next use builds new ones.
+    static void ReleaseCallingThreadDictionaries();
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The system clock as a FILETIME and the conversions between FILETIME,
+// SYSTEMTIME, DOS date and time and local time. A FILETIME counts 100 ns
+// since 1601-01-01; SYSTEMTIME covers the years 1601 to 30827.
+#include "platform/PlatformApi.h"
+#include "platform/WinTypes.h"
+
+// The current UTC time.
+KQPLATFORM_API void GetSystemTimeAsFileTime(LPFILETIME systemTimeAsFileTime);
+
+// The calendar fields of a FILETIME, with the day of the week (0 Sunday).
+// ERROR_INVALID_PARAMETER for a time beyond 0x7FFFFFFFFFFFFFFF.
+KQPLATFORM_API BOOL FileTimeToSystemTime(const FILETIME* fileTime, LPSYSTEMTIME systemTime);
+// wDayOfWeek is not read. ERROR_INVALID_PARAMETER for a field out of its
+// range (a day the month does not have included).
+KQPLATFORM_API BOOL SystemTimeToFileTime(const SYSTEMTIME* systemTime, LPFILETIME fileTime);
+
+// DOS date: bits 0-4 day, 5-8 month, 9-15 years since 1980. DOS time: bits
+// 0-4 seconds / 2, 5-10 minute, 11-15 hour. The result is in the same time
+// base as the DOS fields (no zone is applied). ERROR_INVALID_PARAMETER for a
+// field out of its range.
+KQPLATFORM_API BOOL DosDateTimeToFileTime(WORD fatDate, WORD fatTime, LPFILETIME fileTime);
+
+// UTC to local time with the zone's offset as it is now (daylight saving
+// time included when it is in force now), whatever the date converted.
+KQPLATFORM_API BOOL FileTimeToLocalFileTime(const FILETIME* fileTime, LPFILETIME localFileTime);
+
+struct TIME_ZONE_INFORMATION;
+typedef TIME_ZONE_INFORMATION* LPTIME_ZONE_INFORMATION;
+// Local calendar time to UTC with the offset in force at that date. Only the
+// current zone is offered: timeZone must be null (ERROR_NOT_SUPPORTED
+// otherwise). A local time that a daylight-saving change skips or repeats
+// is resolved as the C library resolves it.
+KQPLATFORM_API BOOL TzSpecificLocalTimeToSystemTime(const TIME_ZONE_INFORMATION* timeZone,
+                                                    const SYSTEMTIME* localTime, LPSYSTEMTIME universalTime);

@@ -1,0 +1,147 @@
+#pragma once
+// A few feature rows for the path, list and nested-id tests, installed as
+// the feature dictionary of every thread for the lifetime of the object.
+#include <map>
+#include <memory>
+#include <vector>
+#include "DataModelDictionaries.h"
+#include "FeatureIdList.h"
+#include "NestedAttributeId.h"
+
+namespace kqcoretest {
+
+// Feature numbers of the small dictionary (media ones as the media table
+// numbers them).
+enum : int {
+    kJob = 2,
+    kMediaKey = 163,
+    kMediaSize = 164,
+    kMediaCol = 210,
+    kMediaColDatabase = 300,  // a list of collections
+    kMediaColContext = 301,   // twin of media-col
+    kFinishings = 302,        // a list of options
+    kOrphanContext = 303,     // a context twin without a plain feature
+    kLanguageCol = 310,
+    kLanguageVersion = 311,   // nested in kLanguageCol
+    kLanguageString = 312,    // list nested in kLanguageCol
+    kImpliedParent = 320,
+    kCopies = 330,
+};
+
+class SmallFeatureRow : public FeatureDictionaryRow {
+public:
+    SmallFeatureRow(int number, const char* name, AttributeValue::AttributeValueEnum syntax,
+                    AttributeValue::AttributeValueEnum uniqueSyntax, int parentType, NestedAttributeId nested)
+        : m_number(static_cast<DataModelIds::tagFeatureEnum>(number)),
+          m_name(name),
+          m_syntax(syntax),
+          m_uniqueSyntax(uniqueSyntax),
+          m_parentType(parentType),
+          m_nested(std::move(nested)) {
+        for (const NestedAttributeIdComponent& c : m_nested.GetComponents()) m_components.push_back(&c.GetAttributeId());
+    }
+    DataModelIds::tagFeatureEnum GetFeatureEnum() const override { return m_number; }
+    AttributeValue::AttributeValueEnum GetSyntax() const override { return m_syntax; }
+    int GetProperty(PropertyEnum property) const override {
+        if (property == PROP_PARENT_FEATURE) return m_parentType;
+        if (property == PROP_DEFAULT_NAME) return DataModelIds::DNE_NO_DEFAULT_NAME;
+        return 0;
+    }
+    const CpssSyntax& GetCpssSyntax() const override { return m_cpss; }
+    const FeatureIdList& GetFeaturesWithSameValues() const override { return m_same; }
+    const CZString& GetUniqueName() const override { return m_name; }
+    const CZString& GetUniqueNameForDefaults() const override { return m_name; }
+    const CZString& GetDisplayString() const override { return m_name; }
+    const NestedAttributeId& GetNestedAttributeId() const override { return m_nested; }
+    const CZString& GetNestedLeafName() const override { return m_name; }
+    AttributeValue::AttributeValueEnum GetNestedUniqueSyntax() const override { return m_uniqueSyntax; }
+    const AttributeId& GetNestedResolvedAttributeId() const override { return m_nested.GetAttributeId(); }
+    std::vector<const AttributeId*> GetNestedComponents() const override { return m_components; }
+
+private:
+    DataModelIds::tagFeatureEnum m_number;
+    CZString m_name;
+    AttributeValue::AttributeValueEnum m_syntax;
+    AttributeValue::AttributeValueEnum m_uniqueSyntax;
+    int m_parentType;
+    NestedAttributeId m_nested;
+    std::vector<const AttributeId*> m_components;
+    CpssSyntax m_cpss;
+    FeatureIdList m_same;
+};
+
+class SmallFeatureDictionary : public FeatureDictionaryInterface {
+public:
+    SmallFeatureDictionary() {
+        using AV = AttributeValue;
+        const int plain = DataModelIds::PFE_NOT_A_PARENT;
+        Add(kJob, "zdrv-job", AV::AVTE_LISTOFATTRIBUTES, AV::AVTE_UNSPECIFIED, plain, Flat(kJob));
+        Add(kMediaKey, "media-key", AV::AVTE_OPTION, AV::AVTE_UNSPECIFIED, plain, Flat(kMediaKey));
+        Add(kMediaSize, "media-size", AV::AVTE_PAGESIZE, AV::AVTE_UNSPECIFIED, plain, Flat(kMediaSize));
+        Add(kMediaCol, "media-col", AV::AVTE_LISTOFATTRIBUTES, AV::AVTE_UNSPECIFIED, DataModelIds::PFE_CONTEXT_PARENT,
+            Flat(kMediaCol));
+        NestedAttributeId database{ListOfValuesItemId(0)};
+        database.AddFeatureComponent(F(kMediaColDatabase), u"media-col-database", AV::AVTE_LISTOFVALUES, 1);
+        Add(kMediaColDatabase, "media-col-database", AV::AVTE_LISTOFATTRIBUTES, AV::AVTE_LISTOFVALUES, plain,
+            database);
+        Add(kMediaColContext, "media-col-context", AV::AVTE_LISTOFATTRIBUTES, AV::AVTE_UNSPECIFIED,
+            DataModelIds::PFE_CPSS_CONTEXT_PARENT, Flat(kMediaColContext));
+        NestedAttributeId finishings{ListOfValuesItemId(0)};
+        finishings.AddFeatureComponent(F(kFinishings), u"finishings", AV::AVTE_LISTOFVALUES, 1);
+        Add(kFinishings, "finishings", AV::AVTE_OPTION, AV::AVTE_LISTOFVALUES, plain, finishings);
+        Add(kOrphanContext, "orphan-context", AV::AVTE_LISTOFATTRIBUTES, AV::AVTE_UNSPECIFIED,
+            DataModelIds::PFE_CPSS_CONTEXT_PARENT, Flat(kOrphanContext));
+        Add(kLanguageCol, "natural-language-adjustment-col", AV::AVTE_LISTOFATTRIBUTES, AV::AVTE_UNSPECIFIED,
+            DataModelIds::PFE_CONTEXT_PARENT, Flat(kLanguageCol));
+        NestedAttributeId version{FeatureId(F(kLanguageVersion))};
+        version.AddFeatureComponent(F(kLanguageCol), u"natural-language-adjustment-col", AV::AVTE_LISTOFATTRIBUTES, 3);
+        Add(kLanguageVersion, "natural-language-adjustment-version", AV::AVTE_STRING, AV::AVTE_UNSPECIFIED, plain,
+            version);
+        NestedAttributeId string{ListOfValuesItemId(0)};
+        string.AddFeatureComponent(F(kLanguageCol), u"natural-language-adjustment-col", AV::AVTE_LISTOFATTRIBUTES, 3);
+        string.AddFeatureComponent(F(kLanguageString), u"natural-language-adjustment-string", AV::AVTE_LISTOFVALUES, 1);
+        Add(kLanguageString, "natural-language-adjustment-string", AV::AVTE_STRING, AV::AVTE_LISTOFVALUES, plain,
+            string);
+        Add(kImpliedParent, "implied-parent", AV::AVTE_LISTOFATTRIBUTES, AV::AVTE_UNSPECIFIED,
+            DataModelIds::PFE_IMPLIED_PARENT, Flat(kImpliedParent));
+        Add(kCopies, "copies", AV::AVTE_INTEGER, AV::AVTE_UNSPECIFIED, plain, Flat(kCopies));
+    }
+
+    const FeatureDictionaryRow* FindFeature(DataModelIds::tagFeatureEnum feature) const override {
+        auto found = m_byNumber.find(feature);
+        return found == m_byNumber.end() ? nullptr : found->second.get();
+    }
+    const FeatureDictionaryRow* FindFeature(const CZString& name) const override {
+        for (const auto& entry : m_byNumber)
+            if (entry.second->GetUniqueName() == name) return entry.second.get();
+        return nullptr;
+    }
+    bool IsDeprecatedFeature(DataModelIds::tagFeatureEnum) const override { return false; }
+
+    static DataModelIds::tagFeatureEnum F(int number) { return static_cast<DataModelIds::tagFeatureEnum>(number); }
+
+private:
+    static NestedAttributeId Flat(int number) { return NestedAttributeId(F(number)); }
+    void Add(int number, const char* name, AttributeValue::AttributeValueEnum syntax,
+             AttributeValue::AttributeValueEnum uniqueSyntax, int parentType, const NestedAttributeId& nested) {
+        m_byNumber[number].reset(new SmallFeatureRow(number, name, syntax, uniqueSyntax, parentType, nested));
+    }
+
+    std::map<int, std::unique_ptr<SmallFeatureRow>> m_byNumber;
+};
+
+// Installs the small dictionary for the test's thread.
+class SmallDictionaryScope {
+public:
+    SmallDictionaryScope() {
+        DataModelDictionaries::ReleaseCallingThreadDictionaries();
+        DataModelDictionaries::SetFeatureDictionaryFactory(
+            [] { return std::unique_ptr<FeatureDictionaryInterface>(new SmallFeatureDictionary()); });
+    }
+    ~SmallDictionaryScope() {
+        DataModelDictionaries::SetFeatureDictionaryFactory(nullptr);
+        DataModelDictionaries::ReleaseCallingThreadDictionaries();
+    }
+};
+
+}  // namespace kqcoretest
