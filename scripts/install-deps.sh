@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev
   libxml2-dev libxml2-utils
   zlib1g-dev cabextract gcab
+  libssl-dev
 )
 
 missing=()
