@@ -1,0 +1,60 @@
+#pragma once
+// The look-ups of the value dictionary over its rows: by value number through
+// the primary index; by feature and keyword, and by feature, through indexes
+// built on first use. The value dictionary holds one of these and adds its
+// table rows through GetDictionary().
+#include <memory>
+#include "Dictionary.h"
+#include "DictionaryKeyIndexes.h"
+#include "LazyDictionaryIndex.h"
+
+template <class Entry>
+class BasicValueDictionaryLookups {
+public:
+    BasicValueDictionaryLookups()
+        : m_enumIndex(&m_dictionary.AddIndex(std::make_unique<BasicValueEnumIndex<Entry>>())) {}
+
+    Dictionary<Entry>& GetDictionary() { return m_dictionary; }
+
+    // Rows added or re-keyed after construction are checked by the name index
+    // (built here if need be), so a repeated feature and keyword or a row
+    // without features is refused now and never breaks a later build.
+    void AddNewEntry(std::unique_ptr<Entry> entry) {
+        GetValueNameIndex();
+        m_dictionary.AddEntry(std::move(entry));
+    }
+    const Entry& ReplaceEntryAndReIndex(const Entry& oldEntry, Entry& replacement) {
+        GetValueNameIndex();
+        return m_dictionary.ReplaceEntryAndReIndex(oldEntry, replacement);
+    }
+
+    BasicValueNameIndex<Entry>& GetValueNameIndex() const { return m_nameIndex.Get(m_dictionary); }
+    BasicValueFeatureEnumIndex<Entry>& GetValueFeatureEnumIndex() const { return m_featureIndex.Get(m_dictionary); }
+
+    bool Exists(const DataModelIds::tagFeatureEnum& feature, const CZString& keyword) const {
+        BasicValueNameIndex<Entry>& index = GetValueNameIndex();
+        return index.Exists(index.MakeKeyValue(feature, keyword));
+    }
+    const Entry& GetValueEntryRef(const DataModelIds::tagFeatureEnum& feature, const CZString& keyword) const {
+        BasicValueNameIndex<Entry>& index = GetValueNameIndex();
+        return index.GetEntryRef(index.MakeKeyValue(feature, keyword));
+    }
+    bool AnyExist(const DataModelIds::tagFeatureEnum& feature) const {
+        return GetValueFeatureEnumIndex().AnyExist(feature);
+    }
+    unsigned int NumberOfEntries(const DataModelIds::tagFeatureEnum& feature) const {
+        return GetValueFeatureEnumIndex().NumberOfEntries(feature);
+    }
+    bool Exists(const DataModelIds::tagValueEnum& value) const { return m_enumIndex->Exists(value); }
+    const Entry& GetValueEntryRef(const DataModelIds::tagValueEnum& value) const {
+        return m_enumIndex->GetEntryRef(value);
+    }
+
+private:
+    mutable Dictionary<Entry> m_dictionary;
+    BasicValueEnumIndex<Entry>* m_enumIndex;
+    mutable LazyDictionaryIndex<BasicValueNameIndex<Entry>, Entry> m_nameIndex;
+    mutable LazyDictionaryIndex<BasicValueFeatureEnumIndex<Entry>, Entry> m_featureIndex;
+};
+
+using ValueDictionaryLookups = BasicValueDictionaryLookups<ValueDictionaryEntry>;

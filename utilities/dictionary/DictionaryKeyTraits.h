@@ -1,0 +1,49 @@
+#pragma once
+// Hash-and-order policies of dictionary index keys. A policy is a function
+// object: one argument gives the hash, two arguments give "less than".
+// Two keys are the same key when neither is less than the other.
+#include <cstddef>
+#include <type_traits>
+#include "CZString.h"
+
+template <class Key>
+struct NumericKeyTraits {
+    std::size_t operator()(const Key& key) const {
+        return static_cast<std::size_t>(static_cast<long long>(key));
+    }
+    bool operator()(const Key& first, const Key& second) const { return first < second; }
+};
+
+// Ordinal, case-sensitive comparison of UTF-16 code units.
+struct CZStringHashTraits {
+    std::size_t operator()(const CZString& key) const { return key.GetHashValue(); }
+    bool operator()(const CZString& first, const CZString& second) const {
+        return first.Compare(second.c_str()) < 0;
+    }
+};
+
+template <class Key>
+struct DefaultDictionaryKeyTraits {
+    static_assert(std::is_enum<Key>::value || std::is_integral<Key>::value,
+                  "give a traits class for a key that is no number or CZString");
+    using type = NumericKeyTraits<Key>;
+};
+template <>
+struct DefaultDictionaryKeyTraits<CZString> {
+    using type = CZStringHashTraits;
+};
+
+namespace DictionaryDetail {
+// Adapters from a policy to the hash and equality of the standard tables.
+template <class Key, class Traits>
+struct Hash {
+    std::size_t operator()(const Key& key) const { return Traits()(key); }
+};
+template <class Key, class Traits>
+struct Equal {
+    bool operator()(const Key& first, const Key& second) const {
+        Traits traits;
+        return !traits(first, second) && !traits(second, first);
+    }
+};
+}  // namespace DictionaryDetail
