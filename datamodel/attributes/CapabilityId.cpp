@@ -1,5 +1,6 @@
 #include "CapabilityId.h"
 
+#include "CoreDllPerThreadStorage.h"
 #include <map>
 #include <utility>
 
@@ -200,9 +201,5 @@ std::vector<CapabilityTypeEnum> CapabilityId::GetCapabilityTypes(tagFeatureEnum 
 }
 
 const CapabilityId& CapabilityId::GetConstantCapabilityId(tagFeatureEnum feature, CapabilityTypeEnum type) {
-    // Per thread, so a constant's cached row never crosses threads.
-    thread_local std::map<std::pair<int, int>, std::unique_ptr<CapabilityId>> constants;
-    std::unique_ptr<CapabilityId>& slot = constants[{feature, type}];
-    if (!slot) slot.reset(new CapabilityId(feature, type));
-    return *slot;
+    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetConstantCapabilityId(feature, type);
 }

@@ -1,4 +1,5 @@
 #include "CapabilityIdWithContext.h"
+#include "CoreDllPerThreadStorage.h"
 #include <algorithm>
 #include <iterator>
 #include "SettingIdWithContextSupport.h"
@@ -55,9 +56,8 @@ std::unique_ptr<SettingIdWithContext> CapabilityIdWithContext::CreateDefaultObje
 }
 
 const CapabilityIdWithContext& CapabilityIdWithContext::GetConstantCapabilityIdWithContext(
-    DataModelIds::tagFeatureEnum, DataModelIds::CapabilityTypeEnum) {
-    thread_local const CapabilityIdWithContext constant(FeatureIdWithContext(), DataModelIds::CAPTYPE_SUPPORTED_FEATURES);
-    return constant;
+    DataModelIds::tagFeatureEnum feature, DataModelIds::CapabilityTypeEnum type) {
+    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetConstantCapabilityIdWithContext(feature, type);
 }
 
 CapabilityIdWithContext& CapabilityIdWithContext::SetCapabilityId(const CapabilityId& capability) {

@@ -1,5 +1,6 @@
 #include "FeatureId.h"
 
+#include "CoreDllPerThreadStorage.h"
 #include <map>
 
 #include "DataModelDictionaries.h"
@@ -221,11 +222,7 @@ bool FeatureId::IsDeprecatedFeature(tagFeatureEnum feature) {
 }
 
 const FeatureId& FeatureId::GetConstantFeatureId(tagFeatureEnum feature) {
-    // Per thread, so a constant's cached row never crosses threads.
-    thread_local std::map<int, std::unique_ptr<FeatureId>> constants;
-    std::unique_ptr<FeatureId>& slot = constants[feature];
-    if (!slot) slot.reset(new FeatureId(feature));
-    return *slot;
+    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetConstantFeatureId(feature);
 }
 
 CZString FeatureId::GetCpssDisplayStringForFeatureList(const std::vector<FeatureId>& features) {

@@ -85,6 +85,28 @@ public:
     // One shared empty string, whatever the arguments.
     static const CZString& GetFeatureEnumDumpString(DataModelIds::tagFeatureEnum feature, bool verbose);
 
+    // Creates the feature on the calling thread's dictionary under a new
+    // number (featureNumber FEATURE_ANY asks for a generated one); CpssSyntax
+    // 433 asks for the one that fits the syntax. The feature joins the group
+    // of the first of featuresWithSameValues, and a parent feature gets its
+    // "-context" feature too. ExceptionDuplicateDictionaryIndexEntry, before
+    // any change, for a taken name or number; ExceptionOutOfMemory once the
+    // generated numbers are used up.
+    static FeatureId CreateNewFeature(
+        const CZString& name, AttributeValue::AttributeValueEnum syntax, DataModelIds::DataModelModeEnum mode,
+        DataModelIds::CapabilitySourceEnum capabilitySource, DataModelIds::RequiredEnum required,
+        DataModelIds::MutabilityEnum mutability, DataModelIds::StatusEnum status,
+        DataModelIds::ZpifCapableEnum zpifCapable, DataModelIds::CodeDrivenEnum codeDriven,
+        DataModelIds::SaveInDevModeEnum saveInDevMode, DataModelIds::LoadDevModeEnum loadFromDevMode,
+        DataModelIds::SavedSettingsSupportEnum savedSettings, DataModelIds::LoadSettingsSupportEnum loadSettings,
+        DataModelIds::SaveDefaultsSupportEnum saveDefaults, DataModelIds::LoadDefaultsSupportEnum loadDefaults,
+        DataModelIds::DriverDefaultsSupportEnum driverDefaults,
+        DataModelIds::StockListParticipateEnum stockListParticipate,
+        DataModelIds::ValidateCapabilitiesEnum validateCapabilities, DataModelIds::KindOfFeatureEnum kindOfFeature,
+        DataModelIds::ParentFeatureEnum parentType, DataModelIds::ManagedParentEnum managedParentType,
+        DataModelIds::DefaultNameEnum defaultName, const FeatureIdList& featuresWithSameValues,
+        const CpssSyntax& cpssSyntax, DataModelIds::tagFeatureEnum featureNumber, const CZString* displayString);
+
     static CZString GetDebugDisplayStringForMode(DataModelIds::DataModelModeEnum value);
     static CZString GetDebugDisplayStringForCapabilitySource(DataModelIds::CapabilitySourceEnum value);
     static CZString GetDebugDisplayStringForRequired(DataModelIds::RequiredEnum value);
@@ -125,6 +147,9 @@ private:
     DataModelIds::StockListParticipateEnum GetStockListParticipateEnum() const;
     DataModelIds::ValidateCapabilitiesEnum GetValidateCapabilitiesEnum() const;
     DataModelIds::KindOfFeatureEnum GetKindOfFeatureEnum() const;
+
+    static DataModelIds::tagFeatureEnum GenerateUniqueFeatureEnum(bool isPrivate);
+    void ShareValuesWithANewFeature(const FeatureId& newFeature) const;
 
     // The row of this thread's dictionary; ExceptionUnknownKeyRequest when none.
     const FeatureDictionaryRow& GetRow() const;

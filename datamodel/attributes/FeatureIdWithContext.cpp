@@ -1,4 +1,5 @@
 #include "FeatureIdWithContext.h"
+#include "CoreDllPerThreadStorage.h"
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -54,19 +55,7 @@ std::unique_ptr<FeatureIdWithContext> FeatureIdWithContext::CloneFeature() const
 }
 
 const FeatureIdWithContext& FeatureIdWithContext::GetConstantFeatureIdWithContext(DataModelIds::tagFeatureEnum feature) {
-    constexpr int kPages = 188;
-    static const int kAlone[] = {kJobLevelFeature, 189, 197, 198, 199, 200, 286};
-    int number = static_cast<int>(feature);
-    if (number != kPages && std::find(std::begin(kAlone), std::end(kAlone), number) == std::end(kAlone))
-        number = kJobLevelFeature;
-    // Per thread, like the constant feature ids they are made of.
-    thread_local std::map<int, std::unique_ptr<FeatureIdWithContext>> constants;
-    std::unique_ptr<FeatureIdWithContext>& slot = constants[number];
-    if (!slot) {
-        FeatureId id(static_cast<DataModelIds::tagFeatureEnum>(number));
-        slot.reset(number == kPages ? new FeatureIdWithContext(id, ListOfValuesItemId(0)) : new FeatureIdWithContext(id));
-    }
-    return *slot;
+    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetConstantFeatureIdWithContext(feature);
 }
 
 FeatureIdWithContext& FeatureIdWithContext::SetFeatureId(const FeatureId& feature) {

@@ -55,8 +55,32 @@ public:
     // One shared empty string, whatever the arguments.
     static const CZString& GetValueEnumDumpString(DataModelIds::tagValueEnum value, bool verbose);
 
+    // Values created at run time, on the calling thread's dictionary. The
+    // number VALUE_ANY asks for a generated one; without a display string the
+    // keyword serves. ExceptionDuplicateDictionaryIndexEntry, before any
+    // change, when the feature has the keyword or the number is taken;
+    // ExceptionOutOfMemory once the generated numbers are used up.
+    static ValueId CreateNewValue(const FeatureId& feature, const CZString& keyword, DataModelIds::tagValueEnum number);
+    static ValueId CreateNewValue(const FeatureId& feature, const CZString& keyword, const CZString& displayString,
+                                  DataModelIds::tagValueEnum number);
+    // The feature's value of that keyword (its display string replaced when
+    // one is given); created when the feature takes run-time values, else
+    // ExceptionUnknownKeyRequest.
+    static ValueId GetValueIdForStringValue(const FeatureId& feature, const CZString& keyword);
+    static ValueId GetValueIdForStringValue(const FeatureId& feature, const CZString& keyword,
+                                            const CZString& displayString);
+    void ChangeAssociatedDisplayString(const CZString& displayString);
+    // Each feature's values become values of the other as well.
+    static void ShareValuesBetweenTheseFeatures(const FeatureId& a, const FeatureId& b);
+
 private:
     const ValueDictionaryRow& GetRow() const;
+    static DataModelIds::tagValueEnum GenerateUniqueValueEnum();
+    static void AssociateFeatureWithValues(const FeatureId& feature, const std::vector<const ValueDictionaryRow*>& rows);
+    static ValueId CreateNewValueHelper(const FeatureId& feature, const CZString& keyword,
+                                        const CZString* displayString, DataModelIds::tagValueEnum number);
+    static ValueId GetValueIdForStringValueHelper(const FeatureId& feature, const CZString& keyword,
+                                                  const CZString* displayString);
 
     DataModelIds::tagValueEnum m_eValue;
 };

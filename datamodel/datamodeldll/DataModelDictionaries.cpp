@@ -2,11 +2,35 @@
 
 #include <atomic>
 #include <mutex>
+#include "CoreDllPerThreadStorage.h"
+#include "ThrowSupport.h"
 
 FeatureDictionaryRow::~FeatureDictionaryRow() = default;
 FeatureDictionaryInterface::~FeatureDictionaryInterface() = default;
+
+const FeatureDictionaryRow& FeatureDictionaryInterface::AddNewEntry(const NewFeatureRow&) {
+    ZLR_THROW(ExceptionInvalidArgument, u"This feature dictionary takes no features created at run time");
+}
+void FeatureDictionaryInterface::AddFeatureWithSameValues(DataModelIds::tagFeatureEnum, DataModelIds::tagFeatureEnum) {
+    ZLR_THROW(ExceptionInvalidArgument, u"This feature dictionary takes no changed feature groups");
+}
 ValueDictionaryRow::~ValueDictionaryRow() = default;
 ValueDictionaryInterface::~ValueDictionaryInterface() = default;
+
+const ValueDictionaryRow& ValueDictionaryInterface::AddNewEntry(DataModelIds::tagValueEnum, const FeatureIdList&,
+                                                                AttributeValue::AttributeValueEnum, const CZString&,
+                                                                const CZString&) {
+    ZLR_THROW(ExceptionInvalidArgument, u"This value dictionary takes no values created at run time");
+}
+void ValueDictionaryInterface::ChangeDisplayString(DataModelIds::tagValueEnum, const CZString&) {
+    ZLR_THROW(ExceptionInvalidArgument, u"This value dictionary takes no changed display strings");
+}
+void ValueDictionaryInterface::AssociateFeature(DataModelIds::tagValueEnum, DataModelIds::tagFeatureEnum) {
+    ZLR_THROW(ExceptionInvalidArgument, u"This value dictionary takes no new associated features");
+}
+std::vector<const ValueDictionaryRow*> ValueDictionaryInterface::GetValuesOfFeature(DataModelIds::tagFeatureEnum) const {
+    return {};
+}
 CapabilityDictionaryRow::~CapabilityDictionaryRow() = default;
 CapabilityDictionaryInterface::~CapabilityDictionaryInterface() = default;
 
@@ -48,32 +72,15 @@ DataModelDictionaries::Factory<T>& FactoryOf() {
     return factory;
 }
 
-template <class T>
-struct ThreadSlot {
-    std::unique_ptr<T> instance;
-    std::uint64_t serial = 0;
-};
-
-template <class T>
-ThreadSlot<T>& RawSlot() {
-    thread_local ThreadSlot<T> slot;
-    return slot;
-}
-
 template <class T, class Empty>
-ThreadSlot<T>& Slot() {
-    ThreadSlot<T>& slot = RawSlot<T>();
-    if (!slot.instance) {
-        DataModelDictionaries::Factory<T> factory;
-        {
-            std::lock_guard<std::mutex> guard(g_factoryLock);
-            factory = FactoryOf<T>();
-        }
-        std::unique_ptr<T> built = factory ? factory() : nullptr;
-        slot.instance = built ? std::move(built) : std::unique_ptr<T>(new Empty());
-        slot.serial = g_nextSerial.fetch_add(1);
+std::unique_ptr<T> Build() {
+    DataModelDictionaries::Factory<T> factory;
+    {
+        std::lock_guard<std::mutex> guard(g_factoryLock);
+        factory = FactoryOf<T>();
     }
-    return slot;
+    std::unique_ptr<T> built = factory ? factory() : nullptr;
+    return built ? std::move(built) : std::unique_ptr<T>(new Empty());
 }
 
 template <class T>
@@ -94,25 +101,39 @@ void DataModelDictionaries::SetCapabilityDictionaryFactory(Factory<CapabilityDic
     SetFactory(std::move(factory));
 }
 
+std::unique_ptr<FeatureDictionaryInterface> DataModelDictionaries::BuildFeatureDictionary() {
+    return Build<FeatureDictionaryInterface, EmptyFeatureDictionary>();
+}
+std::unique_ptr<ValueDictionaryInterface> DataModelDictionaries::BuildValueDictionary() {
+    return Build<ValueDictionaryInterface, EmptyValueDictionary>();
+}
+std::unique_ptr<CapabilityDictionaryInterface> DataModelDictionaries::BuildCapabilityDictionary() {
+    return Build<CapabilityDictionaryInterface, EmptyCapabilityDictionary>();
+}
+std::uint64_t DataModelDictionaries::NextDictionarySerial() { return g_nextSerial.fetch_add(1); }
+
 const FeatureDictionaryInterface& DataModelDictionaries::GetFeatureDictionary() {
-    return *Slot<FeatureDictionaryInterface, EmptyFeatureDictionary>().instance;
+    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetFeatureDictionary();
 }
 const ValueDictionaryInterface& DataModelDictionaries::GetValueDictionary() {
-    return *Slot<ValueDictionaryInterface, EmptyValueDictionary>().instance;
+    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetValueDictionary();
 }
 const CapabilityDictionaryInterface& DataModelDictionaries::GetCapabilityDictionary() {
-    return *Slot<CapabilityDictionaryInterface, EmptyCapabilityDictionary>().instance;
+    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetCapabilityDictionary();
+}
+FeatureDictionaryInterface& DataModelDictionaries::GetFeatureDictionaryForChange() {
+    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetFeatureDictionaryForChange();
+}
+ValueDictionaryInterface& DataModelDictionaries::GetValueDictionaryForChange() {
+    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetValueDictionaryForChange();
 }
 std::uint64_t DataModelDictionaries::GetFeatureDictionarySerial() {
-    return Slot<FeatureDictionaryInterface, EmptyFeatureDictionary>().serial;
+    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetFeatureDictionarySerial();
 }
 std::uint64_t DataModelDictionaries::GetCapabilityDictionarySerial() {
-    return Slot<CapabilityDictionaryInterface, EmptyCapabilityDictionary>().serial;
+    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetCapabilityDictionarySerial();
 }
 
 void DataModelDictionaries::ReleaseCallingThreadDictionaries() {
-    // Capabilities first: their rows may refer to features.
-    RawSlot<CapabilityDictionaryInterface>().instance.reset();
-    RawSlot<ValueDictionaryInterface>().instance.reset();
-    RawSlot<FeatureDictionaryInterface>().instance.reset();
+    CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().ReleaseDictionaries();
 }

@@ -4,7 +4,8 @@
 //
 // Dictionaries are per thread: each thread builds its own on first use from
 // the process-wide factory installed for it (a thread without a factory sees
-// an empty dictionary). Each instance gets a process-unique serial so that an
+// an empty dictionary) and keeps it in its CoreDllPerThreadStorage, which
+// frees it when the thread ends. Each instance gets a process-unique serial so that an
 // id's cached row pointer is only ever used with the instance it came from.
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,17 @@ public:
     virtual std::vector<const AttributeId*> GetNestedComponents() const = 0;
 };
 
+// The columns of a feature row created at run time.
+struct KQCORE_API NewFeatureRow {
+    DataModelIds::tagFeatureEnum feature;
+    AttributeValue::AttributeValueEnum syntax;
+    int properties[FeatureDictionaryRow::PROP_COUNT];
+    std::vector<DataModelIds::tagFeatureEnum> featuresWithSameValues;
+    CpssSyntax cpssSyntax;
+    CZString name;
+    CZString displayString;
+};
+
 class KQCORE_API FeatureDictionaryInterface {
 public:
     virtual ~FeatureDictionaryInterface();
@@ -75,6 +87,14 @@ public:
     // By either name of a row (unique name, or name for defaults).
     virtual const FeatureDictionaryRow* FindFeature(const CZString& name) const = 0;
     virtual bool IsDeprecatedFeature(DataModelIds::tagFeatureEnum feature) const = 0;
+
+    // Rows of features created at run time, on this thread's dictionary only.
+    // Changes keep every row where it is, so row pointers stay valid. A
+    // dictionary that takes none keeps these defaults, which throw
+    // ExceptionInvalidArgument.
+    virtual const FeatureDictionaryRow& AddNewEntry(const NewFeatureRow& row);
+    // Appends other to the feature's features with the same values.
+    virtual void AddFeatureWithSameValues(DataModelIds::tagFeatureEnum feature, DataModelIds::tagFeatureEnum other);
 };
 
 // One value row as the ids read it.
@@ -96,6 +116,20 @@ public:
     virtual const ValueDictionaryRow* FindValue(DataModelIds::tagValueEnum value) const = 0;
     virtual const ValueDictionaryRow* FindValue(DataModelIds::tagFeatureEnum feature,
                                                 const CZString& keyword) const = 0;
+
+    // Rows of values created at run time, on this thread's dictionary only.
+    // Changes keep every row where it is, so row pointers stay valid. A
+    // dictionary that takes none keeps these defaults: the changes throw
+    // ExceptionInvalidArgument and a feature has no rows to list.
+    virtual const ValueDictionaryRow& AddNewEntry(DataModelIds::tagValueEnum value, const FeatureIdList& features,
+                                                  AttributeValue::AttributeValueEnum syntax, const CZString& keyword,
+                                                  const CZString& displayString);
+    virtual void ChangeDisplayString(DataModelIds::tagValueEnum value, const CZString& displayString);
+    // Adds the feature to the row's associated features and files the row
+    // under it, so it is found by the feature and its keyword.
+    virtual void AssociateFeature(DataModelIds::tagValueEnum value, DataModelIds::tagFeatureEnum feature);
+    // The rows filed under the feature, in dictionary order.
+    virtual std::vector<const ValueDictionaryRow*> GetValuesOfFeature(DataModelIds::tagFeatureEnum feature) const;
 };
 
 // One capability row as the ids read it.
@@ -138,10 +172,21 @@ public:
     static const FeatureDictionaryInterface& GetFeatureDictionary();
     static const ValueDictionaryInterface& GetValueDictionary();
     static const CapabilityDictionaryInterface& GetCapabilityDictionary();
+    // The calling thread's dictionaries, for adding and changing rows.
+    static FeatureDictionaryInterface& GetFeatureDictionaryForChange();
+    static ValueDictionaryInterface& GetValueDictionaryForChange();
     // The serial of the calling thread's instance (built on first use); never 0.
     static std::uint64_t GetFeatureDictionarySerial();
     static std::uint64_t GetCapabilityDictionarySerial();
 
     // Frees the calling thread's dictionaries; the next use builds new ones.
     static void ReleaseCallingThreadDictionaries();
+
+    // For the per-thread storage: a new instance from the installed factory
+    // (an empty dictionary when there is none or it makes none), and the next
+    // process-unique serial.
+    static std::unique_ptr<FeatureDictionaryInterface> BuildFeatureDictionary();
+    static std::unique_ptr<ValueDictionaryInterface> BuildValueDictionary();
+    static std::unique_ptr<CapabilityDictionaryInterface> BuildCapabilityDictionary();
+    static std::uint64_t NextDictionarySerial();
 };

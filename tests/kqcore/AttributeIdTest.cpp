@@ -217,14 +217,14 @@ TEST_F(AttributeIdTest, CachedRowsAndConstantIdsNeverCrossThreads) {
     int built = 0;
     DataModelDictionaries::SetFeatureDictionaryFactory([&built] {
         std::unique_ptr<kqtest::SmallFeatureDictionary> d(new kqtest::SmallFeatureDictionary());
-        d->Add(300, "media-type", AttributeValue::AVTE_OPTION, PFE_NOT_A_PARENT).m_display =
+        d->Add(188, "pages", AttributeValue::AVTE_OPTION, PFE_NOT_A_PARENT).m_display =
             built++ == 0 ? u"first" : u"second";
         return std::unique_ptr<FeatureDictionaryInterface>(std::move(d));
     });
     DataModelDictionaries::ReleaseCallingThreadDictionaries();
 
-    const FeatureId shared(CZString(u"media-type"));  // caches this thread's row
-    const FeatureId& constant = FeatureId::GetConstantFeatureId(static_cast<tagFeatureEnum>(300));
+    const FeatureId shared(CZString(u"pages"));  // caches this thread's row
+    const FeatureId& constant = FeatureId::GetConstantFeatureId(static_cast<tagFeatureEnum>(188));
     ASSERT_EQ("first", Text(shared.GetDisplayString()));
     ASSERT_EQ("first", Text(constant.GetDisplayString()));
 
@@ -233,7 +233,7 @@ TEST_F(AttributeIdTest, CachedRowsAndConstantIdsNeverCrossThreads) {
     std::thread worker([&] {
         const FeatureId copy(shared);
         seenByCopy = Text(copy.GetDisplayString());
-        otherConstant = &FeatureId::GetConstantFeatureId(static_cast<tagFeatureEnum>(300));
+        otherConstant = &FeatureId::GetConstantFeatureId(static_cast<tagFeatureEnum>(188));
         seenByConstant = Text(otherConstant->GetDisplayString());
         DataModelDictionaries::ReleaseCallingThreadDictionaries();
     });

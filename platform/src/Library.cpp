@@ -1,0 +1,270 @@
+// Run-time loading on the dynamic linker. A handle is a module's load base;
+// the references handed out are kept here with the linker handle that backs
+// them, so FreeLibrary gives back exactly what LoadLibrary took.
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+#include "platform/WinCabinet.h"
+#include "platform/WinError.h"
+#include "platform/WinLibrary.h"
+#include "platform/WinPath.h"
+#include "platform/WinString.h"
+#include "platform/WinThread.h"
+
+namespace {
+
+struct Held {
+    void* linkerHandle;
+    unsigned references;
+};
+
+std::mutex g_heldLock;
+// Left to the end of the process: libraries may be freed from static destructors.
+std::map<HMODULE, Held>& HeldModules() {
+    static auto* held = new std::map<HMODULE, Held>();
+    return *held;
+}
+
+struct CabinetExport {
+    const char* name;
+    WORD ordinal;
+    const void* address;
+};
+
+const CabinetExport kCabinetExports[] = {
+    {"FCICreate", 10, reinterpret_cast<const void*>(&FCICreate)},
+    {"FCIAddFile", 11, reinterpret_cast<const void*>(&FCIAddFile)},
+    {"FCIFlushFolder", 12, reinterpret_cast<const void*>(&FCIFlushFolder)},
+    {"FCIFlushCabinet", 13, reinterpret_cast<const void*>(&FCIFlushCabinet)},
+    {"FCIDestroy", 14, reinterpret_cast<const void*>(&FCIDestroy)},
+    {"FDICreate", 20, reinterpret_cast<const void*>(&FDICreate)},
+    {"FDIIsCabinet", 21, reinterpret_cast<const void*>(&FDIIsCabinet)},
+    {"FDICopy", 22, reinterpret_cast<const void*>(&FDICopy)},
+    {"FDIDestroy", 23, reinterpret_cast<const void*>(&FDIDestroy)},
+};
+
+HMODULE PlatformModule() { return PlatformModuleFromAddress(reinterpret_cast<const void*>(&FCICreate)); }
+
+std::u16string Lower(std::u16string text) {
+    for (char16_t& c : text) {
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+    return text;
+}
+
+bool IsPath(const std::u16string& name) { return name.find_first_of(u"\\/") != std::u16string::npos; }
+
+bool IsCabinetName(const std::u16string& name) {
+    std::u16string lower = Lower(name);
+    return lower == u"cabinet.dll" || lower == u"cabinet";
+}
+
+// The module whose dynamic section the linker handle names.
+HMODULE BaseOfLinkerHandle(void* linkerHandle) {
+    link_map* map = nullptr;
+    if (dlinfo(linkerHandle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return nullptr;
+    Dl_info info;
+    if (dladdr(map->l_ld, &info) == 0) return nullptr;
+    return static_cast<HMODULE>(info.dli_fbase);
+}
+
+HMODULE Hold(void* linkerHandle) {
+    HMODULE base = BaseOfLinkerHandle(linkerHandle);
+    if (base == nullptr) {
+        dlclose(linkerHandle);
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> guard(g_heldLock);
+    Held& held = HeldModules()[base];
+    held.linkerHandle = linkerHandle;
+    ++held.references;
+    return base;
+}
+
+// A new linker reference to a module already loaded; null when the handle
+// is no loaded module.
+void* LinkerReferenceTo(HMODULE module) {
+    if (module == GetModuleHandleW(nullptr)) return dlopen(nullptr, RTLD_NOW);
+    Dl_info info;
+    if (dladdr(module, &info) == 0 || info.dli_fbase != module || info.dli_fname == nullptr) return nullptr;
+    return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+}
+
+HMODULE HoldLoaded(HMODULE module) {
+    void* linkerHandle = LinkerReferenceTo(module);
+    if (linkerHandle == nullptr) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    return Hold(linkerHandle);
+}
+
+// The file names tried for one name, in order: as written, then the shared
+// library forms of a ".dll" name.
+std::vector<std::u16string> Candidates(const std::u16string& name) {
+    size_t slash = name.find_last_of(u"\\/");
+    std::u16string folder = slash == std::u16string::npos ? std::u16string() : name.substr(0, slash + 1);
+    std::u16string file = slash == std::u16string::npos ? name : name.substr(slash + 1);
+    std::u16string stem;
+    std::vector<std::u16string> candidates;
+    if (file.find(u'.') == std::u16string::npos) {
+        stem = file;
+        candidates.push_back(name + u".dll");
+    } else {
+        candidates.push_back(name);
+        if (file.size() > 4 && Lower(file.substr(file.size() - 4)) == u".dll") stem = file.substr(0, file.size() - 4);
+    }
+    if (!stem.empty()) {
+        candidates.push_back(folder + u"lib" + stem + u".so");
+        candidates.push_back(folder + stem + u".so");
+    }
+    return candidates;
+}
+
+HMODULE LoadFromFiles(const std::u16string& name) {
+    for (const std::u16string& candidate : Candidates(name)) {
+        std::string linuxPath;
+        if (!PlatformWindowsPathToLinux(candidate.c_str(), linuxPath)) continue;
+        if (access(linuxPath.c_str(), F_OK) != 0) continue;
+        void* linkerHandle = dlopen(linuxPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (linkerHandle == nullptr) {
+            SetLastError(ERROR_BAD_EXE_FORMAT);
+            return nullptr;
+        }
+        return Hold(linkerHandle);
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+std::u16string ProgramFolder() {
+    WCHAR path[4096];
+    DWORD length = GetModuleFileNameW(nullptr, path, 4096);
+    if (length == 0 || length >= 4096) return std::u16string();
+    std::u16string text(path, length);
+    size_t slash = text.find_last_of(u'\\');
+    return slash == std::u16string::npos ? std::u16string() : text.substr(0, slash + 1);
+}
+
+HMODULE Load(const std::u16string& name) {
+    if (name.empty()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    if (IsPath(name)) return LoadFromFiles(name);
+    if (IsCabinetName(name)) return HoldLoaded(PlatformModule());
+    if (HMODULE loaded = GetModuleHandleW(name.c_str())) return HoldLoaded(loaded);
+    std::u16string folder = ProgramFolder();
+    if (folder.empty()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    return LoadFromFiles(folder + name);
+}
+
+bool Ansi(LPCSTR text, std::u16string& wide) {
+    int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (length <= 0) return false;
+    wide.assign(static_cast<size_t>(length), u'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), length);
+    wide.resize(static_cast<size_t>(length) - 1);
+    return true;
+}
+
+}  // namespace
+
+HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) {
+    if (fileName == nullptr || file != nullptr ||
+        (flags & (LOAD_LIBRARY_AS_DATAFILE | DONT_RESOLVE_DLL_REFERENCES)) != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return Load(fileName);
+}
+
+HMODULE LoadLibraryW(LPCWSTR fileName) { return LoadLibraryExW(fileName, nullptr, 0); }
+
+HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags) {
+    std::u16string wide;
+    if (fileName == nullptr || !Ansi(fileName, wide)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return LoadLibraryExW(wide.c_str(), file, flags);
+}
+
+HMODULE LoadLibraryA(LPCSTR fileName) { return LoadLibraryExA(fileName, nullptr, 0); }
+
+BOOL FreeLibrary(HMODULE module) {
+    void* linkerHandle = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_heldLock);
+        auto found = HeldModules().find(module);
+        if (found == HeldModules().end()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        linkerHandle = found->second.linkerHandle;
+        if (--found->second.references == 0) HeldModules().erase(found);
+    }
+    dlclose(linkerHandle);
+    return TRUE;
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+    if (module == nullptr) module = GetModuleHandleW(nullptr);
+    if (procName == nullptr) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    const bool byOrdinal = reinterpret_cast<ULONG_PTR>(procName) <= 0xFFFF;
+    if (module == PlatformModule()) {
+        for (const CabinetExport& entry : kCabinetExports) {
+            if (byOrdinal ? entry.ordinal == reinterpret_cast<ULONG_PTR>(procName)
+                          : std::string(entry.name) == procName) {
+                return reinterpret_cast<FARPROC>(const_cast<void*>(entry.address));
+            }
+        }
+    }
+    if (byOrdinal) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    void* linkerHandle = LinkerReferenceTo(module);
+    if (linkerHandle == nullptr) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    void* symbol = dlsym(linkerHandle, procName);
+    dlclose(linkerHandle);
+    if (symbol == nullptr) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    return reinterpret_cast<FARPROC>(symbol);
+}
+
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module) {
+    if (module == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *module = nullptr;
+    HMODULE found = nullptr;
+    if ((flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) != 0) {
+        found = PlatformModuleFromAddress(moduleName);
+    } else if (moduleName != nullptr && IsCabinetName(moduleName)) {
+        found = PlatformModule();
+    } else {
+        found = GetModuleHandleW(moduleName);
+    }
+    if (found == nullptr) return FALSE;
+    if ((flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT) == 0 && HoldLoaded(found) == nullptr) return FALSE;
+    *module = found;
+    return TRUE;
+}
