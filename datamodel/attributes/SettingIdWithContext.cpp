@@ -359,23 +359,25 @@ bool SettingIdWithContext::IsEqualWithWildcards(const SettingIdWithContext& othe
     return true;
 }
 
-bool SettingIdWithContext::IsEqualWithWildcardsOnlyOnRight(const SettingIdWithContext& pattern) const {
-    if (!pattern.ContainsWildcards()) return IsEqual(pattern);
-    const Components& a = m_components;
-    const Components& p = pattern.m_components;
+namespace {
+// Matches a path against a pattern whose wildcard elements stand for any run
+// of path elements (wildcards only on the pattern's side).
+template <class Element, class IsWildcard, class Matches>
+bool MatchWithWildcardsOnRight(const std::vector<Element>& a, const std::vector<Element>& p, IsWildcard isWildcard,
+                               Matches matches) {
     size_t i = 0, j = 0;
     bool open = false;
     while (i < a.size() && j < p.size()) {
-        if (p[j]->IsWildcard()) {
+        if (isWildcard(p[j])) {
             open = true;
             ++j;
         } else if (!open) {
-            if (!a[i]->IsEqualWithWildcardsOnlyOnRight(*p[j])) return false;
+            if (!matches(a[i], p[j])) return false;
             ++i;
             ++j;
         } else {
             size_t k = i;
-            while (k < a.size() && !a[k]->IsEqualWithWildcardsOnlyOnRight(*p[j])) ++k;
+            while (k < a.size() && !matches(a[k], p[j])) ++k;
             if (k == a.size()) return false;
             open = false;
             i = k + 1;
@@ -385,9 +387,17 @@ bool SettingIdWithContext::IsEqualWithWildcardsOnlyOnRight(const SettingIdWithCo
     if (j == p.size() && i < a.size() && !open) return false;
     if (i == a.size()) {
         for (; j < p.size(); ++j)
-            if (!p[j]->IsWildcard()) return false;
+            if (!isWildcard(p[j])) return false;
     }
     return true;
+}
+}  // namespace
+
+bool SettingIdWithContext::IsEqualWithWildcardsOnlyOnRight(const SettingIdWithContext& pattern) const {
+    if (!pattern.ContainsWildcards()) return IsEqual(pattern);
+    return MatchWithWildcardsOnRight(
+        m_components, pattern.m_components, [](const auto& element) { return element->IsWildcard(); },
+        [](const auto& element, const auto& wanted) { return element->IsEqualWithWildcardsOnlyOnRight(*wanted); });
 }
 
 bool SettingIdWithContext::IsEqualFeatureWithWildcardsOnlyOnRight(const SettingIdWithContext& pattern) const {
@@ -395,31 +405,9 @@ bool SettingIdWithContext::IsEqualFeatureWithWildcardsOnlyOnRight(const SettingI
     const std::vector<uint32_t>& p = pattern.GetSettingIdWithContextVectorChecksum();
     const uint32_t wildcard = kWildcardFeature;
     if (std::find(p.begin(), p.end(), wildcard) == p.end()) return a == p;
-    size_t i = 0, j = 0;
-    bool open = false;
-    while (i < a.size() && j < p.size()) {
-        if (p[j] == wildcard) {
-            open = true;
-            ++j;
-        } else if (!open) {
-            if (a[i] != p[j]) return false;
-            ++i;
-            ++j;
-        } else {
-            size_t k = i;
-            while (k < a.size() && a[k] != p[j]) ++k;
-            if (k == a.size()) return false;
-            open = false;
-            i = k + 1;
-            ++j;
-        }
-    }
-    if (j == p.size() && i < a.size() && !open) return false;
-    if (i == a.size()) {
-        for (; j < p.size(); ++j)
-            if (p[j] != wildcard) return false;
-    }
-    return true;
+    return MatchWithWildcardsOnRight(
+        a, p, [wildcard](uint32_t element) { return element == wildcard; },
+        [](uint32_t element, uint32_t wanted) { return element == wanted; });
 }
 
 // ---- building
