@@ -200,6 +200,12 @@ std::vector<CapabilityTypeEnum> CapabilityId::GetCapabilityTypes(tagFeatureEnum 
     return types;
 }
 
+void CapabilityId::EnsureCapabilityIdsExistForFeature(const FeatureId& feature) {
+    std::vector<CZString> suggestions;  // not asked for: create mode
+    DataModelDictionaries::GetCapabilityDictionaryForChange().AnalyzeFeatureAndValidateSuggestOrCreateCapability(
+        feature, true, suggestions);
+}
+
 const CapabilityId& CapabilityId::GetConstantCapabilityId(tagFeatureEnum feature, CapabilityTypeEnum type) {
     return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetConstantCapabilityId(feature, type);
 }

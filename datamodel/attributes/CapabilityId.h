@@ -66,6 +66,9 @@ public:
     static bool DoesCapabilityIdExist(const FeatureId& feature, DataModelIds::CapabilityTypeEnum type);
     static bool DoesCapabilityIdExist(const CZString& uniqueName);
     static std::vector<DataModelIds::CapabilityTypeEnum> GetCapabilityTypes(DataModelIds::tagFeatureEnum feature);
+    // Creates, in the calling thread's capability dictionary, the rows that
+    // a feature created at run time needs and does not have yet.
+    static void EnsureCapabilityIdsExistForFeature(const FeatureId& feature);
     // The calling thread's constant id of that pair.
     static const CapabilityId& GetConstantCapabilityId(DataModelIds::tagFeatureEnum feature,
                                                        DataModelIds::CapabilityTypeEnum type);

@@ -1,8 +1,10 @@
 #include "CoreDllMain.h"
 
 #include <atomic>
+#include "CapabilityDictionary.h"
 #include "CoreDllPerThreadStorage.h"
 #include "DllDelayLoader.h"
+#include "FeatureDictionary.h"
 #include "platform/WinThread.h"
 
 namespace {
@@ -22,6 +24,11 @@ void ThreadDetachHook(void*) { CoreDllMain(g_moduleHandle.load(), DLL_THREAD_DET
 struct CoreDllTlsSlotOwner {
     CoreDllTlsSlotOwner() {
         CoreDllPerThreadStorage::AllocateTlsSlot();
+        // Each thread builds its own feature dictionary on first use.
+        DataModelDictionaries::SetFeatureDictionaryFactory(
+            [] { return std::unique_ptr<FeatureDictionaryInterface>(new FeatureDictionary()); });
+        DataModelDictionaries::SetCapabilityDictionaryFactory(
+            [] { return std::unique_ptr<CapabilityDictionaryInterface>(new CapabilityDictionary()); });
         PlatformRegisterThreadDetach(&ThreadDetachHook, &g_moduleHandle);
         CoreDllMain(PlatformModuleFromAddress(&g_moduleHandle), DLL_PROCESS_ATTACH, nullptr);
     }

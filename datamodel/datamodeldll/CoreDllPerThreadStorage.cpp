@@ -187,6 +187,10 @@ ValueDictionaryInterface& CoreDllPerThreadStorage::GetValueDictionaryForChange()
 }
 
 const CapabilityDictionaryInterface& CoreDllPerThreadStorage::GetCapabilityDictionary() {
+    return GetCapabilityDictionaryForChange();
+}
+
+CapabilityDictionaryInterface& CoreDllPerThreadStorage::GetCapabilityDictionaryForChange() {
     if (!m_capabilityDictionary.instance) {
         m_capabilityDictionary.instance = DataModelDictionaries::BuildCapabilityDictionary();
         m_capabilityDictionary.serial = DataModelDictionaries::NextDictionarySerial();

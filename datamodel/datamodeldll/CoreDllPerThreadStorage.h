@@ -44,6 +44,7 @@ public:
     const CapabilityDictionaryInterface& GetCapabilityDictionary();
     FeatureDictionaryInterface& GetFeatureDictionaryForChange();
     ValueDictionaryInterface& GetValueDictionaryForChange();
+    CapabilityDictionaryInterface& GetCapabilityDictionaryForChange();
     // Serials of this thread's instances (built on first use); never 0, and
     // a rebuilt instance never repeats an earlier serial.
     std::uint64_t GetFeatureDictionarySerial();

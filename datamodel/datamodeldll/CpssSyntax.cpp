@@ -18,3 +18,34 @@ CZString CpssSyntax::GetDumpDisplayString(bool) const {
     if (m_eSyntax < ECPSS_INTEGER || m_eSyntax > ECPSS_1SETOF_COLLECTION) return CZString("UNKNOWN!");
     return CZString(kNames[m_eSyntax - ECPSS_INTEGER]);
 }
+
+CpssSyntax CpssSyntax::GetLeafSyntax() const {
+    switch (m_eSyntax) {
+        case ECPSS_1SETOF_INTEGER: return ECPSS_INTEGER;
+        case ECPSS_1SETOF_ENUM: return ECPSS_ENUM;
+        case ECPSS_1SETOF_NAME: return ECPSS_NAME;
+        case ECPSS_1SETOF_URI: return ECPSS_URI;
+        case ECPSS_1SETOF_TEXT: return ECPSS_TEXT;
+        case ECPSS_1SETOF_RANGE: return ECPSS_RANGE;
+        default: break;
+    }
+    if (m_eSyntax >= ECPSS_1SETOF_MIMEMEDIA && m_eSyntax <= ECPSS_1SETOF_COLLECTION)
+        return static_cast<CpssSyntaxEnum>(m_eSyntax - ECPSS_1SETOF_MIMEMEDIA + ECPSS_MIMEMEDIA);
+    if (m_eSyntax >= ECPSS_INTEGER && m_eSyntax <= ECPSS_1SETOF) return m_eSyntax;
+    return ECPSS_KEYWORD;
+}
+
+CpssSyntax CpssSyntax::Get1setOfSyntax() const {
+    switch (m_eSyntax) {
+        case ECPSS_INTEGER: return ECPSS_1SETOF_INTEGER;
+        case ECPSS_ENUM: return ECPSS_1SETOF_ENUM;
+        case ECPSS_TEXT: return ECPSS_1SETOF_TEXT;
+        case ECPSS_NAME: return ECPSS_1SETOF_NAME;
+        case ECPSS_URI: return ECPSS_1SETOF_URI;
+        case ECPSS_RANGE: return ECPSS_1SETOF_RANGE;
+        default: break;
+    }
+    if (m_eSyntax >= ECPSS_MIMEMEDIA && m_eSyntax <= ECPSS_COLLECTION)
+        return static_cast<CpssSyntaxEnum>(m_eSyntax - ECPSS_MIMEMEDIA + ECPSS_1SETOF_MIMEMEDIA);
+    return ECPSS_1SETOF_KEYWORD;
+}

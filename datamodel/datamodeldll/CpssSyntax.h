@@ -48,6 +48,12 @@ public:
     bool operator!=(const CpssSyntax& other) const { return m_eSyntax != other.m_eSyntax; }
     // The enumerator's name; "UNKNOWN!" outside 401..432.
     CZString GetDumpDisplayString(bool verbose = false) const;
+    // The syntax of one element of a 1setOf syntax; a simple syntax stays.
+    // Anything else (1setOf keyword among them) is a keyword.
+    CpssSyntax GetLeafSyntax() const;
+    // The 1setOf form of a simple syntax; anything without one (boolean and
+    // keyword among them) gives 1setOf keyword.
+    CpssSyntax Get1setOfSyntax() const;
 
 private:
     CpssSyntaxEnum m_eSyntax;

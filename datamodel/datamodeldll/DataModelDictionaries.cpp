@@ -34,6 +34,11 @@ std::vector<const ValueDictionaryRow*> ValueDictionaryInterface::GetValuesOfFeat
 CapabilityDictionaryRow::~CapabilityDictionaryRow() = default;
 CapabilityDictionaryInterface::~CapabilityDictionaryInterface() = default;
 
+void CapabilityDictionaryInterface::AnalyzeFeatureAndValidateSuggestOrCreateCapability(const FeatureId&, bool,
+                                                                                       std::vector<CZString>&) {
+    ZLR_THROW(ExceptionInvalidArgument, u"This capability dictionary takes no capabilities created at run time");
+}
+
 namespace {
 
 class EmptyFeatureDictionary : public FeatureDictionaryInterface {
@@ -126,6 +131,9 @@ FeatureDictionaryInterface& DataModelDictionaries::GetFeatureDictionaryForChange
 }
 ValueDictionaryInterface& DataModelDictionaries::GetValueDictionaryForChange() {
     return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetValueDictionaryForChange();
+}
+CapabilityDictionaryInterface& DataModelDictionaries::GetCapabilityDictionaryForChange() {
+    return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetCapabilityDictionaryForChange();
 }
 std::uint64_t DataModelDictionaries::GetFeatureDictionarySerial() {
     return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObject().GetFeatureDictionarySerial();

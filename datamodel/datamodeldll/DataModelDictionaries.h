@@ -18,6 +18,7 @@
 #include "KqCoreApi.h"
 
 class AttributeId;
+class FeatureId;
 class FeatureIdList;
 class NestedAttributeId;
 
@@ -156,6 +157,14 @@ public:
     // The feature's rows in the dictionary's order.
     virtual std::vector<const CapabilityDictionaryRow*> GetCapabilities(
         DataModelIds::tagFeatureEnum feature) const = 0;
+
+    // For a feature created at run time: adds the capability rows its
+    // syntaxes call for (create), or appends to suggestions one table line
+    // per missing row, on this thread's dictionary only. Rows never move. A
+    // dictionary that takes none keeps this default, which throws
+    // ExceptionInvalidArgument.
+    virtual void AnalyzeFeatureAndValidateSuggestOrCreateCapability(const FeatureId& feature, bool create,
+                                                                    std::vector<CZString>& suggestions);
 };
 
 class KQCORE_API DataModelDictionaries {
@@ -175,6 +184,7 @@ public:
     // The calling thread's dictionaries, for adding and changing rows.
     static FeatureDictionaryInterface& GetFeatureDictionaryForChange();
     static ValueDictionaryInterface& GetValueDictionaryForChange();
+    static CapabilityDictionaryInterface& GetCapabilityDictionaryForChange();
     // The serial of the calling thread's instance (built on first use); never 0.
     static std::uint64_t GetFeatureDictionarySerial();
     static std::uint64_t GetCapabilityDictionarySerial();

@@ -15,6 +15,7 @@ public:
         : m_enumIndex(&m_dictionary.AddIndex(std::make_unique<BasicFeatureEnumIndex<Entry>>())) {}
 
     Dictionary<Entry>& GetDictionary() { return m_dictionary; }
+    const Dictionary<Entry>& GetDictionary() const { return m_dictionary; }
 
     // A row added after construction is checked by the name index too (built
     // here if need be): a repeated name is refused now, instead of breaking
@@ -30,6 +31,7 @@ public:
     // Case-sensitive; either name of a row.
     bool Exists(const CZString& name) const { return GetFeatureNameIndex().Exists(name); }
     const Entry& GetFeatureEntryRef(const CZString& name) const { return GetFeatureNameIndex().GetEntryRef(name); }
+    bool Exists(const DataModelIds::tagFeatureEnum& feature) const { return m_enumIndex->Exists(feature); }
     const Entry& GetFeatureEntryRef(const DataModelIds::tagFeatureEnum& feature) const {
         return m_enumIndex->GetEntryRef(feature);
     }

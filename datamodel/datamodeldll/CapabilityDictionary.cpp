@@ -1,0 +1,387 @@
+#include "CapabilityDictionary.h"
+
+#include "FeatureId.h"
+#include "ListOfValuesItemId.h"
+#include "ThrowSupport.h"
+#include "platform/WinThread.h"
+
+using namespace DataModelIds;
+using AV = AttributeValue;
+
+namespace {
+
+bool StartsWith(const CZString& text, const WCHAR* prefix) {
+    const CZString head(prefix);
+    return text.GetLength() >= head.GetLength() && text.Left(head.GetLength()) == head;
+}
+
+bool EndsWith(const CZString& text, const WCHAR* suffix) {
+    const CZString tail(suffix);
+    return text.GetLength() >= tail.GetLength() && text.Right(tail.GetLength()) == tail;
+}
+
+// The scope's enumerator name, as the suggestion lines print it.
+CZString SpecScopeName(SpecScopeEnum scope) {
+    if (scope == ESS_CPSS_DEFINED) return CZString(u"ESS_CPSS_DEFINED");
+    if (scope == ESS_DRIVER_DEFINED) return CZString(u"ESS_DRIVER_DEFINED");
+    return CZString(u"UNKNOWN!");
+}
+
+bool IsListOfValuesShape(CapabilityTypeEnum type) {
+    return type == CAPTYPE_SUPPORTED_FEATURES || type == CAPTYPE_SUPPORTED_VALUES;
+}
+
+}  // namespace
+
+// ---- Indexes ------------------------------------------------------------------
+
+CZString CapabilityEnumAndTypeIndex::MakeKeyValue(const tagFeatureEnum& feature, const CapabilityTypeEnum& type) const {
+    CZString key;
+    key.Format(u"%.5d%.5d", static_cast<int>(feature), static_cast<int>(type));
+    return key;
+}
+
+CZString CapabilityEnumAndTypeIndex::GetKeyFromEntry(const CapabilityDictionaryEntry& entry, unsigned,
+                                                     bool& moreKeys) const {
+    moreKeys = false;
+    return MakeKeyValue(entry.GetFeatureEnum(), entry.GetCapabilityTypeEnum());
+}
+
+CZString CapabilityNameIndex::GetKeyFromEntry(const CapabilityDictionaryEntry& entry, unsigned, bool& moreKeys) const {
+    moreKeys = false;
+    return entry.GetUniqueName();
+}
+
+tagFeatureEnum CapabilityEnumIndex::GetKeyFromEntry(const CapabilityDictionaryEntry& entry, unsigned,
+                                                    bool& moreKeys) const {
+    moreKeys = false;
+    return entry.GetFeatureEnum();
+}
+
+CZString CapabilityEnumIndex::GetKeyNameForDebugDisplay(const tagFeatureEnum& key) const {
+    CZString text;
+    text.Format(u"%ld", static_cast<LONG>(key));
+    return text;
+}
+
+// ---- Construction ---------------------------------------------------------------
+
+CapabilityDictionary::CapabilityDictionary()
+    : m_pCapabilityEnumAndTypeIndex(&m_dictionary.AddIndex(std::make_unique<CapabilityEnumAndTypeIndex>())) {
+    std::size_t count = 0;
+    const CapabilityRowData* rows = CapabilityDictionaryRows::Block1(count);
+    AddEntries(rows, count);
+    AdditionalEntries1();
+    AdditionalEntries2();
+    AdditionalEntries3();
+    AdditionalEntries4();
+    AdditionalEntries5();
+
+    CapabilitiesWithReversedScope = {
+        CapabilityId(static_cast<tagFeatureEnum>(60), CAPTYPE_INT_RANGE),    // page-ranges
+        CapabilityId(static_cast<tagFeatureEnum>(148), CAPTYPE_INT_RANGE),   // pages-per-subset
+        CapabilityId(static_cast<tagFeatureEnum>(187), CAPTYPE_INT_RANGE),   // input-documents
+        CapabilityId(static_cast<tagFeatureEnum>(539), CAPTYPE_SUPPORTED_VALUES),  // zdrv-media-weight-depiction
+        CapabilityId(static_cast<tagFeatureEnum>(540), CAPTYPE_LIST_OF_RANGES),    // zdrv-media-weight-groups
+    };
+    CapabilitiesWithoutSupportedSuffix = {
+        CapabilityId(static_cast<tagFeatureEnum>(60), CAPTYPE_INT_RANGE),
+        CapabilityId(static_cast<tagFeatureEnum>(148), CAPTYPE_INT_RANGE),
+        CapabilityId(static_cast<tagFeatureEnum>(187), CAPTYPE_INT_RANGE),
+    };
+}
+
+CapabilityDictionary::~CapabilityDictionary() = default;
+
+void CapabilityDictionary::AdditionalEntries1() {
+    std::size_t count = 0;
+    const CapabilityRowData* rows = CapabilityDictionaryRows::Block2(count);
+    AddEntries(rows, count);
+}
+void CapabilityDictionary::AdditionalEntries2() {
+    std::size_t count = 0;
+    const CapabilityRowData* rows = CapabilityDictionaryRows::Block3(count);
+    AddEntries(rows, count);
+}
+void CapabilityDictionary::AdditionalEntries3() {
+    std::size_t count = 0;
+    const CapabilityRowData* rows = CapabilityDictionaryRows::Block4(count);
+    AddEntries(rows, count);
+}
+void CapabilityDictionary::AdditionalEntries4() {
+    std::size_t count = 0;
+    const CapabilityRowData* rows = CapabilityDictionaryRows::Block5(count);
+    AddEntries(rows, count);
+}
+void CapabilityDictionary::AdditionalEntries5() {
+    std::size_t count = 0;
+    const CapabilityRowData* rows = CapabilityDictionaryRows::Block6(count);
+    AddEntries(rows, count);
+}
+
+void CapabilityDictionary::AddEntries(const CapabilityRowData* rows, std::size_t count) {
+    // Shared by every list-of-values row of the block.
+    const ListOfValuesItemId firstItem(0);
+    const CZString valueName(u"value");
+    for (std::size_t i = 0; i < count; ++i) {
+        const CapabilityRowData& row = rows[i];
+        const CapabilityId capability(static_cast<tagFeatureEnum>(row.feature), row.type);
+        const CZString name(row.name);
+        const CpssSyntax cpssSyntax(row.cpssSyntax);
+        std::unique_ptr<CapabilityDictionaryEntry> entry;
+        if (row.shape == CapabilityRowData::kBasic) {
+            const NestedAttributeId path(capability);
+            entry.reset(new CapabilityDictionaryEntry(path, name, row.syntax, cpssSyntax, row.scope));
+        } else {
+            NestedAttributeId path(static_cast<const AttributeId&>(firstItem));
+            path.AddAttributeComponent(capability, name, AV::AVTE_LISTOFVALUES,
+                                       NestedAttributeIdComponent::ROLE_OWNING_CAPABILITY);
+            entry.reset(new CapabilityDictionaryEntry(path, valueName, row.syntax, cpssSyntax, row.scope));
+        }
+        m_dictionary.AddEntry(std::move(entry));
+    }
+}
+
+// ---- Indexes made on first use ------------------------------------------------
+
+CapabilityNameIndex& CapabilityDictionary::GetCapabilityNameIndex() const {
+    // A name met twice throws out of AddIndex and leaves no index behind.
+    if (!m_pCapabilityNameIndex)
+        m_pCapabilityNameIndex = &m_dictionary.AddIndex(std::make_unique<CapabilityNameIndex>());
+    return *m_pCapabilityNameIndex;
+}
+
+const CapabilityEnumIndex& CapabilityDictionary::GetCapabilityEnumIndex() const {
+    if (!m_pCapabilityEnumIndex)
+        m_pCapabilityEnumIndex = &m_dictionary.AddIndex(std::make_unique<CapabilityEnumIndex>());
+    return *m_pCapabilityEnumIndex;
+}
+
+// ---- Look-ups ---------------------------------------------------------------------
+
+bool CapabilityDictionary::Exists(const tagFeatureEnum& feature, const CapabilityTypeEnum& type) const {
+    return m_pCapabilityEnumAndTypeIndex->Exists(m_pCapabilityEnumAndTypeIndex->MakeKeyValue(feature, type));
+}
+
+const CapabilityDictionaryEntry& CapabilityDictionary::GetCapabilityEntryRef(const tagFeatureEnum& feature,
+                                                                             const CapabilityTypeEnum& type) const {
+    return m_pCapabilityEnumAndTypeIndex->GetEntryRef(m_pCapabilityEnumAndTypeIndex->MakeKeyValue(feature, type));
+}
+
+bool CapabilityDictionary::Exists(const CZString& name) const { return GetCapabilityNameIndex().Exists(name); }
+
+const CapabilityDictionaryEntry& CapabilityDictionary::GetCapabilityEntryRef(const CZString& name) const {
+    return GetCapabilityNameIndex().GetEntryRef(name);
+}
+
+bool CapabilityDictionary::AnyExist(const tagFeatureEnum& feature) const {
+    return GetCapabilityEnumIndex().AnyExist(feature);
+}
+
+unsigned int CapabilityDictionary::NumberOfEntries(const tagFeatureEnum& feature) const {
+    return GetCapabilityEnumIndex().NumberOfEntries(feature);
+}
+
+std::vector<const CapabilityDictionaryEntry*> CapabilityDictionary::GetCapabilityEntryRefs(
+    const tagFeatureEnum& feature) const {
+    return GetCapabilityEnumIndex().GetEntryRefs(feature, true);
+}
+
+const CapabilityDictionaryRow* CapabilityDictionary::FindCapability(tagFeatureEnum feature,
+                                                                    CapabilityTypeEnum type) const {
+    return Exists(feature, type) ? &GetCapabilityEntryRef(feature, type) : nullptr;
+}
+
+const CapabilityDictionaryRow* CapabilityDictionary::FindCapability(const CZString& uniqueName) const {
+    return Exists(uniqueName) ? &GetCapabilityEntryRef(uniqueName) : nullptr;
+}
+
+std::vector<const CapabilityDictionaryRow*> CapabilityDictionary::GetCapabilities(tagFeatureEnum feature) const {
+    std::vector<const CapabilityDictionaryRow*> rows;
+    for (const CapabilityDictionaryEntry* entry : GetCapabilityEnumIndex().GetEntryRefs(feature, false))
+        rows.push_back(entry);
+    return rows;
+}
+
+// ---- Rows made at run time ----------------------------------------------------------
+
+void CapabilityDictionary::AddNewEntry(std::unique_ptr<CapabilityDictionaryEntry> entry) {
+    // With the name index present every index checks the row before any
+    // takes it (Dictionary::AddEntry), so a clash leaves all as they were.
+    GetCapabilityNameIndex();
+    m_dictionary.AddEntry(std::move(entry));
+}
+
+void CapabilityDictionary::AnalyzeFeatureAndValidateSuggestOrCreateCapability(const FeatureId& feature, bool create,
+                                                                              std::vector<CZString>& suggestions) {
+    const AV::AttributeValueEnum syntax = feature.GetSyntax();
+    const CZString& keyword = feature.GetUniqueName();
+    SpecScopeEnum scope = ESS_CPSS_DEFINED;
+    if (StartsWith(keyword, u"zdrv-")) {
+        scope = ESS_DRIVER_DEFINED;
+    } else if (EndsWith(keyword, u"-supported")) {
+        return;
+    }
+    const CpssSyntax leaf = feature.GetCpssSyntax().GetLeafSyntax();
+
+    auto validate = [&](CapabilityTypeEnum type, AV::AttributeValueEnum capabilitySyntax,
+                        CpssSyntax::CpssSyntaxEnum cpssSyntax, bool supportedSuffix) {
+        ValidateSuggestOrCreateCapability(feature, type, capabilitySyntax, CpssSyntax(cpssSyntax), supportedSuffix,
+                                          scope, create, suggestions);
+    };
+    auto stringCapabilities = [&] {
+        if (scope == ESS_CPSS_DEFINED)
+            validate(CAPTYPE_IS_SUPPORTED, AV::AVTE_BOOLEAN, CpssSyntax::ECPSS_BOOLEAN, true);
+        validate(CAPTYPE_SUPPORTED_CHARS, AV::AVTE_STRING, CpssSyntax::ECPSS_TEXT, false);
+        validate(CAPTYPE_INT_RANGE, AV::AVTE_RANGEOFINTEGER, CpssSyntax::ECPSS_RANGE, scope == ESS_DRIVER_DEFINED);
+    };
+    auto supportedValues = [&] {
+        validate(CAPTYPE_SUPPORTED_VALUES, AV::AVTE_OPTION, leaf.Get1setOfSyntax().GetCpssSyntaxEnum(), true);
+    };
+
+    switch (leaf.GetCpssSyntaxEnum()) {
+        case CpssSyntax::ECPSS_INTEGER:
+            if (syntax == AV::AVTE_OPTION) {
+                validate(CAPTYPE_SUPPORTED_VALUES, AV::AVTE_OPTION, CpssSyntax::ECPSS_1SETOF_RANGE, true);
+            } else if (syntax == AV::AVTE_INTEGER) {
+                // media-order-count, media-weight-metric and zdrv-media-weight-groups
+                // take lists of ranges.
+                const tagFeatureEnum number = feature.GetFeatureEnum();
+                if (number == 176 || number == 179 || number == 540)
+                    validate(CAPTYPE_LIST_OF_RANGES, AV::AVTE_RANGEOFINTEGER, CpssSyntax::ECPSS_1SETOF_RANGE, true);
+                else
+                    validate(CAPTYPE_INT_RANGE, AV::AVTE_RANGEOFINTEGER, CpssSyntax::ECPSS_RANGE, true);
+            } else if (syntax == AV::AVTE_DIMENSION) {
+                validate(CAPTYPE_DIMENSION_RANGE, AV::AVTE_RANGEOFDIMENSION, CpssSyntax::ECPSS_RANGEOFDIMENSION, true);
+            }
+            break;
+        case CpssSyntax::ECPSS_KEYWORD:
+        case CpssSyntax::ECPSS_ENUM:
+        case CpssSyntax::ECPSS_MIMEMEDIA:
+            if (syntax == AV::AVTE_OPTION) supportedValues();
+            else if (syntax == AV::AVTE_STRING) stringCapabilities();
+            break;
+        case CpssSyntax::ECPSS_TEXT:
+            if (syntax == AV::AVTE_STRING) stringCapabilities();
+            break;
+        case CpssSyntax::ECPSS_NAME:
+        case CpssSyntax::ECPSS_URI:
+            if (syntax == AV::AVTE_OPTION) {
+                supportedValues();
+                if (leaf.GetCpssSyntaxEnum() == CpssSyntax::ECPSS_NAME)
+                    validate(CAPTYPE_SUPPORTED_CHARS, AV::AVTE_STRING, CpssSyntax::ECPSS_TEXT, false);
+                validate(CAPTYPE_INT_RANGE, AV::AVTE_RANGEOFINTEGER, CpssSyntax::ECPSS_RANGE, false);
+            } else if (syntax == AV::AVTE_STRING) {
+                stringCapabilities();
+            }
+            break;
+        case CpssSyntax::ECPSS_RANGE:
+            if (syntax == AV::AVTE_RANGEOFINTEGER)
+                validate(CAPTYPE_INT_RANGE, AV::AVTE_RANGEOFINTEGER, CpssSyntax::ECPSS_RANGE, true);
+            else if (syntax == AV::AVTE_RANGEOFDIMENSION)
+                validate(CAPTYPE_DIMENSION_RANGE, AV::AVTE_RANGEOFDIMENSION, CpssSyntax::ECPSS_RANGEOFDIMENSION, true);
+            break;
+        case CpssSyntax::ECPSS_RESOLUTION:
+            if (syntax == AV::AVTE_RESOLUTION)
+                validate(CAPTYPE_SUPPORTED_VALUES, AV::AVTE_RESOLUTION, CpssSyntax::ECPSS_1SETOF_RESOLUTION, true);
+            break;
+        case CpssSyntax::ECPSS_OCTETSTRING:
+            if (syntax == AV::AVTE_BYTES) {
+                validate(CAPTYPE_SUPPORTED_CHARS, AV::AVTE_STRING, CpssSyntax::ECPSS_TEXT, false);
+                validate(CAPTYPE_INT_RANGE, AV::AVTE_RANGEOFINTEGER, CpssSyntax::ECPSS_RANGE, false);
+            }
+            break;
+        case CpssSyntax::ECPSS_DATETIME:
+            if (syntax == AV::AVTE_DATETIME)
+                validate(CAPTYPE_INT_RANGE, AV::AVTE_RANGEOFINTEGER, CpssSyntax::ECPSS_RANGE, true);
+            break;
+        case CpssSyntax::ECPSS_DIMENSION:
+            if (syntax == AV::AVTE_DIMENSION)
+                validate(CAPTYPE_DIMENSION_RANGE, AV::AVTE_RANGEOFDIMENSION, CpssSyntax::ECPSS_RANGEOFDIMENSION, true);
+            break;
+        case CpssSyntax::ECPSS_RANGEOFDIMENSION:
+            if (syntax == AV::AVTE_RANGEOFDIMENSION)
+                validate(CAPTYPE_DIMENSION_RANGE, AV::AVTE_RANGEOFDIMENSION, CpssSyntax::ECPSS_RANGEOFDIMENSION, true);
+            break;
+        case CpssSyntax::ECPSS_KEYWORD_OR_NAME:
+            validate(CAPTYPE_SUPPORTED_VALUES, AV::AVTE_OPTION, CpssSyntax::ECPSS_1SETOF_KEYWORD_OR_NAME, true);
+            validate(CAPTYPE_SUPPORTED_CHARS, AV::AVTE_STRING, CpssSyntax::ECPSS_TEXT, false);
+            validate(CAPTYPE_INT_RANGE, AV::AVTE_RANGEOFINTEGER, CpssSyntax::ECPSS_RANGE, false);
+            break;
+        case CpssSyntax::ECPSS_COLLECTION:
+            // Implied and context parents only.
+            if (syntax == AV::AVTE_LISTOFATTRIBUTES && feature.IsParentFeature() && !feature.IsCpssContextFeature())
+                validate(CAPTYPE_SUPPORTED_FEATURES, AV::AVTE_OPTION, CpssSyntax::ECPSS_1SETOF_KEYWORD, true);
+            break;
+        default:  // boolean and the rest: no capability
+            break;
+    }
+}
+
+void CapabilityDictionary::ValidateSuggestOrCreateCapability(const FeatureId& feature, CapabilityTypeEnum type,
+                                                             AV::AttributeValueEnum syntax,
+                                                             const CpssSyntax& cpssSyntax, bool supportedSuffix,
+                                                             const SpecScopeEnum& featureScope, bool create,
+                                                             std::vector<CZString>& suggestions) {
+    if (feature == FeatureId::GetConstantFeatureId(FEATURE_JOB_LEVEL)) return;
+
+    const CapabilityId capability(feature.GetFeatureEnum(), type);
+    SpecScopeEnum scope = featureScope;
+    if (CapabilitiesWithReversedScope.count(capability))
+        scope = scope == ESS_CPSS_DEFINED ? ESS_DRIVER_DEFINED : ESS_CPSS_DEFINED;
+
+    CZString name = feature.GetUniqueName();
+    const AV::AttributeValueEnum featureSyntax = feature.GetSyntax();
+    if (supportedSuffix && !CapabilitiesWithoutSupportedSuffix.count(capability)) {
+        name += u"-supported";
+    } else if (type == CAPTYPE_SUPPORTED_CHARS) {
+        name += u"-characters-supported";
+    } else if (featureSyntax == AV::AVTE_INTEGER || featureSyntax == AV::AVTE_DIMENSION ||
+               featureSyntax == AV::AVTE_RANGEOFINTEGER || featureSyntax == AV::AVTE_RANGEOFDIMENSION) {
+        name += u"-range";
+    } else {
+        name += u"-length";
+    }
+
+    if (Exists(feature.GetFeatureEnum(), type)) return;
+    const bool listOfValues = IsListOfValuesShape(type);
+
+    // A feature's name comes from device data or imported settings, so the
+    // derived name may belong to another feature's row already. Such a row
+    // could not be indexed by name; it is left out and the clash reported.
+    const bool nameTaken = Exists(name);
+    if (nameTaken) {
+        CZString text;
+        text.Format(u"CapabilityDictionary: capability name \"%s\" (feature %ld, %s) belongs to feature %ld; "
+                    u"%s\n",
+                    name.c_str(), static_cast<LONG>(feature.GetFeatureEnum()),
+                    CapabilityId::GetCapTypeDebugDisplayString(type).c_str(),
+                    static_cast<LONG>(GetCapabilityEntryRef(name).GetFeatureEnum()),
+                    create ? u"not created" : u"the suggested row would clash");
+        OutputDebugStringW(text.c_str());
+    }
+
+    if (!create) {
+        CZString line;
+        line.Format(u"%s( %-33s %-27s \"%-46s %-23s %-30s %s );",
+                    listOfValues ? u"    ADD_LIST_OF_VALUES_CAP_ENTRY" : u"             ADD_BASIC_CAP_ENTRY",
+                    (FeatureId::GetFeatureEnumDumpString(feature.GetFeatureEnum(), true) + u",").c_str(),
+                    (CapabilityId::GetCapTypeDebugDisplayString(type) + u",").c_str(), (name + u"\",").c_str(),
+                    (AV::GetDebugDisplayString(syntax) + u",").c_str(),
+                    (cpssSyntax.GetDumpDisplayString() + u",").c_str(), SpecScopeName(scope).c_str());
+        suggestions.push_back(line);
+        return;
+    }
+    if (nameTaken) return;
+
+    std::unique_ptr<CapabilityDictionaryEntry> entry;
+    if (listOfValues) {
+        NestedAttributeId path(static_cast<const AttributeId&>(ListOfValuesItemId(0)));
+        path.AddAttributeComponent(capability, name, AV::AVTE_LISTOFVALUES,
+                                   NestedAttributeIdComponent::ROLE_OWNING_CAPABILITY);
+        entry.reset(new CapabilityDictionaryEntry(path, name, syntax, cpssSyntax, scope));
+    } else {
+        entry.reset(new CapabilityDictionaryEntry(NestedAttributeId(capability), name, syntax, cpssSyntax, scope));
+    }
+    AddNewEntry(std::move(entry));
+}
