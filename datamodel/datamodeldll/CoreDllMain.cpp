@@ -5,6 +5,7 @@
 #include "CoreDllPerThreadStorage.h"
 #include "DllDelayLoader.h"
 #include "FeatureDictionary.h"
+#include "ValueDictionary.h"
 #include "platform/WinThread.h"
 
 namespace {
@@ -27,6 +28,8 @@ struct CoreDllTlsSlotOwner {
         // Each thread builds its own feature dictionary on first use.
         DataModelDictionaries::SetFeatureDictionaryFactory(
             [] { return std::unique_ptr<FeatureDictionaryInterface>(new FeatureDictionary()); });
+        DataModelDictionaries::SetValueDictionaryFactory(
+            [] { return std::unique_ptr<ValueDictionaryInterface>(new ValueDictionary()); });
         DataModelDictionaries::SetCapabilityDictionaryFactory(
             [] { return std::unique_ptr<CapabilityDictionaryInterface>(new CapabilityDictionary()); });
         PlatformRegisterThreadDetach(&ThreadDetachHook, &g_moduleHandle);

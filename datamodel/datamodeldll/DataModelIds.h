@@ -14,6 +14,10 @@ enum tagFeatureEnum : int {
 
 enum tagValueEnum : int {
     VALUE_ANY = 5001,  // the wildcard ("unspecified") value
+    // "zdrv-custom-vcd-1" to "zdrv-custom-vcd-20": the slots of a device's
+    // custom colour modes, consecutive in slot order.
+    VALUE_CUSTOM_VCD_1 = 6021,
+    VALUE_CUSTOM_VCD_20 = 6040,
 };
 
 enum CapabilityTypeEnum : int {

@@ -15,6 +15,7 @@ public:
         : m_enumIndex(&m_dictionary.AddIndex(std::make_unique<BasicValueEnumIndex<Entry>>())) {}
 
     Dictionary<Entry>& GetDictionary() { return m_dictionary; }
+    const Dictionary<Entry>& GetDictionary() const { return m_dictionary; }
 
     // Rows added or re-keyed after construction are checked by the name index
     // (built here if need be), so a repeated feature and keyword or a row
@@ -30,6 +31,7 @@ public:
 
     BasicValueNameIndex<Entry>& GetValueNameIndex() const { return m_nameIndex.Get(m_dictionary); }
     BasicValueFeatureEnumIndex<Entry>& GetValueFeatureEnumIndex() const { return m_featureIndex.Get(m_dictionary); }
+    bool IsValueFeatureEnumIndexBuilt() const { return m_featureIndex.IsBuilt(); }
 
     bool Exists(const DataModelIds::tagFeatureEnum& feature, const CZString& keyword) const {
         BasicValueNameIndex<Entry>& index = GetValueNameIndex();

@@ -1,0 +1,153 @@
+// The rows that ValueDictionary::AddFinishingEntries adds, in the order of adding.
+#include "ValueDictionaryRows.h"
+
+namespace {
+const int kFeatures0[] = {144};
+const int kFeatures1[] = {145};
+const int kFeatures2[] = {315};
+const int kFeatures3[] = {314};
+const int kFeatures4[] = {317};
+const int kFeatures5[] = {318};
+const int kFeatures6[] = {319};
+const int kFeatures7[] = {320, 321, 322};
+const int kFeatures8[] = {323};
+const int kFeatures9[] = {324, 323};
+const int kFeatures10[] = {326};
+const int kFeatures11[] = {327};
+const int kFeatures12[] = {328};
+const int kFeatures13[] = {802};
+const int kFeatures14[] = {411};
+const int kFeatures15[] = {410};
+const int kFeatures16[] = {414};
+const int kFeatures17[] = {459};
+const int kFeatures18[] = {661};
+const int kFeatures19[] = {758};
+const int kFeatures20[] = {760};
+const int kFeatures21[] = {770};
+const int kFeatures22[] = {771};
+const int kFeatures23[] = {761};
+
+const ValueDictionaryRows::Row kRows[] = {
+    {6250, 2, kFeatures0, 1, "3"},
+    {6251, 2, kFeatures0, 1, "7"},
+    {6252, 2, kFeatures0, 1, "13"},
+    {6253, 2, kFeatures0, 1, "14"},
+    {6254, 2, kFeatures0, 1, "20"},
+    {6255, 2, kFeatures0, 1, "21"},
+    {6256, 2, kFeatures0, 1, "22"},
+    {6257, 2, kFeatures0, 1, "23"},
+    {6258, 2, kFeatures0, 1, "28"},
+    {6259, 2, kFeatures0, 1, "29"},
+    {6260, 2, kFeatures0, 1, "30"},
+    {6261, 2, kFeatures0, 1, "31"},
+    {6262, 2, kFeatures0, 1, "32"},
+    {6263, 2, kFeatures0, 1, "33"},
+    {6264, 2, kFeatures0, 1, "34"},
+    {6265, 2, kFeatures0, 1, "35"},
+    {6291, 2, kFeatures0, 1, "40"},
+    {6292, 2, kFeatures0, 1, "41"},
+    {6293, 2, kFeatures0, 1, "42"},
+    {6294, 2, kFeatures0, 1, "43"},
+    {6266, 2, kFeatures0, 1, "93"},
+    {6267, 2, kFeatures0, 1, "94"},
+    {6268, 2, kFeatures0, 1, "96"},
+    {6269, 2, kFeatures0, 1, "95"},
+    {6270, 2, kFeatures0, 1, "90"},
+    {6271, 2, kFeatures0, 1, "91"},
+    {6272, 2, kFeatures0, 1, "92"},
+    {6275, 2, kFeatures0, 1, "50"},
+    {6276, 2, kFeatures0, 1, "52"},
+    {6277, 2, kFeatures0, 1, "110"},
+    {6278, 2, kFeatures0, 1, "111"},
+    {6279, 2, kFeatures0, 1, "1000"},
+    {6280, 2, kFeatures0, 1, "1001"},
+    {6281, 2, kFeatures0, 1, "1003"},
+    {6282, 2, kFeatures0, 1, "1004"},
+    {6283, 2, kFeatures0, 1, "1005"},
+    {6284, 2, kFeatures0, 1, "1012"},
+    {6273, 2, kFeatures0, 1, "1011"},
+    {6274, 2, kFeatures0, 1, "1008"},
+    {6350, 2, kFeatures1, 1, "slip-sheets"},
+    {6351, 2, kFeatures1, 1, "none"},
+    {6352, 2, kFeatures1, 1, "end-sheet"},
+    {6285, 2, kFeatures0, 1, "2000"},
+    {6286, 2, kFeatures0, 1, "2001"},
+    {6287, 2, kFeatures0, 1, "255"},
+    {6288, 2, kFeatures0, 1, "257"},
+    {6289, 2, kFeatures0, 1, "254"},
+    {6290, 2, kFeatures0, 1, "256"},
+    {8020, 2, kFeatures2, 1, "zdrv-90"},
+    {8021, 2, kFeatures2, 1, "zdrv-91"},
+    {8022, 2, kFeatures2, 1, "zdrv-92"},
+    {8065, 2, kFeatures2, 1, "zdrv-holepunch-on"},
+    {8061, 2, kFeatures3, 1, "zdrv-20"},
+    {8062, 2, kFeatures3, 1, "zdrv-28"},
+    {8063, 2, kFeatures3, 1, "zdrv-2000"},
+    {8064, 2, kFeatures3, 1, "zdrv-2001"},
+    {8066, 2, kFeatures3, 1, "zdrv-2002"},
+    {8023, 2, kFeatures4, 1, "zdrv-20"},
+    {8024, 2, kFeatures4, 1, "zdrv-21"},
+    {8025, 2, kFeatures4, 1, "zdrv-22"},
+    {8026, 2, kFeatures4, 1, "zdrv-23"},
+    {8027, 2, kFeatures5, 1, "zdrv-32"},
+    {8028, 2, kFeatures5, 1, "zdrv-33"},
+    {8029, 2, kFeatures5, 1, "zdrv-34"},
+    {8030, 2, kFeatures5, 1, "zdrv-35"},
+    {8031, 2, kFeatures6, 1, "zdrv-28"},
+    {8032, 2, kFeatures6, 1, "zdrv-29"},
+    {8033, 2, kFeatures6, 1, "zdrv-30"},
+    {8034, 2, kFeatures6, 1, "zdrv-31"},
+    {8035, 2, kFeatures7, 3, "zdrv-93"},
+    {8036, 2, kFeatures7, 3, "zdrv-94"},
+    {8037, 2, kFeatures7, 3, "zdrv-96"},
+    {8038, 2, kFeatures7, 3, "zdrv-95"},
+    {8058, 2, kFeatures8, 1, "zdrv-bifold-multi-staple"},
+    {8040, 2, kFeatures8, 1, "1000"},
+    {8041, 2, kFeatures8, 1, "1001"},
+    {8042, 2, kFeatures8, 1, "1003"},
+    {8043, 2, kFeatures8, 1, "1004"},
+    {8044, 2, kFeatures8, 1, "1005"},
+    {8045, 2, kFeatures8, 1, "1012"},
+    {8046, 2, kFeatures9, 2, "zdrv-1008"},
+    {8047, 2, kFeatures9, 2, "zdrv-1011"},
+    {8048, 2, kFeatures9, 2, "zdrv-z-fold-on"},
+    {8049, 2, kFeatures10, 1, "zdrv-50"},
+    {8050, 2, kFeatures10, 1, "zdrv-52"},
+    {8052, 2, kFeatures11, 1, "zdrv-multi-staple-1"},
+    {8053, 2, kFeatures11, 1, "zdrv-multi-staple-2"},
+    {8054, 2, kFeatures11, 1, "zdrv-multi-staple-center"},
+    {8055, 2, kFeatures12, 1, "zdrv-multi-punch-2"},
+    {8056, 2, kFeatures12, 1, "zdrv-multi-punch-3"},
+    {8057, 2, kFeatures12, 1, "zdrv-multi-punch-4"},
+    {9785, 2, kFeatures13, 1, "zdrv-multi-z-fold-off"},
+    {9786, 2, kFeatures13, 1, "zdrv-multi-z-fold-on"},
+    {8060, 2, kFeatures14, 1, "zdrv-booklet-layout"},
+    {8039, 2, kFeatures15, 1, "zdrv-111"},
+    {8059, 2, kFeatures15, 1, "zdrv-110"},
+    {8080, 2, kFeatures16, 1, "zdrv-branch-booklet"},
+    {8081, 2, kFeatures16, 1, "zdrv-branch-no-booklet"},
+    {8380, 2, kFeatures17, 1, "zdrv-ui-offset-none"},
+    {8381, 2, kFeatures17, 1, "zdrv-ui-offset-set"},
+    {8382, 2, kFeatures17, 1, "zdrv-ui-offset-subset"},
+    {8383, 2, kFeatures17, 1, "zdrv-ui-offset-set-and-subset"},
+    {9500, 2, kFeatures18, 1, "zdrv-staple-position-front"},
+    {9501, 2, kFeatures18, 1, "zdrv-staple-position-rear"},
+    {9710, 2, kFeatures19, 1, "high-2"},
+    {9711, 2, kFeatures19, 1, "high-1"},
+    {9712, 2, kFeatures19, 1, "normal"},
+    {9713, 2, kFeatures19, 1, "low-1"},
+    {9714, 2, kFeatures19, 1, "low-2"},
+    {9720, 2, kFeatures20, 1, "trim-width"},
+    {9750, 2, kFeatures21, 1, "short-edge-n-sheet-convex"},
+    {9751, 2, kFeatures21, 1, "short-edge-single-sheet-convex"},
+    {9752, 2, kFeatures21, 1, "short-edge-single-sheet-concave"},
+    {9755, 2, kFeatures22, 1, "none"},
+    {9756, 2, kFeatures22, 1, "standard"},
+    {9725, 2, kFeatures23, 1, "zdrv-255"},
+    {9726, 2, kFeatures23, 1, "zdrv-257"},
+    {9727, 2, kFeatures23, 1, "zdrv-254"},
+    {9728, 2, kFeatures23, 1, "zdrv-256"},
+};
+}  // namespace
+
+const ValueDictionaryRows::Table ValueDictionaryRows::kFinishingEntries = {kRows, sizeof kRows / sizeof kRows[0]};

@@ -1,0 +1,587 @@
+// The rows that ValueDictionary::AddSomeEntries adds, in the order of adding.
+#include "ValueDictionaryRows.h"
+
+namespace {
+const int kFeatures0[] = {1};
+const int kFeatures1[] = {45, 6};
+const int kFeatures2[] = {46};
+const int kFeatures3[] = {59};
+const int kFeatures4[] = {63, 67, 447};
+const int kFeatures5[] = {64, 68};
+const int kFeatures6[] = {635};
+const int kFeatures7[] = {639, 641, 844, 843, 848, 849};
+const int kFeatures8[] = {73};
+const int kFeatures9[] = {449};
+const int kFeatures10[] = {450};
+const int kFeatures11[] = {87};
+const int kFeatures12[] = {820};
+const int kFeatures13[] = {819};
+const int kFeatures14[] = {88};
+const int kFeatures15[] = {89};
+const int kFeatures16[] = {90};
+const int kFeatures17[] = {236};
+const int kFeatures18[] = {91, 92, 93};
+const int kFeatures19[] = {186};
+const int kFeatures20[] = {44};
+const int kFeatures21[] = {415};
+const int kFeatures22[] = {47};
+const int kFeatures23[] = {815};
+const int kFeatures24[] = {50};
+const int kFeatures25[] = {663};
+const int kFeatures26[] = {48};
+const int kFeatures27[] = {840};
+const int kFeatures28[] = {147};
+const int kFeatures29[] = {51};
+const int kFeatures30[] = {52};
+const int kFeatures31[] = {53};
+const int kFeatures32[] = {767};
+const int kFeatures33[] = {54};
+const int kFeatures34[] = {748};
+const int kFeatures35[] = {719};
+const int kFeatures36[] = {546};
+const int kFeatures37[] = {658};
+const int kFeatures38[] = {660};
+const int kFeatures39[] = {58};
+const int kFeatures40[] = {139};
+const int kFeatures41[] = {150};
+const int kFeatures42[] = {151};
+const int kFeatures43[] = {153};
+const int kFeatures44[] = {154};
+const int kFeatures45[] = {215};
+const int kFeatures46[] = {218, 217};
+const int kFeatures47[] = {219};
+const int kFeatures48[] = {156, 372};
+const int kFeatures49[] = {158, 373};
+const int kFeatures50[] = {157};
+const int kFeatures51[] = {230};
+const int kFeatures52[] = {231};
+const int kFeatures53[] = {650};
+const int kFeatures54[] = {232};
+const int kFeatures55[] = {233};
+const int kFeatures56[] = {253};
+const int kFeatures57[] = {623};
+const int kFeatures58[] = {612, 628, 613};
+const int kFeatures59[] = {161};
+const int kFeatures60[] = {291, 428, 429, 482};
+const int kFeatures61[] = {714, 715};
+const int kFeatures62[] = {237, 238, 436, 77, 762, 432};
+const int kFeatures63[] = {220, 565};
+const int kFeatures64[] = {566};
+const int kFeatures65[] = {913};
+const int kFeatures66[] = {239};
+const int kFeatures67[] = {240};
+const int kFeatures68[] = {593};
+const int kFeatures69[] = {2329};
+const int kFeatures70[] = {241};
+const int kFeatures71[] = {242};
+const int kFeatures72[] = {243};
+const int kFeatures73[] = {246};
+const int kFeatures74[] = {251};
+const int kFeatures75[] = {252};
+const int kFeatures76[] = {247};
+const int kFeatures77[] = {458};
+const int kFeatures78[] = {826};
+const int kFeatures79[] = {756};
+const int kFeatures80[] = {757};
+const int kFeatures81[] = {266};
+const int kFeatures82[] = {274};
+const int kFeatures83[] = {267};
+const int kFeatures84[] = {256};
+const int kFeatures85[] = {486};
+const int kFeatures86[] = {652};
+const int kFeatures87[] = {487};
+const int kFeatures88[] = {262};
+const int kFeatures89[] = {653};
+const int kFeatures90[] = {264};
+const int kFeatures91[] = {268};
+const int kFeatures92[] = {269};
+const int kFeatures93[] = {265};
+const int kFeatures94[] = {766};
+const int kFeatures95[] = {773};
+const int kFeatures96[] = {774};
+const int kFeatures97[] = {775};
+const int kFeatures98[] = {272};
+const int kFeatures99[] = {273};
+const int kFeatures100[] = {737};
+const int kFeatures101[] = {740};
+const int kFeatures102[] = {797};
+const int kFeatures103[] = {798};
+const int kFeatures104[] = {812};
+const int kFeatures105[] = {800};
+const int kFeatures106[] = {799};
+const int kFeatures107[] = {814};
+const int kFeatures108[] = {830};
+
+const ValueDictionaryRows::Row kRows[] = {
+    {5001, 2, kFeatures0, 1, "unspecified"},
+    {5410, 2, kFeatures1, 2, "collated"},
+    {5411, 2, kFeatures1, 2, "uncollated"},
+    {5420, 2, kFeatures2, 1, "one-sided"},
+    {5421, 2, kFeatures2, 1, "two-sided-long-edge"},
+    {5422, 2, kFeatures2, 1, "two-sided-short-edge"},
+    {5510, 2, kFeatures3, 1, "none"},
+    {5511, 2, kFeatures3, 1, "signature"},
+    {5530, 2, kFeatures4, 3, "none"},
+    {5531, 2, kFeatures4, 3, "save-only"},
+    {5532, 2, kFeatures4, 3, "print-save"},
+    {5550, 2, kFeatures5, 2, "application/X-fast-reprint"},
+    {5551, 2, kFeatures5, 2, "application/X-fast-reprint-and-dri"},
+    {5552, 2, kFeatures5, 2, "application/X-single-page-tiff"},
+    {5553, 2, kFeatures5, 2, "application/X-multi-page-tiff"},
+    {5554, 2, kFeatures5, 2, "application/pdf"},
+    {8785, 2, kFeatures6, 1, "public"},
+    {8786, 2, kFeatures6, 1, "private"},
+    {8787, 2, kFeatures6, 1, "mailbox"},
+    {8790, 2, kFeatures7, 6, "none"},
+    {8791, 2, kFeatures7, 6, "md2"},
+    {8792, 2, kFeatures7, 6, "md4"},
+    {8793, 2, kFeatures7, 6, "md5"},
+    {8794, 2, kFeatures7, 6, "sha"},
+    {8795, 2, kFeatures7, 6, "zelor-simple-1"},
+    {5570, 2, kFeatures8, 1, "form-cycle-start"},
+    {5571, 2, kFeatures8, 1, "auto-cycle"},
+    {8180, 2, kFeatures9, 1, "none"},
+    {8181, 2, kFeatures9, 1, "public"},
+    {8182, 2, kFeatures9, 1, "private"},
+    {8190, 2, kFeatures10, 1, "blend"},
+    {8191, 2, kFeatures10, 1, "watermark"},
+    {5590, 2, kFeatures11, 1, "standard"},
+    {5591, 2, kFeatures11, 1, "none"},
+    {5592, 2, kFeatures11, 1, "high-res-black"},
+    {9817, 2, kFeatures12, 1, "none"},
+    {9818, 2, kFeatures12, 1, "clear"},
+    {9819, 2, kFeatures13, 1, "full-page-flood"},
+    {5600, 2, kFeatures14, 1, "rotate-0"},
+    {5601, 2, kFeatures14, 1, "rotate-90"},
+    {5602, 2, kFeatures14, 1, "rotate-180"},
+    {5603, 2, kFeatures14, 1, "rotate-270"},
+    {5610, 2, kFeatures15, 1, "insert"},
+    {5611, 2, kFeatures15, 1, "do-not-insert"},
+    {5621, 2, kFeatures16, 1, "no-pre-scan"},
+    {5620, 2, kFeatures16, 1, "pre-scan"},
+    {5622, 2, kFeatures16, 1, "pre-scan-and-gather"},
+    {8630, 2, kFeatures17, 1, "application/postscript"},
+    {8631, 2, kFeatures17, 1, "application/vnd.hp-PCL"},
+    {8632, 2, kFeatures17, 1, "application/vnd.hp-PCLXL"},
+    {8633, 2, kFeatures17, 1, "application/vnd.ms-xpsdocument"},
+    {8634, 2, kFeatures17, 1, "application/octet-stream"},
+    {5640, 2, kFeatures18, 3, "none"},
+    {5641, 2, kFeatures18, 3, "low-frequency-dot"},
+    {5642, 2, kFeatures18, 3, "mid-frequency-dot"},
+    {5643, 2, kFeatures18, 3, "high-frequency-dot"},
+    {5644, 2, kFeatures18, 3, "highest-frequency-dot"},
+    {5645, 2, kFeatures18, 3, "low-frequency-line"},
+    {5646, 2, kFeatures18, 3, "mid-frequency-line"},
+    {5647, 2, kFeatures18, 3, "high-frequency-line"},
+    {5648, 2, kFeatures18, 3, "highest-frequency-line"},
+    {5649, 2, kFeatures18, 3, "stochastic"},
+    {5650, 2, kFeatures18, 3, "42-lpi"},
+    {5651, 2, kFeatures18, 3, "53-lpi"},
+    {5652, 2, kFeatures18, 3, "54-lpi"},
+    {5653, 2, kFeatures18, 3, "56-lpi"},
+    {5654, 2, kFeatures18, 3, "60-lpi"},
+    {5655, 2, kFeatures18, 3, "71-lpi"},
+    {5656, 2, kFeatures18, 3, "85-lpi"},
+    {5657, 2, kFeatures18, 3, "85-lpi-enhanced"},
+    {5658, 2, kFeatures18, 3, "85-lpi-normal"},
+    {5659, 2, kFeatures18, 3, "85-lpi-light"},
+    {5660, 2, kFeatures18, 3, "85-lpi-dark"},
+    {5661, 2, kFeatures18, 3, "106-lpi"},
+    {5662, 2, kFeatures18, 3, "106-lpi-enhanced"},
+    {5663, 2, kFeatures18, 3, "106-lpi-normal"},
+    {5664, 2, kFeatures18, 3, "106-lpi-light"},
+    {5665, 2, kFeatures18, 3, "106-lpi-dark"},
+    {5666, 2, kFeatures18, 3, "107-lpi-normal"},
+    {5667, 2, kFeatures18, 3, "107-lpi-light"},
+    {5668, 2, kFeatures18, 3, "107-lpi-dark"},
+    {5669, 2, kFeatures18, 3, "120-lpi"},
+    {5670, 2, kFeatures18, 3, "120-lpi-normal"},
+    {5671, 2, kFeatures18, 3, "120-lpi-light"},
+    {5672, 2, kFeatures18, 3, "120-lpi-dark"},
+    {5673, 2, kFeatures18, 3, "125-lpi"},
+    {5674, 2, kFeatures18, 3, "125-lpi-normal"},
+    {5675, 2, kFeatures18, 3, "125-lpi-light"},
+    {5676, 2, kFeatures18, 3, "125-lpi-dark"},
+    {5677, 2, kFeatures18, 3, "134-lpi"},
+    {5678, 2, kFeatures18, 3, "134-lpi-normal"},
+    {5679, 2, kFeatures18, 3, "134-lpi-light"},
+    {5680, 2, kFeatures18, 3, "134-lpi-dark"},
+    {5681, 2, kFeatures18, 3, "141-lpi"},
+    {5682, 2, kFeatures18, 3, "150-dpi"},
+    {5683, 2, kFeatures18, 3, "150-lpi"},
+    {5696, 2, kFeatures18, 3, "156-lpi-normal"},
+    {5697, 2, kFeatures18, 3, "156-lpi-light"},
+    {5698, 2, kFeatures18, 3, "156-lpi-dark"},
+    {5684, 2, kFeatures18, 3, "156-lpi"},
+    {5685, 2, kFeatures18, 3, "171-lpi"},
+    {5686, 2, kFeatures18, 3, "175-dpi"},
+    {5687, 2, kFeatures18, 3, "175-lpi"},
+    {5688, 2, kFeatures18, 3, "200-dpi"},
+    {5689, 2, kFeatures18, 3, "200-lpi"},
+    {5690, 2, kFeatures18, 3, "300-dpi"},
+    {5691, 2, kFeatures18, 3, "300-lpi"},
+    {5692, 2, kFeatures18, 3, "600-dpi"},
+    {5693, 2, kFeatures18, 3, "600-lpi"},
+    {5694, 2, kFeatures18, 3, "ht1-cf"},
+    {5695, 2, kFeatures18, 3, "ht2-cf"},
+    {9550, 2, kFeatures18, 3, "ignore-pdl"},
+    {9551, 2, kFeatures18, 3, "use-pdl"},
+    {5950, 2, kFeatures19, 1, "print-none"},
+    {5951, 2, kFeatures19, 1, "print-front"},
+    {5952, 2, kFeatures19, 1, "print-back"},
+    {5953, 2, kFeatures19, 1, "print-both"},
+    {5400, 2, kFeatures20, 1, "Use-Application-Copies"},
+    {5401, 2, kFeatures20, 1, "Override-Application-Copies"},
+    {5402, 2, kFeatures20, 1, "Printer-Default-Copies"},
+    {8090, 2, kFeatures21, 1, "selected-application-collation"},
+    {8091, 2, kFeatures21, 1, "selected-printer-default"},
+    {8092, 2, kFeatures21, 1, "selected-collated"},
+    {8093, 2, kFeatures21, 1, "selected-uncollated"},
+    {5430, 2, kFeatures22, 1, "Disabled"},
+    {5431, 2, kFeatures22, 1, "Enabled"},
+    {9802, 2, kFeatures23, 1, "off"},
+    {9803, 2, kFeatures23, 1, "on"},
+    {8120, 2, kFeatures24, 1, "Disabled"},
+    {8121, 2, kFeatures24, 1, "Enabled"},
+    {9471, 2, kFeatures25, 1, "Disabled"},
+    {9470, 2, kFeatures25, 1, "Enabled"},
+    {5440, 2, kFeatures26, 1, "long-edge-first"},
+    {5441, 2, kFeatures26, 1, "short-edge-first"},
+    {5442, 2, kFeatures26, 1, "normal-edge-first"},
+    {9841, 2, kFeatures27, 1, "bind-automatic"},
+    {9842, 2, kFeatures27, 1, "bind-on-long-edge"},
+    {9843, 2, kFeatures27, 1, "bind-on-short-edge"},
+    {6360, 2, kFeatures28, 1, "none"},
+    {6361, 2, kFeatures28, 1, "offset-job"},
+    {6362, 2, kFeatures28, 1, "offset-set"},
+    {6363, 2, kFeatures28, 1, "offset-subset"},
+    {5460, 2, kFeatures29, 1, "left-hand-fold"},
+    {5461, 2, kFeatures29, 1, "right-hand-fold"},
+    {5473, 2, kFeatures30, 1, "fast-draft"},
+    {5474, 2, kFeatures30, 1, "fast-color"},
+    {5475, 2, kFeatures30, 1, "automatic"},
+    {5470, 2, kFeatures30, 1, "enhanced"},
+    {5471, 2, kFeatures30, 1, "standard"},
+    {5472, 2, kFeatures30, 1, "photographic"},
+    {5476, 2, kFeatures30, 1, "600_DPI"},
+    {5477, 2, kFeatures30, 1, "1200_DPI"},
+    {5478, 2, kFeatures30, 1, "highest-resolution"},
+    {5479, 2, kFeatures30, 1, "highest-quality"},
+    {5480, 2, kFeatures30, 1, "high-speed"},
+    {5481, 2, kFeatures30, 1, "toner-saver"},
+    {5490, 2, kFeatures31, 1, "Disabled"},
+    {5491, 2, kFeatures31, 1, "Enabled"},
+    {9735, 2, kFeatures32, 1, "Off"},
+    {9736, 2, kFeatures32, 1, "On"},
+    {8390, 2, kFeatures33, 1, "Disabled"},
+    {8391, 2, kFeatures33, 1, "Enabled"},
+    {9675, 2, kFeatures34, 1, "normal"},
+    {9676, 2, kFeatures34, 1, "enhanced"},
+    {9631, 2, kFeatures35, 1, "speed"},
+    {9630, 2, kFeatures35, 1, "eco-friendly"},
+    {8701, 2, kFeatures36, 1, "On"},
+    {8700, 2, kFeatures36, 1, "Off"},
+    {9467, 2, kFeatures37, 1, "Disabled"},
+    {9466, 2, kFeatures37, 1, "Enabled"},
+    {9468, 2, kFeatures38, 1, "Yes"},
+    {9469, 2, kFeatures38, 1, "No"},
+    {5500, 2, kFeatures39, 1, "On"},
+    {5501, 2, kFeatures39, 1, "Off"},
+    {6380, 2, kFeatures40, 1, "automatic"},
+    {6381, 2, kFeatures40, 1, "top"},
+    {6415, 2, kFeatures40, 1, "bottom"},
+    {6382, 2, kFeatures40, 1, "center"},
+    {6408, 2, kFeatures40, 1, "center-top"},
+    {9440, 2, kFeatures40, 1, "center-bottom"},
+    {6383, 2, kFeatures40, 1, "right-top"},
+    {6384, 2, kFeatures40, 1, "right-middle"},
+    {6385, 2, kFeatures40, 1, "right-bottom"},
+    {6414, 2, kFeatures40, 1, "left-top"},
+    {6386, 2, kFeatures40, 1, "stacker"},
+    {6387, 2, kFeatures40, 1, "stacker1"},
+    {6388, 2, kFeatures40, 1, "stacker2"},
+    {6416, 2, kFeatures40, 1, "left"},
+    {6417, 2, kFeatures40, 1, "right"},
+    {6418, 2, kFeatures40, 1, "finisher-tray"},
+    {6403, 2, kFeatures40, 1, "stacker-1"},
+    {6404, 2, kFeatures40, 1, "stacker-2"},
+    {6411, 2, kFeatures40, 1, "stacker-3"},
+    {6389, 2, kFeatures40, 1, "main"},
+    {6390, 2, kFeatures40, 1, "booklet-maker-bin"},
+    {6391, 2, kFeatures40, 1, "finisher-output"},
+    {6405, 2, kFeatures40, 1, "side"},
+    {6393, 2, kFeatures40, 1, "mailbox-1"},
+    {6394, 2, kFeatures40, 1, "mailbox-2"},
+    {6395, 2, kFeatures40, 1, "mailbox-3"},
+    {6396, 2, kFeatures40, 1, "mailbox-4"},
+    {6397, 2, kFeatures40, 1, "mailbox-5"},
+    {6398, 2, kFeatures40, 1, "mailbox-6"},
+    {6399, 2, kFeatures40, 1, "mailbox-7"},
+    {6400, 2, kFeatures40, 1, "mailbox-8"},
+    {6401, 2, kFeatures40, 1, "mailbox-9"},
+    {6402, 2, kFeatures40, 1, "mailbox-10"},
+    {6412, 2, kFeatures40, 1, "tray-1"},
+    {6413, 2, kFeatures40, 1, "tray-2"},
+    {7060, 2, kFeatures41, 1, "standard"},
+    {7061, 2, kFeatures41, 1, "none"},
+    {7070, 2, kFeatures42, 1, "normal"},
+    {7071, 2, kFeatures42, 1, "quilltech763-adjustable"},
+    {7090, 2, kFeatures43, 1, "indefinite"},
+    {7091, 2, kFeatures43, 1, "no-hold"},
+    {7092, 2, kFeatures43, 1, "personal-release"},
+    {7100, 2, kFeatures44, 1, "same-order-face-up"},
+    {7101, 2, kFeatures44, 1, "same-order-face-down"},
+    {7102, 2, kFeatures44, 1, "reverse-order-face-up"},
+    {7103, 2, kFeatures44, 1, "reverse-order-face-down"},
+    {7104, 2, kFeatures44, 1, "system-specified"},
+    {7240, 2, kFeatures45, 1, "1-up"},
+    {7241, 2, kFeatures45, 1, "2-up"},
+    {7242, 2, kFeatures45, 1, "4-up"},
+    {7243, 2, kFeatures45, 1, "6-up"},
+    {7244, 2, kFeatures45, 1, "9-up"},
+    {7245, 2, kFeatures45, 1, "16-up"},
+    {7610, 2, kFeatures46, 2, "on"},
+    {7611, 2, kFeatures46, 2, "off"},
+    {7260, 2, kFeatures47, 1, "auto-scale"},
+    {7261, 2, kFeatures47, 1, "no-scale"},
+    {7262, 2, kFeatures47, 1, "manual-scale"},
+    {7170, 2, kFeatures48, 2, "background"},
+    {7171, 2, kFeatures48, 2, "foreground"},
+    {7172, 2, kFeatures48, 2, "blended"},
+    {7200, 2, kFeatures49, 2, "wm-type-none"},
+    {7201, 2, kFeatures49, 2, "wm-type-bitmap"},
+    {7202, 2, kFeatures49, 2, "wm-type-text"},
+    {7481, 2, kFeatures50, 1, "wm-first-page-only-off"},
+    {7480, 2, kFeatures50, 1, "wm-first-page-only-on"},
+    {7330, 2, kFeatures51, 1, "os-nt4"},
+    {7331, 2, kFeatures51, 1, "os-win2000"},
+    {7332, 2, kFeatures51, 1, "os-xp"},
+    {7333, 2, kFeatures51, 1, "os-dotnetserver"},
+    {7334, 2, kFeatures51, 1, "os-other"},
+    {7335, 2, kFeatures51, 1, "os-vista"},
+    {7336, 2, kFeatures51, 1, "os-xp64"},
+    {7337, 2, kFeatures51, 1, "os-dotnetserver64"},
+    {7338, 2, kFeatures51, 1, "os-vista64"},
+    {7339, 2, kFeatures51, 1, "os-win7-32"},
+    {7340, 2, kFeatures51, 1, "os-win7-64"},
+    {7341, 2, kFeatures51, 1, "os-winserver2008-32"},
+    {7342, 2, kFeatures51, 1, "os-winserver2008-64"},
+    {7360, 2, kFeatures52, 1, "pdl-pclxl"},
+    {7361, 2, kFeatures52, 1, "pdl-pcl5"},
+    {7362, 2, kFeatures52, 1, "pdl-raster"},
+    {7363, 2, kFeatures52, 1, "pdl-ps"},
+    {7364, 2, kFeatures52, 1, "pdl-xps"},
+    {9405, 2, kFeatures53, 1, "renderer-unidrv"},
+    {9406, 2, kFeatures53, 1, "renderer-pscript"},
+    {9407, 2, kFeatures53, 1, "renderer-xpsdrv"},
+    {7390, 2, kFeatures54, 1, "drv-base-unidrv4"},
+    {7391, 2, kFeatures54, 1, "drv-base-unidrv5"},
+    {7392, 2, kFeatures54, 1, "drv-base-pscript4"},
+    {7393, 2, kFeatures54, 1, "drv-base-pscript5"},
+    {7394, 2, kFeatures54, 1, "drv-base-vista"},
+    {7420, 2, kFeatures55, 1, "drv-colorcap-color"},
+    {7421, 2, kFeatures55, 1, "drv-colorcap-mono"},
+    {7450, 2, kFeatures56, 1, "drv-is-inbox"},
+    {7451, 2, kFeatures56, 1, "drv-isnot-inbox"},
+    {8825, 2, kFeatures57, 1, "windows-ps-driver"},
+    {8826, 2, kFeatures57, 1, "windows-pcl5e-driver"},
+    {8827, 2, kFeatures57, 1, "windows-pcl5c-driver"},
+    {8828, 2, kFeatures57, 1, "windows-pcl6-driver"},
+    {8829, 2, kFeatures57, 1, "windows-raster-driver"},
+    {8830, 2, kFeatures57, 1, "windows-xps-driver"},
+    {8835, 2, kFeatures58, 3, "unknown-application"},
+    {8836, 2, kFeatures58, 3, "explorer"},
+    {8837, 2, kFeatures58, 3, "printui"},
+    {7460, 2, kFeatures59, 1, "drv-anchor-point-top-left"},
+    {7462, 2, kFeatures59, 1, "drv-anchor-point-bottom-left"},
+    {7463, 2, kFeatures59, 1, "drv-anchor-point-top-right"},
+    {7465, 2, kFeatures59, 1, "drv-anchor-point-bottom-right"},
+    {7467, 2, kFeatures59, 1, "drv-anchor-point-center"},
+    {7466, 2, kFeatures59, 1, "drv-anchor-point-top"},
+    {7461, 2, kFeatures59, 1, "drv-anchor-point-left"},
+    {7464, 2, kFeatures59, 1, "drv-anchor-point-right"},
+    {7468, 2, kFeatures59, 1, "drv-anchor-point-bottom"},
+    {7935, 2, kFeatures60, 4, "drv-no-mismatch-policy"},
+    {7930, 2, kFeatures60, 4, "drv-prompt-at-device"},
+    {7931, 2, kFeatures60, 4, "drv-apply-to-selected-tray"},
+    {7932, 2, kFeatures60, 4, "drv-mismatch-ignore"},
+    {7933, 2, kFeatures60, 4, "drv-mismatch-scale"},
+    {7934, 2, kFeatures60, 4, "drv-mismatch-no-scale"},
+    {9610, 2, kFeatures61, 2, "mismatch-switch-else-run-and-prompt"},
+    {9611, 2, kFeatures61, 2, "mismatch-run-and-prompt"},
+    {9612, 2, kFeatures61, 2, "mismatch-ignore"},
+    {9613, 2, kFeatures61, 2, "mismatch-size-clip-to-max-page"},
+    {9614, 2, kFeatures61, 2, "mismatch-size-fit-to-page"},
+    {7490, 2, kFeatures62, 6, "drv-units-system-default"},
+    {7491, 2, kFeatures62, 6, "drv-units-millimeters"},
+    {7492, 2, kFeatures62, 6, "drv-units-inches"},
+    {7280, 2, kFeatures63, 2, "drv-saved-settings-default-settings"},
+    {7281, 2, kFeatures63, 2, "drv-saved-settings-admin-settings"},
+    {7282, 2, kFeatures63, 2, "drv-saved-settings-user-settings"},
+    {7283, 2, kFeatures63, 2, "drv-saved-settings-app-settings"},
+    {8705, 2, kFeatures64, 1, "drv-saved-settings-permissions-full"},
+    {8706, 2, kFeatures64, 1, "drv-saved-settings-permissions-none"},
+    {10097, 2, kFeatures65, 1, "ipv4"},
+    {10098, 2, kFeatures65, 1, "ipv6"},
+    {10099, 2, kFeatures65, 1, "mac"},
+    {7620, 2, kFeatures66, 1, "none"},
+    {7621, 2, kFeatures66, 1, "standard"},
+    {7622, 2, kFeatures66, 1, "network"},
+    {7623, 2, kFeatures66, 1, "accounting-fennic-user-only"},
+    {7624, 2, kFeatures66, 1, "accounting-fennic-account-only"},
+    {7625, 2, kFeatures66, 1, "accounting-fennic-billing-only"},
+    {7626, 2, kFeatures66, 1, "accounting-fennic-user-and-account"},
+    {7627, 2, kFeatures66, 1, "accounting-fennic-all"},
+    {7640, 2, kFeatures67, 1, "never"},
+    {7641, 2, kFeatures67, 1, "every-job"},
+    {7644, 2, kFeatures67, 1, "for-color"},
+    {7645, 2, kFeatures67, 1, "for-fax"},
+    {7647, 2, kFeatures67, 1, "for-color-and-fax"},
+    {7646, 2, kFeatures67, 1, "not-for-black-and-white"},
+    {7642, 2, kFeatures68, 1, "no"},
+    {7643, 2, kFeatures68, 1, "yes"},
+    {10095, 2, kFeatures69, 1, "zdrv-allow-edit"},
+    {10096, 2, kFeatures69, 1, "zdrv-disallow-edit"},
+    {7650, 2, kFeatures70, 1, "on"},
+    {7651, 2, kFeatures70, 1, "off"},
+    {7660, 2, kFeatures71, 1, "on"},
+    {7661, 2, kFeatures71, 1, "off"},
+    {7670, 2, kFeatures72, 1, "on"},
+    {7671, 2, kFeatures72, 1, "off"},
+    {7680, 2, kFeatures73, 1, "default-group-account"},
+    {7681, 2, kFeatures73, 1, "general-account"},
+    {7682, 2, kFeatures73, 1, "group-account"},
+    {7700, 2, kFeatures74, 1, "pages-per-min"},
+    {7701, 2, kFeatures74, 1, "chars-per-sec"},
+    {7702, 2, kFeatures74, 1, "lines-per-min"},
+    {7703, 2, kFeatures74, 1, "inches-per-min"},
+    {7720, 2, kFeatures75, 1, "stapling-capable"},
+    {7721, 2, kFeatures75, 1, "not-stapling-capable"},
+    {7730, 2, kFeatures76, 1, "device-color"},
+    {7731, 2, kFeatures76, 1, "device-monochrome"},
+    {8300, 2, kFeatures77, 1, "optional-inserter-not-installed"},
+    {8301, 2, kFeatures77, 1, "optional-inserter-installed"},
+    {9820, 2, kFeatures78, 1, "optional-output-bin-side-not-installed"},
+    {9821, 2, kFeatures78, 1, "optional-output-bin-side-installed"},
+    {9700, 2, kFeatures79, 1, "optional-coil-punch-installed"},
+    {9701, 2, kFeatures79, 1, "optional-coil-punch-not-installed"},
+    {9705, 2, kFeatures80, 1, "optional-square-fold-trimmer-installed"},
+    {9706, 2, kFeatures80, 1, "optional-square-fold-trimmer-not-installed"},
+    {7920, 2, kFeatures81, 1, "optional-lanfax-not-installed"},
+    {7921, 2, kFeatures81, 1, "optional-lanfax-installed"},
+    {8320, 2, kFeatures82, 1, "disk-space-too-low"},
+    {8321, 2, kFeatures82, 1, "disk-space-warning"},
+    {8322, 2, kFeatures82, 1, "disk-space-ample"},
+    {8310, 2, kFeatures83, 1, "optional-job-storage-not-installed"},
+    {8311, 2, kFeatures83, 1, "optional-job-storage-installed"},
+    {7751, 2, kFeatures84, 1, "bidi-communication-off"},
+    {7752, 2, kFeatures84, 1, "bidi-communication-manual"},
+    {7750, 2, kFeatures84, 1, "bidi-communication-auto"},
+    {8621, 2, kFeatures85, 1, "secure-print-only-disabled"},
+    {8620, 2, kFeatures85, 1, "secure-print-only-enabled"},
+    {9431, 2, kFeatures86, 1, "black-and-white-only-disabled"},
+    {9430, 2, kFeatures86, 1, "black-and-white-only-enabled"},
+    {8626, 2, kFeatures87, 1, "admin-ovr-defaults-disabled"},
+    {8625, 2, kFeatures87, 1, "admin-ovr-defaults-enabled"},
+    {7781, 2, kFeatures88, 1, "optional-trays-not-installed"},
+    {7869, 2, kFeatures88, 1, "optional-trays-no-extra-trays"},
+    {7780, 2, kFeatures88, 1, "optional-trays-installed"},
+    {8881, 2, kFeatures88, 1, "optional-trays-1-paper-trays"},
+    {7782, 2, kFeatures88, 1, "optional-trays-2-paper-trays"},
+    {7871, 2, kFeatures88, 1, "optional-trays-3-paper-trays"},
+    {9422, 2, kFeatures88, 1, "optional-trays-3-paper-trays-high-capacity"},
+    {7850, 2, kFeatures88, 1, "optional-trays-3-paper-trays-a"},
+    {7851, 2, kFeatures88, 1, "optional-trays-3-paper-trays-b"},
+    {7852, 2, kFeatures88, 1, "optional-trays-3-paper-trays-c"},
+    {7783, 2, kFeatures88, 1, "optional-trays-4-paper-trays"},
+    {8883, 2, kFeatures88, 1, "optional-trays-4-paper-trays-high-capacity"},
+    {7853, 2, kFeatures88, 1, "optional-trays-5-paper-trays-a"},
+    {7854, 2, kFeatures88, 1, "optional-trays-5-paper-trays-b"},
+    {7855, 2, kFeatures88, 1, "optional-trays-5-paper-trays-c"},
+    {7784, 2, kFeatures88, 1, "optional-trays-1-extra-paper-trays"},
+    {7785, 2, kFeatures88, 1, "optional-trays-2-extra-paper-trays"},
+    {7786, 2, kFeatures88, 1, "optional-trays-3-extra-paper-trays"},
+    {7867, 2, kFeatures88, 1, "optional-trays-5-paper-trays"},
+    {7868, 2, kFeatures88, 1, "optional-trays-5-paper-trays-high-capacity"},
+    {8880, 2, kFeatures88, 1, "optional-trays-4-extra-paper-trays"},
+    {8882, 2, kFeatures88, 1, "optional-trays-6-paper-trays"},
+    {9435, 2, kFeatures89, 1, "optional-hcf-not-installed"},
+    {9436, 2, kFeatures89, 1, "optional-hcf-installed"},
+    {9887, 2, kFeatures89, 1, "hcf"},
+    {9888, 2, kFeatures89, 1, "hcf-oversized"},
+    {9889, 2, kFeatures89, 1, "hcf-oversized-2-trays"},
+    {7831, 2, kFeatures90, 1, "optional-hole-punch-not-installed"},
+    {7830, 2, kFeatures90, 1, "optional-hole-punch-installed"},
+    {7832, 2, kFeatures90, 1, "optional-hole-punch-non-metric"},
+    {7833, 2, kFeatures90, 1, "optional-hole-punch-metric"},
+    {7834, 2, kFeatures90, 1, "optional-hole-punch-2_3hole"},
+    {7862, 2, kFeatures90, 1, "optional-hole-punch-2_3_4hole"},
+    {7870, 2, kFeatures90, 1, "optional-hole-punch-4-hole"},
+    {7879, 2, kFeatures90, 1, "optional-hole-punch-2-hole"},
+    {7876, 2, kFeatures91, 1, "optional-memory-96"},
+    {9448, 2, kFeatures91, 1, "optional-memory-80"},
+    {7877, 2, kFeatures91, 1, "optional-memory-64"},
+    {7878, 2, kFeatures91, 1, "optional-memory-48"},
+    {7837, 2, kFeatures91, 1, "optional-memory-128"},
+    {9575, 2, kFeatures91, 1, "optional-memory-160"},
+    {9576, 2, kFeatures91, 1, "optional-memory-192"},
+    {7838, 2, kFeatures91, 1, "optional-memory-256"},
+    {9577, 2, kFeatures91, 1, "optional-memory-288"},
+    {9578, 2, kFeatures91, 1, "optional-memory-320"},
+    {7839, 2, kFeatures91, 1, "optional-memory-384"},
+    {7840, 2, kFeatures91, 1, "optional-memory-512"},
+    {7841, 2, kFeatures91, 1, "optional-memory-640"},
+    {7842, 2, kFeatures91, 1, "optional-memory-768"},
+    {7843, 2, kFeatures91, 1, "optional-memory-1024"},
+    {9445, 2, kFeatures91, 1, "optional-memory-1280"},
+    {9446, 2, kFeatures91, 1, "optional-memory-1536"},
+    {9447, 2, kFeatures91, 1, "optional-memory-2048"},
+    {7844, 2, kFeatures92, 1, "optional-vantra-feature-set-dn"},
+    {7845, 2, kFeatures92, 1, "optional-vantra-feature-set-gx"},
+    {7846, 2, kFeatures92, 1, "optional-vantra-feature-set-dx"},
+    {7847, 2, kFeatures92, 1, "optional-vantra-feature-set-b"},
+    {7848, 2, kFeatures92, 1, "optional-vantra-feature-set-n"},
+    {7849, 2, kFeatures92, 1, "optional-vantra-feature-set-dt"},
+    {8720, 2, kFeatures92, 1, "optional-vantra-feature-set-dp"},
+    {8721, 2, kFeatures92, 1, "optional-vantra-feature-set-dxf"},
+    {7836, 2, kFeatures93, 1, "optional-booklet-module-not-installed"},
+    {7835, 2, kFeatures93, 1, "optional-booklet-module-installed"},
+    {9731, 2, kFeatures94, 1, "optional-booklet-finishing-unit-not-installed"},
+    {9730, 2, kFeatures94, 1, "optional-booklet-finishing-unit-installed"},
+    {9761, 2, kFeatures95, 1, "Disabled"},
+    {9760, 2, kFeatures95, 1, "Enabled"},
+    {9766, 2, kFeatures96, 1, "Disabled"},
+    {9765, 2, kFeatures96, 1, "Enabled"},
+    {9771, 2, kFeatures97, 1, "Disabled"},
+    {9770, 2, kFeatures97, 1, "Enabled"},
+    {7760, 2, kFeatures98, 1, "cover-none"},
+    {7761, 2, kFeatures98, 1, "cover-front-only"},
+    {7762, 2, kFeatures98, 1, "cover-back-only"},
+    {7763, 2, kFeatures98, 1, "cover-both-same"},
+    {7764, 2, kFeatures98, 1, "cover-both-different"},
+    {7770, 2, kFeatures99, 1, "insert-after-page"},
+    {7771, 2, kFeatures99, 1, "insert-before-page-1"},
+    {9667, 2, kFeatures100, 1, "pad-disabled"},
+    {9668, 2, kFeatures100, 1, "pad-enabled"},
+    {9665, 2, kFeatures101, 1, "pads-single-no-cover"},
+    {9666, 2, kFeatures101, 1, "pads-single-back-cover"},
+    {9775, 2, kFeatures102, 1, "admin-defaults-context"},
+    {9776, 2, kFeatures102, 1, "user-defaults-context"},
+    {9777, 2, kFeatures102, 1, "app-defaults-context"},
+    {9778, 2, kFeatures102, 1, "explorer-app-defaults-context"},
+    {9780, 2, kFeatures103, 1, "green-features-enabled"},
+    {9781, 2, kFeatures103, 1, "green-features-disabled"},
+    {9800, 2, kFeatures104, 1, "hide-green-banner-page"},
+    {9801, 2, kFeatures104, 1, "show-green-banner-page"},
+    {9790, 2, kFeatures105, 1, "adv-smart-proof-enabled"},
+    {9791, 2, kFeatures105, 1, "adv-smart-proof-disabled"},
+    {9795, 2, kFeatures106, 1, "adv-smart-2-up-enabled"},
+    {9796, 2, kFeatures106, 1, "adv-smart-2-up-disabled"},
+    {9815, 2, kFeatures107, 1, "cac-enabled"},
+    {9816, 2, kFeatures107, 1, "cac-disabled"},
+    {9830, 2, kFeatures108, 1, "vantra-smart"},
+    {9831, 2, kFeatures108, 1, "velquin"},
+};
+}  // namespace
+
+const ValueDictionaryRows::Table ValueDictionaryRows::kSomeEntries = {kRows, sizeof kRows / sizeof kRows[0]};
