@@ -10,8 +10,11 @@
 #include <vector>
 #include "platform/WinCabinet.h"
 #include "platform/WinError.h"
+#include "platform/WinFile.h"
 #include "platform/WinLibrary.h"
 #include "platform/WinPath.h"
+#include "platform/WinPrintUi.h"
+#include "platform/WinSpool.h"
 #include "platform/WinString.h"
 #include "platform/WinThread.h"
 
@@ -47,6 +50,22 @@ const CabinetExport kCabinetExports[] = {
     {"FDIDestroy", 23, reinterpret_cast<const void*>(&FDIDestroy)},
 };
 
+// "winspool.drv" and "printui.dll" are the platform library too: the print
+// system's calls that code looks up by name (and SetDefaultPrinterW by its
+// ordinal).
+const CabinetExport kPrintExports[] = {
+    {"OpenPrinterW", 0, reinterpret_cast<const void*>(&OpenPrinterW)},
+    {"ClosePrinter", 0, reinterpret_cast<const void*>(&ClosePrinter)},
+    {"GetPrinterW", 0, reinterpret_cast<const void*>(&GetPrinterW)},
+    {"SetPrinterW", 0, reinterpret_cast<const void*>(&SetPrinterW)},
+    {"EnumPrintersW", 0, reinterpret_cast<const void*>(&EnumPrintersW)},
+    {"GetDefaultPrinterW", 0, reinterpret_cast<const void*>(&GetDefaultPrinterW)},
+    {"SetDefaultPrinterW", 204, reinterpret_cast<const void*>(&SetDefaultPrinterW)},
+    {"XcvDataW", 0, reinterpret_cast<const void*>(&XcvDataW)},
+    {"GetPrintExecutionData", 0, reinterpret_cast<const void*>(&GetPrintExecutionData)},
+    {"PrintUIEntryW", 0, reinterpret_cast<const void*>(&PrintUIEntryW)},
+};
+
 HMODULE PlatformModule() { return PlatformModuleFromAddress(reinterpret_cast<const void*>(&FCICreate)); }
 
 std::u16string Lower(std::u16string text) {
@@ -60,7 +79,17 @@ bool IsPath(const std::u16string& name) { return name.find_first_of(u"\\/") != s
 
 bool IsCabinetName(const std::u16string& name) {
     std::u16string lower = Lower(name);
-    return lower == u"cabinet.dll" || lower == u"cabinet";
+    return lower == u"cabinet.dll" || lower == u"cabinet" || lower == u"winspool.drv" || lower == u"printui.dll" ||
+           lower == u"printui";
+}
+
+// A built-in library named by its path in the system folder.
+bool IsBuiltInSystemPath(const std::u16string& name) {
+    size_t slash = name.find_last_of(u"\\/");
+    if (slash == std::u16string::npos || !IsCabinetName(name.substr(slash + 1))) return false;
+    WCHAR system[MAX_PATH];
+    UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    return length > 0 && length < MAX_PATH && Lower(name.substr(0, slash)) == Lower(std::u16string(system, length));
 }
 
 // The module whose dynamic section the linker handle names.
@@ -156,6 +185,7 @@ HMODULE Load(const std::u16string& name) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
+    if (IsBuiltInSystemPath(name)) return HoldLoaded(PlatformModule());
     if (IsPath(name)) return LoadFromFiles(name);
     if (IsCabinetName(name)) return HoldLoaded(PlatformModule());
     if (HMODULE loaded = GetModuleHandleW(name.c_str())) return HoldLoaded(loaded);
@@ -226,6 +256,12 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     if (module == PlatformModule()) {
         for (const CabinetExport& entry : kCabinetExports) {
             if (byOrdinal ? entry.ordinal == reinterpret_cast<ULONG_PTR>(procName)
+                          : std::string(entry.name) == procName) {
+                return reinterpret_cast<FARPROC>(const_cast<void*>(entry.address));
+            }
+        }
+        for (const CabinetExport& entry : kPrintExports) {
+            if (byOrdinal ? entry.ordinal != 0 && entry.ordinal == reinterpret_cast<ULONG_PTR>(procName)
                           : std::string(entry.name) == procName) {
                 return reinterpret_cast<FARPROC>(const_cast<void*>(entry.address));
             }

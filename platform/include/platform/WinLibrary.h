@@ -13,7 +13,10 @@
 // "cabinet.dll" is built in: it is the platform library itself, whose
 // GetProcAddress answers the FCI/FDI calls (platform/WinCabinet.h) by name
 // and by their ordinals (FCICreate 10 ... FCIDestroy 14, FDICreate 20 ...
-// FDIDestroy 23).
+// FDIDestroy 23). So are "winspool.drv" and "printui.dll" (bare or in the
+// system folder): their GetProcAddress answers the print system's calls that
+// code looks up (platform/WinSpool.h, platform/WinPrintUi.h) by name, and
+// SetDefaultPrinterW also by its ordinal 204.
 #include "platform/PlatformApi.h"
 #include "platform/WinTypes.h"
 

@@ -1,0 +1,93 @@
+#pragma once
+// The spooler's database under the machine root (<root>/spool/spooler.db):
+// printers with their printer data and per-user device modes, drivers,
+// print processors, ports, forms, jobs and the users' default printers.
+// Texts are stored as UTF-16LE blobs, with a folded twin for comparison
+// (the registry's folding), so nothing is lost and names match ignoring case.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+#include "RegistrySql.h"
+#include "platform/WinError.h"
+#include "platform/WinTypes.h"
+
+namespace kqplatform {
+namespace spool {
+
+// Text as stored, and its folded form.
+std::string Bytes(const std::u16string& text);
+std::string Folded(const std::u16string& text);
+std::u16string TextAt(const SqlStatement& statement, int column);
+bool SameName(const std::u16string& a, const std::u16string& b);
+std::u16string Lower(std::u16string text);
+std::u16string FromUtf8(const std::string& text);
+std::string ToUtf8(const std::u16string& text);
+
+class SpoolStore {
+public:
+    explicit SpoolStore(const std::string& path);
+    // This process's store for the current machine root; a store made for a
+    // root whose database did not exist yet is seeded from KQ_MACHINE_SEED.
+    static std::shared_ptr<SpoolStore> Current();
+
+    template <class Work>
+    auto Read(Work&& work) {
+        return Run(false, std::forward<Work>(work));
+    }
+    template <class Work>
+    auto Write(Work&& work) {
+        return Run(true, std::forward<Work>(work));
+    }
+
+private:
+    template <class Work>
+    auto Run(bool write, Work&& work) {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        SqlTransaction transaction(m_connection, write);
+        if constexpr (std::is_void_v<decltype(work(m_connection))>) {
+            work(m_connection);
+            transaction.Commit();
+        } else {
+            auto result = work(m_connection);
+            transaction.Commit();
+            return result;
+        }
+    }
+
+    std::recursive_mutex m_lock;
+    SqlConnection m_connection;
+};
+
+// Runs call() and turns a store failure into its Windows error.
+template <class Call>
+DWORD GuardedStatus(Call call) {
+    try {
+        return call();
+    } catch (const RegistryError& error) {
+        return static_cast<DWORD>(error.Code());
+    } catch (const std::bad_alloc&) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    } catch (const std::exception&) {
+        return ERROR_GEN_FAILURE;
+    }
+}
+
+// The same for the BOOL calls: the error goes to the last error.
+template <class Call>
+BOOL GuardedBool(Call call) {
+    DWORD status = GuardedStatus(call);
+    if (status == ERROR_SUCCESS) return TRUE;
+    SetLastError(status);
+    return FALSE;
+}
+
+// Seeds the store from a file (SpoolSeed.cpp). Answers a Windows error.
+DWORD SeedFromFile(SpoolStore& store, const std::u16string& path, DWORD* errorLine);
+
+}  // namespace spool
+}  // namespace kqplatform

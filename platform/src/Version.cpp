@@ -1,0 +1,145 @@
+// The version the process sees, the architecture and the command line.
+#include "platform/WinVersion.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/WinError.h"
+#include "platform/WinString.h"
+#include "platform/WinThread.h"
+
+namespace {
+
+struct VersionSetting {
+    DWORD major = 6;
+    DWORD minor = 1;
+    DWORD build = 7601;
+    BYTE productType = VER_NT_WORKSTATION;
+    std::u16string servicePack = u"Service Pack 1";
+    WORD architecture = PROCESSOR_ARCHITECTURE_AMD64;
+};
+
+std::mutex g_lock;
+
+VersionSetting FromEnvironment() {
+    VersionSetting setting;
+    const char* value = std::getenv("KQ_WINDOWS_VERSION");
+    unsigned major = 0, minor = 0, build = 0;
+    if (value != nullptr) {
+        int read = std::sscanf(value, "%u.%u.%u", &major, &minor, &build);
+        if (read >= 2) {
+            setting.major = major;
+            setting.minor = minor;
+            setting.build = read == 3 ? build : 0;
+            setting.servicePack.clear();
+        }
+    }
+    return setting;
+}
+
+VersionSetting& Setting() {
+    static VersionSetting* setting = new VersionSetting(FromEnvironment());
+    return *setting;
+}
+
+void FillSystemInfo(LPSYSTEM_INFO info) {
+    if (info == nullptr) return;
+    *info = SYSTEM_INFO{};
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        info->wProcessorArchitecture = Setting().architecture;
+    }
+    info->dwPageSize = 4096;
+    info->dwAllocationGranularity = 65536;
+    info->dwNumberOfProcessors = 1;
+    info->dwActiveProcessorMask = 1;
+}
+
+std::u16string Quoted(const std::u16string& text) {
+    return text.find(u' ') == std::u16string::npos ? text : u"\"" + text + u"\"";
+}
+
+std::u16string BuildCommandLine() {
+    WCHAR program[4096] = {};
+    GetModuleFileNameW(nullptr, program, 4096);
+    std::u16string line = Quoted(program);
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::string> arguments;
+    std::string current;
+    for (char c : all) {
+        if (c == '\0') {
+            arguments.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        int length = MultiByteToWideChar(CP_UTF8, 0, arguments[i].c_str(), -1, nullptr, 0);
+        std::u16string wide(length > 0 ? length : 1, u'\0');
+        if (length > 0) MultiByteToWideChar(CP_UTF8, 0, arguments[i].c_str(), -1, &wide[0], length);
+        wide.resize(wide.size() - 1);
+        line += u" " + Quoted(wide);
+    }
+    return line;
+}
+
+}  // namespace
+
+BOOL GetVersionExW(LPOSVERSIONINFOW info) {
+    if (info == nullptr || (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOW) &&
+                            info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXW))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> hold(g_lock);
+    const VersionSetting& setting = Setting();
+    info->dwMajorVersion = setting.major;
+    info->dwMinorVersion = setting.minor;
+    info->dwBuildNumber = setting.build;
+    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    size_t length = setting.servicePack.size() < 127 ? setting.servicePack.size() : 127;
+    setting.servicePack.copy(info->szCSDVersion, length);
+    info->szCSDVersion[length] = u'\0';
+    if (info->dwOSVersionInfoSize == sizeof(OSVERSIONINFOEXW)) {
+        LPOSVERSIONINFOEXW extended = reinterpret_cast<LPOSVERSIONINFOEXW>(info);
+        extended->wServicePackMajor = setting.servicePack.empty() ? 0 : 1;
+        extended->wServicePackMinor = 0;
+        extended->wSuiteMask = 0;
+        extended->wProductType = setting.productType;
+        extended->wReserved = 0;
+    }
+    return TRUE;
+}
+
+void GetSystemInfo(LPSYSTEM_INFO info) { FillSystemInfo(info); }
+
+void GetNativeSystemInfo(LPSYSTEM_INFO info) { FillSystemInfo(info); }
+
+LPWSTR GetCommandLineW() {
+    static std::u16string* line = new std::u16string(BuildCommandLine());
+    return &(*line)[0];
+}
+
+void PlatformSetWindowsVersion(DWORD major, DWORD minor, DWORD build, BYTE productType, LPCWSTR servicePack,
+                               WORD architecture) {
+    std::lock_guard<std::mutex> hold(g_lock);
+    VersionSetting& setting = Setting();
+    setting.major = major;
+    setting.minor = minor;
+    setting.build = build;
+    setting.productType = productType;
+    setting.servicePack = servicePack != nullptr ? servicePack : u"";
+    setting.architecture = architecture;
+}
+
+void PlatformResetWindowsVersion() {
+    std::lock_guard<std::mutex> hold(g_lock);
+    Setting() = FromEnvironment();
+}
