@@ -3,10 +3,13 @@
 #include <atomic>
 #include <thread>
 #include "CriticalResource.h"
+#include "EnvironmentTestMachine.h"
+#include "Printer.h"
 #include "ZelorUtilities.h"
 #include "platform/HostContext.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinMessageBox.h"
+#include "platform/WinRegistry.h"
 
 namespace {
 struct CleanBoxes {
@@ -73,4 +76,33 @@ TEST(ContextDependentUtilitiesTest, LockContentionIsReportedWithoutBlocking) {
     resource.acquireOwnership(true);
     resource.releaseOwnership();
     EXPECT_TRUE(PlatformMessageBoxRecords().empty());
+}
+
+// A directory-published queue's hidden name is keyed by its server-relative
+// UNC name, the server's domain left out.
+TEST(ContextDependentUtilitiesTest, HiddenGuidNamesAreKeyedByTheirUncName) {
+    envtest::SeedMachine();
+    envtest::BecomeAdministrator();
+    Printer office(CZString(u"Office"), true);
+    const HANDLE handle = office.GetPrinterHandle(false);
+    const CZString hidden(u"\\\\CSR|{0123}\\Office");
+    const struct {
+        const WCHAR* unc;
+        const WCHAR* key;
+    } cases[] = {
+        {u"\\\\srv.corp.example\\Office", u"//srv/Office"},
+        {u"\\\\srv\\Office", u"//CSR|{0123}/Office"},       // no dot: not used
+        {u"\\\\srv\\Office.Color", u"//CSR|{0123}/Office"},  // dot only in the queue part
+    };
+    for (const auto& c : cases) {
+        ByteBuffer unc{CZString(c.unc)};
+        unc.appendNullChar();
+        ASSERT_TRUE(office.SetPrinterDataExW(CZString(u"DsSpooler"), CZString(u"UNCName"), REG_SZ, unc.data(),
+                                             static_cast<DWORD>(unc.size())));
+        EXPECT_EQ(ZelorUtilities::ConvertPrinterNameToRegistryKey(hidden, handle), CZString(c.key));
+    }
+    EXPECT_EQ(ZelorUtilities::ConvertPrinterNameToRegistryKey(hidden, INVALID_HANDLE_VALUE),
+              CZString(u"//CSR|{0123}/Office"));
+    EXPECT_EQ(ZelorUtilities::ConvertPrinterNameToRegistryKey(CZString(u"Office,x"), handle), CZString(u"Office"));
+    RevertToSelf();
 }

@@ -11,7 +11,9 @@
 #include "CabCompressedBuffer.h"
 #include "Crc32.h"
 #include "DataCache.h"
+#include "EnvironmentTestMachine.h"
 #include "Exceptions.h"
+#include "Printer.h"
 #include "RegistryKey.h"
 #include "platform/HostContext.h"
 #include "platform/WinRegistry.h"
@@ -310,6 +312,49 @@ TEST(DataCacheTest, DeletesValuesAndKeyAndRefusesAnEmptyKeyName) {
         EXPECT_THROW(DataCache(CZString(name), 0, false), ExceptionDataCacheFailure);
         EXPECT_THROW(DataCache(HKEY_CURRENT_USER, CZString(name), 0, false), ExceptionDataCacheFailure);
     }
+}
+
+// ---- Caches of a printer ---------------------------------------------------------------
+
+class DataCachePrinterTest : public envtest::EnvironmentTest {};
+
+// Two queues on one driver: one CRC, one key each.
+TEST_F(DataCachePrinterTest, APrintersCacheLivesUnderItsKeyWithItsDriversCrc) {
+    Printer office(CZString(u"Office"), false);
+    Printer lobby(CZString(u"Lobby"), false);
+    DataCache officeCache(office.GetPrinterHandle(false), CZString(u"Status\\"), 5, false);
+    DataCache lobbyCache(lobby.GetPrinterHandle(false), CZString(u"Status"), 5, false);
+    EXPECT_EQ(officeCache.GetCurrentCRC(), lobbyCache.GetCurrentCRC());
+    EXPECT_NE(officeCache.GetCurrentCRC(), DataCache(CZString(u"Office\\Status"), 5, false).GetCurrentCRC());
+    EXPECT_EQ(officeCache.GetCurrentCRC(), officeCache.GenerateNewCRC(office.GetPrinterHandle(false), 5));
+    EXPECT_NE(officeCache.GenerateNewCRC(office.GetPrinterHandle(false), 6), lobbyCache.GetCurrentCRC());
+
+    ASSERT_TRUE(lobbyCache.SetCachedValue(u"Value", CZString(u"lobby"), false));
+    EXPECT_TRUE(RegistryKey::OpenRegistryKey(RegistryKey(HKEY_CURRENT_USER, false),
+                                             CZString(kBase) + u"Lobby\\Status", KEY_READ) != nullptr);
+    // By name, the same cache.
+    EXPECT_EQ(DataCache(CZString(u"Lobby"), CZString(u"Status"), 5, false).GetCachedStringValue(u"Value", u""),
+              CZString(u"lobby"));
+    // The handle alone: the printer's key itself.
+    DataCache whole(office.GetPrinterHandle(false), HKEY_CURRENT_USER, 5, false);
+    ASSERT_TRUE(whole.SetCachedValue(u"Top", true, false));
+    EXPECT_TRUE(RegistryKey::OpenRegistryKey(RegistryKey(HKEY_CURRENT_USER, false), CZString(kBase) + u"Office",
+                                             KEY_READ)
+                    ->DoesValueExist(u"Top"));
+    EXPECT_TRUE(DataCache(CZString(u"Office"), HKEY_CURRENT_USER, 5, false).GetCachedBoolValue(u"Top", false));
+}
+
+TEST_F(DataCachePrinterTest, BadPrintersAndKeysAreRefused) {
+    Printer office(CZString(u"Office"), false);
+    EXPECT_THROW(DataCache(INVALID_HANDLE_VALUE, CZString(u"Status"), 0, false), ExceptionDataCacheFailure);
+    EXPECT_THROW(DataCache(INVALID_HANDLE_VALUE, 0, false), ExceptionDataCacheFailure);
+    EXPECT_THROW(DataCache(office.GetPrinterHandle(false), CZString(), 0, false), ExceptionDataCacheFailure);
+    EXPECT_THROW(DataCache(CZString(u"Nowhere"), CZString(u"Status"), 0, false), ExceptionDataCacheFailure);
+    EXPECT_THROW(DataCache(CZString(), HKEY_CURRENT_USER, CZString(u"Status"), 0, false), ExceptionDataCacheFailure);
+    // A driver that cannot be read leaves the seed.
+    DataCache cache(office.GetPrinterHandle(false), CZString(u"Status"), 5, false);
+    PlatformSpoolFailNextCall("GetPrinterDriverW", ERROR_ACCESS_DENIED);
+    EXPECT_EQ(cache.GenerateNewCRC(office.GetPrinterHandle(false), 77), 77u);
 }
 
 }  // namespace

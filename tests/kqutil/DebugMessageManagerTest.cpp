@@ -171,6 +171,13 @@ TEST_F(DebugMessageManagerTest, ComputerNamePrefixIsSwitchedInTheRegistryOnly) {
     EXPECT_EQ(TakeLog(*manager), ComputerNamePrefix() + "text\r\n");
 }
 
+TEST_F(DebugMessageManagerTest, ContextPrefixNamesTheHostingProcess) {
+    debugtest::SetBool(kManagerConfig, u"ShowContext", true);
+    auto manager = LoggingManager();
+    manager->AddMessage(false, DebugMessageCategories(), DebugMessageCategories(), Message(u"text"));
+    EXPECT_EQ(TakeLog(*manager), "APPLICATION text\r\n");
+}
+
 TEST_F(DebugMessageManagerTest, ProcessIdAndTimePrefixes) {
     auto manager = LoggingManager();
     DebugMessageConfiguration& configuration = manager->GetDebugMessageConfiguration();

@@ -3,7 +3,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "EnvironmentTestMachine.h"
 #include "Number.h"
+#include "PrintDriver.h"
+#include "Printer.h"
 #include "OperatingSystem.h"
 #include "ResourceLoader.h"
 #include "SimpleFile.h"
@@ -299,6 +302,24 @@ TEST_F(TextResourceLoaderTest, NumberFormsFromTheTableMustTakeOneInteger) {
                   std::u16string(c.expected))
             << c.form;
     }
+}
+
+// Without a source of its own the loader reads the queue itself.
+TEST_F(TextResourceLoaderTest, TheDefaultQueueFactsComeFromTheQueue) {
+    envtest::SeedMachine();
+    envtest::BecomeAdministrator();
+    Printer office(CZString(u"Office"), true);
+    office.SetPrinterDataString(CZString(u"zResDll"), CZString(u"D"));
+    office.SetPrinterDataString(CZString(u"CurrentLanguage"), CZString(u"fr"));
+    const CZString table =
+        PrintDriver::GetZelorDriverDataFilePath() + u"\\Language Data\\V5.0\\fr\\kqdtxt.txt";
+    WriteTable(table, "100\tBonjour\n");
+    EXPECT_EQ(TextResourceLoader::GetCompanySpecificLanguageDllFileName(office.GetPrinterHandle(false)),
+              CZString(u"kqdtxt.txt"));
+    EXPECT_EQ(TextResourceLoader::GenerateTextDllFilePath(office.GetPrinterHandle(false)), table);
+    // No open queue: no facts.
+    EXPECT_TRUE(TextResourceLoader::GetCompanySpecificLanguageDllFileName(INVALID_HANDLE_VALUE).IsEmpty());
+    RevertToSelf();
 }
 
 }  // namespace

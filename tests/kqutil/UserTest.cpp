@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "Exceptions.h"
 #include "RegistryKey.h"
+#include "TestSupport.h"
 #include "User.h"
 #include "platform/HostContext.h"
 #include "platform/WinError.h"
+#include "platform/WinFile.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
 
@@ -100,11 +104,15 @@ TEST_F(UserTest, DeletingValuesAndKeys) {
     user.DeleteUserDataInRegistry(u"Area", u"Text", false);  // already gone: no failure
 
     user.StoreUserDataStringInRegistry(u"Area\\Inner", u"Text", false, u"x", false);
-    EXPECT_THROW(user.DeleteUserKeyInRegistry(u"Area", false), ExceptionUserFailure);  // has a subkey
+    user.DeleteUserKeyInRegistry(u"Area", false);  // has a subkey: stays, nothing reported
+    EXPECT_TRUE(user.DoesUserDataExistInRegistry(u"Area\\Inner", u"Text", false));
     user.DeleteUserKeyInRegistry(u"Area\\Inner", false);
     EXPECT_FALSE(user.DoesUserDataExistInRegistry(u"Area\\Inner", u"Text", false));
     user.DeleteUserKeyInRegistry(u"Area", false);
-    EXPECT_THROW(user.DeleteUserKeyInRegistry(u"Area", false), ExceptionUserFailure);  // no such key
+    user.DeleteUserKeyInRegistry(u"Area", false);  // no such key: nothing reported
+    std::vector<CZString> names;
+    user.EnumUserKeyNames(u"", names, false);
+    EXPECT_TRUE(names.empty() || std::find(names.begin(), names.end(), CZString(u"Area")) == names.end());
 }
 
 TEST_F(UserTest, MachineHiveWritesNeedAnAdministrator) {
@@ -160,6 +168,121 @@ TEST_F(UserTest, MachineFacts) {
     EXPECT_FALSE(user.IsUserAdmin());
     ASSERT_TRUE(PlatformSetProcessIdentity(u"root", nullptr, TRUE));
     EXPECT_TRUE(user.IsUserAdmin());
+}
+
+TEST_F(UserTest, EveryKindOfValueRoundTripsAndEnumerates) {
+    User user(kApp);
+    user.StoreUserDataLongInRegistry(u"Kinds", u"Long", false, -7, true);
+    user.StoreUserDataBooleanInRegistry(u"Kinds", u"On", false, true, true);
+    user.StoreUserDataBooleanInRegistry(u"Kinds", u"Off", false, false, true);
+    user.StoreUserDataStringInRegistry(u"Kinds\\Sub", u"Text", false, u"t", true);
+    RegistryKey written = OpenBelow(HKEY_CURRENT_USER, u"Software\\Zelor\\PrinterDriver\\V5.0\\Kinds");
+    EXPECT_EQ(written.GetBytesValue(u"On", ByteBuffer()), ByteBuffer::createFromHexBinaryString(u"01"));
+    EXPECT_EQ(written.GetBytesValue(u"Off", ByteBuffer()), ByteBuffer::createFromHexBinaryString(u"00"));
+    EXPECT_EQ(user.GetUserDataLongFromRegistry(u"Kinds", u"Long", 0, true), -7);
+    EXPECT_TRUE(user.GetUserDataBooleanFromRegistry(u"Kinds", u"On", false, true));
+    EXPECT_FALSE(user.GetUserDataBooleanFromRegistry(u"Kinds", u"Off", true, true));
+
+    std::vector<CZString> names(1, CZString(u"stale"));
+    user.EnumUserValueNames(u"Kinds", names, true);
+    EXPECT_EQ(names, (std::vector<CZString>{u"Long", u"On", u"Off"}));
+    user.EnumUserKeyNames(u"Kinds", names, true);
+    EXPECT_EQ(names, std::vector<CZString>{u"Sub"});
+    user.EnumUserKeyNames(u"Missing", names, true);
+    EXPECT_TRUE(names.empty());
+
+    // A read of a missing value leaves its key created; an existence test creates nothing.
+    EXPECT_EQ(user.GetUserDataLongFromRegistry(u"Created", u"None", 3, true), 3);
+    EXPECT_FALSE(user.DoesUserDataExistInRegistry(u"NotCreated", u"None", true));
+    user.EnumUserKeyNames(u"", names, true);
+    EXPECT_NE(std::find(names.begin(), names.end(), CZString(u"Created")), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), CZString(u"NotCreated")), names.end());
+}
+
+TEST_F(UserTest, ComponentsAndMachineValues) {
+    User user(HKEY_CURRENT_USER, kApp);
+    CZString installer(u"Installer3");
+    user.SetRegComponent(installer);
+    EXPECT_EQ(user.GetCurrentUserBasePath(true), CZString(u"Software\\Zelor\\Installer3\\V5.0\\"));
+    EXPECT_EQ(user.BuildRegistryPath(u"", false), CZString(u"Software\\Zelor\\Installer3\\"));
+    // The static base path is always the driver's.
+    EXPECT_EQ(User::GetUserBasePathFromRegistry(false), CZString(u"Software\\Zelor\\PrinterDriver\\"));
+
+    ASSERT_TRUE(PlatformSetProcessIdentity(u"root", nullptr, TRUE));
+    user.StoreDataLongInHklmRegistry(u"State", u"Count", false, 12, false);
+    user.StoreDataStringInHklmRegistry(u"State", u"Name", false, u"m", false);
+    EXPECT_EQ(OpenBelow(HKEY_LOCAL_MACHINE, u"Software\\Zelor\\Installer3\\State").GetLongValue(u"Count", 0), 12);
+    EXPECT_EQ(user.GetDataLongFromHklmRegistry(u"State", u"Count", 0, false), 12);
+    EXPECT_EQ(user.GetDataStringFromHklmRegistry(u"State", u"Name", u"d", false), CZString(u"m"));
+    EXPECT_EQ(user.GetDataStringFromHklmRegistry(u"State", u"Missing", u"d", false), CZString(u"d"));
+    // The object's own hive stays the user's.
+    EXPECT_FALSE(user.DoesUserDataExistInRegistry(u"State", u"Count", false));
+}
+
+// The spooler writes the machine hive with its own rights for any client,
+// so such work stays inside the store's own component keys and plain
+// relative key paths.
+TEST_F(UserTest, SpoolerMachineHiveWorkStaysInsideTheStore) {
+    ASSERT_TRUE(PlatformSetProcessIdentity(u"SYSTEM", nullptr, TRUE));
+    HANDLE client = nullptr;
+    ASSERT_TRUE(PlatformLogonUser(u"bob", nullptr, &client));
+    ASSERT_TRUE(ImpersonateLoggedOnUser(client));
+    PlatformSetHostContext(PlatformHostContext::Spooler);
+
+    User machine(kApp);
+    machine.StoreUserDataStringInRegistry(u"Queue\\Sub", u"Text", false, u"ok", false);
+    EXPECT_EQ(machine.GetUserDataStringFromRegistry(u"Queue\\Sub", u"Text", u"d", false), CZString(u"ok"));
+
+    const WCHAR* const outside[] = {u"\\Queue", u"Queue\\", u"Queue\\\\Sub", u"..\\..\\Other", u"Queue\\.\\Sub"};
+    for (const WCHAR* keyPath : outside) {
+        SCOPED_TRACE(kqtest::N(keyPath));
+        EXPECT_THROW(machine.StoreUserDataStringInRegistry(keyPath, u"Text", false, u"x", false), ExceptionUserFailure);
+        EXPECT_THROW(machine.StoreDataLongInHklmRegistry(keyPath, u"Text", false, 1, false), ExceptionUserFailure);
+        EXPECT_EQ(machine.GetUserDataStringFromRegistry(keyPath, u"Text", u"d", false), CZString(u"d"));
+    }
+    CZString other(u"Other");
+    machine.SetRegComponent(other);
+    EXPECT_THROW(machine.StoreUserDataStringInRegistry(u"Queue", u"Text", false, u"x", false), ExceptionUserFailure);
+    EXPECT_EQ(machine.GetUserDataLongFromRegistry(u"Queue", u"Count", 5, false), 5);
+    RevertToSelf();
+    // Nothing was created outside the store's keys.
+    std::vector<CZString> names;
+    User(HKEY_LOCAL_MACHINE, other).EnumUserKeyNames(u"", names, false);
+    EXPECT_TRUE(names.empty());
+    // The spooler's own thread (no client) is not restricted.
+    User own(kApp);
+    own.SetRegComponent(other);
+    own.StoreUserDataStringInRegistry(u"Queue", u"Text", false, u"x", false);
+    CloseHandle(client);
+}
+
+TEST_F(UserTest, UserFactsAndFolders) {
+    CZString name(u"unchanged");
+    EXPECT_TRUE(User::GetCurrentUserName(name));
+    EXPECT_EQ(name, CZString(u"alice"));
+    EXPECT_EQ(User::GetUserNameW(), CZString(u"alice"));
+    CZString domain;
+    EXPECT_TRUE(User::GetCurrentUsersDomain(domain));
+    EXPECT_EQ(domain, User::GetFullComputerName());
+    CZString display(u"kept");
+    EXPECT_FALSE(User::GetCurrentUserDisplayName(display));
+    EXPECT_EQ(display, CZString(u"kept"));
+
+    User user(kApp);
+    EXPECT_EQ(user.GetUserApplicationDirectory(), CZString(u"C:\\Users\\alice\\AppData\\Roaming"));
+    EXPECT_EQ(user.GetPersonalFolder(), CZString(u"C:\\Users\\alice\\Documents"));
+    EXPECT_EQ(user.GetUserProfileDirectory(), CZString(u"C:\\Users\\alice"));
+    // A folder id the shell does not know: the Windows folder.
+    WCHAR windows[MAX_PATH] = {};
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    EXPECT_EQ(user.GetPersonalFolderPath(0x7777), CZString(windows));
+
+    CZString first = user.GetTempFileNameW();
+    CZString second = user.GetTempFileNameW();
+    ASSERT_FALSE(first.IsEmpty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.Left(user.GetTempFolderPath().GetLength()), user.GetTempFolderPath());
+    EXPECT_NE(GetFileAttributesW(first.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace

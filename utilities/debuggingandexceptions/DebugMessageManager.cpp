@@ -4,6 +4,7 @@
 #include <vector>
 #include "DebugLineBuilder.h"
 #include "DebugMessageCategoryHelper.h"
+#include "DriverLoadedContext.h"
 #include "User.h"
 #include "ZelorUtilities.h"
 #include "platform/WinError.h"
@@ -147,7 +148,8 @@ void DebugMessageManager::BuildDebugMessageOutputString(bool timing, const Debug
 
     if (configuration.IsShowComputerName())
         line.AppendFormat(u"%*.*s ", 1, 16, User::GetFullComputerName().c_str());
-    // "ShowContext" adds nothing yet: the driver context cannot name itself here.
+    if (configuration.IsShowContext())
+        line.AppendFormat(u"%*.*s ", 1, 32, DriverLoadedContext::GetContextNameForDebugSpew().c_str());
 
     if (configuration.IsShowProcessId() || configuration.IsShowProcessName()) {
         std::vector<WCHAR> info(64, u'\0');

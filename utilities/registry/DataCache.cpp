@@ -4,7 +4,11 @@
 #include "CabCompressedBuffer.h"
 #include "Crc32.h"
 #include "Exceptions.h"
+#include "PrintDriver.h"
+#include "Printer.h"
 #include "ThrowSupport.h"
+#include "ZelorUtilities.h"
+#include "platform/WinSpool.h"
 #include "platform/WinTime.h"
 
 namespace {
@@ -39,7 +43,156 @@ DataCache::DataCache(HKEY hiveRoot, const CZString& keyName, ULONG seed, bool co
     InitializeForKey(keyName, seed);
 }
 
+DataCache::DataCache(HANDLE printer, ULONG seed, bool compress)
+    : m_user(CZString(kApplicationName)), m_hiveRoot(m_user.GetHKEY()), m_compress(compress) {
+    GenerateNewCRC(printer, seed);
+}
+
+DataCache::DataCache(HANDLE printer, HKEY hiveRoot, ULONG seed, bool compress)
+    : m_user(hiveRoot, CZString(kApplicationName)), m_hiveRoot(hiveRoot), m_compress(compress) {
+    GenerateNewCRC(printer, seed);
+}
+
+DataCache::DataCache(const CZString& printerName, HKEY hiveRoot, ULONG seed, bool compress)
+    : m_user(hiveRoot, CZString(kApplicationName)), m_hiveRoot(hiveRoot), m_compress(compress) {
+    InitializeForPrinterName(printerName, nullptr, seed);
+}
+
+DataCache::DataCache(HANDLE printer, const CZString& keyName, ULONG seed, bool compress)
+    : m_user(CZString(kApplicationName)), m_hiveRoot(m_user.GetHKEY()), m_compress(compress) {
+    DataCacheInit(printer, keyName, seed);
+}
+
+DataCache::DataCache(HANDLE printer, HKEY hiveRoot, const CZString& keyName, ULONG seed, bool compress)
+    : m_user(hiveRoot, CZString(kApplicationName)), m_hiveRoot(hiveRoot), m_compress(compress) {
+    DataCacheInit(printer, keyName, seed);
+}
+
+DataCache::DataCache(const CZString& printerName, const CZString& keyName, ULONG seed, bool compress)
+    : m_user(CZString(kApplicationName)), m_hiveRoot(m_user.GetHKEY()), m_compress(compress) {
+    InitializeForPrinterName(printerName, &keyName, seed);
+}
+
+DataCache::DataCache(const CZString& printerName, HKEY hiveRoot, const CZString& keyName, ULONG seed,
+                     bool compress)
+    : m_user(hiveRoot, CZString(kApplicationName)), m_hiveRoot(hiveRoot), m_compress(compress) {
+    InitializeForPrinterName(printerName, &keyName, seed);
+}
+
 DataCache::~DataCache() = default;
+
+void DataCache::InitializeForPrinterName(const CZString& printerName, const CZString* keyName, ULONG seed) {
+    if (printerName.IsEmpty()) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    Printer queue;
+    try {
+        queue.CreateHandle(printerName);
+    } catch (const ExceptionPrinterFailure&) {
+        ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    }
+    const HANDLE printer = queue.GetPrinterHandle(false);
+    m_printerKey = ZelorUtilities::ConvertPrinterNameToRegistryKey(printerName, printer);
+    if (keyName != nullptr) {
+        DataCacheInit(printer, *keyName, seed);
+    } else {
+        GenerateNewCRC(printer, seed);
+    }
+}
+
+void DataCache::SetRegKeyFromPrinterName(HANDLE printer) {
+    if (!Printer::IsValidHandle(printer)) return;
+    CZString name;
+    Printer(printer).GetPrinterName(name);
+    m_printerKey = ZelorUtilities::ConvertPrinterNameToRegistryKey(name, printer);
+}
+
+void DataCache::DataCacheInit(HANDLE printer, const CZString& keyName, ULONG seed) {
+    if (!Printer::IsValidHandle(printer)) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    if (m_printerKey.IsEmpty()) SetRegKeyFromPrinterName(printer);
+    if (m_printerKey.IsEmpty()) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    CZString key = keyName;
+    if (!key.IsEmpty() && key[key.GetLength() - 1] == u'\\') key = key.Left(key.GetLength() - 1);
+    if (key.IsEmpty()) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    m_cacheKey = m_printerKey + u'\\' + key;
+    try {
+        GenerateNewCRC(printer, seed);
+    } catch (const ExceptionPrinterFailure&) {
+        ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    } catch (const ExceptionPrintDriverFailure&) {
+        ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    }
+}
+
+namespace {
+
+// A text's UTF-16 code units and terminator.
+ULONG CrcOfText(const WCHAR* text, ULONG running) {
+    if (text == nullptr) return running;
+    ByteBuffer bytes{CZString(text)};
+    bytes.appendNullChar();
+    return CrcOf(bytes, running);
+}
+
+// The part after the last backslash, lower-cased.
+ULONG CrcOfFileName(const WCHAR* path, ULONG running) {
+    if (path == nullptr) return running;
+    CZString name = ZelorUtilities::getFileNameFromFullPath(CZString(path));
+    name.MakeLower();
+    return CrcOfText(name.c_str(), running);
+}
+
+template <class Value>
+ULONG CrcOfBytes(const Value& value, ULONG running) {
+    return Crc32::GetCrc(reinterpret_cast<const BYTE*>(&value), sizeof(value), running);
+}
+
+}  // namespace
+
+// The spooler here describes drivers at level 8, which carries every field
+// of level 6 in the same meaning.
+ULONG DataCache::GenerateNewCRC(HANDLE printer, ULONG seed) {
+    m_currentCrc = seed;
+    if (!Printer::IsValidHandle(printer)) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    try {
+        if (m_printerKey.IsEmpty()) SetRegKeyFromPrinterName(printer);
+        if (m_cacheKey.IsEmpty()) m_cacheKey = m_printerKey;
+        PrintDriver driver;
+        const DRIVER_INFO_8W* info = reinterpret_cast<const DRIVER_INFO_8W*>(driver.GetDriverInfo(printer, 8));
+        if (info == nullptr) return m_currentCrc;
+        m_currentCrc = CrcOfText(info->pName, m_currentCrc);
+        m_currentCrc = CrcOfText(info->pEnvironment, m_currentCrc);
+        for (const WCHAR* file : {info->pDriverPath, info->pDataFile, info->pConfigFile, info->pHelpFile,
+                                  info->pMonitorName}) {
+            m_currentCrc = CrcOfFileName(file, m_currentCrc);
+        }
+        for (const WCHAR* text : {info->pDefaultDataType, info->pszMfgName, info->pszOEMUrl, info->pszHardwareID,
+                                  info->pszProvider}) {
+            m_currentCrc = CrcOfText(text, m_currentCrc);
+        }
+        m_currentCrc = CrcOfBytes(info->ftDriverDate, m_currentCrc);
+        m_currentCrc = CrcOfBytes(info->dwlDriverVersion, m_currentCrc);
+        for (const WCHAR* file = info->pDependentFiles; file != nullptr && *file != 0;
+             file += std::char_traits<char16_t>::length(file) + 1) {
+            m_currentCrc = CrcOfFileName(file, m_currentCrc);
+        }
+        for (const WCHAR* name = info->pszzPreviousNames; name != nullptr && *name != 0;
+             name += std::char_traits<char16_t>::length(name) + 1) {
+            CZString lower(name);
+            lower.MakeLower();
+            m_currentCrc = CrcOfText(lower.c_str(), m_currentCrc);
+        }
+        if (m_cacheKey.IsEmpty()) {
+            SYSTEMTIME date = {};
+            FileTimeToSystemTime(&info->ftDriverDate, &date);
+            m_cacheKey.Format(u"%s_%d_%d_%d_V%s", info->pName != nullptr ? info->pName : u"",
+                              static_cast<int>(date.wMonth), static_cast<int>(date.wDay),
+                              static_cast<int>(date.wYear),
+                              ZelorUtilities::GetDisplayableFileVersion(info->dwlDriverVersion).c_str());
+        }
+    } catch (const ExceptionPrinterFailure&) {
+    } catch (const ExceptionPrintDriverFailure&) {
+    }
+    return m_currentCrc;
+}
 
 void DataCache::InitializeForKey(const CZString& keyName, ULONG seed) {
     m_cacheKey = keyName;

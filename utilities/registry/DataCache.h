@@ -30,6 +30,20 @@ public:
     // ExceptionDataCacheFailure.
     DataCache(const CZString& keyName, ULONG seed, bool compress);
     DataCache(HKEY hiveRoot, const CZString& keyName, ULONG seed, bool compress);
+    // A printer's cache: the key is the printer's registry key (or, without
+    // one, "<driver>_<month>_<day>_<year>_V<version>"), followed by
+    // "\<key name>" when one is given; the CRC comes from the printer's
+    // driver (GenerateNewCRC), so a new driver empties the cache. A printer
+    // name is opened for the construction only. An invalid handle, a queue
+    // that cannot be opened, an empty name or key name raise
+    // ExceptionDataCacheFailure.
+    DataCache(HANDLE printer, ULONG seed, bool compress);
+    DataCache(HANDLE printer, HKEY hiveRoot, ULONG seed, bool compress);
+    DataCache(const CZString& printerName, HKEY hiveRoot, ULONG seed, bool compress);
+    DataCache(HANDLE printer, const CZString& keyName, ULONG seed, bool compress);
+    DataCache(HANDLE printer, HKEY hiveRoot, const CZString& keyName, ULONG seed, bool compress);
+    DataCache(const CZString& printerName, const CZString& keyName, ULONG seed, bool compress);
+    DataCache(const CZString& printerName, HKEY hiveRoot, const CZString& keyName, ULONG seed, bool compress);
     DataCache(const DataCache&) = default;
     DataCache& operator=(const DataCache&) = default;
     virtual ~DataCache();
@@ -66,14 +80,27 @@ public:
     void SetHKEY(HKEY hiveRoot);
     ULONG GetCurrentCRC() const { return m_currentCrc; }
 
+    // The CRC of the printer's driver description (names, file names
+    // without folders and lower-cased, dates, version, dependent files and
+    // previous names) run from seed; it becomes the current CRC. An invalid
+    // handle raises ExceptionDataCacheFailure; a driver that cannot be read
+    // answers the value reached so far.
+    ULONG GenerateNewCRC(HANDLE printer, ULONG seed);
+    // The printer key from the printer's name; nothing for an invalid handle.
+    void SetRegKeyFromPrinterName(HANDLE printer);
+
 private:
     void InitializeForKey(const CZString& keyName, ULONG seed);
+    // The printer's key followed by "\<key name>", with the driver's CRC.
+    void DataCacheInit(HANDLE printer, const CZString& keyName, ULONG seed);
+    void InitializeForPrinterName(const CZString& printerName, const CZString* keyName, ULONG seed);
     // The payload of a store: the bytes, or their compressed-buffer state
     // when compression is on, the bytes are long enough and the state is shorter.
     ByteBuffer MakePayload(const ByteBuffer& bytes) const;
 
     ULONG m_currentCrc = 0;
     CZString m_cacheKey;
+    CZString m_printerKey;
     User m_user;
     HKEY m_hiveRoot;
     bool m_compress;

@@ -1,5 +1,9 @@
 #include "ZelorUtilities.h"
 
+#include "DriverLoadedContext.h"
+#include "OperatingSystem.h"
+#include "Printer.h"
+
 #include "platform/HostContext.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinRegistry.h"
@@ -24,7 +28,7 @@ CZString RegistryKeyPart(const CZString& name) {
 }  // namespace
 
 HKEY GetRegistryHiveByContext() {
-    return PlatformGetHostContext() == PlatformHostContext::Spooler ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    return DriverLoadedContext().IsSpoolerContext() ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
 
 CZString ConvertPortNameToRegistryKey(const CZString& portName) {
@@ -33,11 +37,21 @@ CZString ConvertPortNameToRegistryKey(const CZString& portName) {
     return key;
 }
 
-// A queue published under its hidden directory name would be keyed by the
-// server-relative name read from its printer data; that needs the printer
-// queue access that comes later, so every name is keyed as given.
+// A queue published under its hidden directory name is keyed by the
+// server-relative name of its "DsSpooler" "UNCName", the server's domain
+// left out ("\\srv.corp.example\q" gives "\\srv\q"). A value whose
+// first "." lies after its last backslash is not used.
 CZString ConvertPrinterNameToRegistryKey(const CZString& printerName, HANDLE printer) {
-    return RegistryKeyPart(printerName);
+    CZString name = printerName;
+    if (Printer::IsHiddenGuidPrinter(name) && OperatingSystem::IsOsVersionVistaOrLater() &&
+        Printer::IsValidHandle(printer)) {
+        Printer queue(printer);
+        CZString unc = queue.GetPrinterDataString(CZString(u"DsSpooler"), CZString(u"UNCName"));
+        const int dot = unc.Find(u'.');
+        const int backslash = unc.ReverseFind(u'\\');
+        if (dot >= 0 && backslash >= 0 && dot < backslash) name = unc.Left(dot) + unc.Mid(backslash);
+    }
+    return RegistryKeyPart(name);
 }
 
 CZString ConvertPrinterNameToFilenameCompatible(const CZString& printerName, HANDLE printer) {

@@ -2,10 +2,14 @@
 
 #include <map>
 #include <set>
+#include "CCabFileMpt.h"
 #include "CriticalResource.h"
+#include "PrintDriver.h"
+#include "Printer.h"
 #include "ResourceLoader.h"
 #include "SharedPtr.h"
 #include "SimpleFile.h"
+#include "ZelorException.h"
 #include "ZelorUtilities.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
@@ -43,7 +47,24 @@ const LanguageName* FindLanguage(const CZString& code) {
     return nullptr;
 }
 
-TextResourceLoader::QueueFacts EmptyQueueFacts(HANDLE) { return TextResourceLoader::QueueFacts(); }
+// The queue's own facts: its printer data and its driver's data folder.
+// A handle that is not an open queue gives empty facts.
+TextResourceLoader::QueueFacts PrinterQueueFacts(HANDLE printer) {
+    TextResourceLoader::QueueFacts facts;
+    if (!Printer::IsValidHandle(printer)) return facts;
+    try {
+        Printer queue(printer);
+        CZString name;
+        if (!queue.GetPrinterName(name)) return facts;
+        const CZString key(u"PrinterDriverData");
+        facts.currentLanguage = queue.GetPrinterDataString(key, CZString(u"CurrentLanguage"));
+        facts.resourceLibrary = queue.GetPrinterDataString(key, CZString(u"zResDll"));
+        facts.driverDataFolder = PrintDriver::GetZelorDriverDataFilePathFromHandle(printer);
+    } catch (const ZelorException&) {
+        facts = TextResourceLoader::QueueFacts();
+    }
+    return facts;
+}
 
 // The five shared maps and their lock. Never destroyed: threads may still
 // ask for texts while the process ends.
@@ -53,7 +74,7 @@ struct LoaderState {
     std::map<DWORD, CZString> loadedLanguages;
     std::map<CZString, LoaderPtr> loadedDllsByPath;
     std::map<CZString, CZString> loadedLanguagesByPath;
-    TextResourceLoader::QueueFactsSource queueFacts = &EmptyQueueFacts;
+    TextResourceLoader::QueueFactsSource queueFacts = &PrinterQueueFacts;
     CZString moduleFolder;
     std::set<CZString> unreadableEnglishTables;
 };
@@ -147,7 +168,7 @@ CZString EnglishFallbackText(UINT id) {
 
 void TextResourceLoader::SetQueueFactsSource(QueueFactsSource source) {
     ZLR_TEXT_LOCK();
-    State().queueFacts = source != nullptr ? source : &EmptyQueueFacts;
+    State().queueFacts = source != nullptr ? source : &PrinterQueueFacts;
 }
 
 bool TextResourceLoader::Initialize(const CZString& path, bool reinitialise) {
@@ -346,9 +367,29 @@ void TextResourceLoader::DetermineInstalledLanguageList(HANDLE printer, std::vec
                                    GetCompanySpecificLanguageDllFileName(facts.resourceLibrary), codes);
 }
 
-bool TextResourceLoader::UnpackLanguagesCabFile(HANDLE) { return true; }
+bool TextResourceLoader::UnpackLanguagesCabFile(HANDLE printer) {
+    ZLR_TEXT_LOCK();
+    try {
+        const CZString cabinet = PrintDriver().GetDriverFiles(printer, PrintDriver::FT_TEXT_CAB, CZString());
+        const CZString dataFolder = FactsOf(printer).driverDataFolder;
+        if (!cabinet.IsEmpty() && !dataFolder.IsEmpty()) {
+            CZString target;
+            target.Format(u"%s\\%s", dataFolder.c_str(), kLanguageDataFolder);
+            UnpackLanguagesCabFile(cabinet, target);
+        }
+    } catch (const ZelorException&) {
+        // No cabinet to unpack; the existence checks that follow decide.
+    }
+    return true;
+}
 
-bool TextResourceLoader::UnpackLanguagesCabFile(const CZString&, const CZString&) { return true; }
+bool TextResourceLoader::UnpackLanguagesCabFile(const CZString& cabinet, const CZString& target) {
+    ZLR_TEXT_LOCK();
+    CCabFileMpt extractor;
+    DWORD result = 0;
+    extractor.ExtractCabFile(cabinet, target, result, CAB_OverwriteIfDifferentTime);
+    return true;
+}
 
 void TextResourceLoader::SetModuleFolderForTesting(const CZString& folder) {
     ZLR_TEXT_LOCK();

@@ -31,11 +31,9 @@ public:
         CZString driverDataFolder;  // the driver data folder of the queue
     };
     typedef QueueFacts (*QueueFactsSource)(HANDLE printer);
-    // Printer queue access and driver facts are not part of kqutil yet; the
-    // default source answers empty facts for every queue, so a queue's
-    // language is the user's and its table has no name. A program or test
-    // that knows its queues installs its own source; null restores the
-    // default.
+    // The default source reads the queue's printer data and its driver's
+    // data folder (empty facts for a handle that is no open queue). A test
+    // may install its own source; null restores the default.
     static void SetQueueFactsSource(QueueFactsSource source);
 
     // Gives the calling thread the table at path (see the layout). Without
@@ -95,8 +93,10 @@ public:
                                                std::vector<CZString>& codes);
     static void DetermineInstalledLanguageList(HANDLE printer, std::vector<CZString>& codes);
 
-    // Unpacking language cabinets is not available yet: both answer true
-    // and change nothing, and the existence checks that follow decide.
+    // The queue form unpacks the cabinet of the queue's text library (by
+    // "zResDll") into "<driver data folder>\Language Data"; the other the
+    // cabinet into target. Both answer true: the existence checks that
+    // follow decide.
     static bool UnpackLanguagesCabFile(HANDLE printer);
     static bool UnpackLanguagesCabFile(const CZString& cabinet, const CZString& target);
 

@@ -1,21 +1,19 @@
 #include "UserMessage.h"
 
 #include <new>
+#include "DriverLoadedContext.h"
 #include "Exceptions.h"
 #include "TextResourceLoader.h"
 #include "ZelorException.h"
 #include "ZelorUtilities.h"
 #include "ZpifParseException.h"
-#include "platform/HostContext.h"
 #include "platform/WinMessageBox.h"
 
 namespace {
 
 const UINT kIconBits = 0x70;
 
-// The filter pipeline has no host-context value of its own here: the spooler
-// is the one such process.
-bool IsSpoolerOrFilterPipelineProcess() { return PlatformGetHostContext() == PlatformHostContext::Spooler; }
+bool IsSpoolerOrFilterPipelineProcess() { return DriverLoadedContext().IsSpoolerOrFilterPipelineExeContext(); }
 
 }  // namespace
 

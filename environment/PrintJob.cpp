@@ -1,0 +1,40 @@
+#include "PrintJob.h"
+
+#include "platform/WinSpool.h"
+
+PrintJob::PrintJob() = default;
+
+PrintJob::PrintJob(HANDLE printer, DWORD jobId, DWORD level) { GetJobInfo(printer, jobId, level); }
+
+PrintJob::~PrintJob() = default;
+
+LPBYTE PrintJob::GetJobInfo(HANDLE printer, DWORD jobId, DWORD level) {
+    m_info.clear();
+    m_level = -1;
+    DWORD needed = 0;
+    GetJobW(printer, jobId, level, nullptr, 0, &needed);
+    if (needed == 0) return nullptr;
+    m_info.assign(needed, 0);
+    if (!GetJobW(printer, jobId, level, m_info.data(), needed, &needed)) {
+        m_info.clear();
+        return nullptr;
+    }
+    m_level = static_cast<LONG>(level);
+    return m_info.data();
+}
+
+CZString PrintJob::GetVantraPrintJobIDkey(HANDLE printer, DWORD jobId, const CZString& text) {
+    CZString key = CZString(u"8") + text;
+    while (key.GetLength() < 40) key += u' ';
+    key = key.Left(40);
+    PrintJob job;
+    const JOB_INFO_1W* record = reinterpret_cast<const JOB_INFO_1W*>(job.GetJobInfo(printer, jobId, 1));
+    if (record != nullptr) {
+        CZString time;
+        time.Format(u"%02d%02d%02d%02d", static_cast<int>(record->Submitted.wHour),
+                    static_cast<int>(record->Submitted.wMinute), static_cast<int>(record->Submitted.wSecond),
+                    static_cast<int>(record->Submitted.wMilliseconds / 10));
+        key += time;
+    }
+    return key;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Spooler: whether a job's output name designates a file rather than the
+// queue's port.
+#include "CZString.h"
+#include "KqUtilApi.h"
+#include "platform/WinTypes.h"
+
+class KQUTIL_API Spooler {
+public:
+    Spooler();
+    virtual ~Spooler();
+
+    // Not implemented: raises ExceptionSpoolerFailure.
+    ULONGLONG GetCapabilities();
+    // False for an empty name and for the queue's own port (or one of its
+    // comma-separated ports). Otherwise true when the name can be a file:
+    // an existing file that may be opened for writing, or a new file whose
+    // folder exists. Nothing is created.
+    bool IsPrintToFile(HANDLE printer, const CZString& outputName);
+};

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "Application.h"
+#include "Exceptions.h"
+#include "OperatingSystem.h"
+
+namespace {
+
+class ApplicationTest : public ::testing::Test {};
+
+TEST_F(ApplicationTest, ApplicationsThatNeedSpecialTreatment) {
+    for (const WCHAR* name : {u"acrobat.exe", u"AcroRd32.exe", u"ACRORD64.EXE"})
+        EXPECT_TRUE(Application::IsApplicationFromAdobeAcrobatFamily(CZString(name)));
+    EXPECT_FALSE(Application::IsApplicationFromAdobeAcrobatFamily(CZString(u"acrord.exe")));
+    EXPECT_TRUE(Application::IsApplicationMicrosoftWord(CZString(u"WinWord.EXE")));
+    EXPECT_FALSE(Application::IsApplicationMicrosoftWord(CZString(u"winword")));
+    EXPECT_FALSE(Application::IsCallingApplicationUsingPhotoWizDll());
+    EXPECT_FALSE(Application::DoesApplicationNeedCustomSizeRemovedFromPrintCapabilitiesXml());
+
+    Application application;
+    EXPECT_TRUE(application.IsMsBinderTempSpoolFile(CZString(u"C:\\Temp\\OBD12.TMP")));
+    EXPECT_FALSE(application.IsMsBinderTempSpoolFile(CZString()));
+    EXPECT_FALSE(application.IsMsBinderTempSpoolFile(CZString(u"C:\\Temp\\x.tmp")));
+}
+
+TEST_F(ApplicationTest, TheCallingApplicationIsThisProgram) {
+    Application application;
+    CZString expected = OperatingSystem::GetNameOfModule(nullptr, true);
+    expected.MakeLower();
+    // The test program has no ".exe": its cleaned command line stands in.
+    const CZString path = application.GetCallingApplicationPathAndFilename();
+    EXPECT_EQ(path.Left(expected.GetLength()), expected);
+    EXPECT_EQ(application.GetCallingApplicationFilename().Left(13), CZString(u"kqutil_tests "));
+    EXPECT_TRUE(application.GetCallingApplicationOrDllVersionString().IsEmpty());
+    EXPECT_TRUE(application.GetCallingApplicationDescription().IsEmpty());
+    EXPECT_THROW(application.GetCallingApplicationDescription(CZString()), ExceptionApplicationFailure);
+    CZString name(u"x"), version(u"y");
+    EXPECT_TRUE(Application::GetApplicationNameAndVersionForZpif(name, version));
+    EXPECT_EQ(name, application.GetCallingApplicationFilename());
+    EXPECT_TRUE(version.IsEmpty());
+    EXPECT_FALSE(Application::IsCallingApplicationTheBoundsCheckerTestApp());
+}
+
+}  // namespace
