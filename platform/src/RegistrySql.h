@@ -3,9 +3,12 @@
 // statements with bound parameters and transactions. Failures throw
 // RegistryError carrying the Windows error the caller should answer.
 #include <sqlite3.h>
+#include <mutex>
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 #include "platform/WinTypes.h"
 
@@ -89,5 +92,21 @@ private:
     SqlConnection& m_connection;
     bool m_open = true;
 };
+
+// Runs work(connection) in one transaction under lock and commits when it
+// returns; an exception rolls it back.
+template <class Lock, class Work>
+auto RunInTransaction(Lock& lock, SqlConnection& connection, bool write, Work&& work) {
+    std::lock_guard<Lock> guard(lock);
+    SqlTransaction transaction(connection, write);
+    if constexpr (std::is_void_v<decltype(work(connection))>) {
+        work(connection);
+        transaction.Commit();
+    } else {
+        auto result = work(connection);
+        transaction.Commit();
+        return result;
+    }
+}
 
 }  // namespace kqplatform

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 #include "IdentityAccounts.h"
+#include "ProcessStoreSlot.h"
 #include "RegistryTree.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinError.h"
@@ -25,19 +26,6 @@ const std::string& HostBootId() {
         return new std::string(text);
     }();
     return *id;
-}
-
-struct StoreSlot {
-    std::mutex lock;
-    std::shared_ptr<RegistryStore> store;
-    std::string root;
-    pid_t pid = 0;
-    std::vector<std::shared_ptr<RegistryStore>> inherited;
-};
-
-StoreSlot& Slot() {
-    static StoreSlot* slot = new StoreSlot;
-    return *slot;
 }
 
 }  // namespace
@@ -71,21 +59,12 @@ RegistryStore::RegistryStore(std::string root) : m_root(std::move(root)) {}
 
 std::shared_ptr<RegistryStore> RegistryStore::Current() {
     std::string root = PlatformMachineRoot();
-    StoreSlot& slot = Slot();
-    std::lock_guard<std::mutex> guard(slot.lock);
-    pid_t pid = getpid();
-    if (slot.store && slot.pid != pid) {
-        // Inherited over fork: its connections belong to the parent. Keep the
-        // object alive for ever rather than close them here.
-        slot.inherited.push_back(std::move(slot.store));
-        slot.store.reset();
-    }
-    if (!slot.store || slot.root != root) {
-        slot.store = std::make_shared<RegistryStore>(root);
-        slot.root = root;
-        slot.pid = pid;
-    }
-    return slot.store;
+    auto& slot = ProcessStoreSlot<RegistryStore>::Instance();
+    std::lock_guard<std::mutex> guard(slot.Lock());
+    if (std::shared_ptr<RegistryStore> held = slot.Held(root)) return held;
+    auto made = std::make_shared<RegistryStore>(root);
+    slot.Keep(made, root);
+    return made;
 }
 
 void RegistryStore::Restart() {
@@ -96,9 +75,9 @@ void RegistryStore::Restart() {
                           "ON CONFLICT(name) DO UPDATE SET value = value + 1");
         bump.Run();
     });
-    StoreSlot& slot = Slot();
-    std::lock_guard<std::mutex> guard(slot.lock);
-    if (slot.store == store) slot.store.reset();
+    auto& slot = ProcessStoreSlot<RegistryStore>::Instance();
+    std::lock_guard<std::mutex> guard(slot.Lock());
+    slot.Drop(store);
 }
 
 std::shared_ptr<Hive> RegistryStore::Machine() {

@@ -78,16 +78,7 @@ bool IsSidText(const std::string& text);
 
 template <class Work>
 auto Hive::Run(bool write, Work&& work) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    SqlTransaction transaction(m_connection, write);
-    if constexpr (std::is_void_v<decltype(work(m_connection))>) {
-        work(m_connection);
-        transaction.Commit();
-    } else {
-        auto result = work(m_connection);
-        transaction.Commit();
-        return result;
-    }
+    return RunInTransaction(m_lock, m_connection, write, std::forward<Work>(work));
 }
 
 }  // namespace kqplatform

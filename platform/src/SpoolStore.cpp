@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
+#include "ProcessStoreSlot.h"
 #include "RegistryTree.h"
 #include "platform/MachineRoot.h"
 
@@ -154,19 +155,6 @@ void AddBuiltIns(SqlConnection& db) {
     }
 }
 
-struct StoreSlot {
-    std::mutex lock;
-    std::shared_ptr<SpoolStore> store;
-    std::string root;
-    pid_t pid = 0;
-    std::vector<std::shared_ptr<SpoolStore>> inherited;
-};
-
-StoreSlot& Slot() {
-    static StoreSlot* slot = new StoreSlot;
-    return *slot;
-}
-
 }  // namespace
 
 std::string Bytes(const std::u16string& text) { return regtree::NameBytes(text); }
@@ -253,25 +241,17 @@ std::shared_ptr<SpoolStore> SpoolStore::Current() {
     std::string root = PlatformMachineRoot();
     std::shared_ptr<SpoolStore> made;
     {
-        StoreSlot& slot = Slot();
-        std::lock_guard<std::mutex> guard(slot.lock);
-        pid_t pid = getpid();
-        if (slot.store && slot.pid != pid) {
-            // Inherited over fork: its connection belongs to the parent.
-            slot.inherited.push_back(std::move(slot.store));
-            slot.store.reset();
-        }
-        if (slot.store && slot.root == root) return slot.store;
+        auto& slot = ProcessStoreSlot<SpoolStore>::Instance();
+        std::lock_guard<std::mutex> guard(slot.Lock());
+        if (std::shared_ptr<SpoolStore> held = slot.Held(root)) return held;
         std::string folder = root + "/spool";
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
         std::string path = folder + "/spooler.db";
         bool fresh = !std::filesystem::exists(path, ignored);
-        slot.store = std::make_shared<SpoolStore>(path);
-        slot.root = root;
-        slot.pid = pid;
-        if (!fresh) return slot.store;
-        made = slot.store;
+        made = std::make_shared<SpoolStore>(path);
+        slot.Keep(made, root);
+        if (!fresh) return made;
     }
     // A new machine: seed it from the file KQ_MACHINE_SEED names, if any.
     const char* seed = std::getenv("KQ_MACHINE_SEED");

@@ -47,16 +47,7 @@ public:
 private:
     template <class Work>
     auto Run(bool write, Work&& work) {
-        std::lock_guard<std::recursive_mutex> guard(m_lock);
-        SqlTransaction transaction(m_connection, write);
-        if constexpr (std::is_void_v<decltype(work(m_connection))>) {
-            work(m_connection);
-            transaction.Commit();
-        } else {
-            auto result = work(m_connection);
-            transaction.Commit();
-            return result;
-        }
+        return RunInTransaction(m_lock, m_connection, write, std::forward<Work>(work));
     }
 
     std::recursive_mutex m_lock;
