@@ -27,11 +27,6 @@ CZString UpToExe(const CZString& cleaned) {
     return exe >= 0 ? cleaned.Left(exe + 4) : CZString();
 }
 
-CZString FileNameOf(const CZString& path) {
-    const int slash = path.ReverseFind(u'\\');
-    return slash >= 0 ? path.Mid(slash + 1) : path;
-}
-
 }  // namespace
 
 Application::Application() = default;
@@ -70,7 +65,7 @@ CZString Application::GetCallingApplicationPathAndFilename() {
 
 CZString Application::GetCallingApplicationOrDllPathAndFilename() {
     CZString result = GetCallingApplicationPathAndFilename();
-    const CZString fileName = FileNameOf(result);
+    const CZString fileName = ZelorUtilities::getFileNameFromFullPath(result);
     if (fileName == u"splwow64.exe") {
         DWORD client = 0;
         if (OperatingSystem::IsOsVersionWin7OrLater()) client = DriverLoadedContext().GetClientApplicationProcessId();
@@ -82,7 +77,7 @@ CZString Application::GetCallingApplicationOrDllPathAndFilename() {
         ZProcess process;
         result = process.GetProcessExecutableName(client);
         result.MakeLower();
-        if (FileNameOf(result) == u"splwow64.exe") result = CZString(u"explorer.exe");
+        if (ZelorUtilities::getFileNameFromFullPath(result) == u"splwow64.exe") result = CZString(u"explorer.exe");
     } else if (fileName == u"rundll32.exe") {
         CZString commandLine(GetCommandLineW());
         commandLine.MakeLower();
@@ -93,7 +88,9 @@ CZString Application::GetCallingApplicationOrDllPathAndFilename() {
     return result;
 }
 
-CZString Application::GetCallingApplicationFilename() { return FileNameOf(GetCallingApplicationOrDllPathAndFilename()); }
+CZString Application::GetCallingApplicationFilename() {
+    return ZelorUtilities::getFileNameFromFullPath(GetCallingApplicationOrDllPathAndFilename());
+}
 
 CZString Application::GetCallingApplicationOrDllVersionString() {
     OperatingSystem os;

@@ -4,6 +4,7 @@
 
 #include "Exceptions.h"
 #include "Printer.h"
+#include "SpoolerCalls.h"
 
 namespace {
 
@@ -12,12 +13,6 @@ int CompareNames(const WCHAR* a, const WCHAR* b) {
         if (*a != *b) return *a < *b ? -1 : 1;
         if (*a == 0) return 0;
     }
-}
-
-std::vector<WCHAR> Writable(const CZString& text) {
-    std::vector<WCHAR> buffer(text.c_str(), text.c_str() + text.GetLength());
-    buffer.push_back(0);
-    return buffer;
 }
 
 }  // namespace
@@ -52,11 +47,12 @@ WORD CForms::EnumPrinterForms() { return EnumPrinterForms(OwnHandle()); }
 WORD CForms::EnumPrinterForms(HANDLE printer) {
     CleanUp();
     if (!Printer::IsValidHandle(printer)) return 0;
-    DWORD needed = 0;
+    std::vector<BYTE> buffer;
     DWORD count = 0;
-    EnumFormsW(printer, 1, nullptr, 0, &needed, &count);
-    std::vector<BYTE> buffer(needed > 0 ? needed : 1);
-    if (needed == 0 || !EnumFormsW(printer, 1, buffer.data(), needed, &needed, &count) || count == 0) {
+    const bool read = spoolercalls::ReadSized(buffer, [&](LPBYTE data, DWORD size, DWORD* needed) {
+        return EnumFormsW(printer, 1, data, size, needed, &count);
+    });
+    if (!read || count == 0) {
         CleanUp();
         return 0;
     }
@@ -130,7 +126,7 @@ bool CForms::AddFormW(const FORM_INFO_1W& form) { return AddFormW(OwnHandle(), f
 
 bool CForms::SetFormW(HANDLE printer, const CZString& name, const FORM_INFO_1W& form) {
     FORM_INFO_1W copy = form;
-    std::vector<WCHAR> formName = Writable(name);
+    std::vector<WCHAR> formName = spoolercalls::Writable(name);
     return ::SetFormW(printer, formName.data(), 1, reinterpret_cast<LPBYTE>(&copy)) != FALSE;
 }
 

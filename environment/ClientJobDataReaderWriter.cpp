@@ -1,12 +1,34 @@
 #include "ClientJobDataReaderWriter.h"
 
 #include "PrintJob.h"
+#include "SpoolerCalls.h"
 #include "platform/WinSpool.h"
 #include "platform/WinString.h"
 
 namespace {
 
 bool IsWhitespace(WCHAR c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
+
+// "L<n>=" or "S<n>=".
+CZString EntryPrefix(WCHAR kind, int number) {
+    CZString prefix;
+    prefix.Format(u"%u=", static_cast<unsigned>(number));
+    return CZString(&kind, 1) + prefix;
+}
+
+// Each code unit with its low byte's halves swapped and highShift added to
+// its high byte (modulo 256).
+CZString SwapAndShift(const CZString& text, unsigned highShift) {
+    CZString result;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const unsigned unit = text[i];
+        const unsigned low = unit & 0xFF;
+        const unsigned swapped = ((low & 0x0F) << 4) | (low >> 4);
+        const unsigned high = ((unit >> 8) + highShift) & 0xFF;
+        result += static_cast<WCHAR>((high << 8) | swapped);
+    }
+    return result;
+}
 
 }  // namespace
 
@@ -24,27 +46,11 @@ ClientJobDataReaderWriter::ClientJobDataReaderWriter(HANDLE printer, DWORD jobId
 ClientJobDataReaderWriter::~ClientJobDataReaderWriter() = default;
 
 CZString ClientJobDataReaderWriter::EncodeCharsDisallowedInValues(const CZString& text) {
-    CZString encoded;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const unsigned unit = text[i];
-        const unsigned low = unit & 0xFF;
-        const unsigned swapped = ((low & 0x0F) << 4) | (low >> 4);
-        const unsigned high = ((unit >> 8) + 0x30) & 0xFF;
-        encoded += static_cast<WCHAR>((high << 8) | swapped);
-    }
-    return encoded;
+    return SwapAndShift(text, 0x30);
 }
 
 CZString ClientJobDataReaderWriter::RestoreCharsDisallowedInValues(const CZString& text) {
-    CZString decoded;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const unsigned unit = text[i];
-        const unsigned low = unit & 0xFF;
-        const unsigned swapped = ((low & 0x0F) << 4) | (low >> 4);
-        const unsigned high = ((unit >> 8) + 0x100 - 0x30) & 0xFF;
-        decoded += static_cast<WCHAR>((high << 8) | swapped);
-    }
-    return decoded;
+    return SwapAndShift(text, 0x100 - 0x30);
 }
 
 bool ClientJobDataReaderWriter::FindValue(const CZString& prefix, CZString& value) const {
@@ -59,42 +65,33 @@ bool ClientJobDataReaderWriter::FindValue(const CZString& prefix, CZString& valu
 
 bool ClientJobDataReaderWriter::GetLongFromParameterList(int number, LONG& value) const {
     value = 0;
-    CZString prefix;
-    prefix.Format(u"L%u=", static_cast<unsigned>(number));
     CZString text;
-    if (!FindValue(prefix, text)) return false;
+    if (!FindValue(EntryPrefix(u'L', number), text)) return false;
     value = _wtol(text.c_str());
     return true;
 }
 
 bool ClientJobDataReaderWriter::GetStringFromParameterList(int number, CZString& text) const {
     text.Empty();
-    CZString prefix;
-    prefix.Format(u"S%u=", static_cast<unsigned>(number));
     CZString encoded;
-    if (!FindValue(prefix, encoded)) return false;
+    if (!FindValue(EntryPrefix(u'S', number), encoded)) return false;
     text = RestoreCharsDisallowedInValues(encoded);
     return true;
 }
 
 void ClientJobDataReaderWriter::AddToParameterList(int number, LONG value) {
     CZString entry;
-    entry.Format(u"L%u=%d;", static_cast<unsigned>(number), static_cast<int>(value));
-    m_parameters = entry + m_parameters;
+    entry.Format(u"%d;", static_cast<int>(value));
+    m_parameters = EntryPrefix(u'L', number) + entry + m_parameters;
 }
 
 void ClientJobDataReaderWriter::AddToParameterList(int number, const CZString& text) {
-    CZString prefix;
-    prefix.Format(u"S%u=", static_cast<unsigned>(number));
-    m_parameters = prefix + EncodeCharsDisallowedInValues(text) + u';' + m_parameters;
+    m_parameters = EntryPrefix(u'S', number) + EncodeCharsDisallowedInValues(text) + u';' + m_parameters;
 }
 
 bool ClientJobDataReaderWriter::RemoveFromParameterList(int number) {
-    CZString longPrefix, stringPrefix;
-    longPrefix.Format(u"L%u=", static_cast<unsigned>(number));
-    stringPrefix.Format(u"S%u=", static_cast<unsigned>(number));
-    const int longStart = m_parameters.Find(longPrefix.c_str());
-    const int stringStart = m_parameters.Find(stringPrefix.c_str());
+    const int longStart = m_parameters.Find(EntryPrefix(u'L', number).c_str());
+    const int stringStart = m_parameters.Find(EntryPrefix(u'S', number).c_str());
     int start = longStart;
     if (start < 0 || (stringStart >= 0 && stringStart < start)) start = stringStart;
     if (start < 0) return false;
@@ -109,7 +106,7 @@ void ClientJobDataReaderWriter::CommitAdditions() {
     PrintJob fresh;
     JOB_INFO_2W* record = reinterpret_cast<JOB_INFO_2W*>(fresh.GetJobInfo(m_printer, m_jobId, 2));
     if (record == nullptr) return;
-    std::vector<WCHAR> parameters(m_parameters.c_str(), m_parameters.c_str() + m_parameters.GetLength() + 1);
+    std::vector<WCHAR> parameters = spoolercalls::Writable(m_parameters);
     record->pParameters = parameters.data();
     record->Position = JOB_POSITION_UNSPECIFIED;
     SetJobW(m_printer, m_jobId, 2, reinterpret_cast<LPBYTE>(record), 0);

@@ -93,11 +93,7 @@ bool GroupMembership::LookupGroupSidFromName(const CZString& name, ByteBuffer& s
             found = true;
         }
     }
-    if (!found) sid.clear();
-    if (writeCache && !sid.empty()) {
-        WriteSidToCache(name, sid);
-        return true;
-    }
+    if (found && writeCache) WriteSidToCache(name, sid);
     return found;
 }
 

@@ -43,9 +43,11 @@ bool ReadVersion(OSVERSIONINFOEXW& info) {
     return GetVersionExW(reinterpret_cast<LPOSVERSIONINFOW>(&info)) != FALSE;
 }
 
-CZString FolderQuery(UINT (*query)(LPWSTR, UINT)) {
+// query(buffer, size) answers the folder's length; empty when it does not fit.
+template <class Query>
+CZString FolderQuery(Query query) {
     WCHAR buffer[MAX_PATH] = {};
-    UINT length = query(buffer, MAX_PATH);
+    const DWORD length = query(buffer, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return CZString();
     return CZString(buffer, static_cast<int>(length));
 }
@@ -512,10 +514,7 @@ bool OperatingSystem::CopyDirectoryUsingShell(const CZString& source, const CZSt
 }
 
 CZString OperatingSystem::GetTempPathW() {
-    WCHAR buffer[MAX_PATH] = {};
-    DWORD length = ::GetTempPathW(MAX_PATH, buffer);
-    if (length == 0 || length >= MAX_PATH) return CZString();
-    return CZString(buffer, static_cast<int>(length));
+    return FolderQuery([](LPWSTR buffer, UINT size) { return ::GetTempPathW(size, buffer); });
 }
 
 CZString OperatingSystem::GetWindowsDirectoryW() { return FolderQuery(&::GetWindowsDirectoryW); }
@@ -523,10 +522,7 @@ CZString OperatingSystem::GetWindowsDirectoryW() { return FolderQuery(&::GetWind
 CZString OperatingSystem::GetSystemDirectoryW() { return FolderQuery(&::GetSystemDirectoryW); }
 
 CZString OperatingSystem::GetCurrentDirectoryW() {
-    WCHAR buffer[MAX_PATH] = {};
-    DWORD length = ::GetCurrentDirectoryW(MAX_PATH, buffer);
-    if (length == 0 || length >= MAX_PATH) return CZString();
-    return CZString(buffer, static_cast<int>(length));
+    return FolderQuery([](LPWSTR buffer, UINT size) { return ::GetCurrentDirectoryW(size, buffer); });
 }
 
 CZString OperatingSystem::GetColorDirectoryPath() {

@@ -58,6 +58,23 @@ std::vector<CZString> SplitMultiString(const WCHAR* text, size_t maxCharacters) 
 
 bool IsUsableHandle(HANDLE printer) { return printer != nullptr && printer != INVALID_HANDLE_VALUE; }
 
+// Opens the named queue for a by-name form; queue owns and closes the handle.
+// The invalid value when the queue cannot be opened.
+HANDLE OpenQueue(Printer& queue, const CZString& printerName) { return queue.TryToCreateHandle(printerName, nullptr); }
+
+HANDLE OpenQueueOrFail(Printer& queue, const CZString& printerName) {
+    const HANDLE printer = OpenQueue(queue, printerName);
+    if (!IsUsableHandle(printer)) Fail();
+    return printer;
+}
+
+// The dependent files of the level-3 or level-8 record at the start of record.
+std::vector<CZString> DependentFilesOf(const ByteBuffer& record) {
+    const WCHAR* files = reinterpret_cast<const DRIVER_INFO_3W*>(record.data())->pDependentFiles;
+    if (files == nullptr) return {};
+    return SplitMultiString(files, (record.size() - (reinterpret_cast<const BYTE*>(files) - record.data())) / 2);
+}
+
 // The queue's printer-data value and its type; false when it cannot be read.
 bool ReadValue(HANDLE printer, const CZString& key, const CZString& valueName, ByteBuffer& data, DWORD& type) {
     try {
@@ -148,21 +165,14 @@ CZString PrintDriver::GetDriverPathFromHandle(HANDLE printer) {
 
 CZString PrintDriver::GetDriverPathFromName(const CZString& printerName) {
     Printer queue;
-    try {
-        queue.CreateHandle(printerName);
-    } catch (const ExceptionPrinterFailure&) {
-        Fail();
-    }
-    return GetDriverPathFromHandle(queue.GetPrinterHandle(false));
+    return GetDriverPathFromHandle(OpenQueueOrFail(queue, printerName));
 }
 
 std::vector<CZString> PrintDriver::GetDriverDependentFiles(HANDLE printer) {
     std::vector<CZString> files;
     try {
-        const auto* info = reinterpret_cast<const DRIVER_INFO_3W*>(GetDriverInfo(printer, 3));
-        const size_t limit =
-            (m_driverInfo.size() - (reinterpret_cast<const BYTE*>(info->pDependentFiles) - m_driverInfo.data())) / 2;
-        for (const CZString& path : SplitMultiString(info->pDependentFiles, info->pDependentFiles ? limit : 0)) {
+        GetDriverInfo(printer, 3);
+        for (const CZString& path : DependentFilesOf(m_driverInfo)) {
             CZString name = ZelorUtilities::getFileNameFromFullPath(path);
             name.MakeLower();
             if (!name.IsEmpty()) files.push_back(name);
@@ -186,7 +196,7 @@ CZString PrintDriver::GetProductUniqueIdUsedInTheDriverFilenames(HANDLE printer)
 
 CZString PrintDriver::GetDriverFiles(HANDLE printer, FileType type, const CZString& productId) {
     try {
-        auto inFolder = [&](const WCHAR* file) { return GetDriverPathFromHandle(printer) + u"\\" + file; };
+        auto inFolder = [&](const CZString& file) { return GetDriverPathFromHandle(printer) + u"\\" + file; };
         auto firstDependent = [&](std::initializer_list<const WCHAR*> parts) {
             for (const CZString& file : GetDriverDependentFiles(printer)) {
                 for (const WCHAR* part : parts) {
@@ -255,11 +265,9 @@ CZString PrintDriver::GetDriverFiles(HANDLE printer, FileType type, const CZStri
                 }
                 return path;
             case FT_PRODUCT_LIBRARY:
-                path.Format(u"%s\\%s_%s.dll", GetDriverPathFromHandle(printer).c_str(), u"kq", id().c_str());
-                return path;
+                return inFolder(u"kq_" + id() + u".dll");
             case FT_PRODUCT_CAB:
-                path.Format(u"%s\\%s%s%s.cab", GetDriverPathFromHandle(printer).c_str(), u"kq", id().c_str(), u"QD");
-                return path;
+                return inFolder(u"kq" + id() + u"QD.cab");
             case FT_TEXT_CAB: {
                 const CZString library = Printer(printer).GetPrinterDataString(kDriverData, u"zResDll");
                 if (library.CompareNoCase(u"JZ") == 0) return inFolder(u"kqftxt.cab");
@@ -268,15 +276,12 @@ CZString PrintDriver::GetDriverFiles(HANDLE printer, FileType type, const CZStri
                 return CZString();
             }
             case FT_DTD_CAB:
-                path.Format(u"%s\\%s%s%s.cab", GetDriverPathFromHandle(printer).c_str(), u"kq", u"DTD", u"QD");
-                return path;
+                return inFolder(u"kqDTDQD.cab");
             case FT_JAR_CAB:
-                path.Format(u"%s\\%s%s%s.cab", GetDriverPathFromHandle(printer).c_str(), u"kq", u"JAR", u"QD");
-                return path;
+                return inFolder(u"kqJARQD.cab");
             case FT_STOCK_CLASS_PATH:
-                path.Format(u".;%s;%s;%s;%s;%s com.zelor.IppUtil.Client", u"kqippstk.jar", u"kqippask.jar",
-                            u"kqippops.jar", u"kqippdat.jar", u"kqipputl.jar");
-                return path;
+                return CZString(u".;kqippstk.jar;kqippask.jar;kqippops.jar;kqippdat.jar;kqipputl.jar "
+                                u"com.zelor.IppUtil.Client");
             case FT_CONFIG_FILE: {
                 const auto* info = reinterpret_cast<const DRIVER_INFO_2W*>(GetDriverInfo(printer, 2));
                 return CZString(info->pConfigFile);
@@ -291,12 +296,7 @@ CZString PrintDriver::GetDriverFiles(HANDLE printer, FileType type, const CZStri
 
 CZString PrintDriver::GetDriverFiles(const CZString& printerName, FileType type, const CZString& productId) {
     Printer queue;
-    try {
-        queue.CreateHandle(printerName);
-    } catch (const ExceptionPrinterFailure&) {
-        Fail();
-    }
-    return GetDriverFiles(queue.GetPrinterHandle(false), type, productId);
+    return GetDriverFiles(OpenQueueOrFail(queue, printerName), type, productId);
 }
 
 CZString PrintDriver::GetPrinterDriverDirectoryRoot() {
@@ -332,10 +332,8 @@ bool PrintDriver::EnumeratePrinterDrivers(DWORD level, ByteBuffer& buffer, DWORD
     // Nothing to list: a size query that needs no bytes.
     if (needed == 0) return GetLastError() == ERROR_INSUFFICIENT_BUFFER;
     buffer.assign(needed, 0);
-    if (!EnumPrinterDriversW(nullptr, nullptr, level, buffer.empty() ? nullptr : buffer.data(),
-                             static_cast<DWORD>(buffer.size()), &needed, &returned)) {
+    if (!EnumPrinterDriversW(nullptr, nullptr, level, buffer.data(), needed, &needed, &returned)) {
         buffer.clear();
-        *count = 0;
         return false;
     }
     *count = returned;
@@ -399,12 +397,7 @@ DWORD PrintDriver::GetDeviceFeatureValueDWORD(HANDLE printer, const CZString& va
 
 DWORD PrintDriver::GetDeviceFeatureValueDWORD(const CZString& printerName, const CZString& valueName) {
     Printer queue;
-    try {
-        queue.CreateHandle(printerName);
-    } catch (const ExceptionPrinterFailure&) {
-        Fail();
-    }
-    return GetDeviceFeatureValueDWORD(queue.GetPrinterHandle(false), valueName);
+    return GetDeviceFeatureValueDWORD(OpenQueueOrFail(queue, printerName), valueName);
 }
 
 bool PrintDriver::GetDeviceFeatureValueBOOLEx(HANDLE printer, const CZString& key, const CZString& valueName) {
@@ -428,20 +421,16 @@ CZString PrintDriver::GetDeviceFeatureValueString(HANDLE printer, const CZString
 
 CZString PrintDriver::GetDeviceFeatureValueString(const CZString& printerName, const CZString& valueName) {
     Printer queue;
-    try {
-        queue.CreateHandle(printerName);
-    } catch (const ExceptionPrinterFailure&) {
-        return CZString();
-    }
-    return GetDeviceFeatureValueString(queue.GetPrinterHandle(false), valueName);
+    const HANDLE printer = OpenQueue(queue, printerName);
+    return IsUsableHandle(printer) ? GetDeviceFeatureValueString(printer, valueName) : CZString();
 }
 
 std::vector<CZString> PrintDriver::GetDeviceFeatureValueStringsEx(HANDLE printer, const CZString& key,
                                                                   const CZString& valueName) {
-    Printer queue(printer);
-    const BYTE* bytes = queue.GetPrinterDataExW(key, valueName);
-    if (bytes == nullptr || queue.GetPrinterDataType() != REG_MULTI_SZ) return {};
-    return SplitMultiString(reinterpret_cast<const WCHAR*>(bytes), queue.GetPrinterDataSize() / 2);
+    ByteBuffer data;
+    DWORD type = 0;
+    if (!ReadValue(printer, key, valueName, data, type) || type != REG_MULTI_SZ) return {};
+    return SplitMultiString(reinterpret_cast<const WCHAR*>(data.data()), data.size() / 2);
 }
 
 std::vector<CZString> PrintDriver::GetDeviceFeatureValueStrings(HANDLE printer, const CZString& valueName) {
@@ -470,26 +459,24 @@ ULONGLONG PrintDriver::GetDriverCapability(HANDLE printer, ULONGLONG mask) {
     }
     ULONGLONG answer = m_ullCapabilities & mask;
     if (answer != 0) return answer;
-    if ((mask >> 32) == 0 && (mask & 0xFFFFFFFFull) <= 0x60000) {
-        switch (mask) {
-            case kBaseDriverGroup:
-                answer = GetBaseDriverTypeFromDriverInfo2(printer) & mask;
-                break;
-            case kPdlGroup:
-                answer = GetPDLTypeFromHandle(printer) & mask;
-                break;
-            case kColorGroup:
-                answer = GetColorModeFromHandle(printer) & mask;
-                break;
-            case kInboxGroup:
-                answer = GetInboxModeFromHandle(printer) & mask;
-                break;
-            case kFreeCPGroup:
-                answer = GetFreeCPModeFromHandle(printer) & mask;
-                break;
-            default:
-                break;
-        }
+    switch (mask) {
+        case kBaseDriverGroup:
+            answer = GetBaseDriverTypeFromDriverInfo2(printer) & mask;
+            break;
+        case kPdlGroup:
+            answer = GetPDLTypeFromHandle(printer) & mask;
+            break;
+        case kColorGroup:
+            answer = GetColorModeFromHandle(printer) & mask;
+            break;
+        case kInboxGroup:
+            answer = GetInboxModeFromHandle(printer) & mask;
+            break;
+        case kFreeCPGroup:
+            answer = GetFreeCPModeFromHandle(printer) & mask;
+            break;
+        default:
+            break;
     }
     StaticLibCriticalResource::Guard guard(*m_CapabilityCaches.lock);
     m_CapabilityCaches.cache.Add(key, m_ullCapabilities);
@@ -498,12 +485,7 @@ ULONGLONG PrintDriver::GetDriverCapability(HANDLE printer, ULONGLONG mask) {
 
 ULONGLONG PrintDriver::GetDriverCapability(const CZString& printerName, ULONGLONG mask) {
     Printer queue;
-    try {
-        queue.CreateHandle(printerName);
-    } catch (const ExceptionPrinterFailure&) {
-        Fail();
-    }
-    return GetDriverCapability(queue.GetPrinterHandle(false), mask);
+    return GetDriverCapability(OpenQueueOrFail(queue, printerName), mask);
 }
 
 ULONGLONG PrintDriver::GetCapabilities(HANDLE printer) {
@@ -625,39 +607,26 @@ ULONGLONG PrintDriver::GetFreeCPModeFromHandle(HANDLE printer) {
 
 ULONGLONG PrintDriver::GetPrintProcessorInstalledFromHandle(HANDLE printer) {
     if (m_ullCapabilities & kPrintProcessorGroup) return m_ullCapabilities & kPrintProcessorGroup;
-    ULONGLONG mode = kPrintProcessorMissing;
-    try {
-        mode = Contains(Lower(GetDeviceFeatureValueString(printer, u"zPrintProc")), u"yes") ? kPrintProcessorInstalled
-                                                                                          : kPrintProcessorMissing;
-    } catch (const ZelorException&) {
-        mode = kPrintProcessorMissing;
-    }
-    m_ullCapabilities |= mode;
-    return mode;
+    return GetYesFlagFromHandle(printer, u"zPrintProc", kPrintProcessorInstalled, kPrintProcessorMissing);
 }
 
 ULONGLONG PrintDriver::GetPrintProcessorInstalledFromName(const CZString& printerName) {
     if (m_ullCapabilities & kPrintProcessorGroup) return m_ullCapabilities & kPrintProcessorGroup;
     Printer queue;
-    try {
-        queue.CreateHandle(printerName);
-    } catch (const ExceptionPrinterFailure&) {
+    const HANDLE printer = OpenQueue(queue, printerName);
+    if (!IsUsableHandle(printer)) {
         m_ullCapabilities |= kPrintProcessorMissing;
         return kPrintProcessorMissing;
     }
-    return GetPrintProcessorInstalledFromHandle(queue.GetPrinterHandle(false));
+    return GetPrintProcessorInstalledFromHandle(printer);
 }
 
 bool PrintDriver::IsWcsSupported(HANDLE printer) {
     if (!OperatingSystem::IsOsVersionVistaOrLater()) return false;
     GetDriverCapability(printer, kPdlGroup);
     if (GetDriverCapability(printer, kColorGroup) != kColor) return false;
-    const auto* info = reinterpret_cast<const DRIVER_INFO_3W*>(GetDriverInfo(printer, 3));
-    const size_t limit = info->pDependentFiles
-                             ? (m_driverInfo.size() -
-                                (reinterpret_cast<const BYTE*>(info->pDependentFiles) - m_driverInfo.data())) / 2
-                             : 0;
-    for (const CZString& file : SplitMultiString(info->pDependentFiles, limit)) {
+    GetDriverInfo(printer, 3);
+    for (const CZString& file : DependentFilesOf(m_driverInfo)) {
         if (Lower(file).Find(u"zlgmmp01.dll", 1) >= 1) return true;
     }
     return false;

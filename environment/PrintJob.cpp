@@ -1,5 +1,6 @@
 #include "PrintJob.h"
 
+#include "SpoolerCalls.h"
 #include "platform/WinSpool.h"
 
 PrintJob::PrintJob() = default;
@@ -9,14 +10,10 @@ PrintJob::PrintJob(HANDLE printer, DWORD jobId, DWORD level) { GetJobInfo(printe
 PrintJob::~PrintJob() = default;
 
 LPBYTE PrintJob::GetJobInfo(HANDLE printer, DWORD jobId, DWORD level) {
-    m_info.clear();
     m_level = -1;
-    DWORD needed = 0;
-    GetJobW(printer, jobId, level, nullptr, 0, &needed);
-    if (needed == 0) return nullptr;
-    m_info.assign(needed, 0);
-    if (!GetJobW(printer, jobId, level, m_info.data(), needed, &needed)) {
-        m_info.clear();
+    if (!spoolercalls::ReadSized(m_info, [&](LPBYTE data, DWORD size, DWORD* needed) {
+            return GetJobW(printer, jobId, level, data, size, needed);
+        })) {
         return nullptr;
     }
     m_level = static_cast<LONG>(level);

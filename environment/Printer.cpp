@@ -11,6 +11,7 @@
 #include "PrintDriver.h"
 #include "RegistryKey.h"
 #include "RevertToPrinterSelfWrapper.h"
+#include "SpoolerCalls.h"
 #include "ThrowSupport.h"
 #include "User.h"
 #include "ZelorUtilities.h"
@@ -26,12 +27,8 @@ const WCHAR kPrinterDriverData[] = u"PrinterDriverData";
 constexpr int kDataRetries = 5;
 constexpr int kCacheAttempts = 10;
 
-// Spooler calls take writable name buffers.
-std::vector<WCHAR> Writable(const CZString& text) {
-    std::vector<WCHAR> buffer(text.c_str(), text.c_str() + text.GetLength());
-    buffer.push_back(0);
-    return buffer;
-}
+using spoolercalls::ReadSized;
+using spoolercalls::Writable;
 
 CZString TextOf(const WCHAR* text) { return text != nullptr ? CZString(text) : CZString(); }
 
@@ -163,8 +160,9 @@ bool Printer::ReadInfo(HANDLE printer, DWORD level) {
     m_info.clear();
     m_infoLevel = -1;
     if (!IsValidHandle(printer)) return false;
-    DWORD needed = 0;
-    if (!GetPrinterW(printer, level, nullptr, 0, &needed) && needed == 0) {
+    if (!ReadSized(m_info, [&](LPBYTE data, DWORD size, DWORD* needed) {
+            return GetPrinterW(printer, level, data, size, needed);
+        })) {
         if (level != 5 || GetLastError() != ERROR_INVALID_LEVEL) return false;
         // A spooler that refuses level 5: its start rewritten from level 2.
         if (!ReadInfo(printer, 2)) return false;
@@ -173,14 +171,6 @@ bool Printer::ReadInfo(HANDLE printer, DWORD level) {
         std::memcpy(m_info.data(), &level5, sizeof(level5));
         m_infoLevel = 5;
         return true;
-    }
-    m_info.assign(needed, 0);
-    if (!GetPrinterW(printer, level, m_info.data(), needed, &needed)) {
-        m_info.assign(needed, 0);
-        if (needed == 0 || !GetPrinterW(printer, level, m_info.data(), needed, &needed)) {
-            m_info.clear();
-            return false;
-        }
     }
     m_infoLevel = static_cast<LONG>(level);
     return true;
@@ -305,12 +295,13 @@ DWORD Printer::EnumLocalPrinters(ByteBuffer& buffer) {
 // ---- Print processors ----------------------------------------------------------------------------
 
 bool Printer::IsPrintProcessorInstalled(const CZString& name) {
-    DWORD needed = 0;
+    std::vector<BYTE> buffer;
     DWORD count = 0;
-    EnumPrintProcessorsW(nullptr, nullptr, 1, nullptr, 0, &needed, &count);
-    if (needed == 0) return false;
-    std::vector<BYTE> buffer(needed);
-    if (!EnumPrintProcessorsW(nullptr, nullptr, 1, buffer.data(), needed, &needed, &count)) return false;
+    if (!ReadSized(buffer, [&](LPBYTE data, DWORD size, DWORD* needed) {
+            return EnumPrintProcessorsW(nullptr, nullptr, 1, data, size, needed, &count);
+        })) {
+        return false;
+    }
     const PRINTPROCESSOR_INFO_1W* processors = reinterpret_cast<const PRINTPROCESSOR_INFO_1W*>(buffer.data());
     for (DWORD i = 0; i < count; ++i) {
         if (name.CompareNoCase(TextOf(processors[i].pName)) == 0) return true;
@@ -627,15 +618,12 @@ bool Printer::TestPrinterHandle(HANDLE printer, CZString& details) {
     try {
         CZString library = ZelorUtilities::getFileNameFromFullPath(ZelorUtilities::getModuleName());
         library.MakeLower();
-        DWORD needed = 0;
-        GetPrinterDriverW(printer, nullptr, 3, nullptr, 0, &needed);
-        std::vector<BYTE> buffer(needed > 0 ? needed : 1);
-        if (needed > 0 && GetPrinterDriverW(printer, nullptr, 3, buffer.data(), needed, &needed)) {
-            const DRIVER_INFO_3W* driver = reinterpret_cast<const DRIVER_INFO_3W*>(buffer.data());
-            for (CZString file : MultiStringTexts(driver->pDependentFiles)) {
-                file.MakeLower();
+        try {
+            for (const CZString& file : PrintDriver().GetDriverDependentFiles(printer)) {
                 if (file.Find(library.c_str()) >= 0) ours = true;
             }
+        } catch (const ExceptionPrintDriverFailure&) {
+            // No driver record to read: not this library's.
         }
     } catch (const ZelorException& e) {
         ShowCaughtException(e, u"Printer::TestPrinterHandle() caught an exception and will return false. Another "
@@ -959,19 +947,17 @@ bool Printer::GetPrinterIPOrHostFromPort(HANDLE printer, HMODULE module, CZStrin
 
     std::vector<WCHAR> server = Writable(serverName);
     LPWSTR serverArgument = serverName.IsEmpty() ? nullptr : server.data();
-    DWORD needed = 0;
+    std::vector<BYTE> ports;
     DWORD count = 0;
-    EnumPortsW(serverArgument, 2, nullptr, 0, &needed, &count);
-    if (needed > 0) {
-        std::vector<BYTE> ports(needed);
-        if (EnumPortsW(serverArgument, 2, ports.data(), needed, &needed, &count)) {
-            const PORT_INFO_2W* entries = reinterpret_cast<const PORT_INFO_2W*>(ports.data());
-            for (DWORD i = 0; i < count; ++i) {
-                if (portName.CompareNoCase(TextOf(entries[i].pPortName)) != 0) continue;
-                monitor = TextOf(entries[i].pMonitorName);
-                if (monitor.IsEmpty()) monitor = TextOf(entries[i].pDescription);
-                break;
-            }
+    if (ReadSized(ports, [&](LPBYTE data, DWORD size, DWORD* needed) {
+            return EnumPortsW(serverArgument, 2, data, size, needed, &count);
+        })) {
+        const PORT_INFO_2W* entries = reinterpret_cast<const PORT_INFO_2W*>(ports.data());
+        for (DWORD i = 0; i < count; ++i) {
+            if (portName.CompareNoCase(TextOf(entries[i].pPortName)) != 0) continue;
+            monitor = TextOf(entries[i].pMonitorName);
+            if (monitor.IsEmpty()) monitor = TextOf(entries[i].pDescription);
+            break;
         }
     }
 

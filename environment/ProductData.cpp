@@ -393,13 +393,12 @@ void ProductData::UpdateRegistryWithProductDataValues() {
 
 // ---- Folders ----------------------------------------------------------------------------------
 
+CZString ProductData::ProductDataRootFolder() { return PrintDriver::GetZelorDriverDataFilePath() + u"\\Product Data"; }
+
 CZString ProductData::GetProductDataFolderWithoutVersion() const {
     ZLR_OWN_RESOURCE(m_CriticalStaticResource);
     if (m_bTransient) return m_sTransientPath;
-    CZString folder;
-    folder.Format(u"%s\\%s\\%s", PrintDriver::GetZelorDriverDataFilePathFromHandle(m_hPrinter).c_str(),
-                  u"Product Data", m_sPackageFolderName.c_str());
-    return folder;
+    return ProductDataRootFolder() + u"\\" + m_sPackageFolderName;
 }
 
 CZString ProductData::GetProductDataFolderWithVersion() const {

@@ -259,6 +259,11 @@ public:
     static CZString m_sTransientPath;
 
 private:
+    // <driver data folder>\Product Data: the parent of every package folder.
+    static CZString ProductDataRootFolder();
+    // The names of folder's subfolders and files (without "." and ".."); false
+    // when it cannot be read.
+    static bool ListFolder(const CZString& folder, std::vector<CZString>& folders, std::vector<CZString>& files);
     // The key of this object's list in m_oProductMappings.
     CZString MappingListKey() const;
     CZString GetPathForKey(const CZString& key) const;

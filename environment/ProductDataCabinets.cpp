@@ -28,25 +28,6 @@ namespace {
 const WCHAR kDriverData[] = u"PrinterDriverData";
 const WCHAR kStoredMappings[] = u"ZProductData";
 
-struct FolderEntries {
-    std::vector<CZString> folders;
-    std::vector<CZString> files;
-};
-
-// The entries of folder other than "." and ".."; false when it cannot be read.
-bool ListFolder(const CZString& folder, FolderEntries& entries) {
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW(folder + u"\\*.*", &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    do {
-        const CZString name(found.cFileName);
-        if (name == u"." || name == u"..") continue;
-        (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? entries.folders : entries.files).push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return true;
-}
-
 bool EndsWithNoCase(const CZString& name, const WCHAR* ending) {
     const CZString tail(ending);
     return name.GetLength() >= tail.GetLength() && name.Right(tail.GetLength()).CompareNoCase(tail) == 0;
@@ -74,14 +55,9 @@ struct QueueNames {
     CZString share;
 };
 bool EnumerateQueues(DWORD flags, DWORD level, std::vector<QueueNames>& queues) {
-    DWORD needed = 0, returned = 0;
-    if (EnumPrintersW(flags, nullptr, level, nullptr, 0, &needed, &returned)) return true;
-    // Nothing to list: a size query that needs no bytes.
-    if (needed == 0) return GetLastError() == ERROR_INSUFFICIENT_BUFFER;
-    ByteBuffer buffer(needed, 0);
-    if (!EnumPrintersW(flags, nullptr, level, buffer.empty() ? nullptr : buffer.data(), needed, &needed, &returned)) {
-        return false;
-    }
+    ByteBuffer buffer;
+    DWORD returned = 0;
+    if (!Printer::EnumeratePrinters(flags, level, buffer, &returned)) return false;
     for (DWORD i = 0; i < returned; ++i) {
         QueueNames names;
         if (level == 4) {
@@ -98,6 +74,19 @@ bool EnumerateQueues(DWORD flags, DWORD level, std::vector<QueueNames>& queues) 
 }
 
 }  // namespace
+
+bool ProductData::ListFolder(const CZString& folder, std::vector<CZString>& folders, std::vector<CZString>& files) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(folder + u"\\*.*", &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    do {
+        const CZString name(found.cFileName);
+        if (name == u"." || name == u"..") continue;
+        (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? folders : files).push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return true;
+}
 
 // ---- Unpacking ---------------------------------------------------------------------------------
 
@@ -185,7 +174,7 @@ bool ProductData::UnpackProductCabFile(const CZString& cabinetPath, const CZStri
     m_bTransient = true;
     m_sTransientPath = folder;
     Extract(cabinetPath, folder);
-    UpdateRegistryMappings(folder + u"\\V5.0");
+    UpdateRegistryMappings(GetProductDataFolderWithVersion());
     return true;
 }
 
@@ -218,10 +207,10 @@ bool ProductData::HasProductCabBeenExtracted() const { return IsFolder(GetProduc
 
 bool ProductData::UnpackCabFilesInAllDirectoriesRecursively(const CZString& folder, bool deleteCabinets) {
     ZLR_OWN_RESOURCE(m_CriticalStaticResource);
-    FolderEntries entries;
-    if (!ListFolder(folder, entries)) return true;
-    for (const CZString& name : entries.folders) UnpackCabFilesInAllDirectoriesRecursively(folder + u"\\" + name, true);
-    for (const CZString& name : entries.files) {
+    std::vector<CZString> folders, files;
+    if (!ListFolder(folder, folders, files)) return true;
+    for (const CZString& name : folders) UnpackCabFilesInAllDirectoriesRecursively(folder + u"\\" + name, true);
+    for (const CZString& name : files) {
         if (!EndsWithNoCase(name, u".CAB")) continue;
         const CZString cabinet = folder + u"\\" + name;
         Extract(cabinet, folder);
@@ -232,11 +221,11 @@ bool ProductData::UnpackCabFilesInAllDirectoriesRecursively(const CZString& fold
 
 bool ProductData::MoveIccAndIcmProfilesToColorFolderRecursively(const CZString& folder) {
     ZLR_OWN_RESOURCE(m_CriticalStaticResource);
-    FolderEntries entries;
-    if (!ListFolder(folder, entries)) return true;
-    for (const CZString& name : entries.folders) MoveIccAndIcmProfilesToColorFolderRecursively(folder + u"\\" + name);
+    std::vector<CZString> folders, files;
+    if (!ListFolder(folder, folders, files)) return true;
+    for (const CZString& name : folders) MoveIccAndIcmProfilesToColorFolderRecursively(folder + u"\\" + name);
     CZString colourFolder;
-    for (const CZString& name : entries.files) {
+    for (const CZString& name : files) {
         if (!EndsWithNoCase(name, u".ICC") && !EndsWithNoCase(name, u".ICM")) continue;
         if (colourFolder.IsEmpty()) colourFolder = OperatingSystem::GetColorDirectoryPath();
         if (colourFolder.IsEmpty()) return true;
@@ -251,9 +240,9 @@ bool ProductData::MoveIccAndIcmProfilesToColorFolderRecursively(const CZString& 
 }
 
 bool ProductData::CopyOrviskFilesTOFreeCPFolder(const CZString& folder) {
-    FolderEntries entries;
-    if (!ListFolder(folder, entries)) return true;
-    for (const CZString& name : entries.folders) {
+    std::vector<CZString> folders, files;
+    if (!ListFolder(folder, folders, files)) return true;
+    for (const CZString& name : folders) {
         if (EndsWithNoCase(name, u".FreeCP")) {
             CopyOrviskFilesTOFreeCPFolderRecursively(folder + u"\\" + name.Left(name.GetLength() - 7),
                                                      folder + u"\\" + name);
@@ -265,15 +254,15 @@ bool ProductData::CopyOrviskFilesTOFreeCPFolder(const CZString& folder) {
 }
 
 bool ProductData::CopyOrviskFilesTOFreeCPFolderRecursively(const CZString& source, const CZString& target) {
-    FolderEntries entries;
-    if (!ListFolder(source, entries)) return true;
-    for (const CZString& name : entries.folders) {
+    std::vector<CZString> folders, files;
+    if (!ListFolder(source, folders, files)) return true;
+    for (const CZString& name : folders) {
         const CZString targetFolder = target + u"\\" + name;
         if (!IsFolder(targetFolder)) CreateDirectoryW(targetFolder, nullptr);
         CopyOrviskFilesTOFreeCPFolderRecursively(source + u"\\" + name, targetFolder);
     }
     // Files already in the target are kept: the FreeCP copy wins.
-    for (const CZString& name : entries.files) CopyFileW(source + u"\\" + name, target + u"\\" + name, TRUE);
+    for (const CZString& name : files) CopyFileW(source + u"\\" + name, target + u"\\" + name, TRUE);
     return true;
 }
 
@@ -318,12 +307,9 @@ bool ProductData::EnumerateProductDataFoldersUsedByInstalledDrivers(std::vector<
 bool ProductData::DeleteOrphanedProductDataFolders() {
     std::vector<CZString> used;
     if (!EnumerateProductDataFoldersUsedByInstalledDrivers(used)) return false;
-    CZString base;
-    base.Format(u"%s\\%s\\", PrintDriver::GetZelorDriverDataFilePath().c_str(), u"Product Data");
-    CZString pattern;
-    pattern.Format(u"%s%s*", base.c_str(), u"kq");
+    const CZString root = ProductDataRootFolder();
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW(pattern, &found);
+    HANDLE search = FindFirstFileW(root + u"\\kq*", &found);
     if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
     std::vector<CZString> orphans;
     do {
@@ -334,8 +320,8 @@ bool ProductData::DeleteOrphanedProductDataFolders() {
         if (!inUse) orphans.push_back(name);
     } while (FindNextFileW(search, &found));
     FindClose(search);
-    for (const CZString& name : orphans) OperatingSystem::DeleteDirectoryUsingShell(base + name);
-    RemoveDirectoryW(base.Left(base.GetLength() - 1));  // only when it has become empty
+    for (const CZString& name : orphans) OperatingSystem::DeleteDirectoryUsingShell(root + u"\\" + name);
+    RemoveDirectoryW(root);  // only when it has become empty
     return true;
 }
 

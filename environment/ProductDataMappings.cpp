@@ -6,7 +6,6 @@
 #include "Exceptions.h"
 #include "ProductData.h"
 #include "SimpleFile.h"
-#include "platform/WinFile.h"
 
 namespace {
 
@@ -107,23 +106,12 @@ void ProductData::ParseMapFile(const CZString& path) {
 }
 
 void ProductData::UpdateRegistryMappings(const CZString& folder) {
-    WIN32_FIND_DATAW found{};
-    const CZString pattern = folder + u"\\*.*";
-    HANDLE search = FindFirstFileW(pattern, &found);
-    if (search == INVALID_HANDLE_VALUE) return;
     std::vector<CZString> subfolders, files;
-    do {
-        const CZString name(found.cFileName);
-        if (name == u"." || name == u"..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            subfolders.push_back(name);
-        } else if (name.Find(u".map") >= 0) {
-            files.push_back(name);
-        }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    if (!ListFolder(folder, subfolders, files)) return;
     for (const CZString& name : subfolders) UpdateRegistryMappings(folder + u"\\" + name);
-    for (const CZString& name : files) ParseMapFile(folder + u"\\" + name);
+    for (const CZString& name : files) {
+        if (name.Find(u".map") >= 0) ParseMapFile(folder + u"\\" + name);
+    }
 }
 
 bool ProductData::BuildStoredMappingsPayload(const std::map<CZString, CZString>& mappings, ByteBuffer& out) {

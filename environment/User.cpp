@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Exceptions.h"
+#include "OperatingSystem.h"
 #include "RegistryKey.h"
 #include "RevertToPrinterSelfWrapper.h"
 #include "ThrowSupport.h"
@@ -54,27 +55,6 @@ std::unique_ptr<RegistryKey> OpenOrCreateForReading(HKEY hiveRoot, const CZStrin
 // None when the key is missing; raises ExceptionRegistryRequest otherwise.
 std::unique_ptr<RegistryKey> OpenForReading(HKEY hiveRoot, const CZString& path) {
     return RegistryKey::OpenRegistryKey(RegistryKey(hiveRoot, false), path, KEY_READ);
-}
-
-template <class Write>
-void WriteValue(HKEY hiveRoot, const CZString& path, Write write) {
-    RegistryKey key = CreateForWriting(hiveRoot, path);
-    try {
-        write(key);
-    } catch (const ExceptionRegistryRequest&) {
-        ZLR_THROW_EMPTY(ExceptionUserFailure);
-    }
-}
-
-template <class T, class Read>
-T ReadValue(HKEY hiveRoot, const CZString& path, const T& defaultValue, Read read) {
-    try {
-        std::unique_ptr<RegistryKey> key = OpenOrCreateForReading(hiveRoot, path);
-        if (!key) return defaultValue;
-        return read(*key);
-    } catch (const ExceptionRegistryRequest&) {
-        return defaultValue;
-    }
 }
 
 // The thread's effective user: its SID's account name and domain.
@@ -131,36 +111,68 @@ bool User::IsStorePath(const CZString& keyPath) const {
     return true;
 }
 
+template <class T, class Read>
+T User::ReadStoreValue(HKEY hiveRoot, const CZString& keyPath, bool versioned, const T& defaultValue,
+                       Read read) const {
+    MachineHiveScope scope(hiveRoot);
+    if (scope.Dropped() && !IsStorePath(keyPath)) return defaultValue;
+    try {
+        std::unique_ptr<RegistryKey> key = OpenOrCreateForReading(hiveRoot, BuildRegistryPath(keyPath, versioned));
+        if (!key) return defaultValue;
+        return read(*key);
+    } catch (const ExceptionRegistryRequest&) {
+        return defaultValue;
+    }
+}
+
+template <class Write>
+void User::WriteStoreValue(HKEY hiveRoot, const CZString& keyPath, bool versioned, Write write) {
+    MachineHiveScope scope(hiveRoot);
+    if (scope.Dropped() && !IsStorePath(keyPath)) ZLR_THROW_EMPTY(ExceptionUserFailure);
+    RegistryKey key = CreateForWriting(hiveRoot, BuildRegistryPath(keyPath, versioned));
+    try {
+        write(key);
+    } catch (const ExceptionRegistryRequest&) {
+        ZLR_THROW_EMPTY(ExceptionUserFailure);
+    }
+}
+
+void User::EnumNames(const CZString& keyPath, bool versioned, std::vector<CZString>& names,
+                     void (RegistryKey::*list)(std::vector<CZString>&) const) const {
+    names.clear();
+    MachineHiveScope scope(m_hiveRoot);
+    if (scope.Dropped() && !IsStorePath(keyPath)) return;
+    try {
+        std::unique_ptr<RegistryKey> key = OpenForReading(m_hiveRoot, BuildRegistryPath(keyPath, versioned));
+        if (key) (key.get()->*list)(names);
+    } catch (const ExceptionRegistryRequest&) {
+        names.clear();
+        ZLR_THROW_EMPTY(ExceptionUserFailure);
+    }
+}
+
 CZString User::GetUserDataStringFromRegistry(const CZString& keyPath, const CZString& valueName,
                                              const CZString& defaultValue, bool versioned) const {
-    MachineHiveScope scope(m_hiveRoot);
-    if (scope.Dropped() && !IsStorePath(keyPath)) return defaultValue;
-    return ReadValue(m_hiveRoot, BuildRegistryPath(keyPath, versioned), defaultValue,
-                     [&](RegistryKey& key) { return key.GetStringValue(valueName, defaultValue); });
+    return ReadStoreValue(m_hiveRoot, keyPath, versioned, defaultValue,
+                          [&](RegistryKey& key) { return key.GetStringValue(valueName, defaultValue); });
 }
 
 LONG User::GetUserDataLongFromRegistry(const CZString& keyPath, const CZString& valueName, LONG defaultValue,
                                        bool versioned) const {
-    MachineHiveScope scope(m_hiveRoot);
-    if (scope.Dropped() && !IsStorePath(keyPath)) return defaultValue;
-    return ReadValue(m_hiveRoot, BuildRegistryPath(keyPath, versioned), defaultValue,
-                     [&](RegistryKey& key) { return key.GetLongValue(valueName, defaultValue); });
+    return ReadStoreValue(m_hiveRoot, keyPath, versioned, defaultValue,
+                          [&](RegistryKey& key) { return key.GetLongValue(valueName, defaultValue); });
 }
 
 bool User::GetUserDataBooleanFromRegistry(const CZString& keyPath, const CZString& valueName, bool defaultValue,
                                           bool versioned) const {
-    MachineHiveScope scope(m_hiveRoot);
-    if (scope.Dropped() && !IsStorePath(keyPath)) return defaultValue;
-    return ReadValue(m_hiveRoot, BuildRegistryPath(keyPath, versioned), defaultValue,
-                     [&](RegistryKey& key) { return key.GetBooleanValue(valueName, defaultValue); });
+    return ReadStoreValue(m_hiveRoot, keyPath, versioned, defaultValue,
+                          [&](RegistryKey& key) { return key.GetBooleanValue(valueName, defaultValue); });
 }
 
 ByteBuffer User::GetUserDataBytesFromRegistry(const CZString& keyPath, const CZString& valueName,
                                               const ByteBuffer& defaultValue, bool versioned) const {
-    MachineHiveScope scope(m_hiveRoot);
-    if (scope.Dropped() && !IsStorePath(keyPath)) return defaultValue;
-    return ReadValue(m_hiveRoot, BuildRegistryPath(keyPath, versioned), defaultValue,
-                     [&](RegistryKey& key) { return key.GetBytesValue(valueName, defaultValue); });
+    return ReadStoreValue(m_hiveRoot, keyPath, versioned, defaultValue,
+                          [&](RegistryKey& key) { return key.GetBytesValue(valueName, defaultValue); });
 }
 
 bool User::DoesUserDataExistInRegistry(const CZString& keyPath, const CZString& valueName, bool versioned) const {
@@ -176,34 +188,22 @@ bool User::DoesUserDataExistInRegistry(const CZString& keyPath, const CZString& 
 
 void User::StoreUserDataStringInRegistry(const CZString& keyPath, const CZString& valueName, bool,
                                          const CZString& value, bool versioned) {
-    MachineHiveScope scope(m_hiveRoot);
-    if (scope.Dropped() && !IsStorePath(keyPath)) ZLR_THROW_EMPTY(ExceptionUserFailure);
-    WriteValue(m_hiveRoot, BuildRegistryPath(keyPath, versioned),
-               [&](RegistryKey& key) { key.SetStringValue(valueName, value); });
+    WriteStoreValue(m_hiveRoot, keyPath, versioned, [&](RegistryKey& key) { key.SetStringValue(valueName, value); });
 }
 
 void User::StoreUserDataLongInRegistry(const CZString& keyPath, const CZString& valueName, bool, LONG value,
                                        bool versioned) {
-    MachineHiveScope scope(m_hiveRoot);
-    if (scope.Dropped() && !IsStorePath(keyPath)) ZLR_THROW_EMPTY(ExceptionUserFailure);
-    WriteValue(m_hiveRoot, BuildRegistryPath(keyPath, versioned),
-               [&](RegistryKey& key) { key.SetLongValue(valueName, value); });
+    WriteStoreValue(m_hiveRoot, keyPath, versioned, [&](RegistryKey& key) { key.SetLongValue(valueName, value); });
 }
 
 void User::StoreUserDataBooleanInRegistry(const CZString& keyPath, const CZString& valueName, bool, bool value,
                                           bool versioned) {
-    MachineHiveScope scope(m_hiveRoot);
-    if (scope.Dropped() && !IsStorePath(keyPath)) ZLR_THROW_EMPTY(ExceptionUserFailure);
-    WriteValue(m_hiveRoot, BuildRegistryPath(keyPath, versioned),
-               [&](RegistryKey& key) { key.SetBooleanValue(valueName, value); });
+    WriteStoreValue(m_hiveRoot, keyPath, versioned, [&](RegistryKey& key) { key.SetBooleanValue(valueName, value); });
 }
 
 void User::StoreUserDataBytesInRegistry(const CZString& keyPath, const CZString& valueName, bool,
                                         const ByteBuffer& data, bool versioned) {
-    MachineHiveScope scope(m_hiveRoot);
-    if (scope.Dropped() && !IsStorePath(keyPath)) ZLR_THROW_EMPTY(ExceptionUserFailure);
-    WriteValue(m_hiveRoot, BuildRegistryPath(keyPath, versioned),
-               [&](RegistryKey& key) { key.SetBytesValue(valueName, data); });
+    WriteStoreValue(m_hiveRoot, keyPath, versioned, [&](RegistryKey& key) { key.SetBytesValue(valueName, data); });
 }
 
 void User::DeleteUserDataInRegistry(const CZString& keyPath, const CZString& valueName, bool versioned) {
@@ -220,61 +220,35 @@ void User::DeleteUserKeyInRegistry(const CZString& keyPath, bool versioned) {
 }
 
 void User::EnumUserKeyNames(const CZString& keyPath, std::vector<CZString>& names, bool versioned) const {
-    names.clear();
-    MachineHiveScope scope(m_hiveRoot);
-    if (scope.Dropped() && !IsStorePath(keyPath)) return;
-    try {
-        std::unique_ptr<RegistryKey> key = OpenForReading(m_hiveRoot, BuildRegistryPath(keyPath, versioned));
-        if (key) key->EnumKeyNames(names);
-    } catch (const ExceptionRegistryRequest&) {
-        names.clear();
-        ZLR_THROW_EMPTY(ExceptionUserFailure);
-    }
+    EnumNames(keyPath, versioned, names, &RegistryKey::EnumKeyNames);
 }
 
 void User::EnumUserValueNames(const CZString& keyPath, std::vector<CZString>& names, bool versioned) const {
-    names.clear();
-    MachineHiveScope scope(m_hiveRoot);
-    if (scope.Dropped() && !IsStorePath(keyPath)) return;
-    try {
-        std::unique_ptr<RegistryKey> key = OpenForReading(m_hiveRoot, BuildRegistryPath(keyPath, versioned));
-        if (key) key->EnumValueNames(names);
-    } catch (const ExceptionRegistryRequest&) {
-        names.clear();
-        ZLR_THROW_EMPTY(ExceptionUserFailure);
-    }
+    EnumNames(keyPath, versioned, names, &RegistryKey::EnumValueNames);
 }
 
 void User::StoreDataStringInHklmRegistry(const CZString& keyPath, const CZString& valueName, bool,
                                          const CZString& value, bool versioned) {
-    MachineHiveScope scope(HKEY_LOCAL_MACHINE);
-    if (scope.Dropped() && !IsStorePath(keyPath)) ZLR_THROW_EMPTY(ExceptionUserFailure);
-    WriteValue(HKEY_LOCAL_MACHINE, BuildRegistryPath(keyPath, versioned),
-               [&](RegistryKey& key) { key.SetStringValue(valueName, value); });
+    WriteStoreValue(HKEY_LOCAL_MACHINE, keyPath, versioned,
+                    [&](RegistryKey& key) { key.SetStringValue(valueName, value); });
 }
 
 void User::StoreDataLongInHklmRegistry(const CZString& keyPath, const CZString& valueName, bool, LONG value,
                                        bool versioned) {
-    MachineHiveScope scope(HKEY_LOCAL_MACHINE);
-    if (scope.Dropped() && !IsStorePath(keyPath)) ZLR_THROW_EMPTY(ExceptionUserFailure);
-    WriteValue(HKEY_LOCAL_MACHINE, BuildRegistryPath(keyPath, versioned),
-               [&](RegistryKey& key) { key.SetLongValue(valueName, value); });
+    WriteStoreValue(HKEY_LOCAL_MACHINE, keyPath, versioned,
+                    [&](RegistryKey& key) { key.SetLongValue(valueName, value); });
 }
 
 CZString User::GetDataStringFromHklmRegistry(const CZString& keyPath, const CZString& valueName,
                                              const CZString& defaultValue, bool versioned) const {
-    MachineHiveScope scope(HKEY_LOCAL_MACHINE);
-    if (scope.Dropped() && !IsStorePath(keyPath)) return defaultValue;
-    return ReadValue(HKEY_LOCAL_MACHINE, BuildRegistryPath(keyPath, versioned), defaultValue,
-                     [&](RegistryKey& key) { return key.GetStringValue(valueName, defaultValue); });
+    return ReadStoreValue(HKEY_LOCAL_MACHINE, keyPath, versioned, defaultValue,
+                          [&](RegistryKey& key) { return key.GetStringValue(valueName, defaultValue); });
 }
 
 LONG User::GetDataLongFromHklmRegistry(const CZString& keyPath, const CZString& valueName, LONG defaultValue,
                                        bool versioned) const {
-    MachineHiveScope scope(HKEY_LOCAL_MACHINE);
-    if (scope.Dropped() && !IsStorePath(keyPath)) return defaultValue;
-    return ReadValue(HKEY_LOCAL_MACHINE, BuildRegistryPath(keyPath, versioned), defaultValue,
-                     [&](RegistryKey& key) { return key.GetLongValue(valueName, defaultValue); });
+    return ReadStoreValue(HKEY_LOCAL_MACHINE, keyPath, versioned, defaultValue,
+                          [&](RegistryKey& key) { return key.GetLongValue(valueName, defaultValue); });
 }
 
 bool User::GetCurrentUserName(CZString& name) {
@@ -368,7 +342,5 @@ CZString User::GetTempFolderPath() const {
 }
 
 CZString User::GetTempFileNameW() const {
-    WCHAR name[MAX_PATH + 1] = {};
-    if (::GetTempFileNameW(GetTempFolderPath().c_str(), u"NGTMP", 0, name) == 0) return CZString();
-    return CZString(name);
+    return OperatingSystem::GetTempFileNameW(GetTempFolderPath(), CZString(u"NGTMP"), 0);
 }

@@ -112,6 +112,17 @@ private:
     // Whether a machine-hive operation without the client's impersonation
     // may use this path.
     bool IsStorePath(const CZString& keyPath) const;
+    // One value read or write under the rules above, on hiveRoot: a read
+    // answers defaultValue when refused or failing, a write raises
+    // ExceptionUserFailure.
+    template <class T, class Read>
+    T ReadStoreValue(HKEY hiveRoot, const CZString& keyPath, bool versioned, const T& defaultValue,
+                     Read read) const;
+    template <class Write>
+    void WriteStoreValue(HKEY hiveRoot, const CZString& keyPath, bool versioned, Write write);
+    // The key's subkey or value names by list; raises ExceptionUserFailure.
+    void EnumNames(const CZString& keyPath, bool versioned, std::vector<CZString>& names,
+                   void (RegistryKey::*list)(std::vector<CZString>&) const) const;
 
     CZString m_componentName;
     HKEY m_hiveRoot;

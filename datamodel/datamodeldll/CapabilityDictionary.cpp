@@ -31,6 +31,22 @@ bool IsListOfValuesShape(CapabilityTypeEnum type) {
     return type == CAPTYPE_SUPPORTED_FEATURES || type == CAPTYPE_SUPPORTED_VALUES;
 }
 
+// A basic row's path is the capability itself, named name. A list-of-values
+// row's path is list item 0 owned by the capability, named name, and the row
+// itself is named rowName.
+std::unique_ptr<CapabilityDictionaryEntry> MakeEntry(const CapabilityId& capability, bool listOfValues,
+                                                     const CZString& name, const CZString& rowName,
+                                                     AV::AttributeValueEnum syntax, const CpssSyntax& cpssSyntax,
+                                                     SpecScopeEnum scope) {
+    if (!listOfValues)
+        return std::make_unique<CapabilityDictionaryEntry>(NestedAttributeId(capability), name, syntax, cpssSyntax,
+                                                           scope);
+    NestedAttributeId path(static_cast<const AttributeId&>(ListOfValuesItemId(0)));
+    path.AddAttributeComponent(capability, name, AV::AVTE_LISTOFVALUES,
+                               NestedAttributeIdComponent::ROLE_OWNING_CAPABILITY);
+    return std::make_unique<CapabilityDictionaryEntry>(path, rowName, syntax, cpssSyntax, scope);
+}
+
 }  // namespace
 
 // ---- Indexes ------------------------------------------------------------------
@@ -68,9 +84,7 @@ CZString CapabilityEnumIndex::GetKeyNameForDebugDisplay(const tagFeatureEnum& ke
 
 CapabilityDictionary::CapabilityDictionary()
     : m_pCapabilityEnumAndTypeIndex(&m_dictionary.AddIndex(std::make_unique<CapabilityEnumAndTypeIndex>())) {
-    std::size_t count = 0;
-    const CapabilityRowData* rows = CapabilityDictionaryRows::Block1(count);
-    AddEntries(rows, count);
+    AddEntries(CapabilityDictionaryRows::Block1);
     AdditionalEntries1();
     AdditionalEntries2();
     AdditionalEntries3();
@@ -93,68 +107,23 @@ CapabilityDictionary::CapabilityDictionary()
 
 CapabilityDictionary::~CapabilityDictionary() = default;
 
-void CapabilityDictionary::AdditionalEntries1() {
-    std::size_t count = 0;
-    const CapabilityRowData* rows = CapabilityDictionaryRows::Block2(count);
-    AddEntries(rows, count);
-}
-void CapabilityDictionary::AdditionalEntries2() {
-    std::size_t count = 0;
-    const CapabilityRowData* rows = CapabilityDictionaryRows::Block3(count);
-    AddEntries(rows, count);
-}
-void CapabilityDictionary::AdditionalEntries3() {
-    std::size_t count = 0;
-    const CapabilityRowData* rows = CapabilityDictionaryRows::Block4(count);
-    AddEntries(rows, count);
-}
-void CapabilityDictionary::AdditionalEntries4() {
-    std::size_t count = 0;
-    const CapabilityRowData* rows = CapabilityDictionaryRows::Block5(count);
-    AddEntries(rows, count);
-}
-void CapabilityDictionary::AdditionalEntries5() {
-    std::size_t count = 0;
-    const CapabilityRowData* rows = CapabilityDictionaryRows::Block6(count);
-    AddEntries(rows, count);
-}
+void CapabilityDictionary::AdditionalEntries1() { AddEntries(CapabilityDictionaryRows::Block2); }
+void CapabilityDictionary::AdditionalEntries2() { AddEntries(CapabilityDictionaryRows::Block3); }
+void CapabilityDictionary::AdditionalEntries3() { AddEntries(CapabilityDictionaryRows::Block4); }
+void CapabilityDictionary::AdditionalEntries4() { AddEntries(CapabilityDictionaryRows::Block5); }
+void CapabilityDictionary::AdditionalEntries5() { AddEntries(CapabilityDictionaryRows::Block6); }
 
-void CapabilityDictionary::AddEntries(const CapabilityRowData* rows, std::size_t count) {
+void CapabilityDictionary::AddEntries(const CapabilityRowData* (*block)(std::size_t& count)) {
+    std::size_t count = 0;
+    const CapabilityRowData* rows = block(count);
     // Shared by every list-of-values row of the block.
-    const ListOfValuesItemId firstItem(0);
     const CZString valueName(u"value");
     for (std::size_t i = 0; i < count; ++i) {
         const CapabilityRowData& row = rows[i];
-        const CapabilityId capability(static_cast<tagFeatureEnum>(row.feature), row.type);
-        const CZString name(row.name);
-        const CpssSyntax cpssSyntax(row.cpssSyntax);
-        std::unique_ptr<CapabilityDictionaryEntry> entry;
-        if (row.shape == CapabilityRowData::kBasic) {
-            const NestedAttributeId path(capability);
-            entry.reset(new CapabilityDictionaryEntry(path, name, row.syntax, cpssSyntax, row.scope));
-        } else {
-            NestedAttributeId path(static_cast<const AttributeId&>(firstItem));
-            path.AddAttributeComponent(capability, name, AV::AVTE_LISTOFVALUES,
-                                       NestedAttributeIdComponent::ROLE_OWNING_CAPABILITY);
-            entry.reset(new CapabilityDictionaryEntry(path, valueName, row.syntax, cpssSyntax, row.scope));
-        }
-        m_dictionary.AddEntry(std::move(entry));
+        m_dictionary.AddEntry(MakeEntry(CapabilityId(static_cast<tagFeatureEnum>(row.feature), row.type),
+                                        row.shape == CapabilityRowData::kListOfValues, CZString(row.name), valueName,
+                                        row.syntax, CpssSyntax(row.cpssSyntax), row.scope));
     }
-}
-
-// ---- Indexes made on first use ------------------------------------------------
-
-CapabilityNameIndex& CapabilityDictionary::GetCapabilityNameIndex() const {
-    // A name met twice throws out of AddIndex and leaves no index behind.
-    if (!m_pCapabilityNameIndex)
-        m_pCapabilityNameIndex = &m_dictionary.AddIndex(std::make_unique<CapabilityNameIndex>());
-    return *m_pCapabilityNameIndex;
-}
-
-const CapabilityEnumIndex& CapabilityDictionary::GetCapabilityEnumIndex() const {
-    if (!m_pCapabilityEnumIndex)
-        m_pCapabilityEnumIndex = &m_dictionary.AddIndex(std::make_unique<CapabilityEnumIndex>());
-    return *m_pCapabilityEnumIndex;
 }
 
 // ---- Look-ups ---------------------------------------------------------------------
@@ -197,10 +166,8 @@ const CapabilityDictionaryRow* CapabilityDictionary::FindCapability(const CZStri
 }
 
 std::vector<const CapabilityDictionaryRow*> CapabilityDictionary::GetCapabilities(tagFeatureEnum feature) const {
-    std::vector<const CapabilityDictionaryRow*> rows;
-    for (const CapabilityDictionaryEntry* entry : GetCapabilityEnumIndex().GetEntryRefs(feature, false))
-        rows.push_back(entry);
-    return rows;
+    const std::vector<const CapabilityDictionaryEntry*> rows = GetCapabilityEnumIndex().GetEntryRefs(feature, false);
+    return std::vector<const CapabilityDictionaryRow*>(rows.begin(), rows.end());
 }
 
 // ---- Rows made at run time ----------------------------------------------------------
@@ -325,6 +292,8 @@ void CapabilityDictionary::ValidateSuggestOrCreateCapability(const FeatureId& fe
                                                              std::vector<CZString>& suggestions) {
     if (feature == FeatureId::GetConstantFeatureId(FEATURE_JOB_LEVEL)) return;
 
+    if (Exists(feature.GetFeatureEnum(), type)) return;
+
     const CapabilityId capability(feature.GetFeatureEnum(), type);
     SpecScopeEnum scope = featureScope;
     if (CapabilitiesWithReversedScope.count(capability))
@@ -343,7 +312,6 @@ void CapabilityDictionary::ValidateSuggestOrCreateCapability(const FeatureId& fe
         name += u"-length";
     }
 
-    if (Exists(feature.GetFeatureEnum(), type)) return;
     const bool listOfValues = IsListOfValuesShape(type);
 
     // A feature's name comes from device data or imported settings, so the
@@ -373,15 +341,5 @@ void CapabilityDictionary::ValidateSuggestOrCreateCapability(const FeatureId& fe
         return;
     }
     if (nameTaken) return;
-
-    std::unique_ptr<CapabilityDictionaryEntry> entry;
-    if (listOfValues) {
-        NestedAttributeId path(static_cast<const AttributeId&>(ListOfValuesItemId(0)));
-        path.AddAttributeComponent(capability, name, AV::AVTE_LISTOFVALUES,
-                                   NestedAttributeIdComponent::ROLE_OWNING_CAPABILITY);
-        entry.reset(new CapabilityDictionaryEntry(path, name, syntax, cpssSyntax, scope));
-    } else {
-        entry.reset(new CapabilityDictionaryEntry(NestedAttributeId(capability), name, syntax, cpssSyntax, scope));
-    }
-    AddNewEntry(std::move(entry));
+    AddNewEntry(MakeEntry(capability, listOfValues, name, name, syntax, cpssSyntax, scope));
 }

@@ -9,7 +9,7 @@
 // name) and CapabilityEnumIndex (by feature). Rows are never removed, changed
 // or moved, so pointers to them stay valid for the dictionary's life.
 //
-// One thread only; nothing here takes a lock.
+// One thread only.
 #include <memory>
 #include <set>
 #include <vector>
@@ -23,6 +23,7 @@
 #include "DictionaryIndexWithDuplicate.h"
 #include "DictionaryIndexWithUnique.h"
 #include "KqCoreApi.h"
+#include "LazyDictionaryIndex.h"
 
 class FeatureId;
 
@@ -103,8 +104,8 @@ public:
     const std::set<CapabilityId>& GetCapabilitiesWithoutSupportedSuffix() const {
         return CapabilitiesWithoutSupportedSuffix;
     }
-    bool IsCapabilityNameIndexBuilt() const { return m_pCapabilityNameIndex != nullptr; }
-    bool IsCapabilityEnumIndexBuilt() const { return m_pCapabilityEnumIndex != nullptr; }
+    bool IsCapabilityNameIndexBuilt() const { return m_capabilityNameIndex.IsBuilt(); }
+    bool IsCapabilityEnumIndexBuilt() const { return m_capabilityEnumIndex.IsBuilt(); }
 
     // CapabilityDictionaryInterface: the same look-ups, null or empty where
     // nothing is found; they never throw.
@@ -114,11 +115,11 @@ public:
     std::vector<const CapabilityDictionaryRow*> GetCapabilities(DataModelIds::tagFeatureEnum feature) const override;
 
 private:
-    CapabilityNameIndex& GetCapabilityNameIndex() const;
-    const CapabilityEnumIndex& GetCapabilityEnumIndex() const;
+    CapabilityNameIndex& GetCapabilityNameIndex() const { return m_capabilityNameIndex.Get(m_dictionary); }
+    const CapabilityEnumIndex& GetCapabilityEnumIndex() const { return m_capabilityEnumIndex.Get(m_dictionary); }
 
     // One block of compiled-in rows, in order.
-    void AddEntries(const CapabilityRowData* rows, std::size_t count);
+    void AddEntries(const CapabilityRowData* (*block)(std::size_t& count));
     void AdditionalEntries1();
     void AdditionalEntries2();
     void AdditionalEntries3();
@@ -132,8 +133,8 @@ private:
 
     mutable Dictionary<CapabilityDictionaryEntry> m_dictionary;
     CapabilityEnumAndTypeIndex* m_pCapabilityEnumAndTypeIndex;
-    mutable CapabilityNameIndex* m_pCapabilityNameIndex = nullptr;
-    mutable CapabilityEnumIndex* m_pCapabilityEnumIndex = nullptr;
+    mutable LazyDictionaryIndex<CapabilityNameIndex, CapabilityDictionaryEntry> m_capabilityNameIndex;
+    mutable LazyDictionaryIndex<CapabilityEnumIndex, CapabilityDictionaryEntry> m_capabilityEnumIndex;
     std::set<CapabilityId> CapabilitiesWithReversedScope;
     std::set<CapabilityId> CapabilitiesWithoutSupportedSuffix;
 };

@@ -13,16 +13,7 @@ CapabilityDictionaryEntry::CapabilityDictionaryEntry(const NestedAttributeId& id
 
 CapabilityDictionaryEntry::CapabilityDictionaryEntry(const CapabilityDictionaryEntry& other) = default;
 
-CapabilityDictionaryEntry& CapabilityDictionaryEntry::operator=(const CapabilityDictionaryEntry& other) {
-    if (this != &other) {
-        NestedAttributeId::operator=(other);
-        m_name = other.m_name;
-        m_eSyntax = other.m_eSyntax;
-        m_cpssSyntax = other.m_cpssSyntax;
-        m_eSpecScope = other.m_eSpecScope;
-    }
-    return *this;
-}
+CapabilityDictionaryEntry& CapabilityDictionaryEntry::operator=(const CapabilityDictionaryEntry& other) = default;
 
 CapabilityDictionaryEntry::~CapabilityDictionaryEntry() = default;
 

@@ -3,7 +3,7 @@
 // is the capability's nested id, whose specific setting id is the row's
 // CapabilityId (the key of every index); after it come the row's name, the
 // value syntax (of one element for a list-of-values row), the CPSS syntax and
-// the spec scope.
+// the scope (CPSS-defined or driver-defined).
 //
 // Two shapes: a basic row's path is the capability id itself and its name is
 // the capability name; a list-of-values row's path is list item 0 with the

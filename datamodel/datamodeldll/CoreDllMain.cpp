@@ -25,7 +25,7 @@ void ThreadDetachHook(void*) { CoreDllMain(g_moduleHandle.load(), DLL_THREAD_DET
 struct CoreDllTlsSlotOwner {
     CoreDllTlsSlotOwner() {
         CoreDllPerThreadStorage::AllocateTlsSlot();
-        // Each thread builds its own feature dictionary on first use.
+        // Each thread builds its own dictionaries on first use.
         DataModelDictionaries::SetFeatureDictionaryFactory(
             [] { return std::unique_ptr<FeatureDictionaryInterface>(new FeatureDictionary()); });
         DataModelDictionaries::SetValueDictionaryFactory(

@@ -166,36 +166,30 @@ void CoreDllPerThreadStorage::DeleteAllCoreDllPerThreadStorageObjects() {
 
 // ---- Dictionaries -------------------------------------------------------------
 
-const FeatureDictionaryInterface& CoreDllPerThreadStorage::GetFeatureDictionary() { return GetFeatureDictionaryForChange(); }
-
-FeatureDictionaryInterface& CoreDllPerThreadStorage::GetFeatureDictionaryForChange() {
-    if (!m_featureDictionary.instance) {
-        m_featureDictionary.instance = DataModelDictionaries::BuildFeatureDictionary();
-        m_featureDictionary.serial = DataModelDictionaries::NextDictionarySerial();
+template <class T>
+T& CoreDllPerThreadStorage::GetOrBuild(DictionaryMember<T>& member, std::unique_ptr<T> (*build)()) {
+    if (!member.instance) {
+        member.instance = build();
+        member.serial = DataModelDictionaries::NextDictionarySerial();
     }
-    return *m_featureDictionary.instance;
+    return *member.instance;
+}
+
+const FeatureDictionaryInterface& CoreDllPerThreadStorage::GetFeatureDictionary() { return GetFeatureDictionaryForChange(); }
+FeatureDictionaryInterface& CoreDllPerThreadStorage::GetFeatureDictionaryForChange() {
+    return GetOrBuild(m_featureDictionary, &DataModelDictionaries::BuildFeatureDictionary);
 }
 
 const ValueDictionaryInterface& CoreDllPerThreadStorage::GetValueDictionary() { return GetValueDictionaryForChange(); }
-
 ValueDictionaryInterface& CoreDllPerThreadStorage::GetValueDictionaryForChange() {
-    if (!m_valueDictionary.instance) {
-        m_valueDictionary.instance = DataModelDictionaries::BuildValueDictionary();
-        m_valueDictionary.serial = DataModelDictionaries::NextDictionarySerial();
-    }
-    return *m_valueDictionary.instance;
+    return GetOrBuild(m_valueDictionary, &DataModelDictionaries::BuildValueDictionary);
 }
 
 const CapabilityDictionaryInterface& CoreDllPerThreadStorage::GetCapabilityDictionary() {
     return GetCapabilityDictionaryForChange();
 }
-
 CapabilityDictionaryInterface& CoreDllPerThreadStorage::GetCapabilityDictionaryForChange() {
-    if (!m_capabilityDictionary.instance) {
-        m_capabilityDictionary.instance = DataModelDictionaries::BuildCapabilityDictionary();
-        m_capabilityDictionary.serial = DataModelDictionaries::NextDictionarySerial();
-    }
-    return *m_capabilityDictionary.instance;
+    return GetOrBuild(m_capabilityDictionary, &DataModelDictionaries::BuildCapabilityDictionary);
 }
 
 std::uint64_t CoreDllPerThreadStorage::GetFeatureDictionarySerial() {

@@ -78,6 +78,9 @@ private:
         std::unique_ptr<T> instance;
         std::uint64_t serial = 0;
     };
+    // The member's instance, built with its serial on first use.
+    template <class T>
+    static T& GetOrBuild(DictionaryMember<T>& member, std::unique_ptr<T> (*build)());
 
     DictionaryMember<FeatureDictionaryInterface> m_featureDictionary;
     DictionaryMember<ValueDictionaryInterface> m_valueDictionary;

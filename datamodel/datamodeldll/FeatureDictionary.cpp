@@ -53,10 +53,11 @@ const char16_t* RowName(const RowData& row) {
     return row.shape == Shape::kList || row.shape == Shape::kListInCollection ? kListEntryName : row.keyword;
 }
 
-// The 21 columns in the order of the entry's constructor.
-template <class... Tail>
+// The 21 columns in the order of the entry's constructor; p holds the twenty
+// property columns.
+template <class Property, class... Tail>
 std::unique_ptr<FeatureDictionaryEntry> MakeEntry(const NestedAttributeId& id, AttributeValue::AttributeValueEnum syntax,
-                                                  const int* p, const FeatureIdList& same, const CpssSyntax& cpss,
+                                                  const Property* p, const FeatureIdList& same, const CpssSyntax& cpss,
                                                   const Tail&... names) {
     return std::unique_ptr<FeatureDictionaryEntry>(new FeatureDictionaryEntry(
         id, syntax, static_cast<DataModelModeEnum>(p[0]), static_cast<CapabilitySourceEnum>(p[1]),
@@ -92,10 +93,8 @@ void FeatureDictionary::AddEntries(const RowData* rows, std::size_t count) {
         FeatureIdList same;
         for (unsigned k = 0; k < row.featuresWithSameValuesCount; ++k)
             same.AddFeature(static_cast<tagFeatureEnum>(row.featuresWithSameValues[k]));
-        int properties[FeatureDictionaryRows::kPropertyCount];
-        for (int k = 0; k < FeatureDictionaryRows::kPropertyCount; ++k) properties[k] = row.properties[k];
         dictionary.AddEntry(MakeEntry(MakeNestedId(row), static_cast<AttributeValue::AttributeValueEnum>(row.syntax),
-                                      properties, same,
+                                      row.properties, same,
                                       CpssSyntax(static_cast<CpssSyntax::CpssSyntaxEnum>(row.cpssSyntax)),
                                       CZString(RowName(row))));
     }

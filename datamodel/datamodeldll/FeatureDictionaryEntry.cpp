@@ -58,37 +58,7 @@ FeatureDictionaryEntry::FeatureDictionaryEntry(
 
 FeatureDictionaryEntry::FeatureDictionaryEntry(const FeatureDictionaryEntry& other) = default;
 
-FeatureDictionaryEntry& FeatureDictionaryEntry::operator=(const FeatureDictionaryEntry& other) {
-    if (this == &other) return *this;
-    NestedAttributeId::operator=(other);
-    m_eSyntax = other.m_eSyntax;
-    m_eMode = other.m_eMode;
-    m_eCapabilitySource = other.m_eCapabilitySource;
-    m_eRequired = other.m_eRequired;
-    m_eMutability = other.m_eMutability;
-    m_eStatus = other.m_eStatus;
-    m_eZpifCapable = other.m_eZpifCapable;
-    m_eCodeDriven = other.m_eCodeDriven;
-    m_eSaveInDevMode = other.m_eSaveInDevMode;
-    m_eLoadFromDevMode = other.m_eLoadFromDevMode;
-    m_eSavedSettings = other.m_eSavedSettings;
-    m_eLoadSettings = other.m_eLoadSettings;
-    m_eSaveDefaults = other.m_eSaveDefaults;
-    m_eLoadDefaults = other.m_eLoadDefaults;
-    m_eDriverDefaults = other.m_eDriverDefaults;
-    m_eStockList = other.m_eStockList;
-    m_eValidateCapabilities = other.m_eValidateCapabilities;
-    m_eKindOfFeature = other.m_eKindOfFeature;
-    m_eParentType = other.m_eParentType;
-    m_eManagedParentType = other.m_eManagedParentType;
-    m_eDefaultName = other.m_eDefaultName;
-    m_featuresWithSameValues = other.m_featuresWithSameValues;
-    m_cpssSyntax = other.m_cpssSyntax;
-    m_name = other.m_name;
-    m_nameForDefaults = other.m_nameForDefaults;
-    m_displayString = other.m_displayString;
-    return *this;
-}
+FeatureDictionaryEntry& FeatureDictionaryEntry::operator=(const FeatureDictionaryEntry& other) = default;
 
 FeatureDictionaryEntry::~FeatureDictionaryEntry() = default;
 

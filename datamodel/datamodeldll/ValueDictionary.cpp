@@ -140,7 +140,7 @@ void ValueDictionary::AssociateFeature(tagValueEnum value, tagFeatureEnum featur
 }
 
 std::vector<const ValueDictionaryRow*> ValueDictionary::GetValuesOfFeature(tagFeatureEnum feature) const {
-    if (!AnyExist(feature)) return {};
-    std::vector<const ValueDictionaryEntry*> rows = GetValueEntryRefs(feature);
+    const std::vector<const ValueDictionaryEntry*> rows =
+        m_lookups.GetValueFeatureEnumIndex().GetEntryRefs(feature, false);
     return std::vector<const ValueDictionaryRow*>(rows.begin(), rows.end());
 }

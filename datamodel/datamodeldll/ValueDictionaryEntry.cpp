@@ -11,16 +11,7 @@ ValueDictionaryEntry::ValueDictionaryEntry(DataModelIds::tagValueEnum value, con
 
 ValueDictionaryEntry::ValueDictionaryEntry(const ValueDictionaryEntry& other) = default;
 
-ValueDictionaryEntry& ValueDictionaryEntry::operator=(const ValueDictionaryEntry& other) {
-    if (this != &other) {
-        m_eValue = other.m_eValue;
-        m_features = other.m_features;
-        m_eSyntax = other.m_eSyntax;
-        m_keyword = other.m_keyword;
-        m_displayString = other.m_displayString;
-    }
-    return *this;
-}
+ValueDictionaryEntry& ValueDictionaryEntry::operator=(const ValueDictionaryEntry& other) = default;
 
 ValueDictionaryEntry::~ValueDictionaryEntry() = default;
 

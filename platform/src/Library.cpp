@@ -32,13 +32,13 @@ std::map<HMODULE, Held>& HeldModules() {
     return *held;
 }
 
-struct CabinetExport {
+struct BuiltInExport {
     const char* name;
     WORD ordinal;
     const void* address;
 };
 
-const CabinetExport kCabinetExports[] = {
+const BuiltInExport kBuiltInExports[] = {
     {"FCICreate", 10, reinterpret_cast<const void*>(&FCICreate)},
     {"FCIAddFile", 11, reinterpret_cast<const void*>(&FCIAddFile)},
     {"FCIFlushFolder", 12, reinterpret_cast<const void*>(&FCIFlushFolder)},
@@ -48,12 +48,9 @@ const CabinetExport kCabinetExports[] = {
     {"FDIIsCabinet", 21, reinterpret_cast<const void*>(&FDIIsCabinet)},
     {"FDICopy", 22, reinterpret_cast<const void*>(&FDICopy)},
     {"FDIDestroy", 23, reinterpret_cast<const void*>(&FDIDestroy)},
-};
-
-// "winspool.drv" and "printui.dll" are the platform library too: the print
-// system's calls that code looks up by name (and SetDefaultPrinterW by its
-// ordinal).
-const CabinetExport kPrintExports[] = {
+    // "winspool.drv" and "printui.dll" are the platform library too: the
+    // print system's calls that code looks up by name (and SetDefaultPrinterW
+    // by its ordinal; 0 is no ordinal).
     {"OpenPrinterW", 0, reinterpret_cast<const void*>(&OpenPrinterW)},
     {"ClosePrinter", 0, reinterpret_cast<const void*>(&ClosePrinter)},
     {"GetPrinterW", 0, reinterpret_cast<const void*>(&GetPrinterW)},
@@ -254,14 +251,9 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     }
     const bool byOrdinal = reinterpret_cast<ULONG_PTR>(procName) <= 0xFFFF;
     if (module == PlatformModule()) {
-        for (const CabinetExport& entry : kCabinetExports) {
+        // A null procName was refused above, so ordinal 0 never matches.
+        for (const BuiltInExport& entry : kBuiltInExports) {
             if (byOrdinal ? entry.ordinal == reinterpret_cast<ULONG_PTR>(procName)
-                          : std::string(entry.name) == procName) {
-                return reinterpret_cast<FARPROC>(const_cast<void*>(entry.address));
-            }
-        }
-        for (const CabinetExport& entry : kPrintExports) {
-            if (byOrdinal ? entry.ordinal != 0 && entry.ordinal == reinterpret_cast<ULONG_PTR>(procName)
                           : std::string(entry.name) == procName) {
                 return reinterpret_cast<FARPROC>(const_cast<void*>(entry.address));
             }

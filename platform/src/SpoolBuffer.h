@@ -68,6 +68,16 @@ DWORD PackRecords(size_t count, const std::function<void(size_t, Record&, Packer
     return ERROR_SUCCESS;
 }
 
+// Copies the text with its terminator into a caller's buffer of size bytes
+// when it fits; *needed gets the bytes it takes either way.
+inline bool CopyTextOut(const std::u16string& text, void* buffer, DWORD size, DWORD* needed) {
+    DWORD bytes = static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR));
+    *needed = bytes;
+    if (buffer == nullptr || size < bytes) return false;
+    std::memcpy(buffer, text.c_str(), bytes);
+    return true;
+}
+
 // A multi-string of the entries: each with its terminator, and one more.
 inline std::u16string MultiString(const std::vector<std::u16string>& entries) {
     std::u16string out;

@@ -129,13 +129,8 @@ LONG DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPWSTR pDeviceName, PDEVMOD
         return SpoolStore::Current()->Read([&](SqlConnection& db) -> DWORD {
             std::optional<PrinterRow> row = LoadPrinter(db, handle.printer);
             if (!row) return ERROR_INVALID_HANDLE;
-            SqlStatement q(db, "SELECT devmode FROM user_devmodes WHERE printer = ?1 AND user_sid = ?2");
-            q.Bind(1, row->id).BindText(2, ToUtf8(who->sid));
-            if (q.Step()) {
-                current = q.Blob(0);
-            } else {
-                current = row->devMode ? *row->devMode : DriverDefaultDevMode(row->name);
-            }
+            std::optional<std::vector<BYTE>> users = UserDevMode(db, row->id, *who);
+            current = users ? std::move(*users) : QueueDevMode(*row);
             return ERROR_SUCCESS;
         });
     });

@@ -1,7 +1,6 @@
 // Drivers, the driver directory and print processors.
 #include "SpoolDrivers.h"
 
-#include <cstring>
 #include <filesystem>
 #include "SpoolBuffer.h"
 #include "SpoolPrinters.h"
@@ -29,6 +28,15 @@ const Environment kEnvironments[] = {
 const char* const kDriverColumns =
     "name, environment, version, driver_path, data_file, config_file, help_file, dependent, monitor, datatype, "
     "printproc, hardware_id, manufacturer, inf_path";
+
+// Creates a Windows-form folder with its parents, as far as it can.
+void CreateFolder(const std::u16string& path) {
+    std::string linuxPath;
+    if (PlatformWindowsPathToLinux(path.c_str(), linuxPath)) {
+        std::error_code ignored;
+        std::filesystem::create_directories(linuxPath, ignored);
+    }
+}
 
 DriverRow DriverOf(const SqlStatement& q) {
     DriverRow row;
@@ -72,11 +80,7 @@ std::u16string DriverDirectory(const std::u16string& environment) {
         if (SameName(environment, known.name)) folder = known.folder;
     }
     std::u16string path = u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\" + folder;
-    std::string linuxPath;
-    if (PlatformWindowsPathToLinux((path + u"\\3").c_str(), linuxPath)) {
-        std::error_code ignored;
-        std::filesystem::create_directories(linuxPath, ignored);
-    }
+    CreateFolder(path + u"\\3");
     return path;
 }
 
@@ -209,7 +213,7 @@ BOOL EnumPrinterDriversW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE 
     return GuardedBool([&]() -> DWORD {
         if (pcbNeeded == nullptr || pcReturned == nullptr) return ERROR_INVALID_PARAMETER;
         *pcReturned = 0;
-        if (pName != nullptr && *pName != 0 && !IsLocalServer(pName)) return ERROR_INVALID_NAME;
+        if (!IsLocalServer(pName)) return ERROR_INVALID_NAME;
         std::u16string environment;
         if (pEnvironment == nullptr || !SameName(pEnvironment, u"all")) {
             environment = CanonicalEnvironment(pEnvironment);
@@ -228,16 +232,13 @@ BOOL GetPrinterDriverDirectoryW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, 
                                 DWORD cbDriverDirectory, LPDWORD pcbNeeded) {
     return GuardedBool([&]() -> DWORD {
         if (pcbNeeded == nullptr) return ERROR_INVALID_PARAMETER;
-        if (pName != nullptr && *pName != 0 && !IsLocalServer(pName)) return ERROR_INVALID_NAME;
+        if (!IsLocalServer(pName)) return ERROR_INVALID_NAME;
         if (Level != 1) return ERROR_INVALID_LEVEL;
         std::u16string environment = CanonicalEnvironment(pEnvironment);
         if (environment.empty()) return ERROR_INVALID_ENVIRONMENT;
-        std::u16string path = DriverDirectory(environment);
-        DWORD bytes = static_cast<DWORD>((path.size() + 1) * sizeof(WCHAR));
-        *pcbNeeded = bytes;
-        if (pDriverDirectory == nullptr || cbDriverDirectory < bytes) return ERROR_INSUFFICIENT_BUFFER;
-        std::memcpy(pDriverDirectory, path.c_str(), bytes);
-        return ERROR_SUCCESS;
+        return CopyTextOut(DriverDirectory(environment), pDriverDirectory, cbDriverDirectory, pcbNeeded)
+                   ? ERROR_SUCCESS
+                   : ERROR_INSUFFICIENT_BUFFER;
     });
 }
 
@@ -246,7 +247,7 @@ BOOL EnumPrintProcessorsW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE
     return GuardedBool([&]() -> DWORD {
         if (pcbNeeded == nullptr || pcReturned == nullptr) return ERROR_INVALID_PARAMETER;
         *pcReturned = 0;
-        if (pName != nullptr && *pName != 0 && !IsLocalServer(pName)) return ERROR_INVALID_NAME;
+        if (!IsLocalServer(pName)) return ERROR_INVALID_NAME;
         if (CanonicalEnvironment(pEnvironment).empty()) return ERROR_INVALID_ENVIRONMENT;
         if (Level != 1) return ERROR_INVALID_LEVEL;
         return SpoolStore::Current()->Read([&](SqlConnection& db) -> DWORD {
@@ -265,18 +266,9 @@ BOOL EnumPrintProcessorsW(LPWSTR pName, LPWSTR pEnvironment, DWORD Level, LPBYTE
 BOOL GetColorDirectoryW(PCWSTR pMachineName, PWSTR pBuffer, PDWORD pdwSize) {
     return GuardedBool([&]() -> DWORD {
         if (pdwSize == nullptr) return ERROR_INVALID_PARAMETER;
-        if (pMachineName != nullptr && *pMachineName != 0 && !IsLocalServer(pMachineName)) return ERROR_INVALID_NAME;
+        if (!IsLocalServer(pMachineName)) return ERROR_INVALID_NAME;
         std::u16string path = u"C:\\WINDOWS\\system32\\spool\\drivers\\color";
-        std::string linuxPath;
-        if (PlatformWindowsPathToLinux(path.c_str(), linuxPath)) {
-            std::error_code ignored;
-            std::filesystem::create_directories(linuxPath, ignored);
-        }
-        DWORD bytes = static_cast<DWORD>((path.size() + 1) * sizeof(WCHAR));
-        DWORD given = *pdwSize;
-        *pdwSize = bytes;
-        if (pBuffer == nullptr || given < bytes) return ERROR_INSUFFICIENT_BUFFER;
-        std::memcpy(pBuffer, path.c_str(), bytes);
-        return ERROR_SUCCESS;
+        CreateFolder(path);
+        return CopyTextOut(path, pBuffer, *pdwSize, pdwSize) ? ERROR_SUCCESS : ERROR_INSUFFICIENT_BUFFER;
     });
 }

@@ -91,37 +91,39 @@ SYSTEMTIME SystemTimeOf(std::int64_t milliseconds) {
 
 namespace {
 
+// The members both levels share; the texts are packed first, in this order.
+template <class Record>
+void FillJob(const JobRow& job, const PrinterRow& printer, Record& r, Packer& p) {
+    r.JobId = job.id;
+    r.pPrinterName = p.Text(printer.name);
+    r.pMachineName = p.Text(job.machine);
+    r.pUserName = p.Text(job.user);
+    r.pDocument = p.Text(job.document);
+    r.Status = job.status;
+    r.Priority = job.priority;
+    r.Position = job.position;
+    r.TotalPages = job.pages;
+    r.PagesPrinted = job.printed;
+    r.Submitted = SystemTimeOf(job.submitted);
+}
+
 DWORD PackJob(const JobRow& job, const PrinterRow& printer, DWORD level, LPBYTE buffer, DWORD cbBuf, DWORD* needed) {
     if (level == 1) {
         return PackRecords<JOB_INFO_1W>(
             1,
             [&](size_t, JOB_INFO_1W& r, Packer& p) {
-                r.JobId = job.id;
-                r.pPrinterName = p.Text(printer.name);
-                r.pMachineName = p.Text(job.machine);
-                r.pUserName = p.Text(job.user);
-                r.pDocument = p.Text(job.document);
+                FillJob(job, printer, r, p);
                 r.pDatatype = p.Text(job.datatype);
                 r.pStatus = p.OptionalText(job.statusText);
-                r.Status = job.status;
-                r.Priority = job.priority;
-                r.Position = job.position;
-                r.TotalPages = job.pages;
-                r.PagesPrinted = job.printed;
-                r.Submitted = SystemTimeOf(job.submitted);
             },
             buffer, cbBuf, needed);
     }
     if (level == 2) {
-        std::vector<BYTE> devMode = printer.devMode ? *printer.devMode : DriverDefaultDevMode(printer.name);
+        std::vector<BYTE> devMode = QueueDevMode(printer);
         return PackRecords<JOB_INFO_2W>(
             1,
             [&](size_t, JOB_INFO_2W& r, Packer& p) {
-                r.JobId = job.id;
-                r.pPrinterName = p.Text(printer.name);
-                r.pMachineName = p.Text(job.machine);
-                r.pUserName = p.Text(job.user);
-                r.pDocument = p.Text(job.document);
+                FillJob(job, printer, r, p);
                 r.pNotifyName = p.Text(job.notify);
                 r.pDatatype = p.Text(job.datatype);
                 r.pPrintProcessor = p.Text(job.printProcessor);
@@ -130,13 +132,7 @@ DWORD PackJob(const JobRow& job, const PrinterRow& printer, DWORD level, LPBYTE 
                 r.pDevMode = static_cast<DEVMODEW*>(p.Blob(devMode));
                 r.pStatus = p.OptionalText(job.statusText);
                 r.pSecurityDescriptor = nullptr;
-                r.Status = job.status;
-                r.Priority = job.priority;
-                r.Position = job.position;
-                r.TotalPages = job.pages;
                 r.Size = job.size;
-                r.Submitted = SystemTimeOf(job.submitted);
-                r.PagesPrinted = job.printed;
             },
             buffer, cbBuf, needed);
     }

@@ -1,7 +1,7 @@
 // Ports, and the transceive calls of their monitors.
 #include "SpoolPorts.h"
 
-#include <cstring>
+#include "PathText.h"
 #include "SpoolBuffer.h"
 #include "SpoolPrinters.h"
 #include "platform/WinError.h"
@@ -63,7 +63,7 @@ BOOL EnumPortsW(LPWSTR pName, DWORD Level, LPBYTE pPort, DWORD cbBuf, LPDWORD pc
     return GuardedBool([&]() -> DWORD {
         if (pcbNeeded == nullptr || pcReturned == nullptr) return ERROR_INVALID_PARAMETER;
         *pcReturned = 0;
-        std::u16string server = pName == nullptr ? std::u16string() : std::u16string(pName);
+        std::u16string server = WideFrom(pName);
         return SpoolStore::Current()->Read([&](SqlConnection& db) -> DWORD {
             std::vector<PortRow> ports = PortsOf(db, server);
             if (!IsLocalServer(server) && ports.empty()) return ERROR_INVALID_NAME;
@@ -118,16 +118,11 @@ BOOL XcvDataW(HANDLE hXcv, PCWSTR pszDataName, PBYTE pInputData, DWORD cbInputDa
         *pcbOutputNeeded = 0;
         if (answer == nullptr) {
             *pdwStatus = ERROR_INVALID_PARAMETER;
-            return ERROR_SUCCESS;
-        }
-        DWORD bytes = static_cast<DWORD>((answer->size() + 1) * sizeof(WCHAR));
-        *pcbOutputNeeded = bytes;
-        if (pOutputData == nullptr || cbOutputData < bytes) {
+        } else if (CopyTextOut(*answer, pOutputData, cbOutputData, pcbOutputNeeded)) {
+            *pdwStatus = ERROR_SUCCESS;
+        } else {
             *pdwStatus = ERROR_INSUFFICIENT_BUFFER;
-            return ERROR_SUCCESS;
         }
-        std::memcpy(pOutputData, answer->c_str(), bytes);
-        *pdwStatus = ERROR_SUCCESS;
         return ERROR_SUCCESS;
     });
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include "RegistryTree.h"
 #include "SpoolDrivers.h"
 #include "SpoolJobs.h"
 #include "SpoolPrinters.h"
@@ -99,11 +100,8 @@ public:
         bytes << file.rdbuf();
         std::string raw = bytes.str();
         std::u16string text;
-        if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFF && static_cast<unsigned char>(raw[1]) == 0xFE) {
-            for (size_t i = 2; i + 1 < raw.size(); i += 2) {
-                text.push_back(static_cast<char16_t>(static_cast<unsigned char>(raw[i]) |
-                                                     (static_cast<unsigned char>(raw[i + 1]) << 8)));
-            }
+        if (raw.compare(0, 2, "\xFF\xFE") == 0) {
+            text = regtree::NameFromBytes(std::vector<BYTE>(raw.begin() + 2, raw.end()));
         } else {
             if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw = raw.substr(3);
             text = FromUtf8(raw);
@@ -294,6 +292,8 @@ DWORD InstallDriver(const Options& options) {
     std::u16string sourceFolder = slash == std::u16string::npos ? std::u16string(u".") : options.inf.substr(0, slash);
     std::vector<std::pair<std::string, std::string>> copies;
     for (const std::u16string& name : copied) {
+        // Plain file names only: the INF may not lead a copy out of the two folders.
+        if (name.find_first_of(u"\\/") != std::u16string::npos) return ERROR_INVALID_DATA;
         std::string source, target;
         if (!PlatformWindowsPathToLinux((sourceFolder + u"\\" + name).c_str(), source) ||
             !PlatformWindowsPathToLinux(DriverFilePath(environment, 3, name).c_str(), target)) {

@@ -2,6 +2,7 @@
 // queue, the users' default printers.
 #include <cstring>
 #include <random>
+#include "PathText.h"
 #include "SpoolBuffer.h"
 #include "SpoolPrinters.h"
 #include "platform/WinError.h"
@@ -11,8 +12,6 @@ using namespace kqplatform;
 using namespace kqplatform::spool;
 
 namespace {
-
-std::u16string Text(LPCWSTR text) { return text == nullptr ? std::u16string() : std::u16string(text); }
 
 // The access a handle gets; false when the identity may not have it.
 bool GrantPrinterAccess(const Identity& who, ACCESS_MASK desired, bool server, ACCESS_MASK& granted) {
@@ -95,10 +94,8 @@ PrinterView ViewOf(SqlConnection& db, PrinterRow row, const Identity& who) {
     PrinterView view;
     if (SameName(DefaultPrinterOf(db, who), row.name)) row.attributes |= PRINTER_ATTRIBUTE_DEFAULT;
     view.jobs = JobCount(db, row.id);
-    view.devMode = row.devMode ? *row.devMode : DriverDefaultDevMode(row.name);
-    SqlStatement q(db, "SELECT devmode FROM user_devmodes WHERE printer = ?1 AND user_sid = ?2");
-    q.Bind(1, row.id).BindText(2, ToUtf8(who.sid));
-    if (q.Step()) view.userDevMode = q.Blob(0);
+    view.devMode = QueueDevMode(row);
+    if (std::optional<std::vector<BYTE>> users = UserDevMode(db, row.id, who)) view.userDevMode = std::move(*users);
     view.row = std::move(row);
     return view;
 }
@@ -205,26 +202,26 @@ std::u16string NewGuid() {
 
 DWORD SetLevel2(SqlConnection& db, PrinterRow& row, const PRINTER_INFO_2W& info) {
     if (info.pPrinterName != nullptr && !SameName(info.pPrinterName, row.name)) return ERROR_INVALID_PARAMETER;
-    std::u16string port = Text(info.pPortName);
-    std::u16string driver = Text(info.pDriverName);
-    std::u16string processor = Text(info.pPrintProcessor);
+    std::u16string port = WideFrom(info.pPortName);
+    std::u16string driver = WideFrom(info.pDriverName);
+    std::u16string processor = WideFrom(info.pPrintProcessor);
     if (row.server.empty()) {
         if (!port.empty() && !PortListExists(db, port)) return ERROR_UNKNOWN_PORT;
         if (!driver.empty() && !DriverExists(db, driver)) return ERROR_UNKNOWN_PRINTER_DRIVER;
         if (!processor.empty() && !PrintProcessorExists(db, processor)) return ERROR_UNKNOWN_PRINTPROCESSOR;
     }
-    if ((info.Attributes & PRINTER_ATTRIBUTE_SHARED) != 0 && Text(info.pShareName).empty()) {
+    if ((info.Attributes & PRINTER_ATTRIBUTE_SHARED) != 0 && WideFrom(info.pShareName).empty()) {
         return ERROR_INVALID_PARAMETER;
     }
-    row.share = Text(info.pShareName);
+    row.share = WideFrom(info.pShareName);
     if (!port.empty()) row.port = port;
     if (!driver.empty()) row.driver = driver;
     if (!processor.empty()) row.printProcessor = processor;
-    row.comment = Text(info.pComment);
-    row.location = Text(info.pLocation);
-    row.sepFile = Text(info.pSepFile);
+    row.comment = WideFrom(info.pComment);
+    row.location = WideFrom(info.pLocation);
+    row.sepFile = WideFrom(info.pSepFile);
     if (info.pDatatype != nullptr) row.datatype = info.pDatatype;
-    row.parameters = Text(info.pParameters);
+    row.parameters = WideFrom(info.pParameters);
     row.attributes = (info.Attributes & ~PRINTER_ATTRIBUTE_DEFAULT & ~PRINTER_ATTRIBUTE_PUBLISHED) |
                      (row.attributes & PRINTER_ATTRIBUTE_PUBLISHED);
     row.priority = info.Priority;
@@ -245,7 +242,7 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW p
     }
     *phPrinter = nullptr;
     return GuardedBool([&]() -> DWORD {
-        return Open(Text(pPrinterName), pDefault != nullptr ? pDefault->DesiredAccess : 0, *phPrinter);
+        return Open(WideFrom(pPrinterName), pDefault != nullptr ? pDefault->DesiredAccess : 0, *phPrinter);
     });
 }
 
@@ -343,7 +340,7 @@ BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, D
         bool local = (Flags & PRINTER_ENUM_LOCAL) != 0;
         bool connections = (Flags & PRINTER_ENUM_CONNECTIONS) != 0;
         if ((Flags & PRINTER_ENUM_NAME) != 0) {
-            if (Name != nullptr && *Name != 0 && !IsLocalServer(Name)) return ERROR_INVALID_NAME;
+            if (!IsLocalServer(Name)) return ERROR_INVALID_NAME;
             local = true;
         }
         if (!local && !connections) return ERROR_INVALID_PARAMETER;
@@ -367,13 +364,13 @@ BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, D
 HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
     HANDLE result = nullptr;
     BOOL ok = GuardedBool([&]() -> DWORD {
-        if (pName != nullptr && *pName != 0 && !IsLocalServer(pName)) return ERROR_INVALID_NAME;
+        if (!IsLocalServer(pName)) return ERROR_INVALID_NAME;
         if (Level != 2) return ERROR_INVALID_LEVEL;
         if (pPrinter == nullptr) return ERROR_INVALID_PARAMETER;
         std::shared_ptr<const Identity> who = EffectiveIdentity();
         if (!who->admin) return ERROR_ACCESS_DENIED;
         const PRINTER_INFO_2W& info = *reinterpret_cast<const PRINTER_INFO_2W*>(pPrinter);
-        std::u16string name = Text(info.pPrinterName);
+        std::u16string name = WideFrom(info.pPrinterName);
         if (name.empty() || name.find_first_of(u"\\,") != std::u16string::npos) return ERROR_INVALID_PRINTER_NAME;
         if (info.pPortName == nullptr || info.pDriverName == nullptr || info.pPrintProcessor == nullptr) {
             return ERROR_INVALID_PARAMETER;
@@ -424,7 +421,7 @@ BOOL GetDefaultPrinterW(LPWSTR pszBuffer, LPDWORD pcchBuffer) {
 
 BOOL SetDefaultPrinterW(LPCWSTR pszPrinter) {
     return GuardedBool([&]() -> DWORD {
-        std::u16string name = Text(pszPrinter);
+        std::u16string name = WideFrom(pszPrinter);
         std::shared_ptr<const Identity> who = EffectiveIdentity();
         return SpoolStore::Current()->Write([&](SqlConnection& db) -> DWORD {
             std::optional<PrinterRow> row;

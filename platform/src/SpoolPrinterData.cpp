@@ -41,7 +41,12 @@ std::optional<std::int64_t> FindKey(SqlConnection& db, std::int64_t printer, con
     return q.Int(0);
 }
 
-std::int64_t CreateKey(SqlConnection& db, std::int64_t printer, const std::u16string& path) {
+}  // namespace
+
+namespace kqplatform {
+namespace spool {
+
+std::int64_t CreatePrinterKey(SqlConnection& db, std::int64_t printer, const std::u16string& path) {
     std::int64_t id = 0;
     for (size_t end = 0; end != std::u16string::npos;) {
         end = path.find(u'\\', end + 1);
@@ -57,6 +62,11 @@ std::int64_t CreateKey(SqlConnection& db, std::int64_t printer, const std::u16st
     }
     return id;
 }
+
+}  // namespace spool
+}  // namespace kqplatform
+
+namespace {
 
 bool IsChangeId(const std::u16string& key, LPCWSTR value) {
     return value != nullptr && SameName(key, kDriverDataKey) && SameName(value, kChangeIdValue);
@@ -115,7 +125,7 @@ DWORD SetData(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, DWORD Type,
         if (IsChangeId(key, pValueName)) return ERROR_ACCESS_DENIED;
         return SpoolStore::Current()->Write([&](SqlConnection& db) -> DWORD {
             if (!LoadPrinter(db, handle.printer)) return ERROR_INVALID_HANDLE;
-            std::int64_t keyId = CreateKey(db, handle.printer, key);
+            std::int64_t keyId = CreatePrinterKey(db, handle.printer, key);
             SqlStatement update(db, "UPDATE printer_values SET type = ?3, data = ?4 WHERE key = ?1 AND fold = ?2");
             update.Bind(1, keyId).BindBlob(2, Folded(pValueName)).Bind(3, Type).BindBlob(4, pData, cbData).Run();
             if (sqlite3_changes(db.Handle()) == 0) {
@@ -236,12 +246,7 @@ DWORD EnumPrinterKeyW(HANDLE hPrinter, LPCWSTR pKeyName, LPWSTR pSubkey, DWORD c
                 std::u16string child = path.substr(key.empty() ? 0 : key.size() + 1);
                 if (child.find(u'\\') == std::u16string::npos) names.push_back(child);
             }
-            std::u16string multi = MultiString(names);
-            DWORD bytes = static_cast<DWORD>((multi.size() + 1) * sizeof(WCHAR));
-            *pcbSubkey = bytes;
-            if (pSubkey == nullptr || cbSubkey < bytes) return ERROR_MORE_DATA;
-            std::memcpy(pSubkey, multi.c_str(), bytes);
-            return ERROR_SUCCESS;
+            return CopyTextOut(MultiString(names), pSubkey, cbSubkey, pcbSubkey) ? ERROR_SUCCESS : ERROR_MORE_DATA;
         });
     });
 }

@@ -170,6 +170,7 @@ std::u16string LocalServer() {
 }
 
 bool IsLocalServer(const std::u16string& server) { return server.empty() || SameName(server, LocalServer()); }
+bool IsLocalServer(LPCWSTR server) { return server == nullptr || IsLocalServer(std::u16string(server)); }
 
 HANDLE NewSpoolHandle(const SpoolHandle& handle) {
     HandleTableState& state = Handles();
@@ -198,6 +199,17 @@ DWORD PrinterOfHandle(HANDLE handle, SpoolHandle& state) {
     if (!found || found->kind != HandleKind::Printer) return ERROR_INVALID_HANDLE;
     state = *found;
     return ERROR_SUCCESS;
+}
+
+std::vector<BYTE> QueueDevMode(const PrinterRow& row) {
+    return row.devMode ? *row.devMode : DriverDefaultDevMode(row.name);
+}
+
+std::optional<std::vector<BYTE>> UserDevMode(SqlConnection& db, std::int64_t printer, const Identity& who) {
+    SqlStatement q(db, "SELECT devmode FROM user_devmodes WHERE printer = ?1 AND user_sid = ?2");
+    q.Bind(1, printer).BindText(2, ToUtf8(who.sid));
+    if (!q.Step()) return std::nullopt;
+    return q.Blob(0);
 }
 
 std::vector<BYTE> CopyDevMode(const DEVMODEW* devMode) {

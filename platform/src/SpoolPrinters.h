@@ -53,14 +53,23 @@ bool PortListExists(SqlConnection& db, const std::u16string& ports);
 // The calling user's default printer, empty when none.
 std::u16string DefaultPrinterOf(SqlConnection& db, const Identity& who);
 
-// The local computer as "\\NAME", and whether a server name is it.
+// The local computer as "\\NAME", and whether a server name is it (an
+// empty or null name is).
 std::u16string LocalServer();
 bool IsLocalServer(const std::u16string& server);
+bool IsLocalServer(LPCWSTR server);
 
-// The device mode a queue uses: stored, or the stand-in driver's default for
-// it (SpoolDevMode.cpp).
+// The stand-in driver's default device mode for a queue (SpoolDevMode.cpp).
 std::vector<BYTE> DriverDefaultDevMode(const std::u16string& printer);
+// The device mode a queue uses: stored, or the driver's default.
+std::vector<BYTE> QueueDevMode(const PrinterRow& row);
+// The user's own device mode for a queue, when set.
+std::optional<std::vector<BYTE>> UserDevMode(SqlConnection& db, std::int64_t printer, const Identity& who);
 std::vector<BYTE> CopyDevMode(const DEVMODEW* devMode);
+
+// The printer-data key of that path, made with its parents when missing
+// (SpoolPrinterData.cpp).
+std::int64_t CreatePrinterKey(SqlConnection& db, std::int64_t printer, const std::u16string& path);
 
 enum class HandleKind { Server, Printer, Xcv };
 struct SpoolHandle {
@@ -78,7 +87,7 @@ bool CloseSpoolHandle(HANDLE handle);
 // handle or a queue since deleted.
 DWORD PrinterOfHandle(HANDLE handle, SpoolHandle& state);
 
-// Test hooks (SpoolTesting.cpp).
+// Test hooks (SpoolDevMode.cpp).
 bool LevelRefused(DWORD level);
 // Consumes a failure set for the function; 0 when none.
 DWORD TakeFailure(const char* function);

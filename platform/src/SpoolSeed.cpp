@@ -9,6 +9,7 @@
 #include <sstream>
 #include "RegistryStore.h"
 #include "RegistryTree.h"
+#include "SpoolBuffer.h"
 #include "SpoolDrivers.h"
 #include "SpoolJobs.h"
 #include "SpoolPorts.h"
@@ -196,10 +197,7 @@ void ParseData(const Entry& entry, DWORD& type, std::vector<BYTE>& data) {
         data = TextBytes(payload);
     } else if (kind == u"multi_sz") {
         type = REG_MULTI_SZ;
-        std::u16string multi;
-        for (const std::u16string& piece : SplitList(payload, u'|')) multi += piece + std::u16string(1, u'\0');
-        if (multi.empty()) multi.push_back(u'\0');
-        data = TextBytes(multi);
+        data = TextBytes(MultiString(SplitList(payload, u'|')));
     } else if (kind == u"dword" || kind == u"qword") {
         std::uint64_t value = 0;
         bool dword = kind == u"dword";
@@ -262,6 +260,25 @@ void WriteMonitorConfig(const PortRow& port) {
         regtree::SetValue(db, key, u"HostName", REG_SZ, host.data(), host.size());
         regtree::SetValue(db, key, u"IPAddress", REG_SZ, address.data(), address.size());
     });
+}
+
+PortRow PortOf(const Section& s) {
+    PortRow port;
+    port.name = s.name;
+    port.server = s.Get("server");
+    port.monitor = s.Get("monitor", u"Local Port");
+    port.description = s.Get("description", port.monitor);
+    port.type = Number(s, "type", PORT_TYPE_WRITE | PORT_TYPE_READ);
+    port.deviceId = s.Get("deviceid");
+    port.hostName = s.Get("hostname");
+    port.ipAddress = s.Get("ipaddress");
+    // A standard TCP/IP port named "IP_<address>" without an address has that one.
+    bool tcp = SameName(port.monitor, kTcpMonitor);
+    if (tcp && port.hostName.empty() && port.ipAddress.empty() && port.name.size() > 3 &&
+        SameName(port.name.substr(0, 3), u"IP_")) {
+        port.ipAddress = port.name.substr(3);
+    }
+    return port;
 }
 
 PrinterRow QueueOf(const Section& s, bool connection) {
@@ -335,21 +352,7 @@ void StoreSections(SqlConnection& db, const std::vector<Section>& sections,
             SqlStatement q(db, "INSERT OR REPLACE INTO print_processors(name, fold) VALUES(?1, ?2)");
             q.BindBlob(1, Bytes(s.name)).BindBlob(2, Folded(s.name)).Run();
         } else if (s.kind == "port") {
-            PortRow port;
-            port.name = s.name;
-            port.server = s.Get("server");
-            port.monitor = s.Get("monitor", u"Local Port");
-            port.description = s.Get("description", port.monitor);
-            port.type = Number(s, "type", PORT_TYPE_WRITE | PORT_TYPE_READ);
-            port.deviceId = s.Get("deviceid");
-            port.hostName = s.Get("hostname");
-            port.ipAddress = s.Get("ipaddress");
-            bool tcp = SameName(port.monitor, kTcpMonitor);
-            if (tcp && port.hostName.empty() && port.ipAddress.empty() && port.name.size() > 3 &&
-                SameName(port.name.substr(0, 3), u"IP_")) {
-                port.ipAddress = port.name.substr(3);
-            }
-            SavePort(db, port);
+            SavePort(db, PortOf(s));
         } else if (s.kind == "form") {
             std::vector<std::u16string> size = SplitList(s.Get("size"), u',');
             std::vector<std::u16string> area = SplitList(s.Get("area"), u',');
@@ -403,20 +406,7 @@ void StoreSections(SqlConnection& db, const std::vector<Section>& sections,
             ParseData(entry, type, data);
             std::u16string key = path.substr(0, slash);
             std::u16string value = path.substr(slash + 1);
-            std::int64_t keyId = 0;
-            for (size_t end = 0; end != std::u16string::npos;) {
-                end = key.find(u'\\', end + 1);
-                std::u16string prefix = key.substr(0, end);
-                SqlStatement find(db, "SELECT id FROM printer_keys WHERE printer = ?1 AND fold = ?2");
-                find.Bind(1, id).BindBlob(2, Folded(prefix));
-                if (find.Step()) {
-                    keyId = find.Int(0);
-                    continue;
-                }
-                SqlStatement insert(db, "INSERT INTO printer_keys(printer, path, fold) VALUES(?1, ?2, ?3)");
-                insert.Bind(1, id).BindBlob(2, Bytes(prefix)).BindBlob(3, Folded(prefix)).Run();
-                keyId = sqlite3_last_insert_rowid(db.Handle());
-            }
+            std::int64_t keyId = CreatePrinterKey(db, id, key);
             SqlStatement put(db,
                              "INSERT OR REPLACE INTO printer_values(key, name, fold, type, data) "
                              "VALUES(?1, ?2, ?3, ?4, ?5)");
@@ -505,17 +495,8 @@ DWORD SeedFromFile(SpoolStore& store, const std::u16string& path, DWORD* errorLi
             store.Write([&](SqlConnection& db) { StoreSections(db, sections, sids); });
             for (const Section& s : sections) {
                 if (s.kind != "port") continue;
-                PortRow port;
-                port.name = s.name;
-                port.monitor = s.Get("monitor", u"Local Port");
-                if (!SameName(port.monitor, kTcpMonitor) || !IsLocalServer(s.Get("server"))) continue;
-                port.hostName = s.Get("hostname");
-                port.ipAddress = s.Get("ipaddress");
-                if (port.hostName.empty() && port.ipAddress.empty() && port.name.size() > 3 &&
-                    SameName(port.name.substr(0, 3), u"IP_")) {
-                    port.ipAddress = port.name.substr(3);
-                }
-                WriteMonitorConfig(port);
+                PortRow port = PortOf(s);
+                if (SameName(port.monitor, kTcpMonitor) && IsLocalServer(port.server)) WriteMonitorConfig(port);
             }
             return ERROR_SUCCESS;
         });
@@ -533,9 +514,6 @@ BOOL PlatformSeedMachine(LPCWSTR path, DWORD* errorLine) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    DWORD status = GuardedStatus(
+    return GuardedBool(
         [&]() -> DWORD { return SeedFromFile(*SpoolStore::Current(), std::u16string(path), errorLine); });
-    if (status == ERROR_SUCCESS) return TRUE;
-    SetLastError(status);
-    return FALSE;
 }

@@ -24,7 +24,9 @@ std::string Bytes(const std::u16string& text);
 std::string Folded(const std::u16string& text);
 std::u16string TextAt(const SqlStatement& statement, int column);
 bool SameName(const std::u16string& a, const std::u16string& b);
+// ASCII letters to lower case.
 std::u16string Lower(std::u16string text);
+// UTF-8 as the path calls convert it (PathText.h).
 std::u16string FromUtf8(const std::string& text);
 std::string ToUtf8(const std::u16string& text);
 

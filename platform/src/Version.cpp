@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "PathText.h"
 #include "platform/WinError.h"
-#include "platform/WinString.h"
 #include "platform/WinThread.h"
 
 namespace {
@@ -80,13 +80,7 @@ std::u16string BuildCommandLine() {
             current.push_back(c);
         }
     }
-    for (size_t i = 1; i < arguments.size(); ++i) {
-        int length = MultiByteToWideChar(CP_UTF8, 0, arguments[i].c_str(), -1, nullptr, 0);
-        std::u16string wide(length > 0 ? length : 1, u'\0');
-        if (length > 0) MultiByteToWideChar(CP_UTF8, 0, arguments[i].c_str(), -1, &wide[0], length);
-        wide.resize(wide.size() - 1);
-        line += u" " + Quoted(wide);
-    }
+    for (size_t i = 1; i < arguments.size(); ++i) line += u" " + Quoted(kqplatform::WidePath(arguments[i]));
     return line;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CCabFileMpt.h"
+#include "ProductCabinetWriter.h"
 #include "TestSupport.h"
 #include "platform/WinCabinet.h"
 #include "platform/WinError.h"
@@ -24,101 +25,14 @@
 namespace {
 
 using kqtest::W;
-typedef std::vector<unsigned char> Bytes;
-
-// ---- Cabinets made with FCI in memory ------------------------------------------------------
-// Every entry carries the DOS date 0x5A21 and time 0x6000: 2025-01-01 12:00:00 local.
-std::map<std::string, Bytes> g_files;
-std::map<INT_PTR, std::pair<std::string, std::size_t>> g_open;
-INT_PTR g_nextHandle = 100;
-
-void* Alloc(ULONG size) { return std::malloc(size); }
-void Free(void* memory) { std::free(memory); }
-INT_PTR Open(char* name, int flags, int, int* err, void*) {
-    if (flags & _O_CREAT) g_files[name].clear();
-    *err = g_files.count(name) ? 0 : 2;
-    if (*err) return -1;
-    g_open[++g_nextHandle] = {name, 0};
-    return g_nextHandle;
-}
-UINT Read(INT_PTR handle, void* buffer, UINT size, int*, void*) {
-    auto& [name, position] = g_open.at(handle);
-    const Bytes& bytes = g_files[name];
-    const std::size_t count = std::min<std::size_t>(size, bytes.size() - std::min(position, bytes.size()));
-    if (count) std::memcpy(buffer, bytes.data() + position, count);
-    position += count;
-    return static_cast<UINT>(count);
-}
-UINT Write(INT_PTR handle, void* buffer, UINT size, int*, void*) {
-    auto& [name, position] = g_open.at(handle);
-    Bytes& bytes = g_files[name];
-    if (bytes.size() < position + size) bytes.resize(position + size);
-    if (size) std::memcpy(bytes.data() + position, buffer, size);
-    position += size;
-    return size;
-}
-int Close(INT_PTR handle, int*, void*) { return g_open.erase(handle) ? 0 : -1; }
-LONG Seek(INT_PTR handle, LONG distance, int origin, int*, void*) {
-    auto& [name, position] = g_open.at(handle);
-    const LONG base = origin == 0   ? 0
-                      : origin == 1 ? static_cast<LONG>(position)
-                                    : static_cast<LONG>(g_files[name].size());
-    position = static_cast<std::size_t>(base + distance);
-    return base + distance;
-}
-int Delete(char* name, int*, void*) { return g_files.erase(name) ? 0 : -1; }
-BOOL TempFile(char*, int, void*) { return FALSE; }
-int Placed(PCCAB, char*, LONG, BOOL, void*) { return 0; }
-BOOL NextCabinet(PCCAB, ULONG, void*) { return FALSE; }
-LONG Status(UINT type, ULONG, ULONG cb2, void*) { return type == statusCabinet ? static_cast<LONG>(cb2) : 0; }
-INT_PTR OpenInfo(char* name, USHORT* date, USHORT* time, USHORT* attributes, int* err, void* pv) {
-    *date = 0x5A21;
-    *time = 0x6000;
-    *attributes = _A_ARCH;
-    return Open(name, _O_RDONLY | _O_BINARY, 0, err, pv);
-}
-
-struct Entry {
-    std::string name;  // as stored in the cabinet
-    std::string content;
-};
-
-Bytes MakeCabinet(const std::vector<Entry>& entries) {
-    CCAB ccab{};
-    ccab.cb = 0x7FFFFFFF;
-    ccab.cbFolderThresh = 0x7FFFFFFF;
-    ccab.iCab = 1;
-    ccab.setID = 7;
-    std::strcpy(ccab.szCab, "made.cab");
-    ERF erf{};
-    HFCI fci = FCICreate(&erf, Placed, Alloc, Free, Open, Read, Write, Close, Seek, Delete, TempFile, &ccab, nullptr);
-    EXPECT_NE(fci, nullptr);
-    for (const Entry& entry : entries) {
-        std::string source = "src:" + entry.name, stored = entry.name;
-        g_files[source] = Bytes(entry.content.begin(), entry.content.end());
-        EXPECT_TRUE(
-            FCIAddFile(fci, source.data(), stored.data(), FALSE, NextCabinet, Status, OpenInfo, tcompTYPE_MSZIP));
-    }
-    EXPECT_TRUE(FCIFlushCabinet(fci, FALSE, NextCabinet, Status));
-    EXPECT_TRUE(FCIDestroy(fci));
-    return g_files["made.cab"];
-}
+using productcab::MakeCabinet;
+// Name as stored in the cabinet, content. Every entry carries the DOS date
+// 0x5A21 and time 0x6000: 2025-01-01 12:00:00 local.
+using Entry = productcab::Entries::value_type;
 
 // ---- Files, by Windows path --------------------------------------------------------------------
-std::string Linux(const std::u16string& windowsPath) {
-    std::string path;
-    EXPECT_TRUE(PlatformWindowsPathToLinux(windowsPath.c_str(), path));
-    return path;
-}
-void PutFile(const std::u16string& path, const std::string& content) {
-    std::filesystem::create_directories(std::filesystem::path(Linux(path)).parent_path());
-    std::ofstream(Linux(path), std::ios::binary | std::ios::trunc) << content;
-}
-void PutFile(const std::u16string& path, const Bytes& bytes) { PutFile(path, std::string(bytes.begin(), bytes.end())); }
-std::string GetFile(const std::u16string& path) {
-    std::ifstream in(Linux(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using kqtest::GetFile;
+using kqtest::PutFile;
 bool Exists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 ULONGLONG TicksOf(const SYSTEMTIME& fields) {
@@ -140,7 +54,7 @@ protected:
         // Three hours east of UTC all year: the entries' 12:00 local is 09:00 UTC.
         setenv("TZ", "XYZ-3", 1);
         tzset();
-        std::filesystem::remove_all(Linux(Root()));
+        std::filesystem::remove_all(kqtest::LinuxPath(Root()));
     }
     static std::u16string Root() { return u"C:\\cabx"; }
     static std::u16string Path(const char* relative) { return Root() + u"\\" + W(relative); }
@@ -167,9 +81,9 @@ TEST_F(CCabFileMptTest, UnpacksAProductCabinetIntoANewFolderWithItsSubfolders) {
     ASSERT_TRUE(
         cab.ExtractCabFile(cabinet.c_str(), Path("product\\model").c_str(), result, CAB_OverwriteIfDifferentTime));
     EXPECT_EQ(result, CCabFileMpt::kResultExtracted);
-    for (const Entry& entry : kProductCabinet) {
-        const std::u16string target = Path(("product\\model\\" + entry.name).c_str());
-        EXPECT_EQ(GetFile(target), entry.content) << entry.name;
+    for (const auto& [name, content] : kProductCabinet) {
+        const std::u16string target = Path(("product\\model\\" + name).c_str());
+        EXPECT_EQ(GetFile(target), content) << name;
         WIN32_FILE_ATTRIBUTE_DATA data{};
         ASSERT_TRUE(GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &data));
         EXPECT_EQ(
@@ -256,7 +170,7 @@ TEST_F(CCabFileMptTest, PathsThatCannotBeUsedWholeAndUnwritableTargetsFail) {
     const std::u16string named = WriteCabinet({{longName, "y"}});
     EXPECT_FALSE(cab.ExtractCabFile(named.c_str(), folder.c_str(), result, CAB_OverwriteAlways));
     EXPECT_EQ(result, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
-    EXPECT_TRUE(!Exists(folder) || std::filesystem::is_empty(Linux(folder)));
+    EXPECT_TRUE(!Exists(folder) || std::filesystem::is_empty(kqtest::LinuxPath(folder)));
 
     // A target that cannot be written fails the call; the other entries are written.
     const std::u16string pair = WriteCabinet({{"locked.txt", "new"}, {"free.txt", "new"}});
@@ -276,7 +190,7 @@ TEST_F(CCabFileMptTest, SingleEntryFormExtractsTheFirstMatchOnly) {
     ASSERT_TRUE(
         cab.ExtractCabFile(cabinet.c_str(), Path("one").c_str(), u"PDL\\instructions", result, CAB_OverwriteAlways));
     EXPECT_EQ(result, CCabFileMpt::kResultExtracted);
-    EXPECT_EQ(GetFile(Path("one\\pdl\\Instructions.xml")), kProductCabinet[1].content);
+    EXPECT_EQ(GetFile(Path("one\\pdl\\Instructions.xml")), kProductCabinet[1].second);
     EXPECT_FALSE(Exists(Path("one\\ModelMappings.xml")));
     EXPECT_FALSE(Exists(Path("one\\texts")));
 

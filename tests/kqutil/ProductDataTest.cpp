@@ -38,21 +38,10 @@ typedef std::vector<unsigned char> Bytes;
 using productcab::Entries;
 using productcab::MakeCabinet;
 
-// ---- Files by Windows path --------------------------------------------------------------------
-std::string Linux(const std::u16string& windowsPath) {
-    std::string path;
-    EXPECT_TRUE(PlatformWindowsPathToLinux(windowsPath.c_str(), path));
-    return path;
-}
-void PutFile(const std::u16string& path, const std::string& content) {
-    std::filesystem::create_directories(std::filesystem::path(Linux(path)).parent_path());
-    std::ofstream(Linux(path), std::ios::binary | std::ios::trunc) << content;
-}
-std::string GetFile(const std::u16string& path) {
-    std::ifstream in(Linux(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-bool Exists(const std::u16string& path) { return std::filesystem::exists(Linux(path)); }
+// ---- Files, by Windows path --------------------------------------------------------------------
+using kqtest::GetFile;
+using kqtest::PutFile;
+bool Exists(const std::u16string& path) { return std::filesystem::exists(kqtest::LinuxPath(path)); }
 
 // ---- Product data fixtures of our own ------------------------------------------------------------
 const char kModelsMap[] =
@@ -353,8 +342,8 @@ TEST_F(ProductDataTest, QueueUnpacksItsProductCabinetIntoItsFolderAndStoresTheMa
     ASSERT_TRUE(queue.GetPrinterDataW(u"ZProductData", stored));
     EXPECT_EQ(queue.GetPrinterDataType(), REG_BINARY);
     ProductData::ResetMappingsForTesting();
-    std::filesystem::remove_all(Linux(kPackageFolder));
-    std::filesystem::remove(Linux(kDriverFolder + u"\\kqOBYCQD.cab"));
+    std::filesystem::remove_all(kqtest::LinuxPath(kPackageFolder));
+    std::filesystem::remove(kqtest::LinuxPath(kDriverFolder + u"\\kqOBYCQD.cab"));
     ProductData later(printer, u"Zelor Ostra 7000", ProductData::ModelTypeModelNameOnly, CZString());
     EXPECT_TRUE(later.IsValidated());
     EXPECT_EQ(N(later.GetPrinterProductUniqueId()), "OSTR");
@@ -433,7 +422,7 @@ TEST_F(ProductDataTest, PdlCommandsComeFromTheModelsInstructionFile) {
     ProductData product(printer, CZString(), ProductData::ModelTypeQueueModel, CZString());
     ASSERT_TRUE(product.IsValidated());
     // The data files live in the model's folder; a missing one unpacks again.
-    std::filesystem::remove_all(Linux(kPackageFolder));
+    std::filesystem::remove_all(kqtest::LinuxPath(kPackageFolder));
     ByteBuffer out;
     auto command = [&](const char* feature, const char* item, ProductData::PdlType pdl, const char* qualifier) {
         out.clear();

@@ -245,6 +245,18 @@ TEST_F(PrintUiTest, FailedInstallationsAndTestPages) {
     std::vector<BYTE> info = PrinterInfo(office, 2);
     EXPECT_EQ(reinterpret_cast<PRINTER_INFO_2W*>(info.data())->cJobs, 2u);
 
+    // File names that would lead a copy out of the INF's or the driver's folder.
+    std::string folder;
+    ASSERT_TRUE(PlatformWindowsPathToLinux(u"C:\\drivers", folder));
+    std::ofstream(folder + "/outside.dll") << "outside";
+    for (const char* name : {"..\\outside.dll", "../outside.dll", "C:\\drivers\\outside.dll"}) {
+        std::ofstream(folder + "/pkg/escape.inf")
+            << "[Manufacturer]\nZelor = Zelor\n[Zelor]\n\"Escape\" = ESCAPE\n[ESCAPE]\nDriverFile = " << name << "\n";
+        EXPECT_EQ(PrintUIEntryW(nullptr, nullptr, u"/ia /m Escape /f \"C:\\drivers\\pkg\\escape.inf\"", 5),
+                  static_cast<DWORD>(ERROR_INVALID_DATA))
+            << name;
+    }
+
     AsUser(u"alice");
     WritePackage(true);
     EXPECT_EQ(PrintUIEntryW(nullptr, nullptr, u"/ia /m \"Zelor Model 1234\" /f \"C:\\drivers\\pkg\\zelor.inf\"", 5),

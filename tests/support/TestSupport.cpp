@@ -3,6 +3,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <gtest/gtest.h>
+#include "platform/WinPath.h"
 
 namespace kqtest {
 
@@ -25,6 +29,23 @@ std::string N(const WCHAR* text) {
     if (!text) return "(null)";
     for (const WCHAR* p = text; *p; ++p) out.push_back(*p < 0x80 ? static_cast<char>(*p) : '?');
     return out;
+}
+
+std::string LinuxPath(const std::u16string& windowsPath) {
+    std::string path;
+    EXPECT_TRUE(PlatformWindowsPathToLinux(windowsPath.c_str(), path)) << N(windowsPath.c_str());
+    return path;
+}
+
+void PutFile(const std::u16string& path, const std::string& content) {
+    const std::string target = LinuxPath(path);
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path());
+    std::ofstream(target, std::ios::binary | std::ios::trunc) << content;
+}
+
+std::string GetFile(const std::u16string& path) {
+    std::ifstream in(LinuxPath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TempFolder::TempFolder() {

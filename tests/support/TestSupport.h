@@ -13,6 +13,13 @@ std::u16string W(const char* ascii);
 // Narrow text of UTF-16 (code units above 0x7F as '?'), for failure messages.
 std::string N(const WCHAR* text);
 
+// Files by Windows path, for fixtures: the Linux path (a failed translation
+// fails the test), writing a file with its folders, and reading one whole
+// (empty when missing).
+std::string LinuxPath(const std::u16string& windowsPath);
+void PutFile(const std::u16string& path, const std::string& content);
+std::string GetFile(const std::u16string& path);
+
 // A fresh empty folder under the machine root, removed at destruction.
 class TempFolder {
 public:

@@ -9,8 +9,9 @@
 //        architecture is named as on Windows NT). The INF is read for the
 //        model (its [Manufacturer] models sections and the model's install
 //        section: DriverFile, DataFile, ConfigFile, HelpFile, CopyFiles and
-//        DataSection); the files it names are copied from the INF's folder
-//        into the driver directory's "3" folder and the driver is registered.
+//        DataSection); the files it names (plain file names, else
+//        ERROR_INVALID_DATA) are copied from the INF's folder into the
+//        driver directory's "3" folder and the driver is registered.
 //        Administrators only.
 //   /k   print a test page on the queue /n names: a job "Test Page" is
 //        queued.
