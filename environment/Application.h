@@ -1,8 +1,8 @@
 #pragma once
 // Application: the application the driver runs for, and the few
 // applications that need special treatment. Every answer is computed afresh.
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 
 class KQUTIL_API Application {
 public:

@@ -1,4 +1,4 @@
-#include "CExtEscape.h"
+#include "environment/CExtEscape.h"
 
 #include <cstdarg>
 #include <cstring>

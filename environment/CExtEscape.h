@@ -3,7 +3,7 @@
 // pass-through escape, in packets of at most 65,533 data bytes behind a
 // 16-bit little-endian count. Pending bytes are sent when the object ends.
 #include <vector>
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinPrinterDC.h"
 #include "platform/WinTypes.h"
 

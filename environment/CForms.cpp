@@ -1,10 +1,10 @@
-#include "CForms.h"
+#include "environment/CForms.h"
 
 #include <algorithm>
 
-#include "Exceptions.h"
-#include "Printer.h"
-#include "SpoolerCalls.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "environment/Printer.h"
+#include "environment/SpoolerCalls.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // forms goes to the spooler; the table is not changed by it.
 #include <memory>
 #include <vector>
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinSpool.h"
 #include "platform/WinTypes.h"
 

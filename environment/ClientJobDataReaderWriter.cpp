@@ -1,7 +1,7 @@
-#include "ClientJobDataReaderWriter.h"
+#include "environment/ClientJobDataReaderWriter.h"
 
-#include "PrintJob.h"
-#include "SpoolerCalls.h"
+#include "environment/PrintJob.h"
+#include "environment/SpoolerCalls.h"
 #include "platform/WinSpool.h"
 #include "platform/WinString.h"
 

@@ -6,8 +6,8 @@
 // first entry of a number. The list is read at construction and written back
 // by CommitAdditions. Nothing raises.
 #include <memory>
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class PrintJob;

@@ -1,10 +1,10 @@
-#include "DeviceSettingsManager.h"
+#include "environment/DeviceSettingsManager.h"
 
-#include "AttributeBytesNameSpaces.h"
-#include "Crc32.h"
-#include "Exceptions.h"
-#include "PersistentAttributes.h"
-#include "Printer.h"
+#include "utilities/attributebytes/AttributeBytesNameSpaces.h"
+#include "utilities/utilitiesdll/Crc32.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/attributebytes/PersistentAttributes.h"
+#include "environment/Printer.h"
 #include "platform/WinRegistry.h"
 
 namespace {

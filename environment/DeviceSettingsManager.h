@@ -7,11 +7,11 @@
 // answer an empty list or false when the value is missing or unreadable;
 // nothing raises.
 #include <memory>
-#include "AttributeBytesIndexedList.h"
-#include "AttributeBytesRawList.h"
-#include "AttributeBytesReader.h"
-#include "ByteBuffer.h"
-#include "KqUtilApi.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "utilities/attributebytes/AttributeBytesRawList.h"
+#include "utilities/attributebytes/AttributeBytesReader.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class Printer;

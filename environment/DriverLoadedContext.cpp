@@ -1,6 +1,6 @@
-#include "DriverLoadedContext.h"
+#include "environment/DriverLoadedContext.h"
 
-#include "OperatingSystem.h"
+#include "environment/OperatingSystem.h"
 #include "platform/WinLibrary.h"
 #include "platform/WinSpool.h"
 

@@ -2,8 +2,8 @@
 // DriverLoadedContext: the kind of process hosting the driver, decided once
 // at construction from the print system's execution data, else from the
 // process's program name.
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API DriverLoadedContext {

@@ -1,8 +1,8 @@
-#include "GroupMembership.h"
+#include "environment/GroupMembership.h"
 
-#include "DataCache.h"
-#include "Exceptions.h"
-#include "ThrowSupport.h"
+#include "utilities/registry/DataCache.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"

@@ -9,9 +9,9 @@
 // Cache block per group (value named by the group): the group name as a
 // counted string, the SID's length (4 bytes little-endian), the SID.
 #include <vector>
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 
 class KQUTIL_API GroupMembership {
 public:

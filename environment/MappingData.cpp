@@ -1,4 +1,4 @@
-#include "MappingData.h"
+#include "environment/MappingData.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // that also identify it; the data is the model's key/value text, entries of
 // the form "KEY=value;" in file order.
 #include <vector>
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API MappingData {

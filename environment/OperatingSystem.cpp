@@ -1,14 +1,14 @@
-#include "OperatingSystem.h"
+#include "environment/OperatingSystem.h"
 
 #include <atomic>
 #include <memory>
 #include <vector>
 
-#include "Exceptions.h"
-#include "RegistryKey.h"
-#include "ThrowSupport.h"
-#include "User.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/registry/RegistryKey.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "environment/User.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinSpool.h"

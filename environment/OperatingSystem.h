@@ -4,9 +4,9 @@
 // and file and folder chores. Most operations are static; an object is made
 // for one task and keeps its loaded module, version block and cached
 // answers for its life.
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API OperatingSystem {

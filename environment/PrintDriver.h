@@ -12,11 +12,11 @@
 // a missing value into a default never raise.
 #include <utility>
 #include <vector>
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "CriticalResource.h"
-#include "GenericCache.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/GenericCache.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinLocale.h"
 #include "platform/WinTypes.h"
 

@@ -1,6 +1,6 @@
-#include "PrintJob.h"
+#include "environment/PrintJob.h"
 
-#include "SpoolerCalls.h"
+#include "environment/SpoolerCalls.h"
 #include "platform/WinSpool.h"
 
 PrintJob::PrintJob() = default;

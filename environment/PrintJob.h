@@ -2,8 +2,8 @@
 // PrintJob: a spooled job's information record, and the job key of the
 // desktop printers that expect one.
 #include <vector>
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API PrintJob {

@@ -17,10 +17,10 @@
 // spooler change id has moved, so a port changed by another process is seen.
 #include <map>
 #include <vector>
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "CriticalResource.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinSpool.h"
 #include "platform/WinTypes.h"
 

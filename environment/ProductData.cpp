@@ -1,16 +1,16 @@
 // ProductData: identification of the queue's model and the answers of its
 // product data.
-#include "ProductData.h"
+#include "environment/ProductData.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <locale>
 #include <sstream>
-#include "Exceptions.h"
-#include "PrintDriver.h"
-#include "Printer.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "environment/PrintDriver.h"
+#include "environment/Printer.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 CriticalResource ProductData::m_CriticalStaticResource(u"ProductDataMappings");
 std::map<CZString, CZString> ProductData::m_productMappings;

@@ -20,11 +20,11 @@
 #include <map>
 #include <set>
 #include <vector>
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "CriticalResource.h"
-#include "KqUtilApi.h"
-#include "MappingData.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "environment/MappingData.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API ProductData {

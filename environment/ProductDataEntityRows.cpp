@@ -1,6 +1,6 @@
 // The named entities of PDL instructions, sorted by the names' UTF-16 code
 // units for binary search. Generated data; the logic is in ProductDataPdl.cpp.
-#include "ProductData.h"
+#include "environment/ProductData.h"
 
 const ProductData::AmpEntity ProductData::s_ampEntities[ProductData::kAmpEntityCount] = {
     {u"&AElig;", 0xC6, false, 1},

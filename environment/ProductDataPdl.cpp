@@ -1,7 +1,7 @@
 // PDL instructions: the instruction file's records and the expansion of
 // their named entities into PDL bytes.
 #include <algorithm>
-#include "ProductData.h"
+#include "environment/ProductData.h"
 
 namespace {
 

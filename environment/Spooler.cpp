@@ -1,8 +1,8 @@
-#include "Spooler.h"
+#include "environment/Spooler.h"
 
-#include "Exceptions.h"
-#include "Printer.h"
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "environment/Printer.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Spooler: whether a job's output name designates a file rather than the
 // queue's port.
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API Spooler {

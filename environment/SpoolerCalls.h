@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for the environment's calls into the print spooler.
 #include <vector>
-#include "CZString.h"
+#include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinTypes.h"
 
 namespace spoolercalls {

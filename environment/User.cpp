@@ -1,15 +1,15 @@
-#include "User.h"
+#include "environment/User.h"
 
 #include <memory>
 #include <string>
 
-#include "Exceptions.h"
-#include "OperatingSystem.h"
-#include "RegistryKey.h"
-#include "RevertToPrinterSelfWrapper.h"
-#include "ThrowSupport.h"
-#include "ZProcess.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "environment/OperatingSystem.h"
+#include "utilities/registry/RegistryKey.h"
+#include "utilities/utilitiesdll/RevertToPrinterSelfWrapper.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/ZProcess.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinComputerName.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"

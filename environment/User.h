@@ -18,10 +18,10 @@
 // value deleters and enumerations raise ExceptionUserFailure when a registry
 // request fails; a key deletion reports nothing.
 #include <vector>
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
-#include "RegistryKey.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/registry/RegistryKey.h"
 #include "platform/WinRegistry.h"
 
 class KQUTIL_API User {

@@ -1,4 +1,4 @@
-#include "DelayLoad.h"
+#include "utilitiesstaticlib/DelayLoad.h"
 #include <algorithm>
 #include <vector>
 #include "platform/WinError.h"

@@ -1,6 +1,6 @@
-#include "DllDelayLoader.h"
+#include "utilitiesstaticlib/DllDelayLoader.h"
 #include <cstring>
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinLibrary.h"
 #include "platform/WinString.h"
 #include "platform/WinThread.h"

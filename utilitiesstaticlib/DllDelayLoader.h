@@ -8,7 +8,7 @@
 // and while throwing is deferred: then the routine's DelayLoadError).
 #include <string>
 #include <vector>
-#include "DelayLoad.h"
+#include "utilitiesstaticlib/DelayLoad.h"
 
 class DllDelayLoader {
 public:

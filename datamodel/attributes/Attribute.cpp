@@ -1,4 +1,4 @@
-#include "Attribute.h"
+#include "datamodel/attributes/Attribute.h"
 
 namespace {
 std::unique_ptr<AttributeValue> Detached(std::unique_ptr<AttributeValue> value) {

@@ -2,10 +2,10 @@
 // Attribute: one node of the settings tree, an id and a value. It is the
 // transactor of the value it holds once it is attached to a parent.
 #include <memory>
-#include "AttributeId.h"
-#include "AttributeValue.h"
-#include "SharedPtr.h"
-#include "Transactor.h"
+#include "datamodel/attributes/AttributeId.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
+#include "datamodel/attributes/Transactor.h"
 
 class KQCORE_API Attribute : public Transactor {
 public:

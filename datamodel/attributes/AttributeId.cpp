@@ -1,6 +1,6 @@
-#include "AttributeId.h"
+#include "datamodel/attributes/AttributeId.h"
 
-#include "ListOfValuesItemId.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
 
 AttributeId::~AttributeId() = default;
 

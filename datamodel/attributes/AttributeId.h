@@ -5,8 +5,8 @@
 // dictionaries on demand.
 #include <memory>
 #include <vector>
-#include "CZString.h"
-#include "KqCoreApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
 
 class ListOfValuesItemId;
 

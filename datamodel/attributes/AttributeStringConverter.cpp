@@ -1,5 +1,5 @@
-#include "AttributeStringConverter.h"
-#include "Number.h"
+#include "datamodel/attributes/AttributeStringConverter.h"
+#include "utilities/utilitiesdll/Number.h"
 
 bool AttributeStringConverter::CreateFeatureIdWithContextFromAttributeString(const CZString& text,
                                                                            FeatureIdWithContext& target) const {

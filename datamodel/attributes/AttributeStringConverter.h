@@ -1,8 +1,8 @@
 #pragma once
 // Turns an attribute path written as text ("media-col-database/2/media-key":
 // feature names and decimal list indexes separated by '/') into a feature path.
-#include "CZString.h"
-#include "FeatureIdWithContext.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
 
 class KQCORE_API AttributeStringConverter {
 public:

@@ -1,10 +1,10 @@
-#include "AttributeValue.h"
+#include "datamodel/attributes/AttributeValue.h"
 
-#include "DebugNames.h"
-#include "ListValue.h"
-#include "ThrowSupport.h"
-#include "Transactor.h"
-#include "ZelorUtilities.h"
+#include "datamodel/attributes/DebugNames.h"
+#include "datamodel/attributes/ListValue.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/attributes/Transactor.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 AttributeValue::~AttributeValue() = default;
 

@@ -4,8 +4,8 @@
 // transactor of the attribute holding it; every change runs between
 // BeginChange and EndChange so that transactions see it.
 #include <memory>
-#include "CZString.h"
-#include "KqCoreApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
 
 class ListValue;
 class Transactor;

@@ -2,7 +2,7 @@
 // AttributeValueFactory: the empty value of a syntax (scalars unspecified,
 // lists specified and empty).
 #include <memory>
-#include "AttributeValue.h"
+#include "datamodel/attributes/AttributeValue.h"
 
 class KQCORE_API AttributeValueFactory {
 public:

@@ -1,5 +1,5 @@
-#include "AttributeValueLessComparison.h"
-#include "AttributeValue.h"
+#include "datamodel/attributes/AttributeValueLessComparison.h"
+#include "datamodel/attributes/AttributeValue.h"
 
 AttributeValueLessComparison::~AttributeValueLessComparison() = default;
 

@@ -1,6 +1,6 @@
-#include "BooleanValue.h"
+#include "datamodel/attributes/BooleanValue.h"
 
-#include "ZelorUtilities.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 namespace {
 bool ReadsAsTrue(const CZString& text) {

@@ -1,9 +1,9 @@
-#include "BytesValue.h"
+#include "datamodel/attributes/BytesValue.h"
 
 #include <algorithm>
 
-#include "ThrowSupport.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 BytesValue::BytesValue() : AttributeValue(AVTE_BYTES, false) {}
 BytesValue::BytesValue(const ByteBuffer& value) : AttributeValue(AVTE_BYTES, true), m_value(value) {}

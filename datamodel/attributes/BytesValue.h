@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
-#include "AttributeValue.h"
-#include "ByteBuffer.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
 
 class KQCORE_API BytesValue : public AttributeValue {
 public:

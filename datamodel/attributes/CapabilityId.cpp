@@ -1,13 +1,13 @@
-#include "CapabilityId.h"
+#include "datamodel/attributes/CapabilityId.h"
 
-#include "CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
 #include <map>
 #include <utility>
 
-#include "DataModelDictionaries.h"
-#include "DebugNames.h"
-#include "ThrowSupport.h"
-#include "ZelorUtilities.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/attributes/DebugNames.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 using DataModelDebugNames::NameOf;
 using namespace DataModelIds;

@@ -3,8 +3,8 @@
 // type). Properties are read from the calling thread's capability dictionary.
 #include <memory>
 #include <vector>
-#include "FeatureId.h"
-#include "SettingId.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/SettingId.h"
 
 class CapabilityDictionaryRow;
 

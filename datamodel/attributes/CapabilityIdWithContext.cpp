@@ -1,8 +1,8 @@
-#include "CapabilityIdWithContext.h"
-#include "CoreDllPerThreadStorage.h"
+#include "datamodel/attributes/CapabilityIdWithContext.h"
+#include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
 #include <algorithm>
 #include <iterator>
-#include "SettingIdWithContextSupport.h"
+#include "datamodel/attributes/SettingIdWithContextSupport.h"
 
 using namespace SettingIdWithContextSupport;
 

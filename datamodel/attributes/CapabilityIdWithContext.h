@@ -1,9 +1,9 @@
 #pragma once
 // CapabilityIdWithContext: a path that ends in a capability of a feature.
 #include <memory>
-#include "CapabilityId.h"
-#include "FeatureIdWithContext.h"
-#include "SharedPtr.h"
+#include "datamodel/attributes/CapabilityId.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 
 class KQCORE_API CapabilityIdWithContext : public SettingIdWithContext {
 public:

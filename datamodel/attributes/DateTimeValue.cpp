@@ -1,7 +1,7 @@
-#include "DateTimeValue.h"
+#include "datamodel/attributes/DateTimeValue.h"
 
-#include "ThrowSupport.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 DateTimeValue::DateTimeValue() : AttributeValue(AVTE_DATETIME, false) {}
 DateTimeValue::DateTimeValue(const UtcTime& value) : AttributeValue(AVTE_DATETIME, true), m_value(value) {}

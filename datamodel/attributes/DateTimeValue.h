@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
-#include "AttributeValue.h"
-#include "UtcTime.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "utilities/utilitiesdll/UtcTime.h"
 
 class KQCORE_API DateTimeValue : public AttributeValue {
 public:

@@ -3,7 +3,7 @@
 // a small table, "UNKNOWN!" when it has none.
 #include <initializer_list>
 #include <utility>
-#include "CZString.h"
+#include "utilities/utilitiesdll/CZString.h"
 
 namespace DataModelDebugNames {
 

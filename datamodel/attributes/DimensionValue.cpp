@@ -1,6 +1,6 @@
-#include "DimensionValue.h"
+#include "datamodel/attributes/DimensionValue.h"
 
-#include "ZelorUtilities.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 DimensionValue::DimensionValue() : AttributeValue(AVTE_DIMENSION, false) {}
 DimensionValue::DimensionValue(const Dimension& value) : AttributeValue(AVTE_DIMENSION, true), m_value(value) {}

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
-#include "AttributeValue.h"
-#include "Dimension.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "utilities/utilitiesdll/Dimension.h"
 
 class KQCORE_API DimensionValue : public AttributeValue {
 public:

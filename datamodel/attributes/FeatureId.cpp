@@ -1,12 +1,12 @@
-#include "FeatureId.h"
+#include "datamodel/attributes/FeatureId.h"
 
-#include "CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
 #include <map>
 
-#include "DataModelDictionaries.h"
-#include "DebugNames.h"
-#include "ThrowSupport.h"
-#include "ZelorUtilities.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/attributes/DebugNames.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 using DataModelDebugNames::NameOf;
 using namespace DataModelIds;

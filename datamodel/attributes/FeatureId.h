@@ -3,7 +3,7 @@
 // are read from the calling thread's feature dictionary.
 #include <memory>
 #include <vector>
-#include "SettingId.h"
+#include "datamodel/attributes/SettingId.h"
 
 class FeatureDictionaryRow;
 class FeatureIdList;

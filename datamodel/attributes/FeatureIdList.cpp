@@ -1,4 +1,4 @@
-#include "FeatureIdList.h"
+#include "datamodel/attributes/FeatureIdList.h"
 
 FeatureIdList::FeatureIdList() = default;
 

@@ -3,7 +3,7 @@
 // keeps the feature numbers unique (the constructors and assignment do not
 // check).
 #include <vector>
-#include "FeatureId.h"
+#include "datamodel/attributes/FeatureId.h"
 
 class KQCORE_API FeatureIdList {
 public:

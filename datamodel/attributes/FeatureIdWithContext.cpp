@@ -1,9 +1,9 @@
-#include "FeatureIdWithContext.h"
-#include "CoreDllPerThreadStorage.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
 #include <algorithm>
 #include <iterator>
 #include <map>
-#include "SettingIdWithContextSupport.h"
+#include "datamodel/attributes/SettingIdWithContextSupport.h"
 
 using namespace SettingIdWithContextSupport;
 

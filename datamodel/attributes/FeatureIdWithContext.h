@@ -3,9 +3,9 @@
 // the job level).
 #include <memory>
 #include <vector>
-#include "FeatureId.h"
-#include "ListOfValuesItemId.h"
-#include "SettingIdWithContext.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "datamodel/attributes/SettingIdWithContext.h"
 
 class KQCORE_API FeatureIdWithContext : public SettingIdWithContext {
 public:

@@ -1,5 +1,5 @@
-#include "FeatureListCache.h"
-#include "OptionValue.h"
+#include "datamodel/attributes/FeatureListCache.h"
+#include "datamodel/attributes/OptionValue.h"
 
 FeatureListCache::FeatureListCache(const CZString&) {}
 

@@ -5,10 +5,10 @@
 // evicted.
 #include <map>
 #include <set>
-#include "CZString.h"
-#include "ListOfValues.h"
-#include "SettingIdWithContext.h"
-#include "SharedFeatureIdSet.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "datamodel/attributes/ListOfValues.h"
+#include "datamodel/attributes/SettingIdWithContext.h"
+#include "datamodel/attributes/SharedFeatureIdSet.h"
 
 class KQCORE_API FeatureListCache {
 public:

@@ -1,7 +1,7 @@
-#include "ListOfAttributes.h"
+#include "datamodel/attributes/ListOfAttributes.h"
 #include <iterator>
-#include "ThrowSupport.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 namespace {
 

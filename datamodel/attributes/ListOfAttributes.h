@@ -5,7 +5,7 @@
 // is unchanged.
 #include <memory>
 #include <unordered_map>
-#include "ListValue.h"
+#include "datamodel/attributes/ListValue.h"
 
 struct ListOfAttributesKeyHash {
     size_t operator()(const SharedPtr<AttributeId, AttributeIdCompare>& id) const { return id->GetValueForChecksum(); }

@@ -1,8 +1,8 @@
-#include "ListOfValues.h"
+#include "datamodel/attributes/ListOfValues.h"
 #include <algorithm>
-#include "OptionValue.h"
-#include "ThrowSupport.h"
-#include "ZelorUtilities.h"
+#include "datamodel/attributes/OptionValue.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <set>
 #include <utility>
 #include <vector>
-#include "AttributeValueLessComparison.h"
-#include "FeatureId.h"
-#include "ListOfValuesItemId.h"
-#include "ListValue.h"
+#include "datamodel/attributes/AttributeValueLessComparison.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "datamodel/attributes/ListValue.h"
 
 class KQCORE_API ListOfValuesIterator : public ListValueIterator {
 public:

@@ -1,6 +1,6 @@
-#include "ListOfValuesItemId.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
 
-#include "ZelorUtilities.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 ListOfValuesItemId::ListOfValuesItemId(unsigned int index) : AttributeId(AIDE_LISTITEM), m_uIndex(index) {}
 ListOfValuesItemId::ListOfValuesItemId(const ListOfValuesItemId& other) = default;

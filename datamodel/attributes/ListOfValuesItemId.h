@@ -1,7 +1,7 @@
 #pragma once
 // ListOfValuesItemId: the position of one item inside a list-valued setting.
 #include <memory>
-#include "AttributeId.h"
+#include "datamodel/attributes/AttributeId.h"
 
 class KQCORE_API ListOfValuesItemId : public AttributeId {
 public:

@@ -1,7 +1,7 @@
-#include "ListValue.h"
-#include "AttributeValueFactory.h"
-#include "ListOfValuesItemId.h"
-#include "ThrowSupport.h"
+#include "datamodel/attributes/ListValue.h"
+#include "datamodel/attributes/AttributeValueFactory.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 ListValueIterator::~ListValueIterator() = default;
 

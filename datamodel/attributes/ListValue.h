@@ -5,10 +5,10 @@
 // that holds the list.
 #include <memory>
 #include <vector>
-#include "Attribute.h"
-#include "AttributeValue.h"
-#include "ListValueIterator.h"
-#include "SharedPtr.h"
+#include "datamodel/attributes/Attribute.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "datamodel/attributes/ListValueIterator.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 
 class KQCORE_API ListValue : public AttributeValue {
 public:

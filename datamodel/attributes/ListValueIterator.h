@@ -3,8 +3,8 @@
 // carries no reference to the list: hand it only to the list that made it,
 // and only while that list is unchanged (DeleteAttribute through the same
 // iterator aside).
-#include "AttributeValue.h"
-#include "KqCoreApi.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
 
 class KQCORE_API ListValueIterator {
 public:

@@ -1,7 +1,7 @@
-#include "NestedAttributeId.h"
-#include "Attribute.h"
-#include "AttributeValueFactory.h"
-#include "ListValue.h"
+#include "datamodel/attributes/NestedAttributeId.h"
+#include "datamodel/attributes/Attribute.h"
+#include "datamodel/attributes/AttributeValueFactory.h"
+#include "datamodel/attributes/ListValue.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <utility>
 #include <vector>
-#include "AttributeId.h"
-#include "AttributeValue.h"
-#include "CapabilityId.h"
-#include "FeatureId.h"
-#include "ListOfValuesItemId.h"
-#include "SharedPtr.h"
+#include "datamodel/attributes/AttributeId.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "datamodel/attributes/CapabilityId.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 
 class Attribute;
 class ListValue;

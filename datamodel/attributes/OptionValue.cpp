@@ -1,9 +1,9 @@
-#include "OptionValue.h"
+#include "datamodel/attributes/OptionValue.h"
 
-#include "FeatureId.h"
-#include "ThrowSupport.h"
-#include "ValueId.h"
-#include "ZelorUtilities.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/attributes/ValueId.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 namespace {
 SharedPtr<AttributeId, AttributeIdCompare> Own(std::unique_ptr<AttributeId> id) {

@@ -3,9 +3,9 @@
 // lists of features, a FeatureId. Holding the wildcard value 5001 means "no
 // choice": such an option can never be marked specified.
 #include <memory>
-#include "AttributeId.h"
-#include "AttributeValue.h"
-#include "SharedPtr.h"
+#include "datamodel/attributes/AttributeId.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 
 class FeatureId;
 class ValueId;

@@ -1,7 +1,7 @@
-#include "PageSizeValue.h"
+#include "datamodel/attributes/PageSizeValue.h"
 
-#include "DimensionValue.h"
-#include "ZelorUtilities.h"
+#include "datamodel/attributes/DimensionValue.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 PageSizeValue::PageSizeValue() : AttributeValue(AVTE_PAGESIZE, false) {}
 PageSizeValue::PageSizeValue(const PageSizeValue& other) = default;

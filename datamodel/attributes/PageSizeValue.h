@@ -2,8 +2,8 @@
 // PageSizeValue: the two sides of a sheet. Made by the factory and changed
 // only through Assign, which (unlike every other syntax) opens no change.
 #include <memory>
-#include "AttributeValue.h"
-#include "Dimension.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "utilities/utilitiesdll/Dimension.h"
 
 class KQCORE_API PageSizeValue : public AttributeValue {
 public:

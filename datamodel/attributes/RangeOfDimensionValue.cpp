@@ -1,9 +1,9 @@
-#include "RangeOfDimensionValue.h"
+#include "datamodel/attributes/RangeOfDimensionValue.h"
 
 #include <utility>
 
-#include "DimensionValue.h"
-#include "ZelorUtilities.h"
+#include "datamodel/attributes/DimensionValue.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 RangeOfDimensionValue::RangeOfDimensionValue() : AttributeValue(AVTE_RANGEOFDIMENSION, false) {}
 

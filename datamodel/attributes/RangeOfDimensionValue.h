@@ -2,8 +2,8 @@
 // RangeOfDimensionValue: a range of lengths; bounds given upside down are
 // exchanged.
 #include <memory>
-#include "AttributeValue.h"
-#include "Dimension.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "utilities/utilitiesdll/Dimension.h"
 
 class KQCORE_API RangeOfDimensionValue : public AttributeValue {
 public:

@@ -1,9 +1,9 @@
-#include "RangeOfIntegerValue.h"
+#include "datamodel/attributes/RangeOfIntegerValue.h"
 
 #include <climits>
 #include <utility>
 
-#include "ZelorUtilities.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 RangeOfIntegerValue::RangeOfIntegerValue() : AttributeValue(AVTE_RANGEOFINTEGER, false) {}
 

@@ -2,7 +2,7 @@
 // RangeOfIntegerValue: an integer range; bounds given upside down are
 // exchanged.
 #include <memory>
-#include "AttributeValue.h"
+#include "datamodel/attributes/AttributeValue.h"
 
 class KQCORE_API RangeOfIntegerValue : public AttributeValue {
 public:

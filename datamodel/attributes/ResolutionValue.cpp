@@ -1,8 +1,8 @@
-#include "ResolutionValue.h"
+#include "datamodel/attributes/ResolutionValue.h"
 
-#include "IntegerValue.h"
-#include "RangeOfIntegerValue.h"
-#include "ZelorUtilities.h"
+#include "datamodel/attributes/IntegerValue.h"
+#include "datamodel/attributes/RangeOfIntegerValue.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 ResolutionValue::ResolutionValue() : AttributeValue(AVTE_RESOLUTION, false) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 #include <memory>
-#include "AttributeValue.h"
+#include "datamodel/attributes/AttributeValue.h"
 
 class KQCORE_API ResolutionValue : public AttributeValue {
 public:

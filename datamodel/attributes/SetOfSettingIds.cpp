@@ -1,4 +1,4 @@
-#include "SetOfSettingIds.h"
+#include "datamodel/attributes/SetOfSettingIds.h"
 
 SetOfSettingIds::PathPtr SetOfSettingIds::BorrowedKey(const SettingIdWithContext& path) {
     return PathPtr(const_cast<SettingIdWithContext*>(&path), false);

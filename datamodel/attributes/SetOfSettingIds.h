@@ -5,7 +5,7 @@
 // Iteration follows the hash table's order.
 #include <unordered_set>
 #include <vector>
-#include "SettingIdWithContextOperator.h"
+#include "datamodel/attributes/SettingIdWithContextOperator.h"
 
 class KQCORE_API SetOfSettingIds {
 public:

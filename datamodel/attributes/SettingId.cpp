@@ -1,4 +1,4 @@
-#include "SettingId.h"
+#include "datamodel/attributes/SettingId.h"
 
 SettingId::~SettingId() = default;
 

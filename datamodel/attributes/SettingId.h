@@ -5,10 +5,10 @@
 // shared with, another thread looks its row up again there.
 #include <cstdint>
 #include <memory>
-#include "AttributeId.h"
-#include "AttributeValue.h"
-#include "CpssSyntax.h"
-#include "DataModelIds.h"
+#include "datamodel/attributes/AttributeId.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "datamodel/datamodeldll/CpssSyntax.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
 
 class NestedAttributeId;
 

@@ -1,9 +1,9 @@
-#include "SettingIdWithContext.h"
+#include "datamodel/attributes/SettingIdWithContext.h"
 #include <algorithm>
-#include "CapabilityIdWithContext.h"
-#include "FeatureIdWithContext.h"
-#include "SettingIdWithContextIterator.h"
-#include "SettingIdWithContextSupport.h"
+#include "datamodel/attributes/CapabilityIdWithContext.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/SettingIdWithContextIterator.h"
+#include "datamodel/attributes/SettingIdWithContextSupport.h"
 
 using namespace SettingIdWithContextSupport;
 

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include "AttributeId.h"
-#include "CapabilityId.h"
-#include "FeatureId.h"
-#include "ListOfValuesItemId.h"
-#include "KqCoreApi.h"
-#include "SharedPtr.h"
+#include "datamodel/attributes/AttributeId.h"
+#include "datamodel/attributes/CapabilityId.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 
 class SettingIdWithContextIterator;
 

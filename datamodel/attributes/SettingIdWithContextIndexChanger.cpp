@@ -1,4 +1,4 @@
-#include "SettingIdWithContextIndexChanger.h"
+#include "datamodel/attributes/SettingIdWithContextIndexChanger.h"
 
 SettingIdWithContextOperator::~SettingIdWithContextOperator() = default;
 

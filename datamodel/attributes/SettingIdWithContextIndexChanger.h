@@ -4,7 +4,7 @@
 // The pointer is re-pointed to a changed copy; the old path object is left
 // as it was for its other holders.
 #include <memory>
-#include "SettingIdWithContextOperator.h"
+#include "datamodel/attributes/SettingIdWithContextOperator.h"
 
 class KQCORE_API SettingIdWithContextIndexChanger : public SettingIdWithContextOperator {
 public:

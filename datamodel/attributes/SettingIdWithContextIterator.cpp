@@ -1,5 +1,5 @@
-#include "SettingIdWithContextIterator.h"
-#include "ThrowSupport.h"
+#include "datamodel/attributes/SettingIdWithContextIterator.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 const AttributeId& SettingIdWithContextIterator::GetNext() {
     if (!MoreAttributeIds()) ZLR_THROW_EMPTY(ExceptionIteratorOutOfBounds);

@@ -2,7 +2,7 @@
 // Walks the components of a path, first to last. Valid only while the path
 // is neither changed nor destroyed.
 #include <cstddef>
-#include "SettingIdWithContext.h"
+#include "datamodel/attributes/SettingIdWithContext.h"
 
 class KQCORE_API SettingIdWithContextIterator {
 public:

@@ -3,9 +3,9 @@
 // set of setting ids. The base does nothing; derived operators override the
 // re-pointing form (which may make the pointer name another path) or the
 // visiting form.
-#include "KqCoreApi.h"
-#include "SettingIdWithContext.h"
-#include "SharedPtr.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/attributes/SettingIdWithContext.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 
 class KQCORE_API SettingIdWithContextOperator {
 public:

@@ -2,7 +2,7 @@
 // Internal helpers of the path classes: kinds of component, the reserved
 // feature numbers and the checksum mixing step.
 #include <cstdint>
-#include "AttributeId.h"
+#include "datamodel/attributes/AttributeId.h"
 
 namespace SettingIdWithContextSupport {
 

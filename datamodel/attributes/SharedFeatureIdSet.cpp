@@ -1,4 +1,4 @@
-#include "SharedFeatureIdSet.h"
+#include "datamodel/attributes/SharedFeatureIdSet.h"
 
 SharedFeatureIdSet::SharedFeatureIdSet() : m_set(new Set()) {}
 

@@ -3,8 +3,8 @@
 // ascending) shared between its copies, so the features of a list-of-features
 // setting are handed around without copying. The public operations read.
 #include <set>
-#include "FeatureId.h"
-#include "SharedPtr.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 
 class KQCORE_API SharedFeatureIdSet {
 public:

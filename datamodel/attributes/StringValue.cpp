@@ -1,6 +1,6 @@
-#include "StringValue.h"
+#include "datamodel/attributes/StringValue.h"
 
-#include "ZelorUtilities.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 StringValue::StringValue() : AttributeValue(AVTE_STRING, false) {}
 StringValue::StringValue(const CZString& value) : AttributeValue(AVTE_STRING, true), m_value(value) {}

@@ -1,4 +1,4 @@
-#include "Transactor.h"
+#include "datamodel/attributes/Transactor.h"
 
 #include <atomic>
 

@@ -6,8 +6,8 @@
 //
 // The transaction manager itself comes with the settings store; until then a
 // transactor is never transactable and records nothing.
-#include "CZString.h"
-#include "KqCoreApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
 
 class AttributeId;
 class FeaturePolicies;

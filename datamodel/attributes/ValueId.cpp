@@ -1,9 +1,9 @@
-#include "ValueId.h"
+#include "datamodel/attributes/ValueId.h"
 
-#include "DataModelDictionaries.h"
-#include "FeatureId.h"
-#include "ThrowSupport.h"
-#include "ZelorUtilities.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 using namespace DataModelIds;
 

@@ -3,9 +3,9 @@
 // look-up goes to the calling thread's value dictionary.
 #include <memory>
 #include <vector>
-#include "AttributeId.h"
-#include "AttributeValue.h"
-#include "DataModelIds.h"
+#include "datamodel/attributes/AttributeId.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
 
 class FeatureId;
 class FeatureIdList;

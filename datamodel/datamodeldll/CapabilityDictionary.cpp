@@ -1,8 +1,8 @@
-#include "CapabilityDictionary.h"
+#include "datamodel/datamodeldll/CapabilityDictionary.h"
 
-#include "FeatureId.h"
-#include "ListOfValuesItemId.h"
-#include "ThrowSupport.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinThread.h"
 
 using namespace DataModelIds;

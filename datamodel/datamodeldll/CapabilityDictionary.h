@@ -13,17 +13,17 @@
 #include <memory>
 #include <set>
 #include <vector>
-#include "CZString.h"
-#include "CapabilityDictionaryEntry.h"
-#include "CapabilityDictionaryRows.h"
-#include "CapabilityId.h"
-#include "DataModelDictionaries.h"
-#include "DataModelIds.h"
-#include "Dictionary.h"
-#include "DictionaryIndexWithDuplicate.h"
-#include "DictionaryIndexWithUnique.h"
-#include "KqCoreApi.h"
-#include "LazyDictionaryIndex.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "datamodel/datamodeldll/CapabilityDictionaryEntry.h"
+#include "datamodel/datamodeldll/CapabilityDictionaryRows.h"
+#include "datamodel/attributes/CapabilityId.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
+#include "utilities/dictionary/Dictionary.h"
+#include "utilities/dictionary/DictionaryIndexWithDuplicate.h"
+#include "utilities/dictionary/DictionaryIndexWithUnique.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/dictionary/LazyDictionaryIndex.h"
 
 class FeatureId;
 

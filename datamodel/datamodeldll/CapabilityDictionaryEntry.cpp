@@ -1,6 +1,6 @@
-#include "CapabilityDictionaryEntry.h"
+#include "datamodel/datamodeldll/CapabilityDictionaryEntry.h"
 
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 CapabilityDictionaryEntry::CapabilityDictionaryEntry(const NestedAttributeId& id, const CZString& name,
                                                      AttributeValue::AttributeValueEnum syntax,

@@ -9,14 +9,14 @@
 // the capability name; a list-of-values row's path is list item 0 with the
 // capability as owning component, whose name is the capability name, while
 // the row's own name is "value" for the compiled-in rows.
-#include "AttributeValue.h"
-#include "CZString.h"
-#include "CapabilityId.h"
-#include "CpssSyntax.h"
-#include "DataModelDictionaries.h"
-#include "DataModelIds.h"
-#include "KqCoreApi.h"
-#include "NestedAttributeId.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "datamodel/attributes/CapabilityId.h"
+#include "datamodel/datamodeldll/CpssSyntax.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/attributes/NestedAttributeId.h"
 
 class KQCORE_API CapabilityDictionaryEntry : public NestedAttributeId, public CapabilityDictionaryRow {
 public:

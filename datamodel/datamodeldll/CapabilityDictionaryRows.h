@@ -2,10 +2,10 @@
 // The compiled-in capability rows as plain constant data, one table per
 // block, in the order in which CapabilityDictionary adds them.
 #include <cstddef>
-#include "AttributeValue.h"
-#include "CpssSyntax.h"
-#include "DataModelIds.h"
-#include "KqCoreApi.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "datamodel/datamodeldll/CpssSyntax.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
 
 struct CapabilityRowData {
     // ADD_BASIC_CAP_ENTRY: the path is the capability id itself.

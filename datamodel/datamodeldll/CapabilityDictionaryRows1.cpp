@@ -1,6 +1,6 @@
 // Generated capability rows: block 1, jobs, colour, finishing and media (197 rows).
 // Plain constant data; CapabilityDictionary adds the rows in this order.
-#include "CapabilityDictionaryRows.h"
+#include "datamodel/datamodeldll/CapabilityDictionaryRows.h"
 
 namespace CapabilityDictionaryRows {
 

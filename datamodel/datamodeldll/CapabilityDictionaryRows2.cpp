@@ -1,6 +1,6 @@
 // Generated capability rows: block 2, driver options, watermarks and saved settings (144 rows).
 // Plain constant data; CapabilityDictionary adds the rows in this order.
-#include "CapabilityDictionaryRows.h"
+#include "datamodel/datamodeldll/CapabilityDictionaryRows.h"
 
 namespace CapabilityDictionaryRows {
 

@@ -1,6 +1,6 @@
 // Generated capability rows: block 3, accounting, device facts and installable options (94 rows).
 // Plain constant data; CapabilityDictionary adds the rows in this order.
-#include "CapabilityDictionaryRows.h"
+#include "datamodel/datamodeldll/CapabilityDictionaryRows.h"
 
 namespace CapabilityDictionaryRows {
 

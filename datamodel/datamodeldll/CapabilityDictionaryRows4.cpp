@@ -1,6 +1,6 @@
 // Generated capability rows: block 4, fax and directory, media, devices, saved jobs, trays and web links (201 rows).
 // Plain constant data; CapabilityDictionary adds the rows in this order.
-#include "CapabilityDictionaryRows.h"
+#include "datamodel/datamodeldll/CapabilityDictionaryRows.h"
 
 namespace CapabilityDictionaryRows {
 

@@ -1,6 +1,6 @@
 // Generated capability rows: block 5, named paper, accounting identities and restrictions (118 rows).
 // Plain constant data; CapabilityDictionary adds the rows in this order.
-#include "CapabilityDictionaryRows.h"
+#include "datamodel/datamodeldll/CapabilityDictionaryRows.h"
 
 namespace CapabilityDictionaryRows {
 

@@ -1,6 +1,6 @@
 // Generated capability rows: block 6, supported characters and status features (243 rows).
 // Plain constant data; CapabilityDictionary adds the rows in this order.
-#include "CapabilityDictionaryRows.h"
+#include "datamodel/datamodeldll/CapabilityDictionaryRows.h"
 
 namespace CapabilityDictionaryRows {
 

@@ -1,4 +1,4 @@
-#include "CoreDllConstants.h"
+#include "datamodel/datamodeldll/CoreDllConstants.h"
 
 namespace CoreDllConstants {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Constant strings of the job-ticket, capability and settings-XML vocabulary,
 // made once at load and never changed. Compare against them or copy them.
-#include "CZString.h"
-#include "KqCoreApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
 
 namespace CoreDllConstants {
 

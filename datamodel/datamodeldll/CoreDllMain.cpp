@@ -1,11 +1,11 @@
-#include "CoreDllMain.h"
+#include "datamodel/datamodeldll/CoreDllMain.h"
 
 #include <atomic>
-#include "CapabilityDictionary.h"
-#include "CoreDllPerThreadStorage.h"
-#include "DllDelayLoader.h"
-#include "FeatureDictionary.h"
-#include "ValueDictionary.h"
+#include "datamodel/datamodeldll/CapabilityDictionary.h"
+#include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
+#include "utilitiesstaticlib/DllDelayLoader.h"
+#include "datamodel/datamodeldll/FeatureDictionary.h"
+#include "datamodel/datamodeldll/ValueDictionary.h"
 #include "platform/WinThread.h"
 
 namespace {

@@ -1,15 +1,15 @@
-#include "CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
 
 #include <algorithm>
 #include <atomic>
 #include <new>
 #include <vector>
-#include "CapabilityId.h"
-#include "CapabilityIdWithContext.h"
-#include "CriticalResource.h"
-#include "FeatureIdWithContext.h"
-#include "ListOfValuesItemId.h"
-#include "ThrowSupport.h"
+#include "datamodel/attributes/CapabilityId.h"
+#include "datamodel/attributes/CapabilityIdWithContext.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinThread.h"
 
 using DataModelIds::CapabilityTypeEnum;

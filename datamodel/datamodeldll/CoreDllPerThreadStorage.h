@@ -9,10 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include "DataModelDictionaries.h"
-#include "DataModelIds.h"
-#include "FeatureId.h"
-#include "KqCoreApi.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
 #include "platform/WinTypes.h"
 
 class CapabilityId;

@@ -1,4 +1,4 @@
-#include "CpssSyntax.h"
+#include "datamodel/datamodeldll/CpssSyntax.h"
 
 CZString CpssSyntax::GetDumpDisplayString(bool) const {
     static const char* const kNames[] = {

@@ -1,7 +1,7 @@
 #pragma once
 // CpssSyntax: the syntax of a setting as written into settings documents.
-#include "CZString.h"
-#include "KqCoreApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
 
 class KQCORE_API CpssSyntax {
 public:

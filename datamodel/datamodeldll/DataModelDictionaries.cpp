@@ -1,9 +1,9 @@
-#include "DataModelDictionaries.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
 
 #include <atomic>
 #include <mutex>
-#include "CoreDllPerThreadStorage.h"
-#include "ThrowSupport.h"
+#include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 FeatureDictionaryRow::~FeatureDictionaryRow() = default;
 FeatureDictionaryInterface::~FeatureDictionaryInterface() = default;

@@ -11,11 +11,11 @@
 #include <functional>
 #include <memory>
 #include <vector>
-#include "AttributeValue.h"
-#include "CZString.h"
-#include "CpssSyntax.h"
-#include "DataModelIds.h"
-#include "KqCoreApi.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "datamodel/datamodeldll/CpssSyntax.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
 
 class AttributeId;
 class FeatureId;

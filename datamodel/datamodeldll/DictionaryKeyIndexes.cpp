@@ -1,4 +1,4 @@
-#include "DictionaryKeyIndexes.h"
+#include "datamodel/datamodeldll/DictionaryKeyIndexes.h"
 
 #include <cstdint>
 #include <utility>

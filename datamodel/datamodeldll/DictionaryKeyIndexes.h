@@ -9,15 +9,15 @@
 //                 GetDefaultNameEnum(), GetUniqueNameForDefaults();
 //   value rows:   GetValueEnum(), GetAssociatedFeatures(), GetKeyword();
 //   page sizes:   GetWidth(), GetLength() (Dimension).
-#include "CZString.h"
-#include "DataModelIds.h"
-#include "Dimension.h"
-#include "DictionaryIndexWithDuplicate.h"
-#include "DictionaryIndexWithUnique.h"
-#include "FeatureId.h"
-#include "FeatureIdList.h"
-#include "KqCoreApi.h"
-#include "ThrowSupport.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
+#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/dictionary/DictionaryIndexWithDuplicate.h"
+#include "utilities/dictionary/DictionaryIndexWithUnique.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/FeatureIdList.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace DictionaryKeys {
 // "%.5d%s": the feature number with at least five digits, then the keyword.

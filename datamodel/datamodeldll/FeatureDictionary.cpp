@@ -1,8 +1,8 @@
-#include "FeatureDictionary.h"
+#include "datamodel/datamodeldll/FeatureDictionary.h"
 
-#include "FeatureDictionaryRows.h"
-#include "ListOfValuesItemId.h"
-#include "ThrowSupport.h"
+#include "datamodel/datamodeldll/FeatureDictionaryRows.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 using namespace DataModelIds;
 using FeatureDictionaryRows::RowData;

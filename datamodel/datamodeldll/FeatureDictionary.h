@@ -6,13 +6,13 @@
 // for defaults) through an index built on the first look-up by name.
 #include <memory>
 #include <set>
-#include "CZString.h"
-#include "DataModelDictionaries.h"
-#include "DataModelIds.h"
-#include "FeatureDictionaryEntry.h"
-#include "FeatureDictionaryLookups.h"
-#include "KqCoreApi.h"
-#include "UtcTime.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/datamodeldll/FeatureDictionaryEntry.h"
+#include "datamodel/datamodeldll/FeatureDictionaryLookups.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/utilitiesdll/UtcTime.h"
 
 namespace FeatureDictionaryRows {
 struct RowData;

@@ -1,6 +1,6 @@
-#include "FeatureDictionaryEntry.h"
+#include "datamodel/datamodeldll/FeatureDictionaryEntry.h"
 
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 using namespace DataModelIds;
 

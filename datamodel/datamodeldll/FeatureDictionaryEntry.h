@@ -6,14 +6,14 @@
 // to the row (the leaf name), the name for defaults (filled on first use)
 // and the display string.
 #include <vector>
-#include "AttributeValue.h"
-#include "CZString.h"
-#include "CpssSyntax.h"
-#include "DataModelDictionaries.h"
-#include "DataModelIds.h"
-#include "FeatureIdList.h"
-#include "KqCoreApi.h"
-#include "NestedAttributeId.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "datamodel/datamodeldll/CpssSyntax.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/attributes/FeatureIdList.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/attributes/NestedAttributeId.h"
 
 class KQCORE_API FeatureDictionaryEntry : public NestedAttributeId, public FeatureDictionaryRow {
 public:

@@ -4,9 +4,9 @@
 // use. The feature dictionary holds one of these and adds its table rows
 // through GetDictionary().
 #include <memory>
-#include "Dictionary.h"
-#include "DictionaryKeyIndexes.h"
-#include "LazyDictionaryIndex.h"
+#include "utilities/dictionary/Dictionary.h"
+#include "datamodel/datamodeldll/DictionaryKeyIndexes.h"
+#include "utilities/dictionary/LazyDictionaryIndex.h"
 
 template <class Entry>
 class BasicFeatureDictionaryLookups {

@@ -1,7 +1,7 @@
 // Generated from the feature table; plain constant data, do not edit by hand.
 // Columns: number, keyword, value syntax, CPSS syntax, shape of the id, the
 // twenty property values in row order, features with the same values.
-#include "FeatureDictionaryRows.h"
+#include "datamodel/datamodeldll/FeatureDictionaryRows.h"
 
 namespace FeatureDictionaryRows {
 

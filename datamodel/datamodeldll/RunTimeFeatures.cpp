@@ -1,12 +1,12 @@
 // The features created at run time: FeatureId's creation over the calling
 // thread's feature dictionary, with the context feature of a parent feature
 // and the sharing of value sets within a group.
-#include "DataModelDictionaries.h"
-#include "FeatureId.h"
-#include "FeatureIdList.h"
-#include "RunTimeNumbers.h"
-#include "ThrowSupport.h"
-#include "ValueId.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/FeatureIdList.h"
+#include "datamodel/datamodeldll/RunTimeNumbers.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/attributes/ValueId.h"
 
 using namespace DataModelIds;
 

@@ -1,6 +1,6 @@
-#include "RunTimeNumbers.h"
+#include "datamodel/datamodeldll/RunTimeNumbers.h"
 
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // ExceptionOutOfMemory and the counter stays where it is, so it can never
 // wrap into the compiled-in numbers.
 #include <atomic>
-#include "DataModelIds.h"
-#include "KqCoreApi.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
 
 // One bounded counter: hands out first, first + 1, ... last.
 class KQCORE_API RunTimeNumberCounter {

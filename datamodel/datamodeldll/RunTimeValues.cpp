@@ -1,11 +1,11 @@
 // The values created at run time: ValueId's creation, renaming and sharing
 // operations over the calling thread's value dictionary.
-#include "DataModelDictionaries.h"
-#include "FeatureId.h"
-#include "FeatureIdList.h"
-#include "RunTimeNumbers.h"
-#include "ThrowSupport.h"
-#include "ValueId.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/FeatureIdList.h"
+#include "datamodel/datamodeldll/RunTimeNumbers.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/attributes/ValueId.h"
 
 using namespace DataModelIds;
 

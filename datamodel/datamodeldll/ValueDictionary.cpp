@@ -1,8 +1,8 @@
-#include "ValueDictionary.h"
+#include "datamodel/datamodeldll/ValueDictionary.h"
 
-#include "FeatureId.h"
-#include "ThrowSupport.h"
-#include "ValueDictionaryRows.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/datamodeldll/ValueDictionaryRows.h"
 
 using namespace DataModelIds;
 

@@ -5,9 +5,9 @@
 // use). Rows are added and changed in place, never removed.
 #include <memory>
 #include <vector>
-#include "DataModelDictionaries.h"
-#include "ValueDictionaryEntry.h"
-#include "ValueDictionaryLookups.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/ValueDictionaryEntry.h"
+#include "datamodel/datamodeldll/ValueDictionaryLookups.h"
 
 class FeatureId;
 namespace ValueDictionaryRows {

@@ -1,4 +1,4 @@
-#include "ValueDictionaryEntry.h"
+#include "datamodel/datamodeldll/ValueDictionaryEntry.h"
 
 ValueDictionaryEntry::ValueDictionaryEntry(DataModelIds::tagValueEnum value, const FeatureIdList& features,
                                            AttributeValue::AttributeValueEnum syntax, const CZString& keyword)

@@ -2,12 +2,12 @@
 // ValueDictionaryEntry: one row of the value dictionary: a value number, the
 // features that take the value, its syntax, its keyword and its display
 // string (the keyword until it is replaced).
-#include "AttributeValue.h"
-#include "CZString.h"
-#include "DataModelDictionaries.h"
-#include "DataModelIds.h"
-#include "FeatureIdList.h"
-#include "KqCoreApi.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/attributes/FeatureIdList.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
 
 class KQCORE_API ValueDictionaryEntry : public ValueDictionaryRow {
 public:

@@ -4,9 +4,9 @@
 // built on first use. The value dictionary holds one of these and adds its
 // table rows through GetDictionary().
 #include <memory>
-#include "Dictionary.h"
-#include "DictionaryKeyIndexes.h"
-#include "LazyDictionaryIndex.h"
+#include "utilities/dictionary/Dictionary.h"
+#include "datamodel/datamodeldll/DictionaryKeyIndexes.h"
+#include "utilities/dictionary/LazyDictionaryIndex.h"
 
 template <class Entry>
 class BasicValueDictionaryLookups {

@@ -1,5 +1,5 @@
 // The rows that ValueDictionary::AddFinishingEntries adds, in the order of adding.
-#include "ValueDictionaryRows.h"
+#include "datamodel/datamodeldll/ValueDictionaryRows.h"
 
 namespace {
 const int kFeatures0[] = {144};

@@ -1,5 +1,5 @@
 // The rows that ValueDictionary::AddStockEntries adds, in the order of adding.
-#include "ValueDictionaryRows.h"
+#include "datamodel/datamodeldll/ValueDictionaryRows.h"
 
 namespace {
 const int kFeatures0[] = {168, 732, 747, 374};

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "WindowManager.h"
+#include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
 
 namespace kqplatform::wm {

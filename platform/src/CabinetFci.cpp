@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 #include <vector>
-#include "CabinetFormat.h"
+#include "platform/src/CabinetFormat.h"
 #include "platform/WinCabinet.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <limits>
 #include <new>
 #include <string>
-#include "CabinetReader.h"
+#include "platform/src/CabinetReader.h"
 #include "platform/WinCabinet.h"
 
 namespace {

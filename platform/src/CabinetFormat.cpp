@@ -1,4 +1,4 @@
-#include "CabinetFormat.h"
+#include "platform/src/CabinetFormat.h"
 
 #include <algorithm>
 #include <limits>

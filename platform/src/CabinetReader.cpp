@@ -1,4 +1,4 @@
-#include "CabinetReader.h"
+#include "platform/src/CabinetReader.h"
 
 #include <algorithm>
 #include <cstring>

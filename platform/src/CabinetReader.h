@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "CabinetFormat.h"
+#include "platform/src/CabinetFormat.h"
 #include "platform/WinCabinet.h"
 
 namespace kqcab {

@@ -1,7 +1,7 @@
 // SetupIterateCabinetW on the cabinet reader, over the layer's file calls.
 #include <ctime>
 #include <string>
-#include "CabinetReader.h"
+#include "platform/src/CabinetReader.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinSetupApi.h"

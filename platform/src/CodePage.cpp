@@ -1,6 +1,6 @@
 // MultiByteToWideChar / WideCharToMultiByte for the pages the system uses:
 // Windows-1252, Latin-1 and UTF-8, plus CP_ACP, the configured "ANSI" page.
-#include "CodePage.h"
+#include "platform/src/CodePage.h"
 
 #include <atomic>
 #include <climits>

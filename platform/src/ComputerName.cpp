@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "IdentityAccounts.h"
+#include "platform/src/IdentityAccounts.h"
 #include "platform/WinError.h"
 
 BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size) {

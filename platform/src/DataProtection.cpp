@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "Identity.h"
+#include "platform/src/Identity.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinError.h"
 #include "platform/WinString.h"

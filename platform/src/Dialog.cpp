@@ -2,8 +2,8 @@
 // loop, and module dialog templates.
 #include <map>
 #include <tuple>
-#include "DialogTemplate.h"
-#include "WindowManager.h"
+#include "platform/src/DialogTemplate.h"
+#include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
 #include "platform/WinMessageBox.h"

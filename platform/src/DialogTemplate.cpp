@@ -1,5 +1,5 @@
 // Reading dialog templates laid out as in resource files.
-#include "DialogTemplate.h"
+#include "platform/src/DialogTemplate.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include <limits>
 #include <map>
 #include <string>
-#include "HandleTable.h"
+#include "platform/src/HandleTable.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 

@@ -2,9 +2,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include "FileErrors.h"
-#include "FileInfo.h"
-#include "PathResolve.h"
+#include "platform/src/FileErrors.h"
+#include "platform/src/FileInfo.h"
+#include "platform/src/PathResolve.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 

@@ -1,4 +1,4 @@
-#include "FileErrors.h"
+#include "platform/src/FileErrors.h"
 
 #include <sys/stat.h>
 

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include "FileErrors.h"
-#include "FileInfo.h"
-#include "FileObject.h"
-#include "PathResolve.h"
+#include "platform/src/FileErrors.h"
+#include "platform/src/FileInfo.h"
+#include "platform/src/FileObject.h"
+#include "platform/src/PathResolve.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 

@@ -1,4 +1,4 @@
-#include "FileInfo.h"
+#include "platform/src/FileInfo.h"
 
 #include <fcntl.h>
 #include <sys/sysmacros.h>

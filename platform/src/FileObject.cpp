@@ -1,12 +1,12 @@
-#include "FileObject.h"
+#include "platform/src/FileObject.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include "FileErrors.h"
-#include "FileInfo.h"
+#include "platform/src/FileErrors.h"
+#include "platform/src/FileInfo.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 

@@ -2,8 +2,8 @@
 // The kernel object behind a file or folder handle.
 #include <memory>
 #include <string>
-#include "FileShare.h"
-#include "HandleTable.h"
+#include "platform/src/FileShare.h"
+#include "platform/src/HandleTable.h"
 #include "platform/WinTypes.h"
 
 namespace kqplatform {

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include "FileErrors.h"
-#include "FileInfo.h"
-#include "FileObject.h"
-#include "PathResolve.h"
-#include "PathText.h"
+#include "platform/src/FileErrors.h"
+#include "platform/src/FileInfo.h"
+#include "platform/src/FileObject.h"
+#include "platform/src/PathResolve.h"
+#include "platform/src/PathText.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"

@@ -1,4 +1,4 @@
-#include "FileShare.h"
+#include "platform/src/FileShare.h"
 
 #include <fcntl.h>
 

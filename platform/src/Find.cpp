@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <vector>
-#include "FileErrors.h"
-#include "FileInfo.h"
-#include "HandleTable.h"
-#include "PathResolve.h"
-#include "PathText.h"
+#include "platform/src/FileErrors.h"
+#include "platform/src/FileInfo.h"
+#include "platform/src/HandleTable.h"
+#include "platform/src/PathResolve.h"
+#include "platform/src/PathText.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 

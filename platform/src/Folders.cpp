@@ -7,9 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include "FileObject.h"
-#include "PathResolve.h"
-#include "PathText.h"
+#include "platform/src/FileObject.h"
+#include "platform/src/PathResolve.h"
+#include "platform/src/PathText.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinSecurity.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <type_traits>
 
-#include "CodePage.h"
+#include "platform/src/CodePage.h"
 #include "platform/WinString.h"
 
 namespace {

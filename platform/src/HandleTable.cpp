@@ -1,9 +1,9 @@
-#include "HandleTable.h"
+#include "platform/src/HandleTable.h"
 
 #include <unordered_map>
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
-#include "ThreadRecord.h"
+#include "platform/src/ThreadRecord.h"
 
 namespace kqplatform {
 namespace {

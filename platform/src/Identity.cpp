@@ -1,15 +1,15 @@
 // Identity records, the process identity and the threads' impersonation.
-#include "Identity.h"
+#include "platform/src/Identity.h"
 
 #include <pwd.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
-#include "IdentityAccounts.h"
-#include "IdentitySid.h"
-#include "RegistryStore.h"
-#include "RegistryTree.h"
+#include "platform/src/IdentityAccounts.h"
+#include "platform/src/IdentitySid.h"
+#include "platform/src/RegistryStore.h"
+#include "platform/src/RegistryTree.h"
 #include "platform/WinError.h"
 #include "platform/WinString.h"
 

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
-#include "HandleTable.h"
+#include "platform/src/HandleTable.h"
 #include "platform/WinSecurity.h"
 
 namespace kqplatform {

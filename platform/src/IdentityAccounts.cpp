@@ -1,12 +1,12 @@
-#include "IdentityAccounts.h"
+#include "platform/src/IdentityAccounts.h"
 
 #include <unistd.h>
 #include <cstdio>
 #include <random>
 #include <string_view>
-#include "IdentitySid.h"
-#include "RegistryStore.h"
-#include "RegistryTree.h"
+#include "platform/src/IdentitySid.h"
+#include "platform/src/RegistryStore.h"
+#include "platform/src/RegistryTree.h"
 #include "platform/WinError.h"
 
 namespace kqplatform {

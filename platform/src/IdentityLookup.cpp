@@ -1,10 +1,10 @@
 // The account calls: the effective user's name and the look-ups between
 // account names and SIDs.
 #include <cstring>
-#include "Identity.h"
-#include "IdentityAccounts.h"
-#include "IdentitySid.h"
-#include "RegistrySql.h"
+#include "platform/src/Identity.h"
+#include "platform/src/IdentityAccounts.h"
+#include "platform/src/IdentitySid.h"
+#include "platform/src/RegistrySql.h"
 #include "platform/WinError.h"
 
 namespace {

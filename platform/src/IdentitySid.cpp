@@ -1,5 +1,5 @@
 // SID conversions and the SID calls of the security API.
-#include "IdentitySid.h"
+#include "platform/src/IdentitySid.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,7 @@
 // and dispatching.
 #include <algorithm>
 #include <cstring>
-#include "WindowManager.h"
+#include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"

@@ -20,8 +20,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-#include "HandleTable.h"
-#include "ThreadRecord.h"
+#include "platform/src/HandleTable.h"
+#include "platform/src/ThreadRecord.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinError.h"
 #include "platform/WinMutex.h"

@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include "FileErrors.h"
-#include "PathResolve.h"
-#include "PathText.h"
+#include "platform/src/FileErrors.h"
+#include "platform/src/PathResolve.h"
+#include "platform/src/PathText.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 

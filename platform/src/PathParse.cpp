@@ -1,7 +1,7 @@
 // Windows path syntax: absolute forms, normalisation and formatting.
 #include <unistd.h>
-#include "PathResolve.h"
-#include "PathText.h"
+#include "platform/src/PathResolve.h"
+#include "platform/src/PathText.h"
 #include "platform/WinError.h"
 #include "platform/WinPath.h"
 

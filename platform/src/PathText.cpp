@@ -1,6 +1,6 @@
-#include "PathText.h"
+#include "platform/src/PathText.h"
 
-#include "CodePage.h"
+#include "platform/src/CodePage.h"
 #include "platform/WinString.h"
 
 namespace kqplatform {

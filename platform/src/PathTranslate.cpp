@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include "PathResolve.h"
-#include "PathText.h"
+#include "platform/src/PathResolve.h"
+#include "platform/src/PathText.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinError.h"
 #include "platform/WinPath.h"

@@ -1,4 +1,4 @@
-#include "ProcessCommandLine.h"
+#include "platform/src/ProcessCommandLine.h"
 
 namespace kqplatform {
 namespace {

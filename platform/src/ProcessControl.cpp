@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <climits>
 #include <string>
-#include "FileErrors.h"
-#include "PathText.h"
-#include "ProcessObject.h"
+#include "platform/src/FileErrors.h"
+#include "platform/src/PathText.h"
+#include "platform/src/ProcessObject.h"
 #include "platform/WinError.h"
 #include "platform/WinPath.h"
 #include "platform/WinProcess.h"

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <cstddef>
 #include <vector>
-#include "FileErrors.h"
-#include "PathResolve.h"
-#include "PathText.h"
-#include "ProcessCommandLine.h"
-#include "ProcessObject.h"
+#include "platform/src/FileErrors.h"
+#include "platform/src/PathResolve.h"
+#include "platform/src/PathText.h"
+#include "platform/src/ProcessCommandLine.h"
+#include "platform/src/ProcessObject.h"
 #include "platform/WinError.h"
 #include "platform/WinProcess.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 #include <string>
-#include "HandleTable.h"
+#include "platform/src/HandleTable.h"
 #include "platform/WinTypes.h"
 
 namespace kqplatform {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <vector>
-#include "HandleTable.h"
-#include "PathText.h"
+#include "platform/src/HandleTable.h"
+#include "platform/src/PathText.h"
 #include "platform/WinError.h"
 #include "platform/WinProcess.h"
 

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
-#include "ProcessObject.h"
+#include "platform/src/ProcessObject.h"
 #include "platform/WinError.h"
 #include "platform/WinProcess.h"
 

@@ -1,5 +1,5 @@
 // The progress bar control: range, position and step in the window bytes.
-#include "WindowManager.h"
+#include "platform/src/WindowManager.h"
 #include "platform/WinProgressBar.h"
 
 namespace kqplatform::wm {

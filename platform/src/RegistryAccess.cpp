@@ -1,8 +1,8 @@
-#include "RegistryAccess.h"
+#include "platform/src/RegistryAccess.h"
 
 #include <cstring>
-#include "IdentityAccounts.h"
-#include "IdentitySid.h"
+#include "platform/src/IdentityAccounts.h"
+#include "platform/src/IdentitySid.h"
 
 namespace kqplatform {
 namespace {

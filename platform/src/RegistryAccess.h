@@ -6,11 +6,11 @@
 #include <new>
 #include <string>
 #include <vector>
-#include "Identity.h"
-#include "RegistryHandles.h"
-#include "RegistrySql.h"
-#include "RegistryStore.h"
-#include "RegistryTree.h"
+#include "platform/src/Identity.h"
+#include "platform/src/RegistryHandles.h"
+#include "platform/src/RegistrySql.h"
+#include "platform/src/RegistryStore.h"
+#include "platform/src/RegistryTree.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "RegistryHandles.h"
+#include "platform/src/RegistryHandles.h"
 
 #include <mutex>
 #include <unordered_map>

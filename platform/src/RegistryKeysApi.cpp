@@ -1,6 +1,6 @@
 // The registry's key calls: opening, creating, closing, deleting, copying,
 // enumerating and describing keys.
-#include "RegistryAccess.h"
+#include "platform/src/RegistryAccess.h"
 
 namespace kqplatform {
 namespace {

@@ -1,4 +1,4 @@
-#include "RegistrySql.h"
+#include "platform/src/RegistrySql.h"
 
 #include "platform/WinError.h"
 

@@ -1,12 +1,12 @@
-#include "RegistryStore.h"
+#include "platform/src/RegistryStore.h"
 
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <vector>
-#include "IdentityAccounts.h"
-#include "ProcessStoreSlot.h"
-#include "RegistryTree.h"
+#include "platform/src/IdentityAccounts.h"
+#include "platform/src/ProcessStoreSlot.h"
+#include "platform/src/RegistryTree.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinError.h"
 

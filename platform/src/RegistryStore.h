@@ -11,7 +11,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
-#include "RegistrySql.h"
+#include "platform/src/RegistrySql.h"
 
 namespace kqplatform {
 

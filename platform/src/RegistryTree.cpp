@@ -1,4 +1,4 @@
-#include "RegistryTree.h"
+#include "platform/src/RegistryTree.h"
 
 #include <chrono>
 

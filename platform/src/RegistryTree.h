@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "RegistrySql.h"
+#include "platform/src/RegistrySql.h"
 #include "platform/WinTypes.h"
 
 namespace kqplatform {

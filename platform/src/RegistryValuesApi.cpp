@@ -1,7 +1,7 @@
 // The registry's value calls: query, set, delete, enumerate, and the
 // all-or-nothing multiple query.
 #include <cstring>
-#include "RegistryAccess.h"
+#include "platform/src/RegistryAccess.h"
 
 namespace kqplatform {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "FileErrors.h"
+#include "platform/src/FileErrors.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinError.h"
 #include "platform/WinSecurity.h"

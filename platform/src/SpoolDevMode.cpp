@@ -5,7 +5,7 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include "SpoolPrinters.h"
+#include "platform/src/SpoolPrinters.h"
 #include "platform/HostContext.h"
 #include "platform/WinError.h"
 #include "platform/WinSpool.h"

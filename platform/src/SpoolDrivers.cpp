@@ -1,9 +1,9 @@
 // Drivers, the driver directory and print processors.
-#include "SpoolDrivers.h"
+#include "platform/src/SpoolDrivers.h"
 
 #include <filesystem>
-#include "SpoolBuffer.h"
-#include "SpoolPrinters.h"
+#include "platform/src/SpoolBuffer.h"
+#include "platform/src/SpoolPrinters.h"
 #include "platform/WinError.h"
 #include "platform/WinPath.h"
 #include "platform/WinSpool.h"

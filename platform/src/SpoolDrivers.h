@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "SpoolStore.h"
+#include "platform/src/SpoolStore.h"
 
 namespace kqplatform {
 namespace spool {

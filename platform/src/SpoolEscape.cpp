@@ -4,7 +4,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include "SpoolPrinters.h"
+#include "platform/src/SpoolPrinters.h"
 #include "platform/WinError.h"
 #include "platform/WinPrinterDC.h"
 

@@ -1,7 +1,7 @@
 // The print server's forms.
 #include <cstring>
-#include "SpoolBuffer.h"
-#include "SpoolPrinters.h"
+#include "platform/src/SpoolBuffer.h"
+#include "platform/src/SpoolPrinters.h"
 #include "platform/WinError.h"
 #include "platform/WinSpool.h"
 

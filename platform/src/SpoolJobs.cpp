@@ -2,9 +2,9 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include "SpoolBuffer.h"
-#include "SpoolJobs.h"
-#include "SpoolPrinters.h"
+#include "platform/src/SpoolBuffer.h"
+#include "platform/src/SpoolJobs.h"
+#include "platform/src/SpoolPrinters.h"
 #include "platform/WinError.h"
 #include "platform/WinSpool.h"
 

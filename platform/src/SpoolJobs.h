@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include "SpoolStore.h"
+#include "platform/src/SpoolStore.h"
 
 namespace kqplatform {
 namespace spool {

@@ -1,9 +1,9 @@
 // Ports, and the transceive calls of their monitors.
-#include "SpoolPorts.h"
+#include "platform/src/SpoolPorts.h"
 
-#include "PathText.h"
-#include "SpoolBuffer.h"
-#include "SpoolPrinters.h"
+#include "platform/src/PathText.h"
+#include "platform/src/SpoolBuffer.h"
+#include "platform/src/SpoolPrinters.h"
 #include "platform/WinError.h"
 #include "platform/WinSpool.h"
 

@@ -2,7 +2,7 @@
 // Ports and their monitors' configuration.
 #include <string>
 #include <vector>
-#include "SpoolStore.h"
+#include "platform/src/SpoolStore.h"
 
 namespace kqplatform {
 namespace spool {

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include "RegistryTree.h"
-#include "SpoolDrivers.h"
-#include "SpoolJobs.h"
-#include "SpoolPrinters.h"
+#include "platform/src/RegistryTree.h"
+#include "platform/src/SpoolDrivers.h"
+#include "platform/src/SpoolJobs.h"
+#include "platform/src/SpoolPrinters.h"
 #include "platform/WinError.h"
 #include "platform/WinPath.h"
 #include "platform/WinPrintUi.h"

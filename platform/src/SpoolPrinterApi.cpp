@@ -2,9 +2,9 @@
 // queue, the users' default printers.
 #include <cstring>
 #include <random>
-#include "PathText.h"
-#include "SpoolBuffer.h"
-#include "SpoolPrinters.h"
+#include "platform/src/PathText.h"
+#include "platform/src/SpoolBuffer.h"
+#include "platform/src/SpoolPrinters.h"
 #include "platform/WinError.h"
 #include "platform/WinSpool.h"
 

@@ -1,7 +1,7 @@
 // Printer data: typed values in a tree of keys per queue.
 #include <cstring>
-#include "SpoolBuffer.h"
-#include "SpoolPrinters.h"
+#include "platform/src/SpoolBuffer.h"
+#include "platform/src/SpoolPrinters.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinSpool.h"

@@ -1,4 +1,4 @@
-#include "SpoolPrinters.h"
+#include "platform/src/SpoolPrinters.h"
 
 #include <map>
 #include <mutex>

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "Identity.h"
-#include "SpoolStore.h"
+#include "platform/src/Identity.h"
+#include "platform/src/SpoolStore.h"
 #include "platform/WinSpool.h"
 
 namespace kqplatform {

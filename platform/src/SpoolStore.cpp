@@ -1,12 +1,12 @@
-#include "SpoolStore.h"
+#include "platform/src/SpoolStore.h"
 
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
-#include "PathText.h"
-#include "ProcessStoreSlot.h"
-#include "RegistryTree.h"
+#include "platform/src/PathText.h"
+#include "platform/src/ProcessStoreSlot.h"
+#include "platform/src/RegistryTree.h"
 #include "platform/MachineRoot.h"
 
 namespace kqplatform {

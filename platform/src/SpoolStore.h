@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-#include "RegistrySql.h"
+#include "platform/src/RegistrySql.h"
 #include "platform/WinError.h"
 #include "platform/WinTypes.h"
 

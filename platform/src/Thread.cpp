@@ -5,8 +5,8 @@
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
-#include "HandleTable.h"
-#include "ThreadRecord.h"
+#include "platform/src/HandleTable.h"
+#include "platform/src/ThreadRecord.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 

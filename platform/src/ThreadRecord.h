@@ -3,7 +3,7 @@
 // object) and the object that stands for a thread behind a HANDLE.
 #include <atomic>
 #include <memory>
-#include "HandleTable.h"
+#include "platform/src/HandleTable.h"
 #include "platform/WinThread.h"
 
 namespace kqplatform {

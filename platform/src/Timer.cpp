@@ -1,6 +1,6 @@
 // Timers: WM_TIMER is made when the owning thread reads its queue.
 #include <algorithm>
-#include "WindowManager.h"
+#include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 

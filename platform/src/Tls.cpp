@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
-#include "ThreadRecord.h"
+#include "platform/src/ThreadRecord.h"
 #include "platform/WinError.h"
 
 namespace kqplatform {

@@ -1,9 +1,9 @@
 // The token calls: opening, duplicating and querying tokens, impersonation.
 #include <cstddef>
 #include <cstring>
-#include "Identity.h"
-#include "IdentityAccounts.h"
-#include "IdentitySid.h"
+#include "platform/src/Identity.h"
+#include "platform/src/IdentityAccounts.h"
+#include "platform/src/IdentitySid.h"
 #include "platform/WinError.h"
 #include "platform/WinProcess.h"
 

@@ -2,8 +2,8 @@
 // and the calls that look them up and switch them.
 #include <cstddef>
 #include <cstring>
-#include "Identity.h"
-#include "RegistryTree.h"
+#include "platform/src/Identity.h"
+#include "platform/src/RegistryTree.h"
 #include "platform/WinError.h"
 
 namespace kqplatform {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "PathText.h"
+#include "platform/src/PathText.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 

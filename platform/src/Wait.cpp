@@ -1,7 +1,7 @@
 // Waiting on kernel objects: every waitable kind goes through WaitHub.
 #include <vector>
-#include "HandleTable.h"
-#include "ThreadRecord.h"
+#include "platform/src/HandleTable.h"
+#include "platform/src/ThreadRecord.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 

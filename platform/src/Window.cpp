@@ -2,7 +2,7 @@
 // data, properties and text.
 #include <algorithm>
 #include <cstring>
-#include "WindowManager.h"
+#include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 

@@ -2,7 +2,7 @@
 // standard controls that keep their text and, for buttons, the check state
 // and the click. The full standard controls replace them
 // (RegisterSystemClass).
-#include "WindowManager.h"
+#include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
 

@@ -1,6 +1,6 @@
 // Window classes: registration, lookup by name or atom, and class facts.
 #include <algorithm>
-#include "WindowManager.h"
+#include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
 
 namespace kqplatform::wm {

@@ -1,9 +1,9 @@
 // The window manager's state, its lookups, the per-thread queues and what
 // happens to a thread's windows when the thread ends.
-#include "WindowManager.h"
+#include "platform/src/WindowManager.h"
 
 #include <algorithm>
-#include "ThreadRecord.h"
+#include "platform/src/ThreadRecord.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 

@@ -1,7 +1,7 @@
 // Enabled and visible state, positions and z-order, coordinates, focus and
 // activation.
 #include <algorithm>
-#include "WindowManager.h"
+#include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 

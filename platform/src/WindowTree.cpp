@@ -1,6 +1,6 @@
 // Parents, owners and children: walking, enumerating and finding windows.
 #include <algorithm>
-#include "WindowManager.h"
+#include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
 
 namespace kqplatform::wm {

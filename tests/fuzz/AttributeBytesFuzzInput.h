@@ -5,15 +5,15 @@
 // the exceptions of the family and are answered as an Outcome.
 #include <cstdlib>
 #include <memory>
-#include "AttributeBytes.h"
-#include "AttributeBytesId.h"
-#include "AttributeBytesIndexedList.h"
-#include "AttributeBytesNameSpaces.h"
-#include "AttributeBytesRawList.h"
-#include "AttributeBytesValue.h"
-#include "ByteBuffer.h"
-#include "Exceptions.h"
-#include "PersistentAttributes.h"
+#include "utilities/attributebytes/AttributeBytes.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "utilities/attributebytes/AttributeBytesNameSpaces.h"
+#include "utilities/attributebytes/AttributeBytesRawList.h"
+#include "utilities/attributebytes/AttributeBytesValue.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/attributebytes/PersistentAttributes.h"
 
 namespace abfuzz {
 

@@ -1,7 +1,7 @@
 // libFuzzer entry for the attribute-bytes readers (see AttributeBytesFuzzInput.h).
 #include <cstddef>
 #include <cstdint>
-#include "AttributeBytesFuzzInput.h"
+#include "tests/fuzz/AttributeBytesFuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     abfuzz::Run(data, size);

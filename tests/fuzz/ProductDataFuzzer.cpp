@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-#include "ByteBuffer.h"
-#include "ProductData.h"
-#include "SimpleFile.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "environment/ProductData.h"
+#include "utilities/utilitiesdll/SimpleFile.h"
 #include "platform/WinFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,13 +2,13 @@
 
 #include <thread>
 
-#include "CapabilityId.h"
-#include "Exceptions.h"
-#include "FeatureId.h"
-#include "ListOfValuesItemId.h"
-#include "SmallDictionaries.h"
-#include "TestSupport.h"
-#include "ValueId.h"
+#include "datamodel/attributes/CapabilityId.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "tests/kqcore/SmallDictionaries.h"
+#include "tests/support/TestSupport.h"
+#include "datamodel/attributes/ValueId.h"
 
 using namespace DataModelIds;
 using kqtest::N;

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "Attribute.h"
-#include "AttributeValueFactory.h"
-#include "CountingTransactor.h"
-#include "Exceptions.h"
-#include "FeatureId.h"
-#include "IntegerValue.h"
-#include "ListOfValues.h"
-#include "OptionValue.h"
-#include "PageSizeValue.h"
-#include "TestSupport.h"
-#include "ValueId.h"
+#include "datamodel/attributes/Attribute.h"
+#include "datamodel/attributes/AttributeValueFactory.h"
+#include "tests/kqcore/CountingTransactor.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/IntegerValue.h"
+#include "datamodel/attributes/ListOfValues.h"
+#include "datamodel/attributes/OptionValue.h"
+#include "datamodel/attributes/PageSizeValue.h"
+#include "tests/support/TestSupport.h"
+#include "datamodel/attributes/ValueId.h"
 
 using namespace DataModelIds;
 

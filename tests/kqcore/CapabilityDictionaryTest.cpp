@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "CapabilityDictionary.h"
-#include "CapabilityId.h"
-#include "DataModelDictionaries.h"
-#include "Exceptions.h"
-#include "FeatureId.h"
-#include "FeatureIdList.h"
-#include "ListOfValuesItemId.h"
-#include "TestSupport.h"
+#include "datamodel/datamodeldll/CapabilityDictionary.h"
+#include "datamodel/attributes/CapabilityId.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/FeatureIdList.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "tests/support/TestSupport.h"
 #include "platform/PlatformDebug.h"
 
 namespace {

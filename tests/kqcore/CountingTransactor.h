@@ -1,6 +1,6 @@
 #pragma once
 // A transactor that counts the changes reaching it.
-#include "Transactor.h"
+#include "datamodel/attributes/Transactor.h"
 
 namespace kqtest {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "CoreDllConstants.h"
-#include "CoreDllMain.h"
-#include "CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/CoreDllConstants.h"
+#include "datamodel/datamodeldll/CoreDllMain.h"
+#include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
 #include "platform/WinThread.h"
 
 namespace {

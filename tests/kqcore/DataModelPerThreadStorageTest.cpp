@@ -5,13 +5,13 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-#include "CapabilityId.h"
-#include "CapabilityIdWithContext.h"
-#include "CoreDllPerThreadStorage.h"
-#include "DataModelDictionaries.h"
-#include "Exceptions.h"
-#include "FeatureId.h"
-#include "FeatureIdWithContext.h"
+#include "datamodel/attributes/CapabilityId.h"
+#include "datamodel/attributes/CapabilityIdWithContext.h"
+#include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
 
 using namespace DataModelIds;
 

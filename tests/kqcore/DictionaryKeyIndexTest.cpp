@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Dictionary.h"
-#include "DictionaryKeyIndexes.h"
-#include "Exceptions.h"
-#include "FeatureDictionaryLookups.h"
-#include "ValueDictionaryLookups.h"
+#include "utilities/dictionary/Dictionary.h"
+#include "datamodel/datamodeldll/DictionaryKeyIndexes.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "datamodel/datamodeldll/FeatureDictionaryLookups.h"
+#include "datamodel/datamodeldll/ValueDictionaryLookups.h"
 
 namespace {
 

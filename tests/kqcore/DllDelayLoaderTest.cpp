@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "DelayLoad.h"
-#include "DllDelayLoader.h"
-#include "Exceptions.h"
+#include "utilitiesstaticlib/DelayLoad.h"
+#include "utilitiesstaticlib/DllDelayLoader.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/WinError.h"
 #include "platform/WinLibrary.h"
 #include "platform/WinThread.h"

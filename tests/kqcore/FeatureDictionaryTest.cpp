@@ -6,13 +6,13 @@
 #include <thread>
 #include <vector>
 
-#include "DataModelDictionaries.h"
-#include "Exceptions.h"
-#include "FeatureDictionary.h"
-#include "FeatureDictionaryEntry.h"
-#include "FeatureId.h"
-#include "ListOfValuesItemId.h"
-#include "TestSupport.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "datamodel/datamodeldll/FeatureDictionary.h"
+#include "datamodel/datamodeldll/FeatureDictionaryEntry.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinThread.h"
 
 namespace {

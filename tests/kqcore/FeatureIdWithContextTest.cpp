@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include "AttributeStringConverter.h"
-#include "FeatureIdList.h"
-#include "PathBuilder.h"
-#include "SmallFeatureDictionary.h"
+#include "datamodel/attributes/AttributeStringConverter.h"
+#include "datamodel/attributes/FeatureIdList.h"
+#include "tests/kqcore/PathBuilder.h"
+#include "tests/kqcore/SmallFeatureDictionary.h"
 
 using namespace kqcoretest;
 

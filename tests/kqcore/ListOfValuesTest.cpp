@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
-#include "Exceptions.h"
-#include "FeatureId.h"
-#include "IntegerValue.h"
-#include "ListOfAttributes.h"
-#include "ListOfValues.h"
-#include "OptionValue.h"
-#include "StringValue.h"
-#include "Transactor.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/IntegerValue.h"
+#include "datamodel/attributes/ListOfAttributes.h"
+#include "datamodel/attributes/ListOfValues.h"
+#include "datamodel/attributes/OptionValue.h"
+#include "datamodel/attributes/StringValue.h"
+#include "datamodel/attributes/Transactor.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include "Attribute.h"
-#include "ListOfAttributes.h"
-#include "ListOfValues.h"
-#include "NestedAttributeId.h"
-#include "StringValue.h"
+#include "datamodel/attributes/Attribute.h"
+#include "datamodel/attributes/ListOfAttributes.h"
+#include "datamodel/attributes/ListOfValues.h"
+#include "datamodel/attributes/NestedAttributeId.h"
+#include "datamodel/attributes/StringValue.h"
 
 namespace {
 

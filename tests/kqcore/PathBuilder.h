@@ -2,9 +2,9 @@
 // Builds paths from short component lists in the path and set tests.
 #include <initializer_list>
 #include <string>
-#include "CapabilityIdWithContext.h"
-#include "FeatureIdWithContext.h"
-#include "SettingIdWithContextIterator.h"
+#include "datamodel/attributes/CapabilityIdWithContext.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/SettingIdWithContextIterator.h"
 
 namespace kqcoretest {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "Exceptions.h"
-#include "DataModelDictionaries.h"
-#include "FeatureId.h"
-#include "FeatureIdList.h"
-#include "RunTimeNumbers.h"
-#include "SmallDictionaries.h"
-#include "ValueId.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/FeatureIdList.h"
+#include "datamodel/datamodeldll/RunTimeNumbers.h"
+#include "tests/kqcore/SmallDictionaries.h"
+#include "datamodel/attributes/ValueId.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include "FeatureListCache.h"
-#include "OptionValue.h"
-#include "PathBuilder.h"
-#include "SetOfSettingIds.h"
-#include "SettingIdWithContextIndexChanger.h"
-#include "SmallFeatureDictionary.h"
+#include "datamodel/attributes/FeatureListCache.h"
+#include "datamodel/attributes/OptionValue.h"
+#include "tests/kqcore/PathBuilder.h"
+#include "datamodel/attributes/SetOfSettingIds.h"
+#include "datamodel/attributes/SettingIdWithContextIndexChanger.h"
+#include "tests/kqcore/SmallFeatureDictionary.h"
 
 using namespace kqcoretest;
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <set>
-#include "Exceptions.h"
-#include "PathBuilder.h"
-#include "SettingIdWithContextIndexChanger.h"
-#include "SettingIdWithContextIterator.h"
-#include "SmallFeatureDictionary.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "tests/kqcore/PathBuilder.h"
+#include "datamodel/attributes/SettingIdWithContextIndexChanger.h"
+#include "datamodel/attributes/SettingIdWithContextIterator.h"
+#include "tests/kqcore/SmallFeatureDictionary.h"
 
 using namespace kqcoretest;
 

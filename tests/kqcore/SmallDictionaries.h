@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "DataModelDictionaries.h"
-#include "FeatureId.h"
-#include "FeatureIdList.h"
-#include "ValueId.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/FeatureIdList.h"
+#include "datamodel/attributes/ValueId.h"
 
 namespace kqtest {
 

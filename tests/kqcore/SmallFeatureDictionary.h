@@ -4,9 +4,9 @@
 #include <map>
 #include <memory>
 #include <vector>
-#include "DataModelDictionaries.h"
-#include "FeatureIdList.h"
-#include "NestedAttributeId.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/attributes/FeatureIdList.h"
+#include "datamodel/attributes/NestedAttributeId.h"
 
 namespace kqcoretest {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "DataModelDictionaries.h"
-#include "Exceptions.h"
-#include "FeatureId.h"
-#include "FeatureIdList.h"
-#include "SmallDictionaries.h"
-#include "ValueDictionary.h"
-#include "ValueId.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/FeatureIdList.h"
+#include "tests/kqcore/SmallDictionaries.h"
+#include "datamodel/datamodeldll/ValueDictionary.h"
+#include "datamodel/attributes/ValueId.h"
 
 using namespace DataModelIds;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ActivationContext.h"
-#include "UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/ActivationContext.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 
 TEST(ActivationContextTest, ACachedContextIsKept) {
     HANDLE held = reinterpret_cast<HANDLE>(0x1234);

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 #include <vector>
-#include "ActivityIndicator.h"
+#include "utilities/utilitiesdll/ActivityIndicator.h"
 #include "platform/WinDialog.h"
 #include "platform/WinProgressBar.h"
 #include "platform/WinThread.h"

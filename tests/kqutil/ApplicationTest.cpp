@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Application.h"
-#include "Exceptions.h"
-#include "OperatingSystem.h"
+#include "environment/Application.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "environment/OperatingSystem.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // its reader names, never read past the end or allocate from a bad length.
 #include <gtest/gtest.h>
 
-#include "../fuzz/AttributeBytesFuzzInput.h"
-#include "AttributeBytesSamples.h"
+#include "tests/fuzz/AttributeBytesFuzzInput.h"
+#include "tests/kqutil/AttributeBytesSamples.h"
 
 using abtest::Hex;
 

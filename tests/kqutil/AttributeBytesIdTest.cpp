@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include "AttributeBytesId.h"
-#include "AttributeBytesIdFactory.h"
-#include "AttributeBytesSamples.h"
-#include "Exceptions.h"
-#include "TestSupport.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/attributebytes/AttributeBytesIdFactory.h"
+#include "tests/kqutil/AttributeBytesSamples.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "tests/support/TestSupport.h"
 
 using abtest::Hex;
 using abtest::ToHex;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "AttributeBytesIndexedList.h"
-#include "AttributeBytesReader.h"
-#include "AttributeBytesSamples.h"
-#include "Exceptions.h"
-#include "TestSupport.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "utilities/attributebytes/AttributeBytesReader.h"
+#include "tests/kqutil/AttributeBytesSamples.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "tests/support/TestSupport.h"
 
 using abtest::Hex;
 using abtest::ToHex;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "AttributeBytesNameSpaces.h"
-#include "AttributeBytesSamples.h"
-#include "DriverVersion.h"
-#include "Exceptions.h"
+#include "utilities/attributebytes/AttributeBytesNameSpaces.h"
+#include "tests/kqutil/AttributeBytesSamples.h"
+#include "utilities/utilitiesdll/DriverVersion.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
 
 using abtest::Hex;
 using abtest::ToHex;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "AttributeBytes.h"
-#include "AttributeBytesIndexedList.h"
-#include "AttributeBytesRawList.h"
-#include "AttributeBytesSamples.h"
-#include "AttributeBytesValue.h"
-#include "Exceptions.h"
-#include "TestSupport.h"
+#include "utilities/attributebytes/AttributeBytes.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "utilities/attributebytes/AttributeBytesRawList.h"
+#include "tests/kqutil/AttributeBytesSamples.h"
+#include "utilities/attributebytes/AttributeBytesValue.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "tests/support/TestSupport.h"
 
 using abtest::Hex;
 using abtest::ToHex;

@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "AttributeBytesId.h"
-#include "AttributeBytesRawList.h"
-#include "AttributeBytesValue.h"
-#include "ByteBuffer.h"
-#include "Dimension.h"
-#include "UtcTime.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/attributebytes/AttributeBytesRawList.h"
+#include "utilities/attributebytes/AttributeBytesValue.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/UtcTime.h"
 
 namespace abtest {
 

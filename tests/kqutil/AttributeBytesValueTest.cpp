@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "AttributeBytesSamples.h"
-#include "AttributeBytesValue.h"
-#include "AttributeBytesValueFactory.h"
-#include "Exceptions.h"
-#include "TestSupport.h"
+#include "tests/kqutil/AttributeBytesSamples.h"
+#include "utilities/attributebytes/AttributeBytesValue.h"
+#include "utilities/attributebytes/AttributeBytesValueFactory.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "tests/support/TestSupport.h"
 
 using abtest::Hex;
 using abtest::ToHex;

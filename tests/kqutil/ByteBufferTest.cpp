@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ByteBuffer.h"
-#include "Exceptions.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
 
 namespace {
 std::u16string S(const CZString& s) { return std::u16string(s.c_str(), static_cast<size_t>(s.GetLength())); }

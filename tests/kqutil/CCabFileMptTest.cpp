@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "CCabFileMpt.h"
-#include "ProductCabinetWriter.h"
-#include "TestSupport.h"
+#include "utilities/compression/CCabFileMpt.h"
+#include "tests/kqutil/ProductCabinetWriter.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinCabinet.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-#include "CExtEscape.h"
-#include "EnvironmentTestMachine.h"
+#include "environment/CExtEscape.h"
+#include "tests/kqutil/EnvironmentTestMachine.h"
 #include "platform/WinPrinterDC.h"
 
 namespace {

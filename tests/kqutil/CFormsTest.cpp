@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "CForms.h"
-#include "EnvironmentTestMachine.h"
-#include "Printer.h"
+#include "environment/CForms.h"
+#include "tests/kqutil/EnvironmentTestMachine.h"
+#include "environment/Printer.h"
 
 namespace {
 

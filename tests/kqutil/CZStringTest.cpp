@@ -3,8 +3,8 @@
 #include <atomic>
 #include <thread>
 #include <vector>
-#include "CZString.h"
-#include "TestSupport.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinResource.h"
 #include "platform/WinString.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-#include "CabBufferAsFile.h"
-#include "Exceptions.h"
+#include "utilities/compression/CabBufferAsFile.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
-#include "CabCompressedBuffer.h"
-#include "Exceptions.h"
-#include "TestSupport.h"
+#include "utilities/compression/CabCompressedBuffer.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

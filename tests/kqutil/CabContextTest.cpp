@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "CabBufferAsFile.h"
-#include "CabCompressionContext.h"
-#include "CabDecompressionContext.h"
-#include "CabFile.h"
-#include "Exceptions.h"
+#include "utilities/compression/CabBufferAsFile.h"
+#include "utilities/compression/CabCompressionContext.h"
+#include "utilities/compression/CabDecompressionContext.h"
+#include "utilities/compression/CabFile.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 

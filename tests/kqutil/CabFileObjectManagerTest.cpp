@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CabBufferAsFile.h"
-#include "CabFile.h"
-#include "CabFileObjectManager.h"
+#include "utilities/compression/CabBufferAsFile.h"
+#include "utilities/compression/CabFile.h"
+#include "utilities/compression/CabFileObjectManager.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CabFile.h"
+#include "utilities/compression/CabFile.h"
 #include "platform/WinCabinet.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 #include <string>
-#include "Exceptions.h"
-#include "ZProcess.h"
-#include "TestSupport.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/utilitiesdll/ZProcess.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinFile.h"
 #include "platform/WinPath.h"
 #include "platform/WinSecurity.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ClientJobDataReaderWriter.h"
-#include "EnvironmentTestMachine.h"
-#include "PrintJob.h"
-#include "Printer.h"
+#include "environment/ClientJobDataReaderWriter.h"
+#include "tests/kqutil/EnvironmentTestMachine.h"
+#include "environment/PrintJob.h"
+#include "environment/Printer.h"
 #include "platform/WinSpool.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <atomic>
 #include <thread>
-#include "CriticalResource.h"
-#include "EnvironmentTestMachine.h"
-#include "Printer.h"
-#include "ZelorUtilities.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
+#include "tests/kqutil/EnvironmentTestMachine.h"
+#include "environment/Printer.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/HostContext.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinMessageBox.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include "Crc32.h"
+#include "utilities/utilitiesdll/Crc32.h"
 
 namespace {
 const BYTE* B(const char* text) { return reinterpret_cast<const BYTE*>(text); }

@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <thread>
-#include "CriticalResource.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
 
 TEST(CriticalResourceTest, RecursiveAndExclusive) {
     static CriticalResource resource(u"TestResource");

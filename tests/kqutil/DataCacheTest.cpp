@@ -7,14 +7,14 @@
 #include <random>
 #include <string>
 
-#include "ByteBuffer.h"
-#include "CabCompressedBuffer.h"
-#include "Crc32.h"
-#include "DataCache.h"
-#include "EnvironmentTestMachine.h"
-#include "Exceptions.h"
-#include "Printer.h"
-#include "RegistryKey.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/compression/CabCompressedBuffer.h"
+#include "utilities/utilitiesdll/Crc32.h"
+#include "utilities/registry/DataCache.h"
+#include "tests/kqutil/EnvironmentTestMachine.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "environment/Printer.h"
+#include "utilities/registry/RegistryKey.h"
 #include "platform/HostContext.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinTime.h"

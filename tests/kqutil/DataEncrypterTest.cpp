@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-#include "DataEncrypter.h"
-#include "Exceptions.h"
+#include "utilities/utilitiesdll/DataEncrypter.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/WinCrypt.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"

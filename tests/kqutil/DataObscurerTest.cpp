@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DataObscurer.h"
+#include "utilities/utilitiesdll/DataObscurer.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "DebugConfigRegistry.h"
-#include "DebugMessageCategoryHelper.h"
-#include "DebugMessageConfiguration.h"
-#include "TestSupport.h"
+#include "tests/kqutil/DebugConfigRegistry.h"
+#include "utilities/debuggingandexceptions/DebugMessageCategoryHelper.h"
+#include "utilities/debuggingandexceptions/DebugMessageConfiguration.h"
+#include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"

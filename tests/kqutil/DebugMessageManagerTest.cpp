@@ -9,10 +9,10 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "DebugConfigRegistry.h"
-#include "DebugMessageManager.h"
-#include "TestSupport.h"
-#include "ZDebugPadManager.h"
+#include "tests/kqutil/DebugConfigRegistry.h"
+#include "utilities/debuggingandexceptions/DebugMessageManager.h"
+#include "tests/support/TestSupport.h"
+#include "utilities/debuggingandexceptions/ZDebugPadManager.h"
 #include "platform/HostContext.h"
 #include "platform/PlatformDebug.h"
 #include "platform/PlatformTesting.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 #include <ctime>
-#include "DefaultsConfigurationManager.h"
-#include "SimpleFile.h"
-#include "TestSupport.h"
-#include "User.h"
+#include "utilities/xmlparser/DefaultsConfigurationManager.h"
+#include "utilities/utilitiesdll/SimpleFile.h"
+#include "tests/support/TestSupport.h"
+#include "environment/User.h"
 #include "platform/HostContext.h"
 #include "platform/WinFile.h"
 #include "platform/WinRegistry.h"

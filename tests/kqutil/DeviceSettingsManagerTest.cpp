@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "AttributeBytesId.h"
-#include "AttributeBytesIndexedList.h"
-#include "AttributeBytesRawList.h"
-#include "AttributeBytesValue.h"
-#include "DeviceSettingsManager.h"
-#include "EnvironmentTestMachine.h"
-#include "PersistentAttributes.h"
-#include "Printer.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "utilities/attributebytes/AttributeBytesRawList.h"
+#include "utilities/attributebytes/AttributeBytesValue.h"
+#include "environment/DeviceSettingsManager.h"
+#include "tests/kqutil/EnvironmentTestMachine.h"
+#include "utilities/attributebytes/PersistentAttributes.h"
+#include "environment/Printer.h"
 #include "platform/WinRegistry.h"
 
 namespace {

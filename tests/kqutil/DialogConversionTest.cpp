@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DialogConversion.h"
+#include "utilities/utilitiesdll/DialogConversion.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
 

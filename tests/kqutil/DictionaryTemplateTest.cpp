@@ -4,10 +4,10 @@
 #include <thread>
 #include <vector>
 
-#include "Dictionary.h"
-#include "DictionaryIndexWithDuplicate.h"
-#include "DictionaryIndexWithUnique.h"
-#include "Exceptions.h"
+#include "utilities/dictionary/Dictionary.h"
+#include "utilities/dictionary/DictionaryIndexWithDuplicate.h"
+#include "utilities/dictionary/DictionaryIndexWithUnique.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "Dimension.h"
-#include "TestSupport.h"
+#include "utilities/utilitiesdll/Dimension.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 std::u16string S(const CZString& s) { return std::u16string(s.c_str(), static_cast<size_t>(s.GetLength())); }

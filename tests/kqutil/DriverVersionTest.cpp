@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "DriverVersion.h"
-#include "Exceptions.h"
+#include "utilities/utilitiesdll/DriverVersion.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
 
 namespace {
 std::u16string S(const CZString& s) { return std::u16string(s.c_str(), static_cast<size_t>(s.GetLength())); }

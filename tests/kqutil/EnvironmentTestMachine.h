@@ -7,7 +7,7 @@
 
 #include <fstream>
 #include <string>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/HostContext.h"
 #include "platform/WinSecurity.h"
 #include "platform/WinSpool.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include "Exceptions.h"
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinError.h"
 
 namespace {
@@ -20,7 +20,7 @@ TEST(ExceptionFamilyTest, EveryFactoryGivesItsCode) {
     rows.push_back({u"" #Name, Code, []() -> ZelorException* {                                                   \
                         return new Name(Get##Name(CZString(u"m"), CZString(u"f.cpp"), 1, CZString(u"F"), nullptr)); \
                     }});
-#include "ExceptionFamily.def"
+#include "utilities/debuggingandexceptions/ExceptionFamily.def"
 #undef ZLR_EXCEPTION
     ASSERT_EQ(rows.size(), 88u);
     std::set<std::u16string> codes;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ExecutionContext.h"
-#include "TestSupport.h"
-#include "ThrowSupport.h"
-#include "UtilitiesDllPerThreadStorage.h"
+#include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "tests/support/TestSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 
 namespace {
 std::u16string S(const CZString& s) { return std::u16string(s.c_str(), static_cast<size_t>(s.GetLength())); }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "FixedBlockSizeMemoryPool.h"
+#include "utilities/utilitiesdll/FixedBlockSizeMemoryPool.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 #include <vector>
-#include "GenericCache.h"
-#include "MultipleCache.h"
+#include "utilities/utilitiesdll/GenericCache.h"
+#include "utilities/utilitiesdll/MultipleCache.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <thread>
 #include <unordered_map>
-#include "AttributeBytesValue.h"
-#include "Crc32.h"
-#include "GlobalCaches.h"
-#include "UtilitiesDllPerThreadStorage.h"
+#include "utilities/attributebytes/AttributeBytesValue.h"
+#include "utilities/utilitiesdll/Crc32.h"
+#include "utilities/utilitiesdll/GlobalCaches.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "DataCache.h"
-#include "EnvironmentTestMachine.h"
-#include "GroupMembership.h"
+#include "utilities/registry/DataCache.h"
+#include "tests/kqutil/EnvironmentTestMachine.h"
+#include "environment/GroupMembership.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "HotKeyHandler.h"
+#include "utilities/utilitiesdll/HotKeyHandler.h"
 #include "platform/PlatformTesting.h"
 
 namespace {

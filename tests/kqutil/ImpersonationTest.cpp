@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 #include <string>
-#include "RevertToPrinterSelfWrapper.h"
-#include "SetThreadTokenWrapper.h"
-#include "ThreadTokenManager.h"
+#include "utilities/utilitiesdll/RevertToPrinterSelfWrapper.h"
+#include "utilities/utilitiesdll/SetThreadTokenWrapper.h"
+#include "utilities/utilitiesdll/ThreadTokenManager.h"
 #include "platform/HostContext.h"
 #include "platform/WinSecurity.h"
 #include "platform/WinThread.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-#include "MRUReaderWriter.h"
-#include "RegistryKey.h"
-#include "User.h"
+#include "utilities/utilitiesdll/MRUReaderWriter.h"
+#include "utilities/registry/RegistryKey.h"
+#include "environment/User.h"
 #include "platform/HostContext.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"

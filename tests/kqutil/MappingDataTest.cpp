@@ -2,8 +2,8 @@
 // and object-id matches.
 #include <gtest/gtest.h>
 
-#include "MappingData.h"
-#include "TestSupport.h"
+#include "environment/MappingData.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <thread>
 #include <vector>
-#include "MessageOnlyWindow.h"
-#include "UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/MessageOnlyWindow.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinThread.h"
 

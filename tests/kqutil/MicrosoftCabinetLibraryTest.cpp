@@ -1,7 +1,7 @@
 // The run-time binding of the cabinet library: what it binds and what it
 // gives back.
 #include <gtest/gtest.h>
-#include "MicrosoftCabinetLibrary.h"
+#include "utilities/compression/MicrosoftCabinetLibrary.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include "MiscRoutines.h"
-#include "TestSupport.h"
+#include "utilities/utilitiesdll/MiscRoutines.h"
+#include "tests/support/TestSupport.h"
 #include "platform/MachineRoot.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinMessageBox.h"

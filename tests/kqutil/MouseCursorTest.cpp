@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "MouseCursor.h"
+#include "utilities/utilitiesdll/MouseCursor.h"
 #include "platform/WinCursor.h"
 
 TEST(MouseCursorTest, ShowsTheCursorForTheScopeAndRestores) {

@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <string>
-#include "Number.h"
-#include "TestSupport.h"
+#include "utilities/utilitiesdll/Number.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 std::u16string S(const CZString& s) { return std::u16string(s.c_str(), static_cast<size_t>(s.GetLength())); }

@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "Exceptions.h"
-#include "NotificationStagingArea.h"
-#include "ObserverManager.h"
-#include "ObserverManagerWithNotificationBundling.h"
-#include "ObserverTestTypes.h"
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/observermanager/NotificationStagingArea.h"
+#include "utilities/observermanager/ObserverManager.h"
+#include "utilities/observermanager/ObserverManagerWithNotificationBundling.h"
+#include "tests/kqutil/ObserverTestTypes.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 using namespace observertest;
 using Log = std::vector<std::string>;

@@ -2,12 +2,12 @@
 
 #include <string>
 #include <vector>
-#include "Exceptions.h"
-#include "IObserver.h"
-#include "NotificationBundle.h"
-#include "ObserverRef.h"
-#include "ObserverTestTypes.h"
-#include "TestSupport.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/observermanager/IObserver.h"
+#include "utilities/observermanager/NotificationBundle.h"
+#include "utilities/observermanager/ObserverRef.h"
+#include "tests/kqutil/ObserverTestTypes.h"
+#include "tests/support/TestSupport.h"
 
 using namespace observertest;
 

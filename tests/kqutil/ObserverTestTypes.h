@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "IObserver.h"
-#include "IObserverSubject.h"
-#include "Notification.h"
-#include "NotificationBundle.h"
+#include "utilities/observermanager/IObserver.h"
+#include "utilities/observermanager/IObserverSubject.h"
+#include "utilities/observermanager/Notification.h"
+#include "utilities/observermanager/NotificationBundle.h"
 
 namespace observertest {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include "Exceptions.h"
-#include "OperatingSystem.h"
-#include "RegistryKey.h"
-#include "TestSupport.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "environment/OperatingSystem.h"
+#include "utilities/registry/RegistryKey.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinFile.h"
 #include "platform/WinLocale.h"
 #include "platform/WinRegistry.h"

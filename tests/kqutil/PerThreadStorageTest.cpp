@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <thread>
-#include "Exceptions.h"
-#include "ExecutionContext.h"
-#include "UtilitiesDllPerThreadStorage.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 
 namespace {
 typedef UtilitiesDllPerThreadStorage Storage;

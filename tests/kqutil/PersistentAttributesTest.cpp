@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "AttributeBytesIndexedList.h"
-#include "AttributeBytesSamples.h"
-#include "CabCompressedBuffer.h"
-#include "DriverVersion.h"
-#include "Exceptions.h"
-#include "PersistentAttributes.h"
-#include "PersistentAttributesBody.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "tests/kqutil/AttributeBytesSamples.h"
+#include "utilities/compression/CabCompressedBuffer.h"
+#include "utilities/utilitiesdll/DriverVersion.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/attributebytes/PersistentAttributes.h"
+#include "utilities/attributebytes/PersistentAttributesBody.h"
 
 using abtest::Hex;
 using abtest::ToHex;

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "Exceptions.h"
-#include "OperatingSystem.h"
-#include "PrintDriver.h"
-#include "Printer.h"
-#include "ProductCabinetWriter.h"
-#include "SimpleFile.h"
-#include "TextResourceLoader.h"
-#include "TestSupport.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "environment/OperatingSystem.h"
+#include "environment/PrintDriver.h"
+#include "environment/Printer.h"
+#include "tests/kqutil/ProductCabinetWriter.h"
+#include "utilities/utilitiesdll/SimpleFile.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "tests/support/TestSupport.h"
 #include "platform/HostContext.h"
 #include "platform/WinError.h"
 #include "platform/WinPath.h"

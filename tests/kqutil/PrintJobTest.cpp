@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "EnvironmentTestMachine.h"
-#include "Exceptions.h"
-#include "PrintJob.h"
-#include "Printer.h"
+#include "tests/kqutil/EnvironmentTestMachine.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "environment/PrintJob.h"
+#include "environment/Printer.h"
 #include "platform/WinSpool.h"
 
 namespace {

@@ -2,15 +2,15 @@
 
 #include <memory>
 #include <vector>
-#include "AttributeBytes.h"
-#include "AttributeBytesId.h"
-#include "AttributeBytesIndexedList.h"
-#include "AttributeBytesValue.h"
-#include "EnvironmentTestMachine.h"
-#include "Exceptions.h"
-#include "Printer.h"
-#include "RegistryKey.h"
-#include "User.h"
+#include "utilities/attributebytes/AttributeBytes.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "utilities/attributebytes/AttributeBytesValue.h"
+#include "tests/kqutil/EnvironmentTestMachine.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "environment/Printer.h"
+#include "utilities/registry/RegistryKey.h"
+#include "environment/User.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ProductData.h"
-#include "TestSupport.h"
+#include "environment/ProductData.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <set>
 #include <string>
-#include "OperatingSystem.h"
-#include "ProductStringLoader.h"
-#include "SimpleFile.h"
-#include "TextResourceLoader.h"
+#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/ProductStringLoader.h"
+#include "utilities/utilitiesdll/SimpleFile.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "TestSupport.h"
-#include "UTF8Ini.h"
+#include "tests/support/TestSupport.h"
+#include "utilities/utilitiesdll/UTF8Ini.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "ZelorUtilities.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/HostContext.h"
 #include "platform/WinRegistry.h"
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "Exceptions.h"
-#include "RegistryKey.h"
-#include "TestSupport.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/registry/RegistryKey.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 #include <vector>
-#include "Exceptions.h"
-#include "RegistryDataMap.h"
-#include "RegistryKey.h"
-#include "RegistryMultiValueOperations.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/registry/RegistryDataMap.h"
+#include "utilities/registry/RegistryKey.h"
+#include "utilities/registry/RegistryMultiValueOperations.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"

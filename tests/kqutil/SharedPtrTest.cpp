@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include "SharedPtr.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 
 namespace {
 struct Tracked {

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "Exceptions.h"
-#include "SimpleFile.h"
-#include "TestSupport.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/utilitiesdll/SimpleFile.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinFile.h"
 #include "platform/WinPath.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "EnvironmentTestMachine.h"
-#include "Exceptions.h"
-#include "Printer.h"
-#include "Spooler.h"
+#include "tests/kqutil/EnvironmentTestMachine.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "environment/Printer.h"
+#include "environment/Spooler.h"
 #include "platform/WinFile.h"
 #include "platform/WinSpool.h"
 

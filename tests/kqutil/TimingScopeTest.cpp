@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include "DebugConfigRegistry.h"
-#include "DebugMessageManager.h"
-#include "TestSupport.h"
-#include "ZelorTimingScope.h"
+#include "tests/kqutil/DebugConfigRegistry.h"
+#include "utilities/debuggingandexceptions/DebugMessageManager.h"
+#include "tests/support/TestSupport.h"
+#include "utilities/debuggingandexceptions/ZelorTimingScope.h"
 
 namespace {
 std::string LogLinuxPath() { return kqtest::MachineRoot() + "/drive_c/timing.log"; }

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include "TextResourceLoader.h"
-#include "ThrowSupport.h"
-#include "UserMessage.h"
-#include "ZpifParseException.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/UserMessage.h"
+#include "utilities/debuggingandexceptions/ZpifParseException.h"
 #include "platform/HostContext.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinMessageBox.h"

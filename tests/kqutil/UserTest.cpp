@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "Exceptions.h"
-#include "RegistryKey.h"
-#include "TestSupport.h"
-#include "User.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/registry/RegistryKey.h"
+#include "tests/support/TestSupport.h"
+#include "environment/User.h"
 #include "platform/HostContext.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include "TestSupport.h"
-#include "UtcTime.h"
+#include "tests/support/TestSupport.h"
+#include "utilities/utilitiesdll/UtcTime.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 #include <string>
-#include "RegistryKey.h"
-#include "SimpleFile.h"
-#include "TestSupport.h"
-#include "User.h"
-#include "XMLConfigFileManager.h"
+#include "utilities/registry/RegistryKey.h"
+#include "utilities/utilitiesdll/SimpleFile.h"
+#include "tests/support/TestSupport.h"
+#include "environment/User.h"
+#include "utilities/xmlparser/XMLConfigFileManager.h"
 #include "platform/HostContext.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinFile.h"

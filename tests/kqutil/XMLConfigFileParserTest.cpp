@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "Exceptions.h"
-#include "MicrosoftXmlParser.h"
-#include "TestSupport.h"
-#include "XMLConfigFileParser.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/xmlparser/MicrosoftXmlParser.h"
+#include "tests/support/TestSupport.h"
+#include "utilities/xmlparser/XMLConfigFileParser.h"
 
 namespace {
 

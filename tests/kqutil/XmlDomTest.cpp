@@ -3,10 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include "ByteBuffer.h"
-#include "MicrosoftXmlParser.h"
-#include "TestSupport.h"
-#include "ZelorComException.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/xmlparser/MicrosoftXmlParser.h"
+#include "tests/support/TestSupport.h"
+#include "utilities/debuggingandexceptions/ZelorComException.h"
 #include "platform/WinError.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include "ByteBuffer.h"
-#include "Exceptions.h"
-#include "MicrosoftXmlParser.h"
-#include "TestSupport.h"
-#include "ThrowSupport.h"
-#include "ZpifParseException.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/xmlparser/MicrosoftXmlParser.h"
+#include "tests/support/TestSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ZpifParseException.h"
 #include "platform/WinFile.h"
 #include "platform/WinPath.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 #include <ctime>
-#include "TestSupport.h"
-#include "ZDateTime.h"
+#include "tests/support/TestSupport.h"
+#include "utilities/utilitiesdll/ZDateTime.h"
 
 namespace {
 

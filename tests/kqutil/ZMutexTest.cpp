@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include "TestSupport.h"
-#include "ZMutex.h"
+#include "tests/support/TestSupport.h"
+#include "utilities/utilitiesdll/ZMutex.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"

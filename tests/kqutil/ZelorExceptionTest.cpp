@@ -2,9 +2,9 @@
 
 #include <cstring>
 #include <stdexcept>
-#include "Exceptions.h"
-#include "TestSupport.h"
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "tests/support/TestSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace {
 std::u16string S(const CZString& s) { return std::u16string(s.c_str(), static_cast<size_t>(s.GetLength())); }

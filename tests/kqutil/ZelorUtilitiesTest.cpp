@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "Exceptions.h"
-#include "TestSupport.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "tests/support/TestSupport.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinError.h"
 
 using namespace ZelorUtilities;

@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinCabinet.h"
 #include "platform/WinError.h"

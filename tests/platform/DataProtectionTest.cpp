@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinCrypt.h"
 #include "platform/WinError.h"
 #include "platform/WinSecurity.h"

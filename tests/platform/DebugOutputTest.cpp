@@ -3,7 +3,7 @@
 
 #include <string>
 #include <vector>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/PlatformDebug.h"
 #include "platform/WinThread.h"
 

@@ -7,7 +7,7 @@
 #include <future>
 #include <thread>
 #include <vector>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
 #include "platform/WinError.h"

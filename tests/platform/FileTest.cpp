@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <string>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinCabinet.h"
 #include "platform/WinError.h"
 #include "platform/WinLibrary.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
 #include "platform/WinMessageBox.h"

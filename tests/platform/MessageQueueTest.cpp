@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"

@@ -6,7 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <string>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinPath.h"
 #include "platform/WinThread.h"

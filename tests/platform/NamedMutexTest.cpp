@@ -10,7 +10,7 @@
 #include "platform/WinError.h"
 #include "platform/WinMutex.h"
 #include "platform/WinThread.h"
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"

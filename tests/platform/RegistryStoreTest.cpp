@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinPath.h"

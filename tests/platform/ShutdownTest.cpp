@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinSecurity.h"
 #include "platform/WinShutdown.h"

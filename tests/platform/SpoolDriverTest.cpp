@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include "SpoolTestMachine.h"
+#include "tests/platform/SpoolTestMachine.h"
 #include "platform/WinFile.h"
 #include "platform/WinLibrary.h"
 #include "platform/WinPrintUi.h"

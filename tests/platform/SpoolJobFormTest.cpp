@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "SpoolTestMachine.h"
+#include "tests/platform/SpoolTestMachine.h"
 #include "platform/HostContext.h"
 #include "platform/WinPrinterDC.h"
 

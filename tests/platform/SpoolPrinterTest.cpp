@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "SpoolTestMachine.h"
+#include "tests/platform/SpoolTestMachine.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinRegistry.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinPath.h"
 #include "platform/WinSecurity.h"

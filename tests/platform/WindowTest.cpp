@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 #include <vector>
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 #include "platform/WinDialog.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"

@@ -1,6 +1,6 @@
-#include "AttributeBytes.h"
+#include "utilities/attributebytes/AttributeBytes.h"
 
-#include "AttributeBytesValue.h"
+#include "utilities/attributebytes/AttributeBytesValue.h"
 
 AttributeBytes::AttributeBytes(std::unique_ptr<AttributeBytesId> id, std::unique_ptr<AttributeBytesValue> value)
     : m_pId(std::move(id)), m_pValue(std::move(value)) {}

@@ -3,11 +3,11 @@
 // is the identifier's state followed directly by the value's; the end of a
 // record is found only by reading it.
 #include <memory>
-#include "AttributeBytesId.h"
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
-#include "SharedPtr.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 
 class AttributeBytesValue;
 

@@ -1,8 +1,8 @@
-#include "AttributeBytesId.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
 
 #include <cstring>
-#include "AttributeBytesIdFactory.h"
-#include "ThrowSupport.h"
+#include "utilities/attributebytes/AttributeBytesIdFactory.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // followed by the payload of its kind; the order defined by LessThan (type
 // code first, then the fields) is the key order of the indexed list.
 #include <memory>
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API AttributeBytesId {

@@ -1,6 +1,6 @@
-#include "AttributeBytesIdFactory.h"
+#include "utilities/attributebytes/AttributeBytesIdFactory.h"
 
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 std::unique_ptr<AttributeBytesId> AttributeBytesIdFactory::CreateAttributeBytesId(
     AttributeBytesId::AttributeBytesIdEnum code) const {

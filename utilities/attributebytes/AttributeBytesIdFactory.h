@@ -1,8 +1,8 @@
 #pragma once
 // Makes a default identifier of the kind a type code names.
 #include <memory>
-#include "AttributeBytesId.h"
-#include "KqUtilApi.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 
 class KQUTIL_API AttributeBytesIdFactory {
 public:

@@ -1,6 +1,6 @@
-#include "AttributeBytesIndexedList.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
 
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace {
 

@@ -12,17 +12,17 @@
 #include <memory>
 #include <utility>
 #include <vector>
-#include "AttributeBytes.h"
-#include "AttributeBytesId.h"
-#include "AttributeBytesList.h"
-#include "AttributeBytesRawList.h"
-#include "AttributeBytesValue.h"
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "Dimension.h"
-#include "KqUtilApi.h"
-#include "SharedPtr.h"
-#include "UtcTime.h"
+#include "utilities/attributebytes/AttributeBytes.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/attributebytes/AttributeBytesList.h"
+#include "utilities/attributebytes/AttributeBytesRawList.h"
+#include "utilities/attributebytes/AttributeBytesValue.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
+#include "utilities/utilitiesdll/UtcTime.h"
 #include "platform/WinTypes.h"
 
 // Shared pointers to identifiers compare the identifiers.

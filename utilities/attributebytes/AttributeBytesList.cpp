@@ -1,4 +1,4 @@
-#include "AttributeBytesList.h"
+#include "utilities/attributebytes/AttributeBytesList.h"
 
 AttributeBytesListIterator::~AttributeBytesListIterator() = default;
 

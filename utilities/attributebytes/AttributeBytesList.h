@@ -2,9 +2,9 @@
 // The interface of attribute lists (raw and indexed) and of their iterators.
 // Each list accepts only its own iterator class.
 #include <memory>
-#include "AttributeBytes.h"
-#include "KqUtilApi.h"
-#include "SharedPtr.h"
+#include "utilities/attributebytes/AttributeBytes.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 
 class KQUTIL_API AttributeBytesListIterator {
 public:

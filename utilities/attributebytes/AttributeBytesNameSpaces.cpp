@@ -1,8 +1,8 @@
-#include "AttributeBytesNameSpaces.h"
+#include "utilities/attributebytes/AttributeBytesNameSpaces.h"
 
-#include "AttributeBytesValue.h"
-#include "DriverVersion.h"
-#include "ThrowSupport.h"
+#include "utilities/attributebytes/AttributeBytesValue.h"
+#include "utilities/utilitiesdll/DriverVersion.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 AttributeBytesNameSpaces::AttributeBytesNameSpaces() = default;
 

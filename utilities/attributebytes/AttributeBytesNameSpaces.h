@@ -4,12 +4,12 @@
 // build. Each namespace is one record of an inner indexed list: a namespace
 // identifier with a specified list value (kind 0) holding the namespace's
 // records, so namespaces are unique and kept in ascending number order.
-#include "AttributeBytesId.h"
-#include "AttributeBytesIndexedList.h"
-#include "AttributeBytesRawList.h"
-#include "ByteBuffer.h"
-#include "DriverVersion.h"
-#include "KqUtilApi.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "utilities/attributebytes/AttributeBytesRawList.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/DriverVersion.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 
 class KQUTIL_API AttributeBytesNameSpaces {
 public:

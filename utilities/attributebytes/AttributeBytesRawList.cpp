@@ -1,7 +1,7 @@
-#include "AttributeBytesRawList.h"
+#include "utilities/attributebytes/AttributeBytesRawList.h"
 
-#include "AttributeBytesIndexedList.h"
-#include "ThrowSupport.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 AttributeBytesRawListIterator::~AttributeBytesRawListIterator() = default;
 

@@ -4,9 +4,9 @@
 // magic "ABRL". Importing a state or adding a record is a byte copy; a
 // damaged record shows when iteration reaches it.
 #include <memory>
-#include "AttributeBytesList.h"
-#include "ByteBuffer.h"
-#include "KqUtilApi.h"
+#include "utilities/attributebytes/AttributeBytesList.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class AttributeBytesIndexedList;

@@ -1,4 +1,4 @@
-#include "AttributeBytesReader.h"
+#include "utilities/attributebytes/AttributeBytesReader.h"
 
 AttributeBytesReader::~AttributeBytesReader() = default;
 

@@ -1,14 +1,14 @@
 #pragma once
 // Gives a class that holds an indexed attribute list the typed getters of
 // that list. Subclasses supply the list.
-#include "AttributeBytesId.h"
-#include "AttributeBytesIndexedList.h"
-#include "AttributeBytesValue.h"
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "Dimension.h"
-#include "KqUtilApi.h"
-#include "UtcTime.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "utilities/attributebytes/AttributeBytesValue.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/utilitiesdll/UtcTime.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API AttributeBytesReader {

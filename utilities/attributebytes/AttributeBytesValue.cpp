@@ -1,9 +1,9 @@
-#include "AttributeBytesValue.h"
+#include "utilities/attributebytes/AttributeBytesValue.h"
 
 #include <algorithm>
 #include <cstring>
-#include "AttributeBytesValueFactory.h"
-#include "ThrowSupport.h"
+#include "utilities/attributebytes/AttributeBytesValueFactory.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace {
 

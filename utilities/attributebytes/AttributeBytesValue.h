@@ -3,13 +3,13 @@
 // that is 0 when the value is specified (any other byte: unspecified) and
 // the payload of its kind. The list kind nests a whole raw attribute list.
 #include <memory>
-#include "AttributeBytesId.h"
-#include "AttributeBytesRawList.h"
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "Dimension.h"
-#include "KqUtilApi.h"
-#include "UtcTime.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/attributebytes/AttributeBytesRawList.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/utilitiesdll/UtcTime.h"
 #include "platform/WinTypes.h"
 
 class AttributeBytesListValue;

@@ -1,6 +1,6 @@
-#include "AttributeBytesValueFactory.h"
+#include "utilities/attributebytes/AttributeBytesValueFactory.h"
 
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 std::unique_ptr<AttributeBytesValue> AttributeBytesValueFactory::CreateAttributeBytesValue(
     AttributeBytesValue::AttributeBytesValueEnum code) const {

@@ -1,8 +1,8 @@
 #pragma once
 // Makes a default value of the kind a type code names.
 #include <memory>
-#include "AttributeBytesValue.h"
-#include "KqUtilApi.h"
+#include "utilities/attributebytes/AttributeBytesValue.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 
 class KQUTIL_API AttributeBytesValueFactory {
 public:

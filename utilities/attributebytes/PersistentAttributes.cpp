@@ -1,8 +1,8 @@
-#include "PersistentAttributes.h"
+#include "utilities/attributebytes/PersistentAttributes.h"
 
-#include "DriverVersion.h"
-#include "PersistentAttributesBody.h"
-#include "ThrowSupport.h"
+#include "utilities/utilitiesdll/DriverVersion.h"
+#include "utilities/attributebytes/PersistentAttributesBody.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 const AttributeBytesNameSpacesId PersistentAttributes::skoDataModelDocPropNameSpace(1);
 const AttributeBytesNameSpacesId PersistentAttributes::skoDataModelDevicePropNameSpace(2);

@@ -5,12 +5,12 @@
 // stored; the container is decoded from it on demand, at most once per
 // object, and kept with it.
 #include <memory>
-#include "AttributeBytesId.h"
-#include "AttributeBytesNameSpaces.h"
-#include "AttributeBytesRawList.h"
-#include "ByteBuffer.h"
-#include "DriverVersion.h"
-#include "KqUtilApi.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/attributebytes/AttributeBytesNameSpaces.h"
+#include "utilities/attributebytes/AttributeBytesRawList.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/DriverVersion.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API PersistentAttributes {

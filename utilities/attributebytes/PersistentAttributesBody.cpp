@@ -1,6 +1,6 @@
-#include "PersistentAttributesBody.h"
+#include "utilities/attributebytes/PersistentAttributesBody.h"
 
-#include "CabCompressedBuffer.h"
+#include "utilities/compression/CabCompressedBuffer.h"
 
 ByteBuffer PersistentAttributesBody::CreateBodyState(const ByteBuffer& original) {
     CabCompressedBuffer compressed;

@@ -2,8 +2,8 @@
 // The body stage of a stored-state blob: what follows its 16-byte header is
 // the compressed-buffer state (cabinet compression with its footer) of the
 // namespaces bytes.
-#include "ByteBuffer.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API PersistentAttributesBody {

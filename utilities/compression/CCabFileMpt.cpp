@@ -1,10 +1,10 @@
-#include "CCabFileMpt.h"
+#include "utilities/compression/CCabFileMpt.h"
 
 #include <exception>
 #include <string>
-#include "OperatingSystem.h"
-#include "RevertToPrinterSelfWrapper.h"
-#include "ZelorException.h"
+#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/RevertToPrinterSelfWrapper.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinSetupApi.h"

@@ -8,8 +8,8 @@
 // longer than MAX_PATH - 1 characters and a target path that does not fit in
 // MAX_PATH - 1 characters are refused (the call answers false), never cut
 // or followed.
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 // What happens to a target file that already exists.

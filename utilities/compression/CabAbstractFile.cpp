@@ -1,8 +1,8 @@
-#include "CabAbstractFile.h"
+#include "utilities/compression/CabAbstractFile.h"
 
 #include <algorithm>
-#include "ThrowSupport.h"
-#include "ZelorException.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
 
 CabAbstractFile::CabAbstractFile(CZString* errorDetails, bool leaveOpen)
     : m_bLeaveOpen(leaveOpen), m_pErrorDetails(errorDetails) {}

@@ -6,9 +6,9 @@
 // points it elsewhere).
 #include <memory>
 #include <vector>
-#include "CZString.h"
-#include "CabAbstractOpenFileInstance.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/compression/CabAbstractOpenFileInstance.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API CabAbstractFile {

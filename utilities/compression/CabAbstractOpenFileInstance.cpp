@@ -1,4 +1,4 @@
-#include "CabAbstractOpenFileInstance.h"
+#include "utilities/compression/CabAbstractOpenFileInstance.h"
 
 CabAbstractOpenFileInstance::~CabAbstractOpenFileInstance() = default;
 

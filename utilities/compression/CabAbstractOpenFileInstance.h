@@ -3,7 +3,7 @@
 // of a disk file; CabOpenBufferAsFileInstance also keeps the seek position
 // of a handle of an in-memory file.
 #include <memory>
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API CabAbstractOpenFileInstance {

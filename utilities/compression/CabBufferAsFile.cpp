@@ -1,9 +1,9 @@
-#include "CabBufferAsFile.h"
+#include "utilities/compression/CabBufferAsFile.h"
 
 #include <atomic>
 #include <cstring>
-#include "ThrowSupport.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 

@@ -4,8 +4,8 @@
 // (growable). The bytes outlive every handle, so a file written and closed
 // can be opened again and read back. Handles come from one process-wide
 // counter kept apart from the disk-file descriptors.
-#include "ByteBuffer.h"
-#include "CabAbstractFile.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/compression/CabAbstractFile.h"
 
 class KQUTIL_API CabBufferAsFile : public CabAbstractFile {
 public:

@@ -1,11 +1,11 @@
-#include "CabCompressedBuffer.h"
+#include "utilities/compression/CabCompressedBuffer.h"
 
 #include <cstring>
-#include "CabBufferAsFile.h"
-#include "CabCompressionContext.h"
-#include "CabDecompressionContext.h"
-#include "ThrowSupport.h"
-#include "ZelorException.h"
+#include "utilities/compression/CabBufferAsFile.h"
+#include "utilities/compression/CabCompressionContext.h"
+#include "utilities/compression/CabDecompressionContext.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
 
 CriticalResource CabCompressedBuffer::m_scCabCompressedBufferResource(u"CabCompressedBuffer");
 

@@ -3,8 +3,8 @@
 // built in memory. States written by older versions with zlib (up to 32767
 // original bytes) are converted to a cabinet when read. Every compression
 // and decompression in the process runs under one named lock.
-#include "CompressedBuffer.h"
-#include "CriticalResource.h"
+#include "utilities/compression/CompressedBuffer.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
 
 class KQUTIL_API CabCompressedBuffer : public CompressedBuffer {
 public:

@@ -1,8 +1,8 @@
-#include "CabCompressionContext.h"
+#include "utilities/compression/CabCompressionContext.h"
 
 #include <cstdlib>
-#include "CabBufferAsFile.h"
-#include "ThrowSupport.h"
+#include "utilities/compression/CabBufferAsFile.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace {
 constexpr unsigned kNameSize = 256;

@@ -1,7 +1,7 @@
 #pragma once
 // Packs the input file object into a one-file MSZIP cabinet written to the
 // output file object (set id 12345). One context per run.
-#include "CabContext.h"
+#include "utilities/compression/CabContext.h"
 
 class KQUTIL_API CabCompressionContext : public CabContext {
 public:

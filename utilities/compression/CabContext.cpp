@@ -1,6 +1,6 @@
-#include "CabContext.h"
+#include "utilities/compression/CabContext.h"
 
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 CabContext::CabContext(CabAbstractFile& input, CabAbstractFile& output) : m_rInputFile(input), m_rOutputFile(output) {
     m_oManager.AddCabAbstractFile(input);

@@ -3,10 +3,10 @@
 // the caller), a file-object manager instance with both registered, the
 // library's error record and the error-details text that both files append
 // their failure texts to.
-#include "CZString.h"
-#include "CabAbstractFile.h"
-#include "CabFileObjectManager.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/compression/CabAbstractFile.h"
+#include "utilities/compression/CabFileObjectManager.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinCabinet.h"
 
 class KQUTIL_API CabContext {

@@ -1,7 +1,7 @@
-#include "CabDecompressionContext.h"
+#include "utilities/compression/CabDecompressionContext.h"
 
-#include "CabCompressionContext.h"
-#include "ThrowSupport.h"
+#include "utilities/compression/CabCompressionContext.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace {
 constexpr unsigned kNameSize = 256;

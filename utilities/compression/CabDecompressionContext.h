@@ -2,7 +2,7 @@
 // Checks that the input file object holds a cabinet and writes each of its
 // files into the file object registered under that file's name; a file
 // whose name no object claims stops the run. One context per run.
-#include "CabContext.h"
+#include "utilities/compression/CabContext.h"
 
 class KQUTIL_API CabDecompressionContext : public CabContext {
 public:

@@ -1,7 +1,7 @@
-#include "CabFile.h"
+#include "utilities/compression/CabFile.h"
 
-#include "CabRuntimeFile.h"
-#include "ZelorUtilities.h"
+#include "utilities/compression/CabRuntimeFile.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinCabinet.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"

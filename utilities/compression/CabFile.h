@@ -1,7 +1,7 @@
 #pragma once
 // A disk file for the cabinet callbacks, reached through run-time style
 // descriptors (CabRuntimeFile); names may be in Windows form.
-#include "CabAbstractFile.h"
+#include "utilities/compression/CabAbstractFile.h"
 
 class KQUTIL_API CabFile : public CabAbstractFile {
 public:

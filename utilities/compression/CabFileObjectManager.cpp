@@ -1,6 +1,6 @@
-#include "CabFileObjectManager.h"
+#include "utilities/compression/CabFileObjectManager.h"
 
-#include "CabFile.h"
+#include "utilities/compression/CabFile.h"
 
 std::vector<CabFileObjectManager::CabFileObjectInfoStruct> CabFileObjectManager::m_cCabFileObjectInfoCollection;
 CriticalResource CabFileObjectManager::m_scCabFileObjectManagerResource(u"CabFileObjectManager");

@@ -5,8 +5,8 @@
 // emptied. Only one cabinet run may use the registry at a time.
 #include <memory>
 #include <vector>
-#include "CabAbstractFile.h"
-#include "CriticalResource.h"
+#include "utilities/compression/CabAbstractFile.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
 
 // What a lookup answers; owns (and deletes) the object only when the lookup
 // had to make a stand-in disk file.

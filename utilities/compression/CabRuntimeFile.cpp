@@ -1,8 +1,8 @@
-#include "CabRuntimeFile.h"
+#include "utilities/compression/CabRuntimeFile.h"
 
 #include <map>
 #include <mutex>
-#include "CZString.h"
+#include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinCabinet.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"

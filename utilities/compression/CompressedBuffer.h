@@ -11,8 +11,8 @@
 // or more than kMaxOriginalDataSize is refused as malformed, so no reading
 // allocates more than that cap.
 #include <memory>
-#include "ByteBuffer.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API CompressedBuffer {

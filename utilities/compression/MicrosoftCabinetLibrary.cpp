@@ -1,5 +1,5 @@
-#include "MicrosoftCabinetLibrary.h"
-#include "ThrowSupport.h"
+#include "utilities/compression/MicrosoftCabinetLibrary.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 FARPROC MicrosoftCabinetLibrary::m_spfnFCICreate = nullptr;
 FARPROC MicrosoftCabinetLibrary::m_spfnFCIAddFile = nullptr;

@@ -3,7 +3,7 @@
 // instance loads "cabinet.dll" by name and fills process-wide pointers that
 // the accessors return (null while no instance is alive). The cabinet
 // contexts call the linked entry points instead (CabContext).
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinCabinet.h"
 #include "platform/WinLibrary.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The 64-bit category set of a debug message, and the named category bits.
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 // One bit per area of the system; names as DebugMessageCategoryHelper knows

@@ -1,8 +1,8 @@
-#include "DebugMessageCategoryHelper.h"
+#include "utilities/debuggingandexceptions/DebugMessageCategoryHelper.h"
 
-#include "CriticalResource.h"
-#include "DebugLineBuilder.h"
-#include "DebugMessageManager.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/debuggingandexceptions/DebugLineBuilder.h"
+#include "utilities/debuggingandexceptions/DebugMessageManager.h"
 
 namespace {
 struct CategoryRow {

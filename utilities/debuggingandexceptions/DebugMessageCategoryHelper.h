@@ -4,9 +4,9 @@
 #include <atomic>
 #include <map>
 #include <cstddef>
-#include "CZString.h"
-#include "DebugMessageCategories.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/debuggingandexceptions/DebugMessageCategories.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 
 class KQUTIL_API DebugMessageCategoryHelper {
 public:

@@ -1,12 +1,12 @@
-#include "DebugMessageConfiguration.h"
+#include "utilities/debuggingandexceptions/DebugMessageConfiguration.h"
 
 #include <exception>
 #include <vector>
-#include "DebugMessageCategoryHelper.h"
-#include "RegistryKey.h"
-#include "RegistryMultiValueOperations.h"
-#include "ZelorException.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/DebugMessageCategoryHelper.h"
+#include "utilities/registry/RegistryKey.h"
+#include "utilities/registry/RegistryMultiValueOperations.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinThread.h"
 
 namespace {

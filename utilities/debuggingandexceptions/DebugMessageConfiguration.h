@@ -7,9 +7,9 @@
 // bookkeeping changes only on the main thread.
 #include <deque>
 #include <memory>
-#include "CZString.h"
-#include "DebugMessageCategories.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/debuggingandexceptions/DebugMessageCategories.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class RegistryKey;

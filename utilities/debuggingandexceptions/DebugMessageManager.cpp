@@ -1,12 +1,12 @@
-#include "DebugMessageManager.h"
+#include "utilities/debuggingandexceptions/DebugMessageManager.h"
 
 #include <ctime>
 #include <vector>
-#include "DebugLineBuilder.h"
-#include "DebugMessageCategoryHelper.h"
-#include "DriverLoadedContext.h"
-#include "User.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/DebugLineBuilder.h"
+#include "utilities/debuggingandexceptions/DebugMessageCategoryHelper.h"
+#include "environment/DriverLoadedContext.h"
+#include "environment/User.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinMessageBox.h"

@@ -6,13 +6,13 @@
 // scopes. Messages may come from any thread; the counters and the timing
 // bookkeeping change only on the configuration's main thread.
 #include <memory>
-#include "CZString.h"
-#include "CriticalResource.h"
-#include "DebugMessageCategories.h"
-#include "DebugMessageConfiguration.h"
-#include "KqUtilApi.h"
-#include "ZDebugPadManager.h"
-#include "ZelorDebugMessage.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/debuggingandexceptions/DebugMessageCategories.h"
+#include "utilities/debuggingandexceptions/DebugMessageConfiguration.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/debuggingandexceptions/ZDebugPadManager.h"
+#include "utilities/debuggingandexceptions/ZelorDebugMessage.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API DebugMessageManager {

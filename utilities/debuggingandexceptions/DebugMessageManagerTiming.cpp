@@ -1,5 +1,5 @@
 // The performance reports of the timing scopes.
-#include "DebugMessageManager.h"
+#include "utilities/debuggingandexceptions/DebugMessageManager.h"
 
 #include "platform/WinThread.h"
 

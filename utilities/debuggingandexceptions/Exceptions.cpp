@@ -1,4 +1,4 @@
-#include "Exceptions.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
 
 #define ZLR_EXCEPTION(Name, Base, Code)                                                                    \
     Name::Name(const CZString& message, const CZString& file, int line, const CZString& function,          \
@@ -9,5 +9,5 @@
                    const ExecutionContextStack* stack) {                                                   \
         return Name(message, file, line, function, stack);                                                 \
     }
-#include "ExceptionFamily.def"
+#include "utilities/debuggingandexceptions/ExceptionFamily.def"
 #undef ZLR_EXCEPTION

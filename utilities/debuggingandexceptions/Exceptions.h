@@ -2,9 +2,9 @@
 // The exception family. Every class has a factory Get<ClassName> with the
 // same five arguments; code outside kqutil throws what the factory returns
 // (ZLR_THROW in ThrowSupport.h), never constructing a class itself.
-#include "ZelorComException.h"
-#include "ZelorException.h"
-#include "ZpifParseException.h"
+#include "utilities/debuggingandexceptions/ZelorComException.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/debuggingandexceptions/ZpifParseException.h"
 
 // Base of the four file classes; abstract, no factory.
 class KQUTIL_API ExceptionFile : public ZelorException {
@@ -25,5 +25,5 @@ public:
     };                                                                                                     \
     KQUTIL_API Name Get##Name(const CZString& message, const CZString& file, int line,                     \
                               const CZString& function, const ExecutionContextStack* stack);
-#include "ExceptionFamily.def"
+#include "utilities/debuggingandexceptions/ExceptionFamily.def"
 #undef ZLR_EXCEPTION

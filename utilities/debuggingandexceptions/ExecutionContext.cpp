@@ -1,7 +1,7 @@
-#include "ExecutionContext.h"
+#include "utilities/debuggingandexceptions/ExecutionContext.h"
 
 #include <map>
-#include "UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 #include "platform/WinThread.h"
 
 namespace {

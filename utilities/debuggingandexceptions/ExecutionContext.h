@@ -3,11 +3,11 @@
 // is inside. Every exception copies its thread's stack of them.
 #include <memory>
 #include <vector>
-#include "CZString.h"
-#include "CriticalResource.h"
-#include "ExecutionContextIds.h"
-#include "KqUtilApi.h"
-#include "SharedPtr.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/debuggingandexceptions/ExecutionContextIds.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 
 class KQUTIL_API ExecutionContextBase {
 public:

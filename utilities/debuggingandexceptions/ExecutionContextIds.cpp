@@ -1,4 +1,4 @@
-#include "ExecutionContextIds.h"
+#include "utilities/debuggingandexceptions/ExecutionContextIds.h"
 
 const char16_t* const kExecutionContextIdNames[kExecutionContextIdCount] = {
     u"ECIE_NOT_SPECIFIED",

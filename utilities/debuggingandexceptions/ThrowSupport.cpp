@@ -1,7 +1,7 @@
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 #include <string>
-#include "UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 #include "platform/WinThread.h"
 
 namespace ZelorExceptionSupport {

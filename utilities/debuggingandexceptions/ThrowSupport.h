@@ -7,9 +7,9 @@
 //   ZLR_THROW(ExceptionReadFile, u"cannot read %s", name.c_str());
 //   ZLR_THROW_EMPTY(ExceptionNotEnoughBytesForDesiredDataType);
 #include <utility>
-#include "CZString.h"
-#include "Exceptions.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 
 namespace ZelorExceptionSupport {
 

@@ -1,4 +1,4 @@
-#include "TraceScope.h"
+#include "utilities/debuggingandexceptions/TraceScope.h"
 
 Tracer::Tracer(const CZString& pathAndFileName, unsigned lineNumber, const CZString& methodName,
                const DebugMessageCategories& categories, const DebugMessageCategories& secondCategories,

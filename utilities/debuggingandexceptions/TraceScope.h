@@ -2,9 +2,9 @@
 // Traced call sites. A Tracer records where a traced stretch of code runs;
 // it writes no line. TraceScope owns the current Tracer of a block.
 #include <memory>
-#include "CZString.h"
-#include "DebugMessageCategories.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/debuggingandexceptions/DebugMessageCategories.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 
 class KQUTIL_API Tracer {
 public:

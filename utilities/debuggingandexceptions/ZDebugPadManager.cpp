@@ -1,7 +1,7 @@
-#include "ZDebugPadManager.h"
+#include "utilities/debuggingandexceptions/ZDebugPadManager.h"
 
-#include "CriticalResource.h"
-#include "DebugMessageManager.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/debuggingandexceptions/DebugMessageManager.h"
 #include "platform/WinUser.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ZelorComException.h"
+#include "utilities/debuggingandexceptions/ZelorComException.h"
 
 #include "platform/WinFormatMessage.h"
 #include "platform/WinThread.h"

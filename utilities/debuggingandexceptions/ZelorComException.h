@@ -1,6 +1,6 @@
 #pragma once
 // An exception carrying the HRESULT of a failed COM call.
-#include "ZelorException.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
 
 class KQUTIL_API ZelorComException : public ZelorException {
 public:

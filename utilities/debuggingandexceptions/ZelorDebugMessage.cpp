@@ -1,5 +1,5 @@
-#include "ZelorDebugMessage.h"
+#include "utilities/debuggingandexceptions/ZelorDebugMessage.h"
 
-#include "ZelorUtilities.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 CZString ZelorDebugMessage::GetFileName() const { return ZelorUtilities::getFileNameFromFullPath(m_pathAndFileName); }

@@ -1,7 +1,7 @@
 #pragma once
 // One debug message on its way to the outputs: text and call site.
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 
 class KQUTIL_API ZelorDebugMessage {
 public:

@@ -1,11 +1,11 @@
-#include "ZelorException.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
 #include <typeinfo>
-#include "ZelorComException.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/ZelorComException.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 CZString GetRunTimeClassName(const std::type_info& type) {
     int status = 0;

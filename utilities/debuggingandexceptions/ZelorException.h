@@ -4,10 +4,10 @@
 // execution-context stack.
 #include <exception>
 #include <memory>
-#include "CZString.h"
-#include "DebugMessageCategories.h"
-#include "ExecutionContext.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/debuggingandexceptions/DebugMessageCategories.h"
+#include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 
 class KQUTIL_API ZelorException : public std::exception {
 public:

@@ -1,6 +1,6 @@
-#include "ZelorTimingScope.h"
+#include "utilities/debuggingandexceptions/ZelorTimingScope.h"
 
-#include "DebugMessageManager.h"
+#include "utilities/debuggingandexceptions/DebugMessageManager.h"
 #include "platform/WinThread.h"
 
 ZelorTimingWorker::ZelorTimingWorker(DebugMessageManager& manager, const CZString& pathAndFileName,

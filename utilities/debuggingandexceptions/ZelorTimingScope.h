@@ -6,9 +6,9 @@
 // so a scope that ends while measurement is off leaves the timing level one
 // higher: initiate timing only while that test holds to keep levels balanced.
 #include <memory>
-#include "CZString.h"
-#include "DebugMessageCategories.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/debuggingandexceptions/DebugMessageCategories.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class DebugMessageManager;

@@ -1,4 +1,4 @@
-#include "ZpifParseException.h"
+#include "utilities/debuggingandexceptions/ZpifParseException.h"
 
 namespace {
 const char16_t* const kCodeNames[] = {

@@ -1,6 +1,6 @@
 #pragma once
 // An exception of the job-ticket parser, carrying its parse code.
-#include "ZelorException.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
 
 class KQUTIL_API ZpifParseException : public ZelorException {
 public:

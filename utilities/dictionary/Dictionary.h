@@ -12,11 +12,11 @@
 #include <memory>
 #include <typeinfo>
 #include <vector>
-#include "CZString.h"
-#include "CriticalResource.h"
-#include "DictionaryIndex.h"
-#include "ThrowSupport.h"
-#include "UtcTime.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/dictionary/DictionaryIndex.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/UtcTime.h"
 #include "platform/WinThread.h"
 
 template <class Entry>

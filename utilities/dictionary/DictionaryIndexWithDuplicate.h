@@ -6,10 +6,10 @@
 // Removing a row keeps the others in their order.
 #include <unordered_map>
 #include <vector>
-#include "CZString.h"
-#include "DictionaryIndex.h"
-#include "DictionaryKeyTraits.h"
-#include "ThrowSupport.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/dictionary/DictionaryIndex.h"
+#include "utilities/dictionary/DictionaryKeyTraits.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 template <class Key, class Entry, class Traits = typename DefaultDictionaryKeyTraits<Key>::type>
 class DictionaryIndexWithDuplicate : public DictionaryIndex<Entry> {

@@ -4,7 +4,7 @@
 // Two keys are the same key when neither is less than the other.
 #include <cstddef>
 #include <type_traits>
-#include "CZString.h"
+#include "utilities/utilitiesdll/CZString.h"
 
 template <class Key>
 struct NumericKeyTraits {

@@ -5,7 +5,7 @@
 // rows after construction call Get before adding, so that every such row is
 // checked by the index and a bad row is refused instead of breaking the build.
 #include <memory>
-#include "Dictionary.h"
+#include "utilities/dictionary/Dictionary.h"
 
 template <class ConcreteIndex, class Entry>
 class LazyDictionaryIndex {

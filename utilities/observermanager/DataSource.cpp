@@ -1,4 +1,4 @@
-#include "DataSource.h"
+#include "utilities/observermanager/DataSource.h"
 
 DataSource::~DataSource() = default;
 

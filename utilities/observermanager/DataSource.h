@@ -5,7 +5,7 @@
 // register/save/unregister calls for sources that follow changes. It holds
 // sources by plain pointer; their creator deletes them after the data model.
 #include <vector>
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 
 // Types of the data model (kqcore).
 class DataModelObserverInterfaces;

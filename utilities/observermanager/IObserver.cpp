@@ -1,9 +1,9 @@
-#include "IObserver.h"
+#include "utilities/observermanager/IObserver.h"
 
 #include <typeinfo>
-#include "ObserverRef.h"
-#include "ZelorException.h"
-#include "ZelorUtilities.h"
+#include "utilities/observermanager/ObserverRef.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 UINT32 IObserver::s_uiLastObserverId = 0;
 

@@ -4,9 +4,9 @@
 // every one of them as observer-gone, so managers that still hold them
 // never call it again.
 #include <vector>
-#include "CZString.h"
-#include "KqUtilApi.h"
-#include "SharedPtr.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 #include "platform/WinTypes.h"
 
 class INotification;

@@ -1,8 +1,8 @@
-#include "IObserverSubject.h"
+#include "utilities/observermanager/IObserverSubject.h"
 
 #include <typeinfo>
-#include "ZelorException.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 IObserverSubject::IObserverSubject(IObserverSubjectEnum type, bool hasWildcards)
     : m_type(type), m_hasWildcards(hasWildcards) {}

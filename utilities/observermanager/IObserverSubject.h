@@ -3,8 +3,8 @@
 // wildcards is found by hash and equality; one with wildcards is matched
 // against every sent subject in turn.
 #include <memory>
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API IObserverSubject {

@@ -1,7 +1,7 @@
-#include "Notification.h"
+#include "utilities/observermanager/Notification.h"
 
 #include <typeinfo>
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 INotification::~INotification() = default;
 

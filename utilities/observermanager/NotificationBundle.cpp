@@ -1,7 +1,7 @@
-#include "NotificationBundle.h"
+#include "utilities/observermanager/NotificationBundle.h"
 
 #include <algorithm>
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 NotificationBundle::NotificationBundle() = default;
 

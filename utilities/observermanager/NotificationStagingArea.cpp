@@ -1,4 +1,4 @@
-#include "NotificationStagingArea.h"
+#include "utilities/observermanager/NotificationStagingArea.h"
 
 #include <exception>
 

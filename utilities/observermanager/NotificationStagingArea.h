@@ -6,11 +6,11 @@
 // receives for the reference it stands for.
 #include <map>
 #include <set>
-#include "IObserver.h"
-#include "KqUtilApi.h"
-#include "NotificationBundle.h"
-#include "ObserverRef.h"
-#include "SharedPtr.h"
+#include "utilities/observermanager/IObserver.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/observermanager/NotificationBundle.h"
+#include "utilities/observermanager/ObserverRef.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 
 class KQUTIL_API NotificationStagingArea {
 public:

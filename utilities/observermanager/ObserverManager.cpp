@@ -1,6 +1,6 @@
-#include "ObserverManager.h"
+#include "utilities/observermanager/ObserverManager.h"
 
-#include "NotificationBundle.h"
+#include "utilities/observermanager/NotificationBundle.h"
 
 // Counts a running send and, when the outermost one ends (also by an
 // exception), applies the removals marked meanwhile.

@@ -13,13 +13,13 @@
 #include <list>
 #include <map>
 #include <unordered_map>
-#include "CZString.h"
-#include "IObserver.h"
-#include "IObserverSubject.h"
-#include "KqUtilApi.h"
-#include "Notification.h"
-#include "ObserverRef.h"
-#include "SharedPtr.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/observermanager/IObserver.h"
+#include "utilities/observermanager/IObserverSubject.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/observermanager/Notification.h"
+#include "utilities/observermanager/ObserverRef.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 
 class KQUTIL_API ObserverManager : public IObserver {
 public:

@@ -1,4 +1,4 @@
-#include "ObserverManagerWithNotificationBundling.h"
+#include "utilities/observermanager/ObserverManagerWithNotificationBundling.h"
 
 namespace {
 // Ends a replacement also when the send raises.

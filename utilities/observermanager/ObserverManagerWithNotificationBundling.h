@@ -3,10 +3,10 @@
 // references of non-zero priority have their notifications staged and
 // handed over as one NotificationBundle each by NotifyObservers (lowest
 // priority value first); references of priority 0 are served at once.
-#include "CZString.h"
-#include "KqUtilApi.h"
-#include "NotificationStagingArea.h"
-#include "ObserverManager.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/observermanager/NotificationStagingArea.h"
+#include "utilities/observermanager/ObserverManager.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API ObserverManagerWithNotificationBundling : public ObserverManager {

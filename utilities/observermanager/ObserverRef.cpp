@@ -1,8 +1,8 @@
-#include "ObserverRef.h"
+#include "utilities/observermanager/ObserverRef.h"
 
-#include "DebugMessageCategories.h"
-#include "IObserver.h"
-#include "Notification.h"
+#include "utilities/debuggingandexceptions/DebugMessageCategories.h"
+#include "utilities/observermanager/IObserver.h"
+#include "utilities/observermanager/Notification.h"
 
 ObserverRef::ObserverRef(IObserver* observer, unsigned priority)
     : m_observer(observer), m_ownsObserver(false), m_uiObserverId(0), m_observerExists(true), m_uiPriority(priority) {}

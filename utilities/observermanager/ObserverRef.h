@@ -2,8 +2,8 @@
 // ObserverRef: one registration of an observer with a priority. Made only
 // by IObserver::GetObserverRef and shared between the observer, the
 // managers and the staging areas. Ordered by priority, then observer id.
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class INotification;

@@ -1,13 +1,13 @@
-#include "DataCache.h"
+#include "utilities/registry/DataCache.h"
 
 #include <vector>
-#include "CabCompressedBuffer.h"
-#include "Crc32.h"
-#include "Exceptions.h"
-#include "PrintDriver.h"
-#include "Printer.h"
-#include "ThrowSupport.h"
-#include "ZelorUtilities.h"
+#include "utilities/compression/CabCompressedBuffer.h"
+#include "utilities/utilitiesdll/Crc32.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "environment/PrintDriver.h"
+#include "environment/Printer.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinSpool.h"
 #include "platform/WinTime.h"
 

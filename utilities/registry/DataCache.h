@@ -13,10 +13,10 @@
 // The hive is the one given, else HKEY_LOCAL_MACHINE inside the spooler and
 // HKEY_CURRENT_USER elsewhere. Storing answers false and reading gives the
 // default on any failure; only the constructors raise.
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
-#include "User.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "environment/User.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinTypes.h"
 

@@ -1,4 +1,4 @@
-#include "RegistryDataMap.h"
+#include "utilities/registry/RegistryDataMap.h"
 
 #include <cstring>
 #include <string>

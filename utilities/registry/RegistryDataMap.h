@@ -5,10 +5,10 @@
 // query filled and leaves the variable unchanged when the entry's type is
 // not the one of the map (or, for bool and number, when it is empty).
 // The map refers to its entry and to the variable; both must outlive it.
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
-#include "RegistryKey.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/registry/RegistryKey.h"
 
 class KQUTIL_API RegistryDataMap {
 public:

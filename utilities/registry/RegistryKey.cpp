@@ -1,12 +1,12 @@
-#include "RegistryKey.h"
+#include "utilities/registry/RegistryKey.h"
 
 #include <cstring>
 
-#include "Exceptions.h"
-#include "ThreadTokenManager.h"
-#include "ThrowSupport.h"
-#include "User.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/utilitiesdll/ThreadTokenManager.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "environment/User.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinError.h"
 #include "platform/WinString.h"
 

@@ -11,9 +11,9 @@
 // addresses the impersonated user's hive.
 #include <memory>
 #include <vector>
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 

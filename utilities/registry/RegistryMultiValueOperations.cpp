@@ -1,4 +1,4 @@
-#include "RegistryMultiValueOperations.h"
+#include "utilities/registry/RegistryMultiValueOperations.h"
 
 #include <algorithm>
 

@@ -11,11 +11,11 @@
 #include <deque>
 #include <memory>
 #include <vector>
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
-#include "RegistryDataMap.h"
-#include "RegistryKey.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/registry/RegistryDataMap.h"
+#include "utilities/registry/RegistryKey.h"
 
 class KQUTIL_API RegistryMultiValueOperations {
 public:

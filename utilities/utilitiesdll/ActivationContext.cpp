@@ -1,4 +1,4 @@
-#include "ActivationContext.h"
+#include "utilities/utilitiesdll/ActivationContext.h"
 
 #include <vector>
 #include "platform/WinError.h"

@@ -1,8 +1,8 @@
-#include "ActivityIndicator.h"
+#include "utilities/utilitiesdll/ActivityIndicator.h"
 
 #include <mutex>
 #include <vector>
-#include "UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 #include "platform/WinCursor.h"
 #include "platform/WinDialog.h"
 #include "platform/WinProgressBar.h"

@@ -5,8 +5,8 @@
 // its thread. Owned by one thread; neither copied nor moved, as the dialog
 // thread works on this object.
 #include <atomic>
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinUser.h"
 
 enum ActivityIndicatorStyle : int {

@@ -1,6 +1,6 @@
 // ZelorUtilities: Base64 with the RFC 4648 alphabet, in lines of 76 characters.
-#include "ThrowSupport.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 namespace ZelorUtilities {
 

@@ -1,8 +1,8 @@
-#include "ByteBuffer.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
 
 #include <cstring>
 #include <type_traits>
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinString.h"
 
 namespace {

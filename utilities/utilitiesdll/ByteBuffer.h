@@ -4,8 +4,8 @@
 // walking readers advance a cursor and a remaining count and raise
 // ExceptionNotEnoughBytesForDesiredDataType instead of reading past the end.
 #include <vector>
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API ByteBuffer : public std::vector<unsigned char> {

@@ -1,4 +1,4 @@
-#include "CZString.h"
+#include "utilities/utilitiesdll/CZString.h"
 
 #include <climits>
 #include <cstdlib>

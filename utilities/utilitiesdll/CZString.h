@@ -4,7 +4,7 @@
 // one object is written by one thread at a time.
 #include <cstdarg>
 #include <vector>
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 // The header that precedes the characters of every string buffer.

@@ -1,8 +1,8 @@
-#include "ZelorUtilities.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
-#include "DriverLoadedContext.h"
-#include "OperatingSystem.h"
-#include "Printer.h"
+#include "environment/DriverLoadedContext.h"
+#include "environment/OperatingSystem.h"
+#include "environment/Printer.h"
 
 #include "platform/HostContext.h"
 #include "platform/WinMessageBox.h"

@@ -1,4 +1,4 @@
-#include "Crc32.h"
+#include "utilities/utilitiesdll/Crc32.h"
 
 #include <array>
 

@@ -3,9 +3,9 @@
 // with the running value passed by the caller. Hash32: a cache key of byte
 // blocks, the CRC combined with a shift-and-fold hash. Checksum: a 16-bit
 // one's-complement sum.
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API Crc32 {

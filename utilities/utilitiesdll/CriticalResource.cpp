@@ -1,7 +1,7 @@
-#include "CriticalResource.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
 
 #include <cstring>
-#include "ZelorUtilities.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinMessageBox.h"
 
 CriticalResource::CriticalResource(const WCHAR*) {

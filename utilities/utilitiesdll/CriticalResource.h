@@ -1,8 +1,8 @@
 #pragma once
 // Locks of the library: the named, recursive CriticalResource with its scoped
 // owner OwnedCriticalResource, and the bare StaticLibCriticalResource.
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinThread.h"
 
 class KQUTIL_API CriticalResource {

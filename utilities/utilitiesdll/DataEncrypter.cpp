@@ -1,9 +1,9 @@
-#include "DataEncrypter.h"
+#include "utilities/utilitiesdll/DataEncrypter.h"
 
 #include <memory>
-#include "Exceptions.h"
-#include "RegistryKey.h"
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/registry/RegistryKey.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinThread.h"
 

@@ -12,9 +12,9 @@
 // machine setting HKEY_LOCAL_MACHINE\Software\Zelor\PrinterDriver, binary
 // value "ZelorSimple1Key" (non-empty), gives another one; it repeats for
 // texts longer than the key.
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinCrypt.h"
 
 class KQUTIL_API DataEncrypter {

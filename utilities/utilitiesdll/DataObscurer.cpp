@@ -1,4 +1,4 @@
-#include "DataObscurer.h"
+#include "utilities/utilitiesdll/DataObscurer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DialogConversion.h"
+#include "utilities/utilitiesdll/DialogConversion.h"
 
 #include "platform/WinDialog.h"
 

@@ -2,7 +2,7 @@
 // DialogConversion: dialog units of a window's dialog font to pixels and
 // back, so that controls made in code line up with those of a dialog
 // template.
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API DialogConversion {

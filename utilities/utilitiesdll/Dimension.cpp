@@ -1,4 +1,4 @@
-#include "Dimension.h"
+#include "utilities/utilitiesdll/Dimension.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // Dimension: a length, a Number in one of 12 units. Conversions go through
 // thousandths of a millimetre; comparisons are at the nearest thousandth of
 // a millimetre, whatever the units of the two sides.
-#include "CZString.h"
-#include "KqUtilApi.h"
-#include "Number.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/utilitiesdll/Number.h"
 
 class KQUTIL_API Dimension {
 public:

@@ -1,6 +1,6 @@
-#include "DriverVersion.h"
+#include "utilities/utilitiesdll/DriverVersion.h"
 
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 DriverVersion::DriverVersion(LONG mostSignificant, LONG leastSignificant)
     : m_words{HIWORD(static_cast<DWORD>(mostSignificant)), LOWORD(static_cast<DWORD>(mostSignificant)),

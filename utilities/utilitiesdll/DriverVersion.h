@@ -1,9 +1,9 @@
 #pragma once
 // DriverVersion: the four-word version stamped on stored settings, most
 // significant word first. Its binary form is 8 bytes, each word little-endian.
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API DriverVersion {

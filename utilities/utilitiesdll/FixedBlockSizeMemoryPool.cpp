@@ -1,4 +1,4 @@
-#include "FixedBlockSizeMemoryPool.h"
+#include "utilities/utilitiesdll/FixedBlockSizeMemoryPool.h"
 
 #include <algorithm>
 #include <new>

@@ -4,8 +4,8 @@
 // never holds free blocks and collects no statistics; it keeps its shape
 // (block size, blocks per chunk) for its dump text.
 #include <cstddef>
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API FixedBlockSizeMemoryPool {

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include "UtilitiesDllPerThreadStorage.h"
-#include "ZelorUtilities.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinError.h"
 #include "platform/WinFormatMessage.h"
 #include "platform/WinString.h"

@@ -12,7 +12,7 @@
 #include <map>
 #include <utility>
 #include <vector>
-#include "CZString.h"
+#include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinTypes.h"
 
 struct CacheEntryStatsType {

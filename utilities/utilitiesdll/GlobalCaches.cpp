@@ -1,8 +1,8 @@
-#include "GlobalCaches.h"
+#include "utilities/utilitiesdll/GlobalCaches.h"
 
-#include "GenericCache.h"
-#include "MultipleCache.h"
-#include "UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/GenericCache.h"
+#include "utilities/utilitiesdll/MultipleCache.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 
 namespace {
 

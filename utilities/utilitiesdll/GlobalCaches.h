@@ -13,12 +13,12 @@
 // storage raises when it is unavailable; a missing key never raises.
 #include <utility>
 #include <vector>
-#include "AttributeBytesId.h"
-#include "AttributeBytesIndexedList.h"
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
-#include "SharedPtr.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 #include "platform/WinTypes.h"
 
 // A DEVMODE property: its id and its bytes.

@@ -1,4 +1,4 @@
-#include "HotKeyHandler.h"
+#include "utilities/utilitiesdll/HotKeyHandler.h"
 
 // The headless window manager has no global hot keys, keyboard input or
 // foreground lock. On Windows the registration is RegisterHotKey(window, id,

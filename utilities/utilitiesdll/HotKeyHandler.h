@@ -4,7 +4,7 @@
 // combination is pressed on its behalf; on the hot-key message the window
 // takes the foreground. The window's own procedure routes WM_HOTKEY with
 // GetForegroundWindowHotKey() as wParam to HandleSetForegroundHotKey.
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinUser.h"
 
 class KQUTIL_API HotKeyHandler {

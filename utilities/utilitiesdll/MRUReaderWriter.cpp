@@ -1,8 +1,8 @@
-#include "MRUReaderWriter.h"
+#include "utilities/utilitiesdll/MRUReaderWriter.h"
 
-#include "Exceptions.h"
-#include "User.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "environment/User.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 namespace {
 

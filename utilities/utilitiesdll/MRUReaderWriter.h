@@ -6,8 +6,8 @@
 // values per list. Nothing happens before Initialize or for a feature without
 // a list; registry failures are ignored, so no operation raises.
 #include <vector>
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 
 // One remembered list: the feature (a DataModelIds::tagFeatureEnum value),
 // how many values it keeps, its registry sub-key name.

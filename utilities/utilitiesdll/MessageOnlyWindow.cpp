@@ -1,6 +1,6 @@
-#include "MessageOnlyWindow.h"
+#include "utilities/utilitiesdll/MessageOnlyWindow.h"
 
-#include "UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 #include "platform/WinError.h"
 
 namespace {

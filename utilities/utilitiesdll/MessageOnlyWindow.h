@@ -3,8 +3,8 @@
 // messages reach the derived object's MessageOnlyWinProc on the thread that
 // created the window. Worker threads post to the window (GetMessageWindow)
 // to run code back on that thread.
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinUser.h"
 
 class KQUTIL_API MessageOnlyWindow {

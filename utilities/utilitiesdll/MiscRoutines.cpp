@@ -1,9 +1,9 @@
-#include "MiscRoutines.h"
+#include "utilities/utilitiesdll/MiscRoutines.h"
 
 #include <cstdint>
 #include <vector>
-#include "OperatingSystem.h"
-#include "TextResourceLoader.h"
+#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinMessageBox.h"

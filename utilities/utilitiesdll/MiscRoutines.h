@@ -4,8 +4,8 @@
 // name, starting a program, special-folder paths and version strings.
 // Nothing here raises; failures are answers of false (or 0). The class has
 // no state.
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinProcess.h"
 #include "platform/WinTypes.h"
 

@@ -1,4 +1,4 @@
-#include "MouseCursor.h"
+#include "utilities/utilitiesdll/MouseCursor.h"
 
 #include "platform/WinCursor.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // MouseCursor: shows a cursor for the life of the scope and then the one it
 // replaced, on the same thread.
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinUser.h"
 
 class KQUTIL_API MouseCursor {

@@ -5,8 +5,8 @@
 #include <map>
 #include <tuple>
 #include <utility>
-#include "CZString.h"
-#include "GenericCache.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/GenericCache.h"
 #include "platform/WinTypes.h"
 
 template <class OuterKey, class Key, class Value,

@@ -1,11 +1,11 @@
-#include "Number.h"
+#include "utilities/utilitiesdll/Number.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include "CriticalResource.h"
-#include "TextResourceLoader.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinString.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // tolerance of 1e-6, rounded explicitly with a threshold, read from decimal
 // or hexadecimal text and written with optional grouping and the language's
 // separators.
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 // The Windows colour value 0x00BBGGRR (identical to the platform's, should it

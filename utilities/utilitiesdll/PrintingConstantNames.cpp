@@ -1,5 +1,5 @@
 // ZelorUtilities: the names of Windows printing constants, for diagnostic text.
-#include "ZelorUtilities.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 namespace ZelorUtilities {
 

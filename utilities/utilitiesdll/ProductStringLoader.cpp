@@ -1,9 +1,9 @@
-#include "ProductStringLoader.h"
+#include "utilities/utilitiesdll/ProductStringLoader.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
-#include "TextResourceLoader.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 
 namespace {
 

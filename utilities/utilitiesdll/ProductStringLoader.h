@@ -6,8 +6,8 @@
 // the number is loaded through TextResourceLoader. Callers can put their
 // own text in place of a value's.
 #include <map>
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 // The product facts the choice depends on. The product data of the printer

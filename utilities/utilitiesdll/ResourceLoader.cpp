@@ -1,9 +1,9 @@
-#include "ResourceLoader.h"
+#include "utilities/utilitiesdll/ResourceLoader.h"
 
 #include <cstring>
 #include <string>
-#include "SimpleFile.h"
-#include "ZelorException.h"
+#include "utilities/utilitiesdll/SimpleFile.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
 #include "platform/WinError.h"
 #include "platform/WinResource.h"
 #include "platform/WinString.h"

@@ -11,9 +11,9 @@
 // Empty lines and lines starting with '#' are ignored, and so is a line that
 // is not of that form. When a number occurs twice, its first text counts.
 #include <map>
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API ResourceLoader {

@@ -1,4 +1,4 @@
-#include "RevertToPrinterSelfWrapper.h"
+#include "utilities/utilitiesdll/RevertToPrinterSelfWrapper.h"
 
 #include "platform/HostContext.h"
 #include "platform/WinSecurity.h"

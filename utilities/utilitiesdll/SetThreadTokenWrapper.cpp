@@ -1,6 +1,6 @@
-#include "SetThreadTokenWrapper.h"
+#include "utilities/utilitiesdll/SetThreadTokenWrapper.h"
 
-#include "ThreadTokenManager.h"
+#include "utilities/utilitiesdll/ThreadTokenManager.h"
 #include "platform/WinSecurity.h"
 
 SetThreadTokenWrapper::SetThreadTokenWrapper() : m_clearAtEnd(true) {}

@@ -3,7 +3,7 @@
 // the thread's token when the scope ends (also when it is left by an
 // exception). Built without a token, it only clears the token at the end.
 // Nothing raises.
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API SetThreadTokenWrapper {

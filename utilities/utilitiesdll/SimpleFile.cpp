@@ -1,7 +1,7 @@
-#include "SimpleFile.h"
+#include "utilities/utilitiesdll/SimpleFile.h"
 
 #include <cstring>
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinThread.h"

@@ -3,9 +3,9 @@
 // does its work and closes it again; no handle is kept between calls.
 // Failures raise ExceptionCreateFileForReading/-Writing, ExceptionReadFile
 // or ExceptionWriteFile with an empty message.
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API SimpleFile {

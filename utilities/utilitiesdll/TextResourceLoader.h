@@ -15,8 +15,8 @@
 // any other code (from printer data or elsewhere) is refused and English is
 // used.
 #include <vector>
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinLocale.h"
 #include "platform/WinTypes.h"
 

@@ -1,4 +1,4 @@
-#include "ThreadTokenManager.h"
+#include "utilities/utilitiesdll/ThreadTokenManager.h"
 
 #include "platform/WinSecurity.h"
 #include "platform/WinThread.h"

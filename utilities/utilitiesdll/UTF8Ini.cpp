@@ -1,10 +1,10 @@
-#include "UTF8Ini.h"
+#include "utilities/utilitiesdll/UTF8Ini.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
-#include "CZString.h"
-#include "ZelorUtilities.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinProfile.h"
 
 namespace {

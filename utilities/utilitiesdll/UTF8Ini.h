@@ -6,7 +6,7 @@
 // (bytes for the structure forms); reads always leave the caller's buffer
 // cleared or holding a terminated text. Required arguments that are null
 // make an operation answer the default, 0 or FALSE.
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API UTF8Ini {

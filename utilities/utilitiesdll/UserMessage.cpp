@@ -1,12 +1,12 @@
-#include "UserMessage.h"
+#include "utilities/utilitiesdll/UserMessage.h"
 
 #include <new>
-#include "DriverLoadedContext.h"
-#include "Exceptions.h"
-#include "TextResourceLoader.h"
-#include "ZelorException.h"
-#include "ZelorUtilities.h"
-#include "ZpifParseException.h"
+#include "environment/DriverLoadedContext.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/ZpifParseException.h"
 #include "platform/WinMessageBox.h"
 
 namespace {

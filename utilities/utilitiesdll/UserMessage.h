@@ -6,8 +6,8 @@
 // service notification without owner. Used on one thread.
 #include <exception>
 #include <memory>
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API UserMessage {

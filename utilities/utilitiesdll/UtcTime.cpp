@@ -1,11 +1,11 @@
-#include "UtcTime.h"
+#include "utilities/utilitiesdll/UtcTime.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
 #include <string>
 #include <vector>
-#include "ZDateTime.h"
+#include "utilities/utilitiesdll/ZDateTime.h"
 #include "platform/WinString.h"
 
 StaticLibCriticalResource UtcTime::m_StaticLibCriticalResource;

@@ -7,9 +7,9 @@
 // round trip), and every zone move uses the zone's offset at the instant in
 // question, so results stay right across daylight-saving changes.
 #include <ctime>
-#include "CZString.h"
-#include "CriticalResource.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API UtcTime {

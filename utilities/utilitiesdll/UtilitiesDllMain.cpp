@@ -1,6 +1,6 @@
 // Library entry of kqutil: what Windows does through DllMain, done by a
 // static object at load and unload and by the platform's thread-exit hook.
-#include "UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 #include "platform/WinThread.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "UtilitiesDllPerThreadStorage.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 
 #include <algorithm>
 #include <atomic>
 #include <new>
-#include "CriticalResource.h"
-#include "ExecutionContext.h"
-#include "ThrowSupport.h"
+#include "utilities/utilitiesdll/CriticalResource.h"
+#include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinThread.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // use and freed when the thread ends (the platform's thread-exit hook) or at
 // process clean-up.
 #include <vector>
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class ExecutionContextStack;

@@ -1,7 +1,7 @@
-#include "ZDateTime.h"
+#include "utilities/utilitiesdll/ZDateTime.h"
 
 #include <cstring>
-#include "UtcTime.h"
+#include "utilities/utilitiesdll/UtcTime.h"
 
 namespace {
 

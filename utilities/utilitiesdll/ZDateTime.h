@@ -2,8 +2,8 @@
 // ZDateTime: a broken-down time record, in local time unless set by SetTime,
 // with calendar helpers.
 #include <ctime>
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 enum ZLR_MONTH_ENUM {

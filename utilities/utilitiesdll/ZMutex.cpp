@@ -1,4 +1,4 @@
-#include "ZMutex.h"
+#include "utilities/utilitiesdll/ZMutex.h"
 
 #include "platform/WinError.h"
 #include "platform/WinMutex.h"

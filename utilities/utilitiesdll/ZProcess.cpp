@@ -1,7 +1,7 @@
-#include "ZProcess.h"
+#include "utilities/utilitiesdll/ZProcess.h"
 
 #include <vector>
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 #include "platform/WinUser.h"

@@ -4,8 +4,8 @@
 // the parent of the current one, the account that owns one. Also holds the
 // current process's access token for callers that need one. A ZProcess
 // belongs to one thread.
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinProcess.h"
 #include "platform/WinSecurity.h"
 #include "platform/WinTypes.h"

@@ -1,4 +1,4 @@
-#include "ZelorUtilities.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 #include <string>
 #include "platform/WinString.h"

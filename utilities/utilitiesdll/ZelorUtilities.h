@@ -3,9 +3,9 @@
 #include <cstdarg>
 #include <cstddef>
 #include <vector>
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 namespace ZelorUtilities {

@@ -1,10 +1,10 @@
-#include "DefaultsConfigurationManager.h"
+#include "utilities/xmlparser/DefaultsConfigurationManager.h"
 
 #include <ctime>
 #include <utility>
-#include "SimpleFile.h"
-#include "User.h"
-#include "ZelorUtilities.h"
+#include "utilities/utilitiesdll/SimpleFile.h"
+#include "environment/User.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 namespace {
 

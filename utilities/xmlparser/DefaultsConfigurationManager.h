@@ -17,9 +17,9 @@
 // The class has no state; make one wherever it is needed. Registry writes
 // that fail raise ExceptionUserFailure; files that exist but cannot be read
 // raise the SimpleFile exceptions.
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API DefaultsConfigurationManager {

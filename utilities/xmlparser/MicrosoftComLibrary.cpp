@@ -1,4 +1,4 @@
-#include "MicrosoftComLibrary.h"
+#include "utilities/xmlparser/MicrosoftComLibrary.h"
 
 #include <libxml/parser.h>
 

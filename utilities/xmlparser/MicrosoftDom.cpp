@@ -1,10 +1,10 @@
-#include "MicrosoftDom.h"
+#include "utilities/xmlparser/MicrosoftDom.h"
 
 #include <libxml/tree.h>
 
 #include <typeinfo>
-#include "ThrowSupport.h"
-#include "XmlTree.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/xmlparser/XmlTree.h"
 #include "platform/WinError.h"
 
 namespace {

@@ -6,10 +6,10 @@
 // ZelorComException with E_POINTER; failures of the XML library raise it
 // with their result code. A parser and its wrappers belong to one thread.
 #include <memory>
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
-#include "XmlDom.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/xmlparser/XmlDom.h"
 #include "platform/WinTypes.h"
 
 class XmlTree;

@@ -1,4 +1,4 @@
-#include "MicrosoftDom.h"
+#include "utilities/xmlparser/MicrosoftDom.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -7,12 +7,12 @@
 #include <libxml/xmlsave.h>
 
 #include <climits>
-#include "Exceptions.h"
-#include "ThrowSupport.h"
-#include "XmlErrorCapture.h"
-#include "XmlFiles.h"
-#include "XmlTree.h"
-#include "ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/xmlparser/XmlErrorCapture.h"
+#include "utilities/xmlparser/XmlFiles.h"
+#include "utilities/xmlparser/XmlTree.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinError.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "MicrosoftXmlParser.h"
+#include "utilities/xmlparser/MicrosoftXmlParser.h"
 
 #include <algorithm>
-#include "Exceptions.h"
-#include "ThrowSupport.h"
-#include "XmlFiles.h"
-#include "ZelorUtilities.h"
-#include "ZpifParseException.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/xmlparser/XmlFiles.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "utilities/debuggingandexceptions/ZpifParseException.h"
 #include "platform/WinError.h"
 #include "platform/WinFormatMessage.h"
 #include "platform/WinThread.h"

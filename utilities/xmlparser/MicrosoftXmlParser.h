@@ -12,10 +12,10 @@
 // document's type definition from the system identifier's folder (see
 // MicrosoftDomDocument::load); the current directory is never changed.
 #include <memory>
-#include "MicrosoftComLibrary.h"
-#include "MicrosoftDom.h"
-#include "ZelorComException.h"
-#include "ZelorXmlParser.h"
+#include "utilities/xmlparser/MicrosoftComLibrary.h"
+#include "utilities/xmlparser/MicrosoftDom.h"
+#include "utilities/debuggingandexceptions/ZelorComException.h"
+#include "utilities/xmlparser/ZelorXmlParser.h"
 
 class KQUTIL_API MicrosoftXmlParser : public ZelorXmlParser {
 public:

@@ -8,9 +8,9 @@
 // Parse errors are shown to the user only when "ShowParseErrors" is set;
 // the box never blocks a spooler or service thread.
 #include <memory>
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 
 class DataCache;
 

@@ -1,10 +1,10 @@
-#include "XMLConfigFileParser.h"
+#include "utilities/xmlparser/XMLConfigFileParser.h"
 
 #include <cstring>
 #include <memory>
-#include "MicrosoftXmlParser.h"
-#include "ThrowSupport.h"
-#include "XmlOutputCallback.h"
+#include "utilities/xmlparser/MicrosoftXmlParser.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/xmlparser/XmlOutputCallback.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 // A document that breaks the grammar raises
 // ExceptionXMLConfigurationFileParseFailed with an empty message.
 #include <vector>
-#include "ByteBuffer.h"
-#include "CZString.h"
-#include "KqUtilApi.h"
-#include "XmlDom.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/xmlparser/XmlDom.h"
 
 // One resolved feature.
 struct KQUTIL_API ConfigDataStruct {

@@ -1,4 +1,4 @@
-#include "XmlDom.h"
+#include "utilities/xmlparser/XmlDom.h"
 
 #include "platform/WinString.h"
 

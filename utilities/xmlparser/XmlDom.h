@@ -7,8 +7,8 @@
 // document. Operations other than operator bool, getNullNode, getAsDomNode
 // and getDomNodeTypeDebugDisplayString raise an exception on an empty wrapper.
 #include <memory>
-#include "CZString.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class XmlDomNamedNodeMap;

@@ -1,9 +1,9 @@
-#include "XmlErrorCapture.h"
+#include "utilities/xmlparser/XmlErrorCapture.h"
 
 #include <libxml/globals.h>
 #include <libxml/parser.h>
 
-#include "XmlTree.h"
+#include "utilities/xmlparser/XmlTree.h"
 
 namespace {
 

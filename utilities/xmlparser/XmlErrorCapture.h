@@ -4,7 +4,7 @@
 // thread's previous handler afterwards.
 #include <libxml/xmlerror.h>
 
-#include "MicrosoftDom.h"
+#include "utilities/xmlparser/MicrosoftDom.h"
 
 class XmlErrorCapture {
 public:

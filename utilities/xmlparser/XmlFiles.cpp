@@ -1,6 +1,6 @@
-#include "XmlFiles.h"
+#include "utilities/xmlparser/XmlFiles.h"
 
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinFile.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "XmlOutputCallback.h"
+#include "utilities/xmlparser/XmlOutputCallback.h"
 
 XmlOutputCallback::~XmlOutputCallback() = default;
 

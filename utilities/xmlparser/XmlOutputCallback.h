@@ -1,8 +1,8 @@
 #pragma once
 // The receiver of a serialised document: HandleOutput gets the whole output,
 // then DoProcessingAtEndOfXmlOutput is called once.
-#include "ByteBuffer.h"
-#include "KqUtilApi.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API XmlOutputCallback {

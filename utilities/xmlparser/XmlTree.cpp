@@ -1,7 +1,7 @@
-#include "XmlTree.h"
+#include "utilities/xmlparser/XmlTree.h"
 
 #include <vector>
-#include "ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinString.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
-#include "CZString.h"
-#include "MicrosoftDom.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/xmlparser/MicrosoftDom.h"
 
 class XmlTree {
 public:

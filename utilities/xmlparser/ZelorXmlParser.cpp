@@ -1,3 +1,3 @@
-#include "ZelorXmlParser.h"
+#include "utilities/xmlparser/ZelorXmlParser.h"
 
 ZelorXmlParser::~ZelorXmlParser() = default;

@@ -3,10 +3,10 @@
 // out wrappers on it and serialises it. Construct the implementation
 // (MicrosoftXmlParser) and use it through this interface.
 #include <memory>
-#include "CZString.h"
-#include "KqUtilApi.h"
-#include "XmlDom.h"
-#include "XmlOutputCallback.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "utilities/xmlparser/XmlDom.h"
+#include "utilities/xmlparser/XmlOutputCallback.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API ZelorXmlParser {
