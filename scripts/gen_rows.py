@@ -13,6 +13,12 @@ its columns and their kinds, the keys that must be unique, the row counts
 Data files: one row a line, cells separated by one tab, a first line naming
 the columns in the manifest's order; lines starting with '#' and empty lines
 are skipped. Every error names the file and line; the exit status is 1 then.
+
+Templates (the "row" text and the files' lines) take ${column}, and for a list
+column ${column.count}; a file line "@rows [block...]@" stands for the rows
+(of those blocks), "@arrays@" for the arrays of the file's list cells, and
+{"use": template, "with": {...}} for the lines of a shared template. A
+literal $ is written $$.
 """
 
 import argparse
@@ -74,6 +80,33 @@ class Cell:
         self.key = key
         self.text = text
         self.items = items
+
+
+# Column kinds and the settings each takes; int16 and uint8 are ints bounded
+# to the C++ type.
+COLUMN_SETTINGS = {
+    "int": {"min", "max"}, "int16": set(), "uint8": set(), "hex": {"min", "max"}, "bool": set(),
+    "word": {"values"}, "text": {"ascii"},
+    "list": {"min", "max", "min_items", "max_items", "name", "empty", "shared"},
+}
+SIZED_INTS = {"int16": (-32768, 32767), "uint8": (0, 255)}
+TABLE_SETTINGS = {"data", "columns", "keys", "sorted", "count", "groups", "ranges", "row", "files", "array"}
+
+
+def column_spec(where, name, spec):
+    """The column's settings, checked, with sized ints made plain ints."""
+    kind = spec.get("type") if isinstance(spec, dict) else None
+    if kind not in COLUMN_SETTINGS:
+        raise Failure(["%s: column %s: the type must be one of %s" % (where, name, ", ".join(COLUMN_SETTINGS))])
+    unknown = set(spec) - COLUMN_SETTINGS[kind] - {"type"}
+    if unknown:
+        raise Failure(["%s: column %s: %s takes no %s" % (where, name, kind, ", ".join(sorted(unknown)))])
+    if kind == "list" and "name" not in spec:
+        raise Failure(["%s: column %s: a list needs the name of its arrays" % (where, name)])
+    if kind in SIZED_INTS:
+        low, high = SIZED_INTS[kind]
+        return {"type": "int", "min": low, "max": high}
+    return spec
 
 
 def parse_cell(spec, raw):
@@ -153,8 +186,11 @@ class Table:
         for field in ("data", "columns", "row", "files"):
             if field not in spec:
                 raise Failure(["%s: no %r" % (self.where, field)])
+        unknown = set(spec) - TABLE_SETTINGS
+        if unknown:
+            raise Failure(["%s: unknown settings %s" % (self.where, ", ".join(sorted(unknown)))])
         self.data = spec["data"]
-        self.columns = spec["columns"]
+        self.columns = {name: column_spec(self.where, name, c) for name, c in spec["columns"].items()}
         self.group_column = spec.get("groups", {}).get("column")
         self.templates = templates
         self.rows = []
@@ -290,9 +326,9 @@ class Table:
                 errors.append("%s:%d: %s %s has no count in the manifest" % (self.data, first.line, self.group_column, group))
                 continue
             if order.index(group) <= position:
-                errors.append("%s:%d: the rows of %s %s must stand together, after %s"
-                              % (self.data, first.line, self.group_column, group,
-                                 ", ".join(order[:order.index(group)]) or "the header"))
+                errors.append("%s:%d: %s %s is out of place: each %s's rows stand together, in the order %s"
+                              % (self.data, first.line, self.group_column, group, self.group_column,
+                                 ", ".join(order)))
                 continue
             position = order.index(group)
             if size != counts[group]:
@@ -320,6 +356,8 @@ class Table:
     def selected(self, groups):
         if not groups:
             return list(self.rows)
+        if not self.group_column:
+            raise Failure(["%s: the table has no blocks to pick %s from" % (self.where, ", ".join(groups))])
         unknown = [g for g in groups if g not in self.spec["groups"]["counts"]]
         if unknown:
             raise Failure(["%s: unknown %s %s" % (self.where, self.group_column, ", ".join(unknown))])

@@ -142,7 +142,7 @@ class GenRowsTest(unittest.TestCase):
             ("a block too short", replace_line(TINY, 4, "second\t2\ttwo\t1\ta"),
              "tiny.tsv:3: block first has 1 rows; it must have 2"),
             ("a block apart", TINY + "first\t4\tfour\t-\tb\n",
-             "tiny.tsv:6: the rows of block first must stand together"),
+             "tiny.tsv:6: block first is out of place"),
             ("a block without a count", replace_line(TINY, 5, "third\t3\tthree\t-\tb"),
              "tiny.tsv:5: block third has no count in the manifest"),
         ]
@@ -157,6 +157,26 @@ class GenRowsTest(unittest.TestCase):
             status, _, err = self.run_generator("--check", "--table", "spans")
             self.assertEqual(status, 1)
             self.assertIn("error: spans.tsv:4: number 2 is not after 3 (line 3)", err)
+
+    def test_manifest_faults_are_named(self):
+        self.write("tiny.tsv", TINY)
+        cases = [
+            ("a misspelt setting", ["columns", "items", "max_item"], 3, "column items: list takes no max_item"),
+            ("a key of no column", ["keys"], [["nubmer"]], "table tiny: no column nubmer"),
+            ("an unknown kind", ["columns", "tag", "type"], "enum", "column tag: the type must be one of"),
+        ]
+        for name, path, value, message in cases:
+            with self.subTest(name):
+                manifest = json.loads(json.dumps(MANIFEST))
+                spec = manifest["tables"]["tiny"]
+                for step in path[:-1]:
+                    spec = spec[step]
+                spec[path[-1]] = value
+                with open(os.path.join(self.folder, "rows.json"), "w") as f:
+                    json.dump(manifest, f)
+                status, _, err = self.run_generator("--check", "--table", "tiny")
+                self.assertEqual(status, 1, err)
+                self.assertIn(message, err)
 
     def test_a_fault_writes_nothing(self):
         self.write("tiny.tsv", drop_line(TINY, 5))
