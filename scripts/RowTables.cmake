@@ -32,13 +32,12 @@ function(kq_add_row_tables target)
       DEPENDS ${inputs} ${KQ_ROW_MANIFEST} ${KQ_ROW_GENERATOR}
       COMMENT "Generating the ${table} rows"
       VERBATIM)
+    # A target of its own, without dependencies, lets the generator run at the
+    # start of a build (not after the libraries <target> links) and from a
+    # folder other than the target's.
+    add_custom_target(kq_rows_${table} DEPENDS ${outputs})
     target_sources(${target} PRIVATE ${outputs})
-    # Called outside the target's own folder, the rule needs a target here.
-    get_target_property(target_folder ${target} SOURCE_DIR)
-    if(NOT target_folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
-      add_custom_target(kq_rows_${table} DEPENDS ${outputs})
-      add_dependencies(${target} kq_rows_${table})
-    endif()
+    add_dependencies(${target} kq_rows_${table})
   endforeach()
   # A manifest that names other files changes the rules above.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KQ_ROW_MANIFEST})
