@@ -115,3 +115,9 @@ foreach(library IN LISTS KQ_PACKAGE_LIBRARIES)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/kq.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${library}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${library}.pc DESTINATION ${KQ_PACKAGE_PKGCONFIGDIR})
 endforeach()
+
+if(KQ_BUILD_TESTS)
+  add_test(NAME PackagePublicHeaders
+    COMMAND ${CMAKE_COMMAND} -DWORK=${PROJECT_BINARY_DIR}/package-headers-test
+            -P ${CMAKE_CURRENT_LIST_DIR}/tests/PublicHeadersTest.cmake)
+endif()
