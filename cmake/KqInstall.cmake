@@ -120,4 +120,16 @@ if(KQ_BUILD_TESTS)
   add_test(NAME PackagePublicHeaders
     COMMAND ${CMAKE_COMMAND} -DWORK=${PROJECT_BINARY_DIR}/package-headers-test
             -P ${CMAKE_CURRENT_LIST_DIR}/tests/PublicHeadersTest.cmake)
+  # The sanitizer flags reach the example too, so it can load the libraries.
+  set(example_flags "")
+  if(KQ_SANITIZE)
+    set(example_flags "-fsanitize=address,undefined -fno-omit-frame-pointer")
+  endif()
+  find_program(KQ_PKG_CONFIG NAMES pkg-config pkgconf)
+  add_test(NAME PackageInstalled
+    COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DWORK=${PROJECT_BINARY_DIR}/package-installed-test
+            -DSOURCE=${PROJECT_SOURCE_DIR} -DCXX=${CMAKE_CXX_COMPILER} -DGENERATOR=${CMAKE_GENERATOR}
+            -DCXX_FLAGS=${example_flags} -DPKG_CONFIG=${KQ_PKG_CONFIG} -DLIBRARIES=${KQ_PACKAGE_LIBRARY_NAMES}
+            -P ${CMAKE_CURRENT_LIST_DIR}/tests/InstalledPackageTest.cmake)
+  set_tests_properties(PackageInstalled PROPERTIES TIMEOUT 300)
 endif()
