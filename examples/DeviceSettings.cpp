@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "environment/DeviceSettingsManager.h"
@@ -28,25 +29,40 @@ const WCHAR kAddress[] = u"192.0.2.10";
 
 std::vector<char> Text(const CZString& text) { return text.GetAsMultiByte(); }
 
+// The queue opened, or none after saying why.
+std::unique_ptr<Printer> Open(const CZString& queue, bool allAccess) {
+    try {
+        return std::make_unique<Printer>(queue, allAccess);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr,
+                     "error: cannot open queue \"%s\"%s (does the machine KQ_MACHINE_SEED describes have it%s?)\n%s\n",
+                     Text(queue).data(), allAccess ? " to change it" : "",
+                     allAccess ? ", and may the identity KQ_IDENTITY change it" : "", e.what());
+        return nullptr;
+    }
+}
+
 int Run(const CZString& queue) {
     const char* root = std::getenv("KQ_MACHINE_ROOT");
     std::printf("machine root: %s\n", root != nullptr ? root : "(default)");
 
     {
-        Printer printer(queue, true);
+        const std::unique_ptr<Printer> printer = Open(queue, true);
+        if (!printer) return 1;
         AttributeBytesIndexedList settings;
         settings.SetAttributeBytes(kAddressSetting, AttributeBytesStringValue(CZString(kAddress)));
         AttributeBytesRawList records;
         records.ImportFromIndexedList(settings);
-        DeviceSettingsManager(printer).SaveUpdatedDeviceSettingsFromDataModel(records);
+        DeviceSettingsManager(*printer).SaveUpdatedDeviceSettingsFromDataModel(records);
         std::printf("wrote device setting %ld = \"%s\" into the printer data of queue \"%s\"\n",
                     static_cast<long>(kAddressSetting.GetFeatureId()), Text(CZString(kAddress)).data(),
                     Text(queue).data());
     }
 
     // A new handle and a new manager: what is read comes from the store.
-    Printer printer(queue, false);
-    DeviceSettingsManager reader(printer);
+    const std::unique_ptr<Printer> printer = Open(queue, false);
+    if (!printer) return 1;
+    DeviceSettingsManager reader(*printer);
     ByteBuffer stored;
     ULONG crc = 0;
     if (!reader.GetDeviceSettingsDataFromStorage(stored, crc)) {
