@@ -25,7 +25,7 @@ set(KQ_PACKAGE_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 # Where the public headers are looked for, from the targets themselves: the
 # include roots are the libraries' build-tree include directories, the
 # folders searched for marked headers the top-level source folders of each
-# library's sources.
+# library's sources (sources generated into the build tree are not searched).
 set(KQ_HEADER_ROOTS)
 set(KQ_HEADER_FOLDERS)
 set(KQ_EXPORT_MARKERS)
@@ -41,7 +41,14 @@ foreach(library IN LISTS KQ_PACKAGE_LIBRARIES)
   get_target_property(source_dir ${library} SOURCE_DIR)
   get_target_property(sources ${library} SOURCES)
   foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
     get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+    string(FIND "${source}" "${PROJECT_BINARY_DIR}/" in_build_tree)
+    if(in_build_tree EQUAL 0)
+      continue()
+    endif()
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
     if(relative MATCHES "^([^/.][^/]*)/")
       list(APPEND KQ_HEADER_FOLDERS "${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1}")
