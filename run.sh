@@ -1,9 +1,56 @@
 #!/usr/bin/env bash
-# Builds the package and installs it into dist/.
+# Builds the libraries, installs them with their headers, CMake package and
+# pkg-config files into dist/, then builds the example against dist/ alone and
+# runs it on a temporary machine.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+usage() {
+  cat <<'TEXT'
+Usage: ./run.sh [--help]
+
+Installs the missing Debian packages (scripts/install-deps.sh), builds the
+libraries (Release, in build/) and installs them into dist/:
+  dist/lib/                the shared libraries and the language text tables
+  dist/include/            the public headers
+  dist/lib/cmake/kq/       the CMake package (find_package(kq))
+  dist/lib/pkgconfig/      kqplatform.pc, kqutil.pc, kqcore.pc
+Then builds examples/ against dist/ (in build-example/) and runs it on a
+temporary machine root seeded with one queue (examples/machine.txt): it
+writes a device setting into the queue's printer data and reads it back.
+
+Environment:
+  KQ_JOBS   number of build jobs (default: the number of cores, nproc)
+TEXT
+}
+
+case "${1:-}" in
+  -h|--help) usage; exit 0 ;;
+  "") ;;
+  *) echo "run.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
+esac
+
+jobs="${KQ_JOBS:-$(nproc)}"
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "run.sh: KQ_JOBS must be a positive number, not '$jobs'" >&2
+  exit 2
+fi
+
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_BUILD_TESTS=OFF
-cmake --build build
+cmake --build build -j "$jobs"
+# A fresh dist/, so headers that moved or stopped being public do not linger.
+rm -rf dist
 cmake --install build --prefix "$PWD/dist"
 echo "Installed into $PWD/dist"
+
+# The example sees only dist/: no package registry, no build tree.
+cmake -S examples -B build-example -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$PWD/dist" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+cmake --build build-example -j "$jobs"
+
+machine=$(mktemp -d "${TMPDIR:-/tmp}/kq-example-XXXXXX")
+trap 'rm -rf "$machine"' EXIT
+echo "Running the example on a temporary machine:"
+KQ_MACHINE_ROOT="$machine" KQ_MACHINE_SEED="$PWD/examples/machine.txt" KQ_IDENTITY="operator,admin" \
+  ./build-example/device_settings Example

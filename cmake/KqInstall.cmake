@@ -1,0 +1,142 @@
+# What `cmake --install` puts under the prefix: the shared libraries
+# (lib/), their public headers (include/, at the paths the sources include
+# them by), the CMake package "kq" with imported targets kq::<library>
+# (lib/cmake/kq/) and a pkg-config file per library (lib/pkgconfig/).
+include(CMakePackageConfigHelpers)
+
+# The packaged libraries, lowest first. Each marks its exports with
+# <NAME>_API (KQUTIL_API for kqutil); a library that has no target yet is
+# left out.
+set(KQ_PACKAGE_CANDIDATES kqplatform kqutil kqcore)
+set(KQ_PACKAGE_DESCRIPTION_kqplatform "The Windows facilities of the kq libraries, on Linux")
+set(KQ_PACKAGE_DESCRIPTION_kqutil "The kq foundation library: utilities and the environment")
+set(KQ_PACKAGE_DESCRIPTION_kqcore "The kq print-settings data model")
+
+set(KQ_PACKAGE_LIBRARIES)
+foreach(library IN LISTS KQ_PACKAGE_CANDIDATES)
+  if(TARGET ${library})
+    list(APPEND KQ_PACKAGE_LIBRARIES ${library})
+  endif()
+endforeach()
+
+set(KQ_PACKAGE_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/kq")
+set(KQ_PACKAGE_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+
+# Where the public headers are looked for, from the targets themselves: the
+# include roots are the libraries' build-tree include directories, the
+# folders searched for marked headers the top-level source folders of each
+# library's sources (sources generated into the build tree are not searched).
+set(KQ_HEADER_ROOTS)
+set(KQ_HEADER_FOLDERS)
+set(KQ_EXPORT_MARKERS)
+foreach(library IN LISTS KQ_PACKAGE_LIBRARIES)
+  string(TOUPPER "${library}_API" marker)
+  list(APPEND KQ_EXPORT_MARKERS ${marker})
+  get_target_property(includes ${library} INTERFACE_INCLUDE_DIRECTORIES)
+  foreach(entry IN LISTS includes)
+    if(entry MATCHES "^\\$<BUILD_INTERFACE:(.+)>$")
+      list(APPEND KQ_HEADER_ROOTS "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  get_target_property(source_dir ${library} SOURCE_DIR)
+  get_target_property(sources ${library} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+    string(FIND "${source}" "${PROJECT_BINARY_DIR}/" in_build_tree)
+    if(in_build_tree EQUAL 0)
+      continue()
+    endif()
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${source}")
+    if(relative MATCHES "^([^/.][^/]*)/")
+      list(APPEND KQ_HEADER_FOLDERS "${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  # Headers are written for C++17 and found under include/ once installed.
+  target_compile_features(${library} INTERFACE cxx_std_17)
+endforeach()
+list(JOIN KQ_PACKAGE_LIBRARIES " " KQ_PACKAGE_LIBRARY_NAMES)
+list(REMOVE_DUPLICATES KQ_HEADER_ROOTS)
+list(REMOVE_DUPLICATES KQ_HEADER_FOLDERS)
+
+install(TARGETS ${KQ_PACKAGE_LIBRARIES} EXPORT kqTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+# The header set is chosen when installing, so it always follows the sources.
+function(kq_quoted_list out)
+  set(quoted "")
+  foreach(item IN LISTS ARGN)
+    string(APPEND quoted " [==[${item}]==]")
+  endforeach()
+  set(${out} "${quoted}" PARENT_SCOPE)
+endfunction()
+kq_quoted_list(roots ${KQ_HEADER_ROOTS})
+kq_quoted_list(folders ${KQ_HEADER_FOLDERS})
+kq_quoted_list(markers ${KQ_EXPORT_MARKERS})
+install(CODE "include([==[${CMAKE_CURRENT_LIST_DIR}/KqPublicHeaders.cmake]==])
+kq_install_public_headers(\"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_INCLUDEDIR}\"
+  ROOTS${roots} FOLDERS${folders} MARKERS${markers})")
+
+install(EXPORT kqTargets NAMESPACE kq:: FILE kqTargets.cmake DESTINATION ${KQ_PACKAGE_CMAKEDIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/kqConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/kqConfig.cmake
+  INSTALL_DESTINATION ${KQ_PACKAGE_CMAKEDIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/kqConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/kqConfig.cmake ${PROJECT_BINARY_DIR}/kqConfigVersion.cmake
+  DESTINATION ${KQ_PACKAGE_CMAKEDIR})
+
+# pkg-config: Requires names the packaged libraries a library links publicly;
+# its other public links become Libs. Private dependencies stay out, the
+# libraries being shared and no public header including theirs.
+foreach(library IN LISTS KQ_PACKAGE_LIBRARIES)
+  set(KQ_PC_NAME ${library})
+  set(KQ_PC_DESCRIPTION "${KQ_PACKAGE_DESCRIPTION_${library}}")
+  if(NOT KQ_PC_DESCRIPTION)
+    set(KQ_PC_DESCRIPTION "The kq library ${library}")
+  endif()
+  set(requires)
+  set(libs "-L\${libdir} -l${library}")
+  get_target_property(links ${library} INTERFACE_LINK_LIBRARIES)
+  if(NOT links)
+    set(links)
+  endif()
+  foreach(link IN LISTS links)
+    if(link IN_LIST KQ_PACKAGE_LIBRARIES)
+      list(APPEND requires ${link})
+    elseif(link STREQUAL "Threads::Threads")
+      string(APPEND libs " -pthread")
+    elseif(link MATCHES "^[A-Za-z0-9_+.-]+$" AND NOT TARGET ${link})
+      string(APPEND libs " -l${link}")
+    else()
+      message(FATAL_ERROR "${library}: no pkg-config form for its public link \"${link}\"")
+    endif()
+  endforeach()
+  list(JOIN requires ", " KQ_PC_REQUIRES)
+  set(KQ_PC_LIBS "${libs}")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/kq.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${library}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${library}.pc DESTINATION ${KQ_PACKAGE_PKGCONFIGDIR})
+endforeach()
+
+if(KQ_BUILD_TESTS)
+  add_test(NAME PackagePublicHeaders
+    COMMAND ${CMAKE_COMMAND} -DWORK=${PROJECT_BINARY_DIR}/package-headers-test
+            -P ${CMAKE_CURRENT_LIST_DIR}/tests/PublicHeadersTest.cmake)
+  # The sanitizer flags reach the example too, so it can load the libraries.
+  set(example_flags "")
+  if(KQ_SANITIZE)
+    set(example_flags "-fsanitize=address,undefined -fno-omit-frame-pointer")
+  endif()
+  find_program(KQ_PKG_CONFIG NAMES pkg-config pkgconf)
+  add_test(NAME PackageInstalled
+    COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} -DWORK=${PROJECT_BINARY_DIR}/package-installed-test
+            -DSOURCE=${PROJECT_SOURCE_DIR} -DCXX=${CMAKE_CXX_COMPILER} -DGENERATOR=${CMAKE_GENERATOR}
+            -DCXX_FLAGS=${example_flags} -DPKG_CONFIG=${KQ_PKG_CONFIG} -DLIBRARIES=${KQ_PACKAGE_LIBRARY_NAMES}
+            -P ${CMAKE_CURRENT_LIST_DIR}/tests/InstalledPackageTest.cmake)
+  set_tests_properties(PackageInstalled PROPERTIES TIMEOUT 300)
+endif()

@@ -1,0 +1,89 @@
+# Installs the build into a fresh prefix and uses it as a program would:
+#   cmake -DBUILD=<build dir> -DWORK=<scratch folder> -DSOURCE=<source root>
+#         -DCXX=<compiler> -DGENERATOR=<generator> [-DCXX_FLAGS=<flags>]
+#         [-DPKG_CONFIG=<pkg-config>] -DLIBRARIES="<lowest> ... <highest>"
+#         -P InstalledPackageTest.cmake
+# Every installed header compiles with the prefix as the only include folder;
+# the pkg-config files give the prefix's folders and the libraries beneath;
+# the example builds through find_package(kq) and runs on a seeded machine.
+cmake_minimum_required(VERSION 3.20)
+foreach(required BUILD WORK SOURCE CXX GENERATOR LIBRARIES)
+  if(NOT ${required})
+    message(FATAL_ERROR "${required} is not set")
+  endif()
+endforeach()
+string(REPLACE " " ";" LIBRARIES "${LIBRARIES}")
+set(prefix "${WORK}/prefix")
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${result}):\n${output}")
+  endif()
+  set(run_output "${output}" PARENT_SCOPE)
+endfunction()
+
+run("install" ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${prefix}")
+foreach(file lib/cmake/kq/kqConfig.cmake lib/cmake/kq/kqConfigVersion.cmake lib/cmake/kq/kqTargets.cmake
+             include/platform/WinSpool.h)
+  if(NOT EXISTS "${prefix}/${file}")
+    message(FATAL_ERROR "${file} is not installed")
+  endif()
+endforeach()
+foreach(library IN LISTS LIBRARIES)
+  foreach(file lib/lib${library}.so lib/pkgconfig/${library}.pc)
+    if(NOT EXISTS "${prefix}/${file}")
+      message(FATAL_ERROR "${file} is not installed")
+    endif()
+  endforeach()
+endforeach()
+
+# The installed headers alone, in one translation unit.
+file(GLOB_RECURSE headers RELATIVE "${prefix}/include" "${prefix}/include/*.h")
+list(SORT headers)
+set(unit "")
+foreach(header IN LISTS headers)
+  string(APPEND unit "#include \"${header}\"\n")
+endforeach()
+file(WRITE "${WORK}/unit/AllHeaders.cpp" "${unit}")
+separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS}")
+run("compiling the installed headers" ${CXX} ${flags} -std=c++17 -fsyntax-only -Wall -Wextra -Wno-unused-parameter -Werror
+    -I "${prefix}/include" "${WORK}/unit/AllHeaders.cpp")
+
+if(PKG_CONFIG)
+  list(GET LIBRARIES -1 top)
+  set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
+  run("pkg-config" ${PKG_CONFIG} --cflags --libs ${top})
+  string(STRIP "${run_output}" answer)
+  file(REAL_PATH "${prefix}" real_prefix)
+  if(NOT answer MATCHES "-I([^ ]+)")
+    message(FATAL_ERROR "pkg-config gives no include folder: ${answer}")
+  endif()
+  file(REAL_PATH "${CMAKE_MATCH_1}" include_folder)
+  if(NOT include_folder STREQUAL "${real_prefix}/include")
+    message(FATAL_ERROR "pkg-config include folder ${include_folder}, expected ${real_prefix}/include")
+  endif()
+  foreach(library IN LISTS LIBRARIES)
+    if(NOT answer MATCHES "(^| )-l${library}( |$)")
+      message(FATAL_ERROR "pkg-config --libs ${top} lacks -l${library}: ${answer}")
+    endif()
+  endforeach()
+endif()
+
+# The example, found through the prefix only.
+run("configuring the example" ${CMAKE_COMMAND} -S "${SOURCE}/examples" -B "${WORK}/example" -G "${GENERATOR}"
+    -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+run("building the example" ${CMAKE_COMMAND} --build "${WORK}/example")
+file(MAKE_DIRECTORY "${WORK}/machine")
+set(ENV{KQ_MACHINE_ROOT} "${WORK}/machine")
+set(ENV{KQ_MACHINE_SEED} "${SOURCE}/examples/machine.txt")
+set(ENV{KQ_IDENTITY} "operator,admin")
+run("running the example" "${WORK}/example/device_settings" Example)
+if(NOT run_output MATCHES "read device setting 257 back: \"192.0.2.10\"")
+  message(FATAL_ERROR "unexpected example output:\n${run_output}")
+endif()
+file(REMOVE_RECURSE "${WORK}")
+message(STATUS "installed package: ok")

@@ -1,0 +1,66 @@
+# Checks the public header selection on a small tree:
+#   cmake -DWORK=<empty folder> -P PublicHeadersTest.cmake
+# A marked header and what it includes (through a nested include root and a
+# .def table) are chosen and installed at their include paths; unmarked,
+# unincluded headers and look-alike markers are not; an include no root
+# holds fails the install.
+cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/../KqPublicHeaders.cmake)
+
+if(NOT WORK)
+  message(FATAL_ERROR "WORK is not set")
+endif()
+set(tree "${WORK}/source tree")
+file(REMOVE_RECURSE "${WORK}")
+
+function(write name)
+  list(JOIN ARGN "\n" text)
+  file(WRITE "${tree}/${name}" "${text}\n")
+endfunction()
+
+function(expect_equal what actual expected)
+  if(NOT actual STREQUAL expected)
+    message(FATAL_ERROR "${what}:\n  got      ${actual}\n  expected ${expected}")
+  endif()
+endfunction()
+
+if(CASE STREQUAL "missing")
+  write(a/Broken.h "#pragma once" "#include \"a/Missing.h\"" "class LIBA_API Broken {};")
+  kq_public_headers(headers ROOTS "${tree}" FOLDERS "${tree}/a" MARKERS LIBA_API)
+  return()
+endif()
+
+write(a/Api.h "#pragma once" "#define LIBA_API __attribute__((visibility(\"default\")))")
+write(a/Exported.h "#pragma once" "#include <vector>" "#include \"a/Api.h\"" "  #  include \"a/Helper.h\" // inline"
+      "#include \"p/Types.h\"" "class LIBA_API Exported {};")
+write(a/Helper.h "#pragma once" "#include \"a/Table.def\"" "#include \"a/Helper.h\"")
+write(a/Table.def "ROW(1)")
+write(a/Private.h "#pragma once" "#include \"a/Api.h\"" "class Private {};")
+write(a/LookAlike.h "#pragma once" "// not LIBA_APIX nor XLIBA_API" "class LIBA_APIX LookAlike {};")
+write(a/deep/Free.h "#pragma once" "LIBP_API int Free();")
+write(p/include/p/Types.h "#pragma once" "typedef unsigned DWORD;")
+write(p/include/p/Unused.h "#pragma once")
+
+set(arguments ROOTS "${tree}" "${tree}/p/include" FOLDERS "${tree}/a" "${tree}/p" MARKERS LIBA_API LIBP_API)
+kq_public_headers(headers ${arguments})
+set(paths)
+foreach(entry IN LISTS headers)
+  string(REGEX REPLACE "\\|.*" "" relative "${entry}")
+  list(APPEND paths "${relative}")
+endforeach()
+expect_equal("chosen headers" "${paths}"
+  "a/Api.h;a/Exported.h;a/Helper.h;a/Table.def;a/deep/Free.h;p/Types.h")
+
+kq_install_public_headers("${WORK}/prefix/include" ${arguments})
+file(GLOB_RECURSE installed RELATIVE "${WORK}/prefix/include" "${WORK}/prefix/include/*")
+list(SORT installed)
+expect_equal("installed headers" "${installed}" "${paths}")
+
+execute_process(COMMAND ${CMAKE_COMMAND} -DWORK=${WORK}/missing -DCASE=missing -P ${CMAKE_CURRENT_LIST_FILE}
+  RESULT_VARIABLE result ERROR_VARIABLE error OUTPUT_QUIET)
+string(REGEX REPLACE "[ \t\r\n]+" " " error "${error}")
+if(result EQUAL 0 OR NOT error MATCHES "Broken.h: include \"a/Missing.h\" is under no include root")
+  message(FATAL_ERROR "an unresolved include was not refused (${result}):\n${error}")
+endif()
+file(REMOVE_RECURSE "${WORK}")
+message(STATUS "public header selection: ok")

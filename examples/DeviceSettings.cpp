@@ -1,0 +1,102 @@
+// Writes a device setting into a queue's printer data and reads it back.
+//
+//   device_settings [queue]        (default queue: "Example")
+//
+// Runs on the machine KQ_MACHINE_ROOT names, seeded from the file
+// KQ_MACHINE_SEED names (machine.txt beside this file describes one queue);
+// the identity (KQ_IDENTITY) must be allowed to change the queue. Exits
+// non-zero when the queue cannot be opened or the value read back differs.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "environment/DeviceSettingsManager.h"
+#include "environment/Printer.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "utilities/attributebytes/AttributeBytesRawList.h"
+#include "utilities/attributebytes/AttributeBytesValue.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+
+namespace {
+
+// The device setting written: the address the user entered for the device.
+const AttributeBytesFeatureId kAddressSetting(257);
+const WCHAR kAddress[] = u"192.0.2.10";
+
+std::vector<char> Text(const CZString& text) { return text.GetAsMultiByte(); }
+
+// The queue opened, or none after saying why.
+std::unique_ptr<Printer> Open(const CZString& queue, bool allAccess) {
+    try {
+        return std::make_unique<Printer>(queue, allAccess);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr,
+                     "error: cannot open queue \"%s\"%s (does the machine KQ_MACHINE_SEED describes have it%s?)\n%s\n",
+                     Text(queue).data(), allAccess ? " to change it" : "",
+                     allAccess ? ", and may the identity KQ_IDENTITY change it" : "", e.what());
+        return nullptr;
+    }
+}
+
+int Run(const CZString& queue) {
+    const char* root = std::getenv("KQ_MACHINE_ROOT");
+    std::printf("machine root: %s\n", root != nullptr ? root : "(default)");
+
+    {
+        const std::unique_ptr<Printer> printer = Open(queue, true);
+        if (!printer) return 1;
+        AttributeBytesIndexedList settings;
+        settings.SetAttributeBytes(kAddressSetting, AttributeBytesStringValue(CZString(kAddress)));
+        AttributeBytesRawList records;
+        records.ImportFromIndexedList(settings);
+        DeviceSettingsManager(*printer).SaveUpdatedDeviceSettingsFromDataModel(records);
+        std::printf("wrote device setting %ld = \"%s\" into the printer data of queue \"%s\"\n",
+                    static_cast<long>(kAddressSetting.GetFeatureId()), Text(CZString(kAddress)).data(),
+                    Text(queue).data());
+    }
+
+    // A new handle and a new manager: what is read comes from the store.
+    const std::unique_ptr<Printer> printer = Open(queue, false);
+    if (!printer) return 1;
+    DeviceSettingsManager reader(*printer);
+    ByteBuffer stored;
+    ULONG crc = 0;
+    if (!reader.GetDeviceSettingsDataFromStorage(stored, crc)) {
+        std::fprintf(stderr, "error: queue \"%s\" has no device settings after writing them\n",
+                     Text(queue).data());
+        return 1;
+    }
+    std::printf("stored value \"PrinterDriverData\\ZlrDeviceSettings\": %zu bytes, CRC-32 %08lx\n",
+                stored.size(), static_cast<unsigned long>(crc));
+
+    bool specified = false;
+    const CZString read = reader.GetStringValueFromAttributeBytes(kAddressSetting, &specified);
+    if (!specified || read != kAddress) {
+        std::fprintf(stderr, "error: device setting %ld read back as \"%s\"%s, written \"%s\"\n",
+                     static_cast<long>(kAddressSetting.GetFeatureId()), Text(read).data(),
+                     specified ? "" : " (not set)", Text(CZString(kAddress)).data());
+        return 1;
+    }
+    std::printf("read device setting %ld back: \"%s\"\n", static_cast<long>(kAddressSetting.GetFeatureId()),
+                Text(read).data());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: %s [queue]\n", argv[0]);
+        return 2;
+    }
+    try {
+        return Run(CZString(argc == 2 ? argv[1] : "Example"));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+}
