@@ -9,6 +9,7 @@ packages=(
   libxml2-dev libxml2-utils
   zlib1g-dev cabextract gcab
   libssl-dev
+  ghostscript libjpeg62-turbo-dev libtiff-dev
 )
 
 missing=()
