@@ -107,23 +107,30 @@ int WatermarkIni::HandOutId(const CZString& path) {
     if (next < 0) {
         // A damaged counter: continue above the highest section instead of
         // handing out negative ids (or 1, which may be taken).
-        UTF8Ini ini;
-        std::vector<WCHAR> names(4096);
-        DWORD n;
-        while ((n = ini.GetPrivateProfileSectionNamesW(names.data(), static_cast<DWORD>(names.size()), path.c_str())) +
-                   2 >= names.size() && names.size() < (1u << 24))
-            names.resize(names.size() * 2);
-        long long highest = 0;
-        for (const WCHAR* name = names.data(); *name != 0; name += CZString(name).GetLength() + 1) {
-            const CZString text(name);
-            if (text.IsContainNumericCharsOnly()) highest = std::max<long long>(highest, ParseInt(name));
-        }
-        next = highest + 1;
+        const std::vector<int> ids = SectionIds(path);
+        next = ids.empty() ? 1 : static_cast<long long>(ids.back()) + 1;
     }
     if (next >= 65536) return -2;
     if (!WriteInt(path, kGeneral, u"Version", 1)) return -2;
     if (!WriteInt(path, kGeneral, u"NextID", static_cast<int>(next + 1))) return -2;
     return static_cast<int>(next);
+}
+
+std::vector<int> WatermarkIni::SectionIds(const CZString& path) {
+    UTF8Ini ini;
+    std::vector<WCHAR> names(4096);
+    while (ini.GetPrivateProfileSectionNamesW(names.data(), static_cast<DWORD>(names.size()), path.c_str()) + 2 >=
+               names.size() &&
+           names.size() < (1u << 24))
+        names.resize(names.size() * 2);
+    std::vector<int> ids;
+    for (const WCHAR* name = names.data(); *name != 0; name += CZString(name).GetLength() + 1) {
+        const CZString text(name);
+        if (text.IsContainNumericCharsOnly() && text.GetLength() <= 9) ids.push_back(ParseInt(name));
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }
 
 bool WatermarkIni::IsUsable(const CZString& path, int id) {

@@ -4,6 +4,7 @@
 // leading decimal digits, growing text buffers, and every write made with
 // the file's hidden and read-only attributes lifted for that write only.
 // Inside kqutil only.
+#include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinTypes.h"
 
@@ -32,6 +33,8 @@ public:
     // A text watermark has the key Text; anything else is a picture.
     static bool IsTextSection(const CZString& path, int id);
 
+    // The ids of the sections named by a decimal number, ascending.
+    static std::vector<int> SectionIds(const CZString& path);
     static CZString SectionName(int id);
     // The leading decimal integer of text (sign allowed, saturating).
     static int ParseInt(const WCHAR* text);

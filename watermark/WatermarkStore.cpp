@@ -101,7 +101,11 @@ int zWmFindWatermark(const WCHAR* storePath, int id, WCHAR* name, int length, in
         std::copy(text.c_str(), text.c_str() + copied, name);
         name[copied] = 0;
     }
-    for (int candidate = std::max(id, 0) + 1; candidate < count; ++candidate) {
+    // The first later section with a name; only existing sections can have
+    // one, and ids end at 65535 whatever NextID says.
+    const int end = std::min(count, 65536);
+    for (int candidate : WatermarkIni::SectionIds(path)) {
+        if (candidate <= id || candidate >= end) continue;
         if (WatermarkIni::HasKey(path, WatermarkIni::SectionName(candidate), u"Name")) {
             *nextId = candidate;
             break;

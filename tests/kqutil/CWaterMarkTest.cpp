@@ -297,4 +297,43 @@ TEST_F(CWaterMarkTest, NewWatermarksTakeThePaperOfTheCountry) {
     EXPECT_EQ(0, white.GetDateTimeAutoUpdate());
 }
 
+// Store files edited by hand: whatever they hold, reading, listing and
+// handing out ids stay within their ranges.
+TEST_F(CWaterMarkTest, HostileStoreContentIsReadSafely) {
+    const std::string hostile[] = {
+        "[General]\nNextID=99999999999999999999\n[1]\nText=a\n",
+        "[General]\nNextID=-2147483648\n[2147483647]\nName=x\n[-5]\nName=y\n",
+        "[General]\nNextID=+3\n[1]\nName=" + std::string(10000, 'n') + "\nText=" + std::string(5000, 't') +
+            "\nFontFaceName=" + std::string(400, 'f') + "\nFontEscapement=-2147483648\n",
+        "[General]\nNextID=3\n[1]\nVersion=-1\nName=hidden\n[2]\nVersion=65541\nName=wraps\n",
+        std::string("\xEF\xBB\xBF[General]\nNextID=2\n[1]\nName=\xFF\xFE\x00x\nDensity=99999999999\n", 45),
+        "[General\nNextID\n=\n[]\n[1]]\n==\n",
+    };
+    for (const std::string& content : hostile) {
+        SetFileAttributesW(kStore, FILE_ATTRIBUTE_NORMAL);
+        kqtest::PutFile(kStore, content);
+        WCHAR name[256];
+        int next = 0;
+        int id = 0;
+        int listed = 0;
+        while (zWmFindWatermark(kStore, id, name, 256, &next) == 1 && next != -2 && listed < 10) {
+            EXPECT_LT(std::u16string(name).size(), 256u);
+            id = next;
+            ++listed;
+            CTxtWaterMark text(1);
+            text.SetStorePath(kStore);
+            text.Initialize(id);
+            EXPECT_LE(text.GetDensity(), 100);
+            EXPECT_LE(text.GetText().GetLength(), 255);
+            EXPECT_LT(CZString(text.GetLogFont().lfFaceName).GetLength(), 32);
+            EXPECT_GE(CBmpWaterMark(id, kStore, nullptr, false).GetScale(), 1);
+        }
+        CTxtWaterMark fresh(-1, kStore, nullptr, false);
+        if (fresh.Save()) {
+            EXPECT_GT(fresh.GetId(), 0);
+            EXPECT_LT(fresh.GetId(), 65536);
+        }
+    }
+}
+
 }  // namespace
