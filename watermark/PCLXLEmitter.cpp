@@ -1,6 +1,7 @@
 #include "watermark/PCLXLEmitter.h"
 
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace {
