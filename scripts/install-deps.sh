@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev cabextract gcab
   libssl-dev
   python3
+  ghostscript libjpeg62-turbo-dev libtiff-dev
 )
 
 missing=()
