@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include "platform/src/Identity.h"
 #include "platform/src/RegistryHandles.h"
@@ -83,8 +84,8 @@ LONG Guarded(Call call) {
     }
 }
 
-// Runs work(db, keyId) in one transaction of the key's hive, once the
-// handle's access covers needed. A deleted key answers ERROR_KEY_DELETED;
+// Runs work(db, keyId) (or work(db, keyId, hiveName)) in one transaction of
+// the key's hive, once the handle's access covers needed. A deleted key answers ERROR_KEY_DELETED;
 // HKEY_USERS itself answers onUsersRoot().
 template <class Work, class UsersRoot>
 LONG WithKey(HKEY key, ACCESS_MASK needed, bool write, Work work, UsersRoot onUsersRoot) {
@@ -104,7 +105,11 @@ LONG WithKey(HKEY key, ACCESS_MASK needed, bool write, Work work, UsersRoot onUs
                 if (walk.matched != start.prefix.size()) return ERROR_FILE_NOT_FOUND;
                 id = walk.id;
             }
-            return work(db, id);
+            if constexpr (std::is_invocable_v<Work&, SqlConnection&, std::int64_t, const std::string&>) {
+                return work(db, id, start.hive);
+            } else {
+                return work(db, id);
+            }
         };
         return write ? hive->Write(run) : hive->Read(run);
     });

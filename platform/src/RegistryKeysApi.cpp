@@ -241,8 +241,10 @@ LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDW
     }
     return WithKey(
         key, KEY_ENUMERATE_SUB_KEYS, false,
-        [&](SqlConnection& db, std::int64_t id) -> LONG {
-            std::optional<regtree::KeyEntry> child = regtree::ChildAt(db, id, index);
+        [&](SqlConnection& db, std::int64_t id, const std::string& hive) -> LONG {
+            regtree::EnumCursor cursor = LoadCursor(key, hive, false);
+            std::optional<regtree::KeyEntry> child = regtree::ChildAt(db, id, index, cursor);
+            StoreCursor(key, hive, false, cursor);
             if (!child) return ERROR_NO_MORE_ITEMS;
             return FillEnumEntry({child->name, child->keyClass, child->written}, name, nameSize, keyClass, classSize,
                                  lastWriteTime);

@@ -41,12 +41,19 @@ public:
 
     void Abandon() { m_connection.Abandon(); }
 
+    // A batch of the calling thread: from BeginBatch to EndBatch the hive's
+    // lock stays held by the thread and its calls share one transaction
+    // (each in a savepoint of it). EndBatch commits; false when the batch's
+    // writes could not be kept.
+    void BeginBatch();
+    bool EndBatch();
+
 private:
     template <class Work>
     auto Run(bool write, Work&& work);
 
     std::string m_name;
-    std::mutex m_lock;
+    std::recursive_mutex m_lock;
     SqlConnection m_connection;
 };
 
