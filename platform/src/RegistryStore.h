@@ -38,6 +38,14 @@ public:
     auto Write(Work&& work) {
         return Run(true, std::forward<Work>(work));
     }
+    // Runs work under the hive's lock without a transaction of its own: for
+    // reads whose each statement may see its own snapshot (inside a batch
+    // they see the batch's).
+    template <class Work>
+    auto LookUp(Work&& work) {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        return work(m_connection);
+    }
 
     void Abandon() { m_connection.Abandon(); }
 

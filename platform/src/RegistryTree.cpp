@@ -139,6 +139,12 @@ std::optional<KeyEntry> Key(SqlConnection& db, std::int64_t key) {
     return ReadKey(query);
 }
 
+bool KeyExists(SqlConnection& db, std::int64_t key) {
+    SqlStatement query(db, "SELECT 1 FROM keys WHERE id = ?1");
+    query.Bind(1, key);
+    return query.Step();
+}
+
 std::optional<KeyEntry> FindChild(SqlConnection& db, std::int64_t parent, const std::u16string& name) {
     SqlStatement query(db, "SELECT id, name, class, volatile, written FROM keys WHERE parent = ?1 AND fold = ?2");
     query.Bind(1, parent).BindBlob(2, FoldedBytes(name));

@@ -70,6 +70,7 @@ struct EnumCursor {
 
 // The key itself, or nothing once it has been deleted.
 std::optional<KeyEntry> Key(SqlConnection& db, std::int64_t key);
+bool KeyExists(SqlConnection& db, std::int64_t key);
 std::optional<KeyEntry> FindChild(SqlConnection& db, std::int64_t parent, const std::u16string& name);
 std::int64_t CreateChild(SqlConnection& db, std::int64_t parent, const std::u16string& name,
                          const std::u16string& keyClass, bool isVolatile);

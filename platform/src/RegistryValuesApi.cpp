@@ -35,8 +35,8 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD 
                          LPDWORD dataSize) {
     if (reserved != nullptr || (data != nullptr && dataSize == nullptr)) return ERROR_INVALID_PARAMETER;
     std::u16string name = ValueName(valueName);
-    return WithKey(
-        key, KEY_QUERY_VALUE, false,
+    return WithKeyAs(
+        key, KEY_QUERY_VALUE, KeyWork::kLookUp,
         [&](SqlConnection& db, std::int64_t id) -> LONG {
             std::optional<regtree::ValueEntry> value = regtree::Value(db, id, name);
             if (!value) return ERROR_FILE_NOT_FOUND;
