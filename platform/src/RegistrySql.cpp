@@ -174,7 +174,8 @@ SqlStatement& SqlStatement::BindBlob(int index, const void* data, size_t size) {
 }
 
 SqlStatement& SqlStatement::BindText(int index, const std::string& text) {
-    Check(m_connection.Handle(), sqlite3_bind_text64(m_statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    Check(m_connection.Handle(),
+          sqlite3_bind_text64(m_statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
     return *this;
 }
 

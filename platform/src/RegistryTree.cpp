@@ -197,11 +197,16 @@ std::optional<std::int64_t> Parent(SqlConnection& db, std::int64_t key) {
     return query.Int(0);
 }
 
+namespace {
+
+// How many times values or subkeys were added to or removed from the key.
 std::int64_t Changes(SqlConnection& db, std::int64_t key) {
     SqlStatement query(db, "SELECT count FROM key_changes WHERE key = ?1");
     query.Bind(1, key);
     return query.Step() ? query.Int(0) : 0;
 }
+
+}  // namespace
 
 std::optional<KeyEntry> ChildAt(SqlConnection& db, std::int64_t parent, DWORD index, EnumCursor& cursor) {
     std::int64_t changes = Changes(db, parent);
@@ -264,8 +269,8 @@ std::optional<ValueEntry> ValueAt(SqlConnection& db, std::int64_t key, DWORD ind
     std::int64_t row = 0;
     if (follows || same) {
         SqlStatement query(db, same ? "SELECT name, type, data, rowid FROM vals WHERE rowid = ?2 AND key = ?1"
-                                    : "SELECT name, type, data, rowid FROM vals WHERE key = ?1 AND rowid > ?2 "
-                                      "ORDER BY rowid LIMIT 1");
+                                    : "SELECT name, type, data, rowid FROM vals INDEXED BY vals_by_order "
+                                      "WHERE key = ?1 AND rowid > ?2 ORDER BY rowid LIMIT 1");
         query.Bind(1, key).Bind(2, cursor.row);
         if (query.Step()) {
             found = ReadValue(query);
@@ -273,7 +278,9 @@ std::optional<ValueEntry> ValueAt(SqlConnection& db, std::int64_t key, DWORD ind
         }
     } else {
         // The order index answers the position without reading any data.
-        SqlStatement position(db, "SELECT rowid FROM vals WHERE key = ?1 ORDER BY rowid LIMIT 1 OFFSET ?2");
+        SqlStatement position(db,
+                              "SELECT rowid FROM vals INDEXED BY vals_by_order WHERE key = ?1 "
+                              "ORDER BY rowid LIMIT 1 OFFSET ?2");
         position.Bind(1, key).Bind(2, index);
         if (position.Step()) {
             row = position.Int(0);

@@ -73,6 +73,7 @@ void RegistryMultiValueOperations::ReadAllFromRegistry(const RegistryKey& key) {
 
 void RegistryMultiValueOperations::WriteAllToRegistry(RegistryKey& key) {
     if (m_maps.empty()) return;
-    WriteAsOneSet(key.GetHkey(),
-                  [&] { for (const std::unique_ptr<RegistryDataMap>& map : m_maps) map->UpdateRegistryFromDataReference(key); });
+    WriteAsOneSet(key.GetHkey(), [&] {
+        for (const std::unique_ptr<RegistryDataMap>& map : m_maps) map->UpdateRegistryFromDataReference(key);
+    });
 }
