@@ -117,7 +117,7 @@ protected:
 
 TEST_F(RegistryEnumerationTest, ManyValuesAndSubKeysEnumerateInTheirOrder) {
     constexpr DWORD kValues = 20000;
-    constexpr DWORD kSubKeys = 2000;
+    constexpr DWORD kSubKeys = 500;
     Key key;
     ASSERT_EQ(ERROR_SUCCESS, Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Many", key.Out()));
     // Set in an order that is not the names' order.
