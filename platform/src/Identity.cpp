@@ -97,6 +97,14 @@ std::shared_ptr<const Identity> DetachedIdentity(const std::u16string& name, boo
     return identity;
 }
 
+// Stands for a process whose identity setting was refused: nobody, with no
+// rights anywhere.
+std::shared_ptr<const Identity> RefusedIdentity() {
+    auto identity = std::make_shared<Identity>();
+    identity->refused = true;
+    return identity;
+}
+
 std::shared_ptr<const Identity> EnvironmentIdentity() {
     std::u16string domain;
     std::u16string name;
@@ -104,9 +112,12 @@ std::shared_ptr<const Identity> EnvironmentIdentity() {
     const char* setting = std::getenv("KQ_IDENTITY");
     if (setting != nullptr && *setting != '\0') {
         if (!ParseIdentitySetting(FromUtf8(setting), domain, name, admin)) {
-            std::fprintf(stderr, "kqplatform: KQ_IDENTITY \"%s\" is not [DOMAIN\\]name[,admin]; using the Linux user\n",
+            // Never another user in its place: a typo must not run as root.
+            std::fprintf(stderr,
+                         "kqplatform: KQ_IDENTITY \"%s\" is not [DOMAIN\\]name[,admin]; the process has no "
+                         "identity and every call that acts as it is refused (ERROR_ACCESS_DENIED)\n",
                          setting);
-            name.clear();
+            return RefusedIdentity();
         }
     }
     if (name.empty()) {

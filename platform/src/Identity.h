@@ -29,6 +29,10 @@ struct Identity {
     // The registry hive HKEY_CURRENT_USER stands for: kDefaultUserHive for the
     // local system account, the user's SID text otherwise.
     std::string hive;
+    // A process whose KQ_IDENTITY could not be read has no identity: it has
+    // no name, SID, groups or rights, and the calls that act as it fail
+    // with ERROR_ACCESS_DENIED.
+    bool refused = false;
 };
 
 // The record of a user of the machine, created in the machine store on first
@@ -86,7 +90,8 @@ public:
 std::shared_ptr<Token> TokenFromHandle(HANDLE handle, ACCESS_MASK needed);
 
 // The process's identity and its primary token, made on first use from
-// KQ_IDENTITY or the Linux user.
+// KQ_IDENTITY or the Linux user; a refused one when KQ_IDENTITY is set but
+// malformed.
 std::shared_ptr<const Identity> ProcessIdentity();
 std::shared_ptr<Token> ProcessToken();
 // Replaces them; null goes back to what the environment gives.

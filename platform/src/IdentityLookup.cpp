@@ -34,7 +34,9 @@ bool FindAccount(Find find, std::optional<kqplatform::Account>& account) {
 
 BOOL GetUserNameW(LPWSTR buffer, LPDWORD size) {
     if (size == nullptr) return Fail(ERROR_INVALID_PARAMETER);
-    std::u16string name = kqplatform::EffectiveIdentity()->name;
+    std::shared_ptr<const kqplatform::Identity> who = kqplatform::EffectiveIdentity();
+    if (who->refused) return Fail(ERROR_ACCESS_DENIED);
+    const std::u16string& name = who->name;
     DWORD needed = static_cast<DWORD>(name.size() + 1);
     if (buffer == nullptr || *size < needed) {
         *size = needed;

@@ -38,6 +38,7 @@ bool SameFolded(const std::u16string& a, const std::u16string& b) {
 }  // namespace
 
 HiveRights RightsTo(const Identity& who, const std::string& hive) {
+    if (who.refused) return {};
     if (hive == kMachineHive || hive == kDefaultUserHive) return {true, who.admin};
     bool own = AsciiFromUtf16(who.sid) == hive;
     return {own || who.admin, own || who.admin};
@@ -56,6 +57,7 @@ bool GrantKeyAccess(const HiveRights& rights, REGSAM desired, ACCESS_MASK& grant
 }
 
 LONG StartOf(HKEY key, const Identity& who, KeyStart& start) {
+    if (who.refused) return ERROR_ACCESS_DENIED;
     int predefined = PredefinedIndex(key);
     if (predefined >= 0) {
         start = KeyStart();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include "platform/src/Identity.h"
 #include "platform/src/RegistryHandles.h"
@@ -83,11 +84,18 @@ LONG Guarded(Call call) {
     }
 }
 
-// Runs work(db, keyId) in one transaction of the key's hive, once the
-// handle's access covers needed. A deleted key answers ERROR_KEY_DELETED;
-// HKEY_USERS itself answers onUsersRoot().
+// How WithKey runs its work: in a read or a write transaction, or as a
+// look-up whose work is one statement and answers ERROR_FILE_NOT_FOUND when
+// it finds nothing (it then runs without a transaction of its own, and the
+// key is checked only when nothing was found: a value found means its key
+// is there).
+enum class KeyWork { kRead, kWrite, kLookUp };
+
+// Runs work(db, keyId) (or work(db, keyId, hiveName)) in one transaction of
+// the key's hive, once the handle's access covers needed. A deleted key
+// answers ERROR_KEY_DELETED; HKEY_USERS itself answers onUsersRoot().
 template <class Work, class UsersRoot>
-LONG WithKey(HKEY key, ACCESS_MASK needed, bool write, Work work, UsersRoot onUsersRoot) {
+LONG WithKeyAs(HKEY key, ACCESS_MASK needed, KeyWork how, Work work, UsersRoot onUsersRoot) {
     return Guarded([&]() -> LONG {
         std::shared_ptr<const Identity> who = EffectiveIdentity();
         KeyStart start;
@@ -96,18 +104,37 @@ LONG WithKey(HKEY key, ACCESS_MASK needed, bool write, Work work, UsersRoot onUs
         if ((start.granted & needed) != needed) return ERROR_ACCESS_DENIED;
         if (start.usersRoot) return onUsersRoot();
         std::shared_ptr<Hive> hive = RegistryStore::Current()->Get(start.hive);
+        auto call = [&](SqlConnection& db, std::int64_t id) -> LONG {
+            if constexpr (std::is_invocable_v<Work&, SqlConnection&, std::int64_t, const std::string&>) {
+                return work(db, id, start.hive);
+            } else {
+                return work(db, id);
+            }
+        };
+        if (how == KeyWork::kLookUp && start.prefix.empty()) {
+            return hive->LookUp([&](SqlConnection& db) -> LONG {
+                LONG answer = call(db, start.id);
+                if (answer == ERROR_FILE_NOT_FOUND && !regtree::KeyExists(db, start.id)) return ERROR_KEY_DELETED;
+                return answer;
+            });
+        }
         auto run = [&](SqlConnection& db) -> LONG {
-            if (!regtree::Key(db, start.id)) return ERROR_KEY_DELETED;
+            if (!regtree::KeyExists(db, start.id)) return ERROR_KEY_DELETED;
             std::int64_t id = start.id;
             if (!start.prefix.empty()) {
                 WalkResult walk = WalkPath(db, id, start.prefix);
                 if (walk.matched != start.prefix.size()) return ERROR_FILE_NOT_FOUND;
                 id = walk.id;
             }
-            return work(db, id);
+            return call(db, id);
         };
-        return write ? hive->Write(run) : hive->Read(run);
+        return how == KeyWork::kWrite ? hive->Write(run) : hive->Read(run);
     });
+}
+
+template <class Work, class UsersRoot>
+LONG WithKey(HKEY key, ACCESS_MASK needed, bool write, Work work, UsersRoot onUsersRoot) {
+    return WithKeyAs(key, needed, write ? KeyWork::kWrite : KeyWork::kRead, std::move(work), std::move(onUsersRoot));
 }
 
 }  // namespace kqplatform

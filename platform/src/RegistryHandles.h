@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include "platform/src/RegistryTree.h"
 #include "platform/WinSecurity.h"
 #include "platform/WinTypes.h"
 
@@ -21,5 +22,10 @@ HKEY RegisterKey(const OpenKey& key);
 std::optional<OpenKey> FindKey(HKEY key);
 // False for a value that is not an open key.
 bool UnregisterKey(HKEY key);
+
+// The enumeration cursor a handle (open or predefined) keeps for its values
+// or its subkeys in a hive; an invalid one when it has none there.
+regtree::EnumCursor LoadCursor(HKEY key, const std::string& hive, bool values);
+void StoreCursor(HKEY key, const std::string& hive, bool values, const regtree::EnumCursor& cursor);
 
 }  // namespace kqplatform

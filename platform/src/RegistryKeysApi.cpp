@@ -39,7 +39,7 @@ LONG OpenOrCreate(HKEY key, LPCWSTR subKey, LPCWSTR keyClass, DWORD options, REG
         opened.hive = start.hive;
         DWORD how = REG_OPENED_EXISTING_KEY;
         auto run = [&](SqlConnection& db) -> LONG {
-            if (!regtree::Key(db, start.id)) return ERROR_KEY_DELETED;
+            if (!regtree::KeyExists(db, start.id)) return ERROR_KEY_DELETED;
             std::vector<std::u16string> path = start.prefix;
             path.insert(path.end(), parts.begin(), parts.end());
             WalkResult walk = WalkPath(db, start.id, path);
@@ -84,7 +84,7 @@ LONG DeleteKeyAt(HKEY key, LPCWSTR subKey, bool withSubKeys) {
         HiveRights rights = RightsTo(*who, start.hive);
         if (!rights.read) return ERROR_ACCESS_DENIED;
         return RegistryStore::Current()->Get(start.hive)->Write([&](SqlConnection& db) -> LONG {
-            if (!regtree::Key(db, start.id)) return ERROR_KEY_DELETED;
+            if (!regtree::KeyExists(db, start.id)) return ERROR_KEY_DELETED;
             std::vector<std::u16string> path = start.prefix;
             path.insert(path.end(), parts.begin(), parts.end());
             WalkResult walk = WalkPath(db, start.id, path);
@@ -207,7 +207,7 @@ LSTATUS SHCopyKeyW(HKEY key, LPCWSTR subKey, HKEY destination, DWORD) {
         }
         KeyCopy tree;
         status = RegistryStore::Current()->Get(source.hive)->Read([&](SqlConnection& db) -> LONG {
-            if (!regtree::Key(db, source.id)) return ERROR_KEY_DELETED;
+            if (!regtree::KeyExists(db, source.id)) return ERROR_KEY_DELETED;
             std::vector<std::u16string> path = source.prefix;
             path.insert(path.end(), parts.begin(), parts.end());
             WalkResult walk = WalkPath(db, source.id, path);
@@ -241,8 +241,10 @@ LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDW
     }
     return WithKey(
         key, KEY_ENUMERATE_SUB_KEYS, false,
-        [&](SqlConnection& db, std::int64_t id) -> LONG {
-            std::optional<regtree::KeyEntry> child = regtree::ChildAt(db, id, index);
+        [&](SqlConnection& db, std::int64_t id, const std::string& hive) -> LONG {
+            regtree::EnumCursor cursor = LoadCursor(key, hive, false);
+            std::optional<regtree::KeyEntry> child = regtree::ChildAt(db, id, index, cursor);
+            StoreCursor(key, hive, false, cursor);
             if (!child) return ERROR_NO_MORE_ITEMS;
             return FillEnumEntry({child->name, child->keyClass, child->written}, name, nameSize, keyClass, classSize,
                                  lastWriteTime);

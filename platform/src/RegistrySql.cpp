@@ -8,6 +8,10 @@ namespace {
 // Long enough for any writer of another process to finish; the registry has
 // no caller that prefers failing to waiting.
 constexpr int kBusyTimeoutMs = 60000;
+// Distinct texts kept prepared per connection, and idle copies per text
+// (calls nest, e.g. a tree walk).
+constexpr size_t kMaxCachedTexts = 256;
+constexpr size_t kMaxIdlePerText = 4;
 
 void Check(sqlite3* db, int rc) {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) throw RegistryError(WindowsErrorFromSqlite(rc));
@@ -56,39 +60,122 @@ SqlConnection::SqlConnection(const std::string& path) {
 }
 
 SqlConnection::~SqlConnection() {
-    if (m_db != nullptr) sqlite3_close_v2(m_db);
+    if (m_db == nullptr) return;
+    FinalizeCached();
+    sqlite3_close_v2(m_db);
+}
+
+struct SqlConnection::CachedText {
+    std::string sql;
+    std::vector<sqlite3_stmt*> idle;
+};
+
+void SqlConnection::Abandon() {
+    // The statements belong to the parent's connection as well.
+    for (auto& entry : m_cache) entry.second->idle.clear();
+    m_db = nullptr;
+}
+
+void SqlConnection::FinalizeCached() {
+    for (auto& entry : m_cache) {
+        for (sqlite3_stmt* statement : entry.second->idle) sqlite3_finalize(statement);
+        entry.second->idle.clear();
+    }
 }
 
 void SqlConnection::Execute(const char* sql) { Check(m_db, sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr)); }
 
-SqlStatement::SqlStatement(const SqlConnection& connection, const char* sql) : m_db(connection.Handle()) {
-    Check(m_db, sqlite3_prepare_v2(m_db, sql, -1, &m_statement, nullptr));
+sqlite3_stmt* SqlConnection::Acquire(const char* sql, CachedText*& slot) {
+    std::string_view text(sql);
+    auto found = m_cache.find(text);
+    slot = found == m_cache.end() ? nullptr : found->second.get();
+    if (slot != nullptr && !slot->idle.empty()) {
+        sqlite3_stmt* statement = slot->idle.back();
+        slot->idle.pop_back();
+        return statement;
+    }
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v3(m_db, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        Check(m_db, rc);
+    }
+    if (slot == nullptr && m_cache.size() < kMaxCachedTexts) {
+        auto made = std::make_unique<CachedText>();
+        made->sql.assign(text);
+        slot = made.get();
+        m_cache.emplace(std::string_view(slot->sql), std::move(made));
+    }
+    return statement;
 }
 
-SqlStatement::~SqlStatement() { sqlite3_finalize(m_statement); }
+void SqlConnection::Release(sqlite3_stmt* statement, CachedText* slot) {
+    if (statement == nullptr) return;
+    if (m_db == nullptr || slot == nullptr || slot->idle.size() >= kMaxIdlePerText) {
+        if (m_db != nullptr) sqlite3_finalize(statement);
+        return;
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    slot->idle.push_back(statement);
+}
+
+void SqlConnection::EnterBatch() {
+    if (m_batchDepth == 0) {
+        RunCached(*this, "BEGIN IMMEDIATE");
+        m_batchBroken = false;
+    }
+    ++m_batchDepth;
+}
+
+bool SqlConnection::LeaveBatch() {
+    if (--m_batchDepth > 0) return true;
+    if (!BatchIntact()) return false;
+    try {
+        RunCached(*this, "COMMIT");
+        return true;
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+}
+
+bool SqlConnection::BatchIntact() {
+    if (!m_batchBroken && sqlite3_get_autocommit(m_db) != 0) m_batchBroken = true;
+    return !m_batchBroken;
+}
+
+void RunCached(SqlConnection& connection, const char* sql) { SqlStatement(connection, sql).Run(); }
+
+SqlStatement::SqlStatement(SqlConnection& connection, const char* sql)
+    : m_connection(connection), m_statement(connection.Acquire(sql, m_slot)) {}
+
+SqlStatement::~SqlStatement() { m_connection.Release(m_statement, m_slot); }
 
 SqlStatement& SqlStatement::Bind(int index, std::int64_t value) {
-    Check(m_db, sqlite3_bind_int64(m_statement, index, value));
+    Check(m_connection.Handle(), sqlite3_bind_int64(m_statement, index, value));
     return *this;
 }
 
 SqlStatement& SqlStatement::BindNull(int index) {
-    Check(m_db, sqlite3_bind_null(m_statement, index));
+    Check(m_connection.Handle(), sqlite3_bind_null(m_statement, index));
     return *this;
 }
 
 SqlStatement& SqlStatement::BindBlob(int index, const void* data, size_t size) {
     // SQLite binds a null pointer as NULL even with size 0.
     if (size == 0) {
-        Check(m_db, sqlite3_bind_zeroblob(m_statement, index, 0));
+        Check(m_connection.Handle(), sqlite3_bind_zeroblob(m_statement, index, 0));
     } else {
-        Check(m_db, sqlite3_bind_blob64(m_statement, index, data, size, SQLITE_TRANSIENT));
+        Check(m_connection.Handle(), sqlite3_bind_blob64(m_statement, index, data, size, SQLITE_TRANSIENT));
     }
     return *this;
 }
 
 SqlStatement& SqlStatement::BindText(int index, const std::string& text) {
-    Check(m_db, sqlite3_bind_text64(m_statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    Check(m_connection.Handle(),
+          sqlite3_bind_text64(m_statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
     return *this;
 }
 
@@ -123,15 +210,40 @@ std::string SqlStatement::Text(int column) const {
 }
 
 SqlTransaction::SqlTransaction(SqlConnection& connection, bool write) : m_connection(connection) {
-    m_connection.Execute(write ? "BEGIN IMMEDIATE" : "BEGIN");
+    RunCached(m_connection, write ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 SqlTransaction::~SqlTransaction() {
-    if (m_open) sqlite3_exec(m_connection.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!m_open) return;
+    try {
+        RunCached(m_connection, "ROLLBACK");
+    } catch (...) {
+        // Nothing is left open that a later BEGIN would trip on.
+        sqlite3_exec(m_connection.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 void SqlTransaction::Commit() {
-    m_connection.Execute("COMMIT");
+    RunCached(m_connection, "COMMIT");
+    m_open = false;
+}
+
+SqlSavepoint::SqlSavepoint(SqlConnection& connection) : m_connection(connection) {
+    RunCached(m_connection, "SAVEPOINT call");
+}
+
+SqlSavepoint::~SqlSavepoint() {
+    if (!m_open) return;
+    try {
+        RunCached(m_connection, "ROLLBACK TO call");
+        RunCached(m_connection, "RELEASE call");
+    } catch (...) {
+        sqlite3_exec(m_connection.Handle(), "ROLLBACK TO call; RELEASE call", nullptr, nullptr, nullptr);
+    }
+}
+
+void SqlSavepoint::Release() {
+    RunCached(m_connection, "RELEASE call");
     m_open = false;
 }
 

@@ -3,11 +3,14 @@
 // statements with bound parameters and transactions. Failures throw
 // RegistryError carrying the Windows error the caller should answer.
 #include <sqlite3.h>
-#include <mutex>
 #include <cstdint>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include "platform/WinTypes.h"
@@ -29,6 +32,7 @@ LONG WindowsErrorFromSqlite(int rc);
 
 // An open database: WAL journal, foreign keys on, and a long busy time-out so
 // that writers of other processes are waited for rather than failed.
+// Prepared statements are kept per connection and reused by their text.
 class SqlConnection {
 public:
     explicit SqlConnection(const std::string& path);
@@ -41,15 +45,41 @@ public:
     void Execute(const char* sql);
     // Forgets the connection without closing it: a forked child must not
     // close what its parent still uses.
-    void Abandon() { m_db = nullptr; }
+    void Abandon();
+
+    struct CachedText;
+    // A prepared statement for sql, reused when one is idle; handed back
+    // with Release (which resets it) together with the slot Acquire set.
+    sqlite3_stmt* Acquire(const char* sql, CachedText*& slot);
+    void Release(sqlite3_stmt* statement, CachedText* slot);
+
+    // Batches: while one is open (entered by the thread holding the store's
+    // lock), the connection stays in one transaction and each call runs in a
+    // savepoint of it.
+    bool InBatch() const { return m_batchDepth > 0; }
+    // Opens the batch's transaction when this is the outermost batch.
+    void EnterBatch();
+    // Commits when the outermost batch is left; false when the batch's
+    // transaction did not survive (SQLite rolled it back after a failure),
+    // so that the writes made in it are gone.
+    bool LeaveBatch();
+    // With a batch open: whether its transaction is still the open one;
+    // notes it when not.
+    bool BatchIntact();
 
 private:
+    void FinalizeCached();
+
     sqlite3* m_db = nullptr;
+    int m_batchDepth = 0;
+    bool m_batchBroken = false;
+    // Keyed by views of the texts they hold.
+    std::unordered_map<std::string_view, std::unique_ptr<CachedText>> m_cache;
 };
 
 class SqlStatement {
 public:
-    SqlStatement(const SqlConnection& connection, const char* sql);
+    SqlStatement(SqlConnection& connection, const char* sql);
     ~SqlStatement();
     SqlStatement(const SqlStatement&) = delete;
     SqlStatement& operator=(const SqlStatement&) = delete;
@@ -73,7 +103,8 @@ public:
     std::string Text(int column) const;
 
 private:
-    sqlite3* m_db;
+    SqlConnection& m_connection;
+    SqlConnection::CachedText* m_slot = nullptr;
     sqlite3_stmt* m_statement = nullptr;
 };
 
@@ -87,26 +118,53 @@ public:
     SqlTransaction(const SqlTransaction&) = delete;
     SqlTransaction& operator=(const SqlTransaction&) = delete;
     void Commit();
+    void Release() { Commit(); }
 
 private:
     SqlConnection& m_connection;
     bool m_open = true;
 };
 
+// A savepoint inside the open transaction: released when the work is done,
+// rolled back to (undoing only that work) unless released.
+class SqlSavepoint {
+public:
+    explicit SqlSavepoint(SqlConnection& connection);
+    ~SqlSavepoint();
+    SqlSavepoint(const SqlSavepoint&) = delete;
+    SqlSavepoint& operator=(const SqlSavepoint&) = delete;
+    void Release();
+
+private:
+    SqlConnection& m_connection;
+    bool m_open = true;
+};
+
+// Runs a statement without parameters through the connection's cache.
+void RunCached(SqlConnection& connection, const char* sql);
+
 // Runs work(connection) in one transaction under lock and commits when it
-// returns; an exception rolls it back.
+// returns; an exception rolls it back. Inside a batch the work runs in a
+// savepoint of the batch's transaction instead, with the same outcome.
 template <class Lock, class Work>
 auto RunInTransaction(Lock& lock, SqlConnection& connection, bool write, Work&& work) {
     std::lock_guard<Lock> guard(lock);
-    SqlTransaction transaction(connection, write);
-    if constexpr (std::is_void_v<decltype(work(connection))>) {
-        work(connection);
-        transaction.Commit();
-    } else {
-        auto result = work(connection);
-        transaction.Commit();
-        return result;
+    auto runIn = [&](auto& scope) {
+        if constexpr (std::is_void_v<decltype(work(connection))>) {
+            work(connection);
+            scope.Release();
+        } else {
+            auto result = work(connection);
+            scope.Release();
+            return result;
+        }
+    };
+    if (connection.InBatch() && connection.BatchIntact()) {
+        SqlSavepoint savepoint(connection);
+        return runIn(savepoint);
     }
+    SqlTransaction transaction(connection, write);
+    return runIn(transaction);
 }
 
 }  // namespace kqplatform

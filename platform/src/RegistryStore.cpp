@@ -43,6 +43,22 @@ Hive::Hive(std::string name, const std::string& path, const std::string& schema)
     Write([&](SqlConnection& db) { db.Execute(schema.c_str()); });
 }
 
+void Hive::BeginBatch() {
+    m_lock.lock();
+    try {
+        m_connection.EnterBatch();
+    } catch (...) {
+        m_lock.unlock();
+        throw;
+    }
+}
+
+bool Hive::EndBatch() {
+    bool kept = m_connection.LeaveBatch();
+    m_lock.unlock();
+    return kept;
+}
+
 void Hive::SweepVolatileKeys(const std::string& boot) {
     Write([&](SqlConnection& db) {
         SqlStatement query(db, "SELECT value FROM meta WHERE name = 'boot'");

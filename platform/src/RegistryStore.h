@@ -38,15 +38,30 @@ public:
     auto Write(Work&& work) {
         return Run(true, std::forward<Work>(work));
     }
+    // Runs work under the hive's lock without a transaction of its own: for
+    // reads whose each statement may see its own snapshot (inside a batch
+    // they see the batch's).
+    template <class Work>
+    auto LookUp(Work&& work) {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        return work(m_connection);
+    }
 
     void Abandon() { m_connection.Abandon(); }
+
+    // A batch of the calling thread: from BeginBatch to EndBatch the hive's
+    // lock stays held by the thread and its calls share one transaction
+    // (each in a savepoint of it). EndBatch commits; false when the batch's
+    // writes could not be kept.
+    void BeginBatch();
+    bool EndBatch();
 
 private:
     template <class Work>
     auto Run(bool write, Work&& work);
 
     std::string m_name;
-    std::mutex m_lock;
+    std::recursive_mutex m_lock;
     SqlConnection m_connection;
 };
 

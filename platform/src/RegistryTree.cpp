@@ -27,6 +27,27 @@ CREATE TABLE IF NOT EXISTS vals(
     PRIMARY KEY(key, fold));
 INSERT OR IGNORE INTO keys(id, parent, name, fold, class, volatile, written)
     VALUES(1, NULL, x'', x'', x'', 0, 0);
+CREATE INDEX IF NOT EXISTS vals_by_order ON vals(key);
+CREATE TABLE IF NOT EXISTS key_changes(
+    key INTEGER PRIMARY KEY,
+    count INTEGER NOT NULL);
+CREATE TRIGGER IF NOT EXISTS vals_added AFTER INSERT ON vals BEGIN
+    INSERT INTO key_changes(key, count) VALUES(NEW.key, 1)
+        ON CONFLICT(key) DO UPDATE SET count = count + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS vals_removed AFTER DELETE ON vals BEGIN
+    INSERT INTO key_changes(key, count) SELECT OLD.key, 1 WHERE EXISTS(SELECT 1 FROM keys WHERE id = OLD.key)
+        ON CONFLICT(key) DO UPDATE SET count = count + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS keys_added AFTER INSERT ON keys WHEN NEW.parent IS NOT NULL BEGIN
+    INSERT INTO key_changes(key, count) VALUES(NEW.parent, 1)
+        ON CONFLICT(key) DO UPDATE SET count = count + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS keys_removed AFTER DELETE ON keys BEGIN
+    DELETE FROM key_changes WHERE key = OLD.id;
+    INSERT INTO key_changes(key, count) SELECT OLD.parent, 1 WHERE EXISTS(SELECT 1 FROM keys WHERE id = OLD.parent)
+        ON CONFLICT(key) DO UPDATE SET count = count + 1;
+END;
 )sql";
 
 WCHAR FoldUnit(WCHAR c) {
@@ -96,6 +117,11 @@ KeyEntry ReadKey(const SqlStatement& row) {
     return entry;
 }
 
+std::string FoldAt(const SqlStatement& row, int column) {
+    std::vector<BYTE> bytes = row.Blob(column);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 ValueEntry ReadValue(const SqlStatement& row) {
     ValueEntry entry;
     entry.name = NameFromBytes(row.Blob(0));
@@ -111,6 +137,12 @@ std::optional<KeyEntry> Key(SqlConnection& db, std::int64_t key) {
     query.Bind(1, key);
     if (!query.Step()) return std::nullopt;
     return ReadKey(query);
+}
+
+bool KeyExists(SqlConnection& db, std::int64_t key) {
+    SqlStatement query(db, "SELECT 1 FROM keys WHERE id = ?1");
+    query.Bind(1, key);
+    return query.Step();
 }
 
 std::optional<KeyEntry> FindChild(SqlConnection& db, std::int64_t parent, const std::u16string& name) {
@@ -165,13 +197,52 @@ std::optional<std::int64_t> Parent(SqlConnection& db, std::int64_t key) {
     return query.Int(0);
 }
 
-std::optional<KeyEntry> ChildAt(SqlConnection& db, std::int64_t parent, DWORD index) {
-    SqlStatement query(db,
-                       "SELECT id, name, class, volatile, written FROM keys WHERE parent = ?1 "
-                       "ORDER BY fold LIMIT 1 OFFSET ?2");
-    query.Bind(1, parent).Bind(2, index);
-    if (!query.Step()) return std::nullopt;
-    return ReadKey(query);
+namespace {
+
+// How many times values or subkeys were added to or removed from the key.
+std::int64_t Changes(SqlConnection& db, std::int64_t key) {
+    SqlStatement query(db, "SELECT count FROM key_changes WHERE key = ?1");
+    query.Bind(1, key);
+    return query.Step() ? query.Int(0) : 0;
+}
+
+}  // namespace
+
+std::optional<KeyEntry> ChildAt(SqlConnection& db, std::int64_t parent, DWORD index, EnumCursor& cursor) {
+    std::int64_t changes = Changes(db, parent);
+    bool follows = cursor.valid && cursor.key == parent && cursor.changes == changes && cursor.index + 1 == index;
+    bool same = cursor.valid && cursor.key == parent && cursor.changes == changes && cursor.index == index;
+    cursor.valid = false;
+    std::optional<KeyEntry> found;
+    std::string fold;
+    if (follows || same) {
+        SqlStatement query(db, same ? "SELECT id, name, class, volatile, written, fold FROM keys "
+                                      "WHERE parent = ?1 AND fold = ?2"
+                                    : "SELECT id, name, class, volatile, written, fold FROM keys "
+                                      "WHERE parent = ?1 AND fold > ?2 ORDER BY fold LIMIT 1");
+        query.Bind(1, parent).BindBlob(2, cursor.fold);
+        if (query.Step()) {
+            found = ReadKey(query);
+            fold = FoldAt(query, 5);
+        }
+    } else {
+        SqlStatement query(db,
+                           "SELECT id, name, class, volatile, written, fold FROM keys WHERE parent = ?1 "
+                           "ORDER BY fold LIMIT 1 OFFSET ?2");
+        query.Bind(1, parent).Bind(2, index);
+        if (query.Step()) {
+            found = ReadKey(query);
+            fold = FoldAt(query, 5);
+        }
+    }
+    if (found) {
+        cursor.valid = true;
+        cursor.key = parent;
+        cursor.changes = changes;
+        cursor.index = index;
+        cursor.fold = std::move(fold);
+    }
+    return found;
 }
 
 std::vector<KeyEntry> Children(SqlConnection& db, std::int64_t parent) {
@@ -189,11 +260,43 @@ std::optional<ValueEntry> Value(SqlConnection& db, std::int64_t key, const std::
     return ReadValue(query);
 }
 
-std::optional<ValueEntry> ValueAt(SqlConnection& db, std::int64_t key, DWORD index) {
-    SqlStatement query(db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY rowid LIMIT 1 OFFSET ?2");
-    query.Bind(1, key).Bind(2, index);
-    if (!query.Step()) return std::nullopt;
-    return ReadValue(query);
+std::optional<ValueEntry> ValueAt(SqlConnection& db, std::int64_t key, DWORD index, EnumCursor& cursor) {
+    std::int64_t changes = Changes(db, key);
+    bool follows = cursor.valid && cursor.key == key && cursor.changes == changes && cursor.index + 1 == index;
+    bool same = cursor.valid && cursor.key == key && cursor.changes == changes && cursor.index == index;
+    cursor.valid = false;
+    std::optional<ValueEntry> found;
+    std::int64_t row = 0;
+    if (follows || same) {
+        SqlStatement query(db, same ? "SELECT name, type, data, rowid FROM vals WHERE rowid = ?2 AND key = ?1"
+                                    : "SELECT name, type, data, rowid FROM vals INDEXED BY vals_by_order "
+                                      "WHERE key = ?1 AND rowid > ?2 ORDER BY rowid LIMIT 1");
+        query.Bind(1, key).Bind(2, cursor.row);
+        if (query.Step()) {
+            found = ReadValue(query);
+            row = query.Int(3);
+        }
+    } else {
+        // The order index answers the position without reading any data.
+        SqlStatement position(db,
+                              "SELECT rowid FROM vals INDEXED BY vals_by_order WHERE key = ?1 "
+                              "ORDER BY rowid LIMIT 1 OFFSET ?2");
+        position.Bind(1, key).Bind(2, index);
+        if (position.Step()) {
+            row = position.Int(0);
+            SqlStatement query(db, "SELECT name, type, data FROM vals WHERE rowid = ?1");
+            query.Bind(1, row);
+            if (query.Step()) found = ReadValue(query);
+        }
+    }
+    if (found) {
+        cursor.valid = true;
+        cursor.key = key;
+        cursor.changes = changes;
+        cursor.index = index;
+        cursor.row = row;
+    }
+    return found;
 }
 
 std::vector<ValueEntry> Values(SqlConnection& db, std::int64_t key) {

@@ -56,8 +56,21 @@ struct KeyInfo {
     DWORD maxValueLength = 0;
 };
 
+// Where the last enumeration answer of a key was found, so that the next
+// index is found from there. It holds while the key's values and subkeys
+// stay the same (their insertions and deletions are counted in the store).
+struct EnumCursor {
+    bool valid = false;
+    std::int64_t key = 0;
+    std::int64_t changes = 0;
+    DWORD index = 0;
+    std::int64_t row = 0;  // values: the row of the value
+    std::string fold;      // subkeys: the folded name
+};
+
 // The key itself, or nothing once it has been deleted.
 std::optional<KeyEntry> Key(SqlConnection& db, std::int64_t key);
+bool KeyExists(SqlConnection& db, std::int64_t key);
 std::optional<KeyEntry> FindChild(SqlConnection& db, std::int64_t parent, const std::u16string& name);
 std::int64_t CreateChild(SqlConnection& db, std::int64_t parent, const std::u16string& name,
                          const std::u16string& keyClass, bool isVolatile);
@@ -67,11 +80,12 @@ bool HasChildren(SqlConnection& db, std::int64_t key);
 // Deletes the key with its whole subtree and values.
 void DeleteKey(SqlConnection& db, std::int64_t key);
 std::optional<std::int64_t> Parent(SqlConnection& db, std::int64_t key);
-// Subkeys in name order; values in the order first set.
-std::optional<KeyEntry> ChildAt(SqlConnection& db, std::int64_t parent, DWORD index);
+// Subkeys in name order; values in the order first set. The cursor is
+// used when it fits and left at the answer.
+std::optional<KeyEntry> ChildAt(SqlConnection& db, std::int64_t parent, DWORD index, EnumCursor& cursor);
 std::vector<KeyEntry> Children(SqlConnection& db, std::int64_t parent);
 std::optional<ValueEntry> Value(SqlConnection& db, std::int64_t key, const std::u16string& name);
-std::optional<ValueEntry> ValueAt(SqlConnection& db, std::int64_t key, DWORD index);
+std::optional<ValueEntry> ValueAt(SqlConnection& db, std::int64_t key, DWORD index, EnumCursor& cursor);
 std::vector<ValueEntry> Values(SqlConnection& db, std::int64_t key);
 // Replaces the data and type of an existing value (keeping its spelling and
 // place) or adds it.

@@ -35,8 +35,8 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD 
                          LPDWORD dataSize) {
     if (reserved != nullptr || (data != nullptr && dataSize == nullptr)) return ERROR_INVALID_PARAMETER;
     std::u16string name = ValueName(valueName);
-    return WithKey(
-        key, KEY_QUERY_VALUE, false,
+    return WithKeyAs(
+        key, KEY_QUERY_VALUE, KeyWork::kLookUp,
         [&](SqlConnection& db, std::int64_t id) -> LONG {
             std::optional<regtree::ValueEntry> value = regtree::Value(db, id, name);
             if (!value) return ERROR_FILE_NOT_FOUND;
@@ -75,8 +75,10 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDW
     }
     return WithKey(
         key, KEY_QUERY_VALUE, false,
-        [&](SqlConnection& db, std::int64_t id) -> LONG {
-            std::optional<regtree::ValueEntry> value = regtree::ValueAt(db, id, index);
+        [&](SqlConnection& db, std::int64_t id, const std::string& hive) -> LONG {
+            regtree::EnumCursor cursor = LoadCursor(key, hive, true);
+            std::optional<regtree::ValueEntry> value = regtree::ValueAt(db, id, index, cursor);
+            StoreCursor(key, hive, true, cursor);
             if (!value) return ERROR_NO_MORE_ITEMS;
             LONG status = CopyName(value->name, name, nameSize);
             if (status != ERROR_SUCCESS) return status;

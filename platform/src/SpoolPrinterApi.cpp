@@ -32,6 +32,7 @@ bool GrantPrinterAccess(const Identity& who, ACCESS_MASK desired, bool server, A
 
 DWORD Open(const std::u16string& name, ACCESS_MASK desired, HANDLE& out) {
     std::shared_ptr<const Identity> who = EffectiveIdentity();
+    if (who->refused) return ERROR_ACCESS_DENIED;
     SpoolHandle handle;
     std::u16string server;
     std::u16string rest = name;

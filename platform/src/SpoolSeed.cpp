@@ -242,23 +242,26 @@ std::int64_t ParseTime(const Entry& entry) {
     return static_cast<std::int64_t>(timegm(&parts)) * 1000 + milliseconds;
 }
 
-// The standard TCP/IP monitor's configuration of a local port, for readers
-// of the registry.
-void WriteMonitorConfig(const PortRow& port) {
+// The standard TCP/IP monitor's configuration of local ports, for readers
+// of the registry, in one transaction.
+void WriteMonitorConfig(const std::vector<PortRow>& ports) {
+    if (ports.empty()) return;
     std::shared_ptr<Hive> hive = RegistryStore::Current()->Machine();
     hive->Write([&](SqlConnection& db) {
-        std::int64_t key = regtree::kRootKey;
+        std::int64_t monitorPorts = regtree::kRootKey;
         for (const char16_t* part : {u"SYSTEM", u"CurrentControlSet", u"Control", u"Print", u"Monitors",
                                      u"Standard TCP/IP Port", u"Ports"}) {
-            std::optional<regtree::KeyEntry> child = regtree::FindChild(db, key, part);
-            key = child ? child->id : regtree::CreateChild(db, key, part, u"", false);
+            std::optional<regtree::KeyEntry> child = regtree::FindChild(db, monitorPorts, part);
+            monitorPorts = child ? child->id : regtree::CreateChild(db, monitorPorts, part, u"", false);
         }
-        std::optional<regtree::KeyEntry> child = regtree::FindChild(db, key, port.name);
-        key = child ? child->id : regtree::CreateChild(db, key, port.name, u"", false);
-        std::vector<BYTE> host = TextBytes(port.hostName);
-        std::vector<BYTE> address = TextBytes(port.ipAddress);
-        regtree::SetValue(db, key, u"HostName", REG_SZ, host.data(), host.size());
-        regtree::SetValue(db, key, u"IPAddress", REG_SZ, address.data(), address.size());
+        for (const PortRow& port : ports) {
+            std::optional<regtree::KeyEntry> child = regtree::FindChild(db, monitorPorts, port.name);
+            std::int64_t key = child ? child->id : regtree::CreateChild(db, monitorPorts, port.name, u"", false);
+            std::vector<BYTE> host = TextBytes(port.hostName);
+            std::vector<BYTE> address = TextBytes(port.ipAddress);
+            regtree::SetValue(db, key, u"HostName", REG_SZ, host.data(), host.size());
+            regtree::SetValue(db, key, u"IPAddress", REG_SZ, address.data(), address.size());
+        }
     });
 }
 
@@ -493,11 +496,13 @@ DWORD SeedFromFile(SpoolStore& store, const std::u16string& path, DWORD* errorLi
         }
         return GuardedStatus([&]() -> DWORD {
             store.Write([&](SqlConnection& db) { StoreSections(db, sections, sids); });
+            std::vector<PortRow> monitored;
             for (const Section& s : sections) {
                 if (s.kind != "port") continue;
                 PortRow port = PortOf(s);
-                if (SameName(port.monitor, kTcpMonitor) && IsLocalServer(port.server)) WriteMonitorConfig(port);
+                if (SameName(port.monitor, kTcpMonitor) && IsLocalServer(port.server)) monitored.push_back(port);
             }
+            WriteMonitorConfig(monitored);
             return ERROR_SUCCESS;
         });
     } catch (const SeedError& error) {

@@ -91,6 +91,7 @@ BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, PHANDLE token) {
         if (processId == 0) return Fail(ERROR_INVALID_HANDLE);
         if (processId != GetCurrentProcessId()) return Fail(ERROR_ACCESS_DENIED);
     }
+    if (kqplatform::ProcessIdentity()->refused) return Fail(ERROR_ACCESS_DENIED);
     *token = kqplatform::NewTokenHandle(kqplatform::ProcessToken(), kqplatform::MapTokenAccess(desiredAccess));
     return TRUE;
 }
@@ -272,6 +273,7 @@ BOOL CheckTokenMembership(HANDLE token, PSID sid, BOOL* isMember) {
     std::shared_ptr<const Identity> who;
     if (token == nullptr) {
         who = kqplatform::EffectiveIdentity();
+        if (who->refused) return Fail(ERROR_ACCESS_DENIED);
     } else {
         std::shared_ptr<Token> object = TokenFromHandle(token, TOKEN_QUERY);
         if (!object) return FALSE;

@@ -3,7 +3,11 @@
 // access, SIDs and privileges.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -12,6 +16,7 @@
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
+#include "platform/WinSpool.h"
 #include "platform/WinThread.h"
 
 namespace {
@@ -139,6 +144,69 @@ TEST_F(IdentityTest, ProcessIdentityFollowsTheSetting) {
     ASSERT_TRUE(PlatformSetProcessIdentity(nullptr, nullptr, FALSE));
     EXPECT_NE(u"z", UserName());
     EXPECT_NE(u"y\\z", UserName());
+    unsetenv("KQ_IDENTITY");
+}
+
+TEST_F(IdentityTest, AMalformedSettingIsRefusedNotReplaced) {
+    SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+    PSID administrators = nullptr;
+    ASSERT_TRUE(AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0,
+                                         0, &administrators));
+    for (const char* setting : {"mallory,notadmin", "x\\y\\z", "bob,", ",admin"}) {
+        SCOPED_TRACE(setting);
+        setenv("KQ_IDENTITY", setting, 1);
+        // The refusal is said on stderr.
+        std::string errors = kqtest::MachineRoot() + "/identity-errors.txt";
+        fflush(stderr);
+        int saved = dup(2);
+        FILE* sink = fopen(errors.c_str(), "w");
+        ASSERT_NE(nullptr, sink);
+        dup2(fileno(sink), 2);
+        BOOL set = PlatformSetProcessIdentity(nullptr, nullptr, FALSE);
+        fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        fclose(sink);
+        ASSERT_TRUE(set);
+        std::ifstream written(errors);
+        std::string said((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+        EXPECT_NE(std::string::npos, said.find("KQ_IDENTITY")) << said;
+
+        // Nothing acts as anybody: not the Linux user (root here), not a guess.
+        WCHAR name[64];
+        DWORD size = 64;
+        SetLastError(0);
+        EXPECT_FALSE(GetUserNameW(name, &size));
+        EXPECT_EQ(ERROR_ACCESS_DENIED, GetLastError());
+        HANDLE token = nullptr;
+        EXPECT_FALSE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+        EXPECT_EQ(ERROR_ACCESS_DENIED, GetLastError());
+        BOOL member = TRUE;
+        EXPECT_FALSE(CheckTokenMembership(nullptr, administrators, &member));
+        EXPECT_EQ(ERROR_ACCESS_DENIED, GetLastError());
+
+        HKEY key = nullptr;
+        EXPECT_EQ(ERROR_ACCESS_DENIED, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE", 0, KEY_READ, &key));
+        EXPECT_EQ(ERROR_ACCESS_DENIED, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Refused", 0, nullptr, 0,
+                                                       KEY_ALL_ACCESS, nullptr, &key, nullptr));
+        EXPECT_EQ(ERROR_ACCESS_DENIED, RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Refused", 0, nullptr, 0,
+                                                       KEY_ALL_ACCESS, nullptr, &key, nullptr));
+        DWORD data = 1;
+        EXPECT_EQ(ERROR_ACCESS_DENIED,
+                  RegSetValueExW(HKEY_LOCAL_MACHINE, u"Refused", 0, REG_DWORD, reinterpret_cast<BYTE*>(&data), 4));
+        HANDLE printer = nullptr;
+        WCHAR server[] = u"\\\\";
+        EXPECT_FALSE(OpenPrinterW(nullptr, &printer, nullptr));
+        EXPECT_FALSE(OpenPrinterW(server, &printer, nullptr));
+        EXPECT_EQ(ERROR_ACCESS_DENIED, GetLastError());
+    }
+    FreeSid(administrators);
+
+    // A good setting gives the identity back.
+    setenv("KQ_IDENTITY", "mallory", 1);
+    ASSERT_TRUE(PlatformSetProcessIdentity(nullptr, nullptr, FALSE));
+    EXPECT_EQ(u"mallory", UserName());
+    EXPECT_FALSE(IsAdministrator());
     unsetenv("KQ_IDENTITY");
 }
 

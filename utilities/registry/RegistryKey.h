@@ -90,6 +90,8 @@ protected:
     // The handle the calls go to: the impersonated user's hive root in
     // place of HKEY_CURRENT_USER when one was opened.
     HKEY GetHkey() const;
+    // Groups its writes in one store batch on that handle.
+    friend class RegistryMultiValueOperations;
 
 private:
     // False when the value does not exist; out holds its bytes.

@@ -1,6 +1,21 @@
 #include "utilities/registry/RegistryMultiValueOperations.h"
 
 #include <algorithm>
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "platform/RegistryBatch.h"
+
+namespace {
+
+// The values of a set reach other processes together, or not at all.
+template <class Write>
+void WriteAsOneSet(HKEY key, Write write) {
+    RegistryBatch batch(key);
+    write();
+    if (batch.Commit() != ERROR_SUCCESS) ZLR_THROW_EMPTY(ExceptionRegistryRequest);
+}
+
+}  // namespace
 
 RegistryMultiValueOperations::RegistryMultiValueOperations() { m_maps.reserve(100); }
 
@@ -39,9 +54,12 @@ void RegistryMultiValueOperations::AddBytesValueToOperateOn(const CZString& name
 }
 
 void RegistryMultiValueOperations::EnsureAllValuesExist(RegistryKey& key) {
-    for (const std::unique_ptr<RegistryDataMap>& map : m_maps) {
-        if (!map->DoesRegistryValueExist(key)) map->UpdateRegistryFromDataReference(key);
-    }
+    if (m_maps.empty()) return;
+    WriteAsOneSet(key.GetHkey(), [&] {
+        for (const std::unique_ptr<RegistryDataMap>& map : m_maps) {
+            if (!map->DoesRegistryValueExist(key)) map->UpdateRegistryFromDataReference(key);
+        }
+    });
 }
 
 void RegistryMultiValueOperations::ReadAllFromRegistry(const RegistryKey& key) {
@@ -55,5 +73,7 @@ void RegistryMultiValueOperations::ReadAllFromRegistry(const RegistryKey& key) {
 
 void RegistryMultiValueOperations::WriteAllToRegistry(RegistryKey& key) {
     if (m_maps.empty()) return;
-    for (const std::unique_ptr<RegistryDataMap>& map : m_maps) map->UpdateRegistryFromDataReference(key);
+    WriteAsOneSet(key.GetHkey(), [&] {
+        for (const std::unique_ptr<RegistryDataMap>& map : m_maps) map->UpdateRegistryFromDataReference(key);
+    });
 }

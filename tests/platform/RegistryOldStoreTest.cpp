@@ -1,0 +1,140 @@
+// A hive database written before the enumeration index and change counts
+// existed opens, answers and enumerates as it did, and takes new writes.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "tests/support/TestSupport.h"
+#include "platform/WinError.h"
+#include "platform/WinRegistry.h"
+#include "platform/WinSecurity.h"
+
+namespace {
+
+// The hive schema as stores were first written.
+const char* const kFirstSchema = R"sql(
+CREATE TABLE meta(name TEXT PRIMARY KEY, value);
+CREATE TABLE keys(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,
+    name BLOB NOT NULL, fold BLOB NOT NULL, class BLOB NOT NULL,
+    volatile INTEGER NOT NULL, written INTEGER NOT NULL);
+CREATE UNIQUE INDEX keys_by_name ON keys(parent, fold);
+CREATE TABLE vals(
+    key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,
+    name BLOB NOT NULL, fold BLOB NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL,
+    PRIMARY KEY(key, fold));
+INSERT INTO keys(id, parent, name, fold, class, volatile, written) VALUES(1, NULL, x'', x'', x'', 0, 0);
+)sql";
+
+// SQLite is the platform's; the test reaches it through the loaded library.
+class Sqlite {
+public:
+    Sqlite() {
+        m_library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
+        if (m_library == nullptr) m_library = dlopen("libsqlite3.so.0", RTLD_NOW);
+        if (m_library == nullptr) return;
+        m_open = reinterpret_cast<Open>(dlsym(m_library, "sqlite3_open"));
+        m_exec = reinterpret_cast<Exec>(dlsym(m_library, "sqlite3_exec"));
+        m_close = reinterpret_cast<Close>(dlsym(m_library, "sqlite3_close"));
+    }
+    ~Sqlite() {
+        if (m_library != nullptr) dlclose(m_library);
+    }
+    bool Ready() const { return m_open != nullptr && m_exec != nullptr && m_close != nullptr; }
+    bool Run(const std::string& path, const std::string& sql) {
+        void* db = nullptr;
+        if (m_open(path.c_str(), &db) != 0) return false;
+        bool ok = m_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == 0;
+        m_close(db);
+        return ok;
+    }
+
+private:
+    using Open = int (*)(const char*, void**);
+    using Exec = int (*)(void*, const char*, void*, void*, char**);
+    using Close = int (*)(void*);
+    void* m_library = nullptr;
+    Open m_open = nullptr;
+    Exec m_exec = nullptr;
+    Close m_close = nullptr;
+};
+
+// A name as stored: UTF-16LE, and its folded twin (upper case, UTF-16BE).
+std::string Hex(const std::u16string& text, bool folded) {
+    std::string out = "x'";
+    char piece[8];
+    for (char16_t c : text) {
+        if (folded && c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 0x20);
+        unsigned high = c >> 8, low = c & 0xFF;
+        std::snprintf(piece, sizeof piece, "%02x%02x", folded ? high : low, folded ? low : high);
+        out += piece;
+    }
+    return out + "'";
+}
+
+std::string KeyRow(int id, int parent, const std::u16string& name) {
+    return "INSERT INTO keys(id, parent, name, fold, class, volatile, written) VALUES(" + std::to_string(id) + ", " +
+           std::to_string(parent) + ", " + Hex(name, false) + ", " + Hex(name, true) + ", x'', 0, 0);";
+}
+
+std::string ValueRow(int key, const std::u16string& name, unsigned number) {
+    char data[16];
+    std::snprintf(data, sizeof data, "x'%02x%02x%02x%02x'", number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF,
+                  number >> 24);
+    return "INSERT INTO vals(key, name, fold, type, data) VALUES(" + std::to_string(key) + ", " + Hex(name, false) +
+           ", " + Hex(name, true) + ", 4, " + data + ");";
+}
+
+std::vector<std::u16string> ValueNames(HKEY key) {
+    std::vector<std::u16string> names;
+    for (DWORD index = 0;; ++index) {
+        WCHAR name[64];
+        DWORD size = 64;
+        if (RegEnumValueW(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        names.emplace_back(name, size);
+    }
+    return names;
+}
+
+TEST(RegistryOldStoreTest, AHiveOfTheFirstSchemaKeepsWorking) {
+    Sqlite sqlite;
+    ASSERT_TRUE(sqlite.Ready());
+    ASSERT_TRUE(PlatformSetProcessIdentity(u"Operator", nullptr, TRUE));
+    std::u16string sid = PlatformAddUser(u"olduser", nullptr, FALSE, {});
+    ASSERT_FALSE(sid.empty());
+    std::string path = kqtest::MachineRoot() + "/registry/users/" + kqtest::N(sid.c_str()) + ".db";
+    std::string sql = std::string(kFirstSchema) + KeyRow(2, 1, u"Software") + KeyRow(3, 2, u"Old") +
+                      KeyRow(4, 3, u"zeta") + KeyRow(5, 3, u"Alpha");
+    for (unsigned i = 0; i < 6; ++i) sql += ValueRow(3, kqtest::W(("v" + std::to_string(5 - i)).c_str()), i);
+    ASSERT_TRUE(sqlite.Run(path, sql));
+
+    std::u16string keyPath = sid + u"\\Software\\Old";
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_USERS, keyPath.c_str(), 0, KEY_ALL_ACCESS, &key));
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, u"V3", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size));
+    EXPECT_EQ(2u, value);
+    EXPECT_EQ((std::vector<std::u16string>{u"v5", u"v4", u"v3", u"v2", u"v1", u"v0"}), ValueNames(key));
+    WCHAR name[16];
+    DWORD nameSize = 16;
+    ASSERT_EQ(ERROR_SUCCESS, RegEnumKeyExW(key, 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(u"Alpha", std::u16string(name, nameSize));
+
+    // Changes after the upgrade are seen by an enumeration under way.
+    nameSize = 16;
+    ASSERT_EQ(ERROR_SUCCESS, RegEnumValueW(key, 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, u"v5"));
+    value = 9;
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key, u"new", 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4));
+    nameSize = 16;
+    ASSERT_EQ(ERROR_SUCCESS, RegEnumValueW(key, 1, name, &nameSize, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(u"v3", std::u16string(name, nameSize));
+    EXPECT_EQ((std::vector<std::u16string>{u"v4", u"v3", u"v2", u"v1", u"v0", u"new"}), ValueNames(key));
+    RegCloseKey(key);
+}
+
+}  // namespace
