@@ -1,8 +1,8 @@
 #include "environment/Application.h"
 
-#include "environment/DriverLoadedContext.h"
+#include "utilities/utilitiesdll/DriverLoadedContext.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/ZProcess.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"

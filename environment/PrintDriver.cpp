@@ -2,7 +2,7 @@
 #include "environment/PrintDriver.h"
 
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 #include "environment/Printer.h"
 #include "environment/ProductData.h"
 #include "utilities/utilitiesdll/RevertToPrinterSelfWrapper.h"

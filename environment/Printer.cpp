@@ -5,9 +5,10 @@
 
 #include "utilities/utilitiesdll/Crc32.h"
 #include "environment/DeviceSettingsManager.h"
-#include "environment/DriverLoadedContext.h"
+#include "utilities/utilitiesdll/DriverLoadedContext.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/PrintQueueAccess.h"
 #include "environment/PrintDriver.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/utilitiesdll/RevertToPrinterSelfWrapper.h"
@@ -90,7 +91,7 @@ Printer::Printer(const CZString& queueName, bool allAccess) : m_handle(INVALID_H
 
 Printer::~Printer() { ClosePrinterHandleIfOwned(); }
 
-bool Printer::IsValidHandle(HANDLE printer) { return printer != nullptr && printer != INVALID_HANDLE_VALUE; }
+bool Printer::IsValidHandle(HANDLE printer) { return PrintQueueAccess::IsValidHandle(printer); }
 
 HANDLE Printer::CreateHandle(const CZString& queueName) { return CreateHandle(queueName, nullptr); }
 
@@ -265,7 +266,9 @@ bool Printer::GetPrinterNameInStandardFormForUseAsRegKey(CZString& key) {
     return true;
 }
 
-bool Printer::IsHiddenGuidPrinter(const CZString& queueName) { return queueName.Find(u"\\\\CSR|") >= 0; }
+bool Printer::IsHiddenGuidPrinter(const CZString& queueName) {
+    return PrintQueueAccess::IsHiddenGuidPrinter(queueName);
+}
 
 bool Printer::EnumeratePrinters(DWORD flags, DWORD level, ByteBuffer& buffer, DWORD* count) {
     buffer.clear();

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include "utilities/compression/CCabFileMpt.h"
 #include "utilities/compression/CabCompressedBuffer.h"
-#include "environment/DriverLoadedContext.h"
+#include "utilities/utilitiesdll/DriverLoadedContext.h"
 #include "utilities/utilitiesdll/Crc32.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
 #include "environment/ProductData.h"

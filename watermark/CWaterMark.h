@@ -8,7 +8,7 @@
 // objects never throw (out of memory aside).
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 #include "platform/WinGdi.h"
 #include "platform/WinTypes.h"
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <vector>
 #include "platform/src/FileErrors.h"
 #include "platform/src/FileInfo.h"
@@ -34,7 +35,7 @@ struct Element {
 };
 
 std::vector<Element> CompilePattern(std::u16string pattern) {
-    if (pattern == u"*.*") pattern = u"*";
+    if (pattern == u"*.*") pattern = std::u16string(1, u'*');
     std::vector<Element> out;
     for (size_t i = 0; i < pattern.size(); ++i) {
         char16_t c = pattern[i];

@@ -91,8 +91,10 @@ std::vector<BYTE> DriverDefaultDevMode(const std::u16string& printer) {
     std::memcpy(d.dmDeviceName, printer.data(), std::min<size_t>(printer.size(), CCHDEVICENAME - 1) * sizeof(WCHAR));
     d.dmSize = sizeof(DEVMODEW);
     d.dmDriverExtra = static_cast<WORD>(extra.size());
-    std::vector<BYTE> bytes(reinterpret_cast<BYTE*>(&d), reinterpret_cast<BYTE*>(&d) + sizeof(d));
-    bytes.insert(bytes.end(), extra.begin(), extra.end());
+    // The record and its private bytes, sized once.
+    std::vector<BYTE> bytes(sizeof(d) + extra.size());
+    std::memcpy(bytes.data(), &d, sizeof(d));
+    std::copy(extra.begin(), extra.end(), bytes.begin() + sizeof(d));
     return bytes;
 }
 

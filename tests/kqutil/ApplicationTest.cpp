@@ -2,7 +2,7 @@
 
 #include "environment/Application.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 
 namespace {
 

@@ -214,7 +214,9 @@ TEST_F(CCabFileMptTest, CreateDirectoryMakesTheFolderOfAFilePath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(kqtest::N(c.path));
         EXPECT_EQ(CCabFileMpt::CreateDirectoryW(c.path), c.answer);
-        if (c.made) EXPECT_EQ(GetFileAttributesW(c.made) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+        if (c.made) {
+            EXPECT_EQ(GetFileAttributesW(c.made) & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+        }
     }
 }
 

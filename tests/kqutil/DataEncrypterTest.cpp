@@ -51,6 +51,7 @@ TEST_F(DataEncrypterTest, OnlyTheSameUserAndEntropyOpenABlob) {
     EXPECT_FALSE(CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out));
 
     ByteBuffer tampered = blob;
+    ASSERT_FALSE(tampered.empty());
     tampered.back() ^= 1;
     for (const ByteBuffer& bad : {tampered, ByteBuffer(), ByteBuffer(64, 7)})
         EXPECT_THROW(DataEncrypter::DecryptBytes(bad), ExceptionDataEncrypterFailure);

@@ -289,7 +289,8 @@ TEST_F(DictionaryTemplateTest, ChangeNonKeyValuesTouchesNoIndex) {
     Row replacement = stored;
     replacement.name = u"renamed";
     replacement.payload = u"new";
-    Row& result = dictionary.ChangeNonKeyValuesInEntry(Row(stored), replacement);
+    const Row lookup = stored;
+    Row& result = dictionary.ChangeNonKeyValuesInEntry(lookup, replacement);
     EXPECT_EQ(&stored, &result);
     EXPECT_EQ(&stored, &names.GetEntryRef(u"media"));
     EXPECT_FALSE(names.Exists(u"renamed"));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "environment/DriverLoadedContext.h"
+#include "utilities/utilitiesdll/DriverLoadedContext.h"
 #include "platform/HostContext.h"
 #include "platform/WinSpool.h"
 #include "platform/WinVersion.h"

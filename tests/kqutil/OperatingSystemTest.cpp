@@ -2,7 +2,7 @@
 
 #include <memory>
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/registry/RegistryKey.h"
 #include "tests/support/TestSupport.h"
 #include "platform/WinFile.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
 #include "tests/kqutil/ProductCabinetWriter.h"

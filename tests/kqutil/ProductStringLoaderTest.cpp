@@ -2,7 +2,7 @@
 
 #include <set>
 #include <string>
-#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"

@@ -7,7 +7,7 @@
 #include "utilities/utilitiesdll/Number.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
-#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/ResourceLoader.h"
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "tests/support/TestSupport.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 #include <string>
-#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/RevertToPrinterSelfWrapper.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "platform/WinError.h"

@@ -1,12 +1,13 @@
 #include "utilities/debuggingandexceptions/DebugMessageManager.h"
 
 #include <ctime>
+#include <string>
 #include <vector>
 #include "utilities/debuggingandexceptions/DebugLineBuilder.h"
 #include "utilities/debuggingandexceptions/DebugMessageCategoryHelper.h"
-#include "environment/DriverLoadedContext.h"
-#include "environment/User.h"
+#include "utilities/utilitiesdll/DriverLoadedContext.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "platform/WinComputerName.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinMessageBox.h"
@@ -31,6 +32,14 @@ void AddToCounter(volatile LONG& counter, bool up) {
 void ReportLogFileError(const CZString& text) {
     OutputDebugStringW(text.c_str());
     ZelorUtilities::NoHangDebugMessageBox(nullptr, text.c_str(), kLogErrorCaption, MB_ICONERROR);
+}
+
+// The machine's name; empty when it cannot be read.
+CZString ComputerName() {
+    std::u16string name(32767, u'\0');
+    DWORD size = static_cast<DWORD>(name.size());
+    if (!GetComputerNameW(&name[0], &size)) return CZString();
+    return CZString(name.c_str(), static_cast<int>(size));
 }
 }  // namespace
 
@@ -147,7 +156,7 @@ void DebugMessageManager::BuildDebugMessageOutputString(bool timing, const Debug
     }
 
     if (configuration.IsShowComputerName())
-        line.AppendFormat(u"%*.*s ", 1, 16, User::GetFullComputerName().c_str());
+        line.AppendFormat(u"%*.*s ", 1, 16, ComputerName().c_str());
     if (configuration.IsShowContext())
         line.AppendFormat(u"%*.*s ", 1, 32, DriverLoadedContext::GetContextNameForDebugSpew().c_str());
 

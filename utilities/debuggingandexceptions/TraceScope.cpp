@@ -1,15 +1,13 @@
 #include "utilities/debuggingandexceptions/TraceScope.h"
 
-Tracer::Tracer(const CZString& pathAndFileName, unsigned lineNumber, const CZString& methodName,
+Tracer::Tracer(const CZString& pathAndFileName, unsigned, const CZString& methodName,
                const DebugMessageCategories& categories, const DebugMessageCategories& secondCategories,
-               const CZString& text, bool flag)
+               const CZString& text, bool)
     : m_pathAndFileName(pathAndFileName),
-      m_lineNumber(lineNumber),
       m_methodName(methodName),
       m_categories(categories),
       m_secondCategories(secondCategories),
       m_text(text),
-      m_flag(flag),
       m_exitIdentifierSet(false) {}
 
 Tracer::~Tracer() {}

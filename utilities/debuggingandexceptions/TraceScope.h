@@ -1,6 +1,7 @@
 #pragma once
-// Traced call sites. A Tracer records where a traced stretch of code runs;
-// it writes no line. TraceScope owns the current Tracer of a block.
+// Traced call sites. A Tracer records where a traced stretch of code runs
+// (file, method, categories and text; the line and flag are not kept); it
+// writes no line. TraceScope owns the current Tracer of a block.
 #include <memory>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/debuggingandexceptions/DebugMessageCategories.h"
@@ -23,12 +24,10 @@ public:
 
 private:
     CZString m_pathAndFileName;
-    unsigned m_lineNumber;
     CZString m_methodName;
     DebugMessageCategories m_categories;
     DebugMessageCategories m_secondCategories;
     CZString m_text;
-    bool m_flag;
     bool m_exitIdentifierSet;
     CZString m_exitIdentifier;
 };

@@ -4,14 +4,22 @@
 #include "utilities/compression/CabCompressedBuffer.h"
 #include "utilities/utilitiesdll/Crc32.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "environment/PrintDriver.h"
-#include "environment/Printer.h"
+#include "utilities/utilitiesdll/PrintQueueAccess.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinSpool.h"
 #include "platform/WinTime.h"
 
 namespace {
+
+// Closes a queue opened through PrintQueueAccess.
+struct QueueHandle {
+    explicit QueueHandle(HANDLE opened) : handle(opened) {}
+    ~QueueHandle() { PrintQueueAccess::Get().CloseQueue(handle); }
+    QueueHandle(const QueueHandle&) = delete;
+    QueueHandle& operator=(const QueueHandle&) = delete;
+    const HANDLE handle;
+};
 
 const WCHAR kApplicationName[] = u"PrinterDriver";
 constexpr bool kVersioned = true;
@@ -83,13 +91,14 @@ DataCache::~DataCache() = default;
 
 void DataCache::InitializeForPrinterName(const CZString& printerName, const CZString* keyName, ULONG seed) {
     if (printerName.IsEmpty()) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
-    Printer queue;
+    HANDLE opened = INVALID_HANDLE_VALUE;
     try {
-        queue.CreateHandle(printerName);
+        opened = PrintQueueAccess::Get().OpenQueue(printerName);
     } catch (const ExceptionPrinterFailure&) {
         ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
     }
-    const HANDLE printer = queue.GetPrinterHandle(false);
+    const QueueHandle queue(opened);
+    const HANDLE printer = queue.handle;
     m_printerKey = ZelorUtilities::ConvertPrinterNameToRegistryKey(printerName, printer);
     if (keyName != nullptr) {
         DataCacheInit(printer, *keyName, seed);
@@ -99,14 +108,14 @@ void DataCache::InitializeForPrinterName(const CZString& printerName, const CZSt
 }
 
 void DataCache::SetRegKeyFromPrinterName(HANDLE printer) {
-    if (!Printer::IsValidHandle(printer)) return;
+    if (!PrintQueueAccess::IsValidHandle(printer)) return;
     CZString name;
-    Printer(printer).GetPrinterName(name);
+    PrintQueueAccess::Get().GetPrinterName(printer, name);
     m_printerKey = ZelorUtilities::ConvertPrinterNameToRegistryKey(name, printer);
 }
 
 void DataCache::DataCacheInit(HANDLE printer, const CZString& keyName, ULONG seed) {
-    if (!Printer::IsValidHandle(printer)) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    if (!PrintQueueAccess::IsValidHandle(printer)) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
     if (m_printerKey.IsEmpty()) SetRegKeyFromPrinterName(printer);
     if (m_printerKey.IsEmpty()) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
     CZString key = keyName;
@@ -151,43 +160,43 @@ ULONG CrcOfBytes(const Value& value, ULONG running) {
 // of level 6 in the same meaning.
 ULONG DataCache::GenerateNewCRC(HANDLE printer, ULONG seed) {
     m_currentCrc = seed;
-    if (!Printer::IsValidHandle(printer)) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    if (!PrintQueueAccess::IsValidHandle(printer)) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
     try {
         if (m_printerKey.IsEmpty()) SetRegKeyFromPrinterName(printer);
         if (m_cacheKey.IsEmpty()) m_cacheKey = m_printerKey;
-        PrintDriver driver;
-        const DRIVER_INFO_8W* info = reinterpret_cast<const DRIVER_INFO_8W*>(driver.GetDriverInfo(printer, 8));
-        if (info == nullptr) return m_currentCrc;
-        m_currentCrc = CrcOfText(info->pName, m_currentCrc);
-        m_currentCrc = CrcOfText(info->pEnvironment, m_currentCrc);
-        for (const WCHAR* file : {info->pDriverPath, info->pDataFile, info->pConfigFile, info->pHelpFile,
-                                  info->pMonitorName}) {
-            m_currentCrc = CrcOfFileName(file, m_currentCrc);
-        }
-        for (const WCHAR* text : {info->pDefaultDataType, info->pszMfgName, info->pszOEMUrl, info->pszHardwareID,
-                                  info->pszProvider}) {
-            m_currentCrc = CrcOfText(text, m_currentCrc);
-        }
-        m_currentCrc = CrcOfBytes(info->ftDriverDate, m_currentCrc);
-        m_currentCrc = CrcOfBytes(info->dwlDriverVersion, m_currentCrc);
-        for (const WCHAR* file = info->pDependentFiles; file != nullptr && *file != 0;
-             file += std::char_traits<char16_t>::length(file) + 1) {
-            m_currentCrc = CrcOfFileName(file, m_currentCrc);
-        }
-        for (const WCHAR* name = info->pszzPreviousNames; name != nullptr && *name != 0;
-             name += std::char_traits<char16_t>::length(name) + 1) {
-            CZString lower(name);
-            lower.MakeLower();
-            m_currentCrc = CrcOfText(lower.c_str(), m_currentCrc);
-        }
-        if (m_cacheKey.IsEmpty()) {
-            SYSTEMTIME date = {};
-            FileTimeToSystemTime(&info->ftDriverDate, &date);
-            m_cacheKey.Format(u"%s_%d_%d_%d_V%s", info->pName != nullptr ? info->pName : u"",
-                              static_cast<int>(date.wMonth), static_cast<int>(date.wDay),
-                              static_cast<int>(date.wYear),
-                              ZelorUtilities::GetDisplayableFileVersion(info->dwlDriverVersion).c_str());
-        }
+        PrintQueueAccess::Get().ReadDriverInfo8(printer, [&](const DRIVER_INFO_8W& record) {
+            const DRIVER_INFO_8W* info = &record;
+            m_currentCrc = CrcOfText(info->pName, m_currentCrc);
+            m_currentCrc = CrcOfText(info->pEnvironment, m_currentCrc);
+            for (const WCHAR* file :
+                 {info->pDriverPath, info->pDataFile, info->pConfigFile, info->pHelpFile, info->pMonitorName}) {
+                m_currentCrc = CrcOfFileName(file, m_currentCrc);
+            }
+            for (const WCHAR* text :
+                 {info->pDefaultDataType, info->pszMfgName, info->pszOEMUrl, info->pszHardwareID, info->pszProvider}) {
+                m_currentCrc = CrcOfText(text, m_currentCrc);
+            }
+            m_currentCrc = CrcOfBytes(info->ftDriverDate, m_currentCrc);
+            m_currentCrc = CrcOfBytes(info->dwlDriverVersion, m_currentCrc);
+            for (const WCHAR* file = info->pDependentFiles; file != nullptr && *file != 0;
+                 file += std::char_traits<char16_t>::length(file) + 1) {
+                m_currentCrc = CrcOfFileName(file, m_currentCrc);
+            }
+            for (const WCHAR* name = info->pszzPreviousNames; name != nullptr && *name != 0;
+                 name += std::char_traits<char16_t>::length(name) + 1) {
+                CZString lower(name);
+                lower.MakeLower();
+                m_currentCrc = CrcOfText(lower.c_str(), m_currentCrc);
+            }
+            if (m_cacheKey.IsEmpty()) {
+                SYSTEMTIME date = {};
+                FileTimeToSystemTime(&info->ftDriverDate, &date);
+                m_cacheKey.Format(u"%s_%d_%d_%d_V%s", info->pName != nullptr ? info->pName : u"",
+                                  static_cast<int>(date.wMonth), static_cast<int>(date.wDay),
+                                  static_cast<int>(date.wYear),
+                                  ZelorUtilities::GetDisplayableFileVersion(info->dwlDriverVersion).c_str());
+            }
+        });
     } catch (const ExceptionPrinterFailure&) {
     } catch (const ExceptionPrintDriverFailure&) {
     }

@@ -16,7 +16,7 @@
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
-#include "environment/User.h"
+#include "utilities/registry/UserRegistryStore.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinTypes.h"
 
@@ -101,7 +101,7 @@ private:
     ULONG m_currentCrc = 0;
     CZString m_cacheKey;
     CZString m_printerKey;
-    User m_user;
+    UserRegistryStore m_user;
     HKEY m_hiveRoot;
     bool m_compress;
 };

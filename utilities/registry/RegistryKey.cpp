@@ -5,7 +5,7 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/ThreadTokenManager.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "environment/User.h"
+#include "utilities/registry/DriverRegistryPaths.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinError.h"
 #include "platform/WinString.h"
@@ -320,7 +320,9 @@ bool RegistryKey::DoesThreadHavePermissiontoWriteToHkcu() {
 bool RegistryKey::IsHkcuRegistryHiveHkuDotDefault() {
     try {
         RegistryKey currentUser(HKEY_CURRENT_USER, false);
-        RegistryKey key = CreateRegistryKey(currentUser, User::GetUserBasePathFromRegistry(true), KEY_READ, false);
+        RegistryKey key = CreateRegistryKey(
+            currentUser, driverregistrypaths::BasePath(CZString(driverregistrypaths::DriverComponent()), true),
+            KEY_READ, false);
         return key.GetStringValue(CZString(u"Hive"), CZString()) == CZString(u".default");
     } catch (const ExceptionRegistryRequest&) {
         return false;

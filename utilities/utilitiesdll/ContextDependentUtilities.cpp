@@ -1,8 +1,8 @@
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 
-#include "environment/DriverLoadedContext.h"
-#include "environment/OperatingSystem.h"
-#include "environment/Printer.h"
+#include "utilities/utilitiesdll/DriverLoadedContext.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/PrintQueueAccess.h"
 
 #include "platform/HostContext.h"
 #include "platform/WinMessageBox.h"
@@ -43,10 +43,10 @@ CZString ConvertPortNameToRegistryKey(const CZString& portName) {
 // first "." lies after its last backslash is not used.
 CZString ConvertPrinterNameToRegistryKey(const CZString& printerName, HANDLE printer) {
     CZString name = printerName;
-    if (Printer::IsHiddenGuidPrinter(name) && OperatingSystem::IsOsVersionVistaOrLater() &&
-        Printer::IsValidHandle(printer)) {
-        Printer queue(printer);
-        CZString unc = queue.GetPrinterDataString(CZString(u"DsSpooler"), CZString(u"UNCName"));
+    if (PrintQueueAccess::IsHiddenGuidPrinter(name) && OperatingSystem::IsOsVersionVistaOrLater() &&
+        PrintQueueAccess::IsValidHandle(printer)) {
+        CZString unc =
+            PrintQueueAccess::Get().GetPrinterDataString(printer, CZString(u"DsSpooler"), CZString(u"UNCName"));
         const int dot = unc.Find(u'.');
         const int backslash = unc.ReverseFind(u'\\');
         if (dot >= 0 && backslash >= 0 && dot < backslash) name = unc.Left(dot) + unc.Mid(backslash);

@@ -14,8 +14,8 @@ size_t CopyOut(const CZString& text, WCHAR* buffer, size_t capacity) {
 }  // namespace
 
 FixedBlockSizeMemoryPool::FixedBlockSizeMemoryPool(const CZString& name, ULONG objectSize, ULONG blocksPerChunk,
-                                                   bool flag)
-    : m_state(kStateConstructed), m_name(name.Left(kMaxNameLength)), m_flag(flag) {
+                                                   bool)
+    : m_state(kStateConstructed), m_name(name.Left(kMaxNameLength)) {
     m_record.name = m_name;
     m_record.objectSize = objectSize;
     m_record.blockSize = std::max<ULONG>(objectSize, 4);

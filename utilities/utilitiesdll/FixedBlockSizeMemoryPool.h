@@ -10,8 +10,8 @@
 
 class KQUTIL_API FixedBlockSizeMemoryPool {
 public:
-    // Names longer than kMaxNameLength characters are cut. The flag is kept
-    // as given; nothing here depends on it.
+    // Names longer than kMaxNameLength characters are cut. The flag has no
+    // effect.
     FixedBlockSizeMemoryPool(const CZString& name, ULONG objectSize, ULONG blocksPerChunk, bool flag);
     ~FixedBlockSizeMemoryPool();
     FixedBlockSizeMemoryPool(const FixedBlockSizeMemoryPool&) = delete;
@@ -48,5 +48,4 @@ private:
     LONG m_state;
     CZString m_name;
     PoolRecord m_record;
-    bool m_flag;
 };

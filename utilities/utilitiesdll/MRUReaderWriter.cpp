@@ -1,7 +1,7 @@
 #include "utilities/utilitiesdll/MRUReaderWriter.h"
 
 #include "utilities/debuggingandexceptions/Exceptions.h"
-#include "environment/User.h"
+#include "utilities/registry/UserRegistryStore.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 
 namespace {
@@ -48,7 +48,7 @@ CZString MRUReaderWriter::KeyPathOf(const _MRU_PERSISTENCE_DATA& row) const {
 void MRUReaderWriter::GetMostRecentlyUsedStrings(int feature, std::vector<CZString>& values) const {
     const _MRU_PERSISTENCE_DATA* row = m_initialized ? findMRUDataByFeature(feature) : nullptr;
     if (!row) return;
-    User user(kApplication);
+    UserRegistryStore user(kApplication);
     CZString path = KeyPathOf(*row);
     for (int i = 0; i < row->maximum; ++i) {
         CZString value = user.GetUserDataStringFromRegistry(path, ValueName(i), CZString(), false);
@@ -59,7 +59,7 @@ void MRUReaderWriter::GetMostRecentlyUsedStrings(int feature, std::vector<CZStri
 void MRUReaderWriter::UpdateMostRecentlyUsedValues(int feature, const CZString& value) {
     const _MRU_PERSISTENCE_DATA* row = m_initialized ? findMRUDataByFeature(feature) : nullptr;
     if (!row) return;
-    User user(kApplication);
+    UserRegistryStore user(kApplication);
     CZString path = KeyPathOf(*row);
     int start = row->maximum - 1;
     for (int i = 0; i < row->maximum; ++i) {
@@ -83,7 +83,7 @@ void MRUReaderWriter::ClearMostRecentlyUsedValues(int feature) {
     const _MRU_PERSISTENCE_DATA* row = m_initialized ? findMRUDataByFeature(feature) : nullptr;
     if (!row) return;
     try {
-        User(kApplication).DeleteUserKeyInRegistry(KeyPathOf(*row), false);
+        UserRegistryStore(kApplication).DeleteUserKeyInRegistry(KeyPathOf(*row), false);
     } catch (const ExceptionUserFailure&) {
     }
 }

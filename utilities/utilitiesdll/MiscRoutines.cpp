@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <vector>
-#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"

@@ -4,8 +4,7 @@
 #include <set>
 #include "utilities/compression/CCabFileMpt.h"
 #include "utilities/utilitiesdll/CriticalResource.h"
-#include "environment/PrintDriver.h"
-#include "environment/Printer.h"
+#include "utilities/utilitiesdll/PrintQueueAccess.h"
 #include "utilities/utilitiesdll/ResourceLoader.h"
 #include "utilities/utilitiesdll/SharedPtr.h"
 #include "utilities/utilitiesdll/SimpleFile.h"
@@ -51,15 +50,15 @@ const LanguageName* FindLanguage(const CZString& code) {
 // A handle that is not an open queue gives empty facts.
 TextResourceLoader::QueueFacts PrinterQueueFacts(HANDLE printer) {
     TextResourceLoader::QueueFacts facts;
-    if (!Printer::IsValidHandle(printer)) return facts;
+    if (!PrintQueueAccess::IsValidHandle(printer)) return facts;
     try {
-        Printer queue(printer);
+        PrintQueueAccess& queues = PrintQueueAccess::Get();
         CZString name;
-        if (!queue.GetPrinterName(name)) return facts;
+        if (!queues.GetPrinterName(printer, name)) return facts;
         const CZString key(u"PrinterDriverData");
-        facts.currentLanguage = queue.GetPrinterDataString(key, CZString(u"CurrentLanguage"));
-        facts.resourceLibrary = queue.GetPrinterDataString(key, CZString(u"zResDll"));
-        facts.driverDataFolder = PrintDriver::GetZelorDriverDataFilePathFromHandle(printer);
+        facts.currentLanguage = queues.GetPrinterDataString(printer, key, CZString(u"CurrentLanguage"));
+        facts.resourceLibrary = queues.GetPrinterDataString(printer, key, CZString(u"zResDll"));
+        facts.driverDataFolder = queues.GetDriverDataFolder(printer);
     } catch (const ZelorException&) {
         facts = TextResourceLoader::QueueFacts();
     }
@@ -370,7 +369,7 @@ void TextResourceLoader::DetermineInstalledLanguageList(HANDLE printer, std::vec
 bool TextResourceLoader::UnpackLanguagesCabFile(HANDLE printer) {
     ZLR_TEXT_LOCK();
     try {
-        const CZString cabinet = PrintDriver().GetDriverFiles(printer, PrintDriver::FT_TEXT_CAB, CZString());
+        const CZString cabinet = PrintQueueAccess::Get().GetDriverTextCabinet(printer);
         const CZString dataFolder = FactsOf(printer).driverDataFolder;
         if (!cabinet.IsEmpty() && !dataFolder.IsEmpty()) {
             CZString target;

@@ -1,7 +1,7 @@
 #include "utilities/utilitiesdll/UserMessage.h"
 
 #include <new>
-#include "environment/DriverLoadedContext.h"
+#include "utilities/utilitiesdll/DriverLoadedContext.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <utility>
 #include "utilities/utilitiesdll/SimpleFile.h"
-#include "environment/User.h"
+#include "utilities/registry/UserRegistryStore.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 
 namespace {
@@ -18,7 +18,9 @@ const LONG kDefaultExpirationMinutes = 1440;
 
 // The store of the execution context: the machine's in the spooler, the
 // current user's elsewhere.
-User ContextStore() { return User(ZelorUtilities::GetRegistryHiveByContext(), kApplication); }
+UserRegistryStore ContextStore() {
+    return UserRegistryStore(ZelorUtilities::GetRegistryHiveByContext(), kApplication);
+}
 
 // A name pasted into a file name in the repository folder must stay a
 // plain file name: no separators, drive letters, ".." or characters
@@ -62,7 +64,7 @@ bool ReadRepositoryFile(const CZString& folder, const CZString& name, const WCHA
 
 DefaultsConfigurationManager::CommonDefaultsSource DefaultsConfigurationManager::GetCommonFeatureDefaults(
     ByteBuffer& bytes, bool checkForNewFile) {
-    User store = ContextStore();
+    UserRegistryStore store = ContextStore();
     if (checkForNewFile && IsTimeToCheckForNewConfigurationFile()) {
         CZString path = GetConfigurationFilePathFromRegistry();
         if (!path.IsEmpty() && SimpleFile::DoesFileExist(path)) {
@@ -101,7 +103,7 @@ CZString DefaultsConfigurationManager::GetConfigurationFilePathFromRegistry() {
 }
 
 bool DefaultsConfigurationManager::IsTimeToCheckForNewConfigurationFile() {
-    User store = ContextStore();
+    UserRegistryStore store = ContextStore();
     ByteBuffer stamp = store.GetUserDataBytesFromRegistry(kConfigurationKey, kLastUpdateValue, ByteBuffer(), true);
     // A stamp too short to hold a time counts as absent.
     if (stamp.size() < sizeof(__int64)) return true;
@@ -116,7 +118,7 @@ bool DefaultsConfigurationManager::IsTimeToCheckForNewConfigurationFile() {
 }
 
 void DefaultsConfigurationManager::HandleNoXMLConfigurationFile() {
-    User store = ContextStore();
+    UserRegistryStore store = ContextStore();
     store.StoreUserDataBytesInRegistry(kConfigurationKey, kLastUpdateValue, false,
                                        ByteBuffer::createFromTime64Value(GetCurrentTimeInSeconds()), true);
     store.StoreUserDataBytesInRegistry(kConfigurationKey, kCommonConfigFileValue, false, ByteBuffer(), true);

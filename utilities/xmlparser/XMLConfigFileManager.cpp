@@ -5,7 +5,7 @@
 #include "utilities/xmlparser/DefaultsConfigurationManager.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
-#include "environment/User.h"
+#include "utilities/registry/UserRegistryStore.h"
 #include "utilities/utilitiesdll/UserMessage.h"
 #include "utilities/xmlparser/XMLConfigFileParser.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
@@ -113,7 +113,7 @@ void XMLConfigFileManager::StoreCachedName(const WCHAR* valueName, const CZStrin
 }
 
 bool XMLConfigFileManager::ShouldPopMessageBoxOnException() {
-    return User(ZelorUtilities::GetRegistryHiveByContext(), u"PrinterDriver")
+    return UserRegistryStore(ZelorUtilities::GetRegistryHiveByContext(), u"PrinterDriver")
         .GetUserDataBooleanFromRegistry(u"Configuration", u"ShowParseErrors", false, true);
 }
 

@@ -1,6 +1,6 @@
-#include "environment/DriverLoadedContext.h"
+#include "utilities/utilitiesdll/DriverLoadedContext.h"
 
-#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 #include "platform/WinLibrary.h"
 #include "platform/WinSpool.h"
 

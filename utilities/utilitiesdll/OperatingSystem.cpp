@@ -1,4 +1,4 @@
-#include "environment/OperatingSystem.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 
 #include <atomic>
 #include <memory>
@@ -7,7 +7,7 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
-#include "environment/User.h"
+#include "utilities/registry/UserRegistryStore.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
@@ -285,7 +285,7 @@ bool OperatingSystem::IsIeProtectedModeProcess() {
         if (result == E_NOTIMPL && IsOsVersionVistaOrLater() &&
             GetNameOfModule(nullptr, false).CompareNoCase(u"splwow64.exe") == 0) {
             try {
-                User(CZString(u"PrinterDriver"))
+                UserRegistryStore(CZString(u"PrinterDriver"))
                     .StoreUserDataStringInRegistry(u"IEProtectedModeTest", u"Data", false, u"1", true);
             } catch (const ZelorException&) {
                 answer = true;
