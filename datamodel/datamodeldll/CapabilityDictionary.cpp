@@ -52,15 +52,30 @@ std::unique_ptr<CapabilityDictionaryEntry> MakeEntry(const CapabilityId& capabil
 // ---- Indexes ------------------------------------------------------------------
 
 CZString CapabilityEnumAndTypeIndex::MakeKeyValue(const tagFeatureEnum& feature, const CapabilityTypeEnum& type) const {
-    CZString key;
-    key.Format(u"%.5d%.5d", static_cast<int>(feature), static_cast<int>(type));
-    return key;
+    return DictionaryKeys::MakeCapabilityKeyText(feature, type);
 }
 
-CZString CapabilityEnumAndTypeIndex::GetKeyFromEntry(const CapabilityDictionaryEntry& entry, unsigned,
-                                                     bool& moreKeys) const {
+std::uint64_t CapabilityEnumAndTypeIndex::GetKeyFromEntry(const CapabilityDictionaryEntry& entry, unsigned,
+                                                          bool& moreKeys) const {
     moreKeys = false;
-    return MakeKeyValue(entry.GetFeatureEnum(), entry.GetCapabilityTypeEnum());
+    return MakeKey(entry.GetFeatureEnum(), entry.GetCapabilityTypeEnum());
+}
+
+CZString CapabilityEnumAndTypeIndex::GetKeyNameForDebugDisplay(const std::uint64_t& key) const {
+    return MakeKeyValue(static_cast<tagFeatureEnum>(static_cast<std::int32_t>(key >> 32)),
+                        static_cast<CapabilityTypeEnum>(static_cast<std::int32_t>(key & 0xFFFFFFFFu)));
+}
+
+const CapabilityDictionaryEntry& CapabilityEnumAndTypeIndex::GetEntryRef(const CZString& text) const {
+    const CapabilityDictionaryEntry* entry = FindByText(text);
+    if (entry == nullptr) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+    return *entry;
+}
+
+const CapabilityDictionaryEntry* CapabilityEnumAndTypeIndex::FindByText(const CZString& text) const {
+    for (std::uint64_t key : DictionaryKeys::CapabilityKeysOfText(text))
+        if (const CapabilityDictionaryEntry* entry = FindEntry(key)) return entry;
+    return nullptr;
 }
 
 CZString CapabilityNameIndex::GetKeyFromEntry(const CapabilityDictionaryEntry& entry, unsigned, bool& moreKeys) const {
@@ -129,12 +144,12 @@ void CapabilityDictionary::AddEntries(const CapabilityRowData* (*block)(std::siz
 // ---- Look-ups ---------------------------------------------------------------------
 
 bool CapabilityDictionary::Exists(const tagFeatureEnum& feature, const CapabilityTypeEnum& type) const {
-    return m_pCapabilityEnumAndTypeIndex->Exists(m_pCapabilityEnumAndTypeIndex->MakeKeyValue(feature, type));
+    return m_pCapabilityEnumAndTypeIndex->Exists(CapabilityEnumAndTypeIndex::MakeKey(feature, type));
 }
 
 const CapabilityDictionaryEntry& CapabilityDictionary::GetCapabilityEntryRef(const tagFeatureEnum& feature,
                                                                              const CapabilityTypeEnum& type) const {
-    return m_pCapabilityEnumAndTypeIndex->GetEntryRef(m_pCapabilityEnumAndTypeIndex->MakeKeyValue(feature, type));
+    return m_pCapabilityEnumAndTypeIndex->GetEntryRef(CapabilityEnumAndTypeIndex::MakeKey(feature, type));
 }
 
 bool CapabilityDictionary::Exists(const CZString& name) const { return GetCapabilityNameIndex().Exists(name); }
@@ -158,11 +173,11 @@ std::vector<const CapabilityDictionaryEntry*> CapabilityDictionary::GetCapabilit
 
 const CapabilityDictionaryRow* CapabilityDictionary::FindCapability(tagFeatureEnum feature,
                                                                     CapabilityTypeEnum type) const {
-    return Exists(feature, type) ? &GetCapabilityEntryRef(feature, type) : nullptr;
+    return m_pCapabilityEnumAndTypeIndex->FindEntry(CapabilityEnumAndTypeIndex::MakeKey(feature, type));
 }
 
 const CapabilityDictionaryRow* CapabilityDictionary::FindCapability(const CZString& uniqueName) const {
-    return Exists(uniqueName) ? &GetCapabilityEntryRef(uniqueName) : nullptr;
+    return GetCapabilityNameIndex().FindEntry(uniqueName);
 }
 
 std::vector<const CapabilityDictionaryRow*> CapabilityDictionary::GetCapabilities(tagFeatureEnum feature) const {

@@ -159,11 +159,11 @@ const UtcTime& FeatureDictionary::GetUtcTimeAtCreation() const {
 }
 
 const FeatureDictionaryRow* FeatureDictionary::FindFeature(tagFeatureEnum feature) const {
-    return m_lookups.Exists(feature) ? &m_lookups.GetFeatureEntryRef(feature) : nullptr;
+    return m_lookups.FindEntry(feature);
 }
 
 const FeatureDictionaryRow* FeatureDictionary::FindFeature(const CZString& name) const {
-    return m_lookups.Exists(name) ? &m_lookups.GetFeatureEntryRef(name) : nullptr;
+    return m_lookups.FindEntry(name);
 }
 
 const FeatureDictionaryRow& FeatureDictionary::AddNewEntry(const NewFeatureRow& row) {

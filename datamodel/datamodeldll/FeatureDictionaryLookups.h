@@ -30,6 +30,11 @@ public:
 
     // Case-sensitive; either name of a row.
     bool Exists(const CZString& name) const { return GetFeatureNameIndex().Exists(name); }
+    // Null when absent.
+    const Entry* FindEntry(const CZString& name) const { return GetFeatureNameIndex().FindEntry(name); }
+    const Entry* FindEntry(const DataModelIds::tagFeatureEnum& feature) const {
+        return m_enumIndex->FindEntry(feature);
+    }
     const Entry& GetFeatureEntryRef(const CZString& name) const { return GetFeatureNameIndex().GetEntryRef(name); }
     bool Exists(const DataModelIds::tagFeatureEnum& feature) const { return m_enumIndex->Exists(feature); }
     const Entry& GetFeatureEntryRef(const DataModelIds::tagFeatureEnum& feature) const {

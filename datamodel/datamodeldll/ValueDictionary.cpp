@@ -82,7 +82,7 @@ const ValueDictionaryEntry& ValueDictionary::ReplaceEntryAndIndexForNewAssociate
     // index is built first if need be: a repeated key let in now would make
     // every later build of it fail.
     ValueNameIndex& names = m_lookups.GetValueNameIndex();
-    const CZString key = names.MakeKeyValue(number, replacement.GetValueName());
+    const ValueNameIndex::Key key = names.MakeKey(number, replacement.GetValueName());
     if (names.Exists(key)) ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
     ValueDictionaryEntry& row = m_lookups.GetDictionary().ChangeNonKeyValuesInEntry(stored, replacement);
     names.AddIndexEntry(&row, key);
@@ -108,12 +108,10 @@ tagValueEnum ValueDictionary::GetCustomColorModeValueEnum(int slot) {
     return static_cast<tagValueEnum>(VALUE_CUSTOM_VCD_1 + slot - 1);
 }
 
-const ValueDictionaryRow* ValueDictionary::FindValue(tagValueEnum value) const {
-    return Exists(value) ? &GetValueEntryRef(value) : nullptr;
-}
+const ValueDictionaryRow* ValueDictionary::FindValue(tagValueEnum value) const { return m_lookups.FindEntry(value); }
 
 const ValueDictionaryRow* ValueDictionary::FindValue(tagFeatureEnum feature, const CZString& keyword) const {
-    return Exists(feature, keyword) ? &GetValueEntryRef(feature, keyword) : nullptr;
+    return m_lookups.FindEntry(feature, keyword);
 }
 
 const ValueDictionaryRow& ValueDictionary::AddNewEntry(tagValueEnum value, const FeatureIdList& features,

@@ -33,13 +33,19 @@ public:
     BasicValueFeatureEnumIndex<Entry>& GetValueFeatureEnumIndex() const { return m_featureIndex.Get(m_dictionary); }
     bool IsValueFeatureEnumIndexBuilt() const { return m_featureIndex.IsBuilt(); }
 
-    bool Exists(const DataModelIds::tagFeatureEnum& feature, const CZString& keyword) const {
+    // Null when absent.
+    const Entry* FindEntry(const DataModelIds::tagFeatureEnum& feature, const CZString& keyword) const {
         BasicValueNameIndex<Entry>& index = GetValueNameIndex();
-        return index.Exists(index.MakeKeyValue(feature, keyword));
+        return index.FindEntry(index.MakeKey(feature, keyword));
+    }
+    const Entry* FindEntry(const DataModelIds::tagValueEnum& value) const { return m_enumIndex->FindEntry(value); }
+
+    bool Exists(const DataModelIds::tagFeatureEnum& feature, const CZString& keyword) const {
+        return FindEntry(feature, keyword) != nullptr;
     }
     const Entry& GetValueEntryRef(const DataModelIds::tagFeatureEnum& feature, const CZString& keyword) const {
         BasicValueNameIndex<Entry>& index = GetValueNameIndex();
-        return index.GetEntryRef(index.MakeKeyValue(feature, keyword));
+        return index.GetEntryRef(index.MakeKey(feature, keyword));
     }
     bool AnyExist(const DataModelIds::tagFeatureEnum& feature) const {
         return GetValueFeatureEnumIndex().AnyExist(feature);

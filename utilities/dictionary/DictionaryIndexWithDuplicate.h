@@ -28,6 +28,11 @@ public:
         const std::vector<Entry*>& rows = Find(key, throwWhenNone);
         return std::vector<const Entry*>(rows.begin(), rows.end());
     }
+    // The rows under the key, or null when there are none: one search, no copy.
+    const std::vector<Entry*>* FindEntries(const Key& key) const {
+        auto found = m_table.find(key);
+        return found == m_table.end() ? nullptr : &found->second;
+    }
     unsigned int NumberOfEntries(const Key& key) const {
         auto found = m_table.find(key);
         return found == m_table.end() ? 0u : static_cast<unsigned int>(found->second.size());

@@ -26,6 +26,11 @@ public:
     const Entry& GetEntryRef(const Key& key) const { return *Find(key); }
     Entry& GetNonConstEntryRef(const Key& key) { return *Find(key); }
     bool Exists(const Key& key) const { return m_table.find(key) != m_table.end(); }
+    // The stored row, or null when the key is not held: one search, no throw.
+    const Entry* FindEntry(const Key& key) const {
+        auto found = m_table.find(key);
+        return found == m_table.end() ? nullptr : found->second;
+    }
 
     // Indexes the row under an explicitly given key; a present key throws
     // ExceptionDuplicateDictionaryIndexEntry and leaves the index unchanged.
