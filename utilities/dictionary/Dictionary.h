@@ -9,6 +9,7 @@
 // Adding and re-keying are all-or-nothing: every index checks a row before
 // any index takes it, so a refused row leaves every index as it was.
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -157,15 +158,13 @@ private:
     // Checked beforehand, so only a failure to allocate can stop it half way;
     // the indexes already done are then undone.
     void IndexRow(Entry* entry, const IndexList* leaveOut) {
-        std::vector<Index*> done;
+        std::size_t next = 0;
         try {
-            for (auto& index : m_indexes) {
-                if (IsLeftOut(*index, leaveOut)) continue;
-                AddAllKeys(*index, entry);
-                done.push_back(index.get());
-            }
+            for (; next < m_indexes.size(); ++next)
+                if (!IsLeftOut(*m_indexes[next], leaveOut)) AddAllKeys(*m_indexes[next], entry);
         } catch (...) {
-            for (Index* index : done) index->RemoveIndexEntries(*entry);
+            for (std::size_t done = 0; done < next; ++done)
+                if (!IsLeftOut(*m_indexes[done], leaveOut)) m_indexes[done]->RemoveIndexEntries(*entry);
             throw;
         }
     }

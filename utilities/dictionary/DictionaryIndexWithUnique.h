@@ -3,6 +3,7 @@
 // that draws keys from a row (GetKeyFromEntry) and the key's debug text.
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/dictionary/DictionaryIndex.h"
@@ -96,18 +97,27 @@ public:
     }
     // Also refuses a row that repeats one of its own keys.
     void CheckEntryCanBeIndexed(const Entry& entry, const Entry* replacing) const override {
-        std::vector<Key> keys = GetKeysFromEntry(entry);
+        bool more = true;
+        const Key first = GetKeyFromEntry(entry, 0, more);
+        CheckKeyIsFree(first, replacing);
+        if (!more) return;
+        std::vector<Key> keys{first};
         DictionaryDetail::Equal<Key, Traits> equal;
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            auto found = m_table.find(keys[i]);
-            if (found != m_table.end() && found->second != replacing)
-                ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
-            for (std::size_t j = 0; j < i; ++j)
-                if (equal(keys[i], keys[j])) ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
+        for (unsigned n = 1; more; ++n) {
+            Key key = GetKeyFromEntry(entry, n, more);
+            CheckKeyIsFree(key, replacing);
+            for (const Key& earlier : keys)
+                if (equal(key, earlier)) ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
+            keys.push_back(std::move(key));
         }
     }
 
 private:
+    void CheckKeyIsFree(const Key& key, const Entry* replacing) const {
+        auto found = m_table.find(key);
+        if (found != m_table.end() && found->second != replacing)
+            ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
+    }
     Entry* Find(const Key& key) const {
         auto found = m_table.find(key);
         if (found == m_table.end()) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
