@@ -1,5 +1,6 @@
 #include "datamodel/datamodeldll/CapabilityDictionary.h"
 
+#include "datamodel/datamodeldll/DictionaryRowText.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
@@ -136,7 +137,7 @@ void CapabilityDictionary::AddEntries(const CapabilityRowData* (*block)(std::siz
     for (std::size_t i = 0; i < count; ++i) {
         const CapabilityRowData& row = rows[i];
         m_dictionary.AddEntry(MakeEntry(CapabilityId(static_cast<tagFeatureEnum>(row.feature), row.type),
-                                        row.shape == CapabilityRowData::kListOfValues, CZString(row.name), valueName,
+                                        row.shape == CapabilityRowData::kListOfValues, DictionaryRowText(row.name), valueName,
                                         row.syntax, CpssSyntax(row.cpssSyntax), row.scope));
     }
 }

@@ -33,8 +33,9 @@ struct ValueNameKey {
 // The keyword compares as CZStringHashTraits compares names.
 struct ValueNameKeyTraits {
     std::size_t operator()(const ValueNameKey& key) const {
-        return (static_cast<std::size_t>(static_cast<std::uint32_t>(key.feature)) * 0x9E3779B97F4A7C15ull) ^
-               key.keyword.GetHashValue();
+        std::size_t hash = static_cast<std::uint32_t>(key.feature);
+        for (const WCHAR* p = key.keyword.c_str(); *p != 0; ++p) hash = hash * 31u + *p;
+        return hash;
     }
     bool operator()(const ValueNameKey& first, const ValueNameKey& second) const {
         if (first.feature != second.feature) return first.feature < second.feature;

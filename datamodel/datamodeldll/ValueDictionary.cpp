@@ -1,7 +1,9 @@
 #include "datamodel/datamodeldll/ValueDictionary.h"
 
+#include <algorithm>
 #include "datamodel/attributes/FeatureId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/datamodeldll/DictionaryRowText.h"
 #include "datamodel/datamodeldll/ValueDictionaryRows.h"
 
 using namespace DataModelIds;
@@ -22,13 +24,23 @@ ValueDictionary::~ValueDictionary() = default;
 
 void ValueDictionary::AddRows(const ValueDictionaryRows::Table& table) {
     Dictionary<ValueDictionaryEntry>& dictionary = m_lookups.GetDictionary();
+    // Runs of rows share one feature list; it is built once per run.
+    FeatureIdList features;
+    const int* listed = nullptr;
+    unsigned listedCount = 0;
     for (unsigned i = 0; i < table.count; ++i) {
         const ValueDictionaryRows::Row& row = table.rows[i];
-        FeatureIdList features(static_cast<tagFeatureEnum>(row.features[0]));
-        for (unsigned f = 1; f < row.featureCount; ++f) features.AddFeature(static_cast<tagFeatureEnum>(row.features[f]));
+        if (listed == nullptr || row.featureCount != listedCount ||
+            !std::equal(row.features, row.features + row.featureCount, listed)) {
+            features = FeatureIdList(static_cast<tagFeatureEnum>(row.features[0]));
+            for (unsigned f = 1; f < row.featureCount; ++f)
+                features.AddFeature(static_cast<tagFeatureEnum>(row.features[f]));
+            listed = row.features;
+            listedCount = row.featureCount;
+        }
         dictionary.AddEntry(std::make_unique<ValueDictionaryEntry>(
             static_cast<tagValueEnum>(row.value), features, static_cast<AttributeValue::AttributeValueEnum>(row.kind),
-            CZString(row.keyword)));
+            DictionaryRowText(row.keyword)));
     }
 }
 

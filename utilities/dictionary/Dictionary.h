@@ -72,6 +72,7 @@ public:
         Entry* stored = entry.get();
         IndexRow(stored, leaveOut);
         entry.release();
+        ++m_entryCount;
         return *stored;
     }
     Entry& AddEntryWithThreadProtection(std::unique_ptr<Entry> entry, const IndexList* leaveOut = nullptr) {
@@ -127,6 +128,8 @@ public:
         if (!m_indexes.empty()) m_indexes.front()->Dump();
     }
 
+    // Rows stored, for sizing an index before it is filled.
+    std::size_t GetEntryCount() const { return m_entryCount; }
     const UtcTime& GetUtcTimeAtCreation() const { return m_utcTimeAtCreation; }
     unsigned long GetThreadIdAtCreation() const { return m_threadIdAtCreation; }
 
@@ -170,6 +173,7 @@ private:
     }
 
     std::vector<std::unique_ptr<Index>> m_indexes;
+    std::size_t m_entryCount = 0;
     CZString m_lockName;
     CriticalResource m_lock;
     UtcTime m_utcTimeAtCreation;

@@ -4,11 +4,14 @@
 // Order under one key: a row added to a key that already holds rows goes just
 // before the last of them, so rows A, B, C added in turn come back as B, C, A.
 // Removing a row keeps the others in their order.
+#include <cstddef>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/dictionary/DictionaryIndex.h"
 #include "utilities/dictionary/DictionaryKeyTraits.h"
+#include "utilities/dictionary/DictionaryNodePool.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 template <class Key, class Entry, class Traits = typename DefaultDictionaryKeyTraits<Key>::type>
@@ -21,6 +24,9 @@ public:
 
     virtual Key GetKeyFromEntry(const Entry& entry, unsigned keyNumber, bool& moreKeys) const = 0;
     virtual CZString GetKeyNameForDebugDisplay(const Key& key) const = 0;
+
+    // Room for this many keys without growing the table.
+    void Reserve(std::size_t keys) { m_table.reserve(keys); }
 
     // No row under the key: ExceptionUnknownKeyRequest when throwWhenNone is
     // set, otherwise an empty vector.
@@ -113,6 +119,7 @@ private:
     }
 
     std::unordered_map<Key, std::vector<Entry*>, DictionaryDetail::Hash<Key, Traits>,
-                       DictionaryDetail::Equal<Key, Traits>>
+                       DictionaryDetail::Equal<Key, Traits>,
+                       DictionaryDetail::NodeAllocator<std::pair<const Key, std::vector<Entry*>>>>
         m_table;
 };

@@ -2,12 +2,14 @@
 // An index with at most one row per key. A concrete index supplies the rule
 // that draws keys from a row (GetKeyFromEntry) and the key's debug text.
 #include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/dictionary/DictionaryIndex.h"
 #include "utilities/dictionary/DictionaryKeyTraits.h"
+#include "utilities/dictionary/DictionaryNodePool.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 template <class Key, class Entry, class Traits = typename DefaultDictionaryKeyTraits<Key>::type>
@@ -23,6 +25,9 @@ public:
     // keyNumber + 1 exists.
     virtual Key GetKeyFromEntry(const Entry& entry, unsigned keyNumber, bool& moreKeys) const = 0;
     virtual CZString GetKeyNameForDebugDisplay(const Key& key) const = 0;
+
+    // Room for this many keys without growing the table.
+    void Reserve(std::size_t keys) { m_table.reserve(keys); }
 
     const Entry& GetEntryRef(const Key& key) const { return *Find(key); }
     Entry& GetNonConstEntryRef(const Key& key) { return *Find(key); }
@@ -124,6 +129,7 @@ private:
         return found->second;
     }
 
-    std::unordered_map<Key, Entry*, DictionaryDetail::Hash<Key, Traits>, DictionaryDetail::Equal<Key, Traits>>
+    std::unordered_map<Key, Entry*, DictionaryDetail::Hash<Key, Traits>, DictionaryDetail::Equal<Key, Traits>,
+                       DictionaryDetail::NodeAllocator<std::pair<const Key, Entry*>>>
         m_table;
 };

@@ -5,13 +5,18 @@
 // rows after construction call Get before adding, so that every such row is
 // checked by the index and a bad row is refused instead of breaking the build.
 #include <memory>
+#include <utility>
 #include "utilities/dictionary/Dictionary.h"
 
 template <class ConcreteIndex, class Entry>
 class LazyDictionaryIndex {
 public:
     ConcreteIndex& Get(Dictionary<Entry>& dictionary) {
-        if (!m_index) m_index = &dictionary.AddIndexWithThreadProtection(std::make_unique<ConcreteIndex>());
+        if (!m_index) {
+            auto index = std::make_unique<ConcreteIndex>();
+            index->Reserve(dictionary.GetEntryCount());
+            m_index = &dictionary.AddIndexWithThreadProtection(std::move(index));
+        }
         return *m_index;
     }
     bool IsBuilt() const { return m_index != nullptr; }
