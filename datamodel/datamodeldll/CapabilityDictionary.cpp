@@ -1,5 +1,7 @@
 #include "datamodel/datamodeldll/CapabilityDictionary.h"
 
+#include <initializer_list>
+
 #include "datamodel/datamodeldll/DictionaryRowText.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
@@ -39,13 +41,9 @@ std::unique_ptr<CapabilityDictionaryEntry> MakeEntry(const CapabilityId& capabil
                                                      const CZString& name, const CZString& rowName,
                                                      AV::AttributeValueEnum syntax, const CpssSyntax& cpssSyntax,
                                                      SpecScopeEnum scope) {
-    if (!listOfValues)
-        return std::make_unique<CapabilityDictionaryEntry>(NestedAttributeId(capability), name, syntax, cpssSyntax,
-                                                           scope);
-    NestedAttributeId path(static_cast<const AttributeId&>(ListOfValuesItemId(0)));
-    path.AddAttributeComponent(capability, name, AV::AVTE_LISTOFVALUES,
-                               NestedAttributeIdComponent::ROLE_OWNING_CAPABILITY);
-    return std::make_unique<CapabilityDictionaryEntry>(path, rowName, syntax, cpssSyntax, scope);
+    if (!listOfValues) return std::make_unique<CapabilityDictionaryEntry>(capability, name, syntax, cpssSyntax, scope);
+    return std::make_unique<CapabilityDictionaryEntry>(ListOfValuesItemId(0), capability, name, rowName, syntax,
+                                                       cpssSyntax, scope);
 }
 
 }  // namespace
@@ -100,6 +98,14 @@ CZString CapabilityEnumIndex::GetKeyNameForDebugDisplay(const tagFeatureEnum& ke
 
 CapabilityDictionary::CapabilityDictionary()
     : m_pCapabilityEnumAndTypeIndex(&m_dictionary.AddIndex(std::make_unique<CapabilityEnumAndTypeIndex>())) {
+    std::size_t rows = 0;
+    for (auto block : {CapabilityDictionaryRows::Block1, CapabilityDictionaryRows::Block2, CapabilityDictionaryRows::Block3,
+                       CapabilityDictionaryRows::Block4, CapabilityDictionaryRows::Block5, CapabilityDictionaryRows::Block6}) {
+        std::size_t count = 0;
+        block(count);
+        rows += count;
+    }
+    m_pCapabilityEnumAndTypeIndex->Reserve(rows);
     AddEntries(CapabilityDictionaryRows::Block1);
     AdditionalEntries1();
     AdditionalEntries2();

@@ -11,6 +11,7 @@
 //   page sizes:   GetWidth(), GetLength() (Dimension).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
@@ -32,10 +33,22 @@ struct ValueNameKey {
 
 // The keyword compares as CZStringHashTraits compares names.
 struct ValueNameKeyTraits {
+    // Four code units a step; like the comparison it ends at the first 0.
     std::size_t operator()(const ValueNameKey& key) const {
-        std::size_t hash = static_cast<std::uint32_t>(key.feature);
-        for (const WCHAR* p = key.keyword.c_str(); *p != 0; ++p) hash = hash * 31u + *p;
-        return hash;
+        constexpr std::uint64_t kLow = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
+        constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+        std::uint64_t hash = static_cast<std::uint32_t>(key.feature) * kMix;
+        const WCHAR* text = key.keyword.c_str();
+        const int length = key.keyword.GetLength();
+        int i = 0;
+        for (; i + 4 <= length; i += 4) {
+            std::uint64_t units;
+            std::memcpy(&units, text + i, sizeof units);
+            if ((units - kLow) & ~units & kHigh) break;  // a 0 among the four
+            hash = (hash ^ units) * kMix;
+        }
+        for (; i < length && text[i] != 0; ++i) hash = (hash ^ text[i]) * kMix;
+        return static_cast<std::size_t>(hash ^ (hash >> 29));
     }
     bool operator()(const ValueNameKey& first, const ValueNameKey& second) const {
         if (first.feature != second.feature) return first.feature < second.feature;

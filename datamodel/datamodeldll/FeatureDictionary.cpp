@@ -74,6 +74,10 @@ std::unique_ptr<FeatureDictionaryEntry> MakeEntry(const NestedAttributeId& id, A
 }  // namespace
 
 FeatureDictionary::FeatureDictionary() {
+    m_lookups.Reserve(FeatureDictionaryRows::kConstructorRowsCount + FeatureDictionaryRows::kLanFaxRowsCount +
+                      FeatureDictionaryRows::kMediaRowsCount + FeatureDictionaryRows::kFinishingRowsCount +
+                      FeatureDictionaryRows::kCbrAndZsdfRowsCount + FeatureDictionaryRows::kMiscRowsCount +
+                      FeatureDictionaryRows::kContextRowsCount);
     AddEntries(FeatureDictionaryRows::kConstructorRows, FeatureDictionaryRows::kConstructorRowsCount);
     AddLanFaxEntries();
     AddMediaEntries();

@@ -3,6 +3,7 @@
 // through the primary index, by name through the name index built on first
 // use. The feature dictionary holds one of these and adds its table rows
 // through GetDictionary().
+#include <cstddef>
 #include <memory>
 #include "utilities/dictionary/Dictionary.h"
 #include "datamodel/datamodeldll/DictionaryKeyIndexes.h"
@@ -26,6 +27,8 @@ public:
     }
 
     BasicFeatureNameIndex<Entry>& GetFeatureNameIndex() const { return m_nameIndex.Get(m_dictionary); }
+    // Sizes the number index for the rows to come. Only a hint.
+    void Reserve(std::size_t rows) { m_enumIndex->Reserve(rows); }
     bool IsFeatureNameIndexBuilt() const { return m_nameIndex.IsBuilt(); }
 
     // Case-sensitive; either name of a row.

@@ -8,7 +8,25 @@
 
 using namespace DataModelIds;
 
+namespace {
+
+const ValueDictionaryRows::Table* const kTables[] = {
+    &ValueDictionaryRows::kSomeEntries,      &ValueDictionaryRows::kStockEntries,
+    &ValueDictionaryRows::kInputTrayEntries, &ValueDictionaryRows::kMoreStatusEntries,
+    &ValueDictionaryRows::kMSEntries,        &ValueDictionaryRows::kColorEntries,
+    &ValueDictionaryRows::kFinishingEntries, &ValueDictionaryRows::kLANFaxEntries,
+    &ValueDictionaryRows::kMoreEntries,
+};
+
+}  // namespace
+
 ValueDictionary::ValueDictionary() {
+    std::size_t rows = 0, keys = 0;
+    for (const ValueDictionaryRows::Table* table : kTables) {
+        rows += table->count;
+        for (unsigned i = 0; i < table->count; ++i) keys += table->rows[i].featureCount;
+    }
+    m_lookups.Reserve(rows, keys);
     AddSomeEntries();
     AddStockEntries();
     AddInputTrayEntries();

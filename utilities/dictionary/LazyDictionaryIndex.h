@@ -4,6 +4,7 @@
 // leaves no index behind, so the next use tries again; dictionaries that add
 // rows after construction call Get before adding, so that every such row is
 // checked by the index and a bad row is refused instead of breaking the build.
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include "utilities/dictionary/Dictionary.h"
@@ -11,10 +12,12 @@
 template <class ConcreteIndex, class Entry>
 class LazyDictionaryIndex {
 public:
-    ConcreteIndex& Get(Dictionary<Entry>& dictionary) {
+    // keys: how many keys the index will hold, when known; otherwise one
+    // per row is assumed.
+    ConcreteIndex& Get(Dictionary<Entry>& dictionary, std::size_t keys = 0) {
         if (!m_index) {
             auto index = std::make_unique<ConcreteIndex>();
-            index->Reserve(dictionary.GetEntryCount());
+            index->Reserve(keys != 0 ? keys : dictionary.GetEntryCount());
             m_index = &dictionary.AddIndexWithThreadProtection(std::move(index));
         }
         return *m_index;
