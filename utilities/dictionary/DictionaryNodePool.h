@@ -1,11 +1,13 @@
 #pragma once
 // The allocator of an index's hash table: single nodes come from blocks that
 // the table's pool keeps until the table goes, freed nodes are reused; bucket
-// arrays and anything larger than the node come from operator new. Copies
-// and rebinds share one pool, which lives while any of them does.
+// arrays and anything larger than the node come from operator new. Rebinds
+// share one pool, which lives while any of them does. One thread only, as
+// the tables are.
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace DictionaryDetail {
@@ -74,10 +76,15 @@ template <class T>
 class NodeAllocator {
 public:
     using value_type = T;
+    // The pool goes with the nodes; a copied table gets a pool of its own.
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
 
     NodeAllocator() : m_pool(std::make_shared<NodePool>()) {}
     template <class U>
     NodeAllocator(const NodeAllocator<U>& other) noexcept : m_pool(other.m_pool) {}
+
+    NodeAllocator select_on_container_copy_construction() const { return NodeAllocator(); }
 
     T* allocate(std::size_t n) {
         if (n == 1)
