@@ -97,10 +97,14 @@ void FeatureDictionary::AddEntries(const RowData* rows, std::size_t count) {
         FeatureIdList same;
         for (unsigned k = 0; k < row.featuresWithSameValuesCount; ++k)
             same.AddFeature(static_cast<tagFeatureEnum>(row.featuresWithSameValues[k]));
-        dictionary.AddEntry(MakeEntry(MakeNestedId(row), static_cast<AttributeValue::AttributeValueEnum>(row.syntax),
-                                      row.properties, same,
-                                      CpssSyntax(static_cast<CpssSyntax::CpssSyntaxEnum>(row.cpssSyntax)),
-                                      CZString(RowName(row))));
+        const AttributeValue::AttributeValueEnum syntax = static_cast<AttributeValue::AttributeValueEnum>(row.syntax);
+        const CpssSyntax cpss(static_cast<CpssSyntax::CpssSyntaxEnum>(row.cpssSyntax));
+        if (row.shape == Shape::kPlain)
+            dictionary.AddEntry(std::make_unique<FeatureDictionaryEntry>(static_cast<tagFeatureEnum>(row.number), syntax,
+                                                                         row.properties, same, cpss,
+                                                                         CZString(RowName(row))));
+        else
+            dictionary.AddEntry(MakeEntry(MakeNestedId(row), syntax, row.properties, same, cpss, CZString(RowName(row))));
     }
 }
 
