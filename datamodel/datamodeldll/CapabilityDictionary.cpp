@@ -1,5 +1,8 @@
 #include "datamodel/datamodeldll/CapabilityDictionary.h"
 
+#include <initializer_list>
+
+#include "datamodel/datamodeldll/DictionaryRowText.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
@@ -38,13 +41,9 @@ std::unique_ptr<CapabilityDictionaryEntry> MakeEntry(const CapabilityId& capabil
                                                      const CZString& name, const CZString& rowName,
                                                      AV::AttributeValueEnum syntax, const CpssSyntax& cpssSyntax,
                                                      SpecScopeEnum scope) {
-    if (!listOfValues)
-        return std::make_unique<CapabilityDictionaryEntry>(NestedAttributeId(capability), name, syntax, cpssSyntax,
-                                                           scope);
-    NestedAttributeId path(static_cast<const AttributeId&>(ListOfValuesItemId(0)));
-    path.AddAttributeComponent(capability, name, AV::AVTE_LISTOFVALUES,
-                               NestedAttributeIdComponent::ROLE_OWNING_CAPABILITY);
-    return std::make_unique<CapabilityDictionaryEntry>(path, rowName, syntax, cpssSyntax, scope);
+    if (!listOfValues) return std::make_unique<CapabilityDictionaryEntry>(capability, name, syntax, cpssSyntax, scope);
+    return std::make_unique<CapabilityDictionaryEntry>(ListOfValuesItemId(0), capability, name, rowName, syntax,
+                                                       cpssSyntax, scope);
 }
 
 }  // namespace
@@ -52,15 +51,30 @@ std::unique_ptr<CapabilityDictionaryEntry> MakeEntry(const CapabilityId& capabil
 // ---- Indexes ------------------------------------------------------------------
 
 CZString CapabilityEnumAndTypeIndex::MakeKeyValue(const tagFeatureEnum& feature, const CapabilityTypeEnum& type) const {
-    CZString key;
-    key.Format(u"%.5d%.5d", static_cast<int>(feature), static_cast<int>(type));
-    return key;
+    return DictionaryKeys::MakeCapabilityKeyText(feature, type);
 }
 
-CZString CapabilityEnumAndTypeIndex::GetKeyFromEntry(const CapabilityDictionaryEntry& entry, unsigned,
-                                                     bool& moreKeys) const {
+std::uint64_t CapabilityEnumAndTypeIndex::GetKeyFromEntry(const CapabilityDictionaryEntry& entry, unsigned,
+                                                          bool& moreKeys) const {
     moreKeys = false;
-    return MakeKeyValue(entry.GetFeatureEnum(), entry.GetCapabilityTypeEnum());
+    return MakeKey(entry.GetFeatureEnum(), entry.GetCapabilityTypeEnum());
+}
+
+CZString CapabilityEnumAndTypeIndex::GetKeyNameForDebugDisplay(const std::uint64_t& key) const {
+    return MakeKeyValue(static_cast<tagFeatureEnum>(static_cast<std::int32_t>(key >> 32)),
+                        static_cast<CapabilityTypeEnum>(static_cast<std::int32_t>(key & 0xFFFFFFFFu)));
+}
+
+const CapabilityDictionaryEntry& CapabilityEnumAndTypeIndex::GetEntryRef(const CZString& text) const {
+    const CapabilityDictionaryEntry* entry = FindByText(text);
+    if (entry == nullptr) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+    return *entry;
+}
+
+const CapabilityDictionaryEntry* CapabilityEnumAndTypeIndex::FindByText(const CZString& text) const {
+    for (std::uint64_t key : DictionaryKeys::CapabilityKeysOfText(text))
+        if (const CapabilityDictionaryEntry* entry = FindEntry(key)) return entry;
+    return nullptr;
 }
 
 CZString CapabilityNameIndex::GetKeyFromEntry(const CapabilityDictionaryEntry& entry, unsigned, bool& moreKeys) const {
@@ -84,6 +98,14 @@ CZString CapabilityEnumIndex::GetKeyNameForDebugDisplay(const tagFeatureEnum& ke
 
 CapabilityDictionary::CapabilityDictionary()
     : m_pCapabilityEnumAndTypeIndex(&m_dictionary.AddIndex(std::make_unique<CapabilityEnumAndTypeIndex>())) {
+    std::size_t rows = 0;
+    for (auto block : {CapabilityDictionaryRows::Block1, CapabilityDictionaryRows::Block2, CapabilityDictionaryRows::Block3,
+                       CapabilityDictionaryRows::Block4, CapabilityDictionaryRows::Block5, CapabilityDictionaryRows::Block6}) {
+        std::size_t count = 0;
+        block(count);
+        rows += count;
+    }
+    m_pCapabilityEnumAndTypeIndex->Reserve(rows);
     AddEntries(CapabilityDictionaryRows::Block1);
     AdditionalEntries1();
     AdditionalEntries2();
@@ -121,7 +143,7 @@ void CapabilityDictionary::AddEntries(const CapabilityRowData* (*block)(std::siz
     for (std::size_t i = 0; i < count; ++i) {
         const CapabilityRowData& row = rows[i];
         m_dictionary.AddEntry(MakeEntry(CapabilityId(static_cast<tagFeatureEnum>(row.feature), row.type),
-                                        row.shape == CapabilityRowData::kListOfValues, CZString(row.name), valueName,
+                                        row.shape == CapabilityRowData::kListOfValues, DictionaryRowText(row.name), valueName,
                                         row.syntax, CpssSyntax(row.cpssSyntax), row.scope));
     }
 }
@@ -129,12 +151,12 @@ void CapabilityDictionary::AddEntries(const CapabilityRowData* (*block)(std::siz
 // ---- Look-ups ---------------------------------------------------------------------
 
 bool CapabilityDictionary::Exists(const tagFeatureEnum& feature, const CapabilityTypeEnum& type) const {
-    return m_pCapabilityEnumAndTypeIndex->Exists(m_pCapabilityEnumAndTypeIndex->MakeKeyValue(feature, type));
+    return m_pCapabilityEnumAndTypeIndex->Exists(CapabilityEnumAndTypeIndex::MakeKey(feature, type));
 }
 
 const CapabilityDictionaryEntry& CapabilityDictionary::GetCapabilityEntryRef(const tagFeatureEnum& feature,
                                                                              const CapabilityTypeEnum& type) const {
-    return m_pCapabilityEnumAndTypeIndex->GetEntryRef(m_pCapabilityEnumAndTypeIndex->MakeKeyValue(feature, type));
+    return m_pCapabilityEnumAndTypeIndex->GetEntryRef(CapabilityEnumAndTypeIndex::MakeKey(feature, type));
 }
 
 bool CapabilityDictionary::Exists(const CZString& name) const { return GetCapabilityNameIndex().Exists(name); }
@@ -158,11 +180,11 @@ std::vector<const CapabilityDictionaryEntry*> CapabilityDictionary::GetCapabilit
 
 const CapabilityDictionaryRow* CapabilityDictionary::FindCapability(tagFeatureEnum feature,
                                                                     CapabilityTypeEnum type) const {
-    return Exists(feature, type) ? &GetCapabilityEntryRef(feature, type) : nullptr;
+    return m_pCapabilityEnumAndTypeIndex->FindEntry(CapabilityEnumAndTypeIndex::MakeKey(feature, type));
 }
 
 const CapabilityDictionaryRow* CapabilityDictionary::FindCapability(const CZString& uniqueName) const {
-    return Exists(uniqueName) ? &GetCapabilityEntryRef(uniqueName) : nullptr;
+    return GetCapabilityNameIndex().FindEntry(uniqueName);
 }
 
 std::vector<const CapabilityDictionaryRow*> CapabilityDictionary::GetCapabilities(tagFeatureEnum feature) const {

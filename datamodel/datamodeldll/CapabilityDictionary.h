@@ -10,6 +10,7 @@
 // or moved, so pointers to them stay valid for the dictionary's life.
 //
 // One thread only.
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/datamodeldll/DataModelDictionaries.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/datamodeldll/DictionaryKeyIndexes.h"
 #include "utilities/dictionary/Dictionary.h"
 #include "utilities/dictionary/DictionaryIndexWithDuplicate.h"
 #include "utilities/dictionary/DictionaryIndexWithUnique.h"
@@ -27,15 +29,29 @@
 
 class FeatureId;
 
-// Key: feature number and capability type, each with at least five digits,
-// zero-filled ("%.5d%.5d"): (2, 24004) gives "0000224004".
-class KQCORE_API CapabilityEnumAndTypeIndex : public DictionaryIndexWithUnique<CZString, CapabilityDictionaryEntry> {
+// Key: feature number and capability type packed in one 64-bit number
+// (MakeKey). Its text form has each with at least five digits, zero-filled
+// ("%.5d%.5d"): (2, 24004) gives "0000224004"; the overloads that take a
+// CZString take that form.
+class KQCORE_API CapabilityEnumAndTypeIndex : public DictionaryIndexWithUnique<std::uint64_t, CapabilityDictionaryEntry> {
 public:
+    using DictionaryIndexWithUnique::Exists;
+    using DictionaryIndexWithUnique::GetEntryRef;
+
     CZString MakeKeyValue(const DataModelIds::tagFeatureEnum& feature,
                           const DataModelIds::CapabilityTypeEnum& type) const;
-    CZString GetKeyFromEntry(const CapabilityDictionaryEntry& entry, unsigned keyNumber,
-                             bool& moreKeys) const override;
-    CZString GetKeyNameForDebugDisplay(const CZString& key) const override { return key; }
+    static std::uint64_t MakeKey(DataModelIds::tagFeatureEnum feature, DataModelIds::CapabilityTypeEnum type) {
+        return DictionaryKeys::MakeCapabilityKey(feature, type);
+    }
+    std::uint64_t GetKeyFromEntry(const CapabilityDictionaryEntry& entry, unsigned keyNumber,
+                                  bool& moreKeys) const override;
+    CZString GetKeyNameForDebugDisplay(const std::uint64_t& key) const override;
+
+    bool Exists(const CZString& text) const { return FindByText(text) != nullptr; }
+    const CapabilityDictionaryEntry& GetEntryRef(const CZString& text) const;
+
+private:
+    const CapabilityDictionaryEntry* FindByText(const CZString& text) const;
 };
 
 // Key: the capability name (the entry's unique name), case-sensitive.

@@ -11,6 +11,24 @@ CapabilityDictionaryEntry::CapabilityDictionaryEntry(const NestedAttributeId& id
         ZLR_THROW(ExceptionInvalidArgument, u"a capability row's path must be owned by a capability id");
 }
 
+CapabilityDictionaryEntry::CapabilityDictionaryEntry(const CapabilityId& capability, const CZString& name,
+                                                     AttributeValue::AttributeValueEnum syntax,
+                                                     const CpssSyntax& cpssSyntax, DataModelIds::SpecScopeEnum scope)
+    : NestedAttributeId(capability), m_name(name), m_eSyntax(syntax), m_cpssSyntax(cpssSyntax), m_eSpecScope(scope) {}
+
+CapabilityDictionaryEntry::CapabilityDictionaryEntry(const ListOfValuesItemId& item, const CapabilityId& capability,
+                                                     const CZString& capabilityName, const CZString& name,
+                                                     AttributeValue::AttributeValueEnum syntax,
+                                                     const CpssSyntax& cpssSyntax, DataModelIds::SpecScopeEnum scope)
+    : NestedAttributeId(static_cast<const AttributeId&>(item)),
+      m_name(name),
+      m_eSyntax(syntax),
+      m_cpssSyntax(cpssSyntax),
+      m_eSpecScope(scope) {
+    AddAttributeComponent(capability, capabilityName, AttributeValue::AVTE_LISTOFVALUES,
+                          NestedAttributeIdComponent::ROLE_OWNING_CAPABILITY);
+}
+
 CapabilityDictionaryEntry::CapabilityDictionaryEntry(const CapabilityDictionaryEntry& other) = default;
 
 CapabilityDictionaryEntry& CapabilityDictionaryEntry::operator=(const CapabilityDictionaryEntry& other) = default;

@@ -16,6 +16,7 @@
 #include "datamodel/datamodeldll/DataModelDictionaries.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/NestedAttributeId.h"
 
 class KQCORE_API CapabilityDictionaryEntry : public NestedAttributeId, public CapabilityDictionaryRow {
@@ -23,6 +24,15 @@ public:
     // ExceptionInvalidArgument when the path's specific setting id is no
     // capability id.
     CapabilityDictionaryEntry(const NestedAttributeId& id, const CZString& name,
+                              AttributeValue::AttributeValueEnum syntax, const CpssSyntax& cpssSyntax,
+                              DataModelIds::SpecScopeEnum scope);
+    // The two shapes built in place: the capability itself, named name; or
+    // the list item owned by the capability, which is named capabilityName.
+    CapabilityDictionaryEntry(const CapabilityId& capability, const CZString& name,
+                              AttributeValue::AttributeValueEnum syntax, const CpssSyntax& cpssSyntax,
+                              DataModelIds::SpecScopeEnum scope);
+    CapabilityDictionaryEntry(const ListOfValuesItemId& item, const CapabilityId& capability,
+                              const CZString& capabilityName, const CZString& name,
                               AttributeValue::AttributeValueEnum syntax, const CpssSyntax& cpssSyntax,
                               DataModelIds::SpecScopeEnum scope);
     CapabilityDictionaryEntry(const CapabilityDictionaryEntry& other);

@@ -9,6 +9,10 @@
 //                 GetDefaultNameEnum(), GetUniqueNameForDefaults();
 //   value rows:   GetValueEnum(), GetAssociatedFeatures(), GetKeyword();
 //   page sizes:   GetWidth(), GetLength() (Dimension).
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "utilities/utilitiesdll/Dimension.h"
@@ -20,8 +24,55 @@
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace DictionaryKeys {
+// The key of a value row under one of its features. Its text form is
+// MakeValueNameKey of the two; the index hashes the pair itself.
+struct ValueNameKey {
+    DataModelIds::tagFeatureEnum feature;
+    CZString keyword;
+};
+
+// The keyword compares as CZStringHashTraits compares names.
+struct ValueNameKeyTraits {
+    // Four code units a step; like the comparison it ends at the first 0.
+    std::size_t operator()(const ValueNameKey& key) const {
+        constexpr std::uint64_t kLow = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
+        constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+        std::uint64_t hash = static_cast<std::uint32_t>(key.feature) * kMix;
+        const WCHAR* text = key.keyword.c_str();
+        const int length = key.keyword.GetLength();
+        int i = 0;
+        for (; i + 4 <= length; i += 4) {
+            std::uint64_t units;
+            std::memcpy(&units, text + i, sizeof units);
+            if ((units - kLow) & ~units & kHigh) break;  // a 0 among the four
+            hash = (hash ^ units) * kMix;
+        }
+        for (; i < length && text[i] != 0; ++i) hash = (hash ^ text[i]) * kMix;
+        return static_cast<std::size_t>(hash ^ (hash >> 29));
+    }
+    bool operator()(const ValueNameKey& first, const ValueNameKey& second) const {
+        if (first.feature != second.feature) return first.feature < second.feature;
+        return first.keyword.Compare(second.keyword.c_str()) < 0;
+    }
+    static bool Same(const ValueNameKey& first, const ValueNameKey& second) {
+        return first.feature == second.feature && CZStringHashTraits::Same(first.keyword, second.keyword);
+    }
+};
+
 // "%.5d%s": the feature number with at least five digits, then the keyword.
 KQCORE_API CZString MakeValueNameKey(DataModelIds::tagFeatureEnum feature, const CZString& keyword);
+// The pairs whose MakeValueNameKey is the text, the five-digit reading
+// first; more than one only when a number of six digits or more is followed
+// by a keyword that starts with a digit. Empty for a text no pair gives.
+KQCORE_API std::vector<ValueNameKey> ValueNameKeysOfText(const CZString& text);
+// "%.5d%.5d": feature number and capability type, each with at least five
+// digits, and the one 64-bit key the capability index hashes.
+KQCORE_API CZString MakeCapabilityKeyText(DataModelIds::tagFeatureEnum feature, DataModelIds::CapabilityTypeEnum type);
+inline std::uint64_t MakeCapabilityKey(DataModelIds::tagFeatureEnum feature, DataModelIds::CapabilityTypeEnum type) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(feature)) << 32 | static_cast<std::uint32_t>(type);
+}
+// The pairs whose MakeCapabilityKeyText is the text, as 64-bit keys.
+KQCORE_API std::vector<std::uint64_t> CapabilityKeysOfText(const CZString& text);
 // (longer side + 1) * 65536 + shorter side, both in whole millimetres.
 KQCORE_API int CreateUniqueIdFromWidthAndLength(const Dimension& width, const Dimension& length);
 // Numeric keys print as signed decimals.
@@ -73,19 +124,55 @@ public:
     }
 };
 
-// One key per feature of the row: the feature number joined with the keyword.
+// One key per feature of the row: the feature number with the keyword. The
+// overloads that take a CZString take the key's text form (MakeKeyValue).
 template <class Entry>
-class BasicValueNameIndex : public DictionaryIndexWithUnique<CZString, Entry> {
+class BasicValueNameIndex
+    : public DictionaryIndexWithUnique<DictionaryKeys::ValueNameKey, Entry, DictionaryKeys::ValueNameKeyTraits> {
+    using Base = DictionaryIndexWithUnique<DictionaryKeys::ValueNameKey, Entry, DictionaryKeys::ValueNameKeyTraits>;
+
 public:
+    using Key = DictionaryKeys::ValueNameKey;
+    using Base::AddIndexEntry;
+    using Base::Exists;
+    using Base::GetEntryRef;
+
     CZString MakeKeyValue(const DataModelIds::tagFeatureEnum& feature, const CZString& keyword) const {
         return DictionaryKeys::MakeValueNameKey(feature, keyword);
     }
-    CZString GetKeyFromEntry(const Entry& entry, unsigned keyNumber, bool& moreKeys) const override {
+    Key MakeKey(const DataModelIds::tagFeatureEnum& feature, const CZString& keyword) const {
+        return Key{feature, keyword};
+    }
+    Key GetKeyFromEntry(const Entry& entry, unsigned keyNumber, bool& moreKeys) const override {
         DataModelIds::tagFeatureEnum feature = DictionaryKeys::FeatureOfValueRow(
             entry.GetAssociatedFeatures(), entry.GetValueEnum(), keyNumber, moreKeys);
-        return MakeKeyValue(feature, entry.GetKeyword());
+        return Key{feature, entry.GetKeyword()};
     }
-    CZString GetKeyNameForDebugDisplay(const CZString& key) const override { return key; }
+    CZString GetKeyNameForDebugDisplay(const Key& key) const override {
+        return MakeKeyValue(key.feature, key.keyword);
+    }
+
+    bool Exists(const CZString& text) const { return FindByText(text) != nullptr; }
+    const Entry& GetEntryRef(const CZString& text) const {
+        const Entry* entry = FindByText(text);
+        if (entry == nullptr) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+        return *entry;
+    }
+    // A text that two pairs give is read as the pair with the row's keyword.
+    Entry* AddIndexEntry(Entry* entry, const CZString& text) {
+        const std::vector<Key> keys = DictionaryKeys::ValueNameKeysOfText(text);
+        if (keys.empty()) ZLR_THROW(ExceptionInvalidArgument, u"\"%s\" is no value name key", text.c_str());
+        for (const Key& key : keys)
+            if (key.keyword == entry->GetKeyword()) return AddIndexEntry(entry, key);
+        return AddIndexEntry(entry, keys.front());
+    }
+
+private:
+    const Entry* FindByText(const CZString& text) const {
+        for (const Key& key : DictionaryKeys::ValueNameKeysOfText(text))
+            if (const Entry* entry = this->FindEntry(key)) return entry;
+        return nullptr;
+    }
 };
 
 // One key per feature of the row: the feature number.

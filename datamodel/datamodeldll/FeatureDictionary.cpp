@@ -74,6 +74,10 @@ std::unique_ptr<FeatureDictionaryEntry> MakeEntry(const NestedAttributeId& id, A
 }  // namespace
 
 FeatureDictionary::FeatureDictionary() {
+    m_lookups.Reserve(FeatureDictionaryRows::kConstructorRowsCount + FeatureDictionaryRows::kLanFaxRowsCount +
+                      FeatureDictionaryRows::kMediaRowsCount + FeatureDictionaryRows::kFinishingRowsCount +
+                      FeatureDictionaryRows::kCbrAndZsdfRowsCount + FeatureDictionaryRows::kMiscRowsCount +
+                      FeatureDictionaryRows::kContextRowsCount);
     AddEntries(FeatureDictionaryRows::kConstructorRows, FeatureDictionaryRows::kConstructorRowsCount);
     AddLanFaxEntries();
     AddMediaEntries();
@@ -93,10 +97,14 @@ void FeatureDictionary::AddEntries(const RowData* rows, std::size_t count) {
         FeatureIdList same;
         for (unsigned k = 0; k < row.featuresWithSameValuesCount; ++k)
             same.AddFeature(static_cast<tagFeatureEnum>(row.featuresWithSameValues[k]));
-        dictionary.AddEntry(MakeEntry(MakeNestedId(row), static_cast<AttributeValue::AttributeValueEnum>(row.syntax),
-                                      row.properties, same,
-                                      CpssSyntax(static_cast<CpssSyntax::CpssSyntaxEnum>(row.cpssSyntax)),
-                                      CZString(RowName(row))));
+        const AttributeValue::AttributeValueEnum syntax = static_cast<AttributeValue::AttributeValueEnum>(row.syntax);
+        const CpssSyntax cpss(static_cast<CpssSyntax::CpssSyntaxEnum>(row.cpssSyntax));
+        if (row.shape == Shape::kPlain)
+            dictionary.AddEntry(std::make_unique<FeatureDictionaryEntry>(static_cast<tagFeatureEnum>(row.number), syntax,
+                                                                         row.properties, same, cpss,
+                                                                         CZString(RowName(row))));
+        else
+            dictionary.AddEntry(MakeEntry(MakeNestedId(row), syntax, row.properties, same, cpss, CZString(RowName(row))));
     }
 }
 
@@ -159,11 +167,11 @@ const UtcTime& FeatureDictionary::GetUtcTimeAtCreation() const {
 }
 
 const FeatureDictionaryRow* FeatureDictionary::FindFeature(tagFeatureEnum feature) const {
-    return m_lookups.Exists(feature) ? &m_lookups.GetFeatureEntryRef(feature) : nullptr;
+    return m_lookups.FindEntry(feature);
 }
 
 const FeatureDictionaryRow* FeatureDictionary::FindFeature(const CZString& name) const {
-    return m_lookups.Exists(name) ? &m_lookups.GetFeatureEntryRef(name) : nullptr;
+    return m_lookups.FindEntry(name);
 }
 
 const FeatureDictionaryRow& FeatureDictionary::AddNewEntry(const NewFeatureRow& row) {

@@ -56,6 +56,36 @@ FeatureDictionaryEntry::FeatureDictionaryEntry(
       m_name(name),
       m_displayString(displayString) {}
 
+FeatureDictionaryEntry::FeatureDictionaryEntry(tagFeatureEnum feature, AttributeValue::AttributeValueEnum syntax,
+                                               const short (&p)[PROP_COUNT], const FeatureIdList& featuresWithSameValues,
+                                               const CpssSyntax& cpssSyntax, const CZString& name)
+    : NestedAttributeId(feature),
+      m_eSyntax(syntax),
+      m_eMode(static_cast<DataModelModeEnum>(p[PROP_MODE])),
+      m_eCapabilitySource(static_cast<CapabilitySourceEnum>(p[PROP_CAPABILITY_SOURCE])),
+      m_eRequired(static_cast<RequiredEnum>(p[PROP_REQUIRED])),
+      m_eMutability(static_cast<MutabilityEnum>(p[PROP_MUTABILITY])),
+      m_eStatus(static_cast<StatusEnum>(p[PROP_STATUS])),
+      m_eZpifCapable(static_cast<ZpifCapableEnum>(p[PROP_ZPIF_CAPABLE])),
+      m_eCodeDriven(static_cast<CodeDrivenEnum>(p[PROP_CODE_DRIVEN])),
+      m_eSaveInDevMode(static_cast<SaveInDevModeEnum>(p[PROP_SAVE_IN_DEVMODE])),
+      m_eLoadFromDevMode(static_cast<LoadDevModeEnum>(p[PROP_LOAD_DEVMODE])),
+      m_eSavedSettings(static_cast<SavedSettingsSupportEnum>(p[PROP_SAVED_SETTINGS])),
+      m_eLoadSettings(static_cast<LoadSettingsSupportEnum>(p[PROP_LOAD_SETTINGS])),
+      m_eSaveDefaults(static_cast<SaveDefaultsSupportEnum>(p[PROP_SAVE_DEFAULTS])),
+      m_eLoadDefaults(static_cast<LoadDefaultsSupportEnum>(p[PROP_LOAD_DEFAULTS])),
+      m_eDriverDefaults(static_cast<DriverDefaultsSupportEnum>(p[PROP_DRIVER_DEFAULTS])),
+      m_eStockList(static_cast<StockListParticipateEnum>(p[PROP_STOCK_LIST])),
+      m_eValidateCapabilities(static_cast<ValidateCapabilitiesEnum>(p[PROP_VALIDATE_CAPABILITIES])),
+      m_eKindOfFeature(static_cast<KindOfFeatureEnum>(p[PROP_KIND_OF_FEATURE])),
+      m_eParentType(static_cast<ParentFeatureEnum>(p[PROP_PARENT_FEATURE])),
+      m_eManagedParentType(static_cast<ManagedParentEnum>(p[PROP_MANAGED_PARENT])),
+      m_eDefaultName(static_cast<DefaultNameEnum>(p[PROP_DEFAULT_NAME])),
+      m_cpssSyntax(cpssSyntax),
+      m_featuresWithSameValues(featuresWithSameValues),
+      m_name(name),
+      m_displayString(name) {}
+
 FeatureDictionaryEntry::FeatureDictionaryEntry(const FeatureDictionaryEntry& other) = default;
 
 FeatureDictionaryEntry& FeatureDictionaryEntry::operator=(const FeatureDictionaryEntry& other) = default;

@@ -53,6 +53,11 @@ public:
                            DataModelIds::ManagedParentEnum managedParentType, DataModelIds::DefaultNameEnum defaultName,
                            const FeatureIdList& featuresWithSameValues, const CpssSyntax& cpssSyntax,
                            const CZString& name, const CZString& displayString);
+    // A plain feature's row, its path the feature itself built in place;
+    // properties holds the twenty property columns in PropertyEnum order.
+    FeatureDictionaryEntry(DataModelIds::tagFeatureEnum feature, AttributeValue::AttributeValueEnum syntax,
+                           const short (&properties)[PROP_COUNT], const FeatureIdList& featuresWithSameValues,
+                           const CpssSyntax& cpssSyntax, const CZString& name);
     FeatureDictionaryEntry(const FeatureDictionaryEntry& other);
     FeatureDictionaryEntry& operator=(const FeatureDictionaryEntry& other);
     ~FeatureDictionaryEntry() override;

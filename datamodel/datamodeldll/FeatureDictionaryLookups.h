@@ -3,6 +3,7 @@
 // through the primary index, by name through the name index built on first
 // use. The feature dictionary holds one of these and adds its table rows
 // through GetDictionary().
+#include <cstddef>
 #include <memory>
 #include "utilities/dictionary/Dictionary.h"
 #include "datamodel/datamodeldll/DictionaryKeyIndexes.h"
@@ -26,10 +27,17 @@ public:
     }
 
     BasicFeatureNameIndex<Entry>& GetFeatureNameIndex() const { return m_nameIndex.Get(m_dictionary); }
+    // Sizes the number index for the rows to come. Only a hint.
+    void Reserve(std::size_t rows) { m_enumIndex->Reserve(rows); }
     bool IsFeatureNameIndexBuilt() const { return m_nameIndex.IsBuilt(); }
 
     // Case-sensitive; either name of a row.
     bool Exists(const CZString& name) const { return GetFeatureNameIndex().Exists(name); }
+    // Null when absent.
+    const Entry* FindEntry(const CZString& name) const { return GetFeatureNameIndex().FindEntry(name); }
+    const Entry* FindEntry(const DataModelIds::tagFeatureEnum& feature) const {
+        return m_enumIndex->FindEntry(feature);
+    }
     const Entry& GetFeatureEntryRef(const CZString& name) const { return GetFeatureNameIndex().GetEntryRef(name); }
     bool Exists(const DataModelIds::tagFeatureEnum& feature) const { return m_enumIndex->Exists(feature); }
     const Entry& GetFeatureEntryRef(const DataModelIds::tagFeatureEnum& feature) const {

@@ -1,12 +1,32 @@
 #include "datamodel/datamodeldll/ValueDictionary.h"
 
+#include <algorithm>
 #include "datamodel/attributes/FeatureId.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "datamodel/datamodeldll/DictionaryRowText.h"
 #include "datamodel/datamodeldll/ValueDictionaryRows.h"
 
 using namespace DataModelIds;
 
+namespace {
+
+const ValueDictionaryRows::Table* const kTables[] = {
+    &ValueDictionaryRows::kSomeEntries,      &ValueDictionaryRows::kStockEntries,
+    &ValueDictionaryRows::kInputTrayEntries, &ValueDictionaryRows::kMoreStatusEntries,
+    &ValueDictionaryRows::kMSEntries,        &ValueDictionaryRows::kColorEntries,
+    &ValueDictionaryRows::kFinishingEntries, &ValueDictionaryRows::kLANFaxEntries,
+    &ValueDictionaryRows::kMoreEntries,
+};
+
+}  // namespace
+
 ValueDictionary::ValueDictionary() {
+    std::size_t rows = 0, keys = 0;
+    for (const ValueDictionaryRows::Table* table : kTables) {
+        rows += table->count;
+        for (unsigned i = 0; i < table->count; ++i) keys += table->rows[i].featureCount;
+    }
+    m_lookups.Reserve(rows, keys);
     AddSomeEntries();
     AddStockEntries();
     AddInputTrayEntries();
@@ -22,13 +42,23 @@ ValueDictionary::~ValueDictionary() = default;
 
 void ValueDictionary::AddRows(const ValueDictionaryRows::Table& table) {
     Dictionary<ValueDictionaryEntry>& dictionary = m_lookups.GetDictionary();
+    // Runs of rows share one feature list; it is built once per run.
+    FeatureIdList features;
+    const int* listed = nullptr;
+    unsigned listedCount = 0;
     for (unsigned i = 0; i < table.count; ++i) {
         const ValueDictionaryRows::Row& row = table.rows[i];
-        FeatureIdList features(static_cast<tagFeatureEnum>(row.features[0]));
-        for (unsigned f = 1; f < row.featureCount; ++f) features.AddFeature(static_cast<tagFeatureEnum>(row.features[f]));
+        if (listed == nullptr || row.featureCount != listedCount ||
+            !std::equal(row.features, row.features + row.featureCount, listed)) {
+            features = FeatureIdList(static_cast<tagFeatureEnum>(row.features[0]));
+            for (unsigned f = 1; f < row.featureCount; ++f)
+                features.AddFeature(static_cast<tagFeatureEnum>(row.features[f]));
+            listed = row.features;
+            listedCount = row.featureCount;
+        }
         dictionary.AddEntry(std::make_unique<ValueDictionaryEntry>(
             static_cast<tagValueEnum>(row.value), features, static_cast<AttributeValue::AttributeValueEnum>(row.kind),
-            CZString(row.keyword)));
+            DictionaryRowText(row.keyword)));
     }
 }
 
@@ -82,7 +112,7 @@ const ValueDictionaryEntry& ValueDictionary::ReplaceEntryAndIndexForNewAssociate
     // index is built first if need be: a repeated key let in now would make
     // every later build of it fail.
     ValueNameIndex& names = m_lookups.GetValueNameIndex();
-    const CZString key = names.MakeKeyValue(number, replacement.GetValueName());
+    const ValueNameIndex::Key key = names.MakeKey(number, replacement.GetValueName());
     if (names.Exists(key)) ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
     ValueDictionaryEntry& row = m_lookups.GetDictionary().ChangeNonKeyValuesInEntry(stored, replacement);
     names.AddIndexEntry(&row, key);
@@ -108,12 +138,10 @@ tagValueEnum ValueDictionary::GetCustomColorModeValueEnum(int slot) {
     return static_cast<tagValueEnum>(VALUE_CUSTOM_VCD_1 + slot - 1);
 }
 
-const ValueDictionaryRow* ValueDictionary::FindValue(tagValueEnum value) const {
-    return Exists(value) ? &GetValueEntryRef(value) : nullptr;
-}
+const ValueDictionaryRow* ValueDictionary::FindValue(tagValueEnum value) const { return m_lookups.FindEntry(value); }
 
 const ValueDictionaryRow* ValueDictionary::FindValue(tagFeatureEnum feature, const CZString& keyword) const {
-    return Exists(feature, keyword) ? &GetValueEntryRef(feature, keyword) : nullptr;
+    return m_lookups.FindEntry(feature, keyword);
 }
 
 const ValueDictionaryRow& ValueDictionary::AddNewEntry(tagValueEnum value, const FeatureIdList& features,

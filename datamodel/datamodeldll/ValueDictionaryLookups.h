@@ -3,6 +3,7 @@
 // the primary index; by feature and keyword, and by feature, through indexes
 // built on first use. The value dictionary holds one of these and adds its
 // table rows through GetDictionary().
+#include <cstddef>
 #include <memory>
 #include "utilities/dictionary/Dictionary.h"
 #include "datamodel/datamodeldll/DictionaryKeyIndexes.h"
@@ -29,17 +30,29 @@ public:
         return m_dictionary.ReplaceEntryAndReIndex(oldEntry, replacement);
     }
 
-    BasicValueNameIndex<Entry>& GetValueNameIndex() const { return m_nameIndex.Get(m_dictionary); }
+    BasicValueNameIndex<Entry>& GetValueNameIndex() const { return m_nameIndex.Get(m_dictionary, m_nameKeys); }
     BasicValueFeatureEnumIndex<Entry>& GetValueFeatureEnumIndex() const { return m_featureIndex.Get(m_dictionary); }
+    // Sizes the number index for the rows to come and the name index, when it
+    // is built, for their name keys (one per feature of a row). Only a hint.
+    void Reserve(std::size_t rows, std::size_t nameKeys) {
+        m_enumIndex->Reserve(rows);
+        m_nameKeys = nameKeys;
+    }
     bool IsValueFeatureEnumIndexBuilt() const { return m_featureIndex.IsBuilt(); }
 
-    bool Exists(const DataModelIds::tagFeatureEnum& feature, const CZString& keyword) const {
+    // Null when absent.
+    const Entry* FindEntry(const DataModelIds::tagFeatureEnum& feature, const CZString& keyword) const {
         BasicValueNameIndex<Entry>& index = GetValueNameIndex();
-        return index.Exists(index.MakeKeyValue(feature, keyword));
+        return index.FindEntry(index.MakeKey(feature, keyword));
+    }
+    const Entry* FindEntry(const DataModelIds::tagValueEnum& value) const { return m_enumIndex->FindEntry(value); }
+
+    bool Exists(const DataModelIds::tagFeatureEnum& feature, const CZString& keyword) const {
+        return FindEntry(feature, keyword) != nullptr;
     }
     const Entry& GetValueEntryRef(const DataModelIds::tagFeatureEnum& feature, const CZString& keyword) const {
         BasicValueNameIndex<Entry>& index = GetValueNameIndex();
-        return index.GetEntryRef(index.MakeKeyValue(feature, keyword));
+        return index.GetEntryRef(index.MakeKey(feature, keyword));
     }
     bool AnyExist(const DataModelIds::tagFeatureEnum& feature) const {
         return GetValueFeatureEnumIndex().AnyExist(feature);
@@ -57,6 +70,7 @@ private:
     BasicValueEnumIndex<Entry>* m_enumIndex;
     mutable LazyDictionaryIndex<BasicValueNameIndex<Entry>, Entry> m_nameIndex;
     mutable LazyDictionaryIndex<BasicValueFeatureEnumIndex<Entry>, Entry> m_featureIndex;
+    std::size_t m_nameKeys = 0;
 };
 
 using ValueDictionaryLookups = BasicValueDictionaryLookups<ValueDictionaryEntry>;

@@ -11,6 +11,7 @@
 #include "datamodel/datamodeldll/DataModelDictionaries.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 
 using namespace DataModelIds;
@@ -202,4 +203,46 @@ TEST_F(DataModelPerThreadStorageTest, LibraryCleanUpFreesEveryThreadsObjectOnce)
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The library's own dictionaries, built by several threads at once: each
+// finds the compiled-in rows and sees only the rows it added itself.
+TEST(DataModelPerThreadFirstUse, ThreadsBuildTheirOwnDictionariesAtOnce) {
+    constexpr int kThreads = 4;
+    const tagFeatureEnum unusedFeature = static_cast<tagFeatureEnum>(2400);
+    struct Seen {
+        int copies = 0, jammed = 0, capabilityFeature = 0, ownValue = 0, othersVisible = 0;
+    } seen[kThreads];
+    std::atomic<int> waiting{kThreads};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            for (--waiting; waiting.load() > 0;) std::this_thread::yield();
+            Seen& s = seen[i];
+            const FeatureDictionaryRow* copies = DataModelDictionaries::GetFeatureDictionary().FindFeature(CZString(u"copies"));
+            s.copies = copies ? copies->GetFeatureEnum() : 0;
+            ValueDictionaryInterface& values = DataModelDictionaries::GetValueDictionaryForChange();
+            const ValueDictionaryRow* jammed = values.FindValue(static_cast<tagFeatureEnum>(196), CZString(u"jammed"));
+            s.jammed = jammed ? jammed->GetValueEnum() : 0;
+            const CapabilityDictionaryRow* job =
+                DataModelDictionaries::GetCapabilityDictionary().FindCapability(FEATURE_JOB_LEVEL, CAPTYPE_SUPPORTED_FEATURES);
+            s.capabilityFeature = job ? job->GetFeatureEnum() : 0;
+
+            values.AddNewEntry(static_cast<tagValueEnum>(20000 + i), FeatureIdList(unusedFeature),
+                               AttributeValue::AVTE_OPTION, CZString(u"per-thread"), CZString(u"per-thread"));
+            const ValueDictionaryRow* own = values.FindValue(unusedFeature, CZString(u"per-thread"));
+            s.ownValue = own ? own->GetValueEnum() : 0;
+            for (int other = 0; other < kThreads; ++other)
+                if (other != i && values.FindValue(static_cast<tagValueEnum>(20000 + other))) ++s.othersVisible;
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    for (int i = 0; i < kThreads; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].copies, 43);
+        EXPECT_EQ(seen[i].jammed, 7562);
+        EXPECT_EQ(seen[i].capabilityFeature, FEATURE_JOB_LEVEL);
+        EXPECT_EQ(seen[i].ownValue, 20000 + i);
+        EXPECT_EQ(seen[i].othersVisible, 0);
+    }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "utilities/dictionary/Dictionary.h"
@@ -226,6 +228,74 @@ TEST(DictionaryKeyIndex, SizesOfEqualDimensionsComeBackInTheIndexOrder) {
     for (const PageSizeRow* row : byDimension.GetEntryRefs(key, true)) ids.push_back(row->id);
     EXPECT_EQ((std::vector<int>{2, 3, 1}), ids);
     EXPECT_EQ(1u, byDimension.NumberOfEntries(280 * 65536 + 216));
+}
+
+// The text form reads back as every pair that gives it: "%.5d" pads to five
+// digits and never writes "-0", so only a number of six digits or more
+// followed by a keyword that starts with a digit has two readings.
+TEST(DictionaryKeyIndex, TextKeysReadBackAsThePairsThatGiveThem) {
+    struct {
+        const char16_t* text;
+        std::vector<std::pair<int, std::u16string>> pairs;
+    } cases[] = {
+        {u"00042a4", {{42, u"a4"}}},
+        {u"000422up", {{42, u"2up"}}},
+        {u"00007", {{7, u""}}},
+        {u"-00007x", {{-7, u"x"}}},
+        {u"123456a4", {{12345, u"6a4"}, {123456, u"a4"}}},
+        {u"012345a", {{1234, u"5a"}}},
+        {u"0042a4", {}},
+        {u"-00000a", {}},
+        {u"a4", {}},
+        {u"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
+        std::vector<std::pair<int, std::u16string>> read;
+        for (const auto& key : DictionaryKeys::ValueNameKeysOfText(c.text)) {
+            read.emplace_back(key.feature, Text(key.keyword));
+            EXPECT_EQ(Text(c.text), Text(DictionaryKeys::MakeValueNameKey(key.feature, key.keyword)));
+        }
+        EXPECT_EQ(c.pairs, read);
+    }
+
+    auto capabilityKeys = [](const char16_t* text) { return DictionaryKeys::CapabilityKeysOfText(text); };
+    using DataModelIds::CapabilityTypeEnum;
+    const CapabilityTypeEnum supported = DataModelIds::CAPTYPE_SUPPORTED_FEATURES;
+    EXPECT_EQ(std::vector<std::uint64_t>{DictionaryKeys::MakeCapabilityKey(F(2), supported)},
+              capabilityKeys(u"0000224004"));
+    EXPECT_EQ(u"0000224004", Text(DictionaryKeys::MakeCapabilityKeyText(F(2), supported)));
+    EXPECT_EQ((std::vector<std::uint64_t>{
+                  DictionaryKeys::MakeCapabilityKey(F(12345), static_cast<CapabilityTypeEnum>(624004)),
+                  DictionaryKeys::MakeCapabilityKey(F(123456), supported)}),
+              capabilityKeys(u"12345624004"));
+    EXPECT_EQ(std::vector<std::uint64_t>{DictionaryKeys::MakeCapabilityKey(F(-3), static_cast<CapabilityTypeEnum>(-4))},
+              capabilityKeys(u"-00003-00004"));
+    for (const char16_t* text : {u"00002", u"000022400", u"0000224004x", u""}) EXPECT_TRUE(capabilityKeys(text).empty());
+}
+
+// Pairs are keys of their own: two pairs with one text form are two rows, and
+// the text form still finds a row it names and adds under the row's pair.
+TEST(DictionaryKeyIndex, PairsWithOneTextFormAreDistinctKeys) {
+    BasicValueDictionaryLookups<ValueRow> values;
+    values.GetDictionary().AddEntry(Value(1, {123456}, u"a4"));
+    values.AddNewEntry(Value(2, {12345}, u"6a4"));
+    EXPECT_EQ(1, values.GetValueEntryRef(F(123456), u"a4").value);
+    EXPECT_EQ(2, values.GetValueEntryRef(F(12345), u"6a4").value);
+    EXPECT_FALSE(values.Exists(F(12345), u"a4"));
+
+    BasicValueNameIndex<ValueRow>& names = values.GetValueNameIndex();
+    EXPECT_TRUE(names.Exists(u"123456a4"));
+    EXPECT_FALSE(names.Exists(u"123457a4"));
+    EXPECT_THROW(names.GetEntryRef(u"00001a4"), ExceptionUnknownKeyRequest);
+    EXPECT_EQ(u"123456a4", Text(names.GetKeyNameForDebugDisplay(names.MakeKey(F(123456), u"a4"))));
+
+    // An explicit text key takes the reading with the row's keyword.
+    ValueRow& row = const_cast<ValueRow&>(values.GetValueEntryRef(V(1)));
+    names.AddIndexEntry(&row, CZString(u"99999a4"));
+    EXPECT_EQ(&row, &values.GetValueEntryRef(F(99999), u"a4"));
+    EXPECT_THROW(names.AddIndexEntry(&row, CZString(u"99999a4")), ExceptionDuplicateDictionaryIndexEntry);
+    EXPECT_THROW(names.AddIndexEntry(&row, CZString(u"a4")), ExceptionInvalidArgument);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // Adding and re-keying are all-or-nothing: every index checks a row before
 // any index takes it, so a refused row leaves every index as it was.
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -71,6 +72,7 @@ public:
         Entry* stored = entry.get();
         IndexRow(stored, leaveOut);
         entry.release();
+        ++m_entryCount;
         return *stored;
     }
     Entry& AddEntryWithThreadProtection(std::unique_ptr<Entry> entry, const IndexList* leaveOut = nullptr) {
@@ -126,6 +128,8 @@ public:
         if (!m_indexes.empty()) m_indexes.front()->Dump();
     }
 
+    // Rows stored, for sizing an index before it is filled.
+    std::size_t GetEntryCount() const { return m_entryCount; }
     const UtcTime& GetUtcTimeAtCreation() const { return m_utcTimeAtCreation; }
     unsigned long GetThreadIdAtCreation() const { return m_threadIdAtCreation; }
 
@@ -157,20 +161,19 @@ private:
     // Checked beforehand, so only a failure to allocate can stop it half way;
     // the indexes already done are then undone.
     void IndexRow(Entry* entry, const IndexList* leaveOut) {
-        std::vector<Index*> done;
+        std::size_t next = 0;
         try {
-            for (auto& index : m_indexes) {
-                if (IsLeftOut(*index, leaveOut)) continue;
-                AddAllKeys(*index, entry);
-                done.push_back(index.get());
-            }
+            for (; next < m_indexes.size(); ++next)
+                if (!IsLeftOut(*m_indexes[next], leaveOut)) AddAllKeys(*m_indexes[next], entry);
         } catch (...) {
-            for (Index* index : done) index->RemoveIndexEntries(*entry);
+            for (std::size_t done = 0; done < next; ++done)
+                if (!IsLeftOut(*m_indexes[done], leaveOut)) m_indexes[done]->RemoveIndexEntries(*entry);
             throw;
         }
     }
 
     std::vector<std::unique_ptr<Index>> m_indexes;
+    std::size_t m_entryCount = 0;
     CZString m_lockName;
     CriticalResource m_lock;
     UtcTime m_utcTimeAtCreation;

@@ -4,11 +4,14 @@
 // Order under one key: a row added to a key that already holds rows goes just
 // before the last of them, so rows A, B, C added in turn come back as B, C, A.
 // Removing a row keeps the others in their order.
+#include <cstddef>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/dictionary/DictionaryIndex.h"
 #include "utilities/dictionary/DictionaryKeyTraits.h"
+#include "utilities/dictionary/DictionaryNodePool.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 template <class Key, class Entry, class Traits = typename DefaultDictionaryKeyTraits<Key>::type>
@@ -22,11 +25,19 @@ public:
     virtual Key GetKeyFromEntry(const Entry& entry, unsigned keyNumber, bool& moreKeys) const = 0;
     virtual CZString GetKeyNameForDebugDisplay(const Key& key) const = 0;
 
+    // Room for this many keys without growing the table.
+    void Reserve(std::size_t keys) { m_table.reserve(keys); }
+
     // No row under the key: ExceptionUnknownKeyRequest when throwWhenNone is
     // set, otherwise an empty vector.
     std::vector<const Entry*> GetEntryRefs(const Key& key, bool throwWhenNone) const {
         const std::vector<Entry*>& rows = Find(key, throwWhenNone);
         return std::vector<const Entry*>(rows.begin(), rows.end());
+    }
+    // The rows under the key, or null when there are none: one search, no copy.
+    const std::vector<Entry*>* FindEntries(const Key& key) const {
+        auto found = m_table.find(key);
+        return found == m_table.end() ? nullptr : &found->second;
     }
     unsigned int NumberOfEntries(const Key& key) const {
         auto found = m_table.find(key);
@@ -108,6 +119,7 @@ private:
     }
 
     std::unordered_map<Key, std::vector<Entry*>, DictionaryDetail::Hash<Key, Traits>,
-                       DictionaryDetail::Equal<Key, Traits>>
+                       DictionaryDetail::Equal<Key, Traits>,
+                       DictionaryDetail::NodeAllocator<std::pair<const Key, std::vector<Entry*>>>>
         m_table;
 };

@@ -2,11 +2,14 @@
 // An index with at most one row per key. A concrete index supplies the rule
 // that draws keys from a row (GetKeyFromEntry) and the key's debug text.
 #include <algorithm>
+#include <cstddef>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/dictionary/DictionaryIndex.h"
 #include "utilities/dictionary/DictionaryKeyTraits.h"
+#include "utilities/dictionary/DictionaryNodePool.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 template <class Key, class Entry, class Traits = typename DefaultDictionaryKeyTraits<Key>::type>
@@ -23,9 +26,17 @@ public:
     virtual Key GetKeyFromEntry(const Entry& entry, unsigned keyNumber, bool& moreKeys) const = 0;
     virtual CZString GetKeyNameForDebugDisplay(const Key& key) const = 0;
 
+    // Room for this many keys without growing the table.
+    void Reserve(std::size_t keys) { m_table.reserve(keys); }
+
     const Entry& GetEntryRef(const Key& key) const { return *Find(key); }
     Entry& GetNonConstEntryRef(const Key& key) { return *Find(key); }
     bool Exists(const Key& key) const { return m_table.find(key) != m_table.end(); }
+    // The stored row, or null when the key is not held: one search, no throw.
+    const Entry* FindEntry(const Key& key) const {
+        auto found = m_table.find(key);
+        return found == m_table.end() ? nullptr : found->second;
+    }
 
     // Indexes the row under an explicitly given key; a present key throws
     // ExceptionDuplicateDictionaryIndexEntry and leaves the index unchanged.
@@ -91,24 +102,34 @@ public:
     }
     // Also refuses a row that repeats one of its own keys.
     void CheckEntryCanBeIndexed(const Entry& entry, const Entry* replacing) const override {
-        std::vector<Key> keys = GetKeysFromEntry(entry);
+        bool more = true;
+        const Key first = GetKeyFromEntry(entry, 0, more);
+        CheckKeyIsFree(first, replacing);
+        if (!more) return;
+        std::vector<Key> keys{first};
         DictionaryDetail::Equal<Key, Traits> equal;
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            auto found = m_table.find(keys[i]);
-            if (found != m_table.end() && found->second != replacing)
-                ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
-            for (std::size_t j = 0; j < i; ++j)
-                if (equal(keys[i], keys[j])) ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
+        for (unsigned n = 1; more; ++n) {
+            Key key = GetKeyFromEntry(entry, n, more);
+            CheckKeyIsFree(key, replacing);
+            for (const Key& earlier : keys)
+                if (equal(key, earlier)) ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
+            keys.push_back(std::move(key));
         }
     }
 
 private:
+    void CheckKeyIsFree(const Key& key, const Entry* replacing) const {
+        auto found = m_table.find(key);
+        if (found != m_table.end() && found->second != replacing)
+            ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
+    }
     Entry* Find(const Key& key) const {
         auto found = m_table.find(key);
         if (found == m_table.end()) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
         return found->second;
     }
 
-    std::unordered_map<Key, Entry*, DictionaryDetail::Hash<Key, Traits>, DictionaryDetail::Equal<Key, Traits>>
+    std::unordered_map<Key, Entry*, DictionaryDetail::Hash<Key, Traits>, DictionaryDetail::Equal<Key, Traits>,
+                       DictionaryDetail::NodeAllocator<std::pair<const Key, Entry*>>>
         m_table;
 };

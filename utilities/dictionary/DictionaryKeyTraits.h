@@ -1,9 +1,12 @@
 #pragma once
 // Hash-and-order policies of dictionary index keys. A policy is a function
 // object: one argument gives the hash, two arguments give "less than".
-// Two keys are the same key when neither is less than the other.
+// Two keys are the same key when neither is less than the other; a policy
+// may also offer a static Same(first, second) that answers this in one
+// comparison, which the tables then use.
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 #include "utilities/utilitiesdll/CZString.h"
 
 template <class Key>
@@ -12,6 +15,7 @@ struct NumericKeyTraits {
         return static_cast<std::size_t>(static_cast<long long>(key));
     }
     bool operator()(const Key& first, const Key& second) const { return first < second; }
+    static bool Same(const Key& first, const Key& second) { return first == second; }
 };
 
 // Ordinal, case-sensitive comparison of UTF-16 code units.
@@ -19,6 +23,17 @@ struct CZStringHashTraits {
     std::size_t operator()(const CZString& key) const { return key.GetHashValue(); }
     bool operator()(const CZString& first, const CZString& second) const {
         return first.Compare(second.c_str()) < 0;
+    }
+    // Compare returning 0, inline: the code units up to the first 0.
+    static bool Same(const CZString& first, const CZString& second) {
+        const WCHAR* a = first.c_str();
+        const WCHAR* b = second.c_str();
+        if (a == b) return true;
+        while (*a != 0 && *a == *b) {
+            ++a;
+            ++b;
+        }
+        return *a == *b;
     }
 };
 
@@ -39,9 +54,21 @@ template <class Key, class Traits>
 struct Hash {
     std::size_t operator()(const Key& key) const { return Traits()(key); }
 };
+template <class Traits, class Key, class = void>
+struct HasSame : std::false_type {};
+template <class Traits, class Key>
+struct HasSame<Traits, Key, decltype(void(Traits::Same(std::declval<const Key&>(), std::declval<const Key&>())))>
+    : std::true_type {};
+
 template <class Key, class Traits>
 struct Equal {
     bool operator()(const Key& first, const Key& second) const {
+        return Compare(first, second, HasSame<Traits, Key>());
+    }
+
+private:
+    static bool Compare(const Key& first, const Key& second, std::true_type) { return Traits::Same(first, second); }
+    static bool Compare(const Key& first, const Key& second, std::false_type) {
         Traits traits;
         return !traits(first, second) && !traits(second, first);
     }

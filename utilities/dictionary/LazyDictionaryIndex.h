@@ -4,14 +4,22 @@
 // leaves no index behind, so the next use tries again; dictionaries that add
 // rows after construction call Get before adding, so that every such row is
 // checked by the index and a bad row is refused instead of breaking the build.
+#include <cstddef>
 #include <memory>
+#include <utility>
 #include "utilities/dictionary/Dictionary.h"
 
 template <class ConcreteIndex, class Entry>
 class LazyDictionaryIndex {
 public:
-    ConcreteIndex& Get(Dictionary<Entry>& dictionary) {
-        if (!m_index) m_index = &dictionary.AddIndexWithThreadProtection(std::make_unique<ConcreteIndex>());
+    // keys: how many keys the index will hold, when known; otherwise one
+    // per row is assumed.
+    ConcreteIndex& Get(Dictionary<Entry>& dictionary, std::size_t keys = 0) {
+        if (!m_index) {
+            auto index = std::make_unique<ConcreteIndex>();
+            index->Reserve(keys != 0 ? keys : dictionary.GetEntryCount());
+            m_index = &dictionary.AddIndexWithThreadProtection(std::move(index));
+        }
         return *m_index;
     }
     bool IsBuilt() const { return m_index != nullptr; }
