@@ -9,6 +9,7 @@ packages=(
   libxml2-dev libxml2-utils
   zlib1g-dev cabextract gcab
   libssl-dev
+  libbenchmark-dev libcups2-dev
 )
 
 missing=()
