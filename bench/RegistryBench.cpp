@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 
 namespace {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a Release build of their own, runs every *_bench
 # program and prints one table: case | ours | peer | ratio (ours / peer, CPU
-# time per iteration). The first use of the dictionaries per thread is also
-# counted in instructions under callgrind when valgrind is installed.
+# time per iteration; real time for cases timed so). The first use of the
+# dictionaries per thread is also counted in instructions under callgrind
+# when valgrind is installed.
 #   KQ_JOBS          build jobs (default: nproc)
 #   KQ_BENCH_DIR     build folder (default: <source>/build-bench)
 #   KQ_BENCH_FILTER  a --benchmark_filter regular expression (default: all)
@@ -44,7 +45,7 @@ if command -v valgrind >/dev/null && [ -x "$build_dir/bench/dictionaries_first_u
      "$build_dir/bench/dictionaries_first_use" >/dev/null 2>"$results/cg.log") || true
   dump="$(grep -l 'first-use' "$results"/cg.out* 2>/dev/null | head -n 1 || true)"
   if [ -n "$dump" ]; then
-    first_use="$(awk '/^(summary|totals):/ { print $2; exit }' "$dump")"
+    first_use="$(awk '/^totals:/ { print $2; exit }' "$dump")"
   fi
 fi
 
@@ -60,13 +61,17 @@ for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
     for b in data.get("benchmarks", []):
         if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
             continue
-        case, _, side = b["name"].rpartition("/")
-        if side not in ("ours", "peer"):
+        parts = b["name"].split("/")
+        sides = [i for i, p in enumerate(parts) if p in ("ours", "peer")]
+        if not sides:
             continue
+        case, side = "/".join(parts[:sides[0]]), parts[sides[0]]
         if case not in cases:
             cases[case] = {}
             order.append(case)
-        cases[case][side] = b["cpu_time"] * factor[b.get("time_unit", "ns")]
+        # Cases timed in real time (work on other threads) report that.
+        clock = "real_time" if "real_time" in parts else "cpu_time"
+        cases[case][side] = b[clock] * factor[b.get("time_unit", "ns")]
 
 def show(ns):
     if ns is None:
