@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 #include "platform/src/CabinetFormat.h"
@@ -87,20 +88,27 @@ void CompressPeer(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * work.input.size()));
 }
 
+// As the cabinet reader does: each block is read where the decoder leaves it.
 void DecompressOurs(benchmark::State& state) {
     Workload& work = TheWorkload();
     kqcab::MszipDecoder decoder;
-    std::vector<std::uint8_t> out(work.input.size());
+    std::size_t at = 0;
+    for (const auto& block : work.blocks) {
+        const std::uint8_t* bytes = decoder.Decode(block.data(), block.size(), kqcab::kBlockSize);
+        if (bytes == nullptr || !std::equal(bytes, bytes + kqcab::kBlockSize, work.input.begin() + at)) {
+            state.SkipWithError("MSZIP round trip differs");
+            return;
+        }
+        at += kqcab::kBlockSize;
+    }
     for (auto _ : state) {
         decoder.Reset();
-        std::size_t at = 0;
         for (const auto& block : work.blocks) {
-            if (!decoder.Decode(block.data(), block.size(), out.data() + at, kqcab::kBlockSize)) std::abort();
-            at += kqcab::kBlockSize;
+            const std::uint8_t* bytes = decoder.Decode(block.data(), block.size(), kqcab::kBlockSize);
+            if (bytes == nullptr) std::abort();
+            benchmark::DoNotOptimize(bytes);
         }
-        benchmark::DoNotOptimize(out.data());
     }
-    if (out != work.input) state.SkipWithError("MSZIP round trip differs");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * work.input.size()));
 }
 
