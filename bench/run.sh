@@ -7,12 +7,14 @@
 #   KQ_JOBS          build jobs (default: nproc)
 #   KQ_BENCH_DIR     build folder (default: <source>/build-bench)
 #   KQ_BENCH_FILTER  a --benchmark_filter regular expression (default: all)
+#   KQ_BENCH_REPETITIONS  runs of each case; the table takes their median (default: 1)
 set -euo pipefail
 
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${KQ_BENCH_DIR:-$source_dir/build-bench}"
 jobs="${KQ_JOBS:-$(nproc)}"
 filter="${KQ_BENCH_FILTER:-.}"
+repetitions="${KQ_BENCH_REPETITIONS:-1}"
 
 launcher=()
 if command -v ccache >/dev/null; then
@@ -25,13 +27,20 @@ cmake --build "$build_dir" -j "$jobs" >/dev/null
 results="$(mktemp -d)"
 trap 'rm -rf "$results"' EXIT
 
+aggregates_only=false
+if [ "$repetitions" -gt 1 ]; then aggregates_only=true; fi
 found=0
+failed=0
 while IFS= read -r program; do
   found=1
   name="$(basename "$program")"
   echo "running $name" >&2
-  "$program" --benchmark_filter="$filter" --benchmark_format=console \
-    --benchmark_out="$results/$name.json" --benchmark_out_format=json >&2
+  if ! "$program" --benchmark_filter="$filter" --benchmark_format=console \
+    --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only="$aggregates_only" \
+    --benchmark_out="$results/$name.json" --benchmark_out_format=json >&2; then
+    echo "$name failed" >&2
+    failed=1
+  fi
 done < <(find "$build_dir/bench" -maxdepth 1 -type f -perm -u+x -name '*_bench' | sort)
 if [ "$found" = 0 ]; then
   echo "no benchmark programs were built (is Google Benchmark installed?)" >&2
@@ -57,11 +66,16 @@ cases = {}
 order = []
 for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
     with open(path) as f:
-        data = json.load(f)
+        text = f.read()
+    if not text.strip():
+        continue  # the filter matched none of the program's cases
+    data = json.loads(text)
     for b in data.get("benchmarks", []):
-        if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
+        if b.get("error_occurred"):
             continue
-        parts = b["name"].split("/")
+        if b.get("run_type", "iteration") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        parts = b.get("run_name", b["name"]).split("/")
         sides = [i for i, p in enumerate(parts) if p in ("ours", "peer")]
         if not sides:
             continue
@@ -94,3 +108,4 @@ for n, r in enumerate(rows):
     if n == 0:
         print("-|-".join("-" * w for w in widths))
 PY
+exit "$failed"
