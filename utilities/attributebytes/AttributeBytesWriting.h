@@ -11,10 +11,7 @@ namespace attributebyteswriting {
 template <class T>
 inline void AppendLittleEndian(ByteBuffer& out, T value) {
     const std::uint64_t bits = static_cast<std::uint64_t>(value);
-    const std::size_t at = out.size();
-    out.resize(at + sizeof(T));
-    unsigned char* to = out.data() + at;
-    for (std::size_t i = 0; i < sizeof(T); ++i) to[i] = static_cast<unsigned char>(bits >> (8 * i));
+    for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<unsigned char>(bits >> (8 * i)));
 }
 
 inline void AppendByte(ByteBuffer& out, unsigned char value) { out.push_back(value); }
