@@ -11,6 +11,7 @@ packages=(
   libssl-dev
   python3
   ghostscript libjpeg62-turbo-dev libtiff-dev
+  libbenchmark-dev libcups2-dev
 )
 
 missing=()

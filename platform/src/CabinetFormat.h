@@ -3,6 +3,7 @@
 // MSZIP block codec on zlib. Shared by the writer and the reader.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -54,15 +55,19 @@ std::uint32_t Checksum(const std::uint8_t* data, std::size_t size, std::uint32_t
 std::uint32_t DataBlockChecksum(const std::uint8_t* headerAfterChecksum, std::size_t headerSize,
                                 const std::uint8_t* data, std::size_t dataSize);
 
-// The history both MSZIP directions keep: the last kWindowSize bytes.
+// The history the MSZIP encoder keeps: the last kWindowSize bytes, in one
+// buffer allocated once and shifted in place.
 class MszipWindow {
 public:
+    MszipWindow();
     void Append(const std::uint8_t* data, std::size_t size);
-    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
-    void Clear() { m_bytes.clear(); }
+    const std::uint8_t* Data() const { return m_bytes.get(); }
+    std::size_t Size() const { return m_size; }
+    void Clear() { m_size = 0; }
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    std::unique_ptr<std::uint8_t[]> m_bytes;
+    std::size_t m_size = 0;
 };
 
 // Compresses MSZIP blocks: "CK" and one complete raw deflate stream per
@@ -84,9 +89,14 @@ private:
     z_stream m_stream{};
     bool m_ok = false;
     MszipWindow m_window;
+    // Room for the largest block, written by deflate and copied out.
+    std::unique_ptr<std::uint8_t[]> m_packed;
+    std::size_t m_packedCapacity = 0;
 };
 
-// Decompresses MSZIP blocks in folder order.
+// Decompresses MSZIP blocks in folder order into one block buffer of its
+// own. The history of the next block is read where it lies: the previous
+// block when that was a full window, otherwise a copy of inflate's window.
 class MszipDecoder {
 public:
     MszipDecoder();
@@ -96,14 +106,21 @@ public:
 
     bool Ok() const { return m_ok; }
     // Decodes a block that must give exactly outSize (at most kBlockSize)
-    // bytes into out. Bytes after the end of the deflate stream are ignored.
+    // bytes; the bytes, valid until the next Decode or Reset, or null. Bytes
+    // after the end of the deflate stream are ignored. After a failure the
+    // folder starts again with Reset.
+    const std::uint8_t* Decode(const std::uint8_t* block, std::size_t size, std::size_t outSize);
+    // The same, copied to out.
     bool Decode(const std::uint8_t* block, std::size_t size, std::uint8_t* out, std::size_t outSize);
-    void Reset() { m_window.Clear(); }
+    void Reset() { m_historySize = 0; }
 
 private:
     z_stream m_stream{};
     bool m_ok = false;
-    MszipWindow m_window;
+    std::unique_ptr<std::uint8_t[]> m_block;   // kBlockSize bytes
+    std::unique_ptr<std::uint8_t[]> m_window;  // kWindowSize bytes
+    const std::uint8_t* m_history = nullptr;   // m_block or m_window
+    std::size_t m_historySize = 0;
 };
 
 // One file entry (CFFILE) as written and read.

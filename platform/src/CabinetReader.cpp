@@ -124,7 +124,8 @@ FDIERROR CabinetReader::StartFolder(std::uint16_t index) {
     m_nextBlock = 0;
     m_nextBlockOffset = folder.dataOffset;
     m_blockStart = 0;
-    m_block.clear();
+    m_block = nullptr;
+    m_blockSize = 0;
     m_decoder.Reset();
     return FDIERROR_NONE;
 }
@@ -139,19 +140,22 @@ FDIERROR CabinetReader::NextBlock() {
     const std::size_t packed = Get16(h + 4);
     const std::size_t unpacked = Get16(h + 6);
     if (unpacked > kBlockSize) return FDIERROR_CORRUPT_CABINET;
-    m_raw.resize(packed);
+    if (m_raw.size() < packed) m_raw.resize(packed);
     if (!Read(m_nextBlockOffset + headerSize, m_raw.data(), packed)) return FDIERROR_CORRUPT_CABINET;
     if (checksum != 0 && DataBlockChecksum(h + 4, headerSize - 4, m_raw.data(), packed) != checksum)
         return FDIERROR_CORRUPT_CABINET;
 
-    m_blockStart += m_block.size();
-    m_block.resize(unpacked);
+    m_blockStart += m_blockSize;
+    m_block = nullptr;
+    m_blockSize = 0;
+    const std::uint8_t* bytes = m_raw.data();
     if ((folder.compression & tcompMASK_TYPE) == tcompTYPE_NONE) {
         if (packed != unpacked) return FDIERROR_CORRUPT_CABINET;
-        std::copy(m_raw.begin(), m_raw.end(), m_block.begin());
-    } else if (!m_decoder.Decode(m_raw.data(), packed, m_block.data(), unpacked)) {
+    } else if ((bytes = m_decoder.Decode(m_raw.data(), packed, unpacked)) == nullptr) {
         return FDIERROR_MDI_FAIL;
     }
+    m_block = bytes;
+    m_blockSize = unpacked;
     m_nextBlockOffset += headerSize + packed;
     ++m_nextBlock;
     return FDIERROR_NONE;
@@ -168,10 +172,10 @@ FDIERROR CabinetReader::Extract(const CabinetFileEntry& file,
     std::uint64_t position = file.folderOffset;
     const std::uint64_t end = position + file.size;
     while (position < end) {
-        const std::uint64_t blockEnd = m_blockStart + m_block.size();
+        const std::uint64_t blockEnd = m_blockStart + m_blockSize;
         if (position >= m_blockStart && position < blockEnd) {
             const std::uint64_t stop = std::min(end, blockEnd);
-            if (!sink(m_block.data() + (position - m_blockStart), static_cast<std::size_t>(stop - position)))
+            if (!sink(m_block + (position - m_blockStart), static_cast<std::size_t>(stop - position)))
                 return FDIERROR_TARGET_FILE;
             position = stop;
             continue;

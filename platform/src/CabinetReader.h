@@ -81,8 +81,10 @@ private:
     std::uint16_t m_nextBlock = 0;
     std::uint64_t m_nextBlockOffset = 0;
     std::uint64_t m_blockStart = 0;  // folder offset of m_block[0]
-    std::vector<std::uint8_t> m_block;
-    std::vector<std::uint8_t> m_raw;
+    // The current block's bytes: in the decoder, or in m_raw when stored.
+    const std::uint8_t* m_block = nullptr;
+    std::size_t m_blockSize = 0;
+    std::vector<std::uint8_t> m_raw;  // grows to the largest block read, never shrinks
     MszipDecoder m_decoder;
 };
 

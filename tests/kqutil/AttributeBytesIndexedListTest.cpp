@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesReader.h"
 #include "tests/kqutil/AttributeBytesSamples.h"
+#include "tests/kqutil/AttributeBytesSettingsSet.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "tests/support/TestSupport.h"
 
@@ -10,6 +14,8 @@ using abtest::Hex;
 using abtest::ToHex;
 
 namespace {
+
+#include "tests/kqutil/AttributeBytesPinnedBytes.inc"
 
 AttributeBytesFeatureId F(LONG feature) { return AttributeBytesFeatureId(feature); }
 
@@ -320,4 +326,118 @@ TEST(AttributeBytesIndexedListTest, ReaderForwardsToTheHeldList) {
     EXPECT_EQ(holder.GetIntegerValueFromAttributeBytes(F(2)), 0);
     EXPECT_EQ(holder.GetDataBlobValueFromAttributeBytes(F(3)), Hex("0F"));
     EXPECT_TRUE(holder.GetDataBlobValueFromAttributeBytes(F(4)).empty());
+}
+
+// ---- Bytes of a whole settings set -----------------------------------------------------
+
+TEST(AttributeBytesIndexedListTest, SettingsSetIsWrittenAsPinned) {
+    const ByteBuffer pinned = Hex(kPinnedSettingsSetHex);
+    const AttributeBytesIndexedList settings = abtest::MakeSettingsSet();
+    ByteBuffer out = Hex("01 02 03");
+    settings.GetAttributeBytesIndexedListState(out);
+    ASSERT_EQ(out.size(), pinned.size());
+    EXPECT_TRUE(out == pinned) << "first difference at byte "
+                               << (std::mismatch(out.begin(), out.end(), pinned.begin()).first - out.begin());
+
+    // The raw list and the single records write the same bytes.
+    AttributeBytesRawList raw;
+    raw.ImportFromIndexedList(settings);
+    EXPECT_TRUE(raw.GetAttributeBytesRawListState() == ByteBuffer(pinned.begin() + 4, pinned.end()));
+    ByteBuffer records = Hex("i x");
+    AttributeBytesIndexedListIterator iterator = settings.GetIndexedListIterator();
+    while (settings.IsValidIndexedListIterator(iterator)) {
+        records.append(settings.GetAttributeBytesRefFromIndexedListIterator(iterator).GetAttributeBytesState());
+        settings.IncrementIndexedListIterator(iterator);
+    }
+    EXPECT_TRUE(records == pinned);
+}
+
+TEST(AttributeBytesIndexedListTest, PinnedBytesReadBackAsTheSettingsSet) {
+    const AttributeBytesIndexedList settings = abtest::MakeSettingsSet();
+    AttributeBytesIndexedList read;
+    read.SetAttributeBytes(F(1), AttributeBytesIntegerValue(1));  // replaced by the import
+    read.ImportAttributeBytesIndexedListState(Hex(kPinnedSettingsSetHex));
+    ASSERT_EQ(read.GetNumberOfAttributeBytes(), static_cast<unsigned long>(abtest::kSettingsSetSize));
+    AttributeBytesIndexedListIterator expected = settings.GetIndexedListIterator();
+    AttributeBytesIndexedListIterator actual = read.GetIndexedListIterator();
+    for (int i = 0; i < abtest::kSettingsSetSize; ++i) {
+        ASSERT_TRUE(settings.GetNextAttributeBytesFromIndexedListIterator(expected) ==
+                    read.GetNextAttributeBytesFromIndexedListIterator(actual))
+            << "record " << i;
+    }
+    AttributeBytesIndexedList nested;
+    ASSERT_TRUE(read.GetCollection(F(abtest::SettingsFeature(abtest::kNestedList)), nested));
+    EXPECT_EQ(nested.GetStringValue(F(2)).Compare(abtest::SettingsKeyword(abtest::kNestedList, 0)), 0);
+}
+
+// Stored lists arrive in key order, but any order reads, and a repeated
+// identifier is refused wherever it comes, keeping the records before it.
+TEST(AttributeBytesIndexedListTest, ImportTakesAnyOrderAndRefusesRepeats) {
+    struct Case {
+        const char* label;
+        std::vector<LONG> features;
+        size_t keptOnRefusal;  // 0: no repeat
+    };
+    const Case cases[] = {
+        {"in order", {1, 2, 3, 10}, 0},
+        {"reversed", {10, 3, 2, 1}, 0},
+        {"interleaved", {5, 1, 7, 3, 6}, 0},
+        {"repeat of the last", {1, 2, 2, 3}, 2},
+        {"repeat of an earlier one", {1, 5, 9, 5}, 3},
+        {"repeat of the first", {4, 2, 4}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        AttributeBytesRawList raw;
+        for (LONG feature : c.features) raw.AddAttributeBytes(AttributeBytes(F(feature), AttributeBytesIntegerValue(feature)));
+        ByteBuffer state = Hex("i");
+        state.append(raw.GetAttributeBytesRawListState());
+        for (int route = 0; route < 2; ++route) {
+            AttributeBytesIndexedList list;
+            if (c.keptOnRefusal != 0) {
+                if (route == 0)
+                    EXPECT_THROW(list.ImportAttributeBytesIndexedListState(state), ExceptionDuplicateAttributeId);
+                else
+                    EXPECT_THROW(list.ImportFromRawList(raw), ExceptionDuplicateAttributeId);
+                EXPECT_EQ(list.GetNumberOfAttributeBytes(), c.keptOnRefusal);
+                continue;
+            }
+            if (route == 0)
+                list.ImportAttributeBytesIndexedListState(state);
+            else
+                list.ImportFromRawList(raw);
+            std::vector<LONG> sorted = c.features;
+            std::sort(sorted.begin(), sorted.end());
+            std::vector<LONG> walked;
+            AttributeBytesIndexedListIterator iterator = list.GetIndexedListIterator();
+            while (list.IsValidIndexedListIterator(iterator)) {
+                const AttributeBytes& record = list.GetAttributeBytesRefFromIndexedListIterator(iterator);
+                walked.push_back(static_cast<const AttributeBytesFeatureId&>(record.GetAttributeBytesId()).GetFeatureId());
+                EXPECT_EQ(IntegerIn(record), walked.back());
+                list.IncrementIndexedListIterator(iterator);
+            }
+            EXPECT_EQ(walked, sorted);
+        }
+    }
+}
+
+// A record that cannot be written (a text too long for its count) leaves
+// the output and the lists as they were.
+TEST(AttributeBytesIndexedListTest, UnwritableRecordChangesNothing) {
+    const CZString tooLong(u'a', 40000);
+    AttributeBytesIndexedList list;
+    list.SetAttributeBytes(F(1), AttributeBytesIntegerValue(1));
+    list.SetAttributeBytes(F(2), AttributeBytesStringValue(tooLong));
+    ByteBuffer out = Hex("01 02 03");
+    EXPECT_THROW(list.GetAttributeBytesIndexedListState(out), ExceptionInvalidArgument);
+    EXPECT_TRUE(out == Hex("01 02 03"));
+
+    AttributeBytesRawList raw;
+    raw.AddAttributeBytes(AttributeBytes(F(1), AttributeBytesIntegerValue(1)));
+    const ByteBuffer before = raw.GetAttributeBytesRawListState();
+    EXPECT_THROW(raw.AddAttributeBytes(AttributeBytes(F(2), AttributeBytesStringValue(tooLong))),
+                 ExceptionInvalidArgument);
+    EXPECT_THROW(raw.AddAttributeBytes(AttributeBytes(AttributeBytesNewFeatureId(tooLong), AttributeBytesIntegerValue(2))),
+                 ExceptionInvalidArgument);
+    EXPECT_TRUE(raw.GetAttributeBytesRawListState() == before);
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -22,6 +23,8 @@
 #include "platform/WinSetupApi.h"
 
 namespace {
+
+#include "tests/platform/CabinetPinnedBytes.inc"
 
 using Bytes = std::vector<std::uint8_t>;
 using kqtest::W;
@@ -808,6 +811,136 @@ TEST_F(SetupIterateCabinetTest, RefusesMissingDamagedAndEscapingCabinets) {
     }
     EXPECT_FALSE(std::filesystem::exists(Linux("escaped.txt")));
     EXPECT_FALSE(std::filesystem::exists(Linux("out/ok.txt")));
+}
+
+Bytes FromHex(const char* hex) {
+    Bytes out;
+    auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'A' + 10; };
+    for (; hex[0] != 0 && hex[1] != 0; hex += 2) out.push_back(static_cast<std::uint8_t>(digit(hex[0]) * 16 + digit(hex[1])));
+    return out;
+}
+
+TEST_F(CabinetTest, WrittenBytesStayAsPinned) {
+    // Several blocks with history reaching back across them, a stretch that
+    // does not compress, and a short last block.
+    const std::vector<Input> inputs = {
+        {"a.txt", Prose(1000)}, {"noise.bin", Noise(3000, 5)}, {"big.txt", Prose(80000)}, {"tail.txt", Prose(33)}};
+    const Bytes cabinet = MakeCabinet(inputs);
+    const Bytes pinned = FromHex(kPinnedCabinetHex);
+    ASSERT_EQ(cabinet.size(), pinned.size());
+    EXPECT_TRUE(cabinet == pinned) << "first difference at byte "
+                                   << (std::mismatch(cabinet.begin(), cabinet.end(), pinned.begin()).first -
+                                       cabinet.begin());
+    Extracted out;
+    ERF erf;
+    ASSERT_TRUE(ReadCabinet(pinned, out, erf)) << erf.erfOper;
+    for (const Input& input : inputs) EXPECT_TRUE(out.files[input.name] == input.data) << input.name;
+}
+
+// Deflate blocks written bit by bit: stored blocks, and fixed-code blocks
+// made only of copies from the history.
+class DeflateBits {
+public:
+    void Put(unsigned value, int count) {  // least significant bit first
+        for (int i = 0; i < count; ++i) PutBit((value >> i) & 1);
+    }
+    void PutCode(unsigned code, int length) {  // Huffman codes go most significant bit first
+        for (int i = length - 1; i >= 0; --i) PutBit((code >> i) & 1);
+    }
+    Bytes Finish() {
+        if (m_count) m_bytes.push_back(m_byte);
+        m_byte = 0, m_count = 0;
+        return std::move(m_bytes);
+    }
+
+private:
+    void PutBit(unsigned bit) {
+        m_byte |= static_cast<std::uint8_t>(bit << m_count);
+        if (++m_count == 8) m_bytes.push_back(m_byte), m_byte = 0, m_count = 0;
+    }
+    Bytes m_bytes;
+    std::uint8_t m_byte = 0;
+    int m_count = 0;
+};
+
+Bytes StoredBlock(const Bytes& data) {
+    DeflateBits bits;
+    bits.Put(1, 1), bits.Put(0, 2);
+    Bytes out = bits.Finish();
+    const unsigned n = static_cast<unsigned>(data.size());
+    for (unsigned v : {n & 0xFF, n >> 8, ~n & 0xFF, (~n >> 8) & 0xFF}) out.push_back(static_cast<std::uint8_t>(v));
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+// count copies of 258 bytes from distance back (distance code, base, extra bits).
+Bytes CopyBlock(int count, unsigned distanceCode, unsigned distanceBase, int extraBits, unsigned distance) {
+    DeflateBits bits;
+    bits.Put(1, 1), bits.Put(1, 2);
+    for (int i = 0; i < count; ++i) {
+        bits.PutCode(0xC0 + (285 - 280), 8);  // length 258
+        bits.PutCode(distanceCode, 5);
+        bits.Put(distance - distanceBase, extraBits);
+    }
+    bits.PutCode(0, 7);  // end of block
+    return bits.Finish();
+}
+
+// Short blocks in the middle of a folder: the next block's history is the
+// last 32 KiB of everything before it, across blocks of any size.
+TEST_F(CabinetTest, ShortBlocksInsideAFolderKeepTheirHistory) {
+    struct Block {
+        Bytes deflate;
+        std::size_t size;
+    };
+    Bytes expected;
+    auto copies = [&](int count, std::size_t distance) {
+        for (int i = 0; i < count * 258; ++i) expected.push_back(expected[expected.size() - distance]);
+    };
+    std::vector<Block> blocks;
+    const Bytes first = Prose(1000);
+    expected = first;
+    blocks.push_back({StoredBlock(first), first.size()});
+    copies(10, 1000);  // a short block primed with a short history
+    blocks.push_back({CopyBlock(10, 19, 769, 8, 1000), 2580});
+    const Bytes full = Noise(32768, 9);
+    expected.insert(expected.end(), full.begin(), full.end());
+    blocks.push_back({StoredBlock(full), full.size()});
+    copies(5, 32768);  // a short block after a full one
+    blocks.push_back({CopyBlock(5, 29, 24577, 13, 32768), 1290});
+    copies(5, 32768);  // history spanning the full block and the short one
+    blocks.push_back({CopyBlock(5, 29, 24577, 13, 32768), 1290});
+    copies(3, 3000);
+    blocks.push_back({CopyBlock(3, 22, 2049, 10, 3000), 774});
+
+    Bytes cab = Text("MSCF");
+    auto put16 = [&](unsigned v) { cab.push_back(v & 0xFF), cab.push_back((v >> 8) & 0xFF); };
+    auto put32 = [&](unsigned long v) { put16(v & 0xFFFF), put16(v >> 16); };
+    const std::string name = "blocks.bin";
+    const unsigned long dataStart = 36 + 8 + 16 + name.size() + 1;
+    std::size_t total = dataStart;
+    for (const Block& block : blocks) total += 8 + 2 + block.deflate.size();
+    put32(0), put32(total), put32(0), put32(44), put32(0);
+    cab.push_back(3), cab.push_back(1);
+    put16(1), put16(1), put16(0), put16(7), put16(0);
+    put32(dataStart), put16(static_cast<unsigned>(blocks.size())), put16(tcompTYPE_MSZIP);
+    put32(expected.size()), put32(0), put16(0), put16(0x226C), put16(0x59BA), put16(0);
+    cab.insert(cab.end(), name.begin(), name.end());
+    cab.push_back(0);
+    for (const Block& block : blocks) {
+        put32(0), put16(static_cast<unsigned>(2 + block.deflate.size())), put16(static_cast<unsigned>(block.size));
+        cab.push_back('C'), cab.push_back('K');
+        cab.insert(cab.end(), block.deflate.begin(), block.deflate.end());
+    }
+    ASSERT_EQ(cab.size(), total);
+
+    Extracted out;
+    ERF erf;
+    ASSERT_TRUE(ReadCabinet(cab, out, erf)) << erf.erfOper;
+    const Bytes& read = out.files[name];
+    ASSERT_EQ(read.size(), expected.size());
+    EXPECT_TRUE(read == expected) << "first difference at byte "
+                                  << (std::mismatch(read.begin(), read.end(), expected.begin()).first - read.begin());
 }
 
 }  // namespace

@@ -43,12 +43,17 @@ bool AttributeBytes::operator==(const AttributeBytes& other) const {
 bool AttributeBytes::operator<(const AttributeBytes& other) const { return m_pId->LessThan(*other.m_pId); }
 
 ByteBuffer AttributeBytes::GetAttributeBytesState() const {
-    ByteBuffer state = m_pId->GetTypeAndIdentifierState();
-    state.append(m_pValue->GetTypeAndValueState());
+    ByteBuffer state;
+    AppendAttributeBytesState(state);
     return state;
 }
 
 void AttributeBytes::GetAttributeBytesState(ByteBuffer& out) const { out = GetAttributeBytesState(); }
+
+void AttributeBytes::AppendAttributeBytesState(ByteBuffer& out) const {
+    m_pId->AppendTypeAndIdentifierState(out);
+    m_pValue->AppendTypeAndValueState(out);
+}
 
 void AttributeBytes::ImportAttributeBytesState(const ByteBuffer& state) {
     unsigned char* cursor = const_cast<unsigned char*>(state.data());

@@ -42,6 +42,8 @@ public:
 
     ByteBuffer GetAttributeBytesState() const;
     void GetAttributeBytesState(ByteBuffer& out) const;
+    // Appends the record state to out.
+    void AppendAttributeBytesState(ByteBuffer& out) const;
     // Reads one record from the first byte; later bytes are ignored. On
     // failure the record keeps its parts.
     void ImportAttributeBytesState(const ByteBuffer& state);

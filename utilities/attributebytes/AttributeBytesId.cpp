@@ -2,9 +2,12 @@
 
 #include <cstring>
 #include "utilities/attributebytes/AttributeBytesIdFactory.h"
+#include "utilities/attributebytes/AttributeBytesWriting.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace {
+
+using namespace attributebyteswriting;
 
 // Shared by the kinds: equal kind, then the class's own comparison.
 template <class T>
@@ -32,9 +35,16 @@ CZString AttributeBytesId::GetDumpDisplayString(bool) const {
     return text;
 }
 
+void AttributeBytesId::AppendIdentifierState(ByteBuffer& out) const { out.append(GetIdentifierState()); }
+
+void AttributeBytesId::AppendTypeAndIdentifierState(ByteBuffer& out) const {
+    AppendByte(out, static_cast<unsigned char>(GetAttributeBytesIdType()));
+    AppendIdentifierState(out);
+}
+
 ByteBuffer AttributeBytesId::GetTypeAndIdentifierState() const {
-    ByteBuffer state = ByteBuffer::createFromByteValue(static_cast<unsigned char>(GetAttributeBytesIdType()));
-    state.append(GetIdentifierState());
+    ByteBuffer state;
+    AppendTypeAndIdentifierState(state);
     return state;
 }
 
@@ -105,7 +115,14 @@ CZString AttributeBytesFeatureId::GetDumpDisplayString(bool verbose) const {
                 m_lFeatureId);
     return text;
 }
-ByteBuffer AttributeBytesFeatureId::GetIdentifierState() const { return ByteBuffer::createFromLongValue(m_lFeatureId); }
+ByteBuffer AttributeBytesFeatureId::GetIdentifierState() const {
+    ByteBuffer state;
+    AppendIdentifierState(state);
+    return state;
+}
+void AttributeBytesFeatureId::AppendIdentifierState(ByteBuffer& out) const {
+    AppendLong(out, m_lFeatureId);
+}
 void AttributeBytesFeatureId::WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) {
     m_lFeatureId = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
 }
@@ -131,7 +148,12 @@ CZString AttributeBytesNewFeatureId::GetDumpDisplayString(bool verbose) const {
     return text;
 }
 ByteBuffer AttributeBytesNewFeatureId::GetIdentifierState() const {
-    return ByteBuffer::createCountedStringFormatFromString(m_sFeatureName);
+    ByteBuffer state;
+    AppendIdentifierState(state);
+    return state;
+}
+void AttributeBytesNewFeatureId::AppendIdentifierState(ByteBuffer& out) const {
+    AppendCountedString(out, m_sFeatureName);
 }
 void AttributeBytesNewFeatureId::WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) {
     m_sFeatureName = ByteBuffer::WalkBufferToGetCountedString(cursor, remaining);
@@ -157,7 +179,14 @@ CZString AttributeBytesValueId::GetDumpDisplayString(bool verbose) const {
     text.Format(u"%s: %ld (0x%lx)", AttributeBytesId::GetDumpDisplayString(verbose).c_str(), m_lValueId, m_lValueId);
     return text;
 }
-ByteBuffer AttributeBytesValueId::GetIdentifierState() const { return ByteBuffer::createFromLongValue(m_lValueId); }
+ByteBuffer AttributeBytesValueId::GetIdentifierState() const {
+    ByteBuffer state;
+    AppendIdentifierState(state);
+    return state;
+}
+void AttributeBytesValueId::AppendIdentifierState(ByteBuffer& out) const {
+    AppendLong(out, m_lValueId);
+}
 void AttributeBytesValueId::WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) {
     m_lValueId = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
 }
@@ -183,7 +212,12 @@ CZString AttributeBytesNewValueId::GetDumpDisplayString(bool verbose) const {
     return text;
 }
 ByteBuffer AttributeBytesNewValueId::GetIdentifierState() const {
-    return ByteBuffer::createCountedStringFormatFromString(m_sValueName);
+    ByteBuffer state;
+    AppendIdentifierState(state);
+    return state;
+}
+void AttributeBytesNewValueId::AppendIdentifierState(ByteBuffer& out) const {
+    AppendCountedString(out, m_sValueName);
 }
 void AttributeBytesNewValueId::WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) {
     m_sValueName = ByteBuffer::WalkBufferToGetCountedString(cursor, remaining);
@@ -214,7 +248,12 @@ CZString AttributeBytesListOfValuesItemId::GetDumpDisplayString(bool verbose) co
     return text;
 }
 ByteBuffer AttributeBytesListOfValuesItemId::GetIdentifierState() const {
-    return ByteBuffer::createFromLongValue(m_lIndex);
+    ByteBuffer state;
+    AppendIdentifierState(state);
+    return state;
+}
+void AttributeBytesListOfValuesItemId::AppendIdentifierState(ByteBuffer& out) const {
+    AppendLong(out, m_lIndex);
 }
 void AttributeBytesListOfValuesItemId::WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) {
     m_lIndex = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
@@ -244,9 +283,13 @@ CZString AttributeBytesCapabilityId::GetDumpDisplayString(bool verbose) const {
     return text;
 }
 ByteBuffer AttributeBytesCapabilityId::GetIdentifierState() const {
-    ByteBuffer state = ByteBuffer::createFromShortValue(m_sCapabilityType);
-    state.append(ByteBuffer::createFromLongValue(m_lFeatureId));
+    ByteBuffer state;
+    AppendIdentifierState(state);
     return state;
+}
+void AttributeBytesCapabilityId::AppendIdentifierState(ByteBuffer& out) const {
+    AppendShort(out, m_sCapabilityType);
+    AppendLong(out, m_lFeatureId);
 }
 void AttributeBytesCapabilityId::WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) {
     m_sCapabilityType = ByteBuffer::WalkBufferToGetShort(cursor, remaining);
@@ -278,9 +321,13 @@ CZString AttributeBytesNewCapabilityId::GetDumpDisplayString(bool verbose) const
     return text;
 }
 ByteBuffer AttributeBytesNewCapabilityId::GetIdentifierState() const {
-    ByteBuffer state = ByteBuffer::createFromShortValue(m_sCapabilityType);
-    state.append(ByteBuffer::createCountedStringFormatFromString(m_sFeatureName));
+    ByteBuffer state;
+    AppendIdentifierState(state);
     return state;
+}
+void AttributeBytesNewCapabilityId::AppendIdentifierState(ByteBuffer& out) const {
+    AppendShort(out, m_sCapabilityType);
+    AppendCountedString(out, m_sFeatureName);
 }
 void AttributeBytesNewCapabilityId::WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) {
     m_sCapabilityType = ByteBuffer::WalkBufferToGetShort(cursor, remaining);
@@ -308,7 +355,12 @@ CZString AttributeBytesNameSpacesId::GetDumpDisplayString(bool verbose) const {
     return text;
 }
 ByteBuffer AttributeBytesNameSpacesId::GetIdentifierState() const {
-    return ByteBuffer::createFromLongValue(m_lNameSpaceId);
+    ByteBuffer state;
+    AppendIdentifierState(state);
+    return state;
+}
+void AttributeBytesNameSpacesId::AppendIdentifierState(ByteBuffer& out) const {
+    AppendLong(out, m_lNameSpaceId);
 }
 void AttributeBytesNameSpacesId::WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) {
     m_lNameSpaceId = ByteBuffer::WalkBufferToGetLong(cursor, remaining);

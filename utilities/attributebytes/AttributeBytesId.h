@@ -35,10 +35,14 @@ public:
     virtual void Dump(bool verbose = false) const = 0;
     // The payload without the type byte.
     virtual ByteBuffer GetIdentifierState() const = 0;
+    // Appends the payload to out; the kinds here write it in place.
+    virtual void AppendIdentifierState(ByteBuffer& out) const;
     // Reads the payload; every read advances cursor and lowers remaining.
     virtual void WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) = 0;
 
     ByteBuffer GetTypeAndIdentifierState() const;
+    // Appends type byte and payload to out.
+    void AppendTypeAndIdentifierState(ByteBuffer& out) const;
     void GetTypeAndIdentifierState(ByteBuffer& out) const;
     // Copies the state into bytes; raises ExceptionNotEnoughBytesForDesiredDataType
     // when capacity is too small. Returns the number of bytes written.
@@ -84,6 +88,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetIdentifierState() const override;
+    void AppendIdentifierState(ByteBuffer& out) const override;
     void WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -112,6 +117,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetIdentifierState() const override;
+    void AppendIdentifierState(ByteBuffer& out) const override;
     void WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -139,6 +145,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetIdentifierState() const override;
+    void AppendIdentifierState(ByteBuffer& out) const override;
     void WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -166,6 +173,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetIdentifierState() const override;
+    void AppendIdentifierState(ByteBuffer& out) const override;
     void WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -194,6 +202,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetIdentifierState() const override;
+    void AppendIdentifierState(ByteBuffer& out) const override;
     void WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -225,6 +234,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetIdentifierState() const override;
+    void AppendIdentifierState(ByteBuffer& out) const override;
     void WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -257,6 +267,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetIdentifierState() const override;
+    void AppendIdentifierState(ByteBuffer& out) const override;
     void WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -286,6 +297,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetIdentifierState() const override;
+    void AppendIdentifierState(ByteBuffer& out) const override;
     void WalkBufferToSetIdentifier(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:

@@ -1,5 +1,8 @@
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 
+#include <algorithm>
+#include <iterator>
+#include "utilities/attributebytes/AttributeBytesWriting.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace {
@@ -117,9 +120,17 @@ AttributeBytesIndexedListIterator& AttributeBytesIndexedList::GetIndexedListIter
 // ---- Adding, removing, finding ---------------------------------------------------------
 
 void AttributeBytesIndexedList::AddAttributeBytes(const AttributeBytesSharedPtr& record) {
-    if (m_oRecords.find(record->GetAttributeBytesId()) != m_oRecords.end())
+    const AttributeBytesId& id = record->GetAttributeBytesId();
+    // Records mostly come in key order (stored lists are written so): one
+    // compare with the last key, and the new node goes at the end.
+    if (m_oRecords.empty() || std::prev(m_oRecords.end())->first.m_pId->LessThan(id)) {
+        m_oRecords.emplace_hint(m_oRecords.end(), KeyOf(*record), record);
+        return;
+    }
+    AttributeBytesIndexMap::const_iterator position = m_oRecords.lower_bound(id);
+    if (position != m_oRecords.end() && !id.LessThan(*position->first.m_pId))
         ZLR_THROW_EMPTY(ExceptionDuplicateAttributeId);
-    m_oRecords.emplace(KeyOf(*record), record);
+    m_oRecords.emplace_hint(position, KeyOf(*record), record);
 }
 
 void AttributeBytesIndexedList::AddAttributeBytes(const AttributeBytes& record) {
@@ -179,11 +190,21 @@ void AttributeBytesIndexedList::ImportFromRawList(const AttributeBytesRawList& l
     while (list.IsValidRawListIterator(iterator)) AddAttributeBytes(list.GetNextAttributeBytesFromRawListIterator(iterator));
 }
 
+void AttributeBytesIndexedList::ImportRecordBytes(const unsigned char* records, unsigned int size) {
+    DeleteAllAttributeBytes();
+    unsigned char* cursor = const_cast<unsigned char*>(records);
+    unsigned int remaining = size;
+    while (remaining > 0) AddAttributeBytes(AttributeBytes::WalkBufferToCreateAttributeBytes(cursor, remaining));
+}
+
 void AttributeBytesIndexedList::GetAttributeBytesIndexedListState(ByteBuffer& out) const {
-    AttributeBytesRawList raw;
-    raw.ImportFromIndexedList(*this);
-    out = ByteBuffer::createFromLongValue(static_cast<LONG>(kIndexedListMagic));
-    out.append(raw.GetAttributeBytesRawListState());
+    // Written into one buffer, which replaces out only once complete.
+    ByteBuffer state;
+    state.reserve(std::max<size_t>(out.capacity(), 8 + 16 * m_oRecords.size()));
+    attributebyteswriting::AppendLong(state, static_cast<LONG>(kIndexedListMagic));
+    attributebyteswriting::AppendLong(state, static_cast<LONG>(AttributeBytesRawList::kRawListMagic));
+    for (const auto& entry : m_oRecords) entry.second->AppendAttributeBytesState(state);
+    out.swap(state);
 }
 
 void AttributeBytesIndexedList::ImportAttributeBytesIndexedListState(const ByteBuffer& state) {
@@ -191,8 +212,9 @@ void AttributeBytesIndexedList::ImportAttributeBytesIndexedListState(const ByteB
     unsigned int remaining = static_cast<unsigned int>(state.size());
     DWORD magic = static_cast<DWORD>(ByteBuffer::WalkBufferToGetLong(cursor, remaining));
     if (magic != kIndexedListMagic) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
-    AttributeBytesRawList raw(ByteBuffer(cursor, remaining));
-    ImportFromRawList(raw);
+    magic = static_cast<DWORD>(ByteBuffer::WalkBufferToGetLong(cursor, remaining));
+    if (magic != AttributeBytesRawList::kRawListMagic) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
+    ImportRecordBytes(cursor, remaining);
 }
 
 // ---- Typed getters ---------------------------------------------------------------------

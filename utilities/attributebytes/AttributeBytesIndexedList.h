@@ -191,6 +191,9 @@ private:
     const AttributeBytesOptionValue* GetSpecifiedOption(const AttributeBytesId& id, bool* specified) const;
     // Copy on write: the record at position, made this list's own first when shared.
     AttributeBytes& GetOwnRecord(AttributeBytesIndexMap::const_iterator position);
+    // Replaces all records by those of the raw-list records in size bytes at
+    // records, as ImportFromRawList.
+    void ImportRecordBytes(const unsigned char* records, unsigned int size);
 
     AttributeBytesIndexMap m_oRecords;
 };

@@ -1,6 +1,7 @@
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "utilities/attributebytes/AttributeBytesWriting.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 AttributeBytesRawListIterator::~AttributeBytesRawListIterator() = default;
@@ -51,7 +52,14 @@ AttributeBytesSharedPtr AttributeBytesRawList::GetNextAttributeBytesSharedPtr(
 void AttributeBytesRawList::AddAttributeBytes(const AttributeBytesSharedPtr& record) { AddAttributeBytes(*record); }
 
 void AttributeBytesRawList::AddAttributeBytes(const AttributeBytes& record) {
-    m_oRecordBytes.append(record.GetAttributeBytesState());
+    // A record that cannot be written leaves no part of itself behind.
+    const size_t before = m_oRecordBytes.size();
+    try {
+        record.AppendAttributeBytesState(m_oRecordBytes);
+    } catch (...) {
+        m_oRecordBytes.resize(before);
+        throw;
+    }
     m_dwLength = static_cast<DWORD>(m_oRecordBytes.size());
 }
 
@@ -61,14 +69,24 @@ void AttributeBytesRawList::DeleteAllAttributeBytes() {
 }
 
 ByteBuffer AttributeBytesRawList::GetAttributeBytesRawListState() const {
-    ByteBuffer state = ByteBuffer::createFromLongValue(static_cast<LONG>(kRawListMagic));
-    state.append(m_oRecordBytes);
+    ByteBuffer state;
+    state.reserve(GetAttributeBytesRawListStateSize());
+    AppendAttributeBytesRawListState(state);
     return state;
 }
 
+void AttributeBytesRawList::AppendAttributeBytesRawListState(ByteBuffer& out) const {
+    attributebyteswriting::AppendLong(out, static_cast<LONG>(kRawListMagic));
+    out.insert(out.end(), m_oRecordBytes.begin(), m_oRecordBytes.end());
+}
+
 void AttributeBytesRawList::ImportAttributeBytesRawListState(const ByteBuffer& state) {
-    unsigned char* cursor = const_cast<unsigned char*>(state.data());
-    unsigned int remaining = static_cast<unsigned int>(state.size());
+    ImportAttributeBytesRawListState(state.data(), static_cast<unsigned int>(state.size()));
+}
+
+void AttributeBytesRawList::ImportAttributeBytesRawListState(const unsigned char* state, unsigned int size) {
+    unsigned char* cursor = const_cast<unsigned char*>(state);
+    unsigned int remaining = size;
     DWORD magic = static_cast<DWORD>(ByteBuffer::WalkBufferToGetLong(cursor, remaining));
     if (magic != kRawListMagic) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
     m_oRecordBytes.setWithLpbyte(cursor, remaining);

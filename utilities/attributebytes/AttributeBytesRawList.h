@@ -51,10 +51,15 @@ public:
     void Dump(bool verbose = false) const override {}
 
     ByteBuffer GetAttributeBytesRawListState() const;
+    // Appends the same bytes to out.
+    void AppendAttributeBytesRawListState(ByteBuffer& out) const;
+    unsigned long GetAttributeBytesRawListStateSize() const { return 4 + m_dwLength; }
     // Raises ExceptionNotEnoughBytesForDesiredDataType for fewer than 4 bytes
     // and ExceptionMissingOrBadAttributeBytesFormat without the magic; the
     // list is unchanged then.
     void ImportAttributeBytesRawListState(const ByteBuffer& state);
+    // The same from size bytes at state.
+    void ImportAttributeBytesRawListState(const unsigned char* state, unsigned int size);
     // The indexed list's records in its key order.
     void ImportFromIndexedList(const AttributeBytesIndexedList& list);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include "utilities/attributebytes/AttributeBytesValueFactory.h"
+#include "utilities/attributebytes/AttributeBytesWriting.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace {
@@ -11,8 +12,10 @@ namespace {
 const Dimension::UnitsEnum kStoredDimensionUnits = Dimension::THOUSANDTHS_OF_MILLIMETERS;
 const double kDimensionRounding = 0.499999;
 
-ByteBuffer CreateFromDimension(const Dimension& value) {
-    return ByteBuffer::createFromLongValue(value.GetValue(kStoredDimensionUnits).GetIntValue(kDimensionRounding));
+using namespace attributebyteswriting;
+
+LONG StoredDimension(const Dimension& value) {
+    return value.GetValue(kStoredDimensionUnits).GetIntValue(kDimensionRounding);
 }
 
 Dimension WalkBufferToGetDimension(unsigned char*& cursor, unsigned int& remaining) {
@@ -46,10 +49,17 @@ CZString AttributeBytesValue::GetDumpDisplayString(bool) const {
     return text;
 }
 
+void AttributeBytesValue::AppendValueState(ByteBuffer& out) const { out.append(GetValueState()); }
+
+void AttributeBytesValue::AppendTypeAndValueState(ByteBuffer& out) const {
+    AppendByte(out, static_cast<unsigned char>(GetAttributeBytesValueType()));
+    AppendByte(out, m_bIsSpecified ? 0 : 1);
+    AppendValueState(out);
+}
+
 ByteBuffer AttributeBytesValue::GetTypeAndValueState() const {
-    ByteBuffer state = ByteBuffer::createFromByteValue(static_cast<unsigned char>(GetAttributeBytesValueType()));
-    state.push_back(m_bIsSpecified ? 0 : 1);
-    state.append(GetValueState());
+    ByteBuffer state;
+    AppendTypeAndValueState(state);
     return state;
 }
 
@@ -172,7 +182,14 @@ CZString AttributeBytesOptionValue::GetDumpDisplayString(bool verbose) const {
                 m_pId->GetDumpDisplayString(verbose).c_str());
     return text;
 }
-ByteBuffer AttributeBytesOptionValue::GetValueState() const { return m_pId->GetTypeAndIdentifierState(); }
+ByteBuffer AttributeBytesOptionValue::GetValueState() const {
+    ByteBuffer state;
+    AppendValueState(state);
+    return state;
+}
+void AttributeBytesOptionValue::AppendValueState(ByteBuffer& out) const {
+    m_pId->AppendTypeAndIdentifierState(out);
+}
 void AttributeBytesOptionValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     m_pId = AttributeBytesId::WalkBufferToGetTypeAndCreateIdentifier(cursor, remaining);
 }
@@ -198,7 +215,14 @@ CZString AttributeBytesIntegerValue::GetDumpDisplayString(bool verbose) const {
                 m_lValue);
     return text;
 }
-ByteBuffer AttributeBytesIntegerValue::GetValueState() const { return ByteBuffer::createFromLongValue(m_lValue); }
+ByteBuffer AttributeBytesIntegerValue::GetValueState() const {
+    ByteBuffer state;
+    AppendValueState(state);
+    return state;
+}
+void AttributeBytesIntegerValue::AppendValueState(ByteBuffer& out) const {
+    AppendLong(out, m_lValue);
+}
 void AttributeBytesIntegerValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     m_lValue = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
 }
@@ -224,7 +248,12 @@ CZString AttributeBytesStringValue::GetDumpDisplayString(bool verbose) const {
     return text;
 }
 ByteBuffer AttributeBytesStringValue::GetValueState() const {
-    return ByteBuffer::createCountedStringFormatFromString(m_sValue);
+    ByteBuffer state;
+    AppendValueState(state);
+    return state;
+}
+void AttributeBytesStringValue::AppendValueState(ByteBuffer& out) const {
+    AppendCountedString(out, m_sValue);
 }
 void AttributeBytesStringValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     m_sValue = ByteBuffer::WalkBufferToGetCountedString(cursor, remaining);
@@ -251,7 +280,14 @@ CZString AttributeBytesBooleanValue::GetDumpDisplayString(bool verbose) const {
                 m_bValue ? u"TRUE" : u"FALSE");
     return text;
 }
-ByteBuffer AttributeBytesBooleanValue::GetValueState() const { return ByteBuffer::createFromBoolValue(m_bValue); }
+ByteBuffer AttributeBytesBooleanValue::GetValueState() const {
+    ByteBuffer state;
+    AppendValueState(state);
+    return state;
+}
+void AttributeBytesBooleanValue::AppendValueState(ByteBuffer& out) const {
+    AppendByte(out, m_bValue ? 1 : 0);
+}
 void AttributeBytesBooleanValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     m_bValue = ByteBuffer::WalkBufferToGetBool(cursor, remaining);
 }
@@ -279,9 +315,13 @@ CZString AttributeBytesRangeValue::GetDumpDisplayString(bool verbose) const {
     return text;
 }
 ByteBuffer AttributeBytesRangeValue::GetValueState() const {
-    ByteBuffer state = ByteBuffer::createFromLongValue(m_lLow);
-    state.append(ByteBuffer::createFromLongValue(m_lHigh));
+    ByteBuffer state;
+    AppendValueState(state);
     return state;
+}
+void AttributeBytesRangeValue::AppendValueState(ByteBuffer& out) const {
+    AppendLong(out, m_lLow);
+    AppendLong(out, m_lHigh);
 }
 void AttributeBytesRangeValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     LONG low = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
@@ -316,9 +356,13 @@ CZString AttributeBytesRangeOfDimensionValue::GetDumpDisplayString(bool verbose)
     return text;
 }
 ByteBuffer AttributeBytesRangeOfDimensionValue::GetValueState() const {
-    ByteBuffer state = CreateFromDimension(m_oLow);
-    state.append(CreateFromDimension(m_oHigh));
+    ByteBuffer state;
+    AppendValueState(state);
     return state;
+}
+void AttributeBytesRangeOfDimensionValue::AppendValueState(ByteBuffer& out) const {
+    AppendLong(out, StoredDimension(m_oLow));
+    AppendLong(out, StoredDimension(m_oHigh));
 }
 void AttributeBytesRangeOfDimensionValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     Dimension low = WalkBufferToGetDimension(cursor, remaining);
@@ -349,7 +393,14 @@ CZString AttributeBytesDimensionValue::GetDumpDisplayString(bool verbose) const 
                 m_oValue.GetDumpDisplayString(verbose).c_str());
     return text;
 }
-ByteBuffer AttributeBytesDimensionValue::GetValueState() const { return CreateFromDimension(m_oValue); }
+ByteBuffer AttributeBytesDimensionValue::GetValueState() const {
+    ByteBuffer state;
+    AppendValueState(state);
+    return state;
+}
+void AttributeBytesDimensionValue::AppendValueState(ByteBuffer& out) const {
+    AppendLong(out, StoredDimension(m_oValue));
+}
 void AttributeBytesDimensionValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     m_oValue = WalkBufferToGetDimension(cursor, remaining);
 }
@@ -383,10 +434,14 @@ CZString AttributeBytesResolutionValue::GetDumpDisplayString(bool verbose) const
     return text;
 }
 ByteBuffer AttributeBytesResolutionValue::GetValueState() const {
-    ByteBuffer state = ByteBuffer::createFromLongValue(m_lFeed);
-    state.append(ByteBuffer::createFromLongValue(m_lCrossFeed));
-    state.append(ByteBuffer::createFromShortValue(m_sUnits));
+    ByteBuffer state;
+    AppendValueState(state);
     return state;
+}
+void AttributeBytesResolutionValue::AppendValueState(ByteBuffer& out) const {
+    AppendLong(out, m_lFeed);
+    AppendLong(out, m_lCrossFeed);
+    AppendShort(out, m_sUnits);
 }
 void AttributeBytesResolutionValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     LONG feed = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
@@ -423,7 +478,14 @@ CZString AttributeBytesDataBlobValue::GetDumpDisplayString(bool verbose) const {
                     m_oValue.getAsStringValue().c_str());
     return text;
 }
-ByteBuffer AttributeBytesDataBlobValue::GetValueState() const { return ByteBuffer::createCountedBytesFormat(m_oValue); }
+ByteBuffer AttributeBytesDataBlobValue::GetValueState() const {
+    ByteBuffer state;
+    AppendValueState(state);
+    return state;
+}
+void AttributeBytesDataBlobValue::AppendValueState(ByteBuffer& out) const {
+    AppendCountedBytes(out, m_oValue);
+}
 void AttributeBytesDataBlobValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     ByteBuffer::WalkBufferToGetCountedBytes(cursor, remaining, m_oValue);
 }
@@ -449,22 +511,23 @@ CZString AttributeBytesListValue::GetDumpDisplayString(bool verbose) const {
     return text;
 }
 ByteBuffer AttributeBytesListValue::GetValueState() const {
-    ByteBuffer nested = m_oList.GetAttributeBytesRawListState();
-    ByteBuffer state = ByteBuffer::createFromByteValue(m_byKindOfList);
-    state.append(ByteBuffer::createFromLongValue(static_cast<LONG>(nested.size())));
-    state.append(nested);
+    ByteBuffer state;
+    AppendValueState(state);
     return state;
+}
+void AttributeBytesListValue::AppendValueState(ByteBuffer& out) const {
+    AppendByte(out, m_byKindOfList);
+    AppendLong(out, static_cast<LONG>(m_oList.GetAttributeBytesRawListStateSize()));
+    m_oList.AppendAttributeBytesRawListState(out);
 }
 void AttributeBytesListValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     unsigned char kindOfList = ByteBuffer::WalkBufferToGetByte(cursor, remaining);
     DWORD length = static_cast<DWORD>(ByteBuffer::WalkBufferToGetLong(cursor, remaining));
     if (length > remaining) ZLR_THROW_EMPTY(ExceptionNotEnoughBytesForDesiredDataType);
-    AttributeBytesRawList list;
-    list.ImportAttributeBytesRawListState(ByteBuffer(cursor, length));
+    m_oList.ImportAttributeBytesRawListState(cursor, length);
     cursor += length;
     remaining -= length;
     m_byKindOfList = kindOfList;
-    m_oList = list;
 }
 
 // ---- AttributeBytesDateTimeValue -------------------------------------------------------
@@ -491,7 +554,12 @@ CZString AttributeBytesDateTimeValue::GetDumpDisplayString(bool verbose) const {
     return text;
 }
 ByteBuffer AttributeBytesDateTimeValue::GetValueState() const {
-    return ByteBuffer::createFromTime64Value(m_oValue.GetAsTime64());
+    ByteBuffer state;
+    AppendValueState(state);
+    return state;
+}
+void AttributeBytesDateTimeValue::AppendValueState(ByteBuffer& out) const {
+    AppendLittleEndian<std::uint64_t>(out, static_cast<std::uint64_t>(m_oValue.GetAsTime64()));
 }
 void AttributeBytesDateTimeValue::WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) {
     __int64 seconds = ByteBuffer::WalkBufferToGetTime64(cursor, remaining);

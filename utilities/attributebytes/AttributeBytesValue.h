@@ -46,6 +46,8 @@ public:
     virtual void Dump(bool verbose = false) const = 0;
     // The payload without type and flag bytes.
     virtual ByteBuffer GetValueState() const = 0;
+    // Appends the payload to out; the kinds here write it in place.
+    virtual void AppendValueState(ByteBuffer& out) const;
     // Reads the payload; every read advances cursor and lowers remaining.
     virtual void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) = 0;
 
@@ -53,6 +55,8 @@ public:
     void SetIsSpecified(bool specified) { m_bIsSpecified = specified; }
 
     ByteBuffer GetTypeAndValueState() const;
+    // Appends type byte, flag byte and payload to out.
+    void AppendTypeAndValueState(ByteBuffer& out) const;
     void GetTypeAndValueState(ByteBuffer& out) const;
     // Raises ExceptionNotEnoughBytesForDesiredDataType when capacity is too
     // small. Returns the number of bytes written.
@@ -111,6 +115,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
+    void AppendValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -139,6 +144,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
+    void AppendValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -167,6 +173,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
+    void AppendValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -195,6 +202,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
+    void AppendValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -229,6 +237,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
+    void AppendValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -265,6 +274,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
+    void AppendValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -295,6 +305,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
+    void AppendValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -333,6 +344,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
+    void AppendValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -364,6 +376,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
+    void AppendValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -398,6 +411,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
+    void AppendValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:
@@ -428,6 +442,7 @@ public:
     CZString GetDumpDisplayString(bool verbose = false) const override;
     void Dump(bool verbose = false) const override {}
     ByteBuffer GetValueState() const override;
+    void AppendValueState(ByteBuffer& out) const override;
     void WalkBufferToSetValue(unsigned char*& cursor, unsigned int& remaining) override;
 
 private:

@@ -1,0 +1,174 @@
+// Settings of 800 attributes to attribute bytes and back, against libcups
+// writing and reading an ipp_t that holds the same attributes.
+#include <benchmark/benchmark.h>
+#include <cups/ipp.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+#include "tests/kqutil/AttributeBytesSettingsSet.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+
+namespace {
+
+std::string IppName(const AttributeBytesId& id) {
+    return "f" + std::to_string(static_cast<const AttributeBytesFeatureId&>(id).GetFeatureId());
+}
+
+std::string Utf8(const CZString& text) {
+    std::string out;
+    for (int i = 0; i < text.GetLength(); ++i) out += static_cast<char>(text.c_str()[i]);
+    return out;
+}
+
+void AddToIpp(ipp_t* ipp, ipp_tag_t group, const AttributeBytes& record);
+
+ipp_t* CollectionOf(const AttributeBytesRawList& list) {
+    ipp_t* collection = ippNew();
+    AttributeBytesRawListIterator iterator = list.GetRawListIterator();
+    while (list.IsValidRawListIterator(iterator))
+        AddToIpp(collection, IPP_TAG_ZERO, *list.GetNextAttributeBytesFromRawListIterator(iterator));
+    return collection;
+}
+
+// The record as the IPP attribute of the same kind and contents.
+void AddToIpp(ipp_t* ipp, ipp_tag_t group, const AttributeBytes& record) {
+    const std::string name = IppName(record.GetAttributeBytesId());
+    const AttributeBytesValue& value = record.GetAttributeBytesValue();
+    switch (value.GetAttributeBytesValueType()) {
+        case AttributeBytesValue::ABVTE_INTEGER:
+            ippAddInteger(ipp, group, IPP_TAG_INTEGER, name.c_str(),
+                          static_cast<const AttributeBytesIntegerValue&>(value).GetValue());
+            break;
+        case AttributeBytesValue::ABVTE_OPTION:
+            ippAddInteger(ipp, group, IPP_TAG_ENUM, name.c_str(),
+                          static_cast<const AttributeBytesOptionValue&>(value).GetValueIdValue().GetValueId());
+            break;
+        case AttributeBytesValue::ABVTE_STRING:
+            ippAddString(ipp, group, IPP_TAG_KEYWORD, name.c_str(), nullptr,
+                         Utf8(static_cast<const AttributeBytesStringValue&>(value).GetValue()).c_str());
+            break;
+        case AttributeBytesValue::ABVTE_BOOLEAN:
+            ippAddBoolean(ipp, group, name.c_str(), static_cast<const AttributeBytesBooleanValue&>(value).GetValue());
+            break;
+        case AttributeBytesValue::ABVTE_RANGE: {
+            LONG low = 0, high = 0;
+            static_cast<const AttributeBytesRangeValue&>(value).GetValue(low, high);
+            ippAddRange(ipp, group, name.c_str(), low, high);
+            break;
+        }
+        case AttributeBytesValue::ABVTE_RESOLUTION: {
+            LONG crossFeed = 0, feed = 0;
+            short units = 0;
+            static_cast<const AttributeBytesResolutionValue&>(value).GetValue(crossFeed, feed, units);
+            ippAddResolution(ipp, group, name.c_str(), IPP_RES_PER_INCH, crossFeed, feed);
+            break;
+        }
+        case AttributeBytesValue::ABVTE_LIST: {
+            AttributeBytesRawList nested;
+            value.GetListValue().GetValue(nested);
+            ipp_t* collection = CollectionOf(nested);
+            ippAddCollection(ipp, group, name.c_str(), collection);
+            ippDelete(collection);
+            break;
+        }
+        default: break;
+    }
+}
+
+struct Workload {
+    AttributeBytesIndexedList settings = abtest::MakeSettingsSet();
+    ByteBuffer bytes;
+    ipp_t* ipp = ippNew();
+    std::vector<unsigned char> ippBytes;
+
+    Workload() {
+        settings.GetAttributeBytesIndexedListState(bytes);
+        AttributeBytesIndexedListIterator iterator = settings.GetIndexedListIterator();
+        while (settings.IsValidIndexedListIterator(iterator)) {
+            AddToIpp(ipp, IPP_TAG_JOB, settings.GetAttributeBytesRefFromIndexedListIterator(iterator));
+            settings.IncrementIndexedListIterator(iterator);
+        }
+        WriteIpp(ippBytes);
+    }
+
+    static ssize_t Append(void* context, ipp_uchar_t* buffer, size_t bytes) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        out->insert(out->end(), buffer, buffer + bytes);
+        return static_cast<ssize_t>(bytes);
+    }
+
+    void WriteIpp(std::vector<unsigned char>& out) {
+        out.clear();
+        ippSetState(ipp, IPP_STATE_IDLE);
+        if (ippWriteIO(&out, Append, 1, nullptr, ipp) != IPP_STATE_DATA) std::abort();
+    }
+};
+
+Workload& TheWorkload() {
+    static Workload workload;
+    return workload;
+}
+
+struct ReadCursor {
+    const unsigned char* at;
+    size_t left;
+};
+
+ssize_t ReadFromMemory(void* context, ipp_uchar_t* buffer, size_t bytes) {
+    auto* cursor = static_cast<ReadCursor*>(context);
+    size_t n = bytes < cursor->left ? bytes : cursor->left;
+    std::memcpy(buffer, cursor->at, n);
+    cursor->at += n;
+    cursor->left -= n;
+    return static_cast<ssize_t>(n);
+}
+
+void EncodeOurs(benchmark::State& state) {
+    Workload& work = TheWorkload();
+    ByteBuffer out;
+    for (auto _ : state) {
+        work.settings.GetAttributeBytesIndexedListState(out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
+}
+
+void EncodePeer(benchmark::State& state) {
+    Workload& work = TheWorkload();
+    std::vector<unsigned char> out;
+    for (auto _ : state) {
+        work.WriteIpp(out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
+}
+
+void DecodeOurs(benchmark::State& state) {
+    Workload& work = TheWorkload();
+    for (auto _ : state) {
+        AttributeBytesIndexedList list(work.bytes);
+        benchmark::DoNotOptimize(list.GetNumberOfAttributeBytes());
+    }
+}
+
+void DecodePeer(benchmark::State& state) {
+    Workload& work = TheWorkload();
+    for (auto _ : state) {
+        ReadCursor cursor{work.ippBytes.data(), work.ippBytes.size()};
+        ipp_t* ipp = ippNew();
+        if (ippReadIO(&cursor, ReadFromMemory, 1, nullptr, ipp) != IPP_STATE_DATA) std::abort();
+        benchmark::DoNotOptimize(ippFirstAttribute(ipp));
+        ippDelete(ipp);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(EncodeOurs)->Name("AttributeBytesEncode800/ours");
+BENCHMARK(EncodePeer)->Name("AttributeBytesEncode800/peer");
+BENCHMARK(DecodeOurs)->Name("AttributeBytesDecode800/ours");
+BENCHMARK(DecodePeer)->Name("AttributeBytesDecode800/peer");
+
+BENCHMARK_MAIN();

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a Release build of their own, runs every *_bench
+# program and prints one table: case | ours | peer | ratio (ours / peer, CPU
+# time per iteration; real time for cases timed so). The first use of the
+# dictionaries per thread is also counted in instructions under callgrind
+# when valgrind is installed.
+#   KQ_JOBS          build jobs (default: nproc)
+#   KQ_BENCH_DIR     build folder (default: <source>/build-bench)
+#   KQ_BENCH_FILTER  a --benchmark_filter regular expression (default: all)
+#   KQ_BENCH_REPETITIONS  runs of each case; the table takes their median (default: 1)
+set -euo pipefail
+
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="${KQ_BENCH_DIR:-$source_dir/build-bench}"
+jobs="${KQ_JOBS:-$(nproc)}"
+filter="${KQ_BENCH_FILTER:-.}"
+repetitions="${KQ_BENCH_REPETITIONS:-1}"
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_BUILD_TESTS=OFF \
+  -DKQ_SANITIZE=OFF -DKQ_BUILD_BENCH=ON "${launcher[@]}" >/dev/null
+cmake --build "$build_dir" -j "$jobs" >/dev/null
+
+results="$(mktemp -d)"
+trap 'rm -rf "$results"' EXIT
+
+aggregates_only=false
+if [ "$repetitions" -gt 1 ]; then aggregates_only=true; fi
+found=0
+failed=0
+while IFS= read -r program; do
+  found=1
+  name="$(basename "$program")"
+  echo "running $name" >&2
+  if ! "$program" --benchmark_filter="$filter" --benchmark_format=console \
+    --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only="$aggregates_only" \
+    --benchmark_out="$results/$name.json" --benchmark_out_format=json >&2; then
+    echo "$name failed" >&2
+    failed=1
+  fi
+done < <(find "$build_dir/bench" -maxdepth 1 -type f -perm -u+x -name '*_bench' | sort)
+if [ "$found" = 0 ]; then
+  echo "no benchmark programs were built (is Google Benchmark installed?)" >&2
+  exit 1
+fi
+
+first_use=""
+if command -v valgrind >/dev/null && [ -x "$build_dir/bench/dictionaries_first_use" ]; then
+  echo "counting the first use per thread under callgrind" >&2
+  (cd "$results" && valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$results/cg.out" \
+     "$build_dir/bench/dictionaries_first_use" >/dev/null 2>"$results/cg.log") || true
+  dump="$(grep -l 'first-use' "$results"/cg.out* 2>/dev/null | head -n 1 || true)"
+  if [ -n "$dump" ]; then
+    first_use="$(awk '/^totals:/ { print $2; exit }' "$dump")"
+  fi
+fi
+
+python3 - "$results" "$first_use" <<'PY'
+import glob, json, sys
+
+factor = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+cases = {}
+order = []
+for path in sorted(glob.glob(sys.argv[1] + "/*.json")):
+    with open(path) as f:
+        text = f.read()
+    if not text.strip():
+        continue  # the filter matched none of the program's cases
+    data = json.loads(text)
+    for b in data.get("benchmarks", []):
+        if b.get("error_occurred"):
+            continue
+        if b.get("run_type", "iteration") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        parts = b.get("run_name", b["name"]).split("/")
+        sides = [i for i, p in enumerate(parts) if p in ("ours", "peer")]
+        if not sides:
+            continue
+        case, side = "/".join(parts[:sides[0]]), parts[sides[0]]
+        if case not in cases:
+            cases[case] = {}
+            order.append(case)
+        # Cases timed in real time (work on other threads) report that.
+        clock = "real_time" if "real_time" in parts else "cpu_time"
+        cases[case][side] = b[clock] * factor[b.get("time_unit", "ns")]
+
+def show(ns):
+    if ns is None:
+        return "—"
+    for unit, scale in (("s", 1e9), ("ms", 1e6), ("us", 1e3)):
+        if ns >= scale:
+            return "%.3g %s" % (ns / scale, unit)
+    return "%.3g ns" % ns
+
+rows = [("case", "ours", "peer", "ratio")]
+for case in order:
+    ours, peer = cases[case].get("ours"), cases[case].get("peer")
+    ratio = "%.2fx" % (ours / peer) if ours and peer else "—"
+    rows.append((case, show(ours), show(peer), ratio))
+if sys.argv[2]:
+    rows.append(("FirstUsePerThread (instructions)", "{:,}".format(int(sys.argv[2])), "—", "—"))
+widths = [max(len(r[i]) for r in rows) for i in range(4)]
+for n, r in enumerate(rows):
+    print(" | ".join(c.ljust(w) for c, w in zip(r, widths)))
+    if n == 0:
+        print("-|-".join("-" * w for w in widths))
+PY
+exit "$failed"
