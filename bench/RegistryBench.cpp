@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "platform/RegistryBatch.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 
@@ -154,8 +155,10 @@ void SetAllOurs(benchmark::State& state) {
     DWORD value = 0;
     for (auto _ : state) {
         ++value;
+        RegistryBatch batch(key);
         for (int i = 0; i < kValueCount; ++i)
             RegSetValueExW(key, Names()[i].c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        if (batch.Commit() != ERROR_SUCCESS) std::abort();
     }
 }
 
