@@ -9,6 +9,7 @@ packages=(
   libxml2-dev libxml2-utils
   zlib1g-dev cabextract gcab
   libssl-dev
+  python3
 )
 
 missing=()

@@ -1,0 +1,44 @@
+# Row tables: plain C++ constant data that scripts/gen_rows.py writes into the
+# build tree from the data files named in scripts/row_tables.json, after
+# checking their rows, keys and counts.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+set(KQ_ROW_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/gen_rows.py)
+set(KQ_ROW_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/row_tables.json)
+set(KQ_ROW_OUTPUT_DIR ${CMAKE_BINARY_DIR}/generated)
+
+# kq_add_row_tables(<target> <table>...): compiles the files of the manifest's
+# tables into <target>. They are written again whenever the table's data file,
+# the manifest or the generator changes; a faulty table fails the build.
+function(kq_add_row_tables target)
+  set(generator ${Python3_EXECUTABLE} ${KQ_ROW_GENERATOR} --manifest ${KQ_ROW_MANIFEST} --root ${PROJECT_SOURCE_DIR})
+  foreach(table ${ARGN})
+    execute_process(COMMAND ${generator} --list ${table}
+                    OUTPUT_VARIABLE listing ERROR_VARIABLE problem RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "Row table ${table}: ${problem}")
+    endif()
+    string(REPLACE "\n" ";" listing "${listing}")
+    set(inputs)
+    set(outputs)
+    foreach(line IN LISTS listing)
+      if(line MATCHES "^input:(.+)$")
+        list(APPEND inputs ${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1})
+      elseif(line MATCHES "^output:(.+)$")
+        list(APPEND outputs ${KQ_ROW_OUTPUT_DIR}/${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    add_custom_command(OUTPUT ${outputs}
+      COMMAND ${generator} --table ${table} --out-dir ${KQ_ROW_OUTPUT_DIR}
+      DEPENDS ${inputs} ${KQ_ROW_MANIFEST} ${KQ_ROW_GENERATOR}
+      COMMENT "Generating the ${table} rows"
+      VERBATIM)
+    # A target of its own, without dependencies, lets the generator run at the
+    # start of a build (not after the libraries <target> links) and from a
+    # folder other than the target's.
+    add_custom_target(kq_rows_${table} DEPENDS ${outputs})
+    target_sources(${target} PRIVATE ${outputs})
+    add_dependencies(${target} kq_rows_${table})
+  endforeach()
+  # A manifest that names other files changes the rules above.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KQ_ROW_MANIFEST})
+endfunction()

@@ -1,0 +1,511 @@
+#!/usr/bin/env python3
+"""Writes the compiled-in row tables (plain C++ constant data) from their
+tab-separated data files, after checking every row, key and count.
+
+The manifest (scripts/row_tables.json) describes each table: its data file,
+its columns and their kinds, the keys that must be unique, the row counts
+(in all and per block), the C++ text of one row and the files to write.
+
+  gen_rows.py --table NAME --out-dir DIR   write one table's files under DIR
+  gen_rows.py --check [--table NAME]       check tables, write nothing
+  gen_rows.py --list NAME                  print the table's inputs and outputs
+
+Data files: one row a line, cells separated by one tab, a first line naming
+the columns in the manifest's order; lines starting with '#' and empty lines
+are skipped. Every error names the file and line; the exit status is 1 then.
+
+Templates (the "row" text and the files' lines) take ${column}, and for a list
+column ${column.count}; a file line "@rows [block...]@" stands for the rows
+(of those blocks), "@arrays@" for the arrays of the file's list cells, and
+{"use": template, "with": {...}} for the lines of a shared template. A
+literal $ is written $$.
+"""
+
+import argparse
+import json
+import os
+import re
+import string
+import sys
+
+SCRIPT = os.path.abspath(__file__)
+DEFAULT_ROOT = os.path.dirname(os.path.dirname(SCRIPT))
+DEFAULT_MANIFEST = os.path.join(os.path.dirname(SCRIPT), "row_tables.json")
+MAX_ERRORS = 50
+
+
+class Failure(Exception):
+    """A fault in a data file or the manifest; each message names where."""
+
+    def __init__(self, messages):
+        super().__init__("\n".join(messages))
+        self.messages = messages
+
+
+class Template(string.Template):
+    # ${column}, ${column.count} for a list column.
+    idpattern = r"(?a:[_a-z][_a-z0-9]*(?:\.[a-z]+)?)"
+
+
+def substitute(text, values, where):
+    try:
+        return Template(text).substitute(values)
+    except (KeyError, ValueError) as e:
+        raise Failure(["%s: template %r: unknown or malformed placeholder %s" % (where, text, e)])
+
+
+# ---- cells ------------------------------------------------------------------
+
+INT_RE = re.compile(r"-?[0-9]+\Z")
+HEX_RE = re.compile(r"0x[0-9A-Fa-f]+\Z")
+WORD_RE = re.compile(r"[A-Za-z0-9_]+(?:-[A-Za-z0-9_]+)*\Z")
+
+
+def c_string(text):
+    return text.replace("\\", "\\\\").replace('"', '\\"')
+
+
+def check_bounds(spec, number):
+    if "min" in spec and number < spec["min"]:
+        return "%d is below %d" % (number, spec["min"])
+    if "max" in spec and number > spec["max"]:
+        return "%d is above %d" % (number, spec["max"])
+    return None
+
+
+class Cell:
+    """A parsed cell: key is what keys compare, text what templates print."""
+
+    def __init__(self, key, text, items=None):
+        self.key = key
+        self.text = text
+        self.items = items
+
+
+# Column kinds and the settings each takes; int16 and uint8 are ints bounded
+# to the C++ type.
+COLUMN_SETTINGS = {
+    "int": {"min", "max"}, "int16": set(), "uint8": set(), "hex": {"min", "max"}, "bool": set(),
+    "word": {"values"}, "text": {"ascii"},
+    "list": {"min", "max", "min_items", "max_items", "name", "empty", "shared"},
+}
+SIZED_INTS = {"int16": (-32768, 32767), "uint8": (0, 255)}
+TABLE_SETTINGS = {"data", "columns", "keys", "sorted", "count", "groups", "ranges", "row", "files", "array"}
+
+
+def column_spec(where, name, spec):
+    """The column's settings, checked, with sized ints made plain ints."""
+    kind = spec.get("type") if isinstance(spec, dict) else None
+    if kind not in COLUMN_SETTINGS:
+        raise Failure(["%s: column %s: the type must be one of %s" % (where, name, ", ".join(COLUMN_SETTINGS))])
+    unknown = set(spec) - COLUMN_SETTINGS[kind] - {"type"}
+    if unknown:
+        raise Failure(["%s: column %s: %s takes no %s" % (where, name, kind, ", ".join(sorted(unknown)))])
+    if kind == "list" and "name" not in spec:
+        raise Failure(["%s: column %s: a list needs the name of its arrays" % (where, name)])
+    if kind in SIZED_INTS:
+        low, high = SIZED_INTS[kind]
+        return {"type": "int", "min": low, "max": high}
+    return spec
+
+
+def parse_cell(spec, raw):
+    """Returns (Cell, None) or (None, what is wrong)."""
+    kind = spec["type"]
+    if raw == "":
+        return None, "empty cell"
+    if raw != raw.strip():
+        return None, "spaces around the cell"
+    if kind == "int":
+        if not INT_RE.match(raw):
+            return None, "%r is not a whole number" % raw
+        number = int(raw)
+        problem = check_bounds(spec, number)
+        return (None, problem) if problem else (Cell(number, str(number)), None)
+    if kind == "hex":
+        if not HEX_RE.match(raw):
+            return None, "%r is not a hexadecimal number (0x...)" % raw
+        number = int(raw, 16)
+        problem = check_bounds(spec, number)
+        return (None, problem) if problem else (Cell(number, raw), None)
+    if kind == "bool":
+        if raw not in ("true", "false"):
+            return None, "%r is not true or false" % raw
+        return Cell(raw, raw), None
+    if kind == "word":
+        values = spec.get("values")
+        if values is not None:
+            if raw not in values:
+                return None, "%r is not one of %s" % (raw, ", ".join(values))
+            text = values[raw] if isinstance(values, dict) else raw
+            return Cell(raw, text), None
+        if not WORD_RE.match(raw):
+            return None, "%r is not a word (letters, digits, _ and -)" % raw
+        return Cell(raw, raw), None
+    if kind == "text":
+        if any(ord(c) < 0x20 or ord(c) == 0x7F for c in raw):
+            return None, "control character in %r" % raw
+        if spec.get("ascii") and any(ord(c) > 0x7E for c in raw):
+            return None, "%r is not ASCII" % raw
+        return Cell(raw, c_string(raw)), None
+    if kind == "list":
+        if raw == "-":
+            items = []
+        else:
+            parts = raw.split(",")
+            if not all(INT_RE.match(p) for p in parts):
+                return None, "%r is not a list of whole numbers separated by commas (or -)" % raw
+            items = [int(p) for p in parts]
+        if len(items) < spec.get("min_items", 0):
+            return None, "the list needs at least %d item(s)" % spec["min_items"]
+        if "max_items" in spec and len(items) > spec["max_items"]:
+            return None, "the list has %d items, at most %d allowed" % (len(items), spec["max_items"])
+        for number in items:
+            problem = check_bounds(spec, number)
+            if problem:
+                return None, "list item " + problem
+        return Cell(tuple(items), ", ".join(map(str, items)), items), None
+    return None, "unknown column kind %r in the manifest" % kind
+
+
+# ---- tables -----------------------------------------------------------------
+
+
+class Row:
+    def __init__(self, line, cells):
+        self.line = line
+        self.cells = cells  # column -> Cell
+
+
+class Table:
+    def __init__(self, name, spec, templates, root, manifest_path):
+        self.name = name
+        self.spec = spec
+        self.root = root
+        self.where = "%s: table %s" % (manifest_path, name)
+        for field in ("data", "columns", "row", "files"):
+            if field not in spec:
+                raise Failure(["%s: no %r" % (self.where, field)])
+        unknown = set(spec) - TABLE_SETTINGS
+        if unknown:
+            raise Failure(["%s: unknown settings %s" % (self.where, ", ".join(sorted(unknown)))])
+        self.data = spec["data"]
+        self.columns = {name: column_spec(self.where, name, c) for name, c in spec["columns"].items()}
+        self.group_column = spec.get("groups", {}).get("column")
+        self.templates = templates
+        self.rows = []
+        named = [c.rstrip("*") for key in spec.get("keys", []) for c in key]
+        named += [spec[f] for f in ("sorted", "ranges") if f in spec]
+        named += [self.group_column] if self.group_column else []
+        for column in named:
+            if column not in self.columns:
+                raise Failure(["%s: no column %s" % (self.where, column)])
+        for key in spec.get("keys", []):
+            for column in key:
+                if column.endswith("*") and self.columns[column[:-1]]["type"] != "list":
+                    raise Failure(["%s: key column %s is not a list" % (self.where, column)])
+
+    @property
+    def data_path(self):
+        return os.path.join(self.root, self.data)
+
+    def outputs(self):
+        return list(self.spec["files"].keys())
+
+    # Reading and checking.
+
+    def load(self):
+        errors = []
+        path = self.data
+        try:
+            with open(self.data_path, encoding="utf-8", newline="") as f:
+                lines = f.read().split("\n")
+        except OSError as e:
+            raise Failure(["%s: cannot read: %s" % (path, e.strerror)])
+        except UnicodeDecodeError as e:
+            raise Failure(["%s: not UTF-8: %s" % (path, e)])
+        if lines and lines[-1] == "":
+            lines.pop()
+        names = list(self.columns.keys())
+        header_seen = False
+        for number, line in enumerate(lines, 1):
+            if line.endswith("\r"):
+                errors.append("%s:%d: carriage return at the end of the line" % (path, number))
+                line = line[:-1]
+            if line == "" or line.startswith("#"):
+                continue
+            cells = line.split("\t")
+            if not header_seen:
+                header_seen = True
+                if cells != names:
+                    errors.append("%s:%d: the header names the columns %s; the manifest has %s"
+                                  % (path, number, " ".join(cells), " ".join(names)))
+                    break
+                continue
+            if len(cells) != len(names):
+                errors.append("%s:%d: %d cells, %d columns" % (path, number, len(cells), len(names)))
+                continue
+            parsed = {}
+            for name, raw in zip(names, cells):
+                cell, problem = parse_cell(self.columns[name], raw)
+                if problem:
+                    errors.append("%s:%d: column %s: %s" % (path, number, name, problem))
+                else:
+                    parsed[name] = cell
+            if len(parsed) == len(names):
+                self.rows.append(Row(number, parsed))
+            if len(errors) >= MAX_ERRORS:
+                break
+        if not header_seen:
+            errors.append("%s:1: no header line" % path)
+        if errors:
+            raise Failure(errors)
+        errors += self.check_keys()
+        errors += self.check_sorted()
+        errors += self.check_counts()
+        if errors:
+            raise Failure(errors)
+
+    def check_keys(self):
+        errors = []
+        for key in self.spec.get("keys", []):
+            seen = {}
+            for row in self.rows:
+                # A column written "c*" gives one key per item of the list column c.
+                combos = [()]
+                for column in key:
+                    cell = row.cells[column.rstrip("*")]
+                    values = cell.items if column.endswith("*") else [cell.key]
+                    combos = [done + (value,) for done in combos for value in values]
+                for combo in combos:
+                    if combo not in seen:
+                        seen[combo] = row.line
+                    elif seen[combo] != row.line:
+                        shown = ", ".join("%s=%s" % (c.rstrip("*"), v) for c, v in zip(key, combo))
+                        errors.append("%s:%d: duplicate key %s (first at line %d)"
+                                      % (self.data, row.line, shown, seen[combo]))
+        return errors
+
+    def check_sorted(self):
+        column = self.spec.get("sorted")
+        if not column:
+            return []
+        errors = []
+        # Ascending by UTF-16 code units (text) or by value (numbers).
+        def order(row):
+            key = row.cells[column].key
+            return key.encode("utf-16-be") if isinstance(key, str) else key
+        for before, row in zip(self.rows, self.rows[1:]):
+            if order(row) <= order(before):
+                errors.append("%s:%d: %s %s is not after %s (line %d); the rows must be in ascending order"
+                              % (self.data, row.line, column, row.cells[column].text,
+                                 before.cells[column].text, before.line))
+        return errors
+
+    def check_counts(self):
+        errors = []
+        last_line = self.rows[-1].line if self.rows else 1
+        if "count" in self.spec and len(self.rows) != self.spec["count"]:
+            errors.append("%s:%d: %d rows; the table must have %d"
+                          % (self.data, last_line, len(self.rows), self.spec["count"]))
+        if not self.group_column:
+            return errors
+        counts = self.spec["groups"]["counts"]
+        order = list(counts.keys())
+        runs = []  # (group, first row, last row, number of rows)
+        for row in self.rows:
+            group = row.cells[self.group_column].key
+            if runs and runs[-1][0] == group:
+                runs[-1][2] = row
+                runs[-1][3] += 1
+            else:
+                runs.append([group, row, row, 1])
+        position = -1
+        for group, first, last, size in runs:
+            if group not in counts:
+                errors.append("%s:%d: %s %s has no count in the manifest" % (self.data, first.line, self.group_column, group))
+                continue
+            if order.index(group) <= position:
+                errors.append("%s:%d: %s %s is out of place: each %s's rows stand together, in the order %s"
+                              % (self.data, first.line, self.group_column, group, self.group_column,
+                                 ", ".join(order)))
+                continue
+            position = order.index(group)
+            if size != counts[group]:
+                errors.append("%s:%d: %s %s has %d rows; it must have %d"
+                              % (self.data, last.line, self.group_column, group, size, counts[group]))
+        present = {run[0] for run in runs}
+        for group in order:
+            if group not in present:
+                errors.append("%s:%d: %s %s has no rows; it must have %d"
+                              % (self.data, last_line, self.group_column, group, counts[group]))
+        return errors
+
+    # Writing.
+
+    def row_values(self, row, names):
+        values = {}
+        for column, cell in row.cells.items():
+            if self.columns[column]["type"] == "list":
+                values[column] = names.get((column, id(row)), self.columns[column].get("empty", "nullptr"))
+                values[column + ".count"] = str(len(cell.items))
+            else:
+                values[column] = cell.text
+        return values
+
+    def selected(self, groups):
+        if not groups:
+            return list(self.rows)
+        if not self.group_column:
+            raise Failure(["%s: the table has no blocks to pick %s from" % (self.where, ", ".join(groups))])
+        unknown = [g for g in groups if g not in self.spec["groups"]["counts"]]
+        if unknown:
+            raise Failure(["%s: unknown %s %s" % (self.where, self.group_column, ", ".join(unknown))])
+        return [row for g in groups for row in self.rows if row.cells[self.group_column].key == g]
+
+    def ranges(self, rows):
+        """Rows of one number column collapsed into closed ranges."""
+        column = self.spec["ranges"]
+        out = []
+        for row in rows:
+            number = row.cells[column].key
+            if out and number == out[-1]["last"] + 1:
+                out[-1]["last"] = number
+            else:
+                out.append({"first": number, "last": number})
+        return [{k: str(v) for k, v in r.items()} for r in out]
+
+    def expand(self, items, values, where, depth=0):
+        """A file's lines: strings, or {"use": template, "with": {values}}."""
+        lines = []
+        for item in items:
+            if isinstance(item, str):
+                lines.append(substitute(item, values, where))
+                continue
+            name = item.get("use") if isinstance(item, dict) else None
+            if name not in self.templates or depth > 8:
+                raise Failure(["%s: %r names no template" % (where, item)])
+            lines += self.expand(self.templates[name], dict(values, **item.get("with", {})), where, depth + 1)
+        return lines
+
+    def render(self, relative, items):
+        where = "%s, file %s" % (self.where, relative)
+        context = {"data": self.data, "generator": "scripts/gen_rows.py"}
+        lines = self.expand(items, context, where)
+        directive = re.compile(r"\s*@(rows|arrays)((?: [^ @]+)*)@\s*\Z")
+        # The rows this file holds, for its arrays.
+        file_rows = []
+        for line in lines:
+            m = directive.match(line)
+            if m and m.group(1) == "rows":
+                file_rows += self.selected(m.group(2).split())
+        names = {}
+        arrays = []
+        for column, spec in self.columns.items():
+            if spec["type"] != "list":
+                continue
+            shared = {}
+            declared = set()
+            for row in file_rows:
+                cell = row.cells[column]
+                if not cell.items:
+                    continue
+                if spec.get("shared"):
+                    if cell.key not in shared:
+                        shared[cell.key] = substitute(spec["name"], {"index": str(len(shared))}, where)
+                        arrays.append((shared[cell.key], cell.text))
+                    names[(column, id(row))] = shared[cell.key]
+                else:
+                    values = {c: v.text for c, v in row.cells.items()}
+                    name = substitute(spec["name"], values, where)
+                    if name in declared:
+                        raise Failure(["%s:%d: list %s is named %s twice in %s"
+                                       % (self.data, row.line, column, name, relative)])
+                    declared.add(name)
+                    arrays.append((name, cell.text))
+                    names[(column, id(row))] = name
+        decl = self.spec.get("array", "const int ${name}[] = {${items}};")
+        out = []
+        for line in lines:
+            m = directive.match(line)
+            if not m:
+                out.append(line)
+            elif m.group(1) == "arrays":
+                out += [substitute(decl, {"name": n, "items": items}, where) for n, items in arrays]
+            else:
+                rows = self.selected(m.group(2).split())
+                if "ranges" in self.spec:
+                    out += [substitute(self.spec["row"], r, where) for r in self.ranges(rows)]
+                else:
+                    out += [substitute(self.spec["row"], self.row_values(row, names), where) for row in rows]
+        return "\n".join(out) + "\n"
+
+    def write(self, out_dir):
+        for relative, lines in self.spec["files"].items():
+            text = self.render(relative, lines)
+            target = os.path.join(out_dir, relative)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            with open(target, "w", encoding="utf-8", newline="\n") as f:
+                f.write(text)
+
+
+def load_manifest(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            manifest = json.load(f)
+    except OSError as e:
+        raise Failure(["%s: cannot read: %s" % (path, e.strerror)])
+    except json.JSONDecodeError as e:
+        raise Failure(["%s:%d: %s" % (path, e.lineno, e.msg)])
+    if not isinstance(manifest.get("tables"), dict):
+        raise Failure(["%s: no \"tables\" object" % path])
+    return manifest
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--manifest", default=DEFAULT_MANIFEST)
+    parser.add_argument("--root", default=DEFAULT_ROOT, help="the folder the manifest's paths start from")
+    parser.add_argument("--table", action="append", help="a table of the manifest (default: all)")
+    parser.add_argument("--out-dir", help="write the tables' files under this folder")
+    parser.add_argument("--check", action="store_true", help="check the tables, write nothing")
+    parser.add_argument("--list", metavar="TABLE", help="print the table's data file and outputs")
+    args = parser.parse_args(argv)
+    try:
+        manifest = load_manifest(args.manifest)
+        tables = manifest["tables"]
+        templates = manifest.get("templates", {})
+        if args.list:
+            if args.list not in tables:
+                raise Failure(["%s: no table %s" % (args.manifest, args.list)])
+            table = Table(args.list, tables[args.list], templates, args.root, args.manifest)
+            print("input:" + table.data)
+            for relative in table.outputs():
+                print("output:" + relative)
+            return 0
+        if not args.check and not args.out_dir:
+            parser.error("give --out-dir or --check")
+        names = args.table or list(tables.keys())
+        for name in names:
+            if name not in tables:
+                raise Failure(["%s: no table %s" % (args.manifest, name)])
+        errors = []
+        for name in names:
+            table = Table(name, tables[name], templates, args.root, args.manifest)
+            try:
+                table.load()
+                if args.out_dir:
+                    table.write(args.out_dir)
+            except Failure as e:
+                errors += e.messages
+        if errors:
+            raise Failure(errors)
+    except Failure as e:
+        for message in e.messages:
+            print("error: " + message, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
