@@ -7,6 +7,7 @@
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "datamodel/datamodeldll/FeaturePolicies.h"
 #include "datamodel/datamodeldll/TransactionManager.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
 
 std::atomic<UINT32> Transactor::s_uiLastTransactorId{0};
 
@@ -64,29 +65,33 @@ bool Transactor::CanBeTransacted() {
             parent->CanBeTransacted();
         const SettingIdWithContext* parentPath = parent ? parent->m_spSettingIdWithContext.Get() : nullptr;
         if (m_pTransactionManager && m_pFeaturePolicies && id && parentPath) {
-            std::unique_ptr<SettingIdWithContext> path = parentPath->Clone();
-            TransactableEnum decided = TE_NOT_TRANSACTABLE;
-            if (id->GetAttributeIdType() == AttributeId::AIDE_FEATURE) {
-                const FeatureId& feature = static_cast<const FeatureId&>(*id);
-                if (feature.GetFeatureEnum() == DataModelIds::FEATURE_JOB_LEVEL) {
-                    decided = TE_TRANSACTABLE;
-                } else {
-                    const SettingId& leaf = path->GetSetting();
-                    if (leaf.GetAttributeIdType() == AttributeId::AIDE_FEATURE && !path->IsFeatJob() &&
-                        static_cast<const FeatureId&>(leaf).IsImpliedParentFeature())
-                        path->SetSettingId(feature);
-                    else
-                        path->PushSetting(feature);
-                    decided = m_pFeaturePolicies->IsTransactable(*path) ? TE_TRANSACTABLE : TE_NOT_TRANSACTABLE;
+            try {
+                std::unique_ptr<SettingIdWithContext> path = parentPath->Clone();
+                TransactableEnum decided = TE_NOT_TRANSACTABLE;
+                if (id->GetAttributeIdType() == AttributeId::AIDE_FEATURE) {
+                    const FeatureId& feature = static_cast<const FeatureId&>(*id);
+                    if (feature.GetFeatureEnum() == DataModelIds::FEATURE_JOB_LEVEL) {
+                        decided = TE_TRANSACTABLE;
+                    } else {
+                        const SettingId& leaf = path->GetSetting();
+                        if (leaf.GetAttributeIdType() == AttributeId::AIDE_FEATURE && !path->IsFeatJob() &&
+                            static_cast<const FeatureId&>(leaf).IsImpliedParentFeature())
+                            path->SetSettingId(feature);
+                        else
+                            path->PushSetting(feature);
+                        decided = m_pFeaturePolicies->IsTransactable(*path) ? TE_TRANSACTABLE : TE_NOT_TRANSACTABLE;
+                    }
+                } else if (id->GetAttributeIdType() == AttributeId::AIDE_LISTITEM) {
+                    path->PushListOfValuesItemId(static_cast<const ListOfValuesItemId&>(*id));
+                    decided = parent->m_eTransactable == TE_TRANSACTABLE ? TE_TRANSACTABLE : TE_NOT_TRANSACTABLE;
                 }
-            } else if (id->GetAttributeIdType() == AttributeId::AIDE_LISTITEM) {
-                path->PushListOfValuesItemId(static_cast<const ListOfValuesItemId&>(*id));
-                decided = parent->m_eTransactable == TE_TRANSACTABLE ? TE_TRANSACTABLE : TE_NOT_TRANSACTABLE;
-            }
-            if (decided == TE_TRANSACTABLE) {
-                m_eTransactable = TE_TRANSACTABLE;
-                m_spSettingIdWithContext = SharedPtr<SettingIdWithContext>(path.release());
-                return true;
+                if (decided == TE_TRANSACTABLE) {
+                    m_eTransactable = TE_TRANSACTABLE;
+                    m_spSettingIdWithContext = SharedPtr<SettingIdWithContext>(path.release());
+                    return true;
+                }
+            } catch (const ZelorException&) {
+                // A feature this thread's dictionary does not know is not transacted.
             }
         }
     }
@@ -150,12 +155,13 @@ unsigned Transactor::GetNumberOfPreviousVersionsRecorded() const {
 CZString Transactor::GetDumpDisplayString() const {
     const Transactor* parent = m_pParentTransactor;
     CZString text;
-    text.Format(u"Transactor(0x%lx) (%s) - Parent Transactor: 0x%lx (%s), Transactable enum: %ld, # of previous "
-                u"versions stored: %ld, SettingIdWithContext: %s, Parent's SettingIdWithContext: %s ",
-                m_uiTransactorId, IdText(GetAttributeIdPtr()).c_str(), parent ? parent->m_uiTransactorId : 0u,
-                IdText(parent ? parent->GetAttributeIdPtr() : nullptr).c_str(), static_cast<int>(m_eTransactable),
-                GetNumberOfPreviousVersionsRecorded(), PathText(m_spSettingIdWithContext.Get()).c_str(),
-                PathText(parent ? parent->m_spSettingIdWithContext.Get() : nullptr).c_str());
+    text.Format(
+        u"Transactor(0x%lx) (%s) - Parent Transactor: 0x%lx (%s), Transactable enum: %ld, # of previous "
+        u"versions stored: %ld, SettingIdWithContext: %s, Parent's SettingIdWithContext: %s ",
+        m_uiTransactorId, IdText(GetAttributeIdPtr()).c_str(), parent ? parent->m_uiTransactorId : 0u,
+        IdText(parent ? parent->GetAttributeIdPtr() : nullptr).c_str(), static_cast<int>(m_eTransactable),
+        GetNumberOfPreviousVersionsRecorded(), PathText(m_spSettingIdWithContext.Get()).c_str(),
+        PathText(parent ? parent->m_spSettingIdWithContext.Get() : nullptr).c_str());
     return text;
 }
 

@@ -10,8 +10,7 @@
 // the event itself: the exact subject is served before EVENT_ANY.
 class EventObserverManager::Delivery : public ObserverManager {
 public:
-    Delivery(const CZString& name, std::set<Registration>& exact)
-        : ObserverManager(name, true), m_exact(exact) {}
+    Delivery(const CZString& name, std::set<Registration>& exact) : ObserverManager(name, true), m_exact(exact) {}
 
     struct Frame {
         const EventObserverSubject* subject;
@@ -21,6 +20,10 @@ public:
 
 protected:
     void DeliverNotification(const SharedPtr<ObserverRef>& reference, const Notification& notification) override {
+        if (frames.empty()) {
+            ObserverManager::DeliverNotification(reference, notification);
+            return;
+        }
         const EventObserverSubject served = ServedSubject(*reference);
         try {
             ObserverManager::DeliverNotification(reference, notification);
@@ -37,8 +40,7 @@ private:
         Frame& frame = frames.back();
         const EventId& event = frame.subject->GetEventId();
         const std::pair<UINT32, UINT32> key(reference.GetObserverId(), reference.GetObserverPriority());
-        if (!event.IsWildcard() &&
-            m_exact.count(Registration(event.GetEventEnum(), key.first, key.second)) &&
+        if (!event.IsWildcard() && m_exact.count(Registration(event.GetEventEnum(), key.first, key.second)) &&
             frame.servedExactly.insert(key).second)
             return *frame.subject;
         return EventObserverSubject(EventId(DataModelIds::EVENT_ANY));

@@ -9,8 +9,7 @@ FeatureChangeObserverManager::FeatureChangeObserverManager(const CZString& name)
 
 FeatureChangeObserverManager::~FeatureChangeObserverManager() = default;
 
-void FeatureChangeObserverManager::AddNotification(const Notification& notification,
-                                                   const IObserverSubject& subject) {
+void FeatureChangeObserverManager::AddNotification(const Notification& notification, const IObserverSubject& subject) {
     ObserverManagerWithNotificationBundling::AddNotification(notification, subject);
 }
 
@@ -26,12 +25,9 @@ void FeatureChangeObserverManager::AddNotification(const SettingsInstanceId& ins
     for (const SettingPtr& setting : settings) AddNotification(instance, setting, change);
 }
 
-void FeatureChangeObserverManager::ReplaceNotification(const SettingsInstanceId& oldInstance,
-                                                       const SettingIdWithContext& oldSetting,
-                                                       const FeatureChangeId& oldChange,
-                                                       const SettingsInstanceId& newInstance,
-                                                       const SettingIdWithContext& newSetting,
-                                                       const FeatureChangeId& newChange) {
+void FeatureChangeObserverManager::ReplaceNotification(
+    const SettingsInstanceId& oldInstance, const SettingIdWithContext& oldSetting, const FeatureChangeId& oldChange,
+    const SettingsInstanceId& newInstance, const SettingIdWithContext& newSetting, const FeatureChangeId& newChange) {
     const FeatureChangeNotification old(oldInstance, SettingPtr(oldSetting.Clone().release()), oldChange);
     const FeatureChangeNotification replacement(newInstance, SettingPtr(newSetting.Clone().release()), newChange);
     ObserverManagerWithNotificationBundling::ReplaceNotification(old, replacement);
@@ -70,8 +66,8 @@ void FeatureChangeObserverManager::RegistrationOperation(IObserver& observer, co
     }
     if (subject.GetSettingsInstanceId().IsWildcard()) {
         for (int each = SETTINGS_CURRENT; each <= SETTINGS_TEMP; ++each)
-            RegistrationOperationWithFeatureChangeIdWildcardFanOut(reference, subject,
-                                                                   static_cast<SettingsEnum>(each), apply);
+            RegistrationOperationWithFeatureChangeIdWildcardFanOut(reference, subject, static_cast<SettingsEnum>(each),
+                                                                   apply);
     } else {
         RegistrationOperationWithFeatureChangeIdWildcardFanOut(reference, subject, subject.GetSettingsInstanceId(),
                                                                apply);

@@ -23,14 +23,14 @@ FeatureChangeId CapabilityChange(const SettingIdWithContext& setting, const Feat
     const CapabilityIdWithContext* capability = dynamic_cast<const CapabilityIdWithContext*>(&setting);
     if (!capability || change != FEAT_CHANGE_VALUE_CHANGED) return change;
     switch (capability->GetCapabilityId().GetCapabilityTypeEnum()) {
-    case CAPTYPE_SUPPORTED_FEATURES:
-        return FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED;
-    case CAPTYPE_REQUIRED_FEATURES:
-        return FEAT_CHANGE_REQUIRED_FEATURES_CHANGED;
-    case CAPTYPE_USER_DEFINABLE:
-        return FEAT_CHANGE_USER_DEFINABLE_FEATURES_CHANGED;
-    default:
-        return change;
+        case CAPTYPE_SUPPORTED_FEATURES:
+            return FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED;
+        case CAPTYPE_REQUIRED_FEATURES:
+            return FEAT_CHANGE_REQUIRED_FEATURES_CHANGED;
+        case CAPTYPE_USER_DEFINABLE:
+            return FEAT_CHANGE_USER_DEFINABLE_FEATURES_CHANGED;
+        default:
+            return change;
     }
 }
 
@@ -82,8 +82,7 @@ bool FeatureChangeObserverSubject::ComputeHasWildcards() const {
     return m_instance.IsWildcard() || m_change.IsWildcard() || m_spSetting->ContainsWildcards();
 }
 
-unsigned FeatureChangeObserverSubject::CalculateChecksum(uint32_t settingChecksum, unsigned change,
-                                                         unsigned instance) {
+unsigned FeatureChangeObserverSubject::CalculateChecksum(uint32_t settingChecksum, unsigned change, unsigned instance) {
     const uint32_t x = settingChecksum + change * 0x3400u + instance * 0x1C00u;
     // Park-Miller by Schrage's method, on the value read as signed.
     const int32_t seed = static_cast<int32_t>(x);

@@ -48,9 +48,7 @@ bool FeaturePolicies::IsStateOnlyFeature(const FeatureIdWithContext& f) const {
     return F(f).GetKindOfFeatureEnum() == KFE_STATE_ONLY;
 }
 bool FeaturePolicies::IsDeviceOnly(const FeatureIdWithContext& f) const { return F(f).GetMode() == DM_MODE_DEVICE; }
-bool FeaturePolicies::IsDocumentOnly(const FeatureIdWithContext& f) const {
-    return F(f).GetMode() == DM_MODE_DOCUMENT;
-}
+bool FeaturePolicies::IsDocumentOnly(const FeatureIdWithContext& f) const { return F(f).GetMode() == DM_MODE_DOCUMENT; }
 bool FeaturePolicies::IsSavedInDevMode(const FeatureIdWithContext& f) const {
     return F(f).GetSaveInDevModeEnum() == SIDE_SAVE_IN_DEVMODE;
 }
@@ -68,8 +66,7 @@ bool FeaturePolicies::IsSavedInDefaultSettings(const FeatureIdWithContext& f, Da
     return SavedIn(F(f), F(f).GetMode(), F(f).GetSaveDefaultsSupportEnum() == SDSE_ADD_TO_DEFAULT_SETTINGS, mode);
 }
 bool FeaturePolicies::IsLoadedFromDefaultSettings(const FeatureIdWithContext& f, DataModelModeEnum mode) const {
-    return F(f).GetLoadDefaultsSupportEnum() == LDSE_LOAD_DEFAULT_SETTINGS_AFFECTS &&
-           ModeMatches(F(f).GetMode(), mode);
+    return F(f).GetLoadDefaultsSupportEnum() == LDSE_LOAD_DEFAULT_SETTINGS_AFFECTS && ModeMatches(F(f).GetMode(), mode);
 }
 
 bool FeaturePolicies::IsSavedInDeviceSettings(const FeatureIdWithContext& f) const {
@@ -93,25 +90,25 @@ bool FeaturePolicies::IsAllValidationDenied(const FeatureIdWithContext& f) const
 
 bool FeaturePolicies::IsSupportForFeatureValidated(const FeatureIdWithContext& f) const {
     switch (F(f).GetValidateCapabilitiesEnum()) {
-    case VCE_FULLY_VALIDATED:
-    case VCE_DO_NOT_VALIDATE_VALUE:
-        return true;
-    case VCE_FULLY_VALIDATE_IF_IN_EFFECTIVE_COL:
-        return f.Contains(FeatureId(kEffectiveCol));
-    default:
-        return false;
+        case VCE_FULLY_VALIDATED:
+        case VCE_DO_NOT_VALIDATE_VALUE:
+            return true;
+        case VCE_FULLY_VALIDATE_IF_IN_EFFECTIVE_COL:
+            return f.Contains(FeatureId(kEffectiveCol));
+        default:
+            return false;
     }
 }
 
 bool FeaturePolicies::AreValuesForFeatureValidated(const FeatureIdWithContext& f) const {
     switch (F(f).GetValidateCapabilitiesEnum()) {
-    case VCE_FULLY_VALIDATED:
-    case VCE_VALIDATE_ONLY_CHILDREN:
-        return true;
-    case VCE_FULLY_VALIDATE_IF_IN_EFFECTIVE_COL:
-        return f.Contains(FeatureId(kEffectiveCol));
-    default:
-        return false;
+        case VCE_FULLY_VALIDATED:
+        case VCE_VALIDATE_ONLY_CHILDREN:
+            return true;
+        case VCE_FULLY_VALIDATE_IF_IN_EFFECTIVE_COL:
+            return f.Contains(FeatureId(kEffectiveCol));
+        default:
+            return false;
     }
 }
 
@@ -159,12 +156,12 @@ bool FeaturePolicies::IsDocumentOnlyFeatureInDeviceMode(const FeatureIdWithConte
 
 bool FeaturePolicies::IsImmutable(const FeatureIdWithContext& f) const {
     switch (F(f).GetMutabilityEnum()) {
-    case ME_ALWAYS_IMMUTABLE:
-        return true;
-    case ME_MAY_BE_IMMUTABLE:
-        return IsDeviceOnlyFeatureInDocumentMode(f) || IsDocumentOnlyFeatureInDeviceMode(f);
-    default:
-        return false;
+        case ME_ALWAYS_IMMUTABLE:
+            return true;
+        case ME_MAY_BE_IMMUTABLE:
+            return IsDeviceOnlyFeatureInDocumentMode(f) || IsDocumentOnlyFeatureInDeviceMode(f);
+        default:
+            return false;
     }
 }
 
@@ -193,8 +190,7 @@ bool FeaturePolicies::IsSavedInCbrs(const SettingIdWithContext& setting) const {
     return IsSpecialCbrRootFeature(setting);
 }
 
-bool FeaturePolicies::IsParticipatingInStockList(const FeatureIdWithContext& f,
-                                                 StockListParticipateEnum asked) const {
+bool FeaturePolicies::IsParticipatingInStockList(const FeatureIdWithContext& f, StockListParticipateEnum asked) const {
     if (f.IsEqual(FeatureIdWithContext::GetConstantFeatureIdWithContext(FEATURE_JOB_LEVEL))) return true;
     const StockListParticipateEnum property = F(f).GetStockListParticipateEnum();
     if (property == SLPE_NOT_IN_STOCK_LIST) return false;

@@ -77,10 +77,9 @@ bool Transaction::IsEmpty() const {
 
 void Transaction::RecordTransactorState(Transactor* transactor) {
     Attribute* attribute = dynamic_cast<Attribute*>(transactor);
-    if (!attribute) return;
+    if (!attribute || !attribute->GetAttributeIdPtr()) return;
     AttributeValue* value = attribute->GetAttributeValue();
-    if (!IsListSyntax(value) && std::find(m_recorded.begin(), m_recorded.end(), transactor) != m_recorded.end())
-        return;
+    if (!IsListSyntax(value) && std::find(m_recorded.begin(), m_recorded.end(), transactor) != m_recorded.end()) return;
     std::unique_ptr<AttributeValue> copy = value ? value->ShallowClone() : nullptr;
     SharedPtr<Transactor> backup(new Attribute(attribute->GetAttributeIdPtr()->Clone(), std::move(copy)));
     backup->SetBackupCopy(attribute->GetBackupCopy());
@@ -124,7 +123,7 @@ void Transaction::RestoreTransactorStates() {
         if (!attribute) continue;
         const SharedPtr<Transactor> held = attribute->GetBackupCopy();
         const Attribute* backup = dynamic_cast<const Attribute*>(held.Get());
-        if (!backup) continue;
+        if (!backup || !backup->GetAttributeIdPtr()) continue;
         const AttributeValue* current = attribute->GetAttributeValue();
         const AttributeValue* before = backup->GetAttributeValue();
         if (current && before && current->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES &&

@@ -104,7 +104,8 @@ void TransactionManager::UndoLastTransaction() {
             RecordingOff off(m_bRecording);
             struct RemoveLast {
                 ~RemoveLast() {
-                    if (!group.transactions.empty() && group.transactions.back().Get() == transaction) group.transactions.pop_back();
+                    if (!group.transactions.empty() && group.transactions.back().Get() == transaction)
+                        group.transactions.pop_back();
                 }
                 TransactionGroup& group;
                 const Transaction* transaction;
@@ -133,7 +134,8 @@ void TransactionManager::TransactorDestroyed(Transactor* transactor) {
     m_inactiveTransactors.erase(transactor);
     // Every transaction of the history forgets it, so no restore reaches it.
     for (TransactionGroup& group : m_groups)
-        for (const SharedPtr<Transaction>& transaction : group.transactions) transaction->TransactorDestroyed(transactor);
+        for (const SharedPtr<Transaction>& transaction : group.transactions)
+            transaction->TransactorDestroyed(transactor);
 }
 
 void TransactionManager::PostTransactorForDelayedActivation(Transactor* transactor) {
@@ -150,8 +152,7 @@ void TransactionManager::ActivateInactiveTransactors() {
 }
 
 void TransactionManager::DetermineCanUndo() {
-    const bool canUndo =
-        !m_groups.empty() && !m_groups.back().transactions.empty() && !m_groups.back().status.IsOpen();
+    const bool canUndo = !m_groups.empty() && !m_groups.back().transactions.empty() && !m_groups.back().status.IsOpen();
     if (canUndo == m_bCanUndo) return;
     m_bCanUndo = canUndo;
     m_services.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_SETTINGS_UNDO_STATE_CHANGED)));

@@ -15,9 +15,10 @@ void TransactionStatus::Reset() {
 
 CZString TransactionStatus::GetDumpDisplayString() const {
     CZString text;
-    text.Format(u"TransactionStatus(0x%lx): Transaction is %s with %ld BeginTransaction calls still in play. "
-                u"Expecting to %s changes",
-                static_cast<UINT32>(reinterpret_cast<std::uintptr_t>(this)), IsOpen() ? u"OPEN" : u"CLOSED",
-                m_uiOpenCount, m_bKeepChanges ? u"KEEP" : u"UNDO");
+    text.Format(
+        u"TransactionStatus(0x%lx): Transaction is %s with %ld BeginTransaction calls still in play. "
+        u"Expecting to %s changes",
+        static_cast<UINT32>(reinterpret_cast<std::uintptr_t>(this)), IsOpen() ? u"OPEN" : u"CLOSED", m_uiOpenCount,
+        m_bKeepChanges ? u"KEEP" : u"UNDO");
     return text;
 }

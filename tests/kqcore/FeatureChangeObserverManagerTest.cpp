@@ -20,9 +20,7 @@ namespace {
 const tagFeatureEnum kF = static_cast<tagFeatureEnum>(kqcoretest::kCopies);
 const tagFeatureEnum kG = static_cast<tagFeatureEnum>(kqcoretest::kMediaKey);
 
-SettingPtr FeaturePath(tagFeatureEnum feature) {
-    return SettingPtr(new FeatureIdWithContext(FeatureId(feature)));
-}
+SettingPtr FeaturePath(tagFeatureEnum feature) { return SettingPtr(new FeatureIdWithContext(FeatureId(feature))); }
 SettingPtr CapabilityPath(tagFeatureEnum feature, CapabilityTypeEnum type) {
     return SettingPtr(new CapabilityIdWithContext(FeatureIdWithContext(FeatureId(feature)), type));
 }
@@ -159,7 +157,8 @@ TEST_F(FeatureChangeTest, CapabilityPathsAreKeyedByTheirFeature) {
         EXPECT_EQ(AttributeId::AIDE_FEATURE, n.GetSettingIdWithContext().GetSettingIdType());
     }
     ChangeRecorder observer;
-    manager.RegisterObserver(observer, SETTINGS_CAPABILITIES, FeaturePath(kF), FEAT_CHANGE_REQUIRED_FEATURES_CHANGED, 0);
+    manager.RegisterObserver(observer, SETTINGS_CAPABILITIES, FeaturePath(kF), FEAT_CHANGE_REQUIRED_FEATURES_CHANGED,
+                             0);
     manager.AddNotification(SETTINGS_CAPABILITIES, CapabilityPath(kF, CAPTYPE_REQUIRED_FEATURES),
                             FEAT_CHANGE_VALUE_CHANGED);
     EXPECT_EQ(1u, observer.received.size());
@@ -167,14 +166,14 @@ TEST_F(FeatureChangeTest, CapabilityPathsAreKeyedByTheirFeature) {
 
 TEST_F(FeatureChangeTest, AWildcardPathIsStoredWholeAndReportedAsRegistered) {
     ChangeRecorder observer;
-    SettingPtr pattern(new FeatureIdWithContext(kqcoretest::Path({kqcoretest::Feat(kqcoretest::kMediaCol),
-                                                                  kqcoretest::Feat(FEATURE_ANY)})));
+    SettingPtr pattern(new FeatureIdWithContext(
+        kqcoretest::Path({kqcoretest::Feat(kqcoretest::kMediaCol), kqcoretest::Feat(FEATURE_ANY)})));
     manager.RegisterObserver(observer, SETTINGS_CURRENT, pattern, FEAT_CHANGE_ANY, 0);
     SettingPtr nested(new FeatureIdWithContext(
         kqcoretest::Path({kqcoretest::Feat(kqcoretest::kMediaCol), kqcoretest::Feat(kqcoretest::kMediaKey)})));
     manager.AddNotification(SETTINGS_CURRENT, nested, FEAT_CHANGE_VALUE_CHANGED);
     manager.AddNotification(SETTINGS_CURRENT, FeaturePath(kG), FEAT_CHANGE_VALUE_CHANGED);  // not below media-col
-    manager.AddNotification(SETTINGS_DEFAULT, nested, FEAT_CHANGE_VALUE_CHANGED);          // another instance
+    manager.AddNotification(SETTINGS_DEFAULT, nested, FEAT_CHANGE_VALUE_CHANGED);           // another instance
     ASSERT_EQ(1u, observer.received.size());
     EXPECT_EQ("F210 F1", observer.received[0].registered);
     manager.UnregisterObserver(observer, SETTINGS_CURRENT, pattern, FEAT_CHANGE_ANY, 0);
@@ -231,7 +230,8 @@ TEST(FeatureChangeIdTest, NamesWildcardsAndDumps) {
     EXPECT_EQ("UNKNOWN!", kqtest::N(FeatureChangeId::GetDebugDisplayString(static_cast<FeatureChangeEnum>(22016))));
     EXPECT_EQ("FEAT_CHANGE_NO_MORE_FEAT_CHANGES",
               kqtest::N(FeatureChangeId::GetDebugDisplayString(FEAT_CHANGE_NO_MORE_FEAT_CHANGES)));
-    EXPECT_EQ("FeatureChangeId=22003", kqtest::N(FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED).GetDumpDisplayString(false)));
+    EXPECT_EQ("FeatureChangeId=22003",
+              kqtest::N(FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED).GetDumpDisplayString(false)));
     EXPECT_EQ("FEAT_CHANGE_VALUE_CHANGED",
               kqtest::N(FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED).GetDumpDisplayString(true)));
     EXPECT_EQ("SETTINGS_TEMP", kqtest::N(SettingsInstanceId::GetDebugDisplayString(SETTINGS_TEMP)));

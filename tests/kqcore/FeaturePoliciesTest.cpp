@@ -96,8 +96,8 @@ std::vector<Case> Cases() {
          [](P p, FI f) { return p.IsSavedInSavedSettings(f, DM_MODE_DOCUMENT); }, true},
         {"mode-3 saved asked 2", Row(516, {{MODE, both}}), doc,
          [](P p, FI f) { return p.IsSavedInSavedSettings(f, DM_MODE_DEVICE); }, true},
-        {"mode-1 saved asked 2", Row(517, {}), doc, [](P p, FI f) { return p.IsSavedInSavedSettings(f, DM_MODE_DEVICE); },
-         false},
+        {"mode-1 saved asked 2", Row(517, {}), doc,
+         [](P p, FI f) { return p.IsSavedInSavedSettings(f, DM_MODE_DEVICE); }, false},
         {"mode-1 saved asked 3", Row(518, {}), doc,
          [](P p, FI f) { return p.IsSavedInSavedSettings(f, DM_MODE_DOC_AND_DEVICE); }, true},
         {"omitted from saved settings", Row(519, {{SAVED, SSSE_OMIT_FROM_SAVED_SETTINGS}}), doc,
@@ -123,12 +123,16 @@ std::vector<Case> Cases() {
          [](P p, FI f) { return p.IsSavedInDeviceSettings(f); }, false},
         // Validation.
         {"191 denies all validation", Row(540, {{VALID, VCE_NOT_VALIDATED}}), doc,
-         [](P p, FI f) { return p.IsAllValidationDenied(f) && !p.IsSupportForFeatureValidated(f) &&
-                                !p.AreValuesForFeatureValidated(f); },
+         [](P p, FI f) {
+             return p.IsAllValidationDenied(f) && !p.IsSupportForFeatureValidated(f) &&
+                    !p.AreValuesForFeatureValidated(f);
+         },
          true},
         {"192 validates all", Row(541, {}), doc,
-         [](P p, FI f) { return !p.IsAllValidationDenied(f) && p.IsSupportForFeatureValidated(f) &&
-                                p.AreValuesForFeatureValidated(f); },
+         [](P p, FI f) {
+             return !p.IsAllValidationDenied(f) && p.IsSupportForFeatureValidated(f) &&
+                    p.AreValuesForFeatureValidated(f);
+         },
          true},
         {"194 only values", Row(542, {{VALID, VCE_VALIDATE_ONLY_CHILDREN}}), doc,
          [](P p, FI f) { return !p.IsSupportForFeatureValidated(f) && p.AreValuesForFeatureValidated(f); }, true},
@@ -228,12 +232,23 @@ TEST(FeaturePoliciesTest, ContextBasedRestrictions) {
         std::function<bool()> saved;
         bool expected;
     } cases[] = {
-        {"below feature 609", [&] { return policies.IsSavedInCbrs(Path({Feat(609), Feat(700)})); }, true},
+        {"below feature 609",
+         [&] {
+             return policies.IsSavedInCbrs(Path({Feat(609), Feat(700)}));
+         },
+         true},
         {"feature 609 itself", [&] { return policies.IsSavedInCbrs(Top(609)); }, true},
         {"feature 915 alone", [&] { return policies.IsSavedInCbrs(Top(915)); }, true},
-        {"feature 915 in a context", [&] { return policies.IsSavedInCbrs(Path({Feat(700), Feat(915)})); }, false},
+        {"feature 915 in a context",
+         [&] {
+             return policies.IsSavedInCbrs(Path({Feat(700), Feat(915)}));
+         },
+         false},
         {"a CBR stamp feature", [&] { return policies.IsSavedInCbrs(Top(611)); }, true},
-        {"a CBR stamp feature in a context", [&] { return policies.IsLoadedFromCbrs(Path({Feat(610), Feat(611)})); },
+        {"a CBR stamp feature in a context",
+         [&] {
+             return policies.IsLoadedFromCbrs(Path({Feat(610), Feat(611)}));
+         },
          true},
         {"a stamp feature of other kinds", [&] { return policies.IsSavedInCbrs(Top(231)); }, false},
         {"a capability of a stamp feature",
@@ -248,9 +263,9 @@ TEST(DriverVersionAttributesTest, StampFeaturesByKind) {
     struct Case {
         int feature, kind;
         bool expected;
-    } cases[] = {{623, 1, true}, {623, 7, true},   {624, -3, true},  {231, 6, true},  {231, 4, false},
-                 {628, 3, true}, {628, 5, false},  {611, 4, true},   {611, 2, false}, {863, 5, true},
-                 {863, 1, true}, {278, 2, true},   {278, 3, false},  {700, 1, false}, {916, 4, true}};
+    } cases[] = {{623, 1, true}, {623, 7, true},  {624, -3, true}, {231, 6, true},  {231, 4, false},
+                 {628, 3, true}, {628, 5, false}, {611, 4, true},  {611, 2, false}, {863, 5, true},
+                 {863, 1, true}, {278, 2, true},  {278, 3, false}, {700, 1, false}, {916, 4, true}};
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, DriverVersionAttributes::IsDriverVersionAttributeFeature(
                                   FeatureId(static_cast<tagFeatureEnum>(c.feature)), c.kind))

@@ -19,14 +19,26 @@ struct PropertyRow {
                          AV::AttributeValueEnum uniqueSyntax_ = AV::AVTE_UNSPECIFIED)
         : number(number_), syntax(syntax_), uniqueSyntax(uniqueSyntax_) {
         using namespace DataModelIds;
-        const int normal[FeatureDictionaryRow::PROP_COUNT] = {
-            DM_MODE_DOCUMENT,        E_CAPSOURCE_DEVICE,          RE_MAY_BE_REQUIRED,
-            ME_ALWAYS_MUTABLE,       SE_NOT_STATUS,               ZCE_ZPIF_ALL,
-            CDE_NOT_CODE_DRIVEN,     SIDE_SAVE_IN_DEVMODE,        LDE_LOAD_DEVMODE_AFFECTS,
-            SSSE_ADD_TO_SAVED_SETTINGS, LSSE_LOAD_SETTINGS_AFFECTS, SDSE_ADD_TO_DEFAULT_SETTINGS,
-            LDSE_LOAD_DEFAULT_SETTINGS_AFFECTS, DDSE_DRIVER_DEFAULTS_AFFECTS, SLPE_NOT_IN_STOCK_LIST,
-            VCE_FULLY_VALIDATED,     KFE_NORMAL,                  PFE_NOT_A_PARENT,
-            MPE_NOT_A_PARENT,        DNE_NO_DEFAULT_NAME};
+        const int normal[FeatureDictionaryRow::PROP_COUNT] = {DM_MODE_DOCUMENT,
+                                                              E_CAPSOURCE_DEVICE,
+                                                              RE_MAY_BE_REQUIRED,
+                                                              ME_ALWAYS_MUTABLE,
+                                                              SE_NOT_STATUS,
+                                                              ZCE_ZPIF_ALL,
+                                                              CDE_NOT_CODE_DRIVEN,
+                                                              SIDE_SAVE_IN_DEVMODE,
+                                                              LDE_LOAD_DEVMODE_AFFECTS,
+                                                              SSSE_ADD_TO_SAVED_SETTINGS,
+                                                              LSSE_LOAD_SETTINGS_AFFECTS,
+                                                              SDSE_ADD_TO_DEFAULT_SETTINGS,
+                                                              LDSE_LOAD_DEFAULT_SETTINGS_AFFECTS,
+                                                              DDSE_DRIVER_DEFAULTS_AFFECTS,
+                                                              SLPE_NOT_IN_STOCK_LIST,
+                                                              VCE_FULLY_VALIDATED,
+                                                              KFE_NORMAL,
+                                                              PFE_NOT_A_PARENT,
+                                                              MPE_NOT_A_PARENT,
+                                                              DNE_NO_DEFAULT_NAME};
         for (int i = 0; i < FeatureDictionaryRow::PROP_COUNT; ++i) properties[i] = normal[i];
     }
     PropertyRow& Set(Prop property, int value) {
@@ -44,7 +56,8 @@ class PropertyFeatureRow : public FeatureDictionaryRow {
 public:
     explicit PropertyFeatureRow(const PropertyRow& row)
         : m_row(row), m_name(("feature-" + std::to_string(row.number)).c_str()), m_nested(Nested(row)) {
-        for (const NestedAttributeIdComponent& c : m_nested.GetComponents()) m_components.push_back(&c.GetAttributeId());
+        for (const NestedAttributeIdComponent& c : m_nested.GetComponents())
+            m_components.push_back(&c.GetAttributeId());
     }
     DataModelIds::tagFeatureEnum GetFeatureEnum() const override {
         return static_cast<DataModelIds::tagFeatureEnum>(m_row.number);
@@ -106,11 +119,11 @@ public:
     explicit PropertyDictionaryScope(std::vector<PropertyRow> rows) {
         bool hasJob = false;
         for (const PropertyRow& row : rows) hasJob = hasJob || row.number == DataModelIds::FEATURE_JOB_LEVEL;
-        if (!hasJob) rows.push_back(PropertyRow(DataModelIds::FEATURE_JOB_LEVEL, AttributeValue::AVTE_LISTOFATTRIBUTES));
+        if (!hasJob)
+            rows.push_back(PropertyRow(DataModelIds::FEATURE_JOB_LEVEL, AttributeValue::AVTE_LISTOFATTRIBUTES));
         DataModelDictionaries::ReleaseCallingThreadDictionaries();
-        DataModelDictionaries::SetFeatureDictionaryFactory([rows] {
-            return std::unique_ptr<FeatureDictionaryInterface>(new PropertyFeatureDictionary(rows));
-        });
+        DataModelDictionaries::SetFeatureDictionaryFactory(
+            [rows] { return std::unique_ptr<FeatureDictionaryInterface>(new PropertyFeatureDictionary(rows)); });
     }
     ~PropertyDictionaryScope() {
         DataModelDictionaries::SetFeatureDictionaryFactory(nullptr);

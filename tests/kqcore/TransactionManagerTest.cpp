@@ -35,7 +35,7 @@ enum : int {
     kCol = 804,      // a collection
     kColA = 805,
     kColB = 806,
-    kStatus = 807,   // a status feature: never transacted
+    kStatus = 807,  // a status feature: never transacted
 };
 
 tagFeatureEnum F(int number) { return static_cast<tagFeatureEnum>(number); }
@@ -107,7 +107,8 @@ protected:
         services.RegisterObserver(recorder, EventId(EVENT_SETTINGS_UNDO_STATE_CHANGED), 1);
         services.RegisterObserver(recorder, SETTINGS_ANY, FeatureIdWithContext(FeatureId(FEATURE_ANY)), FEAT_CHANGE_ANY,
                                   OBSERVER_PRIORITY_FEATURE_SYNC);
-        root.reset(new Attribute(FeatureId(FEATURE_JOB_LEVEL), std::unique_ptr<AttributeValue>(new ListOfAttributes())));
+        root.reset(
+            new Attribute(FeatureId(FEATURE_JOB_LEVEL), std::unique_ptr<AttributeValue>(new ListOfAttributes())));
         root->ProcessParentTransactorChange(Manager().GetRootTransactor().Get());
         copies = Job().AddAttribute(Attribute(FeatureId(F(kCopies)), IntegerValue(1)));
         sides = Job().AddAttribute(Attribute(FeatureId(F(kSides)), IntegerValue(1)));
@@ -115,7 +116,8 @@ protected:
         std::unique_ptr<ListOfValues> numbers(new ListOfValues(AV::AVTE_INTEGER));
         numbers->AddAttributeValue(IntegerValue(10));
         numbers->AddAttributeValue(IntegerValue(20));
-        list = Job().AddAttribute(std::unique_ptr<Attribute>(new Attribute(FeatureId(F(kNumbers)), std::move(numbers))));
+        list =
+            Job().AddAttribute(std::unique_ptr<Attribute>(new Attribute(FeatureId(F(kNumbers)), std::move(numbers))));
         std::unique_ptr<ListOfAttributes> members(new ListOfAttributes());
         members->AddAttribute(Attribute(FeatureId(F(kColA)), IntegerValue(5)));
         col = Job().AddAttribute(std::unique_ptr<Attribute>(new Attribute(FeatureId(F(kCol)), std::move(members))));
@@ -278,10 +280,10 @@ TEST_F(TransactionTest, ADestroyedTransactorNamedByAnOlderTransactionIsNotTouche
     std::unique_ptr<Attribute> loose(new Attribute(FeatureId(F(kSides)), IntegerValue(1)));
     loose->ProcessParentTransactorChange(root.get());
     std::unique_ptr<TransactionRef> group = services.GetOpenGroupTransactionRef();
-    Commit(loose.get(), 2);   // the group's older transaction names it
-    Commit(copies, 3);        // the newest does not
+    Commit(loose.get(), 2);  // the group's older transaction names it
+    Commit(copies, 3);       // the newest does not
     loose.reset();
-    group->Close(false);      // restores both transactions
+    group->Close(false);  // restores both transactions
     EXPECT_EQ(1, Int(copies));
 }
 
