@@ -65,6 +65,7 @@ void Attribute::SetAttributeId(std::unique_ptr<AttributeId> id) {
     TransactorChangeScope change(*this);
     m_spId = SharedPtr<AttributeId, AttributeIdCompare>(id.release());
     if (m_spValue.Get() && m_spValue->GetTransactor()) m_spValue->ProcessTransactorChange(this);
+    AttributeIdChanged();
 }
 
 void Attribute::SetAttributeId(SharedPtr<AttributeId, AttributeIdCompare> id) {
@@ -72,6 +73,7 @@ void Attribute::SetAttributeId(SharedPtr<AttributeId, AttributeIdCompare> id) {
     TransactorChangeScope change(*this);
     m_spId = id;
     if (m_spValue.Get()) m_spValue->ProcessTransactorChange(this);
+    AttributeIdChanged();
 }
 
 SharedPtr<AttributeValue> Attribute::ReleaseValue() {

@@ -1,0 +1,59 @@
+#include "datamodel/datamodeldll/FeatureChangeNotification.h"
+
+#include <functional>
+
+FeatureChangeNotification::FeatureChangeNotification(const SettingsInstanceId& instance, const SettingPtr& setting,
+                                                     const FeatureChangeId& change)
+    : m_subject(instance, setting, change) {}
+
+FeatureChangeNotification::FeatureChangeNotification(const FeatureChangeNotification& other)
+    : Notification(other),
+      m_subject(other.m_subject),
+      m_spRegisteredSetting(other.m_spRegisteredSetting ? other.m_spRegisteredSetting->Clone() : nullptr) {}
+
+FeatureChangeNotification& FeatureChangeNotification::operator=(const FeatureChangeNotification& other) {
+    if (this == &other) return *this;
+    m_subject = other.m_subject;
+    m_spRegisteredSetting = other.m_spRegisteredSetting ? other.m_spRegisteredSetting->Clone() : nullptr;
+    return *this;
+}
+
+FeatureChangeNotification::~FeatureChangeNotification() = default;
+
+bool FeatureChangeNotification::IsEqual(const INotification& other) const {
+    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    if (!change || !m_subject.IsEqual(change->m_subject)) return false;
+    if (!m_spRegisteredSetting || !change->m_spRegisteredSetting)
+        return !m_spRegisteredSetting && !change->m_spRegisteredSetting;
+    return m_spRegisteredSetting->IsEqual(*change->m_spRegisteredSetting);
+}
+
+bool FeatureChangeNotification::LessThan(const INotification& other) const {
+    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    if (!change) return std::less<const void*>()(this, &other);
+    if (m_subject.LessThan(change->m_subject)) return true;
+    if (change->m_subject.LessThan(m_subject)) return false;
+    if (!m_spRegisteredSetting) return static_cast<bool>(change->m_spRegisteredSetting);
+    if (!change->m_spRegisteredSetting) return false;
+    return m_spRegisteredSetting->LessThan(*change->m_spRegisteredSetting);
+}
+
+std::unique_ptr<INotification> FeatureChangeNotification::Clone() const {
+    return std::unique_ptr<INotification>(new FeatureChangeNotification(*this));
+}
+
+void FeatureChangeNotification::ProcessMatchingRegisteredObserverSubject(const IObserverSubject& registered) {
+    if (registered.GetIObserverSubjectType() != IObserverSubject::IOSET_FEATURECHANGE) return;
+    m_spRegisteredSetting =
+        static_cast<const FeatureChangeObserverSubject&>(registered).GetSettingIdWithContext().Clone();
+}
+
+bool FeatureChangeNotification::IsEqualWithWildcards(const INotification& other) const {
+    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    return change && m_subject.IsEqualWithWildcards(change->m_subject);
+}
+
+bool FeatureChangeNotification::IsEqualWithWildcardsOnlyOnRight(const INotification& other) const {
+    const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&other);
+    return change && m_subject.IsEqualWithWildcardsOnlyOnRight(change->m_subject);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The operations applied by the feature-change manager to each subject a
+// registration fans out to: register or unregister one observer reference.
+#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
+
+class FeatureChangeObserverManager;
+class IObserverSubject;
+class ObserverRef;
+
+class KQCORE_API BaseFeatureChangeRegistrationOperator {
+public:
+    explicit BaseFeatureChangeRegistrationOperator(FeatureChangeObserverManager& manager) : m_manager(manager) {}
+    virtual ~BaseFeatureChangeRegistrationOperator();
+    virtual void operator()(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject) = 0;
+
+protected:
+    FeatureChangeObserverManager& m_manager;
+};
+
+class KQCORE_API FeatureChangeRegisterOperator : public BaseFeatureChangeRegistrationOperator {
+public:
+    using BaseFeatureChangeRegistrationOperator::BaseFeatureChangeRegistrationOperator;
+    void operator()(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject) override;
+};
+
+class KQCORE_API FeatureChangeUnregisterOperator : public BaseFeatureChangeRegistrationOperator {
+public:
+    using BaseFeatureChangeRegistrationOperator::BaseFeatureChangeRegistrationOperator;
+    void operator()(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject) override;
+};
