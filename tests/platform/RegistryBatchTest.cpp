@@ -12,24 +12,12 @@
 #include "platform/RegistryBatch.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
+#include "tests/platform/RegistryTestKey.h"
 #include "platform/WinSecurity.h"
 
 namespace {
 
-class Key {
-public:
-    Key() = default;
-    ~Key() {
-        if (m_key != nullptr) RegCloseKey(m_key);
-    }
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    HKEY* Out() { return &m_key; }
-    operator HKEY() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
-};
+using Key = RegistryTestKey;
 
 LONG Open(const char16_t* path, HKEY* out, REGSAM access = KEY_ALL_ACCESS) {
     return RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, access, nullptr, out, nullptr);

@@ -13,27 +13,14 @@
 #include "tests/support/TestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
+#include "tests/platform/RegistryTestKey.h"
 #include "platform/WinSecurity.h"
 
 namespace {
 
 using Bytes = std::vector<BYTE>;
 
-// Closes the key at the end of a scope.
-class Key {
-public:
-    Key() = default;
-    ~Key() {
-        if (m_key != nullptr) RegCloseKey(m_key);
-    }
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    HKEY* Out() { return &m_key; }
-    operator HKEY() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
-};
+using Key = RegistryTestKey;
 
 LONG Create(HKEY parent, const char16_t* path, HKEY* out, REGSAM access = KEY_ALL_ACCESS, DWORD options = 0,
             DWORD* disposition = nullptr) {
