@@ -9,6 +9,7 @@ packages=(
   libxml2-dev libxml2-utils
   zlib1g-dev cabextract gcab
   libssl-dev
+  clang libclang-rt-14-dev llvm-14
 )
 
 missing=()
