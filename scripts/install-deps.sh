@@ -12,6 +12,7 @@ packages=(
   python3
   ghostscript libjpeg62-turbo-dev libtiff-dev
   libbenchmark-dev libcups2-dev
+  clang libclang-rt-14-dev llvm-14
 )
 
 missing=()

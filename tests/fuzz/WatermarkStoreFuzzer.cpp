@@ -1,43 +1,16 @@
-// libFuzzer entry for the watermark store: the input is the store file a
-// user may have edited. Loads every kind of section, lists the store and
-// hands out an id. Set KQ_MACHINE_ROOT to a scratch folder: the store is
-// written there.
+// libFuzzer entry for the watermark store (see WatermarkStoreFuzzInput.h), on
+// a scratch machine root.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <string>
-#include "watermark/CWaterMark.h"
-#include "watermark/WatermarkStore.h"
-#include "platform/WinFile.h"
-#include "platform/WinPath.h"
+#include "tests/fuzz/FuzzMachineRoot.h"
+#include "tests/fuzz/WatermarkStoreFuzzInput.h"
 
-namespace {
-const WCHAR kStore[] = u"C:\\fuzz\\ZlrWmV5.ini";
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzsupport::UseScratchMachineRoot();
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool folderMade = CreateDirectoryW(u"C:\\fuzz", nullptr) || true;
-    (void)folderMade;
-    SetFileAttributesW(kStore, FILE_ATTRIBUTE_NORMAL);
-    const HANDLE file = CreateFileW(kStore, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 0;
-    DWORD written = 0;
-    WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr);
-    CloseHandle(file);
-
-    WCHAR name[256];
-    int next = 0;
-    int id = 0;
-    for (int step = 0; step < 64 && zWmFindWatermark(kStore, id, name, 256, &next) == 1 && next != -2; ++step) {
-        id = next;
-        CTxtWaterMark text(id, kStore, nullptr, false);
-        CBmpWaterMark picture(id, kStore, nullptr, false);
-        text.GetLogFont();
-        (void)zWmGetType(kStore, id);
-        (void)zWmGetStrFromIni(u"Name", id, kStore);
-    }
-    (void)zWmGetMacroId(kStore);
-    CTxtWaterMark fresh(-1, kStore, nullptr, false);
-    fresh.Save();
+    watermarkstorefuzz::Run(data, size);
     return 0;
 }

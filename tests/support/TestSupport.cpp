@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
 #include <gtest/gtest.h>
 #include "platform/WinPath.h"
@@ -46,6 +47,21 @@ void PutFile(const std::u16string& path, const std::string& content) {
 std::string GetFile(const std::u16string& path) {
     std::ifstream in(LinuxPath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<CorpusInput> FuzzCorpus(const std::string& target) {
+    const std::filesystem::path folder = std::filesystem::path(KQ_FUZZ_CORPUS_DIR) / target;
+    std::vector<CorpusInput> inputs;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file()) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        inputs.push_back({it->path().lexically_relative(folder).generic_string(),
+                          std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
+    }
+    std::sort(inputs.begin(), inputs.end(),
+              [](const CorpusInput& a, const CorpusInput& b) { return a.name < b.name; });
+    return inputs;
 }
 
 TempFolder::TempFolder() {

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the test programs.
 #include <string>
+#include <vector>
 #include "platform/WinTypes.h"
 
 namespace kqtest {
@@ -19,6 +20,16 @@ std::string N(const WCHAR* text);
 std::string LinuxPath(const std::u16string& windowsPath);
 void PutFile(const std::u16string& path, const std::string& content);
 std::string GetFile(const std::u16string& path);
+
+// One committed input of a fuzz target: its path below the target's corpus
+// folder (tests/fuzz/corpus/<target>/) and its bytes.
+struct CorpusInput {
+    std::string name;
+    std::vector<unsigned char> bytes;
+};
+// Every input of a fuzz target's corpus, in name order (empty when the
+// folder is missing).
+std::vector<CorpusInput> FuzzCorpus(const std::string& target);
 
 // A fresh empty folder under the machine root, removed at destruction.
 class TempFolder {

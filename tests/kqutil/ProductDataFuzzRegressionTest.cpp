@@ -1,0 +1,16 @@
+// The product-data fuzz target's committed corpus
+// (tests/fuzz/corpus/productdata) through the same driver: stored mappings,
+// mapping files and PDL instruction files are read without a fault.
+#include <gtest/gtest.h>
+
+#include "tests/fuzz/ProductDataFuzzInput.h"
+#include "tests/support/TestSupport.h"
+
+TEST(ProductDataFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
+    const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("productdata");
+    ASSERT_FALSE(corpus.empty());
+    for (const kqtest::CorpusInput& input : corpus) {
+        SCOPED_TRACE(input.name);
+        productdatafuzz::Run(input.bytes.data(), input.bytes.size());
+    }
+}

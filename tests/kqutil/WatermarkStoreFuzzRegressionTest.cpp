@@ -1,0 +1,16 @@
+// The watermark-store fuzz target's committed corpus
+// (tests/fuzz/corpus/watermarkstore) through the same driver: store files
+// edited by hand are read, listed and added to without a fault.
+#include <gtest/gtest.h>
+
+#include "tests/fuzz/WatermarkStoreFuzzInput.h"
+#include "tests/support/TestSupport.h"
+
+TEST(WatermarkStoreFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
+    const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("watermarkstore");
+    ASSERT_GE(corpus.size(), 7u);
+    for (const kqtest::CorpusInput& input : corpus) {
+        SCOPED_TRACE(input.name);
+        watermarkstorefuzz::Run(input.bytes.data(), input.bytes.size());
+    }
+}
