@@ -7,7 +7,6 @@
 namespace kqplatform {
 namespace {
 
-constexpr ACCESS_MASK kKeyReadRights = KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY | READ_CONTROL | SYNCHRONIZE;
 constexpr ACCESS_MASK kKeyWriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC |
                                         WRITE_OWNER;
 
