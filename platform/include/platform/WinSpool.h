@@ -671,6 +671,15 @@ KQPLATFORM_API BOOL GetPrintExecutionData(PRINT_EXECUTION_DATA* pData);
 //   size = 12345   status = 0
 //   submitted = 2026-01-02 09:05:07.250   (UTC)
 //
+//   [colorprofile Office]        a queue's default colour profile
+//   profile = ZelorRGB.icc       (the profile's file name)
+//   user = alice                 (that user's association; default machine-wide)
+//
+//   [wsddevice uuid:0011-2233]   a WSD device function discovery finds
+//   ipaddress = 10.0.0.9         (its IP address; default none)
+//   urls = http://10.0.0.9:5357/x | http://[fe80::9]/x   (transport
+//                                 addresses, '|' separates; default none)
+//
 // Seeding adds to the store (an existing entry of the same name is
 // replaced). FALSE with ERROR_FILE_NOT_FOUND for a missing file,
 // ERROR_INVALID_DATA (and the line in *errorLine when given) for a line
