@@ -11,6 +11,7 @@ packages=(
   libssl-dev
   python3
   ghostscript libjpeg62-turbo-dev libtiff-dev
+  libldap-dev slapd ldap-utils
 )
 
 missing=()

@@ -122,3 +122,32 @@ HRESULT PropVariantCopy(PROPVARIANT* pvarDest, const PROPVARIANT* pvarSrc) {
         return E_INVALIDARG;
     }
 }
+
+BSTR SysAllocString(const WCHAR* psz) {
+    if (psz == nullptr) return nullptr;
+    std::uint32_t bytes = static_cast<std::uint32_t>(std::char_traits<WCHAR>::length(psz) * sizeof(WCHAR));
+    BYTE* block = static_cast<BYTE*>(CoTaskMemAlloc(sizeof(bytes) + bytes + sizeof(WCHAR)));
+    if (block == nullptr) return nullptr;
+    std::memcpy(block, &bytes, sizeof(bytes));
+    std::memcpy(block + sizeof(bytes), psz, bytes + sizeof(WCHAR));
+    return reinterpret_cast<BSTR>(block + sizeof(bytes));
+}
+
+void SysFreeString(BSTR bstrString) {
+    if (bstrString != nullptr) CoTaskMemFree(reinterpret_cast<BYTE*>(bstrString) - sizeof(std::uint32_t));
+}
+
+UINT SysStringLen(BSTR pbstr) {
+    if (pbstr == nullptr) return 0;
+    std::uint32_t bytes = 0;
+    std::memcpy(&bytes, reinterpret_cast<BYTE*>(pbstr) - sizeof(bytes), sizeof(bytes));
+    return bytes / sizeof(WCHAR);
+}
+
+HRESULT VariantClear(VARIANT* pvarg) {
+    if (pvarg == nullptr) return E_INVALIDARG;
+    if (pvarg->vt == VT_BSTR) SysFreeString(pvarg->bstrVal);
+    else if (pvarg->vt != VT_EMPTY && pvarg->vt != VT_I4) return E_INVALIDARG;
+    VariantInit(pvarg);
+    return S_OK;
+}

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "platform/WinActiveDs.h"
 #include "platform/WinCabinet.h"
 #include "platform/WinColorSystem.h"
 #include "platform/WinError.h"
@@ -65,6 +66,9 @@ const BuiltInExport kBuiltInExports[] = {
     // "mscms.dll": the colour system.
     {"WcsGetDefaultColorProfileSize", 0, reinterpret_cast<const void*>(&WcsGetDefaultColorProfileSize)},
     {"WcsGetDefaultColorProfile", 0, reinterpret_cast<const void*>(&WcsGetDefaultColorProfile)},
+    // "ActiveDS.dll": the directory client.
+    {"ADsOpenObject", 0, reinterpret_cast<const void*>(&ADsOpenObject)},
+    {"FreeADsMem", 0, reinterpret_cast<const void*>(&FreeADsMem)},
 };
 
 HMODULE PlatformModule() { return PlatformModuleFromAddress(reinterpret_cast<const void*>(&FCICreate)); }
@@ -81,7 +85,8 @@ bool IsPath(const std::u16string& name) { return name.find_first_of(u"\\/") != s
 bool IsCabinetName(const std::u16string& name) {
     std::u16string lower = Lower(name);
     return lower == u"cabinet.dll" || lower == u"cabinet" || lower == u"winspool.drv" || lower == u"printui.dll" ||
-           lower == u"printui" || lower == u"mscms.dll" || lower == u"mscms";
+           lower == u"printui" || lower == u"mscms.dll" || lower == u"mscms" ||
+           lower == u"activeds.dll" || lower == u"activeds";
 }
 
 // A built-in library named by its path in the system folder.

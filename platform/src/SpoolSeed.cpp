@@ -131,6 +131,7 @@ bool KnownKey(const std::string& kind, const std::string& key) {
         {"form", {"size", "area"}},
         {"colorprofile", {"profile", "user"}},
         {"wsddevice", {"ipaddress", "urls"}},
+        {"directory", {"url"}},
         {"job", {"document", "user", "machine", "datatype", "parameters", "priority", "pages", "size", "status",
                  "submitted"}},
     };
@@ -159,7 +160,7 @@ std::vector<Section> Parse(const std::string& text) {
             section.line = number;
             static const char* const kKinds[] = {"user", "driver", "printprocessor", "port", "printer",
                                                  "connection", "form", "job", "colorprofile",
-                                                 "wsddevice"};
+                                                 "wsddevice", "directory"};
             bool known = false;
             for (const char* kind : kKinds) known = known || section.kind == kind;
             if (!known || section.name.empty()) throw SeedError{number};
@@ -435,6 +436,13 @@ void StoreSections(SqlConnection& db, const std::vector<Section>& sections,
             SqlStatement q(db,
                            "INSERT OR REPLACE INTO color_profiles(printer_fold, user_sid, profile) VALUES(?1, ?2, ?3)");
             q.BindBlob(1, Folded(printer->name)).BindText(2, sid).BindBlob(3, Bytes(profile)).Run();
+        } else if (s.kind == "directory") {
+            std::u16string url = s.Get("url");
+            if (url.compare(0, 7, u"ldap://") != 0 && url.compare(0, 8, u"ldaps://") != 0) throw SeedError{s.line};
+            SqlStatement remove(db, "DELETE FROM directories WHERE fold = ?1");
+            remove.BindBlob(1, Folded(s.name)).Run();
+            SqlStatement q(db, "INSERT INTO directories(fold, name, url) VALUES(?1, ?2, ?3)");
+            q.BindBlob(1, Folded(s.name)).BindBlob(2, Bytes(s.name)).BindBlob(3, Bytes(url)).Run();
         } else if (s.kind == "wsddevice") {
             std::u16string urls;
             for (const std::u16string& url : SplitList(s.Get("urls"), u'|')) urls += (urls.empty() ? u"" : u"|") + url;

@@ -107,6 +107,11 @@ CREATE TABLE IF NOT EXISTS color_profiles(
     user_sid TEXT NOT NULL,
     profile BLOB NOT NULL,
     PRIMARY KEY(printer_fold, user_sid));
+CREATE TABLE IF NOT EXISTS directories(
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    fold BLOB NOT NULL UNIQUE,
+    name BLOB NOT NULL,
+    url BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS wsd_devices(
     fold BLOB PRIMARY KEY,
     device_id BLOB NOT NULL,

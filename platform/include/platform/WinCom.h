@@ -60,6 +60,14 @@ KQPLATFORM_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DW
 KQPLATFORM_API void* CoTaskMemAlloc(size_t cb);
 KQPLATFORM_API void CoTaskMemFree(void* pv);
 
+// ---- Automation strings and variants ----------------------------------------------
+// A BSTR is task memory: its byte length (32-bit) before the text, a
+// terminator after it.
+typedef WCHAR* BSTR;
+KQPLATFORM_API BSTR SysAllocString(const WCHAR* psz);
+KQPLATFORM_API void SysFreeString(BSTR bstrString);
+KQPLATFORM_API UINT SysStringLen(BSTR pbstr);
+
 // ---- Property values ------------------------------------------------------------
 typedef unsigned short VARTYPE;
 enum VARENUM : VARTYPE { VT_EMPTY = 0, VT_I4 = 3, VT_BSTR = 8, VT_UI4 = 19, VT_LPWSTR = 31, VT_VECTOR = 0x1000 };
@@ -99,6 +107,24 @@ inline void PropVariantInit(PROPVARIANT* value) {
 KQPLATFORM_API HRESULT PropVariantClear(PROPVARIANT* pvar);
 // A deep copy into an uninitialised destination.
 KQPLATFORM_API HRESULT PropVariantCopy(PROPVARIANT* pvarDest, const PROPVARIANT* pvarSrc);
+
+// A variant holds VT_EMPTY, VT_I4 or VT_BSTR.
+struct VARIANT {
+    VARTYPE vt;
+    WORD wReserved1;
+    WORD wReserved2;
+    WORD wReserved3;
+    union {
+        LONG lVal;
+        BSTR bstrVal;
+    };
+};
+inline void VariantInit(VARIANT* value) {
+    value->vt = VT_EMPTY;
+    value->wReserved1 = value->wReserved2 = value->wReserved3 = 0;
+    value->bstrVal = nullptr;
+}
+KQPLATFORM_API HRESULT VariantClear(VARIANT* pvarg);
 
 #define STGM_READ 0x0u
 

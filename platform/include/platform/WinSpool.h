@@ -680,6 +680,9 @@ KQPLATFORM_API BOOL GetPrintExecutionData(PRINT_EXECUTION_DATA* pData);
 //   urls = http://10.0.0.9:5357/x | http://[fe80::9]/x   (transport
 //                                 addresses, '|' separates; default none)
 //
+//   [directory CORP]             the directory of the machine's domain
+//   url = ldap://127.0.0.1:3890  (its server; WinActiveDs.h)
+//
 // Seeding adds to the store (an existing entry of the same name is
 // replaced). FALSE with ERROR_FILE_NOT_FOUND for a missing file,
 // ERROR_INVALID_DATA (and the line in *errorLine when given) for a line
