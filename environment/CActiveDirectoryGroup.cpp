@@ -320,8 +320,10 @@ int CActiveDirectoryGroup::IsUserMember(const WCHAR* accountName, int checkNeste
     m_lastQueryTime = 0;
     const DWORD started = GetTickCount();
     const int result = CheckMembership(accountName, checkNested);
-    // Only a definite answer is kept; a failed query leaves the cache as it was.
-    if (result == ADG_MEMBER || result == ADG_NOT_MEMBER) {
+    // Only a definite answer about the logged-on user is kept (the cache is
+    // that user's); a failed query leaves the cache as it was.
+    const bool ownAccount = accountName != nullptr && m_userName.CompareNoCase(accountName) == 0;
+    if (ownAccount && (result == ADG_MEMBER || result == ADG_NOT_MEMBER)) {
         CacheEntry entry;
         entry.session = LogonSessionNumber();
         entry.time = static_cast<DWORD>(std::time(nullptr));

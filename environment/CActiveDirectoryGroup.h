@@ -42,7 +42,8 @@ public:
     // Nonzero when every name was taken and the user name was read.
     int SetGroupList(const WCHAR* list);
     int CheckCachedMembershipStatusForLoggedInUser();
-    // Asks the directory and caches a definite answer (0 or 1).
+    // Asks the directory; a definite answer (0 or 1) about the logged-on
+    // user's own account is cached.
     int IsUserMember(const WCHAR* accountName, int checkNested);
     int IsLoggedInUserMember(int checkNested);
 

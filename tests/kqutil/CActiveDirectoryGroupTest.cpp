@@ -101,6 +101,7 @@ protected:
         std::ofstream(path, std::ios::binary | std::ios::trunc) << "[directory CORP]\nurl = " << s_peer->Url() << "\n";
         ASSERT_TRUE(PlatformSeedMachine(kqtest::W(path.c_str()).c_str(), nullptr));
         PlatformSetNetworkAlive(1);
+        RegistryKey(HKEY_CURRENT_USER, false).DeleteKeyAndSubkeys(CZString(CActiveDirectoryGroup::kCacheKey));
     }
     void TearDown() override {
         PlatformSetNetworkAlive(-1);
@@ -165,6 +166,9 @@ TEST_F(CActiveDirectoryGroupTest, MembershipDirectNestedAndNone) {
     for (const auto& c : cases) {
         EXPECT_EQ(Ask(c.account, c.groups), c.expected) << kqtest::N(c.account) << " in " << kqtest::N(c.groups);
     }
+    // Only alice (the logged-on user) is cached; answers about other
+    // accounts stay out of her cache.
+    EXPECT_EQ(CacheValues().size(), 1u);
 }
 
 TEST_F(CActiveDirectoryGroupTest, LoggedOnUserIsAuthorisedAndTheAnswerIsCached) {
