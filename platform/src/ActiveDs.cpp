@@ -66,7 +66,12 @@ HRESULT ParsePath(const std::u16string& path, Target& target) {
     const std::u16string scheme = u"LDAP://";
     if (path.size() < scheme.size() || !SameName(path.substr(0, scheme.size()), scheme)) return E_ADS_BAD_PATHNAME;
     std::u16string rest = path.substr(scheme.size());
-    size_t slash = rest.find(u'/');
+    // A '/' inside a DN is written "\/".
+    size_t slash = 0;
+    while ((slash = rest.find(u'/', slash)) != std::u16string::npos && slash > 0 && rest[slash - 1] == u'\\') ++slash;
+    if (slash != std::u16string::npos && rest.substr(0, slash).find(u'=') != std::u16string::npos) {
+        slash = std::u16string::npos;
+    }
     std::u16string object = rest;
     if (slash != std::u16string::npos) {
         std::u16string host = rest.substr(0, slash);
@@ -79,6 +84,7 @@ HRESULT ParsePath(const std::u16string& path, Target& target) {
         target.url = *directory;
     }
     if (object.empty()) return E_ADS_BAD_PATHNAME;
+    for (size_t at = 0; (at = object.find(u"\\/", at)) != std::u16string::npos; ++at) object.erase(at, 1);
     target.dn = SameName(object, u"rootDSE") ? std::string() : NarrowPath(object);
     return S_OK;
 }
