@@ -78,7 +78,7 @@ void SetPreferences(IDirectorySearch* search, ADS_SCOPEENUM scope, DWORD pageSiz
 
 const WCHAR* const CActiveDirectoryGroup::kCacheKey = u"Software\\Zelor\\Zpd\\AdsColorAuthorization";
 
-int IsLoggedInUserAuthorizedToPrintColor(const WCHAR* groups) {
+ZCA_RESULT IsLoggedInUserAuthorizedToPrintColor(const WCHAR* groups) {
     try {
         CActiveDirectoryServer server;
         CActiveDirectoryGroup group(&server);

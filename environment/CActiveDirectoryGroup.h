@@ -26,7 +26,7 @@ enum ADG_RESULT {
 
 // Whether the calling thread's user may print in colour: a member of one of
 // the groups (commas or semicolons between names, "DOMAIN\group" allowed).
-extern "C" KQUTIL_API int IsLoggedInUserAuthorizedToPrintColor(const WCHAR* groups);
+extern "C" KQUTIL_API ZCA_RESULT IsLoggedInUserAuthorizedToPrintColor(const WCHAR* groups);
 
 class KQUTIL_API CActiveDirectoryGroup {
 public:
