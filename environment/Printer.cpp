@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "utilities/utilitiesdll/Crc32.h"
+#include "environment/CWSDFunctionDiscovery.h"
 #include "environment/DeviceSettingsManager.h"
 #include "utilities/utilitiesdll/DriverLoadedContext.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
@@ -931,9 +932,15 @@ bool Printer::GetIPOrHostNameFromTcpMon(HANDLE printer, CZString& address, const
         };
         address = ask(u"HostName");
         if (address.IsEmpty()) address = ask(u"IPAddress");
-        // A WSD port names only its device; the function-discovery look-up
-        // that turns a device id into an address is not available here.
-        if (address.IsEmpty() && wsd) ask(u"DeviceID");
+        // A WSD port names only its device: function discovery finds its address.
+        if (address.IsEmpty() && wsd) {
+            const CZString deviceId = ask(u"DeviceID");
+            if (!deviceId.IsEmpty()) {
+                CWSDFunctionDiscovery* discovery = new CWSDFunctionDiscovery();
+                if (!discovery->GetAddressFromDeviceId(deviceId, address)) address.Empty();
+                discovery->Release();
+            }
+        }
     }
     FreeLibrary(spooler);
     return !address.IsEmpty();

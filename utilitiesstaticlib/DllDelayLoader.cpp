@@ -2,6 +2,7 @@
 #include <cstring>
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinLibrary.h"
+#include "platform/WinSpool.h"
 #include "platform/WinString.h"
 #include "platform/WinThread.h"
 
@@ -47,6 +48,20 @@ HMODULE FindNextToLibrary(const std::u16string& name) {
     return LoadLibraryExW((folder + name).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
+// The version-3 folder of the local printer-driver directory.
+HMODULE FindInDriverFolder(const std::u16string& name) {
+    WCHAR path[kPathCapacity];
+    DWORD needed = 0;
+    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(path), sizeof(path), &needed)) {
+        return nullptr;
+    }
+    std::u16string file(path);
+    file += u"\\3\\";
+    file += name;
+    if (file.size() >= kPathCapacity) return nullptr;
+    return LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
 }  // namespace
 
 DllDelayLoader::DllDelayLoader(bool deferThrow)
@@ -81,6 +96,7 @@ HMODULE DllDelayLoader::NotifyHook(unsigned notification, const DelayLoadInfo* i
 
     HMODULE module = FindAlreadyLoaded(name);
     if (module == nullptr) module = FindNextToLibrary(name);
+    if (module == nullptr) module = FindInDriverFolder(name);
     if (module == nullptr) {
         const bool armed = !m_bDeferThrow || m_bUtilitiesLoaded;
         if (armed && !isUtilities) ThrowDelayLoadDllLoadFailureException(info->moduleName);

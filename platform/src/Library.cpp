@@ -8,7 +8,9 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "platform/WinActiveDs.h"
 #include "platform/WinCabinet.h"
+#include "platform/WinColorSystem.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinLibrary.h"
@@ -61,6 +63,12 @@ const BuiltInExport kBuiltInExports[] = {
     {"XcvDataW", 0, reinterpret_cast<const void*>(&XcvDataW)},
     {"GetPrintExecutionData", 0, reinterpret_cast<const void*>(&GetPrintExecutionData)},
     {"PrintUIEntryW", 0, reinterpret_cast<const void*>(&PrintUIEntryW)},
+    // "mscms.dll": the colour system.
+    {"WcsGetDefaultColorProfileSize", 0, reinterpret_cast<const void*>(&WcsGetDefaultColorProfileSize)},
+    {"WcsGetDefaultColorProfile", 0, reinterpret_cast<const void*>(&WcsGetDefaultColorProfile)},
+    // "ActiveDS.dll": the directory client.
+    {"ADsOpenObject", 0, reinterpret_cast<const void*>(&ADsOpenObject)},
+    {"FreeADsMem", 0, reinterpret_cast<const void*>(&FreeADsMem)},
 };
 
 HMODULE PlatformModule() { return PlatformModuleFromAddress(reinterpret_cast<const void*>(&FCICreate)); }
@@ -77,7 +85,8 @@ bool IsPath(const std::u16string& name) { return name.find_first_of(u"\\/") != s
 bool IsCabinetName(const std::u16string& name) {
     std::u16string lower = Lower(name);
     return lower == u"cabinet.dll" || lower == u"cabinet" || lower == u"winspool.drv" || lower == u"printui.dll" ||
-           lower == u"printui";
+           lower == u"printui" || lower == u"mscms.dll" || lower == u"mscms" ||
+           lower == u"activeds.dll" || lower == u"activeds";
 }
 
 // A built-in library named by its path in the system folder.

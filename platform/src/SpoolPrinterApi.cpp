@@ -4,6 +4,7 @@
 #include <random>
 #include "platform/src/PathText.h"
 #include "platform/src/SpoolBuffer.h"
+#include "platform/src/SpoolPorts.h"
 #include "platform/src/SpoolPrinters.h"
 #include "platform/WinError.h"
 #include "platform/WinSpool.h"
@@ -43,6 +44,7 @@ DWORD Open(const std::u16string& name, ACCESS_MASK desired, HANDLE& out) {
         if (server.size() <= 2) return ERROR_INVALID_PRINTER_NAME;
     }
     const std::u16string xcvPort = u",XcvPort ";
+    const std::u16string xcvMonitor = u",XcvMonitor ";
     if (rest.empty()) {
         if (!IsLocalServer(server)) return ERROR_INVALID_PRINTER_NAME;
         handle.kind = HandleKind::Server;
@@ -54,6 +56,13 @@ DWORD Open(const std::u16string& name, ACCESS_MASK desired, HANDLE& out) {
         bool exists = SpoolStore::Current()->Read(
             [&](SqlConnection& db) { return PortExists(db, handle.server, handle.port); });
         if (!exists) return ERROR_INVALID_PRINTER_NAME;
+        if (!GrantPrinterAccess(*who, desired, true, handle.granted)) return ERROR_ACCESS_DENIED;
+    } else if (rest.compare(0, xcvMonitor.size(), xcvMonitor) == 0) {
+        handle.kind = HandleKind::Xcv;
+        handle.server = IsLocalServer(server) ? std::u16string() : server;
+        handle.monitor = rest.substr(xcvMonitor.size());
+        if (!handle.server.empty() || !IsTransceiveMonitor(handle.monitor)) return ERROR_INVALID_PRINTER_NAME;
+        if (!who->admin) return ERROR_ACCESS_DENIED;
         if (!GrantPrinterAccess(*who, desired, true, handle.granted)) return ERROR_ACCESS_DENIED;
     } else {
         std::u16string lookup = IsLocalServer(server) ? rest : server + u"\\" + rest;

@@ -76,7 +76,8 @@ struct SpoolHandle {
     HandleKind kind = HandleKind::Printer;
     std::int64_t printer = 0;
     std::u16string server;  // Xcv: "" local or "\\server"
-    std::u16string port;    // Xcv
+    std::u16string port;    // Xcv of a port
+    std::u16string monitor; // Xcv of a monitor (port empty)
     ACCESS_MASK granted = 0;
 };
 HANDLE NewSpoolHandle(const SpoolHandle& handle);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include "platform/src/IdentityAccounts.h"
 #include "platform/src/RegistryStore.h"
 #include "platform/src/RegistryTree.h"
 #include "platform/src/SpoolBuffer.h"
@@ -128,6 +129,9 @@ bool KnownKey(const std::string& kind, const std::string& key) {
         {"connection", {"driver", "port", "attributes", "printprocessor", "datatype", "comment", "location",
                         "sepfile", "parameters", "published", "priority"}},
         {"form", {"size", "area"}},
+        {"colorprofile", {"profile", "user"}},
+        {"wsddevice", {"ipaddress", "urls"}},
+        {"directory", {"url"}},
         {"job", {"document", "user", "machine", "datatype", "parameters", "priority", "pages", "size", "status",
                  "submitted"}},
     };
@@ -155,7 +159,8 @@ std::vector<Section> Parse(const std::string& text) {
             section.name = space == std::string::npos ? std::u16string() : FromUtf8(Trim(inner.substr(space)));
             section.line = number;
             static const char* const kKinds[] = {"user", "driver", "printprocessor", "port", "printer",
-                                                 "connection", "form", "job"};
+                                                 "connection", "form", "job", "colorprofile",
+                                                 "wsddevice", "directory"};
             bool known = false;
             for (const char* kind : kKinds) known = known || section.kind == kind;
             if (!known || section.name.empty()) throw SeedError{number};
@@ -418,7 +423,33 @@ void StoreSections(SqlConnection& db, const std::vector<Section>& sections,
         }
     }
     for (const Section& s : sections) {
-        if (s.kind == "job") {
+        if (s.kind == "colorprofile") {
+            std::optional<PrinterRow> printer = FindPrinter(db, s.name);
+            std::u16string profile = s.Get("profile");
+            if (!printer || profile.empty()) throw SeedError{s.line};
+            std::string sid;
+            if (const Entry* user = s.Find("user")) {
+                std::optional<Account> account = FindAccountByName(user->value);
+                if (!account || account->use != SidTypeUser) throw SeedError{user->line};
+                sid = ToUtf8(account->sid);
+            }
+            SqlStatement q(db,
+                           "INSERT OR REPLACE INTO color_profiles(printer_fold, user_sid, profile) VALUES(?1, ?2, ?3)");
+            q.BindBlob(1, Folded(printer->name)).BindText(2, sid).BindBlob(3, Bytes(profile)).Run();
+        } else if (s.kind == "directory") {
+            std::u16string url = s.Get("url");
+            if (url.compare(0, 7, u"ldap://") != 0 && url.compare(0, 8, u"ldaps://") != 0) throw SeedError{s.line};
+            SqlStatement remove(db, "DELETE FROM directories WHERE fold = ?1");
+            remove.BindBlob(1, Folded(s.name)).Run();
+            SqlStatement q(db, "INSERT INTO directories(fold, name, url) VALUES(?1, ?2, ?3)");
+            q.BindBlob(1, Folded(s.name)).BindBlob(2, Bytes(s.name)).BindBlob(3, Bytes(url)).Run();
+        } else if (s.kind == "wsddevice") {
+            std::u16string urls;
+            for (const std::u16string& url : SplitList(s.Get("urls"), u'|')) urls += (urls.empty() ? u"" : u"|") + url;
+            SqlStatement q(db, "INSERT OR REPLACE INTO wsd_devices(fold, device_id, ip_address, urls) VALUES(?1, ?2, ?3, ?4)");
+            q.BindBlob(1, Folded(s.name)).BindBlob(2, Bytes(s.name)).BindBlob(3, Bytes(s.Get("ipaddress")));
+            q.BindBlob(4, Bytes(urls)).Run();
+        } else if (s.kind == "job") {
             size_t space = s.name.find_last_of(u' ');
             std::uint64_t id = 0;
             if (space == std::u16string::npos || !ParseNumber(s.name.substr(space + 1), id) || id == 0 ||

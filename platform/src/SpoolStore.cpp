@@ -94,6 +94,29 @@ CREATE TABLE IF NOT EXISTS ports(
     host_name BLOB NOT NULL,
     ip_address BLOB NOT NULL,
     UNIQUE(server_fold, fold));
+CREATE TABLE IF NOT EXISTS port_config(
+    server_fold BLOB NOT NULL,
+    fold BLOB NOT NULL,
+    protocol INTEGER NOT NULL,
+    port_number INTEGER NOT NULL,
+    snmp INTEGER NOT NULL,
+    queue BLOB NOT NULL,
+    PRIMARY KEY(server_fold, fold));
+CREATE TABLE IF NOT EXISTS color_profiles(
+    printer_fold BLOB NOT NULL,
+    user_sid TEXT NOT NULL,
+    profile BLOB NOT NULL,
+    PRIMARY KEY(printer_fold, user_sid));
+CREATE TABLE IF NOT EXISTS directories(
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    fold BLOB NOT NULL UNIQUE,
+    name BLOB NOT NULL,
+    url BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS wsd_devices(
+    fold BLOB PRIMARY KEY,
+    device_id BLOB NOT NULL,
+    ip_address BLOB NOT NULL,
+    urls BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS forms(
     seq INTEGER PRIMARY KEY AUTOINCREMENT,
     name BLOB NOT NULL,

@@ -1,6 +1,8 @@
 // The token calls: opening, duplicating and querying tokens, impersonation.
 #include <cstddef>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include "platform/src/Identity.h"
 #include "platform/src/IdentityAccounts.h"
 #include "platform/src/IdentitySid.h"
@@ -159,6 +161,37 @@ BOOL DuplicateToken(HANDLE existing, SECURITY_IMPERSONATION_LEVEL level, PHANDLE
     return DuplicateTokenEx(existing, TOKEN_IMPERSONATE | TOKEN_QUERY, nullptr, level, TokenImpersonation, duplicate);
 }
 
+namespace {
+
+std::mutex g_sessionLock;
+// Left to the end of the process, as the identities are.
+std::map<std::u16string, std::uint64_t>& LogonSessions() {
+    static auto* sessions = new std::map<std::u16string, std::uint64_t>();
+    return *sessions;
+}
+std::uint64_t g_nextSession = 0x3E7 + 0x1000;
+
+std::uint64_t NewSession() {
+    g_nextSession += 0x10001;
+    return g_nextSession;
+}
+
+// The logon session of an identity, made on first ask.
+std::uint64_t LogonSessionOf(const std::u16string& sid) {
+    std::lock_guard<std::mutex> guard(g_sessionLock);
+    std::uint64_t& session = LogonSessions()[sid];
+    if (session == 0) session = NewSession();
+    return session;
+}
+
+}  // namespace
+
+void PlatformRenewLogonSession(LPCWSTR sid) {
+    std::u16string key = sid != nullptr ? std::u16string(sid) : kqplatform::EffectiveIdentity()->sid;
+    std::lock_guard<std::mutex> guard(g_sessionLock);
+    LogonSessions()[key] = NewSession();
+}
+
 BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass, LPVOID information, DWORD length,
                          PDWORD returnLength) {
     if (returnLength == nullptr) return Fail(ERROR_INVALID_PARAMETER);
@@ -193,6 +226,9 @@ BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass,
     case TokenElevationType:
     case TokenElevation:
         needed = sizeof(DWORD);
+        break;
+    case TokenStatistics:
+        needed = sizeof(TOKEN_STATISTICS);
         break;
     default:
         return Fail(ERROR_NOT_SUPPORTED);
@@ -257,6 +293,21 @@ BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass,
     }
     case TokenElevation: {
         TOKEN_ELEVATION value{who.admin ? 1u : 0u};
+        std::memcpy(out, &value, sizeof value);
+        break;
+    }
+    case TokenStatistics: {
+        TOKEN_STATISTICS value{};
+        std::uint64_t tokenId = reinterpret_cast<std::uintptr_t>(object.get());
+        value.TokenId = {static_cast<DWORD>(tokenId), static_cast<LONG>(tokenId >> 32)};
+        std::uint64_t session = LogonSessionOf(who.sid);
+        value.AuthenticationId = {static_cast<DWORD>(session), static_cast<LONG>(session >> 32)};
+        value.ExpirationTime.QuadPart = 0x7FFFFFFFFFFFFFFFLL;
+        value.TokenType = object->Type();
+        value.ImpersonationLevel = object->Type() == TokenImpersonation ? object->Level() : SecurityAnonymous;
+        value.GroupCount = static_cast<DWORD>(who.groups.size());
+        value.PrivilegeCount = static_cast<DWORD>(object->Privileges().size());
+        value.ModifiedId = value.TokenId;
         std::memcpy(out, &value, sizeof value);
         break;
     }

@@ -1,6 +1,7 @@
 // The sibling-library delay-load hook driven through the delay-load routine,
 // with the test sibling built next to the test program.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "utilitiesstaticlib/DelayLoad.h"
@@ -8,6 +9,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/WinError.h"
 #include "platform/WinLibrary.h"
+#include "platform/WinPath.h"
+#include "platform/WinSpool.h"
 #include "platform/WinThread.h"
 
 namespace {
@@ -132,6 +135,60 @@ TEST_F(DllDelayLoaderTest, DeferredThrowWaitsForTheUtilitiesLibrary) {
     EXPECT_NE(utilities.GetModule(), nullptr);
     EXPECT_EQ(loader.GetLoadedLibraries(), std::vector<std::string>{"kqutil.dll"});
     EXPECT_THROW(missing.Resolve("Anything"), ExceptionDelayLoadDllLoadFailure);
+}
+
+// The printer-driver directory's "3" folder, on the Linux side.
+std::filesystem::path DriverVersionFolder() {
+    WCHAR directory[MAX_PATH] = {};
+    DWORD needed = 0;
+    EXPECT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(directory),
+                                           sizeof(directory), &needed));
+    std::string linux;
+    EXPECT_TRUE(PlatformWindowsPathToLinux((std::u16string(directory) + u"\\3").c_str(), linux));
+    std::filesystem::create_directories(linux);
+    return linux;
+}
+
+// The test sibling built next to the program.
+std::filesystem::path BuiltSibling() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "libkqtestsibling.so";
+}
+
+TEST_F(DllDelayLoaderTest, SiblingOnlyInTheDriverVersionFolderIsLoadedFromThere) {
+    const std::filesystem::path copy = DriverVersionFolder() / "libkqdriversibling.so";
+    std::filesystem::copy_file(BuiltSibling(), copy, std::filesystem::copy_options::overwrite_existing);
+    DelayLoadedLibrary driverSibling{"kqdriversibling.dll"};
+    {
+        DllDelayLoader loader(false);
+        loader.m_bAttached = true;
+        EXPECT_EQ(CallAdd(driverSibling, 40, 2), 42);
+        HMODULE module = driverSibling.GetModule();
+        ASSERT_NE(module, nullptr);
+        WCHAR path[MAX_PATH] = {};
+        ASSERT_GT(GetModuleFileNameW(module, path, MAX_PATH), 0u);
+        std::string linux;
+        ASSERT_TRUE(PlatformWindowsPathToLinux(path, linux));
+        EXPECT_TRUE(std::filesystem::equivalent(linux, copy)) << linux;
+        EXPECT_EQ(loader.GetLoadedLibraries(), std::vector<std::string>{"kqdriversibling.dll"});
+    }
+    EXPECT_EQ(driverSibling.GetModule(), nullptr);
+    std::filesystem::remove(copy);
+}
+
+TEST_F(DllDelayLoaderTest, SiblingNextToTheLibraryWinsOverTheDriverVersionFolder) {
+    const std::filesystem::path copy = DriverVersionFolder() / "libkqtestsibling.so";
+    std::filesystem::copy_file(BuiltSibling(), copy, std::filesystem::copy_options::overwrite_existing);
+    {
+        DllDelayLoader loader(false);
+        loader.m_bAttached = true;
+        EXPECT_EQ(CallAdd(sibling, 1, 2), 3);
+        WCHAR path[MAX_PATH] = {};
+        ASSERT_GT(GetModuleFileNameW(sibling.GetModule(), path, MAX_PATH), 0u);
+        std::string linux;
+        ASSERT_TRUE(PlatformWindowsPathToLinux(path, linux));
+        EXPECT_TRUE(std::filesystem::equivalent(linux, BuiltSibling())) << linux;
+    }
+    std::filesystem::remove(copy);
 }
 
 }  // namespace

@@ -163,6 +163,19 @@ struct TOKEN_PRIVILEGES {
 };
 typedef TOKEN_PRIVILEGES* PTOKEN_PRIVILEGES;
 
+struct TOKEN_STATISTICS {
+    LUID TokenId;
+    LUID AuthenticationId;
+    LARGE_INTEGER ExpirationTime;
+    TOKEN_TYPE TokenType;
+    SECURITY_IMPERSONATION_LEVEL ImpersonationLevel;
+    DWORD DynamicCharged;
+    DWORD DynamicAvailable;
+    DWORD GroupCount;
+    DWORD PrivilegeCount;
+    LUID ModifiedId;
+};
+
 #define SE_PRIVILEGE_ENABLED_BY_DEFAULT 0x00000001u
 #define SE_PRIVILEGE_ENABLED 0x00000002u
 #define SE_PRIVILEGE_REMOVED 0x00000004u
@@ -209,13 +222,19 @@ KQPLATFORM_API BOOL DuplicateToken(HANDLE existing, SECURITY_IMPERSONATION_LEVEL
 KQPLATFORM_API BOOL DuplicateTokenEx(HANDLE existing, DWORD desiredAccess, LPSECURITY_ATTRIBUTES attributes,
                                      SECURITY_IMPERSONATION_LEVEL level, TOKEN_TYPE type, PHANDLE duplicate);
 // TokenUser, TokenGroups, TokenPrivileges, TokenOwner, TokenType,
-// TokenImpersonationLevel, TokenElevationType and TokenElevation; other
+// TokenImpersonationLevel, TokenElevationType, TokenElevation and
+// TokenStatistics (AuthenticationId is the logon session of the token's
+// user: one per user in this process, renewed by
+// PlatformRenewLogonSession); other
 // classes fail with ERROR_NOT_SUPPORTED. A buffer too small fails with
 // ERROR_INSUFFICIENT_BUFFER and the size needed in *returnLength.
 KQPLATFORM_API BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass,
                                         LPVOID information, DWORD length, PDWORD returnLength);
 // token null: the calling thread's effective token. A token given must be an
 // impersonation token (ERROR_NO_IMPERSONATION_TOKEN otherwise).
+// Gives the user of the SID text (null: the calling thread's user) a new
+// logon session, as a new logon would (for tests).
+KQPLATFORM_API void PlatformRenewLogonSession(LPCWSTR sid);
 KQPLATFORM_API BOOL CheckTokenMembership(HANDLE token, PSID sid, BOOL* isMember);
 
 // The spooler's pair: RevertToPrinterSelf takes the thread's impersonation

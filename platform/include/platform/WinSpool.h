@@ -342,17 +342,56 @@ typedef PORT_INFO_2W* PPORT_INFO_2W;
 KQPLATFORM_API BOOL EnumPortsW(LPWSTR pName, DWORD Level, LPBYTE pPort, DWORD cbBuf, LPDWORD pcbNeeded,
                                LPDWORD pcReturned);
 
-// A port monitor's transceive call on a handle opened as ",XcvPort <port>".
-// The call answers TRUE once it reached the monitor; the monitor's answer is
-// *pdwStatus. The "Standard TCP/IP Port" monitor answers "HostName" and
-// "IPAddress" from the port's configuration (seeding also writes it to
-// HKEY_LOCAL_MACHINE, key
+// The standard TCP/IP monitor's port configuration ("GetConfigInfo" answers
+// it, "AddPort" takes it) and the input of "GetConfigInfo".
+#define PROTOCOL_RAWTCP_TYPE 1u
+#define PROTOCOL_LPR_TYPE 2u
+struct PORT_DATA_1 {
+    WCHAR sztPortName[64];
+    DWORD dwVersion;
+    DWORD dwProtocol;
+    DWORD cbSize;
+    DWORD dwReserved;
+    WCHAR sztHostAddress[49];
+    WCHAR sztSNMPCommunity[33];
+    DWORD dwDoubleSpool;
+    WCHAR sztQueue[33];
+    WCHAR sztIPAddress[16];
+    BYTE Reserved[540];
+    DWORD dwPortNumber;
+    DWORD dwSNMPEnabled;
+    DWORD dwSNMPDevIndex;
+};
+static_assert(sizeof(PORT_DATA_1) == 964, "PORT_DATA_1 is 964 bytes");
+struct CONFIG_INFO_DATA_1 {
+    BYTE Reserved[128];
+    DWORD dwVersion;
+};
+static_assert(sizeof(CONFIG_INFO_DATA_1) == 132, "CONFIG_INFO_DATA_1 is 132 bytes");
+
+// A port monitor's transceive call on a handle opened as ",XcvPort <port>"
+// or ",XcvMonitor <monitor>" (monitors "Standard TCP/IP Port" and "Local
+// Port"; opening a monitor needs an administrator). The call answers TRUE
+// once it reached the monitor; the monitor's answer is *pdwStatus.
+// On a port of the "Standard TCP/IP Port" monitor: "HostName" and
+// "IPAddress" answer from the port's configuration (seeding also writes it
+// to HKEY_LOCAL_MACHINE, key
 // "SYSTEM\CurrentControlSet\Control\Print\Monitors\Standard TCP/IP Port\Ports\<port>",
-// as the REG_SZ values of the same names, for readers of the registry); the "WSD Port" monitor answers
-// "DeviceID". The answer is a UTF-16 text with terminator; an output buffer
-// too small gives status ERROR_INSUFFICIENT_BUFFER with the bytes needed,
-// an unknown data name ERROR_INVALID_PARAMETER. Also exported by
-// "winspool.drv" under its name.
+// as the REG_SZ values of the same names, for readers of the registry);
+// "GetConfigInfo" (input a CONFIG_INFO_DATA_1 of version 1) answers the
+// port's PORT_DATA_1 (a seeded port: raw protocol, port 9100, SNMP off).
+// On a port of the "WSD Port" monitor: "DeviceID".
+// On the "Standard TCP/IP Port" monitor: "AddPort" with a PORT_DATA_1
+// (version 1, cbSize 964, a name and a host address) adds the port: an IP
+// address (dotted IPv4, or holding ':') answers as "IPAddress", any other
+// host as "HostName". On the "Local Port" monitor: "AddPort" with the
+// port's name (UTF-16 with its terminator). Both need a handle opened with
+// SERVER_ACCESS_ADMINISTER (else ERROR_ACCESS_DENIED); a name already in
+// use gives ERROR_ALREADY_EXISTS and the existing port stays; a record
+// that does not parse ERROR_INVALID_PARAMETER.
+// Text answers are UTF-16 with terminator; an output buffer too small gives
+// status ERROR_INSUFFICIENT_BUFFER with the bytes needed, an unknown data
+// name ERROR_INVALID_PARAMETER. Also exported by "winspool.drv" under its name.
 KQPLATFORM_API BOOL XcvDataW(HANDLE hXcv, PCWSTR pszDataName, PBYTE pInputData, DWORD cbInputData, PBYTE pOutputData,
                              DWORD cbOutputData, PDWORD pcbOutputNeeded, PDWORD pdwStatus);
 
@@ -631,6 +670,18 @@ KQPLATFORM_API BOOL GetPrintExecutionData(PRINT_EXECUTION_DATA* pData);
 //   datatype = RAW   parameters = L5=7;   priority = 1   pages = 3
 //   size = 12345   status = 0
 //   submitted = 2026-01-02 09:05:07.250   (UTC)
+//
+//   [colorprofile Office]        a queue's default colour profile
+//   profile = ZelorRGB.icc       (the profile's file name)
+//   user = alice                 (that user's association; default machine-wide)
+//
+//   [wsddevice uuid:0011-2233]   a WSD device function discovery finds
+//   ipaddress = 10.0.0.9         (its IP address; default none)
+//   urls = http://10.0.0.9:5357/x | http://[fe80::9]/x   (transport
+//                                 addresses, '|' separates; default none)
+//
+//   [directory CORP]             the directory of the machine's domain
+//   url = ldap://127.0.0.1:3890  (its server; WinActiveDs.h)
 //
 // Seeding adds to the store (an existing entry of the same name is
 // replaced). FALSE with ERROR_FILE_NOT_FOUND for a missing file,

@@ -1,0 +1,37 @@
+#pragma once
+// TCPMonPort: a port of the standard TCP/IP port monitor, created and read
+// through the monitor's transceive calls.
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "platform/WinSpool.h"
+
+class KQUTIL_API TCPMonPort {
+public:
+    enum PortType { PortTypeRaw = 0, PortTypeLpr = 1 };
+
+    TCPMonPort();
+    virtual ~TCPMonPort();
+
+    // True when the port exists and its configuration was read into this object.
+    bool OpenPort(const CZString& portName);
+    CZString GetPortName() const;
+    CZString GetPortAddress() const;
+    PortType GetPortType() const { return m_portType; }
+
+    // True when a port for the address exists under the name or a numbered
+    // variant ("name_1", ...), or was created. Names are kept within 63
+    // characters; an address longer than 48 characters is refused.
+    bool AddTCPPort(const CZString& name, const CZString& address, PortType type);
+    // The same with the name "Z_<address>", dots made underscores.
+    bool AddTCPPort(const CZString& address, PortType type);
+
+    // The longest port name and host address the record holds.
+    static const int kMaxNameLength = 63;
+    static const int kMaxAddressLength = 48;
+    // The LPR queue of the ports this class creates.
+    static const WCHAR* const kLprQueue;
+
+private:
+    PortType m_portType;
+    PORT_DATA_1 m_portData;
+};

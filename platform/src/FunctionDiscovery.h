@@ -1,0 +1,11 @@
+#pragma once
+// The built-in function discovery class.
+#include "platform/WinCom.h"
+
+namespace kqplatform {
+
+bool IsComInitialized();
+// A new discovery object (one reference).
+IUnknown* NewFunctionDiscovery();
+
+}  // namespace kqplatform
