@@ -22,10 +22,16 @@ ConstrainableFeature::ConstrainableFeature()
       m_engine(nullptr) {}
 
 ConstrainableFeature::ConstrainableFeature(DataModelIds::tagFeatureEnum feature)
-    : m_feature(feature), m_contexts(SetOf(FeatureIdWithContext())), m_includeOrExclude(SET_INCLUDE), m_engine(nullptr) {}
+    : m_feature(feature),
+      m_contexts(SetOf(FeatureIdWithContext())),
+      m_includeOrExclude(SET_INCLUDE),
+      m_engine(nullptr) {}
 
 ConstrainableFeature::ConstrainableFeature(const FeatureId& feature)
-    : m_feature(feature), m_contexts(SetOf(FeatureIdWithContext())), m_includeOrExclude(SET_INCLUDE), m_engine(nullptr) {}
+    : m_feature(feature),
+      m_contexts(SetOf(FeatureIdWithContext())),
+      m_includeOrExclude(SET_INCLUDE),
+      m_engine(nullptr) {}
 
 ConstrainableFeature::ConstrainableFeature(const FeatureIdWithContext& featureWithContext)
     : m_feature(featureWithContext.GetFeatureId()),

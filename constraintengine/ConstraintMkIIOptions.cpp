@@ -116,8 +116,8 @@ ConstraintMkIIOptions::DisableBehaviorEnum ConstraintMkIIOptions::GetDisableBeha
     return GetConstraintType() == CT_INTERATTRIBUTE_RESTRICTION ? DBE_DISABLE_VALUES_ONLY : DBE_DISABLE_NOTHING;
 }
 
-ConstraintMkIIOptions::AllowOrPreventCapabilityRemovalEnum ConstraintMkIIOptions::GetAllowOrPreventCapabilityRemovalEnum()
-    const {
+ConstraintMkIIOptions::AllowOrPreventCapabilityRemovalEnum
+ConstraintMkIIOptions::GetAllowOrPreventCapabilityRemovalEnum() const {
     return m_capabilityRemoval.value_or(CRE_ALLOW_CAPABILITY_REMOVAL);
 }
 

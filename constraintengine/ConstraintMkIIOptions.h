@@ -73,7 +73,9 @@ public:
     // Each replaces its one field (SetConstraintType sets the type alone).
     void SetConstraintType(ConstraintType value) { m_type = value; }
     void SetDisableBehaviorEnum(DisableBehaviorEnum value) { m_disableBehavior = value; }
-    void SetAllowOrPreventCapabilityRemovalEnum(AllowOrPreventCapabilityRemovalEnum value) { m_capabilityRemoval = value; }
+    void SetAllowOrPreventCapabilityRemovalEnum(AllowOrPreventCapabilityRemovalEnum value) {
+        m_capabilityRemoval = value;
+    }
     void SetDisableBasedOnFeaturePriorityEnum(DisableBasedOnFeaturePriorityEnum value) { m_featurePriority = value; }
     void SetAllowOrPreventRollbackEnum(AllowOrPreventRollbackEnum value) { m_rollback = value; }
     void SetIsCbr(bool cbr) { m_cbr = cbr ? CBR_TRUE : CBR_FALSE; }

@@ -45,8 +45,10 @@ CZString FeaturePriority::GetDumpDisplayString(bool) const {
     if (!IsInitialized()) return CZString(u"FeaturePriority: NOT INITIALIZED");
     CZString text(m_priority[0] != FCP_IMMUTABLE ? u"FeaturePriority: 1(mutable)" : u"FeaturePriority: 0(immutable)");
     if (m_priority.size() > 1)
-        text += m_priority[1] == FCP_USER_INTENDED_CHANGE ? u".2(user-intended-change)" : u".3(non-user-intended-change)";
-    if (m_priority.size() > 2) text += m_priority[2] == FCP_FEATURE_SYNC ? u".4(feature-sync)" : u".5(non-feature-sync)";
+        text +=
+            m_priority[1] == FCP_USER_INTENDED_CHANGE ? u".2(user-intended-change)" : u".3(non-user-intended-change)";
+    if (m_priority.size() > 2)
+        text += m_priority[2] == FCP_FEATURE_SYNC ? u".4(feature-sync)" : u".5(non-feature-sync)";
     for (size_t i = 3; i < m_priority.size(); ++i)
         text += ZelorUtilities::formatString(u".%ld", static_cast<std::int32_t>(m_priority[i]));
     return text;

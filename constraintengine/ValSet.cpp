@@ -13,9 +13,9 @@ constexpr int kFirstDisplayedByText = 10146;
 
 ValSet::ValSet() = default;
 
-ValSet::ValSet(V v1, V v2, V v3, V v4, V v5, V v6, V v7, V v8, V v9, V v10, V v11, V v12, V v13, V v14, V v15,
-               V v16, V v17, V v18, V v19, V v20, V v21, V v22, V v23, V v24, V v25, V v26, V v27, V v28, V v29,
-               V v30, V v31, V v32, V v33, V v34, V v35) {
+ValSet::ValSet(V v1, V v2, V v3, V v4, V v5, V v6, V v7, V v8, V v9, V v10, V v11, V v12, V v13, V v14, V v15, V v16,
+               V v17, V v18, V v19, V v20, V v21, V v22, V v23, V v24, V v25, V v26, V v27, V v28, V v29, V v30, V v31,
+               V v32, V v33, V v34, V v35) {
     for (V v : {v1,  v2,  v3,  v4,  v5,  v6,  v7,  v8,  v9,  v10, v11, v12, v13, v14, v15, v16, v17, v18,
                 v19, v20, v21, v22, v23, v24, v25, v26, v27, v28, v29, v30, v31, v32, v33, v34, v35}) {
         if (v == V(-1)) break;

@@ -18,11 +18,11 @@ public:
     ValSet();
     // Takes the arguments up to the first -1; rows fill the rest with -1.
     explicit ValSet(V v1, V v2 = V(-1), V v3 = V(-1), V v4 = V(-1), V v5 = V(-1), V v6 = V(-1), V v7 = V(-1),
-           V v8 = V(-1), V v9 = V(-1), V v10 = V(-1), V v11 = V(-1), V v12 = V(-1), V v13 = V(-1), V v14 = V(-1),
-           V v15 = V(-1), V v16 = V(-1), V v17 = V(-1), V v18 = V(-1), V v19 = V(-1), V v20 = V(-1),
-           V v21 = V(-1), V v22 = V(-1), V v23 = V(-1), V v24 = V(-1), V v25 = V(-1), V v26 = V(-1),
-           V v27 = V(-1), V v28 = V(-1), V v29 = V(-1), V v30 = V(-1), V v31 = V(-1), V v32 = V(-1),
-           V v33 = V(-1), V v34 = V(-1), V v35 = V(-1));
+                    V v8 = V(-1), V v9 = V(-1), V v10 = V(-1), V v11 = V(-1), V v12 = V(-1), V v13 = V(-1),
+                    V v14 = V(-1), V v15 = V(-1), V v16 = V(-1), V v17 = V(-1), V v18 = V(-1), V v19 = V(-1),
+                    V v20 = V(-1), V v21 = V(-1), V v22 = V(-1), V v23 = V(-1), V v24 = V(-1), V v25 = V(-1),
+                    V v26 = V(-1), V v27 = V(-1), V v28 = V(-1), V v29 = V(-1), V v30 = V(-1), V v31 = V(-1),
+                    V v32 = V(-1), V v33 = V(-1), V v34 = V(-1), V v35 = V(-1));
     explicit ValSet(const std::vector<ValueId>& values);
     // An unspecified list gives {5001} ("unspecified"); otherwise the value of
     // every option element.
