@@ -46,6 +46,9 @@ public:
     ConditionOptions(const Dimension& value);
     ConditionOptions(const CZString& value);
     ConditionOptions(bool value);
+    // A text literal would otherwise become a boolean; pass a CZString.
+    ConditionOptions(const WCHAR* text) = delete;
+    ConditionOptions(const char* text) = delete;
     ConditionOptions(TreatmentOfUnspecifiedEnum value);
     ConditionOptions(TreatmentOfUnspecifiedInSpecialPagesEnum value);
     ConditionOptions(TreatmentOfUnsupportedFeatureEnum value);

@@ -21,6 +21,9 @@ public:
     ValueFactory(const Dimension& value);
     ValueFactory(bool value);
     ValueFactory(const CZString& value);
+    // A text literal would otherwise become a boolean; pass a CZString.
+    ValueFactory(const WCHAR* text) = delete;
+    ValueFactory(const char* text) = delete;
     ValueFactory(const ValueFactory& other);
     ValueFactory& operator=(const ValueFactory& other);
     virtual ~ValueFactory();
