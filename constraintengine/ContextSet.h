@@ -11,7 +11,7 @@
 
 class FeatureIdWithContext;
 
-class KQCORE_API ContextSet {
+class KQCORE_API ContextSet final {
 public:
     ContextSet();
     ContextSet(const ContextSet& other);

@@ -112,7 +112,8 @@ TEST(ConditionTest, HandlesShareWrapAndCompare) {
     EXPECT_EQ(shared.GetConditionMkII().Get(), wrapped.GetConditionMkII().Get());
     Condition assigned;
     assigned = wrapped;
-    assigned = assigned;
+    const Condition& alias = assigned;
+    assigned = alias;
     EXPECT_EQ(assigned.GetConditionMkII().Get(), wrapped.GetConditionMkII().Get());
     EXPECT_EQ(wrapped.GetConditionMkII().GetReferenceCount(), 4);  // three handles and the copy asked for
 

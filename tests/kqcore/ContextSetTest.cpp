@@ -220,7 +220,8 @@ TEST(ContextSetTest, JoiningKeepsOrderAndDuplicates) {
     ContextSet added;
     added.Add(ContextSet::AnyInsert());
     EXPECT_TRUE(added == ContextSet::AnyInsert());
-    self = self;
+    const ContextSet& alias = self;
+    self = alias;  // assigning a set to itself changes nothing
     EXPECT_EQ(self.GetSize(), 4u);
 
     self.Erase(Path({Feat(197)}));

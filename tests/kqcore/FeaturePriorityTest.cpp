@@ -73,7 +73,8 @@ TEST(FeaturePriorityTest, StateAndMarking) {
     p.SetFeatureChangePriority(FeaturePriority::FCP_IMMUTABLE);
     EXPECT_EQ(p.GetVector(), (Vec{0, 2, 4, 11}));
     FeaturePriority copy(p);
-    p = p;
+    const FeaturePriority& alias = p;
+    p = alias;
     copy = none;
     EXPECT_FALSE(copy.IsInitialized());
     EXPECT_EQ(p.GetVector(), (Vec{0, 2, 4, 11}));
