@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <utility>
 #include <vector>
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/CapabilityIdWithContext.h"
@@ -256,4 +257,15 @@ const CapabilityIdWithContext& CoreDllPerThreadStorage::GetConstantCapabilityIdW
             FeatureIdWithContext(FeatureId(DataModelIds::FEATURE_JOB_LEVEL)), DataModelIds::CAPTYPE_SUPPORTED_FEATURES));
     }
     return *m_constantCapabilityIdWithContext;
+}
+
+// ---- Constant context sets ------------------------------------------------------
+
+std::shared_ptr<const ContextSet> CoreDllPerThreadStorage::GetConstantContextSet(int index) const {
+    auto it = m_constantContextSets.find(index);
+    return it == m_constantContextSets.end() ? std::shared_ptr<const ContextSet>() : it->second;
+}
+
+void CoreDllPerThreadStorage::SetConstantContextSet(int index, std::shared_ptr<const ContextSet> set) {
+    m_constantContextSets.emplace(index, std::move(set));
 }

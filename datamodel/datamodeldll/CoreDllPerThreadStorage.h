@@ -8,6 +8,7 @@
 // is locked, and nothing it hands out may be used on another thread.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include "datamodel/datamodeldll/DataModelDictionaries.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
@@ -17,6 +18,7 @@
 
 class CapabilityId;
 class CapabilityIdWithContext;
+class ContextSet;
 class FeatureIdWithContext;
 
 class KQCORE_API CoreDllPerThreadStorage {
@@ -62,6 +64,11 @@ public:
     const CapabilityIdWithContext& GetConstantCapabilityIdWithContext(DataModelIds::tagFeatureEnum feature,
                                                                       DataModelIds::CapabilityTypeEnum type);
 
+    // The named constraint context set cached under index, or an empty
+    // pointer. Setting keeps an entry already cached under that index.
+    std::shared_ptr<const ContextSet> GetConstantContextSet(int index) const;
+    void SetConstantContextSet(int index, std::shared_ptr<const ContextSet> set);
+
     CoreDllPerThreadStorage(const CoreDllPerThreadStorage&) = delete;
     CoreDllPerThreadStorage& operator=(const CoreDllPerThreadStorage&) = delete;
 
@@ -90,4 +97,6 @@ private:
     std::unique_ptr<FeatureIdWithContext> m_constantFeatureIdsWithContext[kConstantFeatureWithContextCount];
     std::unique_ptr<CapabilityId> m_constantCapabilityIds[kConstantCapabilityCount];
     std::unique_ptr<CapabilityIdWithContext> m_constantCapabilityIdWithContext;
+    // Last, so the sets go before the ids and dictionaries.
+    std::map<int, std::shared_ptr<const ContextSet>> m_constantContextSets;
 };

@@ -300,4 +300,35 @@ enum ObserverPriorityEnum : int {
     OBSERVER_PRIORITY_FEATURE_READ_ONLY = 26020,
 };
 
+// Comparisons of constraint conditions.
+enum tagComparisonEnum : int {
+    EQUAL_TO = 27001,
+    NOT_EQUAL_TO = 27002,
+    LESS_THAN = 27003,
+    GREATER_THAN = 27004,
+    LESS_THAN_OR_EQUAL_TO = 27005,
+    GREATER_THAN_OR_EQUAL_TO = 27006,
+    EQUAL_TO_INVERSE_OF = 27007,
+    NOT_EQUAL_TO_INVERSE_OF = 27008,
+    CONTAINS = 27009,
+    DOES_NOT_CONTAIN = 27010,
+};
+
+// Whether a constraint operand means the member contexts of its set or every
+// other context.
+enum tagSetIncludeOrExcludeEnum : int { SET_INCLUDE = 28001, SET_EXCLUDE = 28002 };
+
+// Where a feature takes part in one constraint.
+enum FeatureParticipationInConstraintEnum : int { FPC_IN_TRIGGER = 0, FPC_IN_TARGET = 1, FPC_NOT_PARTICIPATING = 2 };
+
+// States of a constraint condition.
+enum ConditionStateEnum : int {
+    CONDITION_FALSE = 0,
+    CONDITION_FALSE_FIXED = 1,
+    CONDITION_TRUE = 2,
+    CONDITION_TRUE_FIXED = 3,
+    CONDITION_TRUE_BY_JOB_LEVEL_VALUE = 4,
+    CONDITION_RELEASE = 5,
+};
+
 }  // namespace DataModelIds

@@ -1,0 +1,3 @@
+#include "constraintengine/IConstraint.h"
+
+IConstraint::~IConstraint() = default;

@@ -1,0 +1,3 @@
+#include "constraintengine/IConstraintsIntegrator.h"
+
+IConstraintsIntegrator::~IConstraintsIntegrator() = default;
