@@ -300,4 +300,15 @@ enum ObserverPriorityEnum : int {
     OBSERVER_PRIORITY_FEATURE_READ_ONLY = 26020,
 };
 
+// Result of comparing a range A with a range B (RangeOfInteger::Compare,
+// RangeOfDimension::Compare).
+enum RangeCompareEnum : int {
+    RANGE_COMPARE_EQUAL = 0,          // both bounds equal
+    RANGE_COMPARE_A_COVERS_B = 1,     // A starts no later and ends no earlier
+    RANGE_COMPARE_A_INSIDE_B = 2,     // A starts later and ends no later
+    RANGE_COMPARE_A_BEFORE_B = 3,     // A starts no later and ends earlier
+    RANGE_COMPARE_A_AFTER_B = 4,      // A starts later and ends later
+    RANGE_COMPARE_NO_OVERLAP = 5,     // the lower bounds cannot be ordered
+};
+
 }  // namespace DataModelIds
