@@ -311,4 +311,9 @@ enum RangeCompareEnum : int {
     RANGE_COMPARE_NO_OVERLAP = 5,     // the lower bounds cannot be ordered
 };
 
+// Whether the features, and the contexts, given to an attribute filter are
+// the ones it admits or the ones it leaves out.
+enum IncludeOrExcludeFeaturesEnum : int { IOEFE_INCLUSIVE = 301, IOEFE_EXCLUSIVE = 302 };
+enum IncludeOrExcludeContextsEnum : int { IOECONTEXT_INCLUSIVE = 401, IOECONTEXT_EXCLUSIVE = 402 };
+
 }  // namespace DataModelIds

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "datamodel/attributes/IntegerValue.h"
+#include "datamodel/attributes/OptionValue.h"
+#include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/EventObserverManager.h"
+#include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/ListOfFeaturesSettingsReference.h"
+#include "datamodel/datamodeldll/ListOfValuesSettingsReference.h"
+#include "datamodel/datamodeldll/Settings.h"
+#include "tests/kqcore/PathBuilder.h"
+#include "tests/kqcore/SmallDictionaries.h"
+#include "tests/kqcore/SmallFeatureDictionary.h"
+#include "tests/support/TestSupport.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/observermanager/NotificationBundle.h"
+
+using namespace DataModelIds;
+using namespace kqcoretest;
+
+namespace {
+
+enum : int { kPlain = 6000, kGlossy = 6001, kStaple = 6100, kPunch = 6101, kFold = 6102, kBind = 6103 };
+
+ValueId V(int value) { return ValueId(static_cast<tagValueEnum>(value)); }
+
+// Every feature change delivered, as "change:path" (instance left out).
+class Recorder : public IObserver {
+public:
+    void ProcessNotification(const INotification& notification, unsigned) override {
+        if (const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification))
+            for (NotificationBundleIterator it = bundle->GetIterator(); it.MoreNotifications();) Record(it.GetNext());
+    }
+    std::vector<std::string> received;
+
+private:
+    void Record(const Notification& notification) {
+        if (const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&notification))
+            received.push_back(std::to_string(change->GetFeatureChangeId().GetFeatureChangeEnum()) + ":" +
+                               Describe(change->GetSettingIdWithContext()));
+    }
+};
+
+// Defaults: media-key glossy, copies 1.
+class Defaults : public IDefaultValuesProvider {
+public:
+    std::unique_ptr<AttributeValue> GetDefaultAttributeValue(const FeatureIdWithContext& feature) const override {
+        switch (static_cast<int>(feature.GetFeatureId().GetFeatureEnum())) {
+        case kMediaKey:
+            return std::unique_ptr<AttributeValue>(new OptionValue(V(kGlossy)));
+        case kCopies:
+            return std::unique_ptr<AttributeValue>(new IntegerValue(1));
+        default:
+            return nullptr;
+        }
+    }
+};
+
+class FeatureListNotifier : public IListOfFeaturesNotifier {
+public:
+    void ListOfFeaturesChanged(const SettingIdWithContext&, const SharedFeatureIdSet::Set& added,
+                               const SharedFeatureIdSet::Set& removed) override {
+        calls.push_back({added.size(), removed.size()});
+    }
+    std::vector<std::pair<size_t, size_t>> calls;
+};
+
+// The members of b's root that a lacks or holds differently.
+std::string Differences(const Settings& a, const Settings& b) {
+    std::string out;
+    const ListOfAttributes& root = b.GetRootListOfAttributes();
+    for (std::unique_ptr<ListValueIterator> it = root.GetIterator(); root.IsValid(*it); root.Increment(*it)) {
+        const Attribute* member = root.GetAttribute(*it);
+        const Attribute* other = a.GetRootListOfAttributes().FindAttribute(*member->GetAttributeIdPtr());
+        if (!other || !other->GetAttributeValue()->IsEqual(*member->GetAttributeValue()))
+            out += kqtest::N(member->GetAttributeIdPtr()->GetDumpDisplayString(true).c_str()) + " " +
+                   (other ? kqtest::N(other->GetAttributeValue()->GetDumpDisplayString(true).c_str()) : "") + " / " +
+                   kqtest::N(member->GetAttributeValue()->GetDumpDisplayString(true).c_str()) + "; ";
+    }
+    return out;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    SettingsTest() {
+        DataModelDictionaries::SetValueDictionaryFactory([] {
+            std::unique_ptr<kqtest::SmallValueDictionary> values(new kqtest::SmallValueDictionary());
+            values->Add(5001, FEATURE_ANY, "unspecified");
+            values->Add(kPlain, kMediaKey, "plain");
+            values->Add(kGlossy, kMediaKey, "glossy");
+            for (int v : {kStaple, kPunch, kFold, kBind}) values->Add(v, kFinishings, "finishing");
+            return std::unique_ptr<ValueDictionaryInterface>(std::move(values));
+        });
+        changes.RegisterObserver(observer, SETTINGS_ANY,
+                                 FeatureChangeObserverSubject::SettingPtr(new FeatureIdWithContext(FeatureId(FEATURE_ANY))),
+                                 FEAT_CHANGE_ANY, OBSERVER_PRIORITY_FEATURE_SYNC);
+    }
+    ~SettingsTest() override { DataModelDictionaries::SetValueDictionaryFactory(nullptr); }
+
+    std::vector<std::string> Deliver() {
+        for (int round = 0; round < 4; ++round) changes.NotifyObservers();
+        std::vector<std::string> out;
+        out.swap(observer.received);
+        out.erase(std::remove(out.begin(), out.end(), "22003:F764"), out.end());
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+    static FeatureIdWithContext P(std::initializer_list<Component> components) { return Path(components); }
+    static std::vector<SharedPtr<AttributeId>> Ids(std::initializer_list<int> values) {
+        std::vector<SharedPtr<AttributeId>> ids;
+        for (int v : values) ids.push_back(SharedPtr<AttributeId>(new ValueId(V(v))));
+        return ids;
+    }
+    std::vector<int> Finishings() {
+        std::vector<ValueId> values;
+        settings.GetListOfValuesAsVector(P({Feat(kFinishings)}), values);
+        std::vector<int> out;
+        for (const ValueId& v : values) out.push_back(v.GetValueEnum());
+        return out;
+    }
+
+    SmallDictionaryScope dictionaries;
+    FeatureChangeObserverManager changes{CZString(u"feature changes")};
+    EventObserverManager events{CZString(u"events")};
+    Recorder observer;
+    Defaults defaults;
+    FeatureListNotifier notifier;
+    Settings settings{SettingsContext(SETTINGS_CURRENT, &changes, &events, &notifier, &defaults, nullptr, true,
+                                      IOECONTEXT_EXCLUSIVE, true, false, 0)};
+};
+
+TEST_F(SettingsTest, ReadStatusTellsSpecifiedUnspecifiedAndMissingOrOtherType) {
+    settings.SetIntegerValue(P({Feat(kCopies)}), 3);
+    settings.SetStringValue(P({Feat(kLanguageVersion)}), CZString(u"1.0"));
+    int copies = 0;
+    EXPECT_EQ(1, settings.GetIntegerValue(P({Feat(kCopies)}), copies));
+    EXPECT_EQ(3, copies);
+    CZString text(u"untouched");
+    EXPECT_EQ(3, settings.GetStringValue(P({Feat(kCopies)}), text));
+    EXPECT_EQ("untouched", kqtest::N(text.c_str()));
+    EXPECT_EQ(3, settings.GetIntegerValue(P({Feat(kMediaKey)}), copies));
+
+    EXPECT_EQ(1, settings.GetStringValue(P({Feat(kLanguageVersion)}), text));
+    settings.SetIsSpecified(P({Feat(kLanguageCol)}), false);
+    EXPECT_EQ(2, settings.GetStringValue(P({Feat(kLanguageVersion)}), text));
+    EXPECT_EQ("1.0", kqtest::N(text.c_str()));
+    EXPECT_FALSE(settings.IsSpecified(P({Feat(kLanguageVersion)})));
+}
+
+TEST_F(SettingsTest, RejectedWritesChangeAndAnnounceNothing) {
+    settings.SetValue(P({Feat(kCopies)}), nullptr);
+    settings.SetOptionValue(P({Feat(kMediaKey)}), V(kStaple));
+    settings.SetStringValue(P({Feat(kCopies)}), CZString(u"three"));
+    int status = 0;
+    EXPECT_FALSE(settings.GetValue(P({Feat(kMediaKey)}), status));
+    EXPECT_FALSE(settings.GetValue(P({Feat(kCopies)}), status));
+    EXPECT_EQ(3, status);
+    EXPECT_TRUE(Deliver().empty());
+    EXPECT_TRUE(settings.GetRootListOfAttributes().IsEmpty());
+}
+
+TEST_F(SettingsTest, AValueInsideAMissingListItemCreatesAndAnnouncesEachLevel) {
+    const FeatureIdWithContext path = P({Feat(kMediaColDatabase), Item(0), Feat(kCopies)});
+    settings.SetIntegerValue(path, 7);
+    int copies = 0;
+    EXPECT_EQ(1, settings.GetIntegerValue(path, copies));
+    EXPECT_EQ(7, copies);
+    EXPECT_EQ(1u, settings.GetNumberOfListOfValuesItems(P({Feat(kMediaColDatabase)})));
+    EXPECT_EQ((std::vector<std::string>{"22003:F300", "22003:F300 I0", "22003:F300 I0 F330", "22014:F300",
+                                        "22014:F300 I0"}),
+              Deliver());
+
+    // An implied collection is created and announced too.
+    settings.SetStringValue(P({Feat(kLanguageVersion)}), CZString(u"2"));
+    EXPECT_EQ((std::vector<std::string>{"22003:F310", "22003:F311", "22014:F310"}), Deliver());
+}
+
+TEST_F(SettingsTest, SpecifyingCreatesTheDefaultAndReplacesThePlaceholder) {
+    const FeatureIdWithContext media = P({Feat(kMediaKey)});
+    settings.SetIsSpecified(media, true);
+    ValueId value;
+    EXPECT_EQ(1, settings.GetOptionValue(media, value));
+    EXPECT_EQ(kGlossy, value.GetValueEnum());
+    EXPECT_EQ(std::vector<std::string>{"22003:F163"}, Deliver());
+    settings.SetIsSpecified(media, true);
+    EXPECT_TRUE(Deliver().empty());
+
+    settings.SetOptionValue(media, V(5001), false);
+    EXPECT_EQ(2, settings.GetOptionValue(media, value));
+    EXPECT_EQ(5001, value.GetValueEnum());
+    settings.SetIsSpecified(media, true);
+    EXPECT_EQ(1, settings.GetOptionValue(media, value));
+    EXPECT_EQ(kGlossy, value.GetValueEnum());
+
+    settings.SetIsSpecified(P({Feat(kCopies)}), false);
+    int copies = 0;
+    EXPECT_EQ(2, settings.GetIntegerValue(P({Feat(kCopies)}), copies));
+    EXPECT_EQ(1, copies);
+}
+
+TEST_F(SettingsTest, AnEqualValueQueuesNothingUnlessADeferredChangeWaits) {
+    const FeatureIdWithContext copies = P({Feat(kCopies)});
+    settings.SetIntegerValue(copies, 3);
+    Deliver();
+    settings.SetIntegerValue(copies, 3);
+    EXPECT_TRUE(Deliver().empty());
+    {
+        DeferSettingsNotifications defer(settings);
+        settings.SetIntegerValue(copies, 4);
+        settings.SetIntegerValue(copies, 4);
+        EXPECT_TRUE(settings.IsDeferredNotificationWaiting(copies, FEAT_CHANGE_VALUE_CHANGED));
+    }
+    // No deferral active: the waiting change is sent now.
+    settings.SetIntegerValue(copies, 4);
+    EXPECT_FALSE(settings.IsDeferredNotificationWaiting(copies, FEAT_CHANGE_VALUE_CHANGED));
+    EXPECT_EQ(std::vector<std::string>{"22003:F330"}, Deliver());
+}
+
+TEST_F(SettingsTest, ReplacingThreeItemsByOneReportsTheDroppedItems) {
+    const FeatureIdWithContext list = P({Feat(kFinishings)});
+    EXPECT_TRUE(settings.SetListOfOptionValues(list, Ids({kStaple, kPunch, kFold})));
+    settings.SetIsSpecified(P({Feat(kFinishings), Item(2)}), false);
+    Deliver();
+    // A queued change inside item 2 is withdrawn when the item goes.
+    settings.SetIsSpecified(P({Feat(kFinishings), Item(2)}), true);
+    EXPECT_TRUE(settings.SetListOfOptionValues(list, Ids({kBind})));
+    EXPECT_EQ(std::vector<int>{kBind}, Finishings());
+    EXPECT_EQ(std::vector<std::string>{"22003:F302"}, Deliver());
+    EXPECT_FALSE(settings.AddToListOfOptionValues(list, Ids({kBind})));
+    EXPECT_TRUE(Deliver().empty());
+}
+
+TEST_F(SettingsTest, DeletingItemsZeroAndTwoOfFourKeepsTheOthersInOrder) {
+    const FeatureIdWithContext list = P({Feat(kFinishings)});
+    settings.SetListOfOptionValues(list, Ids({kStaple, kPunch, kFold, kBind}));
+    settings.DeleteListOfValuesItems(list, {ListOfValuesItemId(2), ListOfValuesItemId(0)});
+    EXPECT_EQ((std::vector<int>{kPunch, kBind}), Finishings());
+    ValueId second;
+    EXPECT_EQ(1, settings.GetOptionValue(P({Feat(kFinishings), Item(1)}), second));
+    EXPECT_EQ(kBind, second.GetValueEnum());
+}
+
+TEST_F(SettingsTest, DeletingWithAnIndexOutOfRangeChangesNothing) {
+    const FeatureIdWithContext list = P({Feat(kFinishings)});
+    settings.SetListOfOptionValues(list, Ids({kStaple, kPunch, kFold}));
+    Deliver();
+    EXPECT_THROW(settings.DeleteListOfValuesItems(list, {ListOfValuesItemId(0), ListOfValuesItemId(3)}),
+                 ExceptionIndexOutOfBounds);
+    EXPECT_EQ((std::vector<int>{kStaple, kPunch, kFold}), Finishings());
+    EXPECT_TRUE(Deliver().empty());
+    EXPECT_THROW(settings.DeleteListOfValuesItem(P({Feat(kFinishings), Item(3)})), ExceptionIndexOutOfBounds);
+    settings.DeleteListOfValuesItem(P({Feat(kFinishings), Item(1)}));
+    EXPECT_EQ((std::vector<int>{kStaple, kFold}), Finishings());
+    settings.SwapListOfValuesItems(list, ListOfValuesItemId(0), ListOfValuesItemId(2));
+    settings.SwapListOfValuesItems(list, ListOfValuesItemId(0), ListOfValuesItemId(1));
+    EXPECT_EQ((std::vector<int>{kFold, kStaple}), Finishings());
+    settings.DeleteAllListOfValuesItems(list);
+    EXPECT_TRUE(Finishings().empty());
+}
+
+TEST_F(SettingsTest, AFeatureListReplacedByTheSameSetIsRewrittenAndTheNotifierToldNothingChanged) {
+    const FeatureIdWithContext list = P({Feat(kFinishings)});
+    const std::vector<FeatureId> features{FeatureId(static_cast<tagFeatureEnum>(kCopies)),
+                                          FeatureId(static_cast<tagFeatureEnum>(kMediaKey))};
+    EXPECT_TRUE(settings.SetListOfFeatureIds(list, features));
+    Deliver();
+    EXPECT_TRUE(settings.SetListOfFeatureIds(list, features));
+    EXPECT_EQ(std::vector<std::string>{"22003:F302"}, Deliver());
+    ASSERT_EQ(2u, notifier.calls.size());
+    EXPECT_EQ(std::make_pair(size_t(2), size_t(0)), notifier.calls[0]);
+    EXPECT_EQ(std::make_pair(size_t(0), size_t(0)), notifier.calls[1]);
+    int status = 0;
+    ListOfFeaturesSettingsReference reference = settings.GetListOfFeaturesValue(list, status);
+    EXPECT_EQ(1, status);
+    EXPECT_TRUE(reference.IsFeatureIdInList(FeatureId(static_cast<tagFeatureEnum>(kCopies))));
+    EXPECT_TRUE(settings.RemoveFeatureIdFromList(list, FeatureId(static_cast<tagFeatureEnum>(kCopies)), reference));
+    EXPECT_FALSE(reference.IsFeatureIdInList(FeatureId(static_cast<tagFeatureEnum>(kCopies))));
+    EXPECT_EQ(1u, reference.GetSize());
+}
+
+TEST_F(SettingsTest, CopiesHoldEqualContents) {
+    settings.SetIntegerValue(P({Feat(kMediaColDatabase), Item(0), Feat(kCopies)}), 2);
+    settings.SetOptionValue(P({Feat(kMediaCol), Feat(kMediaKey)}), V(kPlain));
+    settings.SetListOfOptionValues(P({Feat(kFinishings)}), Ids({kStaple, kFold}));
+    settings.SetIsSpecified(P({Feat(kCopies)}), false);
+
+    Settings copy(settings);
+    EXPECT_TRUE(copy.GetRootListOfAttributes().IsEqual(settings.GetRootListOfAttributes()));
+    Settings imported{SettingsContext(SETTINGS_TEMP, &changes, &events, nullptr, nullptr, nullptr, false,
+                                      IOECONTEXT_EXCLUSIVE, true, false, 0)};
+    imported.CopyFrom(settings);
+    EXPECT_TRUE(imported.GetRootListOfAttributes().IsEqual(settings.GetRootListOfAttributes()))
+        << Differences(imported, settings);
+}
+
+TEST_F(SettingsTest, IdenticalCollectionsFormOneGroupRebuiltWhenTheListChanges) {
+    const FeatureIdWithContext list = P({Feat(kMediaColDatabase)});
+    const int copies[] = {1, 2, 1, 1};
+    for (unsigned i = 0; i < 4; ++i)
+        settings.SetIntegerValue(P({Feat(kMediaColDatabase), Item(i), Feat(kCopies)}), copies[i]);
+    IdenticalItemGroups& groups = settings.GetIdenticalItemGroups(list, false);
+    ASSERT_EQ(4u, groups.GetEntries().size());
+    EXPECT_EQ(0, groups.GetEntries()[2]->GetGroupHead().GetCurrentIndex());
+    EXPECT_EQ(0, groups.GetEntries()[3]->GetGroupHead().GetCurrentIndex());
+    EXPECT_EQ(1, groups.GetEntries()[1]->GetGroupHead().GetCurrentIndex());
+    std::vector<int> representatives;
+    groups.CollectGroupRepresentatives(representatives);
+    EXPECT_EQ((std::vector<int>{0, 1}), representatives);
+
+    settings.DeleteListOfValuesItem(P({Feat(kMediaColDatabase), Item(1)}));
+    settings.GetIdenticalItemGroups(list, false).CollectGroupRepresentatives(representatives);
+    EXPECT_EQ(std::vector<int>{0}, representatives);
+}
+
+}  // namespace
