@@ -10,6 +10,7 @@
 #include "datamodel/datamodeldll/ListOfFeaturesSettingsReference.h"
 #include "datamodel/datamodeldll/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/translators/SettingsImporter.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace {
@@ -370,18 +371,10 @@ void Settings::CopyCollectionValue(const SettingIdWithContext& source, const Set
 
 void Settings::CopyFrom(const Settings& other) {
     if (&other == this) return;
-    const ListOfAttributes& source = other.GetRootListOfAttributes();
-    FeatureIdWithContext root;
-    for (std::unique_ptr<ListValueIterator> it = source.GetIterator(); source.IsValid(*it); source.Increment(*it)) {
-        const Attribute* member = source.GetAttribute(*it);
-        std::unique_ptr<SettingIdWithContext> path = MakeSettingIdWithContext(root, *member->GetAttributeIdPtr(), false);
-        if (!path || !member->GetAttributeValue()) continue;
-        std::unique_ptr<AttributeValue> copy = member->GetAttributeValue()->Clone();
-        if (copy->IsList())
-            SetValueHelper(*path, std::move(copy), nullptr, false, false);
-        else
-            SetValue(*path, std::move(copy));
-    }
+    SettingsImporter importer(std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(GetContextsKind())),
+                              *this);
+    importer.ImportSettings(other, SettingsImporter::E_INTERNAL_DATA_CURRENT_VERSION,
+                            SettingsImporter::E_ACTION_REPLACE);
 }
 
 IdenticalItemGroups& Settings::GetIdenticalItemGroups(const FeatureIdWithContext& list, bool rebuild) {

@@ -1,0 +1,27 @@
+#pragma once
+// SettingsImporter: copies into a settings instance every top-level setting
+// of another that its filter admits, each through the target's own writers
+// (so the target checks, creates and announces as for any write).
+#include <memory>
+#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "datamodel/translators/AttributeFilter.h"
+
+class Settings;
+
+class KQCORE_API SettingsImporter {
+public:
+    enum SourceOfTranslatorDataEnum : int { E_INTERNAL_DATA_CURRENT_VERSION = 5, E_EXTERNAL_DATA_MAY_BE_OLD_VERSION = 6 };
+    enum ImportListOfValuesActionEnum : int { E_ACTION_REPLACE = 1, E_ACTION_ADD = 2, E_ACTION_MERGE = 3 };
+
+    SettingsImporter(std::unique_ptr<AttributeFilter> filter, Settings& target);
+    SettingsImporter(const SettingsImporter&) = delete;
+    SettingsImporter& operator=(const SettingsImporter&) = delete;
+    ~SettingsImporter();
+
+    // Only current-version data replacing lists is imported here.
+    void ImportSettings(const Settings& source, SourceOfTranslatorDataEnum kind, ImportListOfValuesActionEnum action);
+
+private:
+    std::unique_ptr<AttributeFilter> m_filter;
+    Settings& m_target;
+};
