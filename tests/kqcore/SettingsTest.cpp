@@ -6,12 +6,17 @@
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/EventObserverManager.h"
+#include "datamodel/datamodeldll/FeaturePolicies.h"
+#include "datamodel/datamodeldll/TransactionManager.h"
+#include "datamodel/datamodeldll/TransactionRef.h"
 #include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/ListOfFeaturesSettingsReference.h"
 #include "datamodel/datamodeldll/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "tests/kqcore/PathBuilder.h"
+#include "tests/kqcore/PropertyFeatureDictionary.h"
 #include "tests/kqcore/SmallDictionaries.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
 #include "tests/support/TestSupport.h"
@@ -314,6 +319,72 @@ TEST_F(SettingsTest, IdenticalCollectionsFormOneGroupRebuiltWhenTheListChanges) 
     settings.DeleteListOfValuesItem(P({Feat(kMediaColDatabase), Item(1)}));
     settings.GetIdenticalItemGroups(list, false).CollectGroupRepresentatives(representatives);
     EXPECT_EQ(std::vector<int>{0}, representatives);
+}
+
+// The transaction part of a data model over the current settings.
+class UndoPolicies : public FeaturePolicies {
+public:
+    UndoPolicies() : FeaturePolicies(DM_MODE_DOCUMENT) {}
+    bool IsRequired(const FeatureIdWithContext&, bool) const override { return false; }
+    bool IsReadOnly(const FeatureIdWithContext&, bool) const override { return false; }
+    bool IsZpifExportable(const FeatureIdWithContext&) const override { return false; }
+    bool IsZpifImportable(const FeatureIdWithContext&) const override { return false; }
+    bool IsPrintedZpifCapable(const FeatureIdWithContext&) const override { return false; }
+};
+
+class UndoServices : public DataModelFeatureServices {
+public:
+    FeatureChangeObserverManager& GetFeatureChangeObserverManagerRef() override { return changes; }
+    EventObserverManager& GetEventObserverManagerRef() override { return events; }
+    const FeaturePolicies& GetFeaturePoliciesRef() const override { return policies; }
+    TransactionManager& GetTransactionManagerRef() override {
+        if (!transactions) {
+            transactions.reset(new TransactionManager(*this, 1));
+            const FeatureIdWithContext job;
+            transactions->SetRootTransactor(SharedPtr<Transactor>(new Transactor(transactions.get(), &policies, &job)));
+        }
+        return *transactions;
+    }
+    FeatureChangeObserverManager changes{CZString(u"changes")};
+    EventObserverManager events{CZString(u"events")};
+    UndoPolicies policies;
+    std::unique_ptr<TransactionManager> transactions;
+};
+
+TEST(SettingsUndoTest, AChangeInAnOpenTransactionIsUndoneWithOneNotificationPerRestoredPath) {
+    const int kCount = 330, kSided = 331;
+    PropertyDictionaryScope dictionary({PropertyRow(kCount), PropertyRow(kSided)});
+    UndoServices services;
+    Recorder recorder;
+    services.RegisterObserver(recorder, SETTINGS_ANY, FeatureIdWithContext(FeatureId(FEATURE_ANY)), FEAT_CHANGE_ANY,
+                              OBSERVER_PRIORITY_FEATURE_SYNC);
+    Settings current{SettingsContext(SETTINGS_CURRENT, &services.changes, &services.events, nullptr, nullptr, nullptr,
+                                     true, IOECONTEXT_EXCLUSIVE, true, false, 0)};
+    current.SetRootParentTransactor(services.GetTransactionManagerRef().GetRootTransactor().Get());
+    const FeatureIdWithContext count(FeatureId(static_cast<tagFeatureEnum>(kCount)));
+    const FeatureIdWithContext sided(FeatureId(static_cast<tagFeatureEnum>(kSided)));
+    current.SetIntegerValue(count, 1);
+    current.SetIntegerValue(sided, 1);
+    services.RecordTransactions();
+    services.NotifyObservers();
+    recorder.received.clear();
+
+    std::unique_ptr<TransactionRef> ref = services.GetOpenTransactionRef();
+    current.SetIntegerValue(count, 5);
+    current.SetIntegerValue(count, 7);
+    current.SetIntegerValue(sided, 2);
+    services.NotifyObservers();
+    ref->Close(true);
+    recorder.received.clear();
+
+    services.UndoLastTransaction();
+    int value = 0;
+    EXPECT_EQ(1, current.GetIntegerValue(count, value));
+    EXPECT_EQ(1, value);
+    EXPECT_EQ(1, current.GetIntegerValue(sided, value));
+    EXPECT_EQ(1, value);
+    std::sort(recorder.received.begin(), recorder.received.end());
+    EXPECT_EQ((std::vector<std::string>{"22003:F330", "22003:F331"}), recorder.received);
 }
 
 }  // namespace
