@@ -29,7 +29,7 @@ class ValueId;
 class KQCORE_API Settings : public SettingsContext {
 public:
     using ItemIds = std::vector<ListOfValuesItemId>;
-    using ExcludedFeatures = std::vector<SharedPtr<FeatureId>>;
+    using ExcludedFeatures = std::vector<SharedPtr<FeatureId>>;  // also the features a copy keeps
 
     explicit Settings(const SettingsContext& context);
     // A deep copy of the tree; the identical-item groups start empty.

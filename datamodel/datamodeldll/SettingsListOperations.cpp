@@ -21,6 +21,21 @@ std::unique_ptr<SettingIdWithContext> WithoutTrailingItems(const SettingIdWithCo
     return path.GetWithoutLeafListOfValuesItemIds(items);
 }
 
+// Keeps only the members of the features given; all of them for none.
+void RestrictToFeatures(AttributeValue& collection, const Settings::ExcludedFeatures& features) {
+    if (features.empty()) return;
+    ListValue& list = collection.GetListValue();
+    for (std::unique_ptr<ListValueIterator> it = list.GetIterator(); list.IsValid(*it);) {
+        const AttributeId& id = *list.GetAttribute(*it)->GetAttributeIdPtr();
+        const bool kept = std::any_of(features.begin(), features.end(),
+                                      [&](const SharedPtr<FeatureId>& feature) { return feature->IsEqual(id); });
+        if (kept)
+            list.Increment(*it);
+        else
+            list.DeleteAttribute(*it);
+    }
+}
+
 ListValue::IdVector ToIdVector(const Settings::ExcludedFeatures& features) {
     ListValue::IdVector ids;
     for (const SharedPtr<FeatureId>& feature : features)
@@ -350,22 +365,25 @@ bool Settings::AreValuesTheSame(const SettingIdWithContext& a, const SettingIdWi
 }
 
 void Settings::CopyValueToSetting(const SettingIdWithContext& source, const SettingIdWithContext& target,
-                                  const ExcludedFeatures&) {
+                                  const ExcludedFeatures& features) {
     int status = 3;
     std::unique_ptr<AttributeValue> copy = GetAttributeValueCopy(source, status);
     if (!copy) return;
-    if (copy->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES)
+    if (copy->GetAttributeValueType() == AttributeValue::AVTE_LISTOFATTRIBUTES) {
+        RestrictToFeatures(*copy, features);
         SetValueHelper(target, std::move(copy), nullptr, true, true);
-    else if (copy->IsSpecified())
+    } else if (copy->IsSpecified()) {
         SetValue(target, std::move(copy));
+    }
 }
 
 void Settings::CopyCollectionValue(const SettingIdWithContext& source, const SettingIdWithContext& target,
-                                   const ExcludedFeatures&) {
+                                   const ExcludedFeatures& features) {
     int status = 3;
     std::unique_ptr<AttributeValue> copy = GetAttributeValueCopy(source, status);
     if (copy && copy->GetAttributeValueType() != AttributeValue::AVTE_LISTOFATTRIBUTES) return;
     if (!copy) copy.reset(new ListOfAttributes());
+    RestrictToFeatures(*copy, features);
     SetValueHelper(target, std::move(copy), nullptr, true, false);
 }
 

@@ -302,6 +302,24 @@ TEST_F(SettingsTest, CopiesHoldEqualContents) {
         << Differences(imported, settings);
 }
 
+TEST_F(SettingsTest, CollectionCopiesKeepTheGivenFeaturesOnlyAndComparisonsCountMissingAsUnspecified) {
+    settings.SetOptionValue(P({Feat(kMediaCol), Feat(kMediaKey)}), V(kPlain));
+    settings.SetIntegerValue(P({Feat(kMediaCol), Feat(kCopies)}), 4);
+    settings.CopyCollectionValue(P({Feat(kMediaCol)}), P({Feat(kLanguageCol)}),
+                                 {SharedPtr<FeatureId>(new FeatureId(static_cast<tagFeatureEnum>(kMediaKey)))});
+    ValueId media;
+    int copies = 0;
+    EXPECT_EQ(1, settings.GetOptionValue(P({Feat(kLanguageCol), Feat(kMediaKey)}), media));
+    EXPECT_EQ(3, settings.GetIntegerValue(P({Feat(kLanguageCol), Feat(kCopies)}), copies));
+    EXPECT_FALSE(settings.AreValuesTheSame(P({Feat(kMediaCol)}), P({Feat(kLanguageCol)})));
+    settings.CopyValueToSetting(P({Feat(kMediaCol)}), P({Feat(kLanguageCol)}), {});
+    EXPECT_TRUE(settings.AreValuesTheSame(P({Feat(kMediaCol)}), P({Feat(kLanguageCol)})));
+
+    settings.SetIsSpecified(P({Feat(kCopies)}), false);
+    EXPECT_TRUE(settings.AreValuesTheSame(P({Feat(kCopies)}), P({Feat(kMediaColContext)})));
+    EXPECT_FALSE(settings.AreValuesTheSame(P({Feat(kMediaCol)}), P({Feat(kMediaColContext)})));
+}
+
 TEST_F(SettingsTest, IdenticalCollectionsFormOneGroupRebuiltWhenTheListChanges) {
     const FeatureIdWithContext list = P({Feat(kMediaColDatabase)});
     const int copies[] = {1, 2, 1, 1};
