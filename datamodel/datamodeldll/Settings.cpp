@@ -49,9 +49,13 @@ bool ElementIsPlain(AttributeValue::AttributeValueEnum syntax) {
     return syntax != AttributeValue::AVTE_LISTOFVALUES && syntax != AttributeValue::AVTE_LISTOFATTRIBUTES;
 }
 
-template <class T>
-const T* Typed(const AttributeValue* value) {
-    return dynamic_cast<const T*>(value);
+// A list of values numbers its items by position: a new item can only be
+// the next one, or it would be stored under another index than asked.
+void CheckNewItemIndex(const ListValue& list, const AttributeId& id) {
+    if (list.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES &&
+        id.GetAttributeIdType() == AttributeId::AIDE_LISTITEM &&
+        static_cast<const ListOfValuesItemId&>(id).GetItemIndex() > list.GetNumItems())
+        ZLR_THROW_EMPTY(ExceptionIndexOutOfBounds);
 }
 
 }  // namespace
@@ -158,6 +162,7 @@ ListValue* Settings::ResolveParentList(const SettingIdWithContext& path, Parent&
         if (!parent.unspecified) parent.unspecified = !outerList->IsSpecified();
         if (!found) {
             if (!create || !GetCreateMissing()) return nullptr;
+            CheckNewItemIndex(*outerList, *id);
             std::unique_ptr<AttributeValue> value =
                 AttributeValueFactory().CreateAttributeValue(parentLeaf.GetSyntax());
             if (!value->IsList()) return nullptr;
@@ -487,8 +492,9 @@ void Settings::SetValueHelper(const SettingIdWithContext& path, std::unique_ptr<
             value->SetIsSpecified(*specified);
         }
         if (!(copyMode && !value->IsSpecified())) {
-            Attribute* added = list.AddAttribute(
-                std::unique_ptr<Attribute>(new Attribute(LeafAttributeId(path, parent), std::move(value))));
+            std::unique_ptr<AttributeId> id = LeafAttributeId(path, parent);
+            CheckNewItemIndex(list, *id);
+            Attribute* added = list.AddAttribute(std::unique_ptr<Attribute>(new Attribute(std::move(id), std::move(value))));
             created = true;
             changed = true;
             if (added->GetAttributeValue()->IsList())

@@ -179,6 +179,16 @@ TEST_F(SettingsTest, AValueInsideAMissingListItemCreatesAndAnnouncesEachLevel) {
                                         "22014:F300 I0"}),
               Deliver());
 
+    // Items are numbered by position: one past the next cannot be made.
+    EXPECT_THROW(settings.SetIntegerValue(P({Feat(kMediaColDatabase), Item(5), Feat(kCopies)}), 1),
+                 ExceptionIndexOutOfBounds);
+    EXPECT_THROW(settings.SetOptionValue(P({Feat(kFinishings), Item(1)}), V(kStaple)), ExceptionIndexOutOfBounds);
+    EXPECT_EQ(1u, settings.GetNumberOfListOfValuesItems(P({Feat(kMediaColDatabase)})));
+    settings.SetIntegerValue(P({Feat(kMediaColDatabase), Item(1), Feat(kCopies)}), 8);
+    EXPECT_EQ(1, settings.GetIntegerValue(P({Feat(kMediaColDatabase), Item(1), Feat(kCopies)}), copies));
+    EXPECT_EQ(8, copies);
+    Deliver();
+
     // An implied collection is created and announced too.
     settings.SetStringValue(P({Feat(kLanguageVersion)}), CZString(u"2"));
     EXPECT_EQ((std::vector<std::string>{"22003:F310", "22003:F311", "22014:F310"}), Deliver());
