@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "datamodel/attributes/CapabilityIdWithContext.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/ValueId.h"
@@ -87,6 +88,48 @@ std::string Differences(const Settings& a, const Settings& b) {
     }
     return out;
 }
+
+// The supported-features capability of the job level: a list of options
+// naming features.
+class SupportedFeaturesRow : public CapabilityDictionaryRow {
+public:
+    SupportedFeaturesRow() : m_nested(ListOfValuesItemId(0)), m_resolved(FEATURE_JOB_LEVEL) {
+        m_nested.AddComponent(std::unique_ptr<AttributeId>(new CapabilityId(FEATURE_JOB_LEVEL, CAPTYPE_SUPPORTED_FEATURES)),
+                              m_name, AttributeValue::AVTE_LISTOFVALUES, 2);
+    }
+    tagFeatureEnum GetFeatureEnum() const override { return FEATURE_JOB_LEVEL; }
+    CapabilityTypeEnum GetCapabilityTypeEnum() const override { return CAPTYPE_SUPPORTED_FEATURES; }
+    const CZString& GetUniqueName() const override { return m_name; }
+    AttributeValue::AttributeValueEnum GetSyntax() const override { return AttributeValue::AVTE_OPTION; }
+    const CpssSyntax& GetCpssSyntax() const override { return m_cpss; }
+    SpecScopeEnum GetSpecScopeEnum() const override { return ESS_CPSS_DEFINED; }
+    const NestedAttributeId& GetNestedAttributeId() const override { return m_nested; }
+    AttributeValue::AttributeValueEnum GetNestedUniqueSyntax() const override { return AttributeValue::AVTE_LISTOFVALUES; }
+    const AttributeId& GetNestedResolvedAttributeId() const override { return m_resolved; }
+
+private:
+    CZString m_name{u"job-supported"};
+    CpssSyntax m_cpss{CpssSyntax::ECPSS_1SETOF_KEYWORD};
+    NestedAttributeId m_nested;
+    FeatureId m_resolved;
+};
+
+class SupportedFeaturesDictionary : public CapabilityDictionaryInterface {
+public:
+    const CapabilityDictionaryRow* FindCapability(tagFeatureEnum feature, CapabilityTypeEnum type) const override {
+        return feature == FEATURE_JOB_LEVEL && type == CAPTYPE_SUPPORTED_FEATURES ? &m_row : nullptr;
+    }
+    const CapabilityDictionaryRow* FindCapability(const CZString& name) const override {
+        return name == m_row.GetUniqueName() ? &m_row : nullptr;
+    }
+    std::vector<const CapabilityDictionaryRow*> GetCapabilities(tagFeatureEnum feature) const override {
+        return feature == FEATURE_JOB_LEVEL ? std::vector<const CapabilityDictionaryRow*>{&m_row}
+                                            : std::vector<const CapabilityDictionaryRow*>{};
+    }
+
+private:
+    SupportedFeaturesRow m_row;
+};
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -295,6 +338,32 @@ TEST_F(SettingsTest, AFeatureListReplacedByTheSameSetIsRewrittenAndTheNotifierTo
     EXPECT_TRUE(settings.RemoveFeatureIdFromList(list, FeatureId(static_cast<tagFeatureEnum>(kCopies)), reference));
     EXPECT_FALSE(reference.IsFeatureIdInList(FeatureId(static_cast<tagFeatureEnum>(kCopies))));
     EXPECT_EQ(1u, reference.GetSize());
+}
+
+TEST_F(SettingsTest, AListWrittenToAListOfFeaturesCapabilityGoesThroughTheFeatureListCache) {
+    DataModelDictionaries::SetCapabilityDictionaryFactory(
+        [] { return std::unique_ptr<CapabilityDictionaryInterface>(new SupportedFeaturesDictionary()); });
+    DataModelDictionaries::ReleaseCallingThreadDictionaries();
+    {
+        Settings capabilities{SettingsContext(SETTINGS_CAPABILITIES, &changes, &events, &notifier, nullptr, nullptr,
+                                              false, IOECONTEXT_INCLUSIVE, true, false, 0)};
+        const CapabilityIdWithContext supported(FeatureIdWithContext(), CAPTYPE_SUPPORTED_FEATURES);
+        EXPECT_TRUE(Settings::IsListOfFeaturesCapabilitySetting(supported));
+        EXPECT_FALSE(Settings::IsListOfFeaturesCapabilitySetting(P({Feat(kFinishings)})));
+        std::unique_ptr<ListOfValues> list(new ListOfValues());
+        list->AddAttributeValue(OptionValue(FeatureId(static_cast<tagFeatureEnum>(kCopies))));
+        list->AddAttributeValue(OptionValue(FeatureId(static_cast<tagFeatureEnum>(kMediaKey))));
+        capabilities.SetValue(supported, std::move(list));
+        int status = 0;
+        ListOfFeaturesSettingsReference reference = capabilities.GetListOfFeaturesValue(supported, status);
+        EXPECT_EQ(1, status);
+        EXPECT_EQ(2u, reference.GetSize());
+        EXPECT_TRUE(reference.IsFeatureIdInList(FeatureId(static_cast<tagFeatureEnum>(kMediaKey))));
+        EXPECT_EQ(2u, capabilities.GetFeatureListCache().GetCachedFeatureIdSet(supported).GetSize());
+        ASSERT_EQ(1u, notifier.calls.size());
+        EXPECT_EQ(std::make_pair(size_t(2), size_t(0)), notifier.calls[0]);
+    }
+    DataModelDictionaries::SetCapabilityDictionaryFactory(nullptr);
 }
 
 TEST_F(SettingsTest, CopiesHoldEqualContents) {
