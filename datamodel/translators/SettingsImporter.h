@@ -5,18 +5,16 @@
 #include <memory>
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/translators/AttributeTranslator.h"
 
 class Settings;
 
-class KQCORE_API SettingsImporter {
+class KQCORE_API SettingsImporter : public AttributeTranslator {
 public:
-    enum SourceOfTranslatorDataEnum : int { E_INTERNAL_DATA_CURRENT_VERSION = 5, E_EXTERNAL_DATA_MAY_BE_OLD_VERSION = 6 };
-    enum ImportListOfValuesActionEnum : int { E_ACTION_REPLACE = 1, E_ACTION_ADD = 2, E_ACTION_MERGE = 3 };
-
     SettingsImporter(std::unique_ptr<AttributeFilter> filter, Settings& target);
     SettingsImporter(const SettingsImporter&) = delete;
     SettingsImporter& operator=(const SettingsImporter&) = delete;
-    ~SettingsImporter();
+    ~SettingsImporter() override;
 
     // Only current-version data replacing lists is imported here.
     void ImportSettings(const Settings& source, SourceOfTranslatorDataEnum kind, ImportListOfValuesActionEnum action);
