@@ -10,6 +10,8 @@
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "datamodel/attributes/SharedFeatureIdSet.h"
 
+class Settings;
+
 class KQCORE_API FeatureListCache {
 public:
     using Features = SharedFeatureIdSet::Set;
@@ -24,6 +26,9 @@ public:
     // the list's option items hold (empty for no list), stored under a
     // clone of the path.
     SharedFeatureIdSet GetFeatureIdSet(const SettingIdWithContext& path, const ListOfValues* list);
+    // The same for a list of that settings instance (defined with Settings).
+    SharedFeatureIdSet GetFeatureIdSet(const Settings& settings, const SettingIdWithContext& path,
+                                       const ListOfValues* list);
     // The cached set, or a new empty one; stores nothing.
     SharedFeatureIdSet GetCachedFeatureIdSet(const SettingIdWithContext& path) const;
     bool Contains(const SettingIdWithContext& path) const;

@@ -26,6 +26,8 @@ public:
     // A new set with the same (shared) ids; later changes of either set do
     // not reach the other.
     static SharedFeatureIdSet CreateDeepCopy(const SharedFeatureIdSet& source);
+    // The ids in the set's order.
+    const Set& GetFeatureIds() const { return *m_set; }
     void Dump() const {}
 
 private:

@@ -331,4 +331,20 @@ enum ConditionStateEnum : int {
     CONDITION_RELEASE = 5,
 };
 
+// Result of comparing a range A with a range B (RangeOfInteger::Compare,
+// RangeOfDimension::Compare).
+enum RangeCompareEnum : int {
+    RANGE_COMPARE_EQUAL = 0,          // both bounds equal
+    RANGE_COMPARE_A_COVERS_B = 1,     // A starts no later and ends no earlier
+    RANGE_COMPARE_A_INSIDE_B = 2,     // A starts later and ends no later
+    RANGE_COMPARE_A_BEFORE_B = 3,     // A starts no later and ends earlier
+    RANGE_COMPARE_A_AFTER_B = 4,      // A starts later and ends later
+    RANGE_COMPARE_NO_OVERLAP = 5,     // the lower bounds cannot be ordered
+};
+
+// Whether the features, and the contexts, given to an attribute filter are
+// the ones it admits or the ones it leaves out.
+enum IncludeOrExcludeFeaturesEnum : int { IOEFE_INCLUSIVE = 301, IOEFE_EXCLUSIVE = 302 };
+enum IncludeOrExcludeContextsEnum : int { IOECONTEXT_INCLUSIVE = 401, IOECONTEXT_EXCLUSIVE = 402 };
+
 }  // namespace DataModelIds

@@ -1,0 +1,3 @@
+#include "datamodel/translators/AttributeTranslator.h"
+
+AttributeTranslator::~AttributeTranslator() = default;
