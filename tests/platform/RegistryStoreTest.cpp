@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/TestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
@@ -463,32 +464,14 @@ TEST_F(RegistryStoreTest, WritersInTwoProcessesAndThreadsLoseNothing) {
         }
     };
 
-    int gate[2];
-    ASSERT_EQ(0, pipe(gate));
-    pid_t children[2];
-    for (int process = 0; process < 2; ++process) {
-        children[process] = fork();
-        ASSERT_GE(children[process], 0);
-        if (children[process] == 0) {
-            close(gate[1]);
-            char go;
-            if (read(gate[0], &go, 1) != 1) _exit(100);
-            std::atomic<int> failures{0};
-            std::vector<std::thread> threads;
-            for (int t = 0; t < kThreads; ++t) threads.emplace_back(writeAll, process * kThreads + t, std::ref(failures));
-            for (std::thread& thread : threads) thread.join();
-            _exit(failures > 99 ? 99 : failures.load());
-        }
-    }
-    close(gate[0]);
-    ASSERT_EQ(2, write(gate[1], "gg", 2));
-    close(gate[1]);
-    for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(0, WEXITSTATUS(status));
-    }
+    const std::vector<int> codes = kqtest::RunInChildren(2, [&](int process) {
+        std::atomic<int> failures{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) threads.emplace_back(writeAll, process * kThreads + t, std::ref(failures));
+        for (std::thread& thread : threads) thread.join();
+        return failures > 99 ? 99 : failures.load();
+    });
+    for (int code : codes) EXPECT_EQ(0, code);
 
     DWORD total = 0;
     for (int k = 0; k < 10; ++k) {
