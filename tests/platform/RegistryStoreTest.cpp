@@ -15,6 +15,7 @@
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 #include "tests/platform/RegistryTestKey.h"
+#include "tests/platform/RegistryTestNames.h"
 #include "platform/WinSecurity.h"
 
 namespace {
@@ -41,28 +42,6 @@ LONG Query(HKEY key, const char16_t* name, DWORD& type, Bytes& data) {
     status = RegQueryValueExW(key, name, nullptr, &type, data.data(), &size);
     data.resize(size);
     return status;
-}
-
-std::vector<std::u16string> SubKeyNames(HKEY key) {
-    std::vector<std::u16string> names;
-    for (DWORD index = 0;; ++index) {
-        WCHAR name[256];
-        DWORD size = 256;
-        if (RegEnumKeyExW(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        names.emplace_back(name, size);
-    }
-    return names;
-}
-
-std::vector<std::u16string> ValueNames(HKEY key) {
-    std::vector<std::u16string> names;
-    for (DWORD index = 0;; ++index) {
-        WCHAR name[256];
-        DWORD size = 256;
-        if (RegEnumValueW(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        names.emplace_back(name, size);
-    }
-    return names;
 }
 
 class RegistryStoreTest : public ::testing::Test {
