@@ -8,6 +8,7 @@
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/OptionValue.h"
+#include "tests/kqcore/EqualityCases.h"
 #include "tests/support/TestSupport.h"
 
 using kqtest::N;
@@ -120,20 +121,7 @@ TEST(ConditionOptionsTest, EqualityLeavesTheLastTwoFieldsOut) {
         {"only unsupported values", CO(CO::CONDITION_TRUE_IF_ALL_VALUES_UNSUPPORTED), CO(), true},
         {"feature relation", CO(CO::FEATURE_RELATION_PREFER_SET_LEFT_FEATURE), CO(), true},
     };
-    std::vector<const CO*> all;
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.left == c.right, c.equal) << c.name;
-        all.push_back(&c.left);
-        all.push_back(&c.right);
-    }
-    // The key order is strict and agrees with equality.
-    for (const CO* a : all) {
-        for (const CO* b : all) {
-            bool ab = *a < *b, ba = *b < *a;
-            EXPECT_FALSE(ab && ba);
-            EXPECT_EQ(!ab && !ba, *a == *b) << Dump(*a) << " / " << Dump(*b);
-        }
-    }
+    kqcoretest::ExpectEqualityAndOrder(cases, Dump);
 }
 
 TEST(ConditionOptionsTest, DumpTexts) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "constraintengine/ConstraintMkIIOptions.h"
+#include "tests/kqcore/EqualityCases.h"
 #include "tests/support/TestSupport.h"
 
 using kqtest::N;
@@ -142,19 +143,7 @@ TEST(ConstraintMkIIOptionsTest, EqualityLeavesThePriorityOut) {
         {"debug", CO(CO::CDBG_CONSTRAINT_DEBUG_TEST), CO(), false},
         {"rollback", CO(CO::RB_PREVENT_ROLLBACK), CO(CO::RB_ALLOW_ROLLBACK), false},
     };
-    std::vector<const CO*> all;
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.left == c.right, c.equal) << c.name;
-        all.push_back(&c.left);
-        all.push_back(&c.right);
-    }
-    for (const CO* a : all) {
-        for (const CO* b : all) {
-            bool ab = *a < *b, ba = *b < *a;
-            EXPECT_FALSE(ab && ba);
-            EXPECT_EQ(!ab && !ba, *a == *b) << Dump(*a) << " / " << Dump(*b);
-        }
-    }
+    kqcoretest::ExpectEqualityAndOrder(cases, Dump);
 }
 
 TEST(ConstraintMkIIOptionsTest, DumpTexts) {

@@ -1,12 +1,9 @@
 #pragma once
 // A few feature rows for the path, list and nested-id tests, installed as
 // the feature dictionary of every thread for the lifetime of the object.
-#include <map>
 #include <memory>
-#include <vector>
-#include "datamodel/datamodeldll/DataModelDictionaries.h"
-#include "datamodel/attributes/FeatureIdList.h"
-#include "datamodel/attributes/NestedAttributeId.h"
+#include <utility>
+#include "tests/kqcore/TestFeatureDictionary.h"
 
 namespace kqcoretest {
 
@@ -28,49 +25,22 @@ enum : int {
     kCopies = 330,
 };
 
-class SmallFeatureRow : public FeatureDictionaryRow {
+class SmallFeatureRow : public TestFeatureRow {
 public:
     SmallFeatureRow(int number, const char* name, AttributeValue::AttributeValueEnum syntax,
                     AttributeValue::AttributeValueEnum uniqueSyntax, int parentType, NestedAttributeId nested)
-        : m_number(static_cast<DataModelIds::tagFeatureEnum>(number)),
-          m_name(name),
-          m_syntax(syntax),
-          m_uniqueSyntax(uniqueSyntax),
-          m_parentType(parentType),
-          m_nested(std::move(nested)) {
-        for (const NestedAttributeIdComponent& c : m_nested.GetComponents()) m_components.push_back(&c.GetAttributeId());
-    }
-    DataModelIds::tagFeatureEnum GetFeatureEnum() const override { return m_number; }
-    AttributeValue::AttributeValueEnum GetSyntax() const override { return m_syntax; }
+        : TestFeatureRow(number, CZString(name), syntax, uniqueSyntax, std::move(nested)), m_parentType(parentType) {}
     int GetProperty(PropertyEnum property) const override {
         if (property == PROP_PARENT_FEATURE) return m_parentType;
         if (property == PROP_DEFAULT_NAME) return DataModelIds::DNE_NO_DEFAULT_NAME;
         return 0;
     }
-    const CpssSyntax& GetCpssSyntax() const override { return m_cpss; }
-    const FeatureIdList& GetFeaturesWithSameValues() const override { return m_same; }
-    const CZString& GetUniqueName() const override { return m_name; }
-    const CZString& GetUniqueNameForDefaults() const override { return m_name; }
-    const CZString& GetDisplayString() const override { return m_name; }
-    const NestedAttributeId& GetNestedAttributeId() const override { return m_nested; }
-    const CZString& GetNestedLeafName() const override { return m_name; }
-    AttributeValue::AttributeValueEnum GetNestedUniqueSyntax() const override { return m_uniqueSyntax; }
-    const AttributeId& GetNestedResolvedAttributeId() const override { return m_nested.GetAttributeId(); }
-    std::vector<const AttributeId*> GetNestedComponents() const override { return m_components; }
 
 private:
-    DataModelIds::tagFeatureEnum m_number;
-    CZString m_name;
-    AttributeValue::AttributeValueEnum m_syntax;
-    AttributeValue::AttributeValueEnum m_uniqueSyntax;
     int m_parentType;
-    NestedAttributeId m_nested;
-    std::vector<const AttributeId*> m_components;
-    CpssSyntax m_cpss;
-    FeatureIdList m_same;
 };
 
-class SmallFeatureDictionary : public FeatureDictionaryInterface {
+class SmallFeatureDictionary : public TestFeatureDictionary {
 public:
     SmallFeatureDictionary() {
         using AV = AttributeValue;
@@ -107,41 +77,23 @@ public:
         Add(kCopies, "copies", AV::AVTE_INTEGER, AV::AVTE_UNSPECIFIED, plain, Flat(kCopies));
     }
 
-    const FeatureDictionaryRow* FindFeature(DataModelIds::tagFeatureEnum feature) const override {
-        auto found = m_byNumber.find(feature);
-        return found == m_byNumber.end() ? nullptr : found->second.get();
-    }
-    const FeatureDictionaryRow* FindFeature(const CZString& name) const override {
-        for (const auto& entry : m_byNumber)
-            if (entry.second->GetUniqueName() == name) return entry.second.get();
-        return nullptr;
-    }
-    bool IsDeprecatedFeature(DataModelIds::tagFeatureEnum) const override { return false; }
-
     static DataModelIds::tagFeatureEnum F(int number) { return static_cast<DataModelIds::tagFeatureEnum>(number); }
 
 private:
     static NestedAttributeId Flat(int number) { return NestedAttributeId(F(number)); }
     void Add(int number, const char* name, AttributeValue::AttributeValueEnum syntax,
              AttributeValue::AttributeValueEnum uniqueSyntax, int parentType, const NestedAttributeId& nested) {
-        m_byNumber[number].reset(new SmallFeatureRow(number, name, syntax, uniqueSyntax, parentType, nested));
+        AddRow(std::unique_ptr<FeatureDictionaryRow>(
+            new SmallFeatureRow(number, name, syntax, uniqueSyntax, parentType, nested)));
     }
-
-    std::map<int, std::unique_ptr<SmallFeatureRow>> m_byNumber;
 };
 
 // Installs the small dictionary for the test's thread.
-class SmallDictionaryScope {
+class SmallDictionaryScope : public FeatureDictionaryScope {
 public:
-    SmallDictionaryScope() {
-        DataModelDictionaries::ReleaseCallingThreadDictionaries();
-        DataModelDictionaries::SetFeatureDictionaryFactory(
-            [] { return std::unique_ptr<FeatureDictionaryInterface>(new SmallFeatureDictionary()); });
-    }
-    ~SmallDictionaryScope() {
-        DataModelDictionaries::SetFeatureDictionaryFactory(nullptr);
-        DataModelDictionaries::ReleaseCallingThreadDictionaries();
-    }
+    SmallDictionaryScope()
+        : FeatureDictionaryScope(
+              [] { return std::unique_ptr<FeatureDictionaryInterface>(new SmallFeatureDictionary()); }) {}
 };
 
 }  // namespace kqcoretest

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/support/ChildProcesses.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/registry/RegistryMultiValueOperations.h"
 #include "platform/WinError.h"
@@ -184,40 +185,17 @@ TEST_F(RegistryMultiValueSetTest, SetsOfTwoProcessesLoseNothing) {
     constexpr int kRounds = 10;
     constexpr int kPerSet = 20;
     OpenSetKey();
-    int gate[2];
-    ASSERT_EQ(0, pipe(gate));
-    pid_t children[2];
-    for (int process = 0; process < 2; ++process) {
-        children[process] = fork();
-        ASSERT_GE(children[process], 0);
-        if (children[process] == 0) {
-            close(gate[1]);
-            char go = 0;
-            if (read(gate[0], &go, 1) != 1) _exit(100);
-            try {
-                RegistryKey key = OpenSetKey();
-                for (int round = 0; round < kRounds; ++round) {
-                    std::deque<LONG> variables;
-                    RegistryMultiValueOperations values;
-                    AddNumbers(values, variables, "p" + std::to_string(process) + "r" + std::to_string(round) + "-",
-                               kPerSet);
-                    values.WriteAllToRegistry(key);
-                }
-            } catch (...) {
-                _exit(102);
-            }
-            _exit(0);
+    const std::vector<int> codes = kqtest::RunInChildren(2, [&](int process) {
+        RegistryKey key = OpenSetKey();
+        for (int round = 0; round < kRounds; ++round) {
+            std::deque<LONG> variables;
+            RegistryMultiValueOperations values;
+            AddNumbers(values, variables, "p" + std::to_string(process) + "r" + std::to_string(round) + "-", kPerSet);
+            values.WriteAllToRegistry(key);
         }
-    }
-    close(gate[0]);
-    ASSERT_EQ(2, write(gate[1], "gg", 2));
-    close(gate[1]);
-    for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(0, WEXITSTATUS(status));
-    }
+        return 0;
+    });
+    for (int code : codes) EXPECT_EQ(0, code);
     EXPECT_EQ(2u * kRounds * kPerSet, ValueCount());
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <string>
 #include <vector>
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/TestSupport.h"
 #include "platform/RegistryBatch.h"
 #include "platform/WinError.h"
@@ -205,36 +206,23 @@ TEST_F(RegistryBatchTest, BatchesInTwoProcessesLoseNothing) {
     constexpr int kPerBatch = 10;
     Key warm;  // the parent's store is open before the fork
     ASSERT_EQ(ERROR_SUCCESS, Open(u"SOFTWARE\\Batch\\Race", warm.Out()));
-    int gate[2];
-    ASSERT_EQ(0, pipe(gate));
-    pid_t children[2];
-    for (int process = 0; process < 2; ++process) {
-        children[process] = fork();
-        ASSERT_GE(children[process], 0);
-        if (children[process] == 0) {
-            close(gate[1]);
-            if (!Receive(gate[0])) _exit(100);
-            int failures = 0;
-            for (int round = 0; round < kRounds; ++round) {
-                Key key;
-                if (Open(u"SOFTWARE\\Batch\\Race", key.Out()) != ERROR_SUCCESS) _exit(102);
-                RegistryBatch batch(key);
-                for (int i = 0; i < kPerBatch; ++i) {
-                    std::u16string name = Name(("p" + std::to_string(process) + "-").c_str(), round * kPerBatch + i);
-                    failures += SetNumber(key, name, static_cast<DWORD>(i)) != ERROR_SUCCESS;
-                }
-                // A single call inside the batch is part of it.
-                failures += SetNumber(key, Name(("s" + std::to_string(process) + "-").c_str(), round), 1) !=
-                            ERROR_SUCCESS;
-                failures += batch.Commit() != ERROR_SUCCESS;
+    const std::vector<int> codes = kqtest::RunInChildren(2, [&](int process) {
+        int failures = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            Key key;
+            if (Open(u"SOFTWARE\\Batch\\Race", key.Out()) != ERROR_SUCCESS) return 102;
+            RegistryBatch batch(key);
+            for (int i = 0; i < kPerBatch; ++i) {
+                std::u16string name = Name(("p" + std::to_string(process) + "-").c_str(), round * kPerBatch + i);
+                failures += SetNumber(key, name, static_cast<DWORD>(i)) != ERROR_SUCCESS;
             }
-            _exit(failures > 99 ? 99 : failures);
+            // A single call inside the batch is part of it.
+            failures += SetNumber(key, Name(("s" + std::to_string(process) + "-").c_str(), round), 1) != ERROR_SUCCESS;
+            failures += batch.Commit() != ERROR_SUCCESS;
         }
-    }
-    close(gate[0]);
-    ASSERT_EQ(2, write(gate[1], "gg", 2));
-    close(gate[1]);
-    for (pid_t child : children) EXPECT_EQ(0, ExitCodeOf(child));
+        return failures > 99 ? 99 : failures;
+    });
+    for (int code : codes) EXPECT_EQ(0, code);
     EXPECT_EQ(2u * kRounds * (kPerBatch + 1), ValueCount(u"SOFTWARE\\Batch\\Race"));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
+#include "tests/platform/RegistryTestNames.h"
 
 namespace {
 
@@ -86,17 +87,6 @@ std::string ValueRow(int key, const std::u16string& name, unsigned number) {
                   number >> 24);
     return "INSERT INTO vals(key, name, fold, type, data) VALUES(" + std::to_string(key) + ", " + Hex(name, false) +
            ", " + Hex(name, true) + ", 4, " + data + ");";
-}
-
-std::vector<std::u16string> ValueNames(HKEY key) {
-    std::vector<std::u16string> names;
-    for (DWORD index = 0;; ++index) {
-        WCHAR name[64];
-        DWORD size = 64;
-        if (RegEnumValueW(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        names.emplace_back(name, size);
-    }
-    return names;
 }
 
 TEST(RegistryOldStoreTest, AHiveOfTheFirstSchemaKeepsWorking) {

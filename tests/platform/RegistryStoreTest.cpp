@@ -10,10 +10,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/TestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 #include "tests/platform/RegistryTestKey.h"
+#include "tests/platform/RegistryTestNames.h"
 #include "platform/WinSecurity.h"
 
 namespace {
@@ -40,28 +42,6 @@ LONG Query(HKEY key, const char16_t* name, DWORD& type, Bytes& data) {
     status = RegQueryValueExW(key, name, nullptr, &type, data.data(), &size);
     data.resize(size);
     return status;
-}
-
-std::vector<std::u16string> SubKeyNames(HKEY key) {
-    std::vector<std::u16string> names;
-    for (DWORD index = 0;; ++index) {
-        WCHAR name[256];
-        DWORD size = 256;
-        if (RegEnumKeyExW(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        names.emplace_back(name, size);
-    }
-    return names;
-}
-
-std::vector<std::u16string> ValueNames(HKEY key) {
-    std::vector<std::u16string> names;
-    for (DWORD index = 0;; ++index) {
-        WCHAR name[256];
-        DWORD size = 256;
-        if (RegEnumValueW(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        names.emplace_back(name, size);
-    }
-    return names;
 }
 
 class RegistryStoreTest : public ::testing::Test {
@@ -463,32 +443,14 @@ TEST_F(RegistryStoreTest, WritersInTwoProcessesAndThreadsLoseNothing) {
         }
     };
 
-    int gate[2];
-    ASSERT_EQ(0, pipe(gate));
-    pid_t children[2];
-    for (int process = 0; process < 2; ++process) {
-        children[process] = fork();
-        ASSERT_GE(children[process], 0);
-        if (children[process] == 0) {
-            close(gate[1]);
-            char go;
-            if (read(gate[0], &go, 1) != 1) _exit(100);
-            std::atomic<int> failures{0};
-            std::vector<std::thread> threads;
-            for (int t = 0; t < kThreads; ++t) threads.emplace_back(writeAll, process * kThreads + t, std::ref(failures));
-            for (std::thread& thread : threads) thread.join();
-            _exit(failures > 99 ? 99 : failures.load());
-        }
-    }
-    close(gate[0]);
-    ASSERT_EQ(2, write(gate[1], "gg", 2));
-    close(gate[1]);
-    for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(0, WEXITSTATUS(status));
-    }
+    const std::vector<int> codes = kqtest::RunInChildren(2, [&](int process) {
+        std::atomic<int> failures{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) threads.emplace_back(writeAll, process * kThreads + t, std::ref(failures));
+        for (std::thread& thread : threads) thread.join();
+        return failures > 99 ? 99 : failures.load();
+    });
+    for (int code : codes) EXPECT_EQ(0, code);
 
     DWORD total = 0;
     for (int k = 0; k < 10; ++k) {
