@@ -11,6 +11,7 @@ packages=(
   libssl-dev
   python3
   ghostscript libjpeg62-turbo-dev libtiff-dev
+  libfreetype-dev libpng-dev libgif-dev fonts-dejavu-core
 )
 
 missing=()
