@@ -76,7 +76,8 @@ int GetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, void* bits, LPBIT
         h.biWidth = s.width;
         h.biHeight = s.height;
         h.biPlanes = 1;
-        h.biBitCount = static_cast<WORD>(indexed ? bitmap->bitCount : (bitmap->bitCount == 1 ? 1 : 32));
+        h.biBitCount = static_cast<WORD>(indexed || bitmap->bitCount == 24 ? bitmap->bitCount
+                                                                           : (bitmap->bitCount == 1 ? 1 : 32));
         h.biCompression = BI_RGB;
         h.biSizeImage = static_cast<DWORD>(Stride(s.width, h.biBitCount) * s.height);
         h.biXPelsPerMeter = bitmap->xPelsPerMeter;
@@ -84,6 +85,12 @@ int GetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, void* bits, LPBIT
         h.biClrUsed = indexed ? static_cast<DWORD>(bitmap->table.size()) : 0;
         h.biClrImportant = 0;
         if (bits == nullptr) return 1;
+    }
+    if (bits == nullptr) {
+        h.biWidth = s.width;
+        h.biHeight = s.height;
+        h.biPlanes = 1;
+        h.biSizeImage = static_cast<DWORD>(Stride(s.width, h.biBitCount) * s.height);
     }
     int bitCount = h.biBitCount;
     bool ownFormat = indexed && bitCount == bitmap->bitCount;

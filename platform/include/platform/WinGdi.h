@@ -183,6 +183,8 @@ struct LOGBRUSH {
 KQPLATFORM_API HDC GetDC(HWND window);
 KQPLATFORM_API int ReleaseDC(HWND window, HDC hdc);
 KQPLATFORM_API HDC CreateCompatibleDC(HDC hdc);
+// Memory and printer contexts (also declared in WinPrinterDC.h).
+KQPLATFORM_API BOOL DeleteDC(HDC hdc);
 
 #define HORZSIZE 4
 #define VERTSIZE 6
