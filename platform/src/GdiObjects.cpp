@@ -229,7 +229,7 @@ HBRUSH CreateSolidBrush(COLORREF colour) {
     auto guard = Lock();
     auto brush = std::make_shared<Brush>();
     brush->colour = colour & 0xFFFFFF;
-    return AddObject(brush);
+    return static_cast<HBRUSH>(AddObject(brush));
 }
 
 HBRUSH CreatePatternBrush(HBITMAP handle) {
@@ -247,7 +247,7 @@ HBRUSH CreatePatternBrush(HBITMAP handle) {
             uint32_t p = s.pixels[static_cast<size_t>(y % s.height) * s.width + (x % s.width)];
             if (p != 0) brush->pattern[y] |= static_cast<uint8_t>(0x80 >> x);
         }
-    return AddObject(brush);
+    return static_cast<HBRUSH>(AddObject(brush));
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits) {

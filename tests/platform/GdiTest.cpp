@@ -221,7 +221,8 @@ TEST(GdiTest, FillsStrokesPatternsAndMixes) {
     EXPECT_FALSE(DeleteObject(pen));
     SelectObject(m.dc, oldPen);
     SelectObject(m.dc, oldBrush);
-    for (HGDIOBJ o : {static_cast<HGDIOBJ>(red), green, pattern, bits, pen}) EXPECT_TRUE(DeleteObject(o));
+    const HGDIOBJ objects[] = {red, green, pattern, bits, pen};
+    for (HGDIOBJ o : objects) EXPECT_TRUE(DeleteObject(o));
 }
 
 TEST(GdiTest, SavedStateOriginsTransformAndClip) {

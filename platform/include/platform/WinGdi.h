@@ -74,10 +74,12 @@ typedef LOGPALETTE* LPLOGPALETTE;
 
 struct HDC__;
 typedef HDC__* HDC;
-struct HGDIOBJ__;
-typedef HGDIOBJ__* HGDIOBJ;
+// Any object converts to HGDIOBJ, as in Windows; brushes have the type the
+// window classes use (WinUser.h).
+typedef HANDLE HGDIOBJ;
 typedef HGDIOBJ HPEN;
-typedef HGDIOBJ HBRUSH;
+struct HBRUSH__;
+typedef HBRUSH__* HBRUSH;
 typedef HGDIOBJ HBITMAP;
 typedef HGDIOBJ HFONT;
 typedef HGDIOBJ HPALETTE;
