@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,8 +30,10 @@ struct GsResult {
 };
 
 GsResult RunGhostscript(const std::string& program, const std::string& device, const std::string& output) {
-    std::string folder = testing::TempDir();
-    std::string in = folder + "wm-text.ps", err = folder + "wm-text.err";
+    // Names of this process's own: the tests run side by side.
+    static int runs = 0;
+    std::string stem = testing::TempDir() + "wm-text-" + std::to_string(getpid()) + "-" + std::to_string(++runs);
+    std::string in = stem + ".ps", err = stem + ".err";
     std::ofstream(in, std::ios::binary) << program;
     std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=" + device + " -r72 -sOutputFile=" +
                           (output.empty() ? "/dev/null" : output) + " " + in + " 2> " + err + " > " + err + ".out";
