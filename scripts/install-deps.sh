@@ -14,6 +14,7 @@ packages=(
   libbenchmark-dev libcups2-dev
   clang libclang-rt-14-dev llvm-14
   libldap-dev slapd ldap-utils
+  libfreetype-dev libpng-dev libgif-dev fonts-dejavu-core
 )
 
 missing=()

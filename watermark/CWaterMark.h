@@ -9,6 +9,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
+#include "watermark/CGDIGeneric.h"
 #include "platform/WinGdi.h"
 #include "platform/WinTypes.h"
 
@@ -142,10 +143,13 @@ public:
     void SetBmpFile(const CZString& path) { m_bmpFile = path; }
     const CZString& GetBmpFile() const { return m_bmpFile; }
     int GetColorFlag() const { return m_colorFlag; }
+    // The picture object that loads, lightens and draws the picture.
+    CGDIGeneric& GetGdi() { return m_gdi; }
 
 private:
     void Load();
 
+    CGDIGeneric m_gdi;
     CZString m_bmpFile;
     int m_scale = 100;
     int m_colorFlag = 0;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include "platform/src/GdiContext.h"
 #include "platform/src/SpoolPrinters.h"
 #include "platform/WinError.h"
 #include "platform/WinPrinterDC.h"
@@ -69,7 +70,14 @@ HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPort, const DEV
     return reinterpret_cast<HDC>(state.next);
 }
 
+bool kqplatform::spool::IsPrinterContext(HDC hdc) {
+    EscapeState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    return state.contexts.count(reinterpret_cast<ULONG_PTR>(hdc)) != 0;
+}
+
 BOOL DeleteDC(HDC hdc) {
+    if (kqplatform::gdi::ReleaseContext(hdc)) return TRUE;
     EscapeState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     if (state.contexts.erase(reinterpret_cast<ULONG_PTR>(hdc)) == 0) {

@@ -1,8 +1,14 @@
 #pragma once
-// Drawing records of GDI with their Windows layout: points of both widths,
-// world transforms, logical fonts and logical palettes. The drawing calls
-// that use them join this header.
+// GDI on a software raster: records with their Windows layout, device
+// contexts (screen, memory and the printer contexts of WinPrinterDC.h),
+// objects, paths, text from glyph outlines and device-independent bitmaps.
+// A context's raster is made only when something is drawn on it. Every face
+// name maps to one of the fonts the system ships (fixed mapping), so glyph
+// outlines and metrics are alike on every machine.
+#include "platform/PlatformApi.h"
 #include "platform/WinTypes.h"
+#include <string>
+#include <vector>
 
 struct POINTL {
     LONG x;
@@ -66,5 +72,304 @@ struct LOGPALETTE {
 };
 typedef LOGPALETTE* LPLOGPALETTE;
 
+struct HDC__;
+typedef HDC__* HDC;
+// Any object converts to HGDIOBJ, as in Windows; brushes have the type the
+// window classes use (WinUser.h).
+typedef HANDLE HGDIOBJ;
+typedef HGDIOBJ HPEN;
+struct HBRUSH__;
+typedef HBRUSH__* HBRUSH;
+typedef HGDIOBJ HBITMAP;
+typedef HGDIOBJ HFONT;
+typedef HGDIOBJ HPALETTE;
+typedef DWORD COLORREF;
+#define RGB(r, g, b) \
+    (static_cast<COLORREF>((static_cast<BYTE>(r)) | (static_cast<WORD>(static_cast<BYTE>(g)) << 8) | \
+                           (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
+#define GetRValue(c) (static_cast<BYTE>(c))
+#define GetGValue(c) (static_cast<BYTE>((c) >> 8))
+#define GetBValue(c) (static_cast<BYTE>((c) >> 16))
+#define CLR_INVALID 0xFFFFFFFFu
+#define GDI_ERROR 0xFFFFFFFFu
+#define HGDI_ERROR (reinterpret_cast<HGDIOBJ>(static_cast<LONG_PTR>(-1)))
+
+struct BITMAPINFOHEADER {
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
+};
+typedef BITMAPINFOHEADER* LPBITMAPINFOHEADER;
+struct BITMAPCOREHEADER {
+    DWORD bcSize;
+    WORD bcWidth;
+    WORD bcHeight;
+    WORD bcPlanes;
+    WORD bcBitCount;
+};
+struct RGBQUAD {
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+};
+struct RGBTRIPLE {
+    BYTE rgbtBlue;
+    BYTE rgbtGreen;
+    BYTE rgbtRed;
+};
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+};
+typedef BITMAPINFO* LPBITMAPINFO;
+#pragma pack(push, 2)
+struct BITMAPFILEHEADER {
+    WORD bfType;
+    DWORD bfSize;
+    WORD bfReserved1;
+    WORD bfReserved2;
+    DWORD bfOffBits;
+};
+#pragma pack(pop)
+#define BI_RGB 0
+#define BI_RLE8 1
+#define BI_RLE4 2
+#define BI_BITFIELDS 3
+#define DIB_RGB_COLORS 0
+#define DIB_PAL_COLORS 1
+
+struct TEXTMETRICW {
+    LONG tmHeight;
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    WCHAR tmFirstChar;
+    WCHAR tmLastChar;
+    WCHAR tmDefaultChar;
+    WCHAR tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+};
+typedef TEXTMETRICW* LPTEXTMETRICW;
+
+struct LOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    ULONG_PTR lbHatch;
+};
+
+// ---- Device contexts ------------------------------------------------------------------
+// GetDC(nullptr): a screen context (96 dpi, 1920 x 1080, 32 bits), released
+// with ReleaseDC. CreateCompatibleDC: a memory context holding a 1 x 1
+// monochrome bitmap until another is selected; null compatible means the
+// screen. Contexts belong to the thread that made them.
+KQPLATFORM_API HDC GetDC(HWND window);
+KQPLATFORM_API int ReleaseDC(HWND window, HDC hdc);
+KQPLATFORM_API HDC CreateCompatibleDC(HDC hdc);
+// Memory and printer contexts (also declared in WinPrinterDC.h).
+KQPLATFORM_API BOOL DeleteDC(HDC hdc);
+
+#define HORZSIZE 4
+#define VERTSIZE 6
+#define HORZRES 8
+#define VERTRES 10
+#define BITSPIXEL 12
+#define PLANES 14
+#define NUMCOLORS 24
+#define RASTERCAPS 38
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+#define SIZEPALETTE 104
+#define PHYSICALWIDTH 110
+#define PHYSICALHEIGHT 111
+#define PHYSICALOFFSETX 112
+#define PHYSICALOFFSETY 113
+#define DESKTOPVERTRES 117
+#define DESKTOPHORZRES 118
+#define RC_PALETTE 0x0100
+// Printer contexts: 600 dpi, Letter (5100 x 6600 pixels) with a printable
+// area 100 pixels in on every side.
+KQPLATFORM_API int GetDeviceCaps(HDC hdc, int index);
+
+// State saved by SaveDC: objects, modes, colours, origins, transform, clip
+// and text alignment. RestoreDC(-1) is the last saved state; a positive
+// number restores that state and drops the later ones.
+KQPLATFORM_API int SaveDC(HDC hdc);
+KQPLATFORM_API BOOL RestoreDC(HDC hdc, int savedDc);
+
+#define MM_TEXT 1
+// Only MM_TEXT is offered; another mode answers 0 and changes nothing.
+KQPLATFORM_API int SetMapMode(HDC hdc, int mode);
+KQPLATFORM_API int GetMapMode(HDC hdc);
+KQPLATFORM_API BOOL SetWindowOrgEx(HDC hdc, int x, int y, POINT* previous);
+KQPLATFORM_API BOOL GetWindowOrgEx(HDC hdc, POINT* origin);
+KQPLATFORM_API BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT* previous);
+KQPLATFORM_API BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, POINT* previous);
+KQPLATFORM_API BOOL GetViewportOrgEx(HDC hdc, POINT* origin);
+#define GM_COMPATIBLE 1
+#define GM_ADVANCED 2
+KQPLATFORM_API int SetGraphicsMode(HDC hdc, int mode);
+KQPLATFORM_API int GetGraphicsMode(HDC hdc);
+// Needs GM_ADVANCED (false and ERROR_INVALID_PARAMETER otherwise).
+KQPLATFORM_API BOOL SetWorldTransform(HDC hdc, const XFORM* transform);
+KQPLATFORM_API BOOL GetWorldTransform(HDC hdc, LPXFORM transform);
+KQPLATFORM_API BOOL LPtoDP(HDC hdc, POINT* points, int count);
+KQPLATFORM_API BOOL DPtoLP(HDC hdc, POINT* points, int count);
+
+#define NULLREGION 1
+#define SIMPLEREGION 2
+#define RGN_ERROR 0
+// The clip is a rectangle in device pixels; the whole surface when none was set.
+KQPLATFORM_API int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
+KQPLATFORM_API int GetClipBox(HDC hdc, LPRECT rect);
+
+#define TA_LEFT 0
+#define TA_RIGHT 2
+#define TA_CENTER 6
+#define TA_TOP 0
+#define TA_BOTTOM 8
+#define TA_BASELINE 24
+KQPLATFORM_API UINT SetTextAlign(HDC hdc, UINT align);
+KQPLATFORM_API UINT GetTextAlign(HDC hdc);
+KQPLATFORM_API COLORREF SetTextColor(HDC hdc, COLORREF colour);
+KQPLATFORM_API COLORREF GetTextColor(HDC hdc);
+KQPLATFORM_API COLORREF SetBkColor(HDC hdc, COLORREF colour);
+#define TRANSPARENT 1
+#define OPAQUE 2
+KQPLATFORM_API int SetBkMode(HDC hdc, int mode);
+KQPLATFORM_API int GetBkMode(HDC hdc);
+#define R2_MASKPEN 9
+#define R2_COPYPEN 13
+// R2_COPYPEN and R2_MASKPEN are drawn; another mix answers 0.
+KQPLATFORM_API int SetROP2(HDC hdc, int mix);
+KQPLATFORM_API int GetROP2(HDC hdc);
+#define ALTERNATE 1
+#define WINDING 2
+KQPLATFORM_API int SetPolyFillMode(HDC hdc, int mode);
+#define BLACKONWHITE 1
+#define COLORONCOLOR 3
+#define HALFTONE 4
+KQPLATFORM_API int SetStretchBltMode(HDC hdc, int mode);
+
+// ---- Objects --------------------------------------------------------------------------
+#define PS_SOLID 0
+#define PS_NULL 5
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_PATTERN 3
+#define WHITE_BRUSH 0
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+#define DEFAULT_PALETTE 15
+KQPLATFORM_API HPEN CreatePen(int style, int width, COLORREF colour);
+KQPLATFORM_API HBRUSH CreateSolidBrush(COLORREF colour);
+// The bitmap's top 8 x 8 pixels, copied: 0 bits paint the text colour, 1
+// bits the background colour; aligned to the device origin.
+KQPLATFORM_API HBRUSH CreatePatternBrush(HBITMAP bitmap);
+// Monochrome bitmaps (planes 1, bits 1): rows of 16-bit words, top row first.
+KQPLATFORM_API HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);
+KQPLATFORM_API HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
+// lfHeight < 0: the character height; > 0: the cell height; 0: 16 pixels.
+KQPLATFORM_API HFONT CreateFontIndirectW(const LOGFONTW* font);
+KQPLATFORM_API HPALETTE CreatePalette(const LOGPALETTE* palette);
+KQPLATFORM_API HGDIOBJ GetStockObject(int object);
+KQPLATFORM_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
+// Objects selected into a context are not deleted (false).
+KQPLATFORM_API BOOL DeleteObject(HGDIOBJ object);
+// Palettes: the previous one is answered; realising maps nothing here and
+// answers the number of entries.
+KQPLATFORM_API HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground);
+KQPLATFORM_API UINT RealizePalette(HDC hdc);
+KQPLATFORM_API UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, LPPALETTEENTRY entries);
+
+KQPLATFORM_API int MulDiv(int number, int numerator, int denominator);
+
+// ---- Drawing --------------------------------------------------------------------------
+KQPLATFORM_API COLORREF GetPixel(HDC hdc, int x, int y);
+KQPLATFORM_API COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour);
+KQPLATFORM_API BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous);
+KQPLATFORM_API BOOL LineTo(HDC hdc, int x, int y);
+KQPLATFORM_API BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count);
+KQPLATFORM_API BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+KQPLATFORM_API BOOL Polygon(HDC hdc, const POINT* points, int count);
+// Fills with a brush, without mix or pen.
+KQPLATFORM_API int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+
+// Text from the selected font's glyph outlines (filled, not smoothed), or
+// added to the open path; escapement turns the baseline (tenths of degrees).
+// The background mode is kept but no background box is painted.
+KQPLATFORM_API BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count);
+KQPLATFORM_API BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW metrics);
+KQPLATFORM_API BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE* size);
+
+// ---- Paths ----------------------------------------------------------------------------
+#define PT_CLOSEFIGURE 0x01
+#define PT_LINETO 0x02
+#define PT_BEZIERTO 0x04
+#define PT_MOVETO 0x06
+KQPLATFORM_API BOOL BeginPath(HDC hdc);
+KQPLATFORM_API BOOL EndPath(HDC hdc);
+KQPLATFORM_API BOOL AbortPath(HDC hdc);
+KQPLATFORM_API BOOL CloseFigure(HDC hdc);
+// The closed path in logical coordinates; count 0 answers the number of
+// points. -1 with ERROR_CAN_NOT_COMPLETE when no path is closed, or
+// ERROR_BUFFER_OVERFLOW when count is too small.
+KQPLATFORM_API int GetPath(HDC hdc, POINT* points, BYTE* types, int count);
+KQPLATFORM_API BOOL FlattenPath(HDC hdc);
+// These consume the path.
+KQPLATFORM_API BOOL FillPath(HDC hdc);
+KQPLATFORM_API BOOL StrokePath(HDC hdc);
+KQPLATFORM_API BOOL StrokeAndFillPath(HDC hdc);
+
+// ---- Device-independent bitmaps -------------------------------------------------------
+#define SRCCOPY 0x00CC0020u
+#define SRCAND 0x008800C6u
+// The bitmap must not be selected into a context other than hdc. bits null
+// fills the header (bit count 0 in: the bitmap's own format with biSizeImage)
+// and for 8 bits and less the colour table. Rows are converted to 1, 4, 8
+// (own format only), 16 (5-5-5), 24 or 32 bits. Answers the rows copied.
+KQPLATFORM_API int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, LPBITMAPINFO info,
+                             UINT usage);
+// SRCCOPY and SRCAND, nearest-pixel scaling; a bottom-up picture's source
+// origin is its lower-left corner. DIB_PAL_COLORS: the colour table holds
+// 16-bit indices into the selected palette.
+KQPLATFORM_API int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                                 int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
+                                 DWORD rop);
+
+// ---- Tests ----------------------------------------------------------------------------
+// The context's raster (or the bitmap selected into a memory context) as an
+// RGB PNG file; false when nothing was drawn or the file cannot be written.
+KQPLATFORM_API BOOL PlatformGdiWritePng(HDC hdc, LPCWSTR path);
+// An 8-bit RGB or RGBA PNG read back as 0x00BBGGRR pixels, top row first.
+KQPLATFORM_API BOOL PlatformGdiReadPng(LPCWSTR path, int* width, int* height, std::vector<COLORREF>* pixels);
+// Whether the context holds a raster yet.
+KQPLATFORM_API BOOL PlatformGdiHasRaster(HDC hdc);
+// The font file a face name maps to (bold and italic chosen by weight and italic).
+KQPLATFORM_API std::string PlatformGdiFontFile(const LOGFONTW& font);
+
+static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(BITMAPFILEHEADER) == 14, "DIB layout");
 static_assert(sizeof(POINTL) == 8 && sizeof(POINTS) == 4 && sizeof(XFORM) == 24, "GDI point and transform layout");
 static_assert(sizeof(LOGFONTW) == 92 && sizeof(LOGPALETTE) == 8, "GDI font and palette layout");

@@ -34,3 +34,18 @@ typedef DWORD LCTYPE;
 KQPLATFORM_API int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size);
 // Sets the user's country code and measurement system for the process.
 KQPLATFORM_API void PlatformSetUserLocale(int countryCode, int measurementSystem);
+
+// ---- Dates and times ------------------------------------------------------------------
+#define DATE_SHORTDATE 0x00000001u
+#define DATE_LONGDATE 0x00000002u
+#define TIME_NOSECONDS 0x00000002u
+#define TIME_FORCE24HOURFORMAT 0x00000008u
+// English (United States) pictures: short date "M/d/yyyy", long date
+// "dddd, MMMM d, yyyy", time "h:mm:ss tt". A picture of d, dd, ddd, dddd,
+// M to MMMM, y, yy, yyyy (dates) or h, hh, H, HH, m, mm, s, ss, t, tt (times)
+// with 'quoted' text. A null time is the local time now. size 0 answers the
+// characters needed with terminator; ERROR_INSUFFICIENT_BUFFER when short.
+KQPLATFORM_API int GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCWSTR format, LPWSTR text,
+                                  int size);
+KQPLATFORM_API int GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR format, LPWSTR text,
+                                  int size);

@@ -25,8 +25,32 @@ KQPLATFORM_API BOOL DosDateTimeToFileTime(WORD fatDate, WORD fatTime, LPFILETIME
 // time included when it is in force now), whatever the date converted.
 KQPLATFORM_API BOOL FileTimeToLocalFileTime(const FILETIME* fileTime, LPFILETIME localFileTime);
 
-struct TIME_ZONE_INFORMATION;
+// Bias and the standard and daylight biases in minutes (UTC = local + bias);
+// a DaylightDate with month 0 means the zone has no daylight saving time.
+// Dates with year 0 name the wDay-th (5 = last) wDayOfWeek of the month.
+struct TIME_ZONE_INFORMATION {
+    LONG Bias;
+    WCHAR StandardName[32];
+    SYSTEMTIME StandardDate;
+    LONG StandardBias;
+    WCHAR DaylightName[32];
+    SYSTEMTIME DaylightDate;
+    LONG DaylightBias;
+};
 typedef TIME_ZONE_INFORMATION* LPTIME_ZONE_INFORMATION;
+#define TIME_ZONE_ID_INVALID 0xFFFFFFFFu
+#define TIME_ZONE_ID_UNKNOWN 0u
+#define TIME_ZONE_ID_STANDARD 1u
+#define TIME_ZONE_ID_DAYLIGHT 2u
+// The process's zone: the one a test set, else the C library's zone as it
+// is now (its offset as the bias, its names, no daylight rules).
+KQPLATFORM_API DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION timeZone);
+// UTC to local time by the zone's rules (null: the process's zone).
+KQPLATFORM_API BOOL SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION* timeZone,
+                                                    const SYSTEMTIME* universalTime, LPSYSTEMTIME localTime);
+// ---- Tests ----------------------------------------------------------------------------
+// A fixed zone for the process; null goes back to the C library's zone.
+KQPLATFORM_API void PlatformSetTimeZoneInformation(const TIME_ZONE_INFORMATION* timeZone);
 // Local calendar time to UTC with the offset in force at that date. Only the
 // current zone is offered: timeZone must be null (ERROR_NOT_SUPPORTED
 // otherwise). A local time that a daylight-saving change skips or repeats

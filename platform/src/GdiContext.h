@@ -1,0 +1,154 @@
+#pragma once
+// The GDI stand-in's objects and device contexts, shared by its sources.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+#include "platform/WinGdi.h"
+
+namespace kqplatform::gdi {
+
+// 0x00RRGGBB pixels, top row first.
+struct Surface {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+inline uint32_t ToPixel(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+inline COLORREF ToColor(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
+
+enum class Kind { Pen, Brush, Bitmap, Font, Palette };
+
+struct Object {
+    explicit Object(Kind k) : kind(k) {}
+    virtual ~Object() = default;
+    Kind kind;
+    bool stock = false;
+    int selections = 0;
+};
+
+struct Pen : Object {
+    Pen() : Object(Kind::Pen) {}
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF colour = 0;
+};
+
+struct Brush : Object {
+    Brush() : Object(Kind::Brush) {}
+    UINT style = BS_SOLID;
+    COLORREF colour = 0;
+    uint8_t pattern[8] = {};  // bit 7 is the leftmost pixel; 1 = background colour
+};
+
+// A bitmap: its surface, and for pictures of 8 bits and less the index of
+// every pixel with the colour table, so GetDIBits gives back the format read.
+struct Bitmap : Object {
+    Bitmap() : Object(Kind::Bitmap) {}
+    Surface surface;
+    int bitCount = 32;
+    std::vector<RGBQUAD> table;
+    std::vector<uint8_t> indices;  // top row first; empty when not indexed
+    LONG xPelsPerMeter = 0;
+    LONG yPelsPerMeter = 0;
+    HDC selectedInto = nullptr;
+};
+
+struct Font : Object {
+    Font() : Object(Kind::Font) {}
+    LOGFONTW log{};
+};
+
+struct Palette : Object {
+    Palette() : Object(Kind::Palette) {}
+    std::vector<PALETTEENTRY> entries;
+};
+
+struct PathPoint {
+    double x;
+    double y;
+    BYTE type;
+};
+
+struct DcState {
+    std::shared_ptr<Object> pen, brush, font, palette, bitmap;
+    int mapMode = MM_TEXT;
+    POINT windowOrg{0, 0};
+    POINT viewportOrg{0, 0};
+    int graphicsMode = GM_COMPATIBLE;
+    XFORM world{1, 0, 0, 1, 0, 0};
+    bool clipped = false;
+    RECT clip{0, 0, 0, 0};  // device pixels
+    UINT textAlign = TA_LEFT | TA_TOP;
+    COLORREF textColour = 0;
+    COLORREF bkColour = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    int fillMode = ALTERNATE;
+    int stretchMode = BLACKONWHITE;
+    double curX = 0, curY = 0;  // current position, device
+};
+
+enum class DcKind { Screen, Memory, Printer };
+
+struct Dc {
+    DcKind kind = DcKind::Screen;
+    DcState state;
+    std::vector<DcState> saved;
+    // Path under construction or closed, in device coordinates.
+    bool pathOpen = false;
+    bool pathClosed = false;
+    std::vector<PathPoint> path;
+    std::unique_ptr<Surface> raster;  // screen and printer, made on first drawing
+    int width = 0;
+    int height = 0;
+    int dpi = 96;
+};
+
+// The context of a handle (memory, screen, or printer whose state is made on
+// first use); null with ERROR_INVALID_HANDLE. Callers hold the lock.
+Dc* FindDc(HDC hdc);
+std::shared_ptr<Object> FindObject(HGDIOBJ handle);
+HGDIOBJ AddObject(std::shared_ptr<Object> object);
+HGDIOBJ HandleOf(const Object* object);
+std::unique_lock<std::recursive_mutex> Lock();
+// The surface drawing goes to, made when needed; null when none (a memory
+// context's bitmap without pixels).
+Surface* Target(Dc& dc);
+// Drops a memory or screen context, or a printer context's drawing state;
+// true for memory and screen contexts.
+bool ReleaseContext(HDC hdc);
+
+// Logical to device and back, through world and page transforms.
+void ToDevice(const DcState& s, double x, double y, double& dx, double& dy);
+void ToLogical(const DcState& s, double dx, double dy, double& x, double& y);
+
+// Rasterising: polygons (device coordinates, one or more closed figures) into
+// a coverage mask over the surface, then painted by colour or brush with the mix.
+struct Mask {
+    int width = 0, height = 0;
+    std::vector<uint8_t> bits;
+};
+void FillPolygons(Mask& mask, const std::vector<std::vector<std::pair<double, double>>>& figures, bool winding);
+void StrokePolylines(Mask& mask, const std::vector<std::vector<std::pair<double, double>>>& lines, bool closed,
+                     const std::vector<bool>& closedFlags, double width);
+void PaintMask(Dc& dc, Surface& surface, const Mask& mask, const Brush* brush, COLORREF colour, int rop2);
+// Bézier runs flattened; figures split at moves, closing flags kept.
+void FlattenToFigures(const std::vector<PathPoint>& path, std::vector<std::vector<std::pair<double, double>>>& figures,
+                      std::vector<bool>& closed);
+std::vector<PathPoint> Flatten(const std::vector<PathPoint>& path);
+
+// Text: glyph outlines of the string at the reference point, in device
+// coordinates, appended as path points; the advance and metrics in logical units.
+bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vector<PathPoint>& out);
+bool FontMetrics(const LOGFONTW& font, TEXTMETRICW& metrics);
+bool TextAdvance(const LOGFONTW& font, const std::u16string& text, double& advance);
+
+}  // namespace kqplatform::gdi
+
+namespace kqplatform::spool {
+// Whether hdc is an open printer context (SpoolEscape.cpp).
+bool IsPrinterContext(HDC hdc);
+}  // namespace kqplatform::spool

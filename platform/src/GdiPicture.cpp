@@ -1,0 +1,412 @@
+// Global memory, streams over it, and pictures decoded from BMP, JPEG and GIF bytes.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <gif_lib.h>
+#include "platform/src/GdiContext.h"
+#include "platform/src/GdiJpeg.h"
+#include "platform/WinError.h"
+#include "platform/WinPicture.h"
+
+using namespace kqplatform::gdi;
+
+const IID IID_IPicture = {0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
+
+namespace {
+
+struct Block {
+    std::vector<uint8_t> bytes;
+    int locks = 0;
+};
+
+struct Blocks {
+    std::mutex lock;
+    std::map<uintptr_t, std::unique_ptr<Block>> blocks;
+    uintptr_t next = 0x4B000000;
+};
+
+Blocks& Memory() {
+    static auto* blocks = new Blocks;
+    return *blocks;
+}
+
+Block* FindBlock(HGLOBAL memory) {
+    auto& m = Memory();
+    auto it = m.blocks.find(reinterpret_cast<uintptr_t>(memory));
+    return it == m.blocks.end() ? nullptr : it->second.get();
+}
+
+constexpr SIZE_T kMaxBlock = SIZE_T(1) << 31;
+constexpr int64_t kMaxPixels = int64_t(1) << 26;
+constexpr HRESULT kInvalidPicture = static_cast<HRESULT>(0x800A01E1L);
+
+}  // namespace
+
+HGLOBAL GlobalAlloc(UINT, SIZE_T bytes) {
+    if (bytes > kMaxBlock) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    auto& m = Memory();
+    std::lock_guard<std::mutex> guard(m.lock);
+    auto block = std::make_unique<Block>();
+    block->bytes.assign(bytes, 0);
+    m.next += 8;
+    m.blocks[m.next] = std::move(block);
+    return reinterpret_cast<HGLOBAL>(m.next);
+}
+
+LPVOID GlobalLock(HGLOBAL memory) {
+    auto& m = Memory();
+    std::lock_guard<std::mutex> guard(m.lock);
+    Block* b = FindBlock(memory);
+    if (b == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    ++b->locks;
+    // A zero-sized block has no address, as on Windows.
+    return b->bytes.empty() ? nullptr : b->bytes.data();
+}
+
+BOOL GlobalUnlock(HGLOBAL memory) {
+    auto& m = Memory();
+    std::lock_guard<std::mutex> guard(m.lock);
+    Block* b = FindBlock(memory);
+    if (b == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (b->locks > 0) --b->locks;
+    SetLastError(ERROR_SUCCESS);
+    return b->locks > 0 ? TRUE : FALSE;
+}
+
+SIZE_T GlobalSize(HGLOBAL memory) {
+    auto& m = Memory();
+    std::lock_guard<std::mutex> guard(m.lock);
+    Block* b = FindBlock(memory);
+    return b == nullptr ? 0 : b->bytes.size();
+}
+
+HGLOBAL GlobalFree(HGLOBAL memory) {
+    auto& m = Memory();
+    std::lock_guard<std::mutex> guard(m.lock);
+    if (m.blocks.erase(reinterpret_cast<uintptr_t>(memory)) == 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return memory;
+    }
+    return nullptr;
+}
+
+namespace {
+
+class HGlobalStream : public IStream {
+public:
+    HGlobalStream(HGLOBAL memory, bool own) : m_memory(memory), m_own(own) {}
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override {
+        ULONG left = --m_refs;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT Read(void* data, ULONG size, ULONG* read) override {
+        auto& m = Memory();
+        std::lock_guard<std::mutex> guard(m.lock);
+        Block* b = FindBlock(m_memory);
+        if (b == nullptr) return E_HANDLE;
+        size_t n = m_position < b->bytes.size() ? std::min<size_t>(size, b->bytes.size() - m_position) : 0;
+        if (n) std::memcpy(data, b->bytes.data() + m_position, n);
+        m_position += n;
+        if (read) *read = static_cast<ULONG>(n);
+        return n == size ? S_OK : S_FALSE;
+    }
+    HRESULT Write(const void* data, ULONG size, ULONG* written) override {
+        auto& m = Memory();
+        std::lock_guard<std::mutex> guard(m.lock);
+        Block* b = FindBlock(m_memory);
+        if (b == nullptr) return E_HANDLE;
+        if (m_position + size > b->bytes.size()) b->bytes.resize(m_position + size);
+        if (size) std::memcpy(b->bytes.data() + m_position, data, size);
+        m_position += size;
+        if (written) *written = size;
+        return S_OK;
+    }
+    HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override {
+        int64_t base = 0;
+        if (origin == STREAM_SEEK_CUR)
+            base = static_cast<int64_t>(m_position);
+        else if (origin == STREAM_SEEK_END)
+            base = static_cast<int64_t>(GlobalSize(m_memory));
+        else if (origin != STREAM_SEEK_SET)
+            return E_INVALIDARG;
+        int64_t to = base + move.QuadPart;
+        if (to < 0) return E_INVALIDARG;
+        m_position = static_cast<size_t>(to);
+        if (position) position->QuadPart = m_position;
+        return S_OK;
+    }
+
+private:
+    ~HGlobalStream() override {
+        if (m_own) GlobalFree(m_memory);
+    }
+    HGLOBAL m_memory;
+    bool m_own;
+    ULONG m_refs = 1;
+    size_t m_position = 0;
+};
+
+class Picture : public IPicture {
+public:
+    explicit Picture(HBITMAP bitmap) : m_bitmap(bitmap) {}
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override {
+        ULONG left = --m_refs;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT get_Handle(OLE_HANDLE* handle) override {
+        if (handle == nullptr) return E_POINTER;
+        *handle = static_cast<OLE_HANDLE>(reinterpret_cast<ULONG_PTR>(m_bitmap));
+        return S_OK;
+    }
+    HRESULT get_Type(SHORT* type) override {
+        if (type == nullptr) return E_POINTER;
+        *type = PICTYPE_BITMAP;
+        return S_OK;
+    }
+
+private:
+    ~Picture() override { DeleteObject(m_bitmap); }
+    HBITMAP m_bitmap;
+    ULONG m_refs = 1;
+};
+
+uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+std::shared_ptr<Bitmap> NewBitmap(int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0 || width * height > kMaxPixels) return nullptr;
+    auto b = std::make_shared<Bitmap>();
+    b->surface.width = static_cast<int>(width);
+    b->surface.height = static_cast<int>(height);
+    b->surface.pixels.assign(static_cast<size_t>(width * height), 0);
+    return b;
+}
+
+int Shift(uint32_t mask) {
+    int s = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++s;
+    }
+    return s;
+}
+uint32_t Channel(uint32_t v, uint32_t mask) {
+    if (mask == 0) return 0;
+    uint32_t max = mask >> Shift(mask);
+    return ((v & mask) >> Shift(mask)) * 255 / max;
+}
+
+std::shared_ptr<Bitmap> DecodeBmp(const uint8_t* d, size_t n) {
+    if (n < 14 + 12 || d[0] != 'B' || d[1] != 'M') return nullptr;
+    uint32_t offBits = Le32(d + 10);
+    uint32_t headerSize = Le32(d + 14);
+    if (headerSize < 12 || 14 + static_cast<size_t>(headerSize) > n) return nullptr;
+    const uint8_t* h = d + 14;
+    int64_t width, height;
+    int bits, compression = BI_RGB, clrUsed = 0;
+    LONG xppm = 0, yppm = 0;
+    size_t entry = 4;
+    if (headerSize == 12) {
+        width = Le16(h + 4);
+        height = static_cast<int16_t>(Le16(h + 6));
+        bits = Le16(h + 10);
+        entry = 3;
+    } else {
+        if (headerSize < 40) return nullptr;
+        width = static_cast<int32_t>(Le32(h + 4));
+        height = static_cast<int32_t>(Le32(h + 8));
+        bits = Le16(h + 14);
+        compression = static_cast<int>(Le32(h + 16));
+        xppm = static_cast<LONG>(Le32(h + 24));
+        yppm = static_cast<LONG>(Le32(h + 28));
+        clrUsed = static_cast<int>(Le32(h + 32));
+    }
+    if (Le16(h + (headerSize == 12 ? 8 : 12)) != 1) return nullptr;
+    bool bottomUp = height > 0;
+    if (height < 0) height = -height;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return nullptr;
+    if (!(compression == BI_RGB || (compression == BI_BITFIELDS && (bits == 16 || bits == 32)))) return nullptr;
+    auto b = NewBitmap(width, height);
+    if (!b) return nullptr;
+    b->xPelsPerMeter = xppm;
+    b->yPelsPerMeter = yppm;
+    uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
+    if (bits == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
+    size_t tableAt = 14 + headerSize;
+    if (compression == BI_BITFIELDS) {
+        if (headerSize == 40) {
+            if (tableAt + 12 > n) return nullptr;
+            for (int i = 0; i < 3; ++i) masks[i] = Le32(d + tableAt + 4 * i);
+            tableAt += 12;
+        } else if (headerSize >= 52) {
+            for (int i = 0; i < 3; ++i) masks[i] = Le32(h + 40 + 4 * i);
+        }
+    }
+    std::vector<uint32_t> colours;
+    if (bits <= 8) {
+        int count = clrUsed > 0 && clrUsed < (1 << bits) ? clrUsed : (1 << bits);
+        if (tableAt + count * entry > n) return nullptr;
+        for (int i = 0; i < count; ++i) {
+            const uint8_t* e = d + tableAt + i * entry;
+            colours.push_back((e[2] << 16) | (e[1] << 8) | e[0]);
+            b->table.push_back(RGBQUAD{e[0], e[1], e[2], 0});
+        }
+        b->bitCount = bits;
+        b->indices.assign(b->surface.pixels.size(), 0);
+    } else {
+        b->bitCount = bits == 16 ? 32 : bits;
+    }
+    size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+    if (offBits > n || stride * height > n - offBits) return nullptr;
+    for (int64_t y = 0; y < height; ++y) {
+        const uint8_t* row = d + offBits + stride * (bottomUp ? height - 1 - y : y);
+        for (int64_t x = 0; x < width; ++x) {
+            size_t at = static_cast<size_t>(y * width + x);
+            uint32_t p = 0;
+            if (bits <= 8) {
+                int index = bits == 8 ? row[x] : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15
+                                                           : (row[x / 8] >> (7 - x % 8)) & 1;
+                if (index >= static_cast<int>(colours.size())) index = 0;
+                b->indices[at] = static_cast<uint8_t>(index);
+                p = colours[index];
+            } else if (bits == 24) {
+                p = (row[x * 3 + 2] << 16) | (row[x * 3 + 1] << 8) | row[x * 3];
+            } else {
+                uint32_t v = bits == 16 ? Le16(row + x * 2) : Le32(row + x * 4);
+                p = (Channel(v, masks[0]) << 16) | (Channel(v, masks[1]) << 8) | Channel(v, masks[2]);
+            }
+            b->surface.pixels[at] = p;
+        }
+    }
+    if (bits == 24) b->bitCount = 24;
+    return b;
+}
+
+std::shared_ptr<Bitmap> DecodeJpeg(const uint8_t* d, size_t n) {
+    kqplatform::gdi::JpegImage image;
+    if (!kqplatform::gdi::DecodeJpegBytes(d, n, kMaxPixels, image)) return nullptr;
+    auto b = NewBitmap(image.width, image.height);
+    if (!b) return nullptr;
+    b->bitCount = 24;
+    b->xPelsPerMeter = image.xPelsPerMeter;
+    b->yPelsPerMeter = image.yPelsPerMeter;
+    for (size_t i = 0; i < b->surface.pixels.size(); ++i)
+        b->surface.pixels[i] = (image.rgb[i * 3] << 16) | (image.rgb[i * 3 + 1] << 8) | image.rgb[i * 3 + 2];
+    return b;
+}
+
+struct GifInput {
+    const uint8_t* data;
+    size_t size;
+    size_t position;
+};
+
+int GifRead(GifFileType* gif, GifByteType* out, int count) {
+    auto* in = static_cast<GifInput*>(gif->UserData);
+    size_t n = std::min<size_t>(static_cast<size_t>(count), in->size - in->position);
+    std::memcpy(out, in->data + in->position, n);
+    in->position += n;
+    return static_cast<int>(n);
+}
+
+std::shared_ptr<Bitmap> DecodeGif(const uint8_t* d, size_t n) {
+    if (n < 6 || std::memcmp(d, "GIF8", 4) != 0) return nullptr;
+    GifInput input{d, n, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&input, GifRead, &error);
+    if (gif == nullptr) return nullptr;
+    std::shared_ptr<Bitmap> b;
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0 &&
+        static_cast<int64_t>(gif->SWidth) * gif->SHeight <= kMaxPixels) {
+        const SavedImage& image = gif->SavedImages[0];
+        const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+        int width = gif->SWidth, height = gif->SHeight;
+        const GifImageDesc& desc = image.ImageDesc;
+        if (map != nullptr && desc.Left >= 0 && desc.Top >= 0 && desc.Width > 0 && desc.Height > 0 &&
+            desc.Left + desc.Width <= width && desc.Top + desc.Height <= height && image.RasterBits != nullptr) {
+            b = NewBitmap(width, height);
+        }
+        if (b) {
+            GraphicsControlBlock control{};
+            int transparent = -1;
+            if (DGifSavedExtensionToGCB(gif, 0, &control) == GIF_OK) transparent = control.TransparentColor;
+            b->bitCount = 8;
+            b->table.resize(256, RGBQUAD{255, 255, 255, 0});
+            for (int i = 0; i < map->ColorCount && i < 256; ++i)
+                b->table[i] = RGBQUAD{map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red, 0};
+            // A transparent entry shows white, as a picture on paper.
+            if (transparent >= 0 && transparent < 256) b->table[transparent] = RGBQUAD{255, 255, 255, 0};
+            int background = gif->SBackGroundColor < 256 ? gif->SBackGroundColor : 0;
+            if (transparent >= 0) background = transparent;
+            b->indices.assign(b->surface.pixels.size(), static_cast<uint8_t>(background));
+            for (int y = 0; y < desc.Height; ++y)
+                for (int x = 0; x < desc.Width; ++x)
+                    b->indices[static_cast<size_t>(desc.Top + y) * width + desc.Left + x] =
+                        image.RasterBits[static_cast<size_t>(y) * desc.Width + x];
+            for (size_t i = 0; i < b->indices.size(); ++i) {
+                const RGBQUAD& q = b->table[b->indices[i]];
+                b->surface.pixels[i] = (q.rgbRed << 16) | (q.rgbGreen << 8) | q.rgbBlue;
+            }
+        }
+    }
+    DGifCloseFile(gif, &error);
+    return b;
+}
+
+}  // namespace
+
+HRESULT CreateStreamOnHGlobal(HGLOBAL memory, BOOL deleteOnRelease, IStream** stream) {
+    if (stream == nullptr) return E_INVALIDARG;
+    *stream = nullptr;
+    if (memory == nullptr) {
+        memory = GlobalAlloc(GMEM_MOVEABLE, 0);
+        if (memory == nullptr) return E_OUTOFMEMORY;
+    } else if (GlobalSize(memory) == 0 && FindBlock(memory) == nullptr) {
+        return E_INVALIDARG;
+    }
+    *stream = new HGlobalStream(memory, deleteOnRelease != FALSE);
+    return S_OK;
+}
+
+HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, const IID& riid, void** picture) {
+    if (picture == nullptr) return E_POINTER;
+    *picture = nullptr;
+    if (stream == nullptr) return E_POINTER;
+    if (std::memcmp(&riid, &IID_IPicture, sizeof(IID)) != 0) return E_NOINTERFACE;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    for (;;) {
+        ULONG want = sizeof chunk;
+        if (size > 0) want = static_cast<ULONG>(std::min<size_t>(want, static_cast<size_t>(size) - bytes.size()));
+        if (want == 0) break;
+        ULONG got = 0;
+        if (FAILED(stream->Read(chunk, want, &got))) return E_FAIL;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (got < want) break;
+    }
+    std::shared_ptr<Bitmap> bitmap = DecodeBmp(bytes.data(), bytes.size());
+    if (!bitmap) bitmap = DecodeJpeg(bytes.data(), bytes.size());
+    if (!bitmap) bitmap = DecodeGif(bytes.data(), bytes.size());
+    if (!bitmap) return kInvalidPicture;
+    HBITMAP handle;
+    {
+        auto guard = Lock();
+        handle = AddObject(bitmap);
+    }
+    *picture = static_cast<IPicture*>(new Picture(handle));
+    return S_OK;
+}

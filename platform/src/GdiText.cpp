@@ -1,0 +1,261 @@
+// Text from glyph outlines (FreeType) of the fonts the system ships. Every
+// face name maps to one of three families by a fixed rule, so outlines and
+// metrics are the same on every machine.
+#include <cmath>
+#include <map>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include "platform/src/GdiContext.h"
+#include "platform/src/PathText.h"
+#include "platform/WinError.h"
+
+#ifndef KQ_FONT_DIR
+#define KQ_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+namespace kqplatform::gdi {
+BOOL AddOrDraw(HDC hdc, std::vector<PathPoint> points, bool fill, bool stroke);
+
+namespace {
+
+struct Faces {
+    FT_Library library = nullptr;
+    std::map<std::string, FT_Face> faces;
+};
+
+Faces& Fonts() {
+    static auto* faces = [] {
+        auto* f = new Faces;
+        if (FT_Init_FreeType(&f->library) != 0) f->library = nullptr;
+        return f;
+    }();
+    return *faces;
+}
+
+FT_Face FaceFor(const LOGFONTW& font) {
+    Faces& f = Fonts();
+    if (f.library == nullptr) return nullptr;
+    std::string file = PlatformGdiFontFile(font);
+    auto it = f.faces.find(file);
+    if (it != f.faces.end()) return it->second;
+    FT_Face face = nullptr;
+    if (FT_New_Face(f.library, file.c_str(), 0, &face) != 0) return nullptr;
+    f.faces[file] = face;
+    return face;
+}
+
+// Font units to logical units.
+double ScaleOf(FT_Face face, const LOGFONTW& font) {
+    double height = font.lfHeight == 0 ? 16 : std::abs(static_cast<double>(font.lfHeight));
+    if (font.lfHeight > 0) return height / (face->ascender - face->descender);
+    return height / face->units_per_EM;
+}
+
+struct Emit {
+    std::vector<PathPoint>* out;
+    double ox, oy, scale, cs, sn;
+    const DcState* state;
+    FT_Vector last;
+    bool open = false;
+    void Point(FT_Pos fx, FT_Pos fy, BYTE type) {
+        // Glyph space is y up; the baseline runs along (cos, -sin) on the device.
+        double gx = fx * scale, gy = fy * scale;
+        double lx = ox + gx * cs - gy * sn;
+        double ly = oy - gx * sn - gy * cs;
+        double dx, dy;
+        ToDevice(*state, lx, ly, dx, dy);
+        out->push_back(PathPoint{dx, dy, type});
+    }
+};
+
+int MoveTo(const FT_Vector* to, void* user) {
+    auto* e = static_cast<Emit*>(user);
+    if (e->open && !e->out->empty()) e->out->back().type |= PT_CLOSEFIGURE;
+    e->Point(to->x, to->y, PT_MOVETO);
+    e->last = *to;
+    e->open = true;
+    return 0;
+}
+int LineTo(const FT_Vector* to, void* user) {
+    auto* e = static_cast<Emit*>(user);
+    e->Point(to->x, to->y, PT_LINETO);
+    e->last = *to;
+    return 0;
+}
+int ConicTo(const FT_Vector* c, const FT_Vector* to, void* user) {
+    auto* e = static_cast<Emit*>(user);
+    // The quadratic curve as a cubic one.
+    double c1x = e->last.x + 2.0 / 3 * (c->x - e->last.x), c1y = e->last.y + 2.0 / 3 * (c->y - e->last.y);
+    double c2x = to->x + 2.0 / 3 * (c->x - to->x), c2y = to->y + 2.0 / 3 * (c->y - to->y);
+    e->Point(static_cast<FT_Pos>(std::lround(c1x)), static_cast<FT_Pos>(std::lround(c1y)), PT_BEZIERTO);
+    e->Point(static_cast<FT_Pos>(std::lround(c2x)), static_cast<FT_Pos>(std::lround(c2y)), PT_BEZIERTO);
+    e->Point(to->x, to->y, PT_BEZIERTO);
+    e->last = *to;
+    return 0;
+}
+int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    auto* e = static_cast<Emit*>(user);
+    e->Point(c1->x, c1->y, PT_BEZIERTO);
+    e->Point(c2->x, c2->y, PT_BEZIERTO);
+    e->Point(to->x, to->y, PT_BEZIERTO);
+    e->last = *to;
+    return 0;
+}
+
+bool Advance(FT_Face face, const std::u16string& text, FT_Pos& total) {
+    total = 0;
+    for (char16_t ch : text) {
+        if (FT_Load_Char(face, ch, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return false;
+        total += face->glyph->advance.x;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TextAdvance(const LOGFONTW& font, const std::u16string& text, double& advance) {
+    FT_Face face = FaceFor(font);
+    FT_Pos total = 0;
+    if (face == nullptr || !Advance(face, text, total)) return false;
+    advance = total * ScaleOf(face, font);
+    return true;
+}
+
+bool FontMetrics(const LOGFONTW& font, TEXTMETRICW& m) {
+    FT_Face face = FaceFor(font);
+    if (face == nullptr) return false;
+    double scale = ScaleOf(face, font);
+    m = TEXTMETRICW{};
+    m.tmAscent = static_cast<LONG>(std::lround(face->ascender * scale));
+    m.tmDescent = static_cast<LONG>(std::lround(-face->descender * scale));
+    m.tmHeight = m.tmAscent + m.tmDescent;
+    m.tmInternalLeading = m.tmHeight - static_cast<LONG>(std::lround(face->units_per_EM * scale));
+    FT_Pos x = 0;
+    std::u16string sample = u"x";
+    Advance(face, sample, x);
+    m.tmAveCharWidth = static_cast<LONG>(std::lround(x * scale));
+    m.tmMaxCharWidth = static_cast<LONG>(std::lround(face->max_advance_width * scale));
+    m.tmWeight = font.lfWeight == 0 ? 400 : font.lfWeight;
+    m.tmItalic = font.lfItalic;
+    m.tmFirstChar = 0x20;
+    m.tmLastChar = 0xFFFC;
+    m.tmDefaultChar = 0x20;
+    m.tmBreakChar = 0x20;
+    m.tmPitchAndFamily = font.lfPitchAndFamily;
+    m.tmCharSet = font.lfCharSet;
+    m.tmDigitizedAspectX = m.tmDigitizedAspectY = 96;
+    return true;
+}
+
+bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vector<PathPoint>& out) {
+    const LOGFONTW& font = static_cast<Font*>(dc.state.font.get())->log;
+    FT_Face face = FaceFor(font);
+    FT_Pos total = 0;
+    if (face == nullptr || !Advance(face, text, total)) return false;
+    double scale = ScaleOf(face, font);
+    double angle = font.lfEscapement * M_PI / 1800.0;
+    double cs = std::cos(angle), sn = std::sin(angle);
+    // The baseline's start from the reference point: along the baseline, then
+    // down across it.
+    double along = 0, across = 0;
+    UINT align = dc.state.textAlign;
+    if ((align & TA_CENTER) == TA_CENTER)
+        along = -total * scale / 2;
+    else if (align & TA_RIGHT)
+        along = -total * scale;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        across = 0;
+    else if (align & TA_BOTTOM)
+        across = face->descender * scale;
+    else
+        across = face->ascender * scale;
+    double ox = x + along * cs + across * sn, oy = y - along * sn + across * cs;
+    FT_Outline_Funcs funcs{MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
+    double pen = 0;
+    for (char16_t ch : text) {
+        if (FT_Load_Char(face, ch, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return false;
+        Emit e{&out, ox + pen * cs, oy - pen * sn, scale, cs, sn, &dc.state, {0, 0}};
+        if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0) {
+            FT_Outline_Decompose(&face->glyph->outline, &funcs, &e);
+            if (!out.empty()) out.back().type |= PT_CLOSEFIGURE;
+        }
+        pen += face->glyph->advance.x * scale;
+    }
+    return true;
+}
+
+}  // namespace kqplatform::gdi
+
+using namespace kqplatform::gdi;
+
+std::string PlatformGdiFontFile(const LOGFONTW& font) {
+    std::u16string face;
+    for (int i = 0; i < LF_FACESIZE && font.lfFaceName[i] != 0; ++i) face += kqplatform::FoldCase(font.lfFaceName[i]);
+    auto has = [&](const char16_t* word) { return face.find(word) != std::u16string::npos; };
+    std::string family = "DejaVuSans";
+    if (has(u"MONO") || has(u"COURIER") || has(u"CONSOL") || has(u"FIXED") || (font.lfPitchAndFamily & 0x30) == 0x30)
+        family = "DejaVuSansMono";
+    else if ((has(u"SERIF") && !has(u"SANS SERIF")) || has(u"TIMES") || has(u"ROMAN") || has(u"GARAMOND") ||
+             has(u"GEORGIA") || has(u"BOOK"))
+        family = "DejaVuSerif";
+    bool bold = font.lfWeight >= 600;
+    bool italic = font.lfItalic != 0;
+    std::string style;
+    if (bold) style = "Bold";
+    if (italic) style += family == "DejaVuSerif" ? "Italic" : "Oblique";
+    return std::string(KQ_FONT_DIR) + "/" + family + (style.empty() ? "" : "-" + style) + ".ttf";
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
+    if (text == nullptr || count < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::u16string s(text, text + count);
+    std::vector<PathPoint> points;
+    COLORREF colour;
+    {
+        auto guard = Lock();
+        Dc* dc = FindDc(hdc);
+        if (dc == nullptr) return FALSE;
+        if (!TextPath(*dc, x, y, s, points)) return FALSE;
+        if (dc->pathOpen) {
+            dc->path.insert(dc->path.end(), points.begin(), points.end());
+            return TRUE;
+        }
+        colour = dc->state.textColour;
+        Surface* surface = Target(*dc);
+        if (surface == nullptr) return FALSE;
+        std::vector<std::vector<std::pair<double, double>>> figures;
+        std::vector<bool> closed;
+        FlattenToFigures(points, figures, closed);
+        Mask m;
+        m.width = surface->width;
+        m.height = surface->height;
+        m.bits.assign(static_cast<size_t>(m.width) * m.height, 0);
+        FillPolygons(m, figures, true);
+        PaintMask(*dc, *surface, m, nullptr, colour, dc->state.rop2);
+    }
+    return TRUE;
+}
+
+BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW metrics) {
+    auto guard = Lock();
+    Dc* dc = FindDc(hdc);
+    if (dc == nullptr || metrics == nullptr) return FALSE;
+    return FontMetrics(static_cast<Font*>(dc->state.font.get())->log, *metrics) ? TRUE : FALSE;
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE* size) {
+    auto guard = Lock();
+    Dc* dc = FindDc(hdc);
+    if (dc == nullptr || text == nullptr || size == nullptr || count < 0) return FALSE;
+    const LOGFONTW& font = static_cast<Font*>(dc->state.font.get())->log;
+    double advance = 0;
+    TEXTMETRICW m;
+    if (!TextAdvance(font, std::u16string(text, text + count), advance) || !FontMetrics(font, m)) return FALSE;
+    size->cx = static_cast<LONG>(std::lround(advance));
+    size->cy = m.tmHeight;
+    return TRUE;
+}
