@@ -133,8 +133,18 @@ TEST(SettingsIntersecterTest, ListTargetWithoutCapabilitySourceIsLeftAlone) {
     int copies = 0;
     EXPECT_EQ(1, fixture.Copies(copies));
     EXPECT_EQ(5, copies);
+}
+
+TEST(SettingsIntersecterTest, CopiedInstanceKeepsItsCapabilitySource) {
+    SmallDictionaryScope dictionaries;
+    SmallCapabilities capabilities(nullptr);
+    CopyFixture fixture(&capabilities);
     Settings copy(fixture.settings);
-    EXPECT_EQ(nullptr, copy.GetCapabilitySource());
+    EXPECT_EQ(&capabilities, copy.GetCapabilitySource());
+    copy.CopyValueIntersectingWithCapabilities(Path({Feat(kMediaColDatabase), Item(0)}),
+                                               Path({Feat(kMediaColDatabase), Item(1)}));
+    CZString version;
+    EXPECT_EQ(2, copy.GetStringValue(Member(1, kLanguageVersion), version));
 }
 
 }  // namespace
