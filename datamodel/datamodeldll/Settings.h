@@ -128,6 +128,13 @@ public:
                             const ExcludedFeatures& features);
     void CopyCollectionValue(const SettingIdWithContext& source, const SettingIdWithContext& target,
                              const ExcludedFeatures& features);
+    // With a capability source, a list target takes the source list (the
+    // target's own when the source is missing) intersected with what the
+    // source supports for the target; a specified non-list target that the
+    // source lacks or differs from becomes unspecified. Nothing for a
+    // missing target.
+    void CopyValueIntersectingWithCapabilities(const SettingIdWithContext& source,
+                                               const SettingIdWithContext& target);
 
     // The groups of identical items of a list setting; rebuilt when asked,
     // and whenever the list changed since the record was built.

@@ -2,6 +2,7 @@
 
 IDefaultValuesProvider::~IDefaultValuesProvider() = default;
 IListOfFeaturesNotifier::~IListOfFeaturesNotifier() = default;
+ICapabilitySource::~ICapabilitySource() = default;
 
 SettingsContext::SettingsContext(const SettingsInstanceId& instance, FeatureChangeObserverManager* featureChanges,
                                  EventObserverManager* events, IListOfFeaturesNotifier* listOfFeaturesNotifier,
@@ -22,6 +23,7 @@ SettingsContext::SettingsContext(const SettingsContext& other)
     : SettingsNotificationManager(other),
       m_pListOfFeaturesNotifier(other.m_pListOfFeaturesNotifier),
       m_pDefaultValues(other.m_pDefaultValues),
+      m_pCapabilitySource(other.m_pCapabilitySource),
       m_pOwners(other.m_pOwners),
       m_bOwnersFlagA(other.m_bOwnersFlagA),
       m_eContextsKind(other.m_eContextsKind),

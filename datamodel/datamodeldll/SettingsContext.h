@@ -4,10 +4,13 @@
 #include <memory>
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/ListValue.h"
 #include "datamodel/attributes/SharedFeatureIdSet.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/datamodeldll/SettingsNotificationManager.h"
+
+class FeaturePolicies;
 
 // Gives the default of a feature when the store creates its value.
 class KQCORE_API IDefaultValuesProvider {
@@ -23,6 +26,18 @@ public:
     virtual ~IListOfFeaturesNotifier();
     virtual void ListOfFeaturesChanged(const SettingIdWithContext& list, const SharedFeatureIdSet::Set& added,
                                        const SharedFeatureIdSet::Set& removed) = 0;
+};
+
+// Gives what the device supports for a setting, for copies intersected
+// with the capabilities.
+class KQCORE_API ICapabilitySource {
+public:
+    virtual ~ICapabilitySource();
+    // The supported content of the list setting at path, as a list of the
+    // same kind; null when nothing is known for it. Not owned.
+    virtual const ListValue* GetCapabilitiesForSetting(const SettingIdWithContext& path) const = 0;
+    // The policies an intersection consults; null for none.
+    virtual const FeaturePolicies* GetFeaturePolicies() const = 0;
 };
 
 class KQCORE_API SettingsContext : public SettingsNotificationManager {
@@ -43,6 +58,9 @@ public:
     IListOfFeaturesNotifier* GetListOfFeaturesNotifier() const { return m_pListOfFeaturesNotifier; }
     IDefaultValuesProvider* GetDefaultValuesProvider() const { return m_pDefaultValues; }
     DataModelIds::IncludeOrExcludeContextsEnum GetContextsKind() const { return m_eContextsKind; }
+    // Not owned; null (the default) for none. A copy keeps it.
+    ICapabilitySource* GetCapabilitySource() const { return m_pCapabilitySource; }
+    void SetCapabilitySource(ICapabilitySource* source) { m_pCapabilitySource = source; }
 
     // Kept for the owners; the store does not read them.
     void* GetOwnersPointer() const { return m_pOwners; }
@@ -56,6 +74,7 @@ public:
 private:
     IListOfFeaturesNotifier* m_pListOfFeaturesNotifier;
     IDefaultValuesProvider* m_pDefaultValues;
+    ICapabilitySource* m_pCapabilitySource = nullptr;
     void* m_pOwners;
     bool m_bOwnersFlagA;
     DataModelIds::IncludeOrExcludeContextsEnum m_eContextsKind;

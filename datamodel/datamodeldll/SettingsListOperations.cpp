@@ -11,6 +11,7 @@
 #include "datamodel/datamodeldll/ListOfValuesSettingsReference.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "datamodel/translators/SettingsImporter.h"
+#include "datamodel/translators/SettingsIntersecter.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace {
@@ -385,6 +386,29 @@ void Settings::CopyCollectionValue(const SettingIdWithContext& source, const Set
     if (!copy) copy.reset(new ListOfAttributes());
     RestrictToFeatures(*copy, features);
     SetValueHelper(target, std::move(copy), nullptr, true, false);
+}
+
+void Settings::CopyValueIntersectingWithCapabilities(const SettingIdWithContext& source,
+                                                     const SettingIdWithContext& target) {
+    int status = 3;
+    const AttributeValue* targetValue = GetValue(target, status);
+    if (!targetValue) return;
+    const AttributeValue* sourceValue = GetValue(source, status);
+    if (targetValue->IsList()) {
+        if (sourceValue && !sourceValue->IsList()) return;
+        ICapabilitySource* capabilities = GetCapabilitySource();
+        if (!capabilities) return;
+        const ListValue* supported = capabilities->GetCapabilitiesForSetting(target);
+        if (!supported) return;
+        std::unique_ptr<AttributeValue> copy = (sourceValue ? sourceValue : targetValue)->Clone();
+        SettingsIntersecter intersecter(
+            std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(GetContextsKind())),
+            capabilities->GetFeaturePolicies(), *this, target, static_cast<ListValue*>(copy.get()));
+        intersecter.IntersectSettings(supported, AttributeTranslator::E_ACTION_MERGE);
+        SetValueHelper(target, std::move(copy), nullptr, true, true);
+    } else if (targetValue->IsSpecified() && (!sourceValue || !sourceValue->IsEqual(*targetValue))) {
+        SetIsSpecified(target, false);
+    }
 }
 
 void Settings::CopyFrom(const Settings& other) {

@@ -1,0 +1,77 @@
+#include "datamodel/translators/SettingsIntersecter.h"
+
+#include "datamodel/attributes/Attribute.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/datamodeldll/FeaturePolicies.h"
+#include "datamodel/datamodeldll/Settings.h"
+#include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+
+SettingsIntersecter::SettingsIntersecter(std::unique_ptr<AttributeFilter> filter, const FeaturePolicies* policies,
+                                         const Settings& settings, const SettingIdWithContext& context,
+                                         ListValue* list)
+    : m_filter(std::move(filter)), m_pPolicies(policies), m_settings(settings), m_context(context.Clone()),
+      m_pList(list) {}
+
+SettingsIntersecter::~SettingsIntersecter() = default;
+
+bool SettingsIntersecter::IntersectSettings(const ListValue* other, ImportListOfValuesActionEnum action) {
+    ZLR_EXECUTION_CONTEXT(ECIE_SETTINGS_INTERSECTOR, CZString());
+    if (!other || !m_pList) ZLR_THROW(ExceptionInvalidArgument, u"intersection without both lists");
+    if (action != E_ACTION_MERGE)
+        ZLR_THROW(ExceptionInvalidArgument, u"unsupported intersection: list action %d", static_cast<int>(action));
+    m_changed = SetOfSettingIds();
+    return IntersectList(*m_context, other, *m_pList);
+}
+
+bool SettingsIntersecter::IntersectList(const SettingIdWithContext& context, const ListValue* other,
+                                        ListValue& list) {
+    bool remains = false;
+    for (std::unique_ptr<ListValueIterator> it = list.GetIterator(); list.IsValid(*it); list.Increment(*it))
+        if (Attribute* attribute = list.GetAttribute(*it))
+            if (IntersectAttribute(context, other, *attribute)) remains = true;
+    return remains;
+}
+
+bool SettingsIntersecter::IntersectAttribute(const SettingIdWithContext& context, const ListValue* other,
+                                             Attribute& attribute) {
+    AttributeValue* value = attribute.GetAttributeValue();
+    if (!value || (!value->IsList() && !value->IsSpecified())) return false;
+    const AttributeId& id = *attribute.GetAttributeIdPtr();
+    std::unique_ptr<SettingIdWithContext> setting = m_settings.MakeSettingIdWithContext(context, id, true);
+    if (!setting) return false;
+    if (!m_filter->IsSettingIncluded(*setting, false)) return false;
+
+    const Attribute* counterpart = other ? other->FindAttribute(id) : nullptr;
+    const AttributeValue* counterValue = counterpart ? counterpart->GetAttributeValue() : nullptr;
+    bool differs;
+    if (value->IsList()) {
+        const bool sameKind = counterValue && counterValue->IsList() &&
+                              counterValue->GetAttributeValueType() == value->GetAttributeValueType();
+        differs = !sameKind ||
+                  IntersectList(*setting, static_cast<const ListValue*>(counterValue), static_cast<ListValue&>(*value)) ||
+                  (!counterValue->IsSpecified() && value->IsSpecified());
+    } else {
+        differs = !counterValue || !counterValue->IsEqual(*value);
+    }
+    if (!differs) return false;
+    if (!MayUnspecify(context, *setting, attribute)) return true;
+    if (value->IsSpecified()) {
+        value->SetIsSpecified(false);
+        m_changed.InsertSetting(*setting);
+    }
+    return false;
+}
+
+bool SettingsIntersecter::MayUnspecify(const SettingIdWithContext& context, const SettingIdWithContext& setting,
+                                       const Attribute& attribute) const {
+    if (attribute.GetAttributeIdPtr()->GetAttributeIdType() == AttributeId::AIDE_LISTITEM) return false;
+    const FeatureIdWithContext* feature = setting.GetSettingIdType() == AttributeId::AIDE_FEATURE
+                                              ? dynamic_cast<const FeatureIdWithContext*>(&setting)
+                                              : nullptr;
+    if (attribute.GetAttributeValue()->IsList() && !(feature && m_pPolicies && m_pPolicies->IsManagedParent(*feature)))
+        return false;
+    if (feature && m_pPolicies && m_pPolicies->IsRequired(*feature, true) && !context.IsFeatJob()) return false;
+    return true;
+}
