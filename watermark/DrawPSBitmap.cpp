@@ -141,7 +141,7 @@ bool DrawPSBitmap::Blocks(HGLOBAL dib, const std::vector<PALETTEENTRY>& palette,
             const char* form =
                 (b.flags & 0x1000) ? "%d %d sub xSC mul cvi exch false eq{%d add}if %d %d sub xSC mul cvi translate\n%d xSC mul %d xSC mul scale\n"
                 : (b.flags & 0x2000) ? "%d exch %d 2 div xSC mul exch false eq{%d sub}if sub cvi %d %d xSC mul sub cvi translate\t\n%d xSC mul %d xSC mul scale\n"
-                                     : "%d exch %d 2 div xSC mul exch exch false eq{%d sub}if sub cvi %d %d xSC mul sub cvi translate\t\n%d xSC mul %d xSC mul scale\n";
+                                     : "%d exch %d 2 div xSC mul exch false eq{%d sub}if sub cvi %d %d xSC mul sub cvi translate\t\n%d xSC mul %d xSC mul scale\n";
             s += Format(form, b.left, b.U, b.PH / 2, b.top, b.V, b.U, b.V);
         } else if (nup) {
             s += "nupv 3 get nupv 4 get mul dup 2 eq exch 6 eq or /xWNR exch def paperw_nup pagew_nup sub 2 div /ZWMPgX exch def paperh_nup pageh_nup sub 2 mul xSCI /ZWMPgY exch def\n";

@@ -25,6 +25,11 @@ struct TestState {
     DWORD clientProcessId = 0;
     std::vector<DWORD> refusedLevels;
     std::map<std::string, DWORD> failures;
+    struct Capability {
+        DWORD recordSize = 0;
+        std::vector<BYTE> records;
+    };
+    std::map<WORD, Capability> capabilities;
 };
 
 TestState& State() {
@@ -157,6 +162,27 @@ LONG DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPWSTR pDeviceName, PDEVMOD
     return kIdOk;
 }
 
+int DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR /*pPort*/, WORD fwCapability, LPWSTR pOutput,
+                        const DEVMODEW* /*pDevMode*/) {
+    HANDLE printer = nullptr;
+    if (pDevice == nullptr || !OpenPrinterW(const_cast<LPWSTR>(pDevice), &printer, nullptr)) {
+        SetLastError(ERROR_INVALID_PRINTER_NAME);
+        return -1;
+    }
+    ClosePrinter(printer);
+    TestState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    auto found = state.capabilities.find(fwCapability);
+    if (found == state.capabilities.end()) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return -1;
+    }
+    const TestState::Capability& answer = found->second;
+    size_t count = answer.records.size() / answer.recordSize;
+    if (pOutput != nullptr && count > 0) std::memcpy(pOutput, answer.records.data(), count * answer.recordSize);
+    return static_cast<int>(count);
+}
+
 BOOL GetPrintExecutionData(PRINT_EXECUTION_DATA* pData) {
     if (pData == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -189,6 +215,13 @@ void PlatformSpoolSetDriverDevMode(const DEVMODEW& publicPart, const std::vector
     state.privateBytes = privateBytes;
 }
 
+void PlatformSpoolSetDriverCapability(WORD capability, DWORD recordSize, const std::vector<BYTE>& records) {
+    if (recordSize == 0) return;
+    TestState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.capabilities[capability] = TestState::Capability{recordSize, records};
+}
+
 void PlatformSpoolSetClientProcessId(DWORD processId) {
     TestState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
@@ -218,4 +251,5 @@ void PlatformSpoolResetTestState() {
     state.clientProcessId = 0;
     state.refusedLevels.clear();
     state.failures.clear();
+    state.capabilities.clear();
 }

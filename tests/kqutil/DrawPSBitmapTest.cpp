@@ -1,5 +1,5 @@
 // PostScript picture watermarks run by Ghostscript at the computed place:
-// opaque and transparent, plain and fax; ASCII85.
+// opaque and transparent, plain, fax, N-up and booklet; ASCII85.
 #include "watermark/DrawPSBitmap.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +141,112 @@ TEST_F(DrawPSBitmapTest, PicturesRunInGhostscriptAtTheComputedPlace) {
         if (c.flags == kWmTransparent) {
             // White stays unpainted: the ink starts a third into the picture.
             EXPECT_NEAR(r.box[0], (place.left + place.U / 3) * 72.0 / 600, 1.5) << c.name;
+        }
+    }
+    GlobalFree(dib);
+}
+
+namespace {
+
+// The driver's N-up prolog as the blocks use it: nupv holds the border line
+// width, the logical page's width and height in points and the pages across
+// and down; the margins are in points, the page and paper sizes in device
+// pixels. The driver has set the sub-page's transformation (here the lower
+// left quarter of the sheet) and saved it twice (the blocks restore both),
+// and leaves one operand.
+const char* kNupProlog =
+    "/nupv [0 612 792 2 1] def /papermarg_nup 18 def /pagemarg_nup 9 def /pagew_nup 5100 def\n"
+    "/pageh_nup 6600 def /paperw_nup 5100 def /paperh_nup 6600 def /nupangle 0 def\n"
+    "0.5 0.5 scale gsave gsave\n";
+// The driver's booklet dictionary: sheet size and margins in points, the
+// page scale, the separator line width, and whether the page is turned.
+const char* kBookletProlog =
+    "/Z3DBMd << /SX 0.5 /SY 0.5 /DPXMarg 18 /DPYMarg 18 /Cgmax 1 /Sc 0.5 /SPX 612 /SPY 792 /seplw 1\n"
+    "/DPPX 576 /DPPY 756 /Rot180 false >> def\n";
+
+}  // namespace
+
+TEST_F(DrawPSBitmapTest, NupAndBookletPicturesRunInGhostscript) {
+    HGLOBAL dib = Picture();
+    ASSERT_NE(dib, nullptr);
+    LONG w = 0, h = 0;
+    ASSERT_TRUE(CGDIGeneric::PictureSize(dib, w, h));
+    const WmPageFrame frame{2159, 2794, 600};
+    const DWORD nup = 0x40 | 0x100, booklet = 0x80 | 0x100;
+    struct Case {
+        const char* name;
+        DWORD flags;
+        bool colour;
+    } cases[] = {
+        {"nup", nup, true},
+        {"nup 0x800", nup | 0x800, false},
+        {"nup 0x1000", nup | 0x1000, true},
+        {"nup transparent", nup | kWmTransparent, true},
+        {"nup transparent 0x800", nup | kWmTransparent | 0x800, false},
+        {"booklet", booklet, true},
+        {"booklet 0x1000", booklet | 0x1000, false},
+        {"booklet 0x2000", booklet | 0x2000, true},
+        {"booklet transparent", booklet | kWmTransparent, true},
+        {"booklet transparent grey", booklet | kWmTransparent, false},
+    };
+    for (const Case& c : cases) {
+        WmPicturePlacement place = WmPlacePicture(w, h, 400, 0, 0, frame, c.flags, 0, nullptr, true, false);
+        PSPictureBlock block;
+        block.left = place.left;
+        block.top = place.top;
+        block.U = place.U;
+        block.V = place.V;
+        block.PW = place.PW;
+        block.PH = place.PH;
+        block.dpi = 600;
+        block.flags = c.flags;
+        block.colour = c.colour;
+        std::string text;
+        ASSERT_TRUE(DrawPSBitmap::Blocks(dib, {}, block, text));
+        std::string prolog = std::string(kProlog) + (WmIsNup(c.flags) ? kNupProlog : kBookletProlog);
+        const double px = 72.0 / 600;
+        GsRun runs[2];
+        for (int turned = 0; turned < 2; ++turned) {
+            GsRun& r = runs[turned];
+            r = RunGhostscript(prolog + (turned ? "true\n" : "false\n") + text +
+                               "count 0 ne {(operands left) =} if showpage\n");
+            EXPECT_EQ(r.status, 0) << c.name << "\n" << r.output;
+            EXPECT_EQ(r.output.find("Error"), std::string::npos) << c.name << "\n" << r.output;
+            EXPECT_EQ(r.output.find("operands left"), std::string::npos) << c.name << "\n" << r.output;
+            EXPECT_GT(r.box[2] - r.box[0], 1) << c.name;
+            EXPECT_GT(r.box[3] - r.box[1], 1) << c.name;
+            // N-up draws inside its sub-page, the booklet inside the sheet.
+            const double right = WmIsNup(c.flags) ? 306 : 612, top = WmIsNup(c.flags) ? 396 : 792;
+            EXPECT_GE(r.box[0], 0) << c.name;
+            EXPECT_GE(r.box[1], 0) << c.name;
+            EXPECT_LE(r.box[2], right) << c.name;
+            EXPECT_LE(r.box[3], top) << c.name;
+        }
+        if (WmIsBooklet(c.flags) && !(c.flags & kWmTransparent)) {
+            // Opaque booklet pictures at half size (Sc 0.5), on the right
+            // half of the page unless the operand is true.
+            const double sc = 0.5;
+            for (int turned = 0; turned < 2; ++turned) {
+                const double half = turned ? 0 : place.PH / 2;
+                double x = 0, y = 0;
+                if (c.flags & 0x1000) {
+                    x = static_cast<int>((place.left - place.U) * sc) + half;
+                    y = static_cast<int>((place.top - place.V) * sc);
+                } else {
+                    x = static_cast<int>(place.left - (place.U / 2 * sc - half));
+                    y = static_cast<int>(place.top - place.V * sc);
+                }
+                const GsRun& r = runs[turned];
+                EXPECT_NEAR(r.box[0], x * px, 1.0) << c.name;
+                EXPECT_NEAR(r.box[2], (x + place.U * sc) * px, 1.0) << c.name;
+                EXPECT_NEAR(r.box[3], 792 - y * px, 1.0) << c.name;
+                EXPECT_NEAR(r.box[1], 792 - (y + place.V * sc) * px, 1.0) << c.name;
+            }
+        }
+        if (WmIsBooklet(c.flags) && (c.flags & kWmTransparent)) {
+            // A true operand moves the picture up by half the sheet (SPY / 2).
+            EXPECT_NEAR(runs[0].box[1] - runs[1].box[1], 396, 1.0) << c.name;
+            EXPECT_NEAR(runs[0].box[0], runs[1].box[0], 0.5) << c.name;
         }
     }
     GlobalFree(dib);

@@ -2,6 +2,7 @@
 // execution context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -128,6 +129,40 @@ TEST_F(SpoolTest, DeviceModesFromTheStandInDriver) {
     PlatformSpoolResetTestState();
     eight = PrinterInfo(office, 8);
     EXPECT_EQ(reinterpret_cast<PRINTER_INFO_8W*>(eight.data())->pDevMode->dmOrientation, DMORIENT_LANDSCAPE);
+}
+
+TEST_F(SpoolTest, DriverCapabilityRecordsReadBack) {
+    // Two paper records of 152 bytes: id at 0, width and length at 4 and 8,
+    // the form name at 24; a trailing partial record is not answered.
+    constexpr size_t kRecord = 152;
+    std::vector<BYTE> records(2 * kRecord + 10, 0);
+    auto put = [&](size_t at, WORD id, DWORD width, DWORD length, const std::u16string& name) {
+        std::memcpy(&records[at], &id, sizeof(id));
+        std::memcpy(&records[at + 4], &width, sizeof(width));
+        std::memcpy(&records[at + 8], &length, sizeof(length));
+        std::memcpy(&records[at + 24], name.data(), name.size() * sizeof(char16_t));
+    };
+    put(0, 9, 2100, 2970, u"A4");
+    put(kRecord, 300, 1000, 1500, u"Card");
+    EXPECT_EQ(DeviceCapabilitiesW(u"Office", nullptr, 0xFFF5, nullptr, nullptr), -1);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    PlatformSpoolSetDriverCapability(0xFFF5, kRecord, records);
+
+    int count = DeviceCapabilitiesW(u"Office", nullptr, 0xFFF5, nullptr, nullptr);
+    ASSERT_EQ(count, 2);
+    std::vector<BYTE> out(static_cast<size_t>(count) * kRecord + 8, 0xEE);
+    EXPECT_EQ(DeviceCapabilitiesW(u"Office", nullptr, 0xFFF5, reinterpret_cast<LPWSTR>(out.data()), nullptr), 2);
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + 2 * kRecord, records.begin()));
+    EXPECT_EQ(out[2 * kRecord], 0xEE);  // nothing past the whole records
+    DWORD length = 0;
+    std::memcpy(&length, &out[kRecord + 8], sizeof(length));
+    EXPECT_EQ(length, 1500u);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(&out[kRecord + 24])), u"Card");
+
+    EXPECT_EQ(DeviceCapabilitiesW(u"No Such Queue", nullptr, 0xFFF5, nullptr, nullptr), -1);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PRINTER_NAME));
+    PlatformSpoolResetTestState();
+    EXPECT_EQ(DeviceCapabilitiesW(u"Office", nullptr, 0xFFF5, nullptr, nullptr), -1);
 }
 
 TEST_F(SpoolTest, EscapesReachTheStandInDriver) {

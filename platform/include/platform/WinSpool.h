@@ -585,6 +585,15 @@ static_assert(sizeof(DEVMODEW) == 220, "DEVMODEW layout");
 KQPLATFORM_API LONG DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPWSTR pDeviceName, PDEVMODEW pDevModeOutput,
                                         PDEVMODEW pDevModeInput, DWORD fMode);
 
+// Capabilities the stand-in driver answers: the records a test set for the
+// capability (PlatformSpoolSetDriverCapability), pDevice naming a queue;
+// pPort and pDevMode are not read. The answer is the number of records,
+// copied to pOutput when it is not null; -1 for an unknown queue
+// (ERROR_INVALID_PRINTER_NAME) or a capability without records
+// (ERROR_NOT_SUPPORTED).
+KQPLATFORM_API int DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
+                                       const DEVMODEW* pDevMode);
+
 // ---- Execution context -----------------------------------------------------------------
 // From the host context (HostContext.h): application and service processes
 // answer PRINT_EXECUTION_CONTEXT_APPLICATION, the spooler
@@ -699,6 +708,11 @@ KQPLATFORM_API BOOL PlatformSeedMachine(LPCWSTR path, DWORD* errorLine = nullptr
 // The device mode the driver gives a queue that has none stored: its public
 // part (dmSize must be sizeof(DEVMODEW)) and its private bytes.
 KQPLATFORM_API void PlatformSpoolSetDriverDevMode(const DEVMODEW& publicPart, const std::vector<BYTE>& privateBytes);
+// The records the driver answers a capability with from now on (e.g. its
+// paper records, 0xFFF5, of 152 bytes each): recordSize bytes each, the
+// count being records.size() / recordSize (a partial record is dropped).
+KQPLATFORM_API void PlatformSpoolSetDriverCapability(WORD capability, DWORD recordSize,
+                                                     const std::vector<BYTE>& records);
 // The print host's client process id (GetPrintExecutionData).
 KQPLATFORM_API void PlatformSpoolSetClientProcessId(DWORD processId);
 // Makes GetPrinterW refuse a level with ERROR_INVALID_LEVEL (refuse FALSE
