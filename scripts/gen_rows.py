@@ -65,11 +65,11 @@ def c_string(text):
     return text.replace("\\", "\\\\").replace('"', '\\"')
 
 
-def check_bounds(spec, number):
-    if "min" in spec and number < spec["min"]:
-        return "%d is below %d" % (number, spec["min"])
-    if "max" in spec and number > spec["max"]:
-        return "%d is above %d" % (number, spec["max"])
+def check_bounds(settings, number):
+    if "min" in settings and number < settings["min"]:
+        return "%d is below %d" % (number, settings["min"])
+    if "max" in settings and number > settings["max"]:
+        return "%d is above %d" % (number, settings["max"])
     return None
 
 
@@ -93,25 +93,25 @@ SIZED_INTS = {"int16": (-32768, 32767), "uint8": (0, 255)}
 TABLE_SETTINGS = {"data", "columns", "keys", "sorted", "count", "groups", "ranges", "row", "files", "array"}
 
 
-def column_spec(where, name, spec):
+def column_settings(where, name, settings):
     """The column's settings, checked, with sized ints made plain ints."""
-    kind = spec.get("type") if isinstance(spec, dict) else None
+    kind = settings.get("type") if isinstance(settings, dict) else None
     if kind not in COLUMN_SETTINGS:
         raise Failure(["%s: column %s: the type must be one of %s" % (where, name, ", ".join(COLUMN_SETTINGS))])
-    unknown = set(spec) - COLUMN_SETTINGS[kind] - {"type"}
+    unknown = set(settings) - COLUMN_SETTINGS[kind] - {"type"}
     if unknown:
         raise Failure(["%s: column %s: %s takes no %s" % (where, name, kind, ", ".join(sorted(unknown)))])
-    if kind == "list" and "name" not in spec:
+    if kind == "list" and "name" not in settings:
         raise Failure(["%s: column %s: a list needs the name of its arrays" % (where, name)])
     if kind in SIZED_INTS:
         low, high = SIZED_INTS[kind]
         return {"type": "int", "min": low, "max": high}
-    return spec
+    return settings
 
 
-def parse_cell(spec, raw):
+def parse_cell(settings, raw):
     """Returns (Cell, None) or (None, what is wrong)."""
-    kind = spec["type"]
+    kind = settings["type"]
     if raw == "":
         return None, "empty cell"
     if raw != raw.strip():
@@ -120,20 +120,20 @@ def parse_cell(spec, raw):
         if not INT_RE.match(raw):
             return None, "%r is not a whole number" % raw
         number = int(raw)
-        problem = check_bounds(spec, number)
+        problem = check_bounds(settings, number)
         return (None, problem) if problem else (Cell(number, str(number)), None)
     if kind == "hex":
         if not HEX_RE.match(raw):
             return None, "%r is not a hexadecimal number (0x...)" % raw
         number = int(raw, 16)
-        problem = check_bounds(spec, number)
+        problem = check_bounds(settings, number)
         return (None, problem) if problem else (Cell(number, raw), None)
     if kind == "bool":
         if raw not in ("true", "false"):
             return None, "%r is not true or false" % raw
         return Cell(raw, raw), None
     if kind == "word":
-        values = spec.get("values")
+        values = settings.get("values")
         if values is not None:
             if raw not in values:
                 return None, "%r is not one of %s" % (raw, ", ".join(values))
@@ -145,7 +145,7 @@ def parse_cell(spec, raw):
     if kind == "text":
         if any(ord(c) < 0x20 or ord(c) == 0x7F for c in raw):
             return None, "control character in %r" % raw
-        if spec.get("ascii") and any(ord(c) > 0x7E for c in raw):
+        if settings.get("ascii") and any(ord(c) > 0x7E for c in raw):
             return None, "%r is not ASCII" % raw
         return Cell(raw, c_string(raw)), None
     if kind == "list":
@@ -156,12 +156,12 @@ def parse_cell(spec, raw):
             if not all(INT_RE.match(p) for p in parts):
                 return None, "%r is not a list of whole numbers separated by commas (or -)" % raw
             items = [int(p) for p in parts]
-        if len(items) < spec.get("min_items", 0):
-            return None, "the list needs at least %d item(s)" % spec["min_items"]
-        if "max_items" in spec and len(items) > spec["max_items"]:
-            return None, "the list has %d items, at most %d allowed" % (len(items), spec["max_items"])
+        if len(items) < settings.get("min_items", 0):
+            return None, "the list needs at least %d item(s)" % settings["min_items"]
+        if "max_items" in settings and len(items) > settings["max_items"]:
+            return None, "the list has %d items, at most %d allowed" % (len(items), settings["max_items"])
         for number in items:
-            problem = check_bounds(spec, number)
+            problem = check_bounds(settings, number)
             if problem:
                 return None, "list item " + problem
         return Cell(tuple(items), ", ".join(map(str, items)), items), None
@@ -178,29 +178,29 @@ class Row:
 
 
 class Table:
-    def __init__(self, name, spec, templates, root, manifest_path):
+    def __init__(self, name, settings, templates, root, manifest_path):
         self.name = name
-        self.spec = spec
+        self.settings = settings
         self.root = root
         self.where = "%s: table %s" % (manifest_path, name)
         for field in ("data", "columns", "row", "files"):
-            if field not in spec:
+            if field not in settings:
                 raise Failure(["%s: no %r" % (self.where, field)])
-        unknown = set(spec) - TABLE_SETTINGS
+        unknown = set(settings) - TABLE_SETTINGS
         if unknown:
             raise Failure(["%s: unknown settings %s" % (self.where, ", ".join(sorted(unknown)))])
-        self.data = spec["data"]
-        self.columns = {name: column_spec(self.where, name, c) for name, c in spec["columns"].items()}
-        self.group_column = spec.get("groups", {}).get("column")
+        self.data = settings["data"]
+        self.columns = {name: column_settings(self.where, name, c) for name, c in settings["columns"].items()}
+        self.group_column = settings.get("groups", {}).get("column")
         self.templates = templates
         self.rows = []
-        named = [c.rstrip("*") for key in spec.get("keys", []) for c in key]
-        named += [spec[f] for f in ("sorted", "ranges") if f in spec]
+        named = [c.rstrip("*") for key in settings.get("keys", []) for c in key]
+        named += [settings[f] for f in ("sorted", "ranges") if f in settings]
         named += [self.group_column] if self.group_column else []
         for column in named:
             if column not in self.columns:
                 raise Failure(["%s: no column %s" % (self.where, column)])
-        for key in spec.get("keys", []):
+        for key in settings.get("keys", []):
             for column in key:
                 if column.endswith("*") and self.columns[column[:-1]]["type"] != "list":
                     raise Failure(["%s: key column %s is not a list" % (self.where, column)])
@@ -210,7 +210,7 @@ class Table:
         return os.path.join(self.root, self.data)
 
     def outputs(self):
-        return list(self.spec["files"].keys())
+        return list(self.settings["files"].keys())
 
     # Reading and checking.
 
@@ -268,7 +268,7 @@ class Table:
 
     def check_keys(self):
         errors = []
-        for key in self.spec.get("keys", []):
+        for key in self.settings.get("keys", []):
             seen = {}
             for row in self.rows:
                 # A column written "c*" gives one key per item of the list column c.
@@ -287,7 +287,7 @@ class Table:
         return errors
 
     def check_sorted(self):
-        column = self.spec.get("sorted")
+        column = self.settings.get("sorted")
         if not column:
             return []
         errors = []
@@ -305,12 +305,12 @@ class Table:
     def check_counts(self):
         errors = []
         last_line = self.rows[-1].line if self.rows else 1
-        if "count" in self.spec and len(self.rows) != self.spec["count"]:
+        if "count" in self.settings and len(self.rows) != self.settings["count"]:
             errors.append("%s:%d: %d rows; the table must have %d"
-                          % (self.data, last_line, len(self.rows), self.spec["count"]))
+                          % (self.data, last_line, len(self.rows), self.settings["count"]))
         if not self.group_column:
             return errors
-        counts = self.spec["groups"]["counts"]
+        counts = self.settings["groups"]["counts"]
         order = list(counts.keys())
         runs = []  # (group, first row, last row, number of rows)
         for row in self.rows:
@@ -358,14 +358,14 @@ class Table:
             return list(self.rows)
         if not self.group_column:
             raise Failure(["%s: the table has no blocks to pick %s from" % (self.where, ", ".join(groups))])
-        unknown = [g for g in groups if g not in self.spec["groups"]["counts"]]
+        unknown = [g for g in groups if g not in self.settings["groups"]["counts"]]
         if unknown:
             raise Failure(["%s: unknown %s %s" % (self.where, self.group_column, ", ".join(unknown))])
         return [row for g in groups for row in self.rows if row.cells[self.group_column].key == g]
 
     def ranges(self, rows):
         """Rows of one number column collapsed into closed ranges."""
-        column = self.spec["ranges"]
+        column = self.settings["ranges"]
         out = []
         for row in rows:
             number = row.cells[column].key
@@ -401,8 +401,8 @@ class Table:
                 file_rows += self.selected(m.group(2).split())
         names = {}
         arrays = []
-        for column, spec in self.columns.items():
-            if spec["type"] != "list":
+        for column, settings in self.columns.items():
+            if settings["type"] != "list":
                 continue
             shared = {}
             declared = set()
@@ -410,21 +410,21 @@ class Table:
                 cell = row.cells[column]
                 if not cell.items:
                     continue
-                if spec.get("shared"):
+                if settings.get("shared"):
                     if cell.key not in shared:
-                        shared[cell.key] = substitute(spec["name"], {"index": str(len(shared))}, where)
+                        shared[cell.key] = substitute(settings["name"], {"index": str(len(shared))}, where)
                         arrays.append((shared[cell.key], cell.text))
                     names[(column, id(row))] = shared[cell.key]
                 else:
                     values = {c: v.text for c, v in row.cells.items()}
-                    name = substitute(spec["name"], values, where)
+                    name = substitute(settings["name"], values, where)
                     if name in declared:
                         raise Failure(["%s:%d: list %s is named %s twice in %s"
                                        % (self.data, row.line, column, name, relative)])
                     declared.add(name)
                     arrays.append((name, cell.text))
                     names[(column, id(row))] = name
-        decl = self.spec.get("array", "const int ${name}[] = {${items}};")
+        decl = self.settings.get("array", "const int ${name}[] = {${items}};")
         out = []
         for line in lines:
             m = directive.match(line)
@@ -434,14 +434,14 @@ class Table:
                 out += [substitute(decl, {"name": n, "items": items}, where) for n, items in arrays]
             else:
                 rows = self.selected(m.group(2).split())
-                if "ranges" in self.spec:
-                    out += [substitute(self.spec["row"], r, where) for r in self.ranges(rows)]
+                if "ranges" in self.settings:
+                    out += [substitute(self.settings["row"], r, where) for r in self.ranges(rows)]
                 else:
-                    out += [substitute(self.spec["row"], self.row_values(row, names), where) for row in rows]
+                    out += [substitute(self.settings["row"], self.row_values(row, names), where) for row in rows]
         return "\n".join(out) + "\n"
 
     def write(self, out_dir):
-        for relative, lines in self.spec["files"].items():
+        for relative, lines in self.settings["files"].items():
             text = self.render(relative, lines)
             target = os.path.join(out_dir, relative)
             os.makedirs(os.path.dirname(target), exist_ok=True)

@@ -8,6 +8,7 @@
 #include "datamodel/datamodeldll/FeaturePolicies.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/PropertyFeatureDictionary.h"
+#include "tests/kqcore/TestFeatureServices.h"
 
 using namespace DataModelIds;
 using kqcoretest::Feat;
@@ -18,16 +19,11 @@ using Prop = FeatureDictionaryRow::PropertyEnum;
 namespace {
 
 // The capability-dependent answers belong to the capabilities manager.
-class TestPolicies : public FeaturePolicies {
+class TestPolicies : public kqcoretest::NoCapabilityPolicies {
 public:
-    using FeaturePolicies::FeaturePolicies;
+    using NoCapabilityPolicies::NoCapabilityPolicies;
     using FeaturePolicies::IsDeviceOnlyFeatureInDocumentMode;
     using FeaturePolicies::IsNonDocumentFeatureInDocumentMode;
-    bool IsRequired(const FeatureIdWithContext&, bool) const override { return false; }
-    bool IsReadOnly(const FeatureIdWithContext&, bool) const override { return false; }
-    bool IsZpifExportable(const FeatureIdWithContext&) const override { return false; }
-    bool IsZpifImportable(const FeatureIdWithContext&) const override { return false; }
-    bool IsPrintedZpifCapable(const FeatureIdWithContext&) const override { return false; }
 };
 
 FeatureIdWithContext Top(int feature) { return Path({Feat(feature)}); }

@@ -5,6 +5,7 @@
 #include "datamodel/translators/SettingsIntersecter.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
+#include "tests/kqcore/TestFeatureServices.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
 using namespace DataModelIds;
@@ -13,16 +14,11 @@ using namespace kqcoretest;
 namespace {
 
 // Requires the language version; answers nothing else.
-class RequiresVersion : public FeaturePolicies {
+class RequiresVersion : public kqcoretest::NoCapabilityPolicies {
 public:
-    RequiresVersion() : FeaturePolicies(DM_MODE_DOCUMENT) {}
     bool IsRequired(const FeatureIdWithContext& feature, bool) const override {
         return feature.GetSetting().GetFeatureEnum() == static_cast<tagFeatureEnum>(kLanguageVersion);
     }
-    bool IsReadOnly(const FeatureIdWithContext&, bool) const override { return false; }
-    bool IsZpifExportable(const FeatureIdWithContext&) const override { return false; }
-    bool IsZpifImportable(const FeatureIdWithContext&) const override { return false; }
-    bool IsPrintedZpifCapable(const FeatureIdWithContext&) const override { return false; }
 };
 
 // Supports, for every setting, the content of one collection of its own.

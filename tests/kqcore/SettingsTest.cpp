@@ -20,6 +20,7 @@
 #include "tests/kqcore/PropertyFeatureDictionary.h"
 #include "tests/kqcore/SmallDictionaries.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
+#include "tests/kqcore/TestFeatureServices.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/observermanager/NotificationBundle.h"
@@ -419,34 +420,7 @@ TEST_F(SettingsTest, IdenticalCollectionsFormOneGroupRebuiltWhenTheListChanges) 
 }
 
 // The transaction part of a data model over the current settings.
-class UndoPolicies : public FeaturePolicies {
-public:
-    UndoPolicies() : FeaturePolicies(DM_MODE_DOCUMENT) {}
-    bool IsRequired(const FeatureIdWithContext&, bool) const override { return false; }
-    bool IsReadOnly(const FeatureIdWithContext&, bool) const override { return false; }
-    bool IsZpifExportable(const FeatureIdWithContext&) const override { return false; }
-    bool IsZpifImportable(const FeatureIdWithContext&) const override { return false; }
-    bool IsPrintedZpifCapable(const FeatureIdWithContext&) const override { return false; }
-};
-
-class UndoServices : public DataModelFeatureServices {
-public:
-    FeatureChangeObserverManager& GetFeatureChangeObserverManagerRef() override { return changes; }
-    EventObserverManager& GetEventObserverManagerRef() override { return events; }
-    const FeaturePolicies& GetFeaturePoliciesRef() const override { return policies; }
-    TransactionManager& GetTransactionManagerRef() override {
-        if (!transactions) {
-            transactions.reset(new TransactionManager(*this, 1));
-            const FeatureIdWithContext job;
-            transactions->SetRootTransactor(SharedPtr<Transactor>(new Transactor(transactions.get(), &policies, &job)));
-        }
-        return *transactions;
-    }
-    FeatureChangeObserverManager changes{CZString(u"changes")};
-    EventObserverManager events{CZString(u"events")};
-    UndoPolicies policies;
-    std::unique_ptr<TransactionManager> transactions;
-};
+using UndoServices = TestFeatureServices;
 
 TEST(SettingsUndoTest, AChangeInAnOpenTransactionIsUndoneWithOneNotificationPerRestoredPath) {
     const int kCount = 330, kSided = 331;

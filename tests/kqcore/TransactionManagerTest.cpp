@@ -17,6 +17,7 @@
 #include "datamodel/datamodeldll/TransactionRef.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/PropertyFeatureDictionary.h"
+#include "tests/kqcore/TestFeatureServices.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/observermanager/IObserver.h"
@@ -40,37 +41,7 @@ enum : int {
 
 tagFeatureEnum F(int number) { return static_cast<tagFeatureEnum>(number); }
 
-class TestPolicies : public FeaturePolicies {
-public:
-    TestPolicies() : FeaturePolicies(DM_MODE_DOCUMENT) {}
-    bool IsRequired(const FeatureIdWithContext&, bool) const override { return false; }
-    bool IsReadOnly(const FeatureIdWithContext&, bool) const override { return false; }
-    bool IsZpifExportable(const FeatureIdWithContext&) const override { return false; }
-    bool IsZpifImportable(const FeatureIdWithContext&) const override { return false; }
-    bool IsPrintedZpifCapable(const FeatureIdWithContext&) const override { return false; }
-};
-
-// The observer and transaction parts of a data model, with the transaction
-// manager made on first use over a root transactor, as the data model does.
-class TestServices : public DataModelFeatureServices {
-public:
-    FeatureChangeObserverManager& GetFeatureChangeObserverManagerRef() override { return changes; }
-    EventObserverManager& GetEventObserverManagerRef() override { return events; }
-    const FeaturePolicies& GetFeaturePoliciesRef() const override { return policies; }
-    TransactionManager& GetTransactionManagerRef() override {
-        if (!transactions) {
-            transactions.reset(new TransactionManager(*this, 1));
-            const FeatureIdWithContext job;
-            transactions->SetRootTransactor(SharedPtr<Transactor>(new Transactor(transactions.get(), &policies, &job)));
-        }
-        return *transactions;
-    }
-
-    FeatureChangeObserverManager changes{CZString(u"current settings")};
-    EventObserverManager events{CZString(u"events")};
-    TestPolicies policies;
-    std::unique_ptr<TransactionManager> transactions;
-};
+using TestServices = kqcoretest::TestFeatureServices;
 
 // Value changes (bundles unpacked) and undo-state events.
 class Recorder : public IObserver {

@@ -168,10 +168,10 @@ class GenRowsTest(unittest.TestCase):
         for name, path, value, message in cases:
             with self.subTest(name):
                 manifest = json.loads(json.dumps(MANIFEST))
-                spec = manifest["tables"]["tiny"]
+                entry = manifest["tables"]["tiny"]
                 for step in path[:-1]:
-                    spec = spec[step]
-                spec[path[-1]] = value
+                    entry = entry[step]
+                entry[path[-1]] = value
                 with open(os.path.join(self.folder, "rows.json"), "w") as f:
                     json.dump(manifest, f)
                 status, _, err = self.run_generator("--check", "--table", "tiny")
@@ -190,7 +190,7 @@ class GenRowsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    spec = importlib.util.spec_from_file_location("gen_rows", os.path.abspath(sys.argv.pop(1)))
-    generator = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(generator)
+    module = importlib.util.spec_from_file_location("gen_rows", os.path.abspath(sys.argv.pop(1)))
+    generator = importlib.util.module_from_spec(module)
+    module.loader.exec_module(generator)
     unittest.main()
