@@ -54,14 +54,21 @@ BOOL CloseFigure(HDC hdc) {
     return TRUE;
 }
 
+// The DC of hdc when it holds a closed path; null otherwise (last error
+// ERROR_CAN_NOT_COMPLETE for a DC without one). Called under the lock.
+static Dc* DcWithClosedPath(HDC hdc) {
+    Dc* dc = FindDc(hdc);
+    if (dc != nullptr && !dc->pathClosed) {
+        SetLastError(ERROR_CAN_NOT_COMPLETE);
+        return nullptr;
+    }
+    return dc;
+}
+
 int GetPath(HDC hdc, POINT* points, BYTE* types, int count) {
     auto guard = Lock();
-    Dc* dc = FindDc(hdc);
+    Dc* dc = DcWithClosedPath(hdc);
     if (dc == nullptr) return -1;
-    if (!dc->pathClosed) {
-        SetLastError(ERROR_CAN_NOT_COMPLETE);
-        return -1;
-    }
     int n = static_cast<int>(dc->path.size());
     if (count == 0) return n;
     if (count < n || points == nullptr || types == nullptr) {
@@ -79,12 +86,8 @@ int GetPath(HDC hdc, POINT* points, BYTE* types, int count) {
 
 BOOL FlattenPath(HDC hdc) {
     auto guard = Lock();
-    Dc* dc = FindDc(hdc);
+    Dc* dc = DcWithClosedPath(hdc);
     if (dc == nullptr) return FALSE;
-    if (!dc->pathClosed) {
-        SetLastError(ERROR_CAN_NOT_COMPLETE);
-        return FALSE;
-    }
     dc->path = Flatten(dc->path);
     return TRUE;
 }
@@ -93,12 +96,8 @@ static BOOL Consume(HDC hdc, bool fill, bool stroke) {
     std::vector<PathPoint> path;
     {
         auto guard = Lock();
-        Dc* dc = FindDc(hdc);
+        Dc* dc = DcWithClosedPath(hdc);
         if (dc == nullptr) return FALSE;
-        if (!dc->pathClosed) {
-            SetLastError(ERROR_CAN_NOT_COMPLETE);
-            return FALSE;
-        }
         path.swap(dc->path);
         dc->pathClosed = false;
     }
