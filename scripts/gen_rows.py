@@ -19,9 +19,14 @@ column ${column.count}; a file line "@rows [block...]@" stands for the rows
 (of those blocks), "@arrays@" for the arrays of the file's list cells, and
 {"use": template, "with": {...}} for the lines of a shared template. A
 literal $ is written $$.
+
+Tallies ("tallies": {column: {cell: count}}) count the rows whose cell in
+that column is the given text, wherever they stand; a cell written "!text"
+counts the rows whose cell is anything else.
 """
 
 import argparse
+import decimal
 import json
 import os
 import re
@@ -58,6 +63,7 @@ def substitute(text, values, where):
 
 INT_RE = re.compile(r"-?[0-9]+\Z")
 HEX_RE = re.compile(r"0x[0-9A-Fa-f]+\Z")
+DECIMAL_RE = re.compile(r"-?[0-9]+(?:\.[0-9]+)?\Z")
 WORD_RE = re.compile(r"[A-Za-z0-9_]+(?:-[A-Za-z0-9_]+)*\Z")
 
 
@@ -86,11 +92,13 @@ class Cell:
 # to the C++ type.
 COLUMN_SETTINGS = {
     "int": {"min", "max"}, "int16": set(), "uint8": set(), "hex": {"min", "max"}, "bool": set(),
-    "word": {"values"}, "text": {"ascii"},
+    "decimal": {"scale", "min", "max"},
+    "word": {"values"}, "text": {"ascii", "none"},
     "list": {"min", "max", "min_items", "max_items", "name", "empty", "shared"},
 }
 SIZED_INTS = {"int16": (-32768, 32767), "uint8": (0, 255)}
-TABLE_SETTINGS = {"data", "columns", "keys", "sorted", "count", "groups", "ranges", "row", "files", "array"}
+TABLE_SETTINGS = {"data", "columns", "keys", "sorted", "count", "groups", "tallies", "ranges", "row", "files",
+                  "array"}
 
 
 def column_settings(where, name, settings):
@@ -101,6 +109,8 @@ def column_settings(where, name, settings):
     unknown = set(settings) - COLUMN_SETTINGS[kind] - {"type"}
     if unknown:
         raise Failure(["%s: column %s: %s takes no %s" % (where, name, kind, ", ".join(sorted(unknown)))])
+    if kind == "decimal" and not (isinstance(settings.get("scale"), int) and settings["scale"] > 0):
+        raise Failure(["%s: column %s: a decimal needs a whole scale above 0" % (where, name)])
     if kind == "list" and "name" not in settings:
         raise Failure(["%s: column %s: a list needs the name of its arrays" % (where, name)])
     if kind in SIZED_INTS:
@@ -120,6 +130,16 @@ def parse_cell(settings, raw):
         if not INT_RE.match(raw):
             return None, "%r is not a whole number" % raw
         number = int(raw)
+        problem = check_bounds(settings, number)
+        return (None, problem) if problem else (Cell(number, str(number)), None)
+    if kind == "decimal":
+        # A number with decimals, written as the whole number it is scale times.
+        if not DECIMAL_RE.match(raw):
+            return None, "%r is not a decimal number" % raw
+        scaled = decimal.Decimal(raw) * settings["scale"]
+        if scaled != scaled.to_integral_value():
+            return None, "%s times %d is not a whole number" % (raw, settings["scale"])
+        number = int(scaled)
         problem = check_bounds(settings, number)
         return (None, problem) if problem else (Cell(number, str(number)), None)
     if kind == "hex":
@@ -147,6 +167,8 @@ def parse_cell(settings, raw):
             return None, "control character in %r" % raw
         if settings.get("ascii") and any(ord(c) > 0x7E for c in raw):
             return None, "%r is not ASCII" % raw
+        if raw == settings.get("none"):
+            return Cell("", ""), None  # the cell that stands for an empty text
         return Cell(raw, c_string(raw)), None
     if kind == "list":
         if raw == "-":
@@ -197,6 +219,7 @@ class Table:
         named = [c.rstrip("*") for key in settings.get("keys", []) for c in key]
         named += [settings[f] for f in ("sorted", "ranges") if f in settings]
         named += [self.group_column] if self.group_column else []
+        named += list(settings.get("tallies", {}).keys())
         for column in named:
             if column not in self.columns:
                 raise Failure(["%s: no column %s" % (self.where, column)])
@@ -308,6 +331,7 @@ class Table:
         if "count" in self.settings and len(self.rows) != self.settings["count"]:
             errors.append("%s:%d: %d rows; the table must have %d"
                           % (self.data, last_line, len(self.rows), self.settings["count"]))
+        errors += self.check_tallies(last_line)
         if not self.group_column:
             return errors
         counts = self.settings["groups"]["counts"]
@@ -339,6 +363,19 @@ class Table:
             if group not in present:
                 errors.append("%s:%d: %s %s has no rows; it must have %d"
                               % (self.data, last_line, self.group_column, group, counts[group]))
+        return errors
+
+    def check_tallies(self, last_line):
+        errors = []
+        for column, counts in self.settings.get("tallies", {}).items():
+            for wanted, count in counts.items():
+                other = wanted.startswith("!")
+                text = wanted[1:] if other else wanted
+                found = sum(1 for row in self.rows if (str(row.cells[column].key) == text) != other)
+                if found != count:
+                    what = "other than %s" % text if other else text
+                    errors.append("%s:%d: %d rows with %s %s; the table must have %d"
+                                  % (self.data, last_line, found, column, what, count))
         return errors
 
     # Writing.

@@ -178,6 +178,39 @@ class GenRowsTest(unittest.TestCase):
                 self.assertEqual(status, 1, err)
                 self.assertIn(message, err)
 
+    def test_tallies_and_decimals(self):
+        manifest = json.loads(json.dumps(MANIFEST))
+        manifest["tables"]["sizes"] = {
+            "data": "sizes.tsv",
+            "columns": {"side": {"type": "decimal", "scale": 1000, "min": 1}, "tag": {"type": "word"},
+                        "name": {"type": "text", "none": "-"}},
+            "tallies": {"tag": {"a": 2, "!a": 1}},
+            "row": "    {${side}, u\"${name}\"},",
+            "files": {"out/sizes.cpp": ["@rows@"]},
+        }
+        with open(os.path.join(self.folder, "rows.json"), "w") as f:
+            json.dump(manifest, f)
+        good = "side\ttag\tname\n215.9\ta\tone\n98.425\tb\t-\n210\ta\tthree\n"
+        self.write("sizes.tsv", good)
+        status, _, err = self.run_generator("--out-dir", self.folder, "--table", "sizes")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(self.read("out/sizes.cpp"),
+                         "    {215900, u\"one\"},\n    {98425, u\"\"},\n    {210000, u\"three\"},\n")
+        cases = [
+            ("a tally off", good.replace("210\ta", "210\tb"), "sizes.tsv:4: 1 rows with tag a; the table must have 2"),
+            ("a tally of the others off", good.replace("98.425\tb", "98.425\ta"),
+             "sizes.tsv:4: 0 rows with tag other than a; the table must have 1"),
+            ("too fine for the scale", good.replace("98.425", "98.4251"),
+             "sizes.tsv:3: column side: 98.4251 times 1000 is not a whole number"),
+            ("not a number", good.replace("98.425", "98,425"), "sizes.tsv:3: column side: '98,425' is not a decimal"),
+        ]
+        for name, data, message in cases:
+            with self.subTest(name):
+                self.write("sizes.tsv", data)
+                status, _, err = self.run_generator("--check", "--table", "sizes")
+                self.assertEqual(status, 1, err)
+                self.assertIn("error: " + message, err)
+
     def test_a_fault_writes_nothing(self):
         self.write("tiny.tsv", drop_line(TINY, 5))
         status, _, _ = self.run_generator("--out-dir", self.folder, "--table", "tiny")
