@@ -347,4 +347,15 @@ enum RangeCompareEnum : int {
 enum IncludeOrExcludeFeaturesEnum : int { IOEFE_INCLUSIVE = 301, IOEFE_EXCLUSIVE = 302 };
 enum IncludeOrExcludeContextsEnum : int { IOECONTEXT_INCLUSIVE = 401, IOECONTEXT_EXCLUSIVE = 402 };
 
+// Kinds of paper size (PageSizeDictionaryEntry::GetType).
+enum PageSizeTypeEnum : int {
+    PST_STANDARD = 25001,              // built-in sheet size
+    PST_ENVELOPE = 25002,              // built-in envelope
+    PST_CUSTOM = 25003,                // added from a name and dimensions
+    PST_CUSTOM_OTHER = 25005,
+    PST_DEFAULT_CUSTOM = 25006,        // the one default custom size, "ZelorCustom"
+    PST_STANDARD_MADE_CUSTOM = 25007,  // a built-in size the media handler made a custom form
+    PST_ANY_CUSTOM_FORM = 25009,       // in media-size-type conditions: 25003 and 25007
+};
+
 }  // namespace DataModelIds
