@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include "datamodel/attributes/CapabilityId.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/SettingId.h"
+#include "datamodel/attributes/SettingIdWithContextIterator.h"
+#include "datamodel/datamodeldll/Settings.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
 
 namespace {
 
@@ -48,4 +54,438 @@ bool DriverVersionAttributes::IsDriverVersionAttributeFeature(const SettingId& i
     if (found == end || found->feature != feature) return false;
     if (found->kinds == kEveryKind) return true;
     return kind >= 1 && kind <= 6 && (found->kinds & (1u << kind)) != 0;
+}
+
+bool DriverVersionAttributes::IsDriverVersionAttributeFeatureOrChildOfOne(const SettingIdWithContext& path,
+                                                                          int kind) {
+    for (SettingIdWithContextIterator it = path.GetIterator(); it.MoreAttributeIds();) {
+        const AttributeId& id = it.GetNext();
+        if (id.GetAttributeIdType() == AttributeId::AIDE_LISTITEM) continue;
+        const SettingId* setting = dynamic_cast<const SettingId*>(&id);
+        return setting != nullptr && IsDriverVersionAttributeFeature(*setting, kind);
+    }
+    return false;  // the job
+}
+
+namespace {
+
+using namespace DataModelIds;
+
+const ValueId kUnspecified(VALUE_ANY);
+const WCHAR kUnspecifiedText[] = u"<Unspecified>";
+
+FeatureIdWithContext JobLevel(int feature) {
+    FeatureIdWithContext path;
+    path.PushSetting(FeatureId(static_cast<tagFeatureEnum>(feature)));
+    return path;
+}
+
+FeatureIdWithContext InContext(int feature) {
+    FeatureIdWithContext path = JobLevel(610);  // "context"
+    path.PushSetting(FeatureId(static_cast<tagFeatureEnum>(feature)));
+    return path;
+}
+
+// Only a specified value (status 1) is taken.
+ValueId ReadOption(const Settings& settings, int feature) {
+    ValueId value;
+    return settings.GetOptionValue(JobLevel(feature), value) == 1 ? value : kUnspecified;
+}
+
+CZString ReadString(const Settings& settings, const FeatureIdWithContext& path) {
+    CZString text;
+    return settings.GetStringValue(path, text) == 1 ? text : CZString();
+}
+
+std::unique_ptr<LONG> ReadInteger(const Settings& settings, int feature, int* status = nullptr) {
+    int value = 0;
+    const int read = settings.GetIntegerValue(JobLevel(feature), value);
+    if (status != nullptr) *status = read;
+    return read == 1 ? std::make_unique<LONG>(value) : nullptr;
+}
+
+std::unique_ptr<bool> ReadFlag(const Settings& settings, int feature) {
+    bool value = false;
+    return settings.GetBooleanValue(JobLevel(feature), value) == 1 ? std::make_unique<bool>(value) : nullptr;
+}
+
+template <class T>
+std::unique_ptr<T> Duplicate(const std::unique_ptr<T>& value) {
+    return value ? std::make_unique<T>(*value) : nullptr;
+}
+
+ValueId ReadOption(const AttributeBytesIndexedList& list, int feature) {
+    return ValueId(static_cast<tagValueEnum>(list.GetOptionValue(AttributeBytesFeatureId(feature))));
+}
+
+// A value named by a keyword this driver does not know reads as the first
+// value number made at run time.
+ValueId ReadOptionOrNewId(const AttributeBytesIndexedList& list, int feature) {
+    CZString keyword;
+    return ValueId(static_cast<tagValueEnum>(list.GetOptionValueOrNewId(AttributeBytesFeatureId(feature), keyword)));
+}
+
+std::unique_ptr<LONG> ReadInteger(const AttributeBytesIndexedList& list, int feature) {
+    bool present = false;
+    const LONG value = list.GetIntegerValue(AttributeBytesFeatureId(feature), &present);
+    return present ? std::make_unique<LONG>(value) : nullptr;
+}
+
+template <class T>
+T ValueOr(const std::unique_ptr<T>& value, bool& present, const T& absent) {
+    present = value != nullptr;
+    return present ? *value : absent;
+}
+
+}  // namespace
+
+DriverVersionAttributes::DriverVersionAttributes(KindOfDriverDataEnum kind) : m_kind(kind) {}
+
+DriverVersionAttributes::DriverVersionAttributes(const Settings& settings, KindOfDriverDataEnum kind)
+    : m_kind(kind) {
+    m_driverPdl = ReadOption(settings, 231);
+    m_driverInBox = ReadOption(settings, 253);
+    m_driverRenderer = ReadOption(settings, 650);
+    m_printerControllerFamily = ReadOption(settings, 285);
+    m_printerCompanyName = ReadOption(settings, 607);
+    m_creatorNameAttributes = ReadOption(settings, 623);
+    m_creatorNamePdl = ReadOption(settings, 628);
+
+    m_creatorVersionAttributes = ReadString(settings, JobLevel(624));
+    m_creatorVersionPdl = ReadString(settings, JobLevel(629));
+    m_printerProductUid = ReadString(settings, JobLevel(543));
+    m_printerModelId = ReadString(settings, JobLevel(542));
+    m_driverUniqueFilenameChars = ReadString(settings, JobLevel(596));
+    m_printerName = ReadString(settings, JobLevel(620));
+    m_printerUri = ReadOption(settings, 622);
+    m_printerMakeAndModel = ReadString(settings, JobLevel(621));
+    m_jobOriginatingUserName = ReadString(settings, JobLevel(278));
+    m_jobOriginatingUserDomain = ReadString(settings, JobLevel(765));
+    m_senderName = ReadString(settings, JobLevel(82));
+    m_operationStatusCode = ReadOption(settings, 654);
+    m_zsdfMimeType = ReadOption(settings, 657);
+
+    m_userName = ReadString(settings, InContext(611));
+    m_userDomain = ReadString(settings, InContext(916));
+    settings.GetListOfValuesAsVector(InContext(612), m_cbrApplications);
+    settings.GetListOfValuesAsVector(InContext(613), m_cbrApplicationsAllBut);
+
+    m_documentFormat = ReadOption(settings, 236);
+    m_jobPasswordEncryption = ReadOption(settings, 639);
+    m_whichJobs = ReadOption(settings, 864);
+    m_saveContext = ReadOption(settings, 635);
+    m_operationId = ReadOption(settings, 655);
+
+    m_saveLocationMailboxNumber = ReadInteger(settings, 839);
+    m_jobLimit = ReadInteger(settings, 861);
+    m_jobPasswordSupplied = ReadFlag(settings, 638);
+    m_myJobs = ReadFlag(settings, 862);
+    UtcTime created;
+    if (settings.GetDateTimeValue(JobLevel(836), created) == 1) m_dateTimeAtCreation = std::make_unique<UtcTime>(created);
+    m_timeZoneOffset = ReadInteger(settings, 656);
+    m_printerModelVersion = ReadInteger(settings, 544);
+    m_devCapabilityPrintRatePpm = ReadInteger(settings, 250);
+
+    settings.GetListOfStringsValue(JobLevel(863), m_requestedAttributeNames);
+    m_requestedAttributes = ProcessRequestedAttributeStringsToGetIds(m_requestedAttributeNames);
+
+    // A version only when both words are specified.
+    int highStatus = 0, lowStatus = 0;
+    std::unique_ptr<LONG> high = ReadInteger(settings, 594, &highStatus);
+    std::unique_ptr<LONG> low = ReadInteger(settings, 595, &lowStatus);
+    if (highStatus == 1 && lowStatus == 1) m_driverVersion = std::make_unique<DriverVersion>(*high, *low);
+}
+
+DriverVersionAttributes::DriverVersionAttributes(const AttributeBytesIndexedList& list)
+    : m_kind(KODD_STORED_SETTINGS) {
+    m_driverPdl = ReadOption(list, 231);
+    m_driverInBox = ReadOption(list, 253);
+    m_driverRenderer = ReadOption(list, 650);
+    m_printerControllerFamily = ReadOption(list, 285);
+    m_printerCompanyName = ReadOption(list, 607);
+    m_creatorNameAttributes = ReadOptionOrNewId(list, 623);
+    m_creatorNamePdl = ReadOptionOrNewId(list, 628);
+    m_creatorVersionAttributes = list.GetStringValue(AttributeBytesFeatureId(624));
+    m_creatorVersionPdl = list.GetStringValue(AttributeBytesFeatureId(629));
+    m_printerProductUid = list.GetStringValue(AttributeBytesFeatureId(543));
+    m_printerModelId = list.GetStringValue(AttributeBytesFeatureId(542));
+    m_driverUniqueFilenameChars = list.GetStringValue(AttributeBytesFeatureId(596));
+    m_printerModelVersion = ReadInteger(list, 544);
+    m_devCapabilityPrintRatePpm = ReadInteger(list, 250);
+    std::unique_ptr<LONG> high = ReadInteger(list, 594);
+    std::unique_ptr<LONG> low = ReadInteger(list, 595);
+    if (high && low) m_driverVersion = std::make_unique<DriverVersion>(*high, *low);
+}
+
+DriverVersionAttributes::DriverVersionAttributes(const DriverVersionAttributes& other) : m_kind(other.m_kind) {
+    *this = other;
+}
+
+DriverVersionAttributes& DriverVersionAttributes::operator=(const DriverVersionAttributes& other) {
+    if (this == &other) return *this;
+    m_kind = other.m_kind;
+    m_driverPdl = other.m_driverPdl;
+    m_driverInBox = other.m_driverInBox;
+    m_driverRenderer = other.m_driverRenderer;
+    m_printerControllerFamily = other.m_printerControllerFamily;
+    m_printerCompanyName = other.m_printerCompanyName;
+    m_creatorNameAttributes = other.m_creatorNameAttributes;
+    m_creatorNamePdl = other.m_creatorNamePdl;
+    m_creatorVersionAttributes = other.m_creatorVersionAttributes;
+    m_creatorVersionPdl = other.m_creatorVersionPdl;
+    m_printerProductUid = other.m_printerProductUid;
+    m_printerModelId = other.m_printerModelId;
+    m_driverUniqueFilenameChars = other.m_driverUniqueFilenameChars;
+    m_printerName = other.m_printerName;
+    m_printerUri = other.m_printerUri;
+    m_printerMakeAndModel = other.m_printerMakeAndModel;
+    m_jobOriginatingUserName = other.m_jobOriginatingUserName;
+    m_jobOriginatingUserDomain = other.m_jobOriginatingUserDomain;
+    m_senderName = other.m_senderName;
+    m_operationStatusCode = other.m_operationStatusCode;
+    m_zsdfMimeType = other.m_zsdfMimeType;
+    m_userName = other.m_userName;
+    m_userDomain = other.m_userDomain;
+    m_cbrApplications = other.m_cbrApplications;
+    m_cbrApplicationsAllBut = other.m_cbrApplicationsAllBut;
+    m_documentFormat = other.m_documentFormat;
+    m_jobPasswordEncryption = other.m_jobPasswordEncryption;
+    m_whichJobs = other.m_whichJobs;
+    m_saveContext = other.m_saveContext;
+    m_operationId = other.m_operationId;
+    m_saveLocationMailboxNumber = Duplicate(other.m_saveLocationMailboxNumber);
+    m_jobLimit = Duplicate(other.m_jobLimit);
+    m_jobPasswordSupplied = Duplicate(other.m_jobPasswordSupplied);
+    m_myJobs = Duplicate(other.m_myJobs);
+    m_requestedAttributeNames = other.m_requestedAttributeNames;
+    m_requestedAttributes = other.m_requestedAttributes;
+    m_dateTimeAtCreation = Duplicate(other.m_dateTimeAtCreation);
+    m_timeZoneOffset = Duplicate(other.m_timeZoneOffset);
+    m_printerModelVersion = Duplicate(other.m_printerModelVersion);
+    m_devCapabilityPrintRatePpm = Duplicate(other.m_devCapabilityPrintRatePpm);
+    m_driverVersion = Duplicate(other.m_driverVersion);
+    return *this;
+}
+
+DriverVersionAttributes::~DriverVersionAttributes() = default;
+
+LONG DriverVersionAttributes::GetSaveLocationMailboxNumber(bool& present) const {
+    return ValueOr(m_saveLocationMailboxNumber, present, LONG(0));
+}
+LONG DriverVersionAttributes::GetJobLimitOpAttr(bool& present) const { return ValueOr(m_jobLimit, present, LONG(0)); }
+bool DriverVersionAttributes::GetJobPasswordSupplied(bool& present) const {
+    return ValueOr(m_jobPasswordSupplied, present, false);
+}
+bool DriverVersionAttributes::GetMyJobOpAttr(bool& present) const { return ValueOr(m_myJobs, present, false); }
+UtcTime DriverVersionAttributes::GetDateTimeAtCreation(bool& present) const {
+    return ValueOr(m_dateTimeAtCreation, present, UtcTime());
+}
+LONG DriverVersionAttributes::GetTimeZoneOffset(bool& present) const {
+    return ValueOr(m_timeZoneOffset, present, LONG(0));
+}
+LONG DriverVersionAttributes::GetPrinterModelVersion(bool& present) const {
+    return ValueOr(m_printerModelVersion, present, LONG(0));
+}
+LONG DriverVersionAttributes::GetDevCapabilityPrintRatePpm(bool& present) const {
+    return ValueOr(m_devCapabilityPrintRatePpm, present, LONG(0));
+}
+DriverVersion DriverVersionAttributes::GetDriverVersion(bool& present) const {
+    return ValueOr(m_driverVersion, present, DriverVersion());
+}
+
+std::vector<DriverVersionAttributes::SharedAttributeId> DriverVersionAttributes::
+    ProcessRequestedAttributeStringsToGetIds(std::vector<CZString>& names) {
+    std::vector<SharedAttributeId> ids;
+    std::vector<CZString> kept;
+    for (const CZString& name : names) {
+        if (name == u"all" || name == u"job-template" || name == u"printer-description") continue;
+        if (FeatureId::DoesFeatureIdExist(name))
+            ids.push_back(SharedAttributeId(new FeatureId(name)));
+        else if (CapabilityId::DoesCapabilityIdExist(name))
+            ids.push_back(SharedAttributeId(new CapabilityId(name)));
+        else
+            continue;
+        kept.push_back(name);
+    }
+    names.swap(kept);
+    return ids;
+}
+
+namespace {
+
+CZString Line(const WCHAR* format, const CZString& value) {
+    CZString line;
+    line.Format(format, value.c_str());
+    return line;
+}
+
+CZString OptionText(const ValueId& value) {
+    return value.GetValueEnum() == VALUE_ANY ? CZString(kUnspecifiedText) : value.GetDumpDisplayString(true);
+}
+
+CZString StringText(const CZString& text) { return text.IsEmpty() ? CZString(kUnspecifiedText) : text; }
+
+CZString NumberText(const std::unique_ptr<LONG>& number) {
+    if (!number) return kUnspecifiedText;
+    CZString text;
+    text.Format(u"%ld", *number);
+    return text;
+}
+
+// "%ld%s": the number, or 0 and " <Unspecified>".
+CZString NumberWithNote(const WCHAR* format, const std::unique_ptr<LONG>& number) {
+    CZString line;
+    line.Format(format, number ? *number : LONG(0), number ? u"" : u" <Unspecified>");
+    return line;
+}
+
+CZString Pair(const WCHAR* format, const CZString& first, const CZString& second) {
+    CZString line;
+    line.Format(format, StringText(first).c_str(), StringText(second).c_str());
+    return line;
+}
+
+CZString Applications(const WCHAR* counted, const WCHAR* none, const std::vector<ValueId>& values) {
+    if (values.empty()) return none;
+    CZString line;
+    line.Format(counted, static_cast<LONG>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i != 0) line += u", ";
+        line += values[i].GetAsCpssString();
+    }
+    return line;
+}
+
+}  // namespace
+
+CZString DriverVersionAttributes::GetMultiLineDisplayString(DisplayStringOutputEnum, int kind) const {
+    int effective = kind;
+    if (effective == KODD_ANY) effective = m_kind == KODD_ANY ? KODD_ATTRIBUTE_BYTES : m_kind;
+
+    const CZString driverVersion =
+        Line(u"Driver Version:\t%s", m_driverVersion ? m_driverVersion->GetDumpDisplayString() : kUnspecifiedText);
+    CZString note = Line(u"\t(Note: Importing into driver version %s)",
+                         gkoCurrentBuildDriverVersion.GetVersionDisplayString());
+    if (!m_driverVersion || !(*m_driverVersion == gkoCurrentBuildDriverVersion)) note += u" <-- *DIFFERENT*";
+    const CZString pdl = Line(u"PDL:\t\t%s", OptionText(m_driverPdl));
+    const CZString inBox = Line(u"In-Box:\t\t%s", OptionText(m_driverInBox));
+    const CZString renderer = Line(u"Renderer:\t%s", OptionText(m_driverRenderer));
+    const CZString controller = Line(u"Controller:\t%s", OptionText(m_printerControllerFamily));
+    const CZString company = Line(u"Company:\t%s", OptionText(m_printerCompanyName));
+    const CZString attributesCreator = Line(u"Attributes Creator:\t%s", OptionText(m_creatorNameAttributes));
+    const CZString pdlCreator = Line(u"PDL Creator:\t%s", OptionText(m_creatorNamePdl));
+    const CZString uri = Line(u"URI:\t\t%s", OptionText(m_printerUri));
+    const CZString saveContext = Line(u"Save Context:\t%s", OptionText(m_saveContext));
+    const CZString operationId = Line(u"Operation ID:\t%s", OptionText(m_operationId));
+    const CZString whichJobs = Line(u"Which Jobs: %s", OptionText(m_whichJobs));
+    const CZString documentFormat = Line(u"Document Format:\t%s", OptionText(m_documentFormat));
+    const CZString statusCode = Line(u"Status Code:\t%s", OptionText(m_operationStatusCode));
+    const CZString mimeType = Line(u"ZSDF Mime Type:\t%s", OptionText(m_zsdfMimeType));
+    const CZString modelId = Line(u"Model ID:\t\t%s", StringText(m_printerModelId));
+    const CZString productUid = Line(u"Product UID:\t%s", StringText(m_printerProductUid));
+    const CZString unique = Line(u"Unique Characters:\t%s", StringText(m_driverUniqueFilenameChars));
+    const CZString attributesVersion = Line(u"Version:\t%s", StringText(m_creatorVersionAttributes));
+    const CZString pdlVersion = Line(u"Version:\t%s", StringText(m_creatorVersionPdl));
+    const CZString printerName = Line(u"Printer Name:\t%s", StringText(m_printerName));
+    const CZString makeAndModel = Line(u"Printer Make|Model:\t%s", StringText(m_printerMakeAndModel));
+    const CZString requestingUser = Line(u"Requesting User Name:\t%s", StringText(m_senderName));
+    const CZString originator =
+        Pair(u"Job Originating User|Domain:\t%s @ %s", m_jobOriginatingUserName, m_jobOriginatingUserDomain);
+    const CZString user = Pair(u"User Name|Domain:\t\t%s @ %s", m_userName, m_userDomain);
+    const CZString printRate = NumberWithNote(u"Print Rate:\t%ld%s", m_devCapabilityPrintRatePpm);
+    const CZString modelVersion = NumberWithNote(u"Model Version:\t%ld%s", m_printerModelVersion);
+    CZString password;
+    if (m_jobPasswordSupplied)
+        password.Format(u"Job Password:\t%s%s", u"<Specified> Encryption: ", OptionText(m_jobPasswordEncryption).c_str());
+    else
+        password.Format(u"Job Password:\t%s%s", kUnspecifiedText, u"");
+    const CZString mailbox = Line(u"Save Mailbox #:\t%s", NumberText(m_saveLocationMailboxNumber));
+    const CZString jobLimit = Line(u"Job Limit:\t\t%s", NumberText(m_jobLimit));
+    const CZString timeZone = Line(u"Time Zone Offset:\t%s", NumberText(m_timeZoneOffset));
+    const CZString myJobs =
+        Line(u"My Jobs:\t\t%s", m_myJobs ? CZString(*m_myJobs ? u"True" : u"False") : CZString(u" <Unspecified>"));
+    const CZString created = Line(u"Creation Time:\t%s", m_dateTimeAtCreation
+                                                             ? m_dateTimeAtCreation->GetDumpDisplayString(true)
+                                                             : CZString(kUnspecifiedText));
+    CZString requested;
+    requested.Format(u"Requested Attributes (%ld items)):\t\r\n", static_cast<LONG>(m_requestedAttributeNames.size()));
+    if (m_requestedAttributeNames.size() == m_requestedAttributes.size())
+        for (std::size_t i = 0; i < m_requestedAttributes.size(); ++i) {
+            CZString entry;
+            entry.Format(u"\t\t%s [%s]\r\n", m_requestedAttributeNames[i].c_str(),
+                         m_requestedAttributes[i]->GetDumpDisplayString(true).c_str());
+            requested += entry;
+        }
+    const CZString applications =
+        Applications(u"Applications (%ld apps):\t", u"Applications:\t\tNone", m_cbrApplications);
+    const CZString allBut = Applications(u"Applications-All-But (%ld apps):\t", u"Applications-All-But:\tNone",
+                                         m_cbrApplicationsAllBut);
+
+    std::vector<CZString> rows;
+    CZString header;
+    auto row = [&rows](std::initializer_list<const CZString*> lines, const WCHAR* separator = u"") {
+        CZString text;
+        for (const CZString* line : lines) {
+            if (!text.IsEmpty()) text += separator;
+            text += *line;
+        }
+        rows.push_back(text);
+    };
+    CZString tail;
+    switch (effective) {
+    case KODD_ATTRIBUTE_BYTES:
+    case KODD_STORED_SETTINGS:
+        header = u"AttributeBytes created by:";
+        row({&driverVersion});
+        row({&note});
+        row({&modelId, &productUid}, u"\t");
+        for (const CZString* line : {&company, &pdl, &inBox, &renderer, &controller, &unique}) row({line});
+        row({&attributesCreator, &attributesVersion}, u"\t\t");
+        row({&pdlCreator, &pdlVersion}, u"\t\t");
+        row({&printRate, &modelVersion}, u"\t");
+        if (effective == KODD_ATTRIBUTE_BYTES) {
+            row({&printerName, &uri}, u"\t\t");
+            row({&originator});
+            row({&makeAndModel});
+        }
+        break;
+    case KODD_ZPIF:
+        header = u"ZPIF created by:";
+        row({&driverVersion});
+        row({&note});
+        row({&attributesCreator, &attributesVersion}, u"\t\t");
+        row({&pdlCreator, &pdlVersion}, u"\t\t");
+        break;
+    case KODD_CBRS:
+    case KODD_ZSDF:
+        header = effective == KODD_CBRS ? u"CBRs created by:" : u"ZSDF created by:";
+        row({&driverVersion});
+        row({&note});
+        row({&operationId, &statusCode}, u"\t\t");
+        row({&created, &timeZone}, u"\t\t");
+        row({&makeAndModel});
+        row({&attributesCreator, &attributesVersion}, u"\t\t");
+        row({&printerName, &uri}, u"\t\t");
+        if (effective == KODD_CBRS) {
+            row({&mimeType});
+            row({&originator});
+            tail = CZString(u"\tContext:\r\n\t\t") + user + u"\r\n\t\t" + applications + u"\r\n\t\t" + allBut + u"\r\n";
+        } else {
+            row({&originator, &requestingUser}, u"\t");
+            row({&password});
+            row({&saveContext, &mailbox}, u"\t\t");
+            CZString limits = jobLimit + u"\t\t" + myJobs + u"\t" + whichJobs;
+            row({&limits});
+            row({&mimeType});
+            row({&documentFormat});
+            row({&requested});
+        }
+        break;
+    default:
+        return CZString();
+    }
+    CZString text = header;
+    for (const CZString& line : rows) text += CZString(u"\r\n\t") + line;
+    text += u"\r\n";
+    return text + tail;
 }
