@@ -62,5 +62,8 @@ DriverVersion DriverVersion::WalkBufferToGetDriverVersion(unsigned char*& cursor
     return version;
 }
 
+static_assert(KQ_VERSION_MAJOR <= 0xFFFF && KQ_VERSION_MINOR <= 0xFFFF && KQ_VERSION_PATCH <= 0xFFFF &&
+                  KQ_VERSION_TWEAK <= 0xFFFF,
+              "each part of the project version is one 16-bit word of the driver version");
 const DriverVersion gkoCurrentBuildDriverVersion(KQ_VERSION_MAJOR, KQ_VERSION_MINOR, KQ_VERSION_PATCH,
                                                  KQ_VERSION_TWEAK);
