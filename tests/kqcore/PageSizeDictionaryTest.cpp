@@ -11,6 +11,7 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/ProductStringLoader.h"
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/HostContext.h"
@@ -36,6 +37,15 @@ std::vector<int> Values(const PageSizeDictionary::EntryRefs& entries) {
 }
 
 std::string Keyword(const PageSizeDictionaryEntry& entry) { return S(entry.GetValueId().GetValueName()); }
+
+class NoProductFacts : public ProductStringFacts {
+public:
+    int GetControllerFamily() const override { return FamilyQuenta; }
+    CZString GetProductUniqueId() const override { return u"TEST"; }
+    CZString GetModelNumber() const override { return u"1000"; }
+    bool IsProductDataKeyBlank(const CZString&) const override { return true; }
+    double GetPlatformVersion() const override { return 2.0; }
+};
 
 class PageSizeDictionaryTest : public ::testing::Test {
 protected:
@@ -96,6 +106,23 @@ TEST_F(PageSizeDictionaryTest, BuiltInSizes) {
     EXPECT_EQ(&dictionary.GetPageSizeEntryRef(V(6436 + 100000)), &dictionary.GetPageSizeEntryRef(V(6430)));
     EXPECT_FALSE(dictionary.Exists(V(5001)));
     EXPECT_TRUE(dictionary.Exists(V(6730)));
+}
+
+// With a loader the built-in sizes take its names and localized texts.
+TEST_F(PageSizeDictionaryTest, ProductStringsNameTheBuiltInSizes) {
+    UseTextTable("34605\t%s by %s mm\n");
+    NoProductFacts facts;
+    ProductStringLoader loader(facts);
+    loader.SetStringForValue(6430, u"Letter (ours)");
+    loader.SetStringForValue(6730, u"Custom (ours)");
+    PageSizeDictionary named(&loader);
+    EXPECT_EQ(S(named.GetPageSizeEntryRef(V(6430)).GetOverrideDisplayString()), "Letter (ours)");
+    EXPECT_EQ(S(named.GetPageSizeEntryRef(V(6436)).GetDefaultDisplayString()), "210 by 297 mm");
+    EXPECT_EQ(S(named.GetPageSizeEntryRef(V(6730)).GetOverrideDisplayString()), "Custom (ours)");
+    EXPECT_EQ(Values(named.GetPageSizeEntryRefs(CZString(u"Letter (ours)"))), std::vector<int>({6430}));
+    PageSizeDictionary plain(nullptr);
+    EXPECT_EQ(S(plain.GetPageSizeEntryRef(V(6436)).GetDefaultDisplayString()), "210 x 297 mm");
+    EXPECT_TRUE(plain.GetPageSizeEntryRef(V(6730)).GetOverrideDisplayString().IsEmpty());
 }
 
 TEST_F(PageSizeDictionaryTest, LookUpsByDimensionsNumberAndName) {
