@@ -146,8 +146,10 @@ TEST(PageSizeDictionaryEntryTest, AssignmentKeepsTheTargetsOwnNames) {
     const PageSizeDictionaryEntry copy(source);
     EXPECT_EQ(kqtest::N(copy.GetAdobeNameString().c_str()), "Letter");
     EXPECT_FALSE(copy.IsPredefinedMsOptionName());
-    target = target;
+    const PageSizeDictionaryEntry& itself = target;
+    target = itself;
     EXPECT_TRUE(target == source);
+    EXPECT_EQ(kqtest::N(target.GetAdobeNameString().c_str()), "A4");
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ void FillStamp(Settings& settings) {
     settings.SetIntegerValue(Path({Feat(595)}), 0x00030004);  // .3.4
 }
 
-TEST(DriverVersionAttributesStampTest, ReadFromSettingsTakesSpecifiedValuesOnly) {
+TEST(DriverVersionAttributesTest, ReadFromSettingsTakesSpecifiedValuesOnly) {
     Settings settings(Context());
     FillStamp(settings);
     settings.SetIsSpecified(Path({Feat(285)}), false);
@@ -120,7 +120,7 @@ TEST(DriverVersionAttributesStampTest, ReadFromSettingsTakesSpecifiedValuesOnly)
               S(stamp.GetMultiLineDisplayString(DVA::DSOE_MULTI_LINE, 5)));
 }
 
-TEST(DriverVersionAttributesStampTest, DriverVersionNeedsBothWordsSpecified) {
+TEST(DriverVersionAttributesTest, DriverVersionNeedsBothWordsSpecified) {
     Settings settings(Context());
     settings.SetIntegerValue(Path({Feat(594)}), 0x13F20002);
     settings.SetIntegerValue(Path({Feat(595)}), 4);
@@ -134,7 +134,7 @@ TEST(DriverVersionAttributesStampTest, DriverVersionNeedsBothWordsSpecified) {
     EXPECT_NE(text.find(") <-- *DIFFERENT*\r\n"), std::string::npos) << text;
 }
 
-TEST(DriverVersionAttributesStampTest, ReadFromAttributeBytes) {
+TEST(DriverVersionAttributesTest, ReadFromAttributeBytes) {
     AttributeBytesIndexedList list;
     list.SetAttributeBytes(AttributeBytesFeatureId(231), AttributeBytesOptionValue(AttributeBytesValueId(kPdlPclXl)));
     list.SetAttributeBytes(AttributeBytesFeatureId(623),
@@ -165,7 +165,7 @@ TEST(DriverVersionAttributesStampTest, ReadFromAttributeBytes) {
 
 // The stored settings of this build carry its own version, which no upgrade
 // rule (the newest compares with 5130.0.0.0) takes for an older driver's.
-TEST(DriverVersionAttributesStampTest, SettingsThisBuildWritesNeedNoUpgrade) {
+TEST(DriverVersionAttributesTest, SettingsThisBuildWritesNeedNoUpgrade) {
     const DriverVersion newestUpgradeRule(5130, 0, 0, 0);
     EXPECT_FALSE(gkoCurrentBuildDriverVersion < newestUpgradeRule);
 
@@ -195,7 +195,7 @@ TEST(DriverVersionAttributesStampTest, SettingsThisBuildWritesNeedNoUpgrade) {
     EXPECT_EQ(text.find("*DIFFERENT*"), std::string::npos) << text;
 }
 
-TEST(DriverVersionAttributesStampTest, ClassificationOfPathsBelowStampFeatures) {
+TEST(DriverVersionAttributesTest, ClassificationOfPathsBelowStampFeatures) {
     const struct {
         FeatureIdWithContext path;
         int kind;
@@ -216,7 +216,7 @@ TEST(DriverVersionAttributesStampTest, ClassificationOfPathsBelowStampFeatures) 
             << Describe(c.path) << " kind " << c.kind;
 }
 
-TEST(DriverVersionAttributesStampTest, RequestedAttributeNames) {
+TEST(DriverVersionAttributesTest, RequestedAttributeNames) {
     std::vector<CZString> names = {u"all", u"printer-name", u"printer-description", u"no-such-name", u"job-template"};
     const std::vector<DVA::SharedAttributeId> ids = DVA::ProcessRequestedAttributeStringsToGetIds(names);
     ASSERT_EQ(names.size(), 1u);
@@ -225,7 +225,7 @@ TEST(DriverVersionAttributesStampTest, RequestedAttributeNames) {
     EXPECT_EQ(ids[0]->GetAttributeIdType(), AttributeId::AIDE_FEATURE);
 }
 
-TEST(DriverVersionAttributesStampTest, DisplayTextPerKind) {
+TEST(DriverVersionAttributesTest, DisplayTextPerKind) {
     Settings settings(Context());
     FillStamp(settings);
     const DVA any(settings, DVA::KODD_ANY);
