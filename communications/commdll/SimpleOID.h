@@ -1,0 +1,43 @@
+#pragma once
+// SimpleOID: one SNMP object named by its OID text, with its value; and
+// CSimpleOIDList, an ordered list of them that owns its records by default.
+#include <vector>
+#include "communications/commdll/KqComsApi.h"
+#include "platform/WinTypes.h"
+
+struct KQCOMS_API SimpleOID {
+    WCHAR oid[512];    // dotted decimal; after a GET-NEXT, the one returned
+    WCHAR value[256];  // OCTET STRING and OBJECT IDENTIFIER values
+    INT32 type;        // BER tag; for a SET, the type to send
+    INT32 intValue;    // integer types
+    INT32 length;      // characters of a text value; the integer again; bytes of a SET string
+};
+
+// Record types as the transactions report them.
+enum : INT32 { SNMP_TYPE_INTEGER = 2, SNMP_TYPE_OCTET_STRING = 4, SNMP_TYPE_NULL = 5, SNMP_TYPE_OID = 6 };
+
+class KQCOMS_API CSimpleOIDList {
+public:
+    explicit CSimpleOIDList(bool ownsRecords = true);
+    CSimpleOIDList(const CSimpleOIDList&) = delete;
+    CSimpleOIDList& operator=(const CSimpleOIDList&) = delete;
+    virtual ~CSimpleOIDList();
+
+    // A new zeroed record holding oid (at most 511 characters); only for
+    // owning lists (null otherwise).
+    SimpleOID* AddOID(const WCHAR* oid);
+    // Owning lists store a copy, others the caller's pointer.
+    void AddItem(SimpleOID* record);
+    int InsertItem(SimpleOID* record, int index);
+    SimpleOID* GetItem(int index) const;
+    SimpleOID* operator[](int index) const { return GetItem(index); }
+    int GetSize() const { return static_cast<int>(m_records.size()); }
+    // The index, or -1 when out of range.
+    int RemoveItem(int index);
+    void RemoveAll();
+    bool OwnsRecords() const { return m_owns; }
+
+private:
+    std::vector<SimpleOID*> m_records;
+    bool m_owns;
+};
