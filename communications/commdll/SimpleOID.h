@@ -16,6 +16,29 @@ struct KQCOMS_API SimpleOID {
 // Record types as the transactions report them.
 enum : INT32 { SNMP_TYPE_INTEGER = 2, SNMP_TYPE_OCTET_STRING = 4, SNMP_TYPE_NULL = 5, SNMP_TYPE_OID = 6 };
 
+// The SNMP versions a transaction tries.
+enum SNMP_VERSION_SUPPORTED { SNMP_V1 = 0, SNMP_V3_SHA = 1, SNMP_V3_MD5 = 2, SNMP_VERSION_UNKNOWN = 3 };
+
+// An array of records, not owned.
+struct KQCOMS_API MultiSimpleObject {
+    SimpleOID* records;
+    int count;
+};
+
+// OIDs with the receivers of their values: an integer when integer is set,
+// else at most capacity characters (with the NUL) of text.
+struct KQCOMS_API OIDMultiValueEntry {
+    int capacity;
+    const WCHAR* oid;
+    WCHAR* text;
+    INT32* integer;
+};
+
+struct KQCOMS_API OIDMultiValuePair {
+    OIDMultiValueEntry* entries;
+    int count;
+};
+
 class KQCOMS_API CSimpleOIDList {
 public:
     explicit CSimpleOIDList(bool ownsRecords = true);
