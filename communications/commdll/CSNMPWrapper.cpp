@@ -251,6 +251,17 @@ int FindBinding(const BYTE* data, int size, int index, int32_t* requestId, Bindi
     item.Skip(binding.oidLength);
     if (!item.Header(binding.tag, binding.valueLength)) return -1;
     binding.valueBegin = item.Pos();
+    // A malformed name or integer fails the binding for every reader.
+    std::vector<char> text(static_cast<size_t>(binding.oidLength) * 11 + 8);
+    int textLength;
+    if (!OidText(data + binding.oidBegin, binding.oidLength, text.data(), static_cast<int>(text.size()), textLength)) {
+        return -1;
+    }
+    if (binding.tag == SNMP_TAG_INTEGER || binding.tag == SNMP_TAG_COUNTER32 || binding.tag == SNMP_TAG_GAUGE32 ||
+        binding.tag == SNMP_TAG_TIMETICKS) {
+        const int n = binding.valueLength;
+        if (n < 1 || n > 5 || (n == 5 && data[binding.valueBegin] != 0)) return -1;
+    }
     return 1;
 }
 
