@@ -131,6 +131,22 @@ void PrepareLibrary() {
     setenv("MIBS", "", 1);
 }
 
+// net-snmp keeps the keys of a user it has met per engine and reuses them
+// for the next session of that name, whatever that session's settings say;
+// each exchange forgets its user so that the next one uses its own keys.
+void ForgetUser(netsnmp_session* session) {
+    if (session == nullptr || session->securityName == nullptr) return;
+    for (const bool withEngine : {true, false}) {
+        for (int guard = 0; guard < 8; ++guard) {
+            struct usmUser* user = usm_get_user(withEngine ? session->securityEngineID : nullptr,
+                                                withEngine ? session->securityEngineIDLen : 0, session->securityName);
+            if (user == nullptr) break;
+            usm_remove_user(user);
+            usm_free_user(user);
+        }
+    }
+}
+
 }  // namespace
 
 struct CZlrSNMPV3::Session {
@@ -249,6 +265,7 @@ bool CZlrSNMPV3::Exchange(int pduType, const CZString& address, SimpleOID* const
         if (pduType == SNMP_MSG_GET && count > 1) snmp_sess_perror("snmpget", snmp_sess_session(session));
     }
     if (response != nullptr) snmp_free_pdu(response);
+    ForgetUser(snmp_sess_session(session));
     snmp_sess_close(session);
     return m_lastStatus == NETSNMP_SUCCESS;
 }

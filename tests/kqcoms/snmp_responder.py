@@ -108,9 +108,16 @@ def main():
             break
         served += 1
         try:
-            version, community, pdu, request_id, items = parse(data)
+            _, message, _ = read(data, 0)
+            _, raw_version, _ = read(message, 0)
+            version = int.from_bytes(raw_version, "big", signed=True)
         except Exception:
             version = -1
+        if version == 0:
+            try:
+                version, community, pdu, request_id, items = parse(data)
+            except Exception:
+                version = -1
         with open(args.log, "a") as log:
             log.write(("v1 %02x\n" % pdu) if version == 0 else ("other %d\n" % version))
         if version != 0:
