@@ -3,6 +3,7 @@
 #include <cstring>
 #include "communications/commdll/CIPAddress.h"
 #include "communications/commdll/CZSocket.h"
+#include "communications/commdll/CZlrSNMPV3.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 #include "platform/WinSock.h"
@@ -91,6 +92,8 @@ TEST(CIPAddressTest, AddressesInANamespace) {
         CZString v4url(u"http://10.0.0.1/");
         EXPECT_FALSE(CIPAddress::WrapIPv6URLIfNeeded(v4url));
 
+        EXPECT_EQ(u"udp6:[fe80::1%4]", std::u16string(CZlrSNMPV3::PeerName(u"fe80::1%4")));
+        EXPECT_EQ(u"127.0.0.1", std::u16string(CZlrSNMPV3::PeerName(u"127.0.0.1")));
         EXPECT_EQ(u"ff02::1", std::u16string(CIPAddress::CreateBroadcastOrMulticast(u"fe80::1", u"")));
         EXPECT_EQ(u"192.168.255.255",
                   std::u16string(CIPAddress::CreateBroadcastOrMulticast(u"::ffff:192.168.1.2", u"::ffff:255.255.0.0")));

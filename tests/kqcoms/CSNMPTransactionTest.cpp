@@ -2,6 +2,8 @@
 // responder, both inside a network namespace of the test's own.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "tests/support/TestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
+#include "platform/WinSecurity.h"
 #include "platform/WinThread.h"
 
 namespace {
@@ -56,9 +59,9 @@ int Remembered(const char* device) {
     return status == ERROR_SUCCESS && type == REG_BINARY && size == 4 ? static_cast<int>(value) : -1;
 }
 
-void Remember(const char* device, DWORD version) {
+void Remember(const char* device, DWORD version, HKEY hive = HKEY_CURRENT_USER) {
     HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, CSNMPTransaction::kVersionMemoryKey, 0, nullptr, 0,
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(hive, CSNMPTransaction::kVersionMemoryKey, 0, nullptr, 0,
                                              KEY_SET_VALUE, nullptr, &key, nullptr));
     RegSetValueExW(key, W(device).c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(&version), 4);
     RegCloseKey(key);
@@ -139,6 +142,12 @@ TEST(CSNMPTransactionTest, SnmpV1AgainstSnmpd) {
         SimpleOID readBack = Record(kqtest::kAgentNumber);
         ASSERT_TRUE(writer.ExecuteOneOID(u"127.0.0.1", &readBack));
         EXPECT_EQ(77, readBack.intValue);
+        // An object the agent does not have: noSuchName, after one exchange.
+        SimpleOID missing = Record(kqtest::kAgentMissing);
+        EXPECT_FALSE(transaction.ExecuteOneOID(u"127.0.0.1", &missing));
+        EXPECT_EQ(14000u, LastError());
+        EXPECT_EQ(-2, transaction.ExecuteOneOID(u"127.0.0.1", &missing, SNMP_V1));
+        EXPECT_EQ(0, Remembered("127.0.0.1"));
         // The read community cannot write: the agent's answer is an error.
         CSNMPTransaction reader("public", "public");
         number.intValue = 78;
@@ -317,6 +326,22 @@ TEST(CSNMPTransactionTest, AnotherAddressReadsTheMemoryAgain) {
     });
 }
 
+TEST(CSNMPTransactionTest, UsersReadTheMachinesMemory) {
+    KQ_IN_NAMESPACE({
+        kqtest::TempFolder folder;
+        START_RESPONDER(responder, folder, "ok");
+        WithoutCrypto();
+        Remember("127.0.0.2", SNMP_V1, HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(PlatformSetProcessIdentity(u"kqplainuser", nullptr, FALSE));
+        CSNMPTransaction transaction(static_cast<HANDLE>(nullptr));
+        SimpleOID record = Record(kqtest::kAgentText);
+        ASSERT_TRUE(transaction.ExecuteOneOID(u"127.0.0.2", &record));
+        // The machine's memory was read (with read access), so the answer
+        // in the same version wrote nothing to the user's hive.
+        EXPECT_EQ(-1, Remembered("127.0.0.2"));
+    });
+}
+
 TEST(CSNMPTransactionTest, MultiValuePairsAndCommunityNames) {
     KQ_IN_NAMESPACE({
         kqtest::TempFolder folder;
@@ -397,6 +422,35 @@ TEST(CSNMPTransactionTest, SnmpV3Matrix) {
         EXPECT_EQ(1, v3.ExecuteGetNextOID(u"::1", nullptr, &next, SNMP_V3_MD5));
         EXPECT_EQ(kqtest::kAgentNumber, Oid(next));
         EXPECT_EQ(1234, next.intValue);
+    });
+}
+
+TEST(CSNMPTransactionTest, SecretsReachNoOutput) {
+    KQ_IN_NAMESPACE({
+        kqtest::TempFolder folder;
+        START_AGENT(agent, folder);
+        const std::string output = folder.Path() + "/output.txt";
+        std::fflush(nullptr);
+        const int savedOut = dup(1), savedErr = dup(2);
+        const int file = open(output.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+        dup2(file, 1);
+        dup2(file, 2);
+        for (const char* phrase : {"secret-phrase-XYZQ", "XYZQ"}) {  // the second is too short for net-snmp
+            SetSetting(u"UserName", "user-XYZQ");
+            SetSetting(u"AuthPassPhrase", phrase);
+            SetSetting(u"PrivPassPhrase", phrase);
+            CSNMPTransaction transaction(static_cast<HANDLE>(nullptr));
+            CSimpleOIDList list;
+            list.AddOID(W(kqtest::kAgentText).c_str());
+            list.AddOID(W(kqtest::kAgentNumber).c_str());
+            EXPECT_EQ(-1, transaction.ExecuteMultOID(u"127.0.0.1", &list, SNMP_V3_SHA));
+        }
+        std::fflush(nullptr);
+        dup2(savedOut, 1);
+        dup2(savedErr, 2);
+        close(file);
+        const std::string text = kqtest::GetFile(W(("Z:" + output).c_str()));
+        EXPECT_EQ(std::string::npos, text.find("XYZQ")) << text;
     });
 }
 
