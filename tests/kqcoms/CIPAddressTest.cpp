@@ -135,6 +135,9 @@ TEST(CIPAddressTest, PingAnswersForALiveAddressOnly) {
         EXPECT_TRUE(live6.Ping(1000, 1));
         CIPAddress noRoute(u"10.99.0.1");  // no route inside the namespace
         EXPECT_FALSE(noRoute.Ping(300, 2));
+        // A firewall that refuses the echo counts as an answer.
+        ASSERT_EQ(0, kqtest::RunCommand("iptables -A OUTPUT -p icmp -j DROP"));
+        EXPECT_TRUE(live.Ping(300, 1));
     });
 }
 

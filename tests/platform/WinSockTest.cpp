@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <cstring>
 #include <string>
@@ -226,6 +228,31 @@ TEST(WinSockTest, EchoAndAdapters) {
         EXPECT_STREQ("kqveth0", adapters->AdapterName);
         EXPECT_EQ(6u, adapters->AddressLength);
         EXPECT_EQ(nullptr, adapters->Next);
+    });
+}
+
+TEST(WinSockTest, EchoRefusedOrWithoutSocket) {
+    KQ_IN_NAMESPACE({
+        HANDLE echo = IcmpCreateFile();
+        char payload[] = "Zelor Driver Ping";
+        unsigned char reply[153];
+        // A send the firewall refuses is access denied.
+        ASSERT_EQ(0, kqtest::RunCommand("iptables -A OUTPUT -p icmp -j DROP"));
+        EXPECT_EQ(0u, IcmpSendEcho2(echo, nullptr, nullptr, nullptr, inet_addr("127.0.0.1"), payload, 17, nullptr, reply,
+                                    sizeof reply, 300));
+        EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+        ASSERT_EQ(0, kqtest::RunCommand("iptables -F OUTPUT"));
+        // Without the right to open an echo socket (unprivileged echo sockets
+        // are off in a new namespace): a general failure, not access denied.
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        ASSERT_EQ(0, syscall(SYS_capget, &header, data));
+        data[0].effective &= ~(1u << CAP_NET_RAW);
+        ASSERT_EQ(0, syscall(SYS_capset, &header, data));
+        EXPECT_EQ(0u, IcmpSendEcho2(echo, nullptr, nullptr, nullptr, inet_addr("127.0.0.1"), payload, 17, nullptr, reply,
+                                    sizeof reply, 300));
+        EXPECT_EQ(static_cast<DWORD>(IP_GENERAL_FAILURE), GetLastError());
+        IcmpCloseHandle(echo);
     });
 }
 
