@@ -13,6 +13,7 @@
 #include "communications/commdll/CSNMPSettings.h"
 #include "communications/commdll/CSNMPTransaction.h"
 #include "communications/commdll/CUtilBase.h"
+#include "communications/commdll/CZlrSNMPV3.h"
 #include "tests/kqcoms/SnmpPeers.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
@@ -142,6 +143,11 @@ TEST(CSNMPTransactionTest, SnmpV1AgainstSnmpd) {
         SimpleOID readBack = Record(kqtest::kAgentNumber);
         ASSERT_TRUE(writer.ExecuteOneOID(u"127.0.0.1", &readBack));
         EXPECT_EQ(77, readBack.intValue);
+        // The same agent over IPv6.
+        CSNMPTransaction overIPv6(static_cast<HANDLE>(nullptr));
+        SimpleOID six = Record(kqtest::kAgentText);
+        ASSERT_TRUE(overIPv6.ExecuteOneOID(u"::1", &six));
+        EXPECT_EQ("Ready", Value(six));
         // An object the agent does not have: noSuchName, after one exchange.
         SimpleOID missing = Record(kqtest::kAgentMissing);
         EXPECT_FALSE(transaction.ExecuteOneOID(u"127.0.0.1", &missing));
@@ -422,6 +428,19 @@ TEST(CSNMPTransactionTest, SnmpV3Matrix) {
         EXPECT_EQ(1, v3.ExecuteGetNextOID(u"::1", nullptr, &next, SNMP_V3_MD5));
         EXPECT_EQ(kqtest::kAgentNumber, Oid(next));
         EXPECT_EQ(1234, next.intValue);
+        // The adapter itself: a refused SET and a name that is not dotted text.
+        CZlrSNMPV3 adapter;
+        ASSERT_TRUE(adapter.initialize(SNMP_V3_MD5));
+        SimpleOID readOnly = Record(kqtest::kAgentOid);
+        readOnly.type = SNMP_TYPE_INTEGER;
+        EXPECT_FALSE(adapter.setOneOID(u"127.0.0.1", readOnly));
+        EXPECT_EQ(CZlrSNMPV3::NETSNMP_FAILURE, adapter.getLastStatus());
+        SimpleOID named = Record("sysDescr.0");
+        EXPECT_FALSE(adapter.getOneOID(u"127.0.0.1", named));
+        EXPECT_EQ(CZlrSNMPV3::NETSNMP_FAILURE, adapter.getLastStatus());
+        SimpleOID text = Record(kqtest::kAgentText);
+        EXPECT_TRUE(adapter.getOneOID(u"127.0.0.1", text));
+        EXPECT_EQ(CZlrSNMPV3::NETSNMP_SUCCESS, adapter.getLastStatus());
     });
 }
 
