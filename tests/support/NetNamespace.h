@@ -1,6 +1,7 @@
 #pragma once
 // Network namespaces for tests with real peers: nothing a test starts or
 // sends leaves the namespace, and the machine's own network is untouched.
+#include <cstdlib>
 #include <functional>
 #include <string>
 
