@@ -4,7 +4,8 @@
 #         [-DPKG_CONFIG=<pkg-config>] -DLIBRARIES="<lowest> ... <highest>"
 #         -P InstalledPackageTest.cmake
 # Every installed header compiles with the prefix as the only include folder;
-# the pkg-config files give the prefix's folders and the libraries beneath;
+# each pkg-config file gives the prefix's folders, its library and the
+# lowest one;
 # the example builds through find_package(kq) and runs on a seeded machine.
 cmake_minimum_required(VERSION 3.20)
 foreach(required BUILD WORK SOURCE CXX GENERATOR LIBRARIES)
@@ -53,22 +54,27 @@ run("compiling the installed headers" ${CXX} ${flags} -std=c++17 -fsyntax-only -
     -I "${prefix}/include" "${WORK}/unit/AllHeaders.cpp")
 
 if(PKG_CONFIG)
-  list(GET LIBRARIES -1 top)
+  # Each library's file: the prefix's include folder, the library itself and,
+  # through its Requires, the lowest one everything builds on. (The libraries
+  # are not one chain: kqcoms builds on kqutil, not on kqcore.)
+  list(GET LIBRARIES 0 lowest)
   set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
-  run("pkg-config" ${PKG_CONFIG} --cflags --libs ${top})
-  string(STRIP "${run_output}" answer)
   file(REAL_PATH "${prefix}" real_prefix)
-  if(NOT answer MATCHES "-I([^ ]+)")
-    message(FATAL_ERROR "pkg-config gives no include folder: ${answer}")
-  endif()
-  file(REAL_PATH "${CMAKE_MATCH_1}" include_folder)
-  if(NOT include_folder STREQUAL "${real_prefix}/include")
-    message(FATAL_ERROR "pkg-config include folder ${include_folder}, expected ${real_prefix}/include")
-  endif()
   foreach(library IN LISTS LIBRARIES)
-    if(NOT answer MATCHES "(^| )-l${library}( |$)")
-      message(FATAL_ERROR "pkg-config --libs ${top} lacks -l${library}: ${answer}")
+    run("pkg-config" ${PKG_CONFIG} --cflags --libs ${library})
+    string(STRIP "${run_output}" answer)
+    if(NOT answer MATCHES "-I([^ ]+)")
+      message(FATAL_ERROR "pkg-config gives no include folder for ${library}: ${answer}")
     endif()
+    file(REAL_PATH "${CMAKE_MATCH_1}" include_folder)
+    if(NOT include_folder STREQUAL "${real_prefix}/include")
+      message(FATAL_ERROR "pkg-config include folder ${include_folder}, expected ${real_prefix}/include")
+    endif()
+    foreach(needed ${library} ${lowest})
+      if(NOT answer MATCHES "(^| )-l${needed}( |$)")
+        message(FATAL_ERROR "pkg-config --libs ${library} lacks -l${needed}: ${answer}")
+      endif()
+    endforeach()
   endforeach()
 endif()
 

@@ -13,9 +13,11 @@
 #include "platform/WinColorSystem.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
+#include "platform/WinIpHlpApi.h"
 #include "platform/WinLibrary.h"
 #include "platform/WinPath.h"
 #include "platform/WinPrintUi.h"
+#include "platform/WinSock.h"
 #include "platform/WinSpool.h"
 #include "platform/WinString.h"
 #include "platform/WinThread.h"
@@ -69,7 +71,34 @@ const BuiltInExport kBuiltInExports[] = {
     // "ActiveDS.dll": the directory client.
     {"ADsOpenObject", 0, reinterpret_cast<const void*>(&ADsOpenObject)},
     {"FreeADsMem", 0, reinterpret_cast<const void*>(&FreeADsMem)},
+    // "Ws2_32.dll": the resolver calls looked up at run time.
+    {"WSAStartup", 0, reinterpret_cast<const void*>(&WSAStartup)},
+    {"WSACleanup", 0, reinterpret_cast<const void*>(&WSACleanup)},
+    {"GetAddrInfoW", 0, reinterpret_cast<const void*>(&GetAddrInfoW)},
+    {"FreeAddrInfoW", 0, reinterpret_cast<const void*>(&FreeAddrInfoW)},
+    {"GetNameInfoW", 0, reinterpret_cast<const void*>(&GetNameInfoW)},
+    // "iphlpapi.dll" and "icmp.dll": ICMP echo and the adapters.
+    {"IcmpCreateFile", 0, reinterpret_cast<const void*>(&IcmpCreateFile)},
+    {"Icmp6CreateFile", 0, reinterpret_cast<const void*>(&Icmp6CreateFile)},
+    {"IcmpCloseHandle", 0, reinterpret_cast<const void*>(&IcmpCloseHandle)},
+    {"IcmpSendEcho2", 0, reinterpret_cast<const void*>(&IcmpSendEcho2)},
+    {"Icmp6SendEcho2", 0, reinterpret_cast<const void*>(&Icmp6SendEcho2)},
+    {"GetAdaptersInfo", 0, reinterpret_cast<const void*>(&GetAdaptersInfo)},
 };
+
+// Built-in entries a test has hidden.
+std::vector<std::string>& HiddenEntries() {
+    static auto* hidden = new std::vector<std::string>();
+    return *hidden;
+}
+
+bool IsHidden(const char* name) {
+    std::lock_guard<std::mutex> guard(g_heldLock);
+    for (const std::string& entry : HiddenEntries()) {
+        if (entry == name) return true;
+    }
+    return false;
+}
 
 HMODULE PlatformModule() { return PlatformModuleFromAddress(reinterpret_cast<const void*>(&FCICreate)); }
 
@@ -86,7 +115,8 @@ bool IsCabinetName(const std::u16string& name) {
     std::u16string lower = Lower(name);
     return lower == u"cabinet.dll" || lower == u"cabinet" || lower == u"winspool.drv" || lower == u"printui.dll" ||
            lower == u"printui" || lower == u"mscms.dll" || lower == u"mscms" ||
-           lower == u"activeds.dll" || lower == u"activeds";
+           lower == u"activeds.dll" || lower == u"activeds" || lower == u"ws2_32.dll" || lower == u"ws2_32" ||
+           lower == u"iphlpapi.dll" || lower == u"iphlpapi" || lower == u"icmp.dll" || lower == u"icmp";
 }
 
 // A built-in library named by its path in the system folder.
@@ -214,6 +244,19 @@ bool Ansi(LPCSTR text, std::u16string& wide) {
 
 }  // namespace
 
+void PlatformHideBuiltInEntry(const char* name, bool hidden) {
+    if (name == nullptr) return;
+    std::lock_guard<std::mutex> guard(g_heldLock);
+    std::vector<std::string>& entries = HiddenEntries();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (*it == name) {
+            if (!hidden) entries.erase(it);
+            return;
+        }
+    }
+    if (hidden) entries.push_back(name);
+}
+
 HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) {
     if (fileName == nullptr || file != nullptr ||
         (flags & (LOAD_LIBRARY_AS_DATAFILE | DONT_RESOLVE_DLL_REFERENCES)) != 0) {
@@ -264,6 +307,10 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
         for (const BuiltInExport& entry : kBuiltInExports) {
             if (byOrdinal ? entry.ordinal == reinterpret_cast<ULONG_PTR>(procName)
                           : std::string(entry.name) == procName) {
+                if (!byOrdinal && IsHidden(entry.name)) {
+                    SetLastError(ERROR_PROC_NOT_FOUND);
+                    return nullptr;
+                }
                 return reinterpret_cast<FARPROC>(const_cast<void*>(entry.address));
             }
         }

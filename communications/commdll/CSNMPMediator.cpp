@@ -1,0 +1,91 @@
+#include "communications/commdll/CSNMPMediator.h"
+
+#include <cstring>
+#include <exception>
+#include "communications/commdll/CErrorMap.h"
+#include "platform/WinSock.h"
+
+CSNMPMediator::CSNMPMediator() = default;
+CSNMPMediator::~CSNMPMediator() = default;
+
+int CSNMPMediator::Initialize(const CZString& localAddress, USHORT remotePort) {
+    if (m_buffer.empty()) m_buffer.resize(kSendBufferSize);
+    m_remotePort = remotePort;
+    CIPAddress local(localAddress);
+    m_family = local.GetAddresFamily();
+    if (m_socket.Initialize(m_family, SOCK_DGRAM, IPPROTO_UDP) != 1) return 0;
+    if (!localAddress.IsBlank()) {
+        if (m_socket.Bind(local.GetAddrStr(nullptr, CIPAddress::ADDR_NUMERIC), 0) != 0) return -1;
+        const int on = 1;
+        m_socket.Setsockopt(SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on);
+    }
+    m_initialized = true;
+    return 1;
+}
+
+int CSNMPMediator::ClearSocket() {
+    int drained = 0;
+    for (;;) {
+        TIMEVAL now{0, 0};
+        if (m_socket.SelectForRead(&now) <= 0) return drained;
+        RecvFromInfo stale;
+        if (m_socket.RecvFrom(stale) < 0) return drained;
+        ++drained;
+    }
+}
+
+int CSNMPMediator::SendRequest(const CZString& deviceAddress, CUtilBase& request) {
+    if (!m_initialized) return -1;
+    try {
+        CZString target = deviceAddress;
+        {
+            CIPAddress asWritten(deviceAddress);
+            if (asWritten.GetSockAddr() == nullptr) {
+                CZString numeric;
+                if (!CIPAddress::ConvertDNSToIPAddress(deviceAddress, numeric)) return 0;
+                target = numeric;
+            }
+        }
+        ClearSocket();
+        CIPAddress device(target);
+        if (device.GetSockAddr() == nullptr) return 0;
+        device.SetPortW(m_remotePort);
+        alignas(8) unsigned char address[28];
+        std::memcpy(address, device.GetSockAddr(), sizeof address);
+        int addressSize = device.GetSizeOfSockAddr();
+        if (m_family == AF_INET6 && reinterpret_cast<sockaddr*>(address)->sa_family == AF_INET) {
+            // An IPv4 device reached from an IPv6 socket.
+            CIPAddress::ConvertToV4MappedAddressIfNeeded(reinterpret_cast<sockaddr*>(address));
+            addressSize = sizeof(sockaddr_in6);
+        }
+        std::memset(m_buffer.data(), 0, m_buffer.size());
+        int length = request.BuildRequest(m_buffer.data(), kSendBufferSize);
+        if (length <= 0) return 0;
+        return m_socket.SendTo(m_buffer.data(), length, 0, reinterpret_cast<sockaddr*>(address), addressSize);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int CSNMPMediator::GetResponse(CUtilBase& request, INT32* responseId) {
+    if (!m_initialized) return -1;
+    TIMEVAL wait{kResponseWaitMs / 1000, (kResponseWaitMs % 1000) * 1000};
+    int ready = m_socket.SelectForRead(&wait);
+    if (ready < 0) return -1;
+    if (ready == 0) {
+        CErrorMap::GetInstance()->SetErrorCode(ZLR_SNMP_TIMEOUT);
+        return 0;
+    }
+    RecvFromInfo info;
+    int received = m_socket.RecvFrom(info);
+    if (received < 0) return -1;
+    std::vector<BYTE> data(static_cast<size_t>(received) + 1);
+    info.GetData(data.data(), received);
+    return request.ParseResponse(data.data(), received, responseId);
+}
+
+int CSNMPMediator::Execute(const CZString& deviceAddress, CUtilBase& request, INT32* responseId) {
+    int sent = SendRequest(deviceAddress, request);
+    if (sent <= 0) return sent;
+    return GetResponse(request, responseId);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// CSNMPMediator: sends one SNMPv1 request datagram to a device's port 161
+// and waits up to 2 seconds for the answer; no retransmission.
+#include <vector>
+#include "communications/commdll/CUtilBase.h"
+#include "communications/commdll/CZSocket.h"
+#include "communications/commdll/KqComsApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+
+class KQCOMS_API CSNMPMediator {
+public:
+    enum { kSendBufferSize = 1734, kDefaultPort = 161, kResponseWaitMs = 2000 };
+
+    CSNMPMediator();
+    CSNMPMediator(const CSNMPMediator&) = delete;
+    CSNMPMediator& operator=(const CSNMPMediator&) = delete;
+    virtual ~CSNMPMediator();
+
+    // A UDP socket of the local address's family, bound to it (any port,
+    // broadcasts allowed) when the text is not blank. 1 when ready.
+    int Initialize(const CZString& localAddress, USHORT remotePort = kDefaultPort);
+    // Bytes sent; 0 when nothing was sent (unresolvable address, empty
+    // request); -1 on a send failure or when not initialised.
+    int SendRequest(const CZString& deviceAddress, CUtilBase& request);
+    // The request's ParseResponse result; 0 on time-out (14005); -1 when
+    // reading failed or not initialised.
+    int GetResponse(CUtilBase& request, INT32* responseId = nullptr);
+    // Drains, sends and, when something was sent, waits for the answer.
+    int Execute(const CZString& deviceAddress, CUtilBase& request, INT32* responseId = nullptr);
+
+private:
+    int ClearSocket();
+
+    std::vector<BYTE> m_buffer;
+    USHORT m_remotePort = kDefaultPort;
+    CZSocket m_socket;
+    bool m_initialized = false;
+    int m_family = 0;
+};

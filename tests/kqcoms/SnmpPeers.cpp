@@ -1,0 +1,171 @@
+#include "tests/kqcoms/SnmpPeers.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace kqtest {
+
+const char* const kAgentText = "1.3.6.1.4.1.99999.1.1.0";
+const char* const kAgentNumber = "1.3.6.1.4.1.99999.1.2.0";
+const char* const kAgentOid = "1.3.6.1.4.1.99999.1.3.0";
+const char* const kAgentMissing = "1.3.6.1.4.1.99999.1.9.0";
+
+const std::vector<SnmpUser>& AgentUsers() {
+    static const std::vector<SnmpUser> users = {
+        {"kqnoauth", "noAuthNoPriv", "", "", "", ""},
+        {"kqshanopriv", "authNoPriv", "SHA", "sha-auth-phrase-1", "", ""},
+        {"kqmd5nopriv", "authNoPriv", "MD5", "md5-auth-phrase-2", "", ""},
+        {"kqshades", "authPriv", "SHA", "sha-auth-phrase-3", "DES", "des-priv-phrase-3"},
+        {"kqshaaes", "authPriv", "SHA", "sha-auth-phrase-4", "AES", "aes-priv-phrase-4"},
+        {"kqmd5des", "authPriv", "MD5", "md5-auth-phrase-5", "DES", "des-priv-phrase-5"},
+        {"kqmd5aes", "authPriv", "MD5", "md5-auth-phrase-6", "AES", "aes-priv-phrase-6"},
+    };
+    return users;
+}
+
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> environment(extraEnvironment);
+    for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    return pid;
+}
+
+void Stop(pid_t& pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+// True once something holds the UDP port on the address.
+bool PortTaken(int family, const char* address, int port) {
+    int fd = socket(family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    bool taken;
+    if (family == AF_INET) {
+        sockaddr_in in{};
+        in.sin_family = AF_INET;
+        in.sin_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET, address, &in.sin_addr);
+        taken = bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in) != 0 && errno == EADDRINUSE;
+    } else {
+        sockaddr_in6 in{};
+        in.sin6_family = AF_INET6;
+        in.sin6_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET6, address, &in.sin6_addr);
+        taken = bind(fd, reinterpret_cast<sockaddr*>(&in), sizeof in) != 0 && errno == EADDRINUSE;
+    }
+    close(fd);
+    return taken;
+}
+
+bool Alive(pid_t pid) { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+
+}  // namespace
+
+bool SnmpAgent::Start(const std::string& folder) {
+    const std::string config = folder + "/snmpd.conf";
+    std::ofstream out(config);
+    out << "agentAddress udp:127.0.0.1:161,udp6:[::1]:161\n"
+           "rocommunity public default\n"
+           "rwcommunity private default\n"
+           "rocommunity6 public default\n"
+           "rwcommunity6 private default\n"
+        << "override -rw ." << kAgentText << " octet_str \"Ready\"\n"
+        << "override -rw ." << kAgentNumber << " integer 42\n"
+        << "override ." << kAgentOid << " object_id .1.3.6.1.4.1.99999\n";
+    for (const SnmpUser& user : AgentUsers()) {
+        out << "createUser " << user.name;
+        if (*user.auth) out << " " << user.auth << " \"" << user.authPhrase << "\"";
+        if (*user.priv) out << " " << user.priv << " \"" << user.privPhrase << "\"";
+        out << "\n";
+        const std::string level = std::string(user.level) == "authPriv"     ? "priv"
+                                  : std::string(user.level) == "authNoPriv" ? "auth"
+                                                                            : "noauth";
+        out << "rwuser " << user.name << " " << level << "\n";
+    }
+    out.close();
+    m_pid = Spawn({"snmpd", "-f", "-C", "-c", config, "-Lf", folder + "/snmpd.log", "-p", folder + "/snmpd.pid",
+                   "-M", folder, "-m", ""},
+                  {"SNMP_PERSISTENT_DIR=" + folder, "SNMPCONFPATH=" + folder, "MIBS="});
+    if (m_pid < 0) {
+        m_error = "snmpd could not be started";
+        return false;
+    }
+    for (int i = 0; i < 200; ++i) {
+        if (PortTaken(AF_INET, "127.0.0.1", 161) && PortTaken(AF_INET6, "::1", 161)) return true;
+        if (!Alive(m_pid)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::ifstream log(folder + "/snmpd.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    m_error = "snmpd did not come up: " + text.str();
+    Stop(m_pid);
+    return false;
+}
+
+SnmpAgent::~SnmpAgent() { Stop(m_pid); }
+
+bool SnmpResponder::Start(const std::string& folder, const std::string& modes, const std::string& address) {
+    m_log = folder + "/responder-" + address + ".log";
+    const std::string ready = folder + "/responder-" + address + ".ready";
+    m_pid = Spawn({"python3", KQ_SNMP_RESPONDER, "--address", address, "--log", m_log, "--ready", ready, "--modes",
+                   modes, "--max-requests", "50", "--max-seconds", "60"},
+                  {});
+    for (int i = 0; i < 200 && m_pid > 0; ++i) {
+        if (access(ready.c_str(), F_OK) == 0) return true;
+        if (!Alive(m_pid)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    Stop(m_pid);
+    return false;
+}
+
+SnmpResponder::~SnmpResponder() { Stop(m_pid); }
+
+std::vector<std::string> SnmpResponder::Log() const {
+    std::vector<std::string> lines;
+    std::ifstream in(m_log);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+int SnmpResponder::CountOf(const std::string& line) const {
+    int count = 0;
+    for (const std::string& entry : Log()) count += entry == line;
+    return count;
+}
+
+}  // namespace kqtest

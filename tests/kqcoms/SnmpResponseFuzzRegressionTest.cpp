@@ -1,0 +1,16 @@
+// The SNMP answer fuzz target's committed corpus (tests/fuzz/corpus/
+// snmpresponse) through the same driver: hostile answers are refused
+// without reading or writing past their bytes or fields.
+#include <gtest/gtest.h>
+
+#include "tests/fuzz/SnmpResponseFuzzInput.h"
+#include "tests/support/TestSupport.h"
+
+TEST(SnmpResponseFuzzRegressionTest, CorpusAnswersStayInsideTheirFields) {
+    const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("snmpresponse");
+    ASSERT_GE(corpus.size(), 8u);
+    for (const kqtest::CorpusInput& input : corpus) {
+        SCOPED_TRACE(input.name);
+        EXPECT_TRUE(snmpresponsefuzz::Run(input.bytes.data(), input.bytes.size()));
+    }
+}
