@@ -581,7 +581,20 @@ void Settings::SetOrUnspecifyValue(std::unique_ptr<AttributeValue> value, const 
 
 // Notifications.
 
-void Settings::ReportValueChanged(const SettingIdWithContext& path) { ReportSettingChange(path, kValueChanged); }
+void Settings::ReportValueChanged(const SettingIdWithContext& path) {
+    NoteChange(path);
+    ReportSettingChange(path, kValueChanged);
+}
+
+void Settings::NoteChange(const SettingIdWithContext& path) {
+    if (!path.IsFeatJob()) {
+        const SettingId& leaf = path.GetSetting();
+        if (leaf.GetAttributeIdType() == AttributeId::AIDE_CAPABILITY &&
+            static_cast<const CapabilityId&>(leaf).GetCapabilityTypeEnum() != DataModelIds::CAPTYPE_SUPPORTED_FEATURES)
+            return;
+    }
+    ++m_uSupportedFeaturesChanges;
+}
 
 void Settings::CollectSpecifiedMembers(const SettingIdWithContext& path, const ListValue& list, bool listSpecified,
                                        SetOfSettingIds& changed, SetOfSettingIds& parents) const {
