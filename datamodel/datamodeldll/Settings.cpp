@@ -587,12 +587,18 @@ void Settings::ReportValueChanged(const SettingIdWithContext& path) {
 }
 
 void Settings::NoteChange(const SettingIdWithContext& path) {
-    if (!path.IsFeatJob()) {
-        const SettingId& leaf = path.GetSetting();
-        if (leaf.GetAttributeIdType() == AttributeId::AIDE_CAPABILITY &&
-            static_cast<const CapabilityId&>(leaf).GetCapabilityTypeEnum() != DataModelIds::CAPTYPE_SUPPORTED_FEATURES)
-            return;
+    // A change may replace any list of features at or inside the path,
+    // whichever operation made it: their cached feature sets go.
+    if (path.IsFeatJob()) {
+        if (!m_featureListCache.IsEmpty()) m_featureListCache.RemoveStartingWith(path);
+        ++m_uSupportedFeaturesChanges;
+        return;
     }
+    const SettingId& leaf = path.GetSetting();
+    if (!m_featureListCache.IsEmpty()) m_featureListCache.RemoveStartingWith(*WithoutTrailingItems(path));
+    if (leaf.GetAttributeIdType() == AttributeId::AIDE_CAPABILITY &&
+        static_cast<const CapabilityId&>(leaf).GetCapabilityTypeEnum() != DataModelIds::CAPTYPE_SUPPORTED_FEATURES)
+        return;
     ++m_uSupportedFeaturesChanges;
 }
 

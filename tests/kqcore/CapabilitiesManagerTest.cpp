@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+#include "datamodel/attributes/CapabilityIdWithContext.h"
+#include "datamodel/attributes/ListOfValues.h"
+#include "datamodel/attributes/OptionValue.h"
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/Settings.h"
+#include "tests/kqcore/CapabilitiesTestServices.h"
+
+using namespace DataModelIds;
+using namespace kqcoretest;
+
+namespace {
+
+// Feature numbers of the real dictionary.
+enum : int {
+    kCopies = 43,          // integer, may be required, has a range capability
+    kSides = 46,           // option
+    kJobType = 36,         // option, always required
+    kForceFrontSide = 149, // integer, never required
+    kMediaOrderCount = 176,// integer without a range capability
+    kCoverFront = 197,
+    kCoverBack = 198,
+    kPageOverrides = 199,
+    kInsertSheet = 200,
+    kLanguageCol = 728,
+    kLanguageVersion = 729,  // nested in kLanguageCol
+    kPrintedZpif = 286,
+    kCoverFrontContext = 497,
+};
+
+class CapabilitiesManagerTest : public ::testing::Test {
+protected:
+    CapabilitiesManager& Caps() { return services.GetCapabilitiesRef(); }
+    bool Supported(const FeatureIdWithContext& ctx, bool cache = false) { return Caps().IsFeatureSupported(ctx, cache, true); }
+    std::vector<FeatureId> Listed(const ListOfFeaturesSettingsReference& list) {
+        std::vector<FeatureId> out;
+        list.GetVectorOfFeatures(out);
+        return out;
+    }
+    // The job supports the two covers and page overrides, each cover copies.
+    void DeclareCovers() {
+        Caps().AddSupportedFeatures(Path({}), Features({kCoverFront, kCoverBack, kPageOverrides, kCopies}), true);
+        Caps().AddSupportedFeatures(Path({kCoverFront}), Features({kCopies}), true);
+        Caps().AddSupportedFeatures(Path({kCoverBack}), Features({kCopies}), true);
+        Caps().AddSupportedFeatures(Path({kPageOverrides}), Features({kCoverFront}), true);
+    }
+
+    CapabilitiesTestServices services;
+};
+
+}  // namespace
+
+TEST_F(CapabilitiesManagerTest, JobLevelCapabilityServesEveryContextAndCopyToContextsFreezesIt) {
+    DeclareCovers();
+    Caps().SetIntRange(Path({kCopies}), 1, 99);
+    for (const FeatureIdWithContext& ctx :
+         {Path({kCopies}), Path({kCoverFront, kCopies}), Path({kPageOverrides, kCoverFront, kCopies})}) {
+        int lower = 0;
+        int upper = 0;
+        EXPECT_TRUE(Caps().GetIntRange(ctx, lower, upper));
+        EXPECT_EQ(lower, 1);
+        EXPECT_EQ(upper, 99);
+    }
+
+    Caps().EnableCapabilityCopyToContexts();
+    int lower = 0;
+    int upper = 0;
+    ASSERT_TRUE(Caps().GetIntRange(Path({kCoverFront, kCopies}), lower, upper));
+    Caps().SetIntRange(Path({kCopies}), 5, 6);
+    EXPECT_TRUE(Caps().GetIntRange(Path({kCoverFront, kCopies}), lower, upper));
+    EXPECT_EQ(upper, 99) << "the first read stored a copy under the context";
+    EXPECT_TRUE(Caps().GetIntRange(Path({kCoverBack, kCopies}), lower, upper));
+    EXPECT_EQ(upper, 6);
+}
+
+TEST_F(CapabilitiesManagerTest, MissingAndUnsupportedCapabilitiesReadAsMissing) {
+    // The job's own list never falls back, even to a list stored elsewhere.
+    Settings& settings = Caps().GetCapabilitiesSettingsRef();
+    settings.SetListOfFeatureIds(CapabilityIdWithContext(Path({kCoverFront}), CapabilityId(FEATURE_JOB_LEVEL, CAPTYPE_SUPPORTED_FEATURES)),
+                                 Features({kCopies}));
+    EXPECT_TRUE(Caps().GetSupportedFeatures(Path({})).IsEmpty());
+
+    // copies has a range but is not supported: the range reads as missing.
+    Caps().SetIntRange(Path({kCopies}), 1, 9);
+    int lower = -1;
+    int upper = -1;
+    EXPECT_FALSE(Caps().GetIntRange(Path({kCopies}), lower, upper));
+    EXPECT_EQ(lower, -1);
+
+    Caps().AddSupportedFeatures(Path({}), Features({kCopies, kMediaOrderCount}), true);
+    EXPECT_TRUE(Caps().GetIntRange(Path({kCopies}), lower, upper));
+    // Slots 3, 7 and 10 answer missing at once without a dictionary capability.
+    lower = upper = -1;
+    EXPECT_FALSE(Caps().GetIntRange(Path({kMediaOrderCount}), lower, upper));
+    EXPECT_EQ(upper, -1);
+    std::vector<RangeOfInteger> ranges(2);
+    EXPECT_FALSE(Caps().GetListOfRanges(Path({kCopies}), ranges));
+    EXPECT_TRUE(ranges.empty());
+    bool found = true;
+    EXPECT_TRUE(Caps().GetSupportedCharacters(Path({kCopies}), &found).IsEmpty());
+    EXPECT_TRUE(found) << "found stays untouched";
+}
+
+TEST_F(CapabilitiesManagerTest, SupportFollowsTheListsWithFallback) {
+    DeclareCovers();
+    EXPECT_TRUE(Supported(Path({})));
+    EXPECT_TRUE(Supported(Path({kCoverFront, kCopies})));
+    EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kCopies}))) << "cover-front's job-level list serves";
+    EXPECT_FALSE(Supported(Path({kSides})));
+    EXPECT_FALSE(Supported(Path({kInsertSheet, kCopies}))) << "a member of an unsupported collection";
+    Caps().AddSupportedFeatures(Path({kInsertSheet}), Features({kCopies}), true);
+    EXPECT_FALSE(Supported(Path({kInsertSheet, kCopies}))) << "listed, but its collection is not supported";
+    // A context with a list of its own that omits the feature.
+    Caps().AddSupportedFeatures(Path({kPageOverrides, kCoverFront}), Features({kSides}), false);
+    EXPECT_FALSE(Supported(Path({kPageOverrides, kCoverFront, kCopies})));
+    EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kSides})));
+    // A CPSS context feature through its parent feature.
+    EXPECT_TRUE(Caps().IsFeatureSupportedInContext(Path({}), Feature(kCoverFrontContext), false, true));
+}
+
+TEST_F(CapabilitiesManagerTest, NestedFeatureAddsItsEnclosingFeatureFirst) {
+    EXPECT_TRUE(Caps().AddSupportedFeatures(Path({}), Features({kLanguageVersion}), true));
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({}))), Features({kLanguageCol}));
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kLanguageCol}))), Features({kLanguageVersion}));
+    EXPECT_TRUE(Caps().IsFeatureSupportedInContext(Path({}), Feature(kLanguageVersion), false, true));
+}
+
+TEST_F(CapabilitiesManagerTest, AddingToAnInheritedListCopiesItDown) {
+    DeclareCovers();
+    EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kCopies}), true));
+    Caps().AddSupportedFeature(Path({kPageOverrides, kCoverFront}), Feature(kSides), true);
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kPageOverrides, kCoverFront}))), Features({kCopies, kSides}));
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kCoverFront}))), Features({kCopies}));
+    EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kSides}), true)) << "the cache was emptied";
+}
+
+TEST_F(CapabilitiesManagerTest, UnsupportingInOneContextLeavesTheOthersSupported) {
+    DeclareCovers();
+    Caps().AddSupportedFeatures(Path({}), Features({kInsertSheet}), true);
+    Caps().AddSupportedFeatures(Path({kInsertSheet}), Features({kCoverFront}), true);
+    // page-overrides/cover-front inherits cover-front's job-level list.
+    Caps().MakeFeatureUnsupported(Path({kPageOverrides, kCoverFront, kCopies}));
+    EXPECT_FALSE(Supported(Path({kPageOverrides, kCoverFront, kCopies})));
+    EXPECT_TRUE(Supported(Path({kCoverFront, kCopies})));
+    EXPECT_TRUE(Supported(Path({kInsertSheet, kCoverFront, kCopies})));
+
+    // A plain feature made unsupported is remembered as such.
+    Caps().MakeFeatureUnsupported(Path({kCoverBack, kCopies}));
+    EXPECT_FALSE(Supported(Path({kCoverBack, kCopies}), true));
+    EXPECT_EQ(Caps().GetIsSupportedCacheSize(), 1u);
+}
+
+namespace {
+
+struct Road {
+    const char* name;
+    void (*change)(Settings& settings, const CapabilityIdWithContext& list);
+};
+
+}  // namespace
+
+TEST_F(CapabilitiesManagerTest, SupportCacheNeverAnswersStale) {
+    const Road roads[] = {
+        {"replaced list", [](Settings& s, const CapabilityIdWithContext& list) { s.SetListOfFeatureIds(list, {}); }},
+        {"value set", [](Settings& s, const CapabilityIdWithContext& list) {
+             std::unique_ptr<ListOfValues> empty(new ListOfValues());
+             s.SetValue(list, std::move(empty));
+         }},
+        {"items deleted", [](Settings& s, const CapabilityIdWithContext& list) { s.DeleteAllListOfValuesItems(list); }},
+        {"copied over", [](Settings& s, const CapabilityIdWithContext& list) {
+             const CapabilityIdWithContext other(Path({kCoverBack}), CAPTYPE_SUPPORTED_FEATURES);
+             s.SetListOfFeatureIds(other, Features({kSides}));
+             s.CopyValueToSettingId(other, list);
+         }},
+        {"imported", [](Settings& s, const CapabilityIdWithContext& list) {
+             Settings source(s);
+             source.SetListOfFeatureIds(list, Features({kSides}));
+             s.CopyFrom(source);
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        CapabilitiesTestServices fresh;
+        CapabilitiesManager& caps = fresh.GetCapabilitiesRef();
+        caps.AddSupportedFeatures(Path({}), Features({kCoverFront}), true);
+        caps.AddSupportedFeatures(Path({kCoverFront}), Features({kCopies}), true);
+        ASSERT_TRUE(caps.IsFeatureSupported(Path({kCoverFront, kCopies}), true, true));
+        road.change(caps.GetCapabilitiesSettingsRef(), CapabilityIdWithContext(Path({kCoverFront}), CAPTYPE_SUPPORTED_FEATURES));
+        EXPECT_FALSE(caps.IsFeatureSupported(Path({kCoverFront, kCopies}), true, true));
+    }
+}
+
+TEST_F(CapabilitiesManagerTest, RequiredAndReadOnlyPolicies) {
+    Caps().AddSupportedFeatures(Path({}), Features({kCopies, kSides, kJobType, kForceFrontSide, kMediaOrderCount}), true);
+    EXPECT_TRUE(Caps().IsRequired(Path({}), true));
+    EXPECT_TRUE(Caps().IsRequired(Path({kJobType}), true));
+    EXPECT_FALSE(Caps().IsRequired(Path({kCopies}), true));
+    Caps().SetRequiredFeatures(Path({}), Features({kCopies, kForceFrontSide, kSides, kMediaOrderCount}), false);
+    EXPECT_TRUE(Caps().IsRequired(Path({kCopies}), true));
+    EXPECT_FALSE(Caps().IsRequired(Path({kForceFrontSide}), true)) << "never required";
+    EXPECT_EQ(*Caps().GetRequiredFeatures(Path({})), Features({kJobType, kCopies, kSides, kMediaOrderCount}));
+
+    // Integers: fixed by a range of one value only when the range exists.
+    EXPECT_FALSE(Caps().IsReadOnly(Path({kMediaOrderCount}), false));
+    EXPECT_FALSE(Caps().IsReadOnly(Path({kCopies}), false));
+    Caps().SetIntRange(Path({kCopies}), 5, 5);
+    EXPECT_TRUE(Caps().IsReadOnly(Path({kCopies}), false));
+    // Options: one supported value, unless user-definable.
+    Caps().SetSupportedValues(Path({kSides}), {ValueId(Feature(kSides), CZString(u"one-sided"))}, false);
+    EXPECT_TRUE(Caps().IsReadOnly(Path({kSides}), false));
+    Caps().AddUserDefinableFeature(Path({}), Feature(kSides), true);
+    EXPECT_FALSE(Caps().IsReadOnly(Path({kSides}), false));
+}
+
+TEST_F(CapabilitiesManagerTest, PrintedZpifFollowsTheZpifList) {
+    EXPECT_TRUE(Caps().IsPrintedZpifCapable(Path({kCopies}))) << "no list: capable";
+    EXPECT_FALSE(Caps().IsPrintedZpifCapable(Path({kJobType}))) << "the dictionary says no";
+    Caps().AddSupportedFeatures(Path({kPrintedZpif}), Features({kSides}), true);
+    EXPECT_FALSE(Caps().IsPrintedZpifCapable(Path({kCopies})));
+    EXPECT_TRUE(Caps().IsPrintedZpifCapable(Path({kSides})));
+}
