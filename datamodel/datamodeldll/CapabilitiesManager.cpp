@@ -472,6 +472,8 @@ void CapabilitiesManager::AddStateOnlyFeatures(const std::vector<StateOnlyFeatur
 FeatureId CapabilitiesManager::AddStateOnlyFeature(const CZString& name, tagFeatureEnum number, DataModelModeEnum mode,
                                                    bool addToJob) {
     AddStateOnlyFeatures({StateOnlyFeature(name, number)}, mode, addToJob);
+    // The feature found or made: with number 1 a new number was given.
+    if (FeatureId::DoesFeatureIdExist(name)) return FeatureId(name);
     return FeatureId(number);
 }
 
@@ -613,8 +615,10 @@ void CapabilitiesManager::RegisterForAlias(const FeatureIdWithContext& target, b
 
 void CapabilitiesManager::AddCapabilitiesAlias(const FeatureIdWithContext& alias, const FeatureIdWithContext& target,
                                                bool) {
-    RegisterForAlias(target, true);
+    // The old entry goes first: were it removed after the registration, an
+    // alias added again for its own target would withdraw that registration.
     RemoveCapabilitiesAlias(alias);
+    RegisterForAlias(target, true);
     m_aliases.emplace(target, alias);
     PropagateAliasCapabilities(alias, target);
 }

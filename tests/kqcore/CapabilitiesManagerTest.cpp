@@ -222,3 +222,62 @@ TEST_F(CapabilitiesManagerTest, PrintedZpifFollowsTheZpifList) {
     EXPECT_FALSE(Caps().IsPrintedZpifCapable(Path({kCopies})));
     EXPECT_TRUE(Caps().IsPrintedZpifCapable(Path({kSides})));
 }
+
+TEST_F(CapabilitiesManagerTest, AliasWritesGoToTheTargetAndPropagate) {
+    DeclareCovers();
+    const FeatureIdWithContext alias = Path({kCoverBack, kCopies});
+    const FeatureIdWithContext target = Path({kCoverFront, kCopies});
+    Settings& settings = Caps().GetCapabilitiesSettingsRef();
+    auto stored = [&](const FeatureIdWithContext& ctx) {
+        int lower = 0;
+        int upper = 0;
+        return settings.GetRangeOfIntegerValue(CapabilityIdWithContext(ctx, CAPTYPE_INT_RANGE), lower, upper) == 1
+                   ? std::to_string(lower) + ".." + std::to_string(upper)
+                   : std::string("missing");
+    };
+    Caps().AddCapabilitiesAlias(alias, target);
+    Caps().AddCapabilitiesAlias(alias, target);
+    FeatureIdWithContext found;
+    ASSERT_TRUE(Caps().GetCapabilitiesAliasTarget(alias, found));
+    EXPECT_EQ(found, target);
+
+    Caps().SetIntRange(alias, 2, 3);
+    EXPECT_EQ(stored(target), "2..3");
+    EXPECT_EQ(stored(alias), "2..3") << "received by propagation";
+
+    Caps().RemoveCapabilitiesAlias(alias);
+    EXPECT_FALSE(Caps().GetCapabilitiesAliasTarget(alias, found));
+    EXPECT_FALSE(services.changes.HasObservers()) << "the last alias withdrew its registrations";
+    Caps().SetIntRange(target, 7, 8);
+    EXPECT_EQ(stored(alias), "2..3");
+}
+
+TEST_F(CapabilitiesManagerTest, CreatedFeaturesTakeTheirKindsProperties) {
+    const FeatureId unknown = Caps().GetOrCreateUnknownFeature(CZString(u"zz-device-tray-mode"), AttributeValue::AVTE_OPTION,
+                                                               CpssSyntax(CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX),
+                                                               DM_MODE_DOCUMENT, true);
+    const FeatureIdWithContext unknownCtx(unknown);
+    EXPECT_TRUE(Caps().IsUnknownFeature(unknownCtx));
+    EXPECT_FALSE(Caps().IsImmutable(unknownCtx));
+    EXPECT_TRUE(Caps().IsSavedInDevMode(unknownCtx));
+    EXPECT_TRUE(Caps().IsZpifExportable(unknownCtx));
+    EXPECT_TRUE(CapabilityId::DoesCapabilityIdExist(unknown, CAPTYPE_SUPPORTED_VALUES));
+    EXPECT_TRUE(Supported(unknownCtx));
+    EXPECT_EQ(Caps().GetOrCreateUnknownFeature(CZString(u"zz-device-tray-mode"), AttributeValue::AVTE_OPTION,
+                                               CpssSyntax(), DM_MODE_DOCUMENT, false),
+              unknown);
+
+    const FeatureId state = Caps().AddStateOnlyFeature(CZString(u"zz-device-state"), FEATURE_ANY, DM_MODE_DOCUMENT, true);
+    EXPECT_NE(state.GetFeatureEnum(), FEATURE_ANY) << "the created feature, not the number asked for";
+    const FeatureIdWithContext stateCtx(state);
+    EXPECT_TRUE(Caps().IsStateOnlyFeature(stateCtx));
+    EXPECT_TRUE(Caps().IsImmutable(stateCtx));
+    EXPECT_FALSE(Caps().IsSavedInDevMode(stateCtx));
+    EXPECT_FALSE(Caps().IsZpifExportable(stateCtx));
+    EXPECT_EQ(state.GetSyntax(), AttributeValue::AVTE_INTEGER);
+    EXPECT_TRUE(Supported(stateCtx));
+    EXPECT_EQ(Caps().AddStateOnlyFeature(CZString(u"copies"), FEATURE_ANY, DM_MODE_DOCUMENT, false), Feature(kCopies));
+
+    const ValueId made = Caps().GetOrCreateValue(unknown, CZString(u"fast"), VALUE_ANY, nullptr);
+    EXPECT_TRUE(made.IsEqual(Caps().GetOrCreateValue(unknown, CZString(u"fast"), VALUE_ANY, nullptr)));
+}
