@@ -42,8 +42,16 @@ void ContextFallbackWalker::Compute() {
         m_enclosing = std::shared_ptr<FeatureIdWithContext>(m_enclosing->GetContext().release());
     std::vector<FeatureIdWithContext> components;
     m_enclosing->GetComponents(components);
-    for (const FeatureIdWithContext& component : components)
+    for (const FeatureIdWithContext& component : components) {
         m_remaining.push_back(std::make_shared<FeatureIdWithContext>(component));
+        const FeatureId& feature = component.GetFeatureId();
+        std::unique_ptr<FeatureId> substitute = feature.TryToGetCorrespondingContextFeature();
+        std::unique_ptr<FeatureId> plain;
+        if (feature.IsCpssContextFeature()) plain = feature.TryToGetParentFeatureCorrespondingToThisContextFeature();
+        if (!substitute) substitute = feature.TryToGetParentFeatureCorrespondingToThisContextFeature();
+        m_substitutes.push_back(std::shared_ptr<FeatureId>(substitute.release()));
+        m_plainForms.push_back(std::shared_ptr<FeatureId>(plain.release()));
+    }
     m_bExhausted = m_enclosing->IsFeatJob();
     m_bCollectionWalk = !m_bFlag && (!m_contextFree || leaf.GetSyntax() == AttributeValue::AVTE_LISTOFATTRIBUTES);
 }
@@ -81,17 +89,11 @@ std::shared_ptr<SettingIdWithContext> ContextFallbackWalker::Build(const Combina
                                                                    int substituted) const {
     FeatureIdWithContext path;
     for (size_t i = 0; i < combination.size(); ++i) {
-        const FeatureIdWithContext& component = *m_remaining[combination[i]];
-        const FeatureId& feature = component.GetFeatureId();
-        std::unique_ptr<FeatureId> replacement;
-        if (substituted >= 0) {
-            if (static_cast<int>(i) == substituted) {
-                replacement = feature.TryToGetCorrespondingContextFeature();
-                if (!replacement) replacement = feature.TryToGetParentFeatureCorrespondingToThisContextFeature();
-            } else if (feature.IsCpssContextFeature()) {
-                replacement = feature.TryToGetParentFeatureCorrespondingToThisContextFeature();
-            }
-        }
+        const size_t at = combination[i];
+        const FeatureIdWithContext& component = *m_remaining[at];
+        const FeatureId* replacement = nullptr;
+        if (substituted >= 0)
+            replacement = static_cast<int>(i) == substituted ? m_substitutes[at].get() : m_plainForms[at].get();
         if (replacement)
             path.PushFeature(*replacement);
         else
@@ -122,6 +124,8 @@ std::shared_ptr<SettingIdWithContext> ContextFallbackWalker::GetNextContext() {
         if (m_round.empty()) BuildRound();
         if (m_roundPosition >= m_round.size()) {
             m_remaining.erase(m_remaining.begin());
+            m_substitutes.erase(m_substitutes.begin());
+            m_plainForms.erase(m_plainForms.begin());
             m_round.clear();
             m_bFullListPending = true;
             continue;

@@ -43,6 +43,10 @@ private:
     bool m_bComputed = false;
     unsigned m_uDelivered = 0;
     std::vector<std::shared_ptr<FeatureIdWithContext>> m_remaining;
+    // Per remaining component, found once: what it becomes at the
+    // substituted position, and what it becomes elsewhere (null: itself).
+    std::vector<std::shared_ptr<FeatureId>> m_substitutes;
+    std::vector<std::shared_ptr<FeatureId>> m_plainForms;
     bool m_bExhausted = false;
 
     std::vector<Combination> m_round;
