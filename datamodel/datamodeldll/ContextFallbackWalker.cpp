@@ -140,7 +140,7 @@ std::shared_ptr<SettingIdWithContext> ContextFallbackWalker::GetNextContext() {
             candidate = Build(combination, size - m_variant);
             m_bLastAsIs = false;
         }
-        m_bLastWasGivenSetting = m_bFirstCombination && m_variant == 0;
+        m_bLastWasGivenSetting = false;
         if (++m_variant > size) {
             if (m_roundPosition == 0) m_bFullListPending = false;
             ++m_roundPosition;

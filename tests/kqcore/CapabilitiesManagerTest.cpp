@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "datamodel/attributes/CapabilityIdWithContext.h"
+#include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
@@ -24,11 +25,19 @@ enum : int {
     kCoverFront = 197,
     kCoverBack = 198,
     kPageOverrides = 199,
-    kInsertSheet = 200,
+    kInsertSheet = 200,    // a list of collections
+    kMediaCol = 210,
     kLanguageCol = 728,
     kLanguageVersion = 729,  // nested in kLanguageCol
     kPrintedZpif = 286,
     kCoverFrontContext = 497,
+};
+
+// Counts the feature changes delivered.
+class Recorder : public IObserver {
+public:
+    void ProcessNotification(const INotification&, unsigned) override { ++count; }
+    int count = 0;
 };
 
 class CapabilitiesManagerTest : public ::testing::Test {
@@ -280,4 +289,96 @@ TEST_F(CapabilitiesManagerTest, CreatedFeaturesTakeTheirKindsProperties) {
 
     const ValueId made = Caps().GetOrCreateValue(unknown, CZString(u"fast"), VALUE_ANY, nullptr);
     EXPECT_TRUE(made.IsEqual(Caps().GetOrCreateValue(unknown, CZString(u"fast"), VALUE_ANY, nullptr)));
+}
+
+TEST_F(CapabilitiesManagerTest, ValueListsAddReplaceAndRemove) {
+    Caps().AddSupportedFeatures(Path({}), Features({kSides, kCoverFront}), true);
+    Caps().AddSupportedFeatures(Path({kCoverFront}), Features({kSides}), true);
+    const FeatureId sides = Feature(kSides);
+    const ValueId one(sides, CZString(u"one-sided"));
+    const ValueId longEdge(sides, CZString(u"two-sided-long-edge"));
+    const ValueId shortEdge(sides, CZString(u"two-sided-short-edge"));
+    auto values = [&](const FeatureIdWithContext& ctx) {
+        std::vector<ValueId> out;
+        Caps().GetSupportedValues(ctx, out);
+        std::string text;
+        for (const ValueId& v : out) text += std::to_string(v.GetValueEnum()) + " ";
+        return text;
+    };
+    auto text = [](std::initializer_list<ValueId> list) {
+        std::string out;
+        for (const ValueId& v : list) out += std::to_string(v.GetValueEnum()) + " ";
+        return out;
+    };
+    Caps().SetSupportedValues(Path({kSides}), {one, longEdge}, false);
+    Caps().SetSupportedValues(Path({kSides}), {longEdge, shortEdge}, true);
+    EXPECT_EQ(values(Path({kSides})), text({one, longEdge, shortEdge})) << "add appends only the missing";
+    EXPECT_EQ(values(Path({kCoverFront, kSides})), text({one, longEdge, shortEdge})) << "inherited";
+
+    // Removing from an inherited list stores the rest under the context.
+    Caps().RemoveSupportedValues(Path({kCoverFront, kSides}), {longEdge});
+    EXPECT_EQ(values(Path({kCoverFront, kSides})), text({one, shortEdge}));
+    EXPECT_EQ(values(Path({kSides})), text({one, longEdge, shortEdge}));
+
+    // Nothing listed to remove: nothing written, nothing announced.
+    Recorder recorder;
+    services.changes.RegisterObserver(recorder, SETTINGS_ANY,
+                                      FeatureChangeObserverSubject::SettingPtr(new FeatureIdWithContext(FeatureId())),
+                                      FEAT_CHANGE_ANY, 0);
+    Caps().RemoveSupportedValues(Path({kCoverFront, kSides}), {longEdge});
+    EXPECT_EQ(recorder.count, 0);
+    Caps().SetSupportedValues(Path({kSides}), {shortEdge}, false);
+    EXPECT_GT(recorder.count, 0);
+    EXPECT_EQ(values(Path({kSides})), text({shortEdge})) << "without add the list is replaced";
+}
+
+TEST_F(CapabilitiesManagerTest, CollectionCapabilitiesAndOtherTypesCopy) {
+    DeclareCovers();
+    Caps().SetIntRange(Path({kCoverFront, kCopies}), 1, 3);
+    Caps().CopyIntRange(Path({kCoverFront, kCopies}), Path({kCoverBack, kCopies}));
+    int lower = 0;
+    int upper = 0;
+    ASSERT_TRUE(Caps().GetIntRange(Path({kCoverBack, kCopies}), lower, upper));
+    EXPECT_EQ(upper, 3);
+
+    EXPECT_TRUE(Supported(Path({kCoverBack, kCopies}), true));
+    Caps().AddSupportedFeatures(Path({kMediaCol}), Features({kSides}), false);
+    Caps().CopyCollectionCapabilities(Path({kMediaCol}), Path({kCoverBack}));
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kCoverBack}))), Features({kSides}));
+    EXPECT_FALSE(Supported(Path({kCoverBack, kCopies}), true));
+    // Not collections (a list of collections without its item, an integer): nothing is copied.
+    Caps().CopyCollectionCapabilities(Path({kInsertSheet}), Path({kCoverBack}));
+    Caps().CopyCollectionCapabilities(Path({kCopies}), Path({kCoverBack}));
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kCoverBack}))), Features({kSides}));
+}
+
+TEST_F(CapabilitiesManagerTest, FeaturesMadeFromArgumentsAndUnknownJobFeatures) {
+    const FeatureId made = Caps().GetOrCreateFeature(
+        CZString(u"zz-private-level"), FEATURE_ANY, AttributeValue::AVTE_INTEGER, DDSE_DRIVER_DEFAULTS_IGNORES,
+        CpssSyntax(CpssSyntax::ECPSS_INTEGER), RE_NEVER_REQUIRED, ME_ALWAYS_IMMUTABLE, CDE_NOT_CODE_DRIVEN,
+        SIDE_OMIT_FROM_DEVMODE, LDE_LOAD_DEVMODE_IGNORES, SSSE_OMIT_FROM_SAVED_SETTINGS, LSSE_LOAD_SETTINGS_IGNORES,
+        SDSE_OMIT_FROM_DEFAULT_SETTINGS, LDSE_LOAD_DEFAULT_SETTINGS_IGNORES, SLPE_NOT_IN_STOCK_LIST, VCE_NOT_VALIDATED,
+        PFE_NOT_A_PARENT, MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME, FeatureIdList(), DM_MODE_DOCUMENT, nullptr);
+    EXPECT_TRUE(Caps().IsImmutable(FeatureIdWithContext(made)));
+    EXPECT_FALSE(Caps().IsUnknownFeature(FeatureIdWithContext(made)));
+    EXPECT_FALSE(Caps().IsRequired(FeatureIdWithContext(made), true));
+    EXPECT_TRUE(CapabilityId::DoesCapabilityIdExist(made, CAPTYPE_INT_RANGE));
+    EXPECT_EQ(Caps().GetOrCreateFeature(CZString(u"copies"), FEATURE_ANY, AttributeValue::AVTE_STRING,
+                                        DDSE_DRIVER_DEFAULTS_IGNORES, CpssSyntax(), RE_NEVER_REQUIRED,
+                                        ME_ALWAYS_IMMUTABLE, CDE_NOT_CODE_DRIVEN, SIDE_OMIT_FROM_DEVMODE,
+                                        LDE_LOAD_DEVMODE_IGNORES, SSSE_OMIT_FROM_SAVED_SETTINGS,
+                                        LSSE_LOAD_SETTINGS_IGNORES, SDSE_OMIT_FROM_DEFAULT_SETTINGS,
+                                        LDSE_LOAD_DEFAULT_SETTINGS_IGNORES, SLPE_NOT_IN_STOCK_LIST, VCE_NOT_VALIDATED,
+                                        PFE_NOT_A_PARENT, MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME, FeatureIdList(),
+                                        DM_MODE_DOCUMENT, nullptr),
+              Feature(kCopies))
+        << "an existing name is taken as it is";
+
+    const FeatureId unknown = Caps().GetOrCreateUnknownFeature(CZString(u"zz-device-finisher"),
+                                                               AttributeValue::AVTE_OPTION, CpssSyntax(), DM_MODE_DOCUMENT,
+                                                               true);
+    Caps().AddSupportedFeature(Path({}), Feature(kCopies), true);
+    std::vector<FeatureId> unknowns{Feature(kSides)};
+    Caps().GetUnknownJobFeatures(unknowns);
+    EXPECT_EQ(unknowns, std::vector<FeatureId>{unknown});
 }
