@@ -18,7 +18,9 @@ namespace {
 
 using namespace DataModelIds;
 
-FeatureId Feature(int number) { return FeatureId(static_cast<tagFeatureEnum>(number)); }
+FeatureId Feature(int number) {
+    return FeatureId(static_cast<tagFeatureEnum>(number));
+}
 
 // Nested collections of the real dictionary: page-overrides, insert-sheet,
 // cover-front, media-col; copies is asked inside them.
@@ -85,8 +87,8 @@ void FallbackWalk(benchmark::State& state, int components) {
     FeatureIdWithContext context;
     const int names[] = {199, 200, 197, 210, 704};
     for (int i = 0; i < components; ++i) context.PushFeature(Feature(names[i]));
-    const CapabilityIdWithContext capability(context, CapabilityId(static_cast<tagFeatureEnum>(kCopies),
-                                                                   CAPTYPE_INT_RANGE));
+    const CapabilityIdWithContext capability(context,
+                                             CapabilityId(static_cast<tagFeatureEnum>(kCopies), CAPTYPE_INT_RANGE));
     size_t candidates = 0;
     for (auto _ : state) {
         ContextFallbackWalker walker(context, true);
@@ -95,7 +97,8 @@ void FallbackWalk(benchmark::State& state, int components) {
             ++candidates;
         }
     }
-    state.counters["candidates"] = benchmark::Counter(static_cast<double>(candidates), benchmark::Counter::kAvgIterations);
+    state.counters["candidates"] =
+        benchmark::Counter(static_cast<double>(candidates), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace

@@ -29,13 +29,12 @@ std::unique_ptr<SettingIdWithContext> ListOfFeaturesCapabilitiesHelper::GetMoreG
     if (leaf.GetFeatureEnum() == DataModelIds::FEATURE_JOB_LEVEL) return nullptr;
     std::unique_ptr<SettingIdWithContext> general = id.GetCopyWithoutFirstParentSettingId();
     if (!general || general->IsFeatJob())
-        general.reset(new CapabilityIdWithContext(FeatureIdWithContext(),
-                                                  CapabilityId(leaf.GetFeatureEnum(), m_eType)));
+        general.reset(
+            new CapabilityIdWithContext(FeatureIdWithContext(), CapabilityId(leaf.GetFeatureEnum(), m_eType)));
     return general;
 }
 
-void ListOfFeaturesCapabilitiesHelper::CopyCapabilityToContext(Settings& settings,
-                                                               const CapabilityIdWithContext& found,
+void ListOfFeaturesCapabilitiesHelper::CopyCapabilityToContext(Settings& settings, const CapabilityIdWithContext& found,
                                                                const CapabilityIdWithContext& asked,
                                                                const FeatureIdWithContext& feature) {
     int status = 3;

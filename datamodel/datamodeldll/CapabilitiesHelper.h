@@ -59,7 +59,9 @@ private:
 class KQCORE_API ListOfValuesCapabilitiesHelper : public CapabilitiesHelper {
 public:
     explicit ListOfValuesCapabilitiesHelper(ListOfValuesSettingsReference* out) : m_pOut(out) {}
-    DataModelIds::CapabilityTypeEnum GetCapabilityType() const override { return DataModelIds::CAPTYPE_SUPPORTED_VALUES; }
+    DataModelIds::CapabilityTypeEnum GetCapabilityType() const override {
+        return DataModelIds::CAPTYPE_SUPPORTED_VALUES;
+    }
     int ReadCapability(const Settings& settings, const CapabilityIdWithContext& capability) override;
 
 private:
@@ -93,7 +95,9 @@ private:
 class KQCORE_API ResolutionValuesCapabilitiesHelper : public CapabilitiesHelper {
 public:
     explicit ResolutionValuesCapabilitiesHelper(std::vector<Resolution>* out) : m_pOut(out) {}
-    DataModelIds::CapabilityTypeEnum GetCapabilityType() const override { return DataModelIds::CAPTYPE_SUPPORTED_VALUES; }
+    DataModelIds::CapabilityTypeEnum GetCapabilityType() const override {
+        return DataModelIds::CAPTYPE_SUPPORTED_VALUES;
+    }
     int ReadCapability(const Settings& settings, const CapabilityIdWithContext& capability) override;
 
 private:
@@ -113,7 +117,9 @@ private:
 class KQCORE_API CharactersCapabilitiesHelper : public CapabilitiesHelper {
 public:
     explicit CharactersCapabilitiesHelper(CZString* out) : m_pOut(out) {}
-    DataModelIds::CapabilityTypeEnum GetCapabilityType() const override { return DataModelIds::CAPTYPE_SUPPORTED_CHARS; }
+    DataModelIds::CapabilityTypeEnum GetCapabilityType() const override {
+        return DataModelIds::CAPTYPE_SUPPORTED_CHARS;
+    }
     int ReadCapability(const Settings& settings, const CapabilityIdWithContext& capability) override;
 
 private:

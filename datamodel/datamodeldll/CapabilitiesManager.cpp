@@ -61,7 +61,9 @@ CapabilitiesManager::IsSupportedCache& CapabilitiesManager::SupportCache() {
     return m_isSupportedCache;
 }
 
-void CapabilitiesManager::NotifyObservers() { m_services.NotifyObservers(); }
+void CapabilitiesManager::NotifyObservers() {
+    m_services.NotifyObservers();
+}
 
 int CapabilitiesManager::LookUpCapability(const FeatureIdWithContext& ctx, CapabilitiesHelper& helper,
                                           const CapabilityIdWithContext& capability, bool& fromMoreGeneral,
@@ -76,10 +78,9 @@ int CapabilitiesManager::LookUpCapability(const FeatureIdWithContext& ctx, Capab
     const CapabilityId& id = capability.GetCapabilityId();
     if (type == CAPTYPE_SUPPORTED_FEATURES && id.GetFeatureEnum() == FEATURE_JOB_LEVEL) return status;
     std::unique_ptr<SettingIdWithContext> parent = capability.GetSettingParent();
-    const FeatureIdWithContext* start =
-        parent && parent->GetSettingIdType() == AttributeId::AIDE_FEATURE
-            ? dynamic_cast<const FeatureIdWithContext*>(parent.get())
-            : nullptr;
+    const FeatureIdWithContext* start = parent && parent->GetSettingIdType() == AttributeId::AIDE_FEATURE
+                                            ? dynamic_cast<const FeatureIdWithContext*>(parent.get())
+                                            : nullptr;
     ContextFallbackWalker walker(start ? static_cast<const SettingIdWithContext&>(*start)
                                        : static_cast<const SettingIdWithContext&>(FeatureIdWithContext()),
                                  true);
@@ -106,9 +107,9 @@ std::unique_ptr<CapabilityIdWithContext> CapabilitiesManager::ListCapabilityId(c
 }
 
 ListOfFeaturesSettingsReference CapabilitiesManager::GetListOfFeaturesCapability(const FeatureIdWithContext& ctx,
-                                                                                 CapabilityTypeEnum type,
-                                                                                 bool fallback, bool copy,
-                                                                                 int& status, bool* copiedDown) {
+                                                                                 CapabilityTypeEnum type, bool fallback,
+                                                                                 bool copy, int& status,
+                                                                                 bool* copiedDown) {
     Settings& settings = GetCapabilitiesSettingsRef();
     std::unique_ptr<CapabilityIdWithContext> id = ListCapabilityId(ctx, type);
     ListOfFeaturesSettingsReference list(settings, *id);
@@ -159,8 +160,7 @@ bool CapabilitiesManager::GetIntRange(const FeatureIdWithContext& ctx, int& lowe
     return LookUpCapability(ctx, helper, CapabilityIdWithContext(ctx, CAPTYPE_INT_RANGE), general, copied, false) != 3;
 }
 
-bool CapabilitiesManager::GetDimensionRange(const FeatureIdWithContext& ctx, Dimension& lower, Dimension& upper,
-                                            bool) {
+bool CapabilitiesManager::GetDimensionRange(const FeatureIdWithContext& ctx, Dimension& lower, Dimension& upper, bool) {
     RangeOfDimensionValuesCapabilitiesHelper helper(&lower, &upper);
     bool general = false;
     bool copied = false;
@@ -168,8 +168,7 @@ bool CapabilitiesManager::GetDimensionRange(const FeatureIdWithContext& ctx, Dim
                             false) != 3;
 }
 
-bool CapabilitiesManager::GetSupportedResolutions(const FeatureIdWithContext& ctx, std::vector<Resolution>& out,
-                                                  bool) {
+bool CapabilitiesManager::GetSupportedResolutions(const FeatureIdWithContext& ctx, std::vector<Resolution>& out, bool) {
     out.clear();
     ResolutionValuesCapabilitiesHelper helper(&out);
     bool general = false;
@@ -201,8 +200,8 @@ ListOfValuesSettingsReference CapabilitiesManager::GetSupportedValuesReference(c
     ListOfValuesCapabilitiesHelper helper(&list);
     bool general = false;
     bool copied = false;
-    const int status = LookUpCapability(ctx, helper, CapabilityIdWithContext(ctx, CAPTYPE_SUPPORTED_VALUES), general,
-                                        copied, false);
+    const int status =
+        LookUpCapability(ctx, helper, CapabilityIdWithContext(ctx, CAPTYPE_SUPPORTED_VALUES), general, copied, false);
     if (found) *found = status != 3;
     return list;
 }
@@ -213,8 +212,8 @@ CZString CapabilitiesManager::GetSupportedCharacters(const FeatureIdWithContext&
     CharactersCapabilitiesHelper helper(&characters);
     bool general = false;
     bool copied = false;
-    const int status = LookUpCapability(ctx, helper, CapabilityIdWithContext(ctx, CAPTYPE_SUPPORTED_CHARS), general,
-                                        copied, false);
+    const int status =
+        LookUpCapability(ctx, helper, CapabilityIdWithContext(ctx, CAPTYPE_SUPPORTED_CHARS), general, copied, false);
     if (found) *found = status != 3;
     return characters;
 }
@@ -224,8 +223,8 @@ bool CapabilitiesManager::GetIsSupportedCapability(const FeatureIdWithContext& c
     IsSupportedCapabilitiesHelper helper(&value);
     bool general = false;
     bool copied = false;
-    const int status = LookUpCapability(ctx, helper, CapabilityIdWithContext(ctx, CAPTYPE_IS_SUPPORTED), general,
-                                        copied, false);
+    const int status =
+        LookUpCapability(ctx, helper, CapabilityIdWithContext(ctx, CAPTYPE_IS_SUPPORTED), general, copied, false);
     if (found) *found = status != 3;
     return status != 3 && value;
 }
@@ -245,7 +244,9 @@ void CapabilitiesManager::GetAllSupportedContextsForFeature(const FeatureId& fea
     m_services.GetAllSupportedContextsForFeature(feature, out);
 }
 
-bool CapabilitiesManager::IsFeatureRequired(const FeatureIdWithContext& ctx, bool flag) { return IsRequired(ctx, flag); }
+bool CapabilitiesManager::IsFeatureRequired(const FeatureIdWithContext& ctx, bool flag) {
+    return IsRequired(ctx, flag);
+}
 
 // Setters.
 
@@ -264,8 +265,8 @@ void CapabilitiesManager::SetDimensionRange(const FeatureIdWithContext& ctx, con
                                             const Dimension& upper) {
     FeatureIdWithContext target;
     if (Redirect(ctx, target)) return SetDimensionRange(target, lower, upper);
-    GetCapabilitiesSettingsRef().SetRangeOfDimensionValue(CapabilityIdWithContext(ctx, CAPTYPE_DIMENSION_RANGE),
-                                                          lower, upper);
+    GetCapabilitiesSettingsRef().SetRangeOfDimensionValue(CapabilityIdWithContext(ctx, CAPTYPE_DIMENSION_RANGE), lower,
+                                                          upper);
     NotifyObservers();
 }
 
@@ -388,7 +389,8 @@ void CapabilitiesManager::CopyCollectionCapabilities(const FeatureIdWithContext&
     auto isCollection = [](const FeatureIdWithContext& ctx) {
         SettingIdWithContext::ItemIds items;
         const FeatureId& feature = ctx.GetFeatureId(items);
-        const AttributeValue::AttributeValueEnum syntax = items.empty() ? feature.GetUniqueSyntax() : feature.GetSyntax();
+        const AttributeValue::AttributeValueEnum syntax =
+            items.empty() ? feature.GetUniqueSyntax() : feature.GetSyntax();
         return syntax == AttributeValue::AVTE_LISTOFATTRIBUTES ||
                (items.empty() && syntax == AttributeValue::AVTE_UNSPECIFIED &&
                 feature.GetSyntax() == AttributeValue::AVTE_LISTOFATTRIBUTES);
@@ -434,16 +436,15 @@ FeatureId CapabilitiesManager::GetOrCreateUnknownFeature(const CZString& name,
         feature = FeatureId(name);
     } else {
         feature = FeatureId::CreateNewFeature(
-            name, syntax, mode, E_CAPSOURCE_DEVICE, RE_MAY_BE_REQUIRED, ME_ALWAYS_MUTABLE, SE_NOT_STATUS,
-            ZCE_ZPIF_ALL, CDE_NOT_CODE_DRIVEN, SIDE_SAVE_IN_DEVMODE, LDE_LOAD_DEVMODE_AFFECTS,
-            SSSE_ADD_TO_SAVED_SETTINGS, LSSE_LOAD_SETTINGS_AFFECTS, SDSE_ADD_TO_DEFAULT_SETTINGS,
-            LDSE_LOAD_DEFAULT_SETTINGS_AFFECTS, DDSE_DRIVER_DEFAULTS_AFFECTS, SLPE_NOT_IN_STOCK_LIST,
-            VCE_FULLY_VALIDATED, KFE_IS_UNKNOWN, PFE_NOT_A_PARENT, MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME,
-            FeatureIdList(), cpssSyntax, FEATURE_ANY, nullptr);
+            name, syntax, mode, E_CAPSOURCE_DEVICE, RE_MAY_BE_REQUIRED, ME_ALWAYS_MUTABLE, SE_NOT_STATUS, ZCE_ZPIF_ALL,
+            CDE_NOT_CODE_DRIVEN, SIDE_SAVE_IN_DEVMODE, LDE_LOAD_DEVMODE_AFFECTS, SSSE_ADD_TO_SAVED_SETTINGS,
+            LSSE_LOAD_SETTINGS_AFFECTS, SDSE_ADD_TO_DEFAULT_SETTINGS, LDSE_LOAD_DEFAULT_SETTINGS_AFFECTS,
+            DDSE_DRIVER_DEFAULTS_AFFECTS, SLPE_NOT_IN_STOCK_LIST, VCE_FULLY_VALIDATED, KFE_IS_UNKNOWN, PFE_NOT_A_PARENT,
+            MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME, FeatureIdList(), cpssSyntax, FEATURE_ANY, nullptr);
         CapabilityId::EnsureCapabilityIdsExistForFeature(feature);
     }
-    if (addToJob) AddSupportedFeature(FeatureIdWithContext::GetConstantFeatureIdWithContext(FEATURE_JOB_LEVEL), feature,
-                                      true);
+    if (addToJob)
+        AddSupportedFeature(FeatureIdWithContext::GetConstantFeatureIdWithContext(FEATURE_JOB_LEVEL), feature, true);
     return feature;
 }
 
@@ -517,7 +518,9 @@ void CapabilitiesManager::ChangeAssociatedDisplayString(const ValueId& value, co
     copy.ChangeAssociatedDisplayString(displayString);
 }
 
-MediaHandler& CapabilitiesManager::GetMediaHandler() { return m_services.GetMediaHandlerRef(); }
+MediaHandler& CapabilitiesManager::GetMediaHandler() {
+    return m_services.GetMediaHandlerRef();
+}
 
 // Policies.
 
@@ -543,7 +546,8 @@ bool CapabilitiesManager::IsReadOnly(const FeatureIdWithContext& feature, bool) 
     switch (id.GetSyntax()) {
         case AttributeValue::AVTE_OPTION: {
             bool found = false;
-            return self.GetSupportedValuesReference(feature, &found).GetSize() == 1 && !self.IsUserDefinable(feature, true);
+            return self.GetSupportedValuesReference(feature, &found).GetSize() == 1 &&
+                   !self.IsUserDefinable(feature, true);
         }
         case AttributeValue::AVTE_INTEGER:
         case AttributeValue::AVTE_RANGEOFINTEGER: {
@@ -580,7 +584,7 @@ bool CapabilitiesManager::IsPrintedZpifCapable(const FeatureIdWithContext& featu
         if (context->GetSettingIdType() == AttributeId::AIDE_FEATURE) list = *context;
     list.PushFeature(FeatureId(static_cast<tagFeatureEnum>(286)));
     return const_cast<CapabilitiesManager&>(*this).IsFeatureInCapabilityList(list, CAPTYPE_SUPPORTED_FEATURES,
-                                                                            feature.GetFeatureId(), false, true);
+                                                                             feature.GetFeatureId(), false, true);
 }
 
 // Aliases.
@@ -701,8 +705,7 @@ void CapabilitiesManager::PropagateAliasCapabilities(const FeatureIdWithContext&
                     settings.GetListOfValuesAsVector(CapabilityIdWithContext(target, CAPTYPE_SUPPORTED_VALUES),
                                                      targetValues);
                     std::vector<ValueId> aliasValues;
-                    settings.GetListOfValuesAsVector(CapabilityIdWithContext(a, CAPTYPE_SUPPORTED_VALUES),
-                                                     aliasValues);
+                    settings.GetListOfValuesAsVector(CapabilityIdWithContext(a, CAPTYPE_SUPPORTED_VALUES), aliasValues);
                     valuesDiffer = aliasValues.size() != targetValues.size() ||
                                    !std::equal(aliasValues.begin(), aliasValues.end(), targetValues.begin(),
                                                [](const ValueId& x, const ValueId& y) { return x.IsEqual(y); });

@@ -81,8 +81,7 @@ public:
     void SetDimensionRange(const FeatureIdWithContext& ctx, const Dimension& lower, const Dimension& upper) override;
     void SetSupportedResolutions(const FeatureIdWithContext& ctx, const std::vector<Resolution>& values,
                                  bool add) override;
-    void SetListOfRanges(const FeatureIdWithContext& ctx, const std::vector<RangeOfInteger>& values,
-                         bool add) override;
+    void SetListOfRanges(const FeatureIdWithContext& ctx, const std::vector<RangeOfInteger>& values, bool add) override;
     void SetSupportedValues(const FeatureIdWithContext& ctx, const std::vector<ValueId>& values, bool add) override;
     void SetSupportedCharacters(const FeatureIdWithContext& ctx, const CZString& characters) override;
     void SetIsSupportedCapability(const FeatureIdWithContext& ctx, bool value) override;
@@ -155,12 +154,10 @@ private:
     using IsSupportedCache = std::map<FeatureIdWithContext, bool>;
 
     int LookUpCapability(const FeatureIdWithContext& ctx, CapabilitiesHelper& helper,
-                         const CapabilityIdWithContext& capability, bool& fromMoreGeneral, bool& copied,
-                         bool copy);
+                         const CapabilityIdWithContext& capability, bool& fromMoreGeneral, bool& copied, bool copy);
     ListOfFeaturesSettingsReference GetListOfFeaturesCapability(const FeatureIdWithContext& ctx,
-                                                                DataModelIds::CapabilityTypeEnum type,
-                                                                bool fallback, bool copy, int& status,
-                                                                bool* copiedDown = nullptr);
+                                                                DataModelIds::CapabilityTypeEnum type, bool fallback,
+                                                                bool copy, int& status, bool* copiedDown = nullptr);
     bool IsFeatureInCapabilityList(const FeatureIdWithContext& ctx, DataModelIds::CapabilityTypeEnum type,
                                    const FeatureId& feature, bool fallback, bool whenMissing);
     bool IsSupportedThroughParentFeature(const FeatureIdWithContext& parent, const FeatureId& feature);

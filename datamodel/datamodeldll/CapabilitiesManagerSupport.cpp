@@ -98,8 +98,7 @@ void CapabilitiesManager::CollectSupportedFeatures(const FeatureIdWithContext& b
         SharedFeatureIdSet::Set inner;
         CollectSupportedFeatures(base, *path, inner, keepImpliedParents);
         out.insert(inner.begin(), inner.end());
-        if (!keepImpliedParents && !inner.empty())
-            out.erase(SharedFeatureIdSet::FeatureIdPtr(new FeatureId(feature)));
+        if (!keepImpliedParents && !inner.empty()) out.erase(SharedFeatureIdSet::FeatureIdPtr(new FeatureId(feature)));
     }
 }
 
@@ -200,14 +199,14 @@ bool CapabilitiesManager::StoreSupportedFeatures(const FeatureIdWithContext& ctx
     }
     std::unique_ptr<CapabilityIdWithContext> id = ListCapabilityId(ctx, CAPTYPE_SUPPORTED_FEATURES);
     Settings& settings = GetCapabilitiesSettingsRef();
-    const bool changed = add ? settings.AddToListOfFeatureIds(*id, features) : settings.SetListOfFeatureIds(*id, features);
+    const bool changed =
+        add ? settings.AddToListOfFeatureIds(*id, features) : settings.SetListOfFeatureIds(*id, features);
     if (changed || copied) m_isSupportedCache.clear();
     return changed || copied;
 }
 
 void CapabilitiesManager::StoreFeatureList(const FeatureIdWithContext& ctx, CapabilityTypeEnum type,
-                                           const std::vector<FeatureId>& features, bool add,
-                                           bool notifyOnlyOnChange) {
+                                           const std::vector<FeatureId>& features, bool add, bool notifyOnlyOnChange) {
     std::unique_ptr<CapabilityIdWithContext> id = ListCapabilityId(ctx, type);
     Settings& settings = GetCapabilitiesSettingsRef();
     bool changed = false;

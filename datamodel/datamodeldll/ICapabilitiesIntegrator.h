@@ -46,8 +46,7 @@ public:
     virtual void GetAllSupportedContextsForFeature(const FeatureId& feature,
                                                    std::vector<FeatureIdWithContext>& out) = 0;
     virtual bool IsFeatureRequired(const FeatureIdWithContext& ctx, bool flag) = 0;
-    virtual bool IsFeatureUserDefinable(const FeatureIdWithContext& parent, const FeatureId& feature,
-                                        bool unused) = 0;
+    virtual bool IsFeatureUserDefinable(const FeatureIdWithContext& parent, const FeatureId& feature, bool unused) = 0;
     virtual bool IsUserDefinable(const FeatureIdWithContext& ctx, bool flag) = 0;
     virtual void AddSupportedFeature(const FeatureIdWithContext& ctx, const FeatureId& feature, bool add) = 0;
     virtual bool AddSupportedFeatures(const FeatureIdWithContext& ctx, const std::vector<FeatureId>& features,
@@ -59,21 +58,17 @@ public:
     virtual void SetUserDefinableFeatures(const FeatureIdWithContext& ctx, const std::vector<FeatureId>& features,
                                           bool add) = 0;
     virtual void SetIntRange(const FeatureIdWithContext& ctx, int lower, int upper) = 0;
-    virtual void SetDimensionRange(const FeatureIdWithContext& ctx, const Dimension& lower,
-                                   const Dimension& upper) = 0;
+    virtual void SetDimensionRange(const FeatureIdWithContext& ctx, const Dimension& lower, const Dimension& upper) = 0;
     virtual void SetSupportedResolutions(const FeatureIdWithContext& ctx, const std::vector<Resolution>& values,
                                          bool add) = 0;
     virtual void SetListOfRanges(const FeatureIdWithContext& ctx, const std::vector<RangeOfInteger>& values,
                                  bool add) = 0;
-    virtual void SetSupportedValues(const FeatureIdWithContext& ctx, const std::vector<ValueId>& values,
-                                    bool add) = 0;
+    virtual void SetSupportedValues(const FeatureIdWithContext& ctx, const std::vector<ValueId>& values, bool add) = 0;
     virtual void SetSupportedCharacters(const FeatureIdWithContext& ctx, const CZString& characters) = 0;
     virtual void SetIsSupportedCapability(const FeatureIdWithContext& ctx, bool value) = 0;
     virtual void RemoveSupportedValues(const FeatureIdWithContext& ctx, const std::vector<ValueId>& values) = 0;
-    virtual void RemoveSupportedResolutions(const FeatureIdWithContext& ctx,
-                                            const std::vector<Resolution>& values) = 0;
-    virtual void RemoveFromListOfRanges(const FeatureIdWithContext& ctx,
-                                        const std::vector<RangeOfInteger>& values) = 0;
+    virtual void RemoveSupportedResolutions(const FeatureIdWithContext& ctx, const std::vector<Resolution>& values) = 0;
+    virtual void RemoveFromListOfRanges(const FeatureIdWithContext& ctx, const std::vector<RangeOfInteger>& values) = 0;
     virtual void MakeFeatureUnsupported(const FeatureIdWithContext& ctx) = 0;
     virtual void AddCapabilitiesAlias(const FeatureIdWithContext& alias, const FeatureIdWithContext& target,
                                       bool unused = false) = 0;

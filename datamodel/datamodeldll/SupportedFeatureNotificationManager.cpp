@@ -74,9 +74,8 @@ void SupportedFeatureNotificationManager::NotifySupportedFeatures(const Settings
 }
 
 void SupportedFeatureNotificationManager::Walk(Settings& settings, const ListValue& list,
-                                               const FeatureIdWithContext& path,
-                                               const FeatureIdWithContext& context, bool unspecified,
-                                               SetOfSettingIds& out) {
+                                               const FeatureIdWithContext& path, const FeatureIdWithContext& context,
+                                               bool unspecified, SetOfSettingIds& out) {
     std::set<FeatureId> present;
     for (std::unique_ptr<ListValueIterator> it = list.GetIterator(); list.IsValid(*it); list.Increment(*it)) {
         const Attribute* attribute = list.GetAttribute(*it);
@@ -195,7 +194,8 @@ void SupportedFeatureNotificationManager::ProcessNotification(const INotificatio
         parent->EnsureParentListOfValuesHaveItemIds();
         parents[change->GetSettingsInstanceId()].InsertSetting(*parent);
     }
-    for (const auto& entry : parents) ProcessNotificationsForNewlyCreatedOrSpecifiedManagedParents(entry.first, entry.second);
+    for (const auto& entry : parents)
+        ProcessNotificationsForNewlyCreatedOrSpecifiedManagedParents(entry.first, entry.second);
 }
 
 namespace {
@@ -227,10 +227,11 @@ void SupportedFeatureNotificationManager::ProcessNotificationsForNewlyCreatedOrS
         const AttributeValue* value = settings->FindValue(*parent, unspecified);
         if (!value || !value->IsList()) continue;
         bool isListOfValues = false;
-        CollectSupportedChildSettings(*parent, unspecified ? false : value->IsSpecified(), value->GetListValue(), filter,
-                                      collected, isListOfValues);
+        CollectSupportedChildSettings(*parent, unspecified ? false : value->IsSpecified(), value->GetListValue(),
+                                      filter, collected, isListOfValues);
     }
-    if (!collected.IsEmpty() && settings->IsNotifyingObservers()) settings->ReportSettingChanges(collected, kValueChanged);
+    if (!collected.IsEmpty() && settings->IsNotifyingObservers())
+        settings->ReportSettingChanges(collected, kValueChanged);
 }
 
 void SupportedFeatureNotificationManager::CollectSupportedChildSettings(const SettingIdWithContext& parent,

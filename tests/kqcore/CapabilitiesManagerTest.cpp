@@ -17,15 +17,15 @@ namespace {
 
 // Feature numbers of the real dictionary.
 enum : int {
-    kCopies = 43,          // integer, may be required, has a range capability
-    kSides = 46,           // option
-    kJobType = 36,         // option, always required
-    kForceFrontSide = 149, // integer, never required
-    kMediaOrderCount = 176,// integer without a range capability
+    kCopies = 43,            // integer, may be required, has a range capability
+    kSides = 46,             // option
+    kJobType = 36,           // option, always required
+    kForceFrontSide = 149,   // integer, never required
+    kMediaOrderCount = 176,  // integer without a range capability
     kCoverFront = 197,
     kCoverBack = 198,
     kPageOverrides = 199,
-    kInsertSheet = 200,    // a list of collections
+    kInsertSheet = 200,  // a list of collections
     kMediaCol = 210,
     kLanguageCol = 728,
     kLanguageVersion = 729,  // nested in kLanguageCol
@@ -43,7 +43,9 @@ public:
 class CapabilitiesManagerTest : public ::testing::Test {
 protected:
     CapabilitiesManager& Caps() { return services.GetCapabilitiesRef(); }
-    bool Supported(const FeatureIdWithContext& ctx, bool cache = false) { return Caps().IsFeatureSupported(ctx, cache, true); }
+    bool Supported(const FeatureIdWithContext& ctx, bool cache = false) {
+        return Caps().IsFeatureSupported(ctx, cache, true);
+    }
     std::vector<FeatureId> Listed(const ListOfFeaturesSettingsReference& list) {
         std::vector<FeatureId> out;
         list.GetVectorOfFeatures(out);
@@ -88,8 +90,9 @@ TEST_F(CapabilitiesManagerTest, JobLevelCapabilityServesEveryContextAndCopyToCon
 TEST_F(CapabilitiesManagerTest, MissingAndUnsupportedCapabilitiesReadAsMissing) {
     // The job's own list never falls back, even to a list stored elsewhere.
     Settings& settings = Caps().GetCapabilitiesSettingsRef();
-    settings.SetListOfFeatureIds(CapabilityIdWithContext(Path({kCoverFront}), CapabilityId(FEATURE_JOB_LEVEL, CAPTYPE_SUPPORTED_FEATURES)),
-                                 Features({kCopies}));
+    settings.SetListOfFeatureIds(
+        CapabilityIdWithContext(Path({kCoverFront}), CapabilityId(FEATURE_JOB_LEVEL, CAPTYPE_SUPPORTED_FEATURES)),
+        Features({kCopies}));
     EXPECT_TRUE(Caps().GetSupportedFeatures(Path({})).IsEmpty());
 
     // copies has a range but is not supported: the range reads as missing.
@@ -141,7 +144,8 @@ TEST_F(CapabilitiesManagerTest, AddingToAnInheritedListCopiesItDown) {
     DeclareCovers();
     EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kCopies}), true));
     Caps().AddSupportedFeature(Path({kPageOverrides, kCoverFront}), Feature(kSides), true);
-    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kPageOverrides, kCoverFront}))), Features({kCopies, kSides}));
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kPageOverrides, kCoverFront}))),
+              Features({kCopies, kSides}));
     EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kCoverFront}))), Features({kCopies}));
     EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kSides}), true)) << "the cache was emptied";
 }
@@ -174,17 +178,20 @@ struct Road {
 TEST_F(CapabilitiesManagerTest, SupportCacheNeverAnswersStale) {
     const Road roads[] = {
         {"replaced list", [](Settings& s, const CapabilityIdWithContext& list) { s.SetListOfFeatureIds(list, {}); }},
-        {"value set", [](Settings& s, const CapabilityIdWithContext& list) {
+        {"value set",
+         [](Settings& s, const CapabilityIdWithContext& list) {
              std::unique_ptr<ListOfValues> empty(new ListOfValues());
              s.SetValue(list, std::move(empty));
          }},
         {"items deleted", [](Settings& s, const CapabilityIdWithContext& list) { s.DeleteAllListOfValuesItems(list); }},
-        {"copied over", [](Settings& s, const CapabilityIdWithContext& list) {
+        {"copied over",
+         [](Settings& s, const CapabilityIdWithContext& list) {
              const CapabilityIdWithContext other(Path({kCoverBack}), CAPTYPE_SUPPORTED_FEATURES);
              s.SetListOfFeatureIds(other, Features({kSides}));
              s.CopyValueToSettingId(other, list);
          }},
-        {"imported", [](Settings& s, const CapabilityIdWithContext& list) {
+        {"imported",
+         [](Settings& s, const CapabilityIdWithContext& list) {
              Settings source(s);
              source.SetListOfFeatureIds(list, Features({kSides}));
              s.CopyFrom(source);
@@ -197,13 +204,15 @@ TEST_F(CapabilitiesManagerTest, SupportCacheNeverAnswersStale) {
         caps.AddSupportedFeatures(Path({}), Features({kCoverFront}), true);
         caps.AddSupportedFeatures(Path({kCoverFront}), Features({kCopies}), true);
         ASSERT_TRUE(caps.IsFeatureSupported(Path({kCoverFront, kCopies}), true, true));
-        road.change(caps.GetCapabilitiesSettingsRef(), CapabilityIdWithContext(Path({kCoverFront}), CAPTYPE_SUPPORTED_FEATURES));
+        road.change(caps.GetCapabilitiesSettingsRef(),
+                    CapabilityIdWithContext(Path({kCoverFront}), CAPTYPE_SUPPORTED_FEATURES));
         EXPECT_FALSE(caps.IsFeatureSupported(Path({kCoverFront, kCopies}), true, true));
     }
 }
 
 TEST_F(CapabilitiesManagerTest, RequiredAndReadOnlyPolicies) {
-    Caps().AddSupportedFeatures(Path({}), Features({kCopies, kSides, kJobType, kForceFrontSide, kMediaOrderCount}), true);
+    Caps().AddSupportedFeatures(Path({}), Features({kCopies, kSides, kJobType, kForceFrontSide, kMediaOrderCount}),
+                                true);
     EXPECT_TRUE(Caps().IsRequired(Path({}), true));
     EXPECT_TRUE(Caps().IsRequired(Path({kJobType}), true));
     EXPECT_FALSE(Caps().IsRequired(Path({kCopies}), true));
@@ -262,9 +271,9 @@ TEST_F(CapabilitiesManagerTest, AliasWritesGoToTheTargetAndPropagate) {
 }
 
 TEST_F(CapabilitiesManagerTest, CreatedFeaturesTakeTheirKindsProperties) {
-    const FeatureId unknown = Caps().GetOrCreateUnknownFeature(CZString(u"zz-device-tray-mode"), AttributeValue::AVTE_OPTION,
-                                                               CpssSyntax(CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX),
-                                                               DM_MODE_DOCUMENT, true);
+    const FeatureId unknown = Caps().GetOrCreateUnknownFeature(
+        CZString(u"zz-device-tray-mode"), AttributeValue::AVTE_OPTION,
+        CpssSyntax(CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX), DM_MODE_DOCUMENT, true);
     const FeatureIdWithContext unknownCtx(unknown);
     EXPECT_TRUE(Caps().IsUnknownFeature(unknownCtx));
     EXPECT_FALSE(Caps().IsImmutable(unknownCtx));
@@ -276,7 +285,8 @@ TEST_F(CapabilitiesManagerTest, CreatedFeaturesTakeTheirKindsProperties) {
                                                CpssSyntax(), DM_MODE_DOCUMENT, false),
               unknown);
 
-    const FeatureId state = Caps().AddStateOnlyFeature(CZString(u"zz-device-state"), FEATURE_ANY, DM_MODE_DOCUMENT, true);
+    const FeatureId state =
+        Caps().AddStateOnlyFeature(CZString(u"zz-device-state"), FEATURE_ANY, DM_MODE_DOCUMENT, true);
     EXPECT_NE(state.GetFeatureEnum(), FEATURE_ANY) << "the created feature, not the number asked for";
     const FeatureIdWithContext stateCtx(state);
     EXPECT_TRUE(Caps().IsStateOnlyFeature(stateCtx));
@@ -363,20 +373,18 @@ TEST_F(CapabilitiesManagerTest, FeaturesMadeFromArgumentsAndUnknownJobFeatures) 
     EXPECT_FALSE(Caps().IsUnknownFeature(FeatureIdWithContext(made)));
     EXPECT_FALSE(Caps().IsRequired(FeatureIdWithContext(made), true));
     EXPECT_TRUE(CapabilityId::DoesCapabilityIdExist(made, CAPTYPE_INT_RANGE));
-    EXPECT_EQ(Caps().GetOrCreateFeature(CZString(u"copies"), FEATURE_ANY, AttributeValue::AVTE_STRING,
-                                        DDSE_DRIVER_DEFAULTS_IGNORES, CpssSyntax(), RE_NEVER_REQUIRED,
-                                        ME_ALWAYS_IMMUTABLE, CDE_NOT_CODE_DRIVEN, SIDE_OMIT_FROM_DEVMODE,
-                                        LDE_LOAD_DEVMODE_IGNORES, SSSE_OMIT_FROM_SAVED_SETTINGS,
-                                        LSSE_LOAD_SETTINGS_IGNORES, SDSE_OMIT_FROM_DEFAULT_SETTINGS,
-                                        LDSE_LOAD_DEFAULT_SETTINGS_IGNORES, SLPE_NOT_IN_STOCK_LIST, VCE_NOT_VALIDATED,
-                                        PFE_NOT_A_PARENT, MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME, FeatureIdList(),
-                                        DM_MODE_DOCUMENT, nullptr),
+    EXPECT_EQ(Caps().GetOrCreateFeature(
+                  CZString(u"copies"), FEATURE_ANY, AttributeValue::AVTE_STRING, DDSE_DRIVER_DEFAULTS_IGNORES,
+                  CpssSyntax(), RE_NEVER_REQUIRED, ME_ALWAYS_IMMUTABLE, CDE_NOT_CODE_DRIVEN, SIDE_OMIT_FROM_DEVMODE,
+                  LDE_LOAD_DEVMODE_IGNORES, SSSE_OMIT_FROM_SAVED_SETTINGS, LSSE_LOAD_SETTINGS_IGNORES,
+                  SDSE_OMIT_FROM_DEFAULT_SETTINGS, LDSE_LOAD_DEFAULT_SETTINGS_IGNORES, SLPE_NOT_IN_STOCK_LIST,
+                  VCE_NOT_VALIDATED, PFE_NOT_A_PARENT, MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME, FeatureIdList(),
+                  DM_MODE_DOCUMENT, nullptr),
               Feature(kCopies))
         << "an existing name is taken as it is";
 
-    const FeatureId unknown = Caps().GetOrCreateUnknownFeature(CZString(u"zz-device-finisher"),
-                                                               AttributeValue::AVTE_OPTION, CpssSyntax(), DM_MODE_DOCUMENT,
-                                                               true);
+    const FeatureId unknown = Caps().GetOrCreateUnknownFeature(
+        CZString(u"zz-device-finisher"), AttributeValue::AVTE_OPTION, CpssSyntax(), DM_MODE_DOCUMENT, true);
     Caps().AddSupportedFeature(Path({}), Feature(kCopies), true);
     std::vector<FeatureId> unknowns{Feature(kSides)};
     Caps().GetUnknownJobFeatures(unknowns);

@@ -25,9 +25,9 @@ public:
 
     // Current settings of instance 23002 reporting to the same observers.
     Settings& MakeCurrentSettings() {
-        current.reset(new Settings(SettingsContext(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), &changes,
-                                                   &events, nullptr, nullptr, nullptr, false,
-                                                   DataModelIds::IOECONTEXT_EXCLUSIVE, true, false, 0)));
+        current.reset(
+            new Settings(SettingsContext(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), &changes, &events, nullptr,
+                                         nullptr, nullptr, false, DataModelIds::IOECONTEXT_EXCLUSIVE, true, false, 0)));
         return *current;
     }
 
@@ -35,7 +35,9 @@ public:
     std::unique_ptr<CapabilitiesManager> capabilities;
 };
 
-inline FeatureId Feature(int number) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(number)); }
+inline FeatureId Feature(int number) {
+    return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(number));
+}
 
 // The features in order, outermost first; a negative number is the list item
 // of that index after the previous feature.

@@ -17,6 +17,8 @@ const std::map<int, std::string> kNames = {{199, "PO"}, {200, "IS"}, {197, "CF"}
                                            {499, "PO*"}, {500, "IS*"}, {497, "CF*"}, {510, "MC*"}, {705, "WM*"},
                                            {43, "copies"}};
 
+const CapabilityId kCopiesRange(static_cast<tagFeatureEnum>(43), CAPTYPE_INT_RANGE);
+
 FeatureIdWithContext Context(int components) {
     FeatureIdWithContext path;
     for (int i = 0; i < components; ++i) path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(kComponents[i])));
@@ -123,9 +125,9 @@ TEST(ContextFallbackWalkerTest, CandidateOrderForZeroToFiveComponents) {
          "+CF/MC/WM", "CF/MC/WM*", "CF/MC*/WM", "CF*/MC/WM", "+CF/MC", "CF/MC*", "CF*/MC", "+CF/WM", "CF/WM*",
          "CF*/WM", "+CF", "CF*", "+MC/WM", "MC/WM*", "MC*/WM", "+MC", "MC*", "+WM", "WM*"}}};
     for (const WalkCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.components) + (c.capability ? " components, capability" : " components, collection"));
+        SCOPED_TRACE(std::to_string(c.components) + (c.capability ? " components, capability" : " components"));
         if (c.capability) {
-            const CapabilityIdWithContext capability(Context(c.components), CapabilityId(static_cast<tagFeatureEnum>(43), CAPTYPE_INT_RANGE));
+            const CapabilityIdWithContext capability(Context(c.components), kCopiesRange);
             EXPECT_EQ(Walk(capability, true), c.expected);
         } else {
             EXPECT_EQ(Walk(Context(c.components), false), c.expected);
@@ -157,8 +159,9 @@ TEST(ContextFallbackWalkerTest, ComputesNothingBeforeAskedAndRepeatsTheSettingOn
 
 TEST(ContextFallbackWalkerTest, ContextFeaturesInTheSettingAreMappedBackWhenAnotherIsSubstituted) {
     FeatureIdWithContext path;
-    path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(499))).PushFeature(FeatureId(static_cast<tagFeatureEnum>(200)));
-    const CapabilityIdWithContext capability(path, CapabilityId(static_cast<tagFeatureEnum>(43), CAPTYPE_INT_RANGE));
+    path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(499)));  // page-overrides-context
+    path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(200)));
+    const CapabilityIdWithContext capability(path, kCopiesRange);
     const std::vector<std::string> walked = Walk(capability, true);
     ASSERT_GE(walked.size(), 2u);
     EXPECT_EQ(walked[0], "PO/IS*/cap");  // the twin of page-overrides maps back while insert-sheet is substituted

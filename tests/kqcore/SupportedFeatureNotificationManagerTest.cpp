@@ -34,9 +34,9 @@ public:
 class SupportedFeatureNotificationManagerTest : public ::testing::Test {
 protected:
     SupportedFeatureNotificationManagerTest() {
-        services.changes.RegisterObserver(recorder, SETTINGS_ANY,
-                                          FeatureChangeObserverSubject::SettingPtr(new FeatureIdWithContext(FeatureId())),
-                                          FEAT_CHANGE_ANY, OBSERVER_PRIORITY_FEATURE_SYNC);
+        services.changes.RegisterObserver(
+            recorder, SETTINGS_ANY, FeatureChangeObserverSubject::SettingPtr(new FeatureIdWithContext(FeatureId())),
+            FEAT_CHANGE_ANY, OBSERVER_PRIORITY_FEATURE_SYNC);
     }
     CapabilitiesManager& Caps() { return services.GetCapabilitiesRef(); }
     // What was delivered of the given instance, sorted; the store's own
@@ -108,6 +108,5 @@ TEST_F(SupportedFeatureNotificationManagerTest, ChangesInsideAListOfCollectionsR
     Delivered(SETTINGS_CURRENT);
 
     Caps().AddSupportedFeature(kqcoretest::Path({kPageOverrides, -1}), kqcoretest::Feature(kSides), true);
-    EXPECT_EQ(Delivered(SETTINGS_CURRENT),
-              (std::vector<std::string>{"22003:F199 I0 F46", "22003:F199 I1 F46"}));
+    EXPECT_EQ(Delivered(SETTINGS_CURRENT), (std::vector<std::string>{"22003:F199 I0 F46", "22003:F199 I1 F46"}));
 }
