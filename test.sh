@@ -10,18 +10,22 @@ Usage: ./test.sh [--help]
 
 Builds the libraries and the test programs with AddressSanitizer and
 UndefinedBehaviorSanitizer in build-test/ and runs the whole test suite
-(ctest). Then builds the libFuzzer targets of tests/fuzz/ with clang in
+(ctest), builds the benchmarks of bench/ in Release (build-bench/) and runs
+each case once for a short time (bench/run.sh; no time is checked). Then
+builds the libFuzzer targets of tests/fuzz/ with clang in
 build-fuzz/ and runs each one from its committed corpus
 (tests/fuzz/corpus/<target>/) for a bounded time. A crash fails the run; the
 input that caused it is kept in build-fuzz/fuzz-artifacts/<target>/ (the path
 is printed) to be added to the corpus as a regression case. New inputs found
 while fuzzing go to build-fuzz/fuzz-work/, never into the committed corpus.
 Missing Debian packages are installed first (scripts/install-deps.sh).
-At the end it prints how long the build, the tests and the fuzzing took.
+At the end it prints how long the build, the tests, the benchmarks and the
+fuzzing took.
 
 Settings (environment):
   KQ_JOBS           build jobs and parallel tests/fuzzers (default: nproc)
   KQ_FUZZ_SECONDS   seconds each fuzz target runs (default 60; 0 skips fuzzing)
+  KQ_BENCH_MIN_TIME minimum seconds per benchmark case (default 0.01)
 EOF
 }
 
@@ -71,6 +75,10 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
 finish_stage "tests"
+
+# The benchmarks build in Release and run once, briefly; no time is checked.
+KQ_JOBS="$jobs" KQ_BENCH_MIN_TIME="${KQ_BENCH_MIN_TIME:-0.01}" bash bench/run.sh
+finish_stage "benchmarks"
 
 if [ "$fuzz_seconds" -eq 0 ]; then
   echo "KQ_FUZZ_SECONDS=0: fuzzing skipped"

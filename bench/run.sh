@@ -8,6 +8,7 @@
 #   KQ_BENCH_DIR     build folder (default: <source>/build-bench)
 #   KQ_BENCH_FILTER  a --benchmark_filter regular expression (default: all)
 #   KQ_BENCH_REPETITIONS  runs of each case; the table takes their median (default: 1)
+#   KQ_BENCH_MIN_TIME     minimum seconds per case (default: Google Benchmark's own)
 set -euo pipefail
 
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -15,6 +16,8 @@ build_dir="${KQ_BENCH_DIR:-$source_dir/build-bench}"
 jobs="${KQ_JOBS:-$(nproc)}"
 filter="${KQ_BENCH_FILTER:-.}"
 repetitions="${KQ_BENCH_REPETITIONS:-1}"
+min_time=()
+if [ -n "${KQ_BENCH_MIN_TIME:-}" ]; then min_time=(--benchmark_min_time="$KQ_BENCH_MIN_TIME"); fi
 
 launcher=()
 if command -v ccache >/dev/null; then
@@ -35,7 +38,7 @@ while IFS= read -r program; do
   found=1
   name="$(basename "$program")"
   echo "running $name" >&2
-  if ! "$program" --benchmark_filter="$filter" --benchmark_format=console \
+  if ! "$program" --benchmark_filter="$filter" --benchmark_format=console "${min_time[@]}" \
     --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only="$aggregates_only" \
     --benchmark_out="$results/$name.json" --benchmark_out_format=json >&2; then
     echo "$name failed" >&2

@@ -59,3 +59,12 @@ SharedFeatureIdSet FeatureListCache::RefreshFeatureIdSet(const SettingIdWithCont
     Remove(path);
     return RebuildFeatureIdSet(path, features);
 }
+
+void FeatureListCache::RemoveStartingWith(const SettingIdWithContext& prefix) {
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->first->StartsWith(prefix))
+            it = m_entries.erase(it);
+        else
+            ++it;
+    }
+}

@@ -33,6 +33,9 @@ public:
     SharedFeatureIdSet GetCachedFeatureIdSet(const SettingIdWithContext& path) const;
     bool Contains(const SettingIdWithContext& path) const;
     void Remove(const SettingIdWithContext& path);
+    // Drops the entries of the path and of every path inside it.
+    void RemoveStartingWith(const SettingIdWithContext& prefix);
+    bool IsEmpty() const { return m_entries.empty(); }
     // Adds the features to the path's set (created empty on a miss).
     SharedFeatureIdSet RebuildFeatureIdSet(const SettingIdWithContext& path, const Features& features);
     SharedFeatureIdSet RemoveFeatureId(const SettingIdWithContext& path, const FeatureId& feature);

@@ -25,6 +25,8 @@ public:
     bool IsFeatureIdInSet(const FeatureIdPtr& feature) const;
     // A new set with the same (shared) ids; later changes of either set do
     // not reach the other.
+    // Owns a new set holding the given features.
+    static SharedFeatureIdSet CreateFromSet(const Set& contents) { return SharedFeatureIdSet(contents); }
     static SharedFeatureIdSet CreateDeepCopy(const SharedFeatureIdSet& source);
     // The ids in the set's order.
     const Set& GetFeatureIds() const { return *m_set; }

@@ -1,8 +1,12 @@
 #include "datamodel/datamodeldll/DataModelFeatureServices.h"
 
 #include "datamodel/attributes/SettingIdWithContext.h"
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/EventObserverManager.h"
 #include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/FeatureContextTracker.h"
+#include "datamodel/datamodeldll/MediaHandler.h"
+#include "datamodel/datamodeldll/SupportedFeatureNotificationManager.h"
 #include "datamodel/datamodeldll/TransactionManager.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
 
@@ -12,7 +16,42 @@ FeatureChangeObserverSubject::SettingPtr Shared(const SettingIdWithContext& sett
 }
 }  // namespace
 
-DataModelFeatureServices::~DataModelFeatureServices() = default;
+DataModelFeatureServices::DataModelFeatureServices() = default;
+
+DataModelFeatureServices::~DataModelFeatureServices() {
+    m_supportedNotifications.reset();
+    m_contextTracker.reset();
+    m_mediaHandler.reset();
+    m_capabilities.reset();
+}
+
+CapabilitiesManager& DataModelFeatureServices::GetCapabilitiesRef() {
+    if (!m_capabilities)
+        m_capabilities.reset(new CapabilitiesManager(*this, GetFeaturePoliciesRef().GetDataModelMode(), false,
+                                                     GetFeatureChangeObserverManagerRef()));
+    return *m_capabilities;
+}
+
+MediaHandler& DataModelFeatureServices::GetMediaHandlerRef() {
+    if (!m_mediaHandler) m_mediaHandler.reset(new MediaHandler(*this));
+    return *m_mediaHandler;
+}
+
+FeatureContextTracker& DataModelFeatureServices::GetFeatureContextTrackerRef() {
+    if (!m_contextTracker) m_contextTracker.reset(new FeatureContextTracker(GetCapabilitiesRef()));
+    return *m_contextTracker;
+}
+
+SupportedFeatureNotificationManager& DataModelFeatureServices::GetSupportedFeatureNotificationManager() {
+    if (!m_supportedNotifications)
+        m_supportedNotifications.reset(new SupportedFeatureNotificationManager(*this, GetFeaturePoliciesRef()));
+    return *m_supportedNotifications;
+}
+
+void DataModelFeatureServices::GetAllSupportedContextsForFeature(const FeatureId& feature,
+                                                                 std::vector<FeatureIdWithContext>& out) {
+    GetFeatureContextTrackerRef().GetSupportedContexts(feature, out);
+}
 
 void DataModelFeatureServices::RegisterObserver(IObserver& observer, const EventId& event, unsigned priority) {
     GetEventObserverManagerRef().RegisterObserver(observer, EventObserverSubject(event), priority);

@@ -5,12 +5,20 @@
 // notifications, and the transaction operations. The data-model manager
 // supplies the objects it owns through the pure accessors.
 #include <memory>
+#include <vector>
 #include "datamodel/datamodeldll/EventId.h"
 #include "datamodel/datamodeldll/FeatureChangeId.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
 
+class CapabilitiesManager;
 class EventNotification;
+class FeatureContextTracker;
+class FeatureId;
+class FeatureIdWithContext;
+class MediaHandler;
+class Settings;
+class SupportedFeatureNotificationManager;
 class EventObserverManager;
 class FeatureChangeObserverManager;
 class FeaturePolicies;
@@ -21,7 +29,7 @@ class TransactionRef;
 
 class KQCORE_API DataModelFeatureServices {
 public:
-    DataModelFeatureServices() = default;
+    DataModelFeatureServices();
     DataModelFeatureServices(const DataModelFeatureServices&) = delete;
     DataModelFeatureServices& operator=(const DataModelFeatureServices&) = delete;
     virtual ~DataModelFeatureServices();
@@ -51,8 +59,27 @@ public:
     virtual std::unique_ptr<TransactionRef> GetOpenGroupTransactionRef();
     virtual void UndoLastTransaction();
 
+    // The objects below are made on first use and owned here unless a
+    // derived data model supplies its own.
+    virtual CapabilitiesManager& GetCapabilitiesRef();
+    virtual MediaHandler& GetMediaHandlerRef();
+    virtual FeatureContextTracker& GetFeatureContextTrackerRef();
+    virtual SupportedFeatureNotificationManager& GetSupportedFeatureNotificationManager();
+    // The contexts in which the capabilities support the feature.
+    virtual void GetAllSupportedContextsForFeature(const FeatureId& feature, std::vector<FeatureIdWithContext>& out);
+    // The current settings and the active default settings; null while the
+    // data model has none.
+    virtual Settings* GetCurrentSettings() { return nullptr; }
+    virtual Settings* GetActiveDefaultSettings() { return nullptr; }
+
     virtual FeatureChangeObserverManager& GetFeatureChangeObserverManagerRef() = 0;
     virtual EventObserverManager& GetEventObserverManagerRef() = 0;
     virtual const FeaturePolicies& GetFeaturePoliciesRef() const = 0;
     virtual TransactionManager& GetTransactionManagerRef() = 0;
+
+private:
+    std::unique_ptr<CapabilitiesManager> m_capabilities;
+    std::unique_ptr<MediaHandler> m_mediaHandler;
+    std::unique_ptr<FeatureContextTracker> m_contextTracker;
+    std::unique_ptr<SupportedFeatureNotificationManager> m_supportedNotifications;
 };

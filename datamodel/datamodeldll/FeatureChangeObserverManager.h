@@ -41,7 +41,7 @@ public:
     void RegistrationOperation(IObserver& observer, const SettingsInstanceId& instance, const SettingPtr& setting,
                                const FeatureChangeId& change, unsigned priority,
                                BaseFeatureChangeRegistrationOperator& apply);
-    void Dump(bool) const {}
+    void Dump(bool) const override {}
 
 private:
     void RegistrationOperationWithFeatureChangeIdWildcardFanOut(const SharedPtr<ObserverRef>& reference,

@@ -581,7 +581,26 @@ void Settings::SetOrUnspecifyValue(std::unique_ptr<AttributeValue> value, const 
 
 // Notifications.
 
-void Settings::ReportValueChanged(const SettingIdWithContext& path) { ReportSettingChange(path, kValueChanged); }
+void Settings::ReportValueChanged(const SettingIdWithContext& path) {
+    NoteChange(path);
+    ReportSettingChange(path, kValueChanged);
+}
+
+void Settings::NoteChange(const SettingIdWithContext& path) {
+    // A change may replace any list of features at or inside the path,
+    // whichever operation made it: their cached feature sets go.
+    if (path.IsFeatJob()) {
+        if (!m_featureListCache.IsEmpty()) m_featureListCache.RemoveStartingWith(path);
+        ++m_uSupportedFeaturesChanges;
+        return;
+    }
+    const SettingId& leaf = path.GetSetting();
+    if (!m_featureListCache.IsEmpty()) m_featureListCache.RemoveStartingWith(*WithoutTrailingItems(path));
+    if (leaf.GetAttributeIdType() == AttributeId::AIDE_CAPABILITY &&
+        static_cast<const CapabilityId&>(leaf).GetCapabilityTypeEnum() != DataModelIds::CAPTYPE_SUPPORTED_FEATURES)
+        return;
+    ++m_uSupportedFeaturesChanges;
+}
 
 void Settings::CollectSpecifiedMembers(const SettingIdWithContext& path, const ListValue& list, bool listSpecified,
                                        SetOfSettingIds& changed, SetOfSettingIds& parents) const {

@@ -140,6 +140,11 @@ public:
     // and whenever the list changed since the record was built.
     IdenticalItemGroups& GetIdenticalItemGroups(const FeatureIdWithContext& list, bool rebuild);
 
+    // Grows with every change that may touch a supported-features list (a
+    // list of features of a collection, or any value holding such lists),
+    // whatever operation made it; a cache of support answers compares it.
+    unsigned GetSupportedFeaturesChangeCount() const { return m_uSupportedFeaturesChanges; }
+
     // The value at the path; unspecified is set when an enclosing list is
     // unspecified.
     const AttributeValue* FindValue(const SettingIdWithContext& path, bool& unspecified) const;
@@ -175,8 +180,10 @@ private:
     void ReportValueChanged(const SettingIdWithContext& path);
     ListOfValues* FindListOfValues(const SettingIdWithContext& path) const;
     void ListChanged(const SettingIdWithContext& listPath);
+    void NoteChange(const SettingIdWithContext& path);
 
     std::map<SharedPtr<FeatureIdWithContext>, SharedPtr<IdenticalItemGroups>> m_identicalItemGroups;
     std::unique_ptr<Attribute> m_root;
     mutable FeatureListCache m_featureListCache;
+    unsigned m_uSupportedFeaturesChanges = 0;
 };

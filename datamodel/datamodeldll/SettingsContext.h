@@ -11,6 +11,7 @@
 #include "datamodel/datamodeldll/SettingsNotificationManager.h"
 
 class FeaturePolicies;
+class SupportedFeatureNotificationManager;
 
 // Gives the default of a feature when the store creates its value.
 class KQCORE_API IDefaultValuesProvider {
@@ -62,6 +63,13 @@ public:
     ICapabilitySource* GetCapabilitySource() const { return m_pCapabilitySource; }
     void SetCapabilitySource(ICapabilitySource* source) { m_pCapabilitySource = source; }
 
+    // The data model's supported-feature notification manager once it is
+    // attached (translators reach it here); not owned, not kept by a copy.
+    SupportedFeatureNotificationManager* GetSupportedFeatureNotificationManager() const { return m_pSupportedNotifier; }
+    void SetSupportedFeatureNotificationManager(SupportedFeatureNotificationManager* manager) {
+        m_pSupportedNotifier = manager;
+    }
+
     // Kept for the owners; the store does not read them.
     void* GetOwnersPointer() const { return m_pOwners; }
     bool GetOwnersFlagA() const { return m_bOwnersFlagA; }
@@ -75,6 +83,7 @@ private:
     IListOfFeaturesNotifier* m_pListOfFeaturesNotifier;
     IDefaultValuesProvider* m_pDefaultValues;
     ICapabilitySource* m_pCapabilitySource = nullptr;
+    SupportedFeatureNotificationManager* m_pSupportedNotifier = nullptr;
     void* m_pOwners;
     bool m_bOwnersFlagA;
     DataModelIds::IncludeOrExcludeContextsEnum m_eContextsKind;

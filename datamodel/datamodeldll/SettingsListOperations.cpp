@@ -62,7 +62,10 @@ ListOfValues* Settings::FindListOfValues(const SettingIdWithContext& path) const
     return dynamic_cast<ListOfValues*>(FindMutableValue(path, unspecified));
 }
 
-void Settings::ListChanged(const SettingIdWithContext& listPath) { ReportSettingChange(listPath, kValueChanged); }
+void Settings::ListChanged(const SettingIdWithContext& listPath) {
+    NoteChange(listPath);
+    ReportSettingChange(listPath, kValueChanged);
+}
 
 // Readers.
 

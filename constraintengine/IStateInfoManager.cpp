@@ -1,0 +1,3 @@
+#include "constraintengine/IStateInfoManager.h"
+
+IStateInfoManager::~IStateInfoManager() = default;

@@ -1,0 +1,23 @@
+#include "datamodel/datamodeldll/CapabilitiesNode.h"
+
+#include "constraintengine/IStateInfoManager.h"
+#include "datamodel/datamodeldll/FeaturePolicies.h"
+
+CapabilitiesNode::CapabilitiesNode(const FeatureIdWithContext& feature, const FeaturePolicies& policies,
+                                   const CapabilitiesManager&, const IStateInfoManager* states)
+    : m_feature(*feature.GetFeatureWithoutCpssContextSettings()),
+      m_bRequired(policies.IsRequired(m_feature, true)),
+      m_bReadOnly(policies.IsReadOnly(m_feature, false)),
+      m_bUnknown(policies.IsUnknownFeature(m_feature)),
+      m_bStateOnly(policies.IsStateOnlyFeature(m_feature)),
+      m_state(false, CZString(), CZString()),
+      m_unspecifiedState(false, CZString(), CZString()) {
+    if (states) {
+        m_state = states->GetFeatureState(m_feature);
+        m_unspecifiedState = states->GetUnspecifiedFeatureState(m_feature);
+    }
+}
+
+CapabilitiesNode::~CapabilitiesNode() = default;
+
+BooleanCapability::~BooleanCapability() = default;

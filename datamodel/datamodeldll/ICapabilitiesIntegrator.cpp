@@ -1,0 +1,3 @@
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+
+ICapabilitiesIntegrator::~ICapabilitiesIntegrator() = default;

@@ -1,0 +1,3 @@
+#include "datamodel/datamodeldll/MediaHandler.h"
+
+MediaHandler::~MediaHandler() = default;

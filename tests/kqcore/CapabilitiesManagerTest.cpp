@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+#include "datamodel/attributes/CapabilityIdWithContext.h"
+#include "datamodel/attributes/FeatureIdList.h"
+#include "datamodel/attributes/ListOfValues.h"
+#include "datamodel/attributes/OptionValue.h"
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/Settings.h"
+#include "tests/kqcore/CapabilitiesTestServices.h"
+
+using namespace DataModelIds;
+using namespace kqcoretest;
+
+namespace {
+
+// Feature numbers of the real dictionary.
+enum : int {
+    kCopies = 43,            // integer, may be required, has a range capability
+    kSides = 46,             // option
+    kJobType = 36,           // option, always required
+    kForceFrontSide = 149,   // integer, never required
+    kMediaOrderCount = 176,  // integer without a range capability
+    kCoverFront = 197,
+    kCoverBack = 198,
+    kPageOverrides = 199,
+    kInsertSheet = 200,  // a list of collections
+    kMediaCol = 210,
+    kLanguageCol = 728,
+    kLanguageVersion = 729,  // nested in kLanguageCol
+    kPrintedZpif = 286,
+    kCoverFrontContext = 497,
+};
+
+// Counts the feature changes delivered.
+class Recorder : public IObserver {
+public:
+    void ProcessNotification(const INotification&, unsigned) override { ++count; }
+    int count = 0;
+};
+
+class CapabilitiesManagerTest : public ::testing::Test {
+protected:
+    CapabilitiesManager& Caps() { return services.GetCapabilitiesRef(); }
+    bool Supported(const FeatureIdWithContext& ctx, bool cache = false) {
+        return Caps().IsFeatureSupported(ctx, cache, true);
+    }
+    std::vector<FeatureId> Listed(const ListOfFeaturesSettingsReference& list) {
+        std::vector<FeatureId> out;
+        list.GetVectorOfFeatures(out);
+        return out;
+    }
+    // The job supports the two covers and page overrides, each cover copies.
+    void DeclareCovers() {
+        Caps().AddSupportedFeatures(Path({}), Features({kCoverFront, kCoverBack, kPageOverrides, kCopies}), true);
+        Caps().AddSupportedFeatures(Path({kCoverFront}), Features({kCopies}), true);
+        Caps().AddSupportedFeatures(Path({kCoverBack}), Features({kCopies}), true);
+        Caps().AddSupportedFeatures(Path({kPageOverrides}), Features({kCoverFront}), true);
+    }
+
+    CapabilitiesTestServices services;
+};
+
+}  // namespace
+
+TEST_F(CapabilitiesManagerTest, JobLevelCapabilityServesEveryContextAndCopyToContextsFreezesIt) {
+    DeclareCovers();
+    Caps().SetIntRange(Path({kCopies}), 1, 99);
+    for (const FeatureIdWithContext& ctx :
+         {Path({kCopies}), Path({kCoverFront, kCopies}), Path({kPageOverrides, kCoverFront, kCopies})}) {
+        int lower = 0;
+        int upper = 0;
+        EXPECT_TRUE(Caps().GetIntRange(ctx, lower, upper));
+        EXPECT_EQ(lower, 1);
+        EXPECT_EQ(upper, 99);
+    }
+
+    Caps().EnableCapabilityCopyToContexts();
+    int lower = 0;
+    int upper = 0;
+    ASSERT_TRUE(Caps().GetIntRange(Path({kCoverFront, kCopies}), lower, upper));
+    Caps().SetIntRange(Path({kCopies}), 5, 6);
+    EXPECT_TRUE(Caps().GetIntRange(Path({kCoverFront, kCopies}), lower, upper));
+    EXPECT_EQ(upper, 99) << "the first read stored a copy under the context";
+    EXPECT_TRUE(Caps().GetIntRange(Path({kCoverBack, kCopies}), lower, upper));
+    EXPECT_EQ(upper, 6);
+}
+
+TEST_F(CapabilitiesManagerTest, MissingAndUnsupportedCapabilitiesReadAsMissing) {
+    // The job's own list never falls back, even to a list stored elsewhere.
+    Settings& settings = Caps().GetCapabilitiesSettingsRef();
+    settings.SetListOfFeatureIds(
+        CapabilityIdWithContext(Path({kCoverFront}), CapabilityId(FEATURE_JOB_LEVEL, CAPTYPE_SUPPORTED_FEATURES)),
+        Features({kCopies}));
+    EXPECT_TRUE(Caps().GetSupportedFeatures(Path({})).IsEmpty());
+
+    // copies has a range but is not supported: the range reads as missing.
+    Caps().SetIntRange(Path({kCopies}), 1, 9);
+    int lower = -1;
+    int upper = -1;
+    EXPECT_FALSE(Caps().GetIntRange(Path({kCopies}), lower, upper));
+    EXPECT_EQ(lower, -1);
+
+    Caps().AddSupportedFeatures(Path({}), Features({kCopies, kMediaOrderCount}), true);
+    EXPECT_TRUE(Caps().GetIntRange(Path({kCopies}), lower, upper));
+    // Slots 3, 7 and 10 answer missing at once without a dictionary capability.
+    lower = upper = -1;
+    EXPECT_FALSE(Caps().GetIntRange(Path({kMediaOrderCount}), lower, upper));
+    EXPECT_EQ(upper, -1);
+    std::vector<RangeOfInteger> ranges(2);
+    EXPECT_FALSE(Caps().GetListOfRanges(Path({kCopies}), ranges));
+    EXPECT_TRUE(ranges.empty());
+    bool found = true;
+    EXPECT_TRUE(Caps().GetSupportedCharacters(Path({kCopies}), &found).IsEmpty());
+    EXPECT_TRUE(found) << "found stays untouched";
+}
+
+TEST_F(CapabilitiesManagerTest, SupportFollowsTheListsWithFallback) {
+    DeclareCovers();
+    EXPECT_TRUE(Supported(Path({})));
+    EXPECT_TRUE(Supported(Path({kCoverFront, kCopies})));
+    EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kCopies}))) << "cover-front's job-level list serves";
+    EXPECT_FALSE(Supported(Path({kSides})));
+    EXPECT_FALSE(Supported(Path({kInsertSheet, kCopies}))) << "a member of an unsupported collection";
+    Caps().AddSupportedFeatures(Path({kInsertSheet}), Features({kCopies}), true);
+    EXPECT_FALSE(Supported(Path({kInsertSheet, kCopies}))) << "listed, but its collection is not supported";
+    // A context with a list of its own that omits the feature.
+    Caps().AddSupportedFeatures(Path({kPageOverrides, kCoverFront}), Features({kSides}), false);
+    EXPECT_FALSE(Supported(Path({kPageOverrides, kCoverFront, kCopies})));
+    EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kSides})));
+    // A CPSS context feature through its parent feature.
+    EXPECT_TRUE(Caps().IsFeatureSupportedInContext(Path({}), Feature(kCoverFrontContext), false, true));
+}
+
+TEST_F(CapabilitiesManagerTest, NestedFeatureAddsItsEnclosingFeatureFirst) {
+    EXPECT_TRUE(Caps().AddSupportedFeatures(Path({}), Features({kLanguageVersion}), true));
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({}))), Features({kLanguageCol}));
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kLanguageCol}))), Features({kLanguageVersion}));
+    EXPECT_TRUE(Caps().IsFeatureSupportedInContext(Path({}), Feature(kLanguageVersion), false, true));
+}
+
+TEST_F(CapabilitiesManagerTest, AddingToAnInheritedListCopiesItDown) {
+    DeclareCovers();
+    EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kCopies}), true));
+    Caps().AddSupportedFeature(Path({kPageOverrides, kCoverFront}), Feature(kSides), true);
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kPageOverrides, kCoverFront}))),
+              Features({kCopies, kSides}));
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kCoverFront}))), Features({kCopies}));
+    EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kSides}), true)) << "the cache was emptied";
+}
+
+TEST_F(CapabilitiesManagerTest, UnsupportingInOneContextLeavesTheOthersSupported) {
+    DeclareCovers();
+    Caps().AddSupportedFeatures(Path({}), Features({kInsertSheet}), true);
+    Caps().AddSupportedFeatures(Path({kInsertSheet}), Features({kCoverFront}), true);
+    // page-overrides/cover-front inherits cover-front's job-level list.
+    Caps().MakeFeatureUnsupported(Path({kPageOverrides, kCoverFront, kCopies}));
+    EXPECT_FALSE(Supported(Path({kPageOverrides, kCoverFront, kCopies})));
+    EXPECT_TRUE(Supported(Path({kCoverFront, kCopies})));
+    EXPECT_TRUE(Supported(Path({kInsertSheet, kCoverFront, kCopies})));
+
+    // A plain feature made unsupported is remembered as such.
+    Caps().MakeFeatureUnsupported(Path({kCoverBack, kCopies}));
+    EXPECT_FALSE(Supported(Path({kCoverBack, kCopies}), true));
+    EXPECT_EQ(Caps().GetIsSupportedCacheSize(), 1u);
+}
+
+namespace {
+
+struct Road {
+    const char* name;
+    void (*change)(Settings& settings, const CapabilityIdWithContext& list);
+};
+
+}  // namespace
+
+TEST_F(CapabilitiesManagerTest, SupportCacheNeverAnswersStale) {
+    const Road roads[] = {
+        {"replaced list", [](Settings& s, const CapabilityIdWithContext& list) { s.SetListOfFeatureIds(list, {}); }},
+        {"value set",
+         [](Settings& s, const CapabilityIdWithContext& list) {
+             std::unique_ptr<ListOfValues> empty(new ListOfValues());
+             s.SetValue(list, std::move(empty));
+         }},
+        {"items deleted", [](Settings& s, const CapabilityIdWithContext& list) { s.DeleteAllListOfValuesItems(list); }},
+        {"copied over",
+         [](Settings& s, const CapabilityIdWithContext& list) {
+             const CapabilityIdWithContext other(Path({kCoverBack}), CAPTYPE_SUPPORTED_FEATURES);
+             s.SetListOfFeatureIds(other, Features({kSides}));
+             s.CopyValueToSettingId(other, list);
+         }},
+        {"imported",
+         [](Settings& s, const CapabilityIdWithContext& list) {
+             Settings source(s);
+             source.SetListOfFeatureIds(list, Features({kSides}));
+             s.CopyFrom(source);
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        CapabilitiesTestServices fresh;
+        CapabilitiesManager& caps = fresh.GetCapabilitiesRef();
+        caps.AddSupportedFeatures(Path({}), Features({kCoverFront}), true);
+        caps.AddSupportedFeatures(Path({kCoverFront}), Features({kCopies}), true);
+        ASSERT_TRUE(caps.IsFeatureSupported(Path({kCoverFront, kCopies}), true, true));
+        road.change(caps.GetCapabilitiesSettingsRef(),
+                    CapabilityIdWithContext(Path({kCoverFront}), CAPTYPE_SUPPORTED_FEATURES));
+        EXPECT_FALSE(caps.IsFeatureSupported(Path({kCoverFront, kCopies}), true, true));
+    }
+}
+
+TEST_F(CapabilitiesManagerTest, RequiredAndReadOnlyPolicies) {
+    Caps().AddSupportedFeatures(Path({}), Features({kCopies, kSides, kJobType, kForceFrontSide, kMediaOrderCount}),
+                                true);
+    EXPECT_TRUE(Caps().IsRequired(Path({}), true));
+    EXPECT_TRUE(Caps().IsRequired(Path({kJobType}), true));
+    EXPECT_FALSE(Caps().IsRequired(Path({kCopies}), true));
+    Caps().SetRequiredFeatures(Path({}), Features({kCopies, kForceFrontSide, kSides, kMediaOrderCount}), false);
+    EXPECT_TRUE(Caps().IsRequired(Path({kCopies}), true));
+    EXPECT_FALSE(Caps().IsRequired(Path({kForceFrontSide}), true)) << "never required";
+    EXPECT_EQ(*Caps().GetRequiredFeatures(Path({})), Features({kJobType, kCopies, kSides, kMediaOrderCount}));
+
+    // Integers: fixed by a range of one value only when the range exists.
+    EXPECT_FALSE(Caps().IsReadOnly(Path({kMediaOrderCount}), false));
+    EXPECT_FALSE(Caps().IsReadOnly(Path({kCopies}), false));
+    Caps().SetIntRange(Path({kCopies}), 5, 5);
+    EXPECT_TRUE(Caps().IsReadOnly(Path({kCopies}), false));
+    // Options: one supported value, unless user-definable.
+    Caps().SetSupportedValues(Path({kSides}), {ValueId(Feature(kSides), CZString(u"one-sided"))}, false);
+    EXPECT_TRUE(Caps().IsReadOnly(Path({kSides}), false));
+    Caps().AddUserDefinableFeature(Path({}), Feature(kSides), true);
+    EXPECT_FALSE(Caps().IsReadOnly(Path({kSides}), false));
+}
+
+TEST_F(CapabilitiesManagerTest, PrintedZpifFollowsTheZpifList) {
+    EXPECT_TRUE(Caps().IsPrintedZpifCapable(Path({kCopies}))) << "no list: capable";
+    EXPECT_FALSE(Caps().IsPrintedZpifCapable(Path({kJobType}))) << "the dictionary says no";
+    Caps().AddSupportedFeatures(Path({kPrintedZpif}), Features({kSides}), true);
+    EXPECT_FALSE(Caps().IsPrintedZpifCapable(Path({kCopies})));
+    EXPECT_TRUE(Caps().IsPrintedZpifCapable(Path({kSides})));
+}
+
+TEST_F(CapabilitiesManagerTest, AliasWritesGoToTheTargetAndPropagate) {
+    DeclareCovers();
+    const FeatureIdWithContext alias = Path({kCoverBack, kCopies});
+    const FeatureIdWithContext target = Path({kCoverFront, kCopies});
+    Settings& settings = Caps().GetCapabilitiesSettingsRef();
+    auto stored = [&](const FeatureIdWithContext& ctx) {
+        int lower = 0;
+        int upper = 0;
+        return settings.GetRangeOfIntegerValue(CapabilityIdWithContext(ctx, CAPTYPE_INT_RANGE), lower, upper) == 1
+                   ? std::to_string(lower) + ".." + std::to_string(upper)
+                   : std::string("missing");
+    };
+    Caps().AddCapabilitiesAlias(alias, target);
+    Caps().AddCapabilitiesAlias(alias, target);
+    FeatureIdWithContext found;
+    ASSERT_TRUE(Caps().GetCapabilitiesAliasTarget(alias, found));
+    EXPECT_EQ(found, target);
+
+    Caps().SetIntRange(alias, 2, 3);
+    EXPECT_EQ(stored(target), "2..3");
+    EXPECT_EQ(stored(alias), "2..3") << "received by propagation";
+
+    Caps().RemoveCapabilitiesAlias(alias);
+    EXPECT_FALSE(Caps().GetCapabilitiesAliasTarget(alias, found));
+    EXPECT_FALSE(services.changes.HasObservers()) << "the last alias withdrew its registrations";
+    Caps().SetIntRange(target, 7, 8);
+    EXPECT_EQ(stored(alias), "2..3");
+}
+
+TEST_F(CapabilitiesManagerTest, CreatedFeaturesTakeTheirKindsProperties) {
+    const FeatureId unknown = Caps().GetOrCreateUnknownFeature(
+        CZString(u"zz-device-tray-mode"), AttributeValue::AVTE_OPTION,
+        CpssSyntax(CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX), DM_MODE_DOCUMENT, true);
+    const FeatureIdWithContext unknownCtx(unknown);
+    EXPECT_TRUE(Caps().IsUnknownFeature(unknownCtx));
+    EXPECT_FALSE(Caps().IsImmutable(unknownCtx));
+    EXPECT_TRUE(Caps().IsSavedInDevMode(unknownCtx));
+    EXPECT_TRUE(Caps().IsZpifExportable(unknownCtx));
+    EXPECT_TRUE(CapabilityId::DoesCapabilityIdExist(unknown, CAPTYPE_SUPPORTED_VALUES));
+    EXPECT_TRUE(Supported(unknownCtx));
+    EXPECT_EQ(Caps().GetOrCreateUnknownFeature(CZString(u"zz-device-tray-mode"), AttributeValue::AVTE_OPTION,
+                                               CpssSyntax(), DM_MODE_DOCUMENT, false),
+              unknown);
+
+    const FeatureId state =
+        Caps().AddStateOnlyFeature(CZString(u"zz-device-state"), FEATURE_ANY, DM_MODE_DOCUMENT, true);
+    EXPECT_NE(state.GetFeatureEnum(), FEATURE_ANY) << "the created feature, not the number asked for";
+    const FeatureIdWithContext stateCtx(state);
+    EXPECT_TRUE(Caps().IsStateOnlyFeature(stateCtx));
+    EXPECT_TRUE(Caps().IsImmutable(stateCtx));
+    EXPECT_FALSE(Caps().IsSavedInDevMode(stateCtx));
+    EXPECT_FALSE(Caps().IsZpifExportable(stateCtx));
+    EXPECT_EQ(state.GetSyntax(), AttributeValue::AVTE_INTEGER);
+    EXPECT_TRUE(Supported(stateCtx));
+    EXPECT_EQ(Caps().AddStateOnlyFeature(CZString(u"copies"), FEATURE_ANY, DM_MODE_DOCUMENT, false), Feature(kCopies));
+
+    const ValueId made = Caps().GetOrCreateValue(unknown, CZString(u"fast"), VALUE_ANY, nullptr);
+    EXPECT_TRUE(made.IsEqual(Caps().GetOrCreateValue(unknown, CZString(u"fast"), VALUE_ANY, nullptr)));
+}
+
+TEST_F(CapabilitiesManagerTest, ValueListsAddReplaceAndRemove) {
+    Caps().AddSupportedFeatures(Path({}), Features({kSides, kCoverFront}), true);
+    Caps().AddSupportedFeatures(Path({kCoverFront}), Features({kSides}), true);
+    const FeatureId sides = Feature(kSides);
+    const ValueId one(sides, CZString(u"one-sided"));
+    const ValueId longEdge(sides, CZString(u"two-sided-long-edge"));
+    const ValueId shortEdge(sides, CZString(u"two-sided-short-edge"));
+    auto values = [&](const FeatureIdWithContext& ctx) {
+        std::vector<ValueId> out;
+        Caps().GetSupportedValues(ctx, out);
+        std::string text;
+        for (const ValueId& v : out) text += std::to_string(v.GetValueEnum()) + " ";
+        return text;
+    };
+    auto text = [](std::initializer_list<ValueId> list) {
+        std::string out;
+        for (const ValueId& v : list) out += std::to_string(v.GetValueEnum()) + " ";
+        return out;
+    };
+    Caps().SetSupportedValues(Path({kSides}), {one, longEdge}, false);
+    Caps().SetSupportedValues(Path({kSides}), {longEdge, shortEdge}, true);
+    EXPECT_EQ(values(Path({kSides})), text({one, longEdge, shortEdge})) << "add appends only the missing";
+    EXPECT_EQ(values(Path({kCoverFront, kSides})), text({one, longEdge, shortEdge})) << "inherited";
+
+    // Removing from an inherited list stores the rest under the context.
+    Caps().RemoveSupportedValues(Path({kCoverFront, kSides}), {longEdge});
+    EXPECT_EQ(values(Path({kCoverFront, kSides})), text({one, shortEdge}));
+    EXPECT_EQ(values(Path({kSides})), text({one, longEdge, shortEdge}));
+
+    // Nothing listed to remove: nothing written, nothing announced.
+    Recorder recorder;
+    services.changes.RegisterObserver(recorder, SETTINGS_ANY,
+                                      FeatureChangeObserverSubject::SettingPtr(new FeatureIdWithContext(FeatureId())),
+                                      FEAT_CHANGE_ANY, 0);
+    Caps().RemoveSupportedValues(Path({kCoverFront, kSides}), {longEdge});
+    EXPECT_EQ(recorder.count, 0);
+    Caps().SetSupportedValues(Path({kSides}), {shortEdge}, false);
+    EXPECT_GT(recorder.count, 0);
+    EXPECT_EQ(values(Path({kSides})), text({shortEdge})) << "without add the list is replaced";
+}
+
+TEST_F(CapabilitiesManagerTest, CollectionCapabilitiesAndOtherTypesCopy) {
+    DeclareCovers();
+    Caps().SetIntRange(Path({kCoverFront, kCopies}), 1, 3);
+    Caps().CopyIntRange(Path({kCoverFront, kCopies}), Path({kCoverBack, kCopies}));
+    int lower = 0;
+    int upper = 0;
+    ASSERT_TRUE(Caps().GetIntRange(Path({kCoverBack, kCopies}), lower, upper));
+    EXPECT_EQ(upper, 3);
+
+    EXPECT_TRUE(Supported(Path({kCoverBack, kCopies}), true));
+    Caps().AddSupportedFeatures(Path({kMediaCol}), Features({kSides}), false);
+    Caps().CopyCollectionCapabilities(Path({kMediaCol}), Path({kCoverBack}));
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kCoverBack}))), Features({kSides}));
+    EXPECT_FALSE(Supported(Path({kCoverBack, kCopies}), true));
+    // Not collections (a list of collections without its item, an integer): nothing is copied.
+    Caps().CopyCollectionCapabilities(Path({kInsertSheet}), Path({kCoverBack}));
+    Caps().CopyCollectionCapabilities(Path({kCopies}), Path({kCoverBack}));
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kCoverBack}))), Features({kSides}));
+}
+
+TEST_F(CapabilitiesManagerTest, FeaturesMadeFromArgumentsAndUnknownJobFeatures) {
+    const FeatureId made = Caps().GetOrCreateFeature(
+        CZString(u"zz-private-level"), FEATURE_ANY, AttributeValue::AVTE_INTEGER, DDSE_DRIVER_DEFAULTS_IGNORES,
+        CpssSyntax(CpssSyntax::ECPSS_INTEGER), RE_NEVER_REQUIRED, ME_ALWAYS_IMMUTABLE, CDE_NOT_CODE_DRIVEN,
+        SIDE_OMIT_FROM_DEVMODE, LDE_LOAD_DEVMODE_IGNORES, SSSE_OMIT_FROM_SAVED_SETTINGS, LSSE_LOAD_SETTINGS_IGNORES,
+        SDSE_OMIT_FROM_DEFAULT_SETTINGS, LDSE_LOAD_DEFAULT_SETTINGS_IGNORES, SLPE_NOT_IN_STOCK_LIST, VCE_NOT_VALIDATED,
+        PFE_NOT_A_PARENT, MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME, FeatureIdList(), DM_MODE_DOCUMENT, nullptr);
+    EXPECT_TRUE(Caps().IsImmutable(FeatureIdWithContext(made)));
+    EXPECT_FALSE(Caps().IsUnknownFeature(FeatureIdWithContext(made)));
+    EXPECT_FALSE(Caps().IsRequired(FeatureIdWithContext(made), true));
+    EXPECT_TRUE(CapabilityId::DoesCapabilityIdExist(made, CAPTYPE_INT_RANGE));
+    EXPECT_EQ(Caps().GetOrCreateFeature(
+                  CZString(u"copies"), FEATURE_ANY, AttributeValue::AVTE_STRING, DDSE_DRIVER_DEFAULTS_IGNORES,
+                  CpssSyntax(), RE_NEVER_REQUIRED, ME_ALWAYS_IMMUTABLE, CDE_NOT_CODE_DRIVEN, SIDE_OMIT_FROM_DEVMODE,
+                  LDE_LOAD_DEVMODE_IGNORES, SSSE_OMIT_FROM_SAVED_SETTINGS, LSSE_LOAD_SETTINGS_IGNORES,
+                  SDSE_OMIT_FROM_DEFAULT_SETTINGS, LDSE_LOAD_DEFAULT_SETTINGS_IGNORES, SLPE_NOT_IN_STOCK_LIST,
+                  VCE_NOT_VALIDATED, PFE_NOT_A_PARENT, MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME, FeatureIdList(),
+                  DM_MODE_DOCUMENT, nullptr),
+              Feature(kCopies))
+        << "an existing name is taken as it is";
+
+    const FeatureId unknown = Caps().GetOrCreateUnknownFeature(
+        CZString(u"zz-device-finisher"), AttributeValue::AVTE_OPTION, CpssSyntax(), DM_MODE_DOCUMENT, true);
+    Caps().AddSupportedFeature(Path({}), Feature(kCopies), true);
+    std::vector<FeatureId> unknowns{Feature(kSides)};
+    Caps().GetUnknownJobFeatures(unknowns);
+    EXPECT_EQ(unknowns, std::vector<FeatureId>{unknown});
+}

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+#include "constraintengine/IStateInfoManager.h"
+#include "datamodel/attributes/CapabilityIdWithContext.h"
+#include "datamodel/datamodeldll/CapabilitiesNode.h"
+#include "tests/kqcore/CapabilitiesTestServices.h"
+
+using namespace DataModelIds;
+using namespace kqcoretest;
+
+namespace {
+
+enum : int { kCopies = 43, kSides = 46, kCoverFront = 197, kCoverBack = 198, kCoverFrontContext = 497 };
+
+class DescribedBoolean : public BooleanCapability {
+public:
+    using BooleanCapability::BooleanCapability;
+    using CapabilitiesNode::GetFeatureIdWithContextRef;
+};
+
+class DisablingStates : public IStateInfoManager {
+public:
+    InterpretedState GetFeatureState(const FeatureIdWithContext&) const override {
+        return InterpretedState(true, CZString(u"info"), CZString());
+    }
+    InterpretedState GetUnspecifiedFeatureState(const FeatureIdWithContext&) const override {
+        return InterpretedState(false, CZString(), CZString(u"cbr"));
+    }
+    void GetOptionStates(const FeatureIdWithContext&, const std::vector<ValueId>&, std::vector<InterpretedState>&, bool,
+                         CZString&, CZString&) const override {}
+};
+
+class CapabilitiesNodeTest : public ::testing::Test {
+protected:
+    CapabilitiesManager& Caps() { return services.GetCapabilitiesRef(); }
+    CapabilitiesTestServices services;
+};
+
+}  // namespace
+
+TEST_F(CapabilitiesNodeTest, NodeIsASnapshotWithStatesFromTheStateManager) {
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({kCoverFront}), true);
+    Caps().AddSupportedFeatures(Path({kCoverFront}), Features({kCopies}), true);
+    Caps().AddRequiredFeature(FeatureIdWithContext(), Feature(kCopies), true);
+    const FeatureIdWithContext asked = Path({kCoverFrontContext, kCopies});
+    ASSERT_TRUE(asked.ContainsCpssContextSettings());
+
+    DescribedBoolean plain(asked, Caps(), Caps(), nullptr);
+    EXPECT_EQ(plain.GetCapabilityType(), CapabilitiesNode::BOOLEAN_CAPABILITY);
+    EXPECT_EQ(plain.GetFeatureIdWithContextRef(), Path({kCoverFront, kCopies})) << "described by the plain feature";
+    EXPECT_TRUE(plain.IsRequired());
+    EXPECT_FALSE(plain.IsUnknownFeature());
+    EXPECT_FALSE(plain.GetInterpretedState().IsDisabled());
+    EXPECT_FALSE(plain.GetUnspecifiedInterpretedState().IsDisabled());
+    EXPECT_FALSE(plain.GetInterpretedState().HasInfoBtnMsg());
+    EXPECT_FALSE(plain.GetUnspecifiedInterpretedState().HasCbrBtnMsg());
+
+    const DisablingStates states;
+    const BooleanCapability stated(asked, Caps(), Caps(), &states);
+    EXPECT_TRUE(stated.GetInterpretedState().IsDisabled());
+    EXPECT_TRUE(stated.GetInterpretedState().HasInfoBtnMsg());
+    EXPECT_TRUE(stated.GetUnspecifiedInterpretedState().HasCbrBtnMsg());
+
+    Caps().SetRequiredFeatures(FeatureIdWithContext(), {}, false);
+    EXPECT_TRUE(plain.IsRequired()) << "taken when built";
+}
+
+TEST_F(CapabilitiesNodeTest, RequiredListCopiedDownKeepsOnlySupportedFeatures) {
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({kCoverFront, kCoverBack}), true);
+    Caps().AddSupportedFeatures(Path({kCoverFront}), Features({kCopies}), true);
+    Caps().SetRequiredFeatures(FeatureIdWithContext(), Features({kCopies, kSides}), false);
+    Caps().EnableCapabilityCopyToContexts();
+    Settings& settings = Caps().GetCapabilitiesSettingsRef();
+    const CapabilityId required(FEATURE_JOB_LEVEL, CAPTYPE_REQUIRED_FEATURES);
+    std::vector<FeatureId> listed;
+
+    Caps().GetRequiredFeaturesReference(Path({kCoverFront})).GetVectorOfFeatures(listed);
+    EXPECT_EQ(listed, Features({kCopies}));
+    int status = 3;
+    listed.clear();
+    settings.GetListOfFeaturesValue(CapabilityIdWithContext(Path({kCoverFront}), required), status)
+        .GetVectorOfFeatures(listed);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(listed, Features({kCopies}));
+
+    // Without supported features nothing is copied; the job's list is read.
+    listed.clear();
+    Caps().GetRequiredFeaturesReference(Path({kCoverBack})).GetVectorOfFeatures(listed);
+    EXPECT_EQ(listed, Features({kCopies, kSides}));
+    settings.GetListOfFeaturesValue(CapabilityIdWithContext(Path({kCoverBack}), required), status);
+    EXPECT_EQ(status, 3);
+}

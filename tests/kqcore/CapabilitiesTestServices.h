@@ -1,0 +1,61 @@
+#pragma once
+// A data model's services for the capabilities tests: the capabilities
+// manager answers the feature policies, and current settings can be given.
+// Paths are written with the real dictionary's feature numbers.
+#include <initializer_list>
+#include <memory>
+#include <vector>
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/Settings.h"
+#include "tests/kqcore/TestFeatureServices.h"
+
+namespace kqcoretest {
+
+class CapabilitiesTestServices : public TestFeatureServices {
+public:
+    CapabilitiesManager& GetCapabilitiesRef() override {
+        if (!capabilities)
+            capabilities.reset(new CapabilitiesManager(*this, DataModelIds::DM_MODE_DOCUMENT, false, changes));
+        return *capabilities;
+    }
+    const FeaturePolicies& GetFeaturePoliciesRef() const override {
+        return const_cast<CapabilitiesTestServices&>(*this).GetCapabilitiesRef();
+    }
+    Settings* GetCurrentSettings() override { return current.get(); }
+
+    // Current settings of instance 23002 reporting to the same observers.
+    Settings& MakeCurrentSettings() {
+        current.reset(
+            new Settings(SettingsContext(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), &changes, &events, nullptr,
+                                         nullptr, nullptr, false, DataModelIds::IOECONTEXT_EXCLUSIVE, true, false, 0)));
+        return *current;
+    }
+
+    std::unique_ptr<Settings> current;
+    std::unique_ptr<CapabilitiesManager> capabilities;
+};
+
+inline FeatureId Feature(int number) {
+    return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(number));
+}
+
+// The features in order, outermost first; a negative number is the list item
+// of that index after the previous feature.
+inline FeatureIdWithContext Path(std::initializer_list<int> numbers) {
+    FeatureIdWithContext path;
+    for (int number : numbers) {
+        if (number < 0)
+            path.PushListOfValuesItemId(ListOfValuesItemId(static_cast<unsigned>(-number - 1)));
+        else
+            path.PushFeature(Feature(number));
+    }
+    return path;
+}
+
+inline std::vector<FeatureId> Features(std::initializer_list<int> numbers) {
+    std::vector<FeatureId> out;
+    for (int number : numbers) out.push_back(Feature(number));
+    return out;
+}
+
+}  // namespace kqcoretest

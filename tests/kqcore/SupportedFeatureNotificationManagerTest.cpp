@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "datamodel/datamodeldll/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/SupportedFeatureNotificationManager.h"
+#include "tests/kqcore/CapabilitiesTestServices.h"
+#include "tests/kqcore/PathBuilder.h"
+#include "utilities/observermanager/NotificationBundle.h"
+
+using namespace DataModelIds;
+
+namespace {
+
+enum : int { kCopies = 43, kSides = 46, kJobType = 36, kPageOverrides = 199 };
+
+// Every feature change delivered as "instance:change:path".
+class Recorder : public IObserver {
+public:
+    void ProcessNotification(const INotification& notification, unsigned) override {
+        const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification);
+        if (!bundle) return;
+        for (NotificationBundleIterator it = bundle->GetIterator(); it.MoreNotifications();) {
+            if (const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext()))
+                received.push_back(std::to_string(change->GetSettingsInstanceId().GetSettingsEnum()) + ":" +
+                                   std::to_string(change->GetFeatureChangeId().GetFeatureChangeEnum()) + ":" +
+                                   kqcoretest::Describe(change->GetSettingIdWithContext()));
+        }
+    }
+    std::vector<std::string> received;
+};
+
+class SupportedFeatureNotificationManagerTest : public ::testing::Test {
+protected:
+    SupportedFeatureNotificationManagerTest() {
+        services.changes.RegisterObserver(
+            recorder, SETTINGS_ANY, FeatureChangeObserverSubject::SettingPtr(new FeatureIdWithContext(FeatureId())),
+            FEAT_CHANGE_ANY, OBSERVER_PRIORITY_FEATURE_SYNC);
+    }
+    CapabilitiesManager& Caps() { return services.GetCapabilitiesRef(); }
+    // What was delivered of the given instance, sorted; the store's own
+    // reports of capability paths left out.
+    std::vector<std::string> Delivered(int instance) {
+        services.NotifyObservers();
+        std::vector<std::string> out;
+        const std::string prefix = std::to_string(instance) + ":";
+        for (const std::string& r : recorder.received)
+            if (r.compare(0, prefix.size(), prefix) == 0 && r.find(":C") == std::string::npos)
+                out.push_back(r.substr(prefix.size()));
+        recorder.received.clear();
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    kqcoretest::CapabilitiesTestServices services;
+    Recorder recorder;
+};
+
+}  // namespace
+
+TEST_F(SupportedFeatureNotificationManagerTest, ListChangesAreReportedByKind) {
+    const FeatureIdWithContext job;
+    Caps().AddSupportedFeatures(job, kqcoretest::Features({kCopies, kJobType}), true);
+    EXPECT_EQ(Delivered(SETTINGS_CAPABILITIES),
+              (std::vector<std::string>{"22007:F36", "22007:F43", "22008:F36", "22008:F43", "22009:F36", "22009:F43",
+                                        "22010:"}));
+    // A required-features list: 22008 only for "may be required" members.
+    Caps().SetRequiredFeatures(job, kqcoretest::Features({kCopies, kJobType}), false);
+    EXPECT_EQ(Delivered(SETTINGS_CAPABILITIES), (std::vector<std::string>{"22008:F43", "22011:"}));
+    Caps().AddUserDefinableFeature(job, kqcoretest::Feature(kJobType), true);
+    EXPECT_EQ(Delivered(SETTINGS_CAPABILITIES), (std::vector<std::string>{"22009:F36", "22012:"}));
+    Caps().MakeFeatureUnsupported(kqcoretest::Path({kCopies}));
+    EXPECT_EQ(Delivered(SETTINGS_CAPABILITIES), (std::vector<std::string>{"22007:F43", "22010:"}));
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, SupportChangesReachTheTrackedSettings) {
+    Settings& current = services.MakeCurrentSettings();
+    current.SetIntegerValue(kqcoretest::Path({kCopies}), 2);
+    SupportedFeatureNotificationManager& manager = services.GetSupportedFeatureNotificationManager();
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({kCopies, kSides}), true);
+    Delivered(SETTINGS_CURRENT);
+
+    // After population: every supported feature the settings lack.
+    manager.NotifySupportedFeatures(SETTINGS_CURRENT);
+    EXPECT_EQ(Delivered(SETTINGS_CURRENT), std::vector<std::string>{"22003:F46"});
+
+    // Nothing is tracked yet: changes of support report nothing.
+    Caps().AddSupportedFeature(FeatureIdWithContext(), kqcoretest::Feature(kJobType), true);
+    EXPECT_TRUE(Delivered(SETTINGS_CURRENT).empty());
+
+    manager.AddSettingsInstance(SETTINGS_CURRENT);
+    EXPECT_EQ(Caps().GetSupportedFeatureNotificationManager(), &manager);
+    Caps().MakeFeatureUnsupported(kqcoretest::Path({kJobType}));
+    Caps().AddSupportedFeature(FeatureIdWithContext(), kqcoretest::Feature(kJobType), true);
+    EXPECT_EQ(Delivered(SETTINGS_CURRENT), std::vector<std::string>{"22003:F36"});
+    // Made unsupported before delivery: the queued change is revoked.
+    Caps().MakeFeatureUnsupported(kqcoretest::Path({kJobType}));
+    EXPECT_TRUE(Delivered(SETTINGS_CURRENT).empty());
+}
+
+TEST_F(SupportedFeatureNotificationManagerTest, ChangesInsideAListOfCollectionsReachEveryItem) {
+    Settings& current = services.MakeCurrentSettings();
+    current.SetIntegerValue(kqcoretest::Path({kPageOverrides, -1, kCopies}), 1);
+    current.SetIntegerValue(kqcoretest::Path({kPageOverrides, -2, kCopies}), 2);
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({kPageOverrides}), true);
+    services.GetSupportedFeatureNotificationManager().AddSettingsInstance(SETTINGS_CURRENT);
+    Delivered(SETTINGS_CURRENT);
+
+    Caps().AddSupportedFeature(kqcoretest::Path({kPageOverrides, -1}), kqcoretest::Feature(kSides), true);
+    EXPECT_EQ(Delivered(SETTINGS_CURRENT), (std::vector<std::string>{"22003:F199 I0 F46", "22003:F199 I1 F46"}));
+}
