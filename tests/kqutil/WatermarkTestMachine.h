@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "utilities/utilitiesdll/TextResourceLoader.h"
@@ -198,5 +202,54 @@ struct PageRaster {
     HBITMAP bitmap;
     HGDIOBJ old;
 };
+
+// Ghostscript's answer to a program: its status, what it printed, and the
+// box of every page (the bbox device; points from the bottom left), or a
+// PNG page raster of the program when png names the file.
+struct GsRun {
+    int status = -1;
+    std::string output;
+    std::vector<std::vector<double>> boxes;
+};
+
+inline bool HaveGhostscript() { return std::system("gs --version > /dev/null 2>&1") == 0; }
+
+// Skips the test without Ghostscript, and fails it in CI.
+#define WM_REQUIRE_GHOSTSCRIPT()                                                        \
+    do {                                                                                \
+        if (!wmtest::HaveGhostscript()) {                                               \
+            const char* ci = std::getenv("CI");                                         \
+            if (ci != nullptr && std::string(ci) == "true") FAIL() << "Ghostscript (gs) is needed in CI"; \
+            GTEST_SKIP() << "Ghostscript (gs) is not installed";                        \
+        }                                                                               \
+    } while (0)
+
+inline GsRun RunGhostscript(const std::string& program, const std::string& png = std::string()) {
+    static int runs = 0;
+    const std::string stem = testing::TempDir() + "wm-out-" + std::to_string(getpid()) + "-" + std::to_string(++runs);
+    std::ofstream(stem + ".ps", std::ios::binary) << program;
+    const std::string device = png.empty() ? "-sDEVICE=bbox -sOutputFile=/dev/null" : "-sDEVICE=png16m -r36 -sOutputFile=" + png;
+    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE " + device + " " + stem + ".ps > " + stem + ".out 2>&1";
+    GsRun r;
+    r.status = std::system(command.c_str());
+    std::ifstream in(stem + ".out");
+    std::stringstream text;
+    text << in.rdbuf();
+    r.output = text.str();
+    for (size_t at = r.output.find("%%HiResBoundingBox:"); at != std::string::npos;
+         at = r.output.find("%%HiResBoundingBox:", at + 1)) {
+        std::vector<double> box(4, 0.0);
+        std::sscanf(r.output.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]);
+        r.boxes.push_back(box);
+    }
+    std::remove((stem + ".ps").c_str());
+    std::remove((stem + ".out").c_str());
+    return r;
+}
+
+// What the driver's prolog defines for the blocks.
+inline const char kPsProlog[] =
+    "%!PS-Adobe-3.0\n<< /PageSize [612 792] >> setpagedevice\n"
+    "/ZWMNupFlag false def /ZlrNgFtpPage {} def /Z3DBMd << /Rot180 false /Sc 1 >> def\n";
 
 }  // namespace wmtest
