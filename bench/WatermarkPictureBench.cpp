@@ -197,8 +197,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            // "<Case>/ours/iterations:2" is kept as "<Case>/ours".
+            std::string name = run.benchmark_name();
+            name = name.substr(0, name.find("/iterations:"));
+            times[name] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
