@@ -38,7 +38,7 @@ const LOGPALETTE* AsPalette(const std::vector<PALETTEENTRY>& palette, const std:
 
 }  // namespace
 
-DrawPCLBitmap::DrawPCLBitmap(HDC dc, HANDLE file, bool colour) : m_dc(dc), m_file(file), m_colour(colour) {}
+DrawPCLBitmap::DrawPCLBitmap(HANDLE file) : m_file(file) {}
 
 DrawPCLBitmap::~DrawPCLBitmap() {
     if (m_file != nullptr && m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);

@@ -27,7 +27,7 @@ public:
     // The unencoded bytes after which a PCL XL image block is sent.
     static const size_t kXlBlockLimit = 349999;
 
-    DrawPCLBitmap(HDC dc, HANDLE file, bool colour);
+    explicit DrawPCLBitmap(HANDLE file);
     virtual ~DrawPCLBitmap();
     DrawPCLBitmap(const DrawPCLBitmap&) = delete;
     DrawPCLBitmap& operator=(const DrawPCLBitmap&) = delete;
@@ -48,8 +48,6 @@ public:
 private:
     void Write(const void* data, size_t size);
 
-    HDC m_dc;
     HANDLE m_file;
-    bool m_colour;
     int m_compression = kNone;
 };

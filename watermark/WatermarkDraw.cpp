@@ -150,7 +150,7 @@ int DrawPicture(HANDLE printer, HDC dc, int id, DWORD flags, DEVMODEW* dm, const
     block.dpi = frame.dpi;
     block.flags = flags;
     block.colour = colour;
-    DrawPCLBitmap writer(dc, file.Release(), colour);
+    DrawPCLBitmap writer(file.Release());
     if (output == PictureOutput::PclXl) {
         writer.WritePCLXL(picture.dib, entries, block);
     } else {
