@@ -43,10 +43,15 @@ void CWaterMark::SetPaper(BYTE paperId, LONG widthIn10thMm, LONG lengthIn10thMm)
 }
 
 void CWaterMark::Initialize(int id) {
-    m_id = id;
-    SetPaper(1, 2159, 2794);
-    m_portrait = 1;
+    Reset(id, false);
     m_printer = nullptr;
+}
+
+void CWaterMark::Reset(int id, bool countryPaper) {
+    m_id = id;
+    if (!countryPaper || OperatingSystem().UseEnglishPaperSizes()) SetPaper(1, 2159, 2794);
+    else SetPaper(9, 2100, 2970);
+    m_portrait = 1;
     if (id == -1) {
         m_xOffset = 0;
         m_yOffset = 0;
@@ -118,15 +123,8 @@ void CTxtWaterMark::SetOutputFile(HANDLE file) {
 }
 
 void CTxtWaterMark::Initialize(int id) {
-    m_id = id;
-    if (m_os.UseEnglishPaperSizes()) SetPaper(1, 2159, 2794);
-    else SetPaper(9, 2100, 2970);
-    m_portrait = 1;
-    if (id == -1) {
-        m_xOffset = 0;
-        m_yOffset = 0;
-        m_density = 100;
-    } else if (m_storePath.IsEmpty() || WatermarkIni::IsTextSection(m_storePath, id)) {
+    Reset(id, true);
+    if (id != -1 && (m_storePath.IsEmpty() || WatermarkIni::IsTextSection(m_storePath, id))) {
         Load();
     }
 }
@@ -217,15 +215,8 @@ CBmpWaterMark::CBmpWaterMark(int id, const CZString& storePath, HANDLE printer, 
     m_storePath = storePath;
     m_printer = printer;
     m_colorFlag = ColorFlagFor(printer, colourWanted);
-    m_id = id;
-    OperatingSystem os;
-    if (os.UseEnglishPaperSizes()) SetPaper(1, 2159, 2794);
-    else SetPaper(9, 2100, 2970);
-    m_portrait = 1;
+    Reset(id, true);
     if (id == -1) {
-        m_xOffset = 0;
-        m_yOffset = 0;
-        m_density = 100;
         m_scale = 100;
     } else if (m_storePath.IsEmpty() || !WatermarkIni::IsTextSection(m_storePath, id)) {
         Load();

@@ -52,6 +52,10 @@ public:
     static int ColorFlagFor(HANDLE printer, bool colourWanted);
 
 protected:
+    // The set-up every kind shares: the id, the paper (Letter, or the
+    // country's paper), portrait, and for a new watermark (-1) offsets 0 and
+    // density 100.
+    void Reset(int id, bool countryPaper);
     void LoadCommon();
     bool SaveCommon();
     CZString Section() const;
@@ -125,7 +129,6 @@ private:
     int m_outlined = 0;
     int m_filledOutlined = 0;
     int m_patternFilled = 0;
-    OperatingSystem m_os;
     HANDLE m_outputFile;
 };
 

@@ -70,6 +70,12 @@ HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPort, const DEV
     return reinterpret_cast<HDC>(state.next);
 }
 
+size_t PlatformPrinterDCCount() {
+    EscapeState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    return state.contexts.size();
+}
+
 bool kqplatform::spool::IsPrinterContext(HDC hdc) {
     EscapeState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);

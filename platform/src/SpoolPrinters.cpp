@@ -188,6 +188,12 @@ std::optional<SpoolHandle> FindSpoolHandle(HANDLE handle) {
     return found->second;
 }
 
+size_t OpenHandleCount() {
+    HandleTableState& state = Handles();
+    std::lock_guard<std::mutex> guard(state.lock);
+    return state.handles.size();
+}
+
 bool CloseSpoolHandle(HANDLE handle) {
     HandleTableState& state = Handles();
     std::lock_guard<std::mutex> guard(state.lock);
@@ -220,3 +226,5 @@ std::vector<BYTE> CopyDevMode(const DEVMODEW* devMode) {
 
 }  // namespace spool
 }  // namespace kqplatform
+
+size_t PlatformSpoolOpenHandleCount() { return kqplatform::spool::OpenHandleCount(); }

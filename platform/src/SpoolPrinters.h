@@ -82,6 +82,8 @@ struct SpoolHandle {
 };
 HANDLE NewSpoolHandle(const SpoolHandle& handle);
 std::optional<SpoolHandle> FindSpoolHandle(HANDLE handle);
+// The number of open handles (for the tests).
+size_t OpenHandleCount();
 bool CloseSpoolHandle(HANDLE handle);
 
 // The printer a handle designates; ERROR_INVALID_HANDLE for another kind of

@@ -40,5 +40,7 @@ KQPLATFORM_API std::vector<PlatformEscapeRecord> PlatformEscapeRecords();
 // What the driver answers an escape from now on: the result and the bytes it
 // writes to the output buffer (at most cjOutput of them).
 KQPLATFORM_API void PlatformSpoolSetEscapeAnswer(int escape, int result, const std::vector<BYTE>& output);
+// The printer device contexts not yet deleted.
+KQPLATFORM_API size_t PlatformPrinterDCCount();
 // Forgets the records and the answers set.
 KQPLATFORM_API void PlatformResetEscapes();

@@ -723,3 +723,5 @@ KQPLATFORM_API void PlatformSpoolRefuseLevel(DWORD level, BOOL refuse);
 KQPLATFORM_API void PlatformSpoolFailNextCall(LPCSTR function, DWORD error);
 // Forgets the answers, refusals and failures set above.
 KQPLATFORM_API void PlatformSpoolResetTestState();
+// The spooler handles (printers, servers, monitors) open in this process.
+KQPLATFORM_API size_t PlatformSpoolOpenHandleCount();

@@ -1,0 +1,39 @@
+#pragma once
+// The PCL text writers of a watermark, both reading back the path the
+// layout made on the context and rebuilding it letter by letter: an HP-GL/2
+// polygon in Polyline Encoded offsets, filled with the colour or a raster
+// fill of the density (PCL 5), and a filled PCL XL path. Without a readable
+// path only the opening part is produced.
+#include <string>
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "utilities/utilitiesdll/KqUtilApi.h"
+#include "platform/WinGdi.h"
+#include "platform/WinTypes.h"
+
+struct KQUTIL_API PCLTextBlock {
+    CZString text;          // the text the path was made from
+    COLORREF colour = 0;
+    int devmodeColour = 1;  // 2 = colour
+    int dpi = 600;
+    bool transparent = false;
+    int halfWidth = 0;      // HW, HH in pixels
+    int halfHeight = 0;
+    int dx = 0;             // added to every path point
+    int dy = 0;
+    int density = 100;      // percent, for the raster fill
+};
+
+// Value i (0..255) of the 16 x 16 ordered-dither matrix of the raster fill, 1 to 256.
+KQUTIL_API int HpglFillMatrix(int i);
+// An HP-GL/2 Polyline Encoded number (base 64, eight-bit form).
+KQUTIL_API std::string HpglEncodeNumber(long value);
+
+// The HP-GL/2 block (entered from PCL and back) for the path on dc.
+KQUTIL_API std::string HPGLTextWatermark(HDC dc, const PCLTextBlock& block);
+KQUTIL_API void HPGLWriteTextWatermark(HANDLE file, HDC dc, const PCLTextBlock& block);
+
+// The PCL XL operators for the path on dc, appended to out; false when an
+// operator could not be written.
+KQUTIL_API bool PCLXLTextWatermark(HDC dc, const PCLTextBlock& block, ByteBuffer& out);
+KQUTIL_API void PCLXLWriteTextWatermark(HANDLE file, HDC dc, const PCLTextBlock& block);
