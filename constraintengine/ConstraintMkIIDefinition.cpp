@@ -105,6 +105,9 @@ void ConstraintMkIIDefinition::BuildInstance(std::vector<RepresentedFeaturesShar
 }
 
 void ConstraintMkIIDefinition::MakeConstraint(const FeatureInfoVector& records) {
+    std::vector<const FeatureInfo*> instance;
+    for (const FeatureInfoSharedPtr& record : records) instance.push_back(record.get());
+    if (!m_instances.insert(instance).second) return;
     ConstraintMkIISharedPtr constraint(
         new ConstraintMkII(m_engine, *m_trigger, *m_target, *m_options, m_location, m_macro, records));
     m_engine->AddLiveConstraint(constraint);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 #include "constraintengine/Condition.h"
 #include "constraintengine/ConstraintMkIIOptions.h"
@@ -82,4 +83,7 @@ private:
     CZString m_macro;
     std::uint32_t m_id;
     std::map<std::shared_ptr<FeatureIdWithContext>, bool, KeyLess> m_listInvolvement;
+    // The record combinations constraints were made for: a list that grows
+    // again never gets a second constraint over the same records.
+    std::set<std::vector<const FeatureInfo*>> m_instances;
 };

@@ -75,7 +75,8 @@ void ContextFeatureInfo::ClearConstraintStates(const ConstraintMkII* constraint,
 }
 
 void ContextFeatureInfo::InvalidateValue() {
-    if (IsListFeature() && m_listCount) *m_listCount = 0;
+    // Fetched again on the next use; the kept count stays until then.
+    if (IsListFeature()) m_listCount.reset();
     m_unspecifiedRestriction.clear();
     m_specifiedPreference.clear();
     FeatureInfo::InvalidateValue();
