@@ -267,9 +267,13 @@ void FeatureInfo::AddDependentRecord(const std::shared_ptr<FeatureInfo>& record)
     if (record) m_dependants.push_back(std::make_shared<FeatureIdWithContext>(record->m_key));
 }
 
-void FeatureInfo::ReplaceDependantKey(const FeatureIdWithContext& from, const FeatureIdWithContext& to) {
+void FeatureInfo::ReplaceDependantKeys(const KeyChanges& changes) {
     for (std::shared_ptr<FeatureIdWithContext>& key : m_dependants)
-        if (key->IsEqual(from)) key = std::make_shared<FeatureIdWithContext>(to);
+        for (const auto& change : changes)
+            if (key->IsEqual(change.first)) {
+                key = std::make_shared<FeatureIdWithContext>(change.second);
+                break;
+            }
 }
 
 // Priority ---------------------------------------------------------------
@@ -288,28 +292,18 @@ FeaturePriority FeatureInfo::GetPriority() {
         for (size_t i = 0; i < length; ++i) path.PushSetting(features[i]);
         return path;
     };
+    // One number per level, outermost first, numbering the levels that have
+    // none: every record of a feature gets the same numbers whichever is
+    // asked first.
     std::vector<std::uint32_t> numbers;
-    size_t done = 0;
     if (features.empty()) {
         std::uint32_t number = m_engine->GetFeatureOrderNumber(bare);
         numbers.push_back(number ? number : m_engine->AssignFeatureOrderNumber(bare));
     }
-    while (done < features.size()) {
-        size_t found = 0;
-        std::uint32_t number = 0;
-        for (size_t length = features.size(); length > done; --length) {
-            number = m_engine->GetFeatureOrderNumber(prefix(length));
-            if (number) {
-                found = length;
-                break;
-            }
-        }
-        if (!number) {
-            found = done + 1;
-            number = m_engine->AssignFeatureOrderNumber(prefix(found));
-        }
-        numbers.push_back(number);
-        done = found;
+    for (size_t length = 1; length <= features.size(); ++length) {
+        FeatureIdWithContext level = prefix(length);
+        std::uint32_t number = m_engine->GetFeatureOrderNumber(level);
+        numbers.push_back(number ? number : m_engine->AssignFeatureOrderNumber(level));
     }
     std::reverse(numbers.begin(), numbers.end());
     bool immutable = IsImmutable() || !IsSupported();
@@ -317,16 +311,28 @@ FeaturePriority FeatureInfo::GetPriority() {
     return m_priority;
 }
 
-void FeatureInfo::SetUserIntendedChange() { m_priority.SetFeatureChangePriority(FeaturePriority::FCP_USER_INTENDED_CHANGE); }
+// The priority is computed first, so that a mark made before the first
+// GetPriority is not lost.
+void FeatureInfo::SetUserIntendedChange() {
+    GetPriority();
+    m_priority.SetFeatureChangePriority(FeaturePriority::FCP_USER_INTENDED_CHANGE);
+}
 
 void FeatureInfo::SetNonUserIntendedChange() {
+    GetPriority();
     m_priority.SetFeatureChangePriority(FeaturePriority::FCP_NON_USER_INTENDED_CHANGE);
     m_changed = false;
 }
 
-void FeatureInfo::SetFeatureSync() { m_priority.SetFeatureChangePriority(FeaturePriority::FCP_FEATURE_SYNC); }
+void FeatureInfo::SetFeatureSync() {
+    GetPriority();
+    m_priority.SetFeatureChangePriority(FeaturePriority::FCP_FEATURE_SYNC);
+}
 
-void FeatureInfo::SetNonFeatureSync() { m_priority.SetFeatureChangePriority(FeaturePriority::FCP_NON_FEATURE_SYNC); }
+void FeatureInfo::SetNonFeatureSync() {
+    GetPriority();
+    m_priority.SetFeatureChangePriority(FeaturePriority::FCP_NON_FEATURE_SYNC);
+}
 
 // Constraints --------------------------------------------------------------
 

@@ -171,8 +171,10 @@ public:
     // Renumber the list item of the key at the list level of list.
     void SetListItemId(const FeatureIdWithContext& list, const ListOfValuesItemId& item);
     void ShiftListItemId(const FeatureIdWithContext& list, int offset);
-    // Keys of dependants follow a renumbering of their records.
-    void ReplaceDependantKey(const FeatureIdWithContext& from, const FeatureIdWithContext& to);
+    // Keys of dependants follow a renumbering of their records; every key is
+    // replaced at most once, by the first pair naming it.
+    typedef std::vector<std::pair<FeatureIdWithContext, FeatureIdWithContext>> KeyChanges;
+    void ReplaceDependantKeys(const KeyChanges& changes);
 
 protected:
     FeatureInfo(int kind, const FeatureIdWithContext& key, ConstraintEngineMkII* engine);

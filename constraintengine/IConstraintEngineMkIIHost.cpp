@@ -203,6 +203,8 @@ void IConstraintEngineMkIIHost::RekeyRecords(const FeatureIdWithContext& list, c
         synced[i] = m_syncMarked.erase(record) > 0;
         m_records.erase(record->GetKey());
     }
+    // The dependants' keys change together, as the records' keys do.
+    std::map<FeatureInfo*, FeatureInfo::KeyChanges> dependantChanges;
     for (const Rekey& rekey : rekeys) {
         FeatureIdWithContext old = rekey.record->GetKey();
         if (rekey.absolute)
@@ -210,8 +212,9 @@ void IConstraintEngineMkIIHost::RekeyRecords(const FeatureIdWithContext& list, c
         else
             rekey.record->ShiftListItemId(list, rekey.number);
         if (FeatureInfoSharedPtr jobLevel = rekey.record->GetJobLevelFeatureInfo())
-            jobLevel->ReplaceDependantKey(old, rekey.record->GetKey());
+            dependantChanges[jobLevel.get()].push_back(std::make_pair(old, rekey.record->GetKey()));
     }
+    for (const auto& entry : dependantChanges) entry.first->ReplaceDependantKeys(entry.second);
     for (size_t i = 0; i < rekeys.size(); ++i) {
         const FeatureInfoSharedPtr& record = rekeys[i].record;
         m_records[record->GetKey()] = record;
