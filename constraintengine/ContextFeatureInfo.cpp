@@ -160,6 +160,9 @@ bool ContextFeatureInfo::AttemptToRectify(ConditionStateEnum wanted, tagComparis
                     if (specified && value) EmptyList(constraint, recordRectifier);
                 } else {
                     GetHost().SetIsSpecified(GetKey(), !specified, constraint->GetConstraintId(), true);
+                    // The cached value no longer says what the settings hold.
+                    InvalidateValue();
+                    if (recordRectifier) AddRectifyingConstraint(constraint);
                 }
                 if (!remembered) {
                     // Whether the collection was specified, in the value's
