@@ -231,3 +231,26 @@ TEST(IConstraintEngineMkIIHostTest, DeletingAndReorderingItemsKeepKeysSetsAndMap
     f.t.host->RunConstraintsAtPriority(OBSERVER_PRIORITY_CONSTRAINTS);
     EXPECT_EQ(Sorted(f.Runs()), (std::vector<std::string>{"item0", "item1", "item2"}));
 }
+
+TEST(IConstraintEngineMkIIHostTest, ChangedCollectionsTellTheRecordsInside) {
+    HostFixture f;
+    FeatureInfoSharedPtr inCover = f.Record(Path({Feat(197), Feat(36)}));
+    FeatureInfoSharedPtr outside = f.Record(Path({Feat(198), Feat(36)}));
+    const FeatureIdWithContext list = Path({Feat(199)});
+    f.t.host->At(list).items = 2;
+    static_cast<ContextFeatureInfo&>(*f.Record(list)).GetListItemCount();
+    FeatureInfoSharedPtr item0 = f.Record(Path({Feat(199), Item(0), Feat(36)}));
+    FeatureInfoSharedPtr item1 = f.Record(Path({Feat(199), Item(1), Feat(36)}));
+    f.t.host->BeginUserChange();
+    for (const FeatureInfoSharedPtr& r : {inCover, outside, item0, item1}) EXPECT_FALSE(r->IsValueChanged());
+
+    f.t.host->OnValuesChanged({std::make_shared<FeatureIdWithContext>(Path({Feat(197)}))});
+    EXPECT_TRUE(inCover->IsValueChanged());
+    EXPECT_FALSE(outside->IsValueChanged());
+
+    // An emptied list tells the records of the items it had.
+    f.t.host->At(list).items = 0;
+    f.t.host->OnValuesChanged({std::make_shared<FeatureIdWithContext>(list)});
+    EXPECT_TRUE(item0->IsValueChanged());
+    EXPECT_TRUE(item1->IsValueChanged());
+}
