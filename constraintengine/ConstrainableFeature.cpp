@@ -1,5 +1,9 @@
 #include "constraintengine/ConstrainableFeature.h"
 
+#include "constraintengine/ConstraintEngineMkII.h"
+#include "constraintengine/FeatureInfo.h"
+#include "constraintengine/IConstraintEngineMkIIHost.h"
+
 #include "datamodel/attributes/FeatureIdWithContext.h"
 
 using DataModelIds::SET_EXCLUDE;
@@ -107,4 +111,41 @@ bool ConstrainableFeature::operator<(const ConstrainableFeature& other) const {
     if (mine < theirs) return true;
     if (theirs < mine) return false;
     return m_includeOrExclude < other.m_includeOrExclude;
+}
+
+void ConstrainableFeature::GetAllRepresentedFeatures(std::vector<std::shared_ptr<FeatureInfo>>& records) const {
+    if (!m_contexts || !m_engine) return;
+    IConstraintEngineMkIIHost& host = m_engine->GetHost();
+    auto append = [&records, &host](const FeatureIdWithContext& key) {
+        if (std::shared_ptr<FeatureInfo> record = host.GetFeatureInfo(key, true)) records.push_back(record);
+    };
+    std::vector<FeatureIdWithContext> existing;
+    bool fetched = false;
+    for (ContextSetIterator it = m_contexts->GetIterator(); it.MoreContexts();) {
+        const FeatureIdWithContext& context = it.GetItemThenIncrement();
+        FeatureIdWithContext key(context);
+        key.PushFeature(m_feature);
+        if (!context.ContainsListOfValuesOfListOfAttributes()) {
+            append(key);
+            continue;
+        }
+        key.EnsureParentListOfValuesHaveItemIds();
+        append(key);
+        if (!fetched) {
+            host.GetAllContextsForFeature(m_feature, existing);
+            fetched = true;
+        }
+        bool inRun = false;
+        for (const FeatureIdWithContext& entry : existing) {
+            bool qualifies = entry.ContainsNonZeroListOfValuesItemId() && entry.IsEqualIgnoringListOfValuesItemIds(context);
+            if (!qualifies) {
+                if (inRun) break;
+                continue;
+            }
+            inRun = true;
+            FeatureIdWithContext item(entry);
+            item.PushFeature(m_feature);
+            append(item);
+        }
+    }
 }

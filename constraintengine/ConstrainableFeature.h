@@ -4,6 +4,7 @@
 // shared between copies and never changed through the operand.
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include "constraintengine/ContextSet.h"
 #include "constraintengine/ContextSetIterator.h"
 #include "datamodel/attributes/FeatureId.h"
@@ -12,6 +13,7 @@
 
 class ConstraintEngineMkII;
 class FeatureIdWithContext;
+class FeatureInfo;
 
 class KQCORE_API ConstrainableFeature {
 public:
@@ -46,6 +48,12 @@ public:
     bool IsRepresented(const FeatureIdWithContext& featureWithContext) const;
     // The context is a member or an ancestor of one (always, when excluding).
     bool IsContextInvolved(const FeatureIdWithContext& context) const;
+    // Appends the state record of every feature with context the operand
+    // stands for: per plain context one, per list context the list-wide
+    // record and one per existing item. Needs the engine (Initialize);
+    // appends nothing without one. Contexts whose syntax has no record add
+    // nothing.
+    void GetAllRepresentedFeatures(std::vector<std::shared_ptr<FeatureInfo>>& records) const;
 
     bool operator==(const ConstrainableFeature& other) const;
     bool operator!=(const ConstrainableFeature& other) const { return !(*this == other); }

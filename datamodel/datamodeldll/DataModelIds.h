@@ -321,6 +321,10 @@ enum tagSetIncludeOrExcludeEnum : int { SET_INCLUDE = 28001, SET_EXCLUDE = 28002
 // Where a feature takes part in one constraint.
 enum FeatureParticipationInConstraintEnum : int { FPC_IN_TRIGGER = 0, FPC_IN_TARGET = 1, FPC_NOT_PARTICIPATING = 2 };
 
+// How a restriction constraint disables its target (read by the feature
+// state records).
+enum ConstraintDisableTypeEnum : int { CDT_DISABLE_NOTHING = 0, CDT_DISABLE_CONTROLS = 1, CDT_DISABLE_VALUES = 2 };
+
 // States of a constraint condition.
 enum ConditionStateEnum : int {
     CONDITION_FALSE = 0,

@@ -6,6 +6,8 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "tests/kqcore/PathBuilder.h"
+#include "tests/kqcore/TestEngineHost.h"
+#include "constraintengine/FeatureInfo.h"
 
 using DataModelIds::SET_EXCLUDE;
 using DataModelIds::SET_INCLUDE;
@@ -153,4 +155,31 @@ TEST(ConstrainableFeatureTest, EqualityAndAStrictWeakOrder) {
             }
         }
     }
+}
+
+TEST(ConstrainableFeatureTest, RepresentedRecordsListEachListContextWideThenPerItem) {
+    kqcoretest::TestEngine t;
+    const FeatureIdWithContext item1 = Path({Feat(199), kqcoretest::Item(1), Feat(477), Feat(210)});
+    const FeatureIdWithContext item2 = Path({Feat(199), kqcoretest::Item(2), Feat(477), Feat(210)});
+    // Listed among the feature's contexts: the job, the two exception items
+    // and one context of another list.
+    t.host->contexts[36] = {FeatureIdWithContext(), item1, item2, Path({Feat(197), Feat(477), Feat(210)})};
+    auto operand = std::make_shared<ConstrainableFeature>(FeatureId(tagFeatureEnum(36)),
+                                                          ContextSet::AnyExceptionEffectiveMediaCol(), SET_INCLUDE);
+    std::vector<std::shared_ptr<FeatureInfo>> records;
+    operand->GetAllRepresentedFeatures(records);
+    EXPECT_TRUE(records.empty()) << "not initialised";
+    t.host->ShareConstrainableFeature(operand);
+    operand->GetAllRepresentedFeatures(records);
+    std::vector<std::string> keys;
+    for (const auto& record : records) keys.push_back(Describe(record->GetKey()));
+    EXPECT_EQ(keys, (std::vector<std::string>{"F199 I0 F477 F210 F36", "F199 I1 F477 F210 F36",
+                                              "F199 I2 F477 F210 F36", "F804 F477 F210 F36"}));
+    EXPECT_EQ(t.host->contextQuestions, 1);
+
+    // Equal operands are shared through the host.
+    auto equal = std::make_shared<ConstrainableFeature>(FeatureId(tagFeatureEnum(36)),
+                                                        ContextSet::AnyExceptionEffectiveMediaCol(), SET_INCLUDE);
+    t.host->ShareConstrainableFeature(equal);
+    EXPECT_EQ(equal, operand);
 }

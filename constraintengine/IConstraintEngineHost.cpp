@@ -1,0 +1,3 @@
+#include "constraintengine/IConstraintEngineHost.h"
+
+IConstraintEngineHost::~IConstraintEngineHost() = default;

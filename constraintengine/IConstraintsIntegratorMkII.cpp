@@ -1,0 +1,3 @@
+#include "constraintengine/IConstraintsIntegratorMkII.h"
+
+IConstraintsIntegratorMkII::~IConstraintsIntegratorMkII() = default;

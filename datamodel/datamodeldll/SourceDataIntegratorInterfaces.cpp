@@ -1,0 +1,3 @@
+#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+
+SourceDataIntegratorInterfaces::~SourceDataIntegratorInterfaces() = default;
