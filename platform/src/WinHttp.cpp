@@ -542,8 +542,9 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
 
     void Run(HINTERNET handle) {
         std::string caFile = ExtraCaFile();
-        std::string base = std::string(secure ? "https://" : "http://") + connection->host + ":" +
-                           std::to_string(connection->port);
+        std::string base = std::string(secure ? "https://" : "http://") + connection->host;
+        if (connection->port != (secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT))
+            base += ":" + std::to_string(connection->port);
         std::string url = base + EscapePath(path);
         UrlParts origin;
         ParseUrl(url, origin);
