@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,6 +86,8 @@ HttpPeer::HttpPeer(const std::string& kind, const std::vector<std::string>& argu
     std::fflush(nullptr);
     pid_t child = fork();
     if (child == 0) {
+        // The peer ends with the test, also when the test is killed.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         std::vector<char*> raw;
         for (std::string& text : argv) raw.push_back(&text[0]);
         raw.push_back(nullptr);

@@ -26,6 +26,9 @@ public:
     HttpPeer& operator=(const HttpPeer&) = delete;
 
     bool Started() const { return m_started; }
+    // The log; the WS-Print responder writes request N's body beside it as
+    // <log>.requestN.xml.
+    const std::string& LogPath() const { return m_log; }
     // The logged requests, one JSON text a line.
     std::vector<std::string> Requests() const;
 

@@ -4,7 +4,7 @@ namespace of the test's own).
 
   peers.py http LOG [--https CERT KEY] [--v6]  web server on 80 (and 443)
   peers.py proxy LOG                           proxy on 3128, answers itself
-  peers.py soap LOG MODE                       WS-Print responder on 3303
+  peers.py soap LOG MODE [CPSS-URI] [--v6]     WS-Print responder on 3303
 
 Every request is logged to LOG as one JSON line. Each peer stops on SIGTERM.
 """
@@ -176,6 +176,7 @@ def soap_answer(mode, cpss):
 class Soap(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     mode = "status"
+    count = 0
     cpss = "http://www.zelor.com/schemas/cpss"
 
     def log_message(self, *args):
@@ -198,6 +199,10 @@ class Soap(http.server.BaseHTTPRequestHandler):
             time.sleep(60)
             return
         body = self.read_body()
+        with LOCK:
+            Soap.count += 1
+            with open("%s.request%d.xml" % (LOG, Soap.count), "wb") as f:
+                f.write(body)
         log({"path": self.path, "chunked": self.headers.get("Transfer-Encoding", ""),
              "body": body.decode("utf-8", "replace")})
         status, answer = soap_answer(self.mode, self.cpss)
@@ -231,9 +236,10 @@ def main():
     elif kind == "proxy":
         serve(Server(("127.0.0.1", 3128), Proxy))
     elif kind == "soap":
-        Soap.mode = args[0]
-        if len(args) > 1:
-            Soap.cpss = args[1]
+        plain = [a for a in args if not a.startswith("--")]
+        Soap.mode = plain[0]
+        if len(plain) > 1:
+            Soap.cpss = plain[1]
         family = Server6 if "--v6" in args else Server
         serve(family(("::" if "--v6" in args else "0.0.0.0", 3303), Soap))
     # Ready: the test waits for the port to accept.
