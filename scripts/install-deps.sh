@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev llvm-14
   libldap-dev slapd ldap-utils
   libfreetype-dev libpng-dev libgif-dev fonts-dejavu-core
+  libcurl4-openssl-dev uuid-dev libgsoap-dev gsoap openssl
 )
 
 missing=()
