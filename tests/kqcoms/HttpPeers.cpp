@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -70,7 +71,8 @@ int RunInNetNamespace(const std::function<int()>& body) {
             }
         }
         std::fflush(nullptr);
-        _exit(code);
+        // exit, not _exit: the leak check runs in the namespace's process too.
+        std::exit(code);
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;

@@ -11,7 +11,8 @@ namespace kqtest {
 
 // Forks; the child enters a fresh network namespace (unshare(CLONE_NEWNET)),
 // brings loopback up and exits with body's answer (90 when the namespace
-// could not be made, 91 when body threw). Answers the child's exit code, -1
+// could not be made, 91 when body threw; the leak check's 23 when body
+// leaked). Answers the child's exit code, -1
 // when it could not be forked or did not exit normally.
 int RunInNetNamespace(const std::function<int()>& body);
 
