@@ -3,6 +3,7 @@
 // issues every notification of the request, so the callback never runs on
 // the caller's thread except for HANDLE_CLOSING of handles without a worker.
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
@@ -584,6 +585,9 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
             curl_multi_cleanup(multi);
             multi = nullptr;
         }
+        // The TLS library's state of this thread (its error queue) goes
+        // before the caller learns that the handle is gone.
+        OPENSSL_thread_stop();
         HINTERNET value = handle;
         Notify(*this, handle, ctx, WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING, &value, sizeof(value));
     }
