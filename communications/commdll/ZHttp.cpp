@@ -27,7 +27,7 @@ const UINT kProgressMessage = WM_APP + 201;
 
 CZString ProtocolKeyPath() { return UserRegistryStore::GetUserBasePathFromRegistry(true) + u"HTTP_DOWNLOAD_PROTOCOLS"; }
 
-// The remembered protocol of host (1 when none); -1 when none is stored.
+// The remembered protocol of host, 1 when none; stored tells whether a value was there.
 LONG ReadRememberedProtocol(const CZString& host, bool& stored) {
     stored = false;
     try {

@@ -219,13 +219,13 @@ TEST(ZHttpTest, EachAttemptHasItsOwnTimeOut) {
         std::string certs = Certificates();
         TrustTestAuthority(certs);
         kqtest::HttpPeer web("http", WithHttps(certs), 80);
-        ZHttp http(nullptr, 1000, nullptr);
+        ZHttp http(nullptr, 2500, nullptr);
         ByteBuffer out;
         auto start = Clock::now();
         EXPECT_FALSE(http.DownloadHttpContent(kHost, u"slow", out, true, nullptr, nullptr));
         auto took = Clock::now() - start;
-        EXPECT_GE(took, std::chrono::milliseconds(1900));
-        EXPECT_LT(took, std::chrono::milliseconds(4500));
+        EXPECT_GE(took, std::chrono::milliseconds(4900));
+        EXPECT_LT(took, std::chrono::milliseconds(8500));
         EXPECT_EQ(1u, Count(web.Requests(), "\"scheme\": \"https\""));
         EXPECT_EQ(1u, Count(web.Requests(), "\"scheme\": \"http\""));
         EXPECT_EQ(-1, Remembered(kHost));
