@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include "platform/WinError.h"
@@ -763,7 +764,15 @@ BOOL WinHttpSendRequest(HINTERNET handle, LPCWSTR headers, DWORD, LPVOID optiona
         request->started = true;
         request->context = context;
     }
-    std::thread([request, handle] { request->Run(handle); }).detach();
+    try {
+        std::thread([request, handle] { request->Run(handle); }).detach();
+    } catch (const std::system_error&) {
+        std::lock_guard<std::mutex> guard(request->lock);
+        request->started = false;
+        curl_multi_cleanup(request->multi);
+        request->multi = nullptr;
+        return Fail(ERROR_NOT_ENOUGH_MEMORY);
+    }
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }
