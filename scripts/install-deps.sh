@@ -16,6 +16,7 @@ packages=(
   libldap-dev slapd ldap-utils
   libfreetype-dev libpng-dev libgif-dev fonts-dejavu-core
   libsnmp-dev snmpd snmp iproute2 iptables
+  libcurl4-openssl-dev uuid-dev libgsoap-dev gsoap openssl
 )
 
 missing=()

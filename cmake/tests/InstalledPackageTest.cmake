@@ -4,8 +4,7 @@
 #         [-DPKG_CONFIG=<pkg-config>] -DLIBRARIES="<lowest> ... <highest>"
 #         -P InstalledPackageTest.cmake
 # Every installed header compiles with the prefix as the only include folder;
-# each pkg-config file gives the prefix's folders, its library and the
-# lowest one;
+# the pkg-config files give the prefix's folders and the libraries beneath;
 # the example builds through find_package(kq) and runs on a seeded machine.
 cmake_minimum_required(VERSION 3.20)
 foreach(required BUILD WORK SOURCE CXX GENERATOR LIBRARIES)
@@ -54,27 +53,47 @@ run("compiling the installed headers" ${CXX} ${flags} -std=c++17 -fsyntax-only -
     -I "${prefix}/include" "${WORK}/unit/AllHeaders.cpp")
 
 if(PKG_CONFIG)
-  # Each library's file: the prefix's include folder, the library itself and,
-  # through its Requires, the lowest one everything builds on. (The libraries
-  # are not one chain: kqcoms builds on kqutil, not on kqcore.)
-  list(GET LIBRARIES 0 lowest)
+  # Each library's answer names it and every packaged library it requires,
+  # followed through the Requires lines of the .pc files.
   set(ENV{PKG_CONFIG_PATH} "${prefix}/lib/pkgconfig")
   file(REAL_PATH "${prefix}" real_prefix)
-  foreach(library IN LISTS LIBRARIES)
-    run("pkg-config" ${PKG_CONFIG} --cflags --libs ${library})
+  foreach(top IN LISTS LIBRARIES)
+    run("pkg-config" ${PKG_CONFIG} --cflags --libs ${top})
     string(STRIP "${run_output}" answer)
     if(NOT answer MATCHES "-I([^ ]+)")
-      message(FATAL_ERROR "pkg-config gives no include folder for ${library}: ${answer}")
+      message(FATAL_ERROR "pkg-config gives no include folder: ${answer}")
     endif()
     file(REAL_PATH "${CMAKE_MATCH_1}" include_folder)
     if(NOT include_folder STREQUAL "${real_prefix}/include")
       message(FATAL_ERROR "pkg-config include folder ${include_folder}, expected ${real_prefix}/include")
     endif()
-    foreach(needed ${library} ${lowest})
-      if(NOT answer MATCHES "(^| )-l${needed}( |$)")
-        message(FATAL_ERROR "pkg-config --libs ${library} lacks -l${needed}: ${answer}")
+    set(wanted ${top})
+    set(pending ${top})
+    while(pending)
+      list(POP_FRONT pending current)
+      file(STRINGS "${prefix}/lib/pkgconfig/${current}.pc" requires REGEX "^Requires:")
+      string(REGEX REPLACE "^Requires:" "" requires "${requires}")
+      string(REPLACE "," " " requires "${requires}")
+      separate_arguments(requires)
+      foreach(required IN LISTS requires)
+        if(required IN_LIST LIBRARIES AND NOT required IN_LIST wanted)
+          list(APPEND wanted ${required})
+          list(APPEND pending ${required})
+        endif()
+      endforeach()
+    endwhile()
+    foreach(library IN LISTS wanted)
+      if(NOT answer MATCHES "(^| )-l${library}( |$)")
+        message(FATAL_ERROR "pkg-config --libs ${top} lacks -l${library}: ${answer}")
       endif()
     endforeach()
+  endforeach()
+  # The deepest library reaches the whole chain below it.
+  run("pkg-config" ${PKG_CONFIG} --libs kqcore)
+  foreach(library kqplatform kqutil kqcore)
+    if(NOT run_output MATCHES "(^| )-l${library}( |$)")
+      message(FATAL_ERROR "pkg-config --libs kqcore lacks -l${library}: ${run_output}")
+    endif()
   endforeach()
 endif()
 

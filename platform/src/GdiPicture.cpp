@@ -43,7 +43,7 @@ constexpr HRESULT kInvalidPicture = static_cast<HRESULT>(0x800A01E1L);
 
 }  // namespace
 
-HGLOBAL GlobalAlloc(UINT, SIZE_T bytes) {
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
     if (bytes > kMaxBlock) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -51,6 +51,13 @@ HGLOBAL GlobalAlloc(UINT, SIZE_T bytes) {
     auto& m = Memory();
     std::lock_guard<std::mutex> guard(m.lock);
     auto block = std::make_unique<Block>();
+    if ((flags & GMEM_MOVEABLE) == 0) {
+        // Fixed memory: the handle is the block's address.
+        block->bytes.assign(bytes == 0 ? 1 : bytes, 0);
+        uintptr_t address = reinterpret_cast<uintptr_t>(block->bytes.data());
+        m.blocks[address] = std::move(block);
+        return reinterpret_cast<HGLOBAL>(address);
+    }
     block->bytes.assign(bytes, 0);
     m.next += 8;
     m.blocks[m.next] = std::move(block);

@@ -43,7 +43,11 @@ int RunInNetNamespace(std::function<int()> body) {
     if (child < 0) return 127;
     if (child == 0) {
         if (unshare(CLONE_NEWNET) != 0 || !LoopbackUp()) _exit(127);
-        int code = body();
+        int code = 125;
+        try {
+            code = body();
+        } catch (...) {
+        }
         std::fflush(nullptr);
         _exit(code);
     }
@@ -56,9 +60,15 @@ bool NetNamespacesAvailable() {
     return available == 1;
 }
 
-int RunCommand(const std::string& command) {
+int RunCommand(const std::string& command, std::string* output) {
     std::fflush(nullptr);
-    int status = std::system(command.c_str());
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return 127;
+    char buffer[4096];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        if (output != nullptr) output->append(buffer, count);
+    int status = pclose(pipe);
     if (status < 0) return 127;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -9,7 +9,7 @@ namespace kqtest {
 
 // Runs body in a forked child inside a fresh network namespace whose
 // loopback is up; the child's exit code (128 + signal when it died, 127
-// when the namespace could not be made). Assertions inside body print their
+// when the namespace could not be made, 125 when body threw). Assertions inside body print their
 // failures from the child; body answers non-zero (for instance
 // ::testing::Test::HasFailure()) to fail the caller's check.
 int RunInNetNamespace(std::function<int()> body);
@@ -19,8 +19,8 @@ int RunInNetNamespace(std::function<int()> body);
 bool NetNamespacesAvailable();
 
 // Runs a shell command inside the current namespace (ip, peers); its exit
-// status.
-int RunCommand(const std::string& command);
+// status, and its standard output when output is given.
+int RunCommand(const std::string& command, std::string* output = nullptr);
 
 }  // namespace kqtest
 

@@ -13,7 +13,7 @@
 #define GMEM_ZEROINIT 0x0040u
 #define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
-// Blocks are always zero-filled here. Null with ERROR_NOT_ENOUGH_MEMORY.
+// Blocks are always zero-filled here; a fixed block's handle is its address. Null with ERROR_NOT_ENOUGH_MEMORY.
 KQPLATFORM_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 KQPLATFORM_API LPVOID GlobalLock(HGLOBAL memory);
 // False once the lock count is back at 0 (last error NO_ERROR).
