@@ -6,7 +6,7 @@
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 SettingsImporter::SettingsImporter(std::unique_ptr<AttributeFilter> filter, Settings& target)
-    : m_filter(std::move(filter)), m_target(target) {}
+    : AttributeTranslator(std::move(filter)), m_target(target) {}
 
 SettingsImporter::~SettingsImporter() = default;
 
@@ -23,7 +23,20 @@ void SettingsImporter::ImportSettings(const Settings& source, SourceOfTranslator
         if (!member->GetAttributeValue()) continue;
         std::unique_ptr<SettingIdWithContext> path =
             m_target.MakeSettingIdWithContext(context, *member->GetAttributeIdPtr(), false);
-        if (!path || !m_filter->IsSettingIncluded(*path, false)) continue;
+        if (!path) continue;
+        if (!GetFilter().IsPassAll() && !GetFilter().IsIncludedInImport(*path, member->GetAttributeValue()->IsList()))
+            continue;
         m_target.SetValue(*path, member->GetAttributeValue()->Clone());
     }
+}
+
+std::unique_ptr<ImportState> SettingsImporter::CreateImportState(std::unique_ptr<AttributeFilter> filter) {
+    return std::unique_ptr<ImportState>(new SingleSettingsImportState(
+        this, std::move(filter), m_target, m_target.GetRootListOfAttributes(), m_target.GetRootListOfAttributes()));
+}
+
+std::unique_ptr<SettingIdWithContext> SettingsImporter::GetUpdatedContextForAttribute(const SettingIdWithContext& parent,
+                                                                                      const AttributeId& id, bool,
+                                                                                      bool) const {
+    return m_target.MakeSettingIdWithContext(parent, id, false);
 }

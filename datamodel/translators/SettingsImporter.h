@@ -19,7 +19,11 @@ public:
     // Only current-version data replacing lists is imported here.
     void ImportSettings(const Settings& source, SourceOfTranslatorDataEnum kind, ImportListOfValuesActionEnum action);
 
+    std::unique_ptr<ImportState> CreateImportState(std::unique_ptr<AttributeFilter> filter) override;
+    std::unique_ptr<SettingIdWithContext> GetUpdatedContextForAttribute(const SettingIdWithContext& parent,
+                                                                        const AttributeId& id, bool,
+                                                                        bool) const override;
+
 private:
-    std::unique_ptr<AttributeFilter> m_filter;
     Settings& m_target;
 };

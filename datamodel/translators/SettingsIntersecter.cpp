@@ -11,7 +11,7 @@
 SettingsIntersecter::SettingsIntersecter(std::unique_ptr<AttributeFilter> filter, const FeaturePolicies* policies,
                                          const Settings& settings, const SettingIdWithContext& context,
                                          ListValue* list)
-    : m_filter(std::move(filter)), m_pPolicies(policies), m_settings(settings), m_context(context.Clone()),
+    : AttributeTranslator(std::move(filter)), m_pPolicies(policies), m_settings(settings), m_context(context.Clone()),
       m_pList(list) {}
 
 SettingsIntersecter::~SettingsIntersecter() = default;
@@ -41,7 +41,7 @@ bool SettingsIntersecter::IntersectAttribute(const SettingIdWithContext& context
     const AttributeId& id = *attribute.GetAttributeIdPtr();
     std::unique_ptr<SettingIdWithContext> setting = m_settings.MakeSettingIdWithContext(context, id, true);
     if (!setting) return false;
-    if (!m_filter->IsSettingIncluded(*setting, false)) return false;
+    if (!GetFilter().IsPassAll() && !GetFilter().IsIncludedInImport(*setting, value->IsList())) return false;
 
     const Attribute* counterpart = other ? other->FindAttribute(id) : nullptr;
     const AttributeValue* counterValue = counterpart ? counterpart->GetAttributeValue() : nullptr;
@@ -74,4 +74,19 @@ bool SettingsIntersecter::MayUnspecify(const SettingIdWithContext& context, cons
         return false;
     if (feature && m_pPolicies && m_pPolicies->IsRequired(*feature, true) && !context.IsFeatJob()) return false;
     return true;
+}
+
+std::unique_ptr<ImportState> SettingsIntersecter::CreateImportState(std::unique_ptr<AttributeFilter> filter) {
+    // The intersected list is changed in place, so the settings are too.
+    Settings& settings = const_cast<Settings&>(m_settings);
+    const FeatureIdWithContext* context = dynamic_cast<const FeatureIdWithContext*>(m_context.get());
+    return std::unique_ptr<ImportState>(new SingleSettingsImportState(
+        this, std::move(filter), settings, settings.GetRootListOfAttributes(),
+        context ? *context : FeatureIdWithContext(), true,
+        m_pList ? *m_pList : static_cast<ListValue&>(settings.GetRootListOfAttributes())));
+}
+
+std::unique_ptr<SettingIdWithContext> SettingsIntersecter::GetUpdatedContextForAttribute(
+    const SettingIdWithContext& parent, const AttributeId& id, bool, bool) const {
+    return m_settings.MakeSettingIdWithContext(parent, id, true);
 }

@@ -29,6 +29,11 @@ public:
     // difference remains.
     bool IntersectSettings(const ListValue* other, ImportListOfValuesActionEnum action);
 
+    std::unique_ptr<ImportState> CreateImportState(std::unique_ptr<AttributeFilter> filter) override;
+    std::unique_ptr<SettingIdWithContext> GetUpdatedContextForAttribute(const SettingIdWithContext& parent,
+                                                                        const AttributeId& id, bool,
+                                                                        bool) const override;
+
     // The settings made unspecified by the last intersection.
     const SetOfSettingIds& GetChangedSettings() const { return m_changed; }
 
@@ -38,7 +43,6 @@ private:
     bool MayUnspecify(const SettingIdWithContext& context, const SettingIdWithContext& setting,
                       const Attribute& attribute) const;
 
-    std::unique_ptr<AttributeFilter> m_filter;
     const FeaturePolicies* m_pPolicies;
     const Settings& m_settings;
     std::unique_ptr<SettingIdWithContext> m_context;

@@ -14,10 +14,14 @@ namespace {
 // Admits everything but copies.
 class AllButCopies : public AttributeFilter {
 public:
-    AllButCopies() : AttributeFilter(IOECONTEXT_EXCLUSIVE, IOEFE_EXCLUSIVE, SharedFeatureIdSet()) {}
-    bool IsSettingIncluded(const SettingIdWithContext& setting, bool) const override {
+    AllButCopies() : AttributeFilter(nullptr, IOECONTEXT_EXCLUSIVE, IOEFE_EXCLUSIVE, UVR_ALL) {}
+    bool IsIncludedInExport(const SettingIdWithContext& setting, bool isList) const override {
+        return IsIncludedInImport(setting, isList);
+    }
+    bool IsIncludedInImport(const SettingIdWithContext& setting, bool) const override {
         return setting.GetSetting().GetFeatureEnum() != static_cast<tagFeatureEnum>(kCopies);
     }
+    std::unique_ptr<AttributeFilter> Clone() const override { return std::unique_ptr<AttributeFilter>(new AllButCopies()); }
 };
 
 SettingsContext Context() {

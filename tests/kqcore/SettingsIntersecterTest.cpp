@@ -93,7 +93,7 @@ TEST(SettingsIntersecterTest, RequiredFeatureBelowTheRootKeepsItsValueAndTheDiff
     int status = 3;
     std::unique_ptr<AttributeValue> copy =
         fixture.settings.GetAttributeValueCopy(Path({Feat(kMediaColDatabase), Item(0)}), status);
-    SettingsIntersecter intersecter(std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(IOECONTEXT_EXCLUSIVE)),
+    SettingsIntersecter intersecter(std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(nullptr, IOECONTEXT_EXCLUSIVE)),
                                     &policies, fixture.settings, Path({Feat(kMediaColDatabase), Item(0)}),
                                     static_cast<ListValue*>(copy.get()));
     const ListValue* supported = capabilities.GetCapabilitiesForSetting(Path({}));
