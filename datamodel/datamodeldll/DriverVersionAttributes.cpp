@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <iterator>
 #include "datamodel/attributes/SettingId.h"
+#include "datamodel/datamodeldll/Settings.h"
 
 namespace {
 
@@ -48,4 +49,24 @@ bool DriverVersionAttributes::IsDriverVersionAttributeFeature(const SettingId& i
     if (found == end || found->feature != feature) return false;
     if (found->kinds == kEveryKind) return true;
     return kind >= 1 && kind <= 6 && (found->kinds & (1u << kind)) != 0;
+}
+
+DriverVersionAttributes::DriverVersionAttributes(const Settings& settings, KindOfDriverDataEnum kind) : m_eKind(kind) {
+    const ListOfAttributes& root = settings.GetRootListOfAttributes();
+    for (std::unique_ptr<ListValueIterator> it = root.GetIterator(); root.IsValid(*it); root.Increment(*it)) {
+        const Attribute* member = root.GetAttribute(*it);
+        const AttributeValue* value = member ? member->GetAttributeValue() : nullptr;
+        const AttributeId& id = *member->GetAttributeIdPtr();
+        if (!value || !value->IsSpecified() || id.GetAttributeIdType() != AttributeId::AIDE_FEATURE) continue;
+        const SettingId& feature = static_cast<const SettingId&>(id);
+        if (!IsDriverVersionAttributeFeature(feature, kind)) continue;
+        m_values.emplace_back(feature.GetUniqueName(), value->GetAsCpssString());
+    }
+}
+
+CZString DriverVersionAttributes::GetDumpDisplayStringMultiLine() const {
+    CZString text;
+    for (const std::pair<CZString, CZString>& value : m_values)
+        text = text + value.first + CZString(u" = ") + value.second + CZString(u"\n");
+    return text;
 }

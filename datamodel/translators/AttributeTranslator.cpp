@@ -350,9 +350,11 @@ bool AttributeTranslator::ImportNewAttribute(ImportListOfValuesActionEnum action
         AttributeValue* stored = found->GetAttributeValue();
         const bool prepared = state.PreparedUnspecified().RemoveSetting(context);
         const bool specifiedBefore = prepared || stored->IsSpecified();
+        // The value as it was before preparation took its flag.
+        if (prepared) stored->SetIsSpecified(true);
         const bool differs = !stored->IsEqual(*value);
         const bool importedUnspecified = !value->IsSpecified();
-        if (differs || prepared) found->SetAttributeValue(std::move(value));
+        if (differs) found->SetAttributeValue(std::move(value));
         if (!differs)
             changed = (forceChanged || !specifiedBefore) != (insideImportedParent || importedUnspecified);
         placed = found;
