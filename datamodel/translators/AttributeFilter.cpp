@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
 #include "datamodel/datamodeldll/FeaturePolicies.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/Number.h"
 
 using namespace DataModelIds;
 
@@ -63,7 +65,8 @@ CZString PathText(const SettingIdWithContext& setting) {
         const AttributeId& id = it.GetNext();
         if (!text.IsEmpty()) text = text + CZString(u"/");
         if (id.GetAttributeIdType() == AttributeId::AIDE_LISTITEM)
-            text = text + id.GetAsCpssString();
+            text = text + Number(static_cast<LONG>(static_cast<const ListOfValuesItemId&>(id).GetItemIndex()))
+                              .GetStringValue(0, 0.499999, false, false, false);
         else
             text = text + static_cast<const SettingId&>(id).GetUniqueName();
     }

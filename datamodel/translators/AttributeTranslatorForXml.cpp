@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/DimensionValue.h"
@@ -25,27 +26,32 @@ using namespace DataModelIds;
 
 namespace {
 
-// The serialiser writes the carriage return of each inserted line break as
-// "&#13;"; between tags (where only the inserted white space stands, since
-// blank text never survives a reading) it goes back to a plain CR.
+// The serialiser writes the carriage return of each inserted line break as a
+// character reference; between tags (where only the inserted white space
+// stands, since blank text never survives a reading) it goes back to CR.
 void UnescapeLineBreaksBetweenTags(ByteBuffer& bytes, size_t from) {
-    static const char kEscaped[] = "&#13;\n";
-    const size_t length = sizeof(kEscaped) - 1;
+    static const std::string kForms[] = {"&#13;\n", "&#xD;\n"};
     ByteBuffer out(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(from));
     size_t i = from;
     while (i < bytes.size()) {
-        if (i > from && bytes[i - 1] == '>' && bytes.size() - i >= length &&
-            std::equal(kEscaped, kEscaped + length, bytes.begin() + static_cast<std::ptrdiff_t>(i))) {
-            size_t next = i + length;
-            while (next < bytes.size() && bytes[next] == '\t') ++next;
-            if (next < bytes.size() && bytes[next] == '<') {
-                out.push_back('\r');
-                out.push_back('\n');
-                i += length;
-                continue;
+        bool replaced = false;
+        if (i > from && bytes[i - 1] == '>' && bytes[i] == '&') {
+            for (const std::string& form : kForms) {
+                if (bytes.size() - i < form.size() ||
+                    !std::equal(form.begin(), form.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i)))
+                    continue;
+                size_t next = i + form.size();
+                while (next < bytes.size() && bytes[next] == '\t') ++next;
+                if (next < bytes.size() && bytes[next] == '<') {
+                    out.push_back('\r');
+                    out.push_back('\n');
+                    i += form.size();
+                    replaced = true;
+                }
+                break;
             }
         }
-        out.push_back(bytes[i++]);
+        if (!replaced) out.push_back(bytes[i++]);
     }
     bytes.swap(out);
 }
