@@ -107,8 +107,14 @@ void AttributeTransformer::AssignTimeZoneOffsetToImportedDateTimeAttributes(Sing
     for (Attribute* attribute : state.GetDateTimeAttributes()) {
         DateTimeValue* value = dynamic_cast<DateTimeValue*>(attribute->GetAttributeValue());
         if (!value) continue;
+        // The document's times are instants (written with their zone): the
+        // offset is recorded, the instant kept. Moving the wall clock instead
+        // would shift every time by the offset on each export and import.
         UtcTime time = value->GetValue();
-        if (time.SetOriginalTimeZoneOffset(minutes)) value->SetValue(time);
+        const int before = time.GetOriginalTimeZoneOffset();
+        if (!time.SetOriginalTimeZoneOffset(minutes)) continue;
+        time.ModifyTimeInMinutes(minutes - before);
+        value->SetValue(time);
     }
 }
 

@@ -370,9 +370,15 @@ TEST(AttributeTranslatorForXmlTest, TheDocumentsTimeZoneOffsetIsGivenToItsDateTi
         TestXmlSettings b;
         std::unique_ptr<TestXmlTranslator> translator = b.MakeTranslator();
         Import(*translator, Doc(when + (withOffset ? "<time-zone-offset syntax=\"integer\">120</time-zone-offset>" : "")));
-        UtcTime time;
+        UtcTime time, written;
+        ASSERT_TRUE(written.SetWithIso8601String(CZString(u"2026-03-04T05:06:07Z")));
         ASSERT_EQ(1, b.settings.GetDateTimeValue(P(u"job-hold-until-time"), time));
         EXPECT_EQ(withOffset, time.IsOriginalTimeZoneKnown() && time.GetOriginalTimeZoneOffset() == 120);
+        EXPECT_EQ(written.GetAsTime64(), time.GetAsTime64()) << "the instant is kept";
+        const std::string again = Export(*translator, false);
+        Import(*translator, again);
+        ASSERT_EQ(1, b.settings.GetDateTimeValue(P(u"job-hold-until-time"), time));
+        EXPECT_EQ(written.GetAsTime64(), time.GetAsTime64()) << "a second round trip moves nothing";
     }
 }
 
