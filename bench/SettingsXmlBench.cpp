@@ -21,6 +21,7 @@
 #include "datamodel/attributes/ValueId.h"
 #include "tests/kqcore/TestXmlTranslator.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 
 using namespace kqcoretest;
 
@@ -77,6 +78,8 @@ void Fill(Settings& settings) {
 
 struct Set {
     Set() {
+        // As the driver's threads do: texts from the thread's own table.
+        TextResourceLoader::InitializeEnglishFromCurrentModulePath();
         Fill(source.settings);
         translator = source.MakeTranslator();
         translator->ExportToBuffer(document, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);

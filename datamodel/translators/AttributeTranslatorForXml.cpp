@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/CapabilityId.h"
 #include "datamodel/attributes/DimensionValue.h"
@@ -13,6 +14,7 @@
 #include "datamodel/attributes/RangeOfIntegerValue.h"
 #include "datamodel/attributes/ResolutionValue.h"
 #include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "datamodel/datamodeldll/TranslatorUpgradeServices.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
@@ -370,6 +372,22 @@ bool IsFeatureOrCapability(AttributeId::AttributeIdEnum kind) {
 
 bool LessByText(const CZString& a, const CZString& b) { return a.Compare(b.c_str()) < 0; }
 
+// The CPSS name of a feature number, kept per thread for the dictionary in
+// use (the output order compares names many times per list).
+const CZString& CpssNameOf(int feature) {
+    thread_local std::uint64_t serial = 0;
+    thread_local std::unordered_map<int, CZString> names;
+    const std::uint64_t current = DataModelDictionaries::GetFeatureDictionarySerial();
+    if (current != serial) {
+        names.clear();
+        serial = current;
+    }
+    std::unordered_map<int, CZString>::iterator found = names.find(feature);
+    if (found == names.end())
+        found = names.emplace(feature, FeatureId(static_cast<tagFeatureEnum>(feature)).GetAsCpssString()).first;
+    return found->second;
+}
+
 bool LessItems(const Attribute& a, const Attribute& b) {
     const AttributeValue* va = a.GetAttributeValue();
     const AttributeValue* vb = b.GetAttributeValue();
@@ -410,8 +428,7 @@ bool XmlOutputAttributeComparator::LessThan(const Attribute& a, const Attribute&
         if (fa != fb) {
             if (fa == FEATURE_JOB_LEVEL) return true;
             if (fb == FEATURE_JOB_LEVEL) return false;
-            return LessByText(FeatureId(static_cast<tagFeatureEnum>(fa)).GetAsCpssString(),
-                              FeatureId(static_cast<tagFeatureEnum>(fb)).GetAsCpssString());
+            return LessByText(CpssNameOf(fa), CpssNameOf(fb));
         }
         if (ka != kb) return ka == AttributeId::AIDE_CAPABILITY;
         if (ka == AttributeId::AIDE_FEATURE) return false;

@@ -348,20 +348,18 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToAttributeId(con
         return std::unique_ptr<AttributeId>(new ListOfValuesItemId(parentList.GetNumItems()));
     }
     if (name.IsEmpty()) return nullptr;
-    const bool isCapability = CapabilityNameExists(name);
-    const bool isFeature = FeatureId::DoesFeatureIdExist(name);
-    std::unique_ptr<AttributeId> feature;
-    if (isFeature) {
+    // The name is looked up as a capability only where that can decide.
+    if (!m_bFeatureNamesFirst && CapabilityNameExists(name)) return std::unique_ptr<AttributeId>(new CapabilityId(name));
+    if (FeatureId::DoesFeatureIdExist(name)) {
         CZString type;
         if (GetAttributeText(element, u"type", type)) {
             type = Trimmed(type);
             if (!type.IsEmpty()) return std::unique_ptr<AttributeId>(new CapabilityId(name, type));
         }
-        feature.reset(new FeatureId(name));
+        return std::unique_ptr<AttributeId>(new FeatureId(name));
     }
-    if (isCapability && (!m_bFeatureNamesFirst || !feature))
-        return std::unique_ptr<AttributeId>(new CapabilityId(name));
-    return feature;
+    if (m_bFeatureNamesFirst && CapabilityNameExists(name)) return std::unique_ptr<AttributeId>(new CapabilityId(name));
+    return nullptr;
 }
 
 std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToOptionAttributeId(
@@ -449,17 +447,22 @@ unsigned AttributeTranslatorForXml::CountNewOptionKeywords(XmlDomNode& root) con
                  child = child->getNextSibling()) {
                 if (!child->isElementNode()) continue;
                 const CZString name = Trimmed(child->getNodeName());
-                int feature = enclosing;
-                if (name.Compare(u"value") != 0)
-                    feature = !name.IsEmpty() && FeatureId::DoesFeatureIdExist(name) ? FeatureId(name).GetFeatureEnum() : 0;
                 CZString syntax;
-                if (feature != 0 && GetAttributeText(*child, u"syntax", syntax)) {
-                    syntax = Trimmed(syntax);
+                const bool hasSyntax = GetAttributeText(*child, u"syntax", syntax);
+                syntax = Trimmed(syntax);
+                const bool optionText = hasSyntax && (syntax.Compare(u"keyword") == 0 || syntax.Compare(u"name") == 0 ||
+                                                      syntax.Compare(u"uri") == 0 || syntax.Compare(u"enum") == 0 ||
+                                                      syntax.Compare(u"mimeMediaType") == 0 ||
+                                                      syntax.Compare(u"integer") == 0);
+                const bool isList = hasSyntax && (syntax.Compare(u"1setOf") == 0 || syntax.Compare(u"collection") == 0);
+                int feature = enclosing;
+                if (name.Compare(u"value") != 0 && (optionText || isList))
+                    feature = !name.IsEmpty() && FeatureId::DoesFeatureIdExist(name) ? FeatureId(name).GetFeatureEnum() : 0;
+                else if (name.Compare(u"value") != 0)
+                    feature = 0;
+                if (feature != 0 && optionText) {
                     const FeatureId id(static_cast<tagFeatureEnum>(feature));
-                    const bool optionText = syntax.Compare(u"keyword") == 0 || syntax.Compare(u"name") == 0 ||
-                                            syntax.Compare(u"uri") == 0 || syntax.Compare(u"enum") == 0 ||
-                                            syntax.Compare(u"mimeMediaType") == 0 || syntax.Compare(u"integer") == 0;
-                    if (optionText && id.GetSyntax() == AttributeValue::AVTE_OPTION) {
+                    if (id.GetSyntax() == AttributeValue::AVTE_OPTION) {
                         CZString text = Trimmed(FirstChildValue(*child));
                         if (IsNormalisedSyntax(syntax)) text = Normalised(text);
                         if (!ValueId::DoesValueIdExist(id, text)) found.emplace(feature, text);
