@@ -17,6 +17,7 @@
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/TestXmlTranslator.h"
+#include "tests/kqcore/TranslatorTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/observermanager/NotificationBundle.h"
@@ -77,38 +78,6 @@ bool InCi() {
     const char* ci = std::getenv("CI");
     return ci != nullptr && std::string(ci) == "true";
 }
-
-// Every change delivered, as "change:path", sorted.
-class Recorder : public IObserver {
-public:
-    explicit Recorder(FeatureChangeObserverManager& changes) : m_changes(changes) {
-        changes.RegisterObserver(*this, SETTINGS_ANY,
-                                 FeatureChangeObserverSubject::SettingPtr(new FeatureIdWithContext(FeatureId(FEATURE_ANY))),
-                                 FEAT_CHANGE_ANY, OBSERVER_PRIORITY_FEATURE_SYNC);
-    }
-    void ProcessNotification(const INotification& notification, unsigned) override {
-        if (const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification))
-            for (NotificationBundleIterator it = bundle->GetIterator(); it.MoreNotifications();) {
-                const Notification& one = it.GetNext();
-                if (const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&one))
-                    m_received.push_back(std::to_string(change->GetFeatureChangeId().GetFeatureChangeEnum()) + ":" +
-                                         Describe(change->GetSettingIdWithContext()));
-            }
-    }
-    void Dump(bool) const override {}
-    std::vector<std::string> Deliver() {
-        for (int round = 0; round < 4; ++round) m_changes.NotifyObservers();
-        std::vector<std::string> out;
-        out.swap(m_received);
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-        return out;
-    }
-
-private:
-    FeatureChangeObserverManager& m_changes;
-    std::vector<std::string> m_received;
-};
 
 ValueId NewValue(const char16_t* feature, const char16_t* keyword) {
     const FeatureId id{CZString(feature)};
