@@ -125,11 +125,14 @@ TEST(AttributeTranslatorForXmlTest, EveryValueKindSurvivesExportAndImportFlatAnd
         << "the stored media-col level of a database item is not written";
 
     int index = 0;
-    for (const std::string& document : {flat, indented}) {
+    for (bool indent : {false, true}) {
         for (bool viaFile : {false, true}) {
             const std::u16string path = kqtest::W(("C:\\xml-" + std::to_string(index++) + ".zpf").c_str());
-            if (viaFile) translator->ExportFile(CZString(path.c_str()), X::E_RAW_XML_OUTPUT, &document == &indented);
-            else kqtest::PutFile(path, document);
+            if (viaFile) translator->ExportFile(CZString(path.c_str()), X::E_RAW_XML_OUTPUT, indent);
+            else kqtest::PutFile(path, indent ? indented : flat);
+            if (viaFile) {
+                EXPECT_EQ(indent ? indented : flat, kqtest::GetFile(path));
+            }
             if (haveXmllint) {
                 EXPECT_EQ(0, std::system(("xmllint --noout '" + kqtest::LinuxPath(path) + "'").c_str()));
             }
