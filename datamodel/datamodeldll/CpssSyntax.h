@@ -1,5 +1,6 @@
 #pragma once
-// CpssSyntax: the syntax of a setting as written into settings documents.
+// CpssSyntax: the syntax of a setting as written into settings documents
+// (the "syntax" marker of an element) and kept by the dictionaries.
 #include "utilities/utilitiesdll/CZString.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
@@ -38,16 +39,30 @@ public:
         ECPSS_1SETOF_RANGEOFDIMENSION = 430,
         ECPSS_1SETOF_KEYWORD_OR_NAME = 431,
         ECPSS_1SETOF_COLLECTION = 432,
-        // Not a syntax: asks the creator of a feature to derive one.
+        // Not a syntax: asks the creator of a feature to derive one; also
+        // what a text that names no syntax reads as.
         ECPSS_DERIVE_FROM_VALUE_SYNTAX = 433,
     };
 
     CpssSyntax(CpssSyntaxEnum syntax = ECPSS_INTEGER) : m_eSyntax(syntax) {}
+    // The syntax the text names exactly (case-sensitive); 433 for any other.
+    explicit CpssSyntax(const CZString& syntaxString) : m_eSyntax(GetSimpleSyntaxEnum(syntaxString)) {}
     CpssSyntaxEnum GetCpssSyntaxEnum() const { return m_eSyntax; }
     bool operator==(const CpssSyntax& other) const { return m_eSyntax == other.m_eSyntax; }
     bool operator!=(const CpssSyntax& other) const { return m_eSyntax != other.m_eSyntax; }
     // The enumerator's name; "UNKNOWN!" outside 401..432.
     CZString GetDumpDisplayString(bool verbose = false) const;
+    static CZString GetDebugDisplayString(CpssSyntaxEnum syntax);
+    // The text written for the syntax; empty for the 1setOf forms of a leaf,
+    // keyword-or-name and anything unknown.
+    CZString GetSyntaxString() const;
+    CZString GetSimpleSyntaxString(bool) const { return GetSyntaxString(); }
+    // The leaf, keyword-or-name resolved to name or keyword.
+    CpssSyntax GetSimpleSyntax(bool preferName) const;
+    // Text, name and their 1setOf forms keep the white space of their values.
+    bool RequiresCpssSpacePreserve() const;
+    static bool IsValidSyntaxString(const CZString& syntaxString);
+    static bool IsValidSyntaxString(const CZString& syntaxString, CpssSyntaxEnum& out);
     // The syntax of one element of a 1setOf syntax; a simple syntax stays.
     // Anything else (1setOf keyword among them) is a keyword.
     CpssSyntax GetLeafSyntax() const;
@@ -56,5 +71,7 @@ public:
     CpssSyntax Get1setOfSyntax() const;
 
 private:
+    static CpssSyntaxEnum GetSimpleSyntaxEnum(const CZString& syntaxString);
+
     CpssSyntaxEnum m_eSyntax;
 };

@@ -144,6 +144,9 @@ public:
     // list of features of a collection, or any value holding such lists),
     // whatever operation made it; a cache of support answers compares it.
     unsigned GetSupportedFeaturesChangeCount() const { return m_uSupportedFeaturesChanges; }
+    // An import or copy ended, which may have replaced any such list (the
+    // import keeps the feature-list cache right itself).
+    void NoteImported() { ++m_uSupportedFeaturesChanges; }
 
     // The value at the path; unspecified is set when an enclosing list is
     // unspecified.

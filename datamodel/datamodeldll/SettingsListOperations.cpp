@@ -405,7 +405,8 @@ void Settings::CopyValueIntersectingWithCapabilities(const SettingIdWithContext&
         if (!supported) return;
         std::unique_ptr<AttributeValue> copy = (sourceValue ? sourceValue : targetValue)->Clone();
         SettingsIntersecter intersecter(
-            std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(GetContextsKind())),
+            std::unique_ptr<AttributeFilter>(
+                new AllFeaturesAttributeFilter(capabilities->GetFeaturePolicies(), GetContextsKind())),
             capabilities->GetFeaturePolicies(), *this, target, static_cast<ListValue*>(copy.get()));
         intersecter.IntersectSettings(supported, AttributeTranslator::E_ACTION_MERGE);
         SetValueHelper(target, std::move(copy), nullptr, true, true);
@@ -416,8 +417,8 @@ void Settings::CopyValueIntersectingWithCapabilities(const SettingIdWithContext&
 
 void Settings::CopyFrom(const Settings& other) {
     if (&other == this) return;
-    SettingsImporter importer(std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(GetContextsKind())),
-                              *this);
+    SettingsImporter importer(
+        std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(nullptr, GetContextsKind())), *this);
     importer.ImportSettings(other, SettingsImporter::E_INTERNAL_DATA_CURRENT_VERSION,
                             SettingsImporter::E_ACTION_REPLACE);
 }

@@ -217,7 +217,7 @@ void SupportedFeatureNotificationManager::ProcessNotificationsForNewlyCreatedOrS
     Settings* settings = GetSettingsForInstance(instance);
     if (!settings) return;
     ZLR_EXECUTION_CONTEXT(ECIE_IMPORT_SETTINGS_NOTIFY_SECOND_PASS, CZString());
-    AllFeaturesAttributeFilter filter(settings->GetContextsKind());
+    AllFeaturesAttributeFilter filter(m_pPolicies, settings->GetContextsKind());
     std::vector<SetOfSettingIds::PathPtr> paths;
     CollectPaths collect(paths);
     parents.ForEach(collect);
@@ -254,7 +254,7 @@ void SupportedFeatureNotificationManager::CollectSupportedChildSettings(const Se
     capabilities.GetSupportedFeaturesReference(copy).GetVectorOfFeatures(supported);
     for (const FeatureId& feature : supported) {
         const FeatureIdWithContext child(copy, feature);
-        if (filter.IsSettingIncluded(child, !feature.IsParentFeature())) collected.InsertSetting(child);
+        if (filter.IsIncludedInImport(child, !feature.IsParentFeature())) collected.InsertSetting(child);
     }
     if (!isListOfValues) {
         out.InsertSettings(collected);

@@ -1,6 +1,7 @@
 #pragma once
 // SettingsIntersecter: keeps, in one list of attributes, only what it has in
-// common with another list. A setting whose value differs from its
+// common with another list, through an import state whose changes are
+// reported at the end. A setting whose value differs from its
 // counterpart, or that has none, is made unspecified unless the policies
 // forbid it (a list item, a list that is not a managed parent, a required
 // feature below the root); then the difference is reported as remaining.
@@ -29,16 +30,22 @@ public:
     // difference remains.
     bool IntersectSettings(const ListValue* other, ImportListOfValuesActionEnum action);
 
+    std::unique_ptr<ImportState> CreateImportState(std::unique_ptr<AttributeFilter> filter) override;
+    std::unique_ptr<SettingIdWithContext> GetUpdatedContextForAttribute(const SettingIdWithContext& parent,
+                                                                        const AttributeId& id, bool,
+                                                                        bool) const override;
+
     // The settings made unspecified by the last intersection.
     const SetOfSettingIds& GetChangedSettings() const { return m_changed; }
 
 private:
-    bool IntersectList(const SettingIdWithContext& context, const ListValue* other, ListValue& list);
-    bool IntersectAttribute(const SettingIdWithContext& context, const ListValue* other, Attribute& attribute);
+    bool IntersectList(SingleSettingsImportState& state, ImportListOfValuesActionEnum action,
+                       const SettingIdWithContext& context, const ListValue* other, ListValue& list);
+    bool IntersectAttribute(SingleSettingsImportState& state, ImportListOfValuesActionEnum action,
+                            const SettingIdWithContext& context, const ListValue* other, Attribute& attribute);
     bool MayUnspecify(const SettingIdWithContext& context, const SettingIdWithContext& setting,
                       const Attribute& attribute) const;
 
-    std::unique_ptr<AttributeFilter> m_filter;
     const FeaturePolicies* m_pPolicies;
     const Settings& m_settings;
     std::unique_ptr<SettingIdWithContext> m_context;

@@ -3,6 +3,9 @@
 #include "datamodel/datamodeldll/FeaturePolicies.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "datamodel/translators/SettingsIntersecter.h"
+#include "datamodel/attributes/ValueId.h"
+#include "tests/kqcore/TestXmlTranslator.h"
+#include "tests/kqcore/TranslatorTestSupport.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
 #include "tests/kqcore/TestFeatureServices.h"
@@ -93,7 +96,7 @@ TEST(SettingsIntersecterTest, RequiredFeatureBelowTheRootKeepsItsValueAndTheDiff
     int status = 3;
     std::unique_ptr<AttributeValue> copy =
         fixture.settings.GetAttributeValueCopy(Path({Feat(kMediaColDatabase), Item(0)}), status);
-    SettingsIntersecter intersecter(std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(IOECONTEXT_EXCLUSIVE)),
+    SettingsIntersecter intersecter(std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(nullptr, IOECONTEXT_EXCLUSIVE)),
                                     &policies, fixture.settings, Path({Feat(kMediaColDatabase), Item(0)}),
                                     static_cast<ListValue*>(copy.get()));
     const ListValue* supported = capabilities.GetCapabilitiesForSetting(Path({}));
@@ -141,6 +144,39 @@ TEST(SettingsIntersecterTest, CopiedInstanceKeepsItsCapabilitySource) {
                                                Path({Feat(kMediaColDatabase), Item(1)}));
     CZString version;
     EXPECT_EQ(2, copy.GetStringValue(Member(1, kLanguageVersion), version));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsIntersecterTest, TheIntersectionReportsWhatItMadeUnspecified) {
+    kqcoretest::TestXmlSettings target;
+    const FeatureIdWithContext mediaCol{FeatureId(CZString(u"media-col"))};
+    const FeatureIdWithContext key(mediaCol, FeatureId(CZString(u"media-key")));
+    const FeatureIdWithContext type(mediaCol, FeatureId(CZString(u"media-type")));
+    const ValueId labels = ValueId::GetValueIdForStringValue(FeatureId(CZString(u"media-type")), CZString(u"labels"));
+    const FeatureId keyFeature(CZString(u"media-key"));
+    target.settings.SetOptionValue(key, ValueId::DoesValueIdExist(keyFeature, CZString(u"intersected-key"))
+                                            ? ValueId::GetValueIdForStringValue(keyFeature, CZString(u"intersected-key"))
+                                            : ValueId::CreateNewValue(keyFeature, CZString(u"intersected-key"), VALUE_ANY));
+    ASSERT_TRUE(target.settings.IsSpecified(key));
+    target.settings.SetOptionValue(type, labels);
+    kqcoretest::TestXmlSettings other;
+    other.settings.SetOptionValue(type, labels);
+    kqcoretest::Recorder recorder(target.changes);
+    recorder.Deliver();
+    ListValue& list = target.settings.GetRootListOfAttributes().FindAttribute(FeatureId(CZString(u"media-col")))
+                          ->GetAttributeValue()->GetListValue();
+    const ListValue& supported = other.settings.GetRootListOfAttributes().FindAttribute(FeatureId(CZString(u"media-col")))
+                                     ->GetAttributeValue()->GetListValue();
+    SettingsIntersecter intersecter(
+        std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(&target.policies, IOECONTEXT_INCLUSIVE)),
+        &target.policies, target.settings, mediaCol, &list);
+    EXPECT_FALSE(intersecter.IntersectSettings(&supported, AttributeTranslator::E_ACTION_MERGE));
+    EXPECT_FALSE(target.settings.IsSpecified(key));
+    EXPECT_TRUE(target.settings.IsSpecified(type));
+    EXPECT_EQ(std::vector<std::string>{"22003:" + Describe(key)}, recorder.Deliver());
 }
 
 }  // namespace

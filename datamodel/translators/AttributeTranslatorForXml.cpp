@@ -1,0 +1,443 @@
+#include "datamodel/translators/AttributeTranslatorForXml.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include "datamodel/attributes/Attribute.h"
+#include "datamodel/attributes/CapabilityId.h"
+#include "datamodel/attributes/DimensionValue.h"
+#include "datamodel/attributes/ListValue.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "datamodel/attributes/OptionValue.h"
+#include "datamodel/attributes/RangeOfDimensionValue.h"
+#include "datamodel/attributes/RangeOfIntegerValue.h"
+#include "datamodel/attributes/ResolutionValue.h"
+#include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/TranslatorUpgradeServices.h"
+#include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/SimpleFile.h"
+#include "utilities/xmlparser/MicrosoftXmlParser.h"
+
+using namespace DataModelIds;
+
+namespace {
+
+// The serialiser writes the carriage return of each inserted line break as a
+// character reference; between tags (where only the inserted white space
+// stands, since blank text never survives a reading) it goes back to CR.
+void UnescapeLineBreaksBetweenTags(ByteBuffer& bytes, size_t from) {
+    static const std::string kForms[] = {"&#13;\n", "&#xD;\n"};
+    ByteBuffer out(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(from));
+    size_t i = from;
+    while (i < bytes.size()) {
+        bool replaced = false;
+        if (i > from && bytes[i - 1] == '>' && bytes[i] == '&') {
+            for (const std::string& form : kForms) {
+                if (bytes.size() - i < form.size() ||
+                    !std::equal(form.begin(), form.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i)))
+                    continue;
+                size_t next = i + form.size();
+                while (next < bytes.size() && bytes[next] == '\t') ++next;
+                if (next < bytes.size() && bytes[next] == '<') {
+                    out.push_back('\r');
+                    out.push_back('\n');
+                    i += form.size();
+                    replaced = true;
+                }
+                break;
+            }
+        }
+        if (!replaced) out.push_back(bytes[i++]);
+    }
+    bytes.swap(out);
+}
+
+CZString FormatWhole(const CZString& text) { return Number(text).GetStringValue(0, 0.499999, false, false, true); }
+CZString FormatWhole(int value) { return Number(static_cast<LONG>(value)).GetStringValue(0, 0.499999, false, false, true); }
+
+bool IsFeatureNamed(const SettingIdWithContext& context, const char16_t* name) {
+    if (context.IsFeatJob()) return false;
+    const SettingId& leaf = context.GetSetting();
+    return leaf.GetAttributeIdType() == AttributeId::AIDE_FEATURE && leaf.GetUniqueName().Compare(name) == 0;
+}
+
+bool IsMediaColList(const Attribute& member) {
+    const AttributeId& id = *member.GetAttributeIdPtr();
+    return id.GetAttributeIdType() == AttributeId::AIDE_FEATURE &&
+           static_cast<const FeatureId&>(id).GetUniqueName().Compare(u"media-col") == 0 &&
+           member.GetAttributeValue() && member.GetAttributeValue()->IsList();
+}
+
+}  // namespace
+
+AttributeTranslatorForXml::AttributeTranslatorForXml(std::unique_ptr<AttributeFilter> filter,
+                                                     const IAttributeFilterCreator& creator,
+                                                     const FeaturePolicies& policies,
+                                                     TranslatorUpgradeServices* upgrade,
+                                                     SpecialPagesServices* specialPages, bool featureNamesFirst)
+    : AttributeTranslator(std::move(filter)), m_creator(creator), m_policies(policies), m_pUpgrade(upgrade),
+      m_pSpecialPages(specialPages), m_bFeatureNamesFirst(featureNamesFirst) {}
+
+AttributeTranslatorForXml::~AttributeTranslatorForXml() = default;
+
+CZString AttributeTranslatorForXml::GetDebugDisplayString(XmlEncodingEnum encoding) {
+    switch (encoding) {
+        case E_RAW_XML_OUTPUT: return CZString(u"E_RAW_XML_OUTPUT");
+        case E_EACH_LINE_STARTS_WITH_ZCPT_PJL_COMMENT: return CZString(u"E_EACH_LINE_STARTS_WITH_ZCPT_PJL_COMMENT");
+    }
+    return CZString(u"UNKNOWN!");
+}
+
+CZString AttributeTranslatorForXml::GetDebugDisplayString(ExpandInsertsAndExceptionsEnum expand) {
+    switch (expand) {
+        case E_EXPORT_NO_INSERT_OR_EXCEPTION_EXPANSION: return CZString(u"E_EXPORT_NO_INSERT_OR_EXCEPTION_EXPANSION");
+        case E_EXPORT_EXPAND_INSERTS_AND_EXCEPTIONS: return CZString(u"E_EXPORT_EXPAND_INSERTS_AND_EXCEPTIONS");
+    }
+    return CZString(u"UNKNOWN!");
+}
+
+TranslatorUpgradeServices* AttributeTranslatorForXml::GetUpgradeServicesFor(const Settings& settings) const {
+    return m_pUpgrade && settings.GetOwnersPointer() == m_pUpgrade ? m_pUpgrade : nullptr;
+}
+
+XmlDomElement& AttributeTranslatorForXml::GetParentNode(ZelorDomDocument&, XmlDomElement& parent, bool,
+                                                        const AttributeId&) const {
+    return parent;
+}
+
+void AttributeTranslatorForXml::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode&,
+                                                             const DriverVersionAttributes&, ImportState&) {}
+
+std::unique_ptr<MicrosoftXmlParser> AttributeTranslatorForXml::CreateParser(ValidationEnum validation) const {
+    try {
+        bool validate = false;
+        CZString dtd;
+        if (validation == E_PARSE_WITH_VALIDATION) GetXmlValidationDetails(validate, dtd);
+        return std::unique_ptr<MicrosoftXmlParser>(new MicrosoftXmlParser(dtd, validate));
+    } catch (const ZpifParseException&) {
+        throw;
+    } catch (...) {
+        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_DURING_ZPXML_INITIALIZATION, u"");
+    }
+}
+
+// ---- export
+
+void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& out, XmlEncodingEnum, bool indent) const {
+    ZLR_EXECUTION_CONTEXT(ECIE_ATTRIBUTE_TRANSLATOR_FOR_XML, CZString(u"ExportToBuffer"));
+    try {
+        std::unique_ptr<MicrosoftXmlParser> parser = CreateParser(E_PARSE_WITHOUT_VALIDATION);
+        ByteBuffer bytes;
+        GetXmlTemplate(bytes);
+        parser->parse(bytes.data(), static_cast<UINT>(bytes.size()));
+        std::unique_ptr<XmlDomDocument> document = parser->getDocument();
+        std::unique_ptr<XmlDomElement> root = document->getDocumentElement();
+        if (!root || !*root) ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT, u"");
+        std::unique_ptr<ZelorDomDocument> wrapper = CreateZelorDomDocument(std::move(document), indent);
+        ExportToDomDocument(*wrapper, *root);
+        // The PJL-line sink belongs to the job-ticket translator; every
+        // encoding is written as plain XML here.
+        const size_t start = out.size();
+        XmlOutputBufferCallback sink(out, false);
+        parser->convertToXmlStream(sink);
+        if (indent) UnescapeLineBreaksBetweenTags(out, start);
+    } catch (const ZpifParseException&) {
+        throw;
+    } catch (...) {
+        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CREATION, u"");
+    }
+}
+
+void AttributeTranslatorForXml::ExportFile(const CZString& path, XmlEncodingEnum encoding, bool indent) const {
+    ByteBuffer bytes;
+    ExportToBuffer(bytes, encoding, indent);
+    SimpleFile(path, SimpleFile::RawBytes).WriteTheFile(bytes);
+}
+
+void AttributeTranslatorForXml::ExportAttributeList(const Settings& settings, const ListValue& list,
+                                                    const AttributeFilter& filter,
+                                                    const SettingIdWithContext& context, ZelorDomDocument& document,
+                                                    XmlDomElement& parent, ExpandInsertsAndExceptionsEnum expand,
+                                                    bool isTopLevel, bool closeCategories) const {
+    // Page exceptions and inserts are written as stored until the special
+    // pages take part in exports.
+    std::set<const Attribute*, XmlOutputAttributeComparator> ordered;
+    const bool inDatabase = IsFeatureNamed(context, u"media-col-database");
+    for (std::unique_ptr<ListValueIterator> it = list.GetIterator(); list.IsValid(*it); list.Increment(*it)) {
+        const Attribute* member = list.GetAttribute(*it);
+        if (!member) continue;
+        if (inDatabase && IsMediaColList(*member)) {
+            const ListValue& inner = member->GetAttributeValue()->GetListValue();
+            for (std::unique_ptr<ListValueIterator> in = inner.GetIterator(); inner.IsValid(*in); inner.Increment(*in))
+                if (const Attribute* nested = inner.GetAttribute(*in)) ordered.insert(nested);
+            continue;
+        }
+        ordered.insert(member);
+    }
+    document.BeginChildLevel(parent);
+    for (const Attribute* member : ordered)
+        ExportAttributeInstance(settings, *member, filter, context, document, parent, expand, isTopLevel,
+                                closeCategories);
+    document.EndChildLevel(parent, closeCategories);
+}
+
+void AttributeTranslatorForXml::ExportAttributeInstance(const Settings& settings, const Attribute& attribute,
+                                                        const AttributeFilter& filter,
+                                                        const SettingIdWithContext& parentContext,
+                                                        ZelorDomDocument& document, XmlDomElement& parent,
+                                                        ExpandInsertsAndExceptionsEnum expand, bool isTopLevel,
+                                                        bool closeCategories) const {
+    const AttributeValue* value = attribute.GetAttributeValue();
+    if (!value) return;
+    if (!value->IsSpecified() && !filter.IsPassAll() && !filter.IsSpecialCase()) return;
+    try {
+        const AttributeId& id = *attribute.GetAttributeIdPtr();
+        std::unique_ptr<SettingIdWithContext> context = GetUpdatedContextForAttribute(parentContext, id, true, false);
+        if (!context) return;
+        if (!filter.IsPassAll() && !filter.IsIncludedInExport(*context, value->IsList())) return;
+        XmlDomElement& target = GetParentNode(document, parent, isTopLevel, id);
+        CpssSyntax syntax(CpssSyntax::ECPSS_KEYWORD);
+        std::unique_ptr<XmlDomElement> element =
+            CreateElementNodeForAttribute(document.GetDomDocument(), id, context->GetSetting(), *value, syntax);
+        bool added = false;
+        switch (value->GetAttributeValueType()) {
+            case AttributeValue::AVTE_LISTOFVALUES:
+            case AttributeValue::AVTE_LISTOFATTRIBUTES: {
+                ExportAttributeList(settings, value->GetListValue(), filter, *context, document, *element, expand, false,
+                                    false);
+                added = element->getAsDomNode()->getNumChildNodes() > 0 || AllowEmptyListsToBeExported();
+                break;
+            }
+            case AttributeValue::AVTE_OPTION:
+            case AttributeValue::AVTE_INTEGER:
+            case AttributeValue::AVTE_DIMENSION:
+            case AttributeValue::AVTE_STRING:
+            case AttributeValue::AVTE_BOOLEAN:
+            case AttributeValue::AVTE_BYTES:
+            case AttributeValue::AVTE_DATETIME: {
+                CZString text = value->GetAsCpssString();
+                if (syntax.GetLeafSyntax().GetCpssSyntaxEnum() == CpssSyntax::ECPSS_RANGE) {
+                    text = FormatWhole(text);
+                    if (!text.IsEmpty()) {
+                        CreateAndAddRangeElements(document, *element, text, text);
+                        added = true;
+                    }
+                } else if (value->GetAttributeValueType() != AttributeValue::AVTE_STRING || !text.IsEmpty() ||
+                           AllowEmptyStringValuesToBeExported()) {
+                    element->appendChild(*document.GetDomDocument().createTextNode(text));
+                    added = true;
+                }
+                break;
+            }
+            case AttributeValue::AVTE_RANGEOFINTEGER: {
+                const RangeOfIntegerValue& range = static_cast<const RangeOfIntegerValue&>(*value);
+                CreateAndAddRangeElements(document, *element, FormatWhole(range.GetLowerBound()),
+                                          FormatWhole(range.GetUpperBound()));
+                added = true;
+                break;
+            }
+            case AttributeValue::AVTE_RANGEOFDIMENSION: {
+                const RangeOfDimensionValue& range = static_cast<const RangeOfDimensionValue&>(*value);
+                CreateAndAddRangeElements(document, *element,
+                                          FormatWhole(DimensionValue::FormatCpssDimension(range.GetLowerBound())),
+                                          FormatWhole(DimensionValue::FormatCpssDimension(range.GetUpperBound())));
+                added = true;
+                break;
+            }
+            case AttributeValue::AVTE_RESOLUTION: {
+                const ResolutionValue& resolution = static_cast<const ResolutionValue&>(*value);
+                CreateAndAddResolutionElements(document, *element, FormatWhole(resolution.GetCrossFeedDirection()),
+                                               FormatWhole(resolution.GetFeedDirection()),
+                                               FormatWhole(resolution.GetUnits()));
+                added = true;
+                break;
+            }
+            default: break;
+        }
+        if (!added) return;
+        document.PrepareForChild(target);
+        target.appendChild(*element);
+    } catch (const ZpifParseException&) {
+        throw;
+    } catch (...) {
+        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CREATION, u"");
+    }
+}
+
+bool AttributeTranslatorForXml::IsListOfFeaturesCapability(const SettingId& setting) {
+    if (setting.GetAttributeIdType() != AttributeId::AIDE_CAPABILITY) return false;
+    const CapabilityTypeEnum type = static_cast<const CapabilityId&>(setting).GetCapabilityTypeEnum();
+    if (type != CAPTYPE_SUPPORTED_FEATURES && type != CAPTYPE_REQUIRED_FEATURES && type != CAPTYPE_USER_DEFINABLE)
+        return false;
+    return setting.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES &&
+           setting.GetSyntax() == AttributeValue::AVTE_OPTION &&
+           setting.GetCpssSyntax().GetCpssSyntaxEnum() == CpssSyntax::ECPSS_1SETOF_KEYWORD;
+}
+
+CpssSyntax AttributeTranslatorForXml::ConvertToCpssSyntax(const SettingId& setting, const AttributeValue& value) {
+    switch (value.GetAttributeValueType()) {
+        case AttributeValue::AVTE_OPTION: {
+            if (IsListOfFeaturesCapability(setting)) return CpssSyntax::ECPSS_KEYWORD;
+            const bool runTime = static_cast<const OptionValue&>(value).GetValue().IsDynamicallyGeneratedAttributeId();
+            return setting.GetCpssSyntax().GetSimpleSyntax(runTime);
+        }
+        case AttributeValue::AVTE_INTEGER:
+        case AttributeValue::AVTE_DIMENSION: return CpssSyntax::ECPSS_INTEGER;
+        case AttributeValue::AVTE_STRING: return setting.GetCpssSyntax().GetSimpleSyntax(true);
+        case AttributeValue::AVTE_BOOLEAN: return CpssSyntax::ECPSS_BOOLEAN;
+        case AttributeValue::AVTE_RANGEOFINTEGER:
+        case AttributeValue::AVTE_RANGEOFDIMENSION: return CpssSyntax::ECPSS_RANGE;
+        case AttributeValue::AVTE_RESOLUTION: return CpssSyntax::ECPSS_RESOLUTION;
+        case AttributeValue::AVTE_LISTOFVALUES: return CpssSyntax::ECPSS_1SETOF;
+        case AttributeValue::AVTE_LISTOFATTRIBUTES: return CpssSyntax::ECPSS_COLLECTION;
+        case AttributeValue::AVTE_BYTES: return CpssSyntax::ECPSS_OCTETSTRING;
+        case AttributeValue::AVTE_DATETIME: return CpssSyntax::ECPSS_DATETIME;
+        default: break;
+    }
+    ZLR_THROW_EMPTY(ExceptionUnhandledSyntax);
+}
+
+std::unique_ptr<XmlDomElement> AttributeTranslatorForXml::CreateElementNodeForAttribute(
+    XmlDomDocument& document, const AttributeId& id, const SettingId& setting, const AttributeValue& value,
+    CpssSyntax& out) const {
+    CZString name;
+    switch (id.GetAttributeIdType()) {
+        case AttributeId::AIDE_FEATURE:
+        case AttributeId::AIDE_CAPABILITY: name = static_cast<const SettingId&>(id).GetUniqueName(); break;
+        case AttributeId::AIDE_LISTITEM: name = CZString(u"value"); break;
+        default: ZLR_THROW_EMPTY(ExceptionInappropriateAttributeId);
+    }
+    out = ConvertToCpssSyntax(setting, value);
+    std::unique_ptr<XmlDomElement> element = document.createElement(name);
+    element->setAttribute(CZString(u"syntax"), out.GetSyntaxString());
+    if (out.RequiresCpssSpacePreserve()) element->setAttribute(CZString(u"xml:space"), CZString(u"preserve"));
+    return element;
+}
+
+void AttributeTranslatorForXml::CreateAndAddSimpleElement(ZelorDomDocument& document, XmlDomElement& parent,
+                                                          const CZString& name, const CZString& text) const {
+    std::unique_ptr<XmlDomElement> element = document.GetDomDocument().createElement(name);
+    element->setAttribute(CZString(u"syntax"), CZString(u"integer"));
+    element->appendChild(*document.GetDomDocument().createTextNode(text));
+    document.PrepareForChild(parent);
+    parent.appendChild(*element);
+}
+
+void AttributeTranslatorForXml::CreateAndAddRangeElements(ZelorDomDocument& document, XmlDomElement& parent,
+                                                          const CZString& lower, const CZString& upper) const {
+    document.BeginChildLevel(parent);
+    CreateAndAddSimpleElement(document, parent, CZString(u"lower-bound"), lower);
+    CreateAndAddSimpleElement(document, parent, CZString(u"upper-bound"), upper);
+    document.EndChildLevel(parent, false);
+}
+
+void AttributeTranslatorForXml::CreateAndAddResolutionElements(ZelorDomDocument& document, XmlDomElement& parent,
+                                                               const CZString& crossFeed, const CZString& feed,
+                                                               const CZString& units) const {
+    document.BeginChildLevel(parent);
+    CreateAndAddSimpleElement(document, parent, CZString(u"cross-feed"), crossFeed);
+    CreateAndAddSimpleElement(document, parent, CZString(u"feed-direction"), feed);
+    CreateAndAddSimpleElement(document, parent, CZString(u"units"), units);
+    document.EndChildLevel(parent, false);
+}
+
+// ---- output order
+
+namespace {
+
+int CapabilityRank(CapabilityTypeEnum type) {
+    switch (type) {
+        case CAPTYPE_SUPPORTED_FEATURES: return 0;
+        case CAPTYPE_REQUIRED_FEATURES: return 1;
+        case CAPTYPE_USER_DEFINABLE: return 2;
+        default: return 3;
+    }
+}
+
+int FeatureOf(const AttributeId& id) {
+    if (id.GetAttributeIdType() == AttributeId::AIDE_CAPABILITY)
+        return static_cast<const CapabilityId&>(id).GetFeatureId().GetFeatureEnum();
+    return static_cast<const FeatureId&>(id).GetFeatureEnum();
+}
+
+bool IsFeatureOrCapability(AttributeId::AttributeIdEnum kind) {
+    return kind == AttributeId::AIDE_FEATURE || kind == AttributeId::AIDE_CAPABILITY;
+}
+
+bool LessByText(const CZString& a, const CZString& b) { return a.Compare(b.c_str()) < 0; }
+
+// The CPSS name of a feature number, kept per thread for the dictionary in
+// use (the output order compares names many times per list).
+const CZString& CpssNameOf(int feature) {
+    thread_local std::uint64_t serial = 0;
+    thread_local std::unordered_map<int, CZString> names;
+    const std::uint64_t current = DataModelDictionaries::GetFeatureDictionarySerial();
+    if (current != serial) {
+        names.clear();
+        serial = current;
+    }
+    std::unordered_map<int, CZString>::iterator found = names.find(feature);
+    if (found == names.end())
+        found = names.emplace(feature, FeatureId(static_cast<tagFeatureEnum>(feature)).GetAsCpssString()).first;
+    return found->second;
+}
+
+bool LessItems(const Attribute& a, const Attribute& b) {
+    const AttributeValue* va = a.GetAttributeValue();
+    const AttributeValue* vb = b.GetAttributeValue();
+    if (!va || !vb) return va == nullptr && vb != nullptr;
+    const AttributeValue::AttributeValueEnum ta = va->GetAttributeValueType();
+    const AttributeValue::AttributeValueEnum tb = vb->GetAttributeValueType();
+    if (ta == AttributeValue::AVTE_OPTION && tb == AttributeValue::AVTE_OPTION) {
+        const AttributeId& ia = static_cast<const OptionValue*>(va)->GetValue();
+        const AttributeId& ib = static_cast<const OptionValue*>(vb)->GetValue();
+        const AttributeId::AttributeIdEnum ka = ia.GetAttributeIdType();
+        const AttributeId::AttributeIdEnum kb = ib.GetAttributeIdType();
+        const bool known = [](AttributeId::AttributeIdEnum k) {
+            return k == AttributeId::AIDE_FEATURE || k == AttributeId::AIDE_VALUE || k == AttributeId::AIDE_CAPABILITY;
+        }(ka) && (kb == AttributeId::AIDE_FEATURE || kb == AttributeId::AIDE_VALUE || kb == AttributeId::AIDE_CAPABILITY);
+        if (!known) ZLR_THROW_EMPTY(ExceptionInappropriateAttributeId);
+        if (ka == kb && ia.IsEqual(ib)) return false;
+        return LessByText(ia.GetAsCpssString(), ib.GetAsCpssString());
+    }
+    const bool bothStrings = ta == AttributeValue::AVTE_STRING && tb == AttributeValue::AVTE_STRING;
+    if (bothStrings || (va->IsList() && vb->IsList())) {
+        const ListOfValuesItemId& ia = static_cast<const ListOfValuesItemId&>(*a.GetAttributeIdPtr());
+        const ListOfValuesItemId& ib = static_cast<const ListOfValuesItemId&>(*b.GetAttributeIdPtr());
+        return ia.LessThan(ib);
+    }
+    return LessByText(va->GetAsCpssString(), vb->GetAsCpssString());
+}
+
+}  // namespace
+
+bool XmlOutputAttributeComparator::LessThan(const Attribute& a, const Attribute& b) {
+    const AttributeId& ia = *a.GetAttributeIdPtr();
+    const AttributeId& ib = *b.GetAttributeIdPtr();
+    const AttributeId::AttributeIdEnum ka = ia.GetAttributeIdType();
+    const AttributeId::AttributeIdEnum kb = ib.GetAttributeIdType();
+    if (IsFeatureOrCapability(ka) && IsFeatureOrCapability(kb)) {
+        const int fa = FeatureOf(ia);
+        const int fb = FeatureOf(ib);
+        if (fa != fb) {
+            if (fa == FEATURE_JOB_LEVEL) return true;
+            if (fb == FEATURE_JOB_LEVEL) return false;
+            return LessByText(CpssNameOf(fa), CpssNameOf(fb));
+        }
+        if (ka != kb) return ka == AttributeId::AIDE_CAPABILITY;
+        if (ka == AttributeId::AIDE_FEATURE) return false;
+        const CapabilityTypeEnum ta = static_cast<const CapabilityId&>(ia).GetCapabilityTypeEnum();
+        const CapabilityTypeEnum tb = static_cast<const CapabilityId&>(ib).GetCapabilityTypeEnum();
+        const int ra = CapabilityRank(ta), rb = CapabilityRank(tb);
+        return ra != rb ? ra < rb : ta < tb;
+    }
+    if (ka == kb && ka == AttributeId::AIDE_LISTITEM) return LessItems(a, b);
+    if (ka == kb && ka == AttributeId::AIDE_VALUE) ZLR_THROW_EMPTY(ExceptionInappropriateAttributeId);
+    return LessByText(ia.GetAsCpssString(), ib.GetAsCpssString());
+}

@@ -1,0 +1,147 @@
+#pragma once
+// AttributeTranslatorForXml: writes the attributes of a Settings instance
+// as an XML document and reads such documents back, in the one grammar of
+// every data-model document: one element per attribute, named after its
+// feature or capability ("value" for an item of a list of values), with a
+// "syntax" marker; ranges and resolutions as child elements; lists and
+// collections nested. Derived translators give the template, the DTD, the
+// category elements, the document object and the kind of version stamp.
+//
+// An import is all or nothing: a failure leaves the destination as it was
+// and reports nothing. One import creates at most kMaxRunTimeValuesPerImport
+// run-time values for unknown keywords; a document asking more fails with
+// ZpifParseException code 5 before anything is changed.
+#include <memory>
+#include "datamodel/attributes/AttributeId.h"
+#include "datamodel/attributes/AttributeValue.h"
+#include "datamodel/datamodeldll/CpssSyntax.h"
+#include "datamodel/datamodeldll/DriverVersionAttributes.h"
+#include "datamodel/translators/AttributeTranslator.h"
+#include "datamodel/translators/ZelorDomDocument.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+
+class Attribute;
+class FeaturePolicies;
+class IAttributeFilterCreator;
+class MicrosoftXmlParser;
+class Settings;
+class SpecialPagesServices;
+class TranslatorUpgradeServices;
+
+class KQCORE_API AttributeTranslatorForXml : public AttributeTranslator {
+public:
+    enum XmlEncodingEnum : int { E_RAW_XML_OUTPUT = 1, E_EACH_LINE_STARTS_WITH_ZCPT_PJL_COMMENT = 2 };
+    enum ExpandInsertsAndExceptionsEnum : int {
+        E_EXPORT_NO_INSERT_OR_EXCEPTION_EXPANSION = 9,
+        E_EXPORT_EXPAND_INSERTS_AND_EXCEPTIONS = 10,
+    };
+    enum ValidationEnum : int { E_PARSE_WITHOUT_VALIDATION = 1, E_PARSE_WITH_VALIDATION = 2 };
+
+    static const unsigned kMaxRunTimeValuesPerImport = 256;
+
+    // upgrade and specialPages may be null. featureNamesFirst: a name that
+    // is both a feature's and a capability's is read as the feature.
+    AttributeTranslatorForXml(std::unique_ptr<AttributeFilter> filter, const IAttributeFilterCreator& creator,
+                              const FeaturePolicies& policies, TranslatorUpgradeServices* upgrade,
+                              SpecialPagesServices* specialPages, bool featureNamesFirst);
+    ~AttributeTranslatorForXml() override;
+
+    // Appends the document to out.
+    void ExportToBuffer(ByteBuffer& out, XmlEncodingEnum encoding, bool indent) const;
+    void ExportFile(const CZString& path, XmlEncodingEnum encoding, bool indent) const;
+    void ImportFromBuffer(const ByteBuffer& buffer, SourceOfTranslatorDataEnum source,
+                          ImportListOfValuesActionEnum action);
+    void ImportFile(const CZString& path, SourceOfTranslatorDataEnum source, ImportListOfValuesActionEnum action);
+
+    static CZString GetDebugDisplayString(XmlEncodingEnum encoding);
+    static CZString GetDebugDisplayString(ExpandInsertsAndExceptionsEnum expand);
+
+    virtual void ExportToDomDocument(ZelorDomDocument& document, XmlDomElement& root) const = 0;
+    virtual void GetXmlValidationDetails(bool& validate, CZString& dtd) const = 0;
+    virtual void GetXmlTemplate(ByteBuffer& bytes) const = 0;
+    virtual DriverVersionAttributes::KindOfDriverDataEnum GetKindOfDriverData() const = 0;
+    virtual bool IsDocumentCategory(XmlDomNode& node) const = 0;
+    virtual bool AllowEmptyListsToBeExported() const { return true; }
+    virtual bool AllowEmptyStringValuesToBeExported() const { return true; }
+    virtual std::unique_ptr<ZelorDomDocument> CreateZelorDomDocument(std::unique_ptr<XmlDomDocument> document,
+                                                                     bool indent) const = 0;
+    virtual XmlDomElement& GetParentNode(ZelorDomDocument& document, XmlDomElement& parent, bool isTopLevel,
+                                         const AttributeId& id) const;
+    virtual void PrescanDomTreeToTailorImport(XmlDomDocument& document, XmlDomNode& root,
+                                              const DriverVersionAttributes& version, ImportState& state);
+    virtual void ImportDomTreeIntoDestinations(XmlDomDocument& document, XmlDomNode& root,
+                                               const DriverVersionAttributes& version,
+                                               SourceOfTranslatorDataEnum source,
+                                               ImportListOfValuesActionEnum action, ImportState& state);
+
+protected:
+    void ExportAttributeList(const Settings& settings, const ListValue& list, const AttributeFilter& filter,
+                             const SettingIdWithContext& context, ZelorDomDocument& document, XmlDomElement& parent,
+                             ExpandInsertsAndExceptionsEnum expand, bool isTopLevel, bool closeCategories) const;
+    std::unique_ptr<XmlDomElement> CreateElementNodeForAttribute(XmlDomDocument& document, const AttributeId& id,
+                                                                 const SettingId& setting,
+                                                                 const AttributeValue& value, CpssSyntax& out) const;
+    void ImportDomTree(const AttributeFilter& filter, SourceOfTranslatorDataEnum source,
+                       ImportListOfValuesActionEnum action, SingleSettingsImportState& state,
+                       const SettingIdWithContext& parentContext, XmlDomDocument& document, XmlDomNode& node,
+                       bool forceChanged, bool insideImportedParent, bool isListOfFeatures, ListValue& parentList);
+    DriverVersionAttributes CollectVersionInformationFromDomTree(SourceOfTranslatorDataEnum source,
+                                                                 XmlDomDocument& document, XmlDomNode& root);
+
+    // Whether the settings have these translator's upgrade services.
+    TranslatorUpgradeServices* GetUpgradeServicesFor(const Settings& settings) const;
+    const FeaturePolicies& GetFeaturePolicies() const { return m_policies; }
+    const IAttributeFilterCreator& GetFilterCreator() const { return m_creator; }
+    // The syntax written for a value of the setting.
+    static CpssSyntax ConvertToCpssSyntax(const SettingId& setting, const AttributeValue& value);
+    // A supported, required or user-definable features capability.
+    static bool IsListOfFeaturesCapability(const SettingId& setting);
+
+private:
+    std::unique_ptr<MicrosoftXmlParser> CreateParser(ValidationEnum validation) const;
+    void ExportAttributeInstance(const Settings& settings, const Attribute& attribute, const AttributeFilter& filter,
+                                 const SettingIdWithContext& parentContext, ZelorDomDocument& document,
+                                 XmlDomElement& parent, ExpandInsertsAndExceptionsEnum expand, bool isTopLevel,
+                                 bool closeCategories) const;
+    void CreateAndAddSimpleElement(ZelorDomDocument& document, XmlDomElement& parent, const CZString& name,
+                                   const CZString& text) const;
+    void CreateAndAddRangeElements(ZelorDomDocument& document, XmlDomElement& parent, const CZString& lower,
+                                   const CZString& upper) const;
+    void CreateAndAddResolutionElements(ZelorDomDocument& document, XmlDomElement& parent, const CZString& crossFeed,
+                                        const CZString& feed, const CZString& units) const;
+
+    void ImportDomNodeInstance(const AttributeFilter& filter, SourceOfTranslatorDataEnum source,
+                               ImportListOfValuesActionEnum action, SingleSettingsImportState& state,
+                               const SettingIdWithContext& parentContext, XmlDomDocument& document,
+                               XmlDomNode& element, XmlDomNode& syntaxNode, bool forceChanged,
+                               bool insideImportedParent, bool isListOfFeatures, unsigned childCount,
+                               unsigned itemCount, ListValue& parentList);
+    std::unique_ptr<AttributeId> ConvertToAttributeId(const ListValue& parentList, XmlDomNode& element,
+                                                      const CZString& name) const;
+    std::unique_ptr<AttributeId> ConvertToOptionAttributeId(const SettingIdWithContext& context,
+                                                            const CZString& text);
+    static bool ConvertToAttributeValueSyntax(const SettingId& setting, const CZString& syntax,
+                                              AttributeValue::AttributeValueEnum& type);
+    std::unique_ptr<AttributeValue> ConvertToAttributeValue(AttributeValue::AttributeValueEnum& type,
+                                                            const SettingIdWithContext& context,
+                                                            const CZString& syntax, const CZString& text);
+    // Distinct unknown option keywords the document names (a bound check
+    // before anything is changed).
+    unsigned CountNewOptionKeywords(XmlDomNode& root) const;
+
+    const IAttributeFilterCreator& m_creator;
+    const FeaturePolicies& m_policies;
+    TranslatorUpgradeServices* m_pUpgrade;
+    SpecialPagesServices* m_pSpecialPages;
+    bool m_bFeatureNamesFirst;
+    unsigned m_uRunTimeValuesCreated = 0;
+};
+
+// The order of the attributes of one list in a document: "zdrv-job" first,
+// then features by name with a feature's capabilities before it; list items
+// by their values. Equal attributes are written once.
+class KQCORE_API XmlOutputAttributeComparator {
+public:
+    static bool LessThan(const Attribute& a, const Attribute& b);
+    bool operator()(const Attribute* a, const Attribute* b) const { return LessThan(*a, *b); }
+};

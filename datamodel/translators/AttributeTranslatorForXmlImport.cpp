@@ -1,0 +1,480 @@
+// The reading half of AttributeTranslatorForXml: the entry operations of an
+// import and the walk of the parsed DOM tree.
+#include <set>
+#include <utility>
+#include "datamodel/attributes/Attribute.h"
+#include "datamodel/attributes/BooleanValue.h"
+#include "datamodel/attributes/BytesValue.h"
+#include "datamodel/attributes/CapabilityId.h"
+#include "datamodel/attributes/DateTimeValue.h"
+#include "datamodel/attributes/DimensionValue.h"
+#include "datamodel/attributes/IntegerValue.h"
+#include "datamodel/attributes/ListOfAttributes.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "datamodel/attributes/OptionValue.h"
+#include "datamodel/attributes/RangeOfDimensionValue.h"
+#include "datamodel/attributes/RangeOfIntegerValue.h"
+#include "datamodel/attributes/ResolutionValue.h"
+#include "datamodel/attributes/StringValue.h"
+#include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/CapabilityDictionary.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/EventObserverManager.h"
+#include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/TranslatorUpgradeServices.h"
+#include "datamodel/translators/AttributeTranslatorForXml.h"
+#include "datamodel/translators/IAttributeFilterCreator.h"
+#include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/SimpleFile.h"
+#include "utilities/xmlparser/MicrosoftXmlParser.h"
+
+using namespace DataModelIds;
+
+namespace {
+
+CZString Trimmed(CZString text) {
+    text.TrimLeft();
+    text.TrimRight();
+    return text;
+}
+
+bool GetAttributeText(XmlDomNode& element, const char16_t* name, CZString& value) {
+    std::unique_ptr<XmlDomNamedNodeMap> attributes = element.getAttributes();
+    if (!attributes) return false;
+    std::unique_ptr<XmlDomNode> item = attributes->getNamedItem(CZString(name));
+    if (!item || !*item) return false;
+    value = item->getNodeValue();
+    return true;
+}
+
+CZString FirstChildValue(XmlDomNode& element) {
+    std::unique_ptr<XmlDomNode> child = element.getFirstChild();
+    return child && *child ? child->getNodeValue() : CZString();
+}
+
+bool IsNormalisedSyntax(const CZString& syntax) {
+    return syntax.Compare(u"integer") == 0 || syntax.Compare(u"enum") == 0 || syntax.Compare(u"rangeOfInteger") == 0;
+}
+
+CZString Normalised(const CZString& text) { return Number(text).GetStringValue(0, 0.499999, false, false, true); }
+
+// (name, text) of the child elements that have a first child.
+std::vector<std::pair<CZString, CZString>> GetIntegerNameValuePairs(XmlDomNode& element) {
+    std::vector<std::pair<CZString, CZString>> pairs;
+    for (std::unique_ptr<XmlDomNode> child = element.getFirstChild(); child && *child; child = child->getNextSibling()) {
+        if (!child->isElementNode()) continue;
+        std::unique_ptr<XmlDomNode> first = child->getFirstChild();
+        if (!first || !*first) continue;
+        pairs.emplace_back(Trimmed(child->getNodeName()), Trimmed(first->getNodeValue()));
+    }
+    return pairs;
+}
+
+void GetNamedValues(XmlDomNode& element, std::initializer_list<std::pair<const char16_t*, CZString*>> wanted) {
+    for (const std::pair<CZString, CZString>& pair : GetIntegerNameValuePairs(element))
+        for (const std::pair<const char16_t*, CZString*>& slot : wanted)
+            if (pair.first.Compare(slot.first) == 0) *slot.second = pair.second;
+}
+
+bool CapabilityNameExists(const CZString& name) {
+    return DataModelDictionaries::GetCapabilityDictionary().FindCapability(name) != nullptr;
+}
+
+// Restores the destination when an import fails.
+class DestinationSnapshot {
+public:
+    DestinationSnapshot(ImportState& state, TranslatorUpgradeServices* upgrade,
+                        DriverVersionAttributes::KindOfDriverDataEnum kind)
+        : m_state(dynamic_cast<SingleSettingsImportState*>(&state)), m_pUpgrade(upgrade), m_eKind(kind),
+          m_version(kind) {
+        if (m_state) m_root = m_state->GetSettings().GetRootListOfAttributes().Clone();
+        if (m_pUpgrade) m_version = m_pUpgrade->GetImportedVersion(kind);
+    }
+    void Restore() {
+        if (m_pUpgrade) m_pUpgrade->SetImportedVersion(m_eKind, m_version);
+        if (!m_state || !m_root) return;
+        Settings& settings = m_state->GetSettings();
+        settings.GetRootListOfAttributes().Assign(*m_root);
+        settings.NoteImported();
+        for (const auto& entry : m_state->GetOriginalFeatureLists().GetEntries())
+            settings.GetFeatureListCache().RefreshFeatureIdSet(*entry.first, entry.second.value.GetFeatureIds());
+        for (const auto& entry : m_state->GetNewFeatures().GetEntries())
+            if (!m_state->GetOriginalFeatureLists().Contains(entry.first))
+                settings.GetFeatureListCache().Remove(*entry.first);
+    }
+
+private:
+    SingleSettingsImportState* m_state;
+    std::unique_ptr<AttributeValue> m_root;
+    TranslatorUpgradeServices* m_pUpgrade;
+    DriverVersionAttributes::KindOfDriverDataEnum m_eKind;
+    DriverVersionAttributes m_version;
+};
+
+}  // namespace
+
+void AttributeTranslatorForXml::ImportFile(const CZString& path, SourceOfTranslatorDataEnum source,
+                                           ImportListOfValuesActionEnum action) {
+    ByteBuffer bytes;
+    SimpleFile(path, SimpleFile::RawBytes).ReadTheFile(bytes);
+    ImportFromBuffer(bytes, source, action);
+}
+
+void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, SourceOfTranslatorDataEnum source,
+                                                 ImportListOfValuesActionEnum action) {
+    ZLR_EXECUTION_CONTEXT(ECIE_ATTRIBUTE_TRANSLATOR_FOR_XML_PARSING, CZString(u"ImportFromBuffer"));
+    std::unique_ptr<ImportState> state = CreateImportState(GetFilter().Clone());
+    SingleSettingsImportState* single = dynamic_cast<SingleSettingsImportState*>(state.get());
+    TranslatorUpgradeServices* upgrade = single ? GetUpgradeServicesFor(single->GetSettings()) : nullptr;
+    std::unique_ptr<DestinationSnapshot> snapshot;
+    try {
+        std::unique_ptr<MicrosoftXmlParser> parser = CreateParser(E_PARSE_WITH_VALIDATION);
+        ByteBuffer bytes(buffer);
+        parser->parse(bytes.data(), static_cast<UINT>(bytes.size()));
+        std::unique_ptr<XmlDomDocument> document = parser->getDocument();
+        std::unique_ptr<XmlDomElement> rootElement = document->getDocumentElement();
+        if (!rootElement || !*rootElement)
+            ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT, u"");
+        std::unique_ptr<XmlDomNode> root = rootElement->getAsDomNode();
+        if (CountNewOptionKeywords(*root) > kMaxRunTimeValuesPerImport)
+            ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"");
+        m_uRunTimeValuesCreated = 0;
+        snapshot.reset(new DestinationSnapshot(*state, upgrade, GetKindOfDriverData()));
+        const DriverVersionAttributes version = CollectVersionInformationFromDomTree(source, *document, *root);
+        {
+            ZLR_EXECUTION_CONTEXT(ECIE_ATTRIBUTE_TRANSLATOR_FOR_XML_PARSING,
+                                  version.GetMultiLineDisplayString(DriverVersionAttributes::DSOE_MULTI_LINE, 1));
+            PrescanDomTreeToTailorImport(*document, *root, version, *state);
+            PrepareDestinationForImport(source, action, *state);
+            ImportDomTreeIntoDestinations(*document, *root, version, source, action, *state);
+        }
+        ReportImportChanges(*state);
+        if (upgrade && single && !single->FeatureImported().IsEmpty()) {
+            std::vector<SetOfSettingIds::PathPtr> imported;
+            single->FeatureImported().PopulateVector(imported);
+            upgrade->AddUpgradeNotification(imported, single->GetSettings().GetSettingsInstanceId());
+            upgrade->NotifyUpgradeObservers();
+        }
+    } catch (const ZpifParseException&) {
+        if (snapshot) snapshot->Restore();
+        throw;
+    } catch (...) {
+        if (snapshot) snapshot->Restore();
+        ZLR_THROW_ZPIF(ZpifParseException::ERROR_REPORTED_DURING_PARSE, u"");
+    }
+}
+
+DriverVersionAttributes AttributeTranslatorForXml::CollectVersionInformationFromDomTree(
+    SourceOfTranslatorDataEnum source, XmlDomDocument& document, XmlDomNode& root) {
+    ZLR_EXECUTION_CONTEXT(ECIE_IMPORT_DRIVER_VERSION_ATTRIBUTES_FROM_XML, CZString(u"CollectVersionInformationFromDomTree"));
+    const DriverVersionAttributes::KindOfDriverDataEnum kind = GetKindOfDriverData();
+    std::unique_ptr<AttributeFilter> filter =
+        m_creator.CreateAttributeFilter(FPE_DRIVER_VERSION_FEATURES, IOECONTEXT_INCLUSIVE, IOEFE_INCLUSIVE);
+    if (DriverVersionAttributeFilter* stamp = dynamic_cast<DriverVersionAttributeFilter*>(filter.get()))
+        stamp->SetKindOfDriverData(kind);
+    FeatureChangeObserverManager changes(CZString(u"AttributeTranslatorForXml FCOM for Version Info"));
+    EventObserverManager events(CZString(u"AttributeTranslatorForXml EventOM for Version Info"));
+    Settings scratch(SettingsContext(SETTINGS_TEMP, &changes, &events, nullptr, nullptr, nullptr, false,
+                                     IOECONTEXT_INCLUSIVE, true, false, 0));
+    SingleSettingsImportState state(this, std::move(filter), scratch, scratch.GetRootListOfAttributes(),
+                                    scratch.GetRootListOfAttributes());
+    ImportDomTree(state.GetFilter(), source, E_ACTION_REPLACE, state, FeatureIdWithContext(), document, root, true,
+                  true, false, scratch.GetRootListOfAttributes());
+    return DriverVersionAttributes(scratch, kind);
+}
+
+void AttributeTranslatorForXml::ImportDomTreeIntoDestinations(XmlDomDocument& document, XmlDomNode& root,
+                                                              const DriverVersionAttributes& version,
+                                                              SourceOfTranslatorDataEnum source,
+                                                              ImportListOfValuesActionEnum action,
+                                                              ImportState& base) {
+    SingleSettingsImportState* state = dynamic_cast<SingleSettingsImportState*>(&base);
+    if (!state) return;
+    if (TranslatorUpgradeServices* upgrade = GetUpgradeServicesFor(state->GetSettings()))
+        upgrade->SetImportedVersion(GetKindOfDriverData(), version);
+    ImportDomTree(state->GetFilter(), source, action, *state, FeatureIdWithContext(), document, root,
+                  state->GetChangeFlag(), state->GetChangeFlag(), false, state->GetSettings().GetRootListOfAttributes());
+    UnspecifyTheseParents(*state);
+    state->ValueChanged().InsertSettings(state->PreparedUnspecified());
+}
+
+void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& filter, SourceOfTranslatorDataEnum source,
+                                              ImportListOfValuesActionEnum action, SingleSettingsImportState& state,
+                                              const SettingIdWithContext& parentContext, XmlDomDocument& document,
+                                              XmlDomNode& node, bool forceChanged, bool insideImportedParent,
+                                              bool isListOfFeatures, ListValue& parentList) {
+    bool changed = false, parentNotCreated = false;
+    ProcessListValueSpecifiedState(state, parentContext, parentList, true, forceChanged, insideImportedParent, changed,
+                                   parentNotCreated);
+    const unsigned childCount = node.getNumChildNodes();
+    const unsigned itemCount = parentList.GetNumItems();
+    for (std::unique_ptr<XmlDomNode> child = node.getFirstChild(); child && *child; child = child->getNextSibling()) {
+        if (!child->isElementNode()) continue;
+        if (IsDocumentCategory(*child)) {
+            ImportDomTree(filter, source, action, state, parentContext, document, *child, forceChanged,
+                          insideImportedParent, isListOfFeatures, parentList);
+            continue;
+        }
+        std::unique_ptr<XmlDomNamedNodeMap> attributes = child->getAttributes();
+        if (!attributes) continue;
+        std::unique_ptr<XmlDomNode> syntax = attributes->getNamedItem(CZString(u"syntax"));
+        if (!syntax || !*syntax) continue;
+        ImportDomNodeInstance(filter, source, action, state, parentContext, document, *child, *syntax, changed,
+                              parentNotCreated, isListOfFeatures, childCount, itemCount, parentList);
+    }
+    state.GetParentsToUnspecify().Remove(SetOfSettingIds::PathPtr(parentContext.Clone().release()));
+}
+
+void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& filter,
+                                                      SourceOfTranslatorDataEnum source,
+                                                      ImportListOfValuesActionEnum action,
+                                                      SingleSettingsImportState& state,
+                                                      const SettingIdWithContext& parentContext,
+                                                      XmlDomDocument& document, XmlDomNode& element,
+                                                      XmlDomNode& syntaxNode, bool forceChanged,
+                                                      bool insideImportedParent, bool isListOfFeatures,
+                                                      unsigned childCount, unsigned itemCount, ListValue& parentList) {
+    try {
+        const CZString name = Trimmed(element.getNodeName());
+        std::unique_ptr<AttributeId> id = ConvertToAttributeId(parentList, element, name);
+        if (!id) return;
+        const CZString syntax = Trimmed(syntaxNode.getNodeValue());
+        std::unique_ptr<SettingIdWithContext> context = GetUpdatedContextForAttribute(parentContext, *id, true, false);
+        if (!context || context->IsFeatJob()) return;
+        const SettingId& setting = context->GetSetting();
+        if (id->GetAttributeIdType() == AttributeId::AIDE_LISTITEM &&
+            setting.GetAttributeIdType() == AttributeId::AIDE_FEATURE &&
+            setting.GetUniqueName().Compare(u"media-col-database") == 0) {
+            // A document that already carries the level keeps it.
+            std::unique_ptr<XmlDomNode> level = element.FindNamedChildElementNode(CZString(u"media-col"));
+            const bool hasLevel = element.GetNumberOfElementNodes(nullptr) == 1 && level && *level;
+            if (!hasLevel) {
+                std::unique_ptr<XmlDomElement> level = document.createElement(CZString(u"media-col"));
+                level->setAttribute(CZString(u"syntax"), CZString(u"collection"));
+                element.insertNodeBetweenThisAndItsChildren(*level->getAsDomNode());
+            }
+        }
+        AttributeValue::AttributeValueEnum type = AttributeValue::AVTE_UNSPECIFIED;
+        if (!ConvertToAttributeValueSyntax(setting, syntax, type)) return;
+        const bool isList = type == AttributeValue::AVTE_LISTOFVALUES || type == AttributeValue::AVTE_LISTOFATTRIBUTES;
+        if (!filter.IsPassAll() && !filter.IsIncludedInImport(*context, isList)) return;
+        Settings& settings = state.GetSettings();
+        if (GetUpgradeServicesFor(settings) && source == E_EXTERNAL_DATA_MAY_BE_OLD_VERSION)
+            state.FeatureImported().InsertSetting(*context);
+        CZString space;
+        const bool preserve = GetAttributeText(element, u"xml:space", space) && space.Compare(u"preserve") == 0;
+        CZString text = FirstChildValue(element);
+        if (!preserve) text = Trimmed(text);
+        if (type == AttributeValue::AVTE_OPTION && syntax.Compare(u"rangeOfInteger") == 0) {
+            CZString lower, upper;
+            GetNamedValues(element, {{u"lower-bound", &lower}, {u"upper-bound", &upper}});
+            text = lower;
+        }
+        switch (type) {
+            case AttributeValue::AVTE_RANGEOFINTEGER:
+            case AttributeValue::AVTE_RANGEOFDIMENSION: {
+                CZString lower, upper;
+                GetNamedValues(element, {{u"lower-bound", &lower}, {u"upper-bound", &upper}});
+                std::unique_ptr<AttributeValue> value;
+                if (type == AttributeValue::AVTE_RANGEOFINTEGER)
+                    value.reset(new RangeOfIntegerValue(lower, upper));
+                else
+                    value.reset(new RangeOfDimensionValue(lower, upper, Dimension::HUNDREDTHS_OF_MILLIMETERS));
+                ImportNewAttribute(action, state, parentContext, parentList, *context, forceChanged,
+                                   insideImportedParent, isListOfFeatures, id->Clone(), std::move(value));
+                break;
+            }
+            case AttributeValue::AVTE_RESOLUTION: {
+                CZString crossFeed, feed, units;
+                GetNamedValues(element, {{u"cross-feed", &crossFeed}, {u"feed-direction", &feed}, {u"units", &units}});
+                ImportNewAttribute(action, state, parentContext, parentList, *context, forceChanged,
+                                   insideImportedParent, isListOfFeatures, id->Clone(),
+                                   std::unique_ptr<AttributeValue>(new ResolutionValue(crossFeed, feed, units)));
+                break;
+            }
+            case AttributeValue::AVTE_LISTOFVALUES:
+            case AttributeValue::AVTE_LISTOFATTRIBUTES: {
+                bool existed = false;
+                std::unique_ptr<ListValue> created;
+                ListValue* child = GetOrCreateChildAttributeList(parentList, itemCount, *id, type, action,
+                                                                 childCount == 1, existed, true, created);
+                const bool features = PrepareToImportListOfFeatures(settings, state, *context, *child);
+                const FeatureIdWithContext* feature = dynamic_cast<const FeatureIdWithContext*>(context.get());
+                if (existed) {
+                    if (type == AttributeValue::AVTE_LISTOFVALUES && action == E_ACTION_REPLACE)
+                        PrepareToReplaceListOfValues(state, *context, *child, features);
+                    if (feature && filter.IsManagedContextParentList(*feature))
+                        PrepareAttributeListForImport(filter, source, action, state, *context, *child, false, true);
+                }
+                ImportDomTree(filter, source, action, state, *context, document, element, forceChanged,
+                              insideImportedParent, features, *child);
+                if (existed) {
+                    parentList.SetIsSpecified(true);
+                } else {
+                    const bool parentIsValues = parentList.GetAttributeValueType() == AttributeValue::AVTE_LISTOFVALUES;
+                    if (!insideImportedParent && AreNotificationsWanted(settings, *context)) {
+                        if (!parentIsValues) state.ValueChanged().InsertSetting(*context);
+                        state.ParentSpecifiedOrCreated().InsertSetting(*context);
+                    }
+                    std::unique_ptr<AttributeValue> owned(created.release());
+                    parentList.AddAttribute(std::unique_ptr<Attribute>(new Attribute(id->Clone(), std::move(owned))));
+                    if (parentIsValues && AreNotificationsWanted(settings, parentContext))
+                        state.ValueChanged().InsertSetting(parentContext);
+                }
+                if (features) DoPostProcessingForImportOfListOfFeatures(state, *context);
+                break;
+            }
+            default: {
+                std::unique_ptr<AttributeValue> value = ConvertToAttributeValue(type, *context, syntax, text);
+                if (value)
+                    ImportNewAttribute(action, state, parentContext, parentList, *context, forceChanged,
+                                       insideImportedParent, isListOfFeatures, id->Clone(), std::move(value));
+                break;
+            }
+        }
+    } catch (const ZpifParseException&) {
+        throw;
+    } catch (...) {
+        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"");
+    }
+}
+
+std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToAttributeId(const ListValue& parentList,
+                                                                             XmlDomNode& element,
+                                                                             const CZString& name) const {
+    if (name.Compare(u"value") == 0) {
+        if (parentList.GetAttributeValueType() != AttributeValue::AVTE_LISTOFVALUES) return nullptr;
+        return std::unique_ptr<AttributeId>(new ListOfValuesItemId(parentList.GetNumItems()));
+    }
+    if (name.IsEmpty()) return nullptr;
+    // The name is looked up as a capability only where that can decide.
+    if (!m_bFeatureNamesFirst && CapabilityNameExists(name)) return std::unique_ptr<AttributeId>(new CapabilityId(name));
+    if (FeatureId::DoesFeatureIdExist(name)) {
+        CZString type;
+        if (GetAttributeText(element, u"type", type)) {
+            type = Trimmed(type);
+            if (!type.IsEmpty()) return std::unique_ptr<AttributeId>(new CapabilityId(name, type));
+        }
+        return std::unique_ptr<AttributeId>(new FeatureId(name));
+    }
+    if (m_bFeatureNamesFirst && CapabilityNameExists(name)) return std::unique_ptr<AttributeId>(new CapabilityId(name));
+    return nullptr;
+}
+
+std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToOptionAttributeId(
+    const SettingIdWithContext& context, const CZString& text) {
+    const SettingId& setting = context.GetSetting();
+    if (IsListOfFeaturesCapability(setting)) {
+        if (!FeatureId::DoesFeatureIdExist(text)) return nullptr;
+        return std::unique_ptr<AttributeId>(new FeatureId(text));
+    }
+    const FeatureId feature(setting.GetFeatureEnum());
+    if (ValueId::DoesValueIdExist(feature, text))
+        return std::unique_ptr<AttributeId>(new ValueId(ValueId::GetValueIdForStringValue(feature, text)));
+    if (++m_uRunTimeValuesCreated > kMaxRunTimeValuesPerImport)
+        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"");
+    return std::unique_ptr<AttributeId>(new ValueId(ValueId::CreateNewValue(feature, text, VALUE_ANY)));
+}
+
+bool AttributeTranslatorForXml::ConvertToAttributeValueSyntax(const SettingId& setting, const CZString& syntax,
+                                                              AttributeValue::AttributeValueEnum& type) {
+    CpssSyntax::CpssSyntaxEnum named;
+    if (!CpssSyntax::IsValidSyntaxString(syntax, named)) return false;
+    const AttributeValue::AttributeValueEnum own = setting.GetSyntax();
+    using AV = AttributeValue;
+    switch (named) {
+        case CpssSyntax::ECPSS_INTEGER:
+            type = own == AV::AVTE_INTEGER ? AV::AVTE_INTEGER : own == AV::AVTE_OPTION ? AV::AVTE_OPTION : AV::AVTE_DIMENSION;
+            return true;
+        case CpssSyntax::ECPSS_BOOLEAN: type = AV::AVTE_BOOLEAN; return true;
+        case CpssSyntax::ECPSS_KEYWORD:
+        case CpssSyntax::ECPSS_NAME:
+        case CpssSyntax::ECPSS_URI: type = own == AV::AVTE_OPTION ? AV::AVTE_OPTION : AV::AVTE_STRING; return true;
+        case CpssSyntax::ECPSS_ENUM:
+        case CpssSyntax::ECPSS_MIMEMEDIA: type = AV::AVTE_OPTION; return true;
+        case CpssSyntax::ECPSS_TEXT: type = AV::AVTE_STRING; return true;
+        case CpssSyntax::ECPSS_RANGE:
+            type = own == AV::AVTE_RANGEOFINTEGER ? AV::AVTE_RANGEOFINTEGER
+                   : own == AV::AVTE_OPTION       ? AV::AVTE_OPTION
+                                                  : AV::AVTE_RANGEOFDIMENSION;
+            return true;
+        case CpssSyntax::ECPSS_RESOLUTION: type = AV::AVTE_RESOLUTION; return true;
+        case CpssSyntax::ECPSS_OCTETSTRING: type = AV::AVTE_BYTES; return true;
+        case CpssSyntax::ECPSS_DATETIME: type = AV::AVTE_DATETIME; return true;
+        case CpssSyntax::ECPSS_COLLECTION: type = AV::AVTE_LISTOFATTRIBUTES; return true;
+        case CpssSyntax::ECPSS_1SETOF: type = AV::AVTE_LISTOFVALUES; return true;
+        default: return false;
+    }
+}
+
+std::unique_ptr<AttributeValue> AttributeTranslatorForXml::ConvertToAttributeValue(
+    AttributeValue::AttributeValueEnum& type, const SettingIdWithContext& context, const CZString& syntax,
+    const CZString& raw) {
+    const CZString text = IsNormalisedSyntax(syntax) ? Normalised(raw) : raw;
+    switch (type) {
+        case AttributeValue::AVTE_OPTION: {
+            std::unique_ptr<AttributeId> option = ConvertToOptionAttributeId(context, text);
+            if (!option) return nullptr;
+            return std::unique_ptr<AttributeValue>(new OptionValue(std::move(option)));
+        }
+        case AttributeValue::AVTE_INTEGER: {
+            const FeatureId feature(context.GetSetting().GetFeatureEnum());
+            if (!raw.IsEmpty() && ValueId::DoesValueIdExist(feature, raw)) {
+                type = AttributeValue::AVTE_OPTION;
+                return std::unique_ptr<AttributeValue>(
+                    new OptionValue(ValueId(ValueId::GetValueIdForStringValue(feature, raw))));
+            }
+            return std::unique_ptr<AttributeValue>(new IntegerValue(text));
+        }
+        case AttributeValue::AVTE_DIMENSION:
+            return std::unique_ptr<AttributeValue>(new DimensionValue(text, Dimension::HUNDREDTHS_OF_MILLIMETERS));
+        case AttributeValue::AVTE_STRING: return std::unique_ptr<AttributeValue>(new StringValue(text));
+        case AttributeValue::AVTE_BOOLEAN: return std::unique_ptr<AttributeValue>(new BooleanValue(text));
+        case AttributeValue::AVTE_BYTES: return std::unique_ptr<AttributeValue>(new BytesValue(text));
+        case AttributeValue::AVTE_DATETIME: return std::unique_ptr<AttributeValue>(new DateTimeValue(text));
+        default: return nullptr;
+    }
+}
+
+unsigned AttributeTranslatorForXml::CountNewOptionKeywords(XmlDomNode& root) const {
+    std::set<std::pair<int, CZString>> found;
+    // Walks the elements with their nearest enclosing feature.
+    struct Walker {
+        std::set<std::pair<int, CZString>>& found;
+        void Walk(XmlDomNode& node, int enclosing) {
+            for (std::unique_ptr<XmlDomNode> child = node.getFirstChild(); child && *child;
+                 child = child->getNextSibling()) {
+                if (!child->isElementNode()) continue;
+                const CZString name = Trimmed(child->getNodeName());
+                CZString syntax;
+                const bool hasSyntax = GetAttributeText(*child, u"syntax", syntax);
+                syntax = Trimmed(syntax);
+                const bool optionText = hasSyntax && (syntax.Compare(u"keyword") == 0 || syntax.Compare(u"name") == 0 ||
+                                                      syntax.Compare(u"uri") == 0 || syntax.Compare(u"enum") == 0 ||
+                                                      syntax.Compare(u"mimeMediaType") == 0 ||
+                                                      syntax.Compare(u"integer") == 0);
+                const bool isList = hasSyntax && (syntax.Compare(u"1setOf") == 0 || syntax.Compare(u"collection") == 0);
+                int feature = enclosing;
+                if (name.Compare(u"value") != 0 && (optionText || isList))
+                    feature = !name.IsEmpty() && FeatureId::DoesFeatureIdExist(name) ? FeatureId(name).GetFeatureEnum() : 0;
+                else if (name.Compare(u"value") != 0)
+                    feature = 0;
+                if (feature != 0 && optionText) {
+                    const FeatureId id(static_cast<tagFeatureEnum>(feature));
+                    if (id.GetSyntax() == AttributeValue::AVTE_OPTION) {
+                        CZString text = Trimmed(FirstChildValue(*child));
+                        if (IsNormalisedSyntax(syntax)) text = Normalised(text);
+                        if (!ValueId::DoesValueIdExist(id, text)) found.emplace(feature, text);
+                    }
+                }
+                Walk(*child, feature);
+            }
+        }
+    } walker{found};
+    walker.Walk(root, 0);
+    return static_cast<unsigned>(found.size());
+}
