@@ -171,10 +171,18 @@ BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags) {
     return TRUE;
 }
 
-BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
+BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES security) {
     std::string path;
     if (!kqplatform::TranslatePath(pathName, kqplatform::kParseCheckNames, path)) return FALSE;
-    if (mkdir(path.c_str(), 0777) == 0) return TRUE;
+    bool ownerOnly = security != nullptr && security->lpSecurityDescriptor == PLATFORM_OWNER_ONLY_SECURITY_DESCRIPTOR;
+    if (mkdir(path.c_str(), ownerOnly ? 0700 : 0777) == 0) {
+        // mkdir's mode passes through the umask, which can only take rights away.
+        if (ownerOnly && chmod(path.c_str(), 0700) != 0) {
+            rmdir(path.c_str());
+            return Fail(kqplatform::ErrorFromErrno(errno));
+        }
+        return TRUE;
+    }
     if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
     if (errno == ENOENT || errno == ENOTDIR) return Fail(ERROR_PATH_NOT_FOUND);
     return Fail(kqplatform::ErrorFromErrno(errno));

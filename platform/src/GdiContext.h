@@ -101,7 +101,7 @@ struct Dc {
     bool pathOpen = false;
     bool pathClosed = false;
     std::vector<PathPoint> path;
-    std::unique_ptr<Surface> raster;  // screen and printer, made on first drawing
+    std::shared_ptr<Surface> raster;  // screen and printer, made on first drawing; a window's from the start
     int width = 0;
     int height = 0;
     int dpi = 96;

@@ -1,9 +1,11 @@
 // GDI objects and the handle table of objects and contexts.
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include "platform/src/GdiContext.h"
 #include "platform/WinError.h"
+#include "platform/WinUser.h"
 
 namespace kqplatform::gdi {
 namespace {
@@ -15,6 +17,7 @@ struct Table {
     uintptr_t nextObject = 0x5A000000;
     uintptr_t nextDc = 0x5D000000;
     std::map<int, std::shared_ptr<Object>> stock;
+    std::map<HWND, std::shared_ptr<Surface>> windows;  // the pixels of window contexts
 };
 
 Table& Tables() {
@@ -181,7 +184,7 @@ Surface* Target(Dc& dc) {
         return &bitmap->surface;
     }
     if (!dc.raster) {
-        dc.raster = std::make_unique<Surface>();
+        dc.raster = std::make_shared<Surface>();
         dc.raster->width = dc.width;
         dc.raster->height = dc.height;
         dc.raster->pixels.assign(static_cast<size_t>(dc.width) * dc.height, 0xFFFFFF);
@@ -193,12 +196,33 @@ Surface* Target(Dc& dc) {
 
 using namespace kqplatform::gdi;
 
-HDC GetDC(HWND) {
+HDC GetDC(HWND window) {
+    RECT client{0, 0, 0, 0};
+    if (window != nullptr && !GetClientRect(window, &client)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
     auto guard = Lock();
     auto dc = std::make_unique<Dc>();
     dc->kind = DcKind::Screen;
     dc->width = 1920;
     dc->height = 1080;
+    if (window != nullptr) {
+        auto& windows = Tables().windows;
+        for (auto it = windows.begin(); it != windows.end();) it = IsWindow(it->first) ? std::next(it) : windows.erase(it);
+        std::shared_ptr<Surface>& pixels = windows[window];
+        int width = std::max<int>(client.right, 1);
+        int height = std::max<int>(client.bottom, 1);
+        if (!pixels || pixels->width != width || pixels->height != height) {
+            pixels = std::make_shared<Surface>();
+            pixels->width = width;
+            pixels->height = height;
+            pixels->pixels.assign(static_cast<size_t>(width) * height, 0xFFFFFF);
+        }
+        dc->width = width;
+        dc->height = height;
+        dc->raster = pixels;
+    }
     return AddDc(std::move(dc));
 }
 

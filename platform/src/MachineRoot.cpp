@@ -1,5 +1,7 @@
 #include "platform/MachineRoot.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -12,6 +14,21 @@ std::mutex& RootLock() {
 std::string& RootValue() {
     static std::string* value = new std::string;
     return *value;
+}
+
+// The system programs of ours that every machine has: rundll32.exe in the
+// system folder is the stand-in built beside this library.
+void AddSystemPrograms(const std::string& root) {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&AddSystemPrograms), &info) == 0 || info.dli_fname == nullptr) return;
+    std::filesystem::path standIn = std::filesystem::path(info.dli_fname).parent_path() / "kqrundll32";
+    std::error_code error;
+    if (!std::filesystem::exists(standIn, error)) return;
+    std::filesystem::path system = std::filesystem::path(root) / "drive_c" / "Windows" / "System32";
+    std::filesystem::path program = system / "rundll32.exe";
+    if (std::filesystem::exists(std::filesystem::symlink_status(program, error))) return;
+    std::filesystem::create_directories(system, error);
+    std::filesystem::create_symlink(std::filesystem::absolute(standIn, error), program, error);
 }
 }  // namespace
 
@@ -29,6 +46,7 @@ std::string PlatformMachineRoot() {
         while (root.size() > 1 && root.back() == '/') root.pop_back();
         std::error_code ignored;
         std::filesystem::create_directories(root, ignored);
+        AddSystemPrograms(root);
     }
     return root;
 }

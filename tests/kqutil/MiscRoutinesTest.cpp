@@ -18,6 +18,8 @@
 #include "platform/WinFile.h"
 #include "platform/WinPath.h"
 #include "platform/WinProcess.h"
+#include "platform/WinUser.h"
+#include "platform/WinUserDraw.h"
 
 namespace {
 
@@ -428,3 +430,52 @@ TEST_F(MiscRoutinesProcessTest, KillByNameLeavesOtherUsersProcesses) {
 }
 
 }  // namespace
+
+TEST_F(MiscRoutinesTest, TextIsCutToFitItsControlWithTheWholeInTheToolTip) {
+    HWND parent = CreateWindowExW(0, u"Static", u"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr,
+                                  nullptr);
+    HWND control = CreateWindowExW(0, u"Static", u"", WS_CHILD, 10, 10, 60, 16, parent, nullptr, nullptr, nullptr);
+    ASSERT_NE(control, nullptr);
+    const CZString whole(u"Paper && toner settings of the tray");
+    CZString text = whole;
+    CZString tip;
+    TOOLINFOW info{};
+    ASSERT_TRUE(m_routines.FormatStringToFitControlSize(parent, control, text, tip, true, true, info, true));
+    EXPECT_EQ(text.Right(3), CZString(u"..."));
+    EXPECT_LT(text.GetLength(), whole.GetLength());
+    EXPECT_EQ(text.Left(text.GetLength() - 3), whole.Left(text.GetLength() - 3));
+    // The shown text (prefixes resolved) fits the control's width.
+    HDC dc = GetDC(control);
+    RECT extent{0, 0, 1000, 100};
+    std::u16string shown(text.c_str());
+    DrawTextW(dc, &shown[0], -1, &extent, DT_CALCRECT | DT_SINGLELINE);
+    ReleaseDC(control, dc);
+    EXPECT_LE(extent.right, 60);
+    EXPECT_GT(extent.right, 40);
+    WCHAR controlText[64] = {};
+    GetWindowTextW(control, controlText, 64);
+    EXPECT_EQ(CZString(controlText), text);
+
+    EXPECT_EQ(tip, CZString(u"Paper & toner settings of the tray"));
+    EXPECT_EQ(info.cbSize, sizeof(TOOLINFOW));
+    EXPECT_EQ(info.uFlags, 19u);
+    EXPECT_EQ(info.hwnd, parent);
+    EXPECT_EQ(info.uId, reinterpret_cast<UINT_PTR>(control));
+    EXPECT_EQ(info.lpszText, tip.c_str());
+
+    // Without stripping the tool tip keeps the text as it was.
+    text = whole;
+    ASSERT_TRUE(m_routines.FormatStringToFitControlSize(parent, control, text, tip, false, true, info, false));
+    EXPECT_EQ(tip, whole);
+
+    CZString shortText(u"OK");
+    CZString untouched(u"none");
+    TOOLINFOW unused{};
+    EXPECT_FALSE(m_routines.FormatStringToFitControlSize(parent, control, shortText, untouched, true, true, unused, true));
+    EXPECT_EQ(shortText, CZString(u"OK"));
+    EXPECT_EQ(untouched, CZString(u"none"));
+    EXPECT_EQ(unused.cbSize, 0u);
+    GetWindowTextW(control, controlText, 64);
+    EXPECT_EQ(CZString(controlText), CZString(u"OK"));
+    DestroyWindow(parent);
+}

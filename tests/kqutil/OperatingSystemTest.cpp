@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/registry/RegistryKey.h"
 #include "tests/support/TestSupport.h"
 #include "platform/WinFile.h"
 #include "platform/WinLocale.h"
+#include "platform/WinPath.h"
+#include "platform/WinThread.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
 #include "platform/WinVersion.h"
@@ -177,3 +184,39 @@ TEST_F(OperatingSystemTest, NoOfficeDocumentIsEverOpen) {
 }
 
 }  // namespace
+
+TEST_F(OperatingSystemTest, SelfDeletingLibraryRemovesTheFolderAndItselfAfterTheCall) {
+    const CZString victim(u"C:\\leftover");
+    ASSERT_TRUE(OperatingSystem::CreateDirectoryW(victim + u"\\sub"));
+    HANDLE file = CreateFileW((victim + u"\\sub\\data.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    std::string temp;
+    ASSERT_TRUE(PlatformWindowsPathToLinux(OperatingSystem::GetTempPathW().c_str(), temp));
+    auto helperFolders = [&] {
+        std::vector<std::filesystem::path> found;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(temp, error))
+            if (entry.path().filename().string().rfind("SelfDeleting", 0) == 0) found.push_back(entry.path());
+        return found;
+    };
+
+    ASSERT_TRUE(OperatingSystem::DeleteDirUsingSelfDeletingDll(victim));
+    // The companion waits for its caller: it sits in a folder of its own that
+    // only this account may write.
+    std::vector<std::filesystem::path> helpers = helperFolders();
+    ASSERT_EQ(helpers.size(), 1u);
+    struct stat info{};
+    ASSERT_EQ(stat(helpers[0].c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(std::filesystem::exists(helpers[0] / "SelfDeleting.dll"));
+    EXPECT_TRUE(OperatingSystem::FileExists(victim));
+
+    bool gone = false;
+    for (int i = 0; i < 150 && !gone; ++i) {
+        Sleep(100);
+        gone = !OperatingSystem::FileExists(victim) && helperFolders().empty();
+    }
+    EXPECT_TRUE(gone) << "the folder, the companion library and its folder are removed";
+}

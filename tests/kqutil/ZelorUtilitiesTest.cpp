@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinError.h"
+#include "platform/WinSpool.h"
+#include "platform/WinUser.h"
 
 using namespace ZelorUtilities;
 
@@ -364,4 +367,79 @@ TEST(ZelorUtilitiesTest, PrintingConstantNames) {
     EXPECT_EQ(S(XpsDocumentEventString(15)), u"Unknown XPS Document Event");
     EXPECT_TRUE(HkeyString(nullptr).IsEmpty());
     EXPECT_TRUE(DevmodeModeString(2).IsEmpty());
+}
+
+TEST(ZelorUtilitiesTest, DevmodeFieldNamesBreakAfterEveryEighth) {
+    EXPECT_EQ(S(DevmodeDmFieldString(nullptr)), u"Undefined");
+    DEVMODEW devMode{};
+    EXPECT_EQ(S(DevmodeDmFieldString(&devMode)), u"");
+    devMode.dmFields = DM_ORIENTATION | DM_COPIES | DM_COLLATE;
+    EXPECT_EQ(S(DevmodeDmFieldString(&devMode)), u"DM_ORIENTATION|DM_COPIES|DM_COLLATE");
+    devMode.dmFields = 0x3FFFFFFFu;
+    EXPECT_EQ(S(DevmodeDmFieldString(&devMode)),
+              u"DM_ORIENTATION|DM_PAPERSIZE|DM_PAPERLENGTH|DM_PAPERWIDTH|DM_SCALE|DM_POSITION|DM_NUP|"
+              u"DM_DISPLAYORIENTATION\n|DM_COPIES|DM_DEFAULTSOURCE|DM_PRINTQUALITY|DM_COLOR|DM_DUPLEX|"
+              u"DM_YRESOLUTION|DM_TTOPTION|DM_COLLATE\n|DM_FORMNAME|DM_LOGPIXELS|DM_BITSPERPEL|DM_PELSWIDTH|"
+              u"DM_PELSHEIGHT|DM_DISPLAYFLAGS|DM_DISPLAYFREQUENCY|DM_ICMMETHOD\n|DM_ICMINTENT|DM_MEDIATYPE|"
+              u"DM_DITHERTYPE|DM_PANNINGWIDTH|DM_PANNINGHEIGHT|DM_DISPLAYFIXEDOUTPUT");
+    devMode.dmFields = 0xC0000000u;  // bits beyond DM_DISPLAYFIXEDOUTPUT have no names
+    EXPECT_EQ(S(DevmodeDmFieldString(&devMode)), u"");
+}
+
+namespace {
+
+// A window, a 4 x 2 bitmap whose left half is the transparent colour, and
+// the same drawn at a child's place.
+struct TransparentScene {
+    TransparentScene() {
+        parent = CreateWindowExW(0, u"Static", u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 200, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+        target = CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE, 20, 10, 8, 6, parent, nullptr, nullptr,
+                                 nullptr);
+        const uint32_t magenta = 0x00FF00FF, blue = 0x000000FF;
+        const uint32_t pixels[8] = {magenta, magenta, blue, blue, magenta, magenta, blue, blue};
+        bitmap = CreateBitmap(4, 2, 1, 32, pixels);
+    }
+    ~TransparentScene() {
+        DeleteObject(bitmap);
+        DestroyWindow(parent);
+    }
+    // The pixels of the parent's context in the target's place.
+    std::vector<COLORREF> Placed() const {
+        HDC dc = GetDC(parent);
+        std::vector<COLORREF> out;
+        for (int y = 10; y < 16; ++y)
+            for (int x = 20; x < 28; ++x) out.push_back(GetPixel(dc, x, y));
+        ReleaseDC(parent, dc);
+        return out;
+    }
+    HWND parent;
+    HWND target;
+    HBITMAP bitmap;
+};
+
+}  // namespace
+
+TEST(ZelorUtilitiesTest, TransparentBitmapLeavesItsKeyColourAndStretchesOnlyWhenAsked) {
+    const COLORREF white = RGB(255, 255, 255), blue = RGB(0, 0, 255);
+    {
+        TransparentScene scene;
+        ASSERT_TRUE(DrawTransparentBmp(scene.parent, scene.bitmap, scene.target, RGB(255, 0, 255), false));
+        std::vector<COLORREF> placed = scene.Placed();
+        // Own size: columns 2 and 3 of rows 0 and 1 are blue, the rest is untouched.
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(placed[y * 8 + x], (y < 2 && (x == 2 || x == 3)) ? blue : white) << x << "," << y;
+    }
+    {
+        TransparentScene scene;
+        HDC dc = GetDC(scene.parent);
+        ASSERT_TRUE(DrawTransparentBmp(dc, scene.parent, scene.bitmap, scene.target, RGB(255, 0, 255), true));
+        ReleaseDC(scene.parent, dc);
+        std::vector<COLORREF> placed = scene.Placed();
+        // Stretched to 8 x 6: the right half is blue, the left half untouched.
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x) EXPECT_EQ(placed[y * 8 + x], x >= 4 ? blue : white) << x << "," << y;
+    }
+    EXPECT_FALSE(DrawTransparentBmp(nullptr, nullptr, nullptr, 0, false));
 }

@@ -13,6 +13,7 @@
 #include "platform/WinMessageBox.h"
 #include "platform/WinString.h"
 #include "platform/WinThread.h"
+#include "platform/WinVersion.h"
 
 namespace {
 const WCHAR kConfigurationName[] = u"NextGenDebugConfig";
@@ -216,10 +217,11 @@ void DebugMessageManager::GetProcessInfoString(WCHAR* buffer, size_t capacity, b
         line.AppendFormat(u"%04lx:%04lx ", static_cast<DWORD>(GetCurrentProcessId()),
                           static_cast<DWORD>(GetCurrentThreadId()));
     if (processName) {
-        std::vector<WCHAR> path(MAX_PATH + 1, u'\0');
-        GetModuleFileNameW(nullptr, path.data(), MAX_PATH);
-        const WCHAR* name = wcsrchr(path.data(), u'\\');
-        name = name != nullptr ? name + 1 : path.data();
+        const WCHAR* commandLine = GetCommandLineW();
+        if (commandLine == nullptr) commandLine = u"";
+        // The last backslash of the whole line: arguments with one move it.
+        const WCHAR* name = wcsrchr(commandLine, u'\\');
+        name = name != nullptr ? name + 1 : commandLine;
         int length = static_cast<int>(wcscspn(name, u". \""));
         if (length > 8) length = 8;
         WCHAR format[32];

@@ -7,6 +7,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "platform/WinProcess.h"
+#include "platform/WinToolTip.h"
 #include "platform/WinTypes.h"
 
 class KQUTIL_API MiscRoutines {
@@ -33,6 +34,17 @@ public:
     // the folder itself is gone. scheduleOnRestart marks the files that
     // could not be deleted for deletion at the next restart.
     bool DeleteDir(const CZString& folder, bool recurse, bool scheduleOnRestart, bool keepFolder);
+    // Cuts text with an ellipsis to the control's width, measured in the
+    // control's context and font. When it had to be cut: the cut text is
+    // the control's text when asked; with makeToolTip the full text goes to
+    // toolTipText (with stripMnemonics "&&" as "&" and other "&" removed)
+    // and toolInfo is filled for a centred, subclassing tool of the control
+    // on parent, whose text is toolTipText's buffer; text becomes the cut
+    // copy; answers true. Otherwise the text is set as is when asked and the
+    // answer is false.
+    bool FormatStringToFitControlSize(HWND parent, HWND control, CZString& text, CZString& toolTipText,
+                                      bool setControlText, bool makeToolTip, TOOLINFOW& toolInfo,
+                                      bool stripMnemonics);
     bool DoesThisFileExist(const CZString& path);
     bool DoesThisFileOrFolderExist(const CZString& path);
     // Whether the shell recognises the file as a program.

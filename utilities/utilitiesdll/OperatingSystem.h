@@ -124,6 +124,12 @@ public:
     static bool DeleteDirectoryUsingShell(const CZString& folder);
     // Everything in source ("source\*.*") into target, created when missing.
     static bool CopyDirectoryUsingShell(const CZString& source, const CZString& target);
+    // Removes folder after the caller has ended: kqutil's companion library
+    // (its resource "BINARY_DATA" 200) is written into a new folder of the
+    // temporary folder that only the caller can write, and rundll32 runs
+    // its entry "_MagicDelDir@16", which waits 2 s, removes folder, then
+    // its own file and that folder. Returns without waiting; always true.
+    static bool DeleteDirUsingSelfDeletingDll(const CZString& folder);
     static CZString GetTempPathW();
     static CZString GetWindowsDirectoryW();
     static CZString GetSystemDirectoryW();

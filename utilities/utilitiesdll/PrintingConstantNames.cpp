@@ -1,6 +1,8 @@
 // ZelorUtilities: the names of Windows printing constants, for diagnostic text.
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 
+#include "platform/WinSpool.h"
+
 namespace ZelorUtilities {
 
 namespace {
@@ -117,5 +119,27 @@ CZString XpsDocumentEventString(int event) {
 CZString HkeyString(HKEY) { return CZString(); }
 
 CZString DevmodeModeString(DWORD) { return CZString(); }
+
+CZString DevmodeDmFieldString(const DEVMODEW* devMode) {
+    if (devMode == nullptr) return CZString(u"Undefined");
+    static const WCHAR* const kFieldNames[30] = {
+        u"DM_ORIENTATION",    u"DM_PAPERSIZE",        u"DM_PAPERLENGTH",     u"DM_PAPERWIDTH",
+        u"DM_SCALE",          u"DM_POSITION",         u"DM_NUP",             u"DM_DISPLAYORIENTATION",
+        u"DM_COPIES",         u"DM_DEFAULTSOURCE",    u"DM_PRINTQUALITY",    u"DM_COLOR",
+        u"DM_DUPLEX",         u"DM_YRESOLUTION",      u"DM_TTOPTION",        u"DM_COLLATE",
+        u"DM_FORMNAME",       u"DM_LOGPIXELS",        u"DM_BITSPERPEL",      u"DM_PELSWIDTH",
+        u"DM_PELSHEIGHT",     u"DM_DISPLAYFLAGS",     u"DM_DISPLAYFREQUENCY", u"DM_ICMMETHOD",
+        u"DM_ICMINTENT",      u"DM_MEDIATYPE",        u"DM_DITHERTYPE",      u"DM_PANNINGWIDTH",
+        u"DM_PANNINGHEIGHT",  u"DM_DISPLAYFIXEDOUTPUT"};
+    CZString names;
+    int count = 0;
+    for (int bit = 0; bit < 30; ++bit) {
+        if (!(devMode->dmFields & (1u << bit))) continue;
+        if (count > 0) names += u"|";
+        names += kFieldNames[bit];
+        if (++count % 8 == 0) names += u"\n";
+    }
+    return names;
+}
 
 }  // namespace ZelorUtilities

@@ -96,6 +96,31 @@ HRESULT ResourceLoader::LoadStringW(UINT id, WCHAR* buffer, DWORD sizeInBytes) c
     return CopyText(LoadStringW(id), buffer, sizeInBytes);
 }
 
+HRESULT ResourceLoader::LoadCustomResource(LPCWSTR name, LPCWSTR type, ByteBuffer& bytes, bool) const {
+    if (m_loaded || m_module == nullptr) return E_FAIL;
+    HRSRC resource = FindResourceW(m_module, name, type);
+    if (resource == nullptr) return E_FAIL;
+    HGLOBAL loaded = LoadResource(m_module, resource);
+    const auto* data = static_cast<const unsigned char*>(LockResource(loaded));
+    DWORD size = SizeofResource(m_module, resource);
+    if (data == nullptr && size != 0) return E_FAIL;
+    bytes.setWithLpbyte(data, size);
+    return S_OK;
+}
+
+HRESULT ResourceLoader::UnpackCustomResourceToFile(UINT id, LPCWSTR type, const CZString& path, bool flag) const {
+    ByteBuffer bytes;
+    HRESULT result = LoadCustomResource(MAKEINTRESOURCEW(id), type, bytes, flag);
+    if (FAILED(result)) return result;
+    try {
+        SimpleFile file(path, SimpleFile::RawBytes);
+        file.WriteTheFile(bytes);
+    } catch (const ZelorException&) {
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
 HRESULT ResourceLoader::CopyText(const CZString& text, WCHAR* buffer, DWORD sizeInBytes) {
     const DWORD capacity = sizeInBytes / sizeof(WCHAR);
     if (buffer == nullptr || capacity == 0) return E_INVALIDARG;

@@ -40,6 +40,14 @@ public:
     // terminated. S_OK; HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER) when
     // cut; E_INVALIDARG for a null buffer or a size below one character.
     static HRESULT CopyText(const CZString& text, WCHAR* buffer, DWORD sizeInBytes);
+    // The bytes of a binary resource of the wrapped module (name or type:
+    // MAKEINTRESOURCEW or a name) into bytes: S_OK, or E_FAIL when it is
+    // missing or cannot be loaded. Text tables carry no binary resources:
+    // E_FAIL. The flag has no effect.
+    HRESULT LoadCustomResource(LPCWSTR name, LPCWSTR type, ByteBuffer& bytes, bool flag) const;
+    // The resource written whole to the file at path (replacing it): S_OK,
+    // E_FAIL when the resource is missing or the file cannot be written.
+    HRESULT UnpackCustomResourceToFile(UINT id, LPCWSTR type, const CZString& path, bool flag) const;
     // The wrapped module; null for a text table.
     HINSTANCE GetInstance() const { return m_module; }
 

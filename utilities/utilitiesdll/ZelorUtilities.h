@@ -6,7 +6,10 @@
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
+#include "platform/WinGdi.h"
 #include "platform/WinTypes.h"
+
+struct DEVMODEW;
 
 namespace ZelorUtilities {
 
@@ -127,6 +130,21 @@ KQUTIL_API CZString DocumentEventString(int event);
 KQUTIL_API CZString XpsDocumentEventString(int event);
 KQUTIL_API CZString HkeyString(HKEY key);
 KQUTIL_API CZString DevmodeModeString(DWORD mode);
+// The names of the bits set in dmFields ("DM_ORIENTATION" ... bit 29
+// "DM_DISPLAYFIXEDOUTPUT") in bit order, separated by "|", with "\n" after
+// every eighth; "Undefined" for null.
+KQUTIL_API CZString DevmodeDmFieldString(const DEVMODEW* devMode);
+
+// ---- Drawing ---------------------------------------------------------------------------
+// Draws bitmap with TransparentBlt at the target window's position relative
+// to the reference window's client area (its window rectangle with the top
+// moved to the bottom minus the client height), at the target's size when
+// stretch is set, else at the bitmap's own; pixels of the transparent
+// colour are left out. False when a window or the bitmap cannot be read.
+KQUTIL_API bool DrawTransparentBmp(HDC dc, HWND reference, HBITMAP bitmap, HWND target, COLORREF transparent,
+                                   bool stretch);
+// The same on the reference window's own context.
+KQUTIL_API bool DrawTransparentBmp(HWND reference, HBITMAP bitmap, HWND target, COLORREF transparent, bool stretch);
 
 // ---- Context-dependent ------------------------------------------------------------------
 // True in the spooler and in services: no user sees a box there.

@@ -153,8 +153,13 @@ KQPLATFORM_API BOOL MoveFileW(LPCWSTR existingFileName, LPCWSTR newFileName);
 // paths as a line "source<TAB>target" (target empty: delete), UTF-8, to
 // <root>/pending-file-renames, for whatever stands for the next restart.
 KQPLATFORM_API BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags);
+// Stands for the security descriptor "D:P(A;OICI;GA;;;OW)": only the
+// owner has access (this layer keeps no access lists of its own).
+#define PLATFORM_OWNER_ONLY_SECURITY_DESCRIPTOR (reinterpret_cast<LPVOID>(static_cast<ULONG_PTR>(1)))
 // ERROR_ALREADY_EXISTS when the folder exists, ERROR_PATH_NOT_FOUND when its
-// parent does not. Security attributes are ignored.
+// parent does not. Security attributes are ignored, except that the
+// descriptor PLATFORM_OWNER_ONLY_SECURITY_DESCRIPTOR makes a folder only the
+// calling account can enter or change (mode 0700, whatever the umask).
 KQPLATFORM_API BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES security);
 // ERROR_DIR_NOT_EMPTY, ERROR_DIRECTORY for a file.
 KQPLATFORM_API BOOL RemoveDirectoryW(LPCWSTR pathName);

@@ -179,7 +179,11 @@ struct LOGBRUSH {
 
 // ---- Device contexts ------------------------------------------------------------------
 // GetDC(nullptr): a screen context (96 dpi, 1920 x 1080, 32 bits), released
-// with ReleaseDC. CreateCompatibleDC: a memory context holding a 1 x 1
+// with ReleaseDC. GetDC(window): a context on the window's client area in
+// client coordinates; every context of one window draws on the same pixels,
+// which stay until the window is destroyed (windows are not composed: a
+// child's pixels are its own). Null with ERROR_INVALID_WINDOW_HANDLE for a
+// window that does not exist. CreateCompatibleDC: a memory context holding a 1 x 1
 // monochrome bitmap until another is selected; null compatible means the
 // screen. Contexts belong to the thread that made them.
 KQPLATFORM_API HDC GetDC(HWND window);
@@ -323,6 +327,13 @@ KQPLATFORM_API int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 KQPLATFORM_API BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count);
 KQPLATFORM_API BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW metrics);
 KQPLATFORM_API BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE* size);
+#define ETO_OPAQUE 0x0002u
+#define ETO_CLIPPED 0x0004u
+// TextOutW, after filling rect with the background colour (ETO_OPAQUE) and
+// clipped to rect (ETO_CLIPPED). Character spacing (dx) is not offered:
+// non-null fails with ERROR_NOT_SUPPORTED.
+KQPLATFORM_API BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                                const INT* dx);
 
 // ---- Paths ----------------------------------------------------------------------------
 #define PT_CLOSEFIGURE 0x01
@@ -358,6 +369,14 @@ KQPLATFORM_API int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, vo
 KQPLATFORM_API int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
                                  DWORD rop);
+
+// Copies the source rectangle (memory, screen or window context) onto the
+// destination one, stretched by nearest pixel, leaving out source pixels of
+// the transparent colour. Sizes must be positive.
+KQPLATFORM_API BOOL TransparentBlt(HDC dest, int xDest, int yDest, int destWidth, int destHeight, HDC source,
+                                   int xSrc, int ySrc, int srcWidth, int srcHeight, UINT transparent);
+// SRCCOPY of a source rectangle, same size.
+KQPLATFORM_API BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSrc, int ySrc, DWORD rop);
 
 // ---- Tests ----------------------------------------------------------------------------
 // The context's raster (or the bitmap selected into a memory context) as an

@@ -15,3 +15,35 @@ KQPLATFORM_API int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int max
 KQPLATFORM_API void PlatformRegisterStringResource(HINSTANCE module, UINT id, LPCWSTR text);
 // Removes every string of module (at module unload).
 KQPLATFORM_API void PlatformUnregisterStringResources(HINSTANCE module);
+
+// ---- Binary resources ----------------------------------------------------------------
+// Resources of any type, found by name and type: each an ordinal
+// (MAKEINTRESOURCEW), "#n" for the ordinal n, or a name compared
+// case-insensitively. A module registers its own (its resource data is
+// compiled in); a null module stands for the program.
+#ifndef IS_INTRESOURCE
+#define IS_INTRESOURCE(p) ((reinterpret_cast<ULONG_PTR>(p) >> 16) == 0)
+#endif
+#ifndef MAKEINTRESOURCEW
+#define MAKEINTRESOURCEW(i) (reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
+#endif
+struct HRSRC__;
+typedef HRSRC__* HRSRC;
+#define RT_RCDATA MAKEINTRESOURCEW(10)
+
+// Null with ERROR_RESOURCE_TYPE_NOT_FOUND when the module has no resource
+// of that type, ERROR_RESOURCE_NAME_NOT_FOUND when it has none of that name.
+KQPLATFORM_API HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
+// The resource's bytes stay where they are while the module's resources are
+// registered: LoadResource hands out a handle whose LockResource is a
+// read-only pointer to them. Nothing needs freeing.
+KQPLATFORM_API HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+KQPLATFORM_API LPVOID LockResource(HGLOBAL resource);
+KQPLATFORM_API DWORD SizeofResource(HMODULE module, HRSRC resource);
+
+// Adds or replaces a resource of module; the bytes are not copied and must
+// outlive the registration.
+KQPLATFORM_API void PlatformRegisterResource(HMODULE module, LPCWSTR name, LPCWSTR type, const void* bytes,
+                                             DWORD size);
+// Removes every binary resource of module.
+KQPLATFORM_API void PlatformUnregisterResources(HMODULE module);

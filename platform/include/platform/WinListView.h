@@ -1,0 +1,230 @@
+#pragma once
+// The list view control ("SysListView32") in report view, available to
+// dialogs and CreateWindowExW from the start, as after InitCommonControlsEx;
+// the notification header of the common controls; image lists as the list
+// needs them. Nothing is painted: the control keeps its columns, items and
+// state, measures text in its font and lays rows out from it.
+//
+// Layout in client coordinates: the header (unless LVS_NOCOLUMNHEADER) is
+// the font's height + 8 pixels high; rows follow, each max(font height, the
+// small image list's icon height) + 4 pixels high; columns run from x = 0 in
+// column order, shifted left by the horizontal scroll. In a row's first
+// column come, from its left edge, the check box (16 pixels, with
+// LVS_EX_CHECKBOXES), the icon (the image list's icon width, when one is
+// set) and the label.
+#include "platform/WinUser.h"
+
+#define WC_LISTVIEWW u"SysListView32"
+
+// ---- Common-control notifications (WM_NOTIFY) --------------------------------------
+struct NMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+typedef NMHDR* LPNMHDR;
+
+#define NM_FIRST 0u
+#define NM_CLICK (NM_FIRST - 2)
+#define NM_DBLCLK (NM_FIRST - 3)
+#define NM_RCLICK (NM_FIRST - 5)
+#define LVN_FIRST (0u - 100u)
+#define LVN_ITEMCHANGING (LVN_FIRST - 0)
+#define LVN_ITEMCHANGED (LVN_FIRST - 1)
+
+// ---- Image lists ---------------------------------------------------------------------
+struct _IMAGELIST;
+typedef _IMAGELIST* HIMAGELIST;
+#define ILC_COLOR32 0x0020
+#define ILC_MASK 0x0001
+// Keeps the icon size; holds no pictures here.
+KQPLATFORM_API HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
+KQPLATFORM_API BOOL ImageList_Destroy(HIMAGELIST list);
+KQPLATFORM_API BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
+
+// ---- Styles ----------------------------------------------------------------------------
+#define LVS_ICON 0x0000
+#define LVS_REPORT 0x0001
+#define LVS_SMALLICON 0x0002
+#define LVS_LIST 0x0003
+#define LVS_TYPEMASK 0x0003
+#define LVS_SINGLESEL 0x0004
+#define LVS_SHOWSELALWAYS 0x0008
+#define LVS_SORTASCENDING 0x0010
+#define LVS_SORTDESCENDING 0x0020
+#define LVS_NOCOLUMNHEADER 0x4000
+#define LVS_NOSORTHEADER 0x8000
+
+#define LVS_EX_GRIDLINES 0x00000001
+#define LVS_EX_CHECKBOXES 0x00000004
+#define LVS_EX_FULLROWSELECT 0x00000020
+
+// ---- Items and columns -------------------------------------------------------------------
+#define LVIF_TEXT 0x0001
+#define LVIF_IMAGE 0x0002
+#define LVIF_PARAM 0x0004
+#define LVIF_STATE 0x0008
+#define LVIF_INDENT 0x0010
+
+#define LVIS_FOCUSED 0x0001
+#define LVIS_SELECTED 0x0002
+#define LVIS_CUT 0x0004
+#define LVIS_DROPHILITED 0x0008
+#define LVIS_STATEIMAGEMASK 0xF000
+#define INDEXTOSTATEIMAGEMASK(i) (static_cast<UINT>(i) << 12)
+
+struct LVITEMW {
+    UINT mask;
+    int iItem;
+    int iSubItem;
+    UINT state;
+    UINT stateMask;
+    LPWSTR pszText;
+    int cchTextMax;
+    int iImage;
+    LPARAM lParam;
+    int iIndent;
+};
+typedef LVITEMW* LPLVITEMW;
+
+#define LVCF_FMT 0x0001
+#define LVCF_WIDTH 0x0002
+#define LVCF_TEXT 0x0004
+#define LVCF_SUBITEM 0x0008
+#define LVCFMT_LEFT 0x0000
+#define LVCFMT_RIGHT 0x0001
+#define LVCFMT_CENTER 0x0002
+
+struct LVCOLUMNW {
+    UINT mask;
+    int fmt;
+    int cx;
+    LPWSTR pszText;
+    int cchTextMax;
+    int iSubItem;
+    int iImage;
+    int iOrder;
+};
+typedef LVCOLUMNW* LPLVCOLUMNW;
+
+#define LVFI_PARAM 0x0001
+#define LVFI_STRING 0x0002
+struct LVFINDINFOW {
+    UINT flags;
+    LPCWSTR psz;
+    LPARAM lParam;
+    POINT pt;
+    UINT vkDirection;
+};
+
+// LVN_ITEMCHANGING / LVN_ITEMCHANGED come for state changes only: uChanged
+// LVIF_STATE, one pair per item whose state changes (a TRUE answer to
+// LVN_ITEMCHANGING keeps the old state). Changing the focus or, with
+// LVS_SINGLESEL, the selection first takes it from the item that had it.
+struct NMLISTVIEW {
+    NMHDR hdr;
+    int iItem;
+    int iSubItem;
+    UINT uNewState;
+    UINT uOldState;
+    UINT uChanged;
+    POINT ptAction;
+    LPARAM lParam;
+};
+typedef NMLISTVIEW* LPNMLISTVIEW;
+
+// NM_CLICK / NM_DBLCLK: iItem -1 when the click was on no item.
+struct NMITEMACTIVATE {
+    NMHDR hdr;
+    int iItem;
+    int iSubItem;
+    UINT uNewState;
+    UINT uOldState;
+    UINT uChanged;
+    POINT ptAction;
+    LPARAM lParam;
+    UINT uKeyFlags;
+};
+typedef NMITEMACTIVATE* LPNMITEMACTIVATE;
+
+#define LVNI_ALL 0x0000
+#define LVNI_FOCUSED 0x0001
+#define LVNI_SELECTED 0x0002
+
+#define LVIR_BOUNDS 0
+#define LVIR_ICON 1
+#define LVIR_LABEL 2
+#define LVIR_SELECTBOUNDS 3
+
+#define LVSCW_AUTOSIZE (-1)
+#define LVSCW_AUTOSIZE_USEHEADER (-2)
+
+#define LVSIL_NORMAL 0
+#define LVSIL_SMALL 1
+#define LVSIL_STATE 2
+
+#define LVHT_NOWHERE 0x0001
+#define LVHT_ONITEMICON 0x0002
+#define LVHT_ONITEMLABEL 0x0004
+#define LVHT_ONITEMSTATEICON 0x0008
+#define LVHT_ONITEM (LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON)
+struct LVHITTESTINFO {
+    POINT pt;
+    UINT flags;
+    int iItem;
+    int iSubItem;
+};
+
+// Answers a negative number when the first item goes first.
+typedef int (*PFNLVCOMPARE)(LPARAM first, LPARAM second, LPARAM sortParameter);
+
+// ---- Messages (wParam, lParam: answer) -----------------------------------------------------
+#define LVM_FIRST 0x1000
+#define LVM_GETIMAGELIST (LVM_FIRST + 2)          // kind: the list
+#define LVM_SETIMAGELIST (LVM_FIRST + 3)          // kind, list: the previous list
+#define LVM_GETITEMCOUNT (LVM_FIRST + 4)
+#define LVM_DELETEITEM (LVM_FIRST + 8)            // item: TRUE
+#define LVM_DELETEALLITEMS (LVM_FIRST + 9)
+#define LVM_GETNEXTITEM (LVM_FIRST + 12)          // start (-1: from the first), LVNI_*: item or -1
+#define LVM_GETITEMRECT (LVM_FIRST + 14)          // item, RECT* with left = LVIR_*
+#define LVM_HITTEST (LVM_FIRST + 18)              // 0, LVHITTESTINFO*: item or -1
+#define LVM_ENSUREVISIBLE (LVM_FIRST + 19)        // item, partial ok
+#define LVM_SCROLL (LVM_FIRST + 20)               // dx, dy pixels
+#define LVM_DELETECOLUMN (LVM_FIRST + 28)         // column
+#define LVM_GETCOLUMNWIDTH (LVM_FIRST + 29)
+#define LVM_SETCOLUMNWIDTH (LVM_FIRST + 30)       // column, MAKELPARAM(width or LVSCW_*, 0)
+#define LVM_GETTOPINDEX (LVM_FIRST + 39)
+#define LVM_GETCOUNTPERPAGE (LVM_FIRST + 40)
+#define LVM_UPDATE (LVM_FIRST + 42)               // item
+#define LVM_SETITEMSTATE (LVM_FIRST + 43)         // item (-1: all), LVITEMW* state and stateMask
+#define LVM_GETITEMSTATE (LVM_FIRST + 44)         // item, mask
+#define LVM_SORTITEMS (LVM_FIRST + 48)            // parameter, PFNLVCOMPARE on item values
+#define LVM_GETSELECTEDCOUNT (LVM_FIRST + 50)
+#define LVM_SETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 54)  // mask (0: all), styles: the previous
+#define LVM_GETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 55)
+#define LVM_GETSUBITEMRECT (LVM_FIRST + 56)       // item, RECT* with top = sub-item, left = LVIR_*
+#define LVM_APPROXIMATEVIEWRECT (LVM_FIRST + 64)  // count (-1: all), MAKELPARAM(cx, cy): MAKELONG(cx, cy)
+#define LVM_GETSELECTIONMARK (LVM_FIRST + 66)
+#define LVM_SETSELECTIONMARK (LVM_FIRST + 67)     // 0, item: the previous mark
+#define LVM_GETITEMW (LVM_FIRST + 75)
+#define LVM_SETITEMW (LVM_FIRST + 76)
+#define LVM_INSERTITEMW (LVM_FIRST + 77)          // 0, LVITEMW*: index or -1
+#define LVM_FINDITEMW (LVM_FIRST + 83)            // start (-1: from the first), LVFINDINFOW*
+#define LVM_GETSTRINGWIDTHW (LVM_FIRST + 87)      // 0, text: pixels in the control's font
+#define LVM_GETCOLUMNW (LVM_FIRST + 95)
+#define LVM_SETCOLUMNW (LVM_FIRST + 96)
+#define LVM_INSERTCOLUMNW (LVM_FIRST + 97)        // index, LVCOLUMNW*: index or -1
+#define LVM_GETITEMTEXTW (LVM_FIRST + 115)        // item, LVITEMW* (iSubItem, pszText, cchTextMax): length
+#define LVM_SETITEMTEXTW (LVM_FIRST + 116)        // item, LVITEMW* (iSubItem, pszText)
+
+// ---- Tests ------------------------------------------------------------------------------
+// A user's left click at a client point: on an item's check box it toggles
+// the check; elsewhere on an item that item alone becomes selected and
+// focused. The parent gets LVN_ITEMCHANGED for every change, then NM_CLICK.
+// FALSE, and nothing happens, when the list is not a window, disabled or
+// hidden.
+KQPLATFORM_API BOOL PlatformClickListView(HWND list, POINT point);
+// A click, then NM_DBLCLK with the item under the point (-1: none).
+KQPLATFORM_API BOOL PlatformDoubleClickListView(HWND list, POINT point);
+// A click on the item's check box when its check state differs from check.
+KQPLATFORM_API BOOL PlatformCheckListViewItem(HWND list, int item, BOOL check);

@@ -1,0 +1,674 @@
+// The list view control in report view: columns, items with sub-item texts,
+// images, item values and state, layout from the font, notifications.
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <string>
+#include <vector>
+#include "platform/src/WindowManager.h"
+#include "platform/WinDialog.h"
+#include "platform/WinGdi.h"
+#include "platform/WinListView.h"
+#include "platform/WinString.h"
+
+struct _IMAGELIST {
+    int cx = 0;
+    int cy = 0;
+};
+
+HIMAGELIST ImageList_Create(int cx, int cy, UINT, int, int) {
+    if (cx <= 0 || cy <= 0) return nullptr;
+    auto* list = new _IMAGELIST;
+    list->cx = cx;
+    list->cy = cy;
+    return list;
+}
+
+BOOL ImageList_Destroy(HIMAGELIST list) {
+    if (list == nullptr) return FALSE;
+    delete list;
+    return TRUE;
+}
+
+BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy) {
+    if (list == nullptr || cx == nullptr || cy == nullptr) return FALSE;
+    *cx = list->cx;
+    *cy = list->cy;
+    return TRUE;
+}
+
+namespace kqplatform::wm {
+namespace {
+
+constexpr int kCheckBoxWidth = 16;
+constexpr int kTextMargin = 12;  // what auto-sizing adds to a text's width
+
+struct Column {
+    std::u16string text;
+    int width = 0;
+    int fmt = LVCFMT_LEFT;
+    int subItem = 0;
+};
+
+struct Item {
+    std::map<int, std::u16string> texts;  // by sub-item
+    int image = 0;
+    LPARAM param = 0;
+    UINT state = 0;
+    int indent = 0;
+};
+
+struct ListState {
+    std::vector<Column> columns;
+    std::vector<Item> items;
+    DWORD exStyle = 0;
+    HIMAGELIST images[3] = {nullptr, nullptr, nullptr};
+    HFONT font = nullptr;
+    int top = 0;
+    int scrollX = 0;
+    int mark = -1;
+};
+
+ListState* StateOf(HWND list) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(list, 0)); }
+
+std::u16string Text(LPCWSTR text) { return text != nullptr ? std::u16string(text) : std::u16string(); }
+
+int TextWidth(const ListState& s, const std::u16string& text) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = s.font != nullptr ? SelectObject(dc, s.font) : nullptr;
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    if (old != nullptr) SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size.cx;
+}
+
+int FontHeight(const ListState& s) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = s.font != nullptr ? SelectObject(dc, s.font) : nullptr;
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    if (old != nullptr) SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return metrics.tmHeight;
+}
+
+SIZE IconSize(const ListState& s) {
+    SIZE size{0, 0};
+    if (s.images[LVSIL_SMALL] != nullptr) {
+        size.cx = s.images[LVSIL_SMALL]->cx;
+        size.cy = s.images[LVSIL_SMALL]->cy;
+    }
+    return size;
+}
+
+int HeaderHeight(HWND list, const ListState& s) {
+    return (GetWindowLongPtrW(list, GWL_STYLE) & LVS_NOCOLUMNHEADER) ? 0 : FontHeight(s) + 8;
+}
+
+int RowHeight(const ListState& s) { return std::max<int>(FontHeight(s), IconSize(s).cy) + 4; }
+
+int TotalWidth(const ListState& s) {
+    int width = 0;
+    for (const Column& c : s.columns) width += c.width;
+    return width;
+}
+
+RECT Client(HWND list) {
+    RECT rect{};
+    GetClientRect(list, &rect);
+    return rect;
+}
+
+int PerPage(HWND list, const ListState& s) {
+    int rows = (Client(list).bottom - HeaderHeight(list, s)) / RowHeight(s);
+    return std::max(rows, 1);
+}
+
+bool ValidItem(const ListState& s, int item) { return item >= 0 && item < static_cast<int>(s.items.size()); }
+
+int ColumnOfSubItem(const ListState& s, int subItem) {
+    for (size_t i = 0; i < s.columns.size(); ++i)
+        if (s.columns[i].subItem == subItem) return static_cast<int>(i);
+    return -1;
+}
+
+// Left edge of a column in client coordinates.
+int ColumnLeft(const ListState& s, int column) {
+    int left = -s.scrollX;
+    for (int i = 0; i < column; ++i) left += s.columns[static_cast<size_t>(i)].width;
+    return left;
+}
+
+RECT RowBounds(HWND list, const ListState& s, int item) {
+    int top = HeaderHeight(list, s) + (item - s.top) * RowHeight(s);
+    return RECT{-s.scrollX, top, TotalWidth(s) - s.scrollX, top + RowHeight(s)};
+}
+
+RECT ItemRect(HWND list, const ListState& s, int item, int code) {
+    RECT row = RowBounds(list, s, item);
+    if (code == LVIR_BOUNDS) return row;
+    RECT first = row;
+    if (!s.columns.empty()) {
+        first.left = ColumnLeft(s, 0);
+        first.right = first.left + s.columns[0].width;
+    }
+    int iconLeft = first.left + ((s.exStyle & LVS_EX_CHECKBOXES) ? kCheckBoxWidth : 0);
+    int iconRight = iconLeft + IconSize(s).cx;
+    switch (code) {
+    case LVIR_ICON: return RECT{iconLeft, row.top, iconRight, row.bottom};
+    case LVIR_LABEL: return RECT{iconRight, row.top, std::max(iconRight, first.right), row.bottom};
+    default:  // LVIR_SELECTBOUNDS
+        if (s.exStyle & LVS_EX_FULLROWSELECT) return row;
+        return RECT{iconLeft, row.top, std::max(iconRight, first.right), row.bottom};
+    }
+}
+
+bool SubItemRect(HWND list, const ListState& s, int item, int subItem, int code, RECT& out) {
+    if (subItem == 0) {
+        out = ItemRect(list, s, item, code);
+        return true;
+    }
+    int column = ColumnOfSubItem(s, subItem);
+    if (column < 0) return false;
+    RECT row = RowBounds(list, s, item);
+    int left = ColumnLeft(s, column);
+    int right = left + s.columns[static_cast<size_t>(column)].width;
+    out = RECT{left, row.top, right, row.bottom};
+    if (code == LVIR_ICON) out.right = left + IconSize(s).cx;
+    if (code == LVIR_LABEL) out.left = std::min(right, left + IconSize(s).cx);
+    return true;
+}
+
+// The item under a client point, with LVHT_* flags.
+int HitTest(HWND list, const ListState& s, POINT point, UINT& flags, int& subItem) {
+    flags = LVHT_NOWHERE;
+    subItem = -1;
+    int header = HeaderHeight(list, s);
+    RECT client = Client(list);
+    if (point.y < header || point.y >= client.bottom || point.x < 0 || point.x >= client.right) return -1;
+    int item = (point.y - header) / RowHeight(s) + s.top;
+    if (!ValidItem(s, item) || point.x >= TotalWidth(s) - s.scrollX) return -1;
+    for (size_t c = 0; c < s.columns.size(); ++c) {
+        int left = ColumnLeft(s, static_cast<int>(c));
+        if (point.x >= left && point.x < left + s.columns[c].width) subItem = s.columns[c].subItem;
+    }
+    RECT icon = ItemRect(list, s, item, LVIR_ICON);
+    int boxLeft = icon.left - ((s.exStyle & LVS_EX_CHECKBOXES) ? kCheckBoxWidth : 0);
+    if ((s.exStyle & LVS_EX_CHECKBOXES) && point.x >= boxLeft && point.x < icon.left)
+        flags = LVHT_ONITEMSTATEICON;
+    else if (point.x >= icon.left && point.x < icon.right)
+        flags = LVHT_ONITEMICON;
+    else
+        flags = LVHT_ONITEMLABEL;
+    return item;
+}
+
+LRESULT Notify(HWND list, NMHDR& header, UINT code) {
+    header.hwndFrom = list;
+    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+    header.code = code;
+    HWND parent = GetParent(list);
+    if (parent == nullptr) return 0;
+    return SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+// Changes one item's state with the notifications; the parent may change
+// the list while it is told, so nothing is held across them.
+bool ChangeState(HWND list, int item, UINT state, UINT mask) {
+    ListState* s = StateOf(list);
+    if (s == nullptr || !ValidItem(*s, item)) return false;
+    UINT old = s->items[static_cast<size_t>(item)].state;
+    UINT now = (old & ~mask) | (state & mask);
+    if (now == old) return true;
+    NMLISTVIEW change{};
+    change.iItem = item;
+    change.uOldState = old;
+    change.uNewState = now;
+    change.uChanged = LVIF_STATE;
+    change.lParam = s->items[static_cast<size_t>(item)].param;
+    if (Notify(list, change.hdr, LVN_ITEMCHANGING) != 0) return false;
+    s = StateOf(list);
+    if (s == nullptr || !ValidItem(*s, item)) return false;
+    s->items[static_cast<size_t>(item)].state = now;
+    Notify(list, change.hdr, LVN_ITEMCHANGED);
+    return true;
+}
+
+bool SetState(HWND list, int item, UINT state, UINT mask) {
+    ListState* s = StateOf(list);
+    if (s == nullptr) return false;
+    if (item == -1) {
+        for (int i = 0; s != nullptr && i < static_cast<int>(s->items.size()); ++i) {
+            ChangeState(list, i, state, mask);
+            s = StateOf(list);
+        }
+        return true;
+    }
+    if (!ValidItem(*s, item)) return false;
+    bool single = (GetWindowLongPtrW(list, GWL_STYLE) & LVS_SINGLESEL) != 0;
+    // The focus, and with a single selection the selection, leave the other items first.
+    UINT taken = ((mask & state & LVIS_FOCUSED) ? LVIS_FOCUSED : 0u) |
+                 ((single && (mask & state & LVIS_SELECTED)) ? LVIS_SELECTED : 0u);
+    if (taken != 0) {
+        for (int i = 0; s != nullptr && i < static_cast<int>(s->items.size()); ++i) {
+            if (i != item && (s->items[static_cast<size_t>(i)].state & taken)) ChangeState(list, i, 0, taken);
+            s = StateOf(list);
+        }
+    }
+    return ChangeState(list, item, state, mask);
+}
+
+void CopyOut(const std::u16string& text, LPWSTR buffer, int size) {
+    if (buffer == nullptr || size <= 0) return;
+    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+    text.copy(buffer, n);
+    buffer[n] = 0;
+}
+
+int AutoWidth(const ListState& s, int column, bool useHeader) {
+    const Column& c = s.columns[static_cast<size_t>(column)];
+    int width = 0;
+    for (const Item& item : s.items) {
+        auto text = item.texts.find(c.subItem);
+        width = std::max(width, TextWidth(s, text != item.texts.end() ? text->second : std::u16string()));
+    }
+    if (column == 0 && !s.items.empty())
+        width += ((s.exStyle & LVS_EX_CHECKBOXES) ? kCheckBoxWidth : 0) + IconSize(s).cx;
+    if (!s.items.empty()) width += kTextMargin;
+    if (useHeader) width = std::max(width, TextWidth(s, c.text) + kTextMargin);
+    return width;
+}
+
+LRESULT SetColumnWidth(HWND list, ListState& s, int column, int width) {
+    if (column < 0 || column >= static_cast<int>(s.columns.size())) return FALSE;
+    if (width == LVSCW_AUTOSIZE) {
+        width = AutoWidth(s, column, false);
+    } else if (width == LVSCW_AUTOSIZE_USEHEADER) {
+        width = AutoWidth(s, column, true);
+        // The last column also takes the rest of the client area.
+        if (column + 1 == static_cast<int>(s.columns.size()))
+            width = std::max<int>(width, Client(list).right - (ColumnLeft(s, column) + s.scrollX));
+    } else if (width < 0) {
+        return FALSE;
+    }
+    s.columns[static_cast<size_t>(column)].width = width;
+    return TRUE;
+}
+
+int InsertItem(ListState& s, const LVITEMW& item) {
+    if (item.iSubItem != 0 || item.iItem < 0) return -1;
+    Item entry;
+    if (item.mask & LVIF_TEXT) entry.texts[0] = Text(item.pszText);
+    if (item.mask & LVIF_IMAGE) entry.image = item.iImage;
+    if (item.mask & LVIF_PARAM) entry.param = item.lParam;
+    if (item.mask & LVIF_STATE) entry.state = item.state & item.stateMask;
+    if (item.mask & LVIF_INDENT) entry.indent = item.iIndent;
+    if ((s.exStyle & LVS_EX_CHECKBOXES) && (entry.state & LVIS_STATEIMAGEMASK) == 0)
+        entry.state |= INDEXTOSTATEIMAGEMASK(1);
+    int index = std::min(item.iItem, static_cast<int>(s.items.size()));
+    s.items.insert(s.items.begin() + index, std::move(entry));
+    if (s.mark >= index) ++s.mark;
+    return index;
+}
+
+LRESULT GetItem(const ListState& s, LVITEMW* item) {
+    if (item == nullptr || !ValidItem(s, item->iItem)) return FALSE;
+    const Item& entry = s.items[static_cast<size_t>(item->iItem)];
+    if (item->mask & LVIF_TEXT) {
+        auto text = entry.texts.find(item->iSubItem);
+        CopyOut(text != entry.texts.end() ? text->second : std::u16string(), item->pszText, item->cchTextMax);
+    }
+    if (item->mask & LVIF_IMAGE) item->iImage = item->iSubItem == 0 ? entry.image : 0;
+    if (item->mask & LVIF_PARAM) item->lParam = entry.param;
+    if (item->mask & LVIF_STATE) item->state = entry.state & item->stateMask;
+    if (item->mask & LVIF_INDENT) item->iIndent = entry.indent;
+    return TRUE;
+}
+
+LRESULT SetItem(HWND list, const LVITEMW* item) {
+    ListState* s = StateOf(list);
+    if (item == nullptr || !ValidItem(*s, item->iItem)) return FALSE;
+    if (item->iSubItem != 0 && (item->iSubItem < 0 || ColumnOfSubItem(*s, item->iSubItem) < 0)) return FALSE;
+    Item& entry = s->items[static_cast<size_t>(item->iItem)];
+    if (item->mask & LVIF_TEXT) entry.texts[item->iSubItem] = Text(item->pszText);
+    if (item->iSubItem == 0) {
+        if (item->mask & LVIF_IMAGE) entry.image = item->iImage;
+        if (item->mask & LVIF_PARAM) entry.param = item->lParam;
+        if (item->mask & LVIF_INDENT) entry.indent = item->iIndent;
+        if (item->mask & LVIF_STATE) return SetState(list, item->iItem, item->state, item->stateMask) ? TRUE : FALSE;
+    }
+    return TRUE;
+}
+
+LRESULT FindItem(const ListState& s, int start, const LVFINDINFOW* find) {
+    if (find == nullptr) return -1;
+    for (int i = start < 0 ? 0 : start + 1; i < static_cast<int>(s.items.size()); ++i) {
+        const Item& item = s.items[static_cast<size_t>(i)];
+        if ((find->flags & LVFI_PARAM) && item.param != find->lParam) continue;
+        if (find->flags & LVFI_STRING) {
+            auto text = item.texts.find(0);
+            if (text == item.texts.end() || find->psz == nullptr || _wcsicmp(text->second.c_str(), find->psz) != 0)
+                continue;
+        }
+        return i;
+    }
+    return -1;
+}
+
+LRESULT NextItem(const ListState& s, int start, UINT flags) {
+    UINT wanted = ((flags & LVNI_FOCUSED) ? LVIS_FOCUSED : 0u) | ((flags & LVNI_SELECTED) ? LVIS_SELECTED : 0u);
+    for (int i = start < 0 ? 0 : start + 1; i < static_cast<int>(s.items.size()); ++i)
+        if ((s.items[static_cast<size_t>(i)].state & wanted) == wanted) return i;
+    return -1;
+}
+
+LRESULT Sort(HWND list, LPARAM parameter, PFNLVCOMPARE compare) {
+    ListState* s = StateOf(list);
+    if (compare == nullptr) return FALSE;
+    // The comparison may read the list (by item value): the items stay in
+    // place until the order is known.
+    std::vector<LPARAM> params;
+    for (const Item& item : s->items) params.push_back(item.param);
+    std::vector<size_t> order(params.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return compare(params[a], params[b], parameter) < 0; });
+    s = StateOf(list);
+    if (s == nullptr || s->items.size() != order.size()) return FALSE;
+    std::vector<Item> sorted;
+    int mark = -1;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (static_cast<int>(order[i]) == s->mark) mark = static_cast<int>(i);
+        sorted.push_back(std::move(s->items[order[i]]));
+    }
+    s->items = std::move(sorted);
+    s->mark = mark;
+    return TRUE;
+}
+
+void EnsureVisible(HWND list, ListState& s, int item, bool partialOk) {
+    int perPage = PerPage(list, s);
+    int rowHeight = RowHeight(s);
+    int room = Client(list).bottom - HeaderHeight(list, s);
+    if (item < s.top) {
+        s.top = item;
+    } else if (item >= s.top + perPage) {
+        bool partlyShown = partialOk && item == s.top + perPage && room % rowHeight != 0;
+        if (!partlyShown) s.top = item - perPage + 1;
+    }
+    s.top = std::clamp(s.top, 0, std::max(0, static_cast<int>(s.items.size()) - perPage));
+}
+
+void Scroll(HWND list, ListState& s, int dx, int dy) {
+    s.scrollX = std::clamp(s.scrollX + dx, 0, std::max(0, TotalWidth(s) - static_cast<int>(Client(list).right)));
+    int rows = dy / RowHeight(s);
+    s.top = std::clamp(s.top + rows, 0, std::max(0, static_cast<int>(s.items.size()) - PerPage(list, s)));
+}
+
+void Click(HWND list, LPARAM lParam, bool doubleClick) {
+    ListState* s = StateOf(list);
+    POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+    UINT flags = 0;
+    int subItem = -1;
+    int item = HitTest(list, *s, point, flags, subItem);
+    if (item >= 0 && flags == LVHT_ONITEMSTATEICON) {
+        UINT image = (s->items[static_cast<size_t>(item)].state & LVIS_STATEIMAGEMASK) >> 12;
+        SetState(list, item, INDEXTOSTATEIMAGEMASK(image == 2 ? 1 : 2), LVIS_STATEIMAGEMASK);
+    } else if (item >= 0) {
+        for (int i = 0; (s = StateOf(list)) != nullptr && i < static_cast<int>(s->items.size()); ++i)
+            if (i != item) ChangeState(list, i, 0, LVIS_SELECTED);
+        SetState(list, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        if ((s = StateOf(list)) != nullptr) s->mark = item;
+    }
+    NMITEMACTIVATE activate{};
+    activate.iItem = item;
+    activate.iSubItem = item >= 0 ? std::max(subItem, 0) : 0;
+    activate.ptAction = point;
+    Notify(list, activate.hdr, NM_CLICK);
+    if (doubleClick) Notify(list, activate.hdr, NM_DBLCLK);
+}
+
+LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        SetWindowLongPtrW(list, 0, reinterpret_cast<LONG_PTR>(new ListState));
+        return DefWindowProcW(list, message, wParam, lParam);
+    }
+    ListState* s = StateOf(list);
+    if (message == WM_NCDESTROY) {
+        delete s;
+        SetWindowLongPtrW(list, 0, 0);
+        return 0;
+    }
+    if (s == nullptr) return DefWindowProcW(list, message, wParam, lParam);
+    const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+    switch (message) {
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(s->font);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        Click(list, lParam, message == WM_LBUTTONDBLCLK);
+        return 0;
+    case LVM_GETIMAGELIST:
+        return wParam < 3 ? reinterpret_cast<LRESULT>(s->images[wParam]) : 0;
+    case LVM_SETIMAGELIST: {
+        if (wParam >= 3) return 0;
+        HIMAGELIST old = s->images[wParam];
+        s->images[wParam] = reinterpret_cast<HIMAGELIST>(lParam);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case LVM_GETITEMCOUNT:
+        return static_cast<LRESULT>(s->items.size());
+    case LVM_DELETEITEM:
+        if (!ValidItem(*s, index)) return FALSE;
+        s->items.erase(s->items.begin() + index);
+        if (s->mark == index) s->mark = -1;
+        else if (s->mark > index) --s->mark;
+        s->top = std::clamp(s->top, 0, std::max(0, static_cast<int>(s->items.size()) - 1));
+        return TRUE;
+    case LVM_DELETEALLITEMS:
+        s->items.clear();
+        s->mark = -1;
+        s->top = 0;
+        return TRUE;
+    case LVM_GETNEXTITEM:
+        return NextItem(*s, index, static_cast<UINT>(lParam));
+    case LVM_GETITEMRECT: {
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        if (rect == nullptr || !ValidItem(*s, index)) return FALSE;
+        *rect = ItemRect(list, *s, index, rect->left);
+        return TRUE;
+    }
+    case LVM_GETSUBITEMRECT: {
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        if (rect == nullptr || !ValidItem(*s, index)) return FALSE;
+        RECT out{};
+        if (!SubItemRect(list, *s, index, rect->top, rect->left, out)) return FALSE;
+        *rect = out;
+        return TRUE;
+    }
+    case LVM_HITTEST: {
+        auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
+        if (info == nullptr) return -1;
+        info->iItem = HitTest(list, *s, info->pt, info->flags, info->iSubItem);
+        return info->iItem;
+    }
+    case LVM_ENSUREVISIBLE:
+        if (!ValidItem(*s, index)) return FALSE;
+        EnsureVisible(list, *s, index, lParam != 0);
+        return TRUE;
+    case LVM_SCROLL:
+        Scroll(list, *s, index, static_cast<int>(lParam));
+        return TRUE;
+    case LVM_GETTOPINDEX:
+        return s->top;
+    case LVM_GETCOUNTPERPAGE:
+        return PerPage(list, *s);
+    case LVM_UPDATE:
+        return ValidItem(*s, index) ? TRUE : FALSE;
+    case LVM_INSERTCOLUMNW: {
+        const auto* column = reinterpret_cast<const LVCOLUMNW*>(lParam);
+        if (column == nullptr || index < 0) return -1;
+        Column entry;
+        int at = std::min(index, static_cast<int>(s->columns.size()));
+        entry.subItem = (column->mask & LVCF_SUBITEM) ? column->iSubItem : at;
+        if (column->mask & LVCF_TEXT) entry.text = Text(column->pszText);
+        if (column->mask & LVCF_WIDTH) entry.width = std::max(column->cx, 0);
+        if (column->mask & LVCF_FMT) entry.fmt = column->fmt;
+        s->columns.insert(s->columns.begin() + at, entry);
+        return at;
+    }
+    case LVM_DELETECOLUMN: {
+        if (index < 0 || index >= static_cast<int>(s->columns.size())) return FALSE;
+        int subItem = s->columns[static_cast<size_t>(index)].subItem;
+        s->columns.erase(s->columns.begin() + index);
+        if (subItem != 0)
+            for (Item& item : s->items) item.texts.erase(subItem);
+        return TRUE;
+    }
+    case LVM_GETCOLUMNW: {
+        auto* column = reinterpret_cast<LVCOLUMNW*>(lParam);
+        if (column == nullptr || index < 0 || index >= static_cast<int>(s->columns.size())) return FALSE;
+        const Column& entry = s->columns[static_cast<size_t>(index)];
+        if (column->mask & LVCF_FMT) column->fmt = entry.fmt;
+        if (column->mask & LVCF_WIDTH) column->cx = entry.width;
+        if (column->mask & LVCF_TEXT) CopyOut(entry.text, column->pszText, column->cchTextMax);
+        if (column->mask & LVCF_SUBITEM) column->iSubItem = entry.subItem;
+        return TRUE;
+    }
+    case LVM_SETCOLUMNW: {
+        const auto* column = reinterpret_cast<const LVCOLUMNW*>(lParam);
+        if (column == nullptr || index < 0 || index >= static_cast<int>(s->columns.size())) return FALSE;
+        Column& entry = s->columns[static_cast<size_t>(index)];
+        if (column->mask & LVCF_FMT) entry.fmt = column->fmt;
+        if (column->mask & LVCF_TEXT) entry.text = Text(column->pszText);
+        if (column->mask & LVCF_WIDTH) return SetColumnWidth(list, *s, index, column->cx);
+        return TRUE;
+    }
+    case LVM_GETCOLUMNWIDTH:
+        if (index < 0 || index >= static_cast<int>(s->columns.size())) return 0;
+        return s->columns[static_cast<size_t>(index)].width;
+    case LVM_SETCOLUMNWIDTH:
+        return SetColumnWidth(list, *s, index, static_cast<SHORT>(LOWORD(lParam)));
+    case LVM_SETITEMSTATE: {
+        const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
+        if (item == nullptr) return FALSE;
+        return SetState(list, index, item->state, item->stateMask) ? TRUE : FALSE;
+    }
+    case LVM_GETITEMSTATE:
+        return ValidItem(*s, index) ? static_cast<LRESULT>(s->items[static_cast<size_t>(index)].state &
+                                                           static_cast<UINT>(lParam))
+                                    : 0;
+    case LVM_SORTITEMS:
+        return Sort(list, static_cast<LPARAM>(wParam), reinterpret_cast<PFNLVCOMPARE>(lParam));
+    case LVM_GETSELECTEDCOUNT:
+        return std::count_if(s->items.begin(), s->items.end(),
+                             [](const Item& item) { return (item.state & LVIS_SELECTED) != 0; });
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+        DWORD old = s->exStyle;
+        DWORD mask = wParam != 0 ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
+        s->exStyle = (old & ~mask) | (static_cast<DWORD>(lParam) & mask);
+        bool boxes = (s->exStyle & LVS_EX_CHECKBOXES) != 0;
+        if (boxes != ((old & LVS_EX_CHECKBOXES) != 0))
+            for (Item& item : s->items) {
+                item.state &= ~LVIS_STATEIMAGEMASK;
+                if (boxes) item.state |= INDEXTOSTATEIMAGEMASK(1);
+            }
+        return old;
+    }
+    case LVM_GETEXTENDEDLISTVIEWSTYLE:
+        return s->exStyle;
+    case LVM_APPROXIMATEVIEWRECT: {
+        int count = index < 0 ? static_cast<int>(s->items.size()) : index;
+        int height = HeaderHeight(list, *s) + count * RowHeight(*s);
+        return MAKELONG(static_cast<WORD>(TotalWidth(*s)), static_cast<WORD>(height));
+    }
+    case LVM_GETSELECTIONMARK:
+        return s->mark;
+    case LVM_SETSELECTIONMARK: {
+        int old = s->mark;
+        int mark = static_cast<int>(lParam);
+        s->mark = ValidItem(*s, mark) ? mark : -1;
+        return old;
+    }
+    case LVM_GETITEMW:
+        return GetItem(*s, reinterpret_cast<LVITEMW*>(lParam));
+    case LVM_SETITEMW:
+        return SetItem(list, reinterpret_cast<const LVITEMW*>(lParam));
+    case LVM_INSERTITEMW: {
+        const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
+        return item != nullptr ? InsertItem(*s, *item) : -1;
+    }
+    case LVM_FINDITEMW:
+        return FindItem(*s, index, reinterpret_cast<const LVFINDINFOW*>(lParam));
+    case LVM_GETSTRINGWIDTHW:
+        return lParam != 0 ? TextWidth(*s, Text(reinterpret_cast<LPCWSTR>(lParam))) : 0;
+    case LVM_GETITEMTEXTW: {
+        auto* item = reinterpret_cast<LVITEMW*>(lParam);
+        if (item == nullptr || !ValidItem(*s, index) || item->pszText == nullptr || item->cchTextMax <= 0) return 0;
+        const Item& entry = s->items[static_cast<size_t>(index)];
+        auto text = entry.texts.find(item->iSubItem);
+        CopyOut(text != entry.texts.end() ? text->second : std::u16string(), item->pszText, item->cchTextMax);
+        return static_cast<LRESULT>(std::char_traits<char16_t>::length(item->pszText));
+    }
+    case LVM_SETITEMTEXTW: {
+        const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
+        if (item == nullptr || !ValidItem(*s, index)) return FALSE;
+        if (item->iSubItem != 0 && ColumnOfSubItem(*s, item->iSubItem) < 0) return FALSE;
+        s->items[static_cast<size_t>(index)].texts[item->iSubItem] = Text(item->pszText);
+        return TRUE;
+    }
+    default:
+        return DefWindowProcW(list, message, wParam, lParam);
+    }
+}
+
+struct Registrar {
+    Registrar() {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS;
+        windowClass.lpfnWndProc = ListProc;
+        windowClass.cbWndExtra = sizeof(LONG_PTR);
+        windowClass.lpszClassName = WC_LISTVIEWW;
+        RegisterSystemClass(windowClass);
+    }
+};
+const Registrar g_registrar;
+
+bool Clickable(HWND list) { return IsWindow(list) && IsWindowEnabled(list) && IsWindowVisible(list); }
+
+}  // namespace
+}  // namespace kqplatform::wm
+
+BOOL PlatformClickListView(HWND list, POINT point) {
+    if (!kqplatform::wm::Clickable(list)) return FALSE;
+    SendMessageW(list, WM_LBUTTONDOWN, 0x0001, MAKELPARAM(point.x, point.y));
+    SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    return TRUE;
+}
+
+BOOL PlatformDoubleClickListView(HWND list, POINT point) {
+    if (!PlatformClickListView(list, point)) return FALSE;
+    SendMessageW(list, WM_LBUTTONDBLCLK, 0x0001, MAKELPARAM(point.x, point.y));
+    SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    return TRUE;
+}
+
+BOOL PlatformCheckListViewItem(HWND list, int item, BOOL check) {
+    if (!kqplatform::wm::Clickable(list)) return FALSE;
+    if (!(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES)) return FALSE;
+    UINT image = static_cast<UINT>(SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK)) >> 12;
+    if (image == 0) return FALSE;
+    if ((image == 2) == (check != FALSE)) return TRUE;
+    SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
+    RECT icon{LVIR_ICON, 0, 0, 0};
+    if (!SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&icon))) return FALSE;
+    POINT box{icon.left - 8, (icon.top + icon.bottom) / 2};
+    SendMessageW(list, WM_LBUTTONDOWN, 0x0001, MAKELPARAM(box.x, box.y));
+    SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(box.x, box.y));
+    return TRUE;
+}

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+#include "platform/WinError.h"
+#include "platform/WinMenu.h"
+#include "platform/WinUserDraw.h"
+
+namespace {
+
+struct Seen {
+    std::vector<UINT> measured;
+    std::vector<std::pair<UINT, UINT>> drawn;  // id, state
+    std::vector<ULONG_PTR> data;
+    std::vector<WPARAM> commands;
+};
+Seen* g_seen = nullptr;
+
+LRESULT OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (g_seen != nullptr && message == WM_MEASUREITEM) {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        g_seen->measured.push_back(measure->itemID);
+        g_seen->data.push_back(measure->itemData);
+        measure->itemWidth = 60;
+        measure->itemHeight = 18;
+        return TRUE;
+    }
+    if (g_seen != nullptr && message == WM_DRAWITEM) {
+        auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        g_seen->drawn.push_back({draw->itemID, draw->itemState});
+        EXPECT_EQ(draw->CtlType, static_cast<UINT>(ODT_MENU));
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(draw->hDC, &draw->rcItem, red);
+        DeleteObject(red);
+        return TRUE;
+    }
+    if (g_seen != nullptr && message == WM_COMMAND) g_seen->commands.push_back(wParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlatformResetMenus();
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = OwnerProc;
+        windowClass.lpszClassName = u"MenuTestOwner";
+        RegisterClassW(&windowClass);
+        owner = CreateWindowExW(0, u"MenuTestOwner", u"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+        g_seen = &seen;
+        menu = CreatePopupMenu();
+        ASSERT_TRUE(AppendMenuW(menu, MF_OWNERDRAW, 10, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(0xA1))));
+        ASSERT_TRUE(AppendMenuW(menu, MF_SEPARATOR, 0, nullptr));
+        ASSERT_TRUE(AppendMenuW(menu, MF_OWNERDRAW | MF_GRAYED | MF_CHECKED, 11,
+                                reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(0xB2))));
+        ASSERT_TRUE(AppendMenuW(menu, MF_STRING, 12, u"Text"));
+    }
+    void TearDown() override {
+        g_seen = nullptr;
+        DestroyMenu(menu);
+        DestroyWindow(owner);
+        PlatformResetMenus();
+    }
+    HWND owner = nullptr;
+    HMENU menu = nullptr;
+    Seen seen;
+};
+
+}  // namespace
+
+TEST_F(MenuTest, ItemsKeepTheirIdsAndStates) {
+    EXPECT_EQ(GetMenuItemCount(menu), 4);
+    EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuItemID(menu, 2), 11u);
+    EXPECT_EQ(GetMenuState(menu, 11, MF_BYCOMMAND), MF_OWNERDRAW | MF_GRAYED | MF_CHECKED);
+    EXPECT_EQ(GetMenuState(menu, 1, MF_BYPOSITION), MF_SEPARATOR);
+    EXPECT_EQ(GetMenuState(menu, 99, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_TRUE(SetMenuItemBitmaps(menu, 12, MF_BYCOMMAND, nullptr, nullptr));
+    EXPECT_FALSE(SetMenuItemBitmaps(menu, 99, MF_BYCOMMAND, nullptr, nullptr));
+    EXPECT_TRUE(DestroyMenu(menu));
+    EXPECT_FALSE(IsMenu(menu));
+    EXPECT_FALSE(AppendMenuW(menu, MF_STRING, 1, u"x"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
+    menu = CreatePopupMenu();
+}
+
+TEST_F(MenuTest, TrackingMeasuresAndDrawsOwnerDrawnItemsAndAnswersTheScript) {
+    PlatformQueueMenuPick(10);
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 5, 6, 0, owner, nullptr), 10);
+    EXPECT_EQ(seen.measured, (std::vector<UINT>{10, 11}));
+    EXPECT_EQ(seen.data, (std::vector<ULONG_PTR>{0xA1, 0xB2}));
+    // Both drawn whole, then the pick highlighted.
+    ASSERT_EQ(seen.drawn.size(), 3u);
+    EXPECT_EQ(seen.drawn[1], std::make_pair(11u, static_cast<UINT>(ODS_GRAYED | ODS_CHECKED)));
+    EXPECT_EQ(seen.drawn[2], std::make_pair(10u, static_cast<UINT>(ODS_SELECTED)));
+    HDC dc = PlatformLastMenuDC();
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetPixel(dc, 3, 3), RGB(255, 0, 0)) << "the first item starts inside the border";
+    EXPECT_EQ(GetPixel(dc, 0, 0), GetSysColor(COLOR_MENU));
+
+    // A grayed item cannot be picked; no script is a dismissal.
+    PlatformQueueMenuPick(11);
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 0);
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 0);
+    // Without TPM_RETURNCMD the pick is posted to the owner as a command.
+    PlatformQueueMenuPick(12);
+    EXPECT_TRUE(TrackPopupMenu(menu, 0, 0, 0, 0, owner, nullptr));
+    MSG message{};
+    while (PeekMessageW(&message, owner, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    EXPECT_EQ(seen.commands, std::vector<WPARAM>{12});
+
+    std::vector<PlatformMenuRecord> records = PlatformMenuRecords();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].commandIds, (std::vector<UINT>{10, 0, 11, 12}));
+    EXPECT_EQ(records[0].position.x, 5);
+    EXPECT_EQ(records[1].picked, 11u);
+    EXPECT_EQ(records[1].answered, 0u);
+    EXPECT_FALSE(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, nullptr, nullptr));
+}
