@@ -13,6 +13,7 @@
 #include "platform/WinColorSystem.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
+#include "platform/WinLdap.h"
 #include "platform/WinLibrary.h"
 #include "platform/WinPath.h"
 #include "platform/WinPrintUi.h"
@@ -69,6 +70,26 @@ const BuiltInExport kBuiltInExports[] = {
     // "ActiveDS.dll": the directory client.
     {"ADsOpenObject", 0, reinterpret_cast<const void*>(&ADsOpenObject)},
     {"FreeADsMem", 0, reinterpret_cast<const void*>(&FreeADsMem)},
+    // "wldap32.dll": the LDAP client calls, by name and by ordinal.
+    {"ldap_initW", 301, reinterpret_cast<const void*>(&ldap_initW)},
+    {"LdapGetLastError", 302, reinterpret_cast<const void*>(&LdapGetLastError)},
+    {"ldap_set_optionW", 303, reinterpret_cast<const void*>(&ldap_set_optionW)},
+    {"ldap_connect", 304, reinterpret_cast<const void*>(&ldap_connect)},
+    {"ldap_bind_sW", 305, reinterpret_cast<const void*>(&ldap_bind_sW)},
+    {"ldap_search_sW", 306, reinterpret_cast<const void*>(&ldap_search_sW)},
+    {"ldap_search_ext_sW", 307, reinterpret_cast<const void*>(&ldap_search_ext_sW)},
+    {"ldap_count_entries", 308, reinterpret_cast<const void*>(&ldap_count_entries)},
+    {"ldap_first_entry", 309, reinterpret_cast<const void*>(&ldap_first_entry)},
+    {"ldap_next_entry", 310, reinterpret_cast<const void*>(&ldap_next_entry)},
+    {"ldap_first_attributeW", 311, reinterpret_cast<const void*>(&ldap_first_attributeW)},
+    {"ldap_next_attributeW", 312, reinterpret_cast<const void*>(&ldap_next_attributeW)},
+    {"ldap_get_valuesW", 313, reinterpret_cast<const void*>(&ldap_get_valuesW)},
+    {"ldap_count_valuesW", 314, reinterpret_cast<const void*>(&ldap_count_valuesW)},
+    {"ldap_value_freeW", 315, reinterpret_cast<const void*>(&ldap_value_freeW)},
+    {"ldap_memfreeW", 316, reinterpret_cast<const void*>(&ldap_memfreeW)},
+    {"ber_free", 317, reinterpret_cast<const void*>(&ber_free)},
+    {"ldap_msgfree", 318, reinterpret_cast<const void*>(&ldap_msgfree)},
+    {"ldap_unbind", 319, reinterpret_cast<const void*>(&ldap_unbind)},
 };
 
 HMODULE PlatformModule() { return PlatformModuleFromAddress(reinterpret_cast<const void*>(&FCICreate)); }
@@ -86,7 +107,7 @@ bool IsCabinetName(const std::u16string& name) {
     std::u16string lower = Lower(name);
     return lower == u"cabinet.dll" || lower == u"cabinet" || lower == u"winspool.drv" || lower == u"printui.dll" ||
            lower == u"printui" || lower == u"mscms.dll" || lower == u"mscms" ||
-           lower == u"activeds.dll" || lower == u"activeds";
+           lower == u"activeds.dll" || lower == u"activeds" || lower == u"wldap32.dll" || lower == u"wldap32";
 }
 
 // A built-in library named by its path in the system folder.
