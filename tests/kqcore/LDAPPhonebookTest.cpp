@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -103,6 +104,17 @@ std::vector<UINT> Posted(HWND window, DWORD waitMilliseconds) {
         Sleep(10);
     } while (GetTickCount() - start < waitMilliseconds);
     return seen;
+}
+
+// The process's open sockets.
+int OpenSockets() {
+    int count = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(fd.path(), error);
+        if (!error && target.string().rfind("socket:", 0) == 0) ++count;
+    }
+    return count;
 }
 
 }  // namespace
@@ -239,6 +251,20 @@ TEST_F(LDAPPhonebookTest, ADeadPrimaryFallsBackToTheBackupAndAFailureIsRemembere
     // ...until a connection is made again.
     EXPECT_TRUE(phonebook.EstablishLDAPConnection(u"127.0.0.1", s_peer->Port()));
     EXPECT_TRUE(phonebook.IsLDAPConnectionUp());
+}
+
+TEST_F(LDAPPhonebookTest, ConnectionsAreNotPiledUp) {
+    const int before = OpenSockets();
+    {
+        LDAPPhonebook phonebook(kPrinter, kPort);
+        FaxRecipientList hits;
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(phonebook.IsLDAPConnectionUp());
+            ASSERT_EQ(phonebook.SearchLDAPPhonebook(u"jones", hits), 1);
+        }
+        EXPECT_LE(OpenSockets(), before + 1);
+    }
+    EXPECT_EQ(OpenSockets(), before);
 }
 
 TEST_F(LDAPPhonebookTest, TheCheckPostsItsAnswerToTheOwner) {
