@@ -75,8 +75,10 @@ bool ParseHost(std::u16string text, ULONG& port, std::string& host) {
         if (value == 0 || value > 65535) return false;
         port = value;
         text.resize(colon);
+    } else if (port == 0) {
+        port = LDAP_PORT;
     }
-    if (text.empty() || port == 0 || port > 65535) return false;
+    if (text.empty() || port > 65535) return false;
     for (char16_t c : text) {
         if (!HostCharacter(c)) return false;
     }

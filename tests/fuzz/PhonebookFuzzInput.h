@@ -5,6 +5,7 @@
 // group's members read, and one entry added and deleted, so the library's
 // reader and writer and PhonebookDB's record conversions all see it. Needs
 // a machine root: the file goes to "C:\\fuzz".
+#include <dlfcn.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,7 +41,12 @@ inline void Run(const uint8_t* data, size_t size) {
 
     PhonebookDB db;
     db.Initialize(nullptr, CZString(), size > 0 && (data[0] & 1) != 0);
-    if (db.OpenPhonebook(kFile, false)) {
+    const bool opened = db.OpenPhonebook(kFile, false);
+    // The library stays loaded for the process: libFuzzer keeps the
+    // coverage counters of an instrumented library it has seen.
+    static void* const pinned = dlopen("libkqfpd02.so", RTLD_NOW | RTLD_NOLOAD);
+    (void)pinned;
+    if (opened) {
         FaxRecipientList records;
         db.LoadPhonebook(records, true);
         if (records.size() > PhonebookDB::kMaxEntries + 1) std::abort();
