@@ -87,6 +87,7 @@ HRESULT ParsePath(const std::u16string& path, Target& target) {
 
 HRESULT Connect(const Target& target, const WCHAR* user, const WCHAR* password, Connection& connection) {
     connection.SetNetworkTimeout(2000);
+    connection.SetAnswerTimeout(10000);
     if (connection.Initialize(target.url) != LDAP_SUCCESS) return E_ADS_BAD_PATHNAME;
     std::string who = user != nullptr ? NarrowPath(user) : std::string();
     std::string secret = password != nullptr && user != nullptr ? NarrowPath(password) : std::string();

@@ -46,7 +46,13 @@ void LdapClient::SetNetworkTimeout(int milliseconds) {
     if (m_ld == nullptr) return;
     timeval network = Interval(milliseconds);
     ldap_set_option(Ld(m_ld), LDAP_OPT_NETWORK_TIMEOUT, &network);
-    ldap_set_option(Ld(m_ld), LDAP_OPT_TIMEOUT, &network);
+    timeval answer = Interval(m_answerTimeout > 0 ? m_answerTimeout : milliseconds);
+    ldap_set_option(Ld(m_ld), LDAP_OPT_TIMEOUT, &answer);
+}
+
+void LdapClient::SetAnswerTimeout(int milliseconds) {
+    m_answerTimeout = milliseconds;
+    SetNetworkTimeout(m_networkTimeout);
 }
 
 int LdapClient::SetProtocolVersion(int version) {

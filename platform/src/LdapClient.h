@@ -25,8 +25,10 @@ public:
     // time-out below. Nothing is sent yet.
     int Initialize(const std::string& url);
     bool IsOpen() const { return m_ld != nullptr; }
-    // Bounds each connect and each wait for an answer.
+    // Bounds each connect; also each wait for an answer unless
+    // SetAnswerTimeout gives that its own bound.
     void SetNetworkTimeout(int milliseconds);
+    void SetAnswerTimeout(int milliseconds);
     int SetProtocolVersion(int version);
     // Opens the connection now (bounded by the network time-out).
     int Connect();
@@ -47,6 +49,7 @@ public:
 private:
     void* m_ld = nullptr;
     int m_networkTimeout = 10000;
+    int m_answerTimeout = 0;  // 0: the network time-out
 };
 
 }  // namespace kqplatform
