@@ -337,3 +337,23 @@ TEST_F(PhonebookDBTest, AnExistingTargetIsKeptUnlessTheConversionSucceeds) {
     EXPECT_TRUE(m_db.ConvertPhonebook());
     EXPECT_EQ(targetNames().size(), 4u);
 }
+
+TEST_F(PhonebookDBTest, ModifyingAnEntryToATakenNameWarnsAndKeepsIt) {
+    ASSERT_TRUE(m_db.CreatePhonebook(m_path, true));
+    Fill(m_db);
+    FAX_RECIPIENT record{};
+    const int16_t jane = static_cast<int16_t>(m_db.GetPhonebookEntryId(u"Jane Smithers", u"+1 555 0102"));
+    ASSERT_EQ(m_db.GetPhonebookEntry(record, CZString(), CZString(), jane), 0);
+    std::u16string name = u"John Smith";
+    std::copy(name.begin(), name.end() + 1, record.name);
+    std::u16string fax = u"+1 555 0101";
+    std::copy(fax.begin(), fax.end() + 1, record.faxNumber);
+    DWORD error = 0;
+    EXPECT_FALSE(m_db.ModifySelectedEntry(jane, record, error));
+    EXPECT_EQ(error, 18u);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Phonebook Entry Exists"});
+    fax = u"+1 555 0999";
+    std::copy(fax.begin(), fax.end() + 1, record.faxNumber);
+    EXPECT_TRUE(m_db.ModifySelectedEntry(jane, record, error));
+    EXPECT_EQ(m_db.GetPhonebookEntryId(u"John Smith", u"+1 555 0999"), jane);
+}

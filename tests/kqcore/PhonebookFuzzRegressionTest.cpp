@@ -31,12 +31,21 @@ TEST(PhonebookFuzzRegressionTest, WellFormedInputsAreListedAndHostileOnesRefused
         db.Initialize(nullptr, CZString(), false);
         const bool wellFormed = input.name == "wide-valid" || input.name == "narrow-valid" ||
                                 input.name == "empty-wide" || input.name == "next-id-zero" ||
-                                input.name == "mailbox-not-number";
+                                input.name == "mailbox-not-number" || input.name == "two-extra-fields";
         ASSERT_EQ(db.OpenPhonebook(u"C:\\book.zpb", false), wellFormed);
         if (!wellFormed) continue;
         FaxRecipientList records;
         ASSERT_TRUE(db.LoadPhonebook(records, true));
         if (input.name == "empty-wide") continue;
+        if (input.name == "two-extra-fields") {
+            // A book of fewer extra fields than an entry names: the missing
+            // ones read empty.
+            ASSERT_EQ(records.size(), 1u);
+            EXPECT_EQ(kqtest::N(records[0]->organization), "Org");
+            EXPECT_EQ(records[0]->voicePhoneNumber[0], 0);
+            EXPECT_EQ(records[0]->emailAddress[0], 0);
+            continue;
+        }
         if (input.name == "mailbox-not-number") {
             // A mailbox text that is no three-digit number reads as none.
             ASSERT_EQ(records.size(), 1u);
