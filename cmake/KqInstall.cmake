@@ -141,3 +141,8 @@ if(KQ_BUILD_TESTS)
             -P ${CMAKE_CURRENT_LIST_DIR}/tests/InstalledPackageTest.cmake)
   set_tests_properties(PackageInstalled PROPERTIES TIMEOUT 300)
 endif()
+
+# The LAN-fax phonebook library, loaded by name from kqcore's folder.
+if(TARGET kqfpd02)
+  install(TARGETS kqfpd02 LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()

@@ -13,7 +13,7 @@ packages=(
   ghostscript libjpeg62-turbo-dev libtiff-dev
   libbenchmark-dev libcups2-dev
   clang libclang-rt-14-dev llvm-14
-  libldap-dev slapd ldap-utils
+  libldap-dev libsasl2-dev slapd ldap-utils
   libfreetype-dev libpng-dev libgif-dev fonts-dejavu-core
   libsnmp-dev snmpd snmp iproute2 iptables
   libcurl4-openssl-dev uuid-dev libgsoap-dev gsoap openssl

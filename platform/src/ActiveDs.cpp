@@ -8,6 +8,7 @@
 #include <vector>
 #include "platform/src/ComObject.h"
 #include "platform/src/FunctionDiscovery.h"
+#include "platform/src/LdapClient.h"
 #include "platform/src/PathText.h"
 #include "platform/src/SpoolStore.h"
 #include "platform/WinActiveDs.h"
@@ -21,12 +22,7 @@ using namespace kqplatform::spool;
 
 namespace {
 
-struct Connection {
-    LDAP* ld = nullptr;
-    ~Connection() {
-        if (ld != nullptr) ldap_unbind_ext_s(ld, nullptr, nullptr);
-    }
-};
+using Connection = LdapClient;
 
 struct Target {
     std::string url;  // ldap://host:port
@@ -90,20 +86,12 @@ HRESULT ParsePath(const std::u16string& path, Target& target) {
 }
 
 HRESULT Connect(const Target& target, const WCHAR* user, const WCHAR* password, Connection& connection) {
-    int code = ldap_initialize(&connection.ld, target.url.c_str());
-    if (code != LDAP_SUCCESS) return E_ADS_BAD_PATHNAME;
-    int version = LDAP_VERSION3;
-    ldap_set_option(connection.ld, LDAP_OPT_PROTOCOL_VERSION, &version);
-    ldap_set_option(connection.ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
-    timeval network{2, 0};
-    ldap_set_option(connection.ld, LDAP_OPT_NETWORK_TIMEOUT, &network);
-    timeval answer{10, 0};
-    ldap_set_option(connection.ld, LDAP_OPT_TIMEOUT, &answer);
+    connection.SetNetworkTimeout(2000);
+    connection.SetAnswerTimeout(10000);
+    if (connection.Initialize(target.url) != LDAP_SUCCESS) return E_ADS_BAD_PATHNAME;
     std::string who = user != nullptr ? NarrowPath(user) : std::string();
     std::string secret = password != nullptr && user != nullptr ? NarrowPath(password) : std::string();
-    berval credentials{static_cast<ber_len_t>(secret.size()), secret.empty() ? nullptr : &secret[0]};
-    code = ldap_sasl_bind_s(connection.ld, who.empty() ? nullptr : who.c_str(), LDAP_SASL_SIMPLE, &credentials,
-                            nullptr, nullptr, nullptr);
+    int code = connection.BindSimple(who, secret);
     std::fill(secret.begin(), secret.end(), '\0');
     return FromLdap(code);
 }
@@ -125,42 +113,14 @@ ADSTYPE TypeOf(const std::string& attribute) {
     return ADSTYPE_CASE_IGNORE_STRING;
 }
 
-struct Attribute {
-    std::string name;
-    std::vector<std::string> values;
-};
-using Row = std::vector<Attribute>;
+using Attribute = LdapAttribute;
+using Row = LdapRow;
 
-// Runs one search; the rows or the failure.
-HRESULT Search(LDAP* ld, const std::string& base, int scope, const std::string& filter,
+// Runs one search (answers bounded to 10 s); the rows or the failure.
+HRESULT Search(Connection& connection, const std::string& base, int scope, const std::string& filter,
                const std::vector<std::string>& attributes, std::vector<Row>& rows) {
-    std::vector<char*> names;
-    for (const std::string& a : attributes) names.push_back(const_cast<char*>(a.c_str()));
-    names.push_back(nullptr);
-    LDAPMessage* result = nullptr;
-    timeval limit{10, 0};
-    int code = ldap_search_ext_s(ld, base.c_str(), scope, filter.c_str(), attributes.empty() ? nullptr : names.data(),
-                                 0, nullptr, nullptr, &limit, LDAP_NO_LIMIT, &result);
-    std::unique_ptr<LDAPMessage, int (*)(LDAPMessage*)> owned(result, ldap_msgfree);
+    int code = connection.Search(base, scope, filter, attributes, 10000, 0, rows);
     if (code != LDAP_SUCCESS && code != LDAP_SIZELIMIT_EXCEEDED) return FromLdap(code);
-    for (LDAPMessage* entry = ldap_first_entry(ld, result); entry != nullptr; entry = ldap_next_entry(ld, entry)) {
-        Row row;
-        BerElement* ber = nullptr;
-        for (char* name = ldap_first_attribute(ld, entry, &ber); name != nullptr;
-             name = ldap_next_attribute(ld, entry, ber)) {
-            Attribute attribute;
-            attribute.name = name;
-            berval** values = ldap_get_values_len(ld, entry, name);
-            for (int i = 0; values != nullptr && values[i] != nullptr; ++i) {
-                attribute.values.emplace_back(values[i]->bv_val, values[i]->bv_len);
-            }
-            ldap_value_free_len(values);
-            ldap_memfree(name);
-            row.push_back(std::move(attribute));
-        }
-        if (ber != nullptr) ber_free(ber, 0);
-        rows.push_back(std::move(row));
-    }
     return S_OK;
 }
 
@@ -203,7 +163,7 @@ public:
         bool rootDse = m_target.dn.empty();
         std::vector<std::string> wanted{attribute};
         if (rootDse && SameName(name, u"defaultNamingContext")) wanted.push_back("namingContexts");
-        HRESULT hr = Search(m_connection->ld, m_target.dn, LDAP_SCOPE_BASE, "(objectClass=*)", wanted, rows);
+        HRESULT hr = Search(*m_connection, m_target.dn, LDAP_SCOPE_BASE, "(objectClass=*)", wanted, rows);
         if (FAILED(hr)) return hr;
         std::optional<std::string> found;
         for (const std::string& want : wanted) {
@@ -256,7 +216,7 @@ public:
             attributes.push_back(NarrowPath(names[i]));
         }
         auto state = std::make_unique<SearchState>();
-        HRESULT hr = Search(m_connection->ld, m_target.dn, m_scope, NarrowPath(filter), attributes, state->rows);
+        HRESULT hr = Search(*m_connection, m_target.dn, m_scope, NarrowPath(filter), attributes, state->rows);
         if (FAILED(hr)) return hr;
         *handle = state.release();
         return S_OK;
@@ -376,7 +336,7 @@ HRESULT ADsOpenObject(LPCWSTR lpszPathName, LPCWSTR lpszUserName, LPCWSTR lpszPa
         if (!target.dn.empty()) {
             // The object must exist.
             std::vector<Row> rows;
-            hr = Search(connection->ld, target.dn, LDAP_SCOPE_BASE, "(objectClass=*)", {"1.1"}, rows);
+            hr = Search(*connection, target.dn, LDAP_SCOPE_BASE, "(objectClass=*)", {"1.1"}, rows);
             if (FAILED(hr)) return hr;
             if (rows.empty()) return HRESULT_FROM_WIN32(ERROR_DS_NO_SUCH_OBJECT);
         }

@@ -10,6 +10,7 @@
 #include "platform/src/PathResolve.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
+#include "platform/WinThread.h"
 
 using kqplatform::FileObject;
 using kqplatform::LookupFile;
@@ -212,4 +213,8 @@ BOOL SetFileTime(HANDLE handle, const FILETIME*, const FILETIME* lastAccess, con
         return Fail(kqplatform::ErrorFromErrno(errno));
     }
     return TRUE;
+}
+
+HFILE _lclose(HFILE file) {
+    return CloseHandle(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(file))) ? 0 : HFILE_ERROR;
 }

@@ -14,6 +14,7 @@
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinIpHlpApi.h"
+#include "platform/WinLdap.h"
 #include "platform/WinLibrary.h"
 #include "platform/WinPath.h"
 #include "platform/WinPrintUi.h"
@@ -84,6 +85,26 @@ const BuiltInExport kBuiltInExports[] = {
     {"IcmpSendEcho2", 0, reinterpret_cast<const void*>(&IcmpSendEcho2)},
     {"Icmp6SendEcho2", 0, reinterpret_cast<const void*>(&Icmp6SendEcho2)},
     {"GetAdaptersInfo", 0, reinterpret_cast<const void*>(&GetAdaptersInfo)},
+    // "wldap32.dll": the LDAP client calls, by name and by ordinal.
+    {"ldap_initW", 301, reinterpret_cast<const void*>(&ldap_initW)},
+    {"LdapGetLastError", 302, reinterpret_cast<const void*>(&LdapGetLastError)},
+    {"ldap_set_optionW", 303, reinterpret_cast<const void*>(&ldap_set_optionW)},
+    {"ldap_connect", 304, reinterpret_cast<const void*>(&ldap_connect)},
+    {"ldap_bind_sW", 305, reinterpret_cast<const void*>(&ldap_bind_sW)},
+    {"ldap_search_sW", 306, reinterpret_cast<const void*>(&ldap_search_sW)},
+    {"ldap_search_ext_sW", 307, reinterpret_cast<const void*>(&ldap_search_ext_sW)},
+    {"ldap_count_entries", 308, reinterpret_cast<const void*>(&ldap_count_entries)},
+    {"ldap_first_entry", 309, reinterpret_cast<const void*>(&ldap_first_entry)},
+    {"ldap_next_entry", 310, reinterpret_cast<const void*>(&ldap_next_entry)},
+    {"ldap_first_attributeW", 311, reinterpret_cast<const void*>(&ldap_first_attributeW)},
+    {"ldap_next_attributeW", 312, reinterpret_cast<const void*>(&ldap_next_attributeW)},
+    {"ldap_get_valuesW", 313, reinterpret_cast<const void*>(&ldap_get_valuesW)},
+    {"ldap_count_valuesW", 314, reinterpret_cast<const void*>(&ldap_count_valuesW)},
+    {"ldap_value_freeW", 315, reinterpret_cast<const void*>(&ldap_value_freeW)},
+    {"ldap_memfreeW", 316, reinterpret_cast<const void*>(&ldap_memfreeW)},
+    {"ber_free", 317, reinterpret_cast<const void*>(&ber_free)},
+    {"ldap_msgfree", 318, reinterpret_cast<const void*>(&ldap_msgfree)},
+    {"ldap_unbind", 319, reinterpret_cast<const void*>(&ldap_unbind)},
 };
 
 // Built-in entries a test has hidden.
@@ -116,7 +137,8 @@ bool IsCabinetName(const std::u16string& name) {
     return lower == u"cabinet.dll" || lower == u"cabinet" || lower == u"winspool.drv" || lower == u"printui.dll" ||
            lower == u"printui" || lower == u"mscms.dll" || lower == u"mscms" ||
            lower == u"activeds.dll" || lower == u"activeds" || lower == u"ws2_32.dll" || lower == u"ws2_32" ||
-           lower == u"iphlpapi.dll" || lower == u"iphlpapi" || lower == u"icmp.dll" || lower == u"icmp";
+           lower == u"iphlpapi.dll" || lower == u"iphlpapi" || lower == u"icmp.dll" || lower == u"icmp" ||
+           lower == u"wldap32.dll" || lower == u"wldap32";
 }
 
 // A built-in library named by its path in the system folder.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 #include "tests/kqutil/EnvironmentTestMachine.h"
-#include "tests/kqutil/SlapdPeer.h"
+#include "tests/support/SlapdPeer.h"
 #include "utilities/registry/RegistryKey.h"
 #include "platform/HostContext.h"
 #include "platform/WinSensApi.h"

@@ -85,6 +85,11 @@ typedef OVERLAPPED* LPOVERLAPPED;
 // FILE_FLAG_BACKUP_SEMANTICS (ERROR_ACCESS_DENIED otherwise).
 // FILE_FLAG_DELETE_ON_CLOSE deletes the file when its last handle closes.
 // Security attributes and the template are ignored. CloseHandle closes.
+// The old-style file handle: a file handle's value as an int.
+typedef int HFILE;
+#define HFILE_ERROR (-1)
+// Closes the handle; HFILE_ERROR when it is no open handle.
+KQPLATFORM_API HFILE _lclose(HFILE file);
 KQPLATFORM_API HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                                   LPSECURITY_ATTRIBUTES security, DWORD creationDisposition,
                                   DWORD flagsAndAttributes, HANDLE templateFile);

@@ -16,7 +16,14 @@
 // FDIDestroy 23). So are "winspool.drv" and "printui.dll" (bare or in the
 // system folder): their GetProcAddress answers the print system's calls that
 // code looks up (platform/WinSpool.h, platform/WinPrintUi.h) by name, and
-// SetDefaultPrinterW also by its ordinal 204.
+// SetDefaultPrinterW also by its ordinal 204. "wldap32.dll" answers the LDAP
+// calls (platform/WinLdap.h) by name and by these ordinals: ldap_initW 301,
+// LdapGetLastError 302, ldap_set_optionW 303, ldap_connect 304, ldap_bind_sW
+// 305, ldap_search_sW 306, ldap_search_ext_sW 307, ldap_count_entries 308,
+// ldap_first_entry 309, ldap_next_entry 310, ldap_first_attributeW 311,
+// ldap_next_attributeW 312, ldap_get_valuesW 313, ldap_count_valuesW 314,
+// ldap_value_freeW 315, ldap_memfreeW 316, ber_free 317, ldap_msgfree 318,
+// ldap_unbind 319.
 #include "platform/PlatformApi.h"
 #include "platform/WinTypes.h"
 
@@ -58,8 +65,8 @@ KQPLATFORM_API HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE file, DWORD flags)
 // handle holding none of those references fails with ERROR_INVALID_HANDLE
 // (modules loaded by the program's own linking are never unloaded here).
 KQPLATFORM_API BOOL FreeLibrary(HMODULE module);
-// By name, or by ordinal (MAKEINTRESOURCEA): only the built-in cabinet
-// library has ordinals. Null with ERROR_PROC_NOT_FOUND when absent.
+// By name, or by ordinal (MAKEINTRESOURCEA): only the built-in libraries
+// have ordinals. Null with ERROR_PROC_NOT_FOUND when absent.
 KQPLATFORM_API FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // A loaded module by name (null: the program), or with FROM_ADDRESS the one
 // holding the address given as name. Unless UNCHANGED_REFCOUNT is given the

@@ -3,6 +3,7 @@
 // under the machine root, listening on 127.0.0.1 at a free port; stopped
 // (and its folder removed) at destruction. Waits are bounded.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -40,17 +41,24 @@ public:
         "objectclass ( 1.3.6.1.4.1.55555.2.2 NAME 'group' SUP top STRUCTURAL MUST cn "
         "MAY ( sAMAccountName $ objectSid $ memberOf $ member $ distinguishedName ) )\n";
 
-    SlapdPeer(const std::string& folder, const std::string& suffix, const std::string& ldif)
+    // Extra schema files (full paths) are included after the core schema;
+    // databaseConfig lines go into the database section (e.g. a
+    // "sizelimit" above the server's default of 500).
+    SlapdPeer(const std::string& folder, const std::string& suffix, const std::string& ldif,
+              const std::vector<std::string>& schemaFiles = {}, const std::string& databaseConfig = {})
         : m_folder(folder), m_port(FreePort()) {
         std::filesystem::create_directories(m_folder + "/db");
         std::ofstream(m_folder + "/zelor.schema") << kSchema;
-        std::ofstream(m_folder + "/slapd.conf")
-            << "include /etc/ldap/schema/core.schema\n"
-            << "include " << m_folder << "/zelor.schema\n"
+        std::ofstream conf(m_folder + "/slapd.conf");
+        conf << "include /etc/ldap/schema/core.schema\n";
+        for (const std::string& schema : schemaFiles) conf << "include " << schema << "\n";
+        conf << "include " << m_folder << "/zelor.schema\n"
             << "modulepath /usr/lib/ldap\nmoduleload back_mdb\n"
             << "pidfile " << m_folder << "/slapd.pid\n"
             << "database mdb\nsuffix \"" << suffix << "\"\nrootdn \"CN=admin," << suffix << "\"\n"
-            << "directory " << m_folder << "/db\nmaxsize 10485760\naccess to * by * read\n";
+            << "directory " << m_folder << "/db\nmaxsize 10485760\n"
+            << databaseConfig << "\naccess to * by * read\n";
+        conf.close();
         std::ofstream(m_folder + "/data.ldif") << ldif;
         m_loaded = Run({"/usr/sbin/slapadd", "-q", "-f", m_folder + "/slapd.conf", "-l", m_folder + "/data.ldif"});
         if (m_loaded) Start();
@@ -65,6 +73,9 @@ public:
 
     bool Running() const { return m_pid > 0; }
     std::string Url() const { return "ldap://127.0.0.1:" + std::to_string(m_port); }
+    int Port() const { return m_port; }
+    // A loopback port on which nothing listens.
+    static int ClosedPort() { return FreePort(); }
 
     bool Start() {
         if (m_pid > 0 || !m_loaded) return m_pid > 0;
