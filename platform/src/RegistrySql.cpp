@@ -1,5 +1,8 @@
 #include "platform/src/RegistrySql.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/WinError.h"
 
 namespace kqplatform {
@@ -8,6 +11,7 @@ namespace {
 // Long enough for any writer of another process to finish; the registry has
 // no caller that prefers failing to waiting.
 constexpr int kBusyTimeoutMs = 60000;
+constexpr int kJournalRetryMs = 5;
 // Distinct texts kept prepared per connection, and idle copies per text
 // (calls nest, e.g. a tree walk).
 constexpr size_t kMaxCachedTexts = 256;
@@ -49,7 +53,18 @@ SqlConnection::SqlConnection(const std::string& path) {
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     try {
-        Execute("PRAGMA journal_mode=WAL");
+        // Switching a new database to WAL takes it exclusively and answers
+        // SQLITE_BUSY at once, without the busy handler, while another
+        // process opens it too (several processes starting on a fresh
+        // machine root): wait for them as the busy timeout would.
+        for (int waited = 0;; waited += kJournalRetryMs) {
+            int rc = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+            if ((rc & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) {
+                Check(m_db, rc);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(kJournalRetryMs));
+        }
         Execute("PRAGMA synchronous=NORMAL");
         Execute("PRAGMA foreign_keys=ON");
     } catch (...) {
