@@ -35,6 +35,11 @@ FeatureRef::FeatureRef(const FeatureRefComponents& components, const FeatureIdWi
     m_feature.EnsureParentListOfValuesHaveItemIds();
     SettingIdWithContext::ItemIds items;
     const FeatureId& id = m_feature.GetFeatureId(items);
+    // The wildcard feature has no syntax; it is served as an option.
+    if (id.IsWildcard()) {
+        if (kind != FEATURE_REF_OPTION_FEATURE) ZLR_THROW_EMPTY(ExceptionFeatureIsOfADifferentType);
+        return;
+    }
     AV::AttributeValueEnum syntax = id.GetSyntax();
     if (id.GetUniqueSyntax() == AV::AVTE_LISTOFVALUES && items.empty()) {
         if (kind == FEATURE_REF_LIST_OF_VALUES)

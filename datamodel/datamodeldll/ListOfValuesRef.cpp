@@ -66,11 +66,11 @@ KQ_ITEM_GETTER(RangeOfDimensionFeature, RangeOfDimensionFeatureRef, AVTE_RANGEOF
 
 std::unique_ptr<FeatureRef> ListOfValuesRef::GetFeature(unsigned index) const {
     const FeatureId& id = GetFeatureIdRef();
-    const FeatureRefEnum kind = id.IsWildcard() ? FEATURE_REF_OPTION_FEATURE : KindForSyntax(id.GetSyntax());
+    if (id.IsWildcard()) return FeatureRefKinds::MakeOfKind(GetFeatureRefComponents(), ItemPath(index), FEATURE_REF_OPTION_FEATURE);
     const AV::AttributeValueEnum syntax = id.GetSyntax();
-    const bool hasKind = id.IsWildcard() || (syntax != AV::AVTE_UNSPECIFIED && syntax != AV::AVTE_PAGESIZE);
+    const bool hasKind = syntax != AV::AVTE_UNSPECIFIED && syntax != AV::AVTE_PAGESIZE;
     return FeatureRefKinds::MakeOfKind(GetFeatureRefComponents(), ItemPath(index),
-                                       hasKind ? kind : FEATURE_REF_LIST_OF_FEATURES);
+                                       hasKind ? KindForSyntax(syntax) : FEATURE_REF_LIST_OF_FEATURES);
 }
 
 std::unique_ptr<FeatureRef> ListOfValuesRef::CreateFeature() const { return GetFeature(GetNumItems()); }
