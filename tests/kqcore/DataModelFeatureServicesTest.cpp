@@ -177,6 +177,11 @@ TEST_F(DataModelFeatureServicesTest, ScopeObjectsDefaultsFeatureAndDebugNames) {
     EXPECT_EQ(*copy, plain);
     EXPECT_EQ(*services.GetAppropriateFeatureForDefaults(Path({kRefMediaCol, kRefMediaType})),
               Path({kRefMediaCol, kRefMediaType}));
+    EXPECT_EQ(*services.GetAppropriateFeatureForDefaults(Path({kRefPageOverrides, -2, kRefCopies})),
+              Path({499, kRefCopies}))
+        << "a list item gives way to the list's context feature";
+    EXPECT_EQ(*services.GetFeatures().GetAppropriateFeatureForDefaults(Path({kRefPageOverrides, -2, kRefCopies})),
+              Path({499, kRefCopies}));
 
     EXPECT_EQ(FeatureServices::GetDebugDisplayStringForParticipatingFeatures(227), CZString(u"UNKNOWN!"));
     EXPECT_EQ(FeatureServices::GetDebugDisplayStringForParticipatingFeatures(226),
