@@ -10,6 +10,7 @@
 #include "datamodel/datamodeldll/RangeCapability.h"
 #include "datamodel/datamodeldll/StringCapability.h"
 #include "tests/kqcore/FeatureRefTestSupport.h"
+#include "constraintengine/IStateInfoManager.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
 using namespace kqcoretest;
@@ -253,4 +254,46 @@ TEST_F(FeatureRefTest, EachKindMakesItsCapabilityNode) {
     EXPECT_FALSE(options->ValueIsSupported(V(5422)));
     EXPECT_FALSE(options->GetOptionWithState(1).GetInterpretedState().IsDisabled());
     EXPECT_THROW(options->GetOptionWithState(2), ExceptionIndexOutOfBounds);
+}
+
+namespace {
+// Gives one disabled state, whatever the number of values.
+class OneStateManager : public IStateInfoManager {
+public:
+    InterpretedState GetFeatureState(const FeatureIdWithContext&) const override { return Enabled(); }
+    InterpretedState GetUnspecifiedFeatureState(const FeatureIdWithContext&) const override { return Enabled(); }
+    void GetOptionStates(const FeatureIdWithContext&, const std::vector<ValueId>&, std::vector<InterpretedState>& states,
+                         bool, CZString& info, CZString&) const override {
+        states.assign(1, InterpretedState(true, CZString(u"why"), CZString()));
+        info = CZString(u"info");
+    }
+
+private:
+    static InterpretedState Enabled() { return InterpretedState(false, CZString(), CZString()); }
+};
+
+class StatedServices : public RefTestServices {
+public:
+    const IStateInfoManager* GetStateInfoManagerPtr() const override { return &states; }
+    OneStateManager states;
+};
+}  // namespace
+
+TEST(OptionCapabilityTest, StatesPairWithValuesOnlyForOptionFeatures) {
+    StatedServices services;
+    services.Support({kRefSides, kRefFinishings});
+    services.GetCapabilitiesRef().SetSupportedValues(Path({kRefSides}), {V(5420), V(5421)}, false);
+    const auto sides = services.GetOptionFeature(Path({kRefSides})).GetOptionCapabilities();
+    ASSERT_EQ(sides->GetNumberOfValues(), 1) << "as long as the shorter list";
+    EXPECT_TRUE(sides->GetOptionWithState(0).GetInterpretedState().IsDisabled());
+    EXPECT_EQ(sides->GetCombinedOptionInfoButtonMsg(), CZString(u"info"));
+
+    const FeatureId finishings = Feature(kRefFinishings);
+    services.GetCapabilitiesRef().SetSupportedValues(
+        Path({kRefFinishings}), {ValueId(finishings, CZString(u"3")), ValueId(finishings, CZString(u"7"))},
+        false);
+    const auto list = services.GetOptionFeature(Path({kRefFinishings})).GetOptionCapabilities();
+    ASSERT_EQ(list->GetNumberOfValues(), 2) << "a list of options is not asked for states";
+    EXPECT_FALSE(list->GetOptionWithState(1).GetInterpretedState().IsDisabled());
+    EXPECT_EQ(list->GetCombinedOptionInfoButtonMsg(), CZString());
 }
