@@ -12,7 +12,9 @@
 #include "datamodel/datamodeldll/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/EventObserverManager.h"
 #include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/Settings.h"
 #include "datamodel/datamodeldll/TransactionManager.h"
+#include "datamodel/translators/AttributeFilter.h"
 
 namespace {
 
@@ -38,12 +40,37 @@ public:
         if (!m_transactions) m_transactions.reset(new TransactionManager(*this, 1));
         return *m_transactions;
     }
+    Settings& GetCurrentSettingsRef() override {
+        if (!m_current)
+            m_current.reset(new Settings(SettingsContext(SettingsInstanceId(SETTINGS_CURRENT), &m_changes, &m_events,
+                                                         nullptr, nullptr, nullptr, false, IOECONTEXT_EXCLUSIVE, true,
+                                                         false, 0)));
+        return *m_current;
+    }
+    DefaultSettings& GetDefaultSettingsRef() override {
+        if (!m_defaults) m_defaults.reset(new DefaultSettings(*this, m_changes, m_events));
+        return *m_defaults;
+    }
+    const DefaultSettings& GetDefaultSettingsRef() const override {
+        return const_cast<Services&>(*this).GetDefaultSettingsRef();
+    }
+    std::unique_ptr<AttributeFilter> CreateAttributeFilter(FeaturesParticipatingInFormatEnum,
+                                                           IncludeOrExcludeContextsEnum contexts,
+                                                           IncludeOrExcludeFeaturesEnum) override {
+        return std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(contexts));
+    }
+    ~Services() override {
+        m_defaults.reset();
+        m_current.reset();
+    }
 
 private:
     FeatureChangeObserverManager m_changes{CZString(u"bench changes")};
     EventObserverManager m_events{CZString(u"bench events")};
     std::unique_ptr<TransactionManager> m_transactions;
     CapabilitiesManager m_capabilities;
+    std::unique_ptr<Settings> m_current;
+    std::unique_ptr<DefaultSettings> m_defaults;
 };
 
 // Each collection is supported at the job level and lists the next one

@@ -1,4 +1,5 @@
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/PageSize.h"
 
 #include <algorithm>
 #include "datamodel/attributes/CapabilityIdWithContext.h"
@@ -8,6 +9,8 @@
 #include "datamodel/datamodeldll/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/MediaHandler.h"
+#include "datamodel/datamodeldll/PageSize.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
@@ -166,6 +169,14 @@ bool CapabilitiesManager::GetDimensionRange(const FeatureIdWithContext& ctx, Dim
     bool copied = false;
     return LookUpCapability(ctx, helper, CapabilityIdWithContext(ctx, CAPTYPE_DIMENSION_RANGE), general, copied,
                             false) != 3;
+}
+
+void CapabilitiesManager::GetSupportedPageSizes(const FeatureIdWithContext& ctx, std::vector<PageSize>& out) {
+    out.clear();
+    std::vector<ValueId> values;
+    GetSupportedValues(ctx, values);
+    for (const ValueId& value : values)
+        if (!(value == ValueId())) out.push_back(GetMediaHandler().GetPageSize(value));
 }
 
 bool CapabilitiesManager::GetSupportedResolutions(const FeatureIdWithContext& ctx, std::vector<Resolution>& out, bool) {

@@ -54,6 +54,7 @@ public:
     bool GetIntRange(const FeatureIdWithContext& ctx, int& lower, int& upper) override;
     bool GetDimensionRange(const FeatureIdWithContext& ctx, Dimension& lower, Dimension& upper,
                            bool unused = false) override;
+    void GetSupportedPageSizes(const FeatureIdWithContext& ctx, std::vector<PageSize>& out) override;
     bool GetSupportedResolutions(const FeatureIdWithContext& ctx, std::vector<Resolution>& out,
                                  bool unused = false) override;
     bool GetListOfRanges(const FeatureIdWithContext& ctx, std::vector<RangeOfInteger>& out,

@@ -1,24 +1,41 @@
 #include "datamodel/datamodeldll/DataModelFeatureServices.h"
 
+#include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/DefaultValueSetterForFeatureRef.h"
 #include "datamodel/datamodeldll/EventObserverManager.h"
 #include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/FeatureContextTracker.h"
+#include "datamodel/datamodeldll/FeatureRefKinds.h"
 #include "datamodel/datamodeldll/MediaHandler.h"
 #include "datamodel/datamodeldll/SupportedFeatureNotificationManager.h"
 #include "datamodel/datamodeldll/TransactionManager.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
+#include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/translators/SettingsImporter.h"
+#include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace {
 FeatureChangeObserverSubject::SettingPtr Shared(const SettingIdWithContext& setting) {
     return FeatureChangeObserverSubject::SettingPtr(setting.Clone().release());
 }
+
+using AV = AttributeValue;
+
+// The syntax a typed getter asks of its feature.
+void RequireSyntax(const FeatureIdWithContext& feature, AV::AttributeValueEnum syntax) {
+    if (!feature.GetFeatureId().IsValidSyntax(syntax)) ZLR_THROW_EMPTY(ExceptionFeatureIsOfADifferentType);
+}
 }  // namespace
+
+IAttributeFilterCreator::~IAttributeFilterCreator() = default;
 
 DataModelFeatureServices::DataModelFeatureServices() = default;
 
 DataModelFeatureServices::~DataModelFeatureServices() {
+    m_components.reset();
     m_supportedNotifications.reset();
     m_contextTracker.reset();
     m_mediaHandler.reset();
@@ -30,6 +47,10 @@ CapabilitiesManager& DataModelFeatureServices::GetCapabilitiesRef() {
         m_capabilities.reset(new CapabilitiesManager(*this, GetFeaturePoliciesRef().GetDataModelMode(), false,
                                                      GetFeatureChangeObserverManagerRef()));
     return *m_capabilities;
+}
+
+const CapabilitiesManager& DataModelFeatureServices::GetCapabilitiesRef() const {
+    return const_cast<DataModelFeatureServices&>(*this).GetCapabilitiesRef();
 }
 
 MediaHandler& DataModelFeatureServices::GetMediaHandlerRef() {
@@ -51,6 +72,28 @@ SupportedFeatureNotificationManager& DataModelFeatureServices::GetSupportedFeatu
 void DataModelFeatureServices::GetAllSupportedContextsForFeature(const FeatureId& feature,
                                                                  std::vector<FeatureIdWithContext>& out) {
     GetFeatureContextTrackerRef().GetSupportedContexts(feature, out);
+}
+
+void DataModelFeatureServices::GetAllContextsForFeature(const FeatureId& feature,
+                                                        std::vector<FeatureIdWithContext>& out) {
+    GetFeatureContextTrackerRef().GetSupportedContexts(feature, out);
+}
+
+bool DataModelFeatureServices::AreConstraintsInvolvingFeatureAllowed(const FeatureId& feature) {
+    return GetFeaturePoliciesRef().AreConstraintsInvolvingFeatureAllowed(FeatureIdWithContext(feature));
+}
+
+void DataModelFeatureServices::AssignCurrentSettingsToThisSettings(
+    Settings& target, DataModelIds::FeaturesParticipatingInFormatEnum participating,
+    DataModelIds::IncludeOrExcludeContextsEnum contextFilter, DataModelIds::IncludeOrExcludeFeaturesEnum featureFilter) {
+    ZLR_EXECUTION_CONTEXT(ECIE_ASSIGN_CURRENT_SETTINGS_TO_OTHER_SETTINGS, CZString());
+    SettingsImporter importer(CreateAttributeFilter(participating, contextFilter, featureFilter), target);
+    importer.ImportSettings(GetCurrentSettingsRef(), AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
+                            AttributeTranslator::E_ACTION_REPLACE);
+}
+
+bool DataModelFeatureServices::IsFeatureStateOnly(const FeatureId& feature) {
+    return GetFeaturePoliciesRef().IsStateOnlyFeature(FeatureIdWithContext(feature));
 }
 
 void DataModelFeatureServices::RegisterObserver(IObserver& observer, const EventId& event, unsigned priority) {
@@ -100,6 +143,8 @@ void DataModelFeatureServices::NotifyObservers() { GetFeatureChangeObserverManag
 
 void DataModelFeatureServices::RecordTransactions() { GetTransactionManagerRef().RecordTransactions(); }
 
+bool DataModelFeatureServices::CanUndo() { return GetTransactionManagerRef().CanUndo(); }
+
 std::unique_ptr<TransactionRef> DataModelFeatureServices::GetOpenTransactionRef() {
     return std::unique_ptr<TransactionRef>(new TransactionRef(GetTransactionManagerRef(), false));
 }
@@ -109,3 +154,131 @@ std::unique_ptr<TransactionRef> DataModelFeatureServices::GetOpenGroupTransactio
 }
 
 void DataModelFeatureServices::UndoLastTransaction() { GetTransactionManagerRef().UndoLastTransaction(); }
+
+const FeatureRefComponents& DataModelFeatureServices::GetFeatureRefComponents() {
+    if (!m_components)
+        m_components.reset(new FeatureRefComponents(*this, GetCurrentSettingsRef(), GetFeaturePoliciesRef(),
+                                                    GetCapabilitiesRef(), GetDefaultSettingsRef()));
+    return *m_components;
+}
+
+bool DataModelFeatureServices::IsFeatureSupported(const FeatureIdWithContext& feature, bool useCache) {
+    return GetCapabilitiesRef().IsFeatureSupported(feature, useCache, useCache);
+}
+
+ListOfFeaturesRef DataModelFeatureServices::GetFeatures(const FeatureId& feature) {
+    return ListOfFeaturesRef(GetFeatureRefComponents(), FeatureIdWithContext(feature));
+}
+
+ListOfFeaturesRef DataModelFeatureServices::GetFeatures() { return GetFeatures(FeatureId(DataModelIds::FEATURE_JOB_LEVEL)); }
+
+ListOfFeaturesRef DataModelFeatureServices::GetFeaturesFromSettings(const FeatureId& feature, Settings& settings) {
+    const FeatureRefComponents components(*this, settings, GetFeaturePoliciesRef(), GetCapabilitiesRef(),
+                                          GetDefaultSettingsRef());
+    return ListOfFeaturesRef(components, FeatureIdWithContext(feature));
+}
+
+ListOfFeaturesRef DataModelFeatureServices::GetFeaturesFromSettings(Settings& settings) {
+    return GetFeaturesFromSettings(FeatureId(DataModelIds::FEATURE_JOB_LEVEL), settings);
+}
+
+std::unique_ptr<FeatureRef> DataModelFeatureServices::GetFeature(const FeatureIdWithContext& feature) {
+    return FeatureRefKinds::Make(GetFeatureRefComponents(), feature);
+}
+
+ListOfFeaturesRef DataModelFeatureServices::GetListOfFeatures(const FeatureIdWithContext& feature) {
+    RequireSyntax(feature, AV::AVTE_LISTOFATTRIBUTES);
+    return ListOfFeaturesRef(GetFeatureRefComponents(), feature);
+}
+
+ListOfValuesRef DataModelFeatureServices::GetListOfValues(const FeatureIdWithContext& feature) {
+    if (feature.GetFeatureId().GetUniqueSyntax() != AV::AVTE_LISTOFVALUES ||
+        feature.GetLeafAttributeId().GetAttributeIdType() != AttributeId::AIDE_FEATURE)
+        ZLR_THROW_EMPTY(ExceptionFeatureIsOfADifferentType);
+    return ListOfValuesRef(GetFeatureRefComponents(), feature);
+}
+
+#define KQ_TYPED_GETTER(Name, Ref, Syntax)                                         \
+    Ref DataModelFeatureServices::Name(const FeatureIdWithContext& feature) {     \
+        RequireSyntax(feature, AV::Syntax);                                        \
+        return Ref(GetFeatureRefComponents(), feature);                            \
+    }
+KQ_TYPED_GETTER(GetBooleanFeature, BooleanFeatureRef, AVTE_BOOLEAN)
+KQ_TYPED_GETTER(GetIntegerFeature, IntegerFeatureRef, AVTE_INTEGER)
+KQ_TYPED_GETTER(GetDimensionFeature, DimensionFeatureRef, AVTE_DIMENSION)
+KQ_TYPED_GETTER(GetOptionFeature, OptionFeatureRef, AVTE_OPTION)
+KQ_TYPED_GETTER(GetRangeFeature, RangeFeatureRef, AVTE_RANGEOFINTEGER)
+KQ_TYPED_GETTER(GetRangeOfDimensionFeature, RangeOfDimensionFeatureRef, AVTE_RANGEOFDIMENSION)
+KQ_TYPED_GETTER(GetResolutionFeature, ResolutionFeatureRef, AVTE_RESOLUTION)
+KQ_TYPED_GETTER(GetBytesFeature, BytesFeatureRef, AVTE_BYTES)
+KQ_TYPED_GETTER(GetDateTimeFeature, DateTimeFeatureRef, AVTE_DATETIME)
+KQ_TYPED_GETTER(GetStringFeature, StringFeatureRef, AVTE_STRING)
+#undef KQ_TYPED_GETTER
+
+std::unique_ptr<FeatureIdWithContext> DataModelFeatureServices::GetAppropriateFeatureForDefaults(
+    const FeatureIdWithContext& feature) {
+    std::vector<FeatureIdWithContext> components;
+    feature.GetComponents(components);
+    if (components.empty()) return feature.CloneFeature();
+    std::unique_ptr<FeatureIdWithContext> out(new FeatureIdWithContext());
+    for (const FeatureIdWithContext& component : components) {
+        const FeatureId& id = component.GetFeatureId();
+        std::unique_ptr<FeatureId> context;
+        if (id.GetUniqueSyntax() == AV::AVTE_LISTOFVALUES) context = id.TryToGetCorrespondingContextFeature();
+        if (context)
+            out->PushFeature(*context);
+        else
+            out->PushSettingIdWithContext(component);
+    }
+    return out;
+}
+
+void DataModelFeatureServices::SetToDefaultValues(const SetOfSettingIds& settings,
+                                                  DataModelIds::FeaturesParticipatingInFormatEnum participating,
+                                                  DataModelIds::IncludeOrExcludeContextsEnum contextFilter,
+                                                  DataModelIds::IncludeOrExcludeFeaturesEnum featureFilter) {
+    ZLR_EXECUTION_CONTEXT(ECIE_SET_TO_DEFAULT_VALUES, CZString());
+    std::unique_ptr<TransactionRef> transaction = GetOpenTransactionRef();
+    MassSetScope massSet(*this);
+    std::unique_ptr<AttributeFilter> filter = CreateAttributeFilter(participating, contextFilter, featureFilter);
+    DefaultValueSetterForFeatureRef setter(*this, filter.get());
+    settings.ForEach(setter);
+    ClearPrevious();
+    {
+        ZLR_EXECUTION_CONTEXT(ECIE_SEND_NOTIFICATIONS_AFTER_SET_TO_DEFAULT_VALUES, CZString());
+        massSet.End();
+    }
+    transaction->Close(true);
+}
+
+std::unique_ptr<DeferSettingsNotifications> DataModelFeatureServices::GetDeferSettingsNotificationsAutoPtr(
+    const SettingsInstanceId& instance) {
+    if (!(instance == SettingsInstanceId(DataModelIds::SETTINGS_CURRENT))) return nullptr;
+    return std::unique_ptr<DeferSettingsNotifications>(new DeferSettingsNotifications(GetCurrentSettingsRef()));
+}
+
+std::unique_ptr<DisableSettingsNotifications> DataModelFeatureServices::GetDisableSettingsNotificationsAutoPtr(
+    const SettingsInstanceId& instance) {
+    if (!(instance == SettingsInstanceId(DataModelIds::SETTINGS_CURRENT))) return nullptr;
+    return std::unique_ptr<DisableSettingsNotifications>(new DisableSettingsNotifications(GetCurrentSettingsRef()));
+}
+
+std::unique_ptr<AttributeValue> DataModelFeatureServices::GetDefaultAttributeValue(
+    const FeatureIdWithContext& feature) const {
+    auto& self = const_cast<DataModelFeatureServices&>(*this);
+    return self.GetFeature(feature)->GetDefaultAttributeValue();
+}
+
+MassSetScope::~MassSetScope() {
+    if (m_bEnded) return;
+    try {
+        m_services.EndMassSet();
+    } catch (...) {
+        // Leaving by an exception already; the hold is ended all the same.
+    }
+}
+
+void MassSetScope::End() {
+    m_bEnded = true;
+    m_services.EndMassSet();
+}

@@ -1,85 +1,173 @@
 #pragma once
-// DataModelFeatureServices: the data model's service interface as far as
-// observers, events and transactions go: registration for events and
-// feature changes, sending events, holding and releasing feature-change
-// notifications, and the transaction operations. The data-model manager
-// supplies the objects it owns through the pure accessors.
+// DataModelFeatureServices: the feature services over the current settings,
+// the capabilities and the defaults: registrations, events, mass set,
+// transactions and undo, typed feature references and the reset to
+// defaults. The data-model manager supplies the objects it owns through the
+// pure accessors.
 #include <memory>
 #include <vector>
-#include "datamodel/datamodeldll/EventId.h"
-#include "datamodel/datamodeldll/FeatureChangeId.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/datamodeldll/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/DefaultSettings.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/SettingsContext.h"
 
+class AttributeFilter;
 class CapabilitiesManager;
-class EventNotification;
+class DeferSettingsNotifications;
+class DisableSettingsNotifications;
 class FeatureContextTracker;
-class FeatureId;
-class FeatureIdWithContext;
-class MediaHandler;
+class FeatureRefComponents;
+class FeatureChangeObserverManager;
+class EventObserverManager;
+class FeaturePolicies;
+class IStateInfoManager;
 class Settings;
 class SupportedFeatureNotificationManager;
-class EventObserverManager;
-class FeatureChangeObserverManager;
-class FeaturePolicies;
-class IObserver;
-class SettingIdWithContext;
 class TransactionManager;
-class TransactionRef;
 
-class KQCORE_API DataModelFeatureServices {
+class KQCORE_API IAttributeFilterCreator {
+public:
+    virtual ~IAttributeFilterCreator();
+    virtual std::unique_ptr<AttributeFilter> CreateAttributeFilter(
+        DataModelIds::FeaturesParticipatingInFormatEnum participating,
+        DataModelIds::IncludeOrExcludeContextsEnum contextFilter,
+        DataModelIds::IncludeOrExcludeFeaturesEnum featureFilter) = 0;
+};
+
+class KQCORE_API DataModelFeatureServices : public FeatureServices,
+                                            public IDefaultValuesProvider,
+                                            public IAttributeFilterCreator {
 public:
     DataModelFeatureServices();
     DataModelFeatureServices(const DataModelFeatureServices&) = delete;
     DataModelFeatureServices& operator=(const DataModelFeatureServices&) = delete;
-    virtual ~DataModelFeatureServices();
+    ~DataModelFeatureServices() override;
 
-    virtual void RegisterObserver(IObserver& observer, const EventId& event, unsigned priority);
-    // The setting is cloned.
-    virtual void RegisterObserver(IObserver& observer, const SettingsInstanceId& instance,
-                                  const SettingIdWithContext& setting, const FeatureChangeId& change,
-                                  unsigned priority);
-    // Every kind of change but FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED.
-    virtual void RegisterObserver(IObserver& observer, const SettingsInstanceId& instance,
-                                  const SettingIdWithContext& setting, unsigned priority);
-    virtual void UnregisterObserver(IObserver& observer, const EventId& event, unsigned priority);
-    virtual void UnregisterObserver(IObserver& observer, const SettingsInstanceId& instance,
-                                    const SettingIdWithContext& setting, const FeatureChangeId& change,
-                                    unsigned priority);
-    virtual void UnregisterObserver(IObserver& observer, const SettingsInstanceId& instance,
-                                    const SettingIdWithContext& setting, unsigned priority);
-    virtual void ProcessEvent(const EventNotification& notification);
-    // Hold feature-change notifications; EndMassSet releases them.
-    virtual void BeginMassSet();
-    virtual void EndMassSet();
-    virtual void NotifyObservers();
+    void RegisterObserver(IObserver& observer, const EventId& event, unsigned priority) override;
+    void RegisterObserver(IObserver& observer, const SettingsInstanceId& instance,
+                          const SettingIdWithContext& setting, const FeatureChangeId& change,
+                          unsigned priority) override;
+    void RegisterObserver(IObserver& observer, const SettingsInstanceId& instance,
+                          const SettingIdWithContext& setting, unsigned priority) override;
+    void UnregisterObserver(IObserver& observer, const EventId& event, unsigned priority) override;
+    void UnregisterObserver(IObserver& observer, const SettingsInstanceId& instance,
+                            const SettingIdWithContext& setting, const FeatureChangeId& change,
+                            unsigned priority) override;
+    void UnregisterObserver(IObserver& observer, const SettingsInstanceId& instance,
+                            const SettingIdWithContext& setting, unsigned priority) override;
+    void ProcessEvent(const EventNotification& notification) override;
+    void BeginMassSet() override;
+    void EndMassSet() override;
+    void DumpCapabilitiesManager() const override {}
+    void DumpCbrServices() const override {}
 
-    virtual void RecordTransactions();
-    virtual std::unique_ptr<TransactionRef> GetOpenTransactionRef();
-    virtual std::unique_ptr<TransactionRef> GetOpenGroupTransactionRef();
-    virtual void UndoLastTransaction();
+    bool IsFeatureSupported(const FeatureIdWithContext& feature, bool useCache) override;
+    ListOfFeaturesRef GetFeatures(const FeatureId& feature) override;
+    ListOfFeaturesRef GetFeatures() override;
+    std::unique_ptr<FeatureRef> GetFeature(const FeatureIdWithContext& feature) override;
+    ListOfFeaturesRef GetListOfFeatures(const FeatureIdWithContext& feature) override;
+    ListOfValuesRef GetListOfValues(const FeatureIdWithContext& feature) override;
+    BooleanFeatureRef GetBooleanFeature(const FeatureIdWithContext& feature) override;
+    IntegerFeatureRef GetIntegerFeature(const FeatureIdWithContext& feature) override;
+    DimensionFeatureRef GetDimensionFeature(const FeatureIdWithContext& feature) override;
+    OptionFeatureRef GetOptionFeature(const FeatureIdWithContext& feature) override;
+    RangeFeatureRef GetRangeFeature(const FeatureIdWithContext& feature) override;
+    RangeOfDimensionFeatureRef GetRangeOfDimensionFeature(const FeatureIdWithContext& feature) override;
+    ResolutionFeatureRef GetResolutionFeature(const FeatureIdWithContext& feature) override;
+    BytesFeatureRef GetBytesFeature(const FeatureIdWithContext& feature) override;
+    DateTimeFeatureRef GetDateTimeFeature(const FeatureIdWithContext& feature) override;
+    StringFeatureRef GetStringFeature(const FeatureIdWithContext& feature) override;
+    std::unique_ptr<FeatureIdWithContext> GetAppropriateFeatureForDefaults(
+        const FeatureIdWithContext& feature) override;
+    // The media handler and the objects below are made on first use and
+    // owned here unless a derived data model supplies its own.
+    MediaHandler& GetMediaHandlerRef() override;
+    void GetAllContextsForFeature(const FeatureId& feature, std::vector<FeatureIdWithContext>& out) override;
+    // One transaction and one delivery of notifications, also when a reset
+    // throws.
+    void SetToDefaultValues(const SetOfSettingIds& settings,
+                            DataModelIds::FeaturesParticipatingInFormatEnum participating,
+                            DataModelIds::IncludeOrExcludeContextsEnum contextFilter,
+                            DataModelIds::IncludeOrExcludeFeaturesEnum featureFilter) override;
+    void RecordTransactions() override;
+    bool CanUndo() override;
+    std::unique_ptr<TransactionRef> GetOpenTransactionRef() override;
+    std::unique_ptr<TransactionRef> GetOpenGroupTransactionRef() override;
+    void UndoLastTransaction() override;
+    void DumpConstraintEngine() const override {}
+    void DumpCurrentSettings() const override {}
+    void DumpDefaultSettings() const override {}
+    void DumpEventsObserverManager() const override {}
+    void DumpFeatureContextTracker() const override {}
+    void DumpFeaturesObserverManager() const override {}
+    void DumpNamedPaperServices() const override {}
+    void DumpPrintWith() const override {}
+    void DumpRequiredFeatureHandler() const override {}
+    void Dump() const override {}
+    void ClearPrevious() override {}
+    void AddOptionConstrAlias(const FeatureId&, const ValueId&, const FeatureId&, const ValueId&) override {}
+    bool AreFeatureRestrictionsActiveForConstraints() override { return false; }
+    void SetFeatureRestrictionsForConstraints(const std::vector<FeatureIdWithContext>&) override {}
+    void RemoveFeatureRestrictionsForConstraints() override {}
 
-    // The objects below are made on first use and owned here unless a
-    // derived data model supplies its own.
+    // Null until the data model has a state-information manager.
+    virtual const IStateInfoManager* GetStateInfoManagerPtr() const { return nullptr; }
     virtual CapabilitiesManager& GetCapabilitiesRef();
-    virtual MediaHandler& GetMediaHandlerRef();
-    virtual FeatureContextTracker& GetFeatureContextTrackerRef();
-    virtual SupportedFeatureNotificationManager& GetSupportedFeatureNotificationManager();
-    // The contexts in which the capabilities support the feature.
-    virtual void GetAllSupportedContextsForFeature(const FeatureId& feature, std::vector<FeatureIdWithContext>& out);
-    // The current settings and the active default settings; null while the
-    // data model has none.
-    virtual Settings* GetCurrentSettings() { return nullptr; }
-    virtual Settings* GetActiveDefaultSettings() { return nullptr; }
-
+    virtual const CapabilitiesManager& GetCapabilitiesRef() const;
+    virtual const DefaultSettings& GetDefaultSettingsRef() const = 0;
+    virtual DefaultSettings& GetDefaultSettingsRef() = 0;
+    virtual Settings& GetCurrentSettingsRef() = 0;
     virtual FeatureChangeObserverManager& GetFeatureChangeObserverManagerRef() = 0;
+    virtual SupportedFeatureNotificationManager& GetSupportedFeatureNotificationManager();
     virtual EventObserverManager& GetEventObserverManagerRef() = 0;
+    void DumpSpecialPagesServices() const {}
+    void DumpTransactionManager() const {}
+    virtual bool IsFeatureStateOnly(const FeatureId& feature);
+    virtual void NotifyObservers();
     virtual const FeaturePolicies& GetFeaturePoliciesRef() const = 0;
     virtual TransactionManager& GetTransactionManagerRef() = 0;
+    virtual FeatureContextTracker& GetFeatureContextTrackerRef();
+
+    ListOfFeaturesRef GetFeaturesFromSettings(const FeatureId& feature, Settings& settings);
+    ListOfFeaturesRef GetFeaturesFromSettings(Settings& settings);
+    // The contexts in which the capabilities support the feature.
+    void GetAllSupportedContextsForFeature(const FeatureId& feature, std::vector<FeatureIdWithContext>& out);
+    bool AreConstraintsInvolvingFeatureAllowed(const FeatureId& feature);
+    // Imports the filtered current settings into target (they stay unchanged).
+    void AssignCurrentSettingsToThisSettings(Settings& target,
+                                             DataModelIds::FeaturesParticipatingInFormatEnum participating,
+                                             DataModelIds::IncludeOrExcludeContextsEnum contextFilter,
+                                             DataModelIds::IncludeOrExcludeFeaturesEnum featureFilter);
+    // A scope object for the current settings; null for any other instance.
+    std::unique_ptr<DeferSettingsNotifications> GetDeferSettingsNotificationsAutoPtr(const SettingsInstanceId& instance);
+    std::unique_ptr<DisableSettingsNotifications> GetDisableSettingsNotificationsAutoPtr(
+        const SettingsInstanceId& instance);
+
+    // IDefaultValuesProvider: the default of the feature's reference.
+    std::unique_ptr<AttributeValue> GetDefaultAttributeValue(const FeatureIdWithContext& feature) const override;
+
+protected:
+    const FeatureRefComponents& GetFeatureRefComponents();
 
 private:
+    std::unique_ptr<FeatureRefComponents> m_components;
     std::unique_ptr<CapabilitiesManager> m_capabilities;
     std::unique_ptr<MediaHandler> m_mediaHandler;
     std::unique_ptr<FeatureContextTracker> m_contextTracker;
     std::unique_ptr<SupportedFeatureNotificationManager> m_supportedNotifications;
+};
+
+// Holds feature-change notifications for its lifetime (BeginMassSet and
+// EndMassSet); also ended when an exception leaves the scope.
+class KQCORE_API MassSetScope {
+public:
+    explicit MassSetScope(DataModelObserverInterfaces& services) : m_services(services) { m_services.BeginMassSet(); }
+    ~MassSetScope();
+    MassSetScope(const MassSetScope&) = delete;
+    MassSetScope& operator=(const MassSetScope&) = delete;
+    // Ends the hold now (delivering); the destructor then does nothing.
+    void End();
+
+private:
+    DataModelObserverInterfaces& m_services;
+    bool m_bEnded = false;
 };

@@ -343,7 +343,7 @@ enum RangeCompareEnum : int {
     RANGE_COMPARE_A_INSIDE_B = 2,     // A starts later and ends no later
     RANGE_COMPARE_A_BEFORE_B = 3,     // A starts no later and ends earlier
     RANGE_COMPARE_A_AFTER_B = 4,      // A starts later and ends later
-    RANGE_COMPARE_NO_OVERLAP = 5,     // the lower bounds cannot be ordered
+    RANGE_COMPARE_NO_OVERLAP = 5,     // no common value, or bounds that cannot be ordered
 };
 
 // Whether the features, and the contexts, given to an attribute filter are
@@ -390,6 +390,37 @@ enum PageSizeTypeEnum : int {
     PST_DEFAULT_CUSTOM = 25006,        // the one default custom size, "ZelorCustom"
     PST_STANDARD_MADE_CUSTOM = 25007,  // a built-in size the media handler made a custom form
     PST_ANY_CUSTOM_FORM = 25009,       // in media-size-type conditions: 25003 and 25007
+};
+
+
+// Feature references and default settings.
+enum FeaturesParticipatingInFormatEnum : int {
+    FPE_ALL_FEATURES = 201,
+    FPE_ALL_SAVED_SETTINGS_FEATURES = 202,
+    FPE_SAVED_SETTINGS_DOCUMENT_FEATURES = 203,
+    FPE_SAVED_SETTINGS_DEVICE_FEATURES = 204,
+    FPE_SAVED_SETTINGS_FEATURES = 205,
+    FPE_ALL_DEFAULT_SETTINGS_FEATURES = 206,
+    FPE_DEFAULT_SETTINGS_DOCUMENT_FEATURES = 207,
+    FPE_DEFAULT_SETTINGS_DEVICE_FEATURES = 208,
+    FPE_DEFAULT_SETTINGS_FEATURES = 209,
+    FPE_ALL_DRIVER_DEFAULTS_FEATURES = 210,
+    FPE_DRIVER_DEFAULTS_DOCUMENT_FEATURES = 211,
+    FPE_DRIVER_DEFAULTS_DEVICE_FEATURES = 212,
+    FPE_DRIVER_DEFAULTS_FEATURES = 213,
+    FPE_DEVMODE_FEATURES = 214,
+    FPE_ZPIF_FILE_FEATURES = 215,
+    FPE_ZPIF_PRINT_FEATURES = 216,
+    FPE_CBR_FEATURES = 217,
+    FPE_CUSTOM_FEATURES = 218,
+    FPE_USER_PREFERENCE_FEATURES = 219,
+    FPE_DEVICE_FEATURES = 220,
+    FPE_USER_STOCK_LIST_FEATURES = 221,
+    FPE_PRINTER_STOCK_LIST_FEATURES = 222,
+    FPE_SETTINGS_VALIDATION_FEATURES = 223,
+    FPE_USED_BACKGROUND_FORM_FEATURES = 224,
+    FPE_FAX_PRINT_FEATURES = 225,
+    FPE_DRIVER_VERSION_FEATURES = 226,
 };
 
 }  // namespace DataModelIds

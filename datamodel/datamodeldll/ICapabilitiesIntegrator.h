@@ -21,6 +21,7 @@
 
 class FeatureIdList;
 class MediaHandler;
+class PageSize;
 
 class KQCORE_API ICapabilitiesIntegrator {
 public:
@@ -33,6 +34,8 @@ public:
     virtual bool GetIntRange(const FeatureIdWithContext& ctx, int& lower, int& upper) = 0;
     virtual bool GetDimensionRange(const FeatureIdWithContext& ctx, Dimension& lower, Dimension& upper,
                                    bool unused = false) = 0;
+    // The page sizes of the supported values (5001 left out), in list order.
+    virtual void GetSupportedPageSizes(const FeatureIdWithContext& ctx, std::vector<PageSize>& out) = 0;
     virtual bool GetSupportedResolutions(const FeatureIdWithContext& ctx, std::vector<Resolution>& out,
                                          bool unused = false) = 0;
     virtual bool GetListOfRanges(const FeatureIdWithContext& ctx, std::vector<RangeOfInteger>& out,

@@ -27,6 +27,10 @@ bool RangeOfDimension::IsInRange(const Dimension& value) const {
 
 DataModelIds::RangeCompareEnum RangeOfDimension::Compare(const RangeOfDimension& other) const {
     const bool upperEquivalent = AreEquivalent(m_upper, other.m_upper);
+    // Ranges without a common length do not overlap.
+    if ((m_upper < other.m_lower && !AreEquivalent(m_upper, other.m_lower)) ||
+        (other.m_upper < m_lower && !AreEquivalent(other.m_upper, m_lower)))
+        return DataModelIds::RANGE_COMPARE_NO_OVERLAP;
     if (AreEquivalent(m_lower, other.m_lower)) {
         if (upperEquivalent) return DataModelIds::RANGE_COMPARE_EQUAL;
         return m_upper > other.m_upper ? DataModelIds::RANGE_COMPARE_A_COVERS_B : DataModelIds::RANGE_COMPARE_A_BEFORE_B;

@@ -17,6 +17,8 @@ bool RangeOfInteger::IsInRange(int value) const { return m_iLower <= value && va
 
 DataModelIds::RangeCompareEnum RangeOfInteger::Compare(const RangeOfInteger& other) const {
     if (*this == other) return DataModelIds::RANGE_COMPARE_EQUAL;
+    // Ranges without a common value do not overlap.
+    if (m_iUpper < other.m_iLower || other.m_iUpper < m_iLower) return DataModelIds::RANGE_COMPARE_NO_OVERLAP;
     if (m_iLower > other.m_iLower)
         return m_iUpper > other.m_iUpper ? DataModelIds::RANGE_COMPARE_A_AFTER_B : DataModelIds::RANGE_COMPARE_A_INSIDE_B;
     return m_iUpper < other.m_iUpper ? DataModelIds::RANGE_COMPARE_A_BEFORE_B : DataModelIds::RANGE_COMPARE_A_COVERS_B;

@@ -48,8 +48,8 @@ SupportedFeatureNotificationManager::SupportedFeatureNotificationManager(DataMod
 SupportedFeatureNotificationManager::~SupportedFeatureNotificationManager() = default;
 
 Settings* SupportedFeatureNotificationManager::GetSettingsForInstance(const SettingsInstanceId& instance) const {
-    if (instance == SettingsInstanceId(SETTINGS_CURRENT)) return m_pServices->GetCurrentSettings();
-    if (instance == SettingsInstanceId(SETTINGS_DEFAULT)) return m_pServices->GetActiveDefaultSettings();
+    if (instance == SettingsInstanceId(SETTINGS_CURRENT)) return &m_pServices->GetCurrentSettingsRef();
+    if (instance == SettingsInstanceId(SETTINGS_DEFAULT)) return &m_pServices->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_ACTIVE);
     return nullptr;
 }
 

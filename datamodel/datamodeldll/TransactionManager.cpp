@@ -63,7 +63,14 @@ void TransactionManager::EndTransaction(bool keep) {
         }
     } else if (!top.status.KeepChanges()) {
         DetermineCanUndo();
-        UndoLastTransaction();
+        try {
+            UndoLastTransaction();
+        } catch (...) {
+            // The level ends even when telling of the undo fails.
+            m_groups.back().status.Reset();
+            DetermineCanUndo();
+            throw;
+        }
     }
     m_groups.back().status.Reset();
     DetermineCanUndo();

@@ -7,6 +7,9 @@
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/MediaHandler.h"
+#include "datamodel/datamodeldll/PageSize.h"
+#include "datamodel/datamodeldll/PageSizeDictionary.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 
@@ -389,4 +392,19 @@ TEST_F(CapabilitiesManagerTest, FeaturesMadeFromArgumentsAndUnknownJobFeatures) 
     std::vector<FeatureId> unknowns{Feature(kSides)};
     Caps().GetUnknownJobFeatures(unknowns);
     EXPECT_EQ(unknowns, std::vector<FeatureId>{unknown});
+}
+
+TEST_F(CapabilitiesManagerTest, SupportedPageSizesFollowTheSupportedValuesWithoutTheUnspecifiedValue) {
+    const FeatureId sizes = Feature(168);
+    Caps().AddSupportedFeature(Path({}), sizes, true);
+    Caps().SetSupportedValues(Path({168}),
+                              {ValueId(sizes, CZString(u"na-legal")), ValueId(), ValueId(sizes, CZString(u"na-letter"))},
+                              false);
+    PageSizeDictionary dictionary(nullptr);
+    services.GetMediaHandlerRef().SetPageSizeDictionary(&dictionary);
+    std::vector<PageSize> out(3);
+    Caps().GetSupportedPageSizes(Path({168}), out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].GetValueId(), ValueId(sizes, CZString(u"na-legal")));
+    EXPECT_EQ(out[1].GetValueId(), ValueId(sizes, CZString(u"na-letter")));
 }

@@ -13,6 +13,7 @@ namespace kqcoretest {
 
 class CapabilitiesTestServices : public TestFeatureServices {
 public:
+    using TestFeatureServices::GetCapabilitiesRef;
     CapabilitiesManager& GetCapabilitiesRef() override {
         if (!capabilities)
             capabilities.reset(new CapabilitiesManager(*this, DataModelIds::DM_MODE_DOCUMENT, false, changes));
@@ -21,17 +22,12 @@ public:
     const FeaturePolicies& GetFeaturePoliciesRef() const override {
         return const_cast<CapabilitiesTestServices&>(*this).GetCapabilitiesRef();
     }
-    Settings* GetCurrentSettings() override { return current.get(); }
-
-    // Current settings of instance 23002 reporting to the same observers.
-    Settings& MakeCurrentSettings() {
-        current.reset(
-            new Settings(SettingsContext(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), &changes, &events, nullptr,
-                                         nullptr, nullptr, false, DataModelIds::IOECONTEXT_EXCLUSIVE, true, false, 0)));
-        return *current;
+    Settings& MakeCurrentSettings() { return GetCurrentSettingsRef(); }
+    ~CapabilitiesTestServices() override {
+        defaults.reset();
+        current.reset();
     }
 
-    std::unique_ptr<Settings> current;
     std::unique_ptr<CapabilitiesManager> capabilities;
 };
 

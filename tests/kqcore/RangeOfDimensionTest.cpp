@@ -31,3 +31,11 @@ TEST(RangeOfDimensionTest, CompareAndIntersect) {
 }
 
 }  // namespace
+
+TEST(RangeOfDimensionTest, DisjointRangesDoNotOverlapAndIntersectToTheDefaultRange) {
+    EXPECT_EQ(RANGE_COMPARE_NO_OVERLAP, RangeOfDimension(Mm(0), Mm(5)).Compare(RangeOfDimension(Mm(10), Mm(20))));
+    EXPECT_EQ(RANGE_COMPARE_NO_OVERLAP, RangeOfDimension(Mm(10), Mm(20)).Compare(RangeOfDimension(Mm(0), Mm(5))));
+    EXPECT_TRUE(RangeOfDimension(Mm(0), Mm(5)).Intersect(RangeOfDimension(Mm(10), Mm(20))) == RangeOfDimension());
+    EXPECT_EQ(RANGE_COMPARE_A_BEFORE_B, RangeOfDimension(Mm(0), Mm(10.0004)).Compare(RangeOfDimension(Mm(10), Mm(20))))
+        << "equivalent bounds touch";
+}

@@ -44,3 +44,9 @@ TEST(RangeOfIntegerTest, IsInRangeIncludesBothBoundsAndOrdersByLowerThenUpper) {
 }
 
 }  // namespace
+
+TEST(RangeOfIntegerTest, RangesWithoutACommonValueDoNotOverlap) {
+    EXPECT_EQ(RangeOfInteger(1, 3).Compare(RangeOfInteger(5, 9)), RANGE_COMPARE_NO_OVERLAP);
+    EXPECT_EQ(RangeOfInteger(5, 9).Compare(RangeOfInteger(1, 3)), RANGE_COMPARE_NO_OVERLAP);
+    EXPECT_EQ(RangeOfInteger(1, 5).Compare(RangeOfInteger(5, 9)), RANGE_COMPARE_A_BEFORE_B) << "touching bounds overlap";
+}

@@ -1,14 +1,18 @@
 #pragma once
-// The observer, policy and transaction parts of a data model for tests: the
-// capability-dependent policy answers are all "no" (they belong to the
-// capabilities manager), and the transaction manager is made on first use
-// over a root transactor, as the data model does.
+// A small owner of a data model's parts for tests: the observer managers,
+// the feature policies (capability-dependent answers all "no"; they belong
+// to the capabilities manager), the transaction manager over a root
+// transactor, the current settings attached to it and the default
+// settings, each made on first use as the data model does.
 #include <memory>
 #include "datamodel/datamodeldll/DataModelFeatureServices.h"
+#include "datamodel/datamodeldll/DefaultSettings.h"
 #include "datamodel/datamodeldll/EventObserverManager.h"
 #include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/FeaturePolicies.h"
+#include "datamodel/datamodeldll/Settings.h"
 #include "datamodel/datamodeldll/TransactionManager.h"
+#include "datamodel/translators/AttributeFilter.h"
 
 namespace kqcoretest {
 
@@ -25,6 +29,10 @@ public:
 
 class TestFeatureServices : public DataModelFeatureServices {
 public:
+    ~TestFeatureServices() override {
+        defaults.reset();
+        current.reset();
+    }
     FeatureChangeObserverManager& GetFeatureChangeObserverManagerRef() override { return changes; }
     EventObserverManager& GetEventObserverManagerRef() override { return events; }
     const FeaturePolicies& GetFeaturePoliciesRef() const override { return policies; }
@@ -36,11 +44,37 @@ public:
         }
         return *transactions;
     }
+    // Current settings of instance 23002 reporting to the same observers,
+    // their changes recorded by the transaction manager.
+    Settings& GetCurrentSettingsRef() override {
+        if (!current) {
+            current.reset(new Settings(SettingsContext(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), &changes,
+                                                       &events, nullptr, nullptr, nullptr, false,
+                                                       DataModelIds::IOECONTEXT_EXCLUSIVE, true, false, 0)));
+            current->SetRootParentTransactor(GetTransactionManagerRef().GetRootTransactor().Get());
+        }
+        return *current;
+    }
+    DefaultSettings& GetDefaultSettingsRef() override {
+        if (!defaults) defaults.reset(new DefaultSettings(*this, changes, events));
+        return *defaults;
+    }
+    const DefaultSettings& GetDefaultSettingsRef() const override {
+        return const_cast<TestFeatureServices&>(*this).GetDefaultSettingsRef();
+    }
+    // Every setting takes part.
+    std::unique_ptr<AttributeFilter> CreateAttributeFilter(DataModelIds::FeaturesParticipatingInFormatEnum,
+                                                           DataModelIds::IncludeOrExcludeContextsEnum contexts,
+                                                           DataModelIds::IncludeOrExcludeFeaturesEnum) override {
+        return std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(contexts));
+    }
 
     FeatureChangeObserverManager changes{CZString(u"current settings")};
     EventObserverManager events{CZString(u"events")};
     NoCapabilityPolicies policies;
     std::unique_ptr<TransactionManager> transactions;
+    std::unique_ptr<Settings> current;
+    std::unique_ptr<DefaultSettings> defaults;
 };
 
 }  // namespace kqcoretest
