@@ -56,8 +56,8 @@ public:
     }
     std::unique_ptr<AttributeFilter> CreateAttributeFilter(FeaturesParticipatingInFormatEnum,
                                                            IncludeOrExcludeContextsEnum contexts,
-                                                           IncludeOrExcludeFeaturesEnum) override {
-        return std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(contexts));
+                                                           IncludeOrExcludeFeaturesEnum) const override {
+        return std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(&GetFeaturePoliciesRef(), contexts));
     }
     ~Services() override {
         m_defaults.reset();

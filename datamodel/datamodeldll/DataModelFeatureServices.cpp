@@ -30,7 +30,6 @@ void RequireSyntax(const FeatureIdWithContext& feature, AV::AttributeValueEnum s
 }
 }  // namespace
 
-IAttributeFilterCreator::~IAttributeFilterCreator() = default;
 
 DataModelFeatureServices::DataModelFeatureServices() = default;
 

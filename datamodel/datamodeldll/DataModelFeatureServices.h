@@ -9,6 +9,7 @@
 #include "datamodel/datamodeldll/DefaultSettings.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/SettingsContext.h"
+#include "datamodel/translators/IAttributeFilterCreator.h"
 
 class AttributeFilter;
 class CapabilitiesManager;
@@ -23,15 +24,6 @@ class IStateInfoManager;
 class Settings;
 class SupportedFeatureNotificationManager;
 class TransactionManager;
-
-class KQCORE_API IAttributeFilterCreator {
-public:
-    virtual ~IAttributeFilterCreator();
-    virtual std::unique_ptr<AttributeFilter> CreateAttributeFilter(
-        DataModelIds::FeaturesParticipatingInFormatEnum participating,
-        DataModelIds::IncludeOrExcludeContextsEnum contextFilter,
-        DataModelIds::IncludeOrExcludeFeaturesEnum featureFilter) = 0;
-};
 
 class KQCORE_API DataModelFeatureServices : public FeatureServices,
                                             public IDefaultValuesProvider,

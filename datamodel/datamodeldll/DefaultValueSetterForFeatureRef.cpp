@@ -13,7 +13,7 @@ void DefaultValueSetterForFeatureRef::operator()(const PathPtr& path) const {
     if (setting.GetNumberOfComponents() == 1 && setting.GetSettingIdType() == AttributeId::AIDE_FEATURE &&
         setting.GetSetting().IsWildcard())
         return;
-    if (m_pFilter && !m_pFilter->IsSettingIncluded(setting, true)) return;
+    if (m_pFilter && !m_pFilter->IsIncludedInImport(setting, true)) return;
     const auto* feature = dynamic_cast<const FeatureIdWithContext*>(&setting);
     if (!feature) return;
     m_services.GetFeature(*feature)->SetToDefaultValue();

@@ -65,8 +65,8 @@ public:
     // Every setting takes part.
     std::unique_ptr<AttributeFilter> CreateAttributeFilter(DataModelIds::FeaturesParticipatingInFormatEnum,
                                                            DataModelIds::IncludeOrExcludeContextsEnum contexts,
-                                                           DataModelIds::IncludeOrExcludeFeaturesEnum) override {
-        return std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(contexts));
+                                                           DataModelIds::IncludeOrExcludeFeaturesEnum) const override {
+        return std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(&policies, contexts));
     }
 
     FeatureChangeObserverManager changes{CZString(u"current settings")};
