@@ -84,6 +84,11 @@ struct Lab {
             error = "subnet";
             return false;
         }
+        if (!broadcastA.ReceiveBroadcastAs("10.9.0.31", 161, "10.9.0.5") ||
+            !broadcastB.ReceiveBroadcastAs("10.9.0.31", 161, "10.9.0.6")) {
+            error = "nft";
+            return false;
+        }
         SimulatedPrinter notPrinter = Printer(".1.3.6.1.4.1.8072.3.2.10", "host", {});
         notPrinter.printerMib = false;
         return Agent("a", "0.0.0.0", Printer(".1.3.6.1.4.1.32473.1.5", "pa", {{2, 3}}), broadcastA) &&

@@ -113,6 +113,13 @@ std::vector<std::string> PeerNamespace::Launcher() const {
     return {"nsenter", "-t", std::to_string(m_pid), "-n"};
 }
 
+bool PeerNamespace::ReceiveBroadcastAs(const std::string& broadcast, int port, const std::string& unicast) const {
+    return Run("nft add table ip kqtest && "
+               "nft add chain ip kqtest pre \\{ type filter hook prerouting priority -300 \\; \\} && "
+               "nft add rule ip kqtest pre ip daddr " + broadcast + " udp dport " + std::to_string(port) +
+               " notrack ip daddr set " + unicast) == 0;
+}
+
 TestSubnet::TestSubnet(const std::string& prefix, int length) : m_prefix(prefix), m_length(length) {
     m_ok = m_switch.Ok() && m_switch.Run("ip link add br0 type bridge && ip link set br0 up") == 0;
 }

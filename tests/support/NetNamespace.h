@@ -54,6 +54,10 @@ public:
     int Run(const std::string& command) const;
     // The words that start a program inside ("nsenter -t <pid> -n").
     std::vector<std::string> Launcher() const;
+    // Rewrites UDP datagrams to broadcast:port into unicast ones before they
+    // are received (stateless, nftables): snmpd cannot send its answer from
+    // the broadcast address a request came to, so it answers from unicast.
+    bool ReceiveBroadcastAs(const std::string& broadcast, int port, const std::string& unicast) const;
 
 private:
     pid_t m_pid = -1;
