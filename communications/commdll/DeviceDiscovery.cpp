@@ -7,6 +7,7 @@
 #include "communications/commdll/CSNMPMediator.h"
 #include "communications/commdll/CSNMPWrapper.h"
 #include "communications/commdll/CUtilBase.h"
+#include "communications/commdll/USBDiscovery.h"
 #include "environment/TCPMonPort.h"
 #include "platform/WinError.h"
 #include "platform/WinSock.h"
@@ -227,7 +228,11 @@ void DeviceDiscovery::CommonEnd(std::vector<PrintingDevice>& candidates) {
     }
 }
 
-void DeviceDiscovery::RunUsb() {}
+void DeviceDiscovery::RunUsb() {
+    std::vector<PrintingDevice> candidates;
+    USBDiscovery().DiscoverDevices(candidates);
+    CommonEnd(candidates);
+}
 
 void DeviceDiscovery::RunBroadcast(const std::vector<_NetworkAttributes>& networks) {
     for (const _NetworkAttributes& network : networks) {

@@ -17,6 +17,7 @@
 #include "platform/WinLibrary.h"
 #include "platform/WinPath.h"
 #include "platform/WinPrintUi.h"
+#include "platform/WinSetupApi.h"
 #include "platform/WinSock.h"
 #include "platform/WinSpool.h"
 #include "platform/WinString.h"
@@ -84,6 +85,14 @@ const BuiltInExport kBuiltInExports[] = {
     {"IcmpSendEcho2", 0, reinterpret_cast<const void*>(&IcmpSendEcho2)},
     {"Icmp6SendEcho2", 0, reinterpret_cast<const void*>(&Icmp6SendEcho2)},
     {"GetAdaptersInfo", 0, reinterpret_cast<const void*>(&GetAdaptersInfo)},
+    // "setupapi.dll": device information (WinSetupApi.h).
+    {"SetupDiGetClassDevsW", 0, reinterpret_cast<const void*>(&SetupDiGetClassDevsW)},
+    {"SetupDiEnumDeviceInfo", 0, reinterpret_cast<const void*>(&SetupDiEnumDeviceInfo)},
+    {"SetupDiGetDeviceInstanceIdW", 0, reinterpret_cast<const void*>(&SetupDiGetDeviceInstanceIdW)},
+    {"SetupDiDestroyDeviceInfoList", 0, reinterpret_cast<const void*>(&SetupDiDestroyDeviceInfoList)},
+    {"SetupDiEnumDeviceInterfaces", 0, reinterpret_cast<const void*>(&SetupDiEnumDeviceInterfaces)},
+    {"SetupDiGetDeviceInterfaceDetailW", 0, reinterpret_cast<const void*>(&SetupDiGetDeviceInterfaceDetailW)},
+    {"SetupDiGetDeviceRegistryPropertyW", 0, reinterpret_cast<const void*>(&SetupDiGetDeviceRegistryPropertyW)},
 };
 
 // Built-in entries a test has hidden.
@@ -116,7 +125,8 @@ bool IsCabinetName(const std::u16string& name) {
     return lower == u"cabinet.dll" || lower == u"cabinet" || lower == u"winspool.drv" || lower == u"printui.dll" ||
            lower == u"printui" || lower == u"mscms.dll" || lower == u"mscms" ||
            lower == u"activeds.dll" || lower == u"activeds" || lower == u"ws2_32.dll" || lower == u"ws2_32" ||
-           lower == u"iphlpapi.dll" || lower == u"iphlpapi" || lower == u"icmp.dll" || lower == u"icmp";
+           lower == u"iphlpapi.dll" || lower == u"iphlpapi" || lower == u"icmp.dll" || lower == u"icmp" ||
+           lower == u"setupapi.dll" || lower == u"setupapi";
 }
 
 // A built-in library named by its path in the system folder.

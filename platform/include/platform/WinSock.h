@@ -350,6 +350,7 @@ KQPLATFORM_API hostent* gethostbyaddr(const char* address, int length, int type)
 KQPLATFORM_API int WSAStringToAddressW(LPWSTR text, int family, LPVOID protocolInfo, sockaddr* address,
                                        int* addressLength);
 
-// Tests: hides an entry of the built-in "Ws2_32.dll", "iphlpapi.dll" or
-// "icmp.dll" from GetProcAddress (hidden true), or shows it again.
+// Tests: hides an entry of the built-in "Ws2_32.dll", "iphlpapi.dll",
+// "icmp.dll" or "setupapi.dll" from GetProcAddress (hidden true), or shows
+// it again.
 KQPLATFORM_API void PlatformHideBuiltInEntry(const char* name, bool hidden);
