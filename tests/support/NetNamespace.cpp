@@ -125,27 +125,29 @@ TestSubnet::TestSubnet(const std::string& prefix, int length) : m_prefix(prefix)
 }
 
 bool TestSubnet::Link(const std::string& inside, pid_t target, const std::vector<int>& hosts) {
-    const std::string n = std::to_string(m_links++);
+    // Unique in the process: the links of an ended subnet may still be going.
+    static int links = 0;
+    const std::string n = std::to_string(links++);
+    ++m_links;
+    const std::string name = inside.empty() ? "kq" + n : inside;
     const std::string sw = std::to_string(m_switch.Pid());
-    std::string here = "ip link add " + inside + " type veth peer name sw" + n + " && ip link set sw" + n +
+    std::string here = "ip link add " + name + " type veth peer name sw" + n + " && ip link set sw" + n +
                        " netns " + sw;
-    if (target > 0) here += " && ip link set " + inside + " netns " + std::to_string(target);
+    if (target > 0) here += " && ip link set " + name + " netns " + std::to_string(target);
     if (RunCommand(here) != 0) return false;
     if (m_switch.Run("ip link set sw" + n + " master br0 && ip link set sw" + n + " up") != 0) return false;
     std::string configure;
     for (int host : hosts)
-        configure += "ip addr add " + Address(host) + "/" + std::to_string(m_length) + " dev " + inside + " && ";
-    configure += "ip link set " + inside + " up";
+        configure += "ip addr add " + Address(host) + "/" + std::to_string(m_length) + " dev " + name + " && ";
+    configure += "ip link set " + name + " up";
     if (target > 0) return RunCommand("nsenter -t " + std::to_string(target) + " -n sh -c '" + configure + "'") == 0;
     return RunCommand(configure) == 0;
 }
 
-bool TestSubnet::JoinHere(const std::vector<int>& hosts) {
-    return Ok() && Link("kq" + std::to_string(m_links), 0, hosts);
-}
+bool TestSubnet::JoinHere(const std::vector<int>& hosts) { return Ok() && Link("", 0, hosts); }
 
 bool TestSubnet::Join(const PeerNamespace& peer, const std::vector<int>& hosts) {
-    return Ok() && peer.Ok() && Link("kq" + std::to_string(m_links), peer.Pid(), hosts);
+    return Ok() && peer.Ok() && Link("", peer.Pid(), hosts);
 }
 
 }  // namespace kqtest
