@@ -62,9 +62,12 @@ private:
     bool m_ok = false;
 };
 
+// Made by the first case, ended (agents stopped) after the run.
+std::unique_ptr<Lab> g_lab;
+
 Lab* TheLab(int printers) {
-    static Lab* lab = new Lab;  // lives for the run
-    return lab->Printers(printers) ? lab : nullptr;
+    if (!g_lab) g_lab = std::make_unique<Lab>();
+    return g_lab->Printers(printers) ? g_lab.get() : nullptr;
 }
 
 struct Found {
@@ -131,6 +134,7 @@ int main(int argc, char** argv) {
     return kqtest::RunInNetNamespace([] {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
+        g_lab.reset();
         return 0;
     });
 }
