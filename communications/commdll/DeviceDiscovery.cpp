@@ -137,9 +137,9 @@ bool DeviceDiscovery::ExtendSearchAutomatically() {
             continue;
         TCPMonPort port;
         if (!port.OpenPort(CZString(ports[i].pPortName))) continue;
+        // The subnet is asked for whatever the identification gave.
         PrintingDevice device;
-        if (!device.GetIdentification(port.GetPortAddress(), true, true, false, community) && device.m_Subnet.IsBlank())
-            continue;
+        device.GetIdentification(port.GetPortAddress(), true, true, false, community);
         if (device.m_Subnet.IsBlank()) continue;
         ULONG address = CIPAddress::GetLong(device.m_IPAddress);
         ULONG mask = CIPAddress::GetLong(device.m_Subnet);

@@ -236,7 +236,15 @@ TEST(DeviceDiscoveryTest, ExtendSearchAutomaticallyFollowsTcpPorts) {
         }
         EXPECT_EQ(0u, none.Count());
 
-        TCPMonPort port;
+        // A port whose host does not answer ping adds no subnet.
+        TCPMonPort silent, port;
+        ASSERT_TRUE(silent.AddTCPPort(CZString("10.9.0.20"), TCPMonPort::PortTypeRaw));
+        {
+            DeviceDiscovery discovery;
+            discovery.Initialize(&none, Received::Callback, Methods({PrintingDevice::NETWORK_SWEEP}),
+                                 ModelsToDiscover(), CZString(), PrintingDevice::ANY_PDL);
+            EXPECT_FALSE(discovery.ExtendSearchAutomatically());
+        }
         ASSERT_TRUE(port.AddTCPPort(CZString("10.9.0.5"), TCPMonPort::PortTypeRaw));
         Received received;
         {

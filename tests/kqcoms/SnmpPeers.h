@@ -5,6 +5,7 @@
 // responder (snmp_responder.py) on another loopback address.
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace kqtest {

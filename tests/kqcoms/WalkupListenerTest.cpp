@@ -49,8 +49,11 @@ struct Lab {
 
     // Sends the datagrams from address:1204 inside where; one line per
     // datagram: the answer's hex or "none".
+    // Each sender is identified over SNMP before its datagram is read, so the
+    // wait leaves room for a loaded machine: a late answer would be taken
+    // for the next datagram's.
     std::vector<std::string> Send(const kqtest::PeerNamespace& where, const std::string& address,
-                                  const std::vector<std::string>& datagrams, double wait = 1.0) {
+                                  const std::vector<std::string>& datagrams, double wait = 2.0) {
         const std::string log = folder.Path() + "/walkup.log";
         std::string command = "nsenter -t " + std::to_string(where.Pid()) + " -n python3 " KQ_WALKUP_PRINTER
                               " --bind " + address + " --target 10.9.0.1 --log " + log +
@@ -135,7 +138,7 @@ TEST(WalkupListenerTest, QueriesAnsweredOnlyFromPrintersAndAfterAnOversizedDatag
         EXPECT_EQ((std::vector<std::string>{answer, "none", "none", "none", "none", "none", answer}), lines);
         // A host without the Printer MIB, and an address without agent.
         EXPECT_EQ((std::vector<std::string>{"none"}), lab.Send(lab.other, "10.9.0.11", {kQuery}));
-        EXPECT_EQ((std::vector<std::string>{"none"}), lab.Send(lab.other, "10.9.0.13", {kQuery}, 2.5));
+        EXPECT_EQ((std::vector<std::string>{"none"}), lab.Send(lab.other, "10.9.0.13", {kQuery}, 3.0));
 
         // Stopping ends the listener at once, also after an oversized datagram.
         lab.Send(lab.printer, "10.9.0.5", {kQuery + std::string(3000, 'y')}, 0.2);
