@@ -15,7 +15,7 @@ packages=(
   clang libclang-rt-14-dev llvm-14
   libldap-dev libsasl2-dev slapd ldap-utils
   libfreetype-dev libpng-dev libgif-dev fonts-dejavu-core
-  libsnmp-dev snmpd snmp iproute2 iptables
+  libsnmp-dev snmpd snmp iproute2 iptables nftables
   libcurl4-openssl-dev uuid-dev libgsoap-dev gsoap openssl
 )
 

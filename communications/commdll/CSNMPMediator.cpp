@@ -67,7 +67,8 @@ int CSNMPMediator::SendRequest(const CZString& deviceAddress, CUtilBase& request
     }
 }
 
-int CSNMPMediator::GetResponse(CUtilBase& request, INT32* responseId) {
+int CSNMPMediator::GetResponse(CUtilBase& request, INT32* responseId, CZString* sender) {
+    if (sender != nullptr) sender->Empty();
     if (!m_initialized) return -1;
     TIMEVAL wait{kResponseWaitMs / 1000, (kResponseWaitMs % 1000) * 1000};
     int ready = m_socket.SelectForRead(&wait);
@@ -79,6 +80,7 @@ int CSNMPMediator::GetResponse(CUtilBase& request, INT32* responseId) {
     RecvFromInfo info;
     int received = m_socket.RecvFrom(info);
     if (received < 0) return -1;
+    if (sender != nullptr) *sender = info.GetSender().GetAddrStr(nullptr, CIPAddress::ADDR_NUMERIC);
     std::vector<BYTE> data(static_cast<size_t>(received) + 1);
     info.GetData(data.data(), received);
     return request.ParseResponse(data.data(), received, responseId);

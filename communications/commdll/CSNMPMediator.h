@@ -23,8 +23,9 @@ public:
     // request); -1 on a send failure or when not initialised.
     int SendRequest(const CZString& deviceAddress, CUtilBase& request);
     // The request's ParseResponse result; 0 on time-out (14005); -1 when
-    // reading failed or not initialised.
-    int GetResponse(CUtilBase& request, INT32* responseId = nullptr);
+    // reading failed or not initialised. sender, when given, receives the
+    // numeric address of the datagram read (empty when none was read).
+    int GetResponse(CUtilBase& request, INT32* responseId = nullptr, CZString* sender = nullptr);
     // Drains, sends and, when something was sent, waits for the answer.
     int Execute(const CZString& deviceAddress, CUtilBase& request, INT32* responseId = nullptr);
 

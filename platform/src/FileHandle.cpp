@@ -8,6 +8,7 @@
 #include "platform/src/FileInfo.h"
 #include "platform/src/FileObject.h"
 #include "platform/src/PathResolve.h"
+#include "platform/src/UsbDevices.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinThread.h"
@@ -68,6 +69,7 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSEC
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
+    if (HANDLE device = kqplatform::OpenDevicePath(fileName, desiredAccess, creationDisposition)) return device;
     std::string path;
     kqplatform::WindowsPath parsed;
     if (!kqplatform::TranslatePath(fileName, kqplatform::kParseCheckNames, path, &parsed)) {
@@ -95,6 +97,12 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSEC
 BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped) {
     if (bytesRead != nullptr) *bytesRead = 0;
     if (overlapped != nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    if (auto device = kqplatform::LookupHandleAs<kqplatform::DeviceStream>(handle)) {
+        DWORD done = 0;
+        BOOL ok = device->Read(buffer, bytesToRead, done);
+        if (bytesRead != nullptr) *bytesRead = done;
+        return ok;
+    }
     std::shared_ptr<FileObject> file = LookupFile(handle);
     if (!file) return FALSE;
     if (file->directory) return Fail(ERROR_INVALID_FUNCTION);
@@ -119,6 +127,12 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten, LPOVERLAPPED overlapped) {
     if (bytesWritten != nullptr) *bytesWritten = 0;
     if (overlapped != nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    if (auto device = kqplatform::LookupHandleAs<kqplatform::DeviceStream>(handle)) {
+        DWORD done = 0;
+        BOOL ok = device->Write(buffer, bytesToWrite, done);
+        if (bytesWritten != nullptr) *bytesWritten = done;
+        return ok;
+    }
     std::shared_ptr<FileObject> file = LookupFile(handle);
     if (!file) return FALSE;
     if (file->directory) return Fail(ERROR_INVALID_FUNCTION);
@@ -217,4 +231,16 @@ BOOL SetFileTime(HANDLE handle, const FILETIME*, const FILETIME* lastAccess, con
 
 HFILE _lclose(HFILE file) {
     return CloseHandle(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(file))) ? 0 : HFILE_ERROR;
+}
+
+BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID, DWORD, LPVOID output, DWORD outputSize, LPDWORD returned,
+                     LPOVERLAPPED overlapped) {
+    if (returned != nullptr) *returned = 0;
+    if (overlapped != nullptr) return Fail(ERROR_INVALID_PARAMETER);
+    auto stream = kqplatform::LookupHandleAs<kqplatform::DeviceStream>(device);
+    if (!stream) return Fail(kqplatform::LookupHandle(device) ? ERROR_INVALID_FUNCTION : ERROR_INVALID_HANDLE);
+    DWORD done = 0;
+    BOOL ok = stream->Control(code, output, outputSize, done);
+    if (returned != nullptr) *returned = done;
+    return ok;
 }

@@ -18,6 +18,7 @@
 #include "platform/WinLibrary.h"
 #include "platform/WinPath.h"
 #include "platform/WinPrintUi.h"
+#include "platform/WinSetupApi.h"
 #include "platform/WinSock.h"
 #include "platform/WinSpool.h"
 #include "platform/WinString.h"
@@ -105,6 +106,14 @@ const BuiltInExport kBuiltInExports[] = {
     {"ber_free", 317, reinterpret_cast<const void*>(&ber_free)},
     {"ldap_msgfree", 318, reinterpret_cast<const void*>(&ldap_msgfree)},
     {"ldap_unbind", 319, reinterpret_cast<const void*>(&ldap_unbind)},
+    // "setupapi.dll": device information (WinSetupApi.h).
+    {"SetupDiGetClassDevsW", 0, reinterpret_cast<const void*>(&SetupDiGetClassDevsW)},
+    {"SetupDiEnumDeviceInfo", 0, reinterpret_cast<const void*>(&SetupDiEnumDeviceInfo)},
+    {"SetupDiGetDeviceInstanceIdW", 0, reinterpret_cast<const void*>(&SetupDiGetDeviceInstanceIdW)},
+    {"SetupDiDestroyDeviceInfoList", 0, reinterpret_cast<const void*>(&SetupDiDestroyDeviceInfoList)},
+    {"SetupDiEnumDeviceInterfaces", 0, reinterpret_cast<const void*>(&SetupDiEnumDeviceInterfaces)},
+    {"SetupDiGetDeviceInterfaceDetailW", 0, reinterpret_cast<const void*>(&SetupDiGetDeviceInterfaceDetailW)},
+    {"SetupDiGetDeviceRegistryPropertyW", 0, reinterpret_cast<const void*>(&SetupDiGetDeviceRegistryPropertyW)},
 };
 
 // Built-in entries a test has hidden.
@@ -138,7 +147,8 @@ bool IsCabinetName(const std::u16string& name) {
            lower == u"printui" || lower == u"mscms.dll" || lower == u"mscms" ||
            lower == u"activeds.dll" || lower == u"activeds" || lower == u"ws2_32.dll" || lower == u"ws2_32" ||
            lower == u"iphlpapi.dll" || lower == u"iphlpapi" || lower == u"icmp.dll" || lower == u"icmp" ||
-           lower == u"wldap32.dll" || lower == u"wldap32";
+           lower == u"wldap32.dll" || lower == u"wldap32" ||
+           lower == u"setupapi.dll" || lower == u"setupapi";
 }
 
 // A built-in library named by its path in the system folder.

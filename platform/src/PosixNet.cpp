@@ -363,7 +363,22 @@ long SendTo(int fd, const void* data, std::size_t size, int winFlags, const void
     return static_cast<long>(sent);
 }
 
+namespace {
+long ReceiveDatagram(int fd, void* data, std::size_t size, int linuxFlags, void* winAddress, int* length,
+                     int& error);
+}  // namespace
+
 long RecvFrom(int fd, void* data, std::size_t size, int winFlags, void* winAddress, int* length, int& error) {
+    return ReceiveDatagram(fd, data, size, LinuxFlags(winFlags) & ~MSG_NOSIGNAL, winAddress, length, error);
+}
+
+long RecvFromNow(int fd, void* data, std::size_t size, void* winAddress, int* length, int& error) {
+    return ReceiveDatagram(fd, data, size, MSG_DONTWAIT, winAddress, length, error);
+}
+
+namespace {
+long ReceiveDatagram(int fd, void* data, std::size_t size, int linuxFlags, void* winAddress, int* length,
+                     int& error) {
     sockaddr_storage address;
     std::memset(&address, 0, sizeof address);
     iovec io{data, size};
@@ -372,7 +387,7 @@ long RecvFrom(int fd, void* data, std::size_t size, int winFlags, void* winAddre
     message.msg_namelen = sizeof address;
     message.msg_iov = &io;
     message.msg_iovlen = 1;
-    ssize_t received = ::recvmsg(fd, &message, LinuxFlags(winFlags) & ~MSG_NOSIGNAL);
+    ssize_t received = ::recvmsg(fd, &message, linuxFlags);
     if (received < 0) {
         error = WsaFromErrno(errno);
         return -1;
@@ -386,6 +401,7 @@ long RecvFrom(int fd, void* data, std::size_t size, int winFlags, void* winAddre
     }
     return static_cast<long>(received);
 }
+}  // namespace
 
 int SetOption(int fd, int winLevel, int winName, const void* value, int length, int& error) {
     int level, name;

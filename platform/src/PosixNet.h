@@ -36,6 +36,8 @@ long SendTo(int fd, const void* data, std::size_t size, int winFlags, const void
             int& error);
 // A datagram longer than size is cut: size with WSAEMSGSIZE in error.
 long RecvFrom(int fd, void* data, std::size_t size, int winFlags, void* winAddress, int* length, int& error);
+// As RecvFrom without blocking: -1 with WSAEWOULDBLOCK when nothing waits.
+long RecvFromNow(int fd, void* data, std::size_t size, void* winAddress, int* length, int& error);
 int SetOption(int fd, int winLevel, int winName, const void* value, int length, int& error);
 int GetOption(int fd, int winLevel, int winName, void* value, int* length, int& error);
 int GetSockName(int fd, void* winAddress, int* length, int& error);

@@ -8,6 +8,7 @@
 #include "platform/WinSock.h"
 #include "platform/WinString.h"
 #include "platform/src/PosixNet.h"
+#include "platform/src/SocketOverlapped.h"
 
 namespace {
 
@@ -133,7 +134,9 @@ SOCKET socket(int af, int type, int protocol) {
 
 int closesocket(SOCKET s) {
     int fd = Fd(s);
-    if (fd < 0 || kqnet::Close(fd) != 0) return Fail(WSAENOTSOCK);
+    if (fd < 0) return Fail(WSAENOTSOCK);
+    kqnet::CancelOverlapped(fd);
+    if (kqnet::Close(fd) != 0) return Fail(WSAENOTSOCK);
     return 0;
 }
 

@@ -136,6 +136,71 @@ bool SnmpAgent::Start(const std::string& folder) {
     return false;
 }
 
+std::string PrinterAgentLines(const SimulatedPrinter& printer) {
+    std::ostringstream out;
+    out << "sysObjectID " << printer.sysObjectId << "\n";
+    out << "sysName " << printer.sysName << "\n";
+    out << "sysLocation Lab\nsysContact admin\n";
+    if (!printer.description.empty())
+        out << "override .1.3.6.1.2.1.25.3.2.1.3.1 octet_str \"" << printer.description << "\"\n";
+    for (const auto& row : printer.deviceTypes)
+        out << "override .1.3.6.1.2.1.25.3.2.1.2." << row.first << " object_id .1.3.6.1.2.1.25.3.1." << row.second
+            << "\n";
+    int n = 1;
+    for (const auto& row : printer.mediaPaths)
+        out << "override .1.3.6.1.2.1.43.13.4.1.9." << row.first << "." << n++ << " integer " << row.second << "\n";
+    n = 1;
+    for (const auto& row : printer.languages)
+        out << "override .1.3.6.1.2.1.43.15.1.1.2." << row.first << "." << n++ << " integer " << row.second << "\n";
+    n = 1;
+    for (const std::string& colorant : printer.colorants)
+        out << "override .1.3.6.1.2.1.43.12.1.1.4.1." << n++ << " octet_str \"" << colorant << "\"\n";
+    if (printer.printerMib && printer.mediaPaths.empty() && printer.languages.empty() && printer.colorants.empty())
+        out << "override .1.3.6.1.2.1.43.5.1.1.1.1 integer 1\n";
+    out << printer.extra;
+    return out.str();
+}
+
+bool SnmpAgent::StartPrinter(const std::string& folder, const std::string& name, const std::string& address,
+                             const SimulatedPrinter& printer, const std::vector<std::string>& launcher) {
+    const std::string base = folder + "/" + name;
+    mkdir(base.c_str(), 0700);
+    const std::string config = base + "/snmpd.conf";
+    const std::string logFile = base + "/snmpd.log";
+    std::ofstream out(config);
+    out << "agentAddress udp:" << address << ":161\n"
+        << "rocommunity public default\nrwcommunity private default\n"
+        << PrinterAgentLines(printer);
+    out.close();
+    std::vector<std::string> command(launcher);
+    for (const std::string& word :
+         {std::string("snmpd"), std::string("-f"), std::string("-C"), std::string("-c"), config, std::string("-Lf"),
+          logFile, std::string("-p"), base + "/snmpd.pid", std::string("-M"), base, std::string("-m"),
+          std::string(""), std::string("-I"),
+          std::string("-hr_device,hr_system,hr_storage,hr_swrun,hr_swinst,hr_disk,hr_partition,hr_network,"
+                      "hr_print,hr_proc,hr_filesys,hr_other")})
+        command.push_back(word);
+    m_pid = Spawn(command, {"SNMP_PERSISTENT_DIR=" + base, "SNMPCONFPATH=" + base, "MIBS="});
+    if (m_pid < 0) {
+        m_error = "snmpd could not be started";
+        return false;
+    }
+    for (int i = 0; i < 200; ++i) {
+        std::ifstream log(logFile);
+        std::stringstream text;
+        text << log.rdbuf();
+        if (text.str().find("NET-SNMP version") != std::string::npos) return true;
+        if (!Alive(m_pid)) {
+            m_error = "snmpd ended: " + text.str();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    m_error = "snmpd did not come up on " + address;
+    Stop(m_pid);
+    return false;
+}
+
 SnmpAgent::~SnmpAgent() { Stop(m_pid); }
 
 bool SnmpResponder::Start(const std::string& folder, const std::string& modes, const std::string& address) {

@@ -5,6 +5,7 @@
 // responder (snmp_responder.py) on another loopback address.
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace kqtest {
@@ -25,11 +26,33 @@ struct SnmpUser {
 };
 const std::vector<SnmpUser>& AgentUsers();
 
+// A simulated printer's objects for snmpd (the Host Resources device table
+// and Printer MIB rows are overrides; the agent's own modules of those
+// tables are off).
+struct SimulatedPrinter {
+    std::string sysObjectId = ".1.3.6.1.4.1.32473.1.5";
+    std::string sysName = "kqprinter";
+    std::string description = "Zelor Model 9;FW 1.2";  // hrDeviceDescr.1 (empty: none)
+    // hrDeviceType rows: index and the last arc of the type (3 processor, 5 printer).
+    std::vector<std::pair<int, int>> deviceTypes = {{1, 5}};
+    std::vector<std::pair<int, int>> mediaPaths;     // device index, prtMediaPathType
+    std::vector<std::pair<int, int>> languages;      // device index, prtInterpreterLangFamily
+    std::vector<std::string> colorants;              // prtMarkerColorantValue.1.n
+    bool printerMib = true;                          // without: no row under .43 at all
+    std::string extra;                               // further snmpd.conf lines
+};
+std::string PrinterAgentLines(const SimulatedPrinter& printer);
+
 class SnmpAgent {
 public:
     // Starts snmpd with its state in folder; false (and the reason in
     // Error()) when it does not come up within 10 seconds.
     bool Start(const std::string& folder);
+    // snmpd for a simulated printer listening on address:161 ("0.0.0.0" for
+    // every address, broadcasts included); launcher runs it elsewhere (for
+    // instance nsenter into a peer namespace). name keeps its files apart.
+    bool StartPrinter(const std::string& folder, const std::string& name, const std::string& address,
+                      const SimulatedPrinter& printer, const std::vector<std::string>& launcher = {});
     ~SnmpAgent();
     const std::string& Error() const { return m_error; }
 

@@ -58,6 +58,19 @@ def parse(data):
             int.from_bytes(request_id, "big", signed=True), items)
 
 
+def encode_oid(text):
+    arcs = [int(a) for a in text.strip(".").split(".")]
+    out = bytes([arcs[0] * 40 + arcs[1]])
+    for arc in arcs[2:]:
+        chunk = [arc & 0x7F]
+        arc >>= 7
+        while arc:
+            chunk.insert(0, 0x80 | (arc & 0x7F))
+            arc >>= 7
+        out += bytes(chunk)
+    return out
+
+
 def answer(community, request_id, items, mode, version=0, pdu=0xA2, status=0, index=0):
     bindings = b""
     for i, (oid, vtag, value) in enumerate(items):
@@ -72,6 +85,11 @@ def answer(community, request_id, items, mode, version=0, pdu=0xA2, status=0, in
         elif mode == "wrongoid2" and i == 1:
             oid = oid[:-1] + bytes([(oid[-1] + 1) & 0x7F])
             v = tlv(0x04, b"other")
+        elif mode.startswith("fixed:"):
+            # Always the same OID (an agent that does not advance), valued as
+            # a printer device type.
+            oid = encode_oid(mode[6:])
+            v = tlv(0x06, encode_oid("1.3.6.1.2.1.25.3.1.5"))
         elif mode.startswith("int:"):
             v = integer(int(mode[4:]))
         else:

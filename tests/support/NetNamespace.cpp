@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <signal.h>
+#include <string>
 
 namespace kqtest {
 namespace {
@@ -71,6 +73,91 @@ int RunCommand(const std::string& command, std::string* output) {
     int status = pclose(pipe);
     if (status < 0) return 127;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+PeerNamespace::PeerNamespace() {
+    int ready[2], hold[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) return;
+    if (pipe2(hold, O_CLOEXEC) != 0) {
+        close(ready[0]);
+        close(ready[1]);
+        return;
+    }
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        close(hold[1]);
+        char ok = (unshare(CLONE_NEWNET) == 0 && LoopbackUp()) ? 1 : 0;
+        if (write(ready[1], &ok, 1) != 1) _exit(1);
+        char byte;
+        while (read(hold[0], &byte, 1) > 0) {
+        }
+        _exit(0);
+    }
+    close(ready[1]);
+    close(hold[0]);
+    char ok = 0;
+    if (child > 0 && read(ready[0], &ok, 1) == 1 && ok == 1) {
+        m_pid = child;
+        m_hold = hold[1];
+    } else {
+        close(hold[1]);
+        if (child > 0) WaitFor(child);
+    }
+    close(ready[0]);
+}
+
+PeerNamespace::~PeerNamespace() {
+    if (m_pid <= 0) return;
+    close(m_hold);
+    WaitFor(m_pid);
+}
+
+int PeerNamespace::Run(const std::string& command) const {
+    if (m_pid <= 0) return 127;
+    return RunCommand("nsenter -t " + std::to_string(m_pid) + " -n sh -c '" + command + "'");
+}
+
+std::vector<std::string> PeerNamespace::Launcher() const {
+    return {"nsenter", "-t", std::to_string(m_pid), "-n"};
+}
+
+bool PeerNamespace::ReceiveBroadcastAs(const std::string& broadcast, int port, const std::string& unicast) const {
+    return Run("nft add table ip kqtest && "
+               "nft add chain ip kqtest pre \\{ type filter hook prerouting priority -300 \\; \\} && "
+               "nft add rule ip kqtest pre ip daddr " + broadcast + " udp dport " + std::to_string(port) +
+               " notrack ip daddr set " + unicast) == 0;
+}
+
+TestSubnet::TestSubnet(const std::string& prefix, int length) : m_prefix(prefix), m_length(length) {
+    m_ok = m_switch.Ok() && m_switch.Run("ip link add br0 type bridge && ip link set br0 up") == 0;
+}
+
+bool TestSubnet::Link(const std::string& inside, pid_t target, const std::vector<int>& hosts) {
+    // Unique in the process: the links of an ended subnet may still be going.
+    static int links = 0;
+    const std::string n = std::to_string(links++);
+    ++m_links;
+    const std::string name = inside.empty() ? "kq" + n : inside;
+    const std::string sw = std::to_string(m_switch.Pid());
+    std::string here = "ip link add " + name + " type veth peer name sw" + n + " && ip link set sw" + n +
+                       " netns " + sw;
+    if (target > 0) here += " && ip link set " + name + " netns " + std::to_string(target);
+    if (RunCommand(here) != 0) return false;
+    if (m_switch.Run("ip link set sw" + n + " master br0 && ip link set sw" + n + " up") != 0) return false;
+    std::string configure;
+    for (int host : hosts)
+        configure += "ip addr add " + Address(host) + "/" + std::to_string(m_length) + " dev " + name + " && ";
+    configure += "ip link set " + name + " up";
+    if (target > 0) return RunCommand("nsenter -t " + std::to_string(target) + " -n sh -c '" + configure + "'") == 0;
+    return RunCommand(configure) == 0;
+}
+
+bool TestSubnet::JoinHere(const std::vector<int>& hosts) { return Ok() && Link("", 0, hosts); }
+
+bool TestSubnet::Join(const PeerNamespace& peer, const std::vector<int>& hosts) {
+    return Ok() && peer.Ok() && Link("", peer.Pid(), hosts);
 }
 
 }  // namespace kqtest

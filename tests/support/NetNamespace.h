@@ -33,3 +33,60 @@ int RunCommand(const std::string& command, std::string* output = nullptr);
             GTEST_SKIP() << "network namespaces are not available";                         \
         }                                                                                   \
     } while (0)
+
+#include <sys/types.h>
+#include <vector>
+
+namespace kqtest {
+
+// A further network namespace (loopback up), held by a child process for
+// the object's life; commands and peers run inside it through nsenter.
+class PeerNamespace {
+public:
+    PeerNamespace();
+    ~PeerNamespace();
+    PeerNamespace(const PeerNamespace&) = delete;
+    PeerNamespace& operator=(const PeerNamespace&) = delete;
+
+    bool Ok() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
+    // A shell command run inside; its exit status.
+    int Run(const std::string& command) const;
+    // The words that start a program inside ("nsenter -t <pid> -n").
+    std::vector<std::string> Launcher() const;
+    // Rewrites UDP datagrams to broadcast:port into unicast ones before they
+    // are received (stateless, nftables): snmpd cannot send its answer from
+    // the broadcast address a request came to, so it answers from unicast.
+    bool ReceiveBroadcastAs(const std::string& broadcast, int port, const std::string& unicast) const;
+
+private:
+    pid_t m_pid = -1;
+    int m_hold = -1;  // the child ends when this closes
+};
+
+// A small IPv4 subnet of test namespaces: a bridge in a switch namespace of
+// its own, and veth pairs from it to the current namespace and to peers.
+// Nothing routes out of it.
+class TestSubnet {
+public:
+    // prefix: the first three octets with the dot ("10.9.0."); length: the
+    // prefix length of every address.
+    TestSubnet(const std::string& prefix, int length);
+    bool Ok() const { return m_switch.Ok() && m_ok; }
+    // Joins the current namespace with the host numbers (the first address
+    // is the link's primary one).
+    bool JoinHere(const std::vector<int>& hosts);
+    bool Join(const PeerNamespace& peer, const std::vector<int>& hosts);
+    std::string Address(int host) const { return m_prefix + std::to_string(host); }
+
+private:
+    bool Link(const std::string& inside, pid_t target, const std::vector<int>& hosts);
+
+    PeerNamespace m_switch;
+    std::string m_prefix;
+    int m_length;
+    int m_links = 0;
+    bool m_ok = false;
+};
+
+}  // namespace kqtest

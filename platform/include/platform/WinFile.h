@@ -256,3 +256,9 @@ KQPLATFORM_API BOOL SetCurrentDirectoryW(LPCWSTR pathName);
 // asked). *filePart points at the last component in buffer, or is null when
 // the path ends in a backslash.
 KQPLATFORM_API DWORD GetFullPathNameW(LPCWSTR fileName, DWORD size, LPWSTR buffer, LPWSTR* filePart);
+
+// Device requests (the USB devices of WinSetupApi.h answer
+// IOCTL_PAR_QUERY_DEVICE_ID; other handles ERROR_INVALID_FUNCTION).
+#define IOCTL_PAR_QUERY_DEVICE_ID 0x0016000Cu
+KQPLATFORM_API BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID input, DWORD inputSize, LPVOID output,
+                                    DWORD outputSize, LPDWORD returned, LPOVERLAPPED overlapped);

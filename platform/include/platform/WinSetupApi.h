@@ -1,7 +1,9 @@
 #pragma once
-// The Setup interface's cabinet iteration: SetupIterateCabinetW walks the
-// files of a cabinet on disk and extracts those its callback asks for.
+// The Setup interface: the cabinet iteration (SetupIterateCabinetW walks the
+// files of a cabinet on disk and extracts those its callback asks for) and
+// the device-information calls over the USB devices a test describes.
 #include "platform/PlatformApi.h"
+#include "platform/WinCom.h"
 #include "platform/WinTypes.h"
 
 #ifndef CALLBACK
@@ -75,3 +77,85 @@ typedef UINT(CALLBACK* PSP_FILE_CALLBACK_W)(PVOID Context, UINT Notification, UI
 // target is deleted. Reserved must be 0.
 KQPLATFORM_API BOOL SetupIterateCabinetW(PCWSTR CabinetFile, DWORD Reserved, PSP_FILE_CALLBACK_W MsgHandler,
                                          PVOID Context);
+
+// Device information. The devices are those PlatformAddUsbDevice described
+// (none unless a test or seed adds them); every call is also reachable
+// through GetProcAddress of the built-in "setupapi.dll".
+typedef void* HDEVINFO;
+#define DIGCF_DEFAULT 0x00000001u
+#define DIGCF_PRESENT 0x00000002u
+#define DIGCF_ALLCLASSES 0x00000004u
+#define DIGCF_PROFILE 0x00000008u
+#define DIGCF_DEVICEINTERFACE 0x00000010u
+#define SPDRP_HARDWAREID 0x00000001u
+#define ERROR_NO_MORE_ITEMS 259L
+#define ERROR_INVALID_USER_BUFFER 1784L
+
+struct SP_DEVINFO_DATA {
+    DWORD cbSize;
+    GUID ClassGuid;
+    DWORD DevInst;
+    ULONG_PTR Reserved;
+};
+typedef SP_DEVINFO_DATA* PSP_DEVINFO_DATA;
+
+struct SP_DEVICE_INTERFACE_DATA {
+    DWORD cbSize;
+    GUID InterfaceClassGuid;
+    DWORD Flags;
+    ULONG_PTR Reserved;
+};
+typedef SP_DEVICE_INTERFACE_DATA* PSP_DEVICE_INTERFACE_DATA;
+
+// cbSize must be sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W).
+struct SP_DEVICE_INTERFACE_DETAIL_DATA_W {
+    DWORD cbSize;
+    WCHAR DevicePath[1];
+};
+typedef SP_DEVICE_INTERFACE_DETAIL_DATA_W* PSP_DEVICE_INTERFACE_DETAIL_DATA_W;
+
+// With DIGCF_DEVICEINTERFACE: the devices with an interface of the class
+// (all classes with DIGCF_ALLCLASSES); else the devices of the class, or of
+// every class with DIGCF_ALLCLASSES; an enumerator ("USB", "USBPRINT")
+// keeps those whose instance id begins with it and a backslash.
+KQPLATFORM_API HDEVINFO SetupDiGetClassDevsW(const GUID* classGuid, PCWSTR enumerator, HWND parent, DWORD flags);
+KQPLATFORM_API BOOL SetupDiDestroyDeviceInfoList(HDEVINFO set);
+KQPLATFORM_API BOOL SetupDiEnumDeviceInfo(HDEVINFO set, DWORD index, PSP_DEVINFO_DATA device);
+KQPLATFORM_API BOOL SetupDiGetDeviceInstanceIdW(HDEVINFO set, PSP_DEVINFO_DATA device, PWSTR id, DWORD idSize,
+                                                PDWORD requiredSize);
+// device null: the index runs over every device of the set.
+KQPLATFORM_API BOOL SetupDiEnumDeviceInterfaces(HDEVINFO set, PSP_DEVINFO_DATA device, const GUID* interfaceClass,
+                                                DWORD index, PSP_DEVICE_INTERFACE_DATA deviceInterface);
+KQPLATFORM_API BOOL SetupDiGetDeviceInterfaceDetailW(HDEVINFO set, PSP_DEVICE_INTERFACE_DATA deviceInterface,
+                                                     PSP_DEVICE_INTERFACE_DETAIL_DATA_W detail, DWORD detailSize,
+                                                     PDWORD requiredSize, PSP_DEVINFO_DATA device);
+// SPDRP_HARDWAREID only (REG_MULTI_SZ).
+KQPLATFORM_API BOOL SetupDiGetDeviceRegistryPropertyW(HDEVINFO set, PSP_DEVINFO_DATA device, DWORD property,
+                                                      PDWORD valueType, PBYTE buffer, DWORD bufferSize,
+                                                      PDWORD requiredSize);
+
+// The device classes of USB printers.
+extern KQPLATFORM_API const GUID GUID_DEVINTERFACE_USBPRINT;  // {28D78FAD-5A12-11D1-AE5B-0000F803A8C2}
+extern KQPLATFORM_API const GUID GUID_DEVINTERFACE_IMAGE;     // {6BDD1FC6-810F-11D0-BEC7-08002BE2092F}
+
+// A USB device for the calls above. A device path opens (CreateFileW) a
+// device whose writes are appended to OutputFile (a host path) and whose
+// DeviceIoControl IOCTL_PAR_QUERY_DEVICE_ID answers DeviceId1284; the path
+// followed by "\Pipe01" and "\Pipe00" opens the two directions of a stream
+// whose other ends PlatformOpenUsbPrinterSide hands to the test.
+struct PLATFORM_USB_DEVICE {
+    PCWSTR InstanceId;            // "USBPRINT\...\...USB001", "USB\VID_...\..."
+    const GUID* InterfaceClass;   // null: no interface
+    PCWSTR DevicePath;            // the interface's path
+    PCWSTR HardwareId;            // SPDRP_HARDWAREID (one entry)
+    PCWSTR ParentIdPrefix;        // when set: written to HKLM\SYSTEM\CurrentControlSet\Enum\<id>
+    const char* DeviceId1284;     // null: the request fails
+    const char* OutputFile;       // null: writes fail
+};
+KQPLATFORM_API BOOL PlatformAddUsbDevice(const PLATFORM_USB_DEVICE* device);
+KQPLATFORM_API void PlatformClearUsbDevices();
+// The printer's ends of the status channel of the device path: requests
+// reads what the driver wrote to "\Pipe01", responses writes what it reads
+// from "\Pipe00". A read waits at most 5 seconds for bytes, then answers
+// what it has (and 0 bytes when the other end is closed).
+KQPLATFORM_API BOOL PlatformOpenUsbPrinterSide(PCWSTR devicePath, HANDLE* requests, HANDLE* responses);

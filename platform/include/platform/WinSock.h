@@ -291,6 +291,42 @@ KQPLATFORM_API int getsockname(SOCKET s, sockaddr* name, int* nameLength);
 // FIONREAD (bytes waiting) and FIONBIO (non-blocking on/off).
 KQPLATFORM_API int ioctlsocket(SOCKET s, LONG command, ULONG* argument);
 
+// Overlapped receive (datagram sockets). A receive that cannot complete at
+// once answers SOCKET_ERROR with WSA_IO_PENDING and completes later: the
+// record's event is set and WSAGetOverlappedResult reports the outcome.
+// closesocket cancels what is pending on the socket (WSA_OPERATION_ABORTED);
+// after it returns nothing more is written to the caller's buffers.
+#define WSA_FLAG_OVERLAPPED 0x01
+#define WSA_IO_PENDING 997L
+#define WSA_IO_INCOMPLETE 996L
+#define WSA_OPERATION_ABORTED 995L
+struct WSAOVERLAPPED {
+    ULONG_PTR Internal;      // status: WSA_IO_PENDING while outstanding, then 0 or a WSA code
+    ULONG_PTR InternalHigh;  // bytes received
+    DWORD Offset;
+    DWORD OffsetHigh;
+    HANDLE hEvent;
+};
+typedef WSAOVERLAPPED* LPWSAOVERLAPPED;
+struct WSABUF {
+    ULONG len;
+    char* buf;
+};
+typedef WSABUF* LPWSABUF;
+typedef void (*LPWSAOVERLAPPED_COMPLETION_ROUTINE)(DWORD error, DWORD transferred, LPWSAOVERLAPPED overlapped,
+                                                   DWORD flags);
+// Protocol information and groups are not offered (null and 0).
+KQPLATFORM_API SOCKET WSASocketW(int af, int type, int protocol, void* protocolInfo, unsigned group, DWORD flags);
+// One buffer; completion routines are not offered. Without a record the call
+// is a blocking recvfrom.
+KQPLATFORM_API int WSARecvFrom(SOCKET s, LPWSABUF buffers, DWORD bufferCount, LPDWORD received, LPDWORD flags,
+                               sockaddr* from, int* fromLength, LPWSAOVERLAPPED overlapped,
+                               LPWSAOVERLAPPED_COMPLETION_ROUTINE completion);
+// FALSE with WSA_IO_INCOMPLETE while outstanding (wait false); with wait,
+// blocks on the record's event.
+KQPLATFORM_API BOOL WSAGetOverlappedResult(SOCKET s, LPWSAOVERLAPPED overlapped, LPDWORD transferred, BOOL wait,
+                                           LPDWORD flags);
+
 KQPLATFORM_API u_short htons(u_short value);
 KQPLATFORM_API u_short ntohs(u_short value);
 KQPLATFORM_API ULONG htonl(ULONG value);
@@ -314,6 +350,7 @@ KQPLATFORM_API hostent* gethostbyaddr(const char* address, int length, int type)
 KQPLATFORM_API int WSAStringToAddressW(LPWSTR text, int family, LPVOID protocolInfo, sockaddr* address,
                                        int* addressLength);
 
-// Tests: hides an entry of the built-in "Ws2_32.dll", "iphlpapi.dll" or
-// "icmp.dll" from GetProcAddress (hidden true), or shows it again.
+// Tests: hides an entry of the built-in "Ws2_32.dll", "iphlpapi.dll",
+// "icmp.dll" or "setupapi.dll" from GetProcAddress (hidden true), or shows
+// it again.
 KQPLATFORM_API void PlatformHideBuiltInEntry(const char* name, bool hidden);

@@ -1,0 +1,140 @@
+// Sweep and identification of a /27 with N simulated printers (snmpd, one
+// per address in a printer namespace): DeviceDiscovery against net-snmp's
+// tools asking every host of the subnet the same objects, hosts in
+// parallel (snmpget of sysObjectID.0 and the four identification objects,
+// snmpbulkwalk of the Printer MIB root), each within the sweep's 1.5 s.
+// Everything runs inside namespaces of its own; nothing leaves them.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+#include "communications/commdll/DeviceDiscovery.h"
+#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/NetNamespace.h"
+
+namespace {
+
+// The subnet 10.9.0.0/27: the discovery at .1, 24 printer addresses from
+// .2 on in one namespace; the agents are started as a case needs them.
+class Lab {
+public:
+    enum { kAddresses = 24 };
+    Lab() {
+        char folder[] = "/tmp/kq-discovery-bench-XXXXXX";
+        if (mkdtemp(folder) == nullptr) return;
+        m_folder = folder;
+        std::vector<int> hosts;
+        for (int i = 0; i < kAddresses; ++i) hosts.push_back(2 + i);
+        m_ok = m_subnet.JoinHere({1}) && m_subnet.Join(m_peers, hosts);
+    }
+    ~Lab() {
+        m_agents.clear();
+        if (!m_folder.empty()) kqtest::RunCommand("rm -rf " + m_folder);
+    }
+    // True once the first count addresses have a simulated printer.
+    bool Printers(int count) {
+        while (m_ok && static_cast<int>(m_agents.size()) < count) {
+            const int host = 2 + static_cast<int>(m_agents.size());
+            kqtest::SimulatedPrinter printer;
+            printer.sysName = "p" + std::to_string(host);
+            printer.deviceTypes = {{1, 3}, {2, 5}};
+            printer.languages = {{2, 47}};
+            printer.mediaPaths = {{2, 4}};
+            m_agents.push_back(std::make_unique<kqtest::SnmpAgent>());
+            m_ok = m_agents.back()->StartPrinter(m_folder, "a" + std::to_string(host), m_subnet.Address(host),
+                                                 printer, m_peers.Launcher());
+        }
+        return m_ok;
+    }
+
+private:
+    std::string m_folder;
+    kqtest::TestSubnet m_subnet{"10.9.0.", 27};
+    kqtest::PeerNamespace m_peers;
+    std::vector<std::unique_ptr<kqtest::SnmpAgent>> m_agents;
+    bool m_ok = false;
+};
+
+// Made by the first case, ended (agents stopped) after the run.
+std::unique_ptr<Lab> g_lab;
+
+Lab* TheLab(int printers) {
+    if (!g_lab) g_lab = std::make_unique<Lab>();
+    return g_lab->Printers(printers) ? g_lab.get() : nullptr;
+}
+
+struct Found {
+    std::atomic<int> devices{0};
+    std::atomic<bool> complete{false};
+    static void Callback(DeviceDiscovery::DiscoveryCallbackType type, PrintingDevice* device, void* data) {
+        auto* self = static_cast<Found*>(data);
+        if (type == DeviceDiscovery::DEVICE_FOUND) ++self->devices;
+        if (type == DeviceDiscovery::DISCOVERY_COMPLETE) self->complete = true;
+        DeviceDiscovery::ReleaseObject(device);
+    }
+};
+
+void SweepOurs(benchmark::State& state) {
+    const int printers = static_cast<int>(state.range(0));
+    if (TheLab(printers) == nullptr) {
+        state.SkipWithError("the simulated printers did not start");
+        return;
+    }
+    for (auto _ : state) {
+        Found found;
+        {
+            DeviceDiscovery discovery;
+            discovery.Initialize(&found, Found::Callback, {PrintingDevice::NETWORK_SWEEP}, ModelsToDiscover(),
+                                 CZString(), PrintingDevice::ANY_PDL);
+            discovery.DiscoverLocalDevices();
+            for (int i = 0; i < 3000 && !found.complete; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (found.devices != printers) state.SkipWithError("not every printer was found");
+    }
+}
+
+void SweepPeer(benchmark::State& state) {
+    const int printers = static_cast<int>(state.range(0));
+    if (TheLab(printers) == nullptr) {
+        state.SkipWithError("the simulated printers did not start");
+        return;
+    }
+    std::string command = "(";
+    for (int host = 1; host <= 30; ++host) {
+        const std::string address = "10.9.0." + std::to_string(host);
+        command += "(snmpget -v1 -c public -t 1.5 -r 0 -On " + address +
+                   " .1.3.6.1.2.1.1.2.0 && snmpget -v1 -c public -t 1.5 -r 0 -On " + address +
+                   " .1.3.6.1.2.1.1.5.0 .1.3.6.1.2.1.25.3.2.1.3.1 .1.3.6.1.2.1.1.6.0 .1.3.6.1.2.1.1.4.0 && "
+                   "snmpbulkwalk -v2c -c public -t 1.5 -r 0 -On " + address + " .1.3.6.1.2.1.43) >/dev/null 2>&1 & ";
+    }
+    command += "wait)";
+    for (auto _ : state) kqtest::RunCommand(command);
+}
+
+BENCHMARK(SweepOurs)->Name("SweepAndIdentify8Printers/ours")->Arg(8)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SweepPeer)->Name("SweepAndIdentify8Printers/peer")->Arg(8)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SweepOurs)->Name("SweepAndIdentify24Printers/ours")->Arg(24)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SweepPeer)->Name("SweepAndIdentify24Printers/peer")->Arg(24)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!kqtest::NetNamespacesAvailable()) {
+        std::printf("discovery_bench: network namespaces cannot be made here; stopping.\n");
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    return kqtest::RunInNetNamespace([] {
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        g_lab.reset();
+        return 0;
+    });
+}

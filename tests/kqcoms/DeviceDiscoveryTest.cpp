@@ -1,0 +1,261 @@
+// Discovery against simulated printers: snmpd in namespaces joined to the
+// discovery's namespace by a bridge on 10.9.0.0/27 (nothing routes out).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include "communications/commdll/CIPAddress.h"
+#include "communications/commdll/DeviceDiscovery.h"
+#include "environment/TCPMonPort.h"
+#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/NetNamespace.h"
+#include "tests/support/TestSupport.h"
+#include "platform/WinSock.h"
+
+namespace {
+
+using kqtest::SimulatedPrinter;
+
+std::string Text(const CZString& text) { return std::string(text.GetAsMultiByte().data()); }
+
+// What the callback received, in order.
+struct Received {
+    std::mutex mutex;
+    std::vector<std::pair<int, std::string>> events;  // type, address
+    std::map<std::string, int> kinds;                  // address -> discovery type
+    std::atomic<int> completions{0};
+
+    static void Callback(DeviceDiscovery::DiscoveryCallbackType type, PrintingDevice* device, void* data) {
+        auto* self = static_cast<Received*>(data);
+        std::lock_guard<std::mutex> lock(self->mutex);
+        self->events.emplace_back(type, device != nullptr ? Text(device->m_IPAddress) : "");
+        if (device != nullptr) self->kinds[Text(device->m_IPAddress)] = device->m_DiscoveryType;
+        if (type == DeviceDiscovery::DISCOVERY_COMPLETE) ++self->completions;
+        DeviceDiscovery::ReleaseObject(device);
+    }
+    std::multiset<std::string> Found() {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::multiset<std::string> found;
+        for (const auto& event : events)
+            if (event.first == 0) found.insert(event.second);
+        return found;
+    }
+    size_t Count() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return events.size();
+    }
+    bool WaitComplete(int seconds) {
+        for (int i = 0; i < seconds * 20 && completions == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return completions > 0;
+    }
+};
+
+SimulatedPrinter Printer(const std::string& objectId, const std::string& name, std::vector<std::pair<int, int>> langs) {
+    SimulatedPrinter printer;
+    printer.sysObjectId = objectId;
+    printer.sysName = name;
+    printer.description = "Zelor " + name + ";FW 1";
+    printer.deviceTypes = {{1, 3}, {2, 5}};
+    printer.languages = std::move(langs);
+    printer.extra = "override .1.3.6.1.4.1.32473.8.64.4.2.1.7.1.22440000 octet_str \"255.255.255.224\"\n";
+    return printer;
+}
+
+// The subnet: discovery at .1; a printer namespace per broadcast printer
+// (snmpd on every address); one namespace with a snmpd per address for the
+// sweep, an address without agent, and a host without the Printer MIB.
+struct Lab {
+    kqtest::TempFolder folder;
+    kqtest::TestSubnet subnet{"10.9.0.", 27};
+    kqtest::PeerNamespace broadcastA, broadcastB, swept;
+    std::vector<std::unique_ptr<kqtest::SnmpAgent>> agents;
+    std::string error;
+
+    bool Start() {
+        if (!subnet.JoinHere({1}) || !subnet.Join(broadcastA, {5}) || !subnet.Join(broadcastB, {6}) ||
+            !subnet.Join(swept, {10, 11, 12, 13})) {
+            error = "subnet";
+            return false;
+        }
+        if (!broadcastA.ReceiveBroadcastAs("10.9.0.31", 161, "10.9.0.5") ||
+            !broadcastB.ReceiveBroadcastAs("10.9.0.31", 161, "10.9.0.6")) {
+            error = "nft";
+            return false;
+        }
+        SimulatedPrinter notPrinter = Printer(".1.3.6.1.4.1.8072.3.2.10", "host", {});
+        notPrinter.printerMib = false;
+        return Agent("a", "0.0.0.0", Printer(".1.3.6.1.4.1.32473.1.5", "pa", {{2, 3}}), broadcastA) &&
+               Agent("b", "0.0.0.0", Printer(".1.3.6.1.4.1.32473.1.6", "pb", {{2, 6}}), broadcastB) &&
+               Agent("s10", "10.9.0.10", Printer(".1.3.6.1.4.1.32473.1.7", "s10", {{2, 47}}), swept) &&
+               Agent("s11", "10.9.0.11", notPrinter, swept) &&
+               Agent("s12", "10.9.0.12", Printer(".1.3.6.1.4.1.32473.1.8", "s12", {{2, 6}}), swept);
+    }
+    bool Agent(const std::string& name, const std::string& address, const SimulatedPrinter& printer,
+               const kqtest::PeerNamespace& where) {
+        agents.push_back(std::make_unique<kqtest::SnmpAgent>());
+        if (agents.back()->StartPrinter(folder.Path(), name, address, printer, where.Launcher())) return true;
+        error = agents.back()->Error();
+        return false;
+    }
+};
+
+int InLab(const std::function<void(Lab&)>& body) {
+    return kqtest::RunInNetNamespace([&] {
+        Lab lab;
+        if (!lab.Start()) {
+            ADD_FAILURE() << "lab: " << lab.error;
+            return 1;
+        }
+        body(lab);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+}
+
+std::vector<PrintingDevice::DiscoveryTypes> Methods(std::initializer_list<PrintingDevice::DiscoveryTypes> list) {
+    return list;
+}
+
+TEST(DeviceDiscoveryTest, SweepRangeOfASixteenBitNetwork) {
+    ULONG first = 0, last = 0;
+    ASSERT_TRUE(CIPAddress::GetBroadcastSweepRange(CZString("10.1.0.0"), CZString("255.255.0.0"), first, last));
+    ULONG host = ntohl(first);
+    EXPECT_EQ(0x0A010001u, host);
+    EXPECT_EQ(0x0A01FFFEu, ntohl(last));
+    std::set<ULONG> asked;
+    for (; host <= ntohl(last); host = DeviceDiscovery::NextSweepHost(host)) asked.insert(host);
+    EXPECT_EQ(1u, asked.count(0x0A0100FFu));  // 10.1.0.255
+    EXPECT_EQ(0u, asked.count(0x0A010100u));  // 10.1.1.0
+    EXPECT_EQ(65534u - 255u, asked.size());
+}
+
+TEST(DeviceDiscoveryTest, BroadcastAndSweepDeliverEachPrinterOnceThenOneCompletion) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    EXPECT_EQ(0, InLab([](Lab&) {
+        Received broadcast;
+        {
+            // Only the agents listening on every address hear the broadcast.
+            DeviceDiscovery discovery;
+            discovery.Initialize(&broadcast, Received::Callback, Methods({PrintingDevice::SNMP_BROADCAST}),
+                                 ModelsToDiscover(), CZString(), PrintingDevice::ANY_PDL);
+            discovery.DiscoverLocalDevices();
+            EXPECT_TRUE(broadcast.WaitComplete(30));
+        }
+        EXPECT_EQ((std::multiset<std::string>{"10.9.0.5", "10.9.0.6"}), broadcast.Found());
+        EXPECT_EQ(PrintingDevice::SNMP_BROADCAST, broadcast.kinds["10.9.0.5"]);
+
+        Received received;
+        {
+            DeviceDiscovery discovery;
+            discovery.Initialize(&received, Received::Callback,
+                                 Methods({PrintingDevice::SNMP_BROADCAST, PrintingDevice::NETWORK_SWEEP}),
+                                 ModelsToDiscover(), CZString(), PrintingDevice::ANY_PDL);
+            discovery.DiscoverLocalDevices();
+            EXPECT_TRUE(received.WaitComplete(30));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        // The non-printer (.11), the address without agent (.13) and the
+        // discovery's own address are never delivered.
+        EXPECT_EQ((std::multiset<std::string>{"10.9.0.10", "10.9.0.12", "10.9.0.5", "10.9.0.6"}), received.Found());
+        EXPECT_EQ(1, received.completions.load());
+        EXPECT_EQ(DeviceDiscovery::DISCOVERY_COMPLETE, received.events.back().first);
+        EXPECT_EQ(PrintingDevice::NETWORK_SWEEP, received.kinds["10.9.0.10"]);
+    }));
+}
+
+TEST(DeviceDiscoveryTest, LanguageAndModelFilters) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    EXPECT_EQ(0, InLab([](Lab&) {
+        Received xl;
+        {
+            // PCL XL: .5 (PCL 5, which serves), .10 (PCL XL); not the
+            // PostScript-only .6 and .12.
+            DeviceDiscovery discovery;
+            discovery.Initialize(&xl, Received::Callback, Methods({PrintingDevice::NETWORK_SWEEP}),
+                                 ModelsToDiscover(), CZString("public"), PrintingDevice::PCL_XL);
+            discovery.DiscoverLocalDevices();
+            EXPECT_TRUE(xl.WaitComplete(20));
+        }
+        EXPECT_EQ((std::multiset<std::string>{"10.9.0.10", "10.9.0.5"}), xl.Found());
+
+        Received filtered;
+        {
+            ModelsToDiscover models;
+            _ModelToDiscover entry;
+            entry.m_Printer = "Zelor Other";
+            entry.m_SysObjectID = "1.3.6.1.4.1.32473.1.6, 1.3.6.1.4.1.32473.1.8";
+            models.AddModelIfUnique(entry);
+            DeviceDiscovery discovery;
+            discovery.Initialize(&filtered, Received::Callback, Methods({PrintingDevice::NETWORK_SWEEP}), models,
+                                 CZString(), PrintingDevice::ANY_PDL);
+            discovery.ExtendSearchToNetwork(CZString("255.255.255.224"), CZString("10.9.0.0"));
+            EXPECT_TRUE(filtered.WaitComplete(20));
+        }
+        EXPECT_EQ((std::multiset<std::string>{"10.9.0.12", "10.9.0.6"}), filtered.Found());
+        EXPECT_EQ(1, filtered.completions.load());
+    }));
+}
+
+TEST(DeviceDiscoveryTest, ShutDownDuringASweepEndsEveryNotification) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    EXPECT_EQ(0, InLab([](Lab&) {
+        Received received;
+        auto start = std::chrono::steady_clock::now();
+        {
+            DeviceDiscovery discovery;
+            discovery.Initialize(&received, Received::Callback, Methods({PrintingDevice::NETWORK_SWEEP}),
+                                 ModelsToDiscover(), CZString(), PrintingDevice::ANY_PDL);
+            discovery.DiscoverLocalDevices();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            discovery.ShutDown();
+            size_t atShutDown = received.Count();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            EXPECT_EQ(atShutDown, received.Count());
+            discovery.DiscoverLocalDevices();  // stopped for good
+        }
+        EXPECT_EQ(0, received.completions.load());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+    }));
+}
+
+TEST(DeviceDiscoveryTest, ExtendSearchAutomaticallyFollowsTcpPorts) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    EXPECT_EQ(0, InLab([](Lab&) {
+        Received none;
+        {
+            DeviceDiscovery discovery;
+            discovery.Initialize(&none, Received::Callback, Methods({PrintingDevice::NETWORK_SWEEP}),
+                                 ModelsToDiscover(), CZString(), PrintingDevice::ANY_PDL);
+            EXPECT_FALSE(discovery.ExtendSearchAutomatically());
+        }
+        EXPECT_EQ(0u, none.Count());
+
+        // A port whose host does not answer ping adds no subnet.
+        TCPMonPort silent, port;
+        ASSERT_TRUE(silent.AddTCPPort(CZString("10.9.0.20"), TCPMonPort::PortTypeRaw));
+        {
+            DeviceDiscovery discovery;
+            discovery.Initialize(&none, Received::Callback, Methods({PrintingDevice::NETWORK_SWEEP}),
+                                 ModelsToDiscover(), CZString(), PrintingDevice::ANY_PDL);
+            EXPECT_FALSE(discovery.ExtendSearchAutomatically());
+        }
+        ASSERT_TRUE(port.AddTCPPort(CZString("10.9.0.5"), TCPMonPort::PortTypeRaw));
+        Received received;
+        {
+            DeviceDiscovery discovery;
+            discovery.Initialize(&received, Received::Callback, Methods({PrintingDevice::NETWORK_SWEEP}),
+                                 ModelsToDiscover(), CZString(), PrintingDevice::ANY_PDL);
+            EXPECT_TRUE(discovery.ExtendSearchAutomatically());
+            EXPECT_TRUE(received.WaitComplete(20));
+        }
+        EXPECT_EQ((std::multiset<std::string>{"10.9.0.10", "10.9.0.12", "10.9.0.5", "10.9.0.6"}), received.Found());
+    }));
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// The walkup fuzz target's committed corpus (tests/fuzz/corpus/walkup) through
+// the same driver.
+#include <gtest/gtest.h>
+
+#include "tests/fuzz/WalkupFuzzInput.h"
+#include "tests/support/TestSupport.h"
+
+TEST(WalkupFuzzRegressionTest, CorpusInputsAreHandledSafely) {
+    const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("walkup");
+    ASSERT_GE(corpus.size(), 8u);
+    for (const kqtest::CorpusInput& input : corpus) {
+        SCOPED_TRACE(input.name);
+        EXPECT_TRUE(walkupfuzz::Run(input.bytes.data(), input.bytes.size()));
+    }
+}
