@@ -259,7 +259,6 @@ void AttributeBytesListTranslator::ImportAttributeBytesList(
     SourceOfTranslatorDataEnum source, ImportListOfValuesActionEnum action, SingleSettingsImportState& state,
     const SettingIdWithContext& context, const AttributeBytesList& list, bool specified, bool forceChanged,
     bool insideImportedParent, bool isListOfFeatures, ListValue& destination, unsigned depth) {
-    if (depth > kMaxListDepth) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
     bool changed = false, parentNotCreated = false;
     ProcessListValueSpecifiedState(state, context, destination, specified, forceChanged, insideImportedParent,
                                    changed, parentNotCreated);
@@ -278,6 +277,9 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
     const SettingIdWithContext& context, const AttributeBytes& entry, bool forceChanged, bool insideImportedParent,
     bool isListOfFeatures, bool oneEntry, unsigned itemCount, ListValue& destination, unsigned depth) {
     const AttributeBytesValue& value = entry.GetAttributeBytesValue();
+    // Refused whatever it names: the walk into it would go deeper than any
+    // settings tree does.
+    if (value.IsList() && depth >= kMaxListDepth) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
     const bool specified = value.IsSpecified();
     const AttributeFilter& filter = state.GetFilter();
     std::unique_ptr<AttributeId> id;
