@@ -1,4 +1,5 @@
 #include "datamodel/translators/AttributeTranslatorForXml.h"
+#include "datamodel/translators/XmlOutputEscapedZcptBufferCallback.h"
 
 #include <algorithm>
 #include <set>
@@ -129,7 +130,7 @@ std::unique_ptr<MicrosoftXmlParser> AttributeTranslatorForXml::CreateParser(Vali
 
 // ---- export
 
-void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& out, XmlEncodingEnum, bool indent) const {
+void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& out, XmlEncodingEnum encoding, bool indent) const {
     ZLR_EXECUTION_CONTEXT(ECIE_ATTRIBUTE_TRANSLATOR_FOR_XML, CZString(u"ExportToBuffer"));
     try {
         std::unique_ptr<MicrosoftXmlParser> parser = CreateParser(E_PARSE_WITHOUT_VALIDATION);
@@ -141,12 +142,20 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& out, XmlEncodingEnum,
         if (!root || !*root) ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT, u"");
         std::unique_ptr<ZelorDomDocument> wrapper = CreateZelorDomDocument(std::move(document), indent);
         ExportToDomDocument(*wrapper, *root);
-        // The PJL-line sink belongs to the job-ticket translator; every
-        // encoding is written as plain XML here.
-        const size_t start = out.size();
-        XmlOutputBufferCallback sink(out, false);
+        // The whole document is made before anything reaches out, so a
+        // failure writes nothing; the PJL sink then gets the finished text,
+        // indentation line breaks already back to CR LF.
+        ByteBuffer raw;
+        XmlOutputBufferCallback sink(raw, false);
         parser->convertToXmlStream(sink);
-        if (indent) UnescapeLineBreaksBetweenTags(out, start);
+        if (indent) UnescapeLineBreaksBetweenTags(raw, 0);
+        if (encoding == E_EACH_LINE_STARTS_WITH_ZCPT_PJL_COMMENT) {
+            XmlOutputEscapedZcptBufferCallback pjl(out, false);
+            pjl.HandleOutput(raw.data(), static_cast<UINT>(raw.size()));
+            pjl.DoProcessingAtEndOfXmlOutput();
+        } else {
+            out.insert(out.end(), raw.begin(), raw.end());
+        }
     } catch (const ZpifParseException&) {
         throw;
     } catch (...) {

@@ -25,6 +25,7 @@
 #include "datamodel/datamodeldll/TranslatorUpgradeServices.h"
 #include "datamodel/translators/AttributeTranslatorForXml.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
+#include "datamodel/translators/ImportDestinationSnapshot.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
@@ -84,37 +85,6 @@ bool CapabilityNameExists(const CZString& name) {
     return DataModelDictionaries::GetCapabilityDictionary().FindCapability(name) != nullptr;
 }
 
-// Restores the destination when an import fails.
-class DestinationSnapshot {
-public:
-    DestinationSnapshot(ImportState& state, TranslatorUpgradeServices* upgrade,
-                        DriverVersionAttributes::KindOfDriverDataEnum kind)
-        : m_state(dynamic_cast<SingleSettingsImportState*>(&state)), m_pUpgrade(upgrade), m_eKind(kind),
-          m_version(kind) {
-        if (m_state) m_root = m_state->GetSettings().GetRootListOfAttributes().Clone();
-        if (m_pUpgrade) m_version = m_pUpgrade->GetImportedVersion(kind);
-    }
-    void Restore() {
-        if (m_pUpgrade) m_pUpgrade->SetImportedVersion(m_eKind, m_version);
-        if (!m_state || !m_root) return;
-        Settings& settings = m_state->GetSettings();
-        settings.GetRootListOfAttributes().Assign(*m_root);
-        settings.NoteImported();
-        for (const auto& entry : m_state->GetOriginalFeatureLists().GetEntries())
-            settings.GetFeatureListCache().RefreshFeatureIdSet(*entry.first, entry.second.value.GetFeatureIds());
-        for (const auto& entry : m_state->GetNewFeatures().GetEntries())
-            if (!m_state->GetOriginalFeatureLists().Contains(entry.first))
-                settings.GetFeatureListCache().Remove(*entry.first);
-    }
-
-private:
-    SingleSettingsImportState* m_state;
-    std::unique_ptr<AttributeValue> m_root;
-    TranslatorUpgradeServices* m_pUpgrade;
-    DriverVersionAttributes::KindOfDriverDataEnum m_eKind;
-    DriverVersionAttributes m_version;
-};
-
 }  // namespace
 
 void AttributeTranslatorForXml::ImportFile(const CZString& path, SourceOfTranslatorDataEnum source,
@@ -130,7 +100,7 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
     std::unique_ptr<ImportState> state = CreateImportState(GetFilter().Clone());
     SingleSettingsImportState* single = dynamic_cast<SingleSettingsImportState*>(state.get());
     TranslatorUpgradeServices* upgrade = single ? GetUpgradeServicesFor(single->GetSettings()) : nullptr;
-    std::unique_ptr<DestinationSnapshot> snapshot;
+    std::unique_ptr<ImportDestinationSnapshot> snapshot;
     try {
         std::unique_ptr<MicrosoftXmlParser> parser = CreateParser(E_PARSE_WITH_VALIDATION);
         ByteBuffer bytes(buffer);
@@ -143,7 +113,7 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
         if (CountNewOptionKeywords(*root) > kMaxRunTimeValuesPerImport)
             ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"");
         m_uRunTimeValuesCreated = 0;
-        snapshot.reset(new DestinationSnapshot(*state, upgrade, GetKindOfDriverData()));
+        snapshot.reset(new ImportDestinationSnapshot(*state, upgrade, GetKindOfDriverData()));
         const DriverVersionAttributes version = CollectVersionInformationFromDomTree(source, *document, *root);
         {
             ZLR_EXECUTION_CONTEXT(ECIE_ATTRIBUTE_TRANSLATOR_FOR_XML_PARSING,

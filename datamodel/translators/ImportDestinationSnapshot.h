@@ -1,0 +1,31 @@
+#pragma once
+// ImportDestinationSnapshot: what an import may change (the destination's
+// root list, its feature-list cache entries and the imported version stamp
+// of one kind of data), taken before the import starts and put back when the
+// import fails, so that an import lands whole or not at all.
+#include <memory>
+#include "datamodel/datamodeldll/DriverVersionAttributes.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
+
+class AttributeValue;
+class ImportState;
+class SingleSettingsImportState;
+class TranslatorUpgradeServices;
+
+class KQCORE_API ImportDestinationSnapshot {
+public:
+    ImportDestinationSnapshot(ImportState& state, TranslatorUpgradeServices* upgrade,
+                              DriverVersionAttributes::KindOfDriverDataEnum kind);
+    ImportDestinationSnapshot(const ImportDestinationSnapshot&) = delete;
+    ImportDestinationSnapshot& operator=(const ImportDestinationSnapshot&) = delete;
+    ~ImportDestinationSnapshot();
+
+    void Restore();
+
+private:
+    SingleSettingsImportState* m_state;
+    std::unique_ptr<AttributeValue> m_root;
+    TranslatorUpgradeServices* m_pUpgrade;
+    DriverVersionAttributes::KindOfDriverDataEnum m_eKind;
+    DriverVersionAttributes m_version;
+};

@@ -1,0 +1,157 @@
+#include "datamodel/translators/ZpifTranslator.h"
+
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/ListOfAttributes.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/translators/ZpifCategoryRows.h"
+#include "datamodel/translators/ZpifDomDocument.h"
+#include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+
+namespace {
+
+const char16_t kClientDefaults[] = u"client-default-attributes-col";
+const char16_t kJobTemplate[] = u"job-template-attributes";
+const char16_t kOperation[] = u"zpif-operation-attributes";
+
+// The translator's filter with the secrets left out of the export.
+class WithoutSecretsFilter : public AttributeFilter {
+public:
+    explicit WithoutSecretsFilter(const AttributeFilter& inner)
+        : AttributeFilter(inner.GetFeaturePolicies(), inner.GetContextsKind(), inner.GetFeaturesKind(),
+                          inner.GetUnspecifiedValuesRule()),
+          m_inner(inner) {}
+    bool IsIncludedInExport(const SettingIdWithContext& setting, bool isList) const override {
+        if (ZpifTranslator::IsSecretKeyword(setting.GetSetting().GetUniqueName())) return false;
+        return m_inner.IsPassAll() || m_inner.IsIncludedInExport(setting, isList);
+    }
+    bool IsIncludedInImport(const SettingIdWithContext& setting, bool isList) const override {
+        return m_inner.IsPassAll() || m_inner.IsIncludedInImport(setting, isList);
+    }
+    std::unique_ptr<AttributeFilter> Clone() const override {
+        return std::unique_ptr<AttributeFilter>(new WithoutSecretsFilter(m_inner));
+    }
+
+private:
+    const AttributeFilter& m_inner;
+};
+
+}  // namespace
+
+ZpifTranslator::ZpifTranslator(ICapabilitiesIntegrator& capabilities, const IAttributeFilterCreator& creator,
+                               const FeaturePolicies& policies, TranslatorUpgradeServices& upgrade,
+                               SpecialPagesServices* specialPages, const CZString& dataFilesRootPath,
+                               std::unique_ptr<AttributeFilter> filter, Settings& currentSettings)
+    : AttributeTranslatorForXml(std::move(filter), creator, policies, &upgrade, specialPages, true),
+      m_capabilities(capabilities), m_sDtdPath(dataFilesRootPath + CZString(u"\\DTDs\\")),
+      m_settings(currentSettings) {
+    if (!FeatureId::DoesFeatureIdExist(CZString(kClientDefaults))) return;
+    const FeatureIdWithContext clientDefaults{FeatureId(CZString(kClientDefaults))};
+    if (m_capabilities.IsFeatureSupported(clientDefaults, true, true)) {
+        m_bClientDefaultsSupported = true;
+        m_clientDefaultFeatures = m_capabilities.GetSupportedFeatures(clientDefaults);
+    }
+}
+
+ZpifTranslator::~ZpifTranslator() = default;
+
+bool ZpifTranslator::IsSecretKeyword(const CZString& keyword) {
+    static const char16_t* const kSecrets[] = {
+        u"job-password",
+        u"job-accounting-user-passcode",
+        u"job-billing-passcode",
+        u"zdrv-job-accounting-user-id-passcode",
+        u"zdrv-job-billing-id-passcode",
+    };
+    for (const char16_t* secret : kSecrets)
+        if (keyword.Compare(secret) == 0) return true;
+    return false;
+}
+
+ZpifTranslator::eZpifCategory ZpifTranslator::GetZPIFCategory(const CZString& keyword) const {
+    for (std::size_t i = 0; i < ZpifCategoryRows::kRowCount; ++i)
+        if (keyword.Compare(ZpifCategoryRows::kRows[i].keyword) == 0)
+            return static_cast<eZpifCategory>(ZpifCategoryRows::kRows[i].category);
+    return E_NO_CATEGORY;
+}
+
+std::unique_ptr<ImportState> ZpifTranslator::CreateImportState(std::unique_ptr<AttributeFilter> filter) {
+    return std::unique_ptr<ImportState>(new SingleSettingsImportState(this, std::move(filter), m_settings,
+                                                                      m_settings.GetRootListOfAttributes(),
+                                                                      m_settings.GetRootListOfAttributes()));
+}
+
+std::unique_ptr<SettingIdWithContext> ZpifTranslator::GetUpdatedContextForAttribute(const SettingIdWithContext& parent,
+                                                                                    const AttributeId& id,
+                                                                                    bool first, bool) const {
+    return m_settings.MakeSettingIdWithContext(parent, id, first);
+}
+
+bool ZpifTranslator::IsFileExport() const {
+    const ZpifAttributeFilter* zpif = dynamic_cast<const ZpifAttributeFilter*>(&GetFilter());
+    return zpif && zpif->GetPurpose() == DataModelIds::FPE_ZPIF_FILE_FEATURES;
+}
+
+void ZpifTranslator::ExportToDomDocument(ZelorDomDocument& document, XmlDomElement& root) const {
+    ZLR_EXECUTION_CONTEXT(ECIE_ATTRIBUTE_TRANSLATOR_FOR_XML, CZString());
+    if (IsFileExport()) {
+        const WithoutSecretsFilter filter(GetFilter());
+        ExportAttributeList(m_settings, m_settings.GetRootListOfAttributes(), filter, FeatureIdWithContext(), document,
+                            root, E_EXPORT_EXPAND_INSERTS_AND_EXCEPTIONS, true, true);
+        return;
+    }
+    ExportAttributeList(m_settings, m_settings.GetRootListOfAttributes(), GetFilter(), FeatureIdWithContext(), document,
+                        root, E_EXPORT_EXPAND_INSERTS_AND_EXCEPTIONS, true, true);
+}
+
+void ZpifTranslator::GetXmlValidationDetails(bool& validate, CZString& dtd) const {
+    validate = false;
+    dtd = m_sDtdPath + CZString(u"zpif-v02072.dtd");
+}
+
+void ZpifTranslator::GetXmlTemplate(ByteBuffer& bytes) const {
+    static const char kTemplate[] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "<!DOCTYPE zpif SYSTEM \"zpif-v02072.dtd\">\r\n"
+        "<zpif version=\"1.0\" cpss-version=\"2.07\" xml:lang=\"en-US\"></zpif>";
+    bytes.assign(kTemplate, kTemplate + sizeof(kTemplate) - 1);
+}
+
+DriverVersionAttributes::KindOfDriverDataEnum ZpifTranslator::GetKindOfDriverData() const {
+    return DriverVersionAttributes::KODD_ZPIF;
+}
+
+bool ZpifTranslator::IsDocumentCategory(XmlDomNode& node) const {
+    CZString name = node.getNodeName();
+    name.TrimLeft();
+    name.TrimRight();
+    return name.Compare(kOperation) == 0 || name.Compare(kJobTemplate) == 0 || name.Compare(kClientDefaults) == 0;
+}
+
+std::unique_ptr<ZelorDomDocument> ZpifTranslator::CreateZelorDomDocument(std::unique_ptr<XmlDomDocument> document,
+                                                                         bool indent) const {
+    if (!m_bClientDefaultsSupported) return std::unique_ptr<ZelorDomDocument>(new ZpifDomDocument(std::move(document), indent));
+    const FeatureId feature{CZString(kClientDefaults)};
+    CpssSyntax syntax;
+    ZelorDomDocument::PreparedElements prepared;
+    prepared[CZString(kClientDefaults)] =
+        CreateElementNodeForAttribute(*document, feature, feature, ListOfAttributes(), syntax);
+    return std::unique_ptr<ZelorDomDocument>(new ZpifDomDocument(std::move(document), indent, std::move(prepared)));
+}
+
+XmlDomElement& ZpifTranslator::GetParentNode(ZelorDomDocument& document, XmlDomElement& parent, bool isTopLevel,
+                                             const AttributeId& id) const {
+    if (!isTopLevel || id.GetAttributeIdType() != AttributeId::AIDE_FEATURE) return parent;
+    const FeatureId& feature = static_cast<const FeatureId&>(id);
+    if (m_bClientDefaultsSupported && m_clientDefaultFeatures.IsFeatureIdInSet(feature)) {
+        XmlDomElement& jobTemplate = document.GetCategoryElement(parent, CZString(kJobTemplate), 1);
+        return document.GetCategoryElement(jobTemplate, CZString(kClientDefaults), 2);
+    }
+    switch (GetZPIFCategory(feature.GetUniqueName())) {
+        case E_JOB_TEMPLATE_ATTRIBUTE: return document.GetCategoryElement(parent, CZString(kJobTemplate), 1);
+        case E_OPERATION_ATTRIBUTE: return document.GetCategoryElement(parent, CZString(kOperation), 1);
+        default: ZLR_THROW_ZPIF(ZpifParseException::NO_CATEGORY_FOR_ZPIF_ATTRIBUTE, u"");
+    }
+}
