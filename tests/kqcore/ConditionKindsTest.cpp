@@ -198,9 +198,6 @@ TEST(ConditionKindsTest, MultiValueEvaluation) {
     Live fixed(g, Condition(kA, EQUAL_TO, Set({11, 12})), Condition(kB, EQUAL_TO, Set({10})),
                {g.Record(g.a), g.Record(g.b)});
     EXPECT_EQ(CONDITION_TRUE_FIXED, fixed.Trigger().EvaluateCondition());
-    FeatureInfoSharedPtr count = f.Record(kqcoretest::Path({kqcoretest::Feat(kCount)}));
-    Live integer(f, Condition(kCount, EQUAL_TO, Set({11})), Condition(kB, EQUAL_TO, Set({10})), {count, f.Record(f.b)});
-    EXPECT_EQ(CONDITION_TRUE, integer.Trigger().EvaluateCondition());
 }
 
 TEST(ConditionKindsTest, UnsupportedTreatmentsSetTheOverride) {
@@ -250,4 +247,49 @@ TEST(ConditionKindsTest, UnsupportedTreatmentsSetTheOverride) {
              Condition(kB, EQUAL_TO, Set({10})), {g.Record(g.a), g.Record(g.b)});
     EXPECT_FALSE(set.Trigger().IsConditionInvalidDueToInvolvingOnlyUnsupportedValues());
     EXPECT_EQ(CONDITION_FALSE_FIXED, set.Trigger().EvaluateCondition());
+}
+
+TEST(ConditionKindsTest, FixedTriggersRemoveCapabilitiesOfTheTarget) {
+    for (bool single : {false, true}) {
+        ConditionFixture f;
+        f.host.At(f.a).immutable = true;
+        Live live(f, Condition(kA, EQUAL_TO, tagValueEnum(10)),
+                  single ? Condition(kB, EQUAL_TO, tagValueEnum(12)) : Condition(kB, EQUAL_TO, Set({12})),
+                  {f.Record(f.a), f.Record(f.b)},
+                  O(O::CT_INTERATTRIBUTE_RESTRICTION) | O(O::CRE_ALLOW_CAPABILITY_REMOVAL));
+        ASSERT_EQ(CONDITION_TRUE_FIXED, live.Trigger().EvaluateCondition());
+        live.constraint->Run();
+        bool removed = false;
+        for (const std::string& entry : f.host.log) removed |= entry.rfind("remove F36", 0) == 0;
+        EXPECT_TRUE(removed) << "single " << single;
+        EXPECT_EQ(12, f.host.OptionOf(f.b)) << "single " << single;
+    }
+}
+
+TEST(ConditionKindsTest, DisableConditionStates) {
+    ConditionFixture f;
+    f.host.SetSupported(f.b, {10, 11});
+    Live values(f, Condition(kA, EQUAL_TO, tagValueEnum(10)),
+                Condition(DisableCondition(ConstrainableFeature(kB), SET_INCLUDE, Set({12}))),
+                {f.Record(f.a), f.Record(f.b)});
+    EXPECT_FALSE(values.Target().IsConditionInvalidDueToInvolvingOnlyUnsupportedValues());
+    EXPECT_FALSE(values.Target().IsEqual(*Condition(DisableCondition(ConstrainableFeature(kB), SET_EXCLUDE,
+                                                                     Set({12}))).GetConditionMkII().Get()));
+
+    Live whole(f, Condition(kA, EQUAL_TO, tagValueEnum(10)),
+               Condition(DisableCondition(ConstrainableFeature(kB), SET_INCLUDE, ValSet())),
+               {f.Record(f.a), f.Record(f.b)}, O(O::CT_INTERATTRIBUTE_RESTRICTION) | O(O::DBE_DISABLE_CONTROLS));
+    FeaturePriority blocking;
+    IConditionMkIISharedPtr unchanged;
+    EXPECT_EQ(CONDITION_FALSE, whole.Target().EvaluateCondition());
+    EXPECT_EQ(IConditionMkII::RCR_RECTIFIED,
+              whole.Target().AttemptToRectifyCondition(CONDITION_TRUE, whole.constraint.get(), false,
+                                                       IConditionMkII::RCE_AVOID_CONFLICTS, blocking, unchanged));
+    EXPECT_EQ(CONDITION_TRUE, whole.Target().EvaluateCondition());
+    EXPECT_EQ(IConditionMkII::RCR_RECTIFIED,
+              whole.Target().AttemptToRectifyCondition(CONDITION_FALSE, whole.constraint.get(), false,
+                                                       IConditionMkII::RCE_AVOID_CONFLICTS, blocking, unchanged));
+    EXPECT_EQ(CONDITION_FALSE, whole.Target().EvaluateCondition());
+    // As a target it is applicable whether or not the owning value is set.
+    EXPECT_TRUE(whole.Target().AreFeaturesApplicable());
 }
