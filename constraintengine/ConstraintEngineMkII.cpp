@@ -2,6 +2,7 @@
 
 #include "constraintengine/ContextFeatureInfo.h"
 #include "constraintengine/IConstraintEngineMkIIHost.h"
+#include "constraintengine/StateInfoManagerMkII.h"
 
 ConstraintEngineMkII::ConstraintEngineMkII(const std::shared_ptr<IConstraintEngineMkIIHost>& host)
     : m_host(host), m_nextOrderNumber(FIRST_FEATURE_ORDER_NUMBER), m_initialized(false) {}
@@ -10,6 +11,11 @@ ConstraintEngineMkII::~ConstraintEngineMkII() {
     m_constraints.clear();
     m_definitions.clear();
     m_generators.clear();
+}
+
+std::shared_ptr<IStateInfoManager> ConstraintEngineMkII::GetStateInfoManager() {
+    if (!m_stateInfoManager) m_stateInfoManager = std::make_shared<StateInfoManagerMkII>(m_host.get());
+    return m_stateInfoManager;
 }
 
 bool ConstraintEngineMkII::IsMkIIEngineEnabled() {

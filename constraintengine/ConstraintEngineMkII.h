@@ -12,6 +12,7 @@
 #include "constraintengine/ConstraintMkIIDefinition.h"
 #include "constraintengine/FeatureInfo.h"
 #include "constraintengine/IConstraintsIntegratorMkII.h"
+#include "constraintengine/IStateInfoManager.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
@@ -76,6 +77,9 @@ public:
 
     IConstraintEngineMkIIHost& GetHost() const { return *m_host; }
     const std::shared_ptr<IConstraintEngineMkIIHost>& GetHostPtr() const { return m_host; }
+    // The state-information manager over this engine's records, made with
+    // the host on the first call and kept for the engine's lifetime.
+    std::shared_ptr<IStateInfoManager> GetStateInfoManager();
 
     // Binds the host, initialises every row and makes the live constraints.
     void Initialize();
@@ -120,4 +124,6 @@ private:
     std::uint32_t m_nextOrderNumber;
     std::map<FeatureIdWithContext, int, KeyLess> m_listSizes;
     bool m_initialized;
+    // Last: released before the host it points to.
+    std::shared_ptr<IStateInfoManager> m_stateInfoManager;
 };

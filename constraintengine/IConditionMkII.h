@@ -13,6 +13,7 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/SharedPtr.h"
 
+class Condition;
 class ConstraintEngineMkII;
 class ConstraintMkII;
 class FeatureIdWithContext;
@@ -95,6 +96,8 @@ public:
     bool operator==(const IConditionMkII& other) const { return IsEqual(other); }
     // The other's lowest priority is weaker than this one's.
     bool HigherPriorityThan(const IConditionMkII& other) const;
+    // A copy of this condition joined with the other (Condition::operator|).
+    Condition operator|(const Condition& other) const;
 
 protected:
     explicit IConditionMkII(DerivedClassEnum derivedClass);

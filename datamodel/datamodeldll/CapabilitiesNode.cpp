@@ -13,8 +13,9 @@ CapabilitiesNode::CapabilitiesNode(const FeatureIdWithContext& feature, const Fe
       m_state(false, CZString(), CZString()),
       m_unspecifiedState(false, CZString(), CZString()) {
     if (states) {
-        m_state = states->GetFeatureState(m_feature);
-        m_unspecifiedState = states->GetUnspecifiedFeatureState(m_feature);
+        if (std::shared_ptr<InterpretedState> state = states->GetInterpretedState(m_feature)) m_state = *state;
+        if (std::shared_ptr<InterpretedState> state = states->GetUnspecifiedInterpretedState(m_feature))
+            m_unspecifiedState = *state;
     }
 }
 

@@ -21,14 +21,18 @@ public:
 
 class DisablingStates : public IStateInfoManager {
 public:
-    InterpretedState GetFeatureState(const FeatureIdWithContext&) const override {
-        return InterpretedState(true, CZString(u"info"), CZString());
+    std::shared_ptr<InterpretedState> GetInterpretedState(const FeatureIdWithContext&) const override {
+        return std::make_shared<InterpretedState>(true, CZString(u"info"), CZString());
     }
-    InterpretedState GetUnspecifiedFeatureState(const FeatureIdWithContext&) const override {
-        return InterpretedState(false, CZString(), CZString(u"cbr"));
+    std::shared_ptr<InterpretedState> GetUnspecifiedInterpretedState(const FeatureIdWithContext&) const override {
+        return std::make_shared<InterpretedState>(false, CZString(), CZString(u"cbr"));
     }
-    void GetOptionStates(const FeatureIdWithContext&, const std::vector<ValueId>&, std::vector<InterpretedState>&, bool,
-                         CZString&, CZString&) const override {}
+    int GetOptionInterpretedStates(const FeatureIdWithContext&, const std::vector<ValueId>&,
+                                   std::vector<InterpretedState>&, bool, CZString*, CZString*) const override {
+        return 0;
+    }
+    void AddOptionLink(const FeatureIdWithContext&, const ValueId&, const FeatureIdWithContext&,
+                       const ValueId&) override {}
 };
 
 class CapabilitiesNodeTest : public ::testing::Test {

@@ -1,0 +1,130 @@
+#include "constraintengine/MultiValueCondition.h"
+
+#include "constraintengine/FeatureInfo.h"
+#include "constraintengine/OptionFeatureInfo.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/OptionValue.h"
+
+using namespace DataModelIds;
+
+namespace {
+
+bool IsPositive(tagComparisonEnum comparison) { return comparison == EQUAL_TO || comparison == CONTAINS; }
+
+OptionFeatureInfo* AsOption(const FeatureInfoSharedPtr& record) {
+    return record && record->GetKind() == FeatureInfo::FIK_OPTION ? static_cast<OptionFeatureInfo*>(record.get())
+                                                                   : nullptr;
+}
+
+}  // namespace
+
+MultiValueCondition::MultiValueCondition() : m_values(std::make_shared<ValSet>()) {}
+
+MultiValueCondition::MultiValueCondition(const ConstrainableFeature& feature, tagComparisonEnum comparison,
+                                         const ValSet& values, const ConditionOptions& options,
+                                         DerivedClassEnum derivedClass)
+    : SimpleCondition(feature, comparison, options, derivedClass), m_values(std::make_shared<ValSet>(values)) {
+    auto treatment = GetConditionOptions()->GetTreatmentOfUnspecified();
+    if (feature.GetFeatureId().GetUniqueSyntax() != AttributeValue::AVTE_OPTION || !treatment) return;
+    if ((comparison == NOT_EQUAL_TO && *treatment == ConditionOptions::AND_VALUE_IS_NOT_UNSPECIFIED) ||
+        (comparison == EQUAL_TO && *treatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED))
+        m_values->Add(ValueId(VALUE_ANY));
+}
+
+MultiValueCondition::MultiValueCondition(const MultiValueCondition& other)
+    : SimpleCondition(other), m_values(other.m_values) {}
+
+MultiValueCondition& MultiValueCondition::operator=(const MultiValueCondition& other) {
+    SimpleCondition::operator=(other);
+    m_values = other.m_values;
+    return *this;
+}
+
+MultiValueCondition::~MultiValueCondition() = default;
+
+bool MultiValueCondition::IsConditionInvalidDueToInvolvingOnlyUnsupportedValues() {
+    SetConditionEvaluationOverrideEnum(CEO_NONE);
+    OptionFeatureInfo* option = AsOption(GetFeatureInfo());
+    bool onlyUnsupported;
+    if (IsPositive(GetComparisonEnum()))
+        onlyUnsupported = option == nullptr || !option->AreAnySupported(*m_values);
+    else
+        onlyUnsupported = option != nullptr && option->CoversAllOptions(*m_values);
+    if (!onlyUnsupported) return false;
+    return ApplyUnsupportedTreatment(GetConditionOptions()->GetInterpretedTreatmentIfOnlyInvolvesUnsupportedValues());
+}
+
+ConditionStateEnum MultiValueCondition::EvaluateCondition() const {
+    if (GetConditionEvaluationOverrideEnum() == CEO_CONDITION_TRUE) return CONDITION_TRUE_FIXED;
+    if (GetConditionEvaluationOverrideEnum() == CEO_CONDITION_FALSE) return CONDITION_FALSE_FIXED;
+    const FeatureInfoSharedPtr& record = GetFeatureInfo();
+    if (!record || record->GetKind() != FeatureInfo::FIK_OPTION) return CONDITION_TRUE;
+    const tagComparisonEnum comparison = GetComparisonEnum();
+    ConditionStateEnum state = CONDITION_FALSE_FIXED;
+    for (ValSetIterator it = m_values->GetIterator(); it.MoreValues();) {
+        AttributeValueSharedPtr value = std::make_shared<OptionValue>(it.GetItemThenIncrement());
+        state = MapOutcome(record->EvaluateComparison(comparison, value, *GetConditionOptions()));
+        if (comparison == EQUAL_TO && state != CONDITION_FALSE && state != CONDITION_FALSE_FIXED) break;
+        if (comparison == NOT_EQUAL_TO && state == CONDITION_FALSE) break;
+    }
+    if (m_values->GetSize() == 0 && (comparison == NOT_EQUAL_TO || comparison == DOES_NOT_CONTAIN))
+        state = CONDITION_TRUE_FIXED;
+    return state;
+}
+
+IConditionMkII::RectifyConditionResultEnum MultiValueCondition::AttemptToRectifyCondition(
+    ConditionStateEnum wanted, const ConstraintMkII* constraint, bool valueHolds, RectifyConditionEnum mode,
+    FeaturePriority& blockingPriority, IConditionMkIISharedPtr& /*unchangedCondition*/) {
+    OptionFeatureInfo* option = AsOption(GetFeatureInfo());
+    if (option == nullptr) return RCR_RECTIFIED;
+    const tagComparisonEnum comparison = GetComparisonEnum();
+    if (IsCapabilityConstraint(wanted, constraint)) {
+        const bool wantTrue = wanted == CONDITION_TRUE_FIXED;
+        option->ApplyCapabilityConstraintToSet(wantTrue ? comparison : GetInverseComparisonEnum(comparison), *m_values,
+                                               constraint);
+        if (option->IsSupported())
+            option->ChooseOption(wantTrue ? CONDITION_TRUE : CONDITION_FALSE, comparison, *m_values,
+                                 *GetConditionOptions(), constraint, valueHolds, true, false, blockingPriority);
+        return RCR_RECTIFIED;
+    }
+    return option->ChooseOption(wanted, comparison, *m_values, *GetConditionOptions(), constraint, valueHolds,
+                                mode == RCE_ACCEPT_CONFLICTS, false, blockingPriority)
+               ? RCR_RECTIFIED
+               : RCR_NOT_RECTIFIED;
+}
+
+FeaturePriority MultiValueCondition::GetLowestPriority() const {
+    return GetFeatureInfo() ? GetFeatureInfo()->GetPriority() : FeaturePriority();
+}
+
+void MultiValueCondition::Specialize(ConstraintMkII* constraint, const FeatureInfoVector& records, unsigned& index,
+                                     bool isTrigger) {
+    SimpleCondition::Specialize(constraint, records, index, isTrigger);
+    if (GetConditionOptions()->GetTreatmentOfUnspecified()) return;
+    const bool positive = IsPositive(GetComparisonEnum());
+    const bool withUnspecified = m_values->Contains(VALUE_ANY);
+    SetTreatmentOfUnspecified(positive != withUnspecified ? ConditionOptions::AND_VALUE_IS_NOT_UNSPECIFIED
+                                                          : ConditionOptions::OR_VALUE_IS_UNSPECIFIED);
+}
+
+IConditionMkIISharedPtr MultiValueCondition::Clone() const {
+    return IConditionMkIISharedPtr(new MultiValueCondition(*this));
+}
+
+IConditionMkIISharedPtr MultiValueCondition::CloneToPreSpecializeState() const {
+    return IConditionMkIISharedPtr(new MultiValueCondition(*GetConstrainableFeature(), GetComparisonEnum(), *m_values,
+                                                           *GetConditionOptions(), DCE_MULTI_VALUE_CONDITION));
+}
+
+bool MultiValueCondition::IsEqual(const IConditionMkII& other) const {
+    if (this == &other) return true;
+    if (GetDerivedClassEnum() != other.GetDerivedClassEnum()) return false;
+    const MultiValueCondition* o = dynamic_cast<const MultiValueCondition*>(&other);
+    return o != nullptr && SimpleCondition::IsEqual(other) && *m_values == *o->m_values;
+}
+
+void MultiValueCondition::SetValSet(std::shared_ptr<ValSet>& values) { m_values = values; }
+
+CZString MultiValueCondition::GetValueToCompareDumpDisplayString(bool /*verbose*/) const {
+    return m_values->GetDumpDisplayString(false);
+}
