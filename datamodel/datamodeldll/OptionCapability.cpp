@@ -25,7 +25,7 @@ OptionCapability::OptionCapability(const FeatureIdWithContext& feature, const Fe
     manager.GetSupportedValues(self, values);
     if (states && self.GetFeatureId().GetUniqueSyntax() == AttributeValue::AVTE_OPTION) {
         std::vector<InterpretedState> found;
-        states->GetOptionStates(self, values, found, true, m_infoMsg, m_cbrMsg);
+        states->GetOptionInterpretedStates(self, values, found, true, &m_infoMsg, &m_cbrMsg);
         for (size_t i = 0; i < values.size() && i < found.size(); ++i) m_options.emplace_back(values[i], found[i]);
         return;
     }

@@ -260,13 +260,21 @@ namespace {
 // Gives one disabled state, whatever the number of values.
 class OneStateManager : public IStateInfoManager {
 public:
-    InterpretedState GetFeatureState(const FeatureIdWithContext&) const override { return Enabled(); }
-    InterpretedState GetUnspecifiedFeatureState(const FeatureIdWithContext&) const override { return Enabled(); }
-    void GetOptionStates(const FeatureIdWithContext&, const std::vector<ValueId>&, std::vector<InterpretedState>& states,
-                         bool, CZString& info, CZString&) const override {
-        states.assign(1, InterpretedState(true, CZString(u"why"), CZString()));
-        info = CZString(u"info");
+    std::shared_ptr<InterpretedState> GetInterpretedState(const FeatureIdWithContext&) const override {
+        return std::make_shared<InterpretedState>(Enabled());
     }
+    std::shared_ptr<InterpretedState> GetUnspecifiedInterpretedState(const FeatureIdWithContext&) const override {
+        return std::make_shared<InterpretedState>(Enabled());
+    }
+    int GetOptionInterpretedStates(const FeatureIdWithContext&, const std::vector<ValueId>&,
+                                   std::vector<InterpretedState>& states, bool, CZString* info,
+                                   CZString*) const override {
+        states.assign(1, InterpretedState(true, CZString(u"why"), CZString()));
+        if (info) *info = CZString(u"info");
+        return 0;
+    }
+    void AddOptionLink(const FeatureIdWithContext&, const ValueId&, const FeatureIdWithContext&,
+                       const ValueId&) override {}
 
 private:
     static InterpretedState Enabled() { return InterpretedState(false, CZString(), CZString()); }
