@@ -4,10 +4,13 @@
 #include <map>
 #include "constraintengine/ConstraintEngineMkII.h"
 #include "constraintengine/ConstraintMkII.h"
+#include "constraintengine/BooleanFeatureInfo.h"
+#include "constraintengine/BytesFeatureInfo.h"
 #include "constraintengine/ContextFeatureInfo.h"
 #include "constraintengine/IConstraintEngineMkIIHost.h"
 #include "constraintengine/IConstraintMsgRequest.h"
 #include "constraintengine/OptionFeatureInfo.h"
+#include "constraintengine/StringFeatureInfo.h"
 #include "datamodel/attributes/ListValue.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
@@ -50,9 +53,14 @@ std::shared_ptr<FeatureInfo> FeatureInfo::Create(const FeatureIdWithContext& key
         // The multi-option kind (lists of options) comes with its own record.
         if (!list) return std::shared_ptr<FeatureInfo>(new OptionFeatureInfo(key, engine));
         return nullptr;
+    case AttributeValue::AVTE_BOOLEAN:
+        return std::shared_ptr<FeatureInfo>(new BooleanFeatureInfo(key, engine));
+    case AttributeValue::AVTE_STRING:
+        return std::shared_ptr<FeatureInfo>(new StringFeatureInfo(key, engine));
+    case AttributeValue::AVTE_BYTES:
+        return std::shared_ptr<FeatureInfo>(new BytesFeatureInfo(key, engine));
     default:
-        // Kinds of the other syntaxes are not built here; page sizes,
-        // resolutions and unspecified syntaxes have none.
+        // Page sizes, resolutions and unspecified syntaxes have no kind.
         return nullptr;
     }
 }
