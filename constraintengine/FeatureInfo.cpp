@@ -8,6 +8,7 @@
 #include "constraintengine/BytesFeatureInfo.h"
 #include "constraintengine/ContextFeatureInfo.h"
 #include "constraintengine/IConstraintEngineMkIIHost.h"
+#include "constraintengine/IntegerFeatureInfo.h"
 #include "constraintengine/IConstraintMsgRequest.h"
 #include "constraintengine/OptionFeatureInfo.h"
 #include "constraintengine/StringFeatureInfo.h"
@@ -55,6 +56,9 @@ std::shared_ptr<FeatureInfo> FeatureInfo::Create(const FeatureIdWithContext& key
         return nullptr;
     case AttributeValue::AVTE_BOOLEAN:
         return std::shared_ptr<FeatureInfo>(new BooleanFeatureInfo(key, engine));
+    case AttributeValue::AVTE_INTEGER:
+    case AttributeValue::AVTE_RANGEOFINTEGER:
+        return std::shared_ptr<FeatureInfo>(new IntegerFeatureInfo(key, engine));
     case AttributeValue::AVTE_STRING:
         return std::shared_ptr<FeatureInfo>(new StringFeatureInfo(key, engine));
     case AttributeValue::AVTE_BYTES:

@@ -30,6 +30,7 @@ public:
         bool applicable = true;
         bool dynamic = false;
         unsigned items = 0;
+        std::vector<RangeOfInteger> integerRanges;
     };
     struct Less {
         bool operator()(const FeatureIdWithContext& a, const FeatureIdWithContext& b) const { return a.LessThan(b); }
@@ -88,7 +89,9 @@ public:
     ListOfValuesSettingsReference GetSupportedValues(const FeatureIdWithContext& f) override {
         return ListOfValuesSettingsReference(At(f).supported.get(), false);
     }
-    void GetIntegerRanges(const FeatureIdWithContext&, std::vector<RangeOfInteger>&) override {}
+    void GetIntegerRanges(const FeatureIdWithContext& f, std::vector<RangeOfInteger>& out) override {
+        out = At(f).integerRanges;
+    }
     void GetDimensionRange(const FeatureIdWithContext&, Dimension&, Dimension&) override {}
     std::unique_ptr<DeferSettingsNotifications> GetDeferSettingsNotifications() override {
         ++deferrals;
@@ -135,7 +138,9 @@ public:
         Log("remove unspecified " + Describe(f));
     }
     void SetDimensionRangeCapability(const FeatureIdWithContext&, const Dimension&, const Dimension&) override {}
-    void SetIntegerRangeCapability(const FeatureIdWithContext&, int, int) override {}
+    void SetIntegerRangeCapability(const FeatureIdWithContext& f, int lower, int upper) override {
+        Log("narrow " + Describe(f) + " " + std::to_string(lower) + ".." + std::to_string(upper));
+    }
     void BeginMassSet() override { ++massSets; }
     void EndMassSet() override { ++massSetsEnded; }
 
