@@ -7,6 +7,7 @@
 #include "constraintengine/BooleanFeatureInfo.h"
 #include "constraintengine/BytesFeatureInfo.h"
 #include "constraintengine/ContextFeatureInfo.h"
+#include "constraintengine/DateTimeFeatureInfo.h"
 #include "constraintengine/DimensionFeatureInfo.h"
 #include "constraintengine/IConstraintEngineMkIIHost.h"
 #include "constraintengine/IntegerFeatureInfo.h"
@@ -57,6 +58,8 @@ std::shared_ptr<FeatureInfo> FeatureInfo::Create(const FeatureIdWithContext& key
         return nullptr;
     case AttributeValue::AVTE_BOOLEAN:
         return std::shared_ptr<FeatureInfo>(new BooleanFeatureInfo(key, engine));
+    case AttributeValue::AVTE_DATETIME:
+        return std::shared_ptr<FeatureInfo>(new DateTimeFeatureInfo(key, engine));
     case AttributeValue::AVTE_DIMENSION:
     case AttributeValue::AVTE_RANGEOFDIMENSION:
         return std::shared_ptr<FeatureInfo>(new DimensionFeatureInfo(key, engine));

@@ -2,8 +2,12 @@
 
 #include "constraintengine/BooleanFeatureInfo.h"
 #include "constraintengine/BytesFeatureInfo.h"
+#include "constraintengine/DateTimeFeatureInfo.h"
+#include "constraintengine/DimensionFeatureInfo.h"
+#include "constraintengine/IntegerFeatureInfo.h"
 #include "constraintengine/StringFeatureInfo.h"
 #include "datamodel/attributes/BytesValue.h"
+#include "datamodel/attributes/DateTimeValue.h"
 #include "datamodel/attributes/StringValue.h"
 #include "tests/kqcore/ValueFixture.h"
 
@@ -41,12 +45,17 @@ TEST(ValueFeatureInfoTest, CreateMakesTheKindOfEachSyntax) {
         int kind;
     } cases[] = {{kBooleanFeature, FeatureInfo::FIK_BOOLEAN},
                  {kStringFeature, FeatureInfo::FIK_STRING},
-                 {kBytesFeature, FeatureInfo::FIK_BYTES}};
+                 {kBytesFeature, FeatureInfo::FIK_BYTES},
+                 {43, FeatureInfo::FIK_INTEGER},
+                 {60, FeatureInfo::FIK_INTEGER},
+                 {75, FeatureInfo::FIK_DIMENSION},
+                 {827, FeatureInfo::FIK_DATETIME},
+                 {36, FeatureInfo::FIK_OPTION},
+                 {94, -1}};
     for (const Case& c : cases) {
         kqcoretest::TestEngine t;
         FeatureInfoSharedPtr record = t.host->GetFeatureInfo(kqcoretest::Path({kqcoretest::Feat(c.feature)}), true);
-        ASSERT_TRUE(record) << c.feature;
-        EXPECT_EQ(record->GetKind(), c.kind) << c.feature;
+        EXPECT_EQ(record ? record->GetKind() : -1, c.kind) << c.feature;
     }
 }
 
@@ -219,4 +228,27 @@ TEST(ValueFeatureInfoTest, BooleanCapabilityRemovalBySeparateConstraints) {
     f.record->RefreshCapabilities();
     EXPECT_TRUE(f.record->IsValueSupported(Bool(true)));
     EXPECT_TRUE(f.record->IsValueSupported(Bool(false)));
+}
+
+TEST(ValueFeatureInfoTest, DateTimesCompareAsInstants) {
+    auto at = [](const char16_t* text) { return std::make_shared<DateTimeValue>(CZString(text)); };
+    ValueFixture<DateTimeFeatureInfo> f(827, at(u"2026-03-01T10:00:00Z"));
+    ConditionOptions lax(ConditionOptions::OR_VALUE_IS_UNSPECIFIED);
+    EXPECT_EQ(f.record->EvaluateComparison(EQUAL_TO, at(u"2026-03-01T11:00:00+01:00"), lax), FeatureInfo::CO_TRUE);
+    EXPECT_EQ(f.record->EvaluateComparison(NOT_EQUAL_TO, at(u"2026-03-01T11:00:00+01:00"), lax), FeatureInfo::CO_FALSE);
+    EXPECT_EQ(f.record->EvaluateComparison(EQUAL_TO, at(u"2026-03-01T11:00:00Z"), lax), FeatureInfo::CO_FALSE);
+    EXPECT_EQ(f.record->EvaluateComparison(EQUAL_TO, Unspecified(), lax), FeatureInfo::CO_FALSE);
+    EXPECT_EQ(f.record->EvaluateComparison(NOT_EQUAL_TO, Unspecified(), lax), FeatureInfo::CO_TRUE);
+    // Without a value the unspecified check settles it before any time.
+    ValueFixture<DateTimeFeatureInfo> g(827);
+    EXPECT_EQ(g.record->EvaluateComparison(EQUAL_TO, Unspecified(), lax), FeatureInfo::CO_TRUE);
+    EXPECT_EQ(g.record->EvaluateComparison(EQUAL_TO, at(u"2026-03-01T10:00:00Z"), lax), FeatureInfo::CO_TRUE)
+        << "an unspecified value passes with OR_VALUE_IS_UNSPECIFIED";
+    EXPECT_EQ(g.record->EvaluateComparison(EQUAL_TO, at(u"2026-03-01T10:00:00Z"), ConditionOptions()),
+              FeatureInfo::CO_FALSE);
+    EXPECT_TRUE(g.record->GetCurrentTime() == UtcTime());
+    // A restriction EQUAL_TO unspecified disables the whole feature.
+    const ConstraintMkII* k = g.Make(ConstraintMkIIOptions(ConstraintMkIIOptions::CT_INTERATTRIBUTE_RESTRICTION));
+    EXPECT_TRUE(g.Rectify(CONDITION_TRUE, EQUAL_TO, Unspecified(), k));
+    EXPECT_TRUE(g.record->IsDisabledByConstraint());
 }
