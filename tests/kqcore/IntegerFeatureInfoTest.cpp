@@ -144,19 +144,37 @@ TEST(IntegerFeatureInfoTest, RangeOrderAndPicks) {
 }
 
 TEST(IntegerFeatureInfoTest, RestrictionsNarrowInConstraintIdOrder) {
-    // Constraints made later get larger ids, but may sit at lower addresses:
-    // the order of the entries, and so the list, follows the ids.
+    // The constraint made first (smaller id) sits at the higher address, so
+    // address order and id order differ; the entries follow the ids.
     ValueFixture<IntegerFeatureInfo> f(kIntegerFeature, Int(1));
     f.host.At(f.key).integerRanges = {RangeOfInteger(-5, 5)};
-    const ConstraintMkII* first = f.Make(O(O::CT_INTERATTRIBUTE_RESTRICTION));
-    const ConstraintMkII* second = f.Make(O(O::CT_INTERATTRIBUTE_RESTRICTION));
+    alignas(ConstraintMkII) unsigned char slots[2][sizeof(ConstraintMkII)];
+    auto make = [&](void* where) {
+        auto trigger = kqcoretest::MakeScript("trigger", f.log);
+        trigger->entries = {{f.other}};
+        trigger->lowest = kqcoretest::Priority(20);
+        auto target = kqcoretest::MakeScript("target", f.log);
+        target->entries = {{f.record}};
+        return new (where) ConstraintMkII(&f.t.engine, kqcoretest::ScriptedCondition(trigger),
+                                          kqcoretest::ScriptedCondition(target),
+                                          O(O::CT_INTERATTRIBUTE_RESTRICTION), CZString(), CZString(),
+                                          {f.other, f.record});
+    };
+    ConstraintMkII* first = make(slots[1]);
+    ConstraintMkII* second = make(slots[0]);
+    ASSERT_LT(first->GetConstraintId(), second->GetConstraintId());
+    ASSERT_LT(static_cast<void*>(second), static_cast<void*>(first));
+    // NOT_EQUAL_TO 0 then 3 leaves [4,5] in front (4); the other order
+    // would put [1,2] in front and pick 1.
     f.Register(CONDITION_TRUE, NOT_EQUAL_TO, Int(3), second);
     f.Register(CONDITION_TRUE, NOT_EQUAL_TO, Int(0), first);
-    ASSERT_EQ(f.record->GetRestrictions().begin()->first, first);
+    EXPECT_EQ(f.record->GetRestrictions().begin()->first, first);
     AttributeValueSharedPtr out;
-    // NOT_EQUAL_TO 0 then 3 leaves [4,5] in front: 4.
     EXPECT_EQ(f.record->FindAllowedValue(Int(1), NOT_EQUAL_TO, out), 1);
     EXPECT_EQ(IntegerFeatureInfo::IntegerOf(out.get()), 4);
+    f.record->RefreshCapabilities();
+    second->~ConstraintMkII();
+    first->~ConstraintMkII();
 }
 
 TEST(IntegerFeatureInfoTest, RectifyUsesTheComputedValue) {
