@@ -4,10 +4,16 @@
 #include <map>
 #include "constraintengine/ConstraintEngineMkII.h"
 #include "constraintengine/ConstraintMkII.h"
+#include "constraintengine/BooleanFeatureInfo.h"
+#include "constraintengine/BytesFeatureInfo.h"
 #include "constraintengine/ContextFeatureInfo.h"
+#include "constraintengine/DateTimeFeatureInfo.h"
+#include "constraintengine/DimensionFeatureInfo.h"
 #include "constraintengine/IConstraintEngineMkIIHost.h"
+#include "constraintengine/IntegerFeatureInfo.h"
 #include "constraintengine/IConstraintMsgRequest.h"
 #include "constraintengine/OptionFeatureInfo.h"
+#include "constraintengine/StringFeatureInfo.h"
 #include "datamodel/attributes/ListValue.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
@@ -50,9 +56,22 @@ std::shared_ptr<FeatureInfo> FeatureInfo::Create(const FeatureIdWithContext& key
         // The multi-option kind (lists of options) comes with its own record.
         if (!list) return std::shared_ptr<FeatureInfo>(new OptionFeatureInfo(key, engine));
         return nullptr;
+    case AttributeValue::AVTE_BOOLEAN:
+        return std::shared_ptr<FeatureInfo>(new BooleanFeatureInfo(key, engine));
+    case AttributeValue::AVTE_DATETIME:
+        return std::shared_ptr<FeatureInfo>(new DateTimeFeatureInfo(key, engine));
+    case AttributeValue::AVTE_DIMENSION:
+    case AttributeValue::AVTE_RANGEOFDIMENSION:
+        return std::shared_ptr<FeatureInfo>(new DimensionFeatureInfo(key, engine));
+    case AttributeValue::AVTE_INTEGER:
+    case AttributeValue::AVTE_RANGEOFINTEGER:
+        return std::shared_ptr<FeatureInfo>(new IntegerFeatureInfo(key, engine));
+    case AttributeValue::AVTE_STRING:
+        return std::shared_ptr<FeatureInfo>(new StringFeatureInfo(key, engine));
+    case AttributeValue::AVTE_BYTES:
+        return std::shared_ptr<FeatureInfo>(new BytesFeatureInfo(key, engine));
     default:
-        // Kinds of the other syntaxes are not built here; page sizes,
-        // resolutions and unspecified syntaxes have none.
+        // Page sizes, resolutions and unspecified syntaxes have no kind.
         return nullptr;
     }
 }

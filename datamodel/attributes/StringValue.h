@@ -20,6 +20,7 @@ public:
     void Dump(bool verbose) const override;
 
     void SetValue(const CZString& value);
+    const CZString& GetValue() const { return m_value; }
     StringValue& operator=(const StringValue& other);
 
 private:

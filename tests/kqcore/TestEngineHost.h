@@ -30,6 +30,9 @@ public:
         bool applicable = true;
         bool dynamic = false;
         unsigned items = 0;
+        std::vector<RangeOfInteger> integerRanges;
+        Dimension lowerLength;
+        Dimension upperLength;
     };
     struct Less {
         bool operator()(const FeatureIdWithContext& a, const FeatureIdWithContext& b) const { return a.LessThan(b); }
@@ -88,8 +91,13 @@ public:
     ListOfValuesSettingsReference GetSupportedValues(const FeatureIdWithContext& f) override {
         return ListOfValuesSettingsReference(At(f).supported.get(), false);
     }
-    void GetIntegerRanges(const FeatureIdWithContext&, std::vector<RangeOfInteger>&) override {}
-    void GetDimensionRange(const FeatureIdWithContext&, Dimension&, Dimension&) override {}
+    void GetIntegerRanges(const FeatureIdWithContext& f, std::vector<RangeOfInteger>& out) override {
+        out = At(f).integerRanges;
+    }
+    void GetDimensionRange(const FeatureIdWithContext& f, Dimension& lower, Dimension& upper) override {
+        lower = At(f).lowerLength;
+        upper = At(f).upperLength;
+    }
     std::unique_ptr<DeferSettingsNotifications> GetDeferSettingsNotifications() override {
         ++deferrals;
         return nullptr;
@@ -134,8 +142,14 @@ public:
     void RemoveUnspecifiedFromCapabilities(const FeatureIdWithContext& f) override {
         Log("remove unspecified " + Describe(f));
     }
-    void SetDimensionRangeCapability(const FeatureIdWithContext&, const Dimension&, const Dimension&) override {}
-    void SetIntegerRangeCapability(const FeatureIdWithContext&, int, int) override {}
+    void SetDimensionRangeCapability(const FeatureIdWithContext& f, const Dimension& lower,
+                                     const Dimension& upper) override {
+        Log("narrow " + Describe(f) + " " + std::to_string(lower.GetDoubleValue(Dimension::MILLIMETERS)) + ".." +
+            std::to_string(upper.GetDoubleValue(Dimension::MILLIMETERS)));
+    }
+    void SetIntegerRangeCapability(const FeatureIdWithContext& f, int lower, int upper) override {
+        Log("narrow " + Describe(f) + " " + std::to_string(lower) + ".." + std::to_string(upper));
+    }
     void BeginMassSet() override { ++massSets; }
     void EndMassSet() override { ++massSetsEnded; }
 

@@ -68,6 +68,7 @@ public:
 
     // "[MMs]" and the like; "UNKNOWN!" for a unit outside the enumeration.
     static CZString GetDebugDisplayString(UnitsEnum units);
+    UnitsEnum GetUnits() const { return m_units; }
     CZString GetUnitsDebugDisplayString() const { return GetDebugDisplayString(m_units); }
     // The value to two decimals and the unit, e.g. "12.50 [MMs]".
     CZString GetDumpDisplayString(bool verbose) const;
