@@ -7,29 +7,12 @@
 
 using namespace DataModelIds;
 
+bool BooleanFeatureTraits::Of(const AttributeValue& value) {
+    return static_cast<const BooleanValue&>(value).GetValue();
+}
+
 BooleanFeatureInfo::BooleanFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine)
-    : ValueFeatureInfo(FIK_BOOLEAN, key, engine) {}
-
-bool BooleanFeatureInfo::BooleanOf(const AttributeValue* value) {
-    if (!value || value->GetAttributeValueType() != AttributeValue::AVTE_BOOLEAN) return false;
-    return static_cast<const BooleanValue&>(*value).GetValue();
-}
-
-bool BooleanFeatureInfo::CompareBooleans(bool a, tagComparisonEnum comparison, bool b) {
-    if (comparison == EQUAL_TO) return a == b;
-    if (comparison == NOT_EQUAL_TO) return a != b;
-    return true;
-}
-
-bool BooleanFeatureInfo::GetCurrentBoolean() {
-    if (!m_current) m_current = std::make_shared<bool>(BooleanOf(GetValue().get()));
-    return *m_current;
-}
-
-void BooleanFeatureInfo::InvalidateValue() {
-    m_current.reset();
-    FeatureInfo::InvalidateValue();
-}
+    : ScalarFeatureInfo(FIK_BOOLEAN, key, engine) {}
 
 bool BooleanFeatureInfo::IsValueSupported(const AttributeValueSharedPtr& value) {
     if (value && value->GetAttributeValueType() == AttributeValue::AVTE_BOOLEAN && value->IsSpecified())
@@ -41,18 +24,6 @@ bool BooleanFeatureInfo::RefreshCapabilities() {
     m_trueRemoved.clear();
     m_falseRemoved.clear();
     return ValueFeatureInfo::RefreshCapabilities();
-}
-
-FeatureInfo::ComparisonOutcomeEnum BooleanFeatureInfo::EvaluateComparison(tagComparisonEnum comparison,
-                                                                          const AttributeValueSharedPtr& value,
-                                                                          const ConditionOptions& options) {
-    ComparisonOutcomeEnum r = EvaluateUnspecifiedComparison(comparison, value, options);
-    if (r != CO_COMPARE_FURTHER) return r;
-    if (comparison != EQUAL_TO && comparison != NOT_EQUAL_TO) return CO_TRUE;
-    bool job = UsesJobLevelValue(options);
-    bool current = job ? BooleanOf(GetJobLevelFeatureInfo()->GetValue().get()) : GetCurrentBoolean();
-    if (!CompareBooleans(current, comparison, BooleanOf(value.get()))) return CO_FALSE;
-    return HoldingOutcome(job, IsImmutable());
 }
 
 void BooleanFeatureInfo::ApplyCapabilityConstraint(tagComparisonEnum comparison, const AttributeValueSharedPtr& value,
@@ -94,25 +65,6 @@ bool BooleanFeatureInfo::CanComparisonBeSatisfied(tagComparisonEnum comparison, 
     return false;
 }
 
-bool BooleanFeatureInfo::IsOwnSyntax(const AttributeValue& value) const {
-    return value.GetAttributeValueType() == AttributeValue::AVTE_BOOLEAN;
-}
-
-bool BooleanFeatureInfo::Compare(const AttributeValue& v, tagComparisonEnum comparison, const AttributeValue& w) {
-    return CompareBooleans(BooleanOf(&v), comparison, BooleanOf(&w));
-}
-
-bool BooleanFeatureInfo::IsCurrentValuePreferred() {
-    bool current = GetCurrentBoolean();
-    for (const auto& item : GetPreferences()) {
-        const AttributeValue* v = item.second.second.get();
-        if (!v || !IsOwnSyntax(*v)) continue;
-        if (item.second.first != EQUAL_TO && item.second.first != NOT_EQUAL_TO) continue;
-        if (CompareBooleans(current, item.second.first, BooleanOf(v))) return true;
-    }
-    return false;
-}
-
 void BooleanFeatureInfo::AddExtraCandidates(const AttributeValueSharedPtr&, tagComparisonEnum,
                                             std::vector<Extra>& extras) {
     Extra t;
@@ -123,7 +75,7 @@ void BooleanFeatureInfo::AddExtraCandidates(const AttributeValueSharedPtr&, tagC
     extras.push_back(f);
 }
 
-AttributeValueSharedPtr BooleanFeatureInfo::NewUnspecifiedValue() const {
+AttributeValueSharedPtr BooleanFeatureTraits::NewUnspecified() {
     auto value = std::make_shared<BooleanValue>();
     value->SetIsSpecified(false);
     return value;

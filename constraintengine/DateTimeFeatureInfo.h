@@ -1,30 +1,26 @@
 #pragma once
 // DateTimeFeatureInfo: the record kind of date-time features. Values compare
 // as instants in UTC, for equality only.
-#include <memory>
-#include "constraintengine/ValueFeatureInfo.h"
+#include "constraintengine/ScalarFeatureInfo.h"
 #include "utilities/utilitiesdll/UtcTime.h"
 
-class KQCORE_API DateTimeFeatureInfo : public ValueFeatureInfo {
+struct KQCORE_API DateTimeFeatureTraits {
+    typedef UtcTime Type;
+    static constexpr AttributeValue::AttributeValueEnum kSyntax = AttributeValue::AVTE_DATETIME;
+    static Type Of(const AttributeValue& value);
+    static bool Equal(const Type& a, const Type& b) { return a == b; }
+    static bool PreferenceEqual(const Type& a, const Type& b) { return a == b; }
+    static AttributeValueSharedPtr NewUnspecified();
+};
+
+class KQCORE_API DateTimeFeatureInfo : public ScalarFeatureInfo<DateTimeFeatureTraits> {
 public:
     DateTimeFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
 
-    ComparisonOutcomeEnum EvaluateComparison(DataModelIds::tagComparisonEnum comparison,
-                                             const AttributeValueSharedPtr& value,
-                                             const ConditionOptions& options) override;
-    void InvalidateValue() override;
-
-    UtcTime GetCurrentTime();
-    static bool CompareTimes(const UtcTime& a, DataModelIds::tagComparisonEnum comparison, const UtcTime& b);
+    UtcTime GetCurrentTime() { return GetCurrentValue(); }
+    static bool CompareTimes(const UtcTime& a, DataModelIds::tagComparisonEnum comparison, const UtcTime& b) {
+        return CompareValues(a, comparison, b);
+    }
     // The instant of a value; a default UtcTime for another syntax.
-    static UtcTime TimeOf(const AttributeValue* value);
-
-protected:
-    bool IsOwnSyntax(const AttributeValue& value) const override;
-    bool Compare(const AttributeValue& v, DataModelIds::tagComparisonEnum comparison, const AttributeValue& w) override;
-    bool IsCurrentValuePreferred() override;
-    AttributeValueSharedPtr NewUnspecifiedValue() const override;
-
-private:
-    std::shared_ptr<UtcTime> m_current;
+    static UtcTime TimeOf(const AttributeValue* value) { return ValueOf(value); }
 };

@@ -1,31 +1,28 @@
 #pragma once
 // StringFeatureInfo: the record kind of features holding a string value (alone
-// or as list elements); it compares for equality only.
-#include <memory>
-#include "constraintengine/ValueFeatureInfo.h"
+// or as list elements); it compares for equality only, exactly in conditions
+// and without regard to case in preferences.
+#include "constraintengine/ScalarFeatureInfo.h"
 #include "datamodel/attributes/StringValue.h"
 
-class KQCORE_API StringFeatureInfo : public ValueFeatureInfo {
+struct KQCORE_API StringFeatureTraits {
+    typedef CZString Type;
+    static constexpr AttributeValue::AttributeValueEnum kSyntax = AttributeValue::AVTE_STRING;
+    static Type Of(const AttributeValue& value);
+    static bool Equal(const Type& a, const Type& b);
+    static bool PreferenceEqual(const Type& a, const Type& b);
+    static AttributeValueSharedPtr NewUnspecified();
+};
+
+class KQCORE_API StringFeatureInfo : public ScalarFeatureInfo<StringFeatureTraits> {
 public:
     StringFeatureInfo(const FeatureIdWithContext& key, ConstraintEngineMkII* engine);
 
-    ComparisonOutcomeEnum EvaluateComparison(DataModelIds::tagComparisonEnum comparison,
-                                             const AttributeValueSharedPtr& value,
-                                             const ConditionOptions& options) override;
-    void InvalidateValue() override;
-
-    CZString GetCurrentString();
+    CZString GetCurrentString() { return GetCurrentValue(); }
     // EQUAL_TO and NOT_EQUAL_TO compare; any other comparison holds.
-    static bool CompareStrings(const CZString& a, DataModelIds::tagComparisonEnum comparison, const CZString& b);
+    static bool CompareStrings(const CZString& a, DataModelIds::tagComparisonEnum comparison, const CZString& b) {
+        return CompareValues(a, comparison, b);
+    }
     // The string of a value; empty for another syntax.
-    static CZString StringOf(const AttributeValue* value);
-
-protected:
-    bool IsOwnSyntax(const AttributeValue& value) const override;
-    bool Compare(const AttributeValue& v, DataModelIds::tagComparisonEnum comparison, const AttributeValue& w) override;
-    bool IsCurrentValuePreferred() override;
-    AttributeValueSharedPtr NewUnspecifiedValue() const override;
-
-private:
-    std::shared_ptr<CZString> m_current;
+    static CZString StringOf(const AttributeValue* value) { return ValueOf(value); }
 };
