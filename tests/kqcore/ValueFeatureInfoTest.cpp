@@ -179,6 +179,26 @@ TEST(ValueFeatureInfoTest, ReleaseRollsBackUnlessACaseBlindPreferenceHoldsIt) {
     }
 }
 
+TEST(ValueFeatureInfoTest, ReleaseKeepsBytesOnlyForAnExactPreference) {
+    const struct {
+        AttributeValueSharedPtr preference;
+        bool kept;
+    } cases[] = {{Bytes({'A', 'B'}), true}, {Bytes({'a', 'b'}), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kept);
+        ValueFixture<BytesFeatureInfo> f(kBytesFeature, Bytes({'O'}));
+        f.EndPhases();
+        const ConstraintMkII* k = f.Make(O(O::CT_INTERATTRIBUTE_SYNCHRONIZATION) | O(O::RB_ALLOW_ROLLBACK));
+        EXPECT_TRUE(f.Rectify(CONDITION_TRUE, EQUAL_TO, Bytes({'A', 'B'}), k, false,
+                              ConditionOptions(ConditionOptions::AND_VALUE_IS_NOT_UNSPECIFIED)));
+        f.Register(CONDITION_TRUE, EQUAL_TO, c.preference, f.Make(O(O::CT_INTERATTRIBUTE_PREFERENCE)));
+        EXPECT_TRUE(f.Rectify(CONDITION_RELEASE, EQUAL_TO, Bytes({'A', 'B'}), k));
+        const ByteBuffer stored = BytesFeatureInfo::BytesOf(f.Stored().get());
+        EXPECT_EQ(std::vector<unsigned char>(stored), (c.kept ? std::vector<unsigned char>{'A', 'B'}
+                                                              : std::vector<unsigned char>{'O'}));
+    }
+}
+
 TEST(ValueFeatureInfoTest, BooleanRestrictionFallsBackToUnspecifiedOrSetsFalse) {
     for (int treatment : {0, 1}) {
         SCOPED_TRACE(treatment);
