@@ -148,7 +148,7 @@ bool CIPAddress::Resolve() {
         hints.ai_family = AF_UNSPEC;
         hints.ai_socktype = SOCK_STREAM;
         ADDRINFOW* list = nullptr;
-        if (m_pZlrGetAddrInfoW(m_text, u"0", &hints, reinterpret_cast<void**>(&list)) != 0 || list == nullptr) {
+        if (m_pZlrGetAddrInfoW(m_text, u"0", &hints, &list) != 0 || list == nullptr) {
             return false;
         }
         numeric = FormatAddress(list->ai_addr, ADDR_NUMERIC);
@@ -163,7 +163,7 @@ bool CIPAddress::Resolve() {
             hints.ai_family = AF_INET;
             hints.ai_socktype = SOCK_STREAM;
             ADDRINFOW* list = nullptr;
-            if (m_pZlrGetAddrInfoW(m_text, u"0", &hints, reinterpret_cast<void**>(&list)) == 0 && list != nullptr) {
+            if (m_pZlrGetAddrInfoW(m_text, u"0", &hints, &list) == 0 && list != nullptr) {
                 numeric = Dotted(AsV4(list->ai_addr)->sin_addr.S_un.S_addr);
                 found = true;
             }

@@ -15,6 +15,7 @@
 #include "platform/WinTypes.h"
 
 struct sockaddr;
+struct addrinfoW;
 
 class KQCOMS_API CIPAddress {
 public:
@@ -88,9 +89,10 @@ private:
     bool m_textCached = false;
     IP_VERSION m_version = IPV_NOT_SET;
 
-    typedef int (*GetAddrInfoWProc)(const WCHAR*, const WCHAR*, const void*, void**);
+    // The exact types of the library entries: a call through another type is undefined.
+    typedef int (*GetAddrInfoWProc)(const WCHAR*, const WCHAR*, const addrinfoW*, addrinfoW**);
     typedef int (*GetNameInfoWProc)(const sockaddr*, int, WCHAR*, DWORD, WCHAR*, DWORD, int);
-    typedef void (*FreeAddrInfoWProc)(void*);
+    typedef void (*FreeAddrInfoWProc)(addrinfoW*);
 
     static HMODULE m_hWs2_32;
     static GetAddrInfoWProc m_pZlrGetAddrInfoW;
