@@ -71,11 +71,7 @@ private:
 // Keeps nothing of the element.
 class KQCOMS_API PrinterConfigurationGroupData {
 public:
-    PrinterConfigurationGroupData() : m_unused(0) {}
     void Dump() const {}
-
-private:
-    int m_unused;
 };
 
 class KQCOMS_API GetPrinterElementsResponse {

@@ -406,7 +406,7 @@ bool SettingIdWithContext::IsEqualFeatureWithWildcardsOnlyOnRight(const SettingI
     const uint32_t wildcard = kWildcardFeature;
     if (std::find(p.begin(), p.end(), wildcard) == p.end()) return a == p;
     return MatchWithWildcardsOnRight(
-        a, p, [wildcard](uint32_t element) { return element == wildcard; },
+        a, p, [](uint32_t element) { return element == static_cast<uint32_t>(kWildcardFeature); },
         [](uint32_t element, uint32_t wanted) { return element == wanted; });
 }
 

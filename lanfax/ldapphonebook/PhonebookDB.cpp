@@ -122,12 +122,10 @@ struct WideForm {
         WPbRemoveEntryFn remove;
         WPbRemoveFromGroupFn removeFromGroup;
     };
-    static constexpr const char* kPrefix = "W";
     static constexpr uint16_t kSignature = kWideSignature;
     static constexpr size_t kHeaderSize = kWideHeaderSize;
     static constexpr size_t kHandleOffset = kWideHandleOffset;
     static constexpr size_t kFlagOffset = kWideFlagOffsetWide;
-    static constexpr size_t kTailOffset = 316;
     static std::u16string Read(const Char* text, size_t width) { return FromWide(text, width); }
     static std::u16string PathText(const CZString& path) { return path.c_str(); }
     static void CloseFile(uint32_t handle) {
@@ -152,12 +150,10 @@ struct NarrowForm {
         PbRemoveEntryFn remove;
         PbRemoveFromGroupFn removeFromGroup;
     };
-    static constexpr const char* kPrefix = "";
     static constexpr uint16_t kSignature = kNarrowSignature;
     static constexpr size_t kHeaderSize = kNarrowHeaderSize;
     static constexpr size_t kHandleOffset = kNarrowHandleOffset;
     static constexpr size_t kFlagOffset = kWideFlagOffsetNarrow;
-    static constexpr size_t kTailOffset = 164;
     static std::u16string Read(const Char* text, size_t width) { return FromNarrow(text, width); }
     static void CloseFile(uint32_t handle) { _lclose(static_cast<HFILE>(static_cast<int32_t>(handle))); }
 };
