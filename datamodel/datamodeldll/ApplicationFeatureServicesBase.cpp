@@ -1,0 +1,3 @@
+#include "datamodel/datamodeldll/ApplicationFeatureServicesBase.h"
+
+ApplicationFeatureServicesBase::~ApplicationFeatureServicesBase() = default;
