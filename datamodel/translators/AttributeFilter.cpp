@@ -203,7 +203,7 @@ std::unique_ptr<AttributeFilter> AllFeaturesAttributeFilter::Clone() const {
 SavedSettingsAttributeFilter::SavedSettingsAttributeFilter(const FeaturePolicies& policies, DataModelModeEnum mode,
                                                            IncludeOrExcludeContextsEnum contexts,
                                                            IncludeOrExcludeFeaturesEnum features)
-    : AttributeFilter(&policies, contexts, features, UVR_SPECIFIED_OR_CONTAINING), m_eMode(mode) {}
+    : ModeAttributeFilter(policies, mode, contexts, features, UVR_SPECIFIED_OR_CONTAINING) {}
 KQ_FILTER_QUESTIONS(SavedSettingsAttributeFilter, false, Policies().IsSavedInSavedSettings(KQ_F(s), m_eMode),
                     Policies().IsLoadedFromSavedSettings(KQ_F(s), m_eMode))
 bool SavedSettingsAttributeFilter::IsInSecondaryFeatureSet(const SettingIdWithContext& s) const {
@@ -214,7 +214,7 @@ DefaultSettingsAttributeFilter::DefaultSettingsAttributeFilter(const FeaturePoli
                                                                DataModelModeEnum mode,
                                                                IncludeOrExcludeContextsEnum contexts,
                                                                IncludeOrExcludeFeaturesEnum features)
-    : AttributeFilter(&policies, contexts, features, UVR_ALL), m_eMode(mode) {}
+    : ModeAttributeFilter(policies, mode, contexts, features, UVR_ALL) {}
 KQ_FILTER_QUESTIONS(DefaultSettingsAttributeFilter, false, Policies().IsSavedInDefaultSettings(KQ_F(s), m_eMode),
                     Policies().IsLoadedFromDefaultSettings(KQ_F(s), m_eMode))
 bool DefaultSettingsAttributeFilter::IsInSecondaryFeatureSet(const SettingIdWithContext& s) const {
@@ -225,7 +225,7 @@ DriverDefaultsAttributeFilter::DriverDefaultsAttributeFilter(const FeaturePolici
                                                              DataModelModeEnum mode,
                                                              IncludeOrExcludeContextsEnum contexts,
                                                              IncludeOrExcludeFeaturesEnum features)
-    : AttributeFilter(&policies, contexts, features, UVR_SPECIFIED_OR_CONTAINING), m_eMode(mode) {}
+    : ModeAttributeFilter(policies, mode, contexts, features, UVR_SPECIFIED_OR_CONTAINING) {}
 KQ_FILTER_QUESTIONS(DriverDefaultsAttributeFilter, false, Policies().IsAffectedByDriverDefaults(KQ_F(s), m_eMode),
                     Policies().IsAffectedByDriverDefaults(KQ_F(s), m_eMode))
 

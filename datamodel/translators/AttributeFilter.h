@@ -91,8 +91,22 @@ public:
     std::unique_ptr<AttributeFilter> Clone() const override;
 };
 
+// The filters whose answers depend on a data-model mode.
+class KQCORE_API ModeAttributeFilter : public AttributeFilter {
+public:
+    DataModelIds::DataModelModeEnum GetMode() const { return m_eMode; }
+
+protected:
+    ModeAttributeFilter(const FeaturePolicies& policies, DataModelIds::DataModelModeEnum mode,
+                        DataModelIds::IncludeOrExcludeContextsEnum contexts,
+                        DataModelIds::IncludeOrExcludeFeaturesEnum features, int unspecifiedRule)
+        : AttributeFilter(&policies, contexts, features, unspecifiedRule), m_eMode(mode) {}
+
+    DataModelIds::DataModelModeEnum m_eMode;
+};
+
 // Saved settings of a data-model mode.
-class KQCORE_API SavedSettingsAttributeFilter : public AttributeFilter {
+class KQCORE_API SavedSettingsAttributeFilter : public ModeAttributeFilter {
 public:
     SavedSettingsAttributeFilter(const FeaturePolicies& policies, DataModelIds::DataModelModeEnum mode,
                                  DataModelIds::IncludeOrExcludeContextsEnum contexts,
@@ -101,14 +115,10 @@ public:
     bool IsIncludedInImport(const SettingIdWithContext& setting, bool isList) const override;
     bool IsInSecondaryFeatureSet(const SettingIdWithContext& setting) const override;
     std::unique_ptr<AttributeFilter> Clone() const override;
-    DataModelIds::DataModelModeEnum GetMode() const { return m_eMode; }
-
-private:
-    DataModelIds::DataModelModeEnum m_eMode;
 };
 
 // Default settings of a data-model mode.
-class KQCORE_API DefaultSettingsAttributeFilter : public AttributeFilter {
+class KQCORE_API DefaultSettingsAttributeFilter : public ModeAttributeFilter {
 public:
     DefaultSettingsAttributeFilter(const FeaturePolicies& policies, DataModelIds::DataModelModeEnum mode,
                                    DataModelIds::IncludeOrExcludeContextsEnum contexts,
@@ -117,14 +127,10 @@ public:
     bool IsIncludedInImport(const SettingIdWithContext& setting, bool isList) const override;
     bool IsInSecondaryFeatureSet(const SettingIdWithContext& setting) const override;
     std::unique_ptr<AttributeFilter> Clone() const override;
-    DataModelIds::DataModelModeEnum GetMode() const { return m_eMode; }
-
-private:
-    DataModelIds::DataModelModeEnum m_eMode;
 };
 
 // Settings that driver defaults affect, for a data-model mode.
-class KQCORE_API DriverDefaultsAttributeFilter : public AttributeFilter {
+class KQCORE_API DriverDefaultsAttributeFilter : public ModeAttributeFilter {
 public:
     DriverDefaultsAttributeFilter(const FeaturePolicies& policies, DataModelIds::DataModelModeEnum mode,
                                   DataModelIds::IncludeOrExcludeContextsEnum contexts,
@@ -132,10 +138,6 @@ public:
     bool IsIncludedInExport(const SettingIdWithContext& setting, bool isList) const override;
     bool IsIncludedInImport(const SettingIdWithContext& setting, bool isList) const override;
     std::unique_ptr<AttributeFilter> Clone() const override;
-    DataModelIds::DataModelModeEnum GetMode() const { return m_eMode; }
-
-private:
-    DataModelIds::DataModelModeEnum m_eMode;
 };
 
 class KQCORE_API DevModeAttributeFilter : public AttributeFilter {
