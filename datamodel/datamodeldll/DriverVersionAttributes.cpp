@@ -92,26 +92,25 @@ ValueId ReadOption(const Settings& settings, int feature) {
     return settings.GetOptionValue(JobLevel(feature), value) == 1 ? value : kUnspecified;
 }
 
+ValueId ReadCreatorName(const Settings& settings, int feature) { return ReadOption(settings, feature); }
+
 CZString ReadString(const Settings& settings, const FeatureIdWithContext& path) {
     CZString text;
     return settings.GetStringValue(path, text) == 1 ? text : CZString();
 }
 
-std::unique_ptr<LONG> ReadInteger(const Settings& settings, int feature, int* status = nullptr) {
+CZString ReadString(const Settings& settings, int feature) { return ReadString(settings, JobLevel(feature)); }
+
+std::optional<LONG> ReadInteger(const Settings& settings, int feature) {
     int value = 0;
-    const int read = settings.GetIntegerValue(JobLevel(feature), value);
-    if (status != nullptr) *status = read;
-    return read == 1 ? std::make_unique<LONG>(value) : nullptr;
+    if (settings.GetIntegerValue(JobLevel(feature), value) == 1) return LONG(value);
+    return std::nullopt;
 }
 
-std::unique_ptr<bool> ReadFlag(const Settings& settings, int feature) {
+std::optional<bool> ReadFlag(const Settings& settings, int feature) {
     bool value = false;
-    return settings.GetBooleanValue(JobLevel(feature), value) == 1 ? std::make_unique<bool>(value) : nullptr;
-}
-
-template <class T>
-std::unique_ptr<T> Duplicate(const std::unique_ptr<T>& value) {
-    return value ? std::make_unique<T>(*value) : nullptr;
+    if (settings.GetBooleanValue(JobLevel(feature), value) == 1) return value;
+    return std::nullopt;
 }
 
 ValueId ReadOption(const AttributeBytesIndexedList& list, int feature) {
@@ -120,20 +119,25 @@ ValueId ReadOption(const AttributeBytesIndexedList& list, int feature) {
 
 // A value named by a keyword this driver does not know reads as the first
 // value number made at run time.
-ValueId ReadOptionOrNewId(const AttributeBytesIndexedList& list, int feature) {
+ValueId ReadCreatorName(const AttributeBytesIndexedList& list, int feature) {
     CZString keyword;
     return ValueId(static_cast<tagValueEnum>(list.GetOptionValueOrNewId(AttributeBytesFeatureId(feature), keyword)));
 }
 
-std::unique_ptr<LONG> ReadInteger(const AttributeBytesIndexedList& list, int feature) {
+CZString ReadString(const AttributeBytesIndexedList& list, int feature) {
+    return list.GetStringValue(AttributeBytesFeatureId(feature));
+}
+
+std::optional<LONG> ReadInteger(const AttributeBytesIndexedList& list, int feature) {
     bool present = false;
     const LONG value = list.GetIntegerValue(AttributeBytesFeatureId(feature), &present);
-    return present ? std::make_unique<LONG>(value) : nullptr;
+    if (present) return value;
+    return std::nullopt;
 }
 
 template <class T>
-T ValueOr(const std::unique_ptr<T>& value, bool& present, const T& absent) {
-    present = value != nullptr;
+T ValueOr(const std::optional<T>& value, bool& present, const T& absent) {
+    present = value.has_value();
     return present ? *value : absent;
 }
 
@@ -141,27 +145,37 @@ T ValueOr(const std::unique_ptr<T>& value, bool& present, const T& absent) {
 
 DriverVersionAttributes::DriverVersionAttributes(KindOfDriverDataEnum kind) : m_kind(kind) {}
 
+template <class Source>
+void DriverVersionAttributes::ReadStoredMembers(const Source& source) {
+    m_driverPdl = ReadOption(source, 231);
+    m_driverInBox = ReadOption(source, 253);
+    m_driverRenderer = ReadOption(source, 650);
+    m_printerControllerFamily = ReadOption(source, 285);
+    m_printerCompanyName = ReadOption(source, 607);
+    m_creatorNameAttributes = ReadCreatorName(source, 623);
+    m_creatorNamePdl = ReadCreatorName(source, 628);
+    m_creatorVersionAttributes = ReadString(source, 624);
+    m_creatorVersionPdl = ReadString(source, 629);
+    m_printerProductUid = ReadString(source, 543);
+    m_printerModelId = ReadString(source, 542);
+    m_driverUniqueFilenameChars = ReadString(source, 596);
+    m_printerModelVersion = ReadInteger(source, 544);
+    m_devCapabilityPrintRatePpm = ReadInteger(source, 250);
+    // A version only when both words are there.
+    const std::optional<LONG> high = ReadInteger(source, 594);
+    const std::optional<LONG> low = ReadInteger(source, 595);
+    if (high && low) m_driverVersion = DriverVersion(*high, *low);
+}
+
 DriverVersionAttributes::DriverVersionAttributes(const Settings& settings, KindOfDriverDataEnum kind)
     : m_kind(kind) {
-    m_driverPdl = ReadOption(settings, 231);
-    m_driverInBox = ReadOption(settings, 253);
-    m_driverRenderer = ReadOption(settings, 650);
-    m_printerControllerFamily = ReadOption(settings, 285);
-    m_printerCompanyName = ReadOption(settings, 607);
-    m_creatorNameAttributes = ReadOption(settings, 623);
-    m_creatorNamePdl = ReadOption(settings, 628);
-
-    m_creatorVersionAttributes = ReadString(settings, JobLevel(624));
-    m_creatorVersionPdl = ReadString(settings, JobLevel(629));
-    m_printerProductUid = ReadString(settings, JobLevel(543));
-    m_printerModelId = ReadString(settings, JobLevel(542));
-    m_driverUniqueFilenameChars = ReadString(settings, JobLevel(596));
-    m_printerName = ReadString(settings, JobLevel(620));
+    ReadStoredMembers(settings);
+    m_printerName = ReadString(settings, 620);
     m_printerUri = ReadOption(settings, 622);
-    m_printerMakeAndModel = ReadString(settings, JobLevel(621));
-    m_jobOriginatingUserName = ReadString(settings, JobLevel(278));
-    m_jobOriginatingUserDomain = ReadString(settings, JobLevel(765));
-    m_senderName = ReadString(settings, JobLevel(82));
+    m_printerMakeAndModel = ReadString(settings, 621);
+    m_jobOriginatingUserName = ReadString(settings, 278);
+    m_jobOriginatingUserDomain = ReadString(settings, 765);
+    m_senderName = ReadString(settings, 82);
     m_operationStatusCode = ReadOption(settings, 654);
     m_zsdfMimeType = ReadOption(settings, 657);
 
@@ -181,92 +195,20 @@ DriverVersionAttributes::DriverVersionAttributes(const Settings& settings, KindO
     m_jobPasswordSupplied = ReadFlag(settings, 638);
     m_myJobs = ReadFlag(settings, 862);
     UtcTime created;
-    if (settings.GetDateTimeValue(JobLevel(836), created) == 1) m_dateTimeAtCreation = std::make_unique<UtcTime>(created);
+    if (settings.GetDateTimeValue(JobLevel(836), created) == 1) m_dateTimeAtCreation = created;
     m_timeZoneOffset = ReadInteger(settings, 656);
-    m_printerModelVersion = ReadInteger(settings, 544);
-    m_devCapabilityPrintRatePpm = ReadInteger(settings, 250);
 
     settings.GetListOfStringsValue(JobLevel(863), m_requestedAttributeNames);
     m_requestedAttributes = ProcessRequestedAttributeStringsToGetIds(m_requestedAttributeNames);
-
-    // A version only when both words are specified.
-    int highStatus = 0, lowStatus = 0;
-    std::unique_ptr<LONG> high = ReadInteger(settings, 594, &highStatus);
-    std::unique_ptr<LONG> low = ReadInteger(settings, 595, &lowStatus);
-    if (highStatus == 1 && lowStatus == 1) m_driverVersion = std::make_unique<DriverVersion>(*high, *low);
 }
 
 DriverVersionAttributes::DriverVersionAttributes(const AttributeBytesIndexedList& list)
     : m_kind(KODD_STORED_SETTINGS) {
-    m_driverPdl = ReadOption(list, 231);
-    m_driverInBox = ReadOption(list, 253);
-    m_driverRenderer = ReadOption(list, 650);
-    m_printerControllerFamily = ReadOption(list, 285);
-    m_printerCompanyName = ReadOption(list, 607);
-    m_creatorNameAttributes = ReadOptionOrNewId(list, 623);
-    m_creatorNamePdl = ReadOptionOrNewId(list, 628);
-    m_creatorVersionAttributes = list.GetStringValue(AttributeBytesFeatureId(624));
-    m_creatorVersionPdl = list.GetStringValue(AttributeBytesFeatureId(629));
-    m_printerProductUid = list.GetStringValue(AttributeBytesFeatureId(543));
-    m_printerModelId = list.GetStringValue(AttributeBytesFeatureId(542));
-    m_driverUniqueFilenameChars = list.GetStringValue(AttributeBytesFeatureId(596));
-    m_printerModelVersion = ReadInteger(list, 544);
-    m_devCapabilityPrintRatePpm = ReadInteger(list, 250);
-    std::unique_ptr<LONG> high = ReadInteger(list, 594);
-    std::unique_ptr<LONG> low = ReadInteger(list, 595);
-    if (high && low) m_driverVersion = std::make_unique<DriverVersion>(*high, *low);
+    ReadStoredMembers(list);
 }
 
-DriverVersionAttributes::DriverVersionAttributes(const DriverVersionAttributes& other) : m_kind(other.m_kind) {
-    *this = other;
-}
-
-DriverVersionAttributes& DriverVersionAttributes::operator=(const DriverVersionAttributes& other) {
-    if (this == &other) return *this;
-    m_kind = other.m_kind;
-    m_driverPdl = other.m_driverPdl;
-    m_driverInBox = other.m_driverInBox;
-    m_driverRenderer = other.m_driverRenderer;
-    m_printerControllerFamily = other.m_printerControllerFamily;
-    m_printerCompanyName = other.m_printerCompanyName;
-    m_creatorNameAttributes = other.m_creatorNameAttributes;
-    m_creatorNamePdl = other.m_creatorNamePdl;
-    m_creatorVersionAttributes = other.m_creatorVersionAttributes;
-    m_creatorVersionPdl = other.m_creatorVersionPdl;
-    m_printerProductUid = other.m_printerProductUid;
-    m_printerModelId = other.m_printerModelId;
-    m_driverUniqueFilenameChars = other.m_driverUniqueFilenameChars;
-    m_printerName = other.m_printerName;
-    m_printerUri = other.m_printerUri;
-    m_printerMakeAndModel = other.m_printerMakeAndModel;
-    m_jobOriginatingUserName = other.m_jobOriginatingUserName;
-    m_jobOriginatingUserDomain = other.m_jobOriginatingUserDomain;
-    m_senderName = other.m_senderName;
-    m_operationStatusCode = other.m_operationStatusCode;
-    m_zsdfMimeType = other.m_zsdfMimeType;
-    m_userName = other.m_userName;
-    m_userDomain = other.m_userDomain;
-    m_cbrApplications = other.m_cbrApplications;
-    m_cbrApplicationsAllBut = other.m_cbrApplicationsAllBut;
-    m_documentFormat = other.m_documentFormat;
-    m_jobPasswordEncryption = other.m_jobPasswordEncryption;
-    m_whichJobs = other.m_whichJobs;
-    m_saveContext = other.m_saveContext;
-    m_operationId = other.m_operationId;
-    m_saveLocationMailboxNumber = Duplicate(other.m_saveLocationMailboxNumber);
-    m_jobLimit = Duplicate(other.m_jobLimit);
-    m_jobPasswordSupplied = Duplicate(other.m_jobPasswordSupplied);
-    m_myJobs = Duplicate(other.m_myJobs);
-    m_requestedAttributeNames = other.m_requestedAttributeNames;
-    m_requestedAttributes = other.m_requestedAttributes;
-    m_dateTimeAtCreation = Duplicate(other.m_dateTimeAtCreation);
-    m_timeZoneOffset = Duplicate(other.m_timeZoneOffset);
-    m_printerModelVersion = Duplicate(other.m_printerModelVersion);
-    m_devCapabilityPrintRatePpm = Duplicate(other.m_devCapabilityPrintRatePpm);
-    m_driverVersion = Duplicate(other.m_driverVersion);
-    return *this;
-}
-
+DriverVersionAttributes::DriverVersionAttributes(const DriverVersionAttributes& other) = default;
+DriverVersionAttributes& DriverVersionAttributes::operator=(const DriverVersionAttributes& other) = default;
 DriverVersionAttributes::~DriverVersionAttributes() = default;
 
 LONG DriverVersionAttributes::GetSaveLocationMailboxNumber(bool& present) const {
@@ -325,7 +267,7 @@ CZString OptionText(const ValueId& value) {
 
 CZString StringText(const CZString& text) { return text.IsEmpty() ? CZString(kUnspecifiedText) : text; }
 
-CZString NumberText(const std::unique_ptr<LONG>& number) {
+CZString NumberText(const std::optional<LONG>& number) {
     if (!number) return kUnspecifiedText;
     CZString text;
     text.Format(u"%ld", *number);
@@ -333,7 +275,7 @@ CZString NumberText(const std::unique_ptr<LONG>& number) {
 }
 
 // "%ld%s": the number, or 0 and " <Unspecified>".
-CZString NumberWithNote(const WCHAR* format, const std::unique_ptr<LONG>& number) {
+CZString NumberWithNote(const WCHAR* format, const std::optional<LONG>& number) {
     CZString line;
     line.Format(format, number ? *number : LONG(0), number ? u"" : u" <Unspecified>");
     return line;

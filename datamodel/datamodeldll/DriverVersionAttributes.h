@@ -9,6 +9,7 @@
 // Option members are 5001 ("unspecified") when absent, strings empty;
 // the optional numbers, flags, time and version are absent when null.
 #include <memory>
+#include <optional>
 #include <vector>
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/ValueId.h"
@@ -111,6 +112,11 @@ public:
     void Dump() const {}
 
 private:
+    // The members a stored attribute list carries as well as the settings;
+    // Source is Settings or AttributeBytesIndexedList.
+    template <class Source>
+    void ReadStoredMembers(const Source& source);
+
     KindOfDriverDataEnum m_kind;
     ValueId m_driverPdl;
     ValueId m_driverInBox;
@@ -141,15 +147,15 @@ private:
     ValueId m_whichJobs;
     ValueId m_saveContext;
     ValueId m_operationId;
-    std::unique_ptr<LONG> m_saveLocationMailboxNumber;
-    std::unique_ptr<LONG> m_jobLimit;
-    std::unique_ptr<bool> m_jobPasswordSupplied;
-    std::unique_ptr<bool> m_myJobs;
+    std::optional<LONG> m_saveLocationMailboxNumber;
+    std::optional<LONG> m_jobLimit;
+    std::optional<bool> m_jobPasswordSupplied;
+    std::optional<bool> m_myJobs;
     std::vector<CZString> m_requestedAttributeNames;
     std::vector<SharedAttributeId> m_requestedAttributes;
-    std::unique_ptr<UtcTime> m_dateTimeAtCreation;
-    std::unique_ptr<LONG> m_timeZoneOffset;
-    std::unique_ptr<LONG> m_printerModelVersion;
-    std::unique_ptr<LONG> m_devCapabilityPrintRatePpm;
-    std::unique_ptr<DriverVersion> m_driverVersion;
+    std::optional<UtcTime> m_dateTimeAtCreation;
+    std::optional<LONG> m_timeZoneOffset;
+    std::optional<LONG> m_printerModelVersion;
+    std::optional<LONG> m_devCapabilityPrintRatePpm;
+    std::optional<DriverVersion> m_driverVersion;
 };
