@@ -134,7 +134,11 @@ CZString EnglishTablePath() {
         ZLR_TEXT_LOCK();
         folder = State().moduleFolder;
     }
-    if (folder.IsEmpty()) folder = ZelorUtilities::getModulePath();
+    if (folder.IsEmpty()) {
+        // kqutil's own folder does not change while the process runs.
+        static const CZString* const modulePath = new CZString(ZelorUtilities::getModulePath());
+        folder = *modulePath;
+    }
     CZString path;
     path.Format(u"%sZelor\\%s\\%s\\%s\\%s", folder.c_str(), kLanguageDataFolder, kVersionFolder, kEnglish,
                 kStandardTable);
