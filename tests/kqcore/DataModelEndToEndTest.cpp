@@ -24,11 +24,10 @@ using namespace kqcoretest;
 
 namespace {
 
-enum : int { kCopies = 43, kSides = 46, kOneSided = 5420, kTwoSidedLong = 5421 };
-
-FeatureId Feature(int number) { return FeatureId(DataModelIds::tagFeatureEnum(number)); }
-FeatureIdWithContext Top(int number) { return FeatureIdWithContext(Feature(number)); }
-ValueId Value(int number) { return ValueId(DataModelIds::tagValueEnum(number)); }
+using Source = JobFeaturesSource;
+FeatureId Feature(int number) { return Source::Feature(number); }
+FeatureIdWithContext Top(int number) { return Source::Top(number); }
+ValueId Value(int number) { return Source::Value(number); }
 
 const std::u16string kDriverFolder = u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3";
 
@@ -72,23 +71,6 @@ private:
         return value;
     }
     const ProductData& m_product;
-};
-
-// The host's own source: sides (one-sided, two-sided-long-edge) and copies
-// (1 to 99) on the job, sides two-sided-long-edge and 3 copies as current
-// values.
-class QueueSource : public DataSource {
-public:
-    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
-        ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
-        capabilities.AddSupportedFeatures(FeatureIdWithContext(), {Feature(kSides), Feature(kCopies)}, true);
-        capabilities.SetSupportedValues(Top(kSides), {Value(kOneSided), Value(kTwoSidedLong)}, false);
-        capabilities.SetIntRange(Top(kCopies), 1, 99);
-    }
-    void UpdateCurrentSettings(FeatureServices& services) override {
-        services.GetOptionFeature(Top(kSides)).SetValue(Value(kTwoSidedLong));
-        services.GetIntegerFeature(Top(kCopies)).SetValue(3);
-    }
 };
 
 class DataModelEndToEndTest : public ::testing::Test {
@@ -135,7 +117,7 @@ TEST_F(DataModelEndToEndTest, AQueuesModelIsPopulatedChangedUndoneAndDetached) {
           DataModelIds::EVENT_SETTINGS_UNDO_STATE_CHANGED})
         services.RegisterObserver(observer, EventId(event), 26010);
 
-    QueueSource source;
+    JobFeaturesSource source;
     std::vector<DataSource*> sources = {&source};
     manager->PopulateFromSourceData(sources, false);
     ASSERT_EQ(observer.log.size(), 3u) << ::testing::PrintToString(observer.log);
@@ -144,19 +126,19 @@ TEST_F(DataModelEndToEndTest, AQueuesModelIsPopulatedChangedUndoneAndDetached) {
     EXPECT_NE(observer.log[0].find(":43"), std::string::npos) << observer.log[0];
     EXPECT_EQ(observer.log[1], "event 21036");
     EXPECT_EQ(observer.log[2], "event 21035");
-    EXPECT_TRUE(services.IsFeatureSupported(Top(kSides), true));
+    EXPECT_TRUE(services.IsFeatureSupported(Top(Source::kSides), true));
 
     services.RecordTransactions();
     observer.log.clear();
-    OptionFeatureRef sides = services.GetOptionFeature(Top(kSides));
-    sides.SetValue(Value(kOneSided));
-    EXPECT_EQ(sides.GetValue(), Value(kOneSided));
+    OptionFeatureRef sides = services.GetOptionFeature(Top(Source::kSides));
+    sides.SetValue(Value(Source::kOneSided));
+    EXPECT_EQ(sides.GetValue(), Value(Source::kOneSided));
     EXPECT_EQ(observer.log, std::vector<std::string>({"changes 22003:46", "event 21061"}));
     EXPECT_TRUE(services.CanUndo());
 
     observer.log.clear();
     services.UndoLastTransaction();
-    EXPECT_EQ(sides.GetValue(), Value(kTwoSidedLong));
+    EXPECT_EQ(sides.GetValue(), Value(Source::kTwoSidedLong));
     EXPECT_FALSE(services.CanUndo());
     ASSERT_EQ(observer.log.size(), 2u) << ::testing::PrintToString(observer.log);
     EXPECT_NE(observer.log[0].find(":46"), std::string::npos) << observer.log[0];

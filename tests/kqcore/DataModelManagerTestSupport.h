@@ -7,9 +7,14 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
@@ -25,6 +30,28 @@ public:
     CZString GetModelNumber() const override { return u"1000"; }
     bool IsProductDataKeyBlank(const CZString&) const override { return true; }
     double GetPlatformVersion() const override { return 2.0; }
+};
+
+// A host's source of the job's features: sides (one-sided,
+// two-sided-long-edge) and copies (1 to 99) supported on the job; as current
+// values sides two-sided-long-edge and 3 copies.
+class JobFeaturesSource : public DataSource {
+public:
+    enum : int { kCopies = 43, kSides = 46, kOneSided = 5420, kTwoSidedLong = 5421 };
+    static FeatureId Feature(int number) { return FeatureId(DataModelIds::tagFeatureEnum(number)); }
+    static FeatureIdWithContext Top(int number) { return FeatureIdWithContext(Feature(number)); }
+    static ValueId Value(int number) { return ValueId(DataModelIds::tagValueEnum(number)); }
+
+    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
+        ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
+        capabilities.AddSupportedFeatures(FeatureIdWithContext(), {Feature(kSides), Feature(kCopies)}, true);
+        capabilities.SetSupportedValues(Top(kSides), {Value(kOneSided), Value(kTwoSidedLong)}, false);
+        capabilities.SetIntRange(Top(kCopies), 1, 99);
+    }
+    void UpdateCurrentSettings(FeatureServices& services) override {
+        services.GetOptionFeature(Top(kSides)).SetValue(Value(kTwoSidedLong));
+        services.GetIntegerFeature(Top(kCopies)).SetValue(3);
+    }
 };
 
 // Logs "<name> <operation>" for every DataSource call.
