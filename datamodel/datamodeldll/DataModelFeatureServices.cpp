@@ -268,6 +268,53 @@ std::unique_ptr<AttributeValue> DataModelFeatureServices::GetDefaultAttributeVal
     return self.GetFeature(feature)->GetDefaultAttributeValue();
 }
 
+namespace {
+[[noreturn]] void ThrowNotAvailable(const WCHAR* what) {
+    ZLR_THROW(ExceptionUnsupportedFeatureRequest, u"%s not available in this data model", what);
+}
+}  // namespace
+
+SpecialPagesServices& DataModelFeatureServices::GetSpecialPagesServices() { ThrowNotAvailable(u"Special pages services"); }
+
+std::unique_ptr<SpecialPagesServices> DataModelFeatureServices::GetTemporarySpecialPagesServicesForSpecificSettings(
+    const SettingsInstanceId&) {
+    ThrowNotAvailable(u"Special pages services");
+}
+
+NamedPaperServices& DataModelFeatureServices::GetNamedPaperServices() { ThrowNotAvailable(u"Named paper services"); }
+
+CbrServices& DataModelFeatureServices::GetCbrServices() { ThrowNotAvailable(u"Context-based restrictions services"); }
+
+RequiredFeatureHandler& DataModelFeatureServices::GetRequiredFeatureHandler() {
+    ThrowNotAvailable(u"Required-feature handler");
+}
+
+TranslatorUpgradeServices& DataModelFeatureServices::GetUpgradeServicesRef() { ThrowNotAvailable(u"Upgrade services"); }
+
+const TranslatorUpgradeServices& DataModelFeatureServices::GetUpgradeServicesRef() const {
+    ThrowNotAvailable(u"Upgrade services");
+}
+
+TranslatorUpgradeServices& DataModelFeatureServices::GetTranslatorUpgradeServicesRef() {
+    ThrowNotAvailable(u"Translator upgrade services");
+}
+
+const TranslatorUpgradeServices& DataModelFeatureServices::GetTranslatorUpgradeServicesRef() const {
+    ThrowNotAvailable(u"Translator upgrade services");
+}
+
+void DataModelFeatureServices::ExecuteCapabilitiesValidationOnSettings(Settings&, int, EnforceRequiredFeaturesEnum) {
+    ThrowNotAvailable(u"Capabilities validation");
+}
+
+void DataModelFeatureServices::ExecuteCapabilitiesValidationOnCurrentSettings(EnforceRequiredFeaturesEnum enforce) {
+    ExecuteCapabilitiesValidationOnSettings(GetCurrentSettingsRef(), 1, enforce);
+}
+
+void DataModelFeatureServices::ExecuteCapabilitiesValidationOnDefaults(EnforceRequiredFeaturesEnum enforce) {
+    ExecuteCapabilitiesValidationOnSettings(GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_ACTIVE), 1, enforce);
+}
+
 MassSetScope::~MassSetScope() {
     if (m_bEnded) return;
     try {

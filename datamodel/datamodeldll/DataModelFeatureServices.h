@@ -20,10 +20,15 @@ class FeatureRefComponents;
 class FeatureChangeObserverManager;
 class EventObserverManager;
 class FeaturePolicies;
+class CbrServices;
 class IStateInfoManager;
+class NamedPaperServices;
+class RequiredFeatureHandler;
 class Settings;
+class SpecialPagesServices;
 class SupportedFeatureNotificationManager;
 class TransactionManager;
+class TranslatorUpgradeServices;
 
 class KQCORE_API DataModelFeatureServices : public FeatureServices,
                                             public IDefaultValuesProvider,
@@ -118,6 +123,29 @@ public:
     virtual const FeaturePolicies& GetFeaturePoliciesRef() const = 0;
     virtual TransactionManager& GetTransactionManagerRef() = 0;
     virtual FeatureContextTracker& GetFeatureContextTrackerRef();
+
+    // Slots a data model with these services supplies; here they throw
+    // ExceptionUnsupportedFeatureRequest ("... not available") and the
+    // debugger registrations do nothing.
+    virtual void RegisterFeatureChangeDebugger(const SettingsInstanceId&, const SettingIdWithContext&) {}
+    virtual void UnregisterFeatureChangeDebugger(const SettingsInstanceId&, const SettingIdWithContext&) {}
+    virtual SpecialPagesServices& GetSpecialPagesServices();
+    virtual std::unique_ptr<SpecialPagesServices> GetTemporarySpecialPagesServicesForSpecificSettings(
+        const SettingsInstanceId& instance);
+    virtual NamedPaperServices& GetNamedPaperServices();
+    virtual CbrServices& GetCbrServices();
+    virtual RequiredFeatureHandler& GetRequiredFeatureHandler();
+    virtual TranslatorUpgradeServices& GetUpgradeServicesRef();
+    virtual const TranslatorUpgradeServices& GetUpgradeServicesRef() const;
+    virtual TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef();
+    virtual const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const;
+    // Validator mode 1 or 2 corrects the settings, any other only checks.
+    virtual void ExecuteCapabilitiesValidationOnSettings(Settings& settings, int validatorMode,
+                                                         EnforceRequiredFeaturesEnum enforce);
+    void ExecuteCapabilitiesValidationOnCurrentSettings(EnforceRequiredFeaturesEnum enforce);
+    void ExecuteCapabilitiesValidationOnDefaults(EnforceRequiredFeaturesEnum enforce);
+    // Empty for a model without data files.
+    virtual CZString GetDataFilesRootPath() const { return CZString(); }
 
     ListOfFeaturesRef GetFeaturesFromSettings(const FeatureId& feature, Settings& settings);
     ListOfFeaturesRef GetFeaturesFromSettings(Settings& settings);

@@ -1,0 +1,123 @@
+// One data model for a seeded queue: created and populated from the job's
+// source with the real dictionaries, and one setting change with its
+// notifications delivered. No other implementation exists to run beside
+// it: the figures are the baseline (operations per second).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+#include "datamodel/datamodeldll/DataModelManager.h"
+#include "environment/PrintDriver.h"
+#include "platform/HostContext.h"
+#include "platform/WinPath.h"
+#include "platform/WinSpool.h"
+#include "tests/kqcore/DataModelManagerTestSupport.h"
+
+namespace {
+
+using kqcoretest::JobFeaturesSource;
+
+const char kMachine[] =
+    "[driver Zelor Universal]\n"
+    "environment = Windows x64\n"
+    "version = 3\n"
+    "driver = unidrv.dll\n"
+    "data = zOBYCxqd.gpd\n"
+    "config = unidrvui.dll\n"
+    "[port IP_10.0.0.5]\n"
+    "monitor = Standard TCP/IP Port\n"
+    "[printer Office]\n"
+    "driver = Zelor Universal\n"
+    "port = IP_10.0.0.5\n"
+    "data PrinterDriverData\\zProdUID = sz:OBYC\n"
+    "data PrinterDriverData\\zModelId = sz:Zelor Velora 4500\n";
+
+CZString g_dataFiles;
+
+// Counts the deliveries of feature changes.
+class CountingObserver : public IObserver {
+public:
+    void ProcessNotification(const INotification&, unsigned) override { ++deliveries; }
+    long deliveries = 0;
+};
+
+std::unique_ptr<DataModelManager> Populated(ProductStringLoader& strings) {
+    std::unique_ptr<DataModelManager> manager(
+        new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, g_dataFiles, strings, nullptr, false, false));
+    JobFeaturesSource source;
+    std::vector<DataSource*> sources = {&source};
+    manager->PopulateFromSourceData(sources, true);
+    return manager;
+}
+
+void CreateAndPopulate(benchmark::State& state) {
+    kqcoretest::PlainProductFacts facts;
+    ProductStringLoader strings(facts);
+    for (auto _ : state) {
+        std::unique_ptr<DataModelManager> manager = Populated(strings);
+        benchmark::DoNotOptimize(manager.get());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void SettingChange(benchmark::State& state) {
+    kqcoretest::PlainProductFacts facts;
+    ProductStringLoader strings(facts);
+    std::unique_ptr<DataModelManager> manager = Populated(strings);
+    CountingObserver observer;
+    manager->RegisterObserver(observer, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
+                              JobFeaturesSource::Top(JobFeaturesSource::kSides), 26010);
+    manager->RecordTransactions();
+    OptionFeatureRef sides = manager->GetOptionFeature(JobFeaturesSource::Top(JobFeaturesSource::kSides));
+    const ValueId values[] = {JobFeaturesSource::Value(JobFeaturesSource::kOneSided),
+                              JobFeaturesSource::Value(JobFeaturesSource::kTwoSidedLong)};
+    size_t next = 0;
+    for (auto _ : state) {
+        sides.SetValue(values[next]);
+        next ^= 1;
+    }
+    if (observer.deliveries != static_cast<long>(state.iterations())) state.SkipWithError("a change was not delivered");
+    state.SetItemsProcessed(state.iterations());
+}
+
+bool SeedQueue(const std::string& root) {
+    const std::string seed = root + "/machine-seed.txt";
+    std::ofstream(seed, std::ios::binary) << kMachine;
+    const std::u16string windowsSeed = PlatformLinuxPathToWindows(seed);
+    if (!PlatformSeedMachine(windowsSeed.c_str())) return false;
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterW(const_cast<LPWSTR>(u"Office"), &printer, &defaults)) return false;
+    g_dataFiles = PrintDriver::GetZelorDriverDataFilePathFromHandle(printer);
+    ClosePrinter(printer);
+    return true;
+}
+
+}  // namespace
+
+BENCHMARK(CreateAndPopulate)->Name("DataModelCreateAndPopulate/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(SettingChange)->Name("DataModelSettingChange/ours")->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    char pattern[] = "/tmp/kq-bench-root-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return 1;
+    setenv("KQ_MACHINE_ROOT", pattern, 1);
+    PlatformSetHostContext(PlatformHostContext::Spooler);
+    const bool seeded = SeedQueue(pattern);
+    if (seeded) {
+        // The thread's dictionaries are built once, outside the measured cases.
+        kqcoretest::PlainProductFacts facts;
+        ProductStringLoader strings(facts);
+        Populated(strings);
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+    return seeded ? 0 : 1;
+}

@@ -1,0 +1,411 @@
+#include "datamodel/datamodeldll/DataModelManager.h"
+
+#include "constraintengine/ConstraintEngineMkII.h"
+#include "constraintengine/IConstraintEngineMkIIHost.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/Transactor.h"
+#include "datamodel/datamodeldll/ApplicationFeatureServicesBase.h"
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/FeatureContextTracker.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/MediaHandler.h"
+#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/SupportedFeatureNotificationManager.h"
+#include "datamodel/datamodeldll/TransactionManager.h"
+#include "datamodel/translators/AttributeBytesListTranslator.h"
+#include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/translators/IAttributeFilterCreator.h"
+#include "datamodel/translators/SettingsImporter.h"
+#include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/observermanager/DataSource.h"
+
+namespace {
+
+[[noreturn]] void ThrowNotAvailable(const WCHAR* what) {
+    ZLR_THROW(ExceptionUnsupportedFeatureRequest, u"%s not available in this data model", what);
+}
+
+// Holds the feature-change notifications of a manager until End; an
+// exception leaving the scope releases the hold too (the queued changes are
+// then delivered as far as the model got).
+class NotificationHold {
+public:
+    explicit NotificationHold(FeatureChangeObserverManager& changes) : m_changes(changes) {
+        m_changes.DisableObserverNotification();
+    }
+    NotificationHold(const NotificationHold&) = delete;
+    NotificationHold& operator=(const NotificationHold&) = delete;
+    ~NotificationHold() {
+        if (m_bHeld) {
+            try {
+                m_changes.EnableObserverNotification();
+            } catch (...) {
+                // Already leaving by an exception; the hold is released all the same.
+            }
+        }
+    }
+    void End() {
+        m_bHeld = false;
+        m_changes.EnableObserverNotification();
+    }
+
+private:
+    FeatureChangeObserverManager& m_changes;
+    bool m_bHeld = true;
+};
+
+// Calls one DataSource operation on every source, re-reading the end of
+// the vector on every step, each call inside its own execution context.
+template <class Call>
+void ForEachSource(std::vector<DataSource*>& sources, ExecutionContextIdEnum context, Call call) {
+    for (size_t i = 0; i < sources.size(); ++i) {
+        ZLR_EXECUTION_CONTEXT(context, CZString());
+        call(*sources[i]);
+    }
+}
+
+}  // namespace
+
+DataModelManager::DataModelManager(DataModelIds::DataModelModeEnum mode, const CZString& dataFilesRootPath,
+                                   ProductStringLoader& strings, ApplicationFeatureServicesBase* application,
+                                   bool readOnly, bool skipRules)
+    : m_featureChanges(CZString(u"DataModelFeatureChangeObserverManager")),
+      m_events(CZString(u"DataModelEventObserverManager")),
+      m_eMode(mode),
+      m_bReadOnly(readOnly),
+      m_dataFilesRootPath(dataFilesRootPath),
+      m_strings(strings),
+      m_pApplication(application),
+      m_bSkipRules(skipRules),
+      m_eExposedDefaults(DEFAULT_SETTINGS_STANDARD) {}
+
+DataModelManager::~DataModelManager() {
+    if (m_pApplication) {
+        try {
+            m_pApplication->AttachDataModel(nullptr, nullptr, nullptr, nullptr);
+        } catch (...) {
+            // A destructor does not pass the host's failure on.
+        }
+    }
+    m_pDebugger = nullptr;
+    // The lazily made services, in reverse order of declaration.
+    m_current.reset();
+    m_defaults.reset();
+    m_engineMkII.reset();
+    m_engineMkIIHost.reset();
+    m_capabilities.reset();
+    m_supportedNotifications.reset();
+    m_mediaHandler.reset();
+    m_contextTracker.reset();
+    m_transactions.reset();
+}
+
+std::unique_ptr<AttributeFilter> DataModelManager::CreateAttributeFilter(
+    DataModelIds::FeaturesParticipatingInFormatEnum participating, DataModelIds::IncludeOrExcludeContextsEnum contexts,
+    DataModelIds::IncludeOrExcludeFeaturesEnum features) const {
+    // The capabilities manager's policies carry the manager's mode.
+    return AttributeFilterCreator(GetFeaturePoliciesRef()).CreateAttributeFilter(participating, contexts, features);
+}
+
+void DataModelManager::ExecuteCapabilitiesValidationOnSettings(Settings&, int, EnforceRequiredFeaturesEnum) {
+    if (m_bSkipRules) return;
+    MassSetScope massSet(*this);
+    {
+        ZLR_EXECUTION_CONTEXT(ECIE_SEND_NOTIFICATIONS_AFTER_CAPABILITIES_VALIDATION, CZString());
+        massSet.End();
+    }
+}
+
+// ---- Source-data integrator interfaces
+
+void DataModelManager::ImportZsdfDocument(const ByteBuffer&, const std::vector<CZString>&, const ValueId&,
+                                          AttributeTranslator::SourceOfTranslatorDataEnum,
+                                          AttributeTranslator::ImportListOfValuesActionEnum) {
+    ThrowNotAvailable(u"Capability-document import");
+}
+
+std::unique_ptr<ZcapTranslator> DataModelManager::GetZcapTranslator(int) {
+    ThrowNotAvailable(u"Capability-document translator");
+}
+
+void DataModelManager::ImportCBRs(const ByteBuffer&, int) { GetCbrServices(); }
+
+ICapabilitiesIntegrator& DataModelManager::GetCapabilitiesManager() const { return GetPrivateCapabilitiesManager(); }
+
+IConstraintsIntegratorMkII& DataModelManager::GetConstraintsIntegrator() {
+    ThrowNotAvailable(u"Constraint engines");
+}
+
+ListOfFeaturesRef DataModelManager::GetJobOfDefaults(DefaultSettingsEnum level) {
+    return GetFeaturesFromSettings(GetPrivateDefaultSettings().GetSettings(level));
+}
+
+ListOfFeaturesRef DataModelManager::GetDefaultSettings() { return GetJobOfDefaults(m_eExposedDefaults); }
+
+ListOfFeaturesRef DataModelManager::GetSupplementalDefaultSettings() {
+    return GetJobOfDefaults(DEFAULT_SETTINGS_SUPPLEMENTAL);
+}
+
+IDefaultSettings& DataModelManager::GetAdvancedDefaultSettingsInterface() { return GetPrivateDefaultSettings(); }
+
+MediaHandler& DataModelManager::GetMediaHandler() {
+    if (!m_mediaHandler) {
+        if (m_pApplication) m_pApplication->DataModelAboutToCreateMediaHandler();
+        m_mediaHandler.reset(new MediaHandler(*this));
+    }
+    return *m_mediaHandler;
+}
+
+TranslatorUpgradeServices& DataModelManager::GetUpgradeServices() { return m_upgradeServices; }
+
+std::unique_ptr<AttributeBytesListTranslator> DataModelManager::GetAttributeBytesListTranslatorForCapabilities(
+    DataModelIds::FeaturesParticipatingInFormatEnum participating) {
+    return std::unique_ptr<AttributeBytesListTranslator>(new AttributeBytesListTranslator(
+        CreateAttributeFilter(participating, DataModelIds::IOECONTEXT_INCLUSIVE, DataModelIds::IOEFE_INCLUSIVE),
+        GetPrivateCapabilitiesManager().GetCapabilitiesSettingsRef(), &m_upgradeServices));
+}
+
+std::unique_ptr<AttributeBytesListTranslator> DataModelManager::GetAttributeBytesListTranslatorForActiveDefaults(
+    DataModelIds::FeaturesParticipatingInFormatEnum participating) {
+    return std::unique_ptr<AttributeBytesListTranslator>(new AttributeBytesListTranslator(
+        CreateAttributeFilter(participating, DataModelIds::IOECONTEXT_INCLUSIVE, DataModelIds::IOEFE_INCLUSIVE),
+        GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE), &m_upgradeServices));
+}
+
+std::unique_ptr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesServicesForDefaultSettings(
+    const SettingsInstanceId&) {
+    // Forwards to GetTemporarySpecialPagesServicesForSpecificSettings once
+    // the special-pages services exist.
+    ThrowNotAvailable(u"Special pages services");
+}
+
+// ---- Services made on first use
+
+CapabilitiesManager& DataModelManager::GetPrivateCapabilitiesManager() const {
+    if (!m_capabilities) {
+        auto& self = const_cast<DataModelManager&>(*this);
+        m_capabilities.reset(new CapabilitiesManager(self, m_eMode, m_bReadOnly, self.m_featureChanges));
+    }
+    return *m_capabilities;
+}
+
+CapabilitiesManager& DataModelManager::GetCapabilitiesRef() { return GetPrivateCapabilitiesManager(); }
+
+const CapabilitiesManager& DataModelManager::GetCapabilitiesRef() const { return GetPrivateCapabilitiesManager(); }
+
+const FeaturePolicies& DataModelManager::GetFeaturePoliciesRef() const { return GetPrivateCapabilitiesManager(); }
+
+DefaultSettings& DataModelManager::GetPrivateDefaultSettings() const {
+    if (!m_defaults) {
+        auto& self = const_cast<DataModelManager&>(*this);
+        m_defaults.reset(new DefaultSettings(self, self.m_featureChanges, self.m_events));
+    }
+    return *m_defaults;
+}
+
+const DefaultSettings& DataModelManager::GetDefaultSettingsRef() const { return GetPrivateDefaultSettings(); }
+
+DefaultSettings& DataModelManager::GetDefaultSettingsRef() { return GetPrivateDefaultSettings(); }
+
+Settings& DataModelManager::GetCurrentSettingsRef() {
+    if (!m_current) {
+        m_current.reset(new Settings(SettingsContext(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
+                                                     &m_featureChanges, &m_events, nullptr, this, &m_upgradeServices,
+                                                     true, DataModelIds::IOECONTEXT_EXCLUSIVE, true, false, 0)));
+        m_current->SetRootParentTransactor(GetTransactionManagerRef().GetRootTransactor().Get());
+    }
+    return *m_current;
+}
+
+TransactionManager& DataModelManager::GetTransactionManagerRef() {
+    if (!m_transactions) {
+        m_transactions.reset(new TransactionManager(*this, 1));
+        const FeatureIdWithContext job;
+        m_transactions->SetRootTransactor(
+            SharedPtr<Transactor>(new Transactor(m_transactions.get(), &GetFeaturePoliciesRef(), &job)));
+    }
+    return *m_transactions;
+}
+
+SupportedFeatureNotificationManager& DataModelManager::GetSupportedFeatureNotificationManager() {
+    if (!m_supportedNotifications)
+        m_supportedNotifications.reset(new SupportedFeatureNotificationManager(*this, GetFeaturePoliciesRef()));
+    return *m_supportedNotifications;
+}
+
+FeatureContextTracker& DataModelManager::GetFeatureContextTrackerRef() {
+    if (!m_contextTracker) m_contextTracker.reset(new FeatureContextTracker(GetPrivateCapabilitiesManager()));
+    return *m_contextTracker;
+}
+
+// ---- Constraint engines
+
+const IStateInfoManager* DataModelManager::GetStateInfoManagerPtr() const {
+    if (!m_engineMkII) return nullptr;
+    return m_engineMkII->GetStateInfoManager().get();
+}
+
+void DataModelManager::ClearPrevious() {}
+
+void DataModelManager::InitializeConstraintEngine() {
+    ZLR_EXECUTION_CONTEXT(ECIE_DATAMODEL_INITIALIZE_CONSTRAINT_ENGINE, CZString());
+    if (m_engineMkII) m_engineMkII->Initialize();
+}
+
+// ---- Events
+
+void DataModelManager::ProcessNotification(const INotification& notification, unsigned) {
+    const auto* event = dynamic_cast<const EventNotification*>(&notification);
+    if (!event) return;
+    if (event->GetEventId().GetEventEnum() == DataModelIds::EVENT_DRIVER_DEFAULT_ALL) OnDriverDefaultAll();
+}
+
+void DataModelManager::OnDriverDefaultAll() {
+    ZLR_EXECUTION_CONTEXT(ECIE_EVENT_DRIVER_DEFAULT_ALL, CZString());
+    MassSetScope massSet(*this);
+    {
+        ZLR_EXECUTION_CONTEXT(ECIE_IMPORT_ACTIVE_DEFAULT_SETTINGS, CZString());
+        SettingsImporter importer(CreateAttributeFilter(DataModelIds::FPE_DRIVER_DEFAULTS_FEATURES,
+                                                        DataModelIds::IOECONTEXT_EXCLUSIVE,
+                                                        DataModelIds::IOEFE_INCLUSIVE),
+                                  GetCurrentSettingsRef());
+        importer.ImportSettings(GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE),
+                                AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
+                                AttributeTranslator::E_ACTION_REPLACE);
+    }
+    ExecuteCapabilitiesValidationOnCurrentSettings(static_cast<EnforceRequiredFeaturesEnum>(2));
+    ClearPrevious();
+    {
+        ZLR_EXECUTION_CONTEXT(ECIE_SEND_NOTIFICATIONS_AFTER_DEFAULT_ALL_EVENT, CZString());
+        massSet.End();
+    }
+}
+
+// ---- Population
+
+void DataModelManager::PopulateFromSourceData(std::vector<DataSource*>& sources, bool addInternalSources) {
+    ZLR_EXECUTION_CONTEXT(ECIE_DM_POPULATE_FROM_SOURCE_DATA, CZString());
+    // A model without rules keeps its feature-change notifications held for good.
+    if (m_bSkipRules) m_featureChanges.DisableObserverNotification();
+    if (addInternalSources) AppendInternalSources(sources);
+    AllowDataSourcesToProvideAdditionalDataSourceObjects(sources);
+    IntegrateSourceDataBlock(sources);
+    UpdateCurrentSettingsBlock(sources);
+    RegisterObserver(*this, EventId(DataModelIds::EVENT_DRIVER_DEFAULT_ALL), PRIORITY_DRIVER_DEFAULT_ALL);
+    RegisterObserver(*this, EventId(DataModelIds::EVENT_DRIVER_UI_MAIN_OK), PRIORITY_DRIVER_UI_MAIN_OK);
+    {
+        ZLR_EXECUTION_CONTEXT(ECIE_EVENT_CAN_UPDATE_CURRENT_SETTINGS_AFTER_DM_INIT, CZString());
+        ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_CAN_UPDATE_CURRENT_SETTINGS_AFTER_DATA_MODEL_INIT)));
+    }
+}
+
+void DataModelManager::AppendInternalSources(std::vector<DataSource*>&) {}
+
+void DataModelManager::AllowDataSourcesToProvideAdditionalDataSourceObjects(std::vector<DataSource*>& sources) {
+    std::vector<DataSource*> added;
+    for (DataSource* source : sources) {
+        std::vector<DataSource*> provided;
+        source->ProvideAdditionalDataSourceObjects(provided);
+        added.insert(added.end(), provided.begin(), provided.end());
+    }
+    if (added.empty()) return;
+    AllowDataSourcesToProvideAdditionalDataSourceObjects(added);
+    sources.insert(sources.end(), added.begin(), added.end());
+}
+
+void DataModelManager::IntegrateSourceDataBlock(std::vector<DataSource*>& sources) {
+    ZLR_EXECUTION_CONTEXT(ECIE_DM_INTEGRATE_SOURCE_DATA_BLOCK, CZString());
+    ForEachSource(sources, ECIE_REGISTER_FOR_INTEGRATE_SOURCE_DATA,
+                  [this](DataSource& s) { s.RegisterForIntegrateSourceDataChanges(*this); });
+    ForEachSource(sources, ECIE_REGISTER_FOR_INTEGRATE_SOURCE_DATA,
+                  [this](DataSource& s) { s.SaveSourceDataIntegratorInterfacesReferenceForUpgradeHandling(*this); });
+    MassSetScope massSet(*this);
+    IntegrateSourceDataFromDataSources(sources);
+    {
+        ZLR_EXECUTION_CONTEXT(ECIE_ENABLE_SUPPORTED_FEATURE_NOTIFICATIONS_FOR_DEFAULT_SETTINGS, CZString());
+        const SettingsInstanceId defaults(DataModelIds::SETTINGS_DEFAULT);
+        GetSupportedFeatureNotificationManager().NotifySupportedFeatures(defaults);
+        GetSupportedFeatureNotificationManager().AddSettingsInstance(defaults);
+    }
+    {
+        ZLR_EXECUTION_CONTEXT(ECIE_SEND_NOTIFICATIONS_AFTER_INTEGRATE_SOURCE_DATA, CZString());
+        massSet.End();
+        GetPrivateDefaultSettings().FinishInitialization();
+        m_eExposedDefaults = DEFAULT_SETTINGS_ACTIVE;
+        GetPrivateCapabilitiesManager().EnableCapabilityCopyToContexts();
+    }
+    ForEachSource(sources, ECIE_UNREGISTER_FOR_INTEGRATE_SOURCE_DATA,
+                  [this](DataSource& s) { s.UnregisterForIntegrateSourceDataChanges(*this); });
+}
+
+void DataModelManager::UpdateCurrentSettingsBlock(std::vector<DataSource*>& sources) {
+    ZLR_EXECUTION_CONTEXT(ECIE_DM_UPDATE_CURRENT_SETTINGS_BLOCK, CZString());
+    ForEachSource(sources, ECIE_REGISTER_FOR_UPDATE_CURRENT_SETTINGS,
+                  [this](DataSource& s) { s.RegisterForCurrentSettingsChanges(*this); });
+    ForEachSource(sources, ECIE_REGISTER_FOR_INTEGRATE_SOURCE_DATA,
+                  [this](DataSource& s) { s.SaveFeatureServicesReferenceForUpgradeHandling(*this); });
+    if (!m_bSkipRules) InitializeConstraintEngine();
+    const SettingsInstanceId current(DataModelIds::SETTINGS_CURRENT);
+    m_featureChanges.AddNotification(
+        current, FeatureChangeObserverSubject::SettingPtr(new FeatureIdWithContext(FeatureId(DataModelIds::FEATURE_JOB_LEVEL))),
+        FeatureChangeId(DataModelIds::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+    NotificationHold hold(m_featureChanges);
+    {
+        ZLR_EXECUTION_CONTEXT(ECIE_INIT_CURRENT_SETTINGS_FROM_DEFAULTS, CZString());
+        GetCurrentSettingsRef().CopyFrom(GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE));
+    }
+    UpdateCurrentSettingsByDataSources(sources);
+    {
+        ZLR_EXECUTION_CONTEXT(ECIE_ENABLE_ALL_SUPPORTED_FEATURE_NOTIFICATION_INFRASTRUCTURE, CZString());
+        SupportedFeatureNotificationManager& supported = GetSupportedFeatureNotificationManager();
+        supported.NotifySupportedFeatures(current);
+        supported.AddSettingsInstance(current);
+        supported.AttachToSettings(SettingsInstanceId(DataModelIds::SETTINGS_DEFAULT));
+        supported.AttachToSettings(current);
+    }
+    {
+        ZLR_EXECUTION_CONTEXT(ECIE_SEND_NOTIFICATIONS_AFTER_UPDATE_CURRENT_SETTINGS, CZString());
+        hold.End();
+    }
+    const auto validate = static_cast<EnforceRequiredFeaturesEnum>(2);
+    {
+        ZLR_EXECUTION_CONTEXT(ECIE_ACTIVE_DEFAULTS_CAPABILITIES_VALIDATION, CZString());
+        ExecuteCapabilitiesValidationOnSettings(GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE), 1,
+                                                validate);
+    }
+    {
+        ZLR_EXECUTION_CONTEXT(ECIE_SUPPLEMENTAL_DEFAULTS_CAPABILITIES_VALIDATION, CZString());
+        ExecuteCapabilitiesValidationOnSettings(GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_SUPPLEMENTAL),
+                                                2, static_cast<EnforceRequiredFeaturesEnum>(1));
+    }
+    {
+        ZLR_EXECUTION_CONTEXT(ECIE_CURRENT_SETTINGS_CAPABILITIES_VALIDATION, CZString());
+        ExecuteCapabilitiesValidationOnSettings(GetCurrentSettingsRef(), 1, validate);
+    }
+    {
+        ZLR_EXECUTION_CONTEXT(ECIE_EVENT_CURRENT_SETTINGS_INITIALIZED, CZString());
+        ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED)));
+    }
+    ForEachSource(sources, ECIE_UNREGISTER_FOR_UPDATE_CURRENT_SETTINGS,
+                  [this](DataSource& s) { s.UnregisterForCurrentSettingsChanges(*this); });
+}
+
+void DataModelManager::IntegrateSourceDataFromDataSources(std::vector<DataSource*>& sources) {
+    ZLR_EXECUTION_CONTEXT(ECIE_INTEGRATE_SOURCE_DATA_FROM_DATA_SOURCES, CZString());
+    const size_t count = sources.size();
+    for (size_t i = 0; i < count; ++i) {
+        ZLR_EXECUTION_CONTEXT(ECIE_INTEGRATE_SOURCE_DATA, CZString());
+        sources[i]->IntegrateSourceData(*this);
+    }
+}
+
+void DataModelManager::UpdateCurrentSettingsByDataSources(std::vector<DataSource*>& sources) {
+    ZLR_EXECUTION_CONTEXT(ECIE_UPDATE_CURRENT_SETTINGS_BY_DATA_SOURCES, CZString());
+    const size_t count = sources.size();
+    for (size_t i = 0; i < count; ++i) {
+        ZLR_EXECUTION_CONTEXT(ECIE_UPDATE_CURRENT_SETTINGS, CZString());
+        sources[i]->UpdateCurrentSettings(*this);
+    }
+}

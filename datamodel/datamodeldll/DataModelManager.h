@@ -1,0 +1,154 @@
+#pragma once
+// DataModelManager: the root of one data model. A host creates it for a
+// mode, a printer's data files and product strings, hands it the data
+// sources through PopulateFromSourceData and then works through its feature
+// services. It owns every service of the model, most of them made on first
+// use, and is itself the model's feature services, the source-data
+// integrator handed to data sources, the attribute-filter creator and an
+// observer of the driver-default-all event. One thread uses it.
+#include <memory>
+#include <vector>
+#include "datamodel/datamodeldll/DataModelFeatureServices.h"
+#include "datamodel/datamodeldll/DefaultSettings.h"
+#include "datamodel/datamodeldll/EventObserverManager.h"
+#include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/TranslatorUpgradeServices.h"
+#include "utilities/observermanager/IObserver.h"
+#include "utilities/utilitiesdll/CZString.h"
+
+class ApplicationFeatureServicesBase;
+class ConstraintEngineMkII;
+class DataSource;
+class FeatureChangeDebugger;
+class IConstraintEngineMkIIHost;
+class ProductStringLoader;
+
+class KQCORE_API DataModelManager : public SourceDataIntegratorInterfaces,
+                                    public DataModelFeatureServices,
+                                    public IObserver {
+public:
+    // Observer priorities of the manager's own events, above every named
+    // priority.
+    enum { PRIORITY_DRIVER_UI_MAIN_OK = 26021, PRIORITY_DRIVER_DEFAULT_ALL = 26022 };
+
+    // application may be null. Creates none of the services made on first
+    // use.
+    DataModelManager(DataModelIds::DataModelModeEnum mode, const CZString& dataFilesRootPath,
+                     ProductStringLoader& strings, ApplicationFeatureServicesBase* application, bool readOnly,
+                     bool skipRules);
+    DataModelManager(const DataModelManager&) = delete;
+    DataModelManager& operator=(const DataModelManager&) = delete;
+    // Detaches the host (its AttachDataModel with four nulls) first.
+    ~DataModelManager() override;
+
+    FeatureServices& GetFeatureServices() { return *this; }
+
+    // Drives every source, the caller's first, through the fixed phases of
+    // population; the internal sources are appended to sources. An
+    // exception leaves the model as far as it got, without holds.
+    void PopulateFromSourceData(std::vector<DataSource*>& sources, bool addInternalSources);
+
+    // IAttributeFilterCreator: the filter of a participation kind (all
+    // features for an unknown kind).
+    std::unique_ptr<AttributeFilter> CreateAttributeFilter(
+        DataModelIds::FeaturesParticipatingInFormatEnum participating,
+        DataModelIds::IncludeOrExcludeContextsEnum contexts,
+        DataModelIds::IncludeOrExcludeFeaturesEnum features) const override;
+    // Corrects settings against the capabilities; the changes are delivered
+    // as one bundle. Does nothing with the skip-rules flag.
+    void ExecuteCapabilitiesValidationOnSettings(Settings& settings, int validatorMode,
+                                                 FeatureServices::EnforceRequiredFeaturesEnum enforce) override;
+
+    // SourceDataIntegratorInterfaces.
+    void ImportZsdfDocument(const ByteBuffer& document, const std::vector<CZString>& names, const ValueId& value,
+                            AttributeTranslator::SourceOfTranslatorDataEnum source,
+                            AttributeTranslator::ImportListOfValuesActionEnum action) override;
+    std::unique_ptr<ZcapTranslator> GetZcapTranslator(int contents) override;
+    void ImportCBRs(const ByteBuffer& document, int kind) override;
+    ICapabilitiesIntegrator& GetCapabilitiesManager() const override;
+    IConstraintsIntegratorMkII& GetConstraintsIntegrator() override;
+    ListOfFeaturesRef GetDefaultSettings() override;
+    ListOfFeaturesRef GetSupplementalDefaultSettings() override;
+    IDefaultSettings& GetAdvancedDefaultSettingsInterface() override;
+    MediaHandler& GetMediaHandler() override;
+    TranslatorUpgradeServices& GetUpgradeServices() override;
+    std::unique_ptr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForCapabilities(
+        DataModelIds::FeaturesParticipatingInFormatEnum participating) override;
+    std::unique_ptr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForActiveDefaults(
+        DataModelIds::FeaturesParticipatingInFormatEnum participating) override;
+    std::unique_ptr<SpecialPagesServices> GetTemporarySpecialPagesServicesForDefaultSettings(
+        const SettingsInstanceId& instance) override;
+    void Dump() const override {}
+
+    // The feature services' slots the manager supplies.
+    MediaHandler& GetMediaHandlerRef() override { return GetMediaHandler(); }
+    TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() override { return m_upgradeServices; }
+    const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const override { return m_upgradeServices; }
+    TranslatorUpgradeServices& GetUpgradeServicesRef() override { return m_upgradeServices; }
+    const TranslatorUpgradeServices& GetUpgradeServicesRef() const override { return m_upgradeServices; }
+    void ClearPrevious() override;
+    const IStateInfoManager* GetStateInfoManagerPtr() const override;
+    CapabilitiesManager& GetCapabilitiesRef() override;
+    const CapabilitiesManager& GetCapabilitiesRef() const override;
+    const DefaultSettings& GetDefaultSettingsRef() const override;
+    DefaultSettings& GetDefaultSettingsRef() override;
+    Settings& GetCurrentSettingsRef() override;
+    FeatureChangeObserverManager& GetFeatureChangeObserverManagerRef() override { return m_featureChanges; }
+    SupportedFeatureNotificationManager& GetSupportedFeatureNotificationManager() override;
+    EventObserverManager& GetEventObserverManagerRef() override { return m_events; }
+    const FeaturePolicies& GetFeaturePoliciesRef() const override;
+    TransactionManager& GetTransactionManagerRef() override;
+    FeatureContextTracker& GetFeatureContextTrackerRef() override;
+    CZString GetDataFilesRootPath() const override { return m_dataFilesRootPath; }
+    void Dump(bool) const override {}
+
+    // IObserver: the driver-default-all event re-applies the driver
+    // defaults; the UI's OK event needs nothing.
+    void ProcessNotification(const INotification& notification, unsigned priority) override;
+
+    DataModelIds::DataModelModeEnum GetDataModelMode() const { return m_eMode; }
+    bool IsReadOnly() const { return m_bReadOnly; }
+    bool IsSkippingRules() const { return m_bSkipRules; }
+    ProductStringLoader& GetProductStringLoader() const { return m_strings; }
+    // The defaults level GetDefaultSettings exposes.
+    DefaultSettingsEnum GetExposedDefaultsLevel() const { return m_eExposedDefaults; }
+
+private:
+    ListOfFeaturesRef GetJobOfDefaults(DefaultSettingsEnum level);
+    CapabilitiesManager& GetPrivateCapabilitiesManager() const;
+    DefaultSettings& GetPrivateDefaultSettings() const;
+    void InitializeConstraintEngine();
+    void OnDriverDefaultAll();
+
+    // Population phases over the sources, in order.
+    void AppendInternalSources(std::vector<DataSource*>& sources);
+    static void AllowDataSourcesToProvideAdditionalDataSourceObjects(std::vector<DataSource*>& sources);
+    void IntegrateSourceDataBlock(std::vector<DataSource*>& sources);
+    void UpdateCurrentSettingsBlock(std::vector<DataSource*>& sources);
+    void IntegrateSourceDataFromDataSources(std::vector<DataSource*>& sources);
+    void UpdateCurrentSettingsByDataSources(std::vector<DataSource*>& sources);
+
+    // Members in the order of construction; the lazily made services are
+    // released in reverse order by the destructor.
+    FeatureChangeObserverManager m_featureChanges;
+    EventObserverManager m_events;
+    TranslatorUpgradeServices m_upgradeServices;
+    std::unique_ptr<TransactionManager> m_transactions;
+    std::unique_ptr<FeatureContextTracker> m_contextTracker;
+    std::unique_ptr<MediaHandler> m_mediaHandler;
+    mutable std::unique_ptr<SupportedFeatureNotificationManager> m_supportedNotifications;
+    mutable std::unique_ptr<CapabilitiesManager> m_capabilities;
+    std::shared_ptr<IConstraintEngineMkIIHost> m_engineMkIIHost;
+    std::unique_ptr<ConstraintEngineMkII> m_engineMkII;
+    mutable std::unique_ptr<DefaultSettings> m_defaults;
+    std::unique_ptr<Settings> m_current;
+    DataModelIds::DataModelModeEnum m_eMode;
+    bool m_bReadOnly;
+    CZString m_dataFilesRootPath;
+    ProductStringLoader& m_strings;
+    ApplicationFeatureServicesBase* m_pApplication;
+    bool m_bSkipRules;
+    DefaultSettingsEnum m_eExposedDefaults;
+    FeatureChangeDebugger* m_pDebugger = nullptr;
+};

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <vector>
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/translators/AttributeFilter.h"
+#include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/RecordingApplicationServices.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+
+using namespace kqcoretest;
+
+namespace {
+
+enum : int { kCopies = 43, kSides = 46, kOneSided = 5420, kTwoSidedLong = 5421, kTwoSidedShort = 5422 };
+
+FeatureIdWithContext Top(int feature) { return FeatureIdWithContext(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature))); }
+ValueId Value(int value) { return ValueId(static_cast<DataModelIds::tagValueEnum>(value)); }
+
+class DataModelManagerTest : public ::testing::Test {
+protected:
+    std::unique_ptr<DataModelManager> Make(bool skipRules = false,
+                                           DataModelIds::DataModelModeEnum mode = DataModelIds::DM_MODE_DOCUMENT) {
+        return std::unique_ptr<DataModelManager>(
+            new DataModelManager(mode, CZString(u"/data/files"), strings, &host, false, skipRules));
+    }
+
+    // Declares sides (one-sided, two-sided-long-edge) and copies (1 to 99)
+    // with their standard defaults, and writes sides two-sided-long-edge.
+    void DeclareFeatures(LoggingSource& source) {
+        source.onIntegrate = [](SourceDataIntegratorInterfaces& integrators) {
+            ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+            caps.AddSupportedFeatures(FeatureIdWithContext(), {FeatureId(DataModelIds::tagFeatureEnum(kSides)),
+                                                               FeatureId(DataModelIds::tagFeatureEnum(kCopies))},
+                                      true);
+            caps.SetSupportedValues(Top(kSides), {Value(kOneSided), Value(kTwoSidedLong)}, false);
+            caps.SetIntRange(Top(kCopies), 1, 99);
+            ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
+            defaults.GetOptionFeature(FeatureId(DataModelIds::tagFeatureEnum(kSides))).SetValue(Value(kOneSided));
+            defaults.GetIntegerFeature(FeatureId(DataModelIds::tagFeatureEnum(kCopies))).SetValue(2);
+        };
+        source.onUpdate = [](FeatureServices& services) {
+            services.GetOptionFeature(Top(kSides)).SetValue(Value(kTwoSidedLong));
+        };
+    }
+
+    void Observe(DataModelManager& manager, ModelObserver& observer) {
+        manager.RegisterObserver(observer, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
+                                 FeatureIdWithContext(FeatureId(DataModelIds::tagFeatureEnum(1))),
+                                 DataModelIds::FEAT_CHANGE_ANY, 26010);
+        manager.RegisterObserver(observer, EventId(DataModelIds::EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED), 26010);
+        manager.RegisterObserver(observer, EventId(DataModelIds::EVENT_CAN_UPDATE_CURRENT_SETTINGS_AFTER_DATA_MODEL_INIT),
+                                 26010);
+    }
+
+    static ValueId Sides(DataModelManager& manager) { return manager.GetOptionFeature(Top(kSides)).GetValue(); }
+
+    PlainProductFacts facts;
+    ProductStringLoader strings{facts};
+    RecordingApplicationServices host;
+};
+
+// ---- The manager and its services
+
+TEST_F(DataModelManagerTest, DestroyedRightAfterConstructionItOnlyDetachesTheHost) {
+    Make().reset();
+    EXPECT_EQ(host.calls, std::vector<std::string>({"attach 0"}));
+    DataModelManager hostless(DataModelIds::DM_MODE_DEVICE, CZString(), strings, nullptr, true, true);
+    EXPECT_EQ(hostless.GetDataModelMode(), DataModelIds::DM_MODE_DEVICE);
+    EXPECT_TRUE(hostless.IsReadOnly());
+    EXPECT_EQ(hostless.GetExposedDefaultsLevel(), DEFAULT_SETTINGS_STANDARD);
+}
+
+TEST_F(DataModelManagerTest, AccessorsCreateTheirObjectOnceAndTheHostHearsOfTheMediaHandlerFirst) {
+    auto manager = Make();
+    EXPECT_EQ(&manager->GetCurrentSettingsRef(), &manager->GetCurrentSettingsRef());
+    EXPECT_EQ(&manager->GetTransactionManagerRef(), &manager->GetTransactionManagerRef());
+    EXPECT_EQ(&manager->GetCapabilitiesRef(), &manager->GetCapabilitiesRef());
+    EXPECT_EQ(&manager->GetCapabilitiesManager(), static_cast<ICapabilitiesIntegrator*>(&manager->GetCapabilitiesRef()));
+    EXPECT_EQ(&manager->GetFeaturePoliciesRef(), static_cast<const FeaturePolicies*>(&manager->GetCapabilitiesRef()));
+    EXPECT_EQ(&manager->GetDefaultSettingsRef(), &manager->GetDefaultSettingsRef());
+    EXPECT_EQ(&manager->GetAdvancedDefaultSettingsInterface(),
+              static_cast<IDefaultSettings*>(&manager->GetDefaultSettingsRef()));
+    EXPECT_EQ(&manager->GetSupportedFeatureNotificationManager(), &manager->GetSupportedFeatureNotificationManager());
+    EXPECT_EQ(&manager->GetFeatureContextTrackerRef(), &manager->GetFeatureContextTrackerRef());
+    EXPECT_EQ(&manager->GetUpgradeServices(), &manager->GetTranslatorUpgradeServicesRef());
+    EXPECT_EQ(&manager->GetUpgradeServicesRef(), &manager->GetTranslatorUpgradeServicesRef());
+    EXPECT_TRUE(host.calls.empty());
+    MediaHandler& media = manager->GetMediaHandler();
+    EXPECT_EQ(&manager->GetMediaHandlerRef(), &media);
+    EXPECT_EQ(host.calls, std::vector<std::string>({"about-to-create-media"}));
+    EXPECT_EQ(manager->GetDataFilesRootPath(), CZString(u"/data/files"));
+    EXPECT_EQ(&manager->GetFeatureServices(), static_cast<FeatureServices*>(manager.get()));
+    manager.reset();
+    EXPECT_EQ(host.calls, std::vector<std::string>({"about-to-create-media", "attach 0"}));
+}
+
+TEST_F(DataModelManagerTest, WithoutEnginesTheConstraintQuestionsAnswerNothing) {
+    auto manager = Make();
+    EXPECT_EQ(manager->GetStateInfoManagerPtr(), nullptr);
+    EXPECT_FALSE(manager->AreFeatureRestrictionsActiveForConstraints());
+    manager->SetFeatureRestrictionsForConstraints({Top(kSides)});
+    manager->RemoveFeatureRestrictionsForConstraints();
+    manager->ClearPrevious();
+    manager->RegisterFeatureChangeDebugger(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), Top(kSides));
+    manager->UnregisterFeatureChangeDebugger(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), Top(kSides));
+}
+
+// Services of later parts of the system say so rather than pretend.
+TEST_F(DataModelManagerTest, ServicesNotInThisModelThrowNotAvailable) {
+    auto manager = Make();
+    const std::vector<std::function<void()>> calls = {
+        [&] { manager->GetSpecialPagesServices(); },
+        [&] { manager->GetNamedPaperServices(); },
+        [&] { manager->GetCbrServices(); },
+        [&] { manager->GetRequiredFeatureHandler(); },
+        [&] { manager->GetConstraintsIntegrator(); },
+    };
+    for (size_t i = 0; i < calls.size(); ++i) EXPECT_THROW(calls[i](), ExceptionUnsupportedFeatureRequest) << i;
+}
+
+// ---- Attribute filters
+
+TEST_F(DataModelManagerTest, FiltersFollowTheTableAndOnlyTheOwnModeKindsFollowTheManager) {
+    namespace DM = DataModelIds;
+    struct Case {
+        int kind;
+        const std::type_info& type;
+        DM::DataModelModeEnum mode;  // 0: the manager's own
+    };
+    const DM::DataModelModeEnum own = DM::DataModelModeEnum(0);
+    const Case cases[] = {
+        {201, typeid(AllFeaturesAttributeFilter), own},
+        {202, typeid(SavedSettingsAttributeFilter), DM::DM_MODE_DOC_AND_DEVICE},
+        {203, typeid(SavedSettingsAttributeFilter), DM::DM_MODE_DOCUMENT},
+        {204, typeid(SavedSettingsAttributeFilter), DM::DM_MODE_DEVICE},
+        {205, typeid(SavedSettingsAttributeFilter), own},
+        {206, typeid(DefaultSettingsAttributeFilter), DM::DM_MODE_DOC_AND_DEVICE},
+        {208, typeid(DefaultSettingsAttributeFilter), DM::DM_MODE_DEVICE},
+        {209, typeid(DefaultSettingsAttributeFilter), own},
+        {210, typeid(DriverDefaultsAttributeFilter), DM::DM_MODE_DOC_AND_DEVICE},
+        {211, typeid(DriverDefaultsAttributeFilter), DM::DM_MODE_DOCUMENT},
+        {213, typeid(DriverDefaultsAttributeFilter), own},
+        {214, typeid(DevModeAttributeFilter), own},
+        {216, typeid(ZpifAttributeFilter), own},
+        {217, typeid(CbrAttributeFilter), own},
+        {218, typeid(CustomAttributeFilter), own},
+        {219, typeid(AllFeaturesAttributeFilter), own},
+        {220, typeid(DeviceSettingsAttributeFilter), own},
+        {222, typeid(StockListAttributeFilter), own},
+        {223, typeid(SettingsValidationAttributeFilter), own},
+        {226, typeid(DriverVersionAttributeFilter), own},
+        {200, typeid(AllFeaturesAttributeFilter), own},
+        {227, typeid(AllFeaturesAttributeFilter), own},
+    };
+    for (DM::DataModelModeEnum managerMode : {DM::DM_MODE_DOCUMENT, DM::DM_MODE_DEVICE}) {
+        auto manager = Make(false, managerMode);
+        for (const Case& c : cases) {
+            std::unique_ptr<AttributeFilter> filter = manager->CreateAttributeFilter(
+                DM::FeaturesParticipatingInFormatEnum(c.kind), DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_EXCLUSIVE);
+            ASSERT_TRUE(filter) << c.kind;
+            const AttributeFilter& made = *filter;
+            EXPECT_EQ(typeid(made), c.type) << c.kind;
+            const DM::DataModelModeEnum expected = c.mode == own ? managerMode : c.mode;
+            if (const auto* saved = dynamic_cast<const SavedSettingsAttributeFilter*>(&made)) {
+                EXPECT_EQ(saved->GetMode(), expected) << c.kind;
+            }
+            if (const auto* defaults = dynamic_cast<const DefaultSettingsAttributeFilter*>(&made)) {
+                EXPECT_EQ(defaults->GetMode(), expected) << c.kind;
+            }
+            if (const auto* driver = dynamic_cast<const DriverDefaultsAttributeFilter*>(&made)) {
+                EXPECT_EQ(driver->GetMode(), expected) << c.kind;
+            }
+        }
+    }
+}
+
+// ---- Population
+
+TEST_F(DataModelManagerTest, SourcesAreDrivenPhaseByPhaseWithProvidedSourcesAppendedDeepestLast) {
+    std::vector<std::string> log;
+    LoggingSource a("A", log), b("B", log), c("C", log), d("D", log);
+    a.provides = {&b};
+    b.provides = {&d};
+    std::vector<DataSource*> sources = {&a, &c};
+    auto manager = Make();
+    manager->PopulateFromSourceData(sources, false);
+
+    EXPECT_EQ(sources, std::vector<DataSource*>({&a, &c, &b, &d}));
+    std::vector<std::string> expected = {"A provide", "C provide", "B provide", "D provide"};
+    for (const char* phase : {"register-integrate", "save-integrator", "integrate", "unregister-integrate",
+                              "register-update", "save-services", "update", "unregister-update"}) {
+        for (const char* name : {"A", "C", "B", "D"}) expected.push_back(std::string(name) + " " + phase);
+    }
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(DataModelManagerTest, PopulationDeliversOneBundleWithTheJobThenBothEvents) {
+    std::vector<std::string> log;
+    LoggingSource source("S", log);
+    DeclareFeatures(source);
+    auto manager = Make();
+    ModelObserver observer;
+    Observe(*manager, observer);
+    std::vector<DataSource*> sources = {&source};
+    manager->PopulateFromSourceData(sources, true);
+
+    ASSERT_EQ(observer.log.size(), 3u) << ::testing::PrintToString(observer.log);
+    EXPECT_NE(observer.log[0].find(" 22014:2"), std::string::npos) << observer.log[0];
+    EXPECT_NE(observer.log[0].find(":46"), std::string::npos) << observer.log[0];
+    EXPECT_EQ(observer.log[1], "event 21036");
+    EXPECT_EQ(observer.log[2], "event 21035");
+    EXPECT_EQ(Sides(*manager), Value(kTwoSidedLong));
+    int copies = 0;
+    EXPECT_TRUE(manager->GetIntegerFeature(Top(kCopies)).GetValue(copies));
+    EXPECT_EQ(copies, 2);
+}
+
+TEST_F(DataModelManagerTest, WithoutRulesNoFeatureChangeIsEverDeliveredButBothEventsCome) {
+    std::vector<std::string> log;
+    LoggingSource source("S", log);
+    DeclareFeatures(source);
+    auto manager = Make(true);
+    ModelObserver observer;
+    Observe(*manager, observer);
+    std::vector<DataSource*> sources = {&source};
+    manager->PopulateFromSourceData(sources, false);
+    manager->GetOptionFeature(Top(kSides)).SetValue(Value(kOneSided));
+    EXPECT_EQ(observer.log, std::vector<std::string>({"event 21036", "event 21035"}));
+    EXPECT_EQ(Sides(*manager), Value(kOneSided));
+}
+
+TEST_F(DataModelManagerTest, SourcesSeeTheStandardDefaultsWhileIntegratingAndTheActiveOnesAfterwards) {
+    std::vector<std::string> log;
+    LoggingSource source("S", log);
+    auto manager = Make();
+    std::vector<DefaultSettingsEnum> seen;
+    source.onIntegrate = [&](SourceDataIntegratorInterfaces& integrators) {
+        seen.push_back(manager->GetExposedDefaultsLevel());
+        integrators.GetDefaultSettings().GetIntegerFeature(FeatureId(DataModelIds::tagFeatureEnum(kCopies))).SetValue(3);
+    };
+    source.onUpdate = [&](FeatureServices&) { seen.push_back(manager->GetExposedDefaultsLevel()); };
+    std::vector<DataSource*> sources = {&source};
+    manager->PopulateFromSourceData(sources, false);
+    EXPECT_EQ(seen, std::vector<DefaultSettingsEnum>({DEFAULT_SETTINGS_STANDARD, DEFAULT_SETTINGS_ACTIVE}));
+    int status = 0;
+    const AttributeValue* copies =
+        manager->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_STANDARD).GetValue(Top(kCopies), status);
+    ASSERT_NE(copies, nullptr);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(manager->GetSupplementalDefaultSettings().GetSettingsInstanceId(),
+              manager->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_SUPPLEMENTAL).GetSettingsInstanceId());
+}
+
+// A source that fails leaves the model as far as it got, but without the
+// holds population took: later changes are delivered again.
+TEST_F(DataModelManagerTest, AFailingSourceReleasesTheNotificationHolds) {
+    for (const char* phase : {"integrate", "update"}) {
+        std::vector<std::string> log;
+        LoggingSource source("S", log), failing("F", log);
+        DeclareFeatures(source);
+        if (std::string(phase) == "integrate")
+            failing.onIntegrate = [](SourceDataIntegratorInterfaces&) { throw std::runtime_error("source failed"); };
+        else
+            failing.onUpdate = [](FeatureServices&) { throw std::runtime_error("source failed"); };
+        auto manager = Make();
+        ModelObserver observer;
+        Observe(*manager, observer);
+        std::vector<DataSource*> sources = {&source, &failing};
+        EXPECT_THROW(manager->PopulateFromSourceData(sources, false), std::runtime_error) << phase;
+        observer.log.clear();
+        manager->GetOptionFeature(Top(kSides)).SetValue(Value(kTwoSidedShort));
+        ASSERT_EQ(observer.log.size(), 1u) << phase;
+        EXPECT_NE(observer.log[0].find(":46"), std::string::npos) << phase << ": " << observer.log[0];
+    }
+}
+
+TEST_F(DataModelManagerTest, DriverDefaultAllRestoresTheDriverDefaultsInOneBundle) {
+    std::vector<std::string> log;
+    LoggingSource source("S", log);
+    DeclareFeatures(source);
+    auto manager = Make();
+    std::vector<DataSource*> sources = {&source};
+    manager->PopulateFromSourceData(sources, false);
+    manager->GetIntegerFeature(Top(kCopies)).SetValue(7);
+    ModelObserver observer;
+    Observe(*manager, observer);
+
+    manager->ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_DEFAULT_ALL)));
+    ASSERT_EQ(observer.log.size(), 1u) << ::testing::PrintToString(observer.log);
+    EXPECT_NE(observer.log[0].find(":43"), std::string::npos) << observer.log[0];
+    EXPECT_NE(observer.log[0].find(":46"), std::string::npos) << observer.log[0];
+    int copies = 0;
+    EXPECT_TRUE(manager->GetIntegerFeature(Top(kCopies)).GetValue(copies));
+    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(Sides(*manager), Value(kOneSided));
+    // The UI's OK event changes nothing.
+    manager->ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_MAIN_OK)));
+    EXPECT_EQ(observer.log.size(), 1u);
+}
+
+}  // namespace
