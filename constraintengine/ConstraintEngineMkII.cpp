@@ -8,6 +8,9 @@ ConstraintEngineMkII::ConstraintEngineMkII(const std::shared_ptr<IConstraintEngi
     : m_host(host), m_nextOrderNumber(FIRST_FEATURE_ORDER_NUMBER), m_initialized(false) {}
 
 ConstraintEngineMkII::~ConstraintEngineMkII() {
+    // The host (shared, it may outlive the engine) stops delivering and lets
+    // its records go before the constraints they point to are destroyed.
+    if (m_host) m_host->DetachConstraintEngine(this);
     m_constraints.clear();
     m_definitions.clear();
     m_generators.clear();

@@ -19,16 +19,34 @@ bool IConstraintEngineMkIIHost::RecordKeyLess::operator()(const FeatureInfoShare
     return a->GetKey().ConceptuallyLessThan(b->GetKey());
 }
 
-IConstraintEngineMkIIHost::IConstraintEngineMkIIHost() : m_engine(nullptr), m_userPhase(true), m_syncPhase(true) {}
+IConstraintEngineMkIIHost::IConstraintEngineMkIIHost()
+    : m_engine(nullptr), m_userPhase(true), m_syncPhase(true), m_detached(false) {}
 
 IConstraintEngineMkIIHost::~IConstraintEngineMkIIHost() = default;
 
-void IConstraintEngineMkIIHost::SetConstraintEngine(ConstraintEngineMkII* engine) { m_engine = engine; }
+void IConstraintEngineMkIIHost::SetConstraintEngine(ConstraintEngineMkII* engine) {
+    m_engine = engine;
+    m_detached = false;
+}
+
+void IConstraintEngineMkIIHost::DetachConstraintEngine(ConstraintEngineMkII* engine) {
+    if (engine != m_engine) return;
+    m_engine = nullptr;
+    m_detached = true;
+    m_pending.clear();
+    m_syncMarked.clear();
+    m_constrainableFeatures.clear();
+    // Records refer to the engine's constraints; taken out key by key so a
+    // record released here finds the map consistent.
+    FeatureInfoMap records;
+    records.swap(m_records);
+    records.clear();
+}
 
 FeatureInfoSharedPtr IConstraintEngineMkIIHost::GetFeatureInfo(const FeatureIdWithContext& feature, bool create) {
     auto found = m_records.find(feature);
     if (found != m_records.end()) return found->second;
-    if (!create) return nullptr;
+    if (!create || m_detached) return nullptr;
     FeatureInfoSharedPtr record = FeatureInfo::Create(feature, m_engine);
     // A syntax without records: nothing is stored, and callers treat the
     // feature as standing for nothing.
@@ -127,6 +145,7 @@ void IConstraintEngineMkIIHost::OnValuesChanged(const std::vector<std::shared_pt
         if (found != m_records.end()) {
             record = found->second;
         } else {
+            if (m_detached) continue;
             record = FeatureInfo::Create(s, m_engine);
             // No record for this syntax: the change concerns no constraint.
             if (!record) continue;

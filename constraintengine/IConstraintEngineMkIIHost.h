@@ -83,6 +83,10 @@ public:
                                        bool replace, unsigned constraintId) = 0;
     // Binds the engine; the derived host registers its observers.
     virtual void SetConstraintEngine(ConstraintEngineMkII* engine);
+    // Called by the engine as it is destroyed: the records, pending work and
+    // shared operands (which point into the engine) are let go, and no
+    // record is created any more.
+    virtual void DetachConstraintEngine(ConstraintEngineMkII* engine);
     // The record of the feature outside its special-page collection, when
     // the key lies in one and the feature is supported there.
     virtual FeatureInfoSharedPtr GetJobLevelFeatureInfo(const FeatureIdWithContext& feature) = 0;
@@ -148,4 +152,5 @@ private:
     PendingMap m_pending;
     bool m_userPhase;
     bool m_syncPhase;
+    bool m_detached;
 };

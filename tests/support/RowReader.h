@@ -1,0 +1,52 @@
+#pragma once
+// Reads constraint rows written in the notation of the row tables,
+// "| Row | Trigger | Target | Options |", and hands each row to an integrator
+// the way a table does: the pieces through the public constructors, the
+// options merged left to right, the definition made from trigger, target and
+// options, then AddConstraintDefinition. Feature and value keywords are
+// resolved through the calling thread's dictionaries.
+//
+// Cells: a feature `kw`, a path `a` / `b`, a feature in a static context set
+// (`kw` in AnyCover, sets joined by |) or in a list of paths
+// (`kw` in [`a` / `b`, `c`]); comparisons by enumerator name; values `v`,
+// sets {`a`, `b`}, true and false, integers, integer ranges 56..200, texts
+// "in double quotes", lengths (12.7 mm, 5 tenths of an inch, or
+// a `Dimension` of 127.0 in tenths of a millimetre (12.7 mm)), and the value
+// of another feature; condition options in brackets (enumerator names,
+// preferred alternate value `v`); "and" with brackets for nesting; disable
+// targets (disable `f`, disable {`a`} of `f`, disable all values of `f` but
+// {`a`}). Options: "-" or enumerator names and info-button message <n>,
+// separated by commas.
+#include <stdexcept>
+#include <string>
+#include "constraintengine/Condition.h"
+#include "constraintengine/ConstraintMkIIOptions.h"
+
+class IConstraintsIntegratorMkII;
+
+namespace kqrows {
+
+// A cell or line the reader cannot read: the text and the reason.
+class RowSyntaxError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class RowReader {
+public:
+    explicit RowReader(IConstraintsIntegratorMkII& integrator) : m_integrator(integrator) {}
+
+    // Every table line of the text; header, separator and other lines are
+    // skipped. Answers the number of rows handed over.
+    unsigned Read(const std::string& text);
+    // One row from its three cells.
+    void AddRow(const std::string& trigger, const std::string& target, const std::string& options);
+
+    static Condition ReadCondition(const std::string& cell);
+    static ConstraintMkIIOptions ReadOptions(const std::string& cell);
+
+private:
+    IConstraintsIntegratorMkII& m_integrator;
+};
+
+}  // namespace kqrows
