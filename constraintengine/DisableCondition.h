@@ -40,6 +40,8 @@ public:
     IConditionMkIISharedPtr CloneToPreSpecializeState() const override;
     bool IsEqual(const IConditionMkII& other) const override;
     void ClearCachedFeatureAndValueStates(const ConstraintMkII* constraint, bool flag) override;
+    // A disable condition gives no explanations; the vector stays as it was.
+    void GetDriverStateResults(DriverStateResults&) const override {}
     void Dump(bool verbose, std::uint64_t categories) const override {}
 
     const std::shared_ptr<ConstrainableFeature>& GetConstrainableFeature() const { return m_operand; }

@@ -34,6 +34,7 @@ public:
     IConditionMkIISharedPtr CloneToPreSpecializeState() const override;
     bool IsEqual(const IConditionMkII& other) const override;
     void ClearCachedFeatureAndValueStates(const ConstraintMkII* constraint, bool flag) override;
+    void GetDriverStateResults(DriverStateResults& results) const override;
     void Dump(bool verbose, std::uint64_t categories) const override {}
 
     const std::shared_ptr<ConstrainableFeature>& GetRightConstrainableFeature() const { return m_right; }

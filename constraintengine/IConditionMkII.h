@@ -16,6 +16,7 @@
 class Condition;
 class ConstraintEngineMkII;
 class ConstraintMkII;
+class DriverStateResult;
 class FeatureIdWithContext;
 class FeatureInfo;
 class IConditionMkII;
@@ -33,6 +34,8 @@ typedef std::vector<FeatureInfoSharedPtr> FeatureInfoVector;
 // first record when the entry is made).
 typedef std::pair<FeatureInfoVector, FeatureInfoVector::iterator> RepresentedFeatures;
 typedef std::shared_ptr<RepresentedFeatures> RepresentedFeaturesSharedPtr;
+// The explanations a condition gives of its state.
+typedef std::vector<std::shared_ptr<DriverStateResult>> DriverStateResults;
 
 class KQCORE_API IConditionMkII {
 public:
@@ -86,6 +89,8 @@ public:
     virtual IConditionMkIISharedPtr CloneToPreSpecializeState() const = 0;
     virtual bool IsEqual(const IConditionMkII& other) const = 0;
     virtual void ClearCachedFeatureAndValueStates(const ConstraintMkII* constraint, bool flag) = 0;
+    // Clears the vector and fills it with the explanations of the condition.
+    virtual void GetDriverStateResults(DriverStateResults& results) const = 0;
     virtual void Dump(bool verbose, std::uint64_t categories) const {}
 
     DerivedClassEnum GetDerivedClassEnum() const { return m_derivedClass; }

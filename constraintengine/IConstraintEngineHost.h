@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 #include "constraintengine/IConstraintsIntegratorMkII.h"
+#include "constraintengine/IDriverStateResult.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
@@ -25,9 +26,9 @@ public:
     virtual bool IsFeatureAllowedByRestrictions(const SettingIdWithContext& setting) = 0;
     virtual bool AreFeatureRestrictionsActiveForConstraints() = 0;
     virtual bool CompareCurrentValue(const SettingIdWithContext& setting, const AttributeValue* reference,
-                                     DataModelIds::tagComparisonEnum comparison) = 0;
+                                     IDriverStateResult::OperatorComparisonEnum comparison) = 0;
     virtual bool CompareValues(const AttributeValue* value, const AttributeValue* reference,
-                               DataModelIds::tagComparisonEnum comparison) = 0;
+                               IDriverStateResult::OperatorComparisonEnum comparison) = 0;
     virtual void RemoveFeatureFromCapabilities(const FeatureIdWithContext& feature) = 0;
     virtual void RemoveValuesFromCapabilities(const FeatureIdWithContext& feature,
                                               const std::vector<ValueId>& values) = 0;
@@ -60,4 +61,7 @@ public:
     virtual void SetFeatureRestrictionsForConstraints(const std::vector<SharedPtr<SettingIdWithContext>>& settings) = 0;
     virtual void RemoveFeatureRestrictionsForConstraints() = 0;
     virtual void AddConstraintMsgGenerator(IConstraintMsgGeneratorSharedPtr& generator) = 0;
+    // The user's switch for info texts built from explanations; the engine
+    // reads it once when it is made.
+    virtual bool IsProgrammaticInfoButtonMessageOn() const { return false; }
 };

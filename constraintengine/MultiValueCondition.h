@@ -22,6 +22,7 @@ public:
                                                          RectifyConditionEnum mode, FeaturePriority& blockingPriority,
                                                          IConditionMkIISharedPtr& unchangedCondition) override;
     FeaturePriority GetLowestPriority() const override;
+    void GetDriverStateResults(DriverStateResults& results) const override;
     void Specialize(ConstraintMkII* constraint, const FeatureInfoVector& records, unsigned& index,
                     bool isTrigger) override;
     IConditionMkIISharedPtr Clone() const override;

@@ -48,6 +48,7 @@ public:
         return stub != nullptr && other.GetDerivedClassEnum() == GetDerivedClassEnum() && stub->m_feature == m_feature;
     }
     void ClearCachedFeatureAndValueStates(const ConstraintMkII*, bool) override {}
+    void GetDriverStateResults(DriverStateResults& results) const override { results.clear(); }
 
 private:
     int m_feature;

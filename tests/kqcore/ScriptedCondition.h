@@ -111,6 +111,7 @@ public:
         return IConditionMkIISharedPtr(new ScriptedCondition(m_script));
     }
     bool IsEqual(const IConditionMkII& other) const override { return this == &other; }
+    void GetDriverStateResults(DriverStateResults& results) const override { results.clear(); }
     void ClearCachedFeatureAndValueStates(const ConstraintMkII* constraint, bool flag) override {
         m_script->log->push_back(m_script->name + ":clear");
         for (const FeatureInfoSharedPtr& r : m_records) r->ClearConstraintStates(constraint, flag);
