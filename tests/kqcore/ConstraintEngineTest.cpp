@@ -14,7 +14,9 @@
 #include "constraintengine/FeatureFactory.h"
 #include "constraintengine/FeatureSelection.h"
 #include "constraintengine/FeatureSelectionCombination.h"
+#include "constraintengine/IConstraintHelper.h"
 #include "constraintengine/ValSet.h"
+#include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "tests/kqcore/TestEngineHost.h"
 #include "tests/kqcore/TestFirstGenHost.h"
@@ -448,4 +450,49 @@ TEST(DriverStateResultFactories, BuildTheRecordsTheyName) {
     EXPECT_EQ("", Narrow(FeatureSelectionBase::GetComparisonText(7)));
     EXPECT_EQ(R::IS_NOT_SET_TO, DriverStateResult::NegateComparison(0));
     EXPECT_EQ(4, DriverStateResult::NegateStatus(0));
+}
+
+TEST_F(EngineFixture, MediaSizeRangesExpandIntoFiveInvalidCombinations) {
+    const ValueFactory none(ValueFactory::VFE_NO_VALUE);
+    const Dimension minX(100, Dimension::MILLIMETERS), maxY(400, Dimension::MILLIMETERS),
+        minY(150, Dimension::MILLIMETERS), maxX(300, Dimension::MILLIMETERS);
+    auto shapes = [&]() {
+        std::vector<std::string> out;
+        for (const auto& c : engine.GetConstraints()) {
+            auto& combination = dynamic_cast<FeatureSelectionCombination&>(
+                *dynamic_cast<ConstraintInvalidCombination&>(*c).GetCombination());
+            std::string shape;
+            for (const auto& operand : combination.GetOperands()) {
+                auto& s = dynamic_cast<FeatureSelection&>(*operand);
+                shape += std::to_string(s.GetFeature().GetFeatureId().GetFeatureEnum()) +
+                         std::to_string(int(s.GetRelation())) + " ";
+            }
+            out.push_back(shape);
+        }
+        return out;
+    };
+    IConstraintHelper::AddConstraintMediaSizeRangeInvalidCombination(
+        engine, false, false, false, false, 0, minX, maxY, minY, maxX, none, 9, kA, R::IS_SET_TO,
+        ValueFactory(DataModelIds::tagValueEnum(5420)), none, 0, true, false);
+    EXPECT_EQ((std::vector<std::string>{"1724 371 ", "1726 371 ", "1734 371 ", "1736 371 ", "1724 1736 371 "}),
+              shapes());
+    // Rule 5 compares x with the minimum y and y with the maximum x.
+    auto& rule5 = dynamic_cast<FeatureSelectionCombination&>(
+        *dynamic_cast<ConstraintInvalidCombination&>(*engine.GetConstraints()[4]).GetCombination());
+    auto& x = dynamic_cast<FeatureSelection&>(*rule5.GetOperands()[0]);
+    EXPECT_TRUE(x.GetValue()->IsEqual(DimensionValue(minY)));
+    EXPECT_EQ(9u, x.GetDescriptionTextId());
+    EXPECT_EQ(0u, dynamic_cast<FeatureSelection&>(*rule5.GetOperands()[1]).GetDescriptionTextId());
+
+    FirstGenEngine other;
+    IConstraintHelper::AddConstraintMediaSizeRangeInvalidCombination(
+        *other.engine, false, false, false, false, 0, minX, maxY, minY, maxX, none, 9, kA, R::IS_SET_TO,
+        IConstraintHelper::Values{ValueId(DataModelIds::tagValueEnum(5420)), ValueId(DataModelIds::tagValueEnum(5421)),
+                                  ValueId(DataModelIds::tagValueEnum(5422))},
+        none, 0, false, true);
+    ASSERT_EQ(15u, other.engine->GetConstraints().size());
+    auto& guarded = dynamic_cast<FeatureSelectionCombination&>(
+        *dynamic_cast<ConstraintInvalidCombination&>(*other.engine->GetConstraints()[4]).GetCombination());
+    EXPECT_EQ(5u, guarded.GetOperands().size());
+    EXPECT_EQ(R::IS_NOT_SET_TO, dynamic_cast<FeatureSelection&>(*guarded.GetOperands()[0]).GetRelation());
 }
