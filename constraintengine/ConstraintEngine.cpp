@@ -39,6 +39,12 @@ FeatureIdWithContext ConstraintEngine::AsFeature(const SettingIdWithContext& set
     return feature;
 }
 
+AttributeValue::AttributeValueEnum ConstraintEngine::SyntaxOf(const FeatureIdWithContext& feature, bool unique) {
+    const FeatureId& id = feature.GetFeatureId();
+    if (!FeatureId::DoesFeatureIdExist(id.GetFeatureEnum())) return AttributeValue::AVTE_UNSPECIFIED;
+    return unique ? id.GetUniqueSyntax() : id.GetSyntax();
+}
+
 std::unique_ptr<AttributeValue> ConstraintEngine::UnspecifiedOption() {
     return std::unique_ptr<AttributeValue>(new OptionValue(ValueId(DataModelIds::VALUE_ANY)));
 }

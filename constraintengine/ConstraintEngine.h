@@ -63,6 +63,9 @@ public:
 
     // A feature with context of the resolved path.
     static FeatureIdWithContext AsFeature(const SettingIdWithContext& setting);
+    // The value syntax (or unique syntax) of the feature; AVTE_UNSPECIFIED
+    // for a feature the dictionary does not know (the any-feature among them).
+    static AttributeValue::AttributeValueEnum SyntaxOf(const FeatureIdWithContext& feature, bool unique);
     // The option value 5001 ("unspecified"), not specified.
     static std::unique_ptr<AttributeValue> UnspecifiedOption();
     // Resolved, restrictions active and the feature not allowed by them.

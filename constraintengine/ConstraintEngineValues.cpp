@@ -61,7 +61,7 @@ bool ConstraintEngine::ForceValue(const FeatureIdWithContext& feature, const Att
                                   const AttributeValue* preferred) {
     const bool checkOnly = !IsChangeAllowed(feature);
     const bool specified = reference && reference->IsSpecified();
-    const AttributeValue::AttributeValueEnum syntax = feature.GetFeatureId().GetSyntax();
+    const AttributeValue::AttributeValueEnum syntax = ConstraintEngine::SyntaxOf(feature, false);
     bool changed = false;
     bool result = false;
     bool finished = false;
@@ -169,7 +169,7 @@ bool ConstraintEngine::ForceValue(const FeatureIdWithContext& feature, const Att
 
 bool ConstraintEngine::ForceValueInListItems(const FeatureIdWithContext& feature, const AttributeValue* reference,
                                              int relation, const AttributeValue* preferred) {
-    if (feature.GetFeatureId().GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES && reference &&
+    if (ConstraintEngine::SyntaxOf(feature, true) == AttributeValue::AVTE_LISTOFVALUES && reference &&
         reference->IsSpecified() && !reference->IsList()) {
         const unsigned count = m_host->GetNumberOfListItems(feature);
         for (unsigned i = 0; i < count; ++i) {
@@ -194,7 +194,7 @@ bool ConstraintEngine::RemoveFromCapabilities(const FeatureIdWithContext& featur
         return true;
     }
     if (!CompareOptionToValue(unspecified, reference, relation)) m_host->RemoveUnspecifiedFromCapabilities(feature);
-    if (feature.GetFeatureId().GetSyntax() == AttributeValue::AVTE_OPTION) {
+    if (ConstraintEngine::SyntaxOf(feature, false) == AttributeValue::AVTE_OPTION) {
         std::vector<ValueId> supported, removed;
         m_host->GetSupportedValues(feature, supported);
         for (const ValueId& v : supported)
@@ -229,7 +229,7 @@ void ConstraintEngine::DisableValue(const FeatureIdWithContext& feature, const A
     const ValueId unspecified(DataModelIds::VALUE_ANY);
     if (!m_host->IsRequired(feature) && !CompareOptionToValue(unspecified, reference, relation))
         m_stateInfoManager->AddOptionStateInfo(feature, unspecified, record, *this);
-    const AttributeValue::AttributeValueEnum syntax = feature.GetFeatureId().GetSyntax();
+    const AttributeValue::AttributeValueEnum syntax = ConstraintEngine::SyntaxOf(feature, false);
     if (syntax == AttributeValue::AVTE_OPTION) {
         std::vector<ValueId> supported;
         m_host->GetSupportedValues(feature, supported);

@@ -44,7 +44,7 @@ std::unique_ptr<DriverStateResult> FeatureSelection::Clone() const {
 }
 
 bool FeatureSelection::AppliesToListItems() const {
-    return m_feature.GetFeatureId().GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES && m_value &&
+    return ConstraintEngine::SyntaxOf(m_feature, true) == AttributeValue::AVTE_LISTOFVALUES && m_value &&
            m_value->IsSpecified() && !m_value->IsList();
 }
 
@@ -195,7 +195,7 @@ std::unique_ptr<DriverStateResult> FeatureSelectionRelation::Clone() const {
 void FeatureSelectionRelation::GetRepresentedFeatures(std::vector<const FeatureIdWithContext*>& features) {
     FeatureSelectionBase::GetRepresentedFeatures(features);
     features.push_back(&m_otherFeature);
-    if (m_otherFeature.GetFeatureId().GetSyntax() == AttributeValue::AVTE_LISTOFATTRIBUTES)
+    if (ConstraintEngine::SyntaxOf(m_otherFeature, false) == AttributeValue::AVTE_LISTOFATTRIBUTES)
         features.push_back(MakeListItemFeature(m_otherFeature, m_otherListItemFeature));
 }
 

@@ -32,7 +32,7 @@ const FeatureIdWithContext* FeatureSelectionBase::MakeListItemFeature(const Feat
 
 void FeatureSelectionBase::GetRepresentedFeatures(std::vector<const FeatureIdWithContext*>& features) {
     features.push_back(&m_feature);
-    if (m_feature.GetFeatureId().GetSyntax() == AttributeValue::AVTE_LISTOFATTRIBUTES)
+    if (ConstraintEngine::SyntaxOf(m_feature, false) == AttributeValue::AVTE_LISTOFATTRIBUTES)
         features.push_back(MakeListItemFeature(m_feature, m_listItemFeature));
 }
 

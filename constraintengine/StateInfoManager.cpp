@@ -233,7 +233,7 @@ void StateInfoManager::RestoreValue(const StateInfoKey& key, const FeatureIdWith
         isOption ? static_cast<const OptionValue&>(*recorded).GetValueIdValueIncludeUnspecified().GetValueEnum() : 0;
     bool restore = false;
     if (key.IsFeatureKey()) {
-        switch (feature.GetFeatureId().GetSyntax()) {
+        switch (ConstraintEngine::SyntaxOf(feature, false)) {
             case AttributeValue::AVTE_OPTION:
                 restore = isOption && GetOptionRecords(feature, ValueId(DataModelIds::tagValueEnum(recordedOption))).empty();
                 break;
