@@ -7,6 +7,7 @@
 #include "constraintengine/ConstraintForceSelection.h"
 #include "constraintengine/FeatureFactory.h"
 #include "constraintengine/FeatureSelection.h"
+#include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/attributes/StringValue.h"
 #include "datamodel/datamodeldll/ConstraintEngineHost.h"
@@ -181,4 +182,19 @@ TEST_F(HostFixture, TheInfoTextSwitchIsReadFromTheUsersKey) {
                                                      KEY_ALL_ACCESS, false);
     key.SetBooleanValue(CZString(u"IsProgrammaticInfoButtonMessageOn"), true);
     EXPECT_TRUE(host->IsProgrammaticInfoButtonMessageOn());
+}
+
+TEST_F(HostFixture, SubContextsShowTheJobLevelValueUnlessTheEngineHoldsThemDisabled) {
+    host->SetEngine(engine.get());
+    services.current->SetValue(Path({43}), std::unique_ptr<AttributeValue>(new IntegerValue(3)));
+    const FeatureIdWithContext cover = Path({197, 43});
+    std::unique_ptr<AttributeValue> shown = host->GetCurrentValue(cover);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->IsEqual(IntegerValue(3)));
+    EXPECT_FALSE(host->GetCurrentValue(Path({44}))->IsSpecified());
+    // An unsupported feature takes no value.
+    bool changed = true;
+    IntegerValue five(5);
+    EXPECT_FALSE(host->SetValue(Path({43}), &five, &changed, false, false));
+    EXPECT_FALSE(changed);
 }
