@@ -18,6 +18,7 @@
 #include "datamodel/datamodeldll/FeatureRef.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/observermanager/NotificationBundle.h"
@@ -575,8 +576,12 @@ std::unique_ptr<AttributeValue> ConstraintEngineHost::GetCurrentValue(const Sett
 
 std::unique_ptr<AttributeValue> ConstraintEngineHost::GetDefaultValue(const FeatureIdWithContext& feature) {
     try {
+        // The data-model manager exposes its default settings as a source-data
+        // integrator; other feature services answer from the active defaults.
+        SourceDataIntegratorInterfaces* integrator = dynamic_cast<SourceDataIntegratorInterfaces*>(&m_manager);
         DefaultSettings& defaults = m_manager.GetDefaultSettingsRef();
-        ListOfFeaturesRef features = defaults.GetFeaturesOfDefaults(defaults.GetActiveDefaultsLevel());
+        ListOfFeaturesRef features = integrator ? integrator->GetDefaultSettings()
+                                                : defaults.GetFeaturesOfDefaults(defaults.GetActiveDefaultsLevel());
         std::unique_ptr<FeatureRef> ref = features.GetFeature(feature);
         std::unique_ptr<AttributeValue> value = ref ? ref->GetDefaultAttributeValue() : nullptr;
         if (!value || !value->IsSpecified()) return ConstraintEngine::UnspecifiedOption();

@@ -1,11 +1,15 @@
 #include "datamodel/datamodeldll/DataModelManager.h"
 
 #include "constraintengine/ConstraintEngineMkII.h"
+#include "constraintengine/IConstraintEngine.h"
+#include "constraintengine/StateInfoManager.h"
 #include "constraintengine/IConstraintEngineMkIIHost.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/Transactor.h"
 #include "datamodel/datamodeldll/ApplicationFeatureServicesBase.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/ConstraintEngineHost.h"
+#include "datamodel/datamodeldll/ConstraintEngineMkIIHost.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureContextTracker.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
@@ -90,6 +94,9 @@ DataModelManager::~DataModelManager() {
         }
     }
     m_pDebugger = nullptr;
+    // The first-generation engine goes first: its host cancels its
+    // subscriptions and it points to the second-generation engine.
+    m_engine.reset();
     // The lazily made services, in reverse order of declaration.
     m_current.reset();
     m_defaults.reset();
@@ -135,7 +142,17 @@ void DataModelManager::ImportCBRs(const ByteBuffer&, int) { GetCbrServices(); }
 ICapabilitiesIntegrator& DataModelManager::GetCapabilitiesManager() const { return GetPrivateCapabilitiesManager(); }
 
 IConstraintsIntegratorMkII& DataModelManager::GetConstraintsIntegrator() {
-    ThrowNotAvailable(u"Constraint engines");
+    if (!m_engine) {
+        // Second-generation host and engine, then the first-generation host
+        // and engine in front of them.
+        m_engineMkIIHost = std::make_shared<ConstraintEngineMkIIHost>(*this);
+        m_engineMkII.reset(new ConstraintEngineMkII(m_engineMkIIHost));
+        std::unique_ptr<IConstraintEngineHost> host(new ConstraintEngineHost(
+            GetCurrentSettingsRef(), GetPrivateCapabilitiesManager(), GetFeaturePoliciesRef(), *this, m_engineMkIIHost));
+        m_engine = IConstraintEngine::Create(std::move(host), m_engineMkII.get(), false);
+        if (auto* first = dynamic_cast<ConstraintEngineHost*>(m_engine->GetHost())) first->SetEngine(m_engine.get());
+    }
+    return *m_engine;
 }
 
 ListOfFeaturesRef DataModelManager::GetJobOfDefaults(DefaultSettingsEnum level) {
@@ -243,14 +260,28 @@ FeatureContextTracker& DataModelManager::GetFeatureContextTrackerRef() {
 // ---- Constraint engines
 
 const IStateInfoManager* DataModelManager::GetStateInfoManagerPtr() const {
-    if (!m_engineMkII) return nullptr;
-    return m_engineMkII->GetStateInfoManager().get();
+    if (m_engineMkII && m_engineMkII->IsMkIIEngineEnabled()) return m_engineMkII->GetStateInfoManager().get();
+    if (m_engine) return m_engine->GetStateInfoManager().get();
+    return nullptr;
+}
+
+void DataModelManager::AddOptionConstrAlias(const FeatureId& feature, const ValueId& value,
+                                            const FeatureId& aliasFeature, const ValueId& aliasValue) {
+    if (!m_engine) return;
+    m_engine->GetStateInfoManager()->AddOptionLink(FeatureIdWithContext(feature), value,
+                                                   FeatureIdWithContext(aliasFeature), aliasValue);
 }
 
 void DataModelManager::ClearPrevious() {}
 
 void DataModelManager::InitializeConstraintEngine() {
     ZLR_EXECUTION_CONTEXT(ECIE_DATAMODEL_INITIALIZE_CONSTRAINT_ENGINE, CZString());
+    if (m_engine) {
+        if (auto* host = dynamic_cast<ConstraintEngineHost*>(m_engine->GetHost())) {
+            host->AttachToDataModel(m_engine.get(), &m_featureChanges, &m_events);
+            host->RegisterEngineContexts(m_engine.get());
+        }
+    }
     if (m_engineMkII) m_engineMkII->Initialize();
 }
 

@@ -19,6 +19,7 @@
 
 class ApplicationFeatureServicesBase;
 class ConstraintEngineMkII;
+class IConstraintEngine;
 class DataSource;
 class FeatureChangeDebugger;
 class IConstraintEngineMkIIHost;
@@ -88,7 +89,13 @@ public:
     TranslatorUpgradeServices& GetUpgradeServicesRef() override { return m_upgradeServices; }
     const TranslatorUpgradeServices& GetUpgradeServicesRef() const override { return m_upgradeServices; }
     void ClearPrevious() override;
+    // The second-generation engine's manager while that engine is in charge,
+    // else the first-generation engine's; null before the engines exist.
     const IStateInfoManager* GetStateInfoManagerPtr() const override;
+    // The link goes to the first-generation engine's manager, whichever
+    // engine is in charge.
+    void AddOptionConstrAlias(const FeatureId& feature, const ValueId& value, const FeatureId& aliasFeature,
+                              const ValueId& aliasValue) override;
     CapabilitiesManager& GetCapabilitiesRef() override;
     const CapabilitiesManager& GetCapabilitiesRef() const override;
     const DefaultSettings& GetDefaultSettingsRef() const override;
@@ -141,6 +148,8 @@ private:
     mutable std::unique_ptr<CapabilitiesManager> m_capabilities;
     std::shared_ptr<IConstraintEngineMkIIHost> m_engineMkIIHost;
     std::unique_ptr<ConstraintEngineMkII> m_engineMkII;
+    // The integrator of the data sources; it owns the first-generation host.
+    std::unique_ptr<IConstraintEngine> m_engine;
     mutable std::unique_ptr<DefaultSettings> m_defaults;
     std::unique_ptr<Settings> m_current;
     DataModelIds::DataModelModeEnum m_eMode;

@@ -5,9 +5,17 @@
 #include <string>
 #include <typeinfo>
 #include <vector>
+#include "constraintengine/Condition.h"
+#include "constraintengine/ConstrainableFeature.h"
+#include "constraintengine/ConstraintEngine.h"
+#include "constraintengine/ConstraintEngineMkII.h"
+#include "constraintengine/ConstraintMkIIDefinition.h"
+#include "constraintengine/ConstraintMkIIOptions.h"
+#include "constraintengine/ValSet.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/ConstraintEngineHost.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
@@ -124,9 +132,53 @@ TEST_F(DataModelManagerTest, ServicesNotInThisModelThrowNotAvailable) {
         [&] { manager->GetNamedPaperServices(); },
         [&] { manager->GetCbrServices(); },
         [&] { manager->GetRequiredFeatureHandler(); },
-        [&] { manager->GetConstraintsIntegrator(); },
     };
     for (size_t i = 0; i < calls.size(); ++i) EXPECT_THROW(calls[i](), ExceptionUnsupportedFeatureRequest) << i;
+}
+
+// ---- Constraint engines
+
+// The first-generation engine is the sources' integrator: rows that ask for
+// it stay with it, the others reach the second-generation engine; after
+// population its host is attached and the state questions go to the
+// engine in charge.
+TEST_F(DataModelManagerTest, TheFirstGenerationEngineStandsInFrontOfTheSecond) {
+    std::vector<std::string> log;
+    LoggingSource source("S", log);
+    DeclareFeatures(source);
+    auto declare = source.onIntegrate;
+    source.onIntegrate = [declare](SourceDataIntegratorInterfaces& integrators) {
+        declare(integrators);
+        IConstraintsIntegratorMkII& integrator = integrators.GetConstraintsIntegrator();
+        EXPECT_EQ(&integrator, &integrators.GetConstraintsIntegrator());
+        const Condition trigger(ConstrainableFeature(DataModelIds::tagFeatureEnum(kSides)), DataModelIds::EQUAL_TO,
+                                ValSet(ValSet::V(kOneSided)));
+        const Condition target(ConstrainableFeature(DataModelIds::tagFeatureEnum(kCopies)), DataModelIds::EQUAL_TO, 1);
+        for (auto debug : {ConstraintMkIIOptions::CDBG_CONSTRAINT_DEBUG_NONE,
+                           ConstraintMkIIOptions::CDBG_CONSTRAINT_DEBUG_USE_1ST_GEN_ENGINE}) {
+            ConstraintMkIIDefinitionSharedPtr row(new ConstraintMkIIDefinition(
+                trigger, target,
+                ConstraintMkIIOptions(ConstraintMkIIOptions::CT_INTERATTRIBUTE_RESTRICTION) | ConstraintMkIIOptions(debug)));
+            integrator.AddConstraintDefinition(row);
+        }
+    };
+    std::vector<DataSource*> sources = {&source};
+    auto manager = Make();
+    manager->PopulateFromSourceData(sources, false);
+
+    auto& engine = dynamic_cast<ConstraintEngine&>(manager->GetConstraintsIntegrator());
+    EXPECT_EQ(1u, engine.GetConstraints().size());
+    ASSERT_NE(nullptr, engine.GetNextIntegrator());
+    EXPECT_EQ(1u, engine.GetNextIntegrator()->GetDefinitions().size());
+    auto& host = dynamic_cast<ConstraintEngineHost&>(*engine.GetHost());
+    EXPECT_EQ(&engine, host.GetEngine());
+    EXPECT_FALSE(host.GetSubscriptions().empty());
+    // The second-generation engine is in charge here.
+    EXPECT_TRUE(engine.IsMkIIEngineEnabled());
+    EXPECT_EQ(engine.GetNextIntegrator()->GetStateInfoManager().get(), manager->GetStateInfoManagerPtr());
+    manager->AddOptionConstrAlias(FeatureId(DataModelIds::tagFeatureEnum(kSides)), Value(kOneSided),
+                                  FeatureId(DataModelIds::tagFeatureEnum(kCopies)), Value(kOneSided));
+    manager.reset();  // the host's subscriptions go with the engine (ASan)
 }
 
 // ---- Attribute filters
