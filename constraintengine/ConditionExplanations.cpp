@@ -42,6 +42,14 @@ std::shared_ptr<DriverStateResult> Join(const DriverStateResult& first, const Dr
     return std::make_shared<FeatureSelectionCombination>(a, b, IDriverStateResult::LOGICAL_AND);
 }
 
+// The operand's feature in each of its contexts, in iterator order.
+std::vector<FeatureIdWithContext> FeaturesInContexts(const ConstrainableFeature& operand) {
+    std::vector<FeatureIdWithContext> features;
+    for (ContextSetIterator it = operand.GetContextSetIterator(); it.MoreContexts();)
+        features.emplace_back(it.GetItemThenIncrement(), operand.GetFeatureId());
+    return features;
+}
+
 std::unique_ptr<AttributeValue> OptionOf(const ValueId& value) {
     return std::unique_ptr<AttributeValue>(new OptionValue(value));
 }
@@ -55,8 +63,7 @@ void MultiValueCondition::GetDriverStateResults(DriverStateResults& results) con
     std::int32_t sign;
     if (!Explains(operand, GetComparisonEnum(), relation, sign)) return;
     Preferred preferred(GetConditionOptions().get());
-    for (ContextSetIterator contexts = operand.GetContextSetIterator(); contexts.MoreContexts();) {
-        const FeatureIdWithContext feature(contexts.GetItemThenIncrement(), operand.GetFeatureId());
+    for (const FeatureIdWithContext& feature : FeaturesInContexts(operand)) {
         std::shared_ptr<DriverStateResult> joined;
         for (ValSetIterator values = GetValSet()->GetIterator(); values.MoreValues();) {
             std::shared_ptr<DriverStateResult> selection = std::make_shared<FeatureSelection>(
@@ -77,8 +84,7 @@ void SingleValueCondition::GetDriverStateResults(DriverStateResults& results) co
     std::int32_t sign;
     if (!Explains(operand, GetComparisonEnum(), relation, sign)) return;
     Preferred preferred(GetConditionOptions().get());
-    for (ContextSetIterator contexts = operand.GetContextSetIterator(); contexts.MoreContexts();) {
-        const FeatureIdWithContext feature(contexts.GetItemThenIncrement(), operand.GetFeatureId());
+    for (const FeatureIdWithContext& feature : FeaturesInContexts(operand)) {
         std::unique_ptr<AttributeValue> value = GetValueToCompare() ? GetValueToCompare()->Clone() : nullptr;
         results.push_back(std::make_shared<FeatureSelection>(feature, std::move(value), relation, CZString(),
                                                              preferred.Take(), nullptr, 0));
@@ -94,11 +100,7 @@ void FeatureRelationCondition::GetDriverStateResults(DriverStateResults& results
     if (right.GetIncludeOrExcludeEnum() != DataModelIds::SET_INCLUDE ||
         !Explains(left, GetComparisonEnum(), relation, sign))
         return;
-    std::vector<FeatureIdWithContext> lefts, rights;
-    for (ContextSetIterator it = left.GetContextSetIterator(); it.MoreContexts();)
-        lefts.emplace_back(it.GetItemThenIncrement(), left.GetFeatureId());
-    for (ContextSetIterator it = right.GetContextSetIterator(); it.MoreContexts();)
-        rights.emplace_back(it.GetItemThenIncrement(), right.GetFeatureId());
+    const std::vector<FeatureIdWithContext> lefts = FeaturesInContexts(left), rights = FeaturesInContexts(right);
     std::vector<std::pair<size_t, size_t>> pairs;
     if (lefts.size() == 1 || rights.size() == 1) {
         for (size_t i = 0; i < lefts.size(); ++i)

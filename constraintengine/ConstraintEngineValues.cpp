@@ -99,51 +99,48 @@ bool ConstraintEngine::ForceValue(const FeatureIdWithContext& feature, const Att
             }
         }
     } else if (!finished && (syntax == AttributeValue::AVTE_INTEGER || syntax == AttributeValue::AVTE_DIMENSION)) {
-        if (!specified && set(nullptr, true)) {
-            // marked specified
-        } else {
+        // An unspecified reference first asks to keep the value, made specified.
+        if (specified || !set(nullptr, true)) {
             std::unique_ptr<AttributeValue> def = m_host->GetDefaultValue(feature);
             if (!(def && CompareValues(def.get(), reference, relation) && set(def.get()))) {
+                // The neighbours of the reference (none past a limit of the
+                // number type) and the candidate for an unspecified one.
+                std::unique_ptr<AttributeValue> above, below, whenUnspecified;
                 if (syntax == AttributeValue::AVTE_INTEGER) {
                     const int n = reference && reference->GetAttributeValueType() == AttributeValue::AVTE_INTEGER
                                       ? static_cast<const IntegerValue&>(*reference).GetValue()
                                       : 0;
-                    // Candidates past the int limits are never tried.
-                    std::unique_ptr<IntegerValue> above(n < INT_MAX ? new IntegerValue(n + 1) : nullptr);
-                    std::unique_ptr<IntegerValue> below(n > INT_MIN ? new IntegerValue(n - 1) : nullptr);
-                    IntegerValue one(1);
-                    switch (relation) {
-                        case R::IS_NOT_SET_TO:
-                            if (!specified) set(&one);
-                            else if (!(above && set(above.get())) && below) set(below.get());
-                            break;
-                        case R::IS_SMALLER_OR_EQUAL_TO:
-                        case R::IS_GREATER_OR_EQUAL_TO: set(reference); break;
-                        case R::IS_SMALLER_THAN: if (specified && below) set(below.get()); break;
-                        case R::IS_GREATER_THAN: if (specified && above) set(above.get()); break;
-                        default: break;
-                    }
+                    if (n < INT_MAX) above.reset(new IntegerValue(n + 1));
+                    if (n > INT_MIN) below.reset(new IntegerValue(n - 1));
+                    whenUnspecified.reset(new IntegerValue(1));
                 } else {
-                    Dimension base = reference && reference->GetAttributeValueType() == AttributeValue::AVTE_DIMENSION
-                                         ? static_cast<const DimensionValue&>(*reference).GetValue()
-                                         : Dimension();
+                    const Dimension base =
+                        reference && reference->GetAttributeValueType() == AttributeValue::AVTE_DIMENSION
+                            ? static_cast<const DimensionValue&>(*reference).GetValue()
+                            : Dimension();
                     const LONG m = base.GetValue().GetLongValue(kRounding);
-                    std::unique_ptr<DimensionValue> above(
-                        m < std::numeric_limits<LONG>::max() ? new DimensionValue(Dimension(Number(LONG(m + 1)), base.GetUnits())) : nullptr);
-                    std::unique_ptr<DimensionValue> below(
-                        m > std::numeric_limits<LONG>::min() ? new DimensionValue(Dimension(Number(LONG(m - 1)), base.GetUnits())) : nullptr);
-                    DimensionValue none;
-                    switch (relation) {
-                        case R::IS_NOT_SET_TO:
-                            if (!specified) set(&none);
-                            else if (!(above && set(above.get())) && below) set(below.get());
-                            break;
-                        case R::IS_SMALLER_OR_EQUAL_TO:
-                        case R::IS_GREATER_OR_EQUAL_TO: set(reference); break;
-                        case R::IS_SMALLER_THAN: if (specified && below) set(below.get()); break;
-                        case R::IS_GREATER_THAN: if (specified && above) set(above.get()); break;
-                        default: break;
-                    }
+                    if (m < std::numeric_limits<LONG>::max())
+                        above.reset(new DimensionValue(Dimension(Number(LONG(m + 1)), base.GetUnits())));
+                    if (m > std::numeric_limits<LONG>::min())
+                        below.reset(new DimensionValue(Dimension(Number(LONG(m - 1)), base.GetUnits())));
+                    whenUnspecified.reset(new DimensionValue());
+                }
+                switch (relation) {
+                    case R::IS_NOT_SET_TO:
+                        if (!specified)
+                            set(whenUnspecified.get());
+                        else if (!(above && set(above.get())) && below)
+                            set(below.get());
+                        break;
+                    case R::IS_SMALLER_OR_EQUAL_TO:
+                    case R::IS_GREATER_OR_EQUAL_TO: set(reference); break;
+                    case R::IS_SMALLER_THAN:
+                        if (specified && below) set(below.get());
+                        break;
+                    case R::IS_GREATER_THAN:
+                        if (specified && above) set(above.get());
+                        break;
+                    default: break;
                 }
             }
         }

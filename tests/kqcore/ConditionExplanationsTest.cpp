@@ -53,7 +53,7 @@ std::vector<std::string> Explain(const Condition& condition) {
 
 }  // namespace
 
-TEST(ConditionExplanations, EachConditionKindExplainsItsOperands) {
+TEST(ConditionExplanationsTest, EachConditionKindExplainsItsOperands) {
     const ConditionOptions preferred{ValueId(DataModelIds::tagValueEnum(5421))};
     struct Case {
         const char* name;

@@ -43,8 +43,8 @@ std::unique_ptr<DriverStateResult> Select(const FeatureIdWithContext& f, int val
         CZString(), nullptr, nullptr, 0));
 }
 
-struct HostFixture : ::testing::Test {
-    HostFixture() {
+struct ConstraintEngineHostTest : ::testing::Test {
+    ConstraintEngineHostTest() {
         auto* made = new ConstraintEngineHost(services.MakeCurrentSettings(), services.GetCapabilitiesRef(),
                                               services.GetFeaturePoliciesRef(), services, nullptr);
         host = made;
@@ -57,7 +57,7 @@ struct HostFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(HostFixture, BundlesRunBothPassesOnlyWhileAnEngineIsSet) {
+TEST_F(ConstraintEngineHostTest, BundlesRunBothPassesOnlyWhileAnEngineIsSet) {
     NotificationBundle bundle;
     host->ProcessNotification(bundle, 0);
     EXPECT_TRUE(engine->passes.empty());
@@ -72,7 +72,7 @@ TEST_F(HostFixture, BundlesRunBothPassesOnlyWhileAnEngineIsSet) {
     EXPECT_EQ(4u, engine->passes.size());
 }
 
-TEST_F(HostFixture, AnImportLeavesEverySubscriptionAsItWas) {
+TEST_F(ConstraintEngineHostTest, AnImportLeavesEverySubscriptionAsItWas) {
     // Feature 1 (any feature), a collection (210 "media-col") and a plain
     // option feature (37) are represented.
     FeatureIdWithContext any{FeatureId(DataModelIds::FEATURE_ANY)};
@@ -93,19 +93,19 @@ TEST_F(HostFixture, AnImportLeavesEverySubscriptionAsItWas) {
     // Media-col also stands for its list items; the two collections come last.
     EXPECT_EQ(host->GetRepresentedFeatures().size() + 2, before.size());
 
-    EventNotification pre(EventId(DataModelIds::EVENT_PRE_IMPORT_ZPIF));
+    EventNotification pre{EventId(DataModelIds::EVENT_PRE_IMPORT_ZPIF)};
     host->ProcessNotification(pre, 0);
     const ConstraintEngineHost::Subscriptions& during = host->GetSubscriptions();
     EXPECT_EQ(1u, during.count({any, 26012}));
     EXPECT_EQ(1u, during.count({any, 26014}));
     EXPECT_EQ(1u, during.count({media, 26014}));
     EXPECT_EQ(0u, during.count({media, 26012}));
-    EventNotification post(EventId(DataModelIds::EVENT_POST_IMPORT_ZPIF));
+    EventNotification post{EventId(DataModelIds::EVENT_POST_IMPORT_ZPIF)};
     host->ProcessNotification(post, 0);
     EXPECT_EQ(before, host->GetSubscriptions());
 }
 
-TEST_F(HostFixture, NoDeliveryReachesADestroyedHost) {
+TEST_F(ConstraintEngineHostTest, NoDeliveryReachesADestroyedHost) {
     host->SetEngine(engine.get());
     host->AttachToDataModel(engine.get(), &services.changes, &services.events);
     engine.reset();
@@ -116,7 +116,7 @@ TEST_F(HostFixture, NoDeliveryReachesADestroyedHost) {
     SUCCEED();
 }
 
-TEST(ConstraintEngineHostContexts, TheListKeepsItsOrderAndDropsUnknownEntries) {
+TEST(ConstraintEngineHostContextsTest, TheListKeepsItsOrderAndDropsUnknownEntries) {
     using namespace ConstraintEngineHostContextRows;
     ASSERT_EQ(393u, kRowCount);
     auto path = [](const Row& row) {
@@ -143,7 +143,7 @@ TEST(ConstraintEngineHostContexts, TheListKeepsItsOrderAndDropsUnknownEntries) {
     EXPECT_EQ((std::vector<std::string>{"F210 F163", "F210", "F320"}), known);
 }
 
-TEST_F(HostFixture, EmptyRestrictionsAllowEverySetting) {
+TEST_F(ConstraintEngineHostTest, EmptyRestrictionsAllowEverySetting) {
     const FeatureIdWithContext a = Path({37}), b = Path({36});
     host->SetFeatureRestrictionsForConstraints({SharedPtr<SettingIdWithContext>(a.Clone().release())});
     EXPECT_TRUE(host->AreFeatureRestrictionsActiveForConstraints());
@@ -154,7 +154,7 @@ TEST_F(HostFixture, EmptyRestrictionsAllowEverySetting) {
     EXPECT_TRUE(host->IsFeatureAllowedByRestrictions(b));
 }
 
-TEST_F(HostFixture, ContextRootsOfSubContextsAndOfTheRootsThemselves) {
+TEST_F(ConstraintEngineHostTest, ContextRootsOfSubContextsAndOfTheRootsThemselves) {
     int kind = -1;
     EXPECT_EQ(199, host->GetContextRoot(Path({199, -1, 210}), &kind));
     EXPECT_EQ(1, kind);
@@ -166,7 +166,7 @@ TEST_F(HostFixture, ContextRootsOfSubContextsAndOfTheRootsThemselves) {
     EXPECT_EQ(Path({210}), ConstraintEngine::AsFeature(*job));
 }
 
-TEST_F(HostFixture, ValuesCompareWithUnspecifiedAndTextFallback) {
+TEST_F(ConstraintEngineHostTest, ValuesCompareWithUnspecifiedAndTextFallback) {
     const OptionValue option(ValueId(DataModelIds::tagValueEnum(5420)));
     const StringValue text(option.GetAsCpssString());
     EXPECT_TRUE(host->CompareValues(nullptr, nullptr, R::IS_SET_TO));
@@ -175,7 +175,7 @@ TEST_F(HostFixture, ValuesCompareWithUnspecifiedAndTextFallback) {
     EXPECT_FALSE(host->CompareValues(&option, nullptr, R::IS_SET_TO));
 }
 
-TEST_F(HostFixture, TheInfoTextSwitchIsReadFromTheUsersKey) {
+TEST_F(ConstraintEngineHostTest, TheInfoTextSwitchIsReadFromTheUsersKey) {
     EXPECT_FALSE(host->IsProgrammaticInfoButtonMessageOn());
     RegistryKey key = RegistryKey::CreateRegistryKey(RegistryKey(HKEY_CURRENT_USER, false),
                                                      CZString(u"Software\\Zelor\\PrinterDriver\\UserConfig"),
@@ -184,7 +184,7 @@ TEST_F(HostFixture, TheInfoTextSwitchIsReadFromTheUsersKey) {
     EXPECT_TRUE(host->IsProgrammaticInfoButtonMessageOn());
 }
 
-TEST_F(HostFixture, SubContextsShowTheJobLevelValueUnlessTheEngineHoldsThemDisabled) {
+TEST_F(ConstraintEngineHostTest, SubContextsShowTheJobLevelValueUnlessTheEngineHoldsThemDisabled) {
     host->SetEngine(engine.get());
     services.current->SetValue(Path({43}), std::unique_ptr<AttributeValue>(new IntegerValue(3)));
     const FeatureIdWithContext cover = Path({197, 43});

@@ -48,8 +48,8 @@ std::string Narrow(const CZString& text) {
     return out;
 }
 
-struct EngineFixture : ::testing::Test {
-    EngineFixture() {
+struct ConstraintEngineTest : ::testing::Test {
+    ConstraintEngineTest() {
         for (const FeatureIdWithContext& f : {a, b}) {
             host.At(f).supported = {5420, 5421, 5422};
             host.SetOption(f, 5420);
@@ -86,7 +86,7 @@ struct EngineFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(EngineFixture, AddModeDecidesWhichOperationKeepsAConstraint) {
+TEST_F(ConstraintEngineTest, AddModeDecidesWhichOperationKeepsAConstraint) {
     std::unique_ptr<IConstraint> c(new ConstraintInvalidCombination(Select(a, 5420, R::IS_SET_TO), CZString(), false,
                                                                    false, false, 0, false));
     engine.AddConstraintForAddMode(c);
@@ -102,7 +102,7 @@ TEST_F(EngineFixture, AddModeDecidesWhichOperationKeepsAConstraint) {
     EXPECT_FALSE(engine.IsMkIIEngineEnabled());
 }
 
-TEST_F(EngineFixture, ForceSelectionSetsTheTargetAndBarsItsOtherOptions) {
+TEST_F(ConstraintEngineTest, ForceSelectionSetsTheTargetAndBarsItsOtherOptions) {
     Add(new ConstraintForceSelection(Select(a, 5421, R::IS_SET_TO), Select(b, 5422, R::IS_SET_TO), CZString(), false,
                                      true, true, 0, false, false, IConstraintMsgRequestSharedPtr(), false, 70));
     host.SetOption(a, 5421);
@@ -119,7 +119,7 @@ TEST_F(EngineFixture, ForceSelectionSetsTheTargetAndBarsItsOtherOptions) {
     EXPECT_EQ(5422, host.OptionOf(b));
 }
 
-TEST_F(EngineFixture, FirstEnforcementNeverForcesTheChangedFeature) {
+TEST_F(ConstraintEngineTest, FirstEnforcementNeverForcesTheChangedFeature) {
     std::unique_ptr<DriverStateResult> selection = Select(a, 5421, R::IS_SET_TO);
     ExplanationMap explanations;
     host.log.clear();
@@ -129,7 +129,7 @@ TEST_F(EngineFixture, FirstEnforcementNeverForcesTheChangedFeature) {
     EXPECT_EQ(5421, host.OptionOf(a));
 }
 
-TEST_F(EngineFixture, GuardValueLeavesOtherValuesAlone) {
+TEST_F(ConstraintEngineTest, GuardValueLeavesOtherValuesAlone) {
     std::unique_ptr<DriverStateResult> selection = Select(a, 5422, R::IS_SET_TO, Opt(5421));
     auto& base = static_cast<FeatureSelectionBase&>(*selection);
     EXPECT_EQ(DriverStateResult::STATUS_HOLDS, base.GetStatus(engine, b));
@@ -141,7 +141,7 @@ TEST_F(EngineFixture, GuardValueLeavesOtherValuesAlone) {
     EXPECT_EQ(DriverStateResult::STATUS_DOES_NOT_HOLD, base.GetStatus(engine, b));
 }
 
-TEST_F(EngineFixture, RelationWithSignTwoForcesTheNegativeIntoACopyOfTheExplanations) {
+TEST_F(ConstraintEngineTest, RelationWithSignTwoForcesTheNegativeIntoACopyOfTheExplanations) {
     const FeatureIdWithContext copies = FeatureFactory(kCopies), shift = FeatureFactory(kShift);
     host.At(copies).value = std::make_shared<IntegerValue>(0);
     host.At(shift).value = std::make_shared<IntegerValue>(5);
@@ -153,9 +153,13 @@ TEST_F(EngineFixture, RelationWithSignTwoForcesTheNegativeIntoACopyOfTheExplanat
     EXPECT_EQ(-5, static_cast<const IntegerValue&>(*host.At(copies).value).GetValue());
     EXPECT_TRUE(explanations.empty());
     EXPECT_NE(std::string::npos, Narrow(relation.GetDescription()).find(" negative of "));
+    // The negative of the smallest int is out of range: the largest stands in.
+    host.At(shift).value = std::make_shared<IntegerValue>(INT_MIN);
+    EXPECT_TRUE(relation.Enforce(shift, engine, true, explanations, nullptr, false));
+    EXPECT_EQ(INT_MAX, static_cast<const IntegerValue&>(*host.At(copies).value).GetValue());
 }
 
-TEST_F(EngineFixture, CombinationsEvaluateAndCopyExplanationsOnlyWhenTheyHold) {
+TEST_F(ConstraintEngineTest, CombinationsEvaluateAndCopyExplanationsOnlyWhenTheyHold) {
     std::unique_ptr<IDriverStateResult> x(Select(a, 5420, R::IS_SET_TO).release());
     std::unique_ptr<IDriverStateResult> y(Select(b, 5421, R::IS_SET_TO).release());
     FeatureSelectionCombination both(x, y, R::LOGICAL_AND);
@@ -176,7 +180,7 @@ TEST_F(EngineFixture, CombinationsEvaluateAndCopyExplanationsOnlyWhenTheyHold) {
     EXPECT_EQ(DriverStateResult::STATUS_HOLDS, half.Evaluate(engine, a, explanations));
 }
 
-TEST_F(EngineFixture, ListSelectionsAreDecidedByTheirItems) {
+TEST_F(ConstraintEngineTest, ListSelectionsAreDecidedByTheirItems) {
     // "media-type" of the finishings kind: a list of options.
     const FeatureIdWithContext list = FeatureFactory(DataModelIds::tagFeatureEnum(kListFeature));
     ASSERT_EQ(AttributeValue::AVTE_LISTOFVALUES, list.GetFeatureId().GetUniqueSyntax());
@@ -194,7 +198,7 @@ TEST_F(EngineFixture, ListSelectionsAreDecidedByTheirItems) {
     EXPECT_EQ(DriverStateResult::STATUS_DOES_NOT_HOLD, base.GetStatus(engine, a));
 }
 
-TEST_F(EngineFixture, InvalidCombinationBarsTheOptionThatWouldCompleteIt) {
+TEST_F(ConstraintEngineTest, InvalidCombinationBarsTheOptionThatWouldCompleteIt) {
     std::unique_ptr<IDriverStateResult> x(Select(a, 5420, R::IS_SET_TO).release());
     std::unique_ptr<IDriverStateResult> y(Select(b, 5421, R::IS_SET_TO).release());
     Add(new ConstraintInvalidCombination(
@@ -205,7 +209,7 @@ TEST_F(EngineFixture, InvalidCombinationBarsTheOptionThatWouldCompleteIt) {
     EXPECT_EQ(5420, host.OptionOf(b));
 }
 
-TEST_F(EngineFixture, DisableKindsShowOrHideTheirRecords) {
+TEST_F(ConstraintEngineTest, DisableKindsShowOrHideTheirRecords) {
     const std::vector<FeatureIdWithContext> targets{b};
     Add(new ConstraintDisableFeature(Select(a, 5420, R::IS_SET_TO), targets, CZString(u"blocked"), 3, 0, false,
                                      IConstraintMsgRequestSharedPtr(), false));
@@ -222,7 +226,7 @@ TEST_F(EngineFixture, DisableKindsShowOrHideTheirRecords) {
     EXPECT_FALSE(engine.GetStateInfoManager()->GetInterpretedState(a)->IsDisabled());
 }
 
-TEST_F(EngineFixture, InfoTextsComeFromExplanationsOnlyWhenTheUserAsks) {
+TEST_F(ConstraintEngineTest, InfoTextsComeFromExplanationsOnlyWhenTheUserAsks) {
     for (bool on : {false, true}) {
         FirstGenEngine other(on);
         other.host->At(b).supported = {5420, 5421, 5422};
@@ -240,7 +244,7 @@ TEST_F(EngineFixture, InfoTextsComeFromExplanationsOnlyWhenTheUserAsks) {
     }
 }
 
-TEST_F(EngineFixture, RecordTextsFollowTheOrderOfTheConstraints) {
+TEST_F(ConstraintEngineTest, RecordTextsFollowTheOrderOfTheConstraints) {
     // The second constraint is allocated first; the texts still come in the
     // order the engine numbered the constraints.
     std::unique_ptr<Constraint> second(new ConstraintDisableFeature(
@@ -255,7 +259,7 @@ TEST_F(EngineFixture, RecordTextsFollowTheOrderOfTheConstraints) {
         << "second allocated below first: " << secondBelow;
 }
 
-TEST_F(EngineFixture, UsabilityRuleWaitsForTheStartAndIgnoresTheTargetSide) {
+TEST_F(ConstraintEngineTest, UsabilityRuleWaitsForTheStartAndIgnoresTheTargetSide) {
     Add(new ConstraintForceSelectionUsabilityUnidirection(Select(a, 5421, R::IS_SET_TO), Select(b, 5422, R::IS_SET_TO),
                                                           70));
     host.SetOption(a, 5421);
@@ -268,7 +272,7 @@ TEST_F(EngineFixture, UsabilityRuleWaitsForTheStartAndIgnoresTheTargetSide) {
     EXPECT_TRUE(DisabledOptions(b).empty());  // disableNothing
 }
 
-TEST_F(EngineFixture, ForceValueNeverTriesACandidatePastTheIntLimits) {
+TEST_F(ConstraintEngineTest, ForceValueNeverTriesACandidatePastTheIntLimits) {
     const FeatureIdWithContext copies = FeatureFactory(kCopies);
     host.At(copies).value = std::make_shared<IntegerValue>(0);
     struct Case {
@@ -293,7 +297,7 @@ TEST_F(EngineFixture, ForceValueNeverTriesACandidatePastTheIntLimits) {
     }
 }
 
-TEST_F(EngineFixture, ContextKeysRankImmutableReadOnlyAndRegisteredPaths) {
+TEST_F(ConstraintEngineTest, ContextKeysRankImmutableReadOnlyAndRegisteredPaths) {
     const FeatureIdWithContext copies = FeatureFactory(kCopies);
     host.contexts = {b, a};
     host.At(copies).immutable = true;
@@ -306,7 +310,7 @@ TEST_F(EngineFixture, ContextKeysRankImmutableReadOnlyAndRegisteredPaths) {
     EXPECT_EQ(1, host.contextRegistrations);
 }
 
-TEST_F(EngineFixture, EvaluationWithNothingQueuedOnlyForgetsValueChanges) {
+TEST_F(ConstraintEngineTest, EvaluationWithNothingQueuedOnlyForgetsValueChanges) {
     engine.NoteFeatureChange(a, true);
     engine.EvaluateConstraints(0, true, false);
     EXPECT_TRUE(engine.WasValueChanged(a));
@@ -322,7 +326,7 @@ namespace {
 
 typedef ValSet::V V;
 
-struct ConversionFixture : EngineFixture {
+struct ConstraintEngineConversionTest : ConstraintEngineTest {
     void Row(const Condition& trigger, const Condition& target, ConstraintMkIIOptions options) {
         ConstraintMkIIDefinitionSharedPtr row(new ConstraintMkIIDefinition(trigger, target, options));
         engine.AddConstraintDefinition(row);
@@ -345,7 +349,7 @@ std::string Describe(const DriverStateResult* s) {
 
 }  // namespace
 
-TEST_F(ConversionFixture, RestrictionRowsBecomeOneForceSelectionPerPairOfRecords) {
+TEST_F(ConstraintEngineConversionTest, RestrictionRowsBecomeOneForceSelectionPerPairOfRecords) {
     Row(trigger, target, FirstGen(ConstraintMkIIOptions::CT_INTERATTRIBUTE_RESTRICTION));
     ASSERT_EQ(6u, engine.GetConstraints().size());
     std::vector<std::string> pairs;
@@ -359,7 +363,7 @@ TEST_F(ConversionFixture, RestrictionRowsBecomeOneForceSelectionPerPairOfRecords
     EXPECT_EQ(expected, pairs);
 }
 
-TEST_F(ConversionFixture, DisableTargetsGiveOneConstraintPerTriggerRecordOverEveryContext) {
+TEST_F(ConstraintEngineConversionTest, DisableTargetsGiveOneConstraintPerTriggerRecordOverEveryContext) {
     Row(trigger, DisableCondition(ConstrainableFeature(kB), DataModelIds::SET_INCLUDE, ValSet()),
         FirstGen(ConstraintMkIIOptions::CT_INTERATTRIBUTE_RESTRICTION) |
             ConstraintMkIIOptions(ConstraintMkIIOptions::DBE_DISABLE_CONTROLS_AND_HIDE));
@@ -370,7 +374,7 @@ TEST_F(ConversionFixture, DisableTargetsGiveOneConstraintPerTriggerRecordOverEve
     EXPECT_EQ(kB, disable.GetDisabledFeatures()[0].GetFeatureId().GetFeatureEnum());
 }
 
-TEST_F(ConversionFixture, ComplexTargetsSynchronisationAndRowsWithoutExplanationsGiveNothing) {
+TEST_F(ConstraintEngineConversionTest, ComplexTargetsSynchronisationAndRowsWithoutExplanationsGiveNothing) {
     Row(trigger, target | target, FirstGen(ConstraintMkIIOptions::CT_INTERATTRIBUTE_RESTRICTION));
     Row(trigger, target, FirstGen(ConstraintMkIIOptions::CT_INTERATTRIBUTE_SYNCHRONIZATION));
     Row(DisableCondition(ConstrainableFeature(kB), DataModelIds::SET_INCLUDE, ValSet()), target,
@@ -378,7 +382,7 @@ TEST_F(ConversionFixture, ComplexTargetsSynchronisationAndRowsWithoutExplanation
     EXPECT_TRUE(engine.GetConstraints().empty());
 }
 
-TEST_F(ConversionFixture, OtherRowsReachTheSecondGenerationEngineUnchanged) {
+TEST_F(ConstraintEngineConversionTest, OtherRowsReachTheSecondGenerationEngineUnchanged) {
     TestEngine second;
     FirstGenEngine front(false, &second.engine);
     for (auto debug : {ConstraintMkIIOptions::CDBG_CONSTRAINT_DEBUG_NONE, ConstraintMkIIOptions::CDBG_CONSTRAINT_DEBUG_TEST}) {
@@ -397,7 +401,7 @@ TEST_F(ConversionFixture, OtherRowsReachTheSecondGenerationEngineUnchanged) {
 
 // Builders.
 
-TEST_F(EngineFixture, TheTwoThreeSelectionInvalidCombinationsAreEqual) {
+TEST_F(ConstraintEngineTest, TheTwoThreeSelectionInvalidCombinationsAreEqual) {
     const ValueFactory none(ValueFactory::VFE_NO_VALUE);
     engine.AddConstraintInvalidCombinationOfThree(false, false, true, false, 7, kA, R::IS_SET_TO, 10, none, 0, kB,
                                                   R::IS_SET_TO, 11, none, 0, kCopies, R::IS_GREATER_THAN, 3, none, 0,
@@ -418,7 +422,7 @@ TEST_F(EngineFixture, TheTwoThreeSelectionInvalidCombinationsAreEqual) {
     EXPECT_EQ(shapes[0], shapes[1]);
 }
 
-TEST_F(EngineFixture, BuildersDropRowsWithFeaturesNotAllowedAndHonourAddMode) {
+TEST_F(ConstraintEngineTest, BuildersDropRowsWithFeaturesNotAllowedAndHonourAddMode) {
     host.At(FeatureIdWithContext(FeatureId(kB))).allowed = false;
     const ValueFactory none(ValueFactory::VFE_NO_VALUE);
     engine.AddConstraintDisableFeature(false, 0, kA, R::IS_SET_TO, 10, 0, kB);
@@ -435,7 +439,7 @@ TEST_F(EngineFixture, BuildersDropRowsWithFeaturesNotAllowedAndHonourAddMode) {
     EXPECT_TRUE(!target.GetPreferredValue() && target.GetGuardValue());
 }
 
-TEST(DriverStateResultFactories, BuildTheRecordsTheyName) {
+TEST(DriverStateResultFactoriesTest, BuildTheRecordsTheyName) {
     IDriverStateResult::Ptr unspecified = IDriverStateResult::CreateFeatureUnspecifiedSelection(FeatureId(kA), R::IS_SET_TO);
     auto& u = dynamic_cast<FeatureSelection&>(*unspecified);
     EXPECT_FALSE(u.GetValue()->IsSpecified());
@@ -452,7 +456,7 @@ TEST(DriverStateResultFactories, BuildTheRecordsTheyName) {
     EXPECT_EQ(4, DriverStateResult::NegateStatus(0));
 }
 
-TEST_F(EngineFixture, MediaSizeRangesExpandIntoFiveInvalidCombinations) {
+TEST_F(ConstraintEngineTest, MediaSizeRangesExpandIntoFiveInvalidCombinations) {
     const ValueFactory none(ValueFactory::VFE_NO_VALUE);
     const Dimension minX(100, Dimension::MILLIMETERS), maxY(400, Dimension::MILLIMETERS),
         minY(150, Dimension::MILLIMETERS), maxX(300, Dimension::MILLIMETERS);
