@@ -1,7 +1,9 @@
 // The first-generation engine: statements, constraint kinds, value
 // operations, the state-information manager, conversion and builders, on a
 // host over an in-memory store.
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <gtest/gtest.h>
 #include "constraintengine/ComplexCondition.h"
 #include "constraintengine/Condition.h"
@@ -499,4 +501,75 @@ TEST_F(ConstraintEngineTest, MediaSizeRangesExpandIntoFiveInvalidCombinations) {
         *dynamic_cast<ConstraintInvalidCombination&>(*other.engine->GetConstraints()[4]).GetCombination());
     EXPECT_EQ(5u, guarded.GetOperands().size());
     EXPECT_EQ(R::IS_NOT_SET_TO, dynamic_cast<FeatureSelection&>(*guarded.GetOperands()[0]).GetRelation());
+}
+
+TEST_F(ConstraintEngineTest, LinkedOptionsAreDisabledByTheSameRecord) {
+    const FeatureIdWithContext c = FeatureFactory(kCopies);
+    engine.GetStateInfoManager()->AddOptionLink(b, ValueId(DataModelIds::tagValueEnum(5421)), c,
+                                                ValueId(DataModelIds::tagValueEnum(5422)));
+    std::unique_ptr<IDriverStateResult> x(Select(a, 5420, R::IS_SET_TO).release());
+    std::unique_ptr<IDriverStateResult> y(Select(b, 5421, R::IS_SET_TO).release());
+    Add(new ConstraintInvalidCombination(
+        std::unique_ptr<DriverStateResult>(new FeatureSelectionCombination(x, y, R::LOGICAL_AND)), CZString(), false,
+        true, true, 0, false));
+    Change(a);
+    EXPECT_EQ(std::vector<int>{5421}, DisabledOptions(b));
+    EXPECT_EQ(std::vector<int>{5422}, DisabledOptions(c));
+    EXPECT_NE(host.log.end(), std::find(host.log.begin(), host.log.end(), "option state F1 F43"));
+}
+
+// Every builder makes one constraint of its kind from its selections.
+TEST_F(ConstraintEngineTest, EachBuilderMakesTheConstraintOfItsRow) {
+    const ValueFactory none(ValueFactory::VFE_NO_VALUE), v(DataModelIds::tagValueEnum(5420));
+    const R::OperatorComparisonEnum eq = R::IS_SET_TO;
+    const auto A = kA, B = kB, C = kCopies;
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        std::string kind;  // F force, U usability, D<k> disable, I invalid
+        size_t triggerParts;  // operands of the trigger (or forbidden) record, 1 for a plain one
+    } cases[] = {
+        {"ForceSelection", [&] { engine.AddConstraintForceSelection(false, false, false, false, 0, A, eq, v, none, 0, B, eq, v, none, 0, false, false); }, "F", 1},
+        {"ForceSelectionTwoTriggers", [&] { engine.AddConstraintForceSelectionTwoTriggers(false, false, false, false, 0, A, eq, v, none, 0, B, eq, v, none, 0, C, eq, 3, none, 0, false, false); }, "F", 2},
+        {"ForceSelectionFiveTriggers", [&] { engine.AddConstraintForceSelectionFiveTriggers(false, false, false, false, 0, A, eq, v, none, 0, B, eq, v, none, 0, A, eq, v, none, 0, B, eq, v, none, 0, A, eq, v, none, 0, C, eq, 3, none, 0, false, false); }, "F", 5},
+        {"ForceRelationTwoTriggers", [&] { engine.AddConstraintForceRelationTwoTriggers(false, false, false, false, 0, A, eq, v, none, 0, B, eq, v, none, 0, C, eq, C, none, 0, 2, false); }, "F", 2},
+        {"UsabilityThreeTriggers", [&] { engine.AddConstraintForceSelectionUsabilityUnidirectionThreeTriggers(false, A, eq, v, B, eq, v, A, eq, v, C, eq, 3); }, "U", 3},
+        {"DisableAndHideFeatureTwoTriggers", [&] { engine.AddConstraintDisableAndHideFeatureTwoTriggers(false, A, eq, v, B, eq, v, C); }, "D3", 2},
+        {"DisableFeatureValues", [&] { engine.AddConstraintDisableFeatureValues(false, 0, A, eq, v, 0, C); }, "D1", 1},
+        {"DisableAndClearFeatureTwoTriggers", [&] { engine.AddConstraintDisableAndClearFeatureTwoTriggers(false, 0, A, eq, v, 0, B, eq, v, 0, C); }, "D2", 2},
+        {"DisableFeatureThreeTriggers", [&] { engine.AddConstraintDisableFeatureThreeTriggers(false, 0, A, eq, v, 0, B, eq, v, 0, A, eq, v, 0, C); }, "D0", 3},
+        {"DisableFeatureFirstPass", [&] { engine.AddConstraintDisableFeatureFirstPass(A, eq, v, C, false); }, "D4", 1},
+        {"InvalidCombinationOfSix", [&] { engine.AddConstraintInvalidCombinationOfSix(false, false, false, false, 0, A, eq, v, none, 0, B, eq, v, none, 0, A, eq, v, none, 0, B, eq, v, none, 0, A, eq, v, none, 0, C, eq, 3, none, 0, false); }, "I", 6},
+        {"InvalidRelation", [&] { engine.AddConstraintInvalidRelation(false, false, false, false, 0, A, eq, B, none, 0, false); }, "I", 1},
+    };
+    auto parts = [](DriverStateResult* r) {
+        auto* c = dynamic_cast<FeatureSelectionCombination*>(r);
+        return c ? c->GetOperands().size() : size_t(1);
+    };
+    for (const Case& c : cases) {
+        const size_t before = engine.GetConstraints().size();
+        c.call();
+        ASSERT_EQ(before + 1, engine.GetConstraints().size()) << c.name;
+        Constraint& made = *engine.GetConstraints().back();
+        std::string kind;
+        DriverStateResult* trigger = nullptr;
+        if (auto* u = dynamic_cast<ConstraintForceSelectionUsabilityUnidirection*>(&made)) {
+            kind = "U";
+            trigger = u->GetTrigger();
+        } else if (auto* f = dynamic_cast<ConstraintForceSelection*>(&made)) {
+            kind = "F";
+            trigger = f->GetTrigger();
+        } else if (auto* d = dynamic_cast<ConstraintDisableFeature*>(&made)) {
+            kind = "D" + std::to_string(d->GetDisableKind());
+            trigger = d->GetTrigger();
+        } else if (auto* i = dynamic_cast<ConstraintInvalidCombination*>(&made)) {
+            kind = "I";
+            trigger = i->GetCombination();
+        }
+        EXPECT_EQ(c.kind, kind) << c.name;
+        EXPECT_EQ(c.triggerParts, parts(trigger)) << c.name;
+    }
+    auto& relation = dynamic_cast<FeatureSelectionRelation&>(
+        *dynamic_cast<ConstraintInvalidCombination&>(*engine.GetConstraints().back()).GetCombination());
+    EXPECT_EQ(1, relation.GetSign());
 }
