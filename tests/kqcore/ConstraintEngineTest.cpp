@@ -22,6 +22,7 @@
 #include "datamodel/attributes/IntegerValue.h"
 #include "tests/kqcore/TestEngineHost.h"
 #include "tests/kqcore/TestFirstGenHost.h"
+#include "tests/support/RowReader.h"
 
 using namespace kqcoretest;
 
@@ -572,4 +573,22 @@ TEST_F(ConstraintEngineTest, EachBuilderMakesTheConstraintOfItsRow) {
     auto& relation = dynamic_cast<FeatureSelectionRelation&>(
         *dynamic_cast<ConstraintInvalidCombination&>(*engine.GetConstraints().back()).GetCombination());
     EXPECT_EQ(1, relation.GetSign());
+}
+
+// The same conversion for rows written as the tables write them.
+TEST_F(ConstraintEngineConversionTest, TableRowsThatAskForThisEngineAreConverted) {
+    kqrows::RowReader reader(engine);
+    EXPECT_EQ(2u, reader.Read(R"(
+| Row | Trigger | Target | Options |
+|---|---|---|---|
+| 1 | `sides` EQUAL_TO {`one-sided`, `two-sided-long-edge`} | disable `copies` in [`zdrv-job`, `cover-front`] | CT_INTERATTRIBUTE_RESTRICTION, CDBG_CONSTRAINT_DEBUG_USE_1ST_GEN_ENGINE |
+| 2 | `sides` EQUAL_TO `one-sided` | `copies` EQUAL_TO 1 | CT_INTERATTRIBUTE_SYNCHRONIZATION, CDBG_CONSTRAINT_DEBUG_USE_1ST_GEN_ENGINE |
+)"));
+    ASSERT_EQ(2u, engine.GetConstraints().size());
+    for (const auto& c : engine.GetConstraints()) {
+        auto& disable = dynamic_cast<ConstraintDisableFeature&>(*c);
+        std::vector<std::string> paths;
+        for (const FeatureIdWithContext& f : disable.GetDisabledFeatures()) paths.push_back(kqcoretest::Describe(f));
+        EXPECT_EQ((std::vector<std::string>{"F43", "F197 F43"}), paths);
+    }
 }
