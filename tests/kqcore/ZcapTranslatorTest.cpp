@@ -155,6 +155,13 @@ TEST(ZcapTranslatorTest, DeviceDocumentsAreNarrowedByTheRequestTheyAnswer) {
     int lower = 0, upper = 0;
     EXPECT_EQ(3, jobs.capabilities.GetRangeOfIntegerValue(kCopiesSupported, lower, upper));
 
+    // Without requested names, given or recorded, the job list's filter
+    // holds "job-object-attributes" alone.
+    Zcap unnamed(Z::EZCAP_ZSDF, Z::EZCAP_DO_NOT_FULLY_POPULATE_ON_IMPORT, {}, 8751);
+    unnamed.Import(xml);
+    EXPECT_FALSE(unnamed.current.IsSpecified(P(u"job-name")));
+    EXPECT_EQ(-1, IntegerOf(unnamed.current, P(u"copies")));
+
     // The printer-attributes request: requested features and capabilities.
     Zcap attributes(Z::EZCAP_ZSDF, Z::EZCAP_DO_NOT_FULLY_POPULATE_ON_IMPORT,
                     {CZString(u"copies"), CZString(u"copies-supported")}, 8752);
