@@ -14,6 +14,8 @@
 #include "datamodel/datamodeldll/TransactionRef.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/SettingsImporter.h"
+#include "datamodel/translators/ZpifTranslator.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
@@ -327,4 +329,26 @@ MassSetScope::~MassSetScope() {
 void MassSetScope::End() {
     m_bEnded = true;
     m_services.EndMassSet();
+}
+
+// ---- Translators
+
+SpecialPagesServices* DataModelFeatureServices::GetSpecialPagesServicesIfAvailable() {
+    try {
+        return &GetSpecialPagesServices();
+    } catch (const ExceptionUnsupportedFeatureRequest&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<ZpifTranslator> DataModelFeatureServices::GetZpifTranslator(
+    DataModelIds::FeaturesParticipatingInFormatEnum purpose) {
+    return GetZpifTranslator(CreateAttributeFilter(purpose, DataModelIds::IOECONTEXT_EXCLUSIVE,
+                                                   DataModelIds::IOEFE_INCLUSIVE));
+}
+
+std::unique_ptr<ZpifTranslator> DataModelFeatureServices::GetZpifTranslator(std::unique_ptr<AttributeFilter> filter) {
+    return std::unique_ptr<ZpifTranslator>(new ZpifTranslator(
+        GetCapabilitiesRef(), *this, GetFeaturePoliciesRef(), GetUpgradeServicesRef(),
+        GetSpecialPagesServicesIfAvailable(), GetDataFilesRootPath(), std::move(filter), GetCurrentSettingsRef()));
 }

@@ -29,6 +29,7 @@ class SpecialPagesServices;
 class SupportedFeatureNotificationManager;
 class TransactionManager;
 class TranslatorUpgradeServices;
+class ZpifTranslator;
 
 class KQCORE_API DataModelFeatureServices : public FeatureServices,
                                             public IDefaultValuesProvider,
@@ -146,6 +147,14 @@ public:
     void ExecuteCapabilitiesValidationOnDefaults(EnforceRequiredFeaturesEnum enforce);
     // Empty for a model without data files.
     virtual CZString GetDataFilesRootPath() const { return CZString(); }
+    // A job-ticket translator over the current settings, its filter made for
+    // the purpose (contexts excluded, features included) or given; the
+    // caller owns it.
+    std::unique_ptr<ZpifTranslator> GetZpifTranslator(DataModelIds::FeaturesParticipatingInFormatEnum purpose);
+    std::unique_ptr<ZpifTranslator> GetZpifTranslator(std::unique_ptr<AttributeFilter> filter);
+    // The special-pages services, or null while this model has none (the
+    // translators then export inserts and page exceptions unexpanded).
+    SpecialPagesServices* GetSpecialPagesServicesIfAvailable();
 
     ListOfFeaturesRef GetFeaturesFromSettings(const FeatureId& feature, Settings& settings);
     ListOfFeaturesRef GetFeaturesFromSettings(Settings& settings);

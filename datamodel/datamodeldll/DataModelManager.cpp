@@ -127,14 +127,30 @@ void DataModelManager::ExecuteCapabilitiesValidationOnSettings(Settings&, int, E
 
 // ---- Source-data integrator interfaces
 
-void DataModelManager::ImportZsdfDocument(const ByteBuffer&, const std::vector<CZString>&, const ValueId&,
-                                          AttributeTranslator::SourceOfTranslatorDataEnum,
-                                          AttributeTranslator::ImportListOfValuesActionEnum) {
-    ThrowNotAvailable(u"Capability-document import");
+std::unique_ptr<ZcapTranslator> DataModelManager::CreateZcapTranslator(
+    ZcapTranslator::ZcapContentsOfInterestEnum contents, const std::vector<CZString>& names, const ValueId& operation,
+    DefaultSettingsEnum level, ZcapTranslator::ZcapFullyPopulateOnImportEnum populate) {
+    DefaultSettings& defaults = GetPrivateDefaultSettings();
+    return std::unique_ptr<ZcapTranslator>(new ZcapTranslator(
+        contents, names, operation, populate, m_upgradeServices, GetSpecialPagesServicesIfAvailable(), *this,
+        GetFeaturePoliciesRef(), GetPrivateCapabilitiesManager().GetCapabilitiesSettingsRef(),
+        defaults.GetSettings(level), defaults.GetSettings(DEFAULT_SETTINGS_SUPPLEMENTAL),
+        defaults.GetSettings(DEFAULT_SETTINGS_PRINTER), GetCurrentSettingsRef()));
 }
 
-std::unique_ptr<ZcapTranslator> DataModelManager::GetZcapTranslator(int) {
-    ThrowNotAvailable(u"Capability-document translator");
+void DataModelManager::ImportZsdfDocument(const ByteBuffer& document, const std::vector<CZString>& names,
+                                          const ValueId& value, AttributeTranslator::SourceOfTranslatorDataEnum source,
+                                          AttributeTranslator::ImportListOfValuesActionEnum action) {
+    ZLR_EXECUTION_CONTEXT(ECIE_IMPORT_ZSDF, CZString(u"DataModelManager::ImportZsdfDocument"));
+    CreateZcapTranslator(ZcapTranslator::EZCAP_ZSDF, names, value, DEFAULT_SETTINGS_ACTIVE,
+                         ZcapTranslator::EZCAP_DO_NOT_FULLY_POPULATE_ON_IMPORT)
+        ->ImportFromBuffer(document, source, action);
+}
+
+std::unique_ptr<ZcapTranslator> DataModelManager::GetZcapTranslator(int contents) {
+    return CreateZcapTranslator(static_cast<ZcapTranslator::ZcapContentsOfInterestEnum>(contents), {},
+                                ValueId(DataModelIds::VALUE_ANY), DEFAULT_SETTINGS_STANDARD,
+                                ZcapTranslator::EZCAP_FULLY_POPULATE_ON_IMPORT);
 }
 
 void DataModelManager::ImportCBRs(const ByteBuffer&, int) { GetCbrServices(); }

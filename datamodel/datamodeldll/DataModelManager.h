@@ -14,6 +14,7 @@
 #include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "datamodel/datamodeldll/TranslatorUpgradeServices.h"
+#include "datamodel/translators/ZcapTranslator.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/utilitiesdll/CZString.h"
 
@@ -66,6 +67,13 @@ public:
                             AttributeTranslator::SourceOfTranslatorDataEnum source,
                             AttributeTranslator::ImportListOfValuesActionEnum action) override;
     std::unique_ptr<ZcapTranslator> GetZcapTranslator(int contents) override;
+    // A capability-document translator over the capabilities, the defaults
+    // of the level, the supplemental and printer defaults and the current
+    // settings; the caller owns it.
+    std::unique_ptr<ZcapTranslator> CreateZcapTranslator(ZcapTranslator::ZcapContentsOfInterestEnum contents,
+                                                         const std::vector<CZString>& names, const ValueId& operation,
+                                                         DefaultSettingsEnum level,
+                                                         ZcapTranslator::ZcapFullyPopulateOnImportEnum populate);
     void ImportCBRs(const ByteBuffer& document, int kind) override;
     ICapabilitiesIntegrator& GetCapabilitiesManager() const override;
     IConstraintsIntegratorMkII& GetConstraintsIntegrator() override;

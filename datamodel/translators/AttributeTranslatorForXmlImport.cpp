@@ -99,7 +99,9 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
     ZLR_EXECUTION_CONTEXT(ECIE_ATTRIBUTE_TRANSLATOR_FOR_XML_PARSING, CZString(u"ImportFromBuffer"));
     std::unique_ptr<ImportState> state = CreateImportState(GetFilter().Clone());
     SingleSettingsImportState* single = dynamic_cast<SingleSettingsImportState*>(state.get());
-    TranslatorUpgradeServices* upgrade = single ? GetUpgradeServicesFor(single->GetSettings()) : nullptr;
+    const std::vector<SingleSettingsImportState*> destinations = state->GetSingleSettingsStates();
+    TranslatorUpgradeServices* upgrade =
+        destinations.empty() ? nullptr : GetUpgradeServicesFor(destinations.front()->GetSettings());
     std::unique_ptr<ImportDestinationSnapshot> snapshot;
     try {
         std::unique_ptr<MicrosoftXmlParser> parser = CreateParser(E_PARSE_WITH_VALIDATION);

@@ -7,9 +7,9 @@
 
 ImportDestinationSnapshot::ImportDestinationSnapshot(ImportState& state, TranslatorUpgradeServices* upgrade,
                                                      DriverVersionAttributes::KindOfDriverDataEnum kind)
-    : m_state(dynamic_cast<SingleSettingsImportState*>(&state)), m_pUpgrade(upgrade), m_eKind(kind),
-      m_version(kind) {
-    if (m_state) m_root = m_state->GetSettings().GetRootListOfAttributes().Clone();
+    : m_pUpgrade(upgrade), m_eKind(kind), m_version(kind) {
+    for (SingleSettingsImportState* single : state.GetSingleSettingsStates())
+        m_destinations.push_back({single, single->GetSettings().GetRootListOfAttributes().Clone()});
     if (m_pUpgrade) m_version = m_pUpgrade->GetImportedVersion(kind);
 }
 
@@ -17,13 +17,16 @@ ImportDestinationSnapshot::~ImportDestinationSnapshot() = default;
 
 void ImportDestinationSnapshot::Restore() {
     if (m_pUpgrade) m_pUpgrade->SetImportedVersion(m_eKind, m_version);
-    if (!m_state || !m_root) return;
-    Settings& settings = m_state->GetSettings();
-    settings.GetRootListOfAttributes().Assign(*m_root);
-    settings.NoteImported();
-    for (const auto& entry : m_state->GetOriginalFeatureLists().GetEntries())
-        settings.GetFeatureListCache().RefreshFeatureIdSet(*entry.first, entry.second.value.GetFeatureIds());
-    for (const auto& entry : m_state->GetNewFeatures().GetEntries())
-        if (!m_state->GetOriginalFeatureLists().Contains(entry.first))
-            settings.GetFeatureListCache().Remove(*entry.first);
+    // In reverse, so that a settings instance met twice ends as it began.
+    for (auto it = m_destinations.rbegin(); it != m_destinations.rend(); ++it) {
+        SingleSettingsImportState& state = *it->state;
+        Settings& settings = state.GetSettings();
+        settings.GetRootListOfAttributes().Assign(*it->root);
+        settings.NoteImported();
+        for (const auto& entry : state.GetOriginalFeatureLists().GetEntries())
+            settings.GetFeatureListCache().RefreshFeatureIdSet(*entry.first, entry.second.value.GetFeatureIds());
+        for (const auto& entry : state.GetNewFeatures().GetEntries())
+            if (!state.GetOriginalFeatureLists().Contains(entry.first))
+                settings.GetFeatureListCache().Remove(*entry.first);
+    }
 }

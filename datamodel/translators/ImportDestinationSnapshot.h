@@ -2,8 +2,10 @@
 // ImportDestinationSnapshot: what an import may change (the destination's
 // root list, its feature-list cache entries and the imported version stamp
 // of one kind of data), taken before the import starts and put back when the
-// import fails, so that an import lands whole or not at all.
+// import fails, so that an import lands whole or not at all. An import into
+// several settings instances keeps each of them aside.
 #include <memory>
+#include <vector>
 #include "datamodel/datamodeldll/DriverVersionAttributes.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 
@@ -23,8 +25,11 @@ public:
     void Restore();
 
 private:
-    SingleSettingsImportState* m_state;
-    std::unique_ptr<AttributeValue> m_root;
+    struct Destination {
+        SingleSettingsImportState* state;
+        std::unique_ptr<AttributeValue> root;
+    };
+    std::vector<Destination> m_destinations;
     TranslatorUpgradeServices* m_pUpgrade;
     DriverVersionAttributes::KindOfDriverDataEnum m_eKind;
     DriverVersionAttributes m_version;

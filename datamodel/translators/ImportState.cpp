@@ -39,6 +39,13 @@ SingleSettingsImportState::~SingleSettingsImportState() {
     if (m_pTranslator) AttributeTranslator::CleanUpAfterTranslatorImport(m_settings, *m_filter);
 }
 
+void SingleSettingsImportState::ReplaceFilter(std::unique_ptr<AttributeFilter> filter) {
+    if (!filter) return;
+    if (m_pTranslator) AttributeTranslator::CleanUpAfterTranslatorImport(m_settings, *m_filter);
+    m_filter = std::move(filter);
+    if (m_pTranslator) AttributeTranslator::SetupBeforeTranslatorImport(m_settings, *m_filter);
+}
+
 std::map<FeatureChangeId, SingleSettingsImportState::SetPtr> SingleSettingsImportState::GetChangeSetsByKind() const {
     return {
         {FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED), m_valueChanged},

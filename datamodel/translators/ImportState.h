@@ -20,11 +20,15 @@ class AttributeTranslator;
 class ListOfAttributes;
 class ListValue;
 class Settings;
+class SingleSettingsImportState;
 
 class KQCORE_API ImportState {
 public:
     virtual ~ImportState();
     virtual void Reset() = 0;
+    // The single-settings states the import writes through (for keeping
+    // the destinations aside until it has succeeded).
+    virtual std::vector<SingleSettingsImportState*> GetSingleSettingsStates() { return {}; }
 
 protected:
     ImportState() = default;
@@ -54,6 +58,7 @@ public:
                               bool singleList, ListValue& destination);
     ~SingleSettingsImportState() override;
     void Reset() override {}
+    std::vector<SingleSettingsImportState*> GetSingleSettingsStates() override { return {this}; }
 
     AttributeFilter& GetFilter() const { return *m_filter; }
     Settings& GetSettings() const { return m_settings; }
@@ -61,6 +66,8 @@ public:
     ListValue& GetDestinationList() const { return m_destination; }
     const FeatureIdWithContext& GetImportContext() const { return *m_context; }
     bool IsSingleList() const { return m_bSingleList; }
+    // Before anything is imported (a prescan narrowing the import).
+    void ReplaceFilter(std::unique_ptr<AttributeFilter> filter);
     bool GetChangeFlag() const { return m_bChangeFlag; }
     void SetChangeFlag(bool flag) { m_bChangeFlag = flag; }
 

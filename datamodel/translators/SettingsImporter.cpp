@@ -46,7 +46,10 @@ void SettingsImporter::ImportSettings(const ListOfAttributes& source, SourceOfTr
     ImportList(kind, action, keepDestination, *state, m_context, source, state->IsSingleList(), state->IsSingleList(),
                false, state->GetDestinationList());
     UnspecifyTheseParents(*state);
-    state->ValueChanged().InsertSettings(state->SupportedFeatureSet());
+    if (m_target.GetSupportedFeatureNotificationManager())
+        UseSupportedFeatureNotificationManagerToAddNotifications(state->GetFilter(), *state);
+    else
+        state->ValueChanged().InsertSettings(state->SupportedFeatureSet());
     state->ValueChanged().InsertSettings(state->PreparedUnspecified());
     ReportImportChanges(*state);
 }

@@ -22,8 +22,11 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/translators/ZcapTranslator.h"
+#include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
+#include "tests/kqcore/XmllintCheck.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
 using namespace kqcoretest;
@@ -362,3 +365,45 @@ TEST_F(DataModelManagerTest, DriverDefaultAllRestoresTheDriverDefaultsInOneBundl
 }
 
 }  // namespace
+
+// ---- Translators
+
+TEST_F(DataModelManagerTest, TranslatorFactoriesWorkOnTheModelsSettings) {
+    std::vector<std::string> log;
+    LoggingSource source("S", log);
+    DeclareFeatures(source);
+    auto manager = Make();
+    std::vector<DataSource*> sources = {&source};
+    manager->PopulateFromSourceData(sources, true);
+
+    ByteBuffer out;
+    manager->GetZcapTranslator(ZcapTranslator::EZCAP_DRIVER)
+        ->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+    const std::string capabilities(out.begin(), out.end());
+    const size_t caps = capabilities.find("<capabilities-attributes>");
+    const size_t defaults = capabilities.find("<default-settings-attributes>");
+    ASSERT_NE(caps, std::string::npos) << capabilities;
+    ASSERT_NE(defaults, std::string::npos) << capabilities;
+    EXPECT_NE(capabilities.find("copies-supported", caps), std::string::npos);
+    EXPECT_NE(capabilities.find("one-sided", defaults), std::string::npos) << "the standard defaults";
+    ExpectXmllintReads(capabilities, "model-capabilities");
+
+    ByteBuffer ticket;
+    manager->GetZpifTranslator(DataModelIds::FPE_ZPIF_PRINT_FEATURES)
+        ->ExportToBuffer(ticket, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+    ExpectXmllintReads(std::string(ticket.begin(), ticket.end()), "model-ticket");
+
+    // A device's answer to a printer-attributes request for copies.
+    const std::string answer =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><zcap version=\"2.0\" cpss-version=\"2.05\" xml:lang=\"en-US\">"
+        "<copies syntax=\"integer\">7</copies><sides syntax=\"keyword\">one-sided</sides></zcap>";
+    manager->ImportZsdfDocument(ByteBuffer(reinterpret_cast<const unsigned char*>(answer.data()),
+                                           static_cast<unsigned long>(answer.size())),
+                                {CZString(u"copies")}, Value(8752),
+                                AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                AttributeTranslator::E_ACTION_REPLACE);
+    int copies = 0;
+    EXPECT_TRUE(manager->GetIntegerFeature(Top(kCopies)).GetValue(copies));
+    EXPECT_EQ(copies, 7);
+    EXPECT_EQ(Sides(*manager), Value(kTwoSidedLong)) << "not asked for";
+}

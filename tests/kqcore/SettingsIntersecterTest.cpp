@@ -180,3 +180,36 @@ TEST(SettingsIntersecterTest, TheIntersectionReportsWhatItMadeUnspecified) {
 }
 
 }  // namespace
+
+// A list without counterpart is made unspecified only when the policies call
+// it a managed parent; otherwise the difference remains. Equal values and
+// unspecified simple values are left alone.
+TEST(SettingsIntersecterTest, ListsWithoutCounterpartAndValuesLeftAlone) {
+    kqcoretest::TestXmlSettings target;
+    const FeatureIdWithContext copies{FeatureId(CZString(u"copies"))};
+    const FeatureIdWithContext jobName{FeatureId(CZString(u"job-name"))};
+    const FeatureIdWithContext mediaCol{FeatureId(CZString(u"media-col"))};  // a managed parent
+    const FeatureIdWithContext userPaper{FeatureId(CZString(u"zdrv-user-paper-col"))};  // an unmanaged one
+    Settings& s = target.settings;
+    s.SetIntegerValue(copies, 2);
+    s.SetStringValue(jobName, CZString(u"kept"));
+    s.SetIsSpecified(jobName, false);
+    s.SetStringValue(FeatureIdWithContext(mediaCol, FeatureId(CZString(u"media-info"))), CZString(u"a"));
+    s.SetStringValue(FeatureIdWithContext(userPaper, FeatureId(CZString(u"media-info"))), CZString(u"b"));
+    kqcoretest::TestXmlSettings other;
+    other.settings.SetIntegerValue(copies, 2);
+
+    SettingsIntersecter intersecter(
+        std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(&target.policies, IOECONTEXT_INCLUSIVE)),
+        &target.policies, s, FeatureIdWithContext(), &s.GetRootListOfAttributes());
+    EXPECT_TRUE(intersecter.IntersectSettings(&other.settings.GetRootListOfAttributes(),
+                                              AttributeTranslator::E_ACTION_MERGE))
+        << "the unmanaged list differs and stays";
+    EXPECT_TRUE(s.IsSpecified(copies));
+    EXPECT_FALSE(s.IsSpecified(mediaCol));
+    EXPECT_TRUE(s.IsSpecified(userPaper));
+    CZString name;
+    EXPECT_EQ(2, s.GetStringValue(jobName, name));
+    EXPECT_TRUE(name == CZString(u"kept"));
+    EXPECT_EQ(1u, intersecter.GetChangedSettings().GetSize()) << "only media-col was made unspecified";
+}

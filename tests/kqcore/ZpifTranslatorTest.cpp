@@ -8,6 +8,7 @@
 #include "datamodel/translators/ZpifTranslator.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/TestXmlTranslator.h"
+#include "tests/kqcore/XmllintCheck.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
@@ -17,11 +18,6 @@ using namespace kqcoretest;
 namespace {
 
 using X = AttributeTranslatorForXml;
-
-bool InCi() {
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-}
 
 FeatureId F(const char16_t* name) { return FeatureId(CZString(name)); }
 FeatureIdWithContext P(const char16_t* name) { return FeatureIdWithContext(F(name)); }
@@ -61,15 +57,6 @@ struct Ticket {
     TestXmlSettings s;
     std::unique_ptr<ZpifTranslator> translator;
 };
-
-void ExpectXmllintReads(const std::string& xml, const std::string& name) {
-    const bool have = std::system("command -v xmllint >/dev/null 2>&1") == 0;
-    if (!have && InCi()) FAIL() << "xmllint (libxml2-utils) is needed in CI";
-    if (!have) return;
-    const std::u16string path = kqtest::W(("C:\\" + name + ".xml").c_str());
-    kqtest::PutFile(path, xml);
-    EXPECT_EQ(0, std::system(("xmllint --noout '" + kqtest::LinuxPath(path) + "'").c_str())) << xml;
-}
 
 // The XML inside the PJL lines: every "@PJL ZCPT " after a line break (and
 // at the start, when the buffer was empty) and the final CR LF removed.

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+#include "datamodel/attributes/CapabilityIdWithContext.h"
+#include "datamodel/datamodeldll/ListOfFeaturesSettingsReference.h"
+#include "datamodel/translators/ZcapTranslator.h"
+#include "tests/kqcore/TestXmlTranslator.h"
+#include "tests/kqcore/XmllintCheck.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+
+using namespace DataModelIds;
+using namespace kqcoretest;
+
+namespace {
+
+using Z = ZcapTranslator;
+using X = AttributeTranslatorForXml;
+
+FeatureIdWithContext P(const char16_t* name) { return FeatureIdWithContext(FeatureId(CZString(name))); }
+CapabilityIdWithContext Cap(const FeatureIdWithContext& context, int feature, CapabilityTypeEnum type) {
+    return CapabilityIdWithContext(context, CapabilityId(tagFeatureEnum(feature), type));
+}
+const CapabilityIdWithContext kCopiesSupported = Cap(FeatureIdWithContext(), 43, CAPTYPE_INT_RANGE);
+
+ByteBuffer Bytes(const std::string& text) {
+    return ByteBuffer(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned long>(text.size()));
+}
+
+// The five settings instances of a data model and a translator over them.
+struct Zcap {
+    Settings Make() {
+        return Settings(SettingsContext(SETTINGS_TEMP, &changes, &events, nullptr, nullptr, &upgrade, true,
+                                        IOECONTEXT_INCLUSIVE, true, false, 0));
+    }
+    explicit Zcap(Z::ZcapContentsOfInterestEnum contents,
+                  Z::ZcapFullyPopulateOnImportEnum populate = Z::EZCAP_DO_NOT_FULLY_POPULATE_ON_IMPORT,
+                  const std::vector<CZString>& requested = {}, int operation = VALUE_ANY)
+        : translator(contents, requested, ValueId(tagValueEnum(operation)), populate, upgrade, nullptr, creator,
+                     policies, capabilities, defaults, supplemental, printer, current) {}
+    std::string Export() {
+        ByteBuffer out;
+        translator.ExportToBuffer(out, X::E_RAW_XML_OUTPUT, true);
+        return std::string(out.begin(), out.end());
+    }
+    void Import(const std::string& xml) {
+        translator.ImportFromBuffer(Bytes(xml), AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                    AttributeTranslator::E_ACTION_REPLACE);
+    }
+
+    FeatureChangeObserverManager changes{CZString(u"zcap test")};
+    EventObserverManager events{CZString(u"zcap test events")};
+    NoCapabilityPolicies policies;
+    AttributeFilterCreator creator{policies};
+    TranslatorUpgradeServices upgrade;
+    Settings capabilities = Make(), defaults = Make(), supplemental = Make(), printer = Make(), current = Make();
+    ZcapTranslator translator;
+};
+
+int IntegerOf(const Settings& settings, const SettingIdWithContext& path) {
+    int value = -1;
+    return settings.GetIntegerValue(path, value) == 1 ? value : -1;
+}
+
+}  // namespace
+
+TEST(ZcapTranslatorTest, TemplateNamesAndKind) {
+    Zcap z(Z::EZCAP_DRIVER);
+    ByteBuffer bytes;
+    z.translator.GetXmlTemplate(bytes);
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><zcap version=\"2.0\" cpss-version=\"2.05\" "
+              "xml:lang=\"en-US\"> </zcap>",
+              std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(DriverVersionAttributes::KODD_ZSDF, z.translator.GetKindOfDriverData());
+    EXPECT_EQ(CZString(u"EZCAP_USER_STOCKS"), Z::GetDebugDisplayString(Z::EZCAP_USER_STOCKS));
+    EXPECT_EQ(CZString(u"UNKNOWN!"), Z::GetDebugDisplayString(Z::ZcapContentsOfInterestEnum(9)));
+    EXPECT_EQ(CZString(u"EZCAP_FULLY_POPULATE_ON_IMPORT"),
+              Z::GetDebugDisplayStringForFullyPopulatePolicy(Z::EZCAP_FULLY_POPULATE_ON_IMPORT));
+    EXPECT_EQ(CZString(u"UNKNOWN!"), Z::GetDebugDisplayStringForFullyPopulatePolicy(Z::ZcapFullyPopulateOnImportEnum(1)));
+    EXPECT_EQ(CZString(u"printer-defaults"), Z::GetCategoryName(5));
+    EXPECT_TRUE(Z::GetCategoryName(7).IsEmpty());
+}
+
+TEST(ZcapTranslatorTest, DriverSectionsInOrderWithEmptyStringsAndNoElementForEmptyDefaults) {
+    Zcap z(Z::EZCAP_DRIVER);
+    z.capabilities.SetRangeOfIntegerValue(kCopiesSupported, 1, 999);
+    z.supplemental.SetIntegerValue(P(u"copies"), 2);
+    z.supplemental.SetStringValue(P(u"job-name"), CZString());
+    z.current.SetIntegerValue(P(u"copies"), 7);
+    const std::string xml = z.Export();
+    const size_t caps = xml.find("<capabilities-attributes>");
+    const size_t supplemental = xml.find("<supplemental-defaults>");
+    ASSERT_NE(std::string::npos, caps) << xml;
+    ASSERT_NE(std::string::npos, supplemental) << xml;
+    EXPECT_LT(caps, supplemental);
+    EXPECT_NE(std::string::npos, xml.find("copies-supported", caps));
+    EXPECT_EQ(std::string::npos, xml.find("default-settings-attributes")) << "empty defaults have no element";
+    EXPECT_EQ(std::string::npos, xml.find("current-settings"));
+    EXPECT_NE(std::string::npos, xml.find("<job-name", supplemental)) << "an empty string is written: " << xml;
+    ExpectXmllintReads(xml, "driver");
+}
+
+TEST(ZcapTranslatorTest, UserStocksExportOnlyTheUserStockFeaturesOfTheCurrentSettings) {
+    Zcap z(Z::EZCAP_USER_STOCKS);
+    z.capabilities.SetRangeOfIntegerValue(kCopiesSupported, 1, 999);
+    z.current.SetStringValue(P(u"media-info"), CZString(u"blue paper"));  // in any stock list
+    z.current.SetIntegerValue(P(u"copies"), 2);
+    const std::string xml = z.Export();
+    EXPECT_NE(std::string::npos, xml.find("<current-settings>")) << xml;
+    EXPECT_NE(std::string::npos, xml.find("blue paper"));
+    EXPECT_EQ(std::string::npos, xml.find("capabilities-attributes"));
+    EXPECT_EQ(std::string::npos, xml.find("<copies"));
+    ExpectXmllintReads(xml, "user-stocks");
+}
+
+TEST(ZcapTranslatorTest, ImportsEachCategoryIntoItsSettings) {
+    Zcap source(Z::EZCAP_PRINTER);
+    source.capabilities.SetRangeOfIntegerValue(kCopiesSupported, 1, 50);
+    source.printer.SetIntegerValue(P(u"copies"), 3);
+    source.current.SetIntegerValue(P(u"copies"), 9);
+    const std::string xml = source.Export();
+    EXPECT_NE(std::string::npos, xml.find("<printer-defaults>")) << xml;
+    ExpectXmllintReads(xml, "printer");
+
+    Zcap z(Z::EZCAP_PRINTER);
+    z.Import(xml);
+    int lower = 0, upper = 0;
+    EXPECT_EQ(1, z.capabilities.GetRangeOfIntegerValue(kCopiesSupported, lower, upper));
+    EXPECT_EQ(50, upper);
+    EXPECT_EQ(3, IntegerOf(z.printer, P(u"copies")));
+    EXPECT_EQ(-1, IntegerOf(z.current, P(u"copies")));
+    EXPECT_EQ(-1, IntegerOf(z.capabilities, P(u"copies")));
+
+    // A printer-stock document without current settings imports nothing.
+    Zcap stocks(Z::EZCAP_PRINTER_STOCKS);
+    stocks.current.SetStringValue(P(u"media-info"), CZString(u"kept"));
+    stocks.Import(xml);
+    EXPECT_EQ(-1, IntegerOf(stocks.current, P(u"copies")));
+    EXPECT_EQ(-1, IntegerOf(stocks.printer, P(u"copies")));
+}
+
+TEST(ZcapTranslatorTest, DeviceDocumentsAreNarrowedByTheRequestTheyAnswer) {
+    Zcap source(Z::EZCAP_ZSDF);
+    source.capabilities.SetRangeOfIntegerValue(kCopiesSupported, 1, 50);
+    source.current.SetIntegerValue(P(u"copies"), 4);
+    source.current.SetStringValue(P(u"job-name"), CZString(u"report"));
+    const std::string xml = source.Export();
+    ExpectXmllintReads(xml, "zsdf");
+
+    // The job-list request: the requested features of the current settings.
+    Zcap jobs(Z::EZCAP_ZSDF, Z::EZCAP_DO_NOT_FULLY_POPULATE_ON_IMPORT, {CZString(u"job-name")}, 8751);
+    jobs.Import(xml);
+    EXPECT_TRUE(jobs.current.IsSpecified(P(u"job-name")));
+    EXPECT_EQ(-1, IntegerOf(jobs.current, P(u"copies")));
+    int lower = 0, upper = 0;
+    EXPECT_EQ(3, jobs.capabilities.GetRangeOfIntegerValue(kCopiesSupported, lower, upper));
+
+    // Without requested names, given or recorded, the job list's filter
+    // holds "job-object-attributes" alone.
+    Zcap unnamed(Z::EZCAP_ZSDF, Z::EZCAP_DO_NOT_FULLY_POPULATE_ON_IMPORT, {}, 8751);
+    unnamed.Import(xml);
+    EXPECT_FALSE(unnamed.current.IsSpecified(P(u"job-name")));
+    EXPECT_EQ(-1, IntegerOf(unnamed.current, P(u"copies")));
+
+    // The printer-attributes request: requested features and capabilities.
+    Zcap attributes(Z::EZCAP_ZSDF, Z::EZCAP_DO_NOT_FULLY_POPULATE_ON_IMPORT,
+                    {CZString(u"copies"), CZString(u"copies-supported")}, 8752);
+    attributes.Import(xml);
+    EXPECT_EQ(4, IntegerOf(attributes.current, P(u"copies")));
+    EXPECT_FALSE(attributes.current.IsSpecified(P(u"job-name")));
+    EXPECT_EQ(1, attributes.capabilities.GetRangeOfIntegerValue(kCopiesSupported, lower, upper));
+    EXPECT_EQ(50, upper);
+
+    // No request: both destinations take the document.
+    Zcap all(Z::EZCAP_ZSDF);
+    all.Import(xml);
+    EXPECT_EQ(4, IntegerOf(all.current, P(u"copies")));
+    EXPECT_EQ(1, all.capabilities.GetRangeOfIntegerValue(kCopiesSupported, lower, upper));
+}
+
+TEST(ZcapTranslatorTest, CapabilitiesAreFullyPopulatedOnImport) {
+    Zcap source(Z::EZCAP_DRIVER);
+    Settings& c = source.capabilities;
+    c.SetListOfFeatureIds(Cap(FeatureIdWithContext(), FEATURE_JOB_LEVEL, CAPTYPE_SUPPORTED_FEATURES),
+                          {FeatureId(tagFeatureEnum(43)), FeatureId(tagFeatureEnum(210))});
+    c.SetListOfFeatureIds(Cap(FeatureIdWithContext(), 210, CAPTYPE_SUPPORTED_FEATURES), {FeatureId(tagFeatureEnum(175))});
+    c.SetRangeOfIntegerValue(Cap(FeatureIdWithContext(), 175, CAPTYPE_INT_RANGE), 1, 30);
+    source.defaults.SetIntegerValue(P(u"copies"), 1);
+    const std::string xml = source.Export();
+    ExpectXmllintReads(xml, "populate");
+
+    const CapabilityIdWithContext inMediaCol = Cap(P(u"media-col"), 175, CAPTYPE_INT_RANGE);
+    int lower = 0, upper = 0;
+    for (auto policy : {Z::EZCAP_FULLY_POPULATE_ON_IMPORT, Z::EZCAP_DO_NOT_FULLY_POPULATE_ON_IMPORT}) {
+        Zcap z(Z::EZCAP_DRIVER, policy);
+        z.Import(xml);
+        EXPECT_EQ(policy == Z::EZCAP_FULLY_POPULATE_ON_IMPORT ? 1 : 3,
+                  z.capabilities.GetRangeOfIntegerValue(inMediaCol, lower, upper));
+        EXPECT_EQ(1, IntegerOf(z.defaults, P(u"copies")));
+    }
+}
+
+TEST(ZcapTranslatorTest, AFailedImportLeavesEveryDestinationAsItWas) {
+    Zcap source(Z::EZCAP_PRINTER);
+    source.capabilities.SetRangeOfIntegerValue(kCopiesSupported, 1, 50);
+    source.printer.SetIntegerValue(P(u"copies"), 3);
+    std::string xml = source.Export();
+    // The capabilities import; the printer defaults then hold an unreadable time.
+    const std::string bad = "<job-hold-until-time syntax=\"dateTime\">not a time</job-hold-until-time>";
+    xml.insert(xml.find("</printer-defaults>"), bad);
+
+    Zcap z(Z::EZCAP_PRINTER);
+    z.capabilities.SetRangeOfIntegerValue(kCopiesSupported, 1, 5);
+    z.printer.SetIntegerValue(P(u"copies"), 2);
+    EXPECT_THROW(z.Import(xml), ZpifParseException);
+    int lower = 0, upper = 0;
+    EXPECT_EQ(1, z.capabilities.GetRangeOfIntegerValue(kCopiesSupported, lower, upper));
+    EXPECT_EQ(5, upper) << "the capabilities were put back";
+    EXPECT_EQ(2, IntegerOf(z.printer, P(u"copies")));
+}
