@@ -32,6 +32,8 @@ public:
     void GetRepresentedFeatures(std::vector<RepresentedFeaturesSharedPtr>& entries) const override;
     void Specialize(ConstraintMkII* constraint, const FeatureInfoVector& records, unsigned& index,
                     bool isTrigger) override;
+    // A calculated condition gives no explanations.
+    void GetDriverStateResults(DriverStateResults& results) const override { results.clear(); }
     IConditionMkIISharedPtr Clone() const override;
     IConditionMkIISharedPtr CloneToPreSpecializeState() const override;
     bool IsEqual(const IConditionMkII& other) const override;

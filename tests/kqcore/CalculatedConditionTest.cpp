@@ -223,6 +223,9 @@ TEST(CalculatedConditionTest, ParticipationChangesAndEquality) {
     EXPECT_TRUE(fresh->IsEqual(Calculated(E::OPERATOR_ADD)));
     EXPECT_TRUE(target.Clone()->IsEqual(target));
     EXPECT_FALSE(target.IsConditionInvalidDueToInvolvingOnlyUnsupportedValues());
+    DriverStateResults explanations(2);
+    target.GetDriverStateResults(explanations);
+    EXPECT_TRUE(explanations.empty()) << "a calculated condition explains nothing";
 
     // An unsupported operand applies the options' treatment.
     Calc g(E::OPERATOR_ADD, 8, 3, 4, CO(CO::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED));
