@@ -7,16 +7,23 @@
 
 ImportDestinationSnapshot::ImportDestinationSnapshot(ImportState& state, TranslatorUpgradeServices* upgrade,
                                                      DriverVersionAttributes::KindOfDriverDataEnum kind)
-    : m_state(dynamic_cast<SingleSettingsImportState*>(&state)), m_pUpgrade(upgrade), m_eKind(kind),
-      m_version(kind) {
+    : m_state(dynamic_cast<SingleSettingsImportState*>(&state)), m_pUpgrade(upgrade), m_version(kind) {
     if (m_state) m_root = m_state->GetSettings().GetRootListOfAttributes().Clone();
-    if (m_pUpgrade) m_version = m_pUpgrade->GetImportedVersion(kind);
+    if (m_pUpgrade && m_pUpgrade->GetImportedDriverVersionAttributes().Get()) {
+        m_bHadVersion = true;
+        m_version = *m_pUpgrade->GetImportedDriverVersionAttributes();
+    }
 }
 
 ImportDestinationSnapshot::~ImportDestinationSnapshot() = default;
 
 void ImportDestinationSnapshot::Restore() {
-    if (m_pUpgrade) m_pUpgrade->SetImportedVersion(m_eKind, m_version);
+    if (m_pUpgrade) {
+        if (m_bHadVersion)
+            m_pUpgrade->SetImportedDriverVersionAttributes(m_version);
+        else
+            m_pUpgrade->ClearImportedDriverVersionAttributes();
+    }
     if (!m_state || !m_root) return;
     Settings& settings = m_state->GetSettings();
     settings.GetRootListOfAttributes().Assign(*m_root);

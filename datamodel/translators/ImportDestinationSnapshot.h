@@ -1,7 +1,7 @@
 #pragma once
 // ImportDestinationSnapshot: what an import may change (the destination's
 // root list, its feature-list cache entries and the imported version stamp
-// of one kind of data), taken before the import starts and put back when the
+// of the upgrade services), taken before the import starts and put back when the
 // import fails, so that an import lands whole or not at all.
 #include <memory>
 #include "datamodel/datamodeldll/DriverVersionAttributes.h"
@@ -26,6 +26,6 @@ private:
     SingleSettingsImportState* m_state;
     std::unique_ptr<AttributeValue> m_root;
     TranslatorUpgradeServices* m_pUpgrade;
-    DriverVersionAttributes::KindOfDriverDataEnum m_eKind;
+    bool m_bHadVersion = false;
     DriverVersionAttributes m_version;
 };
