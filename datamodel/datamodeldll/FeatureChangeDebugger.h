@@ -31,6 +31,7 @@ private:
     FeatureChangeDebugger(const FeatureChangeDebugger&) = default;
     FeatureChangeDebugger& operator=(const FeatureChangeDebugger&) = delete;
 
-    DataModelFeatureServices& m_services;
+    // Kept as the data model hands it; the trace needs no feature of it.
+    [[maybe_unused]] DataModelFeatureServices& m_services;
     ExecutionContextStack& m_stack;
 };
