@@ -157,3 +157,38 @@ TEST_F(DataModelManagerStateTest, ImportedOldSettingsAreUpgradedInThePopulatedMo
     EXPECT_EQ(9587, value.GetValueEnum());
     EXPECT_EQ(nullptr, other->GetUpgradeServicesRef().GetImportedDriverVersionAttributes().Get());
 }
+
+// "saved-job" becomes a public save context where the printer supports one;
+// a save disposition it does not support stays untouched.
+TEST_F(DataModelManagerStateTest, SavedJobsFollowWhatThePrinterSupports) {
+    auto F = [](int number) { return FeatureId(static_cast<DM::tagFeatureEnum>(number)); };
+    FeatureIdWithContext saveInfo(F(202));
+    saveInfo.PushFeature(F(203));
+    FeatureIdWithContext saveContext = saveInfo;
+    saveContext.PushFeature(F(635));
+    FeatureIdWithContext saveDisposition(F(202));
+    saveDisposition.PushFeature(F(63));
+    std::unique_ptr<DataModelManager> model = Populated();
+    model->GetCurrentSettingsRef().SetOptionValue(JobFeaturesSource::Top(37), JobFeaturesSource::Value(8070));
+    RegistryKey key = Key();
+    std::unique_ptr<AttributeBytesListTranslator> current = model->CreateAttributeBytesListTranslator(
+        DM::SETTINGS_CURRENT, 0, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+    DataModelManager::ExportAttributeBytesRawListToRegistryKey(key, CZString(u"Old"), *current,
+                                                               SecretSettingsProtection::SECRET_SCOPE_USER);
+
+    std::unique_ptr<DataModelManager> other = Populated();
+    CapabilitiesManager& caps = other->GetCapabilitiesRef();
+    caps.AddSupportedFeatures(FeatureIdWithContext(), {F(202)}, true);
+    caps.AddSupportedFeatures(JobFeaturesSource::Top(202), {F(203)}, true);
+    caps.AddSupportedFeatures(saveInfo, {F(635)}, true);
+    ASSERT_TRUE(caps.IsFeatureSupported(saveContext, true, true));
+    ASSERT_FALSE(caps.IsFeatureSupported(saveDisposition, true, true));
+    std::unique_ptr<AttributeBytesListTranslator> target = other->CreateAttributeBytesListTranslator(
+        DM::SETTINGS_CURRENT, 0, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+    DataModelManager::ImportAttributeBytesRawListFromRegistryKey(key, CZString(u"Old"), *target,
+                                                                 AttributeTranslator::E_ACTION_REPLACE);
+    ValueId value;
+    ASSERT_EQ(1, other->GetCurrentSettingsRef().GetOptionValue(saveContext, value));
+    EXPECT_EQ(8785, value.GetValueEnum());
+    EXPECT_EQ(3, other->GetCurrentSettingsRef().GetOptionValue(saveDisposition, value));
+}
