@@ -39,6 +39,7 @@ DataModelFeatureServices::~DataModelFeatureServices() {
     m_components.reset();
     m_supportedNotifications.reset();
     m_contextTracker.reset();
+    m_upgradeServices.reset();
     m_mediaHandler.reset();
     m_capabilities.reset();
 }
@@ -60,7 +61,7 @@ MediaHandler& DataModelFeatureServices::GetMediaHandlerRef() {
 }
 
 FeatureContextTracker& DataModelFeatureServices::GetFeatureContextTrackerRef() {
-    if (!m_contextTracker) m_contextTracker.reset(new FeatureContextTracker(GetCapabilitiesRef()));
+    if (!m_contextTracker) m_contextTracker.reset(new FeatureContextTracker(GetFeatureChangeObserverManagerRef(), &GetCapabilitiesRef()));
     return *m_contextTracker;
 }
 
@@ -77,7 +78,7 @@ void DataModelFeatureServices::GetAllSupportedContextsForFeature(const FeatureId
 
 void DataModelFeatureServices::GetAllContextsForFeature(const FeatureId& feature,
                                                         std::vector<FeatureIdWithContext>& out) {
-    GetFeatureContextTrackerRef().GetSupportedContexts(feature, out);
+    GetFeatureContextTrackerRef().GetCurrentSettingsContexts(feature, out);
 }
 
 bool DataModelFeatureServices::AreConstraintsInvolvingFeatureAllowed(const FeatureId& feature) {
@@ -131,6 +132,33 @@ void DataModelFeatureServices::UnregisterObserver(IObserver& observer, const Set
 
 void DataModelFeatureServices::ProcessEvent(const EventNotification& notification) {
     GetEventObserverManagerRef().ProcessEventNotification(notification);
+}
+
+TranslatorUpgradeServices& DataModelFeatureServices::GetUpgradeServicesRef() {
+    if (!m_upgradeServices) m_upgradeServices.reset(new TranslatorUpgradeServices(GetEventObserverManagerRef()));
+    return *m_upgradeServices;
+}
+
+const TranslatorUpgradeServices& DataModelFeatureServices::GetUpgradeServicesRef() const {
+    return const_cast<DataModelFeatureServices&>(*this).GetUpgradeServicesRef();
+}
+
+void DataModelFeatureServices::RegisterUpgradeObserver(IObserver& observer, const SettingsInstanceId& instance,
+                                                       const SettingIdWithContext& setting, unsigned priority) {
+    GetUpgradeServicesRef().RegisterUpgradeObserver(observer, instance, setting, priority);
+}
+
+void DataModelFeatureServices::UnregisterUpgradeObserver(IObserver& observer, const SettingsInstanceId& instance,
+                                                         const SettingIdWithContext& setting, unsigned priority) {
+    GetUpgradeServicesRef().UnregisterUpgradeObserver(observer, instance, setting, priority);
+}
+
+void DataModelFeatureServices::RegisterForUpgradeEvent(IObserver& observer, unsigned priority) {
+    GetUpgradeServicesRef().RegisterForUpgradeEvent(observer, priority);
+}
+
+void DataModelFeatureServices::UnregisterForUpgradeEvent(IObserver& observer, unsigned priority) {
+    GetUpgradeServicesRef().UnregisterForUpgradeEvent(observer, priority);
 }
 
 void DataModelFeatureServices::BeginMassSet() { GetFeatureChangeObserverManagerRef().DisableObserverNotification(); }
@@ -291,18 +319,10 @@ RequiredFeatureHandler& DataModelFeatureServices::GetRequiredFeatureHandler() {
     ThrowNotAvailable(u"Required-feature handler");
 }
 
-TranslatorUpgradeServices& DataModelFeatureServices::GetUpgradeServicesRef() { ThrowNotAvailable(u"Upgrade services"); }
-
-const TranslatorUpgradeServices& DataModelFeatureServices::GetUpgradeServicesRef() const {
-    ThrowNotAvailable(u"Upgrade services");
-}
-
-TranslatorUpgradeServices& DataModelFeatureServices::GetTranslatorUpgradeServicesRef() {
-    ThrowNotAvailable(u"Translator upgrade services");
-}
+TranslatorUpgradeServices& DataModelFeatureServices::GetTranslatorUpgradeServicesRef() { return GetUpgradeServicesRef(); }
 
 const TranslatorUpgradeServices& DataModelFeatureServices::GetTranslatorUpgradeServicesRef() const {
-    ThrowNotAvailable(u"Translator upgrade services");
+    return GetUpgradeServicesRef();
 }
 
 void DataModelFeatureServices::ExecuteCapabilitiesValidationOnSettings(Settings&, int, EnforceRequiredFeaturesEnum) {

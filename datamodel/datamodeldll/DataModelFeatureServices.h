@@ -9,6 +9,7 @@
 #include "datamodel/datamodeldll/DefaultSettings.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/SettingsContext.h"
+#include "datamodel/datamodeldll/TranslatorUpgradeServices.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
 
 class AttributeFilter;
@@ -53,6 +54,13 @@ public:
     void UnregisterObserver(IObserver& observer, const SettingsInstanceId& instance,
                             const SettingIdWithContext& setting, unsigned priority) override;
     void ProcessEvent(const EventNotification& notification) override;
+    // Forwarded to the upgrade services.
+    void RegisterUpgradeObserver(IObserver& observer, const SettingsInstanceId& instance,
+                                 const SettingIdWithContext& setting, unsigned priority) override;
+    void UnregisterUpgradeObserver(IObserver& observer, const SettingsInstanceId& instance,
+                                   const SettingIdWithContext& setting, unsigned priority) override;
+    void RegisterForUpgradeEvent(IObserver& observer, unsigned priority) override;
+    void UnregisterForUpgradeEvent(IObserver& observer, unsigned priority) override;
     void BeginMassSet() override;
     void EndMassSet() override;
     void DumpCapabilitiesManager() const override {}
@@ -124,6 +132,10 @@ public:
     virtual const FeaturePolicies& GetFeaturePoliciesRef() const = 0;
     virtual TransactionManager& GetTransactionManagerRef() = 0;
     virtual FeatureContextTracker& GetFeatureContextTrackerRef();
+    // The upgrade services over the event observer manager, made on first use
+    // unless a derived data model supplies its own.
+    const TranslatorUpgradeServices& GetUpgradeServicesRef() const override;
+    TranslatorUpgradeServices& GetUpgradeServicesRef() override;
 
     // Slots a data model with these services supplies; here they throw
     // ExceptionUnsupportedFeatureRequest ("... not available") and the
@@ -136,8 +148,7 @@ public:
     virtual NamedPaperServices& GetNamedPaperServices();
     virtual CbrServices& GetCbrServices();
     virtual RequiredFeatureHandler& GetRequiredFeatureHandler();
-    virtual TranslatorUpgradeServices& GetUpgradeServicesRef();
-    virtual const TranslatorUpgradeServices& GetUpgradeServicesRef() const;
+    // The same object as GetUpgradeServicesRef.
     virtual TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef();
     virtual const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const;
     // Validator mode 1 or 2 corrects the settings, any other only checks.
@@ -182,6 +193,7 @@ private:
     std::unique_ptr<CapabilitiesManager> m_capabilities;
     std::unique_ptr<MediaHandler> m_mediaHandler;
     std::unique_ptr<FeatureContextTracker> m_contextTracker;
+    std::unique_ptr<TranslatorUpgradeServices> m_upgradeServices;
     std::unique_ptr<SupportedFeatureNotificationManager> m_supportedNotifications;
 };
 

@@ -17,6 +17,7 @@
 #include "datamodel/datamodeldll/Settings.h"
 #include "datamodel/datamodeldll/SupportedFeatureNotificationManager.h"
 #include "datamodel/datamodeldll/TransactionManager.h"
+#include "datamodel/datamodeldll/UpgradeImportedDataHandler.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
@@ -77,6 +78,7 @@ DataModelManager::DataModelManager(DataModelIds::DataModelModeEnum mode, const C
                                    bool readOnly, bool skipRules)
     : m_featureChanges(CZString(u"DataModelFeatureChangeObserverManager")),
       m_events(CZString(u"DataModelEventObserverManager")),
+      m_upgradeServices(m_events),
       m_eMode(mode),
       m_bReadOnly(readOnly),
       m_dataFilesRootPath(dataFilesRootPath),
@@ -105,6 +107,7 @@ DataModelManager::~DataModelManager() {
     m_capabilities.reset();
     m_supportedNotifications.reset();
     m_mediaHandler.reset();
+    m_upgradeHandler.reset();
     m_contextTracker.reset();
     m_transactions.reset();
 }
@@ -269,7 +272,8 @@ SupportedFeatureNotificationManager& DataModelManager::GetSupportedFeatureNotifi
 }
 
 FeatureContextTracker& DataModelManager::GetFeatureContextTrackerRef() {
-    if (!m_contextTracker) m_contextTracker.reset(new FeatureContextTracker(GetPrivateCapabilitiesManager()));
+    if (!m_contextTracker)
+        m_contextTracker.reset(new FeatureContextTracker(m_featureChanges, &GetPrivateCapabilitiesManager()));
     return *m_contextTracker;
 }
 
@@ -337,6 +341,10 @@ void DataModelManager::PopulateFromSourceData(std::vector<DataSource*>& sources,
     // A model without rules keeps its feature-change notifications held for good.
     if (m_bSkipRules) m_featureChanges.DisableObserverNotification();
     if (addInternalSources) AppendInternalSources(sources);
+    // Always: the feature context tracker and the upgrade of imported data.
+    sources.push_back(&GetFeatureContextTrackerRef());
+    if (!m_upgradeHandler) m_upgradeHandler.reset(new UpgradeImportedDataHandler());
+    sources.push_back(m_upgradeHandler.get());
     AllowDataSourcesToProvideAdditionalDataSourceObjects(sources);
     IntegrateSourceDataBlock(sources);
     UpdateCurrentSettingsBlock(sources);

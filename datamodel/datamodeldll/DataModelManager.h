@@ -12,6 +12,7 @@
 #include "datamodel/datamodeldll/DefaultSettings.h"
 #include "datamodel/datamodeldll/EventObserverManager.h"
 #include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/SecretSettingsProtection.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "datamodel/datamodeldll/TranslatorUpgradeServices.h"
 #include "datamodel/translators/ZcapTranslator.h"
@@ -24,7 +25,11 @@ class IConstraintEngine;
 class DataSource;
 class FeatureChangeDebugger;
 class IConstraintEngineMkIIHost;
+class DataModelState;
+class PersistentAttributes;
 class ProductStringLoader;
+class RegistryKey;
+class UpgradeImportedDataHandler;
 
 class KQCORE_API DataModelManager : public SourceDataIntegratorInterfaces,
                                     public DataModelFeatureServices,
@@ -129,7 +134,72 @@ public:
     // The defaults level GetDefaultSettings exposes.
     DefaultSettingsEnum GetExposedDefaultsLevel() const { return m_eExposedDefaults; }
 
+    // ---- The data-model state (DataModelManagerState.cpp): namespaces 23004,
+    // 23002, 1 to 4 and 0, one filter for all lists. The secret settings are
+    // sealed for the store's scope: the user's stores, or the machine's
+    // (defaults and device settings; administrators and the spooler only).
+    using SecretScope = SecretSettingsProtection::SecretScopeEnum;
+    void ExportDataModelState(ByteBuffer& out, DataModelIds::FeaturesParticipatingInFormatEnum participating,
+                              DataModelIds::IncludeOrExcludeContextsEnum contexts,
+                              DataModelIds::IncludeOrExcludeFeaturesEnum features,
+                              SecretScope scope = SecretSettingsProtection::SECRET_SCOPE_USER);
+    // A new read-only model holding only the state: no data source takes
+    // part and no constraint engine is made.
+    static std::unique_ptr<DataModelManager> CreateReadOnlyDataModelFromStateData(
+        const ByteBuffer& state, DataModelIds::DataModelModeEnum mode, const CZString& dataFilesRootPath,
+        ProductStringLoader& strings, ApplicationFeatureServicesBase* application,
+        AttributeTranslator::SourceOfTranslatorDataEnum source,
+        DataModelIds::FeaturesParticipatingInFormatEnum participating,
+        DataModelIds::IncludeOrExcludeContextsEnum contexts, DataModelIds::IncludeOrExcludeFeaturesEnum features);
+    // Imports a state into this model; an import stops at the namespace that
+    // failed, those before it imported.
+    void ImportDataModelState(const ByteBuffer& state, AttributeTranslator::SourceOfTranslatorDataEnum source,
+                              AttributeTranslator::ImportListOfValuesActionEnum action,
+                              DataModelIds::FeaturesParticipatingInFormatEnum participating,
+                              DataModelIds::IncludeOrExcludeContextsEnum contexts,
+                              DataModelIds::IncludeOrExcludeFeaturesEnum features);
+    // Written also when the state is empty.
+    void ExportDataModelState(RegistryKey& key, const CZString& valueName,
+                              DataModelIds::FeaturesParticipatingInFormatEnum participating,
+                              DataModelIds::IncludeOrExcludeContextsEnum contexts,
+                              DataModelIds::IncludeOrExcludeFeaturesEnum features, SecretScope scope);
+    // A missing or empty value imports nothing; the bytes are outside data.
+    void ImportDataModelState(const RegistryKey& key, const CZString& valueName,
+                              AttributeTranslator::ImportListOfValuesActionEnum action,
+                              DataModelIds::FeaturesParticipatingInFormatEnum participating,
+                              DataModelIds::IncludeOrExcludeContextsEnum contexts,
+                              DataModelIds::IncludeOrExcludeFeaturesEnum features);
+    PersistentAttributes ExportDataModelPersistentAttributes(
+        DataModelIds::FeaturesParticipatingInFormatEnum participating,
+        DataModelIds::IncludeOrExcludeContextsEnum contexts, DataModelIds::IncludeOrExcludeFeaturesEnum features,
+        SecretScope scope);
+    void ImportDataModelPersistentAttributes(const PersistentAttributes& attributes,
+                                             AttributeTranslator::SourceOfTranslatorDataEnum source,
+                                             AttributeTranslator::ImportListOfValuesActionEnum action,
+                                             DataModelIds::FeaturesParticipatingInFormatEnum participating,
+                                             DataModelIds::IncludeOrExcludeContextsEnum contexts,
+                                             DataModelIds::IncludeOrExcludeFeaturesEnum features);
+    // Instances 23002 to 23006 (23003 with levels 0 to 4); any other raises
+    // ExceptionIndexOutOfBounds.
+    std::unique_ptr<AttributeBytesListTranslator> CreateAttributeBytesListTranslator(
+        int instance, int level, DataModelIds::FeaturesParticipatingInFormatEnum participating,
+        DataModelIds::IncludeOrExcludeContextsEnum contexts, DataModelIds::IncludeOrExcludeFeaturesEnum features);
+    // Written only when the translator's list is not empty.
+    static void ExportAttributeBytesRawListToRegistryKey(RegistryKey& key, const CZString& valueName,
+                                                         const AttributeBytesListTranslator& translator,
+                                                         SecretScope scope);
+    // A missing value is an empty list.
+    static void ImportAttributeBytesRawListFromRegistryKey(const RegistryKey& key, const CZString& valueName,
+                                                           AttributeBytesListTranslator& translator,
+                                                           AttributeTranslator::ImportListOfValuesActionEnum action);
+
 private:
+    DataModelState GetDataModelState();
+    void PopulateFromStateData(const ByteBuffer& state, AttributeTranslator::SourceOfTranslatorDataEnum source,
+                               AttributeTranslator::ImportListOfValuesActionEnum action,
+                               DataModelIds::FeaturesParticipatingInFormatEnum participating,
+                               DataModelIds::IncludeOrExcludeContextsEnum contexts,
+                               DataModelIds::IncludeOrExcludeFeaturesEnum features);
     ListOfFeaturesRef GetJobOfDefaults(DefaultSettingsEnum level);
     CapabilitiesManager& GetPrivateCapabilitiesManager() const;
     DefaultSettings& GetPrivateDefaultSettings() const;
@@ -151,6 +221,7 @@ private:
     TranslatorUpgradeServices m_upgradeServices;
     std::unique_ptr<TransactionManager> m_transactions;
     std::unique_ptr<FeatureContextTracker> m_contextTracker;
+    std::unique_ptr<UpgradeImportedDataHandler> m_upgradeHandler;
     std::unique_ptr<MediaHandler> m_mediaHandler;
     mutable std::unique_ptr<SupportedFeatureNotificationManager> m_supportedNotifications;
     mutable std::unique_ptr<CapabilitiesManager> m_capabilities;

@@ -33,6 +33,7 @@ class SetOfSettingIds;
 class SettingIdWithContext;
 class StringFeatureRef;
 class TransactionRef;
+class UpgradeServices;
 class ValueId;
 
 class KQCORE_API DataModelObserverInterfaces {
@@ -53,6 +54,14 @@ public:
     virtual void UnregisterObserver(IObserver& observer, const SettingsInstanceId& instance,
                                     const SettingIdWithContext& setting, unsigned priority) = 0;
     virtual void ProcessEvent(const EventNotification& notification) = 0;
+    // The upgrade services' registrations for imported features (current and
+    // default settings only) and for the ready-for-upgrade event.
+    virtual void RegisterUpgradeObserver(IObserver& observer, const SettingsInstanceId& instance,
+                                         const SettingIdWithContext& setting, unsigned priority) = 0;
+    virtual void UnregisterUpgradeObserver(IObserver& observer, const SettingsInstanceId& instance,
+                                           const SettingIdWithContext& setting, unsigned priority) = 0;
+    virtual void RegisterForUpgradeEvent(IObserver& observer, unsigned priority) = 0;
+    virtual void UnregisterForUpgradeEvent(IObserver& observer, unsigned priority) = 0;
     // Hold feature-change notifications; pairs nest, the outermost
     // EndMassSet delivers.
     virtual void BeginMassSet() = 0;
@@ -90,6 +99,8 @@ public:
     virtual std::unique_ptr<FeatureIdWithContext> GetAppropriateFeatureForDefaults(
         const FeatureIdWithContext& feature) = 0;
     virtual MediaHandler& GetMediaHandlerRef() = 0;
+    virtual const UpgradeServices& GetUpgradeServicesRef() const = 0;
+    virtual UpgradeServices& GetUpgradeServicesRef() = 0;
     virtual void GetAllContextsForFeature(const FeatureId& feature, std::vector<FeatureIdWithContext>& out) = 0;
     virtual void SetToDefaultValues(const SetOfSettingIds& settings,
                                     DataModelIds::FeaturesParticipatingInFormatEnum participating,

@@ -1,43 +1,58 @@
 #pragma once
-// TranslatorUpgradeServices: what the translators tell the upgrade of
-// imported data: the version stamp each kind of document carried last, and
-// the settings an import of outside data wrote, announced to the upgrade
-// observers. A settings instance has these services when they are its
-// owners' pointer. (The upgrade handlers that act on the notifications
-// belong to the data-model manager.)
-#include <map>
+// TranslatorUpgradeServices: the upgrade services as the importers feed
+// them. An importer records the stamp of the data it reads
+// (GetDriverVersionAttributes then assignment, or
+// SetImportedDriverVersionAttributes), imports, queues one
+// FEAT_CHANGE_FEATURE_IMPORTED per imported setting (AddUpgradeNotification)
+// and calls NotifyUpgradeObservers: the upgrade observers get their bundles
+// while the stamp is still set, then EVENT_EXTERNAL_DATA_IMPORTED_AND_READY_-
+// FOR_UPGRADE is announced and the stamp is dropped. A settings instance has
+// these services when they are its owners' pointer.
+#include <memory>
 #include <vector>
-#include "datamodel/attributes/SetOfSettingIds.h"
-#include "datamodel/datamodeldll/DriverVersionAttributes.h"
-#include "datamodel/datamodeldll/KqCoreApi.h"
-#include "datamodel/datamodeldll/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/UpgradeServices.h"
 
-class KQCORE_API TranslatorUpgradeServices {
+class EventObserverManager;
+
+class KQCORE_API TranslatorUpgradeServices : public UpgradeServices {
 public:
-    using PathPtr = SetOfSettingIds::PathPtr;
-    struct Notification {
-        SettingsInstanceId instance;
-        std::vector<PathPtr> settings;
-    };
+    using SettingPtr = FeatureChangeObserverManager::SettingPtr;
 
-    TranslatorUpgradeServices() = default;
+    // events: the data model's event observer manager (not owned).
+    explicit TranslatorUpgradeServices(EventObserverManager& events);
+    // With an event observer manager of its own, for importers used outside
+    // a data model.
+    TranslatorUpgradeServices();
     TranslatorUpgradeServices(const TranslatorUpgradeServices&) = delete;
     TranslatorUpgradeServices& operator=(const TranslatorUpgradeServices&) = delete;
-    virtual ~TranslatorUpgradeServices();
+    ~TranslatorUpgradeServices() override;
 
-    virtual void SetImportedVersion(DriverVersionAttributes::KindOfDriverDataEnum kind,
-                                    const DriverVersionAttributes& version);
-    // Empty when no document of the kind was read.
-    const DriverVersionAttributes& GetImportedVersion(DriverVersionAttributes::KindOfDriverDataEnum kind) const;
+    const DriverVersionAttributes& GetOwnDriverVersionAttributes() const override { return m_own; }
+    DriverVersionAttributes& GetOwnDriverVersionAttributes() override { return m_own; }
+    SharedPtr<DriverVersionAttributes> GetImportedDriverVersionAttributes() const override { return m_imported; }
+    SharedPtr<DriverVersionAttributes> GetImportedDriverVersionAttributes() override { return m_imported; }
+    void RegisterUpgradeObserver(IObserver& observer, const SettingsInstanceId& instance,
+                                 const SettingIdWithContext& setting, unsigned priority) override;
+    void UnregisterUpgradeObserver(IObserver& observer, const SettingsInstanceId& instance,
+                                   const SettingIdWithContext& setting, unsigned priority) override;
+    void RegisterForUpgradeEvent(IObserver& observer, unsigned priority) override;
+    void UnregisterForUpgradeEvent(IObserver& observer, unsigned priority) override;
+    void Dump() const override {}
 
-    virtual void AddUpgradeNotification(const std::vector<PathPtr>& settings, const SettingsInstanceId& instance);
-    // Hands the queued notifications to the observers (here: keeps them as
-    // delivered) and empties the queue.
-    virtual void NotifyUpgradeObservers();
-    const std::vector<Notification>& GetDeliveredNotifications() const { return m_delivered; }
+    // The imported stamp, created empty of that kind when there is none.
+    DriverVersionAttributes* GetDriverVersionAttributes(DriverVersionAttributes::KindOfDriverDataEnum kind);
+    void SetImportedDriverVersionAttributes(const DriverVersionAttributes& stamp);
+    // Drops the imported stamp (a failed import puts back what it found).
+    void ClearImportedDriverVersionAttributes();
+
+    void AddUpgradeNotification(const SettingsInstanceId& instance, const std::vector<SettingPtr>& settings);
+    void NotifyUpgradeObservers();
 
 private:
-    std::map<int, DriverVersionAttributes> m_versions;
-    std::vector<Notification> m_pending;
-    std::vector<Notification> m_delivered;
+    std::unique_ptr<EventObserverManager> m_ownEvents;
+    EventObserverManager& m_events;
+    DriverVersionAttributes m_own;
+    SharedPtr<DriverVersionAttributes> m_imported;
+    FeatureChangeObserverManager m_upgrades;
 };

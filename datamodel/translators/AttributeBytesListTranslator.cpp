@@ -229,7 +229,7 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& list
     SingleSettingsImportState* state = dynamic_cast<SingleSettingsImportState*>(base.get());
     if (!state) return;
     ImportDestinationSnapshot snapshot(*state, upgrade, version.GetKindOfDriverData());
-    if (upgrade) upgrade->SetImportedVersion(version.GetKindOfDriverData(), version);
+    if (upgrade) upgrade->SetImportedDriverVersionAttributes(version);
     try {
         PrepareDestinationForImport(source, action, *state);
         ImportAttributeBytesList(source, action, *state, FeatureIdWithContext(), list, true, state->IsSingleList(),
@@ -253,6 +253,15 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& list
     else
         state->ValueChanged().InsertSettings(state->SupportedFeatureSet());
     ReportImportChanges(*state);
+    if (upgrade && !state->FeatureImported().IsEmpty()) {
+        std::vector<SetOfSettingIds::PathPtr> imported;
+        state->FeatureImported().PopulateVector(imported);
+        std::vector<TranslatorUpgradeServices::SettingPtr> settings;
+        for (const SetOfSettingIds::PathPtr& path : imported)
+            settings.push_back(TranslatorUpgradeServices::SettingPtr(path->Clone().release()));
+        upgrade->AddUpgradeNotification(m_settings.GetSettingsInstanceId(), settings);
+        upgrade->NotifyUpgradeObservers();
+    }
 }
 
 void AttributeBytesListTranslator::ImportAttributeBytesList(

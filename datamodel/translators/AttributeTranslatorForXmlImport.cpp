@@ -128,7 +128,10 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
         if (upgrade && single && !single->FeatureImported().IsEmpty()) {
             std::vector<SetOfSettingIds::PathPtr> imported;
             single->FeatureImported().PopulateVector(imported);
-            upgrade->AddUpgradeNotification(imported, single->GetSettings().GetSettingsInstanceId());
+            std::vector<TranslatorUpgradeServices::SettingPtr> settings;
+            for (const SetOfSettingIds::PathPtr& path : imported)
+                settings.push_back(TranslatorUpgradeServices::SettingPtr(path->Clone().release()));
+            upgrade->AddUpgradeNotification(single->GetSettings().GetSettingsInstanceId(), settings);
             upgrade->NotifyUpgradeObservers();
         }
     } catch (const ZpifParseException&) {
@@ -167,7 +170,7 @@ void AttributeTranslatorForXml::ImportDomTreeIntoDestinations(XmlDomDocument& do
     SingleSettingsImportState* state = dynamic_cast<SingleSettingsImportState*>(&base);
     if (!state) return;
     if (TranslatorUpgradeServices* upgrade = GetUpgradeServicesFor(state->GetSettings()))
-        upgrade->SetImportedVersion(GetKindOfDriverData(), version);
+        *upgrade->GetDriverVersionAttributes(GetKindOfDriverData()) = version;
     ImportDomTree(state->GetFilter(), source, action, *state, FeatureIdWithContext(), document, root,
                   state->GetChangeFlag(), state->GetChangeFlag(), false, state->GetSettings().GetRootListOfAttributes());
     UnspecifyTheseParents(*state);

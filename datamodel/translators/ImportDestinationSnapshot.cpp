@@ -7,16 +7,24 @@
 
 ImportDestinationSnapshot::ImportDestinationSnapshot(ImportState& state, TranslatorUpgradeServices* upgrade,
                                                      DriverVersionAttributes::KindOfDriverDataEnum kind)
-    : m_pUpgrade(upgrade), m_eKind(kind), m_version(kind) {
+    : m_pUpgrade(upgrade), m_version(kind) {
     for (SingleSettingsImportState* single : state.GetSingleSettingsStates())
         m_destinations.push_back({single, single->GetSettings().GetRootListOfAttributes().Clone()});
-    if (m_pUpgrade) m_version = m_pUpgrade->GetImportedVersion(kind);
+    if (m_pUpgrade && m_pUpgrade->GetImportedDriverVersionAttributes().Get()) {
+        m_bHadVersion = true;
+        m_version = *m_pUpgrade->GetImportedDriverVersionAttributes();
+    }
 }
 
 ImportDestinationSnapshot::~ImportDestinationSnapshot() = default;
 
 void ImportDestinationSnapshot::Restore() {
-    if (m_pUpgrade) m_pUpgrade->SetImportedVersion(m_eKind, m_version);
+    if (m_pUpgrade) {
+        if (m_bHadVersion)
+            m_pUpgrade->SetImportedDriverVersionAttributes(m_version);
+        else
+            m_pUpgrade->ClearImportedDriverVersionAttributes();
+    }
     // In reverse, so that a settings instance met twice ends as it began.
     for (auto it = m_destinations.rbegin(); it != m_destinations.rend(); ++it) {
         SingleSettingsImportState& state = *it->state;

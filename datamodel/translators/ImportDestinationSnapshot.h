@@ -1,7 +1,7 @@
 #pragma once
 // ImportDestinationSnapshot: what an import may change (the destination's
 // root list, its feature-list cache entries and the imported version stamp
-// of one kind of data), taken before the import starts and put back when the
+// of the upgrade services), taken before the import starts and put back when the
 // import fails, so that an import lands whole or not at all. An import into
 // several settings instances keeps each of them aside.
 #include <memory>
@@ -31,6 +31,6 @@ private:
     };
     std::vector<Destination> m_destinations;
     TranslatorUpgradeServices* m_pUpgrade;
-    DriverVersionAttributes::KindOfDriverDataEnum m_eKind;
+    bool m_bHadVersion = false;
     DriverVersionAttributes m_version;
 };

@@ -1,12 +1,18 @@
-// CryptProtectData / CryptUnprotectData: AES-256-GCM under a per-user key.
+// CryptProtectData / CryptUnprotectData: AES-256-GCM under a per-user key, or
+// the machine key for CRYPTPROTECT_LOCAL_MACHINE.
 //
-// Blob:       "KQDP" | version 1 | 12-byte nonce | ciphertext | 16-byte tag
+// Blob:       "KQDP" | version | 12-byte nonce | ciphertext | 16-byte tag
+//             (version 1: user scope; version 2: machine scope)
 // Sealed:     32-bit description length in UTF-16 units | description | data
 // Associated: "KQDP" | version | 32-bit SID length | SID text | entropy
+//             (machine scope: the SID text is empty)
 //
-// Keys live in <machine root>/Protect/<SID>.key (folder 0700, file 0600, 32
-// random bytes). A key file that is not a regular file owned by this process's
-// Linux user, readable by others, or of the wrong size is refused.
+// Keys live in <machine root>/Protect/<SID>.key, the machine key in
+// <machine root>/Protect/Machine.key (folder 0700, file 0600, 32 random
+// bytes). A key file that is not a regular file owned by this process's Linux
+// user, readable by others, or of the wrong size is refused. Only an
+// administrator or the local system account (the spooler) may use the
+// machine key.
 #include "platform/WinCrypt.h"
 
 #include <fcntl.h>
@@ -31,6 +37,9 @@ namespace {
 
 constexpr unsigned char kMagic[] = {'K', 'Q', 'D', 'P', 1};
 constexpr size_t kHeaderSize = sizeof(kMagic);
+constexpr unsigned char kUserScope = 1;
+constexpr unsigned char kMachineScope = 2;
+constexpr DWORD kKnownFlags = CRYPTPROTECT_UI_FORBIDDEN | CRYPTPROTECT_LOCAL_MACHINE;
 constexpr size_t kKeySize = 32;
 constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
@@ -113,21 +122,12 @@ bool CreateKeyFile(const std::string& path) {
     return linked || raced;
 }
 
-// The key of the user with the SID sid, created on first use.
-bool UserKey(const std::u16string& sid, Key& key) {
+// The key kept in <root>/Protect/<name>.key, created on first use.
+bool NamedKey(const std::string& name, Key& key) {
     std::string folder = PlatformMachineRoot() + "/Protect";
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
-    }
-    std::string name;
-    for (char16_t unit : sid) {
-        // SID text is "S-" followed by digits and dashes.
-        if (!(unit == u'S' || unit == u'-' || (unit >= u'0' && unit <= u'9'))) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return false;
-        }
-        name.push_back(static_cast<char>(unit));
     }
     std::string path = folder + "/" + name + ".key";
     int state = ReadKeyFile(path, key);
@@ -142,6 +142,33 @@ bool UserKey(const std::u16string& sid, Key& key) {
     return state == 1;
 }
 
+// The key of the user with the SID sid, created on first use.
+bool UserKey(const std::u16string& sid, Key& key) {
+    std::string name;
+    for (char16_t unit : sid) {
+        // SID text is "S-" followed by digits and dashes.
+        if (!(unit == u'S' || unit == u'-' || (unit >= u'0' && unit <= u'9'))) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return false;
+        }
+        name.push_back(static_cast<char>(unit));
+    }
+    return NamedKey(name, key);
+}
+
+// The machine key, for administrators and the local system account only.
+bool MachineKey(Key& key) {
+    try {
+        auto identity = kqplatform::EffectiveIdentity();
+        if (identity && !identity->refused && (identity->admin || identity->localSystem))
+            return NamedKey("Machine", key);
+    } catch (...) {
+    }
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+}
+
+
 bool CallerSid(std::u16string& sid) {
     try {
         auto identity = kqplatform::EffectiveIdentity();
@@ -155,10 +182,20 @@ bool CallerSid(std::u16string& sid) {
     return false;
 }
 
+// The key and associated SID text of a scope: the caller's for user scope.
+bool ScopeKey(unsigned char scope, std::u16string& sid, Key& key) {
+    if (scope == kMachineScope) {
+        sid.clear();
+        return MachineKey(key);
+    }
+    return CallerSid(sid) && UserKey(sid, key);
+}
+
 bool ValidBlob(const DATA_BLOB* blob) { return blob && (blob->cbData == 0 || blob->pbData); }
 
-Bytes AssociatedData(const std::u16string& sid, const DATA_BLOB* entropy) {
+Bytes AssociatedData(unsigned char scope, const std::u16string& sid, const DATA_BLOB* entropy) {
     Bytes aad(kMagic, kMagic + kHeaderSize);
+    aad[kHeaderSize - 1] = scope;
     AppendDword(aad, static_cast<DWORD>(sid.size()));
     AppendUtf16(aad, sid);
     if (entropy && entropy->cbData > 0) aad.insert(aad.end(), entropy->pbData, entropy->pbData + entropy->cbData);
@@ -172,8 +209,9 @@ typedef std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter> Cipher;
 
 int AsInt(size_t length) { return static_cast<int>(length); }
 
-bool Seal(const Key& key, const Bytes& aad, const Bytes& clear, Bytes& blob) {
+bool Seal(unsigned char scope, const Key& key, const Bytes& aad, const Bytes& clear, Bytes& blob) {
     blob.assign(kMagic, kMagic + kHeaderSize);
+    blob[kHeaderSize - 1] = scope;
     blob.resize(kHeaderSize + kNonceSize + clear.size() + kTagSize);
     unsigned char* nonce = blob.data() + kHeaderSize;
     unsigned char* sealed = nonce + kNonceSize;
@@ -189,9 +227,15 @@ bool Seal(const Key& key, const Bytes& aad, const Bytes& clear, Bytes& blob) {
     return EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, AsInt(kTagSize), sealed + clear.size()) == 1;
 }
 
+// The scope a blob was sealed in; 0 when it is no blob of ours.
+unsigned char ScopeOf(const DATA_BLOB& blob) {
+    if (blob.cbData < kHeaderSize + kNonceSize + kTagSize || std::memcmp(blob.pbData, kMagic, kHeaderSize - 1) != 0)
+        return 0;
+    const unsigned char scope = blob.pbData[kHeaderSize - 1];
+    return scope == kUserScope || scope == kMachineScope ? scope : 0;
+}
+
 bool Open(const Key& key, const Bytes& aad, const DATA_BLOB& blob, Bytes& clear) {
-    if (blob.cbData < kHeaderSize + kNonceSize + kTagSize || std::memcmp(blob.pbData, kMagic, kHeaderSize) != 0)
-        return false;
     const unsigned char* nonce = blob.pbData + kHeaderSize;
     const unsigned char* sealed = nonce + kNonceSize;
     size_t sealedSize = blob.cbData - kHeaderSize - kNonceSize - kTagSize;
@@ -226,20 +270,21 @@ bool HandOut(const unsigned char* bytes, size_t length, DATA_BLOB* out) {
 KQPLATFORM_API BOOL CryptProtectData(DATA_BLOB* dataIn, LPCWSTR description, DATA_BLOB* optionalEntropy,
                                      PVOID, CRYPTPROTECT_PROMPTSTRUCT*, DWORD flags, DATA_BLOB* dataOut) {
     if (!ValidBlob(dataIn) || !dataOut || (optionalEntropy && !ValidBlob(optionalEntropy)) ||
-        (flags & ~static_cast<DWORD>(CRYPTPROTECT_UI_FORBIDDEN)) != 0) {
+        (flags & ~kKnownFlags) != 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    const unsigned char scope = (flags & CRYPTPROTECT_LOCAL_MACHINE) ? kMachineScope : kUserScope;
     std::u16string sid;
     Key key;
-    if (!CallerSid(sid) || !UserKey(sid, key)) return FALSE;
+    if (!ScopeKey(scope, sid, key)) return FALSE;
     std::u16string text = description ? std::u16string(description) : std::u16string();
     Bytes clear;
     AppendDword(clear, static_cast<DWORD>(text.size()));
     AppendUtf16(clear, text);
     if (dataIn->cbData > 0) clear.insert(clear.end(), dataIn->pbData, dataIn->pbData + dataIn->cbData);
     Bytes blob;
-    bool sealed = Seal(key, AssociatedData(sid, optionalEntropy), clear, blob);
+    bool sealed = Seal(scope, key, AssociatedData(scope, sid, optionalEntropy), clear, blob);
     OPENSSL_cleanse(clear.data(), clear.size());
     if (!sealed) {
         SetLastError(ERROR_INVALID_DATA);
@@ -256,15 +301,21 @@ KQPLATFORM_API BOOL CryptUnprotectData(DATA_BLOB* dataIn, LPWSTR* description, D
                                        PVOID, CRYPTPROTECT_PROMPTSTRUCT*, DWORD flags, DATA_BLOB* dataOut) {
     if (description) *description = nullptr;
     if (!ValidBlob(dataIn) || !dataOut || (optionalEntropy && !ValidBlob(optionalEntropy)) ||
-        (flags & ~static_cast<DWORD>(CRYPTPROTECT_UI_FORBIDDEN)) != 0) {
+        (flags & ~kKnownFlags) != 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    // The blob names its scope; the flag is not needed to open it.
+    const unsigned char scope = ScopeOf(*dataIn);
+    if (scope == 0) {
+        SetLastError(ERROR_INVALID_DATA);
         return FALSE;
     }
     std::u16string sid;
     Key key;
-    if (!CallerSid(sid) || !UserKey(sid, key)) return FALSE;
+    if (!ScopeKey(scope, sid, key)) return FALSE;
     Bytes clear;
-    if (!Open(key, AssociatedData(sid, optionalEntropy), *dataIn, clear) || clear.size() < 4) {
+    if (!Open(key, AssociatedData(scope, sid, optionalEntropy), *dataIn, clear) || clear.size() < 4) {
         SetLastError(ERROR_INVALID_DATA);
         return FALSE;
     }

@@ -355,18 +355,24 @@ TEST(AttributeTranslatorForXmlTest, TheDocumentsTimeZoneOffsetIsGivenToItsDateTi
 }
 
 TEST(AttributeTranslatorForXmlTest, OnlyOutsideDataIsAnnouncedForTheUpgrade) {
+    // Counts the announcements that imported data is ready for upgrade.
+    struct ReadyForUpgrade : IObserver {
+        int count = 0;
+        void ProcessNotification(const INotification&, unsigned) override { ++count; }
+        void Dump(bool) const override {}
+    };
     for (T::SourceOfTranslatorDataEnum source : {T::E_INTERNAL_DATA_CURRENT_VERSION, T::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION}) {
         TestXmlSettings b;
+        ReadyForUpgrade ready;
+        b.upgrade.RegisterForUpgradeEvent(ready, DataModelIds::OBSERVER_PRIORITY_FEATURE_SYNC);
         std::unique_ptr<TestXmlTranslator> translator = b.MakeTranslator();
         Import(*translator, Doc("<copies syntax=\"integer\">2</copies><job-name syntax=\"name\">a</job-name>"),
                T::E_ACTION_REPLACE, source);
-        const auto& delivered = b.upgrade.GetDeliveredNotifications();
-        if (source == T::E_INTERNAL_DATA_CURRENT_VERSION) {
-            EXPECT_TRUE(delivered.empty());
-        } else {
-            ASSERT_EQ(1u, delivered.size());
-            EXPECT_EQ(2u, delivered[0].settings.size());
-        }
+        const bool outside = source == T::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION;
+        EXPECT_EQ(outside ? 1 : 0, ready.count);
+        EXPECT_EQ(outside, b.upgrade.GetImportedDriverVersionAttributes().Get() == nullptr)
+            << "the stamp is dropped once the upgrade observers ran";
+        b.upgrade.UnregisterForUpgradeEvent(ready, DataModelIds::OBSERVER_PRIORITY_FEATURE_SYNC);
     }
 }
 
@@ -378,8 +384,8 @@ TEST(AttributeTranslatorForXmlTest, TheVersionStampIsReadBeforeTheDestinationIsP
     ASSERT_EQ(AttributeValue::AVTE_STRING, stampFeature.GetSyntax());
     const std::string name = kqtest::N(stampFeature.GetUniqueName().c_str());
     Import(*translator, Doc("<" + name + " syntax=\"text\">5.2</" + name + ">"));
-    const DriverVersionAttributes& version = b.upgrade.GetImportedVersion(DriverVersionAttributes::KODD_ZPIF);
-    EXPECT_EQ(CZString(u"5.2"), version.GetCreatorVersionPdl());
+    ASSERT_NE(nullptr, b.upgrade.GetImportedDriverVersionAttributes().Get());
+    EXPECT_EQ(CZString(u"5.2"), b.upgrade.GetImportedDriverVersionAttributes()->GetCreatorVersionPdl());
 }
 
 // ---- failures

@@ -17,6 +17,8 @@
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/ConstraintEngineHost.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/FeatureContextTracker.h"
+#include "datamodel/datamodeldll/UpgradeImportedDataHandler.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
@@ -251,6 +253,12 @@ TEST_F(DataModelManagerTest, SourcesAreDrivenPhaseByPhaseWithProvidedSourcesAppe
     auto manager = Make();
     manager->PopulateFromSourceData(sources, false);
 
+    // The feature context tracker and the upgrade handler follow the caller's
+    // sources, before those the sources provide.
+    ASSERT_EQ(6u, sources.size());
+    EXPECT_EQ(sources[2], static_cast<DataSource*>(&manager->GetFeatureContextTrackerRef()));
+    EXPECT_NE(nullptr, dynamic_cast<UpgradeImportedDataHandler*>(sources[3]));
+    sources.erase(sources.begin() + 2, sources.begin() + 4);
     EXPECT_EQ(sources, std::vector<DataSource*>({&a, &c, &b, &d}));
     std::vector<std::string> expected = {"A provide", "C provide", "B provide", "D provide"};
     for (const char* phase : {"register-integrate", "save-integrator", "integrate", "unregister-integrate",

@@ -2,6 +2,7 @@
 
 #include <vector>
 #include "datamodel/datamodeldll/FeatureContextTracker.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 
 using namespace DataModelIds;
@@ -38,4 +39,64 @@ TEST(FeatureContextTrackerTest, LearnsContextsFromSupportedFeatureChanges) {
     caps.MakeFeatureUnsupported(Path({kCoverFront, kCopies}));
     services.GetAllSupportedContextsForFeature(Feature(kCopies), contexts);
     EXPECT_EQ(contexts, std::vector<FeatureIdWithContext>{FeatureIdWithContext()});
+}
+
+namespace {
+
+enum : int { kInsertSheet = 200, kPageOverrides = 199 };
+
+// The tracker of a small model, registered and given the current settings
+// as the data model does during population.
+struct Tracked {
+    Tracked() : tracker(services.GetFeatureContextTrackerRef()) {
+        tracker.RegisterForIntegrateSourceDataChanges(services);
+        tracker.UpdateCurrentSettings(services);
+        CapabilitiesManager& caps = services.GetCapabilitiesRef();
+        caps.AddSupportedFeatures(FeatureIdWithContext(), Features({kInsertSheet, kCopies}), true);
+        caps.AddSupportedFeatures(Path({kInsertSheet, -1}), Features({kCopies, kPageOverrides}), true);
+        caps.AddSupportedFeatures(Path({kInsertSheet, -1, kPageOverrides, -1}), Features({kCopies}), true);
+        services.NotifyObservers();
+    }
+    void SetItems(unsigned count) {
+        ListOfValuesRef list = services.GetListOfValues(Path({kInsertSheet}));
+        while (list.GetNumItems() > count) list.DeleteItem(0);
+        Settings& current = services.GetCurrentSettingsRef();
+        for (unsigned i = list.GetNumItems(); i < count; ++i)
+            current.SetIntegerValue(Path({kInsertSheet, -static_cast<int>(i) - 1, kCopies}), static_cast<int>(i) + 1);
+        services.NotifyObservers();
+    }
+    std::vector<FeatureIdWithContext> Places(int feature) {
+        std::vector<FeatureIdWithContext> places;
+        services.GetAllContextsForFeature(FeatureId(static_cast<tagFeatureEnum>(feature)), places);
+        return places;
+    }
+    CapabilitiesTestServices services;
+    FeatureContextTracker& tracker;
+};
+
+std::vector<FeatureIdWithContext> ItemPlaces(unsigned count) {
+    std::vector<FeatureIdWithContext> places{FeatureIdWithContext()};
+    for (unsigned i = 0; i < count; ++i) places.push_back(Path({kInsertSheet, -static_cast<int>(i) - 1}));
+    return places;
+}
+
+}  // namespace
+
+// Whatever item a change removes, the places are those of items 0 to N-1.
+TEST(FeatureContextTrackerTest, PlacesOfAListContextFollowItsItems) {
+    Tracked t;
+    EXPECT_EQ(ItemPlaces(0), t.Places(kCopies));
+    t.SetItems(3);
+    EXPECT_EQ(ItemPlaces(3), t.Places(kCopies));
+    t.SetItems(2);  // item 0 deleted: items 0 and 1 are left
+    EXPECT_EQ(ItemPlaces(2), t.Places(kCopies));
+    t.SetItems(4);
+    EXPECT_EQ(ItemPlaces(4), t.Places(kCopies));
+    std::vector<FeatureIdWithContext> supported;
+    t.services.GetAllSupportedContextsForFeature(Feature(kCopies), supported);
+    EXPECT_EQ(3u, supported.size()) << "job, the insert sheets and the page overrides inside them";
+    // A list inside an item of another list keeps no places.
+    for (const FeatureIdWithContext& place : t.Places(FEATURE_ANY))
+        EXPECT_LT(place.GetNumberOfListOfValuesOfListOfAttributes(), 2u);
+    EXPECT_EQ(ItemPlaces(4).size(), t.Places(FEATURE_ANY).size()) << "every place of every context";
 }

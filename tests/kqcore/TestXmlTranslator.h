@@ -77,7 +77,7 @@ struct TestXmlSettings {
     EventObserverManager events{CZString(u"xml test events")};
     NoCapabilityPolicies policies;
     AttributeFilterCreator creator{policies};
-    TranslatorUpgradeServices upgrade;
+    TranslatorUpgradeServices upgrade{events};
     Settings settings;
 };
 

@@ -142,6 +142,61 @@ TEST_F(DataProtectionTest, OnlyTheProtectingUserCanUnprotect) {
     EXPECT_TRUE(Unprotect(bobs, nullptr, back));
 }
 
+// Machine-wide stores: any administrator and the spooler's identity open
+// them, no other user seals or opens them.
+TEST_F(DataProtectionTest, MachineScopeIsForAdministratorsAndTheSpoolerOnly) {
+    auto protectAsMachine = [](const Bytes& clear, Bytes& blob) {
+        Bytes in = clear;
+        DATA_BLOB inBlob = BlobOf(in);
+        DATA_BLOB out{};
+        if (!CryptProtectData(&inBlob, nullptr, nullptr, nullptr, nullptr,
+                              CRYPTPROTECT_LOCAL_MACHINE | CRYPTPROTECT_UI_FORBIDDEN, &out))
+            return false;
+        blob.assign(out.pbData, out.pbData + out.cbData);
+        LocalFree(out.pbData);
+        return true;
+    };
+    const Bytes clear = {'c', 'o', 'm', 'm', 'u', 'n', 'i', 't', 'y'};
+    ASSERT_TRUE(PlatformSetProcessIdentity(u"admin1", nullptr, TRUE));
+    Bytes machine;
+    ASSERT_TRUE(protectAsMachine(clear, machine));
+    EXPECT_EQ(machine.end(), std::search(machine.begin(), machine.end(), clear.begin(), clear.end()));
+    Bytes userBlob = Protect(clear, nullptr);
+
+    struct Who {
+        const char16_t* name;
+        BOOL admin;
+        bool allowed;
+    };
+    const Who people[] = {{u"admin1", TRUE, true}, {u"admin2", TRUE, true}, {u"SYSTEM", TRUE, true},
+                          {u"alice", FALSE, false}};
+    for (const Who& who : people) {
+        ASSERT_TRUE(PlatformSetProcessIdentity(who.name, nullptr, who.admin));
+        Bytes back;
+        SetLastError(0);
+        EXPECT_EQ(who.allowed, Unprotect(machine, nullptr, back)) << kqtest::N(who.name);
+        if (who.allowed) {
+            EXPECT_EQ(clear, back);
+        } else {
+            EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+            Bytes blob;
+            EXPECT_FALSE(protectAsMachine(clear, blob));
+            EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+        }
+    }
+    // The scope is bound to the blob: relabelling it in either direction fails.
+    ASSERT_TRUE(PlatformSetProcessIdentity(u"admin1", nullptr, TRUE));
+    Bytes relabelled = machine;
+    relabelled[4] = 1;
+    Bytes back;
+    EXPECT_FALSE(Unprotect(relabelled, nullptr, back));
+    relabelled = userBlob;
+    relabelled[4] = 2;
+    EXPECT_FALSE(Unprotect(relabelled, nullptr, back));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_DATA), GetLastError());
+    EXPECT_TRUE(Unprotect(userBlob, nullptr, back));
+}
+
 TEST_F(DataProtectionTest, KeysAreOwnerOnlyFilesAndTheDescriptionComesBack) {
     Bytes clear = {9};
     DATA_BLOB in = BlobOf(clear);
@@ -196,7 +251,7 @@ TEST_F(DataProtectionTest, RejectsBadArguments) {
     };
     const Case cases[] = {
         {nullptr, nullptr, 0, &out}, {&in, nullptr, 0, nullptr}, {&dangling, nullptr, 0, &out},
-        {&in, &dangling, 0, &out},   {&in, nullptr, 0x4, &out},
+        {&in, &dangling, 0, &out},   {&in, nullptr, 0x10, &out},
     };
     for (const Case& c : cases) {
         SetLastError(0);

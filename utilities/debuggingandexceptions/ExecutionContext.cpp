@@ -1,6 +1,7 @@
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 
 #include <map>
+#include "utilities/debuggingandexceptions/DebugMessageManager.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 #include "platform/WinThread.h"
 
@@ -124,6 +125,22 @@ CZString BasicExecutionContext::GetDumpDisplayString(bool includeMessage) const 
 }
 
 void ExecutionContextStack::PushContext(const ExecutionContextPtr& context) { push_back(context); }
+
+void ExecutionContextStack::Dump(const CZString& message, const CZString& prefix, bool includeMessages,
+                                 UINT64 categories) const {
+    // Made on first use and never destroyed: threads may write while the
+    // process exits.
+    static DebugMessageManager* const manager = new DebugMessageManager();
+    const DebugMessageCategories wanted(categories);
+    DebugMessageCategories second;
+    if (!manager->AreMessagesEnabledByConfiguration() || !manager->AllowsMessageWithTheseCategories(wanted, second))
+        return;
+    CZString text = prefix;
+    text += message;
+    text += u"\r\n";
+    text += GetMultiLineDisplayString(includeMessages);
+    manager->AddMessage(false, wanted, second, ZelorDebugMessage(text, CZString(), 0, CZString()));
+}
 
 void ExecutionContextStack::PopContext(const ExecutionContextPtr&) {
     if (!empty()) pop_back();

@@ -95,6 +95,10 @@ public:
     CZString GetMultiLineDisplayString(bool includeMessage) const;
     void Dump() const {}
     void Dump(bool) const {}
+    // One debug line of prefix and message, followed by the contexts (with
+    // their messages when includeMessages), written through the process's
+    // debug-message manager when its configuration allows the categories.
+    void Dump(const CZString& message, const CZString& prefix, bool includeMessages, UINT64 categories) const;
 };
 
 // Pushes a context for the scope and pops it when the scope is left, also

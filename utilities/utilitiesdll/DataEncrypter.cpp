@@ -68,13 +68,19 @@ DataEncrypter::DataEncrypter() {
 
 DataEncrypter::~DataEncrypter() = default;
 
-ByteBuffer DataEncrypter::EncryptBytes(const ByteBuffer& clear) {
+ByteBuffer DataEncrypter::Encrypt(const ByteBuffer& clear, DWORD flags) {
     DataEncrypter ensureEntropy;
     DATA_BLOB in = BlobOf(clear);
     DATA_BLOB out{0, nullptr};
-    if (!CryptProtectData(&in, u"Zelor user value", &m_dbEntropy, nullptr, nullptr, 0, &out))
+    if (!CryptProtectData(&in, u"Zelor user value", &m_dbEntropy, nullptr, nullptr, flags, &out))
         ZLR_THROW_EMPTY(ExceptionDataEncrypterFailure);
     return TakeOutput(out);
+}
+
+ByteBuffer DataEncrypter::EncryptBytes(const ByteBuffer& clear) { return Encrypt(clear, 0); }
+
+ByteBuffer DataEncrypter::EncryptBytesForMachine(const ByteBuffer& clear) {
+    return Encrypt(clear, CRYPTPROTECT_LOCAL_MACHINE | CRYPTPROTECT_UI_FORBIDDEN);
 }
 
 ByteBuffer DataEncrypter::DecryptBytes(const ByteBuffer& blob) {

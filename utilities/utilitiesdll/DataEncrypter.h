@@ -3,7 +3,9 @@
 //
 // EncryptBytes/DecryptBytes (and the string forms) seal data for the calling
 // user with the system's data protection and the library's fixed entropy;
-// only the same user can open it again. Failures raise
+// only the same user can open it again. EncryptBytesForMachine seals for
+// machine-wide stores: only administrators and the spooler's identity can
+// seal or open such data (DecryptBytes opens both kinds). Failures raise
 // ExceptionDataEncrypterFailure.
 //
 // The simple-1 scramble is no protection: it XORs each character's low byte
@@ -25,6 +27,7 @@ public:
     virtual ~DataEncrypter();
 
     static ByteBuffer EncryptBytes(const ByteBuffer& clear);
+    static ByteBuffer EncryptBytesForMachine(const ByteBuffer& clear);
     static ByteBuffer DecryptBytes(const ByteBuffer& blob);
     static ByteBuffer EncryptString(const CZString& text);
     static CZString DecryptString(const ByteBuffer& blob);
@@ -41,6 +44,7 @@ public:
 
 private:
     static ByteBuffer Simple1(const CZString& text);
+    static ByteBuffer Encrypt(const ByteBuffer& clear, DWORD flags);
 
     static DATA_BLOB m_dbEntropy;
 };
