@@ -21,6 +21,7 @@
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
 #include "datamodel/translators/SettingsImporter.h"
+#include "datamodel/translators/SettingsValidator.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/observermanager/DataSource.h"
@@ -116,9 +117,19 @@ std::unique_ptr<AttributeFilter> DataModelManager::CreateAttributeFilter(
     return AttributeFilterCreator(GetFeaturePoliciesRef()).CreateAttributeFilter(participating, contexts, features);
 }
 
-void DataModelManager::ExecuteCapabilitiesValidationOnSettings(Settings&, int, EnforceRequiredFeaturesEnum) {
+void DataModelManager::ExecuteCapabilitiesValidationOnSettings(Settings& settings, int validatorMode,
+                                                               EnforceRequiredFeaturesEnum) {
     if (m_bSkipRules) return;
+    // The hold is released also when the validator fails.
     MassSetScope massSet(*this);
+    {
+        SettingsValidator validator(GetPrivateCapabilitiesManager(),
+                                    std::unique_ptr<AttributeFilter>(new SettingsValidationAttributeFilter(
+                                        GetFeaturePoliciesRef(), DataModelIds::IOECONTEXT_INCLUSIVE,
+                                        DataModelIds::IOEFE_INCLUSIVE)),
+                                    settings);
+        validator.ValidateSettings(static_cast<SettingsValidator::SettingsValidatorModeEnum>(validatorMode));
+    }
     {
         ZLR_EXECUTION_CONTEXT(ECIE_SEND_NOTIFICATIONS_AFTER_CAPABILITIES_VALIDATION, CZString());
         massSet.End();

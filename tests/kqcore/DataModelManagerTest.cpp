@@ -13,6 +13,9 @@
 #include "constraintengine/ConstraintMkIIOptions.h"
 #include "constraintengine/ValSet.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/IntegerValue.h"
+#include "datamodel/attributes/OptionValue.h"
+#include "datamodel/attributes/StringValue.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/ConstraintEngineHost.h"
@@ -33,7 +36,7 @@ using namespace kqcoretest;
 
 namespace {
 
-enum : int { kCopies = 43, kSides = 46, kOneSided = 5420, kTwoSidedLong = 5421, kTwoSidedShort = 5422 };
+enum : int { kCopies = 43, kSides = 46, kSaveName = 65, kOneSided = 5420, kTwoSidedLong = 5421, kTwoSidedShort = 5422 };
 
 FeatureIdWithContext Top(int feature) { return FeatureIdWithContext(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature))); }
 ValueId Value(int value) { return ValueId(static_cast<DataModelIds::tagValueEnum>(value)); }
@@ -240,6 +243,48 @@ TEST_F(DataModelManagerTest, FiltersFollowTheTableAndOnlyTheOwnModeKindsFollowTh
     }
 }
 
+// ---- Capabilities validation
+
+// One out-of-range integer, one unsupported option value and one feature
+// the job does not support, corrected in one bundle.
+TEST_F(DataModelManagerTest, ValidationCorrectsTheSettingsAndDeliversOneBundle) {
+    for (bool skipRules : {false, true}) {
+        std::vector<std::string> log;
+        LoggingSource source("S", log);
+        DeclareFeatures(source);
+        auto manager = Make(skipRules);
+        std::vector<DataSource*> sources = {&source};
+        manager->PopulateFromSourceData(sources, false);
+        Settings& current = manager->GetCurrentSettingsRef();
+        current.SetValue(Top(kCopies), std::unique_ptr<AttributeValue>(new IntegerValue(500)));
+        current.SetValue(Top(kSides), std::unique_ptr<AttributeValue>(new OptionValue(Value(kTwoSidedShort))));
+        current.SetValue(Top(kSaveName), std::unique_ptr<AttributeValue>(new StringValue(CZString(u"report"))));
+        ModelObserver observer;
+        Observe(*manager, observer);
+
+        manager->ExecuteCapabilitiesValidationOnCurrentSettings(FeatureServices::EnforceRequiredFeaturesEnum(2));
+        int status = 0;
+        const auto* copies = dynamic_cast<const IntegerValue*>(current.GetValue(Top(kCopies), status));
+        ASSERT_NE(copies, nullptr) << skipRules;
+        const auto* sides = dynamic_cast<const OptionValue*>(current.GetValue(Top(kSides), status));
+        ASSERT_NE(sides, nullptr) << skipRules;
+        const AttributeValue* name = current.GetValue(Top(kSaveName), status);
+        if (skipRules) {
+            EXPECT_EQ(copies->GetValue(), 500);
+            EXPECT_EQ(sides->GetValueIdValue(), Value(kTwoSidedShort));
+            EXPECT_NE(name, nullptr);
+            EXPECT_TRUE(observer.log.empty());
+            continue;
+        }
+        EXPECT_EQ(copies->GetValue(), 2);
+        EXPECT_EQ(sides->GetValueIdValue(), Value(kOneSided));
+        EXPECT_EQ(name, nullptr);
+        ASSERT_EQ(observer.log.size(), 1u) << ::testing::PrintToString(observer.log);
+        for (const char* feature : {":43", ":46", ":65"})
+            EXPECT_NE(observer.log[0].find(feature), std::string::npos) << observer.log[0];
+    }
+}
+
 // ---- Population
 
 TEST_F(DataModelManagerTest, SourcesAreDrivenPhaseByPhaseWithProvidedSourcesAppendedDeepestLast) {
@@ -302,6 +347,8 @@ TEST_F(DataModelManagerTest, SourcesSeeTheStandardDefaultsWhileIntegratingAndThe
     std::vector<DefaultSettingsEnum> seen;
     source.onIntegrate = [&](SourceDataIntegratorInterfaces& integrators) {
         seen.push_back(manager->GetExposedDefaultsLevel());
+        integrators.GetCapabilitiesIntegrator().AddSupportedFeature(
+            FeatureIdWithContext(), FeatureId(DataModelIds::tagFeatureEnum(kCopies)), true);
         integrators.GetDefaultSettings().GetIntegerFeature(FeatureId(DataModelIds::tagFeatureEnum(kCopies))).SetValue(3);
     };
     source.onUpdate = [&](FeatureServices&) { seen.push_back(manager->GetExposedDefaultsLevel()); };
