@@ -1,5 +1,7 @@
 #include "datamodel/datamodeldll/DataModelManager.h"
 
+#include <type_traits>
+
 #include "constraintengine/ConstraintEngineMkII.h"
 #include "constraintengine/IConstraintEngine.h"
 #include "constraintengine/StateInfoManager.h"
@@ -164,7 +166,10 @@ std::unique_ptr<ZcapTranslator> DataModelManager::GetZcapTranslator(int contents
                                 ZcapTranslator::EZCAP_FULLY_POPULATE_ON_IMPORT);
 }
 
-void DataModelManager::ImportCBRs(const ByteBuffer&, int) { GetCbrServices(); }
+void DataModelManager::ImportCBRs(const ByteBuffer&, int) {
+    // ImportCbrXmlData of the restrictions services once they exist.
+    ThrowNotAvailable(u"Context-based restrictions services");
+}
 
 ICapabilitiesIntegrator& DataModelManager::GetCapabilitiesManager() const { return GetPrivateCapabilitiesManager(); }
 
@@ -299,6 +304,7 @@ void DataModelManager::AddOptionConstrAlias(const FeatureId& feature, const Valu
                                                    FeatureIdWithContext(aliasFeature), aliasValue);
 }
 
+// The live constraints keep no previous-state record yet.
 void DataModelManager::ClearPrevious() {}
 
 void DataModelManager::InitializeConstraintEngine() {
@@ -348,6 +354,7 @@ void DataModelManager::PopulateFromSourceData(std::vector<DataSource*>& sources,
     // A model without rules keeps its feature-change notifications held for good.
     if (m_bSkipRules) m_featureChanges.DisableObserverNotification();
     if (addInternalSources) AppendInternalSources(sources);
+    AppendAlwaysPresentSources(sources);
     AllowDataSourcesToProvideAdditionalDataSourceObjects(sources);
     IntegrateSourceDataBlock(sources);
     UpdateCurrentSettingsBlock(sources);
@@ -359,7 +366,24 @@ void DataModelManager::PopulateFromSourceData(std::vector<DataSource*>& sources,
     }
 }
 
-void DataModelManager::AppendInternalSources(std::vector<DataSource*>&) {}
+namespace {
+// Appends the object when its class takes part in population as a data
+// source; the handlers of this model that are not sources yet add nothing.
+template <class T>
+void AppendIfDataSource(std::vector<DataSource*>& sources, T& object) {
+    if constexpr (std::is_base_of<DataSource, T>::value) sources.push_back(&object);
+}
+}  // namespace
+
+// The internal sources this model has, in their fixed order; a source the
+// model does not have is left out, never appended as null.
+void DataModelManager::AppendInternalSources(std::vector<DataSource*>& sources) {
+    AppendIfDataSource(sources, GetMediaHandler());
+}
+
+void DataModelManager::AppendAlwaysPresentSources(std::vector<DataSource*>& sources) {
+    AppendIfDataSource(sources, GetFeatureContextTrackerRef());
+}
 
 void DataModelManager::AllowDataSourcesToProvideAdditionalDataSourceObjects(std::vector<DataSource*>& sources) {
     std::vector<DataSource*> added;

@@ -31,6 +31,7 @@
 #include "tests/kqcore/RecordingApplicationServices.h"
 #include "tests/kqcore/XmllintCheck.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
 
 using namespace kqcoretest;
 
@@ -138,6 +139,7 @@ TEST_F(DataModelManagerTest, ServicesNotInThisModelThrowNotAvailable) {
         [&] { manager->GetNamedPaperServices(); },
         [&] { manager->GetCbrServices(); },
         [&] { manager->GetRequiredFeatureHandler(); },
+        [&] { manager->ImportCBRs(ByteBuffer(), 0); },
     };
     for (size_t i = 0; i < calls.size(); ++i) EXPECT_THROW(calls[i](), ExceptionUnsupportedFeatureRequest) << i;
 }
@@ -296,13 +298,30 @@ TEST_F(DataModelManagerTest, SourcesAreDrivenPhaseByPhaseWithProvidedSourcesAppe
     auto manager = Make();
     manager->PopulateFromSourceData(sources, false);
 
-    EXPECT_EQ(sources, std::vector<DataSource*>({&a, &c, &b, &d}));
+    // The caller's sources first, the provided ones last; the model's own
+    // always-present sources (when they take part) in between.
+    ASSERT_GE(sources.size(), 4u);
+    EXPECT_EQ(std::vector<DataSource*>(sources.begin(), sources.begin() + 2), std::vector<DataSource*>({&a, &c}));
+    EXPECT_EQ(std::vector<DataSource*>(sources.end() - 2, sources.end()), std::vector<DataSource*>({&b, &d}));
     std::vector<std::string> expected = {"A provide", "C provide", "B provide", "D provide"};
     for (const char* phase : {"register-integrate", "save-integrator", "integrate", "unregister-integrate",
                               "register-update", "save-services", "update", "unregister-update"}) {
         for (const char* name : {"A", "C", "B", "D"}) expected.push_back(std::string(name) + " " + phase);
     }
     EXPECT_EQ(log, expected);
+}
+
+// Internal sources come after the caller's, made on first use; a source the
+// model does not have is never appended as null.
+TEST_F(DataModelManagerTest, InternalSourcesFollowTheCallersAndNoneIsNull) {
+    std::vector<std::string> log;
+    LoggingSource source("S", log);
+    std::vector<DataSource*> sources = {&source};
+    auto manager = Make();
+    manager->PopulateFromSourceData(sources, true);
+    EXPECT_EQ(sources.front(), &source);
+    for (DataSource* appended : sources) EXPECT_NE(appended, nullptr);
+    EXPECT_EQ(host.calls, std::vector<std::string>({"about-to-create-media"}));
 }
 
 TEST_F(DataModelManagerTest, PopulationDeliversOneBundleWithTheJobThenBothEvents) {
