@@ -42,6 +42,15 @@ enum : int { kCopies = 43, kSides = 46, kSaveName = 65, kOneSided = 5420, kTwoSi
 FeatureIdWithContext Top(int feature) { return FeatureIdWithContext(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature))); }
 ValueId Value(int value) { return ValueId(static_cast<DataModelIds::tagValueEnum>(value)); }
 
+// Fails every change it is told of at once while armed.
+class FailingObserver : public IObserver {
+public:
+    void ProcessNotification(const INotification&, unsigned) override {
+        if (armed) throw std::runtime_error("observer failed");
+    }
+    bool armed = true;
+};
+
 class DataModelManagerTest : public ::testing::Test {
 protected:
     std::unique_ptr<DataModelManager> Make(bool skipRules = false,
@@ -284,6 +293,40 @@ TEST_F(DataModelManagerTest, ValidationCorrectsTheSettingsAndDeliversOneBundle) 
         ASSERT_EQ(observer.log.size(), 1u) << ::testing::PrintToString(observer.log);
         for (const char* feature : {":43", ":46", ":65"})
             EXPECT_NE(observer.log[0].find(feature), std::string::npos) << observer.log[0];
+    }
+}
+
+// A change that fails while validation or the driver-default-all event
+// holds the notifications leaves no hold behind.
+TEST_F(DataModelManagerTest, AFailureDuringValidationOrDriverDefaultAllReleasesTheHold) {
+    for (const char* step : {"validation", "driver-default-all"}) {
+        std::vector<std::string> log;
+        LoggingSource source("S", log);
+        DeclareFeatures(source);
+        auto manager = Make();
+        std::vector<DataSource*> sources = {&source};
+        manager->PopulateFromSourceData(sources, false);
+        if (std::string(step) == "validation")
+            manager->GetCurrentSettingsRef().SetValue(Top(kCopies), std::unique_ptr<AttributeValue>(new IntegerValue(500)));
+        else
+            manager->GetIntegerFeature(Top(kCopies)).SetValue(7);
+        FailingObserver failing;
+        manager->RegisterObserver(failing, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), Top(kCopies),
+                                  DataModelIds::FEAT_CHANGE_ANY, 0);
+        ModelObserver observer;
+        Observe(*manager, observer);
+        if (std::string(step) == "validation")
+            EXPECT_THROW(manager->ExecuteCapabilitiesValidationOnCurrentSettings(
+                             FeatureServices::EnforceRequiredFeaturesEnum(2)),
+                         std::runtime_error);
+        else
+            EXPECT_THROW(manager->ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_DEFAULT_ALL))),
+                         std::runtime_error);
+        failing.armed = false;
+        observer.log.clear();
+        manager->GetOptionFeature(Top(kSides)).SetValue(Value(kTwoSidedShort));
+        ASSERT_FALSE(observer.log.empty()) << step;
+        EXPECT_NE(observer.log.back().find(":46"), std::string::npos) << step << ": " << observer.log.back();
     }
 }
 
