@@ -354,7 +354,6 @@ void DataModelManager::PopulateFromSourceData(std::vector<DataSource*>& sources,
     // A model without rules keeps its feature-change notifications held for good.
     if (m_bSkipRules) m_featureChanges.DisableObserverNotification();
     if (addInternalSources) AppendInternalSources(sources);
-    AppendAlwaysPresentSources(sources);
     AllowDataSourcesToProvideAdditionalDataSourceObjects(sources);
     IntegrateSourceDataBlock(sources);
     UpdateCurrentSettingsBlock(sources);
@@ -381,9 +380,6 @@ void DataModelManager::AppendInternalSources(std::vector<DataSource*>& sources) 
     AppendIfDataSource(sources, GetMediaHandler());
 }
 
-void DataModelManager::AppendAlwaysPresentSources(std::vector<DataSource*>& sources) {
-    AppendIfDataSource(sources, GetFeatureContextTrackerRef());
-}
 
 void DataModelManager::AllowDataSourcesToProvideAdditionalDataSourceObjects(std::vector<DataSource*>& sources) {
     std::vector<DataSource*> added;

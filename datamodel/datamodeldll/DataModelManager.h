@@ -138,8 +138,6 @@ private:
 
     // Population phases over the sources, in order.
     void AppendInternalSources(std::vector<DataSource*>& sources);
-    // The feature context tracker and the upgrade of imported data.
-    void AppendAlwaysPresentSources(std::vector<DataSource*>& sources);
     static void AllowDataSourcesToProvideAdditionalDataSourceObjects(std::vector<DataSource*>& sources);
     void IntegrateSourceDataBlock(std::vector<DataSource*>& sources);
     void UpdateCurrentSettingsBlock(std::vector<DataSource*>& sources);
