@@ -78,6 +78,17 @@ protected:
         };
     }
 
+    // A model populated (internal sources off) from a source of DeclareFeatures.
+    std::unique_ptr<DataModelManager> PopulatedWithFeatures(bool skipRules = false) {
+        std::vector<std::string> log;
+        LoggingSource source("S", log);
+        DeclareFeatures(source);
+        auto manager = Make(skipRules);
+        std::vector<DataSource*> sources = {&source};
+        manager->PopulateFromSourceData(sources, false);
+        return manager;
+    }
+
     void Observe(DataModelManager& manager, ModelObserver& observer) {
         manager.RegisterObserver(observer, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
                                  FeatureIdWithContext(FeatureId(DataModelIds::tagFeatureEnum(1))),
@@ -260,12 +271,7 @@ TEST_F(DataModelManagerTest, FiltersFollowTheTableAndOnlyTheOwnModeKindsFollowTh
 // the job does not support, corrected in one bundle.
 TEST_F(DataModelManagerTest, ValidationCorrectsTheSettingsAndDeliversOneBundle) {
     for (bool skipRules : {false, true}) {
-        std::vector<std::string> log;
-        LoggingSource source("S", log);
-        DeclareFeatures(source);
-        auto manager = Make(skipRules);
-        std::vector<DataSource*> sources = {&source};
-        manager->PopulateFromSourceData(sources, false);
+        auto manager = PopulatedWithFeatures(skipRules);
         Settings& current = manager->GetCurrentSettingsRef();
         current.SetValue(Top(kCopies), std::unique_ptr<AttributeValue>(new IntegerValue(500)));
         current.SetValue(Top(kSides), std::unique_ptr<AttributeValue>(new OptionValue(Value(kTwoSidedShort))));
@@ -300,12 +306,7 @@ TEST_F(DataModelManagerTest, ValidationCorrectsTheSettingsAndDeliversOneBundle) 
 // holds the notifications leaves no hold behind.
 TEST_F(DataModelManagerTest, AFailureDuringValidationOrDriverDefaultAllReleasesTheHold) {
     for (const char* step : {"validation", "driver-default-all"}) {
-        std::vector<std::string> log;
-        LoggingSource source("S", log);
-        DeclareFeatures(source);
-        auto manager = Make();
-        std::vector<DataSource*> sources = {&source};
-        manager->PopulateFromSourceData(sources, false);
+        auto manager = PopulatedWithFeatures();
         if (std::string(step) == "validation")
             manager->GetCurrentSettingsRef().SetValue(Top(kCopies), std::unique_ptr<AttributeValue>(new IntegerValue(500)));
         else
@@ -450,12 +451,7 @@ TEST_F(DataModelManagerTest, AFailingSourceReleasesTheNotificationHolds) {
 }
 
 TEST_F(DataModelManagerTest, DriverDefaultAllRestoresTheDriverDefaultsInOneBundle) {
-    std::vector<std::string> log;
-    LoggingSource source("S", log);
-    DeclareFeatures(source);
-    auto manager = Make();
-    std::vector<DataSource*> sources = {&source};
-    manager->PopulateFromSourceData(sources, false);
+    auto manager = PopulatedWithFeatures();
     manager->GetIntegerFeature(Top(kCopies)).SetValue(7);
     ModelObserver observer;
     Observe(*manager, observer);
