@@ -1,5 +1,7 @@
 #include "datamodel/datamodeldll/DataModelManager.h"
 
+#include <type_traits>
+
 #include "constraintengine/ConstraintEngineMkII.h"
 #include "constraintengine/IConstraintEngine.h"
 #include "constraintengine/StateInfoManager.h"
@@ -22,6 +24,7 @@
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
 #include "datamodel/translators/SettingsImporter.h"
+#include "datamodel/translators/SettingsValidator.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/observermanager/DataSource.h"
@@ -119,9 +122,19 @@ std::unique_ptr<AttributeFilter> DataModelManager::CreateAttributeFilter(
     return AttributeFilterCreator(GetFeaturePoliciesRef()).CreateAttributeFilter(participating, contexts, features);
 }
 
-void DataModelManager::ExecuteCapabilitiesValidationOnSettings(Settings&, int, EnforceRequiredFeaturesEnum) {
+void DataModelManager::ExecuteCapabilitiesValidationOnSettings(Settings& settings, int validatorMode,
+                                                               EnforceRequiredFeaturesEnum) {
     if (m_bSkipRules) return;
+    // The hold is released also when the validator fails.
     MassSetScope massSet(*this);
+    {
+        SettingsValidator validator(GetPrivateCapabilitiesManager(),
+                                    std::unique_ptr<AttributeFilter>(new SettingsValidationAttributeFilter(
+                                        GetFeaturePoliciesRef(), DataModelIds::IOECONTEXT_INCLUSIVE,
+                                        DataModelIds::IOEFE_INCLUSIVE)),
+                                    settings);
+        validator.ValidateSettings(static_cast<SettingsValidator::SettingsValidatorModeEnum>(validatorMode));
+    }
     {
         ZLR_EXECUTION_CONTEXT(ECIE_SEND_NOTIFICATIONS_AFTER_CAPABILITIES_VALIDATION, CZString());
         massSet.End();
@@ -156,7 +169,10 @@ std::unique_ptr<ZcapTranslator> DataModelManager::GetZcapTranslator(int contents
                                 ZcapTranslator::EZCAP_FULLY_POPULATE_ON_IMPORT);
 }
 
-void DataModelManager::ImportCBRs(const ByteBuffer&, int) { GetCbrServices(); }
+void DataModelManager::ImportCBRs(const ByteBuffer&, int) {
+    // ImportCbrXmlData of the restrictions services once they exist.
+    ThrowNotAvailable(u"Context-based restrictions services");
+}
 
 ICapabilitiesIntegrator& DataModelManager::GetCapabilitiesManager() const { return GetPrivateCapabilitiesManager(); }
 
@@ -292,6 +308,7 @@ void DataModelManager::AddOptionConstrAlias(const FeatureId& feature, const Valu
                                                    FeatureIdWithContext(aliasFeature), aliasValue);
 }
 
+// The live constraints keep no previous-state record yet.
 void DataModelManager::ClearPrevious() {}
 
 void DataModelManager::InitializeConstraintEngine() {
@@ -356,7 +373,21 @@ void DataModelManager::PopulateFromSourceData(std::vector<DataSource*>& sources,
     }
 }
 
-void DataModelManager::AppendInternalSources(std::vector<DataSource*>&) {}
+namespace {
+// Appends the object when its class takes part in population as a data
+// source; the handlers of this model that are not sources yet add nothing.
+template <class T>
+void AppendIfDataSource(std::vector<DataSource*>& sources, T& object) {
+    if constexpr (std::is_base_of<DataSource, T>::value) sources.push_back(&object);
+}
+}  // namespace
+
+// The internal sources this model has, in their fixed order; a source the
+// model does not have is left out, never appended as null.
+void DataModelManager::AppendInternalSources(std::vector<DataSource*>& sources) {
+    AppendIfDataSource(sources, GetMediaHandler());
+}
+
 
 void DataModelManager::AllowDataSourcesToProvideAdditionalDataSourceObjects(std::vector<DataSource*>& sources) {
     std::vector<DataSource*> added;

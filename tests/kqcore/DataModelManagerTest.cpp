@@ -13,6 +13,9 @@
 #include "constraintengine/ConstraintMkIIOptions.h"
 #include "constraintengine/ValSet.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/IntegerValue.h"
+#include "datamodel/attributes/OptionValue.h"
+#include "datamodel/attributes/StringValue.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/ConstraintEngineHost.h"
@@ -30,15 +33,25 @@
 #include "tests/kqcore/RecordingApplicationServices.h"
 #include "tests/kqcore/XmllintCheck.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
 
 using namespace kqcoretest;
 
 namespace {
 
-enum : int { kCopies = 43, kSides = 46, kOneSided = 5420, kTwoSidedLong = 5421, kTwoSidedShort = 5422 };
+enum : int { kCopies = 43, kSides = 46, kSaveName = 65, kOneSided = 5420, kTwoSidedLong = 5421, kTwoSidedShort = 5422 };
 
 FeatureIdWithContext Top(int feature) { return FeatureIdWithContext(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature))); }
 ValueId Value(int value) { return ValueId(static_cast<DataModelIds::tagValueEnum>(value)); }
+
+// Fails every change it is told of at once while armed.
+class FailingObserver : public IObserver {
+public:
+    void ProcessNotification(const INotification&, unsigned) override {
+        if (armed) throw std::runtime_error("observer failed");
+    }
+    bool armed = true;
+};
 
 class DataModelManagerTest : public ::testing::Test {
 protected:
@@ -65,6 +78,17 @@ protected:
         source.onUpdate = [](FeatureServices& services) {
             services.GetOptionFeature(Top(kSides)).SetValue(Value(kTwoSidedLong));
         };
+    }
+
+    // A model populated (internal sources off) from a source of DeclareFeatures.
+    std::unique_ptr<DataModelManager> PopulatedWithFeatures(bool skipRules = false) {
+        std::vector<std::string> log;
+        LoggingSource source("S", log);
+        DeclareFeatures(source);
+        auto manager = Make(skipRules);
+        std::vector<DataSource*> sources = {&source};
+        manager->PopulateFromSourceData(sources, false);
+        return manager;
     }
 
     void Observe(DataModelManager& manager, ModelObserver& observer) {
@@ -137,6 +161,7 @@ TEST_F(DataModelManagerTest, ServicesNotInThisModelThrowNotAvailable) {
         [&] { manager->GetNamedPaperServices(); },
         [&] { manager->GetCbrServices(); },
         [&] { manager->GetRequiredFeatureHandler(); },
+        [&] { manager->ImportCBRs(ByteBuffer(), 0); },
     };
     for (size_t i = 0; i < calls.size(); ++i) EXPECT_THROW(calls[i](), ExceptionUnsupportedFeatureRequest) << i;
 }
@@ -242,6 +267,72 @@ TEST_F(DataModelManagerTest, FiltersFollowTheTableAndOnlyTheOwnModeKindsFollowTh
     }
 }
 
+// ---- Capabilities validation
+
+// One out-of-range integer, one unsupported option value and one feature
+// the job does not support, corrected in one bundle.
+TEST_F(DataModelManagerTest, ValidationCorrectsTheSettingsAndDeliversOneBundle) {
+    for (bool skipRules : {false, true}) {
+        auto manager = PopulatedWithFeatures(skipRules);
+        Settings& current = manager->GetCurrentSettingsRef();
+        current.SetValue(Top(kCopies), std::unique_ptr<AttributeValue>(new IntegerValue(500)));
+        current.SetValue(Top(kSides), std::unique_ptr<AttributeValue>(new OptionValue(Value(kTwoSidedShort))));
+        current.SetValue(Top(kSaveName), std::unique_ptr<AttributeValue>(new StringValue(CZString(u"report"))));
+        ModelObserver observer;
+        Observe(*manager, observer);
+
+        manager->ExecuteCapabilitiesValidationOnCurrentSettings(FeatureServices::EnforceRequiredFeaturesEnum(2));
+        int status = 0;
+        const auto* copies = dynamic_cast<const IntegerValue*>(current.GetValue(Top(kCopies), status));
+        ASSERT_NE(copies, nullptr) << skipRules;
+        const auto* sides = dynamic_cast<const OptionValue*>(current.GetValue(Top(kSides), status));
+        ASSERT_NE(sides, nullptr) << skipRules;
+        const AttributeValue* name = current.GetValue(Top(kSaveName), status);
+        if (skipRules) {
+            EXPECT_EQ(copies->GetValue(), 500);
+            EXPECT_EQ(sides->GetValueIdValue(), Value(kTwoSidedShort));
+            EXPECT_NE(name, nullptr);
+            EXPECT_TRUE(observer.log.empty());
+            continue;
+        }
+        EXPECT_EQ(copies->GetValue(), 2);
+        EXPECT_EQ(sides->GetValueIdValue(), Value(kOneSided));
+        EXPECT_EQ(name, nullptr);
+        ASSERT_EQ(observer.log.size(), 1u) << ::testing::PrintToString(observer.log);
+        for (const char* feature : {":43", ":46", ":65"})
+            EXPECT_NE(observer.log[0].find(feature), std::string::npos) << observer.log[0];
+    }
+}
+
+// A change that fails while validation or the driver-default-all event
+// holds the notifications leaves no hold behind.
+TEST_F(DataModelManagerTest, AFailureDuringValidationOrDriverDefaultAllReleasesTheHold) {
+    for (const char* step : {"validation", "driver-default-all"}) {
+        auto manager = PopulatedWithFeatures();
+        if (std::string(step) == "validation")
+            manager->GetCurrentSettingsRef().SetValue(Top(kCopies), std::unique_ptr<AttributeValue>(new IntegerValue(500)));
+        else
+            manager->GetIntegerFeature(Top(kCopies)).SetValue(7);
+        FailingObserver failing;
+        manager->RegisterObserver(failing, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), Top(kCopies),
+                                  DataModelIds::FEAT_CHANGE_ANY, 0);
+        ModelObserver observer;
+        Observe(*manager, observer);
+        if (std::string(step) == "validation")
+            EXPECT_THROW(manager->ExecuteCapabilitiesValidationOnCurrentSettings(
+                             FeatureServices::EnforceRequiredFeaturesEnum(2)),
+                         std::runtime_error);
+        else
+            EXPECT_THROW(manager->ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_DEFAULT_ALL))),
+                         std::runtime_error);
+        failing.armed = false;
+        observer.log.clear();
+        manager->GetOptionFeature(Top(kSides)).SetValue(Value(kTwoSidedShort));
+        ASSERT_FALSE(observer.log.empty()) << step;
+        EXPECT_NE(observer.log.back().find(":46"), std::string::npos) << step << ": " << observer.log.back();
+    }
+}
+
 // ---- Population
 
 TEST_F(DataModelManagerTest, SourcesAreDrivenPhaseByPhaseWithProvidedSourcesAppendedDeepestLast) {
@@ -266,6 +357,19 @@ TEST_F(DataModelManagerTest, SourcesAreDrivenPhaseByPhaseWithProvidedSourcesAppe
         for (const char* name : {"A", "C", "B", "D"}) expected.push_back(std::string(name) + " " + phase);
     }
     EXPECT_EQ(log, expected);
+}
+
+// Internal sources come after the caller's, made on first use; a source the
+// model does not have is never appended as null.
+TEST_F(DataModelManagerTest, InternalSourcesFollowTheCallersAndNoneIsNull) {
+    std::vector<std::string> log;
+    LoggingSource source("S", log);
+    std::vector<DataSource*> sources = {&source};
+    auto manager = Make();
+    manager->PopulateFromSourceData(sources, true);
+    EXPECT_EQ(sources.front(), &source);
+    for (DataSource* appended : sources) EXPECT_NE(appended, nullptr);
+    EXPECT_EQ(host.calls, std::vector<std::string>({"about-to-create-media"}));
 }
 
 TEST_F(DataModelManagerTest, PopulationDeliversOneBundleWithTheJobThenBothEvents) {
@@ -310,6 +414,8 @@ TEST_F(DataModelManagerTest, SourcesSeeTheStandardDefaultsWhileIntegratingAndThe
     std::vector<DefaultSettingsEnum> seen;
     source.onIntegrate = [&](SourceDataIntegratorInterfaces& integrators) {
         seen.push_back(manager->GetExposedDefaultsLevel());
+        integrators.GetCapabilitiesIntegrator().AddSupportedFeature(
+            FeatureIdWithContext(), FeatureId(DataModelIds::tagFeatureEnum(kCopies)), true);
         integrators.GetDefaultSettings().GetIntegerFeature(FeatureId(DataModelIds::tagFeatureEnum(kCopies))).SetValue(3);
     };
     source.onUpdate = [&](FeatureServices&) { seen.push_back(manager->GetExposedDefaultsLevel()); };
@@ -349,12 +455,7 @@ TEST_F(DataModelManagerTest, AFailingSourceReleasesTheNotificationHolds) {
 }
 
 TEST_F(DataModelManagerTest, DriverDefaultAllRestoresTheDriverDefaultsInOneBundle) {
-    std::vector<std::string> log;
-    LoggingSource source("S", log);
-    DeclareFeatures(source);
-    auto manager = Make();
-    std::vector<DataSource*> sources = {&source};
-    manager->PopulateFromSourceData(sources, false);
+    auto manager = PopulatedWithFeatures();
     manager->GetIntegerFeature(Top(kCopies)).SetValue(7);
     ModelObserver observer;
     Observe(*manager, observer);
