@@ -8,6 +8,7 @@
 #include "constraintengine/ConstraintEngineMkII.h"
 #include "constraintengine/ConstraintMkIIDefinition.h"
 #include "datamodel/datamodeldll/DataModelFeatureServices.h"
+#include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/DefaultSettings.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureContextTracker.h"
@@ -17,6 +18,7 @@
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "platform/WinLocale.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
+#include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/MediaTestHost.h"
 #include "tests/kqcore/TestEngineHost.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
@@ -884,3 +886,54 @@ TEST_F(MediaHandlerTest, SavedSettingsWithoutHonouringTakeTheApplicationSize) {
 }
 
 }  // namespace
+
+// ---- In a data model --------------------------------------------------------------
+
+namespace {
+
+// The printer's media: sizes, a range and the job's media collection.
+class PrinterMediaSource : public DataSource {
+public:
+    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
+        ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"media-col"), F(u"zdrv-effective-col")}, true);
+        caps.AddSupportedFeatures(P({u"media-col"}), {F(u"media-size"), F(u"zdrv-media-size-option")}, true);
+        caps.AddSupportedFeatures(P({u"media-col", u"media-size"}), {F(u"x-dimension"), F(u"y-dimension")}, true);
+        caps.SetSupportedValues(JobSize(), {Size(u"na-letter"), Size(u"iso-a4")}, true);
+        caps.SetDimensionRange(P({u"media-col", u"media-size", u"x-dimension"}), In(3), In(13));
+        caps.SetDimensionRange(P({u"media-col", u"media-size", u"y-dimension"}), In(5), In(19));
+    }
+    void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+// A data model whose rows are kept rather than run.
+class ModelWithRows : public DataModelManager {
+public:
+    using DataModelManager::DataModelManager;
+    IConstraintsIntegratorMkII& GetConstraintsIntegrator() override { return rows; }
+    RecordedRows rows;
+};
+
+}  // namespace
+
+TEST(MediaHandlerModelTest, TheDataModelsHandlerFollowsTheJobsSize) {
+    kqcoretest::PlainProductFacts facts;
+    ProductStringLoader strings(facts);
+    MediaTestHost host;
+    ModelWithRows manager(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false, false);
+    MediaHandler& media = manager.GetMediaHandler();
+    EXPECT_EQ(host.attachedDataModel, static_cast<DataModelFeatureServices*>(&manager));
+    PrinterMediaSource printer;
+    std::vector<DataSource*> sources{&printer, &media};
+    manager.PopulateFromSourceData(sources, false);
+    EXPECT_EQ(host.attachedCurrent, static_cast<FeatureServices*>(&manager));
+    EXPECT_EQ(manager.rows.rows.size(), 7u);
+
+    manager.GetOptionFeature(JobSize()).SetValue(Size(u"iso-a4"));
+    EXPECT_EQ(manager.GetOptionFeature(OutputSize()).GetValue(), Size(u"iso-a4"));
+    Dimension length;
+    manager.GetDimensionFeature(P({u"zdrv-effective-col", u"media-col", u"media-size", u"y-dimension"}))
+        .GetValue(length);
+    EXPECT_EQ(length, Mm(297));
+    EXPECT_TRUE(media.IsMediaSizeInRange(Size(u"iso-a4")));
+}
