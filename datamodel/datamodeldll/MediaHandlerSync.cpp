@@ -2,6 +2,7 @@
 // name and by attributes) and of coating, and the derivation of the
 // effective media type from the media attributes.
 #include <algorithm>
+#include <string>
 
 #include "datamodel/datamodeldll/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/FeatureRefKinds.h"
@@ -270,6 +271,20 @@ void MediaHandler::DeriveEffectiveMediaType(const FeatureIdWithContext& first, S
                          o != 0;
     const bool glossy = is(c, u"media-front-coating", u"glossy");
     auto type = [](const char16_t* keyword) { return V(u"media-type", keyword); };
+    // The card stock of a weight from 105 to 300 g; the type itself otherwise.
+    auto cardstock = [&](bool reloaded) {
+        std::u16string keyword;
+        if (w >= 105 && w < 177)
+            keyword = u"cardstock-lightweight";
+        else if (w >= 177 && w < 221)
+            keyword = glossy ? u"cardstock-glossy" : u"cardstock";
+        else if (w >= 221 && w <= 300)
+            keyword = glossy ? u"cardstock-heavyweight-glossy" : u"cardstock-heavyweight";
+        else
+            return t;
+        if (reloaded) keyword += u"-reloaded";
+        return type(keyword.c_str());
+    };
 
     ValueId v = Unspecified();
     bool fromMarkers = false;
@@ -286,33 +301,15 @@ void MediaHandler::DeriveEffectiveMediaType(const FeatureIdWithContext& first, S
             v = type(u"stationery-pre-punched");
         else if (is(th, u"media-tooth", u"coarse"))
             v = type(u"stationery-rough-surface");
-        else if (weightKnown) {
-            if (w >= 90 && w < 105)
-                v = type(u"stationery-heavyweight");
-            else if (w >= 105 && w < 177)
-                v = type(u"cardstock-lightweight");
-            else if (w >= 177 && w < 221)
-                v = type(glossy ? u"cardstock-glossy" : u"cardstock");
-            else if (w >= 221 && w <= 300)
-                v = type(glossy ? u"cardstock-heavyweight-glossy" : u"cardstock-heavyweight");
-            else
-                v = t;
-        } else {
+        else if (weightKnown)
+            v = w >= 90 && w < 105 ? type(u"stationery-heavyweight") : cardstock(false);
+        else
             v = glossy ? type(u"cardstock-lightweight-glossy") : t;
-        }
     } else if (t == type(u"stationery2")) {
-        if (weightKnown) {
-            if (w >= 105 && w < 177)
-                v = type(u"cardstock-lightweight-reloaded");
-            else if (w >= 177 && w < 221)
-                v = type(glossy ? u"cardstock-glossy-reloaded" : u"cardstock-reloaded");
-            else if (w >= 221 && w <= 300)
-                v = type(glossy ? u"cardstock-heavyweight-glossy-reloaded" : u"cardstock-heavyweight-reloaded");
-            else
-                v = t;
-        } else {
+        if (weightKnown)
+            v = cardstock(true);
+        else
             v = glossy ? type(u"cardstock-lightweight-glossy-reloaded") : t;
-        }
     } else if (t == type(u"labels")) {
         v = weightKnown && w == 219 ? type(u"labels-heavyweight")
                                     : weightKnown && w == 229 ? type(u"labels-extra-heavyweight") : t;

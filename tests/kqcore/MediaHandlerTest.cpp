@@ -164,7 +164,7 @@ protected:
 
     CapabilitiesTestServices services;
     MediaTestHost host;
-    kqcoretest::NoProductFacts facts;
+    kqcoretest::PlainProductFacts facts;
     ProductStringLoader strings{facts};
     RecordedRows rows;
     Integrators integrators{services, rows};

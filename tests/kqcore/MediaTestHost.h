@@ -11,18 +11,10 @@
 #include "datamodel/datamodeldll/PageSize.h"
 #include "datamodel/datamodeldll/PageSizeDictionary.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
 
 namespace kqcoretest {
-
-class NoProductFacts : public ProductStringFacts {
-public:
-    int GetControllerFamily() const override { return 0; }
-    CZString GetProductUniqueId() const override { return CZString(); }
-    CZString GetModelNumber() const override { return CZString(); }
-    bool IsProductDataKeyBlank(const CZString&) const override { return true; }
-    double GetPlatformVersion() const override { return 0.0; }
-};
 
 class MediaTestHost : public ApplicationFeatureServicesBase {
 public:
@@ -122,7 +114,7 @@ public:
     CZString GetMappingEntriesDebug(unsigned) override { return CZString(u"host entries"); }
     void DataModelAboutToCreateMediaHandler() override {}
 
-    NoProductFacts facts;
+    PlainProductFacts facts;
     ProductStringLoader loader;
     PageSizeDictionary dictionary;
     std::vector<const PageSizeDictionaryEntry*> table;
