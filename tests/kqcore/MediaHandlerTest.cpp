@@ -371,6 +371,27 @@ TEST_F(MediaHandlerTest, MediaSizeRangeAcceptsEitherOrientationAndListedEnvelope
     EXPECT_FALSE(handler->IsMediaSizeInRange(Size(u"na-9x12-envelope")));
 }
 
+TEST_F(MediaHandlerTest, UnitsReseedTheCustomSizeAndTheOutputSizeResets) {
+    DeclarePrinter();
+    Populate(&host);
+    Set(P({u"media-col", u"zdrv-media-size-units"}), V(u"zdrv-media-size-units", u"drv-units-millimeters"));
+    EXPECT_EQ(DimensionOf(P({u"zdrv-media-size-custom-width"})), Mm(210)) << "A4 in millimetres";
+    EXPECT_EQ(Option(P({u"zdrv-media-size-custom-units"})),
+              host.Entry(u"ZelorCustom").GetDisplayUnits());
+    Dimension length;
+    Defaults(DEFAULT_SETTINGS_STANDARD).GetDimensionValue(P({u"zdrv-media-size-custom-length"}), length);
+    EXPECT_EQ(length, Mm(297));
+
+    MediaHandler unpopulated(strings, services, &host);
+    unpopulated.ResetOutputSizeToMatchApplicationSize();  // no current settings: nothing
+    Set(AppSize(), Size(u"iso-a4"));
+    Set(OutputSize(), Size(u"na-letter"));
+    Set(P({u"zdrv-honor-output-size"}), V(u"zdrv-honor-output-size", u"honor-last-output-size-true"));
+    handler->ResetOutputSizeToMatchApplicationSize();
+    EXPECT_EQ(Option(OutputSize()), Size(u"iso-a4"));
+    EXPECT_EQ(Option(P({u"zdrv-honor-output-size"})), V(u"zdrv-honor-output-size", u"honor-last-output-size-false"));
+}
+
 // ---- The four page-size descriptions ------------------------------------------------
 
 TEST_F(MediaHandlerTest, ApplicationSizeOptionWritesDimensionsFormIdAndName) {
