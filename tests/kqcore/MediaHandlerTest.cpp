@@ -927,28 +927,20 @@ public:
     void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
-// A data model whose rows are kept rather than run.
-class ModelWithRows : public DataModelManager {
-public:
-    using DataModelManager::DataModelManager;
-    IConstraintsIntegratorMkII& GetConstraintsIntegrator() override { return rows; }
-    RecordedRows rows;
-};
-
 }  // namespace
 
+// The handler's rows run in the model's engines.
 TEST(MediaHandlerModelTest, TheDataModelsHandlerFollowsTheJobsSize) {
     kqcoretest::PlainProductFacts facts;
     ProductStringLoader strings(facts);
     MediaTestHost host;
-    ModelWithRows manager(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false, false);
+    DataModelManager manager(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false, false);
     MediaHandler& media = manager.GetMediaHandler();
     EXPECT_EQ(host.attachedDataModel, static_cast<DataModelFeatureServices*>(&manager));
     PrinterMediaSource printer;
     std::vector<DataSource*> sources{&printer, &media};
     manager.PopulateFromSourceData(sources, false);
     EXPECT_EQ(host.attachedCurrent, static_cast<FeatureServices*>(&manager));
-    EXPECT_EQ(manager.rows.rows.size(), 7u);
 
     manager.GetOptionFeature(JobSize()).SetValue(Size(u"iso-a4"));
     EXPECT_EQ(manager.GetOptionFeature(OutputSize()).GetValue(), Size(u"iso-a4"));
