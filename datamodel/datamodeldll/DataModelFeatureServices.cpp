@@ -16,6 +16,7 @@
 #include "datamodel/translators/SettingsImporter.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
+#include "utilities/utilitiesdll/ProductStringLoader.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
@@ -41,6 +42,7 @@ DataModelFeatureServices::~DataModelFeatureServices() {
     m_contextTracker.reset();
     m_upgradeServices.reset();
     m_mediaHandler.reset();
+    m_strings.reset();
     m_capabilities.reset();
 }
 
@@ -55,8 +57,24 @@ const CapabilitiesManager& DataModelFeatureServices::GetCapabilitiesRef() const 
     return const_cast<DataModelFeatureServices&>(*this).GetCapabilitiesRef();
 }
 
+namespace {
+// A data model without a printer: product texts by number only.
+class NoProductFacts : public ProductStringFacts {
+public:
+    int GetControllerFamily() const override { return 0; }
+    CZString GetProductUniqueId() const override { return CZString(); }
+    CZString GetModelNumber() const override { return CZString(); }
+    bool IsProductDataKeyBlank(const CZString&) const override { return true; }
+    double GetPlatformVersion() const override { return 0.0; }
+};
+}  // namespace
+
 MediaHandler& DataModelFeatureServices::GetMediaHandlerRef() {
-    if (!m_mediaHandler) m_mediaHandler.reset(new MediaHandler(*this));
+    if (!m_mediaHandler) {
+        static const NoProductFacts facts;
+        if (!m_strings) m_strings.reset(new ProductStringLoader(facts));
+        m_mediaHandler.reset(new MediaHandler(*m_strings, *this, nullptr));
+    }
     return *m_mediaHandler;
 }
 

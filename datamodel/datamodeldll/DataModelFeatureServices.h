@@ -24,6 +24,7 @@ class FeaturePolicies;
 class CbrServices;
 class IStateInfoManager;
 class NamedPaperServices;
+class ProductStringLoader;
 class RequiredFeatureHandler;
 class Settings;
 class SpecialPagesServices;
@@ -85,7 +86,8 @@ public:
     std::unique_ptr<FeatureIdWithContext> GetAppropriateFeatureForDefaults(
         const FeatureIdWithContext& feature) override;
     // The media handler and the objects below are made on first use and
-    // owned here unless a derived data model supplies its own.
+    // owned here unless a derived data model supplies its own; this media
+    // handler has no host services.
     MediaHandler& GetMediaHandlerRef() override;
     void GetAllContextsForFeature(const FeatureId& feature, std::vector<FeatureIdWithContext>& out) override;
     // One transaction and one delivery of notifications, also when a reset
@@ -191,6 +193,7 @@ protected:
 private:
     std::unique_ptr<FeatureRefComponents> m_components;
     std::unique_ptr<CapabilitiesManager> m_capabilities;
+    std::unique_ptr<ProductStringLoader> m_strings;
     std::unique_ptr<MediaHandler> m_mediaHandler;
     std::unique_ptr<FeatureContextTracker> m_contextTracker;
     std::unique_ptr<TranslatorUpgradeServices> m_upgradeServices;

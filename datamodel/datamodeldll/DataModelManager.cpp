@@ -205,7 +205,7 @@ IDefaultSettings& DataModelManager::GetAdvancedDefaultSettingsInterface() { retu
 MediaHandler& DataModelManager::GetMediaHandler() {
     if (!m_mediaHandler) {
         if (m_pApplication) m_pApplication->DataModelAboutToCreateMediaHandler();
-        m_mediaHandler.reset(new MediaHandler(*this));
+        m_mediaHandler.reset(new MediaHandler(m_strings, *this, m_pApplication));
     }
     return *m_mediaHandler;
 }

@@ -6,20 +6,15 @@
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
+#include "platform/WinGdi.h"
 #include "platform/WinMessageBox.h"
 
 namespace kqplatform::wm {
 namespace {
 
-LONG MulDivRound(LONG value, LONG numerator, LONG denominator) {
-    long long product = static_cast<long long>(value) * numerator;
-    long long half = denominator / 2;
-    return static_cast<LONG>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
-
 RECT MapUnits(const RECT& units, int baseX, int baseY) {
-    return RECT{MulDivRound(units.left, baseX, 4), MulDivRound(units.top, baseY, 8),
-                MulDivRound(units.right, baseX, 4), MulDivRound(units.bottom, baseY, 8)};
+    return RECT{MulDiv(units.left, baseX, 4), MulDiv(units.top, baseY, 8), MulDiv(units.right, baseX, 4),
+                MulDiv(units.bottom, baseY, 8)};
 }
 
 // Messages whose dialog-procedure answer is the result itself.

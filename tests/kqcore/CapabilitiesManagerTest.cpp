@@ -12,6 +12,7 @@
 #include "datamodel/datamodeldll/PageSizeDictionary.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
+#include "tests/kqcore/MediaTestHost.h"
 
 using namespace DataModelIds;
 using namespace kqcoretest;
@@ -400,8 +401,8 @@ TEST_F(CapabilitiesManagerTest, SupportedPageSizesFollowTheSupportedValuesWithou
     Caps().SetSupportedValues(Path({168}),
                               {ValueId(sizes, CZString(u"na-legal")), ValueId(), ValueId(sizes, CZString(u"na-letter"))},
                               false);
-    PageSizeDictionary dictionary(nullptr);
-    services.GetMediaHandlerRef().SetPageSizeDictionary(&dictionary);
+    MediaTestHost host;
+    services.GetMediaHandlerRef().SetApplicationFeatureServicesBase(&host);
     std::vector<PageSize> out(3);
     Caps().GetSupportedPageSizes(Path({168}), out);
     ASSERT_EQ(out.size(), 2u);

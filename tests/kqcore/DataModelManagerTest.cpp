@@ -135,11 +135,12 @@ TEST_F(DataModelManagerTest, AccessorsCreateTheirObjectOnceAndTheHostHearsOfTheM
     EXPECT_TRUE(host.calls.empty());
     MediaHandler& media = manager->GetMediaHandler();
     EXPECT_EQ(&manager->GetMediaHandlerRef(), &media);
-    EXPECT_EQ(host.calls, std::vector<std::string>({"about-to-create-media"}));
+    EXPECT_EQ(host.calls, std::vector<std::string>({"about-to-create-media", "attach 1"}))
+        << "the handler attaches the data model";
     EXPECT_EQ(manager->GetDataFilesRootPath(), CZString(u"/data/files"));
     EXPECT_EQ(&manager->GetFeatureServices(), static_cast<FeatureServices*>(manager.get()));
     manager.reset();
-    EXPECT_EQ(host.calls, std::vector<std::string>({"about-to-create-media", "attach 0"}));
+    EXPECT_EQ(host.calls, std::vector<std::string>({"about-to-create-media", "attach 1", "attach 0"}));
 }
 
 TEST_F(DataModelManagerTest, WithoutEnginesTheConstraintQuestionsAnswerNothing) {

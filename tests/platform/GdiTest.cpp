@@ -264,9 +264,19 @@ TEST(GdiTest, SavedStateOriginsTransformAndClip) {
     RECT clip;
     GetClipBox(m.dc, &clip);
     EXPECT_EQ(clip.right, 50);
-    EXPECT_EQ(MulDiv(7, 3, 2), 11);
-    EXPECT_EQ(MulDiv(-7, 3, 2), -11);
-    EXPECT_EQ(MulDiv(1, 1, 0), -1);
+}
+
+// 64-bit intermediate, half away from zero, -1 for a zero divisor or a
+// result outside 32 bits.
+TEST(GdiTest, MulDivRoundsHalfAwayFromZero) {
+    struct Case {
+        int number, numerator, denominator, result;
+    };
+    for (const Case& c : {Case{7, 3, 2, 11}, Case{-7, 3, 2, -11}, Case{5, 1, 2, 3}, Case{-5, 1, 2, -3},
+                          Case{5, 1, -2, -3}, Case{4, 1, 3, 1}, Case{1, 1, 0, -1},
+                          Case{2147483647, 2, 2, 2147483647}, Case{2147483647, 2, 1, -1}, Case{210000, 100, 215900, 97}})
+        EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.result) << c.number << "*" << c.numerator << "/"
+                                                                          << c.denominator;
 }
 
 TEST(GdiTest, DibBlitsAndReadBack) {
