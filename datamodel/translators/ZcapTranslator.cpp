@@ -292,7 +292,7 @@ void ZcapTranslator::TryToImportDomTreeIntoAnAttributeList(const CZString& categ
         from = category.get();
     }
     if (TranslatorUpgradeServices* upgrade = GetUpgradeServicesFor(state.GetSettings()))
-        upgrade->SetImportedVersion(GetKindOfDriverData(), version);
+        *upgrade->GetDriverVersionAttributes(GetKindOfDriverData()) = version;
     ImportDomTree(state.GetFilter(), source, action, state, FeatureIdWithContext(), document, *from,
                   state.GetChangeFlag(), state.GetChangeFlag(), false, state.GetSettings().GetRootListOfAttributes());
     if (unspecifyParents) UnspecifyTheseParents(state);

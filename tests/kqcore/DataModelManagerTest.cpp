@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,7 @@
 #include "datamodel/datamodeldll/ConstraintEngineHost.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/FeatureContextTracker.h"
+#include "datamodel/datamodeldll/MediaHandler.h"
 #include "datamodel/datamodeldll/UpgradeImportedDataHandler.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
@@ -370,7 +372,10 @@ TEST_F(DataModelManagerTest, InternalSourcesFollowTheCallersAndNoneIsNull) {
     manager->PopulateFromSourceData(sources, true);
     EXPECT_EQ(sources.front(), &source);
     for (DataSource* appended : sources) EXPECT_NE(appended, nullptr);
-    EXPECT_EQ(host.calls, std::vector<std::string>({"about-to-create-media"}));
+    // The media handler takes part: made once, populated with the host.
+    EXPECT_EQ(std::count(sources.begin(), sources.end(), static_cast<DataSource*>(&manager->GetMediaHandler())), 1);
+    EXPECT_EQ(host.calls,
+              std::vector<std::string>({"about-to-create-media", "attach 1", "GetPageSizeDictionary", "attach 4"}));
 }
 
 TEST_F(DataModelManagerTest, PopulationDeliversOneBundleWithTheJobThenBothEvents) {
