@@ -164,8 +164,10 @@ void InsertItem::AddPages(const std::vector<unsigned>& pages, unsigned quantity)
 
 void InsertItem::AddPages(const SelectedSpecialPageItems& selection, unsigned quantity) {
     for (const SharedPtr<SpecialPageSummaryItem>& line : selection.GetItems())
-        if (const InsertSummaryItem* insert = dynamic_cast<const InsertSummaryItem*>(line.Get()))
+        if (const InsertSummaryItem* insert = dynamic_cast<const InsertSummaryItem*>(line.Get())) {
             Place(insert->GetAfterPage(), quantity, insert->GetInsertPageMappingItem()->GetOrder());
+            m_mapper.RenumberAfterPage(insert->GetAfterPage());
+        }
 }
 
 void InsertItem::DeletePageEntry(const Position& position) {

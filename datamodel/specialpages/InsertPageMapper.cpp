@@ -82,6 +82,19 @@ void InsertPageMapper::Exchange(const Position& position, bool towardsFront) {
     (*other)->GetInsertItem().UpdatePageIndex(*other);
 }
 
+void InsertPageMapper::RenumberAfterPage(unsigned page) {
+    std::map<unsigned, Positions>::iterator found = m_pages.find(page);
+    if (found == m_pages.end()) return;
+    int place = 0;
+    for (const Position& position : found->second) {
+        if (position->GetOrder() != place) {
+            position->SetOrder(place);
+            position->GetInsertItem().UpdatePageIndex(position);
+        }
+        ++place;
+    }
+}
+
 void InsertPageMapper::PromoteInsert(const Position& position) { Exchange(position, true); }
 
 void InsertPageMapper::DemoteInsert(const Position& position) { Exchange(position, false); }

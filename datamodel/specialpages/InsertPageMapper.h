@@ -54,6 +54,10 @@ public:
     // The first (last) position after its page stays where it is.
     void PromoteInsert(const Position& position);
     void DemoteInsert(const Position& position);
+    // Gives the positions after page the orders of their places, writing
+    // back those that change (a position added at a taken order pushes the
+    // others back).
+    void RenumberAfterPage(unsigned page);
     void DeleteAllInserts() { m_pages.clear(); }
     unsigned GetTotalInsertsAfterPage(unsigned page) const;
     const std::map<unsigned, Positions>& GetPages() const { return m_pages; }
