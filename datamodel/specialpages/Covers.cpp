@@ -123,28 +123,23 @@ void Covers::UnregisterForSupportNotifications() {
 
 // The subscriptions name the covers' own settings instance, so covers of
 // another instance never follow changes of the current settings.
-void Covers::RegisterForChangeNotifications() {
-    if (m_bRegistered) return;
+void Covers::ChangeSubscriptions(bool add) {
     const SettingsInstanceId& instance = m_settings.GetSettingsInstanceId();
-    m_services.RegisterObserver(*this, instance, Job(kCoverOptions), FEAT_CHANGE_VALUE_CHANGED,
-                                OBSERVER_PRIORITY_PRIVILEGED);
-    m_services.RegisterObserver(*this, instance, AnyMemberOf(kCoverFront), FEAT_CHANGE_VALUE_CHANGED,
-                                OBSERVER_PRIORITY_PRIVILEGED);
-    m_services.RegisterObserver(*this, instance, AnyMemberOf(kCoverBack), FEAT_CHANGE_VALUE_CHANGED,
-                                OBSERVER_PRIORITY_PRIVILEGED);
-    m_bRegistered = true;
+    for (const FeatureIdWithContext& path : {Job(kCoverOptions), AnyMemberOf(kCoverFront), AnyMemberOf(kCoverBack)}) {
+        if (add)
+            m_services.RegisterObserver(*this, instance, path, FEAT_CHANGE_VALUE_CHANGED, OBSERVER_PRIORITY_PRIVILEGED);
+        else
+            m_services.UnregisterObserver(*this, instance, path, FEAT_CHANGE_VALUE_CHANGED, OBSERVER_PRIORITY_PRIVILEGED);
+    }
+    m_bRegistered = add;
+}
+
+void Covers::RegisterForChangeNotifications() {
+    if (!m_bRegistered) ChangeSubscriptions(true);
 }
 
 void Covers::UnregisterForChangeNotifications() {
-    if (!m_bRegistered) return;
-    const SettingsInstanceId& instance = m_settings.GetSettingsInstanceId();
-    m_services.UnregisterObserver(*this, instance, Job(kCoverOptions), FEAT_CHANGE_VALUE_CHANGED,
-                                  OBSERVER_PRIORITY_PRIVILEGED);
-    m_services.UnregisterObserver(*this, instance, AnyMemberOf(kCoverFront), FEAT_CHANGE_VALUE_CHANGED,
-                                  OBSERVER_PRIORITY_PRIVILEGED);
-    m_services.UnregisterObserver(*this, instance, AnyMemberOf(kCoverBack), FEAT_CHANGE_VALUE_CHANGED,
-                                  OBSERVER_PRIORITY_PRIVILEGED);
-    m_bRegistered = false;
+    if (m_bRegistered) ChangeSubscriptions(false);
 }
 
 ValueId Covers::ReadOption() const {

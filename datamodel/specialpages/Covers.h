@@ -84,6 +84,7 @@ private:
     void ReadSupport();
     void RegisterForSupportNotifications();
     void UnregisterForSupportNotifications();
+    void ChangeSubscriptions(bool add);
     bool AllSupported() const { return m_bOptionsSupported && m_bFrontSupported && m_bBackSupported; }
     void ApplyOptionToCovers();
     void ApplyCoversToOption(bool frontChanged, bool backChanged);

@@ -9,19 +9,12 @@ using namespace DataModelIds::SpecialPageIds;
 
 namespace {
 
-FeatureIdWithContext ItemContext(unsigned index) {
-    return FeatureIdWithContext(FeatureId(kPageOverrides), ListOfValuesItemId(index));
-}
-
-const FeatureIdWithContext& CheckedContext(const FeatureIdWithContext& context) {
-    if (context.GetFeatureId() != FeatureId(kPageOverrides)) ZLR_THROW_EMPTY(ExceptionInappropriateAttributeId);
-    return context;
-}
+FeatureIdWithContext ItemContext(unsigned index) { return SpecialPageItem::ListItemContext(kPageOverrides, index); }
 
 }  // namespace
 
 ExceptionItem::ExceptionItem(Settings& settings, const FeatureIdWithContext& context)
-    : SpecialPageItem(settings, CheckedContext(context)) {
+    : SpecialPageItem(settings, CheckedContext(context, kPageOverrides)) {
     ReinitializeFromSettings();
 }
 

@@ -10,14 +10,7 @@ using namespace DataModelIds::SpecialPageIds;
 
 namespace {
 
-FeatureIdWithContext ItemContext(unsigned index) {
-    return FeatureIdWithContext(FeatureId(kInsertSheet), ListOfValuesItemId(index));
-}
-
-const FeatureIdWithContext& CheckedContext(const FeatureIdWithContext& context) {
-    if (context.GetFeatureId() != FeatureId(kInsertSheet)) ZLR_THROW_EMPTY(ExceptionInappropriateAttributeId);
-    return context;
-}
+FeatureIdWithContext ItemContext(unsigned index) { return SpecialPageItem::ListItemContext(kInsertSheet, index); }
 
 FeatureIdWithContext Member(const FeatureIdWithContext& context, tagFeatureEnum feature) {
     return FeatureIdWithContext(context, FeatureId(feature));
@@ -35,7 +28,7 @@ unsigned NonNegative(int value) { return value < 0 ? 0u : static_cast<unsigned>(
 }  // namespace
 
 InsertItem::InsertItem(Settings& settings, const FeatureIdWithContext& context, InsertPageMapper& mapper)
-    : SpecialPageItem(settings, CheckedContext(context)), m_mapper(mapper) {
+    : SpecialPageItem(settings, CheckedContext(context, kInsertSheet)), m_mapper(mapper) {
     ReinitializeFromSettings();
 }
 
@@ -136,15 +129,22 @@ FeatureIdWithContext NewDefinition(const FeatureIdWithContext& source, Settings&
 
 }  // namespace
 
+template <class Places>
+SharedPtr<InsertItem> InsertItem::CreateCopy(const FeatureIdWithContext& source, Settings& settings,
+                                             const Places& places, unsigned quantity, InsertPageMapper& mapper,
+                                             const Settings::ExcludedFeatures& excluded) {
+    const FeatureIdWithContext context = NewDefinition(source, settings, excluded);
+    SharedPtr<InsertItem> item(new InsertItem(settings, context, mapper, Unread()));
+    item->AddPages(places, quantity);
+    return item;
+}
+
 SharedPtr<InsertItem> InsertItem::CreateCopyButWithDifferentPages(const FeatureIdWithContext& source,
                                                                   Settings& settings,
                                                                   const std::vector<unsigned>& pages,
                                                                   unsigned quantity, InsertPageMapper& mapper,
                                                                   const Settings::ExcludedFeatures& excluded) {
-    const FeatureIdWithContext context = NewDefinition(source, settings, excluded);
-    SharedPtr<InsertItem> item(new InsertItem(settings, context, mapper, Unread()));
-    item->AddPages(pages, quantity);
-    return item;
+    return CreateCopy(source, settings, pages, quantity, mapper, excluded);
 }
 
 SharedPtr<InsertItem> InsertItem::CreateCopyButWithDifferentPages(const FeatureIdWithContext& source,
@@ -152,10 +152,7 @@ SharedPtr<InsertItem> InsertItem::CreateCopyButWithDifferentPages(const FeatureI
                                                                   const SelectedSpecialPageItems& selection,
                                                                   unsigned quantity, InsertPageMapper& mapper,
                                                                   const Settings::ExcludedFeatures& excluded) {
-    const FeatureIdWithContext context = NewDefinition(source, settings, excluded);
-    SharedPtr<InsertItem> item(new InsertItem(settings, context, mapper, Unread()));
-    item->AddPages(selection, quantity);
-    return item;
+    return CreateCopy(source, settings, selection, quantity, mapper, excluded);
 }
 
 void InsertItem::AddPages(const std::vector<unsigned>& pages, unsigned quantity) {

@@ -67,6 +67,10 @@ public:
 private:
     struct Unread {};
     InsertItem(Settings& settings, const FeatureIdWithContext& context, InsertPageMapper& mapper, Unread);
+    template <class Places>
+    static SharedPtr<InsertItem> CreateCopy(const FeatureIdWithContext& source, Settings& settings,
+                                            const Places& places, unsigned quantity, InsertPageMapper& mapper,
+                                            const Settings::ExcludedFeatures& excluded);
     void Place(unsigned afterPage, unsigned quantity, int order);
     void WriteEntry(const FeatureIdWithContext& item, unsigned entry, const InsertPageMappingItem& position);
     void WriteNewPosition(InsertPageMappingItem& position);

@@ -3,6 +3,7 @@
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ListValueIterator.h"
 #include "datamodel/attributes/ValueId.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 using namespace DataModelIds;
 
@@ -89,4 +90,13 @@ void SpecialPageItem::CopyCollectionLeavingOut(Settings& settings, const Setting
     // Nothing to keep: the job level is never a member, so the copy is empty.
     if (kept.empty()) kept.push_back(SharedPtr<FeatureId>(new FeatureId(FEATURE_JOB_LEVEL)));
     settings.CopyCollectionValue(source, target, kept);
+}
+
+FeatureIdWithContext SpecialPageItem::ListItemContext(tagFeatureEnum root, unsigned index) {
+    return FeatureIdWithContext(FeatureId(root), ListOfValuesItemId(index));
+}
+
+const FeatureIdWithContext& SpecialPageItem::CheckedContext(const FeatureIdWithContext& context, tagFeatureEnum root) {
+    if (context.GetFeatureId() != FeatureId(root)) ZLR_THROW_EMPTY(ExceptionInappropriateAttributeId);
+    return context;
 }

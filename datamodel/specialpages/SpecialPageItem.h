@@ -52,6 +52,12 @@ public:
                                          const SettingIdWithContext& target,
                                          const Settings::ExcludedFeatures& excluded, bool overlay);
     static Settings::ExcludedFeatures Features(std::initializer_list<DataModelIds::tagFeatureEnum> features);
+    // Item index of the list root.
+    static FeatureIdWithContext ListItemContext(DataModelIds::tagFeatureEnum root, unsigned index);
+    // The context itself; ExceptionInappropriateAttributeId unless its
+    // feature is root.
+    static const FeatureIdWithContext& CheckedContext(const FeatureIdWithContext& context,
+                                                      DataModelIds::tagFeatureEnum root);
 
 private:
     Settings* m_pSettings;
