@@ -28,8 +28,12 @@ const SpecialPageSummaryItem& SelectedSpecialPageItems::GetNextSelectedItem() co
 }
 
 bool SelectedSpecialPageItems::AreItemsOfOneType() const {
-    for (const SharedPtr<SpecialPageSummaryItem>& item : m_items)
-        if (typeid(*item) != typeid(*m_items.front())) return false;
+    if (m_items.empty()) return true;
+    const SpecialPageSummaryItem& first = *m_items.front();
+    for (const SharedPtr<SpecialPageSummaryItem>& item : m_items) {
+        const SpecialPageSummaryItem& line = *item;
+        if (typeid(line) != typeid(first)) return false;
+    }
     return true;
 }
 

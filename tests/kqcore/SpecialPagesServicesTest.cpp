@@ -100,6 +100,19 @@ TEST_F(SpecialPagesServicesTest, AnOperationThatFailsMidwayLeavesThePartsFollowi
     EXPECT_EQ(V({"E1-2"}), Lines(Summary()));
 }
 
+TEST_F(SpecialPagesServicesTest, AnUndoneAddLeavesTheListsRebuilt) {
+    SetTempSides(sp::kExceptionTempCol, kSidesShort);
+    {
+        std::unique_ptr<TransactionRef> transaction = services.GetOpenTransactionRef();
+        pages.AddExceptions({PageRange(1, 4)}, 10);
+        transaction->Close(true);
+    }
+    ASSERT_EQ(1u, pages.GetExceptions().GetSize());
+    pages.ProcessUndo();
+    EXPECT_EQ(0u, pages.GetExceptions().GetSize());
+    EXPECT_EQ(V({}), Exceptions());
+}
+
 TEST_F(SpecialPagesServicesTest, TheSummaryIsInPageOrderAndTheStaticFillerTakesOneKind) {
     SupportCovers();
     WriteException(0, kSidesLong, {RangeOfInteger(3, 5)});
