@@ -20,6 +20,8 @@
 #include "datamodel/datamodeldll/SupportedFeatureNotificationManager.h"
 #include "datamodel/datamodeldll/TransactionManager.h"
 #include "datamodel/datamodeldll/UpgradeImportedDataHandler.h"
+#include "datamodel/specialpages/SpecialPagesDataSource.h"
+#include "datamodel/specialpages/SpecialPagesServices.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
@@ -88,7 +90,9 @@ DataModelManager::DataModelManager(DataModelIds::DataModelModeEnum mode, const C
       m_strings(strings),
       m_pApplication(application),
       m_bSkipRules(skipRules),
-      m_eExposedDefaults(DEFAULT_SETTINGS_STANDARD) {}
+      m_eExposedDefaults(DEFAULT_SETTINGS_STANDARD) {
+    m_specialPagesSource.reset(new SpecialPagesDataSource());
+}
 
 DataModelManager::~DataModelManager() {
     if (m_pApplication) {
@@ -103,6 +107,7 @@ DataModelManager::~DataModelManager() {
     // subscriptions and it points to the second-generation engine.
     m_engine.reset();
     // The lazily made services, in reverse order of declaration.
+    m_specialPages.reset();
     m_current.reset();
     m_defaults.reset();
     m_engineMkII.reset();
@@ -227,10 +232,31 @@ std::unique_ptr<AttributeBytesListTranslator> DataModelManager::GetAttributeByte
 }
 
 std::unique_ptr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesServicesForDefaultSettings(
-    const SettingsInstanceId&) {
-    // Forwards to GetTemporarySpecialPagesServicesForSpecificSettings once
-    // the special-pages services exist.
-    ThrowNotAvailable(u"Special pages services");
+    const SettingsInstanceId& instance) {
+    return GetTemporarySpecialPagesServicesForSpecificSettings(instance);
+}
+
+SpecialPagesServices& DataModelManager::GetSpecialPagesServices() {
+    if (!m_specialPages) m_specialPages.reset(new SpecialPagesServices(GetFeatureRefComponents()));
+    return *m_specialPages;
+}
+
+// The defaults are those the model exposes at the time.
+std::unique_ptr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesServicesForSpecificSettings(
+    const SettingsInstanceId& instance) {
+    Settings* settings = nullptr;
+    switch (instance.GetSettingsEnum()) {
+        case DataModelIds::SETTINGS_CURRENT: settings = &GetCurrentSettingsRef(); break;
+        case DataModelIds::SETTINGS_DEFAULT: settings = &GetPrivateDefaultSettings().GetSettings(m_eExposedDefaults); break;
+        case DataModelIds::SETTINGS_SUPPLEMENTAL_DEFAULT:
+            settings = &GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_SUPPLEMENTAL);
+            break;
+        case DataModelIds::SETTINGS_PRINTER_DEFAULT:
+            settings = &GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_PRINTER);
+            break;
+        default: ThrowNotAvailable(u"Special pages services of this settings instance");
+    }
+    return std::unique_ptr<SpecialPagesServices>(new SpecialPagesServices(GetFeatureRefComponents(), *settings));
 }
 
 // ---- Services made on first use
@@ -386,8 +412,8 @@ void AppendIfDataSource(std::vector<DataSource*>& sources, T& object) {
 // model does not have is left out, never appended as null.
 void DataModelManager::AppendInternalSources(std::vector<DataSource*>& sources) {
     AppendIfDataSource(sources, GetMediaHandler());
+    sources.push_back(m_specialPagesSource.get());
 }
-
 
 void DataModelManager::AllowDataSourcesToProvideAdditionalDataSourceObjects(std::vector<DataSource*>& sources) {
     std::vector<DataSource*> added;

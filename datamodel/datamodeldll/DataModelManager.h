@@ -30,6 +30,7 @@ class PersistentAttributes;
 class ProductStringLoader;
 class RegistryKey;
 class UpgradeImportedDataHandler;
+class SpecialPagesDataSource;
 
 class KQCORE_API DataModelManager : public SourceDataIntegratorInterfaces,
                                     public DataModelFeatureServices,
@@ -101,6 +102,11 @@ public:
     const TranslatorUpgradeServices& GetTranslatorUpgradeServicesRef() const override { return m_upgradeServices; }
     TranslatorUpgradeServices& GetUpgradeServicesRef() override { return m_upgradeServices; }
     const TranslatorUpgradeServices& GetUpgradeServicesRef() const override { return m_upgradeServices; }
+    // The special-pages services of the current settings, made on first
+    // request; temporary ones for the current and the default instances.
+    SpecialPagesServices& GetSpecialPagesServices() override;
+    std::unique_ptr<SpecialPagesServices> GetTemporarySpecialPagesServicesForSpecificSettings(
+        const SettingsInstanceId& instance) override;
     void ClearPrevious() override;
     // The second-generation engine's manager while that engine is in charge,
     // else the first-generation engine's; null before the engines exist.
@@ -219,6 +225,8 @@ private:
     FeatureChangeObserverManager m_featureChanges;
     EventObserverManager m_events;
     TranslatorUpgradeServices m_upgradeServices;
+    // The internal data source of the special pages, made with the manager.
+    std::unique_ptr<SpecialPagesDataSource> m_specialPagesSource;
     std::unique_ptr<TransactionManager> m_transactions;
     std::unique_ptr<FeatureContextTracker> m_contextTracker;
     std::unique_ptr<UpgradeImportedDataHandler> m_upgradeHandler;
@@ -231,6 +239,7 @@ private:
     std::unique_ptr<IConstraintEngine> m_engine;
     mutable std::unique_ptr<DefaultSettings> m_defaults;
     std::unique_ptr<Settings> m_current;
+    std::unique_ptr<SpecialPagesServices> m_specialPages;
     DataModelIds::DataModelModeEnum m_eMode;
     bool m_bReadOnly;
     CZString m_dataFilesRootPath;

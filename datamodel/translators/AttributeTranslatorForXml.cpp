@@ -174,8 +174,19 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& settings, co
                                                     const SettingIdWithContext& context, ZelorDomDocument& document,
                                                     XmlDomElement& parent, ExpandInsertsAndExceptionsEnum expand,
                                                     bool isTopLevel, bool closeCategories) const {
-    // Page exceptions and inserts are written as stored until the special
-    // pages take part in exports.
+    // Page exceptions and inserts go to the printer resolved page by page.
+    if (expand == E_EXPORT_EXPAND_INSERTS_AND_EXCEPTIONS && m_pSpecialPages && !list.IsEmpty() &&
+        context.GetNumberOfComponents() > 0 && context.GetSetting().GetAttributeIdType() == AttributeId::AIDE_FEATURE) {
+        const DataModelIds::tagFeatureEnum feature = context.GetSetting().GetFeatureEnum();
+        if (feature == DataModelIds::SpecialPageIds::kPageOverrides || feature == DataModelIds::SpecialPageIds::kInsertSheet) {
+            ExportExceptionsOrInserts(settings, list, filter, context,
+                                      feature == DataModelIds::SpecialPageIds::kPageOverrides
+                                          ? SpecialPageSummaryItem::ORDER_EXCEPTION
+                                          : SpecialPageSummaryItem::ORDER_INSERT,
+                                      document, parent, isTopLevel, closeCategories);
+            return;
+        }
+    }
     std::set<const Attribute*, XmlOutputAttributeComparator> ordered;
     const bool inDatabase = IsFeatureNamed(context, u"media-col-database");
     for (std::unique_ptr<ListValueIterator> it = list.GetIterator(); list.IsValid(*it); list.Increment(*it)) {

@@ -16,6 +16,7 @@
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/datamodeldll/CpssSyntax.h"
 #include "datamodel/datamodeldll/DriverVersionAttributes.h"
+#include "datamodel/specialpages/SpecialPageSummaryItem.h"
 #include "datamodel/translators/AttributeTranslator.h"
 #include "datamodel/translators/ZelorDomDocument.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
@@ -103,6 +104,13 @@ private:
                                  const SettingIdWithContext& parentContext, ZelorDomDocument& document,
                                  XmlDomElement& parent, ExpandInsertsAndExceptionsEnum expand, bool isTopLevel,
                                  bool closeCategories) const;
+    // One "page-overrides" item per page range, or one "insert-sheet" item
+    // per position, with the pages written in; written from a copy of the
+    // list, so the settings stay as they are.
+    void ExportExceptionsOrInserts(const Settings& settings, const ListValue& list, const AttributeFilter& filter,
+                                   const SettingIdWithContext& context, SpecialPageSummaryItem::OrderEnum order,
+                                   ZelorDomDocument& document, XmlDomElement& parent, bool isTopLevel,
+                                   bool closeCategories) const;
     void CreateAndAddSimpleElement(ZelorDomDocument& document, XmlDomElement& parent, const CZString& name,
                                    const CZString& text) const;
     void CreateAndAddRangeElements(ZelorDomDocument& document, XmlDomElement& parent, const CZString& lower,

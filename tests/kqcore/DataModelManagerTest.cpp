@@ -160,7 +160,6 @@ TEST_F(DataModelManagerTest, WithoutEnginesTheConstraintQuestionsAnswerNothing) 
 TEST_F(DataModelManagerTest, ServicesNotInThisModelThrowNotAvailable) {
     auto manager = Make();
     const std::vector<std::function<void()>> calls = {
-        [&] { manager->GetSpecialPagesServices(); },
         [&] { manager->GetNamedPaperServices(); },
         [&] { manager->GetCbrServices(); },
         [&] { manager->GetRequiredFeatureHandler(); },
