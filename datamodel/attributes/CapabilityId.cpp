@@ -119,6 +119,12 @@ CZString CapabilityId::GetDumpDisplayString(bool verbose) const {
 
 void CapabilityId::Dump(bool) const {}
 
+bool CapabilityId::IsInDictionary() const {
+    const std::uint64_t serial = DataModelDictionaries::GetCapabilityDictionarySerial();
+    return GetCachedRow(serial) != nullptr ||
+           DataModelDictionaries::GetCapabilityDictionary().FindCapability(m_eFeature, m_eCapabilityType) != nullptr;
+}
+
 const AttributeId& CapabilityId::GetAttributeId() const { return GetRow().GetNestedResolvedAttributeId(); }
 AttributeValue::AttributeValueEnum CapabilityId::GetSyntax() const { return GetRow().GetSyntax(); }
 const NestedAttributeId& CapabilityId::GetNestedAttributeId() const { return GetRow().GetNestedAttributeId(); }

@@ -21,6 +21,9 @@ public:
     CapabilityId(const CZString& featureName, const CZString& typeWord);
     CapabilityId(const CapabilityId& other);
     CapabilityId& operator=(const CapabilityId& other);
+    // Whether the capability dictionary has this capability (GetRow throws
+    // when it has not).
+    bool IsInDictionary() const;
     ~CapabilityId() override;
 
     bool IsDynamicallyGeneratedAttributeId() const override;

@@ -147,6 +147,10 @@ ListValue* Settings::ResolveParentList(const SettingIdWithContext& path, Parent&
     if (path.IsFeatJob()) return root;
     const SettingId& leaf = path.GetSetting(parent.items);
     if (IsRootFeature(leaf)) return root;
+    // A capability the dictionary lacks is never stored: a read finds nothing.
+    if (!create && leaf.GetAttributeIdType() == AttributeId::AIDE_CAPABILITY &&
+        !static_cast<const CapabilityId&>(leaf).IsInDictionary())
+        return nullptr;
 
     ListValue* container = root;
     std::unique_ptr<SettingIdWithContext> parentPath = path.GetSettingParent();

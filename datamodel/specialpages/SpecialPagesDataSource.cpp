@@ -35,14 +35,13 @@ bool Is(const SettingIdWithContext& path, int feature) { return path.IsEqual(Job
 
 SpecialPagesDataSource::~SpecialPagesDataSource() = default;
 
-// The notices that imported data was stored ride on the ordinary
-// registrations for FEAT_CHANGE_FEATURE_IMPORTED.
+// The notices that imported data was stored come through the upgrade
+// services' registrations.
 void SpecialPagesDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observers) {
     for (int feature : {kPageOverrides, kInsertSheet, kCoverFront, kCoverBack}) {
         observers.RegisterObserver(*this, SETTINGS_CAPABILITIES, Job({feature}), FEAT_CHANGE_SUPPORTED_CHANGED,
                                    kSupportPriority);
-        observers.RegisterObserver(*this, SETTINGS_DEFAULT, Job({feature}), FEAT_CHANGE_FEATURE_IMPORTED,
-                                   OBSERVER_PRIORITY_FEATURE_SYNC);
+        observers.RegisterUpgradeObserver(*this, SETTINGS_DEFAULT, Job({feature}), OBSERVER_PRIORITY_FEATURE_SYNC);
     }
 }
 
@@ -65,8 +64,7 @@ void SpecialPagesDataSource::RegisterForCurrentSettingsChanges(DataModelObserver
                                      kSupportPriority);
         observers.RegisterObserver(*this, SETTINGS_CURRENT, Job({feature}), FEAT_CHANGE_VALUE_CHANGED,
                                    OBSERVER_PRIORITY_FEATURE_SYNC);
-        observers.RegisterObserver(*this, SETTINGS_CURRENT, Job({feature}), FEAT_CHANGE_FEATURE_IMPORTED,
-                                   OBSERVER_PRIORITY_FEATURE_SYNC);
+        observers.RegisterUpgradeObserver(*this, SETTINGS_CURRENT, Job({feature}), OBSERVER_PRIORITY_FEATURE_SYNC);
     }
 }
 
@@ -172,15 +170,7 @@ void SpecialPagesDataSource::ProcessSupportChanges(const std::vector<int>& featu
 }
 
 const DriverVersionAttributes* SpecialPagesDataSource::GetImportedStamp(const TranslatorUpgradeServices& upgrade) {
-    // A kind without a stamp answers one of kind 1 ("any").
-    for (DriverVersionAttributes::KindOfDriverDataEnum kind :
-         {DriverVersionAttributes::KODD_ZPIF, DriverVersionAttributes::KODD_STORED_SETTINGS,
-          DriverVersionAttributes::KODD_ATTRIBUTE_BYTES, DriverVersionAttributes::KODD_ZSDF,
-          DriverVersionAttributes::KODD_CBRS}) {
-        const DriverVersionAttributes& stamp = upgrade.GetImportedVersion(kind);
-        if (stamp.GetKindOfDriverData() != DriverVersionAttributes::KODD_ANY) return &stamp;
-    }
-    return nullptr;
+    return upgrade.GetImportedDriverVersionAttributes().Get();
 }
 
 bool SpecialPagesDataSource::IsUpgradeNeeded(const DriverVersionAttributes* stamp) {

@@ -72,12 +72,9 @@ void SettingsValidator::WalkList(ListValue& list, const SettingIdWithContext& se
         const bool supportValidated = passAll || m_filter->IsSupportValidated(*capabilities);
         const bool valuesValidated = passAll || m_filter->AreValuesValidated(*capabilities);
         if (!supportValidated && !valuesValidated) continue;
-        if (ofAttributes && supportValidated && listCapabilities && id.GetAttributeIdType() == AttributeId::AIDE_FEATURE) {
-            const FeatureId& feature = static_cast<const FeatureId&>(id);
-            bool found = false;
-            const bool supported =
-                m_capabilities.GetSupportedFeaturesReference(*listCapabilities).IsFeatureIdInList(feature) ||
-                (m_capabilities.GetIsSupportedCapability(*AsFeaturePath(capabilities.get()), &found) && found);
+        if (ofAttributes && supportValidated && listCapabilities &&
+            id.GetAttributeIdType() == AttributeId::AIDE_FEATURE) {
+            const bool supported = m_capabilities.IsFeatureSupported(*AsFeaturePath(setting.get()), false, false);
             if (!supported) {
                 unsupported.push_back(&attribute);
                 unsupportedPaths.push_back(std::move(setting));

@@ -139,10 +139,13 @@ TEST_F(SpecialPagesDataSourceTest, ImportedDuplicatesAreMergedUnlessTheStampSays
         current.SetOptionValue(At({sp::kPageOverrides, item, kRefSides}), ValueId(static_cast<tagValueEnum>(sides)));
         current.SetListOfRangesOfInteger(At({sp::kPageOverrides, item, sp::kPages}), {RangeOfInteger(page, page)});
     };
-    auto imported = [&] {
-        SetOfSettingIds paths;
-        paths.InsertSetting(At({sp::kPageOverrides}));
-        current.ReportSettingChanges(paths, FeatureChangeId(FEAT_CHANGE_FEATURE_IMPORTED));
+    TranslatorUpgradeServices& upgrade = manager->GetUpgradeServicesRef();
+    // An import of the exceptions under a stamp; the stamp goes with it.
+    auto imported = [&](const DriverVersionAttributes& stamp) {
+        upgrade.SetImportedDriverVersionAttributes(stamp);
+        upgrade.AddUpgradeNotification(SettingsInstanceId(SETTINGS_CURRENT),
+                                       {TranslatorUpgradeServices::SettingPtr(At({sp::kPageOverrides}).Clone().release())});
+        upgrade.NotifyUpgradeObservers();
         Deliver();
         return current.GetNumberOfListOfValuesItems(At({sp::kPageOverrides}));
     };
@@ -150,12 +153,8 @@ TEST_F(SpecialPagesDataSourceTest, ImportedDuplicatesAreMergedUnlessTheStampSays
     EventObserverManager events{CZString(u"stamps")};
     write(0, kSidesLong, 1);
     write(1, kSidesLong, 4);
-    manager->GetUpgradeServicesRef().SetImportedVersion(DriverVersionAttributes::KODD_STORED_SETTINGS,
-                                                        Stamp(5125, 300, 0, 1, changes, events));
-    EXPECT_EQ(2u, imported()) << "stamped 5125.300.0.1: left alone";
-    manager->GetUpgradeServicesRef().SetImportedVersion(DriverVersionAttributes::KODD_STORED_SETTINGS,
-                                                        Stamp(5128, 0, 0, 0, changes, events));
-    EXPECT_EQ(1u, imported()) << "stamped 5128.0.0.0: merged";
+    EXPECT_EQ(2u, imported(Stamp(5125, 300, 0, 1, changes, events))) << "stamped 5125.300.0.1: left alone";
+    EXPECT_EQ(1u, imported(Stamp(5128, 0, 0, 0, changes, events))) << "stamped 5128.0.0.0: merged";
     std::vector<RangeOfInteger> ranges;
     current.GetListOfRangesOfIntegerValue(At({sp::kPageOverrides, -1, sp::kPages}), ranges);
     EXPECT_EQ(2u, ranges.size());
