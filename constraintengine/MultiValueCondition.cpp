@@ -1,6 +1,9 @@
 #include "constraintengine/MultiValueCondition.h"
 
+#include "constraintengine/ConstraintMkII.h"
 #include "constraintengine/FeatureInfo.h"
+#include "constraintengine/IConstraintEngineMkIIHost.h"
+#include "constraintengine/MultiOptionFeatureInfo.h"
 #include "constraintengine/OptionFeatureInfo.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/OptionValue.h"
@@ -14,6 +17,29 @@ bool IsPositive(tagComparisonEnum comparison) { return comparison == EQUAL_TO ||
 OptionFeatureInfo* AsOption(const FeatureInfoSharedPtr& record) {
     return record && record->GetKind() == FeatureInfo::FIK_OPTION ? static_cast<OptionFeatureInfo*>(record.get())
                                                                    : nullptr;
+}
+
+MultiOptionFeatureInfo* AsMultiOption(const FeatureInfoSharedPtr& record) {
+    return record && record->GetKind() == FeatureInfo::FIK_MULTI_OPTION
+               ? static_cast<MultiOptionFeatureInfo*>(record.get())
+               : nullptr;
+}
+
+// The capability step of a list of options: only for the set {5001} and
+// with capability removal allowed.
+void ApplyCapabilityConstraintToList(MultiOptionFeatureInfo& record, tagComparisonEnum comparison,
+                                     const ValSet& values, const ConstraintMkII* constraint) {
+    if (constraint->GetConstraintOptions().GetAllowOrPreventCapabilityRemovalEnum() !=
+            ConstraintMkIIOptions::CRE_ALLOW_CAPABILITY_REMOVAL ||
+        values.GetSize() != 1 || !values.Contains(VALUE_ANY))
+        return;
+    if (IsPositive(comparison)) {
+        if (!record.IsSupported()) return;
+        record.GetHost().UnspecifyAndRemoveFeature(record.GetKey());
+        record.ResetCapabilityState();
+    } else if (comparison == NOT_EQUAL_TO || comparison == DOES_NOT_CONTAIN) {
+        record.GetHost().RemoveUnspecifiedFromCapabilities(record.GetKey());
+    }
 }
 
 }  // namespace
@@ -45,8 +71,13 @@ MultiValueCondition::~MultiValueCondition() = default;
 bool MultiValueCondition::IsConditionInvalidDueToInvolvingOnlyUnsupportedValues() {
     SetConditionEvaluationOverrideEnum(CEO_NONE);
     OptionFeatureInfo* option = AsOption(GetFeatureInfo());
+    MultiOptionFeatureInfo* list = AsMultiOption(GetFeatureInfo());
     bool onlyUnsupported;
-    if (IsPositive(GetComparisonEnum()))
+    if (list)
+        onlyUnsupported = GetComparisonEnum() == CONTAINS   ? !list->AreAnySupported(*m_values)
+                          : GetComparisonEnum() == EQUAL_TO ? !list->AreAllSupported(*m_values)
+                                                            : list->CoversSupportedAndCurrent(*m_values);
+    else if (IsPositive(GetComparisonEnum()))
         onlyUnsupported = option == nullptr || !option->AreAnySupported(*m_values);
     else
         onlyUnsupported = option != nullptr && option->CoversAllOptions(*m_values);
@@ -58,6 +89,18 @@ ConditionStateEnum MultiValueCondition::EvaluateCondition() const {
     if (GetConditionEvaluationOverrideEnum() == CEO_CONDITION_TRUE) return CONDITION_TRUE_FIXED;
     if (GetConditionEvaluationOverrideEnum() == CEO_CONDITION_FALSE) return CONDITION_FALSE_FIXED;
     const FeatureInfoSharedPtr& record = GetFeatureInfo();
+    if (MultiOptionFeatureInfo* list = AsMultiOption(record)) {
+        switch (list->CompareSets(GetComparisonEnum(), *m_values, *GetConditionOptions())) {
+        case FeatureInfo::CO_TRUE:
+            return CONDITION_TRUE;
+        case FeatureInfo::CO_TRUE_FIXED:
+            return CONDITION_TRUE_FIXED;
+        case FeatureInfo::CO_TRUE_BY_JOB_LEVEL_VALUE:
+            return CONDITION_TRUE_BY_JOB_LEVEL_VALUE;
+        default:
+            return CONDITION_FALSE;
+        }
+    }
     if (!record || record->GetKind() != FeatureInfo::FIK_OPTION) return CONDITION_TRUE;
     const tagComparisonEnum comparison = GetComparisonEnum();
     ConditionStateEnum state = CONDITION_FALSE_FIXED;
@@ -75,9 +118,24 @@ ConditionStateEnum MultiValueCondition::EvaluateCondition() const {
 IConditionMkII::RectifyConditionResultEnum MultiValueCondition::AttemptToRectifyCondition(
     ConditionStateEnum wanted, const ConstraintMkII* constraint, bool valueHolds, RectifyConditionEnum mode,
     FeaturePriority& blockingPriority, IConditionMkIISharedPtr& /*unchangedCondition*/) {
+    const tagComparisonEnum comparison = GetComparisonEnum();
+    if (MultiOptionFeatureInfo* list = AsMultiOption(GetFeatureInfo())) {
+        if (IsCapabilityConstraint(wanted, constraint)) {
+            const bool wantTrue = wanted == CONDITION_TRUE_FIXED;
+            ApplyCapabilityConstraintToList(*list, wantTrue ? comparison : GetInverseComparisonEnum(comparison),
+                                            *m_values, constraint);
+            if (list->IsSupported())
+                list->ChooseValueSet(wantTrue ? CONDITION_TRUE : CONDITION_FALSE, comparison, *m_values,
+                                     *GetConditionOptions(), constraint, valueHolds, true, false, blockingPriority);
+            return RCR_RECTIFIED;
+        }
+        return list->ChooseValueSet(wanted, comparison, *m_values, *GetConditionOptions(), constraint, valueHolds,
+                                    mode == RCE_ACCEPT_CONFLICTS, false, blockingPriority)
+                   ? RCR_RECTIFIED
+                   : RCR_NOT_RECTIFIED;
+    }
     OptionFeatureInfo* option = AsOption(GetFeatureInfo());
     if (option == nullptr) return RCR_RECTIFIED;
-    const tagComparisonEnum comparison = GetComparisonEnum();
     if (IsCapabilityConstraint(wanted, constraint)) {
         const bool wantTrue = wanted == CONDITION_TRUE_FIXED;
         option->ApplyCapabilityConstraintToSet(wantTrue ? comparison : GetInverseComparisonEnum(comparison), *m_values,
