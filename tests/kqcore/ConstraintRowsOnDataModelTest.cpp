@@ -1,0 +1,164 @@
+// Rows written in the tables' notation, enforced on a populated data model
+// after every user change, and the states the user interface reads.
+#include <gtest/gtest.h>
+
+#include "constraintengine/ConstraintMkII.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "tests/kqcore/RowsDataModel.h"
+
+using namespace DataModelIds;
+using kqcoretest::RowsDataModel;
+typedef RowsDataModel M;
+
+namespace {
+
+const char kRestriction[] = R"(
+| Row | Trigger | Target | Options |
+|---|---|---|---|
+| 1 | `zdrv-job-type` EQUAL_TO `secure-print` | `zdrv-personal-saved-and-print` EQUAL_TO `saved-and-print` | - |
+)";
+
+}  // namespace
+
+TEST(ConstraintRowsOnDataModelTest, RestrictionCorrectsTheTargetAndTheUsersTargetMovesTheTrigger) {
+    M m(kRestriction);
+    m.Set(M::kJobType, 7891);
+    EXPECT_EQ(8072, m.Option(M::kSaved));
+    // The user changes the target: the trigger gives way.
+    m.Set(M::kSaved, 8070);
+    EXPECT_EQ(8070, m.Option(M::kSaved));
+    EXPECT_NE(7891, m.Option(M::kJobType));
+}
+
+TEST(ConstraintRowsOnDataModelTest, PreferenceKeepsTheUsersOwnTarget) {
+    M m(R"(
+| 1 | `zdrv-job-type` EQUAL_TO `secure-print` | `zdrv-personal-saved-and-print` EQUAL_TO `saved-and-print` | CT_INTERATTRIBUTE_PREFERENCE |
+)");
+    m.Set(M::kJobType, 7891);
+    EXPECT_EQ(8072, m.Option(M::kSaved));
+    m.Set(M::kSaved, 8071);
+    EXPECT_EQ(8071, m.Option(M::kSaved));
+    EXPECT_EQ(7891, m.Option(M::kJobType)) << "a preference moves nothing back";
+}
+
+TEST(ConstraintRowsOnDataModelTest, DisableRowsGiveStatesAndTexts) {
+    M m(R"(
+| 1 | `zdrv-job-type` EQUAL_TO `fax` | disable `zdrv-booklet` | DBE_DISABLE_CONTROLS, info-button message 34603 |
+| 2 | `zdrv-job-type` EQUAL_TO `fax` | disable {`saved-job`} of `zdrv-personal-saved-and-print` | - |
+| 3 | `zdrv-job-type` EQUAL_TO `sample-set` | disable all values of `zdrv-personal-saved-and-print` but {`saved-job`} | - |
+)");
+    EXPECT_FALSE(m.Disabled(M::kBooklet));
+    m.Set(M::kJobType, 7894);
+    std::shared_ptr<InterpretedState> booklet = m.States().GetInterpretedState(M::Top(M::kBooklet));
+    EXPECT_TRUE(booklet->IsDisabled());
+    EXPECT_TRUE(booklet->GetInfoBtnMsg() == CZString(u"Custom Size")) << "the row's info-button text";
+    EXPECT_EQ((std::vector<bool>{true, false, false}), m.OptionsDisabled(M::kSaved, {8070, 8071, 8072}));
+
+    m.Set(M::kJobType, 7892);
+    EXPECT_FALSE(m.Disabled(M::kBooklet));
+    EXPECT_EQ((std::vector<bool>{false, true, true}), m.OptionsDisabled(M::kSaved, {8070, 8071, 8072}));
+    EXPECT_EQ(8070, m.Option(M::kSaved)) << "the only value left enabled";
+
+    m.Set(M::kJobType, 7890);
+    EXPECT_EQ((std::vector<bool>{false, false, false}), m.OptionsDisabled(M::kSaved, {8070, 8071, 8072}));
+}
+
+TEST(ConstraintRowsOnDataModelTest, ConjunctionsAndFeatureRelations) {
+    M m(R"(
+| 1 | `zdrv-job-type` EQUAL_TO `secure-print` and `copies` GREATER_THAN 5 | `zdrv-personal-saved-and-print` EQUAL_TO `personal-saved-job` | - |
+| 2 | `zdrv-job-type` EQUAL_TO `fax` | `proof-print-copies` EQUAL_TO the value of `copies` (FEATURE_RELATION_ONLY_SET_LEFT_FEATURE) | - |
+)");
+    m.Set(M::kJobType, 7891);
+    EXPECT_EQ(8070, m.Option(M::kSaved)) << "one part is false";
+    m.SetInt(M::kCopies, 7);
+    EXPECT_EQ(8071, m.Option(M::kSaved));
+
+    m.Set(M::kJobType, 7894);
+    EXPECT_EQ(7, m.Int(M::kProofCopies));
+    m.SetInt(M::kCopies, 9);
+    EXPECT_EQ(9, m.Int(M::kProofCopies));
+}
+
+// Unsupported and unspecified triggers: the treatments decide.
+TEST(ConstraintRowsOnDataModelTest, UnsupportedAndUnspecifiedTreatments) {
+    M m(R"(
+| 1 | `sides` EQUAL_TO `one-sided` (CONDITION_TRUE_IF_FEATURE_UNSUPPORTED, CONDITION_TRUE_IF_ALL_VALUES_UNSUPPORTED) | `copies` EQUAL_TO 4 | - |
+| 2 | `zdrv-job-type` EQUAL_TO `sample-set` | `finishings` EQUAL_TO `unspecified` | - |
+| 3 | `finishings` EQUAL_TO `unspecified` | `zdrv-booklet` EQUAL_TO false | - |
+)");
+    // Row 1 always holds: "sides" is not supported here.
+    m.SetInt(M::kCopies, 9);
+    EXPECT_EQ(4, m.Int(M::kCopies));
+    m.Set(M::kJobType, 7892);
+    EXPECT_FALSE(m.Services().GetListOfValues(M::Top(M::kFinishings)).IsSpecified());
+    EXPECT_FALSE(m.Bool(M::kBooklet));
+}
+
+// Two rows that contradict each other stop at 50 runs each and run again
+// after the next user change.
+TEST(ConstraintRowsOnDataModelTest, ContradictoryRowsStopAtFiftyRunsAndRunAgain) {
+    M m(R"(
+| 1 | `zdrv-job-type` EQUAL_TO `secure-print` | `zdrv-personal-saved-and-print` EQUAL_TO `saved-and-print` | - |
+| 2 | `zdrv-job-type` EQUAL_TO `secure-print` | `zdrv-personal-saved-and-print` EQUAL_TO `saved-job` | - |
+)");
+    // The counters are read at 26016, after the constraint priorities and
+    // before the next user change resets them.
+    struct Probe : IObserver {
+        explicit Probe(ConstraintEngineMkII& e) : engine(e) {}
+        void ProcessNotification(const INotification&, unsigned) override {
+            most = 0;
+            for (const auto& constraint : engine.GetConstraints())
+                most = std::max(most, constraint->GetTotalExecutionsForUserInitiatedChange());
+        }
+        ConstraintEngineMkII& engine;
+        std::uint32_t most = 0;
+    } probe(m.Engine());
+    m.Services().RegisterObserver(probe, SettingsInstanceId(SETTINGS_CURRENT), M::Top(1), FEAT_CHANGE_ANY, 26016);
+
+    m.Set(M::kJobType, 7891);
+    EXPECT_EQ(51u, probe.most) << "runs after the 50th do nothing";
+    m.Set(M::kJobType, 7890);
+    EXPECT_LE(probe.most, 2u) << "the counters started again";
+    m.Set(M::kJobType, 7891);
+    EXPECT_EQ(51u, probe.most) << "and the rows run again";
+    m.Services().UnregisterObserver(probe, SettingsInstanceId(SETTINGS_CURRENT), M::Top(1), FEAT_CHANGE_ANY, 26016);
+}
+
+TEST(ConstraintRowsOnDataModelTest, StateInfoManagerOfTheModel) {
+    M m(kRestriction);
+    ASSERT_NE(nullptr, m.manager->GetStateInfoManagerPtr());
+    EXPECT_EQ(m.Engine().GetStateInfoManager().get(), m.manager->GetStateInfoManagerPtr());
+    std::shared_ptr<InterpretedState> free = m.States().GetInterpretedState(M::Top(M::kBooklet));
+    EXPECT_FALSE(free->IsDisabled());
+    EXPECT_EQ(10000000, free->GetMaxConstrainingFeatPriority());
+}
+
+// Rows on integers, booleans, texts and lengths, written as the tables
+// write them, run end to end.
+TEST(ConstraintRowsOnDataModelTest, RowsOnEveryValueKind) {
+    M m(R"(
+| 1 | `zdrv-job-type` EQUAL_TO `fax` | `copies` LESS_THAN_OR_EQUAL_TO 2 | - |
+| 2 | `zdrv-job-type` EQUAL_TO `fax` | `zdrv-booklet` EQUAL_TO false | - |
+| 3 | `zdrv-job-type` EQUAL_TO `fax` | `zdrv-mpd-printer-display` EQUAL_TO "xx" | - |
+| 4 | `zdrv-job-type` EQUAL_TO `fax` | `x-side1-image-shift` EQUAL_TO a `Dimension` of 127.0 in tenths of a millimetre (12.7 mm) | - |
+| 5 | `zdrv-job-type` EQUAL_TO `sample-set` | `copies` EQUAL_TO 56..60 | - |
+)");
+    m.SetInt(M::kCopies, 9);
+    m.Set(M::kJobType, 7894);
+    // "copies" has no default and may be unspecified: the first candidate
+    // that satisfies the row.
+    EXPECT_TRUE(!m.Services().GetIntegerFeature(M::Top(M::kCopies)).IsSpecified() || m.Int(M::kCopies) <= 2);
+    EXPECT_FALSE(m.Bool(M::kBooklet));
+    EXPECT_TRUE(m.Text(M::kDisplay) == CZString(u"xx"));
+    EXPECT_NEAR(12.7, m.Millimetres(M::kShift), 0.05);
+
+    m.Set(M::kJobType, 7892);
+    EXPECT_GE(m.Int(M::kCopies), 56);
+    EXPECT_LE(m.Int(M::kCopies), 60);
+
+    M lengths(R"(
+| 1 | `copies` GREATER_THAN 57 | `x-side1-image-shift` LESS_THAN 1 mm | - |
+)");
+    lengths.SetInt(M::kCopies, 58);
+    EXPECT_LT(lengths.Millimetres(M::kShift), 1.0);
+}
