@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "constraintengine/ConstraintMkII.h"
+#include "constraintengine/ConstraintMkIIDefinition.h"
+#include "constraintengine/IConstraintMsgRequest.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "tests/kqcore/RowsDataModel.h"
 
@@ -162,3 +164,67 @@ TEST(ConstraintRowsOnDataModelTest, RowsOnEveryValueKind) {
     lengths.SetInt(M::kCopies, 58);
     EXPECT_LT(lengths.Millimetres(M::kShift), 1.0);
 }
+
+namespace {
+
+// A device-sent reason: its number.
+class DeviceReason : public IConstraintMsgRequest {
+public:
+    explicit DeviceReason(int key) : IConstraintMsgRequest(IConstraintMsgGenerator::CMT_CBR_MESSAGE), key(key) {}
+    bool IsEqual(const IConstraintMsgRequest& other) const override {
+        const DeviceReason* r = dynamic_cast<const DeviceReason*>(&other);
+        return r && r->key == key;
+    }
+    bool LessThan(const IConstraintMsgRequest& other) const override {
+        return key < dynamic_cast<const DeviceReason&>(other).key;
+    }
+    int key;
+};
+
+// Joins the reasons it is given and counts its calls.
+class CountingGenerator : public IConstraintMsgGenerator {
+public:
+    explicit CountingGenerator(int& calls) : IConstraintMsgGenerator(CMT_CBR_MESSAGE), calls(calls) {}
+    CZString GenerateMessage(const std::vector<SharedPtr<IConstraintMsgRequest>>& requests) const override {
+        ++calls;
+        std::string text;
+        for (const auto& r : requests) text += "<" + std::to_string(static_cast<DeviceReason&>(*r).key) + ">";
+        return CZString(text.c_str());
+    }
+    bool IsEqual(const IConstraintMsgGenerator& other) const override { return this == &other; }
+    bool LessThan(const IConstraintMsgGenerator& other) const override { return this < &other; }
+    int& calls;
+};
+
+}  // namespace
+
+// Two restrictions sent by the device explain the disabled values with one
+// call of the generator.
+TEST(ConstraintRowsOnDataModelTest, OneGeneratorCallForTwoDeviceRestrictions) {
+    int calls = 0;
+    M m("", [&](IConstraintsIntegratorMkII& rows) {
+        IConstraintMsgGeneratorSharedPtr generator(new CountingGenerator(calls));
+        rows.AddConstraintMsgGenerator(generator);
+        for (int n : {1, 2}) {
+            const Condition trigger = kqrows::RowReader::ReadCondition("`zdrv-job-type` EQUAL_TO `fax`");
+            const Condition target = kqrows::RowReader::ReadCondition(
+                n == 1 ? "disable {`saved-job`} of `zdrv-personal-saved-and-print`"
+                       : "disable {`personal-saved-job`} of `zdrv-personal-saved-and-print`");
+            const ConstraintMkIIOptions options =
+                ConstraintMkIIOptions(ConstraintMkIIOptions::CBR_TRUE) |
+                ConstraintMkIIOptions(IConstraintMsgRequestSharedPtr(new DeviceReason(n)));
+            ConstraintMkIIDefinitionSharedPtr row(new ConstraintMkIIDefinition(trigger, target, options));
+            rows.AddConstraintDefinition(row);
+        }
+    });
+    m.Set(M::kJobType, 7894);
+    std::vector<InterpretedState> states;
+    CZString info, cbr;
+    m.States().GetOptionInterpretedStates(M::Top(M::kSaved), {M::V(8070), M::V(8071), M::V(8072)}, states, true,
+                                          &info, &cbr);
+    ASSERT_EQ(3u, states.size());
+    EXPECT_TRUE(states[0].IsDisabled() && states[1].IsDisabled() && !states[2].IsDisabled());
+    EXPECT_EQ(1, calls);
+    EXPECT_TRUE(cbr == CZString(u"<1><2>")) << "both reasons in one text";
+}
+

@@ -50,6 +50,7 @@ struct RowsDataModel {
             capabilities.SetIntRange(Top(kProofCopies), 1, 99);
             capabilities.SetDimensionRange(Top(kShift), Dimension(-50.0, Dimension::MILLIMETERS),
                                            Dimension(50.0, Dimension::MILLIMETERS));
+
             IConstraintsIntegratorMkII& rows = integrators.GetConstraintsIntegrator();
             // The model's order of features: earlier ones rank above later
             // ones, so rows from them correct the later ones.
