@@ -228,3 +228,29 @@ TEST(ConstraintRowsOnDataModelTest, OneGeneratorCallForTwoDeviceRestrictions) {
     EXPECT_TRUE(cbr == CZString(u"<1><2>")) << "both reasons in one text";
 }
 
+
+// A row over a context set stands for one constraint per cover; a cover
+// without its own value compares as the job's value unless the row asks for
+// USE_UNSPECIFIED.
+TEST(ConstraintRowsOnDataModelTest, CoversAndTheSpecialPageTreatment) {
+    M m(R"(
+| 1 | `zdrv-job-type` EQUAL_TO `fax` | `zdrv-personal-saved-and-print` in AnyCover EQUAL_TO `saved-and-print` | - |
+| 2 | `zdrv-job-type` in BackCover EQUAL_TO `sample-set` | `zdrv-booklet` EQUAL_TO false | - |
+| 3 | `zdrv-job-type` in BackCover EQUAL_TO `sample-set` (USE_UNSPECIFIED) | `copies` EQUAL_TO 7 | - |
+)", nullptr, true);
+    auto inCover = [&](int cover, int feature) {
+        FeatureIdWithContext path(M::F(cover));
+        path.PushFeature(M::F(feature));
+        OptionFeatureRef ref = m.Services().GetOptionFeature(path);
+        return ref.IsSpecified() ? ref.GetValue().GetValueEnum() : 5001;
+    };
+    m.Set(M::kJobType, 7894);
+    EXPECT_EQ(8072, inCover(M::kCoverFront, M::kSaved));
+    EXPECT_EQ(8072, inCover(M::kCoverBack, M::kSaved));
+    EXPECT_EQ(8070, m.Option(M::kSaved)) << "the job's own value stays";
+
+    m.Set(M::kJobType, 7892);
+    EXPECT_EQ(5001, inCover(M::kCoverBack, M::kJobType));
+    EXPECT_FALSE(m.Bool(M::kBooklet)) << "the back cover inherits the job's sample-set";
+    EXPECT_EQ(1, m.Int(M::kCopies)) << "unless unspecified counts as unspecified";
+}

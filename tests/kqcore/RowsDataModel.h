@@ -14,6 +14,7 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
@@ -32,6 +33,8 @@ struct RowsDataModel {
         kDisplay = 695,     // zdrv-mpd-printer-display, a text
         kProofCopies = 644, // 1 to 99
         kSides = 46,        // not supported here
+        kCoverFront = 197,  // with covers: both supported and turned on
+        kCoverBack = 198,
     };
 
     class Source : public DataSource {
@@ -55,20 +58,45 @@ struct RowsDataModel {
             // The model's order of features: earlier ones rank above later
             // ones, so rows from them correct the later ones.
             ConstraintEngineMkII& engine = static_cast<ConstraintEngineMkII&>(rows);
-            for (int feature : {kJobType, kSides, kFinishings, kCopies, kSaved, kBooklet, kShift, kDisplay,
-                                kProofCopies})
+            for (int feature : {kJobType, kCoverFront, kCoverBack}) engine.AssignFeatureOrderNumber(Top(feature));
+            for (int cover : {kCoverFront, kCoverBack})
+                for (int feature : {kJobType, kSaved}) {
+                    FeatureIdWithContext path = Top(cover);
+                    path.PushFeature(F(feature));
+                    engine.AssignFeatureOrderNumber(path);
+                }
+            for (int feature : {kSides, kFinishings, kCopies, kSaved, kBooklet, kShift, kDisplay, kProofCopies})
                 engine.AssignFeatureOrderNumber(Top(feature));
+            if (covers) {
+                // The front and back covers, each with the two option features.
+                capabilities.AddSupportedFeatures(FeatureIdWithContext(), {F(kCoverFront), F(kCoverBack)}, true);
+                for (int cover : {kCoverFront, kCoverBack})
+                    capabilities.AddSupportedFeatures(Top(cover), {F(kJobType), F(kSaved)}, true);
+            }
             kqrows::RowReader(rows).Read(m_table);
             if (extraRows) extraRows(rows);
         }
         // Rows the notation cannot write (message requests).
         std::function<void(IConstraintsIntegratorMkII&)> extraRows;
+        // The covers with the two option features inside.
+        bool covers = false;
         void UpdateCurrentSettings(FeatureServices& services) override {
             services.GetOptionFeature(Top(kJobType)).SetValue(V(7890));
             services.GetOptionFeature(Top(kSaved)).SetValue(V(8070));
             services.GetIntegerFeature(Top(kCopies)).SetValue(1);
             services.GetIntegerFeature(Top(kProofCopies)).SetValue(1);
             services.GetBooleanFeature(Top(kBooklet)).SetValue(true);
+            // Both covers on (an empty collection counts as unspecified):
+            // the front one with its own job type, the back one with its own
+            // saved-job choice and no job type.
+            if (covers) {
+                FeatureIdWithContext front = Top(kCoverFront);
+                front.PushFeature(F(kJobType));
+                services.GetOptionFeature(front).SetValue(V(7890));
+                FeatureIdWithContext back = Top(kCoverBack);
+                back.PushFeature(F(kSaved));
+                services.GetOptionFeature(back).SetValue(V(8070));
+            }
         }
 
     private:
@@ -76,9 +104,11 @@ struct RowsDataModel {
     };
 
     explicit RowsDataModel(const std::string& table,
-                           std::function<void(IConstraintsIntegratorMkII&)> extraRows = nullptr)
+                           std::function<void(IConstraintsIntegratorMkII&)> extraRows = nullptr,
+                           bool covers = false)
         : source(table) {
         source.extraRows = std::move(extraRows);
+        source.covers = covers;
         std::vector<DataSource*> sources = {&source};
         manager->PopulateFromSourceData(sources, false);
     }
