@@ -42,6 +42,43 @@ void ApplyCapabilityConstraintToList(MultiOptionFeatureInfo& record, tagComparis
     }
 }
 
+
+// What a set condition asks of an option or multi-option record.
+struct SetRectification {
+    ConditionStateEnum wanted;
+    tagComparisonEnum comparison;
+    tagComparisonEnum inverse;
+    bool capability;
+    const ValSet& values;
+    const ConditionOptions& options;
+    const ConstraintMkII* constraint;
+    bool valueHolds;
+    bool acceptConflicts;
+};
+
+// A capability constraint first removes from the capabilities what the
+// comparison it wants excludes, then chooses with conflicts accepted;
+// otherwise the record chooses as asked.
+template <class Record, class CapabilityStep>
+IConditionMkII::RectifyConditionResultEnum Rectify(
+    Record& record,
+    bool (Record::*choose)(ConditionStateEnum, tagComparisonEnum, const ValSet&, const ConditionOptions&,
+                           const ConstraintMkII*, bool, bool, bool, FeaturePriority&),
+    const SetRectification& how, FeaturePriority& blockingPriority, CapabilityStep capabilityStep) {
+    if (how.capability) {
+        const bool wantTrue = how.wanted == CONDITION_TRUE_FIXED;
+        capabilityStep(wantTrue ? how.comparison : how.inverse);
+        if (record.IsSupported())
+            (record.*choose)(wantTrue ? CONDITION_TRUE : CONDITION_FALSE, how.comparison, how.values, how.options,
+                             how.constraint, how.valueHolds, true, false, blockingPriority);
+        return IConditionMkII::RCR_RECTIFIED;
+    }
+    return (record.*choose)(how.wanted, how.comparison, how.values, how.options, how.constraint, how.valueHolds,
+                            how.acceptConflicts, false, blockingPriority)
+               ? IConditionMkII::RCR_RECTIFIED
+               : IConditionMkII::RCR_NOT_RECTIFIED;
+}
+
 }  // namespace
 
 MultiValueCondition::MultiValueCondition() : m_values(std::make_shared<ValSet>()) {}
@@ -119,36 +156,22 @@ IConditionMkII::RectifyConditionResultEnum MultiValueCondition::AttemptToRectify
     ConditionStateEnum wanted, const ConstraintMkII* constraint, bool valueHolds, RectifyConditionEnum mode,
     FeaturePriority& blockingPriority, IConditionMkIISharedPtr& /*unchangedCondition*/) {
     const tagComparisonEnum comparison = GetComparisonEnum();
-    if (MultiOptionFeatureInfo* list = AsMultiOption(GetFeatureInfo())) {
-        if (IsCapabilityConstraint(wanted, constraint)) {
-            const bool wantTrue = wanted == CONDITION_TRUE_FIXED;
-            ApplyCapabilityConstraintToList(*list, wantTrue ? comparison : GetInverseComparisonEnum(comparison),
-                                            *m_values, constraint);
-            if (list->IsSupported())
-                list->ChooseValueSet(wantTrue ? CONDITION_TRUE : CONDITION_FALSE, comparison, *m_values,
-                                     *GetConditionOptions(), constraint, valueHolds, true, false, blockingPriority);
-            return RCR_RECTIFIED;
-        }
-        return list->ChooseValueSet(wanted, comparison, *m_values, *GetConditionOptions(), constraint, valueHolds,
-                                    mode == RCE_ACCEPT_CONFLICTS, false, blockingPriority)
-                   ? RCR_RECTIFIED
-                   : RCR_NOT_RECTIFIED;
-    }
-    OptionFeatureInfo* option = AsOption(GetFeatureInfo());
-    if (option == nullptr) return RCR_RECTIFIED;
-    if (IsCapabilityConstraint(wanted, constraint)) {
-        const bool wantTrue = wanted == CONDITION_TRUE_FIXED;
-        option->ApplyCapabilityConstraintToSet(wantTrue ? comparison : GetInverseComparisonEnum(comparison), *m_values,
-                                               constraint);
-        if (option->IsSupported())
-            option->ChooseOption(wantTrue ? CONDITION_TRUE : CONDITION_FALSE, comparison, *m_values,
-                                 *GetConditionOptions(), constraint, valueHolds, true, false, blockingPriority);
-        return RCR_RECTIFIED;
-    }
-    return option->ChooseOption(wanted, comparison, *m_values, *GetConditionOptions(), constraint, valueHolds,
-                                mode == RCE_ACCEPT_CONFLICTS, false, blockingPriority)
-               ? RCR_RECTIFIED
-               : RCR_NOT_RECTIFIED;
+    const SetRectification how{wanted,
+                               comparison,
+                               GetInverseComparisonEnum(comparison),
+                               IsCapabilityConstraint(wanted, constraint),
+                               *m_values,
+                               *GetConditionOptions(),
+                               constraint,
+                               valueHolds,
+                               mode == RCE_ACCEPT_CONFLICTS};
+    if (MultiOptionFeatureInfo* list = AsMultiOption(GetFeatureInfo()))
+        return Rectify(*list, &MultiOptionFeatureInfo::ChooseValueSet, how, blockingPriority,
+                       [&](tagComparisonEnum c) { ApplyCapabilityConstraintToList(*list, c, *m_values, constraint); });
+    if (OptionFeatureInfo* option = AsOption(GetFeatureInfo()))
+        return Rectify(*option, &OptionFeatureInfo::ChooseOption, how, blockingPriority,
+                       [&](tagComparisonEnum c) { option->ApplyCapabilityConstraintToSet(c, *m_values, constraint); });
+    return RCR_RECTIFIED;
 }
 
 FeaturePriority MultiValueCondition::GetLowestPriority() const {
