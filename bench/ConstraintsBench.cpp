@@ -24,12 +24,14 @@
 #include <string>
 #include <vector>
 #include "constraintengine/ConstraintEngineMkII.h"
+#include "constraintengine/IConstraintEngine.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/RowsDataModel.h"
 #include "tests/support/RowReader.h"
 
 namespace {
@@ -156,7 +158,7 @@ public:
         }
         capabilities.AddSupportedFeatures(FeatureIdWithContext(), features, true);
         IConstraintsIntegratorMkII& rows = integrators.GetConstraintsIntegrator();
-        ConstraintEngineMkII& engine = static_cast<ConstraintEngineMkII&>(rows);
+        ConstraintEngineMkII& engine = kqcoretest::SecondGeneration(rows);
         for (const FeatureId& feature : features) engine.AssignFeatureOrderNumber(FeatureIdWithContext(feature));
         kqrows::RowReader(rows).Read(m_table);
     }

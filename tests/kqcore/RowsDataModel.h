@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "constraintengine/ConstraintEngineMkII.h"
+#include "constraintengine/IConstraintEngine.h"
 #include "constraintengine/IStateInfoManager.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
@@ -21,6 +22,13 @@
 #include "tests/support/RowReader.h"
 
 namespace kqcoretest {
+
+// The engine the sources' integrator passes its rows on to, or the
+// integrator itself when it is that engine.
+inline ConstraintEngineMkII& SecondGeneration(IConstraintsIntegratorMkII& integrator) {
+    if (auto* first = dynamic_cast<IConstraintEngine*>(&integrator)) return *first->GetNextIntegrator();
+    return dynamic_cast<ConstraintEngineMkII&>(integrator);
+}
 
 struct RowsDataModel {
     enum : int {
@@ -57,7 +65,7 @@ struct RowsDataModel {
             IConstraintsIntegratorMkII& rows = integrators.GetConstraintsIntegrator();
             // The model's order of features: earlier ones rank above later
             // ones, so rows from them correct the later ones.
-            ConstraintEngineMkII& engine = static_cast<ConstraintEngineMkII&>(rows);
+            ConstraintEngineMkII& engine = SecondGeneration(rows);
             for (int feature : {kJobType, kCoverFront, kCoverBack}) engine.AssignFeatureOrderNumber(Top(feature));
             for (int cover : {kCoverFront, kCoverBack})
                 for (int feature : {kJobType, kSaved}) {
@@ -144,7 +152,7 @@ struct RowsDataModel {
         Services().GetDimensionFeature(Top(feature)).GetValue(value);
         return value.GetDoubleValue(Dimension::MILLIMETERS);
     }
-    ConstraintEngineMkII& Engine() { return static_cast<ConstraintEngineMkII&>(manager->GetConstraintsIntegrator()); }
+    ConstraintEngineMkII& Engine() { return SecondGeneration(manager->GetConstraintsIntegrator()); }
     const IStateInfoManager& States() { return *manager->GetStateInfoManagerPtr(); }
     bool Disabled(int feature) { return States().GetInterpretedState(Top(feature))->IsDisabled(); }
     // The disabled states of the values, in order.
