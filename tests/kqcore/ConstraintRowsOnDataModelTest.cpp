@@ -4,6 +4,7 @@
 
 #include "constraintengine/ConstraintMkII.h"
 #include "constraintengine/ConstraintMkIIDefinition.h"
+#include "constraintengine/IConstraintEngineMkIIHost.h"
 #include "constraintengine/IConstraintMsgRequest.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "tests/kqcore/RowsDataModel.h"
@@ -253,4 +254,16 @@ TEST(ConstraintRowsOnDataModelTest, CoversAndTheSpecialPageTreatment) {
     EXPECT_EQ(5001, inCover(M::kCoverBack, M::kJobType));
     EXPECT_FALSE(m.Bool(M::kBooklet)) << "the back cover inherits the job's sample-set";
     EXPECT_EQ(1, m.Int(M::kCopies)) << "unless unspecified counts as unspecified";
+}
+
+// The manager's ClearPrevious makes the records forget the values they
+// would roll back to.
+TEST(ConstraintRowsOnDataModelTest, ClearPreviousForgetsRememberedValues) {
+    M m(kRestriction);
+    m.Set(M::kJobType, 7891);
+    FeatureInfoSharedPtr saved = m.Engine().GetHost().GetFeatureInfo(M::Top(M::kSaved), false);
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(saved->GetRememberedValue()) << "the corrected target remembers its value";
+    m.manager->ClearPrevious();
+    EXPECT_FALSE(saved->GetRememberedValue());
 }
