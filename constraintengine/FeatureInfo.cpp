@@ -12,6 +12,7 @@
 #include "constraintengine/IConstraintEngineMkIIHost.h"
 #include "constraintengine/IntegerFeatureInfo.h"
 #include "constraintengine/IConstraintMsgRequest.h"
+#include "constraintengine/MultiOptionFeatureInfo.h"
 #include "constraintengine/OptionFeatureInfo.h"
 #include "constraintengine/StringFeatureInfo.h"
 #include "datamodel/attributes/ListValue.h"
@@ -53,9 +54,8 @@ std::shared_ptr<FeatureInfo> FeatureInfo::Create(const FeatureIdWithContext& key
     case AttributeValue::AVTE_LISTOFATTRIBUTES:
         return std::shared_ptr<FeatureInfo>(new ContextFeatureInfo(key, engine));
     case AttributeValue::AVTE_OPTION:
-        // The multi-option kind (lists of options) comes with its own record.
         if (!list) return std::shared_ptr<FeatureInfo>(new OptionFeatureInfo(key, engine));
-        return nullptr;
+        return std::shared_ptr<FeatureInfo>(new MultiOptionFeatureInfo(key, engine));
     case AttributeValue::AVTE_BOOLEAN:
         return std::shared_ptr<FeatureInfo>(new BooleanFeatureInfo(key, engine));
     case AttributeValue::AVTE_DATETIME:

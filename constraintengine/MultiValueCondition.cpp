@@ -1,6 +1,9 @@
 #include "constraintengine/MultiValueCondition.h"
 
+#include "constraintengine/ConstraintMkII.h"
 #include "constraintengine/FeatureInfo.h"
+#include "constraintengine/IConstraintEngineMkIIHost.h"
+#include "constraintengine/MultiOptionFeatureInfo.h"
 #include "constraintengine/OptionFeatureInfo.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/OptionValue.h"
@@ -14,6 +17,66 @@ bool IsPositive(tagComparisonEnum comparison) { return comparison == EQUAL_TO ||
 OptionFeatureInfo* AsOption(const FeatureInfoSharedPtr& record) {
     return record && record->GetKind() == FeatureInfo::FIK_OPTION ? static_cast<OptionFeatureInfo*>(record.get())
                                                                    : nullptr;
+}
+
+MultiOptionFeatureInfo* AsMultiOption(const FeatureInfoSharedPtr& record) {
+    return record && record->GetKind() == FeatureInfo::FIK_MULTI_OPTION
+               ? static_cast<MultiOptionFeatureInfo*>(record.get())
+               : nullptr;
+}
+
+// The capability step of a list of options: only for the set {5001} and
+// with capability removal allowed.
+void ApplyCapabilityConstraintToList(MultiOptionFeatureInfo& record, tagComparisonEnum comparison,
+                                     const ValSet& values, const ConstraintMkII* constraint) {
+    if (constraint->GetConstraintOptions().GetAllowOrPreventCapabilityRemovalEnum() !=
+            ConstraintMkIIOptions::CRE_ALLOW_CAPABILITY_REMOVAL ||
+        values.GetSize() != 1 || !values.Contains(VALUE_ANY))
+        return;
+    if (IsPositive(comparison)) {
+        if (!record.IsSupported()) return;
+        record.GetHost().UnspecifyAndRemoveFeature(record.GetKey());
+        record.ResetCapabilityState();
+    } else if (comparison == NOT_EQUAL_TO || comparison == DOES_NOT_CONTAIN) {
+        record.GetHost().RemoveUnspecifiedFromCapabilities(record.GetKey());
+    }
+}
+
+
+// What a set condition asks of an option or multi-option record.
+struct SetRectification {
+    ConditionStateEnum wanted;
+    tagComparisonEnum comparison;
+    tagComparisonEnum inverse;
+    bool capability;
+    const ValSet& values;
+    const ConditionOptions& options;
+    const ConstraintMkII* constraint;
+    bool valueHolds;
+    bool acceptConflicts;
+};
+
+// A capability constraint first removes from the capabilities what the
+// comparison it wants excludes, then chooses with conflicts accepted;
+// otherwise the record chooses as asked.
+template <class Record, class CapabilityStep>
+IConditionMkII::RectifyConditionResultEnum Rectify(
+    Record& record,
+    bool (Record::*choose)(ConditionStateEnum, tagComparisonEnum, const ValSet&, const ConditionOptions&,
+                           const ConstraintMkII*, bool, bool, bool, FeaturePriority&),
+    const SetRectification& how, FeaturePriority& blockingPriority, CapabilityStep capabilityStep) {
+    if (how.capability) {
+        const bool wantTrue = how.wanted == CONDITION_TRUE_FIXED;
+        capabilityStep(wantTrue ? how.comparison : how.inverse);
+        if (record.IsSupported())
+            (record.*choose)(wantTrue ? CONDITION_TRUE : CONDITION_FALSE, how.comparison, how.values, how.options,
+                             how.constraint, how.valueHolds, true, false, blockingPriority);
+        return IConditionMkII::RCR_RECTIFIED;
+    }
+    return (record.*choose)(how.wanted, how.comparison, how.values, how.options, how.constraint, how.valueHolds,
+                            how.acceptConflicts, false, blockingPriority)
+               ? IConditionMkII::RCR_RECTIFIED
+               : IConditionMkII::RCR_NOT_RECTIFIED;
 }
 
 }  // namespace
@@ -45,8 +108,13 @@ MultiValueCondition::~MultiValueCondition() = default;
 bool MultiValueCondition::IsConditionInvalidDueToInvolvingOnlyUnsupportedValues() {
     SetConditionEvaluationOverrideEnum(CEO_NONE);
     OptionFeatureInfo* option = AsOption(GetFeatureInfo());
+    MultiOptionFeatureInfo* list = AsMultiOption(GetFeatureInfo());
     bool onlyUnsupported;
-    if (IsPositive(GetComparisonEnum()))
+    if (list)
+        onlyUnsupported = GetComparisonEnum() == CONTAINS   ? !list->AreAnySupported(*m_values)
+                          : GetComparisonEnum() == EQUAL_TO ? !list->AreAllSupported(*m_values)
+                                                            : list->CoversSupportedAndCurrent(*m_values);
+    else if (IsPositive(GetComparisonEnum()))
         onlyUnsupported = option == nullptr || !option->AreAnySupported(*m_values);
     else
         onlyUnsupported = option != nullptr && option->CoversAllOptions(*m_values);
@@ -58,6 +126,18 @@ ConditionStateEnum MultiValueCondition::EvaluateCondition() const {
     if (GetConditionEvaluationOverrideEnum() == CEO_CONDITION_TRUE) return CONDITION_TRUE_FIXED;
     if (GetConditionEvaluationOverrideEnum() == CEO_CONDITION_FALSE) return CONDITION_FALSE_FIXED;
     const FeatureInfoSharedPtr& record = GetFeatureInfo();
+    if (MultiOptionFeatureInfo* list = AsMultiOption(record)) {
+        switch (list->CompareSets(GetComparisonEnum(), *m_values, *GetConditionOptions())) {
+        case FeatureInfo::CO_TRUE:
+            return CONDITION_TRUE;
+        case FeatureInfo::CO_TRUE_FIXED:
+            return CONDITION_TRUE_FIXED;
+        case FeatureInfo::CO_TRUE_BY_JOB_LEVEL_VALUE:
+            return CONDITION_TRUE_BY_JOB_LEVEL_VALUE;
+        default:
+            return CONDITION_FALSE;
+        }
+    }
     if (!record || record->GetKind() != FeatureInfo::FIK_OPTION) return CONDITION_TRUE;
     const tagComparisonEnum comparison = GetComparisonEnum();
     ConditionStateEnum state = CONDITION_FALSE_FIXED;
@@ -75,22 +155,23 @@ ConditionStateEnum MultiValueCondition::EvaluateCondition() const {
 IConditionMkII::RectifyConditionResultEnum MultiValueCondition::AttemptToRectifyCondition(
     ConditionStateEnum wanted, const ConstraintMkII* constraint, bool valueHolds, RectifyConditionEnum mode,
     FeaturePriority& blockingPriority, IConditionMkIISharedPtr& /*unchangedCondition*/) {
-    OptionFeatureInfo* option = AsOption(GetFeatureInfo());
-    if (option == nullptr) return RCR_RECTIFIED;
     const tagComparisonEnum comparison = GetComparisonEnum();
-    if (IsCapabilityConstraint(wanted, constraint)) {
-        const bool wantTrue = wanted == CONDITION_TRUE_FIXED;
-        option->ApplyCapabilityConstraintToSet(wantTrue ? comparison : GetInverseComparisonEnum(comparison), *m_values,
-                                               constraint);
-        if (option->IsSupported())
-            option->ChooseOption(wantTrue ? CONDITION_TRUE : CONDITION_FALSE, comparison, *m_values,
-                                 *GetConditionOptions(), constraint, valueHolds, true, false, blockingPriority);
-        return RCR_RECTIFIED;
-    }
-    return option->ChooseOption(wanted, comparison, *m_values, *GetConditionOptions(), constraint, valueHolds,
-                                mode == RCE_ACCEPT_CONFLICTS, false, blockingPriority)
-               ? RCR_RECTIFIED
-               : RCR_NOT_RECTIFIED;
+    const SetRectification how{wanted,
+                               comparison,
+                               GetInverseComparisonEnum(comparison),
+                               IsCapabilityConstraint(wanted, constraint),
+                               *m_values,
+                               *GetConditionOptions(),
+                               constraint,
+                               valueHolds,
+                               mode == RCE_ACCEPT_CONFLICTS};
+    if (MultiOptionFeatureInfo* list = AsMultiOption(GetFeatureInfo()))
+        return Rectify(*list, &MultiOptionFeatureInfo::ChooseValueSet, how, blockingPriority,
+                       [&](tagComparisonEnum c) { ApplyCapabilityConstraintToList(*list, c, *m_values, constraint); });
+    if (OptionFeatureInfo* option = AsOption(GetFeatureInfo()))
+        return Rectify(*option, &OptionFeatureInfo::ChooseOption, how, blockingPriority,
+                       [&](tagComparisonEnum c) { option->ApplyCapabilityConstraintToSet(c, *m_values, constraint); });
+    return RCR_RECTIFIED;
 }
 
 FeaturePriority MultiValueCondition::GetLowestPriority() const {

@@ -22,8 +22,6 @@ using namespace DataModelIds;
 namespace {
 
 constexpr int kUnspecifiedOption = 5001;
-// Priorities below this one synchronise features; from it on constraints run.
-constexpr unsigned kFirstConstraintPriority = 26009;
 
 const SettingsInstanceId kCurrent(SETTINGS_CURRENT);
 const SettingsInstanceId kCapabilities(SETTINGS_CAPABILITIES);

@@ -334,8 +334,9 @@ void DataModelManager::AddOptionConstrAlias(const FeatureId& feature, const Valu
                                                    FeatureIdWithContext(aliasFeature), aliasValue);
 }
 
-// The live constraints keep no previous-state record yet.
-void DataModelManager::ClearPrevious() {}
+void DataModelManager::ClearPrevious() {
+    if (m_engineMkIIHost) m_engineMkIIHost->ForgetRememberedValues();
+}
 
 void DataModelManager::InitializeConstraintEngine() {
     ZLR_EXECUTION_CONTEXT(ECIE_DATAMODEL_INITIALIZE_CONSTRAINT_ENGINE, CZString());

@@ -107,6 +107,28 @@ TEST(ConstraintEngineMkIIHostTest, AnswersFromTheDataModel) {
     EXPECT_FALSE(current->IsSpecified());
 }
 
+// Lists of options: the single value 5001 with replace only marks the list
+// unspecified; other values replace or extend it and specify it.
+TEST(ConstraintEngineMkIIHostTest, SetListOfOptionValues) {
+    HostFixture f;
+    f.Initialize();
+    const FeatureIdWithContext finishings = Path({144});
+    Settings& settings = f.services.GetCurrentSettingsRef();
+    auto list = [&] {
+        std::vector<ValueId> values;
+        settings.GetListOfValuesAsVector(finishings, values);
+        return values.size();
+    };
+    f.host->SetListOfOptionValues(finishings, HostFixture::Values({6250, 6251}), true, 3);
+    EXPECT_TRUE(settings.IsSpecified(finishings));
+    EXPECT_EQ(2u, list());
+    f.host->SetListOfOptionValues(finishings, HostFixture::Values({6252}), false, 3);
+    EXPECT_EQ(3u, list());
+    f.host->SetListOfOptionValues(finishings, HostFixture::Values({5001}), true, 3);
+    EXPECT_FALSE(settings.IsSpecified(finishings));
+    EXPECT_EQ(3u, list()) << "the values stay, only unspecified";
+}
+
 TEST(ConstraintEngineMkIIHostTest, ChangesReachTheSettingsAndCapabilities) {
     HostFixture f;
     f.Initialize();

@@ -1,0 +1,308 @@
+// One user option change, delivered and resolved: the second-generation
+// engine on a populated data model ("ours") against libcups' conflict
+// resolution over the same options and rules written as a PPD file
+// ("peer"). 100 option features of four values; about 300 rows from a seeded
+// generator: two chains (f000 = v1 -> f001 = v1 -> ... and the same for v0)
+// force ten corrections whichever way f000 flips, the other rows never
+// trigger. The peer reads each row as constraint pairs with a resolver. Before timing, one change must end in the same values on both
+// sides. The program prints both times and the ratio libcups / ours.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // the PPD interface of libcups
+#include <benchmark/benchmark.h>
+#include <cups/cups.h>
+#include <cups/ppd.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "constraintengine/ConstraintEngineMkII.h"
+#include "constraintengine/IConstraintEngine.h"
+#include "datamodel/attributes/FeatureIdList.h"
+#include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/RowsDataModel.h"
+#include "tests/support/RowReader.h"
+
+namespace {
+
+constexpr int kFeatures = 100;
+constexpr int kValues = 4;
+constexpr int kChain = 10;       // corrections per change
+constexpr int kOtherRows = 280;  // rows that never trigger
+constexpr unsigned kSeed = 20261217;
+
+std::string FeatureName(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "bench-f%03d", i);
+    return name;
+}
+std::string PpdName(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "BenchF%03d", i);
+    return name;
+}
+std::string ValueName(int v) { return "v" + std::to_string(v); }
+
+struct Row {
+    int trigger, triggerValue, target, targetValue;
+};
+
+// The chains, then rows whose trigger value (v3 on a feature outside the
+// chains, none of which ever changes) never occurs.
+std::vector<Row> MakeRows() {
+    std::vector<Row> rows;
+    for (int value : {1, 0})
+        for (int i = 0; i < kChain; ++i) rows.push_back({i, value, i + 1, value});
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<int> outside(kChain + 1, kFeatures - 1);
+    std::uniform_int_distribution<int> targetValue(0, kValues - 1);
+    while (static_cast<int>(rows.size()) < 2 * kChain + kOtherRows) {
+        const int trigger = outside(random);
+        const int target = outside(random);
+        if (trigger == target) continue;
+        rows.push_back({trigger, kValues - 1, target, targetValue(random)});
+    }
+    return rows;
+}
+
+std::string RowTable(const std::vector<Row>& rows) {
+    std::ostringstream table;
+    table << "| Row | Trigger | Target | Options |\n|---|---|---|---|\n";
+    for (size_t n = 0; n < rows.size(); ++n) {
+        const Row& r = rows[n];
+        table << "| " << n + 1 << " | `" << FeatureName(r.trigger) << "` EQUAL_TO `" << ValueName(r.triggerValue)
+              << "` | `" << FeatureName(r.target) << "` EQUAL_TO `" << ValueName(r.targetValue) << "` | - |\n";
+    }
+    return table.str();
+}
+
+// Each row as the constraint pairs that forbid the target's other values
+// together with the trigger's value. libcups resolves a conflict only with a
+// choice that conflicts with nothing else, so it refuses a chain unless the
+// row's resolver names the target's value and every value that one forces
+// in turn.
+std::string PpdText(const std::vector<Row>& rows) {
+    std::ostringstream ppd;
+    ppd << "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+           "*LanguageEncoding: ISOLatin1\n*PCFileName: \"BENCH.PPD\"\n*Manufacturer: \"Bench\"\n"
+           "*Product: \"(Bench)\"\n*ModelName: \"Bench\"\n*ShortNickName: \"Bench\"\n*NickName: \"Bench\"\n"
+           "*PSVersion: \"(3010.000) 0\"\n";
+    for (int i = 0; i < kFeatures; ++i) {
+        ppd << "*OpenUI *" << PpdName(i) << "/" << PpdName(i) << ": PickOne\n*Default" << PpdName(i) << ": v0\n";
+        for (int v = 0; v < kValues; ++v) ppd << "*" << PpdName(i) << " " << ValueName(v) << "/" << ValueName(v) << ": \"\"\n";
+        ppd << "*CloseUI: *" << PpdName(i) << "\n";
+    }
+    for (size_t n = 0; n < rows.size(); ++n) {
+        const Row& r = rows[n];
+        for (int v = 0; v < kValues; ++v)
+            if (v != r.targetValue)
+                ppd << "*cupsUIConstraints R" << n << ": \"*" << PpdName(r.trigger) << " " << ValueName(r.triggerValue)
+                    << " *" << PpdName(r.target) << " " << ValueName(v) << "\"\n";
+        // The target's value and every value it forces in turn.
+        ppd << "*cupsUIResolver R" << n << ": \"";
+        // Each feature once, at most a chain's length (a PPD line holds 255
+        // characters); only the chains ever use their resolvers.
+        std::vector<std::pair<int, int>> forced = {{r.target, r.targetValue}};
+        std::vector<bool> named(kFeatures, false);
+        named[r.target] = true;
+        for (size_t k = 0; k < forced.size(); ++k)
+            for (const Row& next : rows)
+                if (next.trigger == forced[k].first && next.triggerValue == forced[k].second &&
+                    !named[next.target] && forced.size() < kChain) {
+                    named[next.target] = true;
+                    forced.push_back({next.target, next.targetValue});
+                }
+        for (size_t k = 0; k < forced.size(); ++k)
+            ppd << (k ? " *" : "*") << PpdName(forced[k].first) << " " << ValueName(forced[k].second);
+        ppd << "\"\n";
+    }
+    return ppd.str();
+}
+
+// The data source of our side: the features with their values at v0 and
+// the rows in the tables' notation; features earlier in the list rank above
+// later ones.
+class BenchSource : public DataSource {
+public:
+    explicit BenchSource(std::string table) : m_table(std::move(table)) {}
+    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
+        using namespace DataModelIds;
+        ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
+        std::vector<FeatureId> features;
+        for (int i = 0; i < kFeatures; ++i) {
+            const FeatureId feature = capabilities.GetOrCreateFeature(
+                CZString(FeatureName(i).c_str()), FEATURE_ANY, AttributeValue::AVTE_OPTION, DDSE_DRIVER_DEFAULTS_IGNORES,
+                CpssSyntax(CpssSyntax::ECPSS_KEYWORD), RE_NEVER_REQUIRED, ME_MAY_BE_IMMUTABLE, CDE_NOT_CODE_DRIVEN,
+                SIDE_OMIT_FROM_DEVMODE, LDE_LOAD_DEVMODE_IGNORES, SSSE_OMIT_FROM_SAVED_SETTINGS,
+                LSSE_LOAD_SETTINGS_IGNORES, SDSE_OMIT_FROM_DEFAULT_SETTINGS, LDSE_LOAD_DEFAULT_SETTINGS_IGNORES,
+                SLPE_NOT_IN_STOCK_LIST, VCE_NOT_VALIDATED, PFE_NOT_A_PARENT, MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME,
+                FeatureIdList(), DM_MODE_DOCUMENT, nullptr);
+            std::vector<ValueId> values;
+            for (int v = 0; v < kValues; ++v)
+                values.push_back(capabilities.GetOrCreateValue(feature, CZString(ValueName(v).c_str()), VALUE_ANY, nullptr));
+            features.push_back(feature);
+            m_features.push_back(feature);
+            m_firstValues.push_back(values[0]);
+            capabilities.SetSupportedValues(FeatureIdWithContext(feature), values, false);
+        }
+        capabilities.AddSupportedFeatures(FeatureIdWithContext(), features, true);
+        IConstraintsIntegratorMkII& rows = integrators.GetConstraintsIntegrator();
+        ConstraintEngineMkII& engine = kqcoretest::SecondGeneration(rows);
+        for (const FeatureId& feature : features) engine.AssignFeatureOrderNumber(FeatureIdWithContext(feature));
+        kqrows::RowReader(rows).Read(m_table);
+    }
+    void UpdateCurrentSettings(FeatureServices& services) override {
+        for (size_t i = 0; i < m_features.size(); ++i)
+            services.GetOptionFeature(FeatureIdWithContext(m_features[i])).SetValue(m_firstValues[i]);
+    }
+
+private:
+    std::string m_table;
+    std::vector<FeatureId> m_features;
+    std::vector<ValueId> m_firstValues;
+};
+
+struct Ours {
+    Ours() : strings(facts), source(RowTable(MakeRows())) {
+        manager.reset(new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, nullptr,
+                                           false, false));
+        std::vector<DataSource*> sources = {&source};
+        manager->PopulateFromSourceData(sources, false);
+    }
+    FeatureIdWithContext Feature(int i) const { return FeatureIdWithContext(FeatureId(CZString(FeatureName(i).c_str()))); }
+    void Set(int i, int v) {
+        manager->GetOptionFeature(Feature(i)).SetValue(ValueId(FeatureId(CZString(FeatureName(i).c_str())),
+                                                               CZString(ValueName(v).c_str())));
+    }
+    std::string Get(int i) {
+        const ValueId value = manager->GetOptionFeature(Feature(i)).GetValue();
+        std::vector<char> text = value.GetAsCpssString().GetAsMultiByte();
+        return std::string(text.data());
+    }
+
+    kqcoretest::PlainProductFacts facts;
+    ProductStringLoader strings;
+    BenchSource source;
+    std::unique_ptr<DataModelManager> manager;
+};
+
+struct Peer {
+    Peer() {
+        folder = std::filesystem::temp_directory_path() / ("kq-constraints-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        path = (folder / "bench.ppd").string();
+        std::ofstream(path) << PpdText(MakeRows());
+        ppd = ppdOpenFile(path.c_str());
+        if (!ppd) {
+            std::fprintf(stderr, "libcups cannot open %s: %s\n", path.c_str(),
+                         ppdErrorString(ppdLastError(nullptr)));
+            std::exit(1);
+        }
+        ppdMarkDefaults(ppd);
+    }
+    ~Peer() {
+        if (ppd) ppdClose(ppd);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    // The change resolved, then its answer marked.
+    bool Set(int i, int v) {
+        int count = 0;
+        cups_option_t* options = nullptr;
+        const std::string value = ValueName(v);
+        const int resolved = cupsResolveConflicts(ppd, PpdName(i).c_str(), value.c_str(), &count, &options);
+        if (resolved) cupsMarkOptions(ppd, count, options);
+        cupsFreeOptions(count, options);
+        return resolved != 0;
+    }
+    std::string Get(int i) {
+        ppd_choice_t* choice = ppdFindMarkedChoice(ppd, PpdName(i).c_str());
+        return choice ? choice->choice : "";
+    }
+
+    std::filesystem::path folder;
+    std::string path;
+    ppd_file_t* ppd = nullptr;
+};
+
+Ours* g_ours = nullptr;
+Peer* g_peer = nullptr;
+
+void UserOptionChange_ours(benchmark::State& state) {
+    int next = 0;
+    for (auto _ : state) {
+        next = 1 - next;
+        g_ours->Set(0, next);
+    }
+}
+
+void UserOptionChange_peer(benchmark::State& state) {
+    int next = 0;
+    for (auto _ : state) {
+        next = 1 - next;
+        benchmark::DoNotOptimize(g_peer->Set(0, next));
+    }
+}
+
+// Keeps the CPU time per iteration of each side for the closing line.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+BENCHMARK(UserOptionChange_ours)->Name("UserOptionChange/ours");
+BENCHMARK(UserOptionChange_peer)->Name("UserOptionChange/peer");
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Ours ours;
+    Peer peer;
+    // One change must end in the same values on both sides.
+    ours.Set(0, 1);
+    if (!peer.Set(0, 1)) {
+        std::fprintf(stderr, "libcups could not resolve the first change\n");
+        return 1;
+    }
+    for (int i = 0; i < kFeatures; ++i) {
+        if (ours.Get(i) != peer.Get(i)) {
+            std::fprintf(stderr, "the sides differ after one change: %s is %s here and %s in libcups\n",
+                         FeatureName(i).c_str(), ours.Get(i).c_str(), peer.Get(i).c_str());
+            return 1;
+        }
+    }
+    if (ours.Get(kChain) != "v1") {
+        std::fprintf(stderr, "the chain did not reach %s\n", FeatureName(kChain).c_str());
+        return 1;
+    }
+    g_ours = &ours;
+    g_peer = &peer;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto o = reporter.times.find("UserOptionChange/ours");
+    const auto p = reporter.times.find("UserOptionChange/peer");
+    if (o != reporter.times.end() && p != reporter.times.end() && o->second > 0)
+        std::printf("UserOptionChange: ours %.3g, libcups %.3g (%s per change); libcups / ours = %.2f (goal: 10)\n",
+                    o->second, p->second, benchmark::GetTimeUnitString(benchmark::kNanosecond), p->second / o->second);
+    return 0;
+}
