@@ -106,6 +106,7 @@ DWORD K52CustomType::DownloadThread(LPVOID parameter) {
 }
 
 void K52CustomType::Download() {
+    SetSuccess(false);
     {
         ZLR_OWN_RESOURCE(m_resultLock);
         m_downloaded.clear();
@@ -126,6 +127,9 @@ void K52CustomType::Download() {
 }
 
 bool K52CustomType::UpdateDataModelWithBidiInfo() {
+    // Without a download that succeeded there is nothing fresh: the base
+    // applies the cached list instead.
+    if (!GetBidiSuccessStatus()) return false;
     std::vector<CZString> names;
     {
         ZLR_OWN_RESOURCE(m_resultLock);

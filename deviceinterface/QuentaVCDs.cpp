@@ -182,6 +182,7 @@ DWORD QuentaVCDs::DownloadThread(LPVOID parameter) {
 }
 
 void QuentaVCDs::DownloadVCDs() {
+    SetSuccess(false);
     {
         ZLR_OWN_RESOURCE(m_resultLock);
         m_downloaded.clear();
@@ -203,6 +204,9 @@ void QuentaVCDs::DownloadVCDs() {
 // ---- Data model -------------------------------------------------------------------------------------------------
 
 bool QuentaVCDs::UpdateDataModelWithBidiInfo() {
+    // Without a download that succeeded there is nothing fresh: the base
+    // applies the cached list instead.
+    if (!GetBidiSuccessStatus()) return false;
     std::vector<_VCD> modes;
     {
         ZLR_OWN_RESOURCE(m_resultLock);

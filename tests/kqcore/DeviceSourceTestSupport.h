@@ -44,9 +44,11 @@ public:
     DeviceMachine() {
         ProductData::ResetMappingsForTesting();
         PrintDriver::ClearCapabilityCacheForTesting();
+        // The spooler unpacks the queues' product cabinet, as at installation.
+        PlatformSetHostContext(PlatformHostContext::Spooler);
         std::string machine =
             "[driver Zelor Universal]\nenvironment = Windows x64\nversion = 3\ndriver = unidrv.dll\n"
-            "data = zOBYCxqd.gpd\nconfig = unidrvui.dll\ndependent = kqcore.dll\n"
+            "data = zOBYCxqd.gpd\nconfig = unidrvui.dll\ndependent = kqcore.dll, libkqutil.so\n"
             "[port IP_127.0.0.1]\nmonitor = Standard TCP/IP Port\n";
         for (const auto& queue : Queues()) {
             machine += "[printer " + queue.first + "]\ndriver = Zelor Universal\nport = IP_127.0.0.1\n" +
@@ -60,6 +62,8 @@ public:
         kqtest::PutFile(u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3\\kqOBYCQD.cab",
                         productcab::MakeCabinet({{"V5.0\\models.map", kModelsMap},
                                                  {"V5.0\\OBYC\\zcap.xml", "<zcap version=\"1\"/>"}}));
+        for (const auto& queue : Queues()) Product(queue.first);
+        PlatformResetHostContext();
     }
     ~DeviceMachine() {
         m_products.clear();
@@ -99,6 +103,84 @@ inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000
         if (std::chrono::steady_clock::now() > deadline) return false;
         Sleep(5);
     }
+}
+
+}  // namespace devsrctest
+
+#include <fstream>
+#include <vector>
+#include "tests/kqcoms/HttpPeers.h"
+#include "tests/support/NetNamespace.h"
+
+namespace devsrctest {
+
+// One page of the device peer (peers.py device).
+struct Route {
+    std::string path;
+    std::string body;
+    std::string basic;  // "user:password" the page asks for; empty: none
+    bool prefix = false;
+};
+
+inline std::string JsonText(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+// The printer's web pages on port 80 of the namespace's loopback.
+inline std::unique_ptr<kqtest::HttpPeer> StartDevicePeer(const std::vector<Route>& routes) {
+    static int count = 0;
+    const std::string file = kqtest::MachineRoot() + "/routes-" + std::to_string(++count) + ".json";
+    std::ofstream out(file);
+    out << "[";
+    for (size_t i = 0; i < routes.size(); ++i) {
+        const Route& r = routes[i];
+        out << (i ? "," : "") << "{\"path\":" << JsonText(r.path) << ",\"body\":" << JsonText(r.body);
+        if (!r.basic.empty()) out << ",\"basic\":" << JsonText(r.basic);
+        if (r.prefix) out << ",\"prefix\":true";
+        out << "}";
+    }
+    out << "]";
+    out.close();
+    return std::unique_ptr<kqtest::HttpPeer>(new kqtest::HttpPeer("device", {file}, 80));
+}
+
+// The WS-Print responder on port 3303 in one of peers.py's modes.
+inline std::unique_ptr<kqtest::HttpPeer> StartWsPrintPeer(const std::string& mode) {
+    return std::unique_ptr<kqtest::HttpPeer>(new kqtest::HttpPeer("soap", {mode}, 3303));
+}
+
+// The paths the peer was asked for, in order.
+inline std::vector<std::string> RequestedPaths(const kqtest::HttpPeer& peer) {
+    std::vector<std::string> paths;
+    for (const std::string& line : peer.Requests()) {
+        const size_t key = line.find("\"path\": \"");
+        if (key == std::string::npos) continue;
+        const size_t start = key + 9;
+        paths.push_back(line.substr(start, line.find('"', start) - start));
+    }
+    return paths;
+}
+
+// Runs body in a network namespace of its own; its failures fail the caller.
+inline void InNamespace(const std::function<void()>& body) {
+    const int code = kqtest::RunInNetNamespace([&]() -> int {
+        body();
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(0, code) << "failures in the namespace are reported above";
 }
 
 }  // namespace devsrctest
