@@ -1,4 +1,5 @@
 #include "deviceinterface/K52ColorPin.h"
+#include <algorithm>
 #include <exception>
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
@@ -121,7 +122,8 @@ void K52ColorPin::ProcessNotification(const INotification& notification, unsigne
         if (change == nullptr || change->GetSettingsInstanceId().GetSettingsEnum() != DataModelIds::SETTINGS_CURRENT)
             return;
         const FeatureId* feature = dynamic_cast<const FeatureId*>(&change->GetSettingIdWithContext().GetLeafAttributeId());
-        if (feature != nullptr) changed.push_back(feature->GetFeatureEnum());
+        if (feature != nullptr && std::find(changed.begin(), changed.end(), feature->GetFeatureEnum()) == changed.end())
+            changed.push_back(feature->GetFeatureEnum());
     };
     if (const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification)) {
         NotificationBundleIterator it(const_cast<NotificationBundle&>(*bundle));
@@ -139,11 +141,18 @@ void K52ColorPin::HandleChange(int feature) {
     if (feature != kLoginName && feature != kBidiAddress && feature != kColorAccess) return;
     CZString value;
     services->GetStringFeature(At(feature)).GetValue(value);
+    bool samePin = false;
     {
         ZLR_OWN_RESOURCE(m_resultLock);
         if (feature == kLoginName) m_userName = value;
         if (feature == kBidiAddress) m_deviceAddress = value;
-        if (feature == kColorAccess) m_pin = value.IsEmpty() ? CZString(u"----") : value;
+        if (feature == kColorAccess) {
+            const CZString pin = value.IsEmpty() ? CZString(u"----") : value;
+            // One change may come as several notifications: a PIN seen
+            // already asks the printer no second time.
+            samePin = pin.Compare(m_pin.c_str()) == 0;
+            m_pin = pin;
+        }
         if (m_userName.IsEmpty() || m_deviceAddress.IsEmpty()) return;
     }
     if (services->GetOptionFeature(At(kBidiCommunication)).GetValue().GetValueEnum() != static_cast<int>(kBidiOff)) {
@@ -154,7 +163,7 @@ void K52ColorPin::HandleChange(int feature) {
         if (GetPin().GetLength() != 4) return;
         if (!IsPinEntered()) {
             SetEvent(m_hPinEnteredEvent);
-        } else if (GetDataModelMode() == DATA_MODEL_NEVER_WAITS) {
+        } else if (GetDataModelMode() == DATA_MODEL_NEVER_WAITS && !samePin) {
             m_bPinEnteredInUi = true;
             UpdateImmediately();
             const bool permitted = m_bDownloaded ? m_bHasPermission : m_bCachedPermission;
