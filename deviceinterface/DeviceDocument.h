@@ -3,6 +3,7 @@
 // 8-bit text, the DOM of it, and the checks every name taken from a device
 // passes before it becomes a value of the data model.
 #include <memory>
+#include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
@@ -30,6 +31,6 @@ CZString FirstElementText(XmlDomNode& node, const WCHAR* name);
 // Names from a device: at most kMaxNameLength characters, none a control
 // character, not empty.
 constexpr int kMaxNameLength = 127;
-bool IsAcceptableName(const CZString& name);
+KQCORE_API bool IsAcceptableName(const CZString& name);
 
 }  // namespace DeviceDocument

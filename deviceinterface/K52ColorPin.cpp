@@ -203,7 +203,11 @@ void K52ColorPin::Download() {
                                             user.c_str(), pin.c_str())) {
         return;
     }
-    bool permitted = m_bHasPermission;
+    bool permitted;
+    {
+        ZLR_OWN_RESOURCE(m_resultLock);
+        permitted = m_bHasPermission;
+    }
     if (!ParseDocument(body, permitted)) return;
     {
         ZLR_OWN_RESOURCE(m_resultLock);

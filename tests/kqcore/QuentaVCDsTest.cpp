@@ -11,6 +11,7 @@
 #include "deviceinterface/QuentaVCDs.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 
 namespace {
 
@@ -176,6 +177,23 @@ TEST(QuentaVCDsTest, OnlyAQuentaOfferingThePlaceholdersDownloads) {
     QuentaVCDs quenta;
     quenta.InitializeWithCapabilities(TB::TERMINATION_MODE_1, CZString(u"127.0.0.1"), &machine.Product("Office"), &caps);
     EXPECT_TRUE(quenta.ShouldProceed());
+}
+
+TEST(QuentaVCDsTest, PlaceholdersTakeTheSlotTextsOfTheLanguage) {
+    TextResourceLoader::ResetForTesting();
+    ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
+    devsrctest::DeviceMachine machine;
+    kqcoretest::CapabilitiesTestServices services;
+    CapabilitiesManager& caps = services.GetCapabilitiesRef();
+    Seed(caps);
+    QuentaVCDs source;
+    source.UpdateDatamodelOverrideStrings(machine.Product("Office"), &caps);
+    // 1 to 10 and 11 to 19 by slot; 20 takes the text of slot 10.
+    EXPECT_EQ(DisplayOf(6021), "Downloaded Color Mode 1");
+    EXPECT_EQ(DisplayOf(6030), "Downloaded Color Mode 10");
+    EXPECT_EQ(DisplayOf(6031), "Downloaded Color Mode 1");
+    EXPECT_EQ(DisplayOf(6039), "Downloaded Color Mode 9");
+    EXPECT_EQ(DisplayOf(6040), "Downloaded Color Mode 10");
 }
 
 TEST(QuentaVCDsTest, ModesFromThePrinterAndTheSameResultFromTheCache) {
