@@ -26,8 +26,8 @@ enum Operation : unsigned {
 };
 
 const char* const kNames[kOperationCount] = {
-    "_ZN5ZHttpC1EPvP6HWND__",                                           // ZHttp(HANDLE, HWND)
-    "_ZN5ZHttpC1EPvjP6HWND__",                                          // ZHttp(HANDLE, DWORD, HWND)
+    "_ZN5ZHttpC1EPvP6HWND__",                                              // ZHttp(HANDLE, HWND)
+    "_ZN5ZHttpC1EPvjP6HWND__",                                             // ZHttp(HANDLE, DWORD, HWND)
     "_ZN5ZHttp19DownloadHttpContentERK8CZStringS2_R10ByteBufferbPKDsS6_",  // remembered protocol
     "_ZN15ZelorWsdRequest18GetPrinterElementsERK8CZStringN26GetPrinterElementsResponse27GetPrinterElementsGroupEnumE",
     "_ZN26GetPrinterElementsResponseD1Ev",
@@ -62,6 +62,12 @@ private:
 static_assert(sizeof(ResponseHolder) == sizeof(std::unique_ptr<GetPrinterElementsResponse>),
               "the holder stands for the returned std::unique_ptr");
 
+// PrintingDevice is polymorphic and its type information lives in kqcoms:
+// the bound calls take the object as plain storage, and the one member read
+// is kept from the sanitizer's dynamic-type check, which would name that
+// type information from here.
+#define KQ_NO_DYNAMIC_TYPE_CHECK __attribute__((no_sanitize("vptr")))
+
 // A PrintingDevice in storage of its own, destroyed through the bound destructor.
 class DeviceHolder {
 public:
@@ -76,10 +82,15 @@ public:
     DeviceHolder(const DeviceHolder&) = delete;
     DeviceHolder& operator=(const DeviceHolder&) = delete;
     ~DeviceHolder() {
-        Bind<void (*)(PrintingDevice*)>(kDeviceDestroy)(Get());
+        Bind<void (*)(void*)>(kDeviceDestroy)(m_storage);
         ::operator delete(m_storage);
     }
-    PrintingDevice* Get() const { return static_cast<PrintingDevice*>(m_storage); }
+    void* Storage() const { return m_storage; }
+    KQ_NO_DYNAMIC_TYPE_CHECK void Read(CZString& model, CZString& systemObjectId) const {
+        const PrintingDevice* device = static_cast<const PrintingDevice*>(m_storage);
+        model = device->m_Model;
+        systemObjectId = device->m_SysObjectID;
+    }
 
 private:
     void* m_storage;
@@ -99,12 +110,11 @@ bool DownloadHttpContent(HANDLE stopEvent, DWORD timeoutMilliseconds, const CZSt
     ZHttp* http = reinterpret_cast<ZHttp*>(storage);
     if (timeoutMilliseconds != 0) {
         Bind<void (*)(ZHttp*, HANDLE, DWORD, HWND)>(kHttpConstructWithTimeout)(http, stopEvent, timeoutMilliseconds,
-                                                                                nullptr);
+                                                                               nullptr);
     } else {
         Bind<void (*)(ZHttp*, HANDLE, HWND)>(kHttpConstruct)(http, stopEvent, nullptr);
     }
-    typedef bool (*Download)(ZHttp*, const CZString&, const CZString&, ByteBuffer&, bool, const WCHAR*,
-                             const WCHAR*);
+    typedef bool (*Download)(ZHttp*, const CZString&, const CZString&, ByteBuffer&, bool, const WCHAR*, const WCHAR*);
     return Bind<Download>(kHttpDownload)(http, host, path, output, direct, user, password);
 }
 
@@ -124,13 +134,12 @@ bool GetPrinterStatus(const CZString& printerAddress, PrinterStatusAnswer& answe
 bool IdentifyDevice(const CZString& address, bool pingFirst, bool askSubnet, bool useBasicDeviceService,
                     const CZString& community, CZString& model, CZString& systemObjectId) {
     DeviceHolder device;
-    typedef bool (*Identify)(PrintingDevice*, const CZString&, bool, bool, bool, const CZString&);
-    if (!Bind<Identify>(kDeviceIdentify)(device.Get(), address, pingFirst, askSubnet, useBasicDeviceService,
+    typedef bool (*Identify)(void*, const CZString&, bool, bool, bool, const CZString&);
+    if (!Bind<Identify>(kDeviceIdentify)(device.Storage(), address, pingFirst, askSubnet, useBasicDeviceService,
                                          community)) {
         return false;
     }
-    model = device.Get()->m_Model;
-    systemObjectId = device.Get()->m_SysObjectID;
+    device.Read(model, systemObjectId);
     return true;
 }
 

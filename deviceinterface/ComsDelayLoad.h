@@ -36,8 +36,7 @@ KQCORE_API bool GetPrinterStatus(const CZString& printerAddress, PrinterStatusAn
 
 // PrintingDevice::GetIdentification with the address; on success the model
 // name and the system object id.
-KQCORE_API bool IdentifyDevice(const CZString& address, bool pingFirst, bool askSubnet,
-                               bool useBasicDeviceService, const CZString& community, CZString& model,
-                               CZString& systemObjectId);
+KQCORE_API bool IdentifyDevice(const CZString& address, bool pingFirst, bool askSubnet, bool useBasicDeviceService,
+                               const CZString& community, CZString& model, CZString& systemObjectId);
 
 }  // namespace ComsDelayLoad

@@ -12,8 +12,7 @@ const DataModelIds::tagFeatureEnum kRestrictionsFeature = static_cast<DataModelI
 }
 
 ContextBasedRestrictions::ContextBasedRestrictions()
-    : ThreadedBidi(DataModelIds::EVENT_ANY, DATA_MODEL_NEVER_WAITED_FOR, CZString(u"ZContextBasedRestrictions"), 1,
-                   -1),
+    : ThreadedBidi(DataModelIds::EVENT_ANY, DATA_MODEL_NEVER_WAITED_FOR, CZString(u"ZContextBasedRestrictions"), 1, -1),
       m_bRetrievedFromDevice(false),
       m_restrictionsKeyword(FeatureId(kRestrictionsFeature).GetUniqueName().GetAsMultiByte()) {}
 
@@ -122,9 +121,9 @@ void ContextBasedRestrictions::LoadCBRsFromDevice() {
     m_bRetrievedFromDevice = false;
     if (GetPortName().IsEmpty()) return;
     const LONG fallback = GetProductData().GetControllerFamily() == ProductData::kFamilyQuenta ? 0 : 3;
-    const LONG preferred = User(CZString(u"PrinterDriver"))
-                               .GetUserDataLongFromRegistry(CZString(u"ZCBRRetrievalProtocols"), GetPortName(),
-                                                            fallback, false);
+    const LONG preferred =
+        User(CZString(u"PrinterDriver"))
+            .GetUserDataLongFromRegistry(CZString(u"ZCBRRetrievalProtocols"), GetPortName(), fallback, false);
     // HTTP (0) is the only protocol: the preferred one first, then the
     // others from 0 to 1, so HTTP runs exactly once.
     if (preferred == 0) LoadZCBRViaHTTP();

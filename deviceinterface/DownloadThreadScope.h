@@ -12,8 +12,7 @@
 #include "platform/WinTypes.h"
 
 template <typename Body>
-DWORD RunDownloadScope(ThreadTokenManager& token, ExecutionContextIdEnum context, const WCHAR* scopeName,
-                       Body body) {
+DWORD RunDownloadScope(ThreadTokenManager& token, ExecutionContextIdEnum context, const WCHAR* scopeName, Body body) {
     try {
         token.SetThreadToken();
         ZLR_EXECUTION_CONTEXT(context, CZString(scopeName));

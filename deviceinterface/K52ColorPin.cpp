@@ -44,9 +44,7 @@ enum : int {
     kColor = 5970,
 };
 
-FeatureIdWithContext At(int feature) {
-    return FeatureIdWithContext(FeatureId(static_cast<tagFeatureEnum>(feature)));
-}
+FeatureIdWithContext At(int feature) { return FeatureIdWithContext(FeatureId(static_cast<tagFeatureEnum>(feature))); }
 ValueId Value(int value) { return ValueId(static_cast<tagValueEnum>(value)); }
 
 }  // namespace
@@ -121,7 +119,8 @@ void K52ColorPin::ProcessNotification(const INotification& notification, unsigne
         const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&single);
         if (change == nullptr || change->GetSettingsInstanceId().GetSettingsEnum() != DataModelIds::SETTINGS_CURRENT)
             return;
-        const FeatureId* feature = dynamic_cast<const FeatureId*>(&change->GetSettingIdWithContext().GetLeafAttributeId());
+        const FeatureId* feature =
+            dynamic_cast<const FeatureId*>(&change->GetSettingIdWithContext().GetLeafAttributeId());
         if (feature != nullptr && std::find(changed.begin(), changed.end(), feature->GetFeatureEnum()) == changed.end())
             changed.push_back(feature->GetFeatureEnum());
     };
@@ -167,7 +166,8 @@ void K52ColorPin::HandleChange(int feature) {
             m_bPinEnteredInUi = true;
             UpdateImmediately();
             const bool permitted = m_bDownloaded ? m_bHasPermission : m_bCachedPermission;
-            if (!permitted) services->ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_INVALID_COLOR_PIN)));
+            if (!permitted)
+                services->ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_INVALID_COLOR_PIN)));
         }
     } else {
         services->GetOptionFeature(At(kDisplayPin)).SetValue(Value(IsBlackAndWhiteOnly() ? kNoPermission : kShowUi));
@@ -227,8 +227,8 @@ bool K52ColorPin::IsColorAccessSupported() const {
 
 bool K52ColorPin::IsBlackAndWhiteOnly() const {
     FeatureServices* services = GetFeatureServices();
-    return services != nullptr &&
-           services->GetOptionFeature(At(kBlackAndWhiteOnly)).GetValue().GetValueEnum() == static_cast<int>(kBlackAndWhiteOnlyEnabled);
+    return services != nullptr && services->GetOptionFeature(At(kBlackAndWhiteOnly)).GetValue().GetValueEnum() ==
+                                      static_cast<int>(kBlackAndWhiteOnlyEnabled);
 }
 
 void K52ColorPin::AddRestOfFeaturesToDatamodel() {
@@ -246,8 +246,8 @@ void K52ColorPin::AddRestOfFeaturesToDatamodel() {
 void K52ColorPin::PublishPermission(bool hasPermission) {
     FeatureServices* services = GetFeatureServices();
     if (services == nullptr) return;
-    services->GetOptionFeature(At(kDisplayPin)).SetValue(Value(hasPermission ? kHasPermission : kNoPermission), true,
-                                                         false);
+    services->GetOptionFeature(At(kDisplayPin))
+        .SetValue(Value(hasPermission ? kHasPermission : kNoPermission), true, false);
 }
 
 bool K52ColorPin::UpdateDataModelWithBidiInfo() {

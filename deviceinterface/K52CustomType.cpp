@@ -113,8 +113,7 @@ void K52CustomType::Download() {
     }
     ByteBuffer body;
     if (!ComsDelayLoad::DownloadHttpContent(GetStopEvent(), 0, GetPortName(),
-                                            CZString(u"device.xml?custompapertypes=1"), body, true, nullptr,
-                                            nullptr)) {
+                                            CZString(u"device.xml?custompapertypes=1"), body, true, nullptr, nullptr)) {
         return;
     }
     std::vector<CZString> names;

@@ -28,9 +28,7 @@ enum : int {
 const int kPlaceholderBase = 6020;  // placeholder n is 6020 + n
 const UINT kFirstSlotText = 40056;
 
-FeatureIdWithContext At(int feature) {
-    return FeatureIdWithContext(FeatureId(static_cast<tagFeatureEnum>(feature)));
-}
+FeatureIdWithContext At(int feature) { return FeatureIdWithContext(FeatureId(static_cast<tagFeatureEnum>(feature))); }
 ValueId Placeholder(int n) { return ValueId(static_cast<tagValueEnum>(kPlaceholderBase + n)); }
 int PlaceholderNumber(const ValueId& value) { return value.GetValueEnum() - kPlaceholderBase; }
 bool IsPlaceholder(const ValueId& value) {
@@ -70,8 +68,7 @@ bool QuentaVCDs::ProceedWithBidi() {
     return std::find(values.begin(), values.end(), Placeholder(1)) != values.end();
 }
 
-void QuentaVCDs::UpdateDatamodelOverrideStrings(const ProductData& productData,
-                                                ICapabilitiesIntegrator* integrator) {
+void QuentaVCDs::UpdateDatamodelOverrideStrings(const ProductData& productData, ICapabilitiesIntegrator* integrator) {
     SetCapabilitiesIntegrator(integrator);
     GetProductData().CopyFromAnother(productData, false, false);
     if (integrator == nullptr || !ProceedWithBidi()) return;
@@ -154,7 +151,8 @@ bool QuentaVCDs::UnpackModes(const ByteBuffer& blob, std::vector<_VCD>& modes) {
     std::vector<_VCD> read;
     for (UINT32 i = 0; i < count; ++i) {
         _VCD mode;
-        if (!reader.GetText(mode.name) || !reader.GetInt(mode.colorSpace) || !reader.GetInt(mode.slotIndex)) return false;
+        if (!reader.GetText(mode.name) || !reader.GetInt(mode.colorSpace) || !reader.GetInt(mode.slotIndex))
+            return false;
         if (!DeviceDocument::IsAcceptableName(mode.name)) return false;
         mode.position = static_cast<INT32>(i) + 1;
         read.push_back(mode);
@@ -239,9 +237,10 @@ void QuentaVCDs::UpdateDataModelWithBidiInfo_Internal(const std::vector<_VCD>& m
             integrator->ChangeAssociatedDisplayString(Placeholder(n), mode->name);
         }
     }
-    values.erase(std::remove_if(values.begin(), values.end(),
-                                [&](const ValueId& value) { return IsPlaceholder(value) && !kept[PlaceholderNumber(value)]; }),
-                 values.end());
+    values.erase(
+        std::remove_if(values.begin(), values.end(),
+                       [&](const ValueId& value) { return IsPlaceholder(value) && !kept[PlaceholderNumber(value)]; }),
+        values.end());
     integrator->SetSupportedValues(At(kColorOutputCorrection), values, false);
 
     // The source features offer placeholders 1 to 10 only, standing for slots.
@@ -251,9 +250,9 @@ void QuentaVCDs::UpdateDataModelWithBidiInfo_Internal(const std::vector<_VCD>& m
         int space;  // -1: a mode of either space keeps the placeholder
         bool rename;
     };
-    for (const SourcePair& pair : {SourcePair{kRgbImages, kRgbText, COLOR_SPACE_RGB, true},
-                                   SourcePair{kCmykImages, kCmykText, COLOR_SPACE_CMYK, false},
-                                   SourcePair{kSpotImages, kSpotText, -1, false}}) {
+    for (const SourcePair& pair :
+         {SourcePair{kRgbImages, kRgbText, COLOR_SPACE_RGB, true},
+          SourcePair{kCmykImages, kCmykText, COLOR_SPACE_CMYK, false}, SourcePair{kSpotImages, kSpotText, -1, false}}) {
         std::vector<ValueId> source;
         integrator->GetSupportedValues(At(pair.images), source);
         bool removed = false;

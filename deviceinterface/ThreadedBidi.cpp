@@ -36,8 +36,8 @@ LONGLONG FileTimeValue(const FILETIME& time) {
 
 }  // namespace
 
-ThreadedBidi::ThreadedBidi(DataModelIds::EventEnum event, _DataModelMode dataModelMode,
-                           const CZString& cacheValueName, ULONG crcSeed, int maximumCacheAgeSeconds)
+ThreadedBidi::ThreadedBidi(DataModelIds::EventEnum event, _DataModelMode dataModelMode, const CZString& cacheValueName,
+                           ULONG crcSeed, int maximumCacheAgeSeconds)
     : m_resultLock(u"ThreadedBidi"),
       m_hDownloadThread(nullptr),
       m_hRefreshThread(nullptr),
@@ -88,8 +88,7 @@ void ThreadedBidi::CopyProductData(const ProductData& from, bool ownHandle) {
     m_productData.CopyFromAnother(from, ownHandle, CreateGreatestAccessHandleIfPossible(from));
 }
 
-void ThreadedBidi::Initialize(_TerminationMode terminationMode, const CZString& port,
-                              const ProductData* productData) {
+void ThreadedBidi::Initialize(_TerminationMode terminationMode, const CZString& port, const ProductData* productData) {
     if (HasDownloadThread()) return;
     if (productData != nullptr) CopyProductData(*productData, false);
 
@@ -235,8 +234,7 @@ void ThreadedBidi::RunRefreshThread() {
             PublishDownloadThread(download);
         }
 
-        if (m_eDataModelMode != DATA_MODEL_NEVER_WAITED_FOR && !WaitForOrStop(m_hDataModelReadyEvent, INFINITE))
-            return;
+        if (m_eDataModelMode != DATA_MODEL_NEVER_WAITED_FOR && !WaitForOrStop(m_hDataModelReadyEvent, INFINITE)) return;
         if (!WaitForOrStop(download, INFINITE)) return;
         CloseDownloadThread();
 

@@ -30,7 +30,7 @@ bool ThreadedWsd::ComputeClockOffset(long long printerSeconds, long long nowSeco
 }
 
 ThreadedBidi::_TerminationMode ThreadedWsd::ChooseRestrictionsMode(bool answerValid, bool counterPresent,
-                                                                  int deviceCounter, int cachedCounter) {
+                                                                   int deviceCounter, int cachedCounter) {
     if (answerValid && counterPresent) return deviceCounter != cachedCounter ? TERMINATION_MODE_0 : TERMINATION_MODE_1;
     return TERMINATION_MODE_2;
 }

@@ -27,7 +27,7 @@ public:
     static bool ComputeClockOffset(long long printerSeconds, long long nowSeconds, int& offsetSeconds);
     // The termination mode for the restrictions source.
     static _TerminationMode ChooseRestrictionsMode(bool answerValid, bool counterPresent, int deviceCounter,
-                                                  int cachedCounter);
+                                                   int cachedCounter);
 
     bool ProceedWithBidi() override;
 

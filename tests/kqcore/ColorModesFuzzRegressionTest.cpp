@@ -12,12 +12,18 @@ TEST(ColorModesFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("colormodes");
     ASSERT_GE(corpus.size(), 12u);
     // Modes read (-1: not read) from documents and from blobs.
-    const std::map<std::string, int> documents = {
-        {"cmyk-slot-2", 1},   {"rgb-slot-1-and-other-class", 1}, {"same-slot-both-spaces", 2},
-        {"empty-multirsp", 0}, {"many-modes", static_cast<int>(QuentaVCDs::kMaxModes)},
-        {"overlong-name", 0},  {"truncated", -1}};
-    const std::map<std::string, int> blobs = {
-        {"blob-valid", 2}, {"blob-slot-out-of-range", 1}, {"blob-count-huge", -1}, {"blob-short-entry", -1}, {"blob-zero", 0}};
+    const std::map<std::string, int> documents = {{"cmyk-slot-2", 1},
+                                                  {"rgb-slot-1-and-other-class", 1},
+                                                  {"same-slot-both-spaces", 2},
+                                                  {"empty-multirsp", 0},
+                                                  {"many-modes", static_cast<int>(QuentaVCDs::kMaxModes)},
+                                                  {"overlong-name", 0},
+                                                  {"truncated", -1}};
+    const std::map<std::string, int> blobs = {{"blob-valid", 2},
+                                              {"blob-slot-out-of-range", 1},
+                                              {"blob-count-huge", -1},
+                                              {"blob-short-entry", -1},
+                                              {"blob-zero", 0}};
     for (const kqtest::CorpusInput& input : corpus) {
         SCOPED_TRACE(input.name);
         colormodesfuzz::Run(input.bytes.data(), input.bytes.size());

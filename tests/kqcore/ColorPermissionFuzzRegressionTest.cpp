@@ -11,7 +11,7 @@ TEST(ColorPermissionFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("colorpermission");
     ASSERT_GE(corpus.size(), 10u);
     // From a refusal: 0 stays refused, 1 granted, -1 not read.
-    const std::map<std::string, int> answers = {{"refused", 0},       {"granted", 1},   {"no-pin-set", 1},
+    const std::map<std::string, int> answers = {{"refused", 0},        {"granted", 1},       {"no-pin-set", 1},
                                                 {"answer-missing", 0}, {"other-version", 0}, {"no-printer", 0},
                                                 {"truncated", -1}};
     for (const kqtest::CorpusInput& input : corpus) {

@@ -34,8 +34,9 @@ TEST(ContextBasedRestrictionsTest, RequestPathsEncodeTheUserName) {
     for (const Case& c : cases) {
         EXPECT_EQ(kqtest::N(ContextBasedRestrictions::EncodeQueryValue(CZString(c.user)).c_str()), c.encoded);
     }
-    EXPECT_EQ(kqtest::N(ContextBasedRestrictions::BuildRequestPath(machine.Product("Office"), CZString(u"A B")).c_str()),
-              "device.xml?&cbr=1&username=A%20B");
+    EXPECT_EQ(
+        kqtest::N(ContextBasedRestrictions::BuildRequestPath(machine.Product("Office"), CZString(u"A B")).c_str()),
+        "device.xml?&cbr=1&username=A%20B");
     // A product with the basic device service asks its own page, the user in both places.
     EXPECT_EQ(kqtest::N(ContextBasedRestrictions::BuildRequestPath(machine.Product("Q37"), CZString(u"A B")).c_str()),
               "get-context-based-restrictions?attributes-charset=utf-8&attributes-natural-language=en-us"

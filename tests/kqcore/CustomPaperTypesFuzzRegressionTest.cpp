@@ -13,13 +13,16 @@ TEST(CustomPaperTypesFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     ASSERT_GE(corpus.size(), 15u);
     // What the named inputs give: -1 not read (an external entity is never
     // loaded: the document does not parse), otherwise the names read.
-    const std::map<std::string, int> documents = {
-        {"two-names", 2}, {"other-version", 0}, {"control-characters", 1}, {"overlong-name", 1},
-        {"many-names", static_cast<int>(K52CustomType::kMaxNames)}, {"truncated", -1}, {"external-entity", -1}};
-    const std::map<std::string, int> blobs = {{"blob-valid", 2},          {"blob-count-huge", -1},
-                                              {"blob-count-negative", -1}, {"blob-length-past-end", -1},
-                                              {"blob-odd-length", -1},     {"blob-trailing-bytes", 1},
-                                              {"blob-empty", -1}};
+    const std::map<std::string, int> documents = {{"two-names", 2},
+                                                  {"other-version", 0},
+                                                  {"control-characters", 1},
+                                                  {"overlong-name", 1},
+                                                  {"many-names", static_cast<int>(K52CustomType::kMaxNames)},
+                                                  {"truncated", -1},
+                                                  {"external-entity", -1}};
+    const std::map<std::string, int> blobs = {
+        {"blob-valid", 2},       {"blob-count-huge", -1},    {"blob-count-negative", -1}, {"blob-length-past-end", -1},
+        {"blob-odd-length", -1}, {"blob-trailing-bytes", 1}, {"blob-empty", -1}};
     for (const kqtest::CorpusInput& input : corpus) {
         SCOPED_TRACE(input.name);
         custompapertypesfuzz::Run(input.bytes.data(), input.bytes.size());

@@ -30,8 +30,8 @@ TEST(DevCapInterfaceTest, InitializeLoadsTheModelsDocumentAndStaysIdle) {
     EXPECT_FALSE(source.HasDownloadThread());
     source.CacheBidiData();
     for (const char16_t* key : {u"PrinterPorts", u"PrinterPorts\\NO_PORT"}) {
-        EXPECT_FALSE(DataCache(office.GetAssociatedPrinterHandle(), CZString(key), 1, true)
-                         .DoesCacheExist(u"ZDevCapInterface"));
+        EXPECT_FALSE(
+            DataCache(office.GetAssociatedPrinterHandle(), CZString(key), 1, true).DoesCacheExist(u"ZDevCapInterface"));
     }
 
     // A model without a document leaves the bytes empty.

@@ -60,8 +60,8 @@ public:
         DWORD line = 0;
         EXPECT_TRUE(PlatformSeedMachine(seed.c_str(), &line)) << "line " << line;
         kqtest::PutFile(u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3\\kqOBYCQD.cab",
-                        productcab::MakeCabinet({{"V5.0\\models.map", kModelsMap},
-                                                 {"V5.0\\OBYC\\zcap.xml", "<zcap version=\"1\"/>"}}));
+                        productcab::MakeCabinet(
+                            {{"V5.0\\models.map", kModelsMap}, {"V5.0\\OBYC\\zcap.xml", "<zcap version=\"1\"/>"}}));
         for (const auto& queue : Queues()) Product(queue.first);
         PlatformResetHostContext();
     }
@@ -92,6 +92,10 @@ private:
     std::vector<HANDLE> m_printers;
     std::map<std::string, std::unique_ptr<ProductData>> m_products;
 };
+
+inline ByteBuffer Bytes(const std::string& text) {
+    return ByteBuffer(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned long>(text.size()));
+}
 
 // Runs the calling thread's messages until done answers true or the time is up.
 inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {

@@ -20,6 +20,7 @@
 
 namespace {
 
+using devsrctest::Bytes;
 using devsrctest::Route;
 using kqcoretest::Path;
 using TB = ThreadedBidi;
@@ -29,10 +30,6 @@ std::string Permissions(const std::string& version, const std::string& printer) 
            "</version></permissionSupport><printer>" + printer + "</printer></device>";
 }
 
-ByteBuffer Bytes(const std::string& text) {
-    return ByteBuffer(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned long>(text.size()));
-}
-
 TEST(K52ColorPinTest, PermissionDocuments) {
     struct Case {
         const char* what;
@@ -40,9 +37,16 @@ TEST(K52ColorPinTest, PermissionDocuments) {
         bool read;
         bool fromFalse, fromTrue;  // the answer starting from either
     } const cases[] = {
-        {"user refused", Permissions("0.1", "<colorAccessPinSet>Yes</colorAccessPinSet><userColorPermissions>No</userColorPermissions>"), true, false, false},
-        {"user granted", Permissions("0.1", "<colorAccessPinSet>Yes</colorAccessPinSet><userColorPermissions>Yes</userColorPermissions>"), true, true, true},
-        {"no PIN set grants everyone", Permissions("0.1", "<colorAccessPinSet>No</colorAccessPinSet>"), true, true, true},
+        {"user refused",
+         Permissions("0.1",
+                     "<colorAccessPinSet>Yes</colorAccessPinSet><userColorPermissions>No</userColorPermissions>"),
+         true, false, false},
+        {"user granted",
+         Permissions("0.1",
+                     "<colorAccessPinSet>Yes</colorAccessPinSet><userColorPermissions>Yes</userColorPermissions>"),
+         true, true, true},
+        {"no PIN set grants everyone", Permissions("0.1", "<colorAccessPinSet>No</colorAccessPinSet>"), true, true,
+         true},
         {"answer missing keeps", Permissions("0.1", "<colorAccessPinSet>Yes</colorAccessPinSet>"), true, false, true},
         {"another version keeps", Permissions("0.2", "<colorAccessPinSet>No</colorAccessPinSet>"), true, false, true},
         {"no marker", "<device><version>0.1</version></device>", false, false, true},
@@ -109,7 +113,9 @@ TEST(K52ColorPinTest, OnlyFourCharacterPinsDownloadAndASecondPinAfterARefusalAsk
         auto peer = devsrctest::StartDevicePeer(
             {Route{"/ok", "fine", ""},
              Route{"/permissions.xml",
-                   Permissions("0.1", "<colorAccessPinSet>Yes</colorAccessPinSet><userColorPermissions>No</userColorPermissions>"),
+                   Permissions(
+                       "0.1",
+                       "<colorAccessPinSet>Yes</colorAccessPinSet><userColorPermissions>No</userColorPermissions>"),
                    ""}});
         ASSERT_TRUE(peer->Started());
         // A download without credentials first, as the other sources make:

@@ -14,20 +14,16 @@
 
 namespace {
 
+using devsrctest::Bytes;
 using devsrctest::Route;
 using kqcoretest::Path;
 using TB = ThreadedBidi;
 
 std::string Document(const std::string& version, const std::vector<std::string>& names) {
-    std::string body = "<?xml version=\"1.0\"?><device><version>" + version + "</version><printer><customPaperTypes>";
-    body.clear();
-    body = "<?xml version=\"1.0\"?><device><info><version>" + version + "</version></info><printer>";
+    std::string body = "<?xml version=\"1.0\"?><device><info><version>" + version + "</version></info><printer>";
     for (const std::string& name : names) body += "<customPaperType><name>" + name + "</name></customPaperType>";
-    return body + "<customPaperType><id>9</id></customPaperType></printer><customPaperTypes></customPaperTypes></device>";
-}
-
-ByteBuffer Bytes(const std::string& text) {
-    return ByteBuffer(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned long>(text.size()));
+    return body +
+           "<customPaperType><id>9</id></customPaperType></printer><customPaperTypes></customPaperTypes></device>";
 }
 
 std::vector<std::string> Names(const std::vector<CZString>& names) {
@@ -48,7 +44,9 @@ TEST(K52CustomTypeTest, DocumentsGiveNamesOnlyForTheirVersion) {
         {"no marker", "<device><version>0.1a</version></device>", false, {}},
         {"not well-formed", "<customPaperTypes><version>0.1a", false, {}},
         {"control character and overlong names left out",
-         Document("0.1a", {"Bad&#9;Name", std::string(200, 'x'), "Fine"}), true, {"Fine"}},
+         Document("0.1a", {"Bad&#9;Name", std::string(200, 'x'), "Fine"}),
+         true,
+         {"Fine"}},
     };
     for (const Case& c : cases) {
         std::vector<CZString> names;
@@ -69,13 +67,16 @@ TEST(K52CustomTypeTest, CacheBlobsAreCheckedAgainstTheBytesLeft) {
     ASSERT_TRUE(K52CustomType::UnpackNames(blob, names));
     EXPECT_EQ(Names(names), (std::vector<std::string>{"Custom Type 2", "Matte"}));
 
-    auto blobOf = [](std::initializer_list<unsigned char> bytes) { return ByteBuffer(std::vector<unsigned char>(bytes).data(), static_cast<unsigned long>(bytes.size())); };
+    auto blobOf = [](std::initializer_list<unsigned char> bytes) {
+        const std::vector<unsigned char> data(bytes);
+        return ByteBuffer(data.data(), static_cast<unsigned long>(data.size()));
+    };
     const ByteBuffer hostile[] = {
-        blobOf({0xFF, 0xFF, 0xFF, 0x7F}),              // a count no bytes hold
-        blobOf({1, 0, 0, 0, 0x10, 0, 'a', 0}),         // a length past the end
-        blobOf({1, 0, 0, 0, 3, 0, 'a', 0, 'b'}),       // an odd length
-        blobOf({1, 0, 0}),                             // a short count
-        blobOf({1, 0, 0, 0, 2, 0, 0x07, 0}),           // a control character
+        blobOf({0xFF, 0xFF, 0xFF, 0x7F}),         // a count no bytes hold
+        blobOf({1, 0, 0, 0, 0x10, 0, 'a', 0}),    // a length past the end
+        blobOf({1, 0, 0, 0, 3, 0, 'a', 0, 'b'}),  // an odd length
+        blobOf({1, 0, 0}),                        // a short count
+        blobOf({1, 0, 0, 0, 2, 0, 0x07, 0}),      // a control character
     };
     for (const ByteBuffer& bytes : hostile) {
         std::vector<CZString> out;
@@ -86,7 +87,8 @@ TEST(K52CustomTypeTest, CacheBlobsAreCheckedAgainstTheBytesLeft) {
 
 TEST(K52CustomTypeTest, OnlyQuentaFromPlatform35Downloads) {
     devsrctest::DeviceMachine machine;
-    for (const auto& c : {std::make_pair("Office", true), std::make_pair("Q34", false), std::make_pair("Ostra", false)}) {
+    for (const auto& c :
+         {std::make_pair("Office", true), std::make_pair("Q34", false), std::make_pair("Ostra", false)}) {
         K52CustomType source;
         source.Initialize(TB::TERMINATION_MODE_1, CZString(u"127.0.0.1"), &machine.Product(c.first));
         EXPECT_EQ(source.ShouldProceed(), c.second) << c.first;
@@ -112,7 +114,8 @@ TEST(K52CustomTypeTest, TypesFromThePrinterAreAppliedOnceInEveryMediaAndAgainFro
         auto seeded = [&](kqcoretest::CapabilitiesTestServices& services) -> CapabilitiesManager& {
             CapabilitiesManager& caps = services.GetCapabilitiesRef();
             caps.AddSupportedFeatures(Path({}), kqcoretest::Features({210, 477, 192}), true);
-            for (int collection : {477, 192}) caps.AddSupportedFeature(Path({collection}), kqcoretest::Feature(210), true);
+            for (int collection : {477, 192})
+                caps.AddSupportedFeature(Path({collection}), kqcoretest::Feature(210), true);
             for (std::initializer_list<int> media : {std::initializer_list<int>{210}, {477, 210}, {192, 210}})
                 caps.AddSupportedFeature(Path(media), kqcoretest::Feature(175), true);
             std::vector<ValueId> values;

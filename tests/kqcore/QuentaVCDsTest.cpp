@@ -15,6 +15,7 @@
 
 namespace {
 
+using devsrctest::Bytes;
 using devsrctest::Route;
 using kqcoretest::Path;
 using TB = ThreadedBidi;
@@ -37,10 +38,6 @@ std::string Document(const std::vector<Mode>& modes) {
                 "<PROPERTY NAME=\"Other\"><VALUE>x</VALUE></PROPERTY></INSTANCE></IMETHODRESPONSE></SIMPLERSP>";
     }
     return body + "</MULTIRSP><ColorModeCount>" + std::to_string(modes.size()) + "</ColorModeCount></MESSAGE></CIM>";
-}
-
-ByteBuffer Bytes(const std::string& text) {
-    return ByteBuffer(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned long>(text.size()));
 }
 
 // Applies modes as if restored from the cache.
@@ -93,7 +90,7 @@ TEST(QuentaVCDsTest, DocumentsAndBlobsAreReadStrictly) {
     EXPECT_EQ(modes[1].colorSpace, QuentaVCDs::COLOR_SPACE_RGB);
 
     std::vector<VCD> none;
-    EXPECT_FALSE(QuentaVCDs::ParseDocument(Bytes("<MULTIRSP/>"), none));                 // no "ColorModeCount"
+    EXPECT_FALSE(QuentaVCDs::ParseDocument(Bytes("<MULTIRSP/>"), none));                  // no "ColorModeCount"
     EXPECT_FALSE(QuentaVCDs::ParseDocument(Bytes("<x>ColorModeCount<MULTIRSP>"), none));  // not well-formed
     EXPECT_TRUE(QuentaVCDs::ParseDocument(Bytes(Document({})), none));
     EXPECT_TRUE(none.empty());
@@ -135,7 +132,12 @@ TEST(QuentaVCDsTest, ModesKeepTheirPlaceholdersWithTheirNames) {
          {6019, 6023},
          {6019, 6023},
          {6019, 6023}},
-        {"slots outside 1 to 10", {{CZString(u"Zero"), 0, 1, 0}, {CZString(u"Eleven"), 1, 2, 11}}, {6019}, {6019}, {6019}, {6019}},
+        {"slots outside 1 to 10",
+         {{CZString(u"Zero"), 0, 1, 0}, {CZString(u"Eleven"), 1, 2, 11}},
+         {6019},
+         {6019},
+         {6019},
+         {6019}},
         {"none", {}, {6019}, {6019}, {6019}, {6019}},
     };
     for (const Case& c : cases) {
@@ -168,14 +170,16 @@ TEST(QuentaVCDsTest, OnlyAQuentaOfferingThePlaceholdersDownloads) {
     caps.AddSupportedFeatures(Path({}), kqcoretest::Features({143}), true);
     caps.SetSupportedValues(Path({143}), {ValueId(static_cast<DataModelIds::tagValueEnum>(6019))}, false);
     QuentaVCDs without;
-    without.InitializeWithCapabilities(TB::TERMINATION_MODE_1, CZString(u"127.0.0.1"), &machine.Product("Office"), &caps);
+    without.InitializeWithCapabilities(TB::TERMINATION_MODE_1, CZString(u"127.0.0.1"), &machine.Product("Office"),
+                                       &caps);
     EXPECT_FALSE(without.ShouldProceed());
     Seed(caps);
     QuentaVCDs other;
     other.InitializeWithCapabilities(TB::TERMINATION_MODE_1, CZString(u"127.0.0.1"), &machine.Product("Ostra"), &caps);
     EXPECT_FALSE(other.ShouldProceed());
     QuentaVCDs quenta;
-    quenta.InitializeWithCapabilities(TB::TERMINATION_MODE_1, CZString(u"127.0.0.1"), &machine.Product("Office"), &caps);
+    quenta.InitializeWithCapabilities(TB::TERMINATION_MODE_1, CZString(u"127.0.0.1"), &machine.Product("Office"),
+                                      &caps);
     EXPECT_TRUE(quenta.ShouldProceed());
 }
 
@@ -200,9 +204,9 @@ TEST(QuentaVCDsTest, ModesFromThePrinterAndTheSameResultFromTheCache) {
     KQ_REQUIRE_NET_NAMESPACE();
     devsrctest::InNamespace([] {
         devsrctest::DeviceMachine machine;
-        auto peer = devsrctest::StartDevicePeer(
-            {Route{"/downloadedvcds.html",
-                   Document({{"Office Proof", "CMYK", 2}, {"Other", "RGB", 3, "Elsewhere"}, {"Screen", "RGB", 1}}), ""}});
+        auto peer = devsrctest::StartDevicePeer({Route{
+            "/downloadedvcds.html",
+            Document({{"Office Proof", "CMYK", 2}, {"Other", "RGB", 3, "Elsewhere"}, {"Screen", "RGB", 1}}), ""}});
         ASSERT_TRUE(peer->Started());
         const std::vector<int> expected = {6019, 6022, 6031};
         for (TB::_TerminationMode mode : {TB::TERMINATION_MODE_0, TB::TERMINATION_MODE_1}) {

@@ -148,8 +148,8 @@ TEST_F(ThreadedBidiTest, TerminationModesAgainstDataModelModes) {
         {TB::TERMINATION_MODE_5, TB::DATA_MODEL_NEVER_WAITS, -1, 0, true, {1, 2, 2}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "termination " << c.termination << ", data model " << c.dataModel
-                                          << ", age " << c.maximumAge);
+        SCOPED_TRACE(::testing::Message()
+                     << "termination " << c.termination << ", data model " << c.dataModel << ", age " << c.maximumAge);
         CountingSource source(c.dataModel, c.maximumAge);
         // A background download is held, so it shows as not yet run.
         if (c.refreshThread) source.HoldDownloads();
