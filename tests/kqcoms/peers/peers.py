@@ -5,6 +5,10 @@ namespace of the test's own).
   peers.py http LOG [--https CERT KEY] [--v6]  web server on 80 (and 443)
   peers.py proxy LOG                           proxy on 3128, answers itself
   peers.py soap LOG MODE [CPSS-URI] [--v6]     WS-Print responder on 3303
+  peers.py device LOG ROUTES                   a printer's pages on 80 (ROUTES: a
+                                               JSON list of {"path", "body",
+                                               optional "basic" "user:password",
+                                               optional "prefix": true})
 
 Every request is logged to LOG as one JSON line. Each peer stops on SIGTERM.
 """
@@ -115,6 +119,28 @@ class Proxy(Web):
         self.send_body(200, ("proxied " + self.path).encode())
 
 
+class Device(Web):
+    routes = []
+
+    def do_GET(self):
+        log({"path": self.path, "authorization": self.headers.get("Authorization", "")})
+        for route in self.routes:
+            path = route["path"]
+            if self.path == path or (route.get("prefix") and self.path.startswith(path)):
+                basic = route.get("basic")
+                if basic is not None:
+                    expected = "Basic " + base64.b64encode(basic.encode("utf-8")).decode()
+                    if self.headers.get("Authorization", "") != expected:
+                        self.send_response(401)
+                        self.send_header("WWW-Authenticate", 'Basic realm="device"')
+                        self.send_header("Content-Length", "0")
+                        self.end_headers()
+                        return
+                self.send_body(200, route["body"].encode("utf-8"), "text/xml")
+                return
+        self.send_body(404, b"unknown")
+
+
 STATUS = """<wprt:PrinterStatus>
 <wprt:PrinterCurrentTime>2026-12-17T06:00:00Z</wprt:PrinterCurrentTime>
 <wprt:PrinterState>Idle</wprt:PrinterState>
@@ -143,6 +169,14 @@ def entry(name, valid, content):
 
 
 def soap_answer(mode, cpss):
+    # The status group at the printer's clock: now, or far in the future.
+    clocks = {"status-now": (None, COUNTER), "status-now-plain": (None, ""),
+              "status-far-clock": ("2200-01-01T00:00:00Z", COUNTER)}
+    if mode in clocks:
+        at, counter = clocks[mode]
+        at = at or time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime())
+        status = STATUS.replace("2026-12-17T06:00:00Z", at) % counter
+        return soap_envelope(cpss, entry("PrinterStatus", "true", status))
     if mode == "status":
         data = entry("PrinterStatus", "true", STATUS % COUNTER)
     elif mode == "status-plain":
@@ -162,6 +196,10 @@ def soap_answer(mode, cpss):
                      '</soap:Body></soap:Envelope>')
     else:
         data = ""
+    return soap_envelope(cpss, data)
+
+
+def soap_envelope(cpss, data):
     return 200, ('<?xml version="1.0" encoding="UTF-8"?>'
                  '<soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope" '
                  'xmlns:wsa="http://schemas.xmlsoap.org/ws/2004/08/addressing" '
@@ -233,6 +271,10 @@ def main():
             secure = family((bind, 443), Web)
             secure.socket = context.wrap_socket(secure.socket, server_side=True)
             serve(secure)
+    elif kind == "device":
+        with open(args[0]) as f:
+            Device.routes = json.load(f)
+        serve(Server(("0.0.0.0", 80), Device))
     elif kind == "proxy":
         serve(Server(("127.0.0.1", 3128), Proxy))
     elif kind == "soap":

@@ -1,0 +1,190 @@
+#pragma once
+// A machine for the device-data source tests: one driver whose product
+// cabinet describes models of the Quenta and Ostrel families at several
+// platform versions and restriction supports, and one queue per model.
+// Pumping runs the calling thread's message loop, as a dialog would.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include "environment/PrintDriver.h"
+#include "environment/ProductData.h"
+#include "tests/kqutil/ProductCabinetWriter.h"
+#include "tests/support/TestSupport.h"
+#include "platform/HostContext.h"
+#include "platform/WinSpool.h"
+#include "platform/WinUser.h"
+
+namespace devsrctest {
+
+inline const char kModelsMap[] =
+    "Model:Zelor Velora 4500\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.5\r\n"
+    "CBR_SUPPORT:0.9\r\nZCAP:OBYC\\zcap.xml\r\n"
+    "Model:Zelor Velora 4600\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.6\r\nCBR_SUPPORT:0.89\r\n"
+    "Model:Zelor Velora 4400\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.4\r\nCBR_SUPPORT:0.89\r\n"
+    "Model:Zelor Velora 4700\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.7\r\nCBR_SUPPORT:0.89\r\n"
+    "ZBDS_SUPPORT:yes\r\n"
+    "Model:Zelor Ostra 7000\r\nFAMPATH:OSTR\r\nCONTROLLERFAMILY:E\r\nPLATFORMVERSION:3.5\r\nCBR_SUPPORT:0.89\r\n";
+
+// Queue name to model.
+inline const std::map<std::string, std::string>& Queues() {
+    static const std::map<std::string, std::string> queues = {{"Office", "Zelor Velora 4500"},
+                                                              {"Q36", "Zelor Velora 4600"},
+                                                              {"Q34", "Zelor Velora 4400"},
+                                                              {"Q37", "Zelor Velora 4700"},
+                                                              {"Ostra", "Zelor Ostra 7000"}};
+    return queues;
+}
+
+class DeviceMachine {
+public:
+    DeviceMachine() {
+        ProductData::ResetMappingsForTesting();
+        PrintDriver::ClearCapabilityCacheForTesting();
+        // The spooler unpacks the queues' product cabinet, as at installation.
+        PlatformSetHostContext(PlatformHostContext::Spooler);
+        std::string machine =
+            "[driver Zelor Universal]\nenvironment = Windows x64\nversion = 3\ndriver = unidrv.dll\n"
+            "data = zOBYCxqd.gpd\nconfig = unidrvui.dll\ndependent = kqcore.dll, libkqutil.so\n"
+            "[port IP_127.0.0.1]\nmonitor = Standard TCP/IP Port\n";
+        for (const auto& queue : Queues()) {
+            machine += "[printer " + queue.first + "]\ndriver = Zelor Universal\nport = IP_127.0.0.1\n" +
+                       "data PrinterDriverData\\zProdUID = sz:OBYC\n" +
+                       "data PrinterDriverData\\zModelId = sz:" + queue.second + "\n";
+        }
+        const std::u16string seed = u"C:\\seed\\machine.txt";
+        kqtest::PutFile(seed, machine);
+        DWORD line = 0;
+        EXPECT_TRUE(PlatformSeedMachine(seed.c_str(), &line)) << "line " << line;
+        kqtest::PutFile(u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3\\kqOBYCQD.cab",
+                        productcab::MakeCabinet(
+                            {{"V5.0\\models.map", kModelsMap}, {"V5.0\\OBYC\\zcap.xml", "<zcap version=\"1\"/>"}}));
+        for (const auto& queue : Queues()) Product(queue.first);
+        PlatformResetHostContext();
+    }
+    ~DeviceMachine() {
+        m_products.clear();
+        for (HANDLE printer : m_printers) ClosePrinter(printer);
+        ProductData::ResetMappingsForTesting();
+        PrintDriver::ClearCapabilityCacheForTesting();
+    }
+    DeviceMachine(const DeviceMachine&) = delete;
+    DeviceMachine& operator=(const DeviceMachine&) = delete;
+
+    // The product data of the queue, with its printer handle.
+    ProductData& Product(const std::string& queue) {
+        std::unique_ptr<ProductData>& product = m_products[queue];
+        if (!product) {
+            std::u16string name = kqtest::W(queue.c_str());
+            HANDLE printer = nullptr;
+            PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+            EXPECT_TRUE(OpenPrinterW(name.data(), &printer, &defaults)) << queue;
+            m_printers.push_back(printer);
+            product.reset(new ProductData(printer, CZString(), ProductData::ModelTypeQueueModel, CZString()));
+        }
+        return *product;
+    }
+
+private:
+    std::vector<HANDLE> m_printers;
+    std::map<std::string, std::unique_ptr<ProductData>> m_products;
+};
+
+inline ByteBuffer Bytes(const std::string& text) {
+    return ByteBuffer(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned long>(text.size()));
+}
+
+// Runs the calling thread's messages until done answers true or the time is up.
+inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        Sleep(5);
+    }
+}
+
+}  // namespace devsrctest
+
+#include <fstream>
+#include <vector>
+#include "tests/kqcoms/HttpPeers.h"
+#include "tests/support/NetNamespace.h"
+
+namespace devsrctest {
+
+// One page of the device peer (peers.py device).
+struct Route {
+    std::string path;
+    std::string body;
+    std::string basic;  // "user:password" the page asks for; empty: none
+    bool prefix = false;
+};
+
+inline std::string JsonText(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof(escaped), "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+// The printer's web pages on port 80 of the namespace's loopback.
+inline std::unique_ptr<kqtest::HttpPeer> StartDevicePeer(const std::vector<Route>& routes) {
+    static int count = 0;
+    const std::string file = kqtest::MachineRoot() + "/routes-" + std::to_string(++count) + ".json";
+    std::ofstream out(file);
+    out << "[";
+    for (size_t i = 0; i < routes.size(); ++i) {
+        const Route& r = routes[i];
+        out << (i ? "," : "") << "{\"path\":" << JsonText(r.path) << ",\"body\":" << JsonText(r.body);
+        if (!r.basic.empty()) out << ",\"basic\":" << JsonText(r.basic);
+        if (r.prefix) out << ",\"prefix\":true";
+        out << "}";
+    }
+    out << "]";
+    out.close();
+    return std::unique_ptr<kqtest::HttpPeer>(new kqtest::HttpPeer("device", {file}, 80));
+}
+
+// The WS-Print responder on port 3303 in one of peers.py's modes.
+inline std::unique_ptr<kqtest::HttpPeer> StartWsPrintPeer(const std::string& mode) {
+    return std::unique_ptr<kqtest::HttpPeer>(new kqtest::HttpPeer("soap", {mode}, 3303));
+}
+
+// The paths the peer was asked for, in order.
+inline std::vector<std::string> RequestedPaths(const kqtest::HttpPeer& peer) {
+    std::vector<std::string> paths;
+    for (const std::string& line : peer.Requests()) {
+        const size_t key = line.find("\"path\": \"");
+        if (key == std::string::npos) continue;
+        const size_t start = key + 9;
+        paths.push_back(line.substr(start, line.find('"', start) - start));
+    }
+    return paths;
+}
+
+// Runs body in a network namespace of its own; its failures fail the caller.
+inline void InNamespace(const std::function<void()>& body) {
+    const int code = kqtest::RunInNetNamespace([&]() -> int {
+        body();
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(0, code) << "failures in the namespace are reported above";
+}
+
+}  // namespace devsrctest
