@@ -23,6 +23,9 @@ literal $ is written $$.
 Tallies ("tallies": {column: {cell: count}}) count the rows whose cell in
 that column is the given text, wherever they stand; a cell written "!text"
 counts the rows whose cell is anything else.
+
+A table of "kind": "rules" is a folder of device rule tables instead; its
+settings and data are described in rule_rows.py.
 """
 
 import argparse
@@ -32,6 +35,9 @@ import os
 import re
 import string
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import rule_rows  # noqa: E402  (the rule-table kind)
 
 SCRIPT = os.path.abspath(__file__)
 DEFAULT_ROOT = os.path.dirname(os.path.dirname(SCRIPT))
@@ -97,7 +103,7 @@ COLUMN_SETTINGS = {
     "list": {"min", "max", "min_items", "max_items", "name", "empty", "shared"},
 }
 SIZED_INTS = {"int16": (-32768, 32767), "uint8": (0, 255)}
-TABLE_SETTINGS = {"data", "columns", "keys", "sorted", "count", "groups", "tallies", "ranges", "row", "files",
+TABLE_SETTINGS = {"kind", "data", "columns", "keys", "sorted", "count", "groups", "tallies", "ranges", "row", "files",
                   "array"}
 
 
@@ -499,6 +505,12 @@ def load_manifest(path):
     return manifest
 
 
+def make_table(name, settings, templates, root, manifest_path):
+    if settings.get("kind") == "rules":
+        return rule_rows.RuleTable(name, settings, root, manifest_path, Failure)
+    return Table(name, settings, templates, root, manifest_path)
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--manifest", default=DEFAULT_MANIFEST)
@@ -515,8 +527,9 @@ def main(argv):
         if args.list:
             if args.list not in tables:
                 raise Failure(["%s: no table %s" % (args.manifest, args.list)])
-            table = Table(args.list, tables[args.list], templates, args.root, args.manifest)
-            print("input:" + table.data)
+            table = make_table(args.list, tables[args.list], templates, args.root, args.manifest)
+            for relative in (table.inputs() if hasattr(table, "inputs") else [table.data]):
+                print("input:" + relative)
             for relative in table.outputs():
                 print("output:" + relative)
             return 0
@@ -528,7 +541,7 @@ def main(argv):
                 raise Failure(["%s: no table %s" % (args.manifest, name)])
         errors = []
         for name in names:
-            table = Table(name, tables[name], templates, args.root, args.manifest)
+            table = make_table(name, tables[name], templates, args.root, args.manifest)
             try:
                 table.load()
                 if args.out_dir:

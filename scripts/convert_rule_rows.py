@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""Converts a Markdown row table (| Row | Gate | Trigger | Target | Options |,
+the Gate column optional) into a device rule data file (deviceinterface/rules/
+<Member>.tsv), so that a changed table can be converted again and diffed.
+
+  convert_rule_rows.py DOC.md MEMBER [--gate G1='id = "OBYC"' ...] [--out FILE]
+
+The table is the first one after the line that names `MEMBER` and ends with a
+colon (or opens with it). Gate labels (G1, "G1: text", "G1, G2") become the
+expressions given with --gate, joined with "and"; a dash becomes "-". Cells
+are normalised to the data notation: " / " paths become "/", "envelope
+(25002)" its number, "[`X`]" condition options "(`X`)". Rows written once for
+several lines are left to the reader: the script reports them and stops.
+"""
+
+import argparse
+import re
+import sys
+
+
+def find_table(lines, member):
+    mark = "`%s`" % member
+    for at, line in enumerate(lines):
+        if mark in line and (line.rstrip().endswith(":") or line.startswith(mark)) and not line.startswith("|"):
+            for start in range(at + 1, len(lines)):
+                if lines[start].startswith("| Row"):
+                    end = start
+                    while end < len(lines) and lines[end].startswith("|"):
+                        end += 1
+                    return lines[start:end]
+                if lines[start].startswith("#"):
+                    break
+    raise SystemExit("no table after a line naming %s" % mark)
+
+
+def split_row(line):
+    return [c.strip() for c in line.strip().strip("|").split("|")] if "`|`" not in line else None
+
+
+def cell(text):
+    text = text.replace("—", "-").strip()
+    text = re.sub(r"\s+/\s+", "/", text)
+    text = re.sub(r"envelope \((\d+)\)", r"\1", text)
+    text = re.sub(r"\[(`[A-Z_]+`(?:, `[A-Z_]+`)*)\]", r"(\1)", text)
+    return text or "-"
+
+
+def gate(text, gates):
+    if text in ("", "-", "—"):
+        return "-"
+    # "G1: what it tests" names one gate; "G1, G2" several.
+    labels = [text.split(":")[0].strip()] if ":" in text else [part.strip() for part in text.split(",")]
+    missing = [label for label in labels if label not in gates]
+    if missing:
+        raise SystemExit("no --gate for %s" % ", ".join(missing))
+    exprs = [gates[label] for label in labels]
+    return " and ".join("(%s)" % e if " or " in e and len(exprs) > 1 else e for e in exprs)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("doc")
+    parser.add_argument("member")
+    parser.add_argument("--gate", action="append", default=[], help="LABEL=expression")
+    parser.add_argument("--out")
+    args = parser.parse_args(argv)
+    gates = dict(g.split("=", 1) for g in args.gate)
+    with open(args.doc, encoding="utf-8") as f:
+        table = find_table(f.read().split("\n"), args.member)
+    header = split_row(table[0])
+    out = ["row\tgate\ttrigger\ttarget\toptions"]
+    for line in table[2:]:
+        cells = dict(zip(header, split_row(line)))
+        number = cells["Row"]
+        if not re.match(r"\d+[a-z]?\Z", number):
+            raise SystemExit("row %r stands for several rows; write them out" % number)
+        out.append("\t".join([number, gate(cells.get("Gate", "-"), gates), cell(cells["Trigger"]),
+                              cell(cells["Target"]), cell(cells["Options"])]))
+    text = "\n".join(out) + "\n"
+    if args.out:
+        with open(args.out, "w", encoding="utf-8") as f:
+            f.write(text)
+    else:
+        sys.stdout.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
