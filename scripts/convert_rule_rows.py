@@ -3,13 +3,14 @@
 the Gate column optional) into a device rule data file (deviceinterface/rules/
 <Member>.tsv), so that a changed table can be converted again and diffed.
 
-  convert_rule_rows.py DOC.md MEMBER [--gate G1='id = "OBYC"' ...] [--out FILE]
+  convert_rule_rows.py DOC.md MEMBER [--gate G1='id = "OBYC"' ...] [--after TEXT]
+                       [--out FILE]
 
 The table is the first one after the line that names `MEMBER` and ends with a
-colon (or opens with it). Gate labels (G1, "G1: text", "G1, G2") become the
+colon (or opens with it), or after the first line holding TEXT. Gate labels (G1, "G1: text", "G1, G2") become the
 expressions given with --gate, joined with "and"; a dash becomes "-". Cells
 are normalised to the data notation: " / " paths become "/", "envelope
-(25002)" its number, "[`X`]" condition options "(`X`)". Rows written once for
+(25002)" after a comparison its number, "[`X`]" condition options "(`X`)". Rows written once for
 several lines are left to the reader: the script reports them and stops.
 """
 
@@ -18,10 +19,14 @@ import re
 import sys
 
 
-def find_table(lines, member):
+def find_table(lines, member, after=None):
     mark = "`%s`" % member
     for at, line in enumerate(lines):
-        if mark in line and (line.rstrip().endswith(":") or line.startswith(mark)) and not line.startswith("|"):
+        if after is not None:
+            found = after in line
+        else:
+            found = mark in line and (line.rstrip().endswith(":") or line.startswith(mark))
+        if found and not line.startswith("|"):
             for start in range(at + 1, len(lines)):
                 if lines[start].startswith("| Row"):
                     end = start
@@ -30,7 +35,7 @@ def find_table(lines, member):
                     return lines[start:end]
                 if lines[start].startswith("#"):
                     break
-    raise SystemExit("no table after a line naming %s" % mark)
+    raise SystemExit("no table after a line naming %s" % (after or mark))
 
 
 def split_row(line):
@@ -40,7 +45,8 @@ def split_row(line):
 def cell(text):
     text = text.replace("—", "-").strip()
     text = re.sub(r"\s+/\s+", "/", text)
-    text = re.sub(r"envelope \((\d+)\)", r"\1", text)
+    # A page-size type written with its name: "envelope (25002)".
+    text = re.sub(r"(`(?:EQUAL_TO|NOT_EQUAL_TO)`) [a-z][a-z ]* \((\d+)\)", r"\1 \2", text)
     text = re.sub(r"\[(`[A-Z_]+`(?:, `[A-Z_]+`)*)\]", r"(\1)", text)
     return text or "-"
 
@@ -62,11 +68,12 @@ def main(argv):
     parser.add_argument("doc")
     parser.add_argument("member")
     parser.add_argument("--gate", action="append", default=[], help="LABEL=expression")
+    parser.add_argument("--after", help="the table follows the first line holding this text instead")
     parser.add_argument("--out")
     args = parser.parse_args(argv)
     gates = dict(g.split("=", 1) for g in args.gate)
     with open(args.doc, encoding="utf-8") as f:
-        table = find_table(f.read().split("\n"), args.member)
+        table = find_table(f.read().split("\n"), args.member, args.after)
     header = split_row(table[0])
     out = ["row\tgate\ttrigger\ttarget\toptions"]
     for line in table[2:]:

@@ -32,6 +32,7 @@ CONSTRAINT_OPTION_ENUMS = ["ConstraintType", "DisableBehaviorEnum", "AllowOrPrev
                            "DisableBasedOnFeaturePriorityEnum", "AllowOrPreventRollbackEnum", "ObserverPriorityEnum"]
 FAMILY_FEATURE = "zdrv-printer-controller-family"
 UNSPECIFIED = 5001
+SYNTAX_BOOLEAN = 6  # AttributeValue::AVTE_BOOLEAN
 LOCAL_SETS = ["Media", "Eff"]
 
 
@@ -95,8 +96,10 @@ class Dictionaries:
         self.parent = {}
         path = os.path.join(root, features)
         rows, errors = read_tsv(path, features, header_of(path))
+        self.syntax = {}
         for _, cells in rows:
             self.features[cells["keyword"]] = int(cells["number"])
+            self.syntax[int(cells["number"])] = int(cells["syntax"])
         path = os.path.join(root, values)
         self.values = {}  # keyword -> [(number, features)]
         value_rows, more = read_tsv(path, values, header_of(path))
@@ -215,9 +218,10 @@ class Parser:
         token = self.peek()
         if token == "{":
             node = [COND_SET] + ref + [cmp] + self.value_set(leaf)
-        elif token in ("true", "false"):
+        elif token in ("true", "false") or (token in ("`true`", "`false`")
+                                             and self.c.dictionaries.syntax.get(leaf) == SYNTAX_BOOLEAN):
             self.take()
-            node = [COND_BOOL] + ref + [cmp, 1 if token == "true" else 0]
+            node = [COND_BOOL] + ref + [cmp, 1 if token.strip("`") == "true" else 0]
         elif token == "the":
             self.words("the", "value", "of")
             node = [COND_FEATURE] + ref + [cmp] + self.reference()[0]
