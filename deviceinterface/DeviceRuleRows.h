@@ -23,6 +23,7 @@
 //   options  k (OPTION_ENUM number | OPTION_INFO message){k}, in merge order
 #include <cstddef>
 #include "constraintengine/ContextSet.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
 
 namespace DeviceRuleRows {
 
@@ -75,6 +76,6 @@ typedef const ContextSet& (*ContextSetAccessor)();
 extern const ContextSetAccessor kContextSets[];
 extern const int kContextSetCount;
 
-extern const Group kCommon;
+extern KQCORE_API const Group kCommon;
 
 }  // namespace DeviceRuleRows

@@ -1,0 +1,164 @@
+// DeviceRuleRunner over the generated rows: the gates' cases with fake facts,
+// the questions asked, and every data line against the row reader's reading.
+#include <functional>
+#include <stdexcept>
+#include <gtest/gtest.h>
+#include "constraintengine/Condition.h"
+#include "constraintengine/ConstraintMkIIDefinition.h"
+#include "constraintengine/ConstraintMkIIOptions.h"
+#include "deviceinterface/DeviceRuleRows.h"
+#include "deviceinterface/DeviceRuleRunner.h"
+#include "tests/support/DeviceRuleTestSupport.h"
+#include "tests/support/RowReader.h"
+
+using kqrules::FakeGateFacts;
+using kqrules::RecordingIntegrator;
+using kqrules::RecordingTrace;
+
+namespace {
+
+std::vector<std::string> Rows(const std::string& member, int first, int last) {
+    std::vector<std::string> rows;
+    for (int row = first; row <= last; ++row) rows.push_back(member + " " + std::to_string(row));
+    return rows;
+}
+
+std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+bool IsMediaSizeRow(const kqrules::DataLine& line) {
+    return line.trigger.find("media-size") != std::string::npos || line.target.find("media-size") != std::string::npos;
+}
+
+}  // namespace
+
+// The members' gates decide their rows; rows the runner cannot build yet
+// (media-size conditions) stop the member with an exception after the rows
+// before them, never with a silent gap.
+TEST(DeviceRuleRunnerTest, GatesChooseTheRows) {
+    const std::string zcpt = "AddCommonZCPTConstraints";
+    const std::string universal = "AddUniversalConstraints";
+    const struct {
+        const char* what;
+        std::string member;
+        std::function<void(FakeGateFacts&)> facts;
+        std::vector<std::string> rows;
+        bool notAvailable;
+    } cases[] = {
+        {"collation", "AddCollationFeatureSyncConstraints", [](FakeGateFacts&) {},
+         Rows("AddCollationFeatureSyncConstraints", 1, 6), false},
+        {"OBYC", universal, [](FakeGateFacts& f) { f.id = "OBYC"; }, Rows(universal, 1, 5), false},
+        {"obyc", universal, [](FakeGateFacts& f) { f.id = "obyc"; }, {}, false},
+        {"no product data", universal, [](FakeGateFacts& f) { f.product = false, f.id = "OBYC"; }, {}, false},
+        {"0.9", zcpt, [](FakeGateFacts& f) { f.hasInfo = true, f.info = "0.9"; }, Rows(zcpt, 1, 36), true},
+        {"' 1 '", zcpt, [](FakeGateFacts& f) { f.hasInfo = true, f.info = " 1 "; }, Rows(zcpt, 1, 36), true},
+        {"0.89", zcpt, [](FakeGateFacts& f) { f.hasInfo = true, f.info = "0.89"; }, {}, false},
+        {"empty", zcpt, [](FakeGateFacts& f) { f.hasInfo = true; }, {}, false},
+        {"no entry", zcpt, [](FakeGateFacts&) {}, {}, false},
+        {"envelope", "AddEnvelopeSizeTypeConstraintsUnidirectionalUsability", [](FakeGateFacts&) {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeGateFacts facts;
+        c.facts(facts);
+        RecordingIntegrator integrator;
+        RecordingTrace trace;
+        DeviceRuleRunner runner(facts, DeviceRuleRows::kCommon);
+        if (c.notAvailable)
+            EXPECT_THROW(runner.Run(Wide(c.member), integrator), std::logic_error);
+        else
+            runner.Run(Wide(c.member), integrator);
+        EXPECT_EQ(trace.rows, c.rows);
+        EXPECT_EQ(integrator.definitions.size(), c.rows.size());
+    }
+}
+
+TEST(DeviceRuleRunnerTest, NamedGatesAreAskedOncePerRun) {
+    FakeGateFacts facts;
+    facts.hasInfo = true;
+    facts.info = "1.0";
+    RecordingIntegrator integrator;
+    DeviceRuleRunner runner(facts, DeviceRuleRows::kCommon);
+    EXPECT_THROW(runner.Run(u"AddCommonZCPTConstraints", integrator), std::logic_error);
+    EXPECT_EQ(facts.queries, std::vector<std::string>{"info ZCPT_SUPPORT"});
+    // A second run asks again and hands every row over again, as new definitions.
+    const auto first = integrator.definitions.front()->GetDefinitionId();
+    EXPECT_THROW(runner.Run(u"AddCommonZCPTConstraints", integrator), std::logic_error);
+    EXPECT_EQ(facts.queries.size(), 2u);
+    ASSERT_EQ(integrator.definitions.size(), 72u);
+    EXPECT_GT(integrator.definitions[36]->GetDefinitionId(), first);
+    EXPECT_THROW(runner.Run(u"AddNoSuchConstraints", integrator), std::invalid_argument);
+}
+
+// A small hand-made group: terms short-circuit, a named gate is asked at its
+// first need only, and a call runs the member called at its place.
+TEST(DeviceRuleRunnerTest, TermsShortCircuitAndCallsRunInPlace) {
+    using namespace DeviceRuleRows;
+    // Pool: 0 named gate "supported(36) and supported(37)"; 7 gate true;
+    // 8 gate "named 0"; 10 condition `zdrv-job-type` EQUAL_TO 7890; 16 options none.
+    static const int pool[] = {GATE_AND, GATE_SUPPORTED, 1, 36, GATE_SUPPORTED, 1, 37,
+                               GATE_TRUE,
+                               GATE_NAMED, 0,
+                               COND_VALUE, REF_PLAIN, 1, 36, 27001, 7890, 0,
+                               0};
+    static const int gates[] = {0};
+    static const char16_t* const texts[] = {u"Inner"};
+    static const Row rows[] = {
+        {1, ROW_LISTED, 8, 10, 10, 17},
+        {0, ROW_CALL, 7, 0, 0, 0},
+        {2, ROW_LISTED, 8, 10, 10, 17},
+        {1, ROW_LISTED, 7, 10, 10, 17},
+    };
+    static const Member members[] = {{u"Outer", false, 0, 3, 2}, {u"Inner", false, 3, 1, 1}};
+    static const Group group = {pool, rows, gates, texts, members, 2};
+
+    for (const bool firstSupported : {false, true}) {
+        SCOPED_TRACE(firstSupported);
+        FakeGateFacts facts;
+        if (firstSupported) facts.supported.insert({36});
+        facts.supported.insert({37});
+        RecordingIntegrator integrator;
+        RecordingTrace trace;
+        DeviceRuleRunner(facts, group).Run(u"Outer", integrator);
+        if (firstSupported) {
+            EXPECT_EQ(facts.queries, (std::vector<std::string>{"supported 36", "supported 37"}));
+            EXPECT_EQ(trace.rows, (std::vector<std::string>{"Outer 1", "Inner 1", "Outer 2"}));
+        } else {
+            EXPECT_EQ(facts.queries, std::vector<std::string>{"supported 36"});
+            EXPECT_EQ(trace.rows, std::vector<std::string>{"Inner 1"});
+        }
+    }
+}
+
+// Every data line, read by the row reader, is the definition the runner made
+// from the generated numbers.
+TEST(DeviceRuleRunnerTest, EveryDataLineIsTheRowReadersReading) {
+    FakeGateFacts facts;
+    facts.id = "OBYC";
+    facts.hasInfo = true;
+    facts.info = "1";
+    int compared = 0;
+    for (const std::string member : {"AddCollationFeatureSyncConstraints", "AddUniversalConstraints",
+                                     "AddCommonZCPTConstraints"}) {
+        RecordingIntegrator integrator;
+        try {
+            DeviceRuleRunner(facts, DeviceRuleRows::kCommon).Run(Wide(member), integrator);
+        } catch (const std::logic_error&) {
+        }
+        const std::vector<kqrules::DataLine> lines = kqrules::ReadDataFile(member);
+        size_t index = 0;
+        for (const kqrules::DataLine& line : lines) {
+            if (IsMediaSizeRow(line)) break;
+            SCOPED_TRACE(member + ".tsv:" + std::to_string(line.line));
+            ASSERT_LT(index, integrator.definitions.size());
+            const ConstraintMkIIDefinition& made = *integrator.definitions[index++];
+            const Condition trigger = kqrows::RowReader::ReadCondition(line.trigger);
+            const Condition target = kqrows::RowReader::ReadCondition(line.target);
+            EXPECT_TRUE(trigger.GetConditionMkII()->IsEqual(made.GetTriggerCondition()));
+            EXPECT_TRUE(target.GetConditionMkII()->IsEqual(made.GetTargetCondition()));
+            EXPECT_TRUE(kqrows::RowReader::ReadOptions(line.options) == made.GetOptions());
+            ++compared;
+        }
+        EXPECT_EQ(index, integrator.definitions.size());
+    }
+    EXPECT_EQ(compared, 6 + 5 + 36);
+}
