@@ -44,6 +44,8 @@ def split_row(line):
 
 def cell(text):
     text = text.replace("—", "-").strip()
+    if text == "none":  # an options cell that sets nothing
+        return "-"
     text = re.sub(r"\s+/\s+", "/", text)
     # A page-size type written with its name: "envelope (25002)".
     text = re.sub(r"(`(?:EQUAL_TO|NOT_EQUAL_TO)`) [a-z][a-z ]* \((\d+)\)", r"\1 \2", text)

@@ -1,6 +1,8 @@
 // DeviceRuleRunner over the generated rows: the gates' cases with fake facts,
 // the questions asked, and every data line against the row reader's reading.
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <gtest/gtest.h>
 #include "constraintengine/Condition.h"
@@ -55,6 +57,9 @@ TEST(DeviceRuleRunnerTest, GatesChooseTheRows) {
         {"empty", zcpt, [](FakeGateFacts& f) { f.hasInfo = true; }, {}, false},
         {"no entry", zcpt, [](FakeGateFacts&) {}, {}, false},
         {"envelope", "AddEnvelopeSizeTypeConstraintsUnidirectionalUsability", [](FakeGateFacts&) {}, {}, true},
+        {"quillsp", "AddXpsDriverConstraints", [](FakeGateFacts& f) { f.family = 8432, f.id = "VBUZ"; }, {}, false},
+        {"caldris VBUZ", "AddXpsDriverConstraints", [](FakeGateFacts& f) { f.family = 8434, f.id = "VBUZ"; },
+         Rows("AddXpsDriverConstraints", 3, 49), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,35 +135,54 @@ TEST(DeviceRuleRunnerTest, TermsShortCircuitAndCallsRunInPlace) {
 }
 
 // Every data line, read by the row reader, is the definition the runner made
-// from the generated numbers.
+// from the generated numbers; the runs below reach every line the runner can
+// build (all but the media-size rows).
 TEST(DeviceRuleRunnerTest, EveryDataLineIsTheRowReadersReading) {
-    FakeGateFacts facts;
-    facts.id = "OBYC";
-    facts.hasInfo = true;
-    facts.info = "1";
-    int compared = 0;
-    for (const std::string member : {"AddCollationFeatureSyncConstraints", "AddUniversalConstraints",
-                                     "AddCommonZCPTConstraints"}) {
+    const struct {
+        const char* member;
+        int family;
+        const char* id;
+    } runs[] = {
+        {"AddCollationFeatureSyncConstraints", 5001, ""}, {"AddUniversalConstraints", 5001, "OBYC"},
+        {"AddCommonZCPTConstraints", 5001, ""},           {"AddXpsDriverConstraints", 8434, "VBUZ"},
+        {"AddXpsDriverConstraints", 8433, ""},            {"AddXpsDriverConstraints", 8431, ""},
+    };
+    std::set<std::string> covered;
+    for (const auto& run : runs) {
+        FakeGateFacts facts;
+        facts.family = run.family;
+        facts.id = run.id;
+        facts.hasInfo = true;
+        facts.info = "1";
         RecordingIntegrator integrator;
+        RecordingTrace trace;
         try {
-            DeviceRuleRunner(facts, DeviceRuleRows::kCommon).Run(Wide(member), integrator);
+            DeviceRuleRunner(facts, DeviceRuleRows::kCommon).Run(Wide(run.member), integrator);
         } catch (const std::logic_error&) {
         }
-        const std::vector<kqrules::DataLine> lines = kqrules::ReadDataFile(member);
-        size_t index = 0;
-        for (const kqrules::DataLine& line : lines) {
-            if (IsMediaSizeRow(line)) break;
-            SCOPED_TRACE(member + ".tsv:" + std::to_string(line.line));
-            ASSERT_LT(index, integrator.definitions.size());
-            const ConstraintMkIIDefinition& made = *integrator.definitions[index++];
-            const Condition trigger = kqrows::RowReader::ReadCondition(line.trigger);
-            const Condition target = kqrows::RowReader::ReadCondition(line.target);
+        ASSERT_EQ(trace.rows.size(), integrator.definitions.size());
+        const std::vector<kqrules::DataLine> lines = kqrules::ReadDataFile(run.member);
+        for (size_t i = 0; i < trace.rows.size(); ++i) {
+            const std::string row = trace.rows[i].substr(trace.rows[i].find(' ') + 1);
+            auto line = std::find_if(lines.begin(), lines.end(), [&](const kqrules::DataLine& l) { return l.row == row; });
+            ASSERT_NE(line, lines.end()) << trace.rows[i];
+            SCOPED_TRACE(std::string(run.member) + ".tsv:" + std::to_string(line->line));
+            const ConstraintMkIIDefinition& made = *integrator.definitions[i];
+            const Condition trigger = kqrows::RowReader::ReadCondition(line->trigger);
+            const Condition target = kqrows::RowReader::ReadCondition(line->target);
             EXPECT_TRUE(trigger.GetConditionMkII()->IsEqual(made.GetTriggerCondition()));
             EXPECT_TRUE(target.GetConditionMkII()->IsEqual(made.GetTargetCondition()));
-            EXPECT_TRUE(kqrows::RowReader::ReadOptions(line.options) == made.GetOptions());
-            ++compared;
+            EXPECT_TRUE(kqrows::RowReader::ReadOptions(line->options) == made.GetOptions());
+            covered.insert(trace.rows[i]);
         }
-        EXPECT_EQ(index, integrator.definitions.size());
     }
-    EXPECT_EQ(compared, 6 + 5 + 36);
+    for (const char* member : {"AddCollationFeatureSyncConstraints", "AddUniversalConstraints",
+                               "AddCommonZCPTConstraints", "AddXpsDriverConstraints"}) {
+        for (const kqrules::DataLine& line : kqrules::ReadDataFile(member)) {
+            if (!IsMediaSizeRow(line)) {
+                EXPECT_TRUE(covered.count(std::string(member) + " " + line.row)) << member << " " << line.row;
+            }
+        }
+    }
+    EXPECT_EQ(covered.size(), 6u + 5 + 36 + 49);
 }
