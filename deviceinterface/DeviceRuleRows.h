@@ -11,6 +11,7 @@
 //   ref      REF_PLAIN n f1..fn (a path, outermost first)
 //            | REF_SETS f k s1..sk (context-set indices, joined left to right)
 //            | REF_LOCAL f l (a set the member builds as it starts)
+//            | REF_PATHS f k (n f1..fn){k} (a set filled path by path)
 //   cond     COND_VALUE ref cmp v copts | COND_SET ref cmp k v1..vk copts
 //            | COND_BOOL ref cmp b copts | COND_INT ref cmp i copts
 //            | COND_RANGE ref cmp lo hi copts | COND_FEATURE ref cmp ref copts
@@ -31,7 +32,7 @@ enum CondKind : int {
     COND_VALUE = 1, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABLE, COND_SIZE_TYPE,
     COND_SIZE_RANGE, COND_AND,
 };
-enum RefKind : int { REF_PLAIN = 1, REF_SETS, REF_LOCAL };
+enum RefKind : int { REF_PLAIN = 1, REF_SETS, REF_LOCAL, REF_PATHS };
 enum LocalSet : int { LOCAL_MEDIA = 0, LOCAL_EFF = 1 };
 enum GateKind : int {
     GATE_TRUE = 0, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE,

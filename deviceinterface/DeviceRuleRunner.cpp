@@ -202,6 +202,19 @@ ConstrainableFeature DeviceRuleRunner::BuildReference(int& at) const {
         }
         return ConstrainableFeature(feature, sets, DataModelIds::SET_INCLUDE);
     }
+    case REF_PATHS: {
+        const FeatureId feature(static_cast<tagFeatureEnum>(pool[at++]));
+        const int count = pool[at++];
+        ContextSet set;
+        for (int i = 0; i < count; ++i) {
+            const int length = pool[at++];
+            FeatureIdWithContext path{FeatureId(static_cast<tagFeatureEnum>(pool[at]))};
+            for (int j = 1; j < length; ++j) path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(pool[at + j])));
+            at += length;
+            set.Add(path);
+        }
+        return ConstrainableFeature(feature, set, DataModelIds::SET_INCLUDE);
+    }
     case REF_LOCAL:
         throw std::logic_error("the local context sets of device rules are not available");
     default:

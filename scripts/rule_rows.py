@@ -18,7 +18,7 @@ MAX_SET = 35
 # the same numbers.
 COND_VALUE, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABLE, COND_SIZE_TYPE, \
     COND_SIZE_RANGE, COND_AND = range(1, 11)
-REF_PLAIN, REF_SETS, REF_LOCAL = range(1, 4)
+REF_PLAIN, REF_SETS, REF_LOCAL, REF_PATHS = range(1, 5)
 GATE_TRUE, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE, \
     GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR = range(0, 15)
 OPTION_ENUM, OPTION_INFO = 0, 1
@@ -279,6 +279,16 @@ class Parser:
         if len(features) != 1:
             raise CellError("a feature in a context set is one keyword")
         token = self.take()
+        if token == "[":
+            paths = []
+            while True:
+                path = self.path()
+                paths += [len(path)] + path
+                if self.peek() != ",":
+                    break
+                self.take()
+            self.take("]")
+            return [REF_PATHS, leaf, self.count_paths(paths)] + paths, leaf
         if token.startswith("$"):
             if token[1:] not in LOCAL_SETS:
                 raise CellError("%s is no local set (%s)" % (token, ", ".join("$" + s for s in LOCAL_SETS)))
@@ -288,6 +298,14 @@ class Parser:
             self.take()
             sets.append(self.c.context_set(self.name(self.take())))
         return [REF_SETS, leaf, len(sets)] + sets, leaf
+
+    @staticmethod
+    def count_paths(stream):
+        count, at = 0, 0
+        while at < len(stream):
+            at += 1 + stream[at]
+            count += 1
+        return count
 
     def condition_options(self, leaf):
         options = []

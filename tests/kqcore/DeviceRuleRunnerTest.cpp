@@ -28,8 +28,31 @@ std::vector<std::string> Rows(const std::string& member, int first, int last) {
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 bool IsMediaSizeRow(const kqrules::DataLine& line) {
-    return line.trigger.find("media-size") != std::string::npos || line.target.find("media-size") != std::string::npos;
+    for (const char* form : {"media-size type of", "media-size range of"})
+        if (line.trigger.find(form) != std::string::npos || line.target.find(form) != std::string::npos) return true;
+    return false;
 }
+
+std::vector<int> Path(std::initializer_list<const char*> keywords) {
+    std::vector<int> path;
+    for (const char* k : keywords) path.push_back(FeatureId(CZString(k)).GetFeatureEnum());
+    return path;
+}
+
+std::string Supported(const std::vector<int>& path) {
+    std::string text = "supported";
+    for (size_t i = 0; i < path.size(); ++i) text += (i ? "/" : " ") + std::to_string(path[i]);
+    return text;
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+const std::string kCommon = "AddCommonConstraints";
+const std::string kCollation = "AddCollationFeatureSyncConstraints";
 
 }  // namespace
 
@@ -57,6 +80,18 @@ TEST(DeviceRuleRunnerTest, GatesChooseTheRows) {
         {"empty", zcpt, [](FakeGateFacts& f) { f.hasInfo = true; }, {}, false},
         {"no entry", zcpt, [](FakeGateFacts&) {}, {}, false},
         {"envelope", "AddEnvelopeSizeTypeConstraintsUnidirectionalUsability", [](FakeGateFacts&) {}, {}, true},
+        {"common, nothing supported", kCommon, [](FakeGateFacts&) {},
+         Join({Rows(kCollation, 1, 6), Rows(kCommon, 31, 94), Rows(kCommon, 97, 97), Rows(kCommon, 100, 140),
+               Rows(kCommon, 157, 158)}),
+         false},
+        {"common, VBUE raster", kCommon, [](FakeGateFacts& f) { f.id = "VBUE", f.pdl = 0x100; },
+         Join({Rows(kCollation, 1, 6), Rows(kCommon, 31, 94), Rows(kCommon, 97, 97), Rows(kCommon, 100, 118),
+               Rows(kCommon, 120, 140), Rows(kCommon, 157, 158)}),
+         false},
+        {"common, XPS", kCommon, [](FakeGateFacts& f) { f.pdl = 0x400, f.family = 8432; },
+         Join({Rows(kCollation, 1, 6), Rows(kCommon, 31, 94), Rows(kCommon, 97, 97), Rows(kCommon, 100, 140),
+               Rows(kCommon, 157, 158)}),
+         false},
         {"quillsp", "AddXpsDriverConstraints", [](FakeGateFacts& f) { f.family = 8432, f.id = "VBUZ"; }, {}, false},
         {"caldris VBUZ", "AddXpsDriverConstraints", [](FakeGateFacts& f) { f.family = 8434, f.id = "VBUZ"; },
          Rows("AddXpsDriverConstraints", 3, 49), false},
@@ -146,14 +181,19 @@ TEST(DeviceRuleRunnerTest, EveryDataLineIsTheRowReadersReading) {
         {"AddCollationFeatureSyncConstraints", 5001, ""}, {"AddUniversalConstraints", 5001, "OBYC"},
         {"AddCommonZCPTConstraints", 5001, ""},           {"AddXpsDriverConstraints", 8434, "VBUZ"},
         {"AddXpsDriverConstraints", 8433, ""},            {"AddXpsDriverConstraints", 8431, ""},
+        {"AddCommonConstraints", 5001, "OBYC"},
     };
     std::set<std::string> covered;
     for (const auto& run : runs) {
         FakeGateFacts facts;
         facts.family = run.family;
         facts.id = run.id;
-        facts.hasInfo = true;
+        facts.hasInfo = run.member != kCommon;
         facts.info = "1";
+        facts.file = true;
+        facts.pdl = 0x280;
+        facts.supported = {Path({"zdrv-send-zelor-job-ticket"}), Path({"media-col", "media-color"}),
+                           Path({"media-col", "media-weight-metric"}), Path({"media-col", "media-type"})};
         RecordingIntegrator integrator;
         RecordingTrace trace;
         try {
@@ -161,12 +201,13 @@ TEST(DeviceRuleRunnerTest, EveryDataLineIsTheRowReadersReading) {
         } catch (const std::logic_error&) {
         }
         ASSERT_EQ(trace.rows.size(), integrator.definitions.size());
-        const std::vector<kqrules::DataLine> lines = kqrules::ReadDataFile(run.member);
         for (size_t i = 0; i < trace.rows.size(); ++i) {
+            const std::string member = trace.rows[i].substr(0, trace.rows[i].find(' '));
             const std::string row = trace.rows[i].substr(trace.rows[i].find(' ') + 1);
+            const std::vector<kqrules::DataLine> lines = kqrules::ReadDataFile(member);
             auto line = std::find_if(lines.begin(), lines.end(), [&](const kqrules::DataLine& l) { return l.row == row; });
             ASSERT_NE(line, lines.end()) << trace.rows[i];
-            SCOPED_TRACE(std::string(run.member) + ".tsv:" + std::to_string(line->line));
+            SCOPED_TRACE(member + ".tsv:" + std::to_string(line->line));
             const ConstraintMkIIDefinition& made = *integrator.definitions[i];
             const Condition trigger = kqrows::RowReader::ReadCondition(line->trigger);
             const Condition target = kqrows::RowReader::ReadCondition(line->target);
@@ -177,12 +218,47 @@ TEST(DeviceRuleRunnerTest, EveryDataLineIsTheRowReadersReading) {
         }
     }
     for (const char* member : {"AddCollationFeatureSyncConstraints", "AddUniversalConstraints",
-                               "AddCommonZCPTConstraints", "AddXpsDriverConstraints"}) {
+                               "AddCommonZCPTConstraints", "AddXpsDriverConstraints", "AddCommonConstraints"}) {
         for (const kqrules::DataLine& line : kqrules::ReadDataFile(member)) {
-            if (!IsMediaSizeRow(line)) {
+            if (!IsMediaSizeRow(line) && line.row != "call") {
                 EXPECT_TRUE(covered.count(std::string(member) + " " + line.row)) << member << " " << line.row;
             }
         }
     }
-    EXPECT_EQ(covered.size(), 6u + 5 + 36 + 49);
+    EXPECT_EQ(covered.size(), 6u + 5 + 36 + 49 + 159);
+}
+
+// The job-ticket gates: the media gates are not asked while the switch is
+// unsupported, and each asks its second path only after a true first.
+TEST(DeviceRuleRunnerTest, MediaGatesAskInsideTheSwitchGate) {
+    const std::vector<int> ticket = Path({"zdrv-send-zelor-job-ticket"});
+    const std::vector<int> color = Path({"media-col", "media-color"});
+    const std::vector<int> weight = Path({"media-col", "media-weight-metric"});
+    const std::vector<int> type = Path({"media-col", "media-type"});
+    const std::vector<int> defaultType = Path({"client-default-attributes-col", "media-col", "media-type"});
+    const auto supportQueries = [](const FakeGateFacts& f) {
+        std::vector<std::string> asked;
+        for (const std::string& q : f.queries)
+            if (q.compare(0, 9, "supported") == 0) asked.push_back(q);
+        return asked;
+    };
+    {
+        FakeGateFacts facts;
+        facts.supported = {color, weight, type};
+        RecordingIntegrator integrator;
+        DeviceRuleRunner(facts, DeviceRuleRows::kCommon).Run(Wide(kCommon), integrator);
+        EXPECT_EQ(supportQueries(facts), std::vector<std::string>{Supported(ticket)});
+    }
+    {
+        FakeGateFacts facts;
+        facts.supported = {ticket, type, defaultType};
+        RecordingIntegrator integrator;
+        RecordingTrace trace;
+        DeviceRuleRunner(facts, DeviceRuleRows::kCommon).Run(Wide(kCommon), integrator);
+        EXPECT_EQ(supportQueries(facts), (std::vector<std::string>{Supported(ticket), Supported(color), Supported(weight),
+                                                                   Supported(type), Supported(defaultType)}));
+        EXPECT_EQ(std::count(trace.rows.begin(), trace.rows.end(), kCommon + " 10"), 0);
+        EXPECT_EQ(std::count(trace.rows.begin(), trace.rows.end(), kCommon + " 12"), 0);
+        EXPECT_EQ(std::count(trace.rows.begin(), trace.rows.end(), kCommon + " 13"), 1);
+    }
 }
