@@ -37,6 +37,7 @@ import string
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import row_files  # noqa: E402  (reading the data files)
 import rule_rows  # noqa: E402  (the rule-table kind)
 
 SCRIPT = os.path.abspath(__file__)
@@ -246,34 +247,9 @@ class Table:
     def load(self):
         errors = []
         path = self.data
-        try:
-            with open(self.data_path, encoding="utf-8", newline="") as f:
-                lines = f.read().split("\n")
-        except OSError as e:
-            raise Failure(["%s: cannot read: %s" % (path, e.strerror)])
-        except UnicodeDecodeError as e:
-            raise Failure(["%s: not UTF-8: %s" % (path, e)])
-        if lines and lines[-1] == "":
-            lines.pop()
         names = list(self.columns.keys())
-        header_seen = False
-        for number, line in enumerate(lines, 1):
-            if line.endswith("\r"):
-                errors.append("%s:%d: carriage return at the end of the line" % (path, number))
-                line = line[:-1]
-            if line == "" or line.startswith("#"):
-                continue
-            cells = line.split("\t")
-            if not header_seen:
-                header_seen = True
-                if cells != names:
-                    errors.append("%s:%d: the header names the columns %s; the manifest has %s"
-                                  % (path, number, " ".join(cells), " ".join(names)))
-                    break
-                continue
-            if len(cells) != len(names):
-                errors.append("%s:%d: %d cells, %d columns" % (path, number, len(cells), len(names)))
-                continue
+        lines, errors = row_files.read_rows(self.data_path, path, names)
+        for number, cells in lines:
             parsed = {}
             for name, raw in zip(names, cells):
                 cell, problem = parse_cell(self.columns[name], raw)
@@ -285,8 +261,6 @@ class Table:
                 self.rows.append(Row(number, parsed))
             if len(errors) >= MAX_ERRORS:
                 break
-        if not header_seen:
-            errors.append("%s:1: no header line" % path)
         if errors:
             raise Failure(errors)
         errors += self.check_keys()

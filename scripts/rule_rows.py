@@ -12,6 +12,8 @@ described in deviceinterface/DeviceRuleRows.h.
 import os
 import re
 
+import row_files
+
 MAX_SET = 35
 
 # Node kinds of the compiled streams; deviceinterface/DeviceRuleRows.h holds
@@ -45,38 +47,13 @@ class CellError(Exception):
 
 def read_tsv(path, shown, columns):
     """[(line, {column: text})]; errors name shown:line."""
-    rows, errors = [], []
-    try:
-        with open(path, encoding="utf-8", newline="") as f:
-            lines = f.read().split("\n")
-    except OSError as e:
-        return [], ["%s: cannot read: %s" % (shown, e.strerror)]
-    if lines and lines[-1] == "":
-        lines.pop()
-    header = False
-    for number, line in enumerate(lines, 1):
-        if line.endswith("\r"):
-            errors.append("%s:%d: carriage return at the end of the line" % (shown, number))
-            line = line[:-1]
-        if line == "" or line.startswith("#"):
-            continue
-        cells = line.split("\t")
-        if not header:
-            header = True
-            if cells != columns:
-                errors.append("%s:%d: the header names %s; it must name %s"
-                              % (shown, number, " ".join(cells), " ".join(columns)))
-                break
-            continue
-        if len(cells) != len(columns):
-            errors.append("%s:%d: %d cells, %d columns" % (shown, number, len(cells), len(columns)))
-            continue
+    lines, errors = row_files.read_rows(path, shown, columns)
+    rows = []
+    for number, cells in lines:
         if any(c != c.strip() or c == "" for c in cells):
             errors.append("%s:%d: an empty cell or spaces around a cell" % (shown, number))
-            continue
-        rows.append((number, dict(zip(columns, cells))))
-    if not header and not errors:
-        errors.append("%s:1: no header line" % shown)
+        else:
+            rows.append((number, dict(zip(columns, cells))))
     return rows, errors
 
 
