@@ -262,3 +262,28 @@ TEST(DeviceRuleRunnerTest, MediaGatesAskInsideTheSwitchGate) {
         EXPECT_EQ(std::count(trace.rows.begin(), trace.rows.end(), kCommon + " 13"), 1);
     }
 }
+
+// The XPS table hands seven targets over twice: fourteen definitions, each
+// with its own id, the pairs equal in trigger, target and options.
+TEST(DeviceRuleRunnerTest, DoubledXpsTargetsAreSeparateDefinitions) {
+    FakeGateFacts facts;
+    facts.family = 8430;  // zdrv-quenta: rows 3 to 21 and 24 to 49
+    RecordingIntegrator integrator;
+    RecordingTrace trace;
+    DeviceRuleRunner(facts, DeviceRuleRows::kCommon).Run(u"AddXpsDriverConstraints", integrator);
+    ASSERT_EQ(trace.rows, Join({Rows("AddXpsDriverConstraints", 3, 21), Rows("AddXpsDriverConstraints", 24, 49)}));
+    const auto at = [&](int row) {
+        return integrator.definitions[std::find(trace.rows.begin(), trace.rows.end(),
+                                                "AddXpsDriverConstraints " + std::to_string(row)) -
+                                      trace.rows.begin()];
+    };
+    for (int row = 25; row <= 31; ++row) {
+        SCOPED_TRACE(row);
+        const ConstraintMkIIDefinitionSharedPtr first = at(row), second = at(row + 10);
+        EXPECT_NE(first->GetDefinitionId(), second->GetDefinitionId());
+        EXPECT_TRUE(first->GetTargetCondition().IsEqual(second->GetTargetCondition()));
+        EXPECT_TRUE(first->GetTriggerCondition().IsEqual(second->GetTriggerCondition()));
+        EXPECT_TRUE(first->GetOptions() == second->GetOptions());
+    }
+    EXPECT_EQ(integrator.GetDefinitions().size(), 45u) << "the engine keeps both copies";
+}
