@@ -1,6 +1,5 @@
 #include "deviceinterface/DeviceRuleRunner.h"
 
-#include <cmath>
 #include <stdexcept>
 #include <vector>
 #include "constraintengine/Condition.h"
@@ -109,8 +108,8 @@ bool DeviceRuleRunner::Gate(Run_& run, int& at) {
         const int thousandths = pool[at++];
         CZString text;
         if (!m_facts.GetInfo(key, text)) return false;
-        // Compared in thousandths so that "0.9" meets 0.9 exactly.
-        return std::llround(Number(text).GetDoubleValue() * 1000.0) >= thousandths;
+        // The bound is stored in thousandths; 0.9 as a double meets "0.9".
+        return Number(text).GetDoubleValue() >= thousandths / 1000.0;
     }
     case GATE_FILE:
         return m_facts.HasProductFile(CZString(Wide(m_group.texts[pool[at++]])));

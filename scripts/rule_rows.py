@@ -536,7 +536,7 @@ def evaluate_gate(stream, at, facts, compiler, named_streams, memo):
         return path in (facts.supported if kind == GATE_SUPPORTED else facts.required), at + 2 + n
     if kind == GATE_INFO:
         number = facts.info_number()
-        return number is not None and number * 1000 >= stream[at + 2] - 1e-6, at + 3
+        return number is not None and number >= stream[at + 2] / 1000.0, at + 3
     if kind == GATE_FILE:
         return facts.file, at + 2
     if kind == GATE_COLOR:
