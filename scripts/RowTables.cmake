@@ -3,6 +3,8 @@
 # checking their rows, keys and counts.
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 set(KQ_ROW_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/gen_rows.py)
+# The modules the generator imports.
+set(KQ_ROW_MODULES ${CMAKE_CURRENT_LIST_DIR}/row_files.py ${CMAKE_CURRENT_LIST_DIR}/rule_rows.py)
 set(KQ_ROW_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/row_tables.json)
 set(KQ_ROW_OUTPUT_DIR ${CMAKE_BINARY_DIR}/generated)
 
@@ -29,7 +31,7 @@ function(kq_add_row_tables target)
     endforeach()
     add_custom_command(OUTPUT ${outputs}
       COMMAND ${generator} --table ${table} --out-dir ${KQ_ROW_OUTPUT_DIR}
-      DEPENDS ${inputs} ${KQ_ROW_MANIFEST} ${KQ_ROW_GENERATOR}
+      DEPENDS ${inputs} ${KQ_ROW_MANIFEST} ${KQ_ROW_GENERATOR} ${KQ_ROW_MODULES}
       COMMENT "Generating the ${table} rows"
       VERBATIM)
     # A target of its own, without dependencies, lets the generator run at the

@@ -23,6 +23,9 @@ literal $ is written $$.
 Tallies ("tallies": {column: {cell: count}}) count the rows whose cell in
 that column is the given text, wherever they stand; a cell written "!text"
 counts the rows whose cell is anything else.
+
+A table of "kind": "rules" is a folder of device rule tables instead; its
+settings and data are described in rule_rows.py.
 """
 
 import argparse
@@ -32,6 +35,10 @@ import os
 import re
 import string
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import row_files  # noqa: E402  (reading the data files)
+import rule_rows  # noqa: E402  (the rule-table kind)
 
 SCRIPT = os.path.abspath(__file__)
 DEFAULT_ROOT = os.path.dirname(os.path.dirname(SCRIPT))
@@ -97,7 +104,7 @@ COLUMN_SETTINGS = {
     "list": {"min", "max", "min_items", "max_items", "name", "empty", "shared"},
 }
 SIZED_INTS = {"int16": (-32768, 32767), "uint8": (0, 255)}
-TABLE_SETTINGS = {"data", "columns", "keys", "sorted", "count", "groups", "tallies", "ranges", "row", "files",
+TABLE_SETTINGS = {"kind", "data", "columns", "keys", "sorted", "count", "groups", "tallies", "ranges", "row", "files",
                   "array"}
 
 
@@ -240,34 +247,9 @@ class Table:
     def load(self):
         errors = []
         path = self.data
-        try:
-            with open(self.data_path, encoding="utf-8", newline="") as f:
-                lines = f.read().split("\n")
-        except OSError as e:
-            raise Failure(["%s: cannot read: %s" % (path, e.strerror)])
-        except UnicodeDecodeError as e:
-            raise Failure(["%s: not UTF-8: %s" % (path, e)])
-        if lines and lines[-1] == "":
-            lines.pop()
         names = list(self.columns.keys())
-        header_seen = False
-        for number, line in enumerate(lines, 1):
-            if line.endswith("\r"):
-                errors.append("%s:%d: carriage return at the end of the line" % (path, number))
-                line = line[:-1]
-            if line == "" or line.startswith("#"):
-                continue
-            cells = line.split("\t")
-            if not header_seen:
-                header_seen = True
-                if cells != names:
-                    errors.append("%s:%d: the header names the columns %s; the manifest has %s"
-                                  % (path, number, " ".join(cells), " ".join(names)))
-                    break
-                continue
-            if len(cells) != len(names):
-                errors.append("%s:%d: %d cells, %d columns" % (path, number, len(cells), len(names)))
-                continue
+        lines, errors = row_files.read_rows(self.data_path, path, names)
+        for number, cells in lines:
             parsed = {}
             for name, raw in zip(names, cells):
                 cell, problem = parse_cell(self.columns[name], raw)
@@ -279,8 +261,6 @@ class Table:
                 self.rows.append(Row(number, parsed))
             if len(errors) >= MAX_ERRORS:
                 break
-        if not header_seen:
-            errors.append("%s:1: no header line" % path)
         if errors:
             raise Failure(errors)
         errors += self.check_keys()
@@ -499,6 +479,12 @@ def load_manifest(path):
     return manifest
 
 
+def make_table(name, settings, templates, root, manifest_path):
+    if settings.get("kind") == "rules":
+        return rule_rows.RuleTable(name, settings, root, manifest_path, Failure)
+    return Table(name, settings, templates, root, manifest_path)
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--manifest", default=DEFAULT_MANIFEST)
@@ -515,8 +501,9 @@ def main(argv):
         if args.list:
             if args.list not in tables:
                 raise Failure(["%s: no table %s" % (args.manifest, args.list)])
-            table = Table(args.list, tables[args.list], templates, args.root, args.manifest)
-            print("input:" + table.data)
+            table = make_table(args.list, tables[args.list], templates, args.root, args.manifest)
+            for relative in (table.inputs() if hasattr(table, "inputs") else [table.data]):
+                print("input:" + relative)
             for relative in table.outputs():
                 print("output:" + relative)
             return 0
@@ -528,7 +515,7 @@ def main(argv):
                 raise Failure(["%s: no table %s" % (args.manifest, name)])
         errors = []
         for name in names:
-            table = Table(name, tables[name], templates, args.root, args.manifest)
+            table = make_table(name, tables[name], templates, args.root, args.manifest)
             try:
                 table.load()
                 if args.out_dir:

@@ -48,7 +48,11 @@ std::vector<Token> Tokenize(const std::string& cell) {
         } else if (c == '`' || c == '"') {
             const size_t end = cell.find(c, i + 1);
             if (end == std::string::npos) Fail(cell, "unclosed quote");
-            tokens.push_back({c == '`' ? Token::KEYWORD : Token::TEXT, cell.substr(i + 1, end - i - 1), ""});
+            const std::string quoted = cell.substr(i + 1, end - i - 1);
+            // Data files write enumerator names in backticks too: `EQUAL_TO`.
+            const bool enumerator = c == '`' && !quoted.empty() && quoted.find_first_not_of(
+                "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
+            tokens.push_back({enumerator ? Token::WORD : c == '`' ? Token::KEYWORD : Token::TEXT, quoted, ""});
             i = end + 1;
         } else if (std::isdigit(static_cast<unsigned char>(c)) ||
                    (c == '-' && i + 1 < cell.size() && std::isdigit(static_cast<unsigned char>(cell[i + 1])))) {
@@ -345,6 +349,12 @@ private:
             ValSet values = ParseValSet(id);
             return Condition(feature, c, values, ParseConditionOptions(id));
         }
+        // `true` and `false` of a boolean feature, which has no such values.
+        if (Peek().kind == Token::KEYWORD && (Peek().text == "true" || Peek().text == "false") &&
+            !ValueId::DoesValueIdExist(id, CZString(Peek().text.c_str()))) {
+            const bool value = Next().text == "true";
+            return Condition(feature, c, value, ParseConditionOptions(id));
+        }
         if (Peek().kind == Token::KEYWORD) {
             const tagValueEnum value = ResolveValue(id, Next().text);
             return Condition(feature, c, value, ParseConditionOptions(id));
@@ -502,6 +512,11 @@ private:
         }
         return *path;
     }
+    // A static set's name, bare or (as data files write it) in backticks.
+    std::string ExpectSetName() {
+        if (Peek().kind == Token::KEYWORD) return Next().text;
+        return Expect(Token::WORD, "a context set").text;
+    }
     ContextSet ParseContextSet() {
         if (IsPunct("[")) {
             Next();
@@ -514,10 +529,10 @@ private:
             ExpectPunct("]");
             return set;
         }
-        ContextSet set = NamedSet(Expect(Token::WORD, "a context set").text);
+        ContextSet set = NamedSet(ExpectSetName());
         while (IsPunct("|")) {
             Next();
-            set = set | NamedSet(Expect(Token::WORD, "a context set").text);
+            set = set | NamedSet(ExpectSetName());
         }
         return set;
     }
@@ -585,6 +600,7 @@ ConstraintMkIIOptions RowReader::ReadOptions(const std::string& cell) {
     std::string item;
     while (std::getline(items, item, ',')) {
         item = Trim(item);
+        if (item.size() > 2 && item.front() == '`' && item.back() == '`') item = item.substr(1, item.size() - 2);
         ConstraintMkIIOptions one;
         const std::string message = "info-button message ";
         if (item.compare(0, message.size(), message) == 0) {

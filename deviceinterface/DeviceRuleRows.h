@@ -1,0 +1,82 @@
+#pragma once
+// DeviceRuleRows: the device rule members as numbers, written by
+// scripts/gen_rows.py from deviceinterface/rules/ (one Group per generated
+// file). Every row points into the group's pool of ints:
+//
+//   gate     GATE_TRUE | GATE_ID t | GATE_MODEL t | GATE_FAMILY v | GATE_PDL bits
+//            | GATE_SUPPORTED n f1..fn | GATE_REQUIRED n f1..fn
+//            | GATE_INFO t thousandths | GATE_FILE t | GATE_COLOR | GATE_MK2
+//            | GATE_NAMED g | GATE_NOT gate | GATE_AND gate gate | GATE_OR gate gate
+//            (t: an index into texts; g: an index into gates)
+//   ref      REF_PLAIN n f1..fn (a path, outermost first)
+//            | REF_SETS f k s1..sk (context-set indices, joined left to right)
+//            | REF_LOCAL f l (a set the member builds as it starts)
+//            | REF_PATHS f k (n f1..fn){k} (a set filled path by path)
+//   cond     COND_VALUE ref cmp v copts | COND_SET ref cmp k v1..vk copts
+//            | COND_BOOL ref cmp b copts | COND_INT ref cmp i copts
+//            | COND_RANGE ref cmp lo hi copts | COND_FEATURE ref cmp ref copts
+//            | COND_DISABLE ref mode k v1..vk (mode 0: the control, else include/exclude)
+//            | COND_SIZE_TYPE ref cmp type copts
+//            | COND_SIZE_RANGE ref cmp lo hi unit lo hi unit copts
+//            | COND_AND cond cond
+//   copts    k (kind value){k}: kind 0..4 the ConditionOptions enumerations in the
+//            order of CONDITION_OPTION_ENUMS, 5 the preferred alternate value
+//   options  k (OPTION_ENUM number | OPTION_INFO message){k}, in merge order
+#include <cstddef>
+#include "constraintengine/ContextSet.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
+
+namespace DeviceRuleRows {
+
+enum CondKind : int {
+    COND_VALUE = 1, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABLE, COND_SIZE_TYPE,
+    COND_SIZE_RANGE, COND_AND,
+};
+enum RefKind : int { REF_PLAIN = 1, REF_SETS, REF_LOCAL, REF_PATHS };
+enum LocalSet : int { LOCAL_MEDIA = 0, LOCAL_EFF = 1 };
+enum GateKind : int {
+    GATE_TRUE = 0, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE,
+    GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR,
+};
+enum ConditionOptionKind : int {
+    COPT_UNSPECIFIED = 0, COPT_UNSPECIFIED_IN_SPECIAL_PAGES, COPT_UNSUPPORTED_FEATURE, COPT_ONLY_UNSUPPORTED_VALUES,
+    COPT_FEATURE_RELATION, COPT_PREFERRED_VALUE,
+};
+enum OptionKind : int { OPTION_ENUM = 0, OPTION_INFO = 1 };
+enum RowKind : int { ROW_LISTED = 0, ROW_ADDED = 1, ROW_CALL = 2 };
+// Size-range units.
+enum SizeUnit : int { UNIT_MM = 1, UNIT_IN = 2, UNIT_TENTH_MM = 3 };
+
+struct Row {
+    int number;   // the member's row number (for a call: 0)
+    int kind;     // RowKind
+    int gate;     // pool offsets
+    int trigger;  // for a call: the text index of the member called
+    int target;
+    int options;
+};
+
+struct Member {
+    const char16_t* name;
+    bool takesInterfaces;  // the integrator interfaces rather than the integrator
+    int firstRow;
+    int rowCount;          // rows and calls
+    int listedRows;
+};
+
+struct Group {
+    const int* pool;
+    const Row* rows;
+    const int* gates;          // pool offsets of the named gates
+    const char16_t* const* texts;
+    const Member* members;
+    std::size_t memberCount;
+};
+
+typedef const ContextSet& (*ContextSetAccessor)();
+extern const ContextSetAccessor kContextSets[];
+extern const int kContextSetCount;
+
+extern KQCORE_API const Group kCommon;
+
+}  // namespace DeviceRuleRows

@@ -1,0 +1,346 @@
+#include "deviceinterface/DeviceRuleRunner.h"
+
+#include <stdexcept>
+#include <vector>
+#include "constraintengine/Condition.h"
+#include "constraintengine/ConditionOptions.h"
+#include "constraintengine/ConstrainableFeature.h"
+#include "constraintengine/ConstraintMkIIDefinition.h"
+#include "constraintengine/ConstraintMkIIOptions.h"
+#include "constraintengine/ContextSet.h"
+#include "constraintengine/DisableCondition.h"
+#include "constraintengine/IConstraintsIntegratorMkII.h"
+#include "constraintengine/ValSet.h"
+#include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/RangeOfInteger.h"
+#include "deviceinterface/GateFacts.h"
+#include "utilities/utilitiesdll/Number.h"
+
+using namespace DeviceRuleRows;
+using DataModelIds::tagComparisonEnum;
+using DataModelIds::tagFeatureEnum;
+using DataModelIds::tagValueEnum;
+
+namespace {
+
+thread_local DeviceRuleRunner::Trace* t_trace = nullptr;
+
+const WCHAR* Wide(const char16_t* text) { return reinterpret_cast<const WCHAR*>(text); }
+
+// The product facts, read once per run at first need.
+struct ProductCache {
+    bool read = false;
+    GateFacts::Product product;
+};
+
+}  // namespace
+
+struct DeviceRuleRunner::Run_ {
+    std::map<int, bool> named;
+    ProductCache product;
+    const GateFacts::Product& Product(GateFacts& facts) {
+        if (!product.read) {
+            product.product = facts.GetProduct();
+            product.read = true;
+        }
+        return product.product;
+    }
+};
+
+DeviceRuleRunner::Trace::~Trace() = default;
+
+void DeviceRuleRunner::SetThreadTrace(Trace* trace) { t_trace = trace; }
+
+const Member& DeviceRuleRunner::Find(const std::u16string& member) const {
+    for (std::size_t i = 0; i < m_group.memberCount; ++i)
+        if (member == m_group.members[i].name) return m_group.members[i];
+    throw std::invalid_argument("no device rule member of that name");
+}
+
+void DeviceRuleRunner::Run(const std::u16string& name, IConstraintsIntegratorMkII& integrator) {
+    const Member& member = Find(name);
+    Run_ run;
+    for (int i = member.firstRow; i < member.firstRow + member.rowCount; ++i) {
+        const Row& row = m_group.rows[i];
+        int at = row.gate;
+        if (!Gate(run, at)) continue;
+        if (row.kind == ROW_CALL) {
+            Run(m_group.texts[row.trigger], integrator);
+            continue;
+        }
+        int trigger = row.trigger;
+        int target = row.target;
+        const Condition triggerCondition = BuildCondition(trigger);
+        const Condition targetCondition = BuildCondition(target);
+        const ConstraintMkIIOptions options = BuildOptions(row.options);
+        ConstraintMkIIDefinitionSharedPtr definition(
+            new ConstraintMkIIDefinition(triggerCondition, targetCondition, options));
+        integrator.AddConstraintDefinition(definition);
+        if (t_trace) t_trace->OnRow(member.name, row.number);
+    }
+}
+
+bool DeviceRuleRunner::Gate(Run_& run, int& at) {
+    const int* pool = m_group.pool;
+    switch (pool[at++]) {
+    case GATE_TRUE:
+        return true;
+    case GATE_ID:
+        return run.Product(m_facts).id.Compare(Wide(m_group.texts[pool[at++]])) == 0;
+    case GATE_MODEL:
+        return run.Product(m_facts).model.Compare(Wide(m_group.texts[pool[at++]])) == 0;
+    case GATE_FAMILY:
+        return run.Product(m_facts).family == pool[at++];
+    case GATE_PDL:
+        return (m_facts.GetDriverPdlBits() & static_cast<std::uint64_t>(pool[at++])) != 0;
+    case GATE_SUPPORTED:
+    case GATE_REQUIRED: {
+        const bool required = pool[at - 1] == GATE_REQUIRED;
+        const int count = pool[at++];
+        FeatureIdWithContext path{FeatureId(static_cast<tagFeatureEnum>(pool[at]))};
+        for (int i = 1; i < count; ++i) path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(pool[at + i])));
+        const FeatureId leaf(static_cast<tagFeatureEnum>(pool[at + count - 1]));
+        at += count;
+        return required ? m_facts.IsFeatureRequired(leaf) : m_facts.IsFeatureSupported(path);
+    }
+    case GATE_INFO: {
+        const CZString key(Wide(m_group.texts[pool[at++]]));
+        const int thousandths = pool[at++];
+        CZString text;
+        if (!m_facts.GetInfo(key, text)) return false;
+        // The bound is stored in thousandths; 0.9 as a double meets "0.9".
+        return Number(text).GetDoubleValue() >= thousandths / 1000.0;
+    }
+    case GATE_FILE:
+        return m_facts.HasProductFile(CZString(Wide(m_group.texts[pool[at++]])));
+    case GATE_COLOR:
+        return m_facts.IsColorDevice();
+    case GATE_MK2:
+        return m_facts.IsMkIIEngineInUse();
+    case GATE_NAMED: {
+        const int index = pool[at++];
+        auto found = run.named.find(index);
+        if (found != run.named.end()) return found->second;
+        int inner = m_group.gates[index];
+        const bool truth = Gate(run, inner);
+        run.named[index] = truth;
+        return truth;
+    }
+    case GATE_NOT:
+        return !Gate(run, at);
+    case GATE_AND:
+    case GATE_OR: {
+        const bool isAnd = pool[at - 1] == GATE_AND;
+        const bool left = Gate(run, at);
+        // The right operand is skipped, not asked, once the left decides.
+        if (left != isAnd) {
+            SkipGate(at);
+            return left;
+        }
+        return Gate(run, at);
+    }
+    default:
+        throw std::logic_error("a device rule gate of an unknown kind");
+    }
+}
+
+void DeviceRuleRunner::SkipGate(int& at) const {
+    const int* pool = m_group.pool;
+    switch (pool[at++]) {
+    case GATE_TRUE:
+    case GATE_COLOR:
+    case GATE_MK2:
+        return;
+    case GATE_ID:
+    case GATE_MODEL:
+    case GATE_FAMILY:
+    case GATE_PDL:
+    case GATE_FILE:
+    case GATE_NAMED:
+        ++at;
+        return;
+    case GATE_INFO:
+        at += 2;
+        return;
+    case GATE_SUPPORTED:
+    case GATE_REQUIRED:
+        at += 1 + pool[at];
+        return;
+    case GATE_NOT:
+        SkipGate(at);
+        return;
+    case GATE_AND:
+    case GATE_OR:
+        SkipGate(at);
+        SkipGate(at);
+        return;
+    default:
+        throw std::logic_error("a device rule gate of an unknown kind");
+    }
+}
+
+ConstrainableFeature DeviceRuleRunner::BuildReference(int& at) const {
+    const int* pool = m_group.pool;
+    switch (pool[at++]) {
+    case REF_PLAIN: {
+        const int count = pool[at++];
+        if (count == 1) return ConstrainableFeature(static_cast<tagFeatureEnum>(pool[at++]));
+        FeatureIdWithContext path{FeatureId(static_cast<tagFeatureEnum>(pool[at]))};
+        for (int i = 1; i < count; ++i) path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(pool[at + i])));
+        at += count;
+        return ConstrainableFeature(path);
+    }
+    case REF_SETS: {
+        const FeatureId feature(static_cast<tagFeatureEnum>(pool[at++]));
+        const int count = pool[at++];
+        ContextSet sets;
+        for (int i = 0; i < count; ++i) {
+            const int index = pool[at++];
+            if (index < 0 || index >= kContextSetCount) throw std::logic_error("a device rule context set out of range");
+            sets = i == 0 ? kContextSets[index]() : sets | kContextSets[index]();
+        }
+        return ConstrainableFeature(feature, sets, DataModelIds::SET_INCLUDE);
+    }
+    case REF_PATHS: {
+        const FeatureId feature(static_cast<tagFeatureEnum>(pool[at++]));
+        const int count = pool[at++];
+        ContextSet set;
+        for (int i = 0; i < count; ++i) {
+            const int length = pool[at++];
+            FeatureIdWithContext path{FeatureId(static_cast<tagFeatureEnum>(pool[at]))};
+            for (int j = 1; j < length; ++j) path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(pool[at + j])));
+            at += length;
+            set.Add(path);
+        }
+        return ConstrainableFeature(feature, set, DataModelIds::SET_INCLUDE);
+    }
+    case REF_LOCAL:
+        throw std::logic_error("the local context sets of device rules are not available");
+    default:
+        throw std::logic_error("a device rule feature of an unknown kind");
+    }
+}
+
+ConditionOptions DeviceRuleRunner::BuildConditionOptions(int& at) const {
+    const int* pool = m_group.pool;
+    const int count = pool[at++];
+    ConditionOptions merged;
+    for (int i = 0; i < count; ++i) {
+        const int kind = pool[at++];
+        const int value = pool[at++];
+        ConditionOptions one;
+        switch (kind) {
+        case COPT_UNSPECIFIED:
+            one = ConditionOptions(static_cast<ConditionOptions::TreatmentOfUnspecifiedEnum>(value));
+            break;
+        case COPT_UNSPECIFIED_IN_SPECIAL_PAGES:
+            one = ConditionOptions(static_cast<ConditionOptions::TreatmentOfUnspecifiedInSpecialPagesEnum>(value));
+            break;
+        case COPT_UNSUPPORTED_FEATURE:
+            one = ConditionOptions(static_cast<ConditionOptions::TreatmentOfUnsupportedFeatureEnum>(value));
+            break;
+        case COPT_ONLY_UNSUPPORTED_VALUES:
+            one = ConditionOptions(static_cast<ConditionOptions::TreatmentIfOnlyInvolvesUnsupportedValuesEnum>(value));
+            break;
+        case COPT_FEATURE_RELATION:
+            one = ConditionOptions(static_cast<ConditionOptions::FeatureRelationBehaviorEnum>(value));
+            break;
+        case COPT_PREFERRED_VALUE:
+            one = ConditionOptions(static_cast<tagValueEnum>(value));
+            break;
+        default:
+            throw std::logic_error("a device rule condition option of an unknown kind");
+        }
+        merged = i == 0 ? one : merged | one;
+    }
+    return merged;
+}
+
+namespace {
+
+ValSet ReadValues(const int* pool, int& at) {
+    const int count = pool[at++];
+    std::vector<ValueId> values;
+    for (int i = 0; i < count; ++i) values.emplace_back(static_cast<tagValueEnum>(pool[at++]));
+    return count == 0 ? ValSet() : ValSet(values);
+}
+
+}  // namespace
+
+Condition DeviceRuleRunner::BuildCondition(int& at) const {
+    const int* pool = m_group.pool;
+    const int kind = pool[at++];
+    if (kind == COND_AND) {
+        const Condition left = BuildCondition(at);
+        const Condition right = BuildCondition(at);
+        return left | right;
+    }
+    if (kind == COND_SIZE_TYPE || kind == COND_SIZE_RANGE)
+        throw std::logic_error("media-size conditions of device rules are not available");
+    const ConstrainableFeature feature = BuildReference(at);
+    if (kind == COND_DISABLE) {
+        const int mode = pool[at++];
+        const ValSet values = ReadValues(pool, at);
+        const auto include = mode == DataModelIds::SET_EXCLUDE ? DataModelIds::SET_EXCLUDE : DataModelIds::SET_INCLUDE;
+        return Condition(DisableCondition(feature, include, values));
+    }
+    const auto comparison = static_cast<tagComparisonEnum>(pool[at++]);
+    switch (kind) {
+    case COND_VALUE: {
+        const auto value = static_cast<tagValueEnum>(pool[at++]);
+        return Condition(feature, comparison, value, BuildConditionOptions(at));
+    }
+    case COND_SET: {
+        const ValSet values = ReadValues(pool, at);
+        return Condition(feature, comparison, values, BuildConditionOptions(at));
+    }
+    case COND_BOOL: {
+        const bool value = pool[at++] != 0;
+        return Condition(feature, comparison, value, BuildConditionOptions(at));
+    }
+    case COND_INT: {
+        const int value = pool[at++];
+        return Condition(feature, comparison, value, BuildConditionOptions(at));
+    }
+    case COND_RANGE: {
+        const RangeOfInteger range(pool[at], pool[at + 1]);
+        at += 2;
+        return Condition(feature, comparison, range, BuildConditionOptions(at));
+    }
+    case COND_FEATURE: {
+        const ConstrainableFeature other = BuildReference(at);
+        return Condition(feature, comparison, other, BuildConditionOptions(at));
+    }
+    default:
+        throw std::logic_error("a device rule condition of an unknown kind");
+    }
+}
+
+ConstraintMkIIOptions DeviceRuleRunner::BuildOptions(int at) const {
+    const int* pool = m_group.pool;
+    const int count = pool[at++];
+    ConstraintMkIIOptions merged;
+    for (int i = 0; i < count; ++i) {
+        const int kind = pool[at++];
+        const int value = pool[at++];
+        ConstraintMkIIOptions one;
+        if (kind == OPTION_INFO)
+            one = ConstraintMkIIOptions(static_cast<unsigned>(value));
+        else if (value >= 10 && value <= 12)
+            one = ConstraintMkIIOptions(static_cast<ConstraintMkIIOptions::ConstraintType>(value));
+        else if (value >= 20 && value <= 24)
+            one = ConstraintMkIIOptions(static_cast<ConstraintMkIIOptions::DisableBehaviorEnum>(value));
+        else if (value >= 30 && value <= 31)
+            one = ConstraintMkIIOptions(static_cast<ConstraintMkIIOptions::AllowOrPreventCapabilityRemovalEnum>(value));
+        else if (value >= 40 && value <= 41)
+            one = ConstraintMkIIOptions(static_cast<ConstraintMkIIOptions::DisableBasedOnFeaturePriorityEnum>(value));
+        else if (value >= 50 && value <= 51)
+            one = ConstraintMkIIOptions(static_cast<ConstraintMkIIOptions::AllowOrPreventRollbackEnum>(value));
+        else if (value >= 26001 && value <= 26020)
+            one = ConstraintMkIIOptions(static_cast<DataModelIds::ObserverPriorityEnum>(value));
+        else
+            throw std::logic_error("a device rule option of an unknown kind");
+        merged = i == 0 ? one : merged | one;
+    }
+    return merged;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// DeviceRuleRunner: hands the rows of a device rule member (DeviceRuleRows)
+// to a constraint integrator, asking each gate of GateFacts where it stands.
+// A named gate is asked once per member run, at first need; terms
+// short-circuit. Rows are built and handed over one at a time, in order.
+#include <cstdint>
+#include <map>
+#include <string>
+#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "deviceinterface/DeviceRuleRows.h"
+
+class Condition;
+class ConditionOptions;
+class ConstrainableFeature;
+class ConstraintMkIIOptions;
+class GateFacts;
+class IConstraintsIntegratorMkII;
+
+class KQCORE_API DeviceRuleRunner {
+public:
+    // Told of every row as it is handed over; one per thread.
+    class Trace {
+    public:
+        virtual ~Trace();
+        virtual void OnRow(const char16_t* member, int row) = 0;
+    };
+    static void SetThreadTrace(Trace* trace);
+
+    DeviceRuleRunner(GateFacts& facts, const DeviceRuleRows::Group& group) : m_facts(facts), m_group(group) {}
+
+    // Throws std::invalid_argument for a member the group does not hold.
+    void Run(const std::u16string& member, IConstraintsIntegratorMkII& integrator);
+
+private:
+    struct Run_;  // the state of one member run
+    bool Gate(Run_& run, int& at);
+    void SkipGate(int& at) const;
+    Condition BuildCondition(int& at) const;
+    ConstrainableFeature BuildReference(int& at) const;
+    ConditionOptions BuildConditionOptions(int& at) const;
+    ConstraintMkIIOptions BuildOptions(int at) const;
+    const DeviceRuleRows::Member& Find(const std::u16string& member) const;
+
+    GateFacts& m_facts;
+    const DeviceRuleRows::Group& m_group;
+};

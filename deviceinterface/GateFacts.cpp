@@ -1,0 +1,3 @@
+#include "deviceinterface/GateFacts.h"
+
+GateFacts::~GateFacts() = default;

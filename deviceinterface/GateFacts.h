@@ -1,0 +1,35 @@
+#pragma once
+// GateFacts: what the gates of the device rule members ask of the device
+// interface. Without product data the product id and model are empty, the
+// family is 5001 (unspecified), and info and file questions answer false.
+#include <cstdint>
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+
+class KQCORE_API GateFacts {
+public:
+    struct Product {
+        CZString id;
+        CZString model;
+        DataModelIds::tagValueEnum family;
+    };
+
+    virtual ~GateFacts();
+
+    virtual Product GetProduct() = 0;
+    // The driver's page-description-language bits (0x40, 0x80, 0x100, 0x200, 0x400).
+    virtual std::uint64_t GetDriverPdlBits() = 0;
+    // Asked of the capabilities integrator with both flags true.
+    virtual bool IsFeatureSupported(const FeatureIdWithContext& path) = 0;
+    // The option capability of the feature marked required.
+    virtual bool IsFeatureRequired(const FeatureId& feature) = 0;
+    // The product information entry; false without product data.
+    virtual bool GetInfo(const CZString& key, CZString& value) = 0;
+    // The model mapping has a file for the key ("AUTO": info type 0).
+    virtual bool HasProductFile(const CZString& key) = 0;
+    virtual bool IsColorDevice() = 0;
+    virtual bool IsMkIIEngineInUse() = 0;
+};

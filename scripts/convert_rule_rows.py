@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Converts a Markdown row table (| Row | Gate | Trigger | Target | Options |,
+the Gate column optional) into a device rule data file (deviceinterface/rules/
+<Member>.tsv), so that a changed table can be converted again and diffed.
+
+  convert_rule_rows.py DOC.md MEMBER [--gate G1='id = "OBYC"' ...] [--after TEXT]
+                       [--trigger CELL] [--append] [--out FILE]
+
+The table is the first one after the line that names `MEMBER` and ends with a
+colon (or opens with it), or after the first line holding TEXT. Gate labels (G1, "G1: text", "G1, G2") become the
+expressions given with --gate, joined with "and"; a dash becomes "-". Cells
+are normalised to the data notation: " / " paths become "/", "envelope
+(25002)" after a comparison its number, "[`X`]" condition options "(`X`)". Rows written once for
+several lines are left to the reader: the script reports them and stops.
+A member whose rows stand in several tables is converted table by table
+with --append; --trigger gives the shared trigger of a table without one.
+"""
+
+import argparse
+import re
+import sys
+
+
+def find_table(lines, member, after=None):
+    mark = "`%s`" % member
+    for at, line in enumerate(lines):
+        if after is not None:
+            found = after in line
+        else:
+            found = mark in line and (line.rstrip().endswith(":") or line.startswith(mark))
+        if found and not line.startswith("|"):
+            for start in range(at + 1, len(lines)):
+                if lines[start].startswith("| Row"):
+                    end = start
+                    while end < len(lines) and lines[end].startswith("|"):
+                        end += 1
+                    return lines[start:end]
+                if lines[start].startswith("#"):
+                    break
+    raise SystemExit("no table after a line naming %s" % (after or mark))
+
+
+def split_row(line):
+    return [c.strip() for c in line.strip().strip("|").split("|")] if "`|`" not in line else None
+
+
+def cell(text):
+    text = text.replace("—", "-").replace("–", "-").strip()
+    if text == "none":  # an options cell that sets nothing
+        return "-"
+    text = re.sub(r"\s+/\s+", "/", text)
+    # A context set filled path by path: `f` in {`a`, `b`} is `f` in [`a`, `b`].
+    text = re.sub(r"\bin \{(`[^{}]*`)\}", r"in [\1]", text)
+    # A page-size type written with its name: "envelope (25002)".
+    text = re.sub(r"(`(?:EQUAL_TO|NOT_EQUAL_TO)`) [a-z][a-z ]* \((\d+)\)", r"\1 \2", text)
+    text = re.sub(r"\[(`[A-Z_]+`(?:, `[A-Z_]+`)*)\]", r"(\1)", text)
+    return text or "-"
+
+
+def gate(text, gates):
+    if text in ("", "-", "—", "–"):
+        return "-"
+    # "G1: what it tests" names one gate; "G1, G2" several.
+    labels = [text.split(":")[0].strip()] if ":" in text else [part.strip() for part in text.split(",")]
+    missing = [label for label in labels if label not in gates]
+    if missing:
+        raise SystemExit("no --gate for %s" % ", ".join(missing))
+    exprs = [gates[label] for label in labels]
+    return " and ".join("(%s)" % e if " or " in e and len(exprs) > 1 else e for e in exprs)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("doc")
+    parser.add_argument("member")
+    parser.add_argument("--gate", action="append", default=[], help="LABEL=expression")
+    parser.add_argument("--after", help="the table follows the first line holding this text instead")
+    parser.add_argument("--trigger", help="the trigger of every row, for a table without a Trigger column")
+    parser.add_argument("--call-after", action="append", default=[], metavar="ROW:GATE:MEMBER",
+                        help="a call of another member after the row, under the gate (- for none)")
+    parser.add_argument("--append", action="store_true", help="add the rows to --out, without a header")
+    parser.add_argument("--out")
+    args = parser.parse_args(argv)
+    gates = dict(g.split("=", 1) for g in args.gate)
+    with open(args.doc, encoding="utf-8") as f:
+        table = find_table(f.read().split("\n"), args.member, args.after)
+    header = split_row(table[0])
+    out = [] if args.append else ["row\tgate\ttrigger\ttarget\toptions"]
+    triggers = {}
+    calls = dict((c.split(":")[0], c.split(":", 2)[1:]) for c in args.call_after)
+    for line in table[2:]:
+        cells = dict(zip(header, split_row(line)))
+        number = cells["Row"]
+        if not re.match(r"\d+[a-z]?\Z", number):
+            raise SystemExit("row %r stands for several rows; write them out" % number)
+        trigger = cell(cells["Trigger"] if "Trigger" in cells else args.trigger)
+        same = re.match(r"as row (\d+)\Z", trigger)
+        if same:  # written once for several rows: written out here
+            trigger = triggers[same.group(1)]
+        triggers[number] = trigger
+        out.append("\t".join([number, gate(cells.get("Gate", "-"), gates), trigger,
+                              cell(cells["Target"]), cell(cells["Options"])]))
+        if number in calls:
+            label, member = calls[number]
+            out.append("\t".join(["call", gate(label, gates), "`%s`" % member, "-", "-"]))
+    text = "\n".join(out) + "\n"
+    if args.out:
+        with open(args.out, "a" if args.append else "w", encoding="utf-8") as f:
+            f.write(text)
+    else:
+        sys.stdout.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

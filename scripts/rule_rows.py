@@ -1,0 +1,862 @@
+"""The rule-table kind of gen_rows.py: device constraint rows.
+
+A rule table is a folder of tab-separated files: members.tsv (member, takes,
+rows, group), gates.tsv (member, name, definition), cases.tsv (member,
+facts, lines) and one <Member>.tsv per member (row, gate, trigger, target,
+options). Keywords are resolved from the dictionaries' data files, every
+cell is compiled into numbers, the cases are evaluated, and each group's
+rows are written as a numbers-only C++ file. The layout of the numbers is
+described in deviceinterface/DeviceRuleRows.h.
+"""
+
+import os
+import re
+
+import row_files
+
+MAX_SET = 35
+
+# Node kinds of the compiled streams; deviceinterface/DeviceRuleRows.h holds
+# the same numbers.
+COND_VALUE, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABLE, COND_SIZE_TYPE, \
+    COND_SIZE_RANGE, COND_AND = range(1, 11)
+REF_PLAIN, REF_SETS, REF_LOCAL, REF_PATHS = range(1, 5)
+GATE_TRUE, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE, \
+    GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR = range(0, 15)
+OPTION_ENUM, OPTION_INFO = 0, 1
+ROW_LISTED, ROW_ADDED, ROW_CALL = 0, 1, 2
+# Condition-option kinds by their enumeration in ConditionOptions.
+CONDITION_OPTION_ENUMS = ["TreatmentOfUnspecifiedEnum", "TreatmentOfUnspecifiedInSpecialPagesEnum",
+                          "TreatmentOfUnsupportedFeatureEnum", "TreatmentIfOnlyInvolvesUnsupportedValuesEnum",
+                          "FeatureRelationBehaviorEnum"]
+CONDITION_OPTION_PREFERRED = len(CONDITION_OPTION_ENUMS)
+CONSTRAINT_OPTION_ENUMS = ["ConstraintType", "DisableBehaviorEnum", "AllowOrPreventCapabilityRemovalEnum",
+                           "DisableBasedOnFeaturePriorityEnum", "AllowOrPreventRollbackEnum", "ObserverPriorityEnum"]
+FAMILY_FEATURE = "zdrv-printer-controller-family"
+UNSPECIFIED = 5001
+SYNTAX_BOOLEAN = 6  # AttributeValue::AVTE_BOOLEAN
+LOCAL_SETS = ["Media", "Eff"]
+
+
+class CellError(Exception):
+    pass
+
+
+# ---- sources ---------------------------------------------------------------
+
+
+def read_tsv(path, shown, columns):
+    """[(line, {column: text})]; errors name shown:line."""
+    lines, errors = row_files.read_rows(path, shown, columns)
+    rows = []
+    for number, cells in lines:
+        if any(c != c.strip() or c == "" for c in cells):
+            errors.append("%s:%d: an empty cell or spaces around a cell" % (shown, number))
+        else:
+            rows.append((number, dict(zip(columns, cells))))
+    return rows, errors
+
+
+def header_of(path):
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if not line.startswith("#") and line.strip():
+                return line.rstrip("\n").split("\t")
+    return []
+
+
+class Dictionaries:
+    """Feature keywords to numbers, and values by leaf feature and keyword."""
+
+    def __init__(self, root, features, values):
+        self.features = {}
+        self.parent = {}
+        path = os.path.join(root, features)
+        rows, errors = read_tsv(path, features, header_of(path))
+        self.syntax = {}
+        for _, cells in rows:
+            self.features[cells["keyword"]] = int(cells["number"])
+            self.syntax[int(cells["number"])] = int(cells["syntax"])
+        path = os.path.join(root, values)
+        self.values = {}  # keyword -> [(number, features)]
+        value_rows, more = read_tsv(path, values, header_of(path))
+        for _, cells in value_rows:
+            features_of = {int(n) for n in cells["features"].split(",")}
+            self.values.setdefault(cells["keyword"], []).append((int(cells["value"]), features_of))
+        if errors or more:
+            raise CellError("; ".join(errors + more))
+
+    def feature(self, keyword):
+        if keyword not in self.features:
+            raise CellError("`%s` names no feature" % keyword)
+        return self.features[keyword]
+
+    def value(self, feature, keyword, pinned=None):
+        if keyword == "unspecified":
+            return UNSPECIFIED
+        found = [n for n, fs in self.values.get(keyword, []) if feature in fs]
+        if pinned is not None:
+            if pinned not in found:
+                raise CellError("`%s` (%d) is no value of feature %d" % (keyword, pinned, feature))
+            return pinned
+        if len(found) != 1:
+            raise CellError("`%s` names %s value of feature %d" % (keyword, "no" if not found else "more than one",
+                                                                    feature))
+        return found[0]
+
+
+def read_enums(root, headers):
+    """{enumeration name: {enumerator: number}} from the C++ headers."""
+    enums = {}
+    block = re.compile(r"enum\s+(\w+)\s*:\s*int\s*\{(.*?)\}", re.S)
+    item = re.compile(r"(\w+)\s*=\s*(-?\d+)")
+    for header in headers:
+        with open(os.path.join(root, header), encoding="utf-8") as f:
+            text = re.sub(r"//[^\n]*", "", f.read())
+        for name, body in block.findall(text):
+            enums.setdefault(name, {}).update({k: int(v) for k, v in item.findall(body)})
+    return enums
+
+
+def read_context_sets(root, header):
+    with open(os.path.join(root, header), encoding="utf-8") as f:
+        return re.findall(r"static const ContextSet& (\w+)\(\);", f.read())
+
+
+# ---- cells -----------------------------------------------------------------
+
+TOKEN = re.compile(r"\s*(`[^`]+`|\"[^\"]*\"|\$\w+|0x[0-9A-Fa-f]+|-?\d+(?:\.\d+)?(?:\.\.-?\d+)?|[A-Za-z][\w-]*|[{}()\[\],/|&;=!<>]+)")
+
+
+def tokenize(text):
+    tokens, at = [], 0
+    while at < len(text):
+        if text[at:].strip() == "":
+            break
+        m = TOKEN.match(text, at)
+        if not m:
+            raise CellError("cannot read %r" % text[at:])
+        tokens.append(m.group(1))
+        at = m.end()
+    return tokens
+
+
+class Parser:
+    def __init__(self, text, compiler):
+        self.tokens = tokenize(text)
+        self.at = 0
+        self.c = compiler
+
+    def peek(self, ahead=0):
+        i = self.at + ahead
+        return self.tokens[i] if i < len(self.tokens) else None
+
+    def take(self, wanted=None):
+        token = self.peek()
+        if token is None or (wanted is not None and token != wanted):
+            raise CellError("expected %s, found %s" % (wanted or "more", token or "the end"))
+        self.at += 1
+        return token
+
+    def words(self, *words):
+        for w in words:
+            self.take(w)
+
+    def end(self):
+        if self.peek() is not None:
+            raise CellError("unexpected %r" % self.peek())
+
+    @staticmethod
+    def name(token):
+        if not (token and token.startswith("`")):
+            raise CellError("expected a keyword in backticks, found %s" % token)
+        return token[1:-1]
+
+    # condition := term (and term)*
+    def condition(self):
+        node = self.term()
+        while self.peek() == "and":
+            self.take()
+            node = [COND_AND] + node + self.term()
+        return node
+
+    def term(self):
+        if self.peek() == "(":
+            self.take()
+            node = self.condition()
+            self.take(")")
+            return node
+        if self.peek() == "disable":
+            return self.disable()
+        if self.peek() == "media-size":
+            return self.media_size()
+        ref, leaf = self.reference()
+        cmp = self.comparison()
+        token = self.peek()
+        if token == "{":
+            node = [COND_SET] + ref + [cmp] + self.value_set(leaf)
+        elif token in ("true", "false") or (token in ("`true`", "`false`")
+                                             and self.c.dictionaries.syntax.get(leaf) == SYNTAX_BOOLEAN):
+            self.take()
+            node = [COND_BOOL] + ref + [cmp, 1 if token.strip("`") == "true" else 0]
+        elif token == "the":
+            self.words("the", "value", "of")
+            node = [COND_FEATURE] + ref + [cmp] + self.reference()[0]
+        elif token and re.match(r"-?\d+\.\.-?\d+\Z", token):
+            self.take()
+            low, high = (int(x) for x in token.split(".."))
+            node = [COND_RANGE] + ref + [cmp, low, high]
+        elif token and re.match(r"-?\d+\Z", token):
+            self.take()
+            node = [COND_INT] + ref + [cmp, int(token)]
+        else:
+            node = [COND_VALUE] + ref + [cmp, self.value(leaf)]
+        return node + self.condition_options(leaf)
+
+    def value(self, leaf):
+        keyword = self.name(self.take())
+        pinned = None
+        if self.peek() == "(" and self.peek(1) and re.match(r"\d+\Z", self.peek(1)) and self.peek(2) == ")":
+            self.take()
+            pinned = int(self.take())
+            self.take(")")
+        return self.c.dictionaries.value(leaf, keyword, pinned)
+
+    def value_set(self, leaf):
+        self.take("{")
+        values = []
+        while self.peek() != "}":
+            values.append(self.value(leaf))
+            if self.peek() == ",":
+                self.take()
+        self.take("}")
+        if len(values) > MAX_SET:
+            raise CellError("a set of %d values; a value set holds at most %d" % (len(values), MAX_SET))
+        return [len(values)] + values
+
+    def comparison(self):
+        token = self.take()
+        name = token[1:-1] if token.startswith("`") else token
+        return self.c.enum("tagComparisonEnum", name)
+
+    def path(self):
+        features = [self.c.dictionaries.feature(self.name(self.take()))]
+        while self.peek() == "/":
+            self.take()
+            features.append(self.c.dictionaries.feature(self.name(self.take())))
+        return features
+
+    def reference(self):
+        """(stream, leaf feature) of a feature, a path or a feature in sets."""
+        features = self.path()
+        leaf = features[-1]
+        if self.peek() != "in":
+            return [REF_PLAIN, len(features)] + features, leaf
+        self.take()
+        if len(features) != 1:
+            raise CellError("a feature in a context set is one keyword")
+        token = self.take()
+        if token == "[":
+            paths = []
+            while True:
+                path = self.path()
+                paths += [len(path)] + path
+                if self.peek() != ",":
+                    break
+                self.take()
+            self.take("]")
+            return [REF_PATHS, leaf, self.count_paths(paths)] + paths, leaf
+        if token.startswith("$"):
+            if token[1:] not in LOCAL_SETS:
+                raise CellError("%s is no local set (%s)" % (token, ", ".join("$" + s for s in LOCAL_SETS)))
+            return [REF_LOCAL, leaf, LOCAL_SETS.index(token[1:])], leaf
+        sets = [self.c.context_set(self.name(token))]
+        while self.peek() == "|":
+            self.take()
+            sets.append(self.c.context_set(self.name(self.take())))
+        return [REF_SETS, leaf, len(sets)] + sets, leaf
+
+    @staticmethod
+    def count_paths(stream):
+        count, at = 0, 0
+        while at < len(stream):
+            at += 1 + stream[at]
+            count += 1
+        return count
+
+    def condition_options(self, leaf):
+        options = []
+        while self.peek() == "(" and (self.peek(1) == "preferred" or (
+                (self.peek(1) or "").startswith("`") and self.c.is_condition_option(self.peek(1)[1:-1]))):
+            self.take("(")
+            while True:
+                if self.peek() == "preferred":
+                    self.words("preferred", "alternate", "value")
+                    options += [CONDITION_OPTION_PREFERRED, self.value(leaf)]
+                else:
+                    options += list(self.c.condition_option(self.name(self.take())))
+                if self.peek() != ",":
+                    break
+                self.take()
+            self.take(")")
+        return [len(options) // 2] + options
+
+    def disable(self):
+        self.take("disable")
+        if self.peek() == "all":
+            self.words("all", "values", "of")
+            ref, leaf = self.reference()
+            self.take("but")
+            return [COND_DISABLE] + ref + [28002] + self.value_set(leaf)
+        if self.peek() == "{":
+            # The values are resolved once the feature is known.
+            start = self.at
+            while self.take() != "}":
+                pass
+            self.take("of")
+            ref, leaf = self.reference()
+            after = self.at
+            self.at = start
+            values = self.value_set(leaf)
+            self.at = after
+            return [COND_DISABLE] + ref + [28001] + values
+        ref, _ = self.reference()
+        return [COND_DISABLE] + ref + [0, 0]
+
+    def media_size(self):
+        self.take("media-size")
+        kind = self.take()
+        if kind == "type":
+            self.take("of")
+            ref, _ = self.reference()
+            cmp = self.comparison()
+            size_type = self.take()
+            if not re.match(r"\d+\Z", size_type):
+                raise CellError("a page-size type is its number, found %s" % size_type)
+            return [COND_SIZE_TYPE] + ref + [cmp, int(size_type)] + self.condition_options(None)
+        if kind == "range":
+            self.take("of")
+            ref, _ = self.reference()
+            cmp = self.comparison()
+            bounds = self.bounds() + self.bounds_after("by")
+            return [COND_SIZE_RANGE] + ref + [cmp] + bounds + self.condition_options(None)
+        raise CellError("media-size type or media-size range, found media-size %s" % kind)
+
+    UNITS = {"mm": 1, "in": 2, "mm/10": 3}
+
+    def bounds_after(self, word):
+        self.take(word)
+        return self.bounds()
+
+    def bounds(self):
+        token = self.take()
+        m = re.match(r"(\d+)\.\.(\d+)\Z", token)
+        if not m:
+            raise CellError("a size range is low..high, found %s" % token)
+        unit = self.take()
+        if unit == "mm" and self.peek() == "/" and self.peek(1) == "10":
+            self.take()
+            self.take()
+            unit = "mm/10"
+        if unit not in self.UNITS:
+            raise CellError("the unit of a size range is mm, in or mm/10, found %s" % unit)
+        return [int(m.group(1)), int(m.group(2)), self.UNITS[unit]]
+
+
+def parse_gate(text, compiler, named):
+    """A gate cell or definition as a prefix stream."""
+    if text == "-":
+        return [GATE_TRUE]
+    parser = Parser(text, compiler)
+
+    def expression():
+        node = conjunction()
+        while parser.peek() == "or":
+            parser.take()
+            node = [GATE_OR] + node + conjunction()
+        return node
+
+    def conjunction():
+        node = unary()
+        while parser.peek() == "and":
+            parser.take()
+            node = [GATE_AND] + node + unary()
+        return node
+
+    def text_after(op):
+        parser.take(op)
+        return text_list()
+
+    def text_list():
+        token = parser.take()
+        if token == "{":
+            items = []
+            while parser.peek() != "}":
+                items.append(quoted(parser.take()))
+                if parser.peek() == ",":
+                    parser.take()
+            parser.take("}")
+            return items
+        return [quoted(token)]
+
+    def quoted(token):
+        if not token.startswith('"'):
+            raise CellError("expected a text in double quotes, found %s" % token)
+        return token[1:-1]
+
+    def texts(kind, items):
+        node = [kind, compiler.text(items[0])]
+        for item in items[1:]:
+            node = [GATE_OR] + node + [kind, compiler.text(item)]
+        return node
+
+    def unary():
+        token = parser.peek()
+        if token == "not":
+            parser.take()
+            return [GATE_NOT] + unary()
+        if token == "(":
+            parser.take()
+            node = expression()
+            parser.take(")")
+            return node
+        parser.take()
+        if token in ("id", "model"):
+            op = parser.take()
+            if op not in ("=", "in"):
+                raise CellError("%s = or %s in, found %s" % (token, token, op))
+            items = text_list()
+            return texts(GATE_ID if token == "id" else GATE_MODEL, items)
+        if token == "family":
+            parser.take("=")
+            family = compiler.dictionaries.value(compiler.dictionaries.feature(FAMILY_FEATURE),
+                                                 Parser.name(parser.take()))
+            return [GATE_FAMILY, family]
+        if token == "pdl":
+            parser.take("&")
+            return [GATE_PDL, int(parser.take(), 16)]
+        if token in ("supported", "required"):
+            parser.take("(")
+            features = parser.path()
+            parser.take(")")
+            if token == "required":
+                return [GATE_REQUIRED, len(features)] + features
+            return [GATE_SUPPORTED, len(features)] + features
+        if token == "info":
+            parser.take("(")
+            key = quoted(parser.take())
+            parser.take(")")
+            parser.take(">=")
+            bound = parser.take()
+            return [GATE_INFO, compiler.text(key), int(round(float(bound) * 1000))]
+        if token == "file":
+            parser.take("(")
+            key = quoted(parser.take())
+            parser.take(")")
+            return [GATE_FILE, compiler.text(key)]
+        if token == "color":
+            return [GATE_COLOR]
+        if token == "mk2":
+            return [GATE_MK2]
+        if token in named:
+            return [GATE_NAMED, named[token]]
+        raise CellError("%s is no gate term" % token)
+
+    node = expression()
+    parser.end()
+    return node
+
+
+# ---- evaluation of the cases ----------------------------------------------
+
+
+class Facts:
+    """A printer's facts, from a cases.tsv cell: id="X" model="M"
+    family=`f` pdl=0x200 info="1.0" file mk2 color supported=`a`/`b`,`c`
+    required=`f`; product=none for no product data."""
+
+    def __init__(self, text, compiler):
+        self.product = True
+        self.id, self.model, self.family, self.pdl, self.info, self.file = "", "", UNSPECIFIED, 0, None, False
+        self.color = self.mk2 = False
+        self.supported, self.required = set(), set()
+        for item in re.findall(r'(\w+)(?:=("[^"]*"|\S+))?', text):
+            key, value = item
+            unq = value[1:-1] if value.startswith('"') else value
+            if key == "product" and unq == "none":
+                self.product = False
+            elif key == "id":
+                self.id = unq
+            elif key == "model":
+                self.model = unq
+            elif key == "family":
+                self.family = compiler.dictionaries.value(compiler.dictionaries.feature(FAMILY_FEATURE),
+                                                          unq.strip("`"))
+            elif key == "pdl":
+                self.pdl = int(unq, 16)
+            elif key == "info":
+                self.info = unq
+            elif key in ("file", "color", "mk2"):
+                setattr(self, key, True)
+            elif key in ("supported", "required"):
+                for path in unq.split(","):
+                    ids = tuple(compiler.dictionaries.feature(p.strip("`")) for p in path.split("/"))
+                    getattr(self, key).add(ids)
+            else:
+                raise CellError("%s is no fact" % key)
+        if not self.product:
+            self.id, self.model, self.family, self.info, self.file = "", "", UNSPECIFIED, None, False
+
+    def info_number(self):
+        """The entry read as a number: blanks ignored, empty text 0."""
+        if self.info is None:
+            return None
+        text = self.info.strip()
+        try:
+            return float(text) if text else 0.0
+        except ValueError:
+            return 0.0
+
+
+def evaluate_gate(stream, at, facts, compiler, named_streams, memo):
+    """(truth, next position)."""
+    kind = stream[at]
+    if kind == GATE_TRUE:
+        return True, at + 1
+    if kind in (GATE_ID, GATE_MODEL):
+        text = compiler.texts[stream[at + 1]]
+        return (facts.id if kind == GATE_ID else facts.model) == text, at + 2
+    if kind == GATE_FAMILY:
+        return facts.family == stream[at + 1], at + 2
+    if kind == GATE_PDL:
+        return bool(facts.pdl & stream[at + 1]), at + 2
+    if kind in (GATE_SUPPORTED, GATE_REQUIRED):
+        n = stream[at + 1]
+        path = tuple(stream[at + 2:at + 2 + n])
+        return path in (facts.supported if kind == GATE_SUPPORTED else facts.required), at + 2 + n
+    if kind == GATE_INFO:
+        number = facts.info_number()
+        return number is not None and number >= stream[at + 2] / 1000.0, at + 3
+    if kind == GATE_FILE:
+        return facts.file, at + 2
+    if kind == GATE_COLOR:
+        return facts.color, at + 1
+    if kind == GATE_MK2:
+        return facts.mk2, at + 1
+    if kind == GATE_NAMED:
+        index = stream[at + 1]
+        if index not in memo:
+            memo[index] = evaluate_gate(named_streams[index], 0, facts, compiler, named_streams, memo)[0]
+        return memo[index], at + 2
+    if kind == GATE_NOT:
+        truth, after = evaluate_gate(stream, at + 1, facts, compiler, named_streams, memo)
+        return not truth, after
+    if kind in (GATE_AND, GATE_OR):
+        left, after = evaluate_gate(stream, at + 1, facts, compiler, named_streams, memo)
+        right, after = evaluate_gate(stream, after, facts, compiler, named_streams, memo)
+        return (left and right) if kind == GATE_AND else (left or right), after
+    raise CellError("gate stream item %d" % kind)
+
+
+def expand_lines(text):
+    """'1,3-21,Callee' or '-' as a list of numbers and names."""
+    if text == "-":
+        return []
+    out = []
+    for part in text.split(","):
+        m = re.match(r"(\d+)-(\d+)\Z", part)
+        if m:
+            out += [str(n) for n in range(int(m.group(1)), int(m.group(2)) + 1)]
+        else:
+            out.append(part)
+    return out
+
+
+# ---- the table -------------------------------------------------------------
+
+MEMBER_COLUMNS = ["row", "gate", "trigger", "target", "options"]
+
+
+class RuleTable:
+    def __init__(self, name, settings, root, manifest_path, failure):
+        self.failure = failure  # the generator's error type: a list of messages
+        self.name = name
+        self.settings = settings
+        self.root = root
+        self.where = "%s: table %s" % (manifest_path, name)
+        for field in ("folder", "dictionaries", "enums", "context_sets", "file", "sets_file"):
+            if field not in settings:
+                raise failure(["%s: no %r" % (self.where, field)])
+        self.folder = settings["folder"]
+        self.texts = []
+        self.members = []  # (line, name, takes, rows, group)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def member_list(self):
+        rows, errors = read_tsv(os.path.join(self.root, self.path("members.tsv")), self.path("members.tsv"),
+                                ["member", "takes", "rows", "group"])
+        if errors:
+            raise self.failure(errors)
+        return rows
+
+    def groups(self):
+        seen = []
+        for _, cells in self.member_list():
+            if cells["group"] not in seen:
+                seen.append(cells["group"])
+        return seen
+
+    def inputs(self):
+        names = [self.path(n) for n in ("members.tsv", "gates.tsv", "cases.tsv")]
+        names += [self.path(cells["member"] + ".tsv") for _, cells in self.member_list()]
+        names += list(self.settings["dictionaries"].values()) + self.settings["enums"]
+        return names + [self.settings["context_sets"]]
+
+    def outputs(self):
+        return [self.settings["file"].replace("${group}", g) for g in self.groups()] + [self.settings["sets_file"]]
+
+    # Lookups for the parser.
+
+    def enum(self, enumeration, name):
+        if name not in self.enums.get(enumeration, {}):
+            raise CellError("%s is no %s" % (name, enumeration))
+        return self.enums[enumeration][name]
+
+    def is_condition_option(self, name):
+        return any(name in self.enums.get(e, {}) for e in CONDITION_OPTION_ENUMS)
+
+    def condition_option(self, name):
+        for index, enumeration in enumerate(CONDITION_OPTION_ENUMS):
+            if name in self.enums.get(enumeration, {}):
+                return index, self.enums[enumeration][name]
+        raise CellError("%s is no condition option" % name)
+
+    def context_set(self, name):
+        if name not in self.sets:
+            raise CellError("%s is no static context set" % name)
+        return self.sets.index(name)
+
+    def text(self, value):
+        if value not in self.texts:
+            self.texts.append(value)
+        return self.texts.index(value)
+
+    def options(self, cell):
+        if cell == "-":
+            return [0]
+        out = []
+        for part in (p.strip() for p in cell.split(",")):
+            m = re.match(r"info-button message (\d+)\Z", part)
+            if m:
+                out += [OPTION_INFO, int(m.group(1))]
+                continue
+            name = part.strip("`")
+            for enumeration in CONSTRAINT_OPTION_ENUMS:
+                if name in self.enums.get(enumeration, {}):
+                    out += [OPTION_ENUM, self.enums[enumeration][name]]
+                    break
+            else:
+                raise CellError("%s is no constraint option" % part)
+        return [len(out) // 2] + out
+
+    # Loading.
+
+    def load(self):
+        Failure = self.failure
+        dictionaries = self.settings["dictionaries"]
+        try:
+            self.dictionaries = Dictionaries(self.root, dictionaries["features"], dictionaries["values"])
+        except CellError as e:
+            raise Failure([str(e)])
+        self.enums = read_enums(self.root, self.settings["enums"])
+        self.sets = read_context_sets(self.root, self.settings["context_sets"])
+        errors = []
+        self.members = []
+        for line, cells in self.member_list():
+            if not re.match(r"\d+\Z", cells["rows"]) or cells["takes"] not in ("integrator", "interfaces"):
+                errors.append("%s:%d: rows is a number and takes integrator or interfaces"
+                              % (self.path("members.tsv"), line))
+                continue
+            self.members.append((line, cells["member"], cells["takes"], int(cells["rows"]), cells["group"]))
+        member_names = [m[1] for m in self.members]
+        # Named gates, per member.
+        self.named = {}   # member -> {name: index}
+        self.gates = []   # streams of the named gates
+        gate_file = self.path("gates.tsv")
+        rows, more = read_tsv(os.path.join(self.root, gate_file), gate_file, ["member", "name", "definition"])
+        errors += more
+        for line, cells in rows:
+            if cells["member"] not in member_names:
+                errors.append("%s:%d: %s is no member" % (gate_file, line, cells["member"]))
+                continue
+            named = self.named.setdefault(cells["member"], {})
+            try:
+                stream = parse_gate(cells["definition"], self, named)
+            except CellError as e:
+                errors.append("%s:%d: %s" % (gate_file, line, e))
+                continue
+            named[cells["name"]] = len(self.gates)
+            self.gates.append(stream)
+        # Rows.
+        self.rows = {}  # member -> [(line, number or call, gate, trigger, target, options, callee)]
+        for _, member, _, count, _ in self.members:
+            errors += self.load_member(member, count, member_names)
+        if errors:
+            raise Failure(errors)
+        errors += self.check_cases(member_names)
+        if errors:
+            raise Failure(errors)
+
+    def load_member(self, member, count, member_names):
+        errors = []
+        shown = self.path(member + ".tsv")
+        rows, errors = read_tsv(os.path.join(self.root, shown), shown, MEMBER_COLUMNS)
+        compiled = []
+        expected = 1
+        for line, cells in rows:
+            try:
+                gate = parse_gate(cells["gate"], self, self.named.get(member, {}))
+                if cells["row"] == "call":
+                    callee = cells["trigger"].strip("`")
+                    if callee not in member_names:
+                        raise CellError("%s is no member" % callee)
+                    if cells["target"] != "-" or cells["options"] != "-":
+                        raise CellError("a call has no target or options")
+                    compiled.append((line, "call", gate, None, None, None, callee))
+                    continue
+                m = re.match(r"(\d+)([a-z]?)\Z", cells["row"])
+                if not m:
+                    raise CellError("row %r is a number, a number with a letter, or call" % cells["row"])
+                if not m.group(2):
+                    if int(m.group(1)) != expected:
+                        raise CellError("row %s where row %d comes next" % (m.group(1), expected))
+                    expected += 1
+                trigger = Parser(cells["trigger"], self)
+                trigger_stream = trigger.condition()
+                trigger.end()
+                target = Parser(cells["target"], self)
+                target_stream = target.condition()
+                target.end()
+                compiled.append((line, cells["row"], gate, trigger_stream, target_stream,
+                                 self.options(cells["options"]), None))
+            except CellError as e:
+                errors.append("%s:%d: %s" % (shown, line, e))
+        numbered = expected - 1
+        if not errors and numbered != count:
+            last = rows[-1][0] if rows else 1
+            errors.append("%s:%d: %d rows; members.tsv gives %s %d" % (shown, last, numbered, member, count))
+        self.rows[member] = compiled
+        return errors
+
+    def run(self, member, facts, out, depth=0):
+        """The lines a member hands over for the facts, callees expanded."""
+        memo = {}
+        for _, number, gate, _, _, _, callee in self.rows[member]:
+            if not evaluate_gate(gate, 0, facts, self, self.gates, memo)[0]:
+                continue
+            if callee:
+                if depth > 8:
+                    raise CellError("members call each other without end")
+                self.run(callee, facts, out, depth + 1)
+            else:
+                out.append("%s %s" % (member, number))
+        return out
+
+    def check_cases(self, member_names):
+        errors = []
+        shown = self.path("cases.tsv")
+        rows, errors = read_tsv(os.path.join(self.root, shown), shown, ["member", "facts", "lines"])
+        for line, cells in rows:
+            member = cells["member"]
+            if member not in member_names:
+                errors.append("%s:%d: %s is no member" % (shown, line, member))
+                continue
+            try:
+                facts = Facts("" if cells["facts"] == "-" else cells["facts"], self)
+                got = self.run(member, facts, [])
+                wanted = []
+                for item in expand_lines(cells["lines"]):
+                    if item in member_names:
+                        wanted += self.run(item, facts, [])
+                    else:
+                        wanted.append("%s %s" % (member, item))
+            except CellError as e:
+                errors.append("%s:%d: %s" % (shown, line, e))
+                continue
+            if got != wanted:
+                errors.append("%s:%d: %s hands over %s; the case wants %s"
+                              % (shown, line, member, ", ".join(got) or "nothing", ", ".join(wanted) or "nothing"))
+        return errors
+
+    # Writing.
+
+    def render(self, group):
+        lines = ["// Generated by scripts/gen_rows.py from %s; plain constant data, do not edit." % self.folder,
+                 "// The rows of the device rule members of group %s, as numbers; the layout" % group,
+                 "// is in DeviceRuleRows.h.",
+                 "#include \"deviceinterface/DeviceRuleRows.h\"",
+                 "",
+                 "namespace DeviceRuleRows {",
+                 "",
+                 "namespace {",
+                 ""]
+        pool, members, row_entries = [], [], []
+
+        def put(stream):
+            pool.extend(stream)
+            return len(pool) - len(stream)
+
+        gate_offsets = [put(stream) for stream in self.gates]
+        for _, member, takes, count, member_group in self.members:
+            if member_group != group:
+                continue
+            first = len(row_entries)
+            for line, number, gate, trigger, target, options, callee in self.rows[member]:
+                gate_at = put(gate)
+                if callee:
+                    row_entries.append("    {0, %d, %d, %d, 0, 0},  // %s:%d call %s"
+                                       % (ROW_CALL, gate_at, self.text(callee), self.path(member + ".tsv"), line,
+                                          callee))
+                    continue
+                digits = re.match(r"\d+", number).group(0)
+                row_entries.append("    {%s, %d, %d, %d, %d, %d},  // %s:%d"
+                                   % (digits, ROW_LISTED if number.isdigit() else ROW_ADDED, gate_at, put(trigger), put(target),
+                                      put(options), self.path(member + ".tsv"), line))
+            members.append('    {u"%s", %s, %d, %d, %d},' % (member, "true" if takes == "interfaces" else "false",
+                                                             first, len(row_entries) - first, count))
+        lines.append("const int kPool[] = {")
+        for at in range(0, len(pool), 16):
+            lines.append("    " + ", ".join(str(n) for n in pool[at:at + 16]) + ",")
+        lines += ["};", "", "const Row kRows[] = {"] + row_entries + ["};", ""]
+        lines += ["const int kGates[] = {" + ", ".join(str(n) for n in gate_offsets) + "};" if gate_offsets
+                  else "const int* const kGates = nullptr;", ""]
+        lines += ["const char16_t* const kTexts[] = {" + ", ".join('u"%s"' % t for t in self.texts) + "};"
+                  if self.texts else "const char16_t* const* const kTexts = nullptr;", ""]
+        lines += ["const Member kMembers[] = {"] + members + ["};", "", "}  // namespace", ""]
+        lines += ["const Group k%s = {kPool, kRows, kGates, kTexts, kMembers, sizeof kMembers / sizeof kMembers[0]};"
+                  % group, "", "}  // namespace DeviceRuleRows"]
+        return "\n".join(lines) + "\n"
+
+    def render_sets(self):
+        lines = ["// Generated by scripts/gen_rows.py from %s; plain constant data, do not edit."
+                 % self.settings["context_sets"],
+                 "// The static context sets in the order the rows number them.",
+                 "#include \"deviceinterface/DeviceRuleRows.h\"",
+                 "",
+                 "namespace DeviceRuleRows {",
+                 "",
+                 "const ContextSetAccessor kContextSets[] = {"]
+        lines += ["    &ContextSet::%s," % name for name in self.sets]
+        lines += ["};", "const int kContextSetCount = %d;" % len(self.sets), "", "}  // namespace DeviceRuleRows"]
+        return "\n".join(lines) + "\n"
+
+    def write(self, out_dir):
+        files = [(self.settings["file"].replace("${group}", g), self.render(g)) for g in self.groups()]
+        files.append((self.settings["sets_file"], self.render_sets()))
+        for relative, text in files:
+            target = os.path.join(out_dir, relative)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            with open(target, "w", encoding="utf-8", newline="\n") as f:
+                f.write(text)
