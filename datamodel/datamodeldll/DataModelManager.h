@@ -194,6 +194,21 @@ public:
     static void ExportAttributeBytesRawListToRegistryKey(RegistryKey& key, const CZString& valueName,
                                                          const AttributeBytesListTranslator& translator,
                                                          SecretScope scope);
+    // The capability document of the contents over the defaults of the level
+    // (no names, the operation unspecified), in a file or a registry value.
+    void ExportZcapFile(const CZString& path, ZcapTranslator::ZcapContentsOfInterestEnum contents,
+                        DefaultSettingsEnum level);
+    void ImportZcapFile(const CZString& path, ZcapTranslator::ZcapContentsOfInterestEnum contents,
+                        AttributeTranslator::ImportListOfValuesActionEnum action, DefaultSettingsEnum level,
+                        ZcapTranslator::ZcapFullyPopulateOnImportEnum populate);
+    // Written only when the document is not empty.
+    void ExportZcapXmlToRegistryKey(RegistryKey& key, const CZString& valueName,
+                                    ZcapTranslator::ZcapContentsOfInterestEnum contents, DefaultSettingsEnum level);
+    // A missing or empty value imports nothing.
+    void ImportZcapXmlFromRegistryKey(const RegistryKey& key, const CZString& valueName,
+                                      ZcapTranslator::ZcapContentsOfInterestEnum contents,
+                                      AttributeTranslator::ImportListOfValuesActionEnum action,
+                                      DefaultSettingsEnum level, ZcapTranslator::ZcapFullyPopulateOnImportEnum populate);
     // A missing value is an empty list.
     static void ImportAttributeBytesRawListFromRegistryKey(const RegistryKey& key, const CZString& valueName,
                                                            AttributeBytesListTranslator& translator,

@@ -135,3 +135,38 @@ void DataModelManager::ImportAttributeBytesRawListFromRegistryKey(
     }
     translator.ImportSettings(SecretSettingsProtection::Reveal(list), kOutsideData, action);
 }
+
+void DataModelManager::ExportZcapFile(const CZString& path, ZcapTranslator::ZcapContentsOfInterestEnum contents,
+                                      DefaultSettingsEnum level) {
+    CreateZcapTranslator(contents, {}, ValueId(VALUE_ANY), level, ZcapTranslator::EZCAP_FULLY_POPULATE_ON_IMPORT)
+        ->ExportFile(path, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+}
+
+void DataModelManager::ImportZcapFile(const CZString& path, ZcapTranslator::ZcapContentsOfInterestEnum contents,
+                                      AttributeTranslator::ImportListOfValuesActionEnum action,
+                                      DefaultSettingsEnum level,
+                                      ZcapTranslator::ZcapFullyPopulateOnImportEnum populate) {
+    CreateZcapTranslator(contents, {}, ValueId(VALUE_ANY), level, populate)->ImportFile(path, kOutsideData, action);
+}
+
+void DataModelManager::ExportZcapXmlToRegistryKey(RegistryKey& key, const CZString& valueName,
+                                                  ZcapTranslator::ZcapContentsOfInterestEnum contents,
+                                                  DefaultSettingsEnum level) {
+    ByteBuffer document;
+    CreateZcapTranslator(contents, {}, ValueId(VALUE_ANY), level, ZcapTranslator::EZCAP_FULLY_POPULATE_ON_IMPORT)
+        ->ExportToBuffer(document, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, false);
+    if (!document.empty()) key.SetBytesValue(valueName, document);
+}
+
+void DataModelManager::ImportZcapXmlFromRegistryKey(const RegistryKey& key, const CZString& valueName,
+                                                    ZcapTranslator::ZcapContentsOfInterestEnum contents,
+                                                    AttributeTranslator::ImportListOfValuesActionEnum action,
+                                                    DefaultSettingsEnum level,
+                                                    ZcapTranslator::ZcapFullyPopulateOnImportEnum populate) {
+    // A missing value is not an error; an empty document would be one.
+    if (!key.DoesValueExist(valueName)) return;
+    const ByteBuffer document = key.GetBytesValue(valueName, ByteBuffer());
+    if (document.empty()) return;
+    CreateZcapTranslator(contents, {}, ValueId(VALUE_ANY), level, populate)
+        ->ImportFromBuffer(document, kOutsideData, action);
+}

@@ -192,3 +192,28 @@ TEST_F(DataModelManagerStateTest, SavedJobsFollowWhatThePrinterSupports) {
     EXPECT_EQ(8785, value.GetValueEnum());
     EXPECT_EQ(3, other->GetCurrentSettingsRef().GetOptionValue(saveDisposition, value));
 }
+
+// The capability document in the registry: written when there is one; a
+// missing or empty value imports nothing rather than failing as a document.
+TEST_F(DataModelManagerStateTest, CapabilityDocumentsInTheRegistryImportOnlyWhatIsThere) {
+    std::unique_ptr<DataModelManager> model = Populated();
+    RegistryKey key = Key();
+    model->ExportZcapXmlToRegistryKey(key, CZString(u"Zcap"), ZcapTranslator::EZCAP_DRIVER, DEFAULT_SETTINGS_STANDARD);
+    ASSERT_TRUE(key.DoesValueExist(CZString(u"Zcap")));
+    const ByteBuffer document = key.GetBytesValue(CZString(u"Zcap"), ByteBuffer());
+    EXPECT_NE(std::string(document.begin(), document.end()).find("<?xml"), std::string::npos);
+
+    std::unique_ptr<DataModelManager> other = Populated();
+    key.SetBytesValue(CZString(u"Empty"), ByteBuffer());
+    for (const char* name : {"Missing", "Empty", "Zcap"})
+        EXPECT_NO_THROW(other->ImportZcapXmlFromRegistryKey(key, CZString(name), ZcapTranslator::EZCAP_DRIVER,
+                                                            AttributeTranslator::E_ACTION_REPLACE,
+                                                            DEFAULT_SETTINGS_STANDARD,
+                                                            ZcapTranslator::EZCAP_FULLY_POPULATE_ON_IMPORT))
+            << name;
+    key.SetBytesValue(CZString(u"Broken"), ByteBuffer{'<', 'x'});
+    EXPECT_ANY_THROW(other->ImportZcapXmlFromRegistryKey(key, CZString(u"Broken"), ZcapTranslator::EZCAP_DRIVER,
+                                                         AttributeTranslator::E_ACTION_REPLACE,
+                                                         DEFAULT_SETTINGS_STANDARD,
+                                                         ZcapTranslator::EZCAP_FULLY_POPULATE_ON_IMPORT));
+}
