@@ -81,7 +81,10 @@ void CbrDataSource::SetUserRestrictionsWebLink(const CZString& link, bool specif
 }
 
 void CbrDataSource::WriteLink() {
+    // Only what differs is written, so an unchanged link raises no change.
     StringFeatureRef ref = m_services->GetStringFeature(JobPath(kWebLink));
-    ref.SetValue(m_link);
-    ref.SetIsSpecified(m_linkSpecified);
+    CZString current;
+    ref.GetValue(current);
+    if (current != m_link) ref.SetValue(m_link);
+    if (ref.IsSpecified() != m_linkSpecified) ref.SetIsSpecified(m_linkSpecified);
 }

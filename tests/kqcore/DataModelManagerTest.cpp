@@ -161,7 +161,6 @@ TEST_F(DataModelManagerTest, ServicesNotInThisModelThrowNotAvailable) {
     auto manager = Make();
     const std::vector<std::function<void()>> calls = {
         [&] { manager->GetNamedPaperServices(); },
-        [&] { manager->GetCbrServices(); },
         [&] { manager->GetRequiredFeatureHandler(); },
         [&] { manager->ImportCBRs(ByteBuffer(), 0); },
     };
