@@ -152,12 +152,12 @@ TEST_F(CbrServicesTest, BadItemsAreDroppedInOrderAndTheLinkIsUnspecifiedWhenAbse
     CbrDocument doc;
     doc.User(0, u"ann").Values(0, kColorEffects, {kColor});
     doc.Values(1, kColorEffects, {kMono});  // its context names nothing
-    doc.User(2, u"cid").Values(2, kSaveContext, {kPublic});
+    doc.User(2, u"cid").Values(2, 46, {5420});
     std::unique_ptr<DataModelManager> manager = Populate(&doc);
     const CbrList& list = manager->GetCbrServices().GetCbrList();
     ASSERT_EQ(2u, list.GetNumberOfInstances());
     EXPECT_EQ(kColorEffects, list.GetCbrInstance(0).GetTargetFeature().GetFeatureEnum());
-    EXPECT_EQ(kSaveContext, list.GetCbrInstance(1).GetTargetFeature().GetFeatureEnum());
+    EXPECT_EQ(46, list.GetCbrInstance(1).GetTargetFeature().GetFeatureEnum());
     EXPECT_FALSE(manager->GetStringFeature(Top(915)).IsSpecified());
 }
 
