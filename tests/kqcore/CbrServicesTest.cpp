@@ -173,3 +173,91 @@ TEST_F(CbrServicesTest, ADocumentOverTheBoundsIsRefusedWholeAndTheListStays) {
     EXPECT_THROW(manager->GetCbrServices().ImportCbrXmlData(hostile.Bytes(), 0), ZelorException);
     EXPECT_EQ(1u, manager->GetCbrServices().GetCbrList().GetNumberOfInstances());
 }
+
+namespace {
+
+enum : int { kUnknownApp = 8835, kExplorer = 8836, kPrintui = 8837 };
+
+CZString Lead(ProductStringLoader& strings, unsigned text, std::initializer_list<CZString> names) {
+    CZString out = strings.LoadStringW(text);
+    out += u" ";
+    bool first = true;
+    for (const CZString& n : names) {
+        if (!first) out += u", ";
+        out += n;
+        first = false;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(CbrServicesTest, MessagesAndReportJoinValuesTimesAndApplications) {
+    const int now = SecondsNow(0);
+    if (now < 10000 || now > 86400 - 10000) GTEST_SKIP() << "too close to midnight";
+    CbrDocument doc;
+    // 0: colour for a user; 1: colour in a window around now for the unknown
+    // application; 2: the same values in a later window.
+    doc.User(0, u"ann").Values(0, 46, {5421});
+    doc.Times(1, 0, {}, {RangeOfInteger(now - 600, now + 600)}).Applications(1, 612, {kUnknownApp});
+    doc.Values(1, kColorEffects, {kColor});
+    doc.Times(2, 0, {}, {RangeOfInteger(now + 3600, now + 4200)}).Values(2, kColorEffects, {kColor});
+    std::unique_ptr<DataModelManager> manager = Populate(&doc);
+    CbrServices& services = manager->GetCbrServices();
+    const CbrList& list = services.GetCbrList();
+    ASSERT_EQ(3u, list.GetNumberOfInstances());
+    auto request = [&](unsigned i) {
+        return std::vector<SharedPtr<IConstraintMsgRequest>>{
+            SharedPtr<IConstraintMsgRequest>(const_cast<CbrInstance*>(&list.GetCbrInstance(i)), false)};
+    };
+
+    EXPECT_EQ(Lead(strings, CbrTexts::kValuesLead, {strings.GetStringForValue(5421)}), services.GenerateMessage(request(0)));
+
+    JobCreationTimes both = list.GetCbrInstance(1).GetContext().GetJobCreationTimes();
+    both.Merge(list.GetCbrInstance(2).GetContext().GetJobCreationTimes());
+    CZString expected = Lead(strings, CbrTexts::kValuesLead, {strings.GetStringForValue(kColor)});
+    expected += u"\r\n";
+    expected += both.GetDescription(strings);
+    expected += u"\r\n";
+    expected += Lead(strings, CbrTexts::kAppsLead, {CZString(u"unknown-application")});
+    EXPECT_EQ(expected, services.GenerateMessage(request(1))) << "widened to the second window";
+
+    // The report: one entry per display name of the restricted features.
+    CbrDocument colourOnly;
+    colourOnly.Times(0, 0, {}, {RangeOfInteger(now - 600, now + 600)}).Applications(0, 612, {kUnknownApp});
+    colourOnly.Values(0, kColorEffects, {kColor});
+    colourOnly.Times(1, 0, {}, {RangeOfInteger(now + 3600, now + 4200)}).Values(1, kColorEffects, {kColor});
+    std::unique_ptr<DataModelManager> reporting = Populate(&colourOnly);
+    std::vector<std::pair<CZString, CZString>> report;
+    reporting->GetCbrServices().GetCbrReportForUi(report);
+    ASSERT_EQ(1u, report.size());
+    EXPECT_EQ(strings.GetStringForFeature(kColorEffects), report[0].first);
+    CZString reported = Lead(strings, CbrTexts::kValuesLead, {strings.GetStringForValue(kColor)});
+    reported += u"\r\n";
+    reported += both.GetDescription(strings);
+    reported += u"\r\r\n";
+    reported += Lead(strings, CbrTexts::kAppsLead, {CZString(u"unknown-application")});
+    EXPECT_EQ(reported, report[0].second);
+}
+
+TEST_F(CbrServicesTest, ExemptApplicationsUnderAnotherRestrictionAreNotNamed) {
+    for (bool alsoUnder : {true, false}) {
+        CbrDocument doc;
+        doc.Applications(0, 613, {kPrintui}).Values(0, kColorEffects, {kColor});
+        if (alsoUnder) doc.Applications(1, 612, {kExplorer, kPrintui}).Values(1, kColorEffects, {kColor});
+        std::unique_ptr<DataModelManager> manager = Populate(&doc);
+        std::vector<std::pair<CZString, CZString>> report;
+        manager->GetCbrServices().GetCbrReportForUi(report);
+        ASSERT_EQ(1u, report.size());
+        CZString expected = Lead(strings, CbrTexts::kValuesLead, {strings.GetStringForValue(kColor)});
+        if (!alsoUnder) {
+            expected += u"\r\n";
+            expected += Lead(strings, CbrTexts::kAppsAllButLead, {CZString(u"printui")});
+        }
+        EXPECT_EQ(expected, report[0].second) << alsoUnder;
+    }
+    std::unique_ptr<DataModelManager> empty = Populate(nullptr);
+    std::vector<std::pair<CZString, CZString>> report(1);
+    empty->GetCbrServices().GetCbrReportForUi(report);
+    EXPECT_TRUE(report.empty());
+}
