@@ -279,3 +279,21 @@ TEST_F(CbrRowsTest, SidesCarriesTheOneSidedMediaCondition) {
     ASSERT_EQ(1u, rows.size());
     EXPECT_TRUE(Trigger(rows[0]) == Condition(User(), *services->BuildOneSidedMediaTypeCondition(), ComplexConditionOptions()));
 }
+
+TEST_F(CbrRowsTest, RowsOfAnEarlierImportStillNameLiveRestrictions) {
+    CbrDataSource source;
+    CbrServices cbr(source, t.engine, manager->GetEventObserverManagerRef(), *manager, manager->GetFeaturePoliciesRef(),
+                    *manager, manager->GetUpgradeServicesRef(), strings);
+    CbrDocument doc;
+    doc.User(0, u"ann").Values(0, kColorEffects, {kColor, kMono});
+    cbr.ImportCbrXmlData(doc.Bytes(), 0);
+    cbr.ImportCbrXmlData(doc.Bytes(), 0);
+    ASSERT_EQ(2u, t.engine.GetDefinitions().size());
+    for (const ConstraintMkIIDefinitionSharedPtr& row : t.engine.GetDefinitions()) {
+        SharedPtr<IConstraintMsgRequest> request = row->GetOptions().GetConstraintMsgRequest();
+        const CbrInstance* instance = dynamic_cast<const CbrInstance*>(request.Get());
+        ASSERT_TRUE(instance);
+        EXPECT_FALSE(instance->GetDumpDisplayString().IsEmpty());
+        EXPECT_FALSE(cbr.GenerateMessage({request}).IsEmpty());
+    }
+}
