@@ -261,3 +261,27 @@ TEST_F(CbrServicesTest, ExemptApplicationsUnderAnotherRestrictionAreNotNamed) {
     empty->GetCbrServices().GetCbrReportForUi(report);
     EXPECT_TRUE(report.empty());
 }
+
+TEST_F(CbrServicesTest, TheDataSourceKeepsTheSwitchesTrueAndWritesTheLinkOnlyOnceServicesAreKnown) {
+    CbrDataSource alone;
+    EXPECT_EQ(kUnknownApp, alone.GetCurrentApplication().GetValueEnum()) << "before integration";
+    alone.SetUserRestrictionsWebLink(CZString(u"http://printer.invalid/a"), true);
+    EXPECT_EQ(CZString(u"http://printer.invalid/a"), alone.GetUserRestrictionsWebLink()) << "only stored";
+
+    std::unique_ptr<DataModelManager> manager = Populate(nullptr);
+    for (int flag : {625, 626}) {
+        bool value = false;
+        manager->GetBooleanFeature(Top(flag)).GetValue(value);
+        EXPECT_TRUE(value) << flag;
+    }
+    EXPECT_EQ(8745, manager->GetOptionFeature(Top(619)).GetValue().GetValueEnum());
+    EXPECT_FALSE(manager->GetStringFeature(Top(915)).IsSpecified());
+
+    CbrDocument doc;
+    doc.User(0, u"ann").Values(0, kColorEffects, {kColor, kMono}).Link(u"http://printer.invalid/b");
+    manager->GetCbrServices().ImportCbrXmlData(doc.Bytes(), 0);
+    CZString link;
+    manager->GetStringFeature(Top(915)).GetValue(link);
+    EXPECT_EQ(CZString(u"http://printer.invalid/b"), link) << "written at once once the services are known";
+    EXPECT_TRUE(manager->GetStringFeature(Top(915)).IsSpecified());
+}
