@@ -29,42 +29,7 @@ CZString DumpValues(const std::vector<ValueId>& values) { return ValueId::GetVec
 
 }  // namespace
 
-CbrContext::CbrContext() : m_application(static_cast<tagValueEnum>(kUnknownApplication)), m_times(new JobCreationTimes()) {}
-
-CbrContext::CbrContext(const CbrContext& other)
-    : m_active(other.m_active),
-      m_userRestricted(other.m_userRestricted),
-      m_userName(other.m_userName),
-      m_userDomain(other.m_userDomain),
-      m_application(other.m_application),
-      m_applicationMatches(other.m_applicationMatches),
-      m_hasApplications(other.m_hasApplications),
-      m_applications(other.m_applications),
-      m_hasApplicationsAllBut(other.m_hasApplicationsAllBut),
-      m_applicationsAllBut(other.m_applicationsAllBut),
-      m_hasTimes(other.m_hasTimes),
-      m_inTimeWindow(other.m_inTimeWindow),
-      m_times(new JobCreationTimes(*other.m_times)) {}
-
-CbrContext& CbrContext::operator=(const CbrContext& other) {
-    if (this != &other) {
-        CbrContext copy(other);
-        std::swap(m_active, copy.m_active);
-        std::swap(m_userRestricted, copy.m_userRestricted);
-        std::swap(m_userName, copy.m_userName);
-        std::swap(m_userDomain, copy.m_userDomain);
-        std::swap(m_application, copy.m_application);
-        std::swap(m_applicationMatches, copy.m_applicationMatches);
-        std::swap(m_hasApplications, copy.m_hasApplications);
-        std::swap(m_applications, copy.m_applications);
-        std::swap(m_hasApplicationsAllBut, copy.m_hasApplicationsAllBut);
-        std::swap(m_applicationsAllBut, copy.m_applicationsAllBut);
-        std::swap(m_hasTimes, copy.m_hasTimes);
-        std::swap(m_inTimeWindow, copy.m_inTimeWindow);
-        std::swap(m_times, copy.m_times);
-    }
-    return *this;
-}
+CbrContext::CbrContext() : m_application(static_cast<tagValueEnum>(kUnknownApplication)) {}
 
 SharedPtr<CbrContext> CbrContext::CreateFromSettings(const SettingIdWithContext& item, const Settings& settings,
                                                      const int& delta, const ValueId& application, const tm& now) {
@@ -113,14 +78,14 @@ bool CbrContext::PopulateFromSettings(const SettingIdWithContext& item, const Se
 
     SharedPtr<JobCreationTimes> times = JobCreationTimes::CreateFromSettings(*context, settings, delta);
     if (times.Get()) {
-        m_times.reset(new JobCreationTimes(*times));
+        m_times = *times;
         m_hasTimes = true;
-        m_inTimeWindow = m_times->IsDayAndTimeRestricted(now);
+        m_inTimeWindow = m_times.IsDayAndTimeRestricted(now);
         if (!m_inTimeWindow) m_active = false;
     } else {
         m_hasTimes = false;
         m_inTimeWindow = false;
-        m_times.reset(new JobCreationTimes());
+        m_times = JobCreationTimes();
     }
     if (!m_userRestricted && !m_hasApplications && !m_hasApplicationsAllBut && !m_hasTimes) return false;
     return result;
@@ -143,7 +108,7 @@ void CbrContext::PopulateConstraintCondition(CbrConstraintServices& services, Sh
             services.BuildCondition(job, F(kCreatorNamePdl), NOT_EQUAL_TO, m_applicationsAllBut, ConditionOptions());
         CbrConstraintServices::AddOrAssignCondition(trigger, c);
     }
-    if (m_inTimeWindow && m_times) {
+    if (m_inTimeWindow && !m_times.IsEmpty()) {
         SharedPtr<Condition> c = services.BuildCondition(job, F(kTimeRestricted), EQUAL_TO, true, ConditionOptions());
         CbrConstraintServices::AddOrAssignCondition(trigger, c);
     }
@@ -166,7 +131,7 @@ bool CbrContext::operator==(const CbrContext& other) const {
         (m_hasApplicationsAllBut && AsSet(m_applicationsAllBut) != AsSet(other.m_applicationsAllBut)))
         return false;
     if (m_hasTimes != other.m_hasTimes || m_inTimeWindow != other.m_inTimeWindow) return false;
-    return !m_hasTimes || *m_times == *other.m_times;
+    return !m_hasTimes || m_times == other.m_times;
 }
 
 CZString CbrContext::GetDumpDisplayString() const {
@@ -192,7 +157,7 @@ CZString CbrContext::GetDumpDisplayString() const {
     }
     if (m_hasTimes) {
         CZString p(u"If Time matches ");
-        p += m_times->GetDumpDisplayString();
+        p += m_times.GetDumpDisplayString();
         p += u" [Current time does";
         p += m_inTimeWindow ? u"]" : u" NOT]";
         pieces.push_back(p);

@@ -18,8 +18,8 @@ class Settings;
 
 class KQCORE_API CbrContext {
 public:
-    CbrContext(const CbrContext& other);
-    CbrContext& operator=(const CbrContext& other);
+    CbrContext(const CbrContext& other) = default;
+    CbrContext& operator=(const CbrContext& other) = default;
 
     // Null when the item has no context or the context names nothing.
     static SharedPtr<CbrContext> CreateFromSettings(const SettingIdWithContext& item, const Settings& settings,
@@ -37,7 +37,7 @@ public:
     bool HasApplicationsAllBut() const { return m_hasApplicationsAllBut; }
     bool HasTimes() const { return m_hasTimes; }
     bool IsInTimeWindow() const { return m_inTimeWindow; }
-    const JobCreationTimes& GetJobCreationTimes() const { return *m_times; }
+    const JobCreationTimes& GetJobCreationTimes() const { return m_times; }
 
     bool operator==(const CbrContext& other) const;
     CZString GetDumpDisplayString() const;
@@ -59,5 +59,5 @@ private:
     std::vector<ValueId> m_applicationsAllBut;
     bool m_hasTimes = false;
     bool m_inTimeWindow = false;
-    std::unique_ptr<JobCreationTimes> m_times;
+    JobCreationTimes m_times;
 };
