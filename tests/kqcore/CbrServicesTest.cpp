@@ -47,7 +47,8 @@ protected:
         ByteBuffer bytes = doc ? doc->Bytes() : ByteBuffer();
         source.onIntegrate = [&](SourceDataIntegratorInterfaces& integrators) {
             ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
-            caps.AddSupportedFeatures(FeatureIdWithContext(), {CbrDocument::F(kColorEffects)}, true);
+            // The printer's capabilities name the link for user restrictions.
+            caps.AddSupportedFeatures(FeatureIdWithContext(), {CbrDocument::F(kColorEffects), CbrDocument::F(915)}, true);
             caps.SetSupportedValues(Top(kColorEffects), {CbrDocument::V(kColor), CbrDocument::V(kMono)}, false);
             integrators.GetDefaultSettings().GetOptionFeature(CbrDocument::F(kColorEffects)).SetValue(CbrDocument::V(kMono));
             if (doc) integrators.ImportCBRs(bytes, delta);

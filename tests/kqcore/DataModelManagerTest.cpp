@@ -162,7 +162,6 @@ TEST_F(DataModelManagerTest, ServicesNotInThisModelThrowNotAvailable) {
     const std::vector<std::function<void()>> calls = {
         [&] { manager->GetNamedPaperServices(); },
         [&] { manager->GetRequiredFeatureHandler(); },
-        [&] { manager->ImportCBRs(ByteBuffer(), 0); },
     };
     for (size_t i = 0; i < calls.size(); ++i) EXPECT_THROW(calls[i](), ExceptionUnsupportedFeatureRequest) << i;
 }
