@@ -3,6 +3,8 @@
 #include <type_traits>
 
 #include "constraintengine/ConstraintEngineMkII.h"
+#include "datamodel/cbrs/CbrDataSource.h"
+#include "datamodel/cbrs/CbrServices.h"
 #include "constraintengine/IConstraintEngine.h"
 #include "constraintengine/StateInfoManager.h"
 #include "constraintengine/IConstraintEngineMkIIHost.h"
@@ -118,6 +120,8 @@ DataModelManager::~DataModelManager() {
     m_upgradeHandler.reset();
     m_contextTracker.reset();
     m_transactions.reset();
+    m_cbrServices.reset();
+    m_cbrSource.reset();
 }
 
 std::unique_ptr<AttributeFilter> DataModelManager::CreateAttributeFilter(
@@ -174,9 +178,16 @@ std::unique_ptr<ZcapTranslator> DataModelManager::GetZcapTranslator(int contents
                                 ZcapTranslator::EZCAP_FULLY_POPULATE_ON_IMPORT);
 }
 
-void DataModelManager::ImportCBRs(const ByteBuffer&, int) {
-    // ImportCbrXmlData of the restrictions services once they exist.
-    ThrowNotAvailable(u"Context-based restrictions services");
+void DataModelManager::ImportCBRs(const ByteBuffer& document, int kind) {
+    GetCbrServices().ImportCbrXmlData(document, kind);
+}
+
+CbrServices& DataModelManager::GetCbrServices() {
+    if (!m_cbrSource) m_cbrSource.reset(new CbrDataSource());
+    if (!m_cbrServices)
+        m_cbrServices.reset(new CbrServices(*m_cbrSource, GetConstraintsIntegrator(), m_events, *this,
+                                            GetFeaturePoliciesRef(), *this, m_upgradeServices, m_strings));
+    return *m_cbrServices;
 }
 
 ICapabilitiesIntegrator& DataModelManager::GetCapabilitiesManager() const { return GetPrivateCapabilitiesManager(); }
@@ -414,6 +425,8 @@ void AppendIfDataSource(std::vector<DataSource*>& sources, T& object) {
 void DataModelManager::AppendInternalSources(std::vector<DataSource*>& sources) {
     AppendIfDataSource(sources, GetMediaHandler());
     sources.push_back(m_specialPagesSource.get());
+    if (!m_cbrSource) m_cbrSource.reset(new CbrDataSource());
+    sources.push_back(m_cbrSource.get());
 }
 
 void DataModelManager::AllowDataSourcesToProvideAdditionalDataSourceObjects(std::vector<DataSource*>& sources) {

@@ -20,6 +20,8 @@
 #include "utilities/utilitiesdll/CZString.h"
 
 class ApplicationFeatureServicesBase;
+class CbrDataSource;
+class CbrServices;
 class ConstraintEngineMkII;
 class IConstraintEngine;
 class DataSource;
@@ -80,7 +82,12 @@ public:
                                                          const std::vector<CZString>& names, const ValueId& operation,
                                                          DefaultSettingsEnum level,
                                                          ZcapTranslator::ZcapFullyPopulateOnImportEnum populate);
+    // Hands the printer's restriction document and clock offset (seconds)
+    // to the restriction services.
     void ImportCBRs(const ByteBuffer& document, int kind) override;
+    // The restriction services, made on first use over the restriction data
+    // source, which population appends to the internal sources.
+    CbrServices& GetCbrServices() override;
     ICapabilitiesIntegrator& GetCapabilitiesManager() const override;
     IConstraintsIntegratorMkII& GetConstraintsIntegrator() override;
     ListOfFeaturesRef GetDefaultSettings() override;
@@ -263,4 +270,7 @@ private:
     bool m_bSkipRules;
     DefaultSettingsEnum m_eExposedDefaults;
     FeatureChangeDebugger* m_pDebugger = nullptr;
+    // The restrictions; released after the engines, which name them.
+    std::unique_ptr<CbrDataSource> m_cbrSource;
+    std::unique_ptr<CbrServices> m_cbrServices;
 };

@@ -161,9 +161,7 @@ TEST_F(DataModelManagerTest, ServicesNotInThisModelThrowNotAvailable) {
     auto manager = Make();
     const std::vector<std::function<void()>> calls = {
         [&] { manager->GetNamedPaperServices(); },
-        [&] { manager->GetCbrServices(); },
         [&] { manager->GetRequiredFeatureHandler(); },
-        [&] { manager->ImportCBRs(ByteBuffer(), 0); },
     };
     for (size_t i = 0; i < calls.size(); ++i) EXPECT_THROW(calls[i](), ExceptionUnsupportedFeatureRequest) << i;
 }

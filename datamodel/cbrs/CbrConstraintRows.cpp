@@ -1,0 +1,139 @@
+// The constraint rows of a restriction: what CbrInstance, CbrRestrictionList
+// and CbrRestriction put into each row.
+#include "constraintengine/ConditionOptions.h"
+#include "datamodel/attributes/BooleanValue.h"
+#include "datamodel/attributes/DimensionValue.h"
+#include "datamodel/attributes/IntegerValue.h"
+#include "datamodel/attributes/OptionValue.h"
+#include "datamodel/attributes/StringValue.h"
+#include "datamodel/cbrs/CbrConstraintServices.h"
+#include "datamodel/cbrs/CbrList.h"
+#include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+
+using namespace DataModelIds;
+
+namespace {
+
+enum : int {
+    kSides = 46, kSaveDisposition = 63, kColorEffectsType = 115, kInputTray = 193, kCoverFront = 197,
+    kCoverBack = 198, kJobSaveDisposition = 202, kSaveInfo = 203, kSeparatorCol = 420, kSaveContext = 635,
+    kColorAdjustmentSet = 673, kPrivUiTray = 2087,
+};
+enum : int { kColor = 5970, kMonochromeGrayscale = 6018 };
+
+FeatureId F(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
+
+ConditionOptions PreferredOptions(const AttributeValue& value) {
+    switch (value.GetAttributeValueType()) {
+    case AttributeValue::AVTE_OPTION: {
+        const OptionValue& option = static_cast<const OptionValue&>(value);
+        if (option.GetValue().GetAttributeIdType() == AttributeId::AIDE_VALUE)
+            return ConditionOptions(option.GetValueIdValueStaticCast());
+        return ConditionOptions();
+    }
+    case AttributeValue::AVTE_INTEGER: return ConditionOptions(static_cast<const IntegerValue&>(value).GetValue());
+    case AttributeValue::AVTE_DIMENSION: return ConditionOptions(static_cast<const DimensionValue&>(value).GetValue());
+    case AttributeValue::AVTE_STRING: return ConditionOptions(static_cast<const StringValue&>(value).GetValue());
+    case AttributeValue::AVTE_BOOLEAN: return ConditionOptions(static_cast<const BooleanValue&>(value).GetValue());
+    default: return ConditionOptions();
+    }
+}
+
+FeatureIdWithContext ContextOf(int feature) { return FeatureIdWithContext(F(feature)); }
+
+}  // namespace
+
+void CbrInstance::AddCbrConstraint(CbrConstraintServices& services, DataModelObserverInterfaces& observers,
+                                   bool dryRun) {
+    if (!m_active) return;
+    for (unsigned row = 0;; ++row) {
+        SharedPtr<Condition> trigger, target;
+        m_context->PopulateConstraintCondition(services, trigger, dryRun);
+        if (!trigger.Get()) return;
+        const bool done = m_restrictions->PopulateConstraintConditions(services, observers, row, trigger, target, dryRun);
+        if (trigger.Get() && target.Get() && !dryRun) {
+            SharedPtr<IConstraintMsgRequest> request(this, false);
+            services.AddConstraintToSystem(request, *trigger, *target);
+        }
+        if (done) return;
+    }
+}
+
+bool CbrRestrictionList::PopulateConstraintConditions(CbrConstraintServices& services,
+                                                      DataModelObserverInterfaces& observers, unsigned row,
+                                                      SharedPtr<Condition>& trigger, SharedPtr<Condition>& target,
+                                                      bool dryRun) const {
+    bool done = true;
+    for (size_t i = 0; i < m_restrictions.size(); ++i) {
+        const CbrRestriction& r = *m_restrictions[i];
+        bool one = true;
+        if (i + 1 < m_restrictions.size()) {
+            one = r.PopulateConstraintCondition(services, observers, row, trigger, EQUAL_TO, dryRun);
+        } else {
+            if (static_cast<int>(r.GetFeatureId().GetFeatureEnum()) == kSides) {
+                SharedPtr<Condition> media = services.BuildOneSidedMediaTypeCondition();
+                CbrConstraintServices::AddOrAssignCondition(trigger, media);
+            }
+            one = r.PopulateConstraintCondition(services, observers, row, target, NOT_EQUAL_TO, dryRun);
+        }
+        if (!one) done = false;
+    }
+    return done;
+}
+
+bool CbrRestriction::PopulateConstraintCondition(CbrConstraintServices& services,
+                                                 DataModelObserverInterfaces& observers, unsigned row,
+                                                 SharedPtr<Condition>& condition, tagComparisonEnum comparison,
+                                                 bool dryRun) const {
+    bool done = true;
+    ConditionOptions options = m_fallBack && row == 0 ? PreferredOptions(*m_fallBack) : ConditionOptions();
+    FeatureIdWithContext context = CbrConstraintServices::JobLevel();
+    FeatureId feature = m_feature;
+    std::vector<ValueId> values = *m_values;
+    bool invert = !m_restricted;
+    const int f = m_feature.GetFeatureEnum();
+
+    if (f == kColorEffectsType && m_restricted && values.size() == 1 && static_cast<int>(values[0].GetValueEnum()) == kColor) {
+        if (row == 0) {
+            done = false;
+            if (!dryRun) observers.ProcessEvent(EventNotification(EventId(EVENT_COLOR_RESTRICTED)));
+        } else {
+            feature = F(kColorAdjustmentSet);
+            values.assign(1, ValueId(static_cast<tagValueEnum>(kMonochromeGrayscale)));
+            invert = !invert;
+            options = ConditionOptions();
+        }
+    }
+    if (f == kInputTray) {
+        auto toUi = [&]() {
+            feature = F(kPrivUiTray);
+            values = CbrConstraintServices::ConvertTrayValuesToPrivateUiTrayValues(*m_values);
+            options = ConditionOptions();
+            if (const ValueId* fallBack = GetRollbackValueId()) {
+                const std::vector<ValueId> mapped =
+                    CbrConstraintServices::ConvertTrayValuesToPrivateUiTrayValues(std::vector<ValueId>(1, *fallBack));
+                if (!mapped.empty()) options = ConditionOptions(mapped.front());
+            }
+        };
+        switch (row) {
+        case 0: done = false; break;
+        case 1:
+            context = ContextOf(kSeparatorCol);
+            done = !FeatureId::DoesFeatureIdExist(static_cast<tagFeatureEnum>(kPrivUiTray));
+            break;
+        case 2: toUi(); done = false; break;
+        case 3: toUi(); context = ContextOf(kSeparatorCol); done = false; break;
+        case 4: toUi(); context = ContextOf(kCoverFront); done = false; break;
+        case 5: toUi(); context = ContextOf(kCoverBack); break;
+        default: break;
+        }
+    }
+    if (f == kSaveContext) context = FeatureIdWithContext(ContextOf(kJobSaveDisposition), F(kSaveInfo));
+    if (f == kSaveDisposition) context = ContextOf(kJobSaveDisposition);
+
+    SharedPtr<Condition> built = services.BuildCondition(
+        context, feature, CbrConstraintServices::GetCbrComparisonEnum(comparison, invert), values, options);
+    CbrConstraintServices::AddOrAssignCondition(condition, built);
+    return done;
+}

@@ -1,0 +1,90 @@
+#include "datamodel/cbrs/CbrDataSource.h"
+
+#include <vector>
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/datamodeldll/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/FeatureRef.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "environment/Application.h"
+#include "utilities/observermanager/NotificationBundle.h"
+
+using namespace DataModelIds;
+
+namespace {
+enum : int { kOperations = 619, kUserRestricted = 625, kTimeRestricted = 626, kCreatorNamePdl = 628, kWebLink = 915 };
+enum : int { kOperationsTwo = 8745, kUnknownApplication = 8835 };
+FeatureId F(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
+FeatureIdWithContext JobPath(int n) { return FeatureIdWithContext(F(n)); }
+}  // namespace
+
+CbrDataSource::~CbrDataSource() = default;
+
+void CbrDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observers) {
+    m_observers = &observers;
+}
+
+void CbrDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) {
+    m_integrators = &integrators;
+    ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
+    const FeatureIdWithContext job;
+    capabilities.AddSupportedFeatures(job, {F(kOperations), F(kUserRestricted), F(kTimeRestricted)}, true);
+    capabilities.AddRequiredFeature(job, F(kUserRestricted), true);
+    capabilities.AddRequiredFeature(job, F(kTimeRestricted), true);
+    capabilities.SetSupportedValues(JobPath(kOperations), {ValueId(static_cast<tagValueEnum>(kOperationsTwo))}, true);
+    SetFlags(integrators.GetDefaultSettings());
+}
+
+void CbrDataSource::SetFlags(ListOfFeaturesRef job) {
+    job.GetOptionFeature(F(kOperations)).SetValue(ValueId(static_cast<tagValueEnum>(kOperationsTwo)), true, false);
+    job.GetBooleanFeature(F(kUserRestricted)).SetValue(true);
+    job.GetBooleanFeature(F(kTimeRestricted)).SetValue(true);
+}
+
+void CbrDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observers) {
+    m_observers = &observers;
+    observers.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), JobPath(kUserRestricted),
+                               FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), 26017);
+}
+
+void CbrDataSource::UpdateCurrentSettings(FeatureServices& services) {
+    m_services = &services;
+    SetFlags(services.GetFeatures());
+}
+
+void CbrDataSource::ProcessNotification(const INotification& notification, unsigned) {
+    const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification);
+    if (!bundle) return;
+    const FeatureIdWithContext flag = JobPath(kUserRestricted);
+    for (NotificationBundleIterator it = bundle->GetIterator(); it.MoreNotifications();) {
+        const FeatureChangeNotification* change = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+        if (change && change->GetSettingsInstanceId() == SettingsInstanceId(SETTINGS_CURRENT) &&
+            change->GetSettingIdWithContext().IsEqual(flag) && m_services)
+            WriteLink();
+    }
+}
+
+ValueId CbrDataSource::GetCurrentApplication() {
+    if (!m_integrators) return ValueId(static_cast<tagValueEnum>(kUnknownApplication));
+    const CZString name = Application().GetCallingApplicationFilenameWithoutExtensionOrSpaces();
+    return m_integrators->GetCapabilitiesIntegrator().GetValueIdForStringValue(F(kCreatorNamePdl), name);
+}
+
+void CbrDataSource::SetUserRestrictionsWebLink(const CZString& link, bool specified) {
+    m_link = link;
+    m_linkSpecified = specified;
+    if (m_services) WriteLink();
+}
+
+void CbrDataSource::WriteLink() {
+    // Only what differs is written, so an unchanged link raises no change.
+    StringFeatureRef ref = m_services->GetStringFeature(JobPath(kWebLink));
+    CZString current;
+    ref.GetValue(current);
+    if (current != m_link) ref.SetValue(m_link);
+    if (ref.IsSpecified() != m_linkSpecified) ref.SetIsSpecified(m_linkSpecified);
+}

@@ -1,0 +1,288 @@
+// The restriction services inside a data model: a document imported during
+// population becomes restriction rows that the engine enforces.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include "constraintengine/ConstraintEngineMkII.h"
+#include "datamodel/cbrs/CbrDataSource.h"
+#include "datamodel/cbrs/CbrServices.h"
+#include "datamodel/cbrs/CbrTexts.h"
+#include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/Settings.h"
+#include "tests/kqcore/CbrTestSupport.h"
+#include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/RecordingApplicationServices.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
+
+using namespace kqcoretest;
+
+namespace {
+
+enum : int { kColorEffects = 115, kColor = 5970, kMono = 5971, kSaveContext = 635, kJobType = 36 };
+enum : int { kPublic = 8785, kPrivate = 8786, kPersonalSavedPrint = 7898, kMonday = 8776 };
+
+FeatureIdWithContext Top(int n) { return FeatureIdWithContext(CbrDocument::F(n)); }
+
+// Seconds after midnight of the local time shifted by offset seconds.
+int SecondsNow(int offset) {
+    const std::time_t now = std::time(nullptr) + offset;
+    tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+class CbrServicesTest : public ::testing::Test {
+protected:
+    // Populates a model with colour (color, monochrome) and imports the
+    // document with the clock offset while the sources are integrated.
+    std::unique_ptr<DataModelManager> Populate(CbrDocument* doc, int delta = 0, int second = 0) {
+        std::unique_ptr<DataModelManager> manager(
+            new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false, false));
+        std::vector<std::string> log;
+        LoggingSource source("colour", log);
+        ByteBuffer bytes = doc ? doc->Bytes() : ByteBuffer();
+        source.onIntegrate = [&](SourceDataIntegratorInterfaces& integrators) {
+            ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+            // The printer's capabilities name the link for user restrictions.
+            caps.AddSupportedFeatures(FeatureIdWithContext(), {CbrDocument::F(kColorEffects), CbrDocument::F(915)}, true);
+            caps.SetSupportedValues(Top(kColorEffects), {CbrDocument::V(kColor), CbrDocument::V(kMono)}, false);
+            integrators.GetDefaultSettings().GetOptionFeature(CbrDocument::F(kColorEffects)).SetValue(CbrDocument::V(kMono));
+            if (doc) integrators.ImportCBRs(bytes, delta);
+            for (int i = 0; i < second; ++i) integrators.ImportCBRs(bytes, delta);
+        };
+        std::vector<DataSource*> sources = {&source};
+        manager->PopulateFromSourceData(sources, true);
+        return manager;
+    }
+    static ValueId Colour(DataModelManager& m) { return m.GetOptionFeature(Top(kColorEffects)).GetValue(); }
+
+    PlainProductFacts facts;
+    ProductStringLoader strings{facts};
+    RecordingApplicationServices host;
+};
+
+}  // namespace
+
+TEST(CbrServicesDeltaTest, RoundsToTheHourNearAWholeHourAndKeepsTheSign) {
+    const std::pair<int, int> cases[] = {{3590, 3600}, {3391, 3600}, {3390, 3390}, {209, 0},
+                                         {210, 210},   {-7300, -7200}, {0, 0},    {-3590, -3600},
+                                         {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}};
+    for (const auto& c : cases) EXPECT_EQ(c.second, CbrServices::GetRoundedDeviceTimeDelta(c.first)) << c.first;
+}
+
+TEST_F(CbrServicesTest, ColourForbiddenInTheWindowAroundNowIsRefusedWithItsMessage) {
+    const int now = SecondsNow(0);
+    if (now < 1200 || now > 86400 - 1200) GTEST_SKIP() << "too close to midnight for a window around now";
+    CbrDocument doc;
+    doc.User(0, u"ann").Times(0, 0, {}, {RangeOfInteger(now - 600, now + 600)}).Values(0, kColorEffects, {kColor});
+    doc.Link(u"http://printer.invalid/restrictions");
+    std::unique_ptr<DataModelManager> manager = Populate(&doc);
+    CbrServices& services = manager->GetCbrServices();
+    ASSERT_EQ(1u, services.GetCbrList().GetNumberOfInstances());
+    EXPECT_TRUE(services.GetCbrList().GetCbrInstance(0).IsActive());
+
+    manager->GetOptionFeature(Top(kColorEffects)).SetValue(CbrDocument::V(kColor));
+    EXPECT_EQ(kMono, Colour(*manager).GetValueEnum()) << "colour is restricted now";
+
+    std::vector<SharedPtr<IConstraintMsgRequest>> requests = {
+        SharedPtr<IConstraintMsgRequest>(const_cast<CbrInstance*>(&services.GetCbrList().GetCbrInstance(0)), false)};
+    CZString expected = strings.LoadStringW(CbrTexts::kValuesLead);
+    expected += u" ";
+    expected += strings.GetStringForValue(kColor);
+    expected += u"\r\n";
+    JobCreationTimes times = services.GetCbrList().GetCbrInstance(0).GetContext().GetJobCreationTimes();
+    expected += times.GetDescription(strings);
+    EXPECT_EQ(expected, services.GenerateMessage(requests));
+
+    CZString link;
+    manager->GetStringFeature(Top(915)).GetValue(link);
+    EXPECT_EQ(CZString(u"http://printer.invalid/restrictions"), link);
+}
+
+TEST_F(CbrServicesTest, ColourPassesWhenTheWindowOrTheDeviceClockMovesItAway) {
+    const int now = SecondsNow(0);
+    if (now < 10000 || now > 86400 - 10000) GTEST_SKIP() << "too close to midnight";
+    struct Case {
+        int from, to, delta;
+    } cases[] = {{now + 3600, now + 4200, 0}, {now - 600, now + 600, 7200}};
+    for (const Case& c : cases) {
+        CbrDocument doc;
+        doc.User(0, u"ann").Times(0, 0, {}, {RangeOfInteger(c.from, c.to)}).Values(0, kColorEffects, {kColor});
+        std::unique_ptr<DataModelManager> manager = Populate(&doc, c.delta);
+        ASSERT_EQ(1u, manager->GetCbrServices().GetCbrList().GetNumberOfInstances());
+        EXPECT_FALSE(manager->GetCbrServices().GetCbrList().GetCbrInstance(0).IsActive());
+        manager->GetOptionFeature(Top(kColorEffects)).SetValue(CbrDocument::V(kColor));
+        EXPECT_EQ(kColor, Colour(*manager).GetValueEnum()) << c.delta;
+    }
+}
+
+TEST_F(CbrServicesTest, ASecondImportKeepsTheRowsRequestsAlive) {
+    CbrDocument doc;
+    doc.User(0, u"ann").Values(0, kColorEffects, {kColor});
+    std::unique_ptr<DataModelManager> manager = Populate(&doc, 0, 1);
+    manager->GetOptionFeature(Top(kColorEffects)).SetValue(CbrDocument::V(kColor));
+    EXPECT_EQ(kMono, Colour(*manager).GetValueEnum());
+    EXPECT_EQ(1u, manager->GetCbrServices().GetCbrList().GetNumberOfInstances());
+}
+
+TEST_F(CbrServicesTest, PublicAndPrivateSavingUnderEqualContextsBecomePersonalSavedPrint) {
+    for (bool sameUser : {true, false}) {
+        CbrDocument doc;
+        doc.User(0, u"ann").Values(0, 63, {5531}).Values(0, kSaveContext, {kPublic});
+        doc.User(1, sameUser ? u"ann" : u"bob").Values(1, 63, {5531}).Values(1, kSaveContext, {kPrivate});
+        std::unique_ptr<DataModelManager> manager = Populate(&doc);
+        const CbrList& list = manager->GetCbrServices().GetCbrList();
+        if (sameUser) {
+            ASSERT_EQ(1u, list.GetNumberOfInstances());
+            EXPECT_EQ(kJobType, list.GetCbrInstance(0).GetTargetFeature().GetFeatureEnum());
+            std::vector<ValueId> values;
+            list.GetCbrInstance(0).GetRestrictedValues(values);
+            ASSERT_EQ(1u, values.size());
+            EXPECT_EQ(kPersonalSavedPrint, values[0].GetValueEnum());
+        } else {
+            EXPECT_EQ(2u, list.GetNumberOfInstances());
+        }
+    }
+}
+
+TEST_F(CbrServicesTest, BadItemsAreDroppedInOrderAndTheLinkIsUnspecifiedWhenAbsent) {
+    CbrDocument doc;
+    doc.User(0, u"ann").Values(0, kColorEffects, {kColor});
+    doc.Values(1, kColorEffects, {kMono});  // its context names nothing
+    doc.User(2, u"cid").Values(2, 46, {5420});
+    std::unique_ptr<DataModelManager> manager = Populate(&doc);
+    const CbrList& list = manager->GetCbrServices().GetCbrList();
+    ASSERT_EQ(2u, list.GetNumberOfInstances());
+    EXPECT_EQ(kColorEffects, list.GetCbrInstance(0).GetTargetFeature().GetFeatureEnum());
+    EXPECT_EQ(46, list.GetCbrInstance(1).GetTargetFeature().GetFeatureEnum());
+    EXPECT_FALSE(manager->GetStringFeature(Top(915)).IsSpecified());
+}
+
+TEST_F(CbrServicesTest, ADocumentOverTheBoundsIsRefusedWholeAndTheListStays) {
+    CbrDocument doc;
+    doc.User(0, u"ann").Values(0, kColorEffects, {kColor});
+    std::unique_ptr<DataModelManager> manager = Populate(&doc);
+    CbrDocument hostile;
+    hostile.User(0, u"ann").Values(0, kColorEffects, {kColor});
+    std::vector<RangeOfInteger> many;
+    for (int i = 0; i < 100; ++i) many.emplace_back(i * 10, i * 10 + 5);
+    hostile.Times(0, 0, {kMonday}, many);
+    EXPECT_THROW(manager->GetCbrServices().ImportCbrXmlData(hostile.Bytes(), 0), ZelorException);
+    EXPECT_EQ(1u, manager->GetCbrServices().GetCbrList().GetNumberOfInstances());
+}
+
+namespace {
+
+enum : int { kUnknownApp = 8835, kExplorer = 8836, kPrintui = 8837 };
+
+CZString Lead(ProductStringLoader& strings, unsigned text, std::initializer_list<CZString> names) {
+    CZString out = strings.LoadStringW(text);
+    out += u" ";
+    bool first = true;
+    for (const CZString& n : names) {
+        if (!first) out += u", ";
+        out += n;
+        first = false;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(CbrServicesTest, MessagesAndReportJoinValuesTimesAndApplications) {
+    const int now = SecondsNow(0);
+    if (now < 10000 || now > 86400 - 10000) GTEST_SKIP() << "too close to midnight";
+    CbrDocument doc;
+    // 0: colour for a user; 1: colour in a window around now for the unknown
+    // application; 2: the same values in a later window.
+    doc.User(0, u"ann").Values(0, 46, {5421});
+    doc.Times(1, 0, {}, {RangeOfInteger(now - 600, now + 600)}).Applications(1, 612, {kUnknownApp});
+    doc.Values(1, kColorEffects, {kColor});
+    doc.Times(2, 0, {}, {RangeOfInteger(now + 3600, now + 4200)}).Values(2, kColorEffects, {kColor});
+    std::unique_ptr<DataModelManager> manager = Populate(&doc);
+    CbrServices& services = manager->GetCbrServices();
+    const CbrList& list = services.GetCbrList();
+    ASSERT_EQ(3u, list.GetNumberOfInstances());
+    auto request = [&](unsigned i) {
+        return std::vector<SharedPtr<IConstraintMsgRequest>>{
+            SharedPtr<IConstraintMsgRequest>(const_cast<CbrInstance*>(&list.GetCbrInstance(i)), false)};
+    };
+
+    EXPECT_EQ(Lead(strings, CbrTexts::kValuesLead, {strings.GetStringForValue(5421)}), services.GenerateMessage(request(0)));
+
+    JobCreationTimes both = list.GetCbrInstance(1).GetContext().GetJobCreationTimes();
+    both.Merge(list.GetCbrInstance(2).GetContext().GetJobCreationTimes());
+    CZString expected = Lead(strings, CbrTexts::kValuesLead, {strings.GetStringForValue(kColor)});
+    expected += u"\r\n";
+    expected += both.GetDescription(strings);
+    expected += u"\r\n";
+    expected += Lead(strings, CbrTexts::kAppsLead, {CZString(u"unknown-application")});
+    EXPECT_EQ(expected, services.GenerateMessage(request(1))) << "widened to the second window";
+
+    // The report: one entry per display name of the restricted features.
+    CbrDocument colourOnly;
+    colourOnly.Times(0, 0, {}, {RangeOfInteger(now - 600, now + 600)}).Applications(0, 612, {kUnknownApp});
+    colourOnly.Values(0, kColorEffects, {kColor});
+    colourOnly.Times(1, 0, {}, {RangeOfInteger(now + 3600, now + 4200)}).Values(1, kColorEffects, {kColor});
+    std::unique_ptr<DataModelManager> reporting = Populate(&colourOnly);
+    std::vector<std::pair<CZString, CZString>> report;
+    reporting->GetCbrServices().GetCbrReportForUi(report);
+    ASSERT_EQ(1u, report.size());
+    EXPECT_EQ(strings.GetStringForFeature(kColorEffects), report[0].first);
+    CZString reported = Lead(strings, CbrTexts::kValuesLead, {strings.GetStringForValue(kColor)});
+    reported += u"\r\n";
+    reported += both.GetDescription(strings);
+    reported += u"\r\r\n";
+    reported += Lead(strings, CbrTexts::kAppsLead, {CZString(u"unknown-application")});
+    EXPECT_EQ(reported, report[0].second);
+}
+
+TEST_F(CbrServicesTest, ExemptApplicationsUnderAnotherRestrictionAreNotNamed) {
+    for (bool alsoUnder : {true, false}) {
+        CbrDocument doc;
+        doc.Applications(0, 613, {kPrintui}).Values(0, kColorEffects, {kColor});
+        if (alsoUnder) doc.Applications(1, 612, {kExplorer, kPrintui}).Values(1, kColorEffects, {kColor});
+        std::unique_ptr<DataModelManager> manager = Populate(&doc);
+        std::vector<std::pair<CZString, CZString>> report;
+        manager->GetCbrServices().GetCbrReportForUi(report);
+        ASSERT_EQ(1u, report.size());
+        CZString expected = Lead(strings, CbrTexts::kValuesLead, {strings.GetStringForValue(kColor)});
+        if (!alsoUnder) {
+            expected += u"\r\n";
+            expected += Lead(strings, CbrTexts::kAppsAllButLead, {CZString(u"printui")});
+        }
+        EXPECT_EQ(expected, report[0].second) << alsoUnder;
+    }
+    std::unique_ptr<DataModelManager> empty = Populate(nullptr);
+    std::vector<std::pair<CZString, CZString>> report(1);
+    empty->GetCbrServices().GetCbrReportForUi(report);
+    EXPECT_TRUE(report.empty());
+}
+
+TEST_F(CbrServicesTest, TheDataSourceKeepsTheSwitchesTrueAndWritesTheLinkOnlyOnceServicesAreKnown) {
+    CbrDataSource alone;
+    EXPECT_EQ(kUnknownApp, alone.GetCurrentApplication().GetValueEnum()) << "before integration";
+    alone.SetUserRestrictionsWebLink(CZString(u"http://printer.invalid/a"), true);
+    EXPECT_EQ(CZString(u"http://printer.invalid/a"), alone.GetUserRestrictionsWebLink()) << "only stored";
+
+    std::unique_ptr<DataModelManager> manager = Populate(nullptr);
+    for (int flag : {625, 626}) {
+        bool value = false;
+        manager->GetBooleanFeature(Top(flag)).GetValue(value);
+        EXPECT_TRUE(value) << flag;
+    }
+    EXPECT_EQ(8745, manager->GetOptionFeature(Top(619)).GetValue().GetValueEnum());
+    EXPECT_FALSE(manager->GetStringFeature(Top(915)).IsSpecified());
+
+    CbrDocument doc;
+    doc.User(0, u"ann").Values(0, kColorEffects, {kColor, kMono}).Link(u"http://printer.invalid/b");
+    manager->GetCbrServices().ImportCbrXmlData(doc.Bytes(), 0);
+    CZString link;
+    manager->GetStringFeature(Top(915)).GetValue(link);
+    EXPECT_EQ(CZString(u"http://printer.invalid/b"), link) << "written at once once the services are known";
+    EXPECT_TRUE(manager->GetStringFeature(Top(915)).IsSpecified());
+}
