@@ -41,6 +41,8 @@ TEST(WsPrintResponseFuzzRegressionTest, DeviceAnswersAndHostileOnes) {
         // beyond it, and skipped where no extension is read.
         {"deep-nesting", true, true}, {"deep-nesting-any", false, false}, {"deep-nesting-known", true, true}, {"long-text", false, false},       {"many-reasons", false, false},
         {"many-entries", false, false}, {"not-xml", false, false},         {"empty-body", false, false},
+        // Two entries sharing one id: ids are not resolved, the entries read as they stand.
+        {"duplicate-id", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
