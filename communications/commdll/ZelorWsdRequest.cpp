@@ -92,7 +92,10 @@ ZelorWsdRequest::ZelorWsdRequest(const CZString& printerAddress)
     m_endpointAddress = CZString(u"http://") + host + u":3303/PrinterService/";
     m_endpoint = Narrow(m_endpointAddress);
     m_cbrNamespace = kqcoms::WsdRestrictionsNamespace();
-    m_soap = soap_new2(SOAP_IO_CHUNK, SOAP_IO_CHUNK);
+    // Answers are read as plain trees: id/ref attributes mean nothing in a
+    // literal answer, and gSOAP's own handling of a repeated id copies the
+    // id onto itself (overlapping strncpy).
+    m_soap = soap_new2(SOAP_IO_CHUNK | SOAP_XML_TREE, SOAP_IO_CHUNK);
     if (m_soap == nullptr) return;
     for (const struct Namespace* entry = namespaces; entry->id != nullptr; ++entry) {
         m_namespaces.push_back(*entry);

@@ -41,6 +41,9 @@ TEST(WsPrintResponseFuzzRegressionTest, DeviceAnswersAndHostileOnes) {
         // beyond it, and skipped where no extension is read.
         {"deep-nesting", true, true}, {"deep-nesting-any", false, false}, {"deep-nesting-known", true, true}, {"long-text", false, false},       {"many-reasons", false, false},
         {"many-entries", false, false}, {"not-xml", false, false},         {"empty-body", false, false},
+        // Two entries sharing one id: ids are not resolved, the answer reads
+        // as it stands (three entries for one group asked for: no status).
+        {"duplicate-id", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
