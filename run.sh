@@ -16,8 +16,11 @@ libraries (Release, in build/) and installs them into dist/:
   dist/lib/cmake/kq/       the CMake package (find_package(kq))
   dist/lib/pkgconfig/      kqplatform.pc, kqutil.pc, kqcore.pc
 Then builds examples/ against dist/ (in build-example/) and runs it on a
-temporary machine root seeded with one queue (examples/machine.txt): it
-writes a device setting into the queue's printer data and reads it back.
+temporary machine root seeded with one queue (examples/machine.txt):
+device_settings writes a device setting into the queue's printer data and
+reads it back; print_settings builds the queue's data model, changes three
+settings (a rule corrects one) and writes the settings file, the job ticket
+and the capability document into build-example/output/.
 
 Environment:
   KQ_JOBS   number of build jobs (default: the number of cores, nproc)
@@ -54,3 +57,6 @@ trap 'rm -rf "$machine"' EXIT
 echo "Running the example on a temporary machine:"
 KQ_MACHINE_ROOT="$machine" KQ_MACHINE_SEED="$PWD/examples/machine.txt" KQ_IDENTITY="operator,admin" \
   ./build-example/device_settings Example
+rm -rf build-example/output
+KQ_MACHINE_ROOT="$machine" KQ_MACHINE_SEED="$PWD/examples/machine.txt" KQ_IDENTITY="operator,admin" \
+  ./build-example/print_settings build-example/output Example
