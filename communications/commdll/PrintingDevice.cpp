@@ -4,6 +4,7 @@
 #include "communications/commdll/CIPAddress.h"
 #include "communications/commdll/CSNMPTransaction.h"
 #include "communications/commdll/SimpleOID.h"
+#include "communications/commdll/SnmpWalk.h"
 
 namespace {
 
@@ -21,31 +22,6 @@ const WCHAR kInterpreterLangFamily[] = u"1.3.6.1.2.1.43.15.1.1.2";
 
 constexpr DWORD kPingTimeoutMs = 150;
 constexpr int kPingAttempts = 2;
-
-// The arcs of a dotted OID (a leading dot allowed); false when a piece is
-// not a number.
-bool Arcs(const WCHAR* text, std::vector<unsigned long>& arcs) {
-    arcs.clear();
-    const WCHAR* p = text;
-    if (*p == u'.') ++p;
-    if (*p == 0) return false;
-    while (*p != 0) {
-        if (*p < u'0' || *p > u'9') return false;
-        unsigned long arc = 0;
-        while (*p >= u'0' && *p <= u'9') {
-            arc = arc * 10 + static_cast<unsigned long>(*p - u'0');
-            ++p;
-        }
-        arcs.push_back(arc);
-        if (*p == u'.') {
-            ++p;
-            if (*p == 0) return false;
-        } else if (*p != 0) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool EndsWith(const CZString& text, const WCHAR* suffix) {
     CZString tail(suffix);
@@ -76,21 +52,9 @@ bool PrintingDevice::operator==(const PrintingDevice& other) const {
     return m_IPAddress.Compare(other.m_IPAddress) == 0 && m_SystemName.Compare(other.m_SystemName) == 0;
 }
 
-bool PrintingDevice::IsUnder(const WCHAR* oid, const WCHAR* column) {
-    std::vector<unsigned long> a, c;
-    if (!Arcs(oid, a) || !Arcs(column, c) || a.size() <= c.size()) return false;
-    for (size_t i = 0; i < c.size(); ++i)
-        if (a[i] != c[i]) return false;
-    return true;
-}
+bool PrintingDevice::IsUnder(const WCHAR* oid, const WCHAR* column) { return SnmpWalk::IsUnder(oid, column); }
 
-bool PrintingDevice::IsAfter(const WCHAR* a, const WCHAR* b) {
-    std::vector<unsigned long> x, y;
-    if (!Arcs(a, x) || !Arcs(b, y)) return false;
-    for (size_t i = 0; i < x.size() && i < y.size(); ++i)
-        if (x[i] != y[i]) return x[i] > y[i];
-    return x.size() > y.size();
-}
+bool PrintingDevice::IsAfter(const WCHAR* a, const WCHAR* b) { return SnmpWalk::IsAfter(a, b); }
 
 void PrintingDevice::Setup(CSNMPTransaction& transaction, const CZString& community) const {
     if (community.IsBlank()) return;
@@ -100,16 +64,7 @@ void PrintingDevice::Setup(CSNMPTransaction& transaction, const CZString& commun
 
 template <typename Visit>
 bool PrintingDevice::Walk(CSNMPTransaction& transaction, const CZString& column, Visit visit) {
-    CZString last = column;
-    for (int row = 0; row < kMaxWalkRows; ++row) {
-        SimpleOID record{};
-        if (!transaction.ExecuteGetNextOID(m_IPAddress, last.c_str(), &record)) return false;
-        // An agent that does not advance, or leaves the column, ends the walk.
-        if (!IsUnder(record.oid, column.c_str()) || !IsAfter(record.oid, last.c_str())) return false;
-        if (visit(record)) return true;
-        last = record.oid;
-    }
-    return false;
+    return SnmpWalk::Walk(transaction, m_IPAddress, column, visit, kMaxWalkRows) == SnmpWalk::End::Stopped;
 }
 
 bool PrintingDevice::GetIdentification(const CZString& address, bool pingFirst, bool askSubnet,

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 #include "communications/commdll/PrintingDevice.h"
+#include "communications/commdll/SnmpWalk.h"
 #include "tests/kqcoms/SnmpPeers.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
@@ -36,6 +38,17 @@ TEST(PrintingDeviceTest, ArcComparisons) {
         EXPECT_EQ(c.under, PrintingDevice::IsUnder(c.oid, c.column)) << Text(CZString(c.oid));
         EXPECT_EQ(c.after, PrintingDevice::IsAfter(c.oid, c.column)) << Text(CZString(c.oid));
     }
+}
+
+TEST(PrintingDeviceTest, WalkSuffixesAndHostileNames) {
+    using Arcs = std::vector<unsigned long>;
+    EXPECT_EQ((Arcs{12, 1}), SnmpWalk::Suffix(u"1.3.6.1.2.1.43.5.12.1", u"1.3.6.1.2.1.43.5"));
+    EXPECT_TRUE(SnmpWalk::Suffix(u"1.3.6.1.2.1.43.50.1", u"1.3.6.1.2.1.43.5").empty());
+    Arcs arcs;
+    EXPECT_FALSE(SnmpWalk::Arcs(u"1.3.99999999999999999999999999", arcs));  // does not fit
+    EXPECT_FALSE(SnmpWalk::Arcs(u"1..3", arcs));
+    EXPECT_FALSE(SnmpWalk::Arcs(u"1.3.", arcs));
+    EXPECT_FALSE(SnmpWalk::Arcs(u"", arcs));
 }
 
 TEST(PrintingDeviceTest, RecordCopiesAndEquality) {
