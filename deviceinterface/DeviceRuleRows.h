@@ -78,5 +78,10 @@ extern const ContextSetAccessor kContextSets[];
 extern const int kContextSetCount;
 
 extern KQCORE_API const Group kCommon;
+// Every generated group, kCommon first.
+extern KQCORE_API const Group* const kGroups[];
+extern KQCORE_API const int kGroupCount;
+// The group that holds the member, or null.
+KQCORE_API const Group* FindGroup(const char16_t* member);
 
 }  // namespace DeviceRuleRows

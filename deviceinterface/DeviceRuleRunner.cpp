@@ -27,6 +27,12 @@ thread_local DeviceRuleRunner::Trace* t_trace = nullptr;
 
 const WCHAR* Wide(const char16_t* text) { return reinterpret_cast<const WCHAR*>(text); }
 
+bool Holds(const Group& group, const std::u16string& member) {
+    for (std::size_t i = 0; i < group.memberCount; ++i)
+        if (member == group.members[i].name) return true;
+    return false;
+}
+
 // The product facts, read once per run at first need.
 struct ProductCache {
     bool read = false;
@@ -51,6 +57,12 @@ DeviceRuleRunner::Trace::~Trace() = default;
 
 void DeviceRuleRunner::SetThreadTrace(Trace* trace) { t_trace = trace; }
 
+const Group* DeviceRuleRows::FindGroup(const char16_t* member) {
+    for (int g = 0; g < kGroupCount; ++g)
+        if (Holds(*kGroups[g], member)) return kGroups[g];
+    return nullptr;
+}
+
 const Member& DeviceRuleRunner::Find(const std::u16string& member) const {
     for (std::size_t i = 0; i < m_group.memberCount; ++i)
         if (member == m_group.members[i].name) return m_group.members[i];
@@ -65,7 +77,14 @@ void DeviceRuleRunner::Run(const std::u16string& name, IConstraintsIntegratorMkI
         int at = row.gate;
         if (!Gate(run, at)) continue;
         if (row.kind == ROW_CALL) {
-            Run(m_group.texts[row.trigger], integrator);
+            const char16_t* callee = m_group.texts[row.trigger];
+            if (Holds(m_group, callee)) {
+                Run(callee, integrator);
+            } else {
+                const Group* other = FindGroup(callee);
+                if (other == nullptr) throw std::invalid_argument("no device rule member of that name");
+                DeviceRuleRunner(m_facts, *other).Run(callee, integrator);
+            }
             continue;
         }
         int trigger = row.trigger;

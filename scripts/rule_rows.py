@@ -849,7 +849,12 @@ class RuleTable:
                  "",
                  "const ContextSetAccessor kContextSets[] = {"]
         lines += ["    &ContextSet::%s," % name for name in self.sets]
-        lines += ["};", "const int kContextSetCount = %d;" % len(self.sets), "", "}  // namespace DeviceRuleRows"]
+        lines += ["};", "const int kContextSetCount = %d;" % len(self.sets), ""]
+        # Every group, so that a member can call one of another group.
+        lines += ["extern const Group k%s;" % g for g in self.groups() if g != "Common"]
+        lines += ["const Group* const kGroups[] = {"]
+        lines += ["    &k%s," % g for g in self.groups()]
+        lines += ["};", "const int kGroupCount = %d;" % len(self.groups()), "", "}  // namespace DeviceRuleRows"]
         return "\n".join(lines) + "\n"
 
     def write(self, out_dir):
