@@ -33,28 +33,45 @@ namespace {
 // character reference; between tags (where only the inserted white space
 // stands, since blank text never survives a reading) it goes back to CR.
 void UnescapeLineBreaksBetweenTags(ByteBuffer& bytes, size_t from) {
-    static const std::string kForms[] = {"&#13;\n", "&#xD;\n"};
+    static const std::string kForms[] = {"&#13;", "&#xD;"};
+    auto formAt = [&](size_t at) -> size_t {
+        for (const std::string& form : kForms)
+            if (bytes.size() - at >= form.size() &&
+                std::equal(form.begin(), form.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at)))
+                return form.size();
+        return 0;
+    };
     ByteBuffer out(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(from));
     size_t i = from;
     while (i < bytes.size()) {
-        bool replaced = false;
-        if (i > from && bytes[i - 1] == '>' && bytes[i] == '&') {
-            for (const std::string& form : kForms) {
-                if (bytes.size() - i < form.size() ||
-                    !std::equal(form.begin(), form.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i)))
-                    continue;
-                size_t next = i + form.size();
-                while (next < bytes.size() && bytes[next] == '\t') ++next;
-                if (next < bytes.size() && bytes[next] == '<') {
-                    out.push_back('\r');
-                    out.push_back('\n');
-                    i += form.size();
-                    replaced = true;
+        if (i > from && bytes[i - 1] == '>' && bytes[i] != '<') {
+            // A stretch of white space and CR references up to the next tag.
+            size_t end = i;
+            bool hasReference = false;
+            while (end < bytes.size()) {
+                const unsigned char c = bytes[end];
+                if (c == '\n' || c == '\t' || c == ' ' || c == '\r') {
+                    ++end;
+                } else if (size_t length = formAt(end)) {
+                    end += length;
+                    hasReference = true;
+                } else {
+                    break;
                 }
-                break;
+            }
+            if (hasReference && end < bytes.size() && bytes[end] == '<') {
+                while (i < end) {
+                    if (size_t length = formAt(i)) {
+                        out.push_back('\r');
+                        i += length;
+                    } else {
+                        out.push_back(bytes[i++]);
+                    }
+                }
+                continue;
             }
         }
-        if (!replaced) out.push_back(bytes[i++]);
+        out.push_back(bytes[i++]);
     }
     bytes.swap(out);
 }

@@ -97,6 +97,9 @@ TEST(ZcapTranslatorTest, DriverSectionsInOrderWithEmptyStringsAndNoElementForEmp
     EXPECT_EQ(std::string::npos, xml.find("default-settings-attributes")) << "empty defaults have no element";
     EXPECT_EQ(std::string::npos, xml.find("current-settings"));
     EXPECT_NE(std::string::npos, xml.find("<job-name", supplemental)) << "an empty string is written: " << xml;
+    // Inserted line breaks stay plain CR LF, also before the closing tags.
+    EXPECT_EQ(std::string::npos, xml.find("&#")) << xml;
+    EXPECT_NE(std::string::npos, xml.find("\r\n</zcap>")) << xml;
     ExpectXmllintReads(xml, "driver");
 }
 
