@@ -16,25 +16,14 @@
 #include "platform/WinPath.h"
 #include "platform/WinSpool.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/support/SeededMachine.h"
 
 namespace {
 
 using kqcoretest::JobFeaturesSource;
 
-const char kMachine[] =
-    "[driver Zelor Universal]\n"
-    "environment = Windows x64\n"
-    "version = 3\n"
-    "driver = unidrv.dll\n"
-    "data = zOBYCxqd.gpd\n"
-    "config = unidrvui.dll\n"
-    "[port IP_10.0.0.5]\n"
-    "monitor = Standard TCP/IP Port\n"
-    "[printer Office]\n"
-    "driver = Zelor Universal\n"
-    "port = IP_10.0.0.5\n"
-    "data PrinterDriverData\\zProdUID = sz:OBYC\n"
-    "data PrinterDriverData\\zModelId = sz:Zelor Velora 4500\n";
+const std::string kMachine =
+    kqtest::SeededMachineText({kqtest::SeededQueue{"Office", "OBYC", "Zelor Velora 4500", ""}}, false);
 
 CZString g_dataFiles;
 

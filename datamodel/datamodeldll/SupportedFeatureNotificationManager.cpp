@@ -168,12 +168,14 @@ void SupportedFeatureNotificationManager::Report(Settings& settings, const SetOf
     if (!removed.IsEmpty()) settings.RevokeNotificationsForSettings(removed, kValueChanged);
 }
 
-void SupportedFeatureNotificationManager::BeginImportNotifications(Settings& settings, const AttributeFilter&) {
+void SupportedFeatureNotificationManager::BeginImportNotifications(Settings& settings, const AttributeFilter& filter) {
+    if (filter.IsPassAll()) return;
     m_pServices->RegisterObserver(*this, settings.GetSettingsInstanceId(), FeatureIdWithContext(FeatureId()),
                                   FeatureChangeId(FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED), kObserverPriority);
 }
 
-void SupportedFeatureNotificationManager::EndImportNotifications(Settings& settings, const AttributeFilter&) {
+void SupportedFeatureNotificationManager::EndImportNotifications(Settings& settings, const AttributeFilter& filter) {
+    if (filter.IsPassAll()) return;
     m_pServices->UnregisterObserver(*this, settings.GetSettingsInstanceId(), FeatureIdWithContext(FeatureId()),
                                     FeatureChangeId(FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED), kObserverPriority);
 }

@@ -10,6 +10,7 @@
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/OptionValue.h"
 #include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/datamodeldll/SupportedFeatureNotificationManager.h"
 
 using namespace DataModelIds;
 
@@ -168,8 +169,17 @@ CZString AttributeTranslator::GetDebugDisplayString(SourceOfTranslatorDataEnum s
 }
 
 // No settings instance has a supported-feature notification manager yet.
-void AttributeTranslator::SetupBeforeTranslatorImport(SettingsContext&, const AttributeFilter&) {}
-void AttributeTranslator::CleanUpAfterTranslatorImport(SettingsContext&, const AttributeFilter&) {}
+void AttributeTranslator::SetupBeforeTranslatorImport(SettingsContext& context, const AttributeFilter& filter) {
+    SupportedFeatureNotificationManager* manager = context.GetSupportedFeatureNotificationManager();
+    if (Settings* settings = dynamic_cast<Settings*>(&context); manager && settings)
+        manager->BeginImportNotifications(*settings, filter);
+}
+
+void AttributeTranslator::CleanUpAfterTranslatorImport(SettingsContext& context, const AttributeFilter& filter) {
+    SupportedFeatureNotificationManager* manager = context.GetSupportedFeatureNotificationManager();
+    if (Settings* settings = dynamic_cast<Settings*>(&context); manager && settings)
+        manager->EndImportNotifications(*settings, filter);
+}
 
 bool AttributeTranslator::AreNotificationsWanted(const Settings& settings, const SettingIdWithContext& context) {
     if (settings.IsNotifyingObservers()) return true;
@@ -389,8 +399,38 @@ void AttributeTranslator::UnspecifyTheseParents(SingleSettingsImportState& state
     state.GetParentsToUnspecify().Clear();
 }
 
-void AttributeTranslator::UseSupportedFeatureNotificationManagerToAddNotifications(const AttributeFilter&,
-                                                                                   SingleSettingsImportState&) {}
+void AttributeTranslator::UseSupportedFeatureNotificationManagerToAddNotifications(const AttributeFilter& filter,
+                                                                                   SingleSettingsImportState& state) {
+    Settings& settings = state.GetSettings();
+    SupportedFeatureNotificationManager* manager = settings.GetSupportedFeatureNotificationManager();
+    if (!manager) return;
+    ProcessParticipatingParentListsWithSupportedFeatureNotificationManager(*manager, filter, state,
+                                                                           FeatureIdWithContext(),
+                                                                           settings.GetRootListOfAttributes(), false);
+}
+
+// Hands every list the filter takes part in to the manager, which adds the
+// supported members of the context parents among them; a list counts as
+// changed when its parent did or when it is unspecified.
+void AttributeTranslator::ProcessParticipatingParentListsWithSupportedFeatureNotificationManager(
+    SupportedFeatureNotificationManager& manager, const AttributeFilter& filter, SingleSettingsImportState& state,
+    const SettingIdWithContext& context, const ListValue& list, bool parentChanged) {
+    const bool changed = parentChanged || !list.IsSpecified();
+    if (!context.IsFeatJob()) {
+        bool isListOfValues = false;
+        manager.CollectSupportedChildSettings(context, changed, list, filter, state.ValueChanged(), isListOfValues);
+    }
+    for (std::unique_ptr<ListValueIterator> it = list.GetIterator(); list.IsValid(*it); list.Increment(*it)) {
+        const Attribute* attribute = list.GetAttribute(*it);
+        const AttributeValue* value = attribute ? attribute->GetAttributeValue() : nullptr;
+        if (!value || !value->IsList()) continue;
+        std::unique_ptr<SettingIdWithContext> member =
+            GetUpdatedContextForAttribute(context, *attribute->GetAttributeIdPtr(), true, false);
+        if (!member || (!filter.IsPassAll() && !filter.IsIncludedInImport(*member, true))) continue;
+        ProcessParticipatingParentListsWithSupportedFeatureNotificationManager(manager, filter, state, *member,
+                                                                               value->GetListValue(), changed);
+    }
+}
 
 bool AttributeTranslator::CollectTimeZoneRelatedAttributes(SingleSettingsImportState& state,
                                                            const SettingIdWithContext& context,

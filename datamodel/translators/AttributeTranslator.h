@@ -22,6 +22,7 @@ class ListOfAttributes;
 class ListValue;
 class Settings;
 class SettingsContext;
+class SupportedFeatureNotificationManager;
 
 class KQCORE_API AttributeTransformer {
 public:
@@ -113,6 +114,10 @@ protected:
     void UnspecifyTheseParents(SingleSettingsImportState& state);
     void UseSupportedFeatureNotificationManagerToAddNotifications(const AttributeFilter& filter,
                                                                   SingleSettingsImportState& state);
+
+    void ProcessParticipatingParentListsWithSupportedFeatureNotificationManager(
+        SupportedFeatureNotificationManager& manager, const AttributeFilter& filter, SingleSettingsImportState& state,
+        const SettingIdWithContext& context, const ListValue& list, bool parentChanged);
 
     // Notifications are wanted for the context.
     static bool AreNotificationsWanted(const Settings& settings, const SettingIdWithContext& context);

@@ -18,6 +18,7 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
 #include "tests/kqutil/ProductCabinetWriter.h"
+#include "tests/support/SeededMachine.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kqcoretest;
@@ -31,22 +32,7 @@ ValueId Value(int number) { return Source::Value(number); }
 
 const std::u16string kDriverFolder = u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3";
 
-const char kMachine[] =
-    "[driver Zelor Universal]\n"
-    "environment = Windows x64\n"
-    "version = 3\n"
-    "driver = unidrv.dll\n"
-    "data = zOBYCxqd.gpd\n"
-    "config = unidrvui.dll\n"
-    "dependent = kqcore.dll, libkqutil.so\n"
-    "[port IP_10.0.0.5]\n"
-    "monitor = Standard TCP/IP Port\n"
-    "[printer Office]\n"
-    "driver = Zelor Universal\n"
-    "port = IP_10.0.0.5\n"
-    "data PrinterDriverData\\zProdUID = sz:OBYC\n"
-    "data PrinterDriverData\\zModelId = sz:Zelor Velora 4500\n"
-    "data PrinterDriverData\\zPDL = sz:PCLXL\n";
+const std::string kMachine = kqtest::SeededMachineText();
 
 const char kModelsMap[] =
     "Model:Zelor Velora 4500\r\n"

@@ -10,9 +10,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include "environment/PrintDriver.h"
 #include "environment/ProductData.h"
 #include "tests/kqutil/ProductCabinetWriter.h"
+#include "tests/support/SeededMachine.h"
 #include "tests/support/TestSupport.h"
 #include "platform/HostContext.h"
 #include "platform/WinSpool.h"
@@ -46,15 +48,9 @@ public:
         PrintDriver::ClearCapabilityCacheForTesting();
         // The spooler unpacks the queues' product cabinet, as at installation.
         PlatformSetHostContext(PlatformHostContext::Spooler);
-        std::string machine =
-            "[driver Zelor Universal]\nenvironment = Windows x64\nversion = 3\ndriver = unidrv.dll\n"
-            "data = zOBYCxqd.gpd\nconfig = unidrvui.dll\ndependent = kqcore.dll, libkqutil.so\n"
-            "[port IP_127.0.0.1]\nmonitor = Standard TCP/IP Port\n";
-        for (const auto& queue : Queues()) {
-            machine += "[printer " + queue.first + "]\ndriver = Zelor Universal\nport = IP_127.0.0.1\n" +
-                       "data PrinterDriverData\\zProdUID = sz:OBYC\n" +
-                       "data PrinterDriverData\\zModelId = sz:" + queue.second + "\n";
-        }
+        std::vector<kqtest::SeededQueue> queues;
+        for (const auto& queue : Queues()) queues.push_back({queue.first, "OBYC", queue.second, ""});
+        const std::string machine = kqtest::SeededMachineText(queues, true, "127.0.0.1");
         const std::u16string seed = u"C:\\seed\\machine.txt";
         kqtest::PutFile(seed, machine);
         DWORD line = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/SupportedFeatureNotificationManager.h"
+#include "datamodel/translators/SettingsImporter.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/PathBuilder.h"
 #include "utilities/observermanager/NotificationBundle.h"
@@ -109,4 +110,42 @@ TEST_F(SupportedFeatureNotificationManagerTest, ChangesInsideAListOfCollectionsR
 
     Caps().AddSupportedFeature(kqcoretest::Path({kPageOverrides, -1}), kqcoretest::Feature(kSides), true);
     EXPECT_EQ(Delivered(SETTINGS_CURRENT), (std::vector<std::string>{"22003:F199 I0 F46", "22003:F199 I1 F46"}));
+}
+
+namespace {
+
+// Admits every feature.
+class EveryFeature : public AttributeFilter {
+public:
+    EveryFeature() : AttributeFilter(nullptr, IOECONTEXT_INCLUSIVE, IOEFE_INCLUSIVE, UVR_ALL) {}
+    bool IsIncludedInExport(const SettingIdWithContext&, bool) const override { return true; }
+    bool IsIncludedInImport(const SettingIdWithContext&, bool) const override { return true; }
+    std::unique_ptr<AttributeFilter> Clone() const override { return std::unique_ptr<AttributeFilter>(new EveryFeature()); }
+};
+
+}  // namespace
+
+// After an import, the supported members of a context parent that the
+// import left unspecified are announced, and the manager listens only while
+// the import runs.
+TEST_F(SupportedFeatureNotificationManagerTest, ImportsAnnounceTheMembersOfUnspecifiedContextParents) {
+    enum : int { kFrontCover = 197 };
+    Settings& current = services.MakeCurrentSettings();
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({kCopies, kFrontCover}), true);
+    Caps().AddSupportedFeatures(kqcoretest::Path({kFrontCover}), kqcoretest::Features({kJobType}), true);
+    SupportedFeatureNotificationManager& manager = services.GetSupportedFeatureNotificationManager();
+    manager.AttachToSettings(SETTINGS_CURRENT);
+    ASSERT_EQ(&manager, current.GetSupportedFeatureNotificationManager());
+    current.SetIntegerValue(kqcoretest::Path({kFrontCover, kJobType}), 7890);
+    current.SetIsSpecified(kqcoretest::Path({kFrontCover}), false);
+    Delivered(SETTINGS_CURRENT);
+
+    Settings source(current);
+    source.SetIntegerValue(kqcoretest::Path({kCopies}), 3);
+    SettingsImporter importer(std::unique_ptr<AttributeFilter>(new EveryFeature()), current);
+    importer.ImportSettings(source, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
+                            AttributeTranslator::E_ACTION_MERGE);
+    const std::vector<std::string> delivered = Delivered(SETTINGS_CURRENT);
+    EXPECT_NE(delivered.end(), std::find(delivered.begin(), delivered.end(), "22003:F197 F36")) << delivered.size();
+    EXPECT_NE(delivered.end(), std::find(delivered.begin(), delivered.end(), "22003:F43"));
 }

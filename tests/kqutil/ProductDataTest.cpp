@@ -21,6 +21,7 @@
 #include "environment/Printer.h"
 #include "environment/ProductData.h"
 #include "utilities/registry/RegistryKey.h"
+#include "tests/support/SeededMachine.h"
 #include "tests/support/TestSupport.h"
 #include "environment/User.h"
 #include "platform/HostContext.h"
@@ -41,6 +42,8 @@ using productcab::MakeCabinet;
 // ---- Files, by Windows path --------------------------------------------------------------------
 using kqtest::GetFile;
 using kqtest::PutFile;
+using kqtest::SeededMachineText;
+using kqtest::SeededQueue;
 bool Exists(const std::u16string& path) { return std::filesystem::exists(kqtest::LinuxPath(path)); }
 
 // ---- Product data fixtures of our own ------------------------------------------------------------
@@ -119,28 +122,8 @@ Entries ProductCabinetEntries() {
 const std::u16string kDriverFolder = u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3";
 const std::u16string kPackageFolder = kDriverFolder + u"\\Zelor\\Product Data\\kqOBYCQD";
 
-const char kMachine[] =
-    "[driver Zelor Universal]\n"
-    "environment = Windows x64\n"
-    "version = 3\n"
-    "driver = unidrv.dll\n"
-    "data = zOBYCxqd.gpd\n"
-    "config = unidrvui.dll\n"
-    "dependent = kqcore.dll, libkqutil.so\n"
-    "[port IP_10.0.0.5]\n"
-    "monitor = Standard TCP/IP Port\n"
-    "[printer Office]\n"
-    "driver = Zelor Universal\n"
-    "port = IP_10.0.0.5\n"
-    "data PrinterDriverData\\zProdUID = sz:OBYC\n"
-    "data PrinterDriverData\\zModelId = sz:Zelor Velora 4500\n"
-    "data PrinterDriverData\\zPDL = sz:PCLXL\n"
-    "[printer Poster]\n"
-    "driver = Zelor Universal\n"
-    "port = IP_10.0.0.5\n"
-    "data PrinterDriverData\\zProdUID = sz:OBYC\n"
-    "data PrinterDriverData\\zModelId = sz:Zelor Velora 5500\n"
-    "data PrinterDriverData\\zPDL = sz:PostScript\n";
+const std::string kMachine = SeededMachineText(
+    {SeededQueue(), SeededQueue{"Poster", "OBYC", "Zelor Velora 5500", "PostScript"}});
 
 void Seed(const std::string& description) {
     const std::u16string path = u"C:\\seed\\machine.txt";
