@@ -5,7 +5,7 @@
 #         -P InstalledPackageTest.cmake
 # Every installed header compiles with the prefix as the only include folder;
 # the pkg-config files give the prefix's folders and the libraries beneath;
-# the example builds through find_package(kq) and runs on a seeded machine.
+# the examples build through find_package(kq) and run on a seeded machine.
 cmake_minimum_required(VERSION 3.20)
 foreach(required BUILD WORK SOURCE CXX GENERATOR LIBRARIES)
   if(NOT ${required})
@@ -110,5 +110,14 @@ run("running the example" "${WORK}/example/device_settings" Example)
 if(NOT run_output MATCHES "read device setting 257 back: \"192.0.2.10\"")
   message(FATAL_ERROR "unexpected example output:\n${run_output}")
 endif()
+run("running the print-settings example" "${WORK}/example/print_settings" "${WORK}/documents" Example)
+if(NOT run_output MATCHES "saved job saved-and-print \\(corrected by the secure-print rule\\)")
+  message(FATAL_ERROR "unexpected print-settings output:\n${run_output}")
+endif()
+foreach(document settings.zpf job-ticket.pjl capabilities.xml)
+  if(NOT EXISTS "${WORK}/documents/${document}")
+    message(FATAL_ERROR "the print-settings example wrote no ${document}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${WORK}")
 message(STATUS "installed package: ok")
