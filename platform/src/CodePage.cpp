@@ -70,6 +70,7 @@ bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 // Decodes UTF-8. An ill-formed sequence becomes one U+FFFD per maximal
 // subpart (the bytes that could still have begun a valid sequence).
 bool DecodeUtf8(const unsigned char* in, size_t n, bool strict, std::u16string& out) {
+    out.reserve(out.size() + n);
     size_t i = 0;
     while (i < n) {
         unsigned char lead = in[i];
@@ -172,8 +173,13 @@ bool DecodeCodePage(UINT codePage, const char* in, size_t n, bool strict, std::u
 void EncodeCodePage(UINT codePage, const WCHAR* in, size_t n, char defaultChar, bool& usedDefault,
                     std::string& out) {
     UINT page = ResolveCodePage(codePage);
+    out.reserve(out.size() + n);
     for (size_t i = 0; i < n; ++i) {
         char16_t c = in[i];
+        if (c < 0x80) {  // the same byte in every page
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
         if (page == CP_UTF8) {
             if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(in[i + 1])) {
                 char32_t cp = 0x10000 + ((char32_t{c} - 0xD800) << 10) + (in[i + 1] - 0xDC00);
