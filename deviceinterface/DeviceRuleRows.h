@@ -10,7 +10,8 @@
 //            (t: an index into texts; g: an index into gates)
 //   ref      REF_PLAIN n f1..fn (a path, outermost first)
 //            | REF_SETS f k s1..sk (context-set indices, joined left to right)
-//            | REF_LOCAL f l (a set the member builds as it starts)
+//            | REF_LOCAL f l [g] (a set the member builds: l LOCAL_MEDIA with g, the
+//              member's named gate "$Media", or LOCAL_EFF)
 //            | REF_PATHS f k (n f1..fn){k} (a set filled path by path)
 //   cond     COND_VALUE ref cmp v copts | COND_SET ref cmp k v1..vk copts
 //            | COND_BOOL ref cmp b copts | COND_INT ref cmp i copts

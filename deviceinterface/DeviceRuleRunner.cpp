@@ -1,5 +1,6 @@
 #include "deviceinterface/DeviceRuleRunner.h"
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 #include "constraintengine/Condition.h"
@@ -10,6 +11,8 @@
 #include "constraintengine/ContextSet.h"
 #include "constraintengine/DisableCondition.h"
 #include "constraintengine/IConstraintsIntegratorMkII.h"
+#include "constraintengine/MediaSizeRangeCondition.h"
+#include "constraintengine/MediaSizeTypeCondition.h"
 #include "constraintengine/ValSet.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/RangeOfInteger.h"
@@ -44,6 +47,9 @@ struct ProductCache {
 struct DeviceRuleRunner::Run_ {
     std::map<int, bool> named;
     ProductCache product;
+    // The local context sets, made at their first use in the run.
+    std::unique_ptr<ContextSet> media;
+    std::unique_ptr<ContextSet> effective;
     const GateFacts::Product& Product(GateFacts& facts) {
         if (!product.read) {
             product.product = facts.GetProduct();
@@ -89,8 +95,8 @@ void DeviceRuleRunner::Run(const std::u16string& name, IConstraintsIntegratorMkI
         }
         int trigger = row.trigger;
         int target = row.target;
-        const Condition triggerCondition = BuildCondition(trigger);
-        const Condition targetCondition = BuildCondition(target);
+        const Condition triggerCondition = BuildCondition(run, trigger);
+        const Condition targetCondition = BuildCondition(run, target);
         const ConstraintMkIIOptions options = BuildOptions(row.options);
         ConstraintMkIIDefinitionSharedPtr definition(
             new ConstraintMkIIDefinition(triggerCondition, targetCondition, options));
@@ -136,15 +142,8 @@ bool DeviceRuleRunner::Gate(Run_& run, int& at) {
         return m_facts.IsColorDevice();
     case GATE_MK2:
         return m_facts.IsMkIIEngineInUse();
-    case GATE_NAMED: {
-        const int index = pool[at++];
-        auto found = run.named.find(index);
-        if (found != run.named.end()) return found->second;
-        int inner = m_group.gates[index];
-        const bool truth = Gate(run, inner);
-        run.named[index] = truth;
-        return truth;
-    }
+    case GATE_NAMED:
+        return NamedGate(run, pool[at++]);
     case GATE_NOT:
         return !Gate(run, at);
     case GATE_AND:
@@ -161,6 +160,15 @@ bool DeviceRuleRunner::Gate(Run_& run, int& at) {
     default:
         throw std::logic_error("a device rule gate of an unknown kind");
     }
+}
+
+bool DeviceRuleRunner::NamedGate(Run_& run, int index) {
+    auto found = run.named.find(index);
+    if (found != run.named.end()) return found->second;
+    int inner = m_group.gates[index];
+    const bool truth = Gate(run, inner);
+    run.named[index] = truth;
+    return truth;
 }
 
 void DeviceRuleRunner::SkipGate(int& at) const {
@@ -198,7 +206,32 @@ void DeviceRuleRunner::SkipGate(int& at) const {
     }
 }
 
-ConstrainableFeature DeviceRuleRunner::BuildReference(int& at) const {
+const ContextSet& DeviceRuleRunner::LocalSet(Run_& run, int& at) {
+    const int* pool = m_group.pool;
+    switch (pool[at++]) {
+    case LOCAL_MEDIA: {
+        const int gate = pool[at++];
+        if (!run.media) {
+            const bool exceptions = NamedGate(run, gate);
+            run.media.reset(new ContextSet(exceptions ? ContextSet::JobEffectiveMediaCol() |
+                                                            ContextSet::AnyExceptionEffectiveMediaCol()
+                                                      : ContextSet::JobEffectiveMediaCol()));
+        }
+        return *run.media;
+    }
+    case LOCAL_EFF:
+        if (!run.effective) {
+            run.effective.reset(new ContextSet());
+            run.effective->Add(FeatureIdWithContext(FeatureId(CZString(u"zdrv-effective-col"))));
+            run.effective->Add(FeatureIdWithContext(FeatureId(CZString(u"zdrv-application-col"))));
+        }
+        return *run.effective;
+    default:
+        throw std::logic_error("a device rule local set of an unknown kind");
+    }
+}
+
+ConstrainableFeature DeviceRuleRunner::BuildReference(Run_& run, int& at) {
     const int* pool = m_group.pool;
     switch (pool[at++]) {
     case REF_PLAIN: {
@@ -233,8 +266,10 @@ ConstrainableFeature DeviceRuleRunner::BuildReference(int& at) const {
         }
         return ConstrainableFeature(feature, set, DataModelIds::SET_INCLUDE);
     }
-    case REF_LOCAL:
-        throw std::logic_error("the local context sets of device rules are not available");
+    case REF_LOCAL: {
+        const FeatureId feature(static_cast<tagFeatureEnum>(pool[at++]));
+        return ConstrainableFeature(feature, LocalSet(run, at), DataModelIds::SET_INCLUDE);
+    }
     default:
         throw std::logic_error("a device rule feature of an unknown kind");
     }
@@ -277,6 +312,19 @@ ConditionOptions DeviceRuleRunner::BuildConditionOptions(int& at) const {
 
 namespace {
 
+Dimension::UnitsEnum SizeUnits(int unit) {
+    switch (unit) {
+    case UNIT_MM:
+        return Dimension::MILLIMETERS;
+    case UNIT_IN:
+        return Dimension::INCHES;
+    case UNIT_TENTH_MM:
+        return Dimension::TENTHS_OF_MILLIMETERS;
+    default:
+        throw std::logic_error("a device rule size unit of an unknown kind");
+    }
+}
+
 ValSet ReadValues(const int* pool, int& at) {
     const int count = pool[at++];
     std::vector<ValueId> values;
@@ -286,17 +334,35 @@ ValSet ReadValues(const int* pool, int& at) {
 
 }  // namespace
 
-Condition DeviceRuleRunner::BuildCondition(int& at) const {
+Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
     const int* pool = m_group.pool;
     const int kind = pool[at++];
     if (kind == COND_AND) {
-        const Condition left = BuildCondition(at);
-        const Condition right = BuildCondition(at);
+        const Condition left = BuildCondition(run, at);
+        const Condition right = BuildCondition(run, at);
         return left | right;
     }
-    if (kind == COND_SIZE_TYPE || kind == COND_SIZE_RANGE)
-        throw std::logic_error("media-size conditions of device rules are not available");
-    const ConstrainableFeature feature = BuildReference(at);
+    const ConstrainableFeature feature = BuildReference(run, at);
+    if (kind == COND_SIZE_TYPE || kind == COND_SIZE_RANGE) {
+        const auto comparison = static_cast<tagComparisonEnum>(pool[at++]);
+        if (kind == COND_SIZE_TYPE) {
+            const auto type = static_cast<DataModelIds::PageSizeTypeEnum>(pool[at++]);
+            MediaHandler& handler = m_facts.GetMediaHandler();
+            return Condition(MediaSizeTypeCondition(feature, comparison, type, handler, BuildConditionOptions(at),
+                                                    IConditionMkII::DCE_MEDIA_SIZE_TYPE_CONDITION));
+        }
+        Dimension bounds[4];
+        for (int pair = 0; pair < 2; ++pair) {
+            const Dimension::UnitsEnum units = SizeUnits(pool[at + 2]);
+            bounds[2 * pair] = Dimension(static_cast<double>(pool[at]), units);
+            bounds[2 * pair + 1] = Dimension(static_cast<double>(pool[at + 1]), units);
+            at += 3;
+        }
+        MediaHandler& handler = m_facts.GetMediaHandler();
+        return Condition(MediaSizeRangeCondition(feature, comparison, bounds[0], bounds[1], bounds[2], bounds[3],
+                                                 handler, BuildConditionOptions(at),
+                                                 IConditionMkII::DCE_MEDIA_SIZE_RANGE_CONDITION));
+    }
     if (kind == COND_DISABLE) {
         const int mode = pool[at++];
         const ValSet values = ReadValues(pool, at);
@@ -327,7 +393,7 @@ Condition DeviceRuleRunner::BuildCondition(int& at) const {
         return Condition(feature, comparison, range, BuildConditionOptions(at));
     }
     case COND_FEATURE: {
-        const ConstrainableFeature other = BuildReference(at);
+        const ConstrainableFeature other = BuildReference(run, at);
         return Condition(feature, comparison, other, BuildConditionOptions(at));
     }
     default:

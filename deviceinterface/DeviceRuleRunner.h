@@ -2,7 +2,8 @@
 // DeviceRuleRunner: hands the rows of a device rule member (DeviceRuleRows)
 // to a constraint integrator, asking each gate of GateFacts where it stands.
 // A named gate is asked once per member run, at first need; terms
-// short-circuit. Rows are built and handed over one at a time, in order.
+// short-circuit. Rows are built and handed over one at a time, in order;
+// every media-size condition asks GateFacts for the media handler.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 class Condition;
 class ConditionOptions;
 class ConstrainableFeature;
+class ContextSet;
 class ConstraintMkIIOptions;
 class GateFacts;
 class IConstraintsIntegratorMkII;
@@ -34,9 +36,12 @@ public:
 private:
     struct Run_;  // the state of one member run
     bool Gate(Run_& run, int& at);
+    // Asked once per run, at first need.
+    bool NamedGate(Run_& run, int index);
     void SkipGate(int& at) const;
-    Condition BuildCondition(int& at) const;
-    ConstrainableFeature BuildReference(int& at) const;
+    Condition BuildCondition(Run_& run, int& at);
+    ConstrainableFeature BuildReference(Run_& run, int& at);
+    const ContextSet& LocalSet(Run_& run, int& at);
     ConditionOptions BuildConditionOptions(int& at) const;
     ConstraintMkIIOptions BuildOptions(int at) const;
     const DeviceRuleRows::Member& Find(const std::u16string& member) const;

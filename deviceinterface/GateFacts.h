@@ -9,6 +9,8 @@
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 
+class MediaHandler;
+
 class KQCORE_API GateFacts {
 public:
     struct Product {
@@ -32,4 +34,7 @@ public:
     virtual bool HasProductFile(const CZString& key) = 0;
     virtual bool IsColorDevice() = 0;
     virtual bool IsMkIIEngineInUse() = 0;
+    // The data model's media handler, which every media-size condition takes
+    // (the capabilities integrator's GetMediaHandler); asked once per condition.
+    virtual MediaHandler& GetMediaHandler() = 0;
 };

@@ -36,6 +36,7 @@ FAMILY_FEATURE = "zdrv-printer-controller-family"
 UNSPECIFIED = 5001
 SYNTAX_BOOLEAN = 6  # AttributeValue::AVTE_BOOLEAN
 LOCAL_SETS = ["Media", "Eff"]
+MEDIA_LOCAL = "$Media"
 
 
 class CellError(Exception):
@@ -142,10 +143,11 @@ def tokenize(text):
 
 
 class Parser:
-    def __init__(self, text, compiler):
+    def __init__(self, text, compiler, named=None):
         self.tokens = tokenize(text)
         self.at = 0
         self.c = compiler
+        self.named = named or {}  # the member's named gates
 
     def peek(self, ahead=0):
         i = self.at + ahead
@@ -269,7 +271,13 @@ class Parser:
         if token.startswith("$"):
             if token[1:] not in LOCAL_SETS:
                 raise CellError("%s is no local set (%s)" % (token, ", ".join("$" + s for s in LOCAL_SETS)))
-            return [REF_LOCAL, leaf, LOCAL_SETS.index(token[1:])], leaf
+            local = LOCAL_SETS.index(token[1:])
+            if token == MEDIA_LOCAL:
+                # $Media takes the union where the member's gate "$Media" holds.
+                if MEDIA_LOCAL not in self.named:
+                    raise CellError("$Media needs the member's gate $Media in gates.tsv")
+                return [REF_LOCAL, leaf, local, self.named[MEDIA_LOCAL]], leaf
+            return [REF_LOCAL, leaf, local], leaf
         sets = [self.c.context_set(self.name(token))]
         while self.peek() == "|":
             self.take()
@@ -733,10 +741,10 @@ class RuleTable:
                     if int(m.group(1)) != expected:
                         raise CellError("row %s where row %d comes next" % (m.group(1), expected))
                     expected += 1
-                trigger = Parser(cells["trigger"], self)
+                trigger = Parser(cells["trigger"], self, self.named.get(member, {}))
                 trigger_stream = trigger.condition()
                 trigger.end()
-                target = Parser(cells["target"], self)
+                target = Parser(cells["target"], self, self.named.get(member, {}))
                 target_stream = target.condition()
                 target.end()
                 compiled.append((line, cells["row"], gate, trigger_stream, target_stream,

@@ -8,6 +8,7 @@
 // coating, effective media type, capabilities). Page-size data and the
 // tray mapping are the host's (ApplicationFeatureServicesBase): the
 // handler forwards to it.
+#include <memory>
 #include <set>
 #include <vector>
 #include "datamodel/attributes/FeatureIdWithContext.h"
@@ -23,13 +24,17 @@ class ApplicationFeatureServicesBase;
 class DataModelFeatureServices;
 class DataModelObserverInterfaces;
 class EventNotification;
+class EventWithFeatureNotification;
 class FeatureServices;
 class ICapabilitiesIntegrator;
+class MediaSizeRangeCondition;
+class MediaSizeTypeCondition;
 class NotificationBundle;
 class PageSize;
 class PageSizeDictionary;
 class ProductStringLoader;
 class SourceDataIntegratorInterfaces;
+class ValSet;
 
 class KQCORE_API MediaHandler : public DataSource, public IObserver {
 public:
@@ -127,7 +132,33 @@ public:
     void ClearNameIfMediaAttributesChanged(SettingSet changed);
     bool IsSupportForUseMediaByNameRequired(const FeatureIdWithContext& context);
 
+    // Media-size conditions. out is emptied, then gets the supported values
+    // of the size option, in list order, but "unspecified" and "Mixed_Sizes",
+    // whose page size fits the rectangle straight or turned (both ends of
+    // every interval count, also when equal to the whole millimetre), or
+    // whose page-size kind is listed. Without host services no size matches.
+    void GetSupportedMediaSizesInRange(const FeatureIdWithContext& sizeOption, ValSet& out,
+                                       const Dimension& minProcess, const Dimension& maxProcess,
+                                       const Dimension& minCrossProcess, const Dimension& maxCrossProcess);
+    void GetSupportedMediaSizesOfTypes(const FeatureIdWithContext& sizeOption, ValSet& out,
+                                       const std::vector<DataModelIds::PageSizeTypeEnum>& types);
+    // Keeps a copy of the condition with a value set of its own, fills the
+    // set and gives it to the condition; the set is refilled whenever the
+    // supported values of the condition's size option change.
+    void RegisterMediaSizeRangeCondition(MediaSizeRangeCondition& condition);
+    void RegisterMediaSizeTypeCondition(MediaSizeTypeCondition& condition);
+
 private:
+    // A registered condition's copy and the value set it shares with it.
+    struct RangeRegistration {
+        std::shared_ptr<MediaSizeRangeCondition> condition;
+        std::shared_ptr<ValSet> values;
+    };
+    struct TypeRegistration {
+        std::shared_ptr<MediaSizeTypeCondition> condition;
+        std::shared_ptr<ValSet> values;
+    };
+
     // The four descriptions of one media collection's page size.
     void ProcessPageSizeChange(const FeatureIdWithContext* changed, const FeatureIdWithContext* mediaSize,
                                const FeatureIdWithContext* sizeOption, const FeatureIdWithContext* msId,
@@ -141,6 +172,15 @@ private:
     void ProcessCapabilitiesChange(const FeatureIdWithContext& setting, DataModelIds::FeatureChangeEnum change,
                                    bool& dimensionRangesDone);
     void ProcessEvent(const EventNotification& event);
+    // The custom-size dialog's five events.
+    void ProcessCustomSizeEvent(const EventWithFeatureNotification& event);
+    // The registered conditions on that size option get their sets again.
+    void RecomputeMediaSizeConditions(const FeatureIdWithContext& sizeOption);
+    void FillRangeSet(const RangeRegistration& entry);
+    void FillTypeSet(const TypeRegistration& entry);
+    // The capabilities the size conditions read: those of the population,
+    // else the data model's.
+    ICapabilitiesIntegrator& SizeCapabilities() const;
     void ProcessBookletTrimWidth(const FeatureIdWithContext& lengthSetting);
     void ProcessFinisherChange();
     void ProcessProductivityPackOrPrintEngineChange();
@@ -174,4 +214,6 @@ private:
     bool m_bInserterInstalled = false;
     bool m_bSynchronizeNames = false;
     SettingSet m_linkedSizeOptions;
+    std::vector<RangeRegistration> m_rangeConditions;
+    std::vector<TypeRegistration> m_typeConditions;
 };

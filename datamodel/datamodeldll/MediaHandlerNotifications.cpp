@@ -62,8 +62,8 @@ void MediaHandler::ProcessNotification(const INotification& notification, unsign
             case EVENT_DRIVER_UI_CUSTOM_SIZE_SAVE_NEW:
             case EVENT_DRIVER_UI_CUSTOM_SIZE_SAVE_MODIFIED:
             case EVENT_DRIVER_UI_CUSTOM_SIZE_DELETE:
-                // Custom paper size editing is not available yet.
-                ZLR_THROW_EMPTY(ExceptionUnsupportedFeatureRequest);
+                ProcessCustomSizeEvent(*withFeature);
+                return;
             default:
                 return;
         }
@@ -612,6 +612,8 @@ void MediaHandler::ProcessCapabilitiesChange(const FeatureIdWithContext& s, Feat
                     caps.RemoveSupportedValues(s, {V(u"media-type", u"stationery2")});
                 else if (LeafIs(context, u"media-col"))
                     caps.CopySupportedValues(s, Under(q, {u"zdrv-effective-col", u"media-col", u"media-type"}));
+            } else if (LeafIs(s, u"zdrv-media-size-option")) {
+                RecomputeMediaSizeConditions(s);
             }
             return;
         default:

@@ -10,6 +10,11 @@
 #include "constraintengine/ConstraintMkIIOptions.h"
 #include "deviceinterface/DeviceRuleRows.h"
 #include "deviceinterface/DeviceRuleRunner.h"
+#include "constraintengine/ContextSet.h"
+#include "constraintengine/MediaSizeTypeCondition.h"
+#include "datamodel/datamodeldll/MediaHandler.h"
+#include "tests/kqcore/CapabilitiesTestServices.h"
+#include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/RowReader.h"
 
@@ -27,10 +32,27 @@ std::vector<std::string> Rows(const std::string& member, int first, int last) {
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
-bool IsMediaSizeRow(const kqrules::DataLine& line) {
-    for (const char* form : {"media-size type of", "media-size range of"})
-        if (line.trigger.find(form) != std::string::npos || line.target.find(form) != std::string::npos) return true;
-    return false;
+// A data model's media handler for the media-size conditions, which the
+// fake facts hand out and the row reader takes.
+struct Media {
+    Media() { kqrows::RowReader::SetThreadMediaHandler(&handler); }
+    ~Media() { kqrows::RowReader::SetThreadMediaHandler(nullptr); }
+    FakeGateFacts Facts() {
+        FakeGateFacts facts;
+        facts.mediaHandler = &handler;
+        return facts;
+    }
+    kqcoretest::CapabilitiesTestServices services;
+    kqcoretest::PlainProductFacts productFacts;
+    ProductStringLoader strings{productFacts};
+    MediaHandler handler{strings, services, nullptr};
+};
+
+std::vector<std::string> MediaHandlerQueries(const FakeGateFacts& facts) {
+    std::vector<std::string> asked;
+    for (const std::string& q : facts.queries)
+        if (q == "media handler") asked.push_back(q);
+    return asked;
 }
 
 std::vector<int> Path(std::initializer_list<const char*> keywords) {
@@ -56,9 +78,7 @@ const std::string kCollation = "AddCollationFeatureSyncConstraints";
 
 }  // namespace
 
-// The members' gates decide their rows; rows the runner cannot build yet
-// (media-size conditions) stop the member with an exception after the rows
-// before them, never with a silent gap.
+// The members' gates decide their rows.
 TEST(DeviceRuleRunnerTest, GatesChooseTheRows) {
     const std::string zcpt = "AddCommonZCPTConstraints";
     const std::string universal = "AddUniversalConstraints";
@@ -67,65 +87,73 @@ TEST(DeviceRuleRunnerTest, GatesChooseTheRows) {
         std::string member;
         std::function<void(FakeGateFacts&)> facts;
         std::vector<std::string> rows;
-        bool notAvailable;
     } cases[] = {
         {"collation", "AddCollationFeatureSyncConstraints", [](FakeGateFacts&) {},
-         Rows("AddCollationFeatureSyncConstraints", 1, 6), false},
-        {"OBYC", universal, [](FakeGateFacts& f) { f.id = "OBYC"; }, Rows(universal, 1, 5), false},
-        {"obyc", universal, [](FakeGateFacts& f) { f.id = "obyc"; }, {}, false},
-        {"no product data", universal, [](FakeGateFacts& f) { f.product = false, f.id = "OBYC"; }, {}, false},
-        {"0.9", zcpt, [](FakeGateFacts& f) { f.hasInfo = true, f.info = "0.9"; }, Rows(zcpt, 1, 36), true},
-        {"' 1 '", zcpt, [](FakeGateFacts& f) { f.hasInfo = true, f.info = " 1 "; }, Rows(zcpt, 1, 36), true},
-        {"0.89", zcpt, [](FakeGateFacts& f) { f.hasInfo = true, f.info = "0.89"; }, {}, false},
-        {"empty", zcpt, [](FakeGateFacts& f) { f.hasInfo = true; }, {}, false},
-        {"no entry", zcpt, [](FakeGateFacts&) {}, {}, false},
-        {"envelope", "AddEnvelopeSizeTypeConstraintsUnidirectionalUsability", [](FakeGateFacts&) {}, {}, true},
+         Rows("AddCollationFeatureSyncConstraints", 1, 6)},
+        {"OBYC", universal, [](FakeGateFacts& f) { f.id = "OBYC"; }, Rows(universal, 1, 5)},
+        {"obyc", universal, [](FakeGateFacts& f) { f.id = "obyc"; }, {}},
+        {"no product data", universal, [](FakeGateFacts& f) { f.product = false, f.id = "OBYC"; }, {}},
+        {"0.9", zcpt, [](FakeGateFacts& f) { f.hasInfo = true, f.info = "0.9"; }, Rows(zcpt, 1, 38)},
+        {"' 1 '", zcpt, [](FakeGateFacts& f) { f.hasInfo = true, f.info = " 1 "; }, Rows(zcpt, 1, 38)},
+        {"0.89", zcpt, [](FakeGateFacts& f) { f.hasInfo = true, f.info = "0.89"; }, {}},
+        {"empty", zcpt, [](FakeGateFacts& f) { f.hasInfo = true; }, {}},
+        {"no entry", zcpt, [](FakeGateFacts&) {}, {}},
+        {"envelope", "AddEnvelopeSizeTypeConstraintsUnidirectionalUsability", [](FakeGateFacts&) {},
+         Rows("AddEnvelopeSizeTypeConstraintsUnidirectionalUsability", 1, 1)},
+        {"envelope, fennic PLUZ", "AddEnvelopeSizeTypeConstraintsBidirectional",
+         [](FakeGateFacts& f) { f.family = 8433, f.id = "PLUZ"; }, Rows("AddEnvelopeSizeTypeConstraintsBidirectional", 1, 1)},
+        {"envelope, 9233", "AddEnvelopeSizeTypeConstraintsBidirectional", [](FakeGateFacts& f) { f.id = "9233"; },
+         Rows("AddEnvelopeSizeTypeConstraintsBidirectional", 3, 3)},
         {"common, nothing supported", kCommon, [](FakeGateFacts&) {},
          Join({Rows(kCollation, 1, 6), Rows(kCommon, 31, 94), Rows(kCommon, 97, 97), Rows(kCommon, 100, 140),
-               Rows(kCommon, 157, 158)}),
-         false},
+               Rows(kCommon, 157, 158)})},
         {"common, VBUE raster", kCommon, [](FakeGateFacts& f) { f.id = "VBUE", f.pdl = 0x100; },
          Join({Rows(kCollation, 1, 6), Rows(kCommon, 31, 94), Rows(kCommon, 97, 97), Rows(kCommon, 100, 118),
-               Rows(kCommon, 120, 140), Rows(kCommon, 157, 158)}),
-         false},
+               Rows(kCommon, 120, 140), Rows(kCommon, 157, 158)})},
         {"common, XPS", kCommon, [](FakeGateFacts& f) { f.pdl = 0x400, f.family = 8432; },
          Join({Rows(kCollation, 1, 6), Rows(kCommon, 31, 94), Rows(kCommon, 97, 97), Rows(kCommon, 100, 140),
-               Rows(kCommon, 157, 158)}),
-         false},
-        {"quillsp", "AddXpsDriverConstraints", [](FakeGateFacts& f) { f.family = 8432, f.id = "VBUZ"; }, {}, false},
+               Rows(kCommon, 157, 158)})},
+        {"quillsp", "AddXpsDriverConstraints", [](FakeGateFacts& f) { f.family = 8432, f.id = "VBUZ"; }, {}},
         {"caldris VBUZ", "AddXpsDriverConstraints", [](FakeGateFacts& f) { f.family = 8434, f.id = "VBUZ"; },
-         Rows("AddXpsDriverConstraints", 3, 49), false},
+         Rows("AddXpsDriverConstraints", 3, 49)},
     };
+    Media media;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeGateFacts facts;
+        FakeGateFacts facts = media.Facts();
         c.facts(facts);
         RecordingIntegrator integrator;
         RecordingTrace trace;
         DeviceRuleRunner runner(facts, DeviceRuleRows::kCommon);
-        if (c.notAvailable)
-            EXPECT_THROW(runner.Run(Wide(c.member), integrator), std::logic_error);
-        else
-            runner.Run(Wide(c.member), integrator);
+        runner.Run(Wide(c.member), integrator);
         EXPECT_EQ(trace.rows, c.rows);
         EXPECT_EQ(integrator.definitions.size(), c.rows.size());
     }
 }
 
+// The gate once per run; the media handler once per media-size condition,
+// before row 37 and again before row 38.
 TEST(DeviceRuleRunnerTest, NamedGatesAreAskedOncePerRun) {
-    FakeGateFacts facts;
+    Media media;
+    FakeGateFacts facts = media.Facts();
     facts.hasInfo = true;
     facts.info = "1.0";
     RecordingIntegrator integrator;
     DeviceRuleRunner runner(facts, DeviceRuleRows::kCommon);
-    EXPECT_THROW(runner.Run(u"AddCommonZCPTConstraints", integrator), std::logic_error);
-    EXPECT_EQ(facts.queries, std::vector<std::string>{"info ZCPT_SUPPORT"});
+    runner.Run(u"AddCommonZCPTConstraints", integrator);
+    EXPECT_EQ(facts.queries, (std::vector<std::string>{"info ZCPT_SUPPORT", "media handler", "media handler"}));
+    ASSERT_EQ(integrator.definitions.size(), 38u);
+    const auto* sizeType = dynamic_cast<const MediaSizeTypeCondition*>(&integrator.definitions[36]->GetTriggerCondition());
+    ASSERT_NE(sizeType, nullptr);
+    EXPECT_EQ(&sizeType->GetMediaHandler(), &media.handler);
+    EXPECT_EQ(sizeType->GetPageSizeTypes(),
+              (std::vector<DataModelIds::PageSizeTypeEnum>{DataModelIds::PST_CUSTOM, DataModelIds::PST_STANDARD_MADE_CUSTOM}));
     // A second run asks again and hands every row over again, as new definitions.
     const auto first = integrator.definitions.front()->GetDefinitionId();
-    EXPECT_THROW(runner.Run(u"AddCommonZCPTConstraints", integrator), std::logic_error);
-    EXPECT_EQ(facts.queries.size(), 2u);
-    ASSERT_EQ(integrator.definitions.size(), 72u);
-    EXPECT_GT(integrator.definitions[36]->GetDefinitionId(), first);
+    runner.Run(u"AddCommonZCPTConstraints", integrator);
+    EXPECT_EQ(facts.queries.size(), 6u);
+    ASSERT_EQ(integrator.definitions.size(), 76u);
+    EXPECT_GT(integrator.definitions[38]->GetDefinitionId(), first);
     EXPECT_THROW(runner.Run(u"AddNoSuchConstraints", integrator), std::invalid_argument);
 }
 
@@ -169,23 +197,61 @@ TEST(DeviceRuleRunnerTest, TermsShortCircuitAndCallsRunInPlace) {
     }
 }
 
+// The local sets: $Media covers the page exceptions where the member's
+// gate "$Media" holds (asked once per run), $Eff the two mirror collections.
+TEST(DeviceRuleRunnerTest, LocalSetsFollowTheirGate) {
+    using namespace DeviceRuleRows;
+    const int mediaType = FeatureId(CZString(u"media-type")).GetFeatureEnum();
+    const int envelope = ValueId(FeatureId(CZString(u"media-type")), CZString(u"envelope")).GetValueEnum();
+    // 0 the gate "$Media"; 2 gate true; 3 and 11 the conditions; 18 options none.
+    const std::vector<int> pool = {GATE_ID, 0, GATE_TRUE,
+                                   COND_VALUE, REF_LOCAL, mediaType, LOCAL_MEDIA, 0, 27001, envelope, 0,
+                                   COND_VALUE, REF_LOCAL, mediaType, LOCAL_EFF, 27001, envelope, 0,
+                                   0};
+    static const int gates[] = {0};
+    static const char16_t* const texts[] = {u"PUKL"};
+    const Row rows[] = {{1, ROW_LISTED, 2, 3, 3, 18}, {2, ROW_LISTED, 2, 3, 11, 18}};
+    static const Member members[] = {{u"Local", false, 0, 2, 2}};
+    const Group group = {pool.data(), rows, gates, texts, members, 1};
+    const Condition effective =
+        kqrows::RowReader::ReadCondition("`media-type` in [`zdrv-effective-col`, `zdrv-application-col`] `EQUAL_TO` `envelope`");
+    for (const char* id : {"PUKL", "PRZB"}) {
+        SCOPED_TRACE(id);
+        FakeGateFacts facts;
+        facts.id = id;
+        RecordingIntegrator integrator;
+        DeviceRuleRunner(facts, group).Run(u"Local", integrator);
+        ASSERT_EQ(integrator.definitions.size(), 2u);
+        const Condition media = kqrows::RowReader::ReadCondition(
+            std::string("`media-type` in `JobEffectiveMediaCol`") +
+            (std::string(id) == "PUKL" ? " | `AnyExceptionEffectiveMediaCol`" : "") + " `EQUAL_TO` `envelope`");
+        for (const auto& definition : integrator.definitions)
+            EXPECT_TRUE(media.GetConditionMkII()->IsEqual(definition->GetTriggerCondition()));
+        EXPECT_TRUE(effective.GetConditionMkII()->IsEqual(integrator.definitions[1]->GetTargetCondition()));
+        EXPECT_EQ(facts.queries, std::vector<std::string>{"product"});
+    }
+}
+
 // Every data line, read by the row reader, is the definition the runner made
-// from the generated numbers; the runs below reach every line the runner can
-// build (all but the media-size rows).
+// from the generated numbers; the runs below reach every line.
 TEST(DeviceRuleRunnerTest, EveryDataLineIsTheRowReadersReading) {
+    const std::string bidirectional = "AddEnvelopeSizeTypeConstraintsBidirectional";
     const struct {
-        const char* member;
+        std::string member;
         int family;
         const char* id;
     } runs[] = {
         {"AddCollationFeatureSyncConstraints", 5001, ""}, {"AddUniversalConstraints", 5001, "OBYC"},
         {"AddCommonZCPTConstraints", 5001, ""},           {"AddXpsDriverConstraints", 8434, "VBUZ"},
         {"AddXpsDriverConstraints", 8433, ""},            {"AddXpsDriverConstraints", 8431, ""},
-        {"AddCommonConstraints", 5001, "OBYC"},
+        {"AddCommonConstraints", 5001, "OBYC"},           {bidirectional, 8433, "PLUZ"},
+        {bidirectional, 8433, ""},                        {bidirectional, 5001, "9233"},
+        {bidirectional, 5001, ""},                        {"AddEnvelopeSizeTypeConstraintsUnidirectionalUsability", 5001, ""},
     };
+    Media media;
     std::set<std::string> covered;
     for (const auto& run : runs) {
-        FakeGateFacts facts;
+        FakeGateFacts facts = media.Facts();
         facts.family = run.family;
         facts.id = run.id;
         facts.hasInfo = run.member != kCommon;
@@ -196,11 +262,18 @@ TEST(DeviceRuleRunnerTest, EveryDataLineIsTheRowReadersReading) {
                            Path({"media-col", "media-weight-metric"}), Path({"media-col", "media-type"})};
         RecordingIntegrator integrator;
         RecordingTrace trace;
-        try {
-            DeviceRuleRunner(facts, DeviceRuleRows::kCommon).Run(Wide(run.member), integrator);
-        } catch (const std::logic_error&) {
-        }
+        DeviceRuleRunner(facts, DeviceRuleRows::kCommon).Run(Wide(run.member), integrator);
         ASSERT_EQ(trace.rows.size(), integrator.definitions.size());
+        int sizeConditions = 0;
+        for (const std::string& row : trace.rows)
+            for (const kqrules::DataLine& line : kqrules::ReadDataFile(row.substr(0, row.find(' '))))
+                if (row.substr(row.find(' ') + 1) == line.row)
+                    for (const std::string* cell : {&line.trigger, &line.target})
+                        for (std::size_t at = cell->find("media-size "); at != std::string::npos;
+                             at = cell->find("media-size ", at + 1))
+                            ++sizeConditions;
+        EXPECT_EQ(MediaHandlerQueries(facts).size(), static_cast<std::size_t>(sizeConditions))
+            << "one media-handler request per condition";
         for (size_t i = 0; i < trace.rows.size(); ++i) {
             const std::string member = trace.rows[i].substr(0, trace.rows[i].find(' '));
             const std::string row = trace.rows[i].substr(trace.rows[i].find(' ') + 1);
@@ -217,15 +290,15 @@ TEST(DeviceRuleRunnerTest, EveryDataLineIsTheRowReadersReading) {
             covered.insert(trace.rows[i]);
         }
     }
-    for (const char* member : {"AddCollationFeatureSyncConstraints", "AddUniversalConstraints",
-                               "AddCommonZCPTConstraints", "AddXpsDriverConstraints", "AddCommonConstraints"}) {
-        for (const kqrules::DataLine& line : kqrules::ReadDataFile(member)) {
-            if (!IsMediaSizeRow(line) && line.row != "call") {
-                EXPECT_TRUE(covered.count(std::string(member) + " " + line.row)) << member << " " << line.row;
+    for (std::size_t m = 0; m < DeviceRuleRows::kCommon.memberCount; ++m) {
+        const std::u16string wide = DeviceRuleRows::kCommon.members[m].name;
+        const std::string member(wide.begin(), wide.end());
+        for (const kqrules::DataLine& line : kqrules::ReadDataFile(member))
+            if (line.row != "call") {
+                EXPECT_TRUE(covered.count(member + " " + line.row)) << member << " " << line.row;
             }
-        }
     }
-    EXPECT_EQ(covered.size(), 6u + 5 + 36 + 49 + 159);
+    EXPECT_EQ(covered.size(), 6u + 5 + 38 + 49 + 159 + 4 + 1);
 }
 
 // The job-ticket gates: the media gates are not asked while the switch is
@@ -242,15 +315,16 @@ TEST(DeviceRuleRunnerTest, MediaGatesAskInsideTheSwitchGate) {
             if (q.compare(0, 9, "supported") == 0) asked.push_back(q);
         return asked;
     };
+    Media media;
     {
-        FakeGateFacts facts;
+        FakeGateFacts facts = media.Facts();
         facts.supported = {color, weight, type};
         RecordingIntegrator integrator;
         DeviceRuleRunner(facts, DeviceRuleRows::kCommon).Run(Wide(kCommon), integrator);
         EXPECT_EQ(supportQueries(facts), std::vector<std::string>{Supported(ticket)});
     }
     {
-        FakeGateFacts facts;
+        FakeGateFacts facts = media.Facts();
         facts.supported = {ticket, type, defaultType};
         RecordingIntegrator integrator;
         RecordingTrace trace;

@@ -135,6 +135,18 @@ class RuleRowsTest(unittest.TestCase):
         self.assertFault("AddUniversalConstraints.tsv", self.line_of("AddUniversalConstraints.tsv", "3\t"),
                          r"\(5971\) is no value of feature 673")
 
+    def test_media_local_set_takes_the_members_gate(self):
+        member = "AddEnvelopeSizeTypeConstraintsUnidirectionalUsability"
+        line = self.line_of(member + ".tsv", "1\t")
+        self.edit(member + ".tsv", "in `AnyEditableEffectiveMediaCol` `EQUAL_TO` 25002", "in $Media `EQUAL_TO` 25002")
+        self.assertFault(member + ".tsv", line, r"\$Media needs the member's gate \$Media")
+        with open(self.path("gates.tsv")) as f:
+            gates = sum(1 for text in f if text.strip() and not text.startswith("#")) - 1
+        with open(self.path("gates.tsv"), "a") as f:
+            f.write('%s\t$Media\tid = "PUKL"\n' % member)
+        # REF_LOCAL (3), zdrv-media-size-option, LOCAL_MEDIA, the gate's index.
+        self.assertTrue(holds(pool(self.generated()), [3, 168, 0, gates]))
+
     def test_a_changed_cell_changes_the_compiled_row(self):
         before = pool(self.generated())
         self.edit("AddCollationFeatureSyncConstraints.tsv", "`CT_INTERATTRIBUTE_PREFERENCE`", "`DBE_DISABLE_CONTROLS`")

@@ -54,6 +54,12 @@ bool FakeGateFacts::HasProductFile(const CZString& key) {
     return product && file;
 }
 
+MediaHandler& FakeGateFacts::GetMediaHandler() {
+    queries.push_back("media handler");
+    if (!mediaHandler) throw std::logic_error("the fake gate facts have no media handler");
+    return *mediaHandler;
+}
+
 bool FakeGateFacts::IsColorDevice() {
     queries.push_back("color");
     return color;

@@ -38,8 +38,11 @@ public:
     bool hasInfo = false;
     std::string info;
     bool file = false, color = false, mk2 = false;
+    // Handed to every media-size condition; none set: std::logic_error.
+    MediaHandler* mediaHandler = nullptr;
 
-    // Every question, in order: "product", "pdl", "supported 36/37", "info KEY", ...
+    // Every question, in order: "product", "pdl", "supported 36/37", "info KEY",
+    // "media handler", ...
     std::vector<std::string> queries;
 
     Product GetProduct() override;
@@ -50,6 +53,7 @@ public:
     bool HasProductFile(const CZString& key) override;
     bool IsColorDevice() override;
     bool IsMkIIEngineInUse() override;
+    MediaHandler& GetMediaHandler() override;
 };
 
 // The runner's rows on this thread, as "member row", while it lives.

@@ -17,6 +17,8 @@
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
+#include "constraintengine/MediaSizeRangeCondition.h"
+#include "constraintengine/MediaSizeTypeCondition.h"
 #include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "utilities/utilitiesdll/Dimension.h"
 
@@ -24,6 +26,8 @@ using namespace DataModelIds;
 
 namespace kqrows {
 namespace {
+
+thread_local MediaHandler* t_mediaHandler = nullptr;
 
 [[noreturn]] void Fail(const std::string& text, const std::string& reason) {
     throw RowSyntaxError(reason + ": " + text);
@@ -301,7 +305,52 @@ private:
             return inner;
         }
         if (IsWord("disable")) return ParseDisable();
+        if (IsWord("media-size")) return ParseMediaSize();
         return ParseSimple();
+    }
+
+    // media-size type of F CMP 25009; media-size range of F CMP a..b unit by c..d unit
+    // (units mm, in, mm/10), each with condition options after it.
+    Condition ParseMediaSize() {
+        ExpectWord("media-size");
+        const bool range = IsWord("range");
+        if (!range && !IsWord("type")) Fail(m_cell, "expected media-size type or media-size range");
+        Next();
+        ExpectWord("of");
+        ConstrainableFeature feature = ParseFeature();
+        const Token comparisonToken = Expect(Token::WORD, "a comparison");
+        auto comparison = Comparisons().find(comparisonToken.text);
+        if (comparison == Comparisons().end()) Fail(m_cell, "unknown comparison " + comparisonToken.text);
+        MediaHandler* handler = t_mediaHandler;
+        if (!handler) Fail(m_cell, "a media-size condition needs RowReader::SetThreadMediaHandler");
+        const FeatureId& id = feature.GetFeatureId();
+        if (!range) {
+            const auto type = static_cast<PageSizeTypeEnum>(ToInt(Expect(Token::NUMBER, "a page-size type").text));
+            return Condition(MediaSizeTypeCondition(feature, comparison->second, type, *handler,
+                                                    ParseConditionOptions(id),
+                                                    IConditionMkII::DCE_MEDIA_SIZE_TYPE_CONDITION));
+        }
+        Dimension bounds[4];
+        for (int pair = 0; pair < 2; ++pair) {
+            if (pair == 1) ExpectWord("by");
+            const Token interval = Expect(Token::RANGE, "a size range low..high");
+            Dimension::UnitsEnum units = Dimension::MILLIMETERS;
+            if (IsWord("in")) {
+                units = Dimension::INCHES;
+                Next();
+            } else {
+                ExpectWord("mm");
+                if (IsPunct("/") && Peek(1).kind == Token::NUMBER && Peek(1).text == "10") {
+                    Next(), Next();
+                    units = Dimension::TENTHS_OF_MILLIMETERS;
+                }
+            }
+            bounds[2 * pair] = Dimension(CZString(interval.text.c_str()), units);
+            bounds[2 * pair + 1] = Dimension(CZString(interval.upper.c_str()), units);
+        }
+        return Condition(MediaSizeRangeCondition(feature, comparison->second, bounds[0], bounds[1], bounds[2],
+                                                 bounds[3], *handler, ParseConditionOptions(id),
+                                                 IConditionMkII::DCE_MEDIA_SIZE_RANGE_CONDITION));
     }
 
     Condition ParseDisable() {
@@ -589,6 +638,8 @@ std::vector<std::string> SplitCells(const std::string& line) {
 }
 
 }  // namespace
+
+void RowReader::SetThreadMediaHandler(MediaHandler* handler) { t_mediaHandler = handler; }
 
 Condition RowReader::ReadCondition(const std::string& cell) { return CellParser(cell).ParseCell(); }
 

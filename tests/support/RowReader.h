@@ -15,7 +15,8 @@
 // of another feature; condition options in brackets (enumerator names,
 // preferred alternate value `v`); "and" with brackets for nesting; disable
 // targets (disable `f`, disable {`a`} of `f`, disable all values of `f` but
-// {`a`}). Options: "-" or enumerator names and info-button message <n>,
+// {`a`}), media-size type of `f` in S `CMP` 25009 and media-size range of
+// `f` in S `CMP` 0..216 mm by 0..356 mm (units mm, in, mm/10). Options: "-" or enumerator names and info-button message <n>,
 // separated by commas.
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,7 @@
 #include "constraintengine/ConstraintMkIIOptions.h"
 
 class IConstraintsIntegratorMkII;
+class MediaHandler;
 
 namespace kqrows {
 
@@ -43,6 +45,9 @@ public:
     void AddRow(const std::string& trigger, const std::string& target, const std::string& options);
 
     static Condition ReadCondition(const std::string& cell);
+    // The handler the media-size cells of this thread take (not owned; null:
+    // such cells are a RowSyntaxError).
+    static void SetThreadMediaHandler(MediaHandler* handler);
     static ConstraintMkIIOptions ReadOptions(const std::string& cell);
 
 private:
