@@ -343,8 +343,8 @@ HANDLE AutoConfig::RunDownloadThread() {
 
 DWORD AutoConfig::DownloadThread(LPVOID parameter) {
     AutoConfig& self = *static_cast<AutoConfig*>(parameter);
-    return RunDownloadScope(self.GetThreadToken(), ECIE_THREAD_RUN_AUTO_CONFIG, u"RunAutoConfig",
-                            [&] { self.Download(); });
+    return RunDownloadScope(
+        self.GetThreadToken(), ECIE_THREAD_RUN_AUTO_CONFIG, u"RunAutoConfig", [&] { self.Download(); }, false);
 }
 
 void AutoConfig::Download() {
