@@ -103,7 +103,8 @@ TEST(FinisherDatabaseTest, CopiesOwnTheirEntries) {
     FinisherDatabase copy(*original);
     FinisherDatabase assigned;
     assigned = *original;
-    assigned = assigned;
+    FinisherDatabase& same = assigned;
+    assigned = same;  // assigning itself keeps the entries
     const tagValueEnum d3 = Finisher("optional-finisher-d3");
     EXPECT_NE(copy.getFinisher(d3), original->getFinisher(d3));
     original.reset();  // the copies' entries outlive the original
