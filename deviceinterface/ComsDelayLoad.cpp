@@ -1,7 +1,9 @@
 #include "deviceinterface/ComsDelayLoad.h"
 #include <new>
 #include "communications/commdll/GetPrinterElementsResponse.h"
+#include "communications/commdll/CSNMPTransaction.h"
 #include "communications/commdll/PrintingDevice.h"
+#include "communications/commdll/SnmpWalk.h"
 #include "communications/commdll/ZHttp.h"
 #include "utilitiesstaticlib/DelayLoad.h"
 #include "platform/WinLibrary.h"
@@ -22,6 +24,12 @@ enum Operation : unsigned {
     kDeviceConstruct,
     kDeviceDestroy,
     kDeviceIdentify,
+    // SNMP
+    kSnmpConstruct,
+    kSnmpDestroy,
+    kSnmpSetCommunityNames,
+    kSnmpGet,
+    kSnmpWalk,
     kOperationCount
 };
 
@@ -34,6 +42,12 @@ const char* const kNames[kOperationCount] = {
     "_ZN14PrintingDeviceC1Ev",
     "_ZN14PrintingDeviceD1Ev",
     "_ZN14PrintingDevice17GetIdentificationERK8CZStringbbbS2_",
+    // SNMP
+    "_ZN16CSNMPTransactionC1EPv",                                          // CSNMPTransaction(HANDLE)
+    "_ZN16CSNMPTransactionD1Ev",
+    "_ZN16CSNMPTransaction17setCommunityNamesEPKcS1_",
+    "_ZN16CSNMPTransaction13ExecuteOneOIDERK8CZStringP9SimpleOID",
+    "_ZN8SnmpWalk4WalkER16CSNMPTransactionRK8CZStringS4_RKSt8functionIFbRK9SimpleOIDEEi",
 };
 
 template <typename Function>
@@ -96,6 +110,17 @@ private:
     void* m_storage;
 };
 
+SnmpAnswer AnswerOf(const SimpleOID& record) {
+    SnmpAnswer answer;
+    answer.oid = CZString(record.oid);
+    answer.type = record.type;
+    answer.intValue = record.intValue;
+    answer.length = record.length;
+    const size_t units = record.length < 0 ? 0 : record.length > 256 ? 256 : static_cast<size_t>(record.length);
+    answer.value.assign(record.value, record.value + units);
+    return answer;
+}
+
 }  // namespace
 
 const char* const* BoundOperationNames(unsigned& count) {
@@ -141,6 +166,45 @@ bool IdentifyDevice(const CZString& address, bool pingFirst, bool askSubnet, boo
     }
     device.Read(model, systemObjectId);
     return true;
+}
+
+// ---- SNMP ---------------------------------------------------------------------------------
+
+// CSNMPTransaction is polymorphic with its type information in kqcoms: the
+// bound calls take it as plain storage (a reference is passed as the pointer).
+SnmpSession::SnmpSession(HANDLE stopEvent) : m_storage(::operator new(sizeof(CSNMPTransaction))) {
+    try {
+        Bind<void (*)(void*, HANDLE)>(kSnmpConstruct)(m_storage, stopEvent);
+    } catch (...) {
+        ::operator delete(m_storage);
+        throw;
+    }
+}
+
+SnmpSession::~SnmpSession() {
+    Bind<void (*)(void*)>(kSnmpDestroy)(m_storage);
+    ::operator delete(m_storage);
+}
+
+void SnmpSession::SetCommunityNames(const char* readCommunity, const char* writeCommunity) {
+    Bind<void (*)(void*, const char*, const char*)>(kSnmpSetCommunityNames)(m_storage, readCommunity, writeCommunity);
+}
+
+bool SnmpSession::Get(const CZString& address, const CZString& oid, SnmpAnswer& answer) {
+    SimpleOID record{};
+    const int units = oid.GetLength() < 511 ? oid.GetLength() : 511;
+    for (int i = 0; i < units; ++i) record.oid[i] = oid.c_str()[i];
+    if (!Bind<bool (*)(void*, const CZString&, SimpleOID*)>(kSnmpGet)(m_storage, address, &record)) return false;
+    record.oid[511] = 0;
+    record.value[255] = 0;
+    answer = AnswerOf(record);
+    return true;
+}
+
+void SnmpSession::Walk(const CZString& address, const CZString& column, const Visitor& visit, int maxRows) {
+    typedef SnmpWalk::End (*WalkFunction)(void*, const CZString&, const CZString&, const SnmpWalk::Visitor&, int);
+    const SnmpWalk::Visitor rows = [&visit](const SimpleOID& row) { return visit(AnswerOf(row)); };
+    Bind<WalkFunction>(kSnmpWalk)(m_storage, address, column, rows, maxRows);
 }
 
 }  // namespace ComsDelayLoad

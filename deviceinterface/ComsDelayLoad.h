@@ -6,6 +6,8 @@
 // without it until device communication is used. No kqcoms symbol is
 // referenced at link time; objects of kqcoms classes are built and
 // destroyed through their bound constructors and destructors.
+#include <functional>
+#include <vector>
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
@@ -38,5 +40,36 @@ KQCORE_API bool GetPrinterStatus(const CZString& printerAddress, PrinterStatusAn
 // name and the system object id.
 KQCORE_API bool IdentifyDevice(const CZString& address, bool pingFirst, bool askSubnet, bool useBasicDeviceService,
                                const CZString& community, CZString& model, CZString& systemObjectId);
+
+// ---- SNMP (the automatic configuration) ----------------------------------------------------
+// One SNMP answer as a transaction gives it (kqcoms' SimpleOID).
+struct SnmpAnswer {
+    CZString oid;       // the OID answered; after a GET-NEXT, the one returned
+    INT32 type = 0;     // BER tag: 2 INTEGER, 4 OCTET STRING, 6 OBJECT IDENTIFIER
+    INT32 intValue = 0;
+    INT32 length = 0;   // characters of a text value
+    std::vector<WCHAR> value;  // the value's units, as many as length (at most 256)
+};
+
+// A CSNMPTransaction of kqcoms with the caller's stop event (may be null),
+// built and destroyed through the bound operations.
+class KQCORE_API SnmpSession {
+public:
+    explicit SnmpSession(HANDLE stopEvent);
+    SnmpSession(const SnmpSession&) = delete;
+    SnmpSession& operator=(const SnmpSession&) = delete;
+    ~SnmpSession();
+
+    void SetCommunityNames(const char* readCommunity, const char* writeCommunity);
+    // One GET of oid (cut to 511 characters).
+    bool Get(const CZString& address, const CZString& oid, SnmpAnswer& answer);
+    // SnmpWalk::Walk from column: rows strictly under it, strictly
+    // increasing, at most maxRows; visit answers true to stop.
+    using Visitor = std::function<bool(const SnmpAnswer& row)>;
+    void Walk(const CZString& address, const CZString& column, const Visitor& visit, int maxRows);
+
+private:
+    void* m_storage;
+};
 
 }  // namespace ComsDelayLoad

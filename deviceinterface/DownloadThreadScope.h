@@ -1,29 +1,35 @@
 #pragma once
 // The frame of every download thread of the device-data sources: the
 // creating user's token, the execution-context scope, and every exception
-// caught and shown through the foundation library's display (exit code 1).
+// caught and shown through the foundation library's display (exit code 1);
+// with showWithLowPermissions false, not shown on a thread that runs with
+// low permissions.
 #include <exception>
 #include <new>
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ExecutionContextIds.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/ThreadTokenManager.h"
 #include "platform/WinTypes.h"
 
 template <typename Body>
-DWORD RunDownloadScope(ThreadTokenManager& token, ExecutionContextIdEnum context, const WCHAR* scopeName, Body body) {
+DWORD RunDownloadScope(ThreadTokenManager& token, ExecutionContextIdEnum context, const WCHAR* scopeName, Body body,
+                       bool showWithLowPermissions = true) {
     try {
         token.SetThreadToken();
         ZLR_EXECUTION_CONTEXT(context, CZString(scopeName));
         body();
         return 0;
     } catch (const std::exception& e) {
-        ZelorException::DisplayExceptionMessage(false, false, &e, CZString(__FILE__), __LINE__, CZString(scopeName),
-                                                nullptr, nullptr, CZString(), CZString());
+        if (showWithLowPermissions || !OperatingSystem::IsThreadWithLowPermissions())
+            ZelorException::DisplayExceptionMessage(false, false, &e, CZString(__FILE__), __LINE__,
+                                                    CZString(scopeName), nullptr, nullptr, CZString(), CZString());
     } catch (...) {
-        ZelorException::DisplayExceptionMessage(false, false, nullptr, CZString(__FILE__), __LINE__,
-                                                CZString(scopeName), nullptr, nullptr, CZString(), CZString());
+        if (showWithLowPermissions || !OperatingSystem::IsThreadWithLowPermissions())
+            ZelorException::DisplayExceptionMessage(false, false, nullptr, CZString(__FILE__), __LINE__,
+                                                    CZString(scopeName), nullptr, nullptr, CZString(), CZString());
     }
     return 1;
 }

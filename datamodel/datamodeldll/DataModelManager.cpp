@@ -29,6 +29,7 @@
 #include "datamodel/translators/IAttributeFilterCreator.h"
 #include "datamodel/translators/SettingsImporter.h"
 #include "datamodel/translators/SettingsValidator.h"
+#include "deviceinterface/PrintWith.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/observermanager/DataSource.h"
@@ -122,6 +123,7 @@ DataModelManager::~DataModelManager() {
     m_transactions.reset();
     m_cbrServices.reset();
     m_cbrSource.reset();
+    m_printWith.reset();
 }
 
 std::unique_ptr<AttributeFilter> DataModelManager::CreateAttributeFilter(
@@ -423,10 +425,16 @@ void AppendIfDataSource(std::vector<DataSource*>& sources, T& object) {
 // The internal sources this model has, in their fixed order; a source the
 // model does not have is left out, never appended as null.
 void DataModelManager::AppendInternalSources(std::vector<DataSource*>& sources) {
+    sources.push_back(&GetPrintWith());
     AppendIfDataSource(sources, GetMediaHandler());
     sources.push_back(m_specialPagesSource.get());
     if (!m_cbrSource) m_cbrSource.reset(new CbrDataSource());
     sources.push_back(m_cbrSource.get());
+}
+
+PrintWith& DataModelManager::GetPrintWith() {
+    if (!m_printWith) m_printWith.reset(new PrintWith());
+    return *m_printWith;
 }
 
 void DataModelManager::AllowDataSourcesToProvideAdditionalDataSourceObjects(std::vector<DataSource*>& sources) {

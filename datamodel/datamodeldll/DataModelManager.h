@@ -29,6 +29,7 @@ class FeatureChangeDebugger;
 class IConstraintEngineMkIIHost;
 class DataModelState;
 class PersistentAttributes;
+class PrintWith;
 class ProductStringLoader;
 class RegistryKey;
 class UpgradeImportedDataHandler;
@@ -234,6 +235,9 @@ private:
     void InitializeConstraintEngine();
     void OnDriverDefaultAll();
 
+    // The stored-jobs source, made on first use.
+    PrintWith& GetPrintWith();
+
     // Population phases over the sources, in order.
     void AppendInternalSources(std::vector<DataSource*>& sources);
     static void AllowDataSourcesToProvideAdditionalDataSourceObjects(std::vector<DataSource*>& sources);
@@ -273,4 +277,6 @@ private:
     // The restrictions; released after the engines, which name them.
     std::unique_ptr<CbrDataSource> m_cbrSource;
     std::unique_ptr<CbrServices> m_cbrServices;
+    // The stored-jobs source; released before the observer managers it is registered with.
+    std::unique_ptr<PrintWith> m_printWith;
 };

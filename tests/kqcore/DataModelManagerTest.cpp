@@ -31,6 +31,7 @@
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/ZcapTranslator.h"
 #include "datamodel/translators/ZpifTranslator.h"
+#include "deviceinterface/PrintWith.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
 #include "tests/kqcore/XmllintCheck.h"
@@ -371,6 +372,14 @@ TEST_F(DataModelManagerTest, InternalSourcesFollowTheCallersAndNoneIsNull) {
     for (DataSource* appended : sources) EXPECT_NE(appended, nullptr);
     // The media handler takes part: made once, populated with the host.
     EXPECT_EQ(std::count(sources.begin(), sources.end(), static_cast<DataSource*>(&manager->GetMediaHandler())), 1);
+    // The stored-jobs source, made on first use, before the media handler.
+    const auto printWith = std::find_if(sources.begin(), sources.end(),
+                                        [](DataSource* s) { return dynamic_cast<PrintWith*>(s) != nullptr; });
+    ASSERT_NE(printWith, sources.end());
+    EXPECT_EQ(std::count(sources.begin(), sources.end(), *printWith), 1);
+    EXPECT_LT(printWith - sources.begin(),
+              std::find(sources.begin(), sources.end(), static_cast<DataSource*>(&manager->GetMediaHandler())) -
+                  sources.begin());
     EXPECT_EQ(host.calls,
               std::vector<std::string>({"about-to-create-media", "attach 1", "GetPageSizeDictionary", "attach 4"}));
 }

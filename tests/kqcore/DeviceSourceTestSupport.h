@@ -24,7 +24,7 @@ namespace devsrctest {
 
 inline const char kModelsMap[] =
     "Model:Zelor Velora 4500\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.5\r\n"
-    "CBR_SUPPORT:0.9\r\nZCAP:OBYC\\zcap.xml\r\n"
+    "CBR_SUPPORT:0.9\r\nZCAP:OBYC\\zcap.xml\r\nAUTO:OBYC\\auto.acf\r\n"
     "Model:Zelor Velora 4600\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.6\r\nCBR_SUPPORT:0.89\r\n"
     "Model:Zelor Velora 4400\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.4\r\nCBR_SUPPORT:0.89\r\n"
     "Model:Zelor Velora 4700\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.7\r\nCBR_SUPPORT:0.89\r\n"
