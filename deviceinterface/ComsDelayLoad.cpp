@@ -1,6 +1,7 @@
 #include "deviceinterface/ComsDelayLoad.h"
 #include <new>
 #include "communications/commdll/GetPrinterElementsResponse.h"
+#include "communications/commdll/CSNMPTransaction.h"
 #include "communications/commdll/PrintingDevice.h"
 #include "communications/commdll/ZHttp.h"
 #include "utilitiesstaticlib/DelayLoad.h"
@@ -141,6 +142,98 @@ bool IdentifyDevice(const CZString& address, bool pingFirst, bool askSubnet, boo
     }
     device.Read(model, systemObjectId);
     return true;
+}
+
+// ---- SNMP -----------------------------------------------------------------------------------------------------
+
+namespace {
+
+enum SnmpOperation : unsigned {
+    kSnmpConstruct,
+    kSnmpDestroy,
+    kSnmpInitialize,
+    kSnmpGet,
+    kSnmpGetMany,
+    kSnmpGetNext,
+    kSnmpSet,
+    kSnmpWalk,
+    kSnmpSuffix,
+    kSnmpOperationCount
+};
+
+const char* const kSnmpNames[kSnmpOperationCount] = {
+    "_ZN16CSNMPTransactionC1EPv",                                                // CSNMPTransaction(HANDLE)
+    "_ZN16CSNMPTransactionD1Ev",
+    "_ZN16CSNMPTransaction10initializeEPKcS1_",
+    "_ZN16CSNMPTransaction13ExecuteOneOIDERK8CZStringP9SimpleOID",
+    "_ZN16CSNMPTransaction14ExecuteMultOIDERK8CZStringP17MultiSimpleObject",
+    "_ZN16CSNMPTransaction17ExecuteGetNextOIDERK8CZStringPKDsP9SimpleOID",
+    "_ZN16CSNMPTransaction16ExecuteSetOneOIDERK8CZStringP9SimpleOID",
+    "_ZN8SnmpWalk4WalkER16CSNMPTransactionRK8CZStringS4_RKSt8functionIFbRK9SimpleOIDEEi",
+    "_ZN8SnmpWalk6SuffixEPKDsS1_",
+};
+
+// The transaction is polymorphic and its type information lives in kqcoms:
+// every bound call takes it as plain storage.
+template <typename Function>
+Function BindSnmp(SnmpOperation operation) {
+    return PlatformProcAs<Function>(g_coms.Resolve(kSnmpNames[operation]));
+}
+
+}  // namespace
+
+const char* const* BoundSnmpOperationNames(unsigned& count) {
+    count = kSnmpOperationCount;
+    return kSnmpNames;
+}
+
+SnmpSession::SnmpSession(HANDLE stopEvent) : m_storage(::operator new(sizeof(CSNMPTransaction))) {
+    try {
+        BindSnmp<void (*)(void*, HANDLE)>(kSnmpConstruct)(m_storage, stopEvent);
+    } catch (...) {
+        ::operator delete(m_storage);
+        throw;
+    }
+}
+
+SnmpSession::~SnmpSession() {
+    BindSnmp<void (*)(void*)>(kSnmpDestroy)(m_storage);
+    ::operator delete(m_storage);
+}
+
+void SnmpSession::UseCommunity(const CZString& community) {
+    if (community.IsEmpty()) return;
+    const std::vector<char> name = community.GetAsMultiByte();
+    BindSnmp<bool (*)(void*, const char*, const char*)>(kSnmpInitialize)(m_storage, name.data(), name.data());
+}
+
+bool SnmpSession::Get(const CZString& address, SimpleOID& record) {
+    return BindSnmp<bool (*)(void*, const CZString&, SimpleOID*)>(kSnmpGet)(m_storage, address, &record);
+}
+
+bool SnmpSession::GetMany(const CZString& address, SimpleOID* records, int count) {
+    MultiSimpleObject many{records, count};
+    return BindSnmp<bool (*)(void*, const CZString&, MultiSimpleObject*)>(kSnmpGetMany)(m_storage, address, &many);
+}
+
+bool SnmpSession::GetNext(const CZString& address, const WCHAR* startOid, SimpleOID& record) {
+    return BindSnmp<bool (*)(void*, const CZString&, const WCHAR*, SimpleOID*)>(kSnmpGetNext)(m_storage, address,
+                                                                                            startOid, &record);
+}
+
+bool SnmpSession::Set(const CZString& address, SimpleOID& record) {
+    return BindSnmp<bool (*)(void*, const CZString&, SimpleOID*)>(kSnmpSet)(m_storage, address, &record);
+}
+
+SnmpWalk::End SnmpSession::Walk(const CZString& address, const CZString& column, const SnmpWalk::Visitor& visit,
+                                int maxRows) {
+    typedef SnmpWalk::End (*WalkFunction)(void*, const CZString&, const CZString&, const SnmpWalk::Visitor&, int);
+    return BindSnmp<WalkFunction>(kSnmpWalk)(m_storage, address, column, visit, maxRows);
+}
+
+std::vector<unsigned long> OidSuffix(const WCHAR* oid, const WCHAR* column) {
+    typedef std::vector<unsigned long> (*SuffixFunction)(const WCHAR*, const WCHAR*);
+    return BindSnmp<SuffixFunction>(kSnmpSuffix)(oid, column);
 }
 
 }  // namespace ComsDelayLoad

@@ -6,6 +6,9 @@
 // without it until device communication is used. No kqcoms symbol is
 // referenced at link time; objects of kqcoms classes are built and
 // destroyed through their bound constructors and destructors.
+#include <vector>
+#include "communications/commdll/SimpleOID.h"
+#include "communications/commdll/SnmpWalk.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
@@ -38,5 +41,40 @@ KQCORE_API bool GetPrinterStatus(const CZString& printerAddress, PrinterStatusAn
 // name and the system object id.
 KQCORE_API bool IdentifyDevice(const CZString& address, bool pingFirst, bool askSubnet, bool useBasicDeviceService,
                                const CZString& community, CZString& model, CZString& systemObjectId);
+
+// ---- SNMP -----------------------------------------------------------------------------------------------------
+
+// The mangled names of the SNMP operations bound, for the same check.
+KQCORE_API const char* const* BoundSnmpOperationNames(unsigned& count);
+
+// A CSNMPTransaction built and destroyed through the bound constructor and
+// destructor; used by one thread at a time.
+class KQCORE_API SnmpSession {
+public:
+    // The stop event is the caller's and may be null.
+    explicit SnmpSession(HANDLE stopEvent = nullptr);
+    SnmpSession(const SnmpSession&) = delete;
+    SnmpSession& operator=(const SnmpSession&) = delete;
+    ~SnmpSession();
+
+    // A community that is not empty becomes both the read and the write
+    // name; otherwise "public" and "private" stay in force.
+    void UseCommunity(const CZString& community);
+    bool Get(const CZString& address, SimpleOID& record);
+    // One request for every record; false when it was not answered.
+    bool GetMany(const CZString& address, SimpleOID* records, int count);
+    bool GetNext(const CZString& address, const WCHAR* startOid, SimpleOID& record);
+    bool Set(const CZString& address, SimpleOID& record);
+    // SnmpWalk::Walk over this session.
+    SnmpWalk::End Walk(const CZString& address, const CZString& column, const SnmpWalk::Visitor& visit,
+                       int maxRows);
+
+private:
+    void* m_storage;
+};
+
+// SnmpWalk::Suffix: the arcs of oid after those of column, empty unless oid
+// lies strictly under column.
+KQCORE_API std::vector<unsigned long> OidSuffix(const WCHAR* oid, const WCHAR* column);
 
 }  // namespace ComsDelayLoad
