@@ -5,7 +5,10 @@
 // network namespace of the test's own.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
@@ -332,8 +335,9 @@ Completed MakeCompleted(const char* client, const char* name) {
 
 class JobStatusModelTest : public ::testing::Test {
 protected:
+    virtual const char* Queue() const { return "Ostra"; }
     void SetUp() override {
-        source.Prepare(machine.Product("Ostra"), u"");
+        source.Prepare(machine.Product(Queue()), u"");
         std::vector<DataSource*> sources = {&source};
         // Attached by UpdateCurrentSettings, without a port to download from.
         manager->PopulateFromSourceData(sources, false);
@@ -418,6 +422,72 @@ TEST_F(JobStatusModelTest, TheFeaturesAreDeclaredAndEveryChangeRewritesBothLists
     Take({}, {}, true);
     EXPECT_TRUE(Names(275).empty());
     EXPECT_TRUE(Names(276).empty());
+}
+
+// Lists a download delivers while the apply writes the model: they wait for
+// the apply and are applied the next time, never lost.
+class DownloadDuringApply : public IObserver {
+public:
+    explicit DownloadDuringApply(TestJobStatus& source) : m_source(source) {}
+    ~DownloadDuringApply() override {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    void ProcessNotification(const INotification&, unsigned) override {
+        if (m_thread.joinable()) return;
+        std::promise<void> taken;
+        std::future<void> done = taken.get_future();
+        m_thread = std::thread([this, promise = std::move(taken)]() mutable {
+            std::vector<Active> active = {MakeActive("Late", 8342, "99")};
+            std::vector<Completed> completed;
+            m_source.TakeJobLists(active, completed);
+            promise.set_value();
+        });
+        // The download cannot finish while the apply holds the lists.
+        tookDuringApply = done.wait_for(std::chrono::milliseconds(200)) == std::future_status::ready;
+    }
+    void Dump(bool) const override {}
+    void Join() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    bool tookDuringApply = false;
+
+private:
+    TestJobStatus& m_source;
+    std::thread m_thread;
+};
+
+TEST_F(JobStatusModelTest, ADownloadArrivingDuringTheApplyIsAppliedNextTime) {
+    DownloadDuringApply download(source);
+    manager->RegisterObserver(download, DataModelIds::SETTINGS_CURRENT, At(275), 26030);
+    std::vector<Active> active = {MakeActive("First", 8342, "56")};
+    std::vector<Completed> completed;
+    ASSERT_TRUE(source.TakeJobLists(active, completed));
+    source.UpdateDataModelWithBidiInfo();
+    download.Join();
+    EXPECT_FALSE(download.tookDuringApply);
+    EXPECT_TRUE(source.IsApplyPending()) << "the late lists are still to be written";
+    EXPECT_EQ(Names(275), (std::vector<std::string>{"First"}));
+    manager->UnregisterObserver(download, DataModelIds::SETTINGS_CURRENT, At(275), 26030);
+    source.UpdateDataModelWithBidiInfo();
+    EXPECT_EQ(Names(275), (std::vector<std::string>{"Late"}));
+}
+
+class JobStatusServiceModelTest : public JobStatusModelTest {
+protected:
+    const char* Queue() const override { return "QuillBDS"; }
+};
+
+TEST_F(JobStatusServiceModelTest, TheBasicDeviceServiceReplyIsImportedOnce) {
+    ASSERT_TRUE(source.KeepJobDocument(Bytes(GetJobsReply("2026-12-17T10:00:00", "a"))));
+    EXPECT_TRUE(source.UpdateDataModelWithBidiInfo());
+    EXPECT_FALSE(source.IsApplyPending());
+    ASSERT_TRUE(source.KeepJobDocument(Bytes(GetJobsReply("2026-12-17T11:11:11", "a"))));
+    EXPECT_FALSE(source.IsApplyPending()) << "only the creation time differs";
+    ASSERT_TRUE(source.KeepJobDocument(Bytes(GetJobsReply("2026-12-17T11:11:11", "b"))));
+    EXPECT_TRUE(source.IsApplyPending());
+    EXPECT_TRUE(source.UpdateDataModelWithBidiInfo());
+    EXPECT_FALSE(source.IsApplyPending());
+    EXPECT_TRUE(Names(275).empty()) << "the lists are not written for the service";
 }
 
 // ---- Against the printer ---------------------------------------------------------------------------------------
@@ -544,6 +614,15 @@ TEST(JobStatusTest, JobTablesOverSnmpGiveRecordsAndJobsAreTerminated) {
             EXPECT_EQ(N(active[0].submitTime), NewYearsEve()) << c.queue;
             EXPECT_EQ(N(active[0].jobId), c.activeId) << c.queue;
         }
+
+        // A download that fails after a good one keeps the good lists.
+        TestJobStatus kept;
+        kept.Prepare(machine.Product("Ostra"), u"127.0.0.1");
+        kept.DownloadJobs();
+        kept.Prepare(machine.Product("Ostra"), u"127.0.0.3");
+        kept.DownloadJobs();
+        EXPECT_EQ(kept.GetActiveJobs().size(), 1u);
+        EXPECT_EQ(kept.GetCompletedJobs().size(), 1u);
 
         TestJobStatus withoutJobDevice;
         withoutJobDevice.Prepare(machine.Product("Ostra"), u"127.0.0.3");
