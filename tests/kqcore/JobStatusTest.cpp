@@ -172,6 +172,7 @@ TEST(JobStatusTest, CancelObjectsAndTheJobMonitoringNameFollowTheJob) {
         {"49.50.58.57", "56", ".1.4.49.50.58.56"},
         {"49.50.58.57", "1.2", ".1.5.49.50.58.1.2"},  // the job id's dots count
         {"57", "56", ".1.2.58.56"},                   // no P
+        {"49.58.50.58.57", "56", ".1.5.49.58.50.58.56"},  // P as the reader splits it
     };
     for (const Case& c : cases) {
         CZString suffix;
