@@ -423,16 +423,25 @@ CZString JobStatus::FormatSecondsSince1970(const CZString& text) {
     return Format(fields);
 }
 
+namespace {
+
+// The fields both pages give every job; a job without its reason keeps 5001.
+template <typename Job>
+void ReadCommonFields(XmlDomNode& element, const WCHAR* reason, Job& job) {
+    job.clientJobId = ChildText(element, u"clientjobID");
+    job.jobName = ChildText(element, u"jobName");
+    job.owner = ChildText(element, u"jobOwner");
+    if (HasChild(element, reason)) job.state = StateOfKeyword(ChildText(element, reason));
+}
+
+}  // namespace
+
 bool JobStatus::ReadCompletedJobsPage(const ByteBuffer& body, std::vector<_CompletedJob>& jobs) {
     std::vector<_CompletedJob> read;
     if (!ReadJobsPage(body, "<completedJobs>", u"completedJobs", [&](XmlDomNode& element) {
             if (read.size() == kMaxJobs) return false;
             _CompletedJob job;
-            job.clientJobId = ChildText(element, u"clientjobID");
-            job.jobName = ChildText(element, u"jobName");
-            job.owner = ChildText(element, u"jobOwner");
-            if (HasChild(element, u"completionReason"))
-                job.state = StateOfKeyword(ChildText(element, u"completionReason"));
+            ReadCommonFields(element, u"completionReason", job);
             job.completionTime = FormatSecondsSince1970(ChildText(element, u"completionTime"));
             read.push_back(job);
             return true;
@@ -448,10 +457,7 @@ bool JobStatus::ReadActiveJobsPage(const ByteBuffer& body, std::vector<_ActiveJo
     if (!ReadJobsPage(body, "<activeJobs>", u"activeJobs", [&](XmlDomNode& element) {
             if (read.size() == kMaxJobs) return false;
             _ActiveJob job;
-            job.clientJobId = ChildText(element, u"clientjobID");
-            job.jobName = ChildText(element, u"jobName");
-            job.owner = ChildText(element, u"jobOwner");
-            if (HasChild(element, u"activeReason")) job.state = StateOfKeyword(ChildText(element, u"activeReason"));
+            ReadCommonFields(element, u"activeReason", job);
             job.submitTime = FormatSecondsSince1970(ChildText(element, u"submissionTime"));
             std::unique_ptr<XmlDomNode> copies = element.FindNamedChildElementNode(CZString(u"copies"));
             if (copies && *copies) job.copies = copies->GetLongValue();
