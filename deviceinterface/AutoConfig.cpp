@@ -106,8 +106,8 @@ public:
     bool Get(const CZString& oid, ComsDelayLoad::SnmpAnswer& answer) override {
         return m_session.Get(m_address, oid, answer);
     }
-    void Walk(const CZString& column, const ComsDelayLoad::SnmpSession::Visitor& visit) override {
-        m_session.Walk(m_address, column, visit, kMaxWalkRows);
+    void Walk(const CZString& column, const ComsDelayLoad::SnmpSession::AnswerVisitor& visit) override {
+        m_session.WalkAnswers(m_address, column, visit, kMaxWalkRows);
     }
 
 private:
@@ -376,10 +376,7 @@ void AutoConfig::ParseAutoConfigMappings() {
 void AutoConfig::ExecuteQueries() {
     if (GetPortName().IsEmpty()) return;
     ComsDelayLoad::SnmpSession session(GetStopEvent());
-    if (!m_community.IsEmpty()) {
-        const std::vector<char> name = m_community.GetAsMultiByte();
-        session.SetCommunityNames(name.data(), name.data());
-    }
+    session.UseCommunity(m_community);
     SnmpDevice device(session, GetPortName());
     Rules rules = GetCurrentRules();
     const bool success = RunQueries(rules, m_variables, device, GetStopEvent());

@@ -62,7 +62,7 @@ public:
         virtual ~Device();
         virtual bool Get(const CZString& oid, ComsDelayLoad::SnmpAnswer& answer) = 0;
         // The rows of the walk from column, in order, until visit answers true.
-        virtual void Walk(const CZString& column, const ComsDelayLoad::SnmpSession::Visitor& visit) = 0;
+        virtual void Walk(const CZString& column, const ComsDelayLoad::SnmpSession::AnswerVisitor& visit) = 0;
     };
 
     // The probe every download starts with.

@@ -24,12 +24,6 @@ enum Operation : unsigned {
     kDeviceConstruct,
     kDeviceDestroy,
     kDeviceIdentify,
-    // SNMP
-    kSnmpConstruct,
-    kSnmpDestroy,
-    kSnmpSetCommunityNames,
-    kSnmpGet,
-    kSnmpWalk,
     kOperationCount
 };
 
@@ -42,12 +36,6 @@ const char* const kNames[kOperationCount] = {
     "_ZN14PrintingDeviceC1Ev",
     "_ZN14PrintingDeviceD1Ev",
     "_ZN14PrintingDevice17GetIdentificationERK8CZStringbbbS2_",
-    // SNMP
-    "_ZN16CSNMPTransactionC1EPv",                                          // CSNMPTransaction(HANDLE)
-    "_ZN16CSNMPTransactionD1Ev",
-    "_ZN16CSNMPTransaction17setCommunityNamesEPKcS1_",
-    "_ZN16CSNMPTransaction13ExecuteOneOIDERK8CZStringP9SimpleOID",
-    "_ZN8SnmpWalk4WalkER16CSNMPTransactionRK8CZStringS4_RKSt8functionIFbRK9SimpleOIDEEi",
 };
 
 template <typename Function>
@@ -168,13 +156,52 @@ bool IdentifyDevice(const CZString& address, bool pingFirst, bool askSubnet, boo
     return true;
 }
 
-// ---- SNMP ---------------------------------------------------------------------------------
+// ---- SNMP -----------------------------------------------------------------------------------------------------
 
-// CSNMPTransaction is polymorphic with its type information in kqcoms: the
-// bound calls take it as plain storage (a reference is passed as the pointer).
+namespace {
+
+enum SnmpOperation : unsigned {
+    kSnmpConstruct,
+    kSnmpDestroy,
+    kSnmpInitialize,
+    kSnmpGet,
+    kSnmpGetMany,
+    kSnmpGetNext,
+    kSnmpSet,
+    kSnmpWalk,
+    kSnmpSuffix,
+    kSnmpOperationCount
+};
+
+const char* const kSnmpNames[kSnmpOperationCount] = {
+    "_ZN16CSNMPTransactionC1EPv",                                                // CSNMPTransaction(HANDLE)
+    "_ZN16CSNMPTransactionD1Ev",
+    "_ZN16CSNMPTransaction10initializeEPKcS1_",
+    "_ZN16CSNMPTransaction13ExecuteOneOIDERK8CZStringP9SimpleOID",
+    "_ZN16CSNMPTransaction14ExecuteMultOIDERK8CZStringP17MultiSimpleObject",
+    "_ZN16CSNMPTransaction17ExecuteGetNextOIDERK8CZStringPKDsP9SimpleOID",
+    "_ZN16CSNMPTransaction16ExecuteSetOneOIDERK8CZStringP9SimpleOID",
+    "_ZN8SnmpWalk4WalkER16CSNMPTransactionRK8CZStringS4_RKSt8functionIFbRK9SimpleOIDEEi",
+    "_ZN8SnmpWalk6SuffixEPKDsS1_",
+};
+
+// The transaction is polymorphic and its type information lives in kqcoms:
+// every bound call takes it as plain storage.
+template <typename Function>
+Function BindSnmp(SnmpOperation operation) {
+    return PlatformProcAs<Function>(g_coms.Resolve(kSnmpNames[operation]));
+}
+
+}  // namespace
+
+const char* const* BoundSnmpOperationNames(unsigned& count) {
+    count = kSnmpOperationCount;
+    return kSnmpNames;
+}
+
 SnmpSession::SnmpSession(HANDLE stopEvent) : m_storage(::operator new(sizeof(CSNMPTransaction))) {
     try {
-        Bind<void (*)(void*, HANDLE)>(kSnmpConstruct)(m_storage, stopEvent);
+        BindSnmp<void (*)(void*, HANDLE)>(kSnmpConstruct)(m_storage, stopEvent);
     } catch (...) {
         ::operator delete(m_storage);
         throw;
@@ -182,29 +209,59 @@ SnmpSession::SnmpSession(HANDLE stopEvent) : m_storage(::operator new(sizeof(CSN
 }
 
 SnmpSession::~SnmpSession() {
-    Bind<void (*)(void*)>(kSnmpDestroy)(m_storage);
+    BindSnmp<void (*)(void*)>(kSnmpDestroy)(m_storage);
     ::operator delete(m_storage);
 }
 
-void SnmpSession::SetCommunityNames(const char* readCommunity, const char* writeCommunity) {
-    Bind<void (*)(void*, const char*, const char*)>(kSnmpSetCommunityNames)(m_storage, readCommunity, writeCommunity);
+void SnmpSession::UseCommunity(const CZString& community) {
+    if (community.IsEmpty()) return;
+    const std::vector<char> name = community.GetAsMultiByte();
+    BindSnmp<bool (*)(void*, const char*, const char*)>(kSnmpInitialize)(m_storage, name.data(), name.data());
+}
+
+bool SnmpSession::Get(const CZString& address, SimpleOID& record) {
+    return BindSnmp<bool (*)(void*, const CZString&, SimpleOID*)>(kSnmpGet)(m_storage, address, &record);
+}
+
+bool SnmpSession::GetMany(const CZString& address, SimpleOID* records, int count) {
+    MultiSimpleObject many{records, count};
+    return BindSnmp<bool (*)(void*, const CZString&, MultiSimpleObject*)>(kSnmpGetMany)(m_storage, address, &many);
+}
+
+bool SnmpSession::GetNext(const CZString& address, const WCHAR* startOid, SimpleOID& record) {
+    return BindSnmp<bool (*)(void*, const CZString&, const WCHAR*, SimpleOID*)>(kSnmpGetNext)(m_storage, address,
+                                                                                            startOid, &record);
+}
+
+bool SnmpSession::Set(const CZString& address, SimpleOID& record) {
+    return BindSnmp<bool (*)(void*, const CZString&, SimpleOID*)>(kSnmpSet)(m_storage, address, &record);
+}
+
+SnmpWalk::End SnmpSession::Walk(const CZString& address, const CZString& column, const SnmpWalk::Visitor& visit,
+                                int maxRows) {
+    typedef SnmpWalk::End (*WalkFunction)(void*, const CZString&, const CZString&, const SnmpWalk::Visitor&, int);
+    return BindSnmp<WalkFunction>(kSnmpWalk)(m_storage, address, column, visit, maxRows);
 }
 
 bool SnmpSession::Get(const CZString& address, const CZString& oid, SnmpAnswer& answer) {
     SimpleOID record{};
     const int units = oid.GetLength() < 511 ? oid.GetLength() : 511;
     for (int i = 0; i < units; ++i) record.oid[i] = oid.c_str()[i];
-    if (!Bind<bool (*)(void*, const CZString&, SimpleOID*)>(kSnmpGet)(m_storage, address, &record)) return false;
+    if (!Get(address, record)) return false;
     record.oid[511] = 0;
     record.value[255] = 0;
     answer = AnswerOf(record);
     return true;
 }
 
-void SnmpSession::Walk(const CZString& address, const CZString& column, const Visitor& visit, int maxRows) {
-    typedef SnmpWalk::End (*WalkFunction)(void*, const CZString&, const CZString&, const SnmpWalk::Visitor&, int);
-    const SnmpWalk::Visitor rows = [&visit](const SimpleOID& row) { return visit(AnswerOf(row)); };
-    Bind<WalkFunction>(kSnmpWalk)(m_storage, address, column, rows, maxRows);
+SnmpWalk::End SnmpSession::WalkAnswers(const CZString& address, const CZString& column, const AnswerVisitor& visit,
+                                       int maxRows) {
+    return Walk(address, column, [&visit](const SimpleOID& row) { return visit(AnswerOf(row)); }, maxRows);
+}
+
+std::vector<unsigned long> OidSuffix(const WCHAR* oid, const WCHAR* column) {
+    typedef std::vector<unsigned long> (*SuffixFunction)(const WCHAR*, const WCHAR*);
+    return BindSnmp<SuffixFunction>(kSnmpSuffix)(oid, column);
 }
 
 }  // namespace ComsDelayLoad

@@ -8,6 +8,8 @@
 // destroyed through their bound constructors and destructors.
 #include <functional>
 #include <vector>
+#include "communications/commdll/SimpleOID.h"
+#include "communications/commdll/SnmpWalk.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
@@ -41,8 +43,12 @@ KQCORE_API bool GetPrinterStatus(const CZString& printerAddress, PrinterStatusAn
 KQCORE_API bool IdentifyDevice(const CZString& address, bool pingFirst, bool askSubnet, bool useBasicDeviceService,
                                const CZString& community, CZString& model, CZString& systemObjectId);
 
-// ---- SNMP (the automatic configuration) ----------------------------------------------------
-// One SNMP answer as a transaction gives it (kqcoms' SimpleOID).
+// ---- SNMP -----------------------------------------------------------------------------------------------------
+
+// The mangled names of the SNMP operations bound, for the same check.
+KQCORE_API const char* const* BoundSnmpOperationNames(unsigned& count);
+
+// One SNMP answer with its texts as the system's own (a copy of SimpleOID).
 struct SnmpAnswer {
     CZString oid;       // the OID answered; after a GET-NEXT, the one returned
     INT32 type = 0;     // BER tag: 2 INTEGER, 4 OCTET STRING, 6 OBJECT IDENTIFIER
@@ -51,25 +57,40 @@ struct SnmpAnswer {
     std::vector<WCHAR> value;  // the value's units, as many as length (at most 256)
 };
 
-// A CSNMPTransaction of kqcoms with the caller's stop event (may be null),
-// built and destroyed through the bound operations.
+// A CSNMPTransaction built and destroyed through the bound constructor and
+// destructor; used by one thread at a time.
 class KQCORE_API SnmpSession {
 public:
-    explicit SnmpSession(HANDLE stopEvent);
+    // The stop event is the caller's and may be null.
+    explicit SnmpSession(HANDLE stopEvent = nullptr);
     SnmpSession(const SnmpSession&) = delete;
     SnmpSession& operator=(const SnmpSession&) = delete;
     ~SnmpSession();
 
-    void SetCommunityNames(const char* readCommunity, const char* writeCommunity);
-    // One GET of oid (cut to 511 characters).
+    // A community that is not empty becomes both the read and the write
+    // name; otherwise "public" and "private" stay in force.
+    void UseCommunity(const CZString& community);
+    bool Get(const CZString& address, SimpleOID& record);
+    // One request for every record; false when it was not answered.
+    bool GetMany(const CZString& address, SimpleOID* records, int count);
+    bool GetNext(const CZString& address, const WCHAR* startOid, SimpleOID& record);
+    bool Set(const CZString& address, SimpleOID& record);
+    // SnmpWalk::Walk over this session.
+    SnmpWalk::End Walk(const CZString& address, const CZString& column, const SnmpWalk::Visitor& visit,
+                       int maxRows);
+    // The same over SnmpAnswer: one GET of oid (cut to 511 characters), and a
+    // walk whose rows are handed over as answers.
     bool Get(const CZString& address, const CZString& oid, SnmpAnswer& answer);
-    // SnmpWalk::Walk from column: rows strictly under it, strictly
-    // increasing, at most maxRows; visit answers true to stop.
-    using Visitor = std::function<bool(const SnmpAnswer& row)>;
-    void Walk(const CZString& address, const CZString& column, const Visitor& visit, int maxRows);
+    using AnswerVisitor = std::function<bool(const SnmpAnswer& row)>;
+    SnmpWalk::End WalkAnswers(const CZString& address, const CZString& column, const AnswerVisitor& visit,
+                              int maxRows);
 
 private:
     void* m_storage;
 };
+
+// SnmpWalk::Suffix: the arcs of oid after those of column, empty unless oid
+// lies strictly under column.
+KQCORE_API std::vector<unsigned long> OidSuffix(const WCHAR* oid, const WCHAR* column);
 
 }  // namespace ComsDelayLoad

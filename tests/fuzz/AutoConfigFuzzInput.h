@@ -31,7 +31,7 @@ public:
         }
         return false;
     }
-    void Walk(const CZString& column, const ComsDelayLoad::SnmpSession::Visitor& visit) override {
+    void Walk(const CZString& column, const ComsDelayLoad::SnmpSession::AnswerVisitor& visit) override {
         const CZString prefix = column + u".";
         size_t rows = 0;
         for (const ComsDelayLoad::SnmpAnswer& row : m_answers) {

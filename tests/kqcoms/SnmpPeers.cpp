@@ -161,6 +161,24 @@ std::string PrinterAgentLines(const SimulatedPrinter& printer) {
     return out.str();
 }
 
+std::string OverrideInteger(const std::string& oid, int value, bool writable) {
+    return std::string("override ") + (writable ? "-rw ." : ".") + oid + " integer " + std::to_string(value) + "\n";
+}
+
+std::string OverrideText(const std::string& oid, const std::string& text) {
+    return "override ." + oid + " octet_str \"" + text + "\"\n";
+}
+
+std::string OverrideOctets(const std::string& oid, const std::vector<unsigned char>& octets) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string hex = "0x";
+    for (unsigned char octet : octets) {
+        hex += kHex[octet >> 4];
+        hex += kHex[octet & 15];
+    }
+    return "override ." + oid + " octet_str " + hex + "\n";
+}
+
 bool SnmpAgent::StartPrinter(const std::string& folder, const std::string& name, const std::string& address,
                              const SimulatedPrinter& printer, const std::vector<std::string>& launcher) {
     const std::string base = folder + "/" + name;

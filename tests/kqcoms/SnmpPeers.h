@@ -43,6 +43,12 @@ struct SimulatedPrinter {
 };
 std::string PrinterAgentLines(const SimulatedPrinter& printer);
 
+// Override lines for SimulatedPrinter::extra (oid without its leading dot).
+std::string OverrideInteger(const std::string& oid, int value, bool writable = false);
+std::string OverrideText(const std::string& oid, const std::string& text);
+// An OCTET STRING of arbitrary octets (written in hex).
+std::string OverrideOctets(const std::string& oid, const std::vector<unsigned char>& octets);
+
 class SnmpAgent {
 public:
     // Starts snmpd with its state in folder; false (and the reason in

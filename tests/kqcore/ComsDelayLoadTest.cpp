@@ -18,3 +18,12 @@ TEST(ComsDelayLoadTest, EveryBoundOperationIsExportedByKqcoms) {
     ASSERT_GT(count, 0u);
     for (unsigned i = 0; i < count; ++i) EXPECT_NE(GetProcAddress(coms, names[i]), nullptr) << names[i];
 }
+
+TEST(ComsDelayLoadTest, EveryBoundSnmpOperationIsExportedByKqcoms) {
+    HMODULE coms = GetModuleHandleW(u"kqcoms.dll");
+    ASSERT_NE(coms, nullptr);
+    unsigned count = 0;
+    const char* const* names = ComsDelayLoad::BoundSnmpOperationNames(count);
+    ASSERT_GT(count, 0u);
+    for (unsigned i = 0; i < count; ++i) EXPECT_NE(GetProcAddress(coms, names[i]), nullptr) << names[i];
+}

@@ -29,7 +29,18 @@ inline const char kModelsMap[] =
     "Model:Zelor Velora 4400\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.4\r\nCBR_SUPPORT:0.89\r\n"
     "Model:Zelor Velora 4700\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.7\r\nCBR_SUPPORT:0.89\r\n"
     "ZBDS_SUPPORT:yes\r\n"
-    "Model:Zelor Ostra 7000\r\nFAMPATH:OSTR\r\nCONTROLLERFAMILY:E\r\nPLATFORMVERSION:3.5\r\nCBR_SUPPORT:0.89\r\n";
+    "Model:Zelor Ostra 7000\r\nFAMPATH:OSTR\r\nCONTROLLERFAMILY:E\r\nPLATFORMVERSION:3.5\r\nCBR_SUPPORT:0.89\r\n"
+    // The job-status models: Quenta platforms around 3.0 and 3.7, an Ostrel
+    // model that reports no jobs, the Fennic, Caldris and QuillSP families.
+    "Model:Zelor Velora 2900\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:2.9\r\n"
+    "Model:Zelor Velora 3000\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.0\r\n"
+    "Model:Zelor Velora 3700\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.7\r\n"
+    "Model:Zelor Velora 3800\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.8\r\n"
+    "Model:Zelor Ostra 7100\r\nFAMPATH:DRKX\r\nCONTROLLERFAMILY:E\r\nPLATFORMVERSION:3.5\r\n"
+    "Model:Zelor Fenna 500\r\nFAMPATH:FENA\r\nCONTROLLERFAMILY:G\r\nPLATFORMVERSION:1.0\r\n"
+    "Model:Zelor Caldra 60\r\nFAMPATH:CALD\r\nCONTROLLERFAMILY:Y\r\nPLATFORMVERSION:1.0\r\n"
+    "Model:Zelor Quill 9\r\nFAMPATH:QUIL\r\nCONTROLLERFAMILY:D\r\nPLATFORMVERSION:4.0\r\n"
+    "Model:Zelor Quill 9 BDS\r\nFAMPATH:QUIL\r\nCONTROLLERFAMILY:D\r\nPLATFORMVERSION:4.0\r\nZBDS_SUPPORT:1\r\n";
 
 // Queue name to model.
 inline const std::map<std::string, std::string>& Queues() {
@@ -37,7 +48,17 @@ inline const std::map<std::string, std::string>& Queues() {
                                                               {"Q36", "Zelor Velora 4600"},
                                                               {"Q34", "Zelor Velora 4400"},
                                                               {"Q37", "Zelor Velora 4700"},
-                                                              {"Ostra", "Zelor Ostra 7000"}};
+                                                              {"Ostra", "Zelor Ostra 7000"},
+                                                              // The job-status queues.
+                                                              {"Q29", "Zelor Velora 2900"},
+                                                              {"Q30", "Zelor Velora 3000"},
+                                                              {"Q37Plain", "Zelor Velora 3700"},
+                                                              {"Q38", "Zelor Velora 3800"},
+                                                              {"OstraDRKX", "Zelor Ostra 7100"},
+                                                              {"Fenna", "Zelor Fenna 500"},
+                                                              {"Caldra", "Zelor Caldra 60"},
+                                                              {"Quill", "Zelor Quill 9"},
+                                                              {"QuillBDS", "Zelor Quill 9 BDS"}};
     return queues;
 }
 
