@@ -65,8 +65,12 @@ void MediaHandler::StreamlineNamedPaperImport(bool printerStocks) {
         const ValueId back = option({u"media-back-coating"});
 
         const FeatureIdWithContext effective = Under(item, {u"zdrv-effective-col", u"media-col"});
-        const ValueId size =
-            haveWidth ? GetBestMatchPageSize(width, length, type, false, nullptr).GetValueId() : Unspecified();
+        // A host that finds no size answers a null handle.
+        ValueId size = Unspecified();
+        if (haveWidth) {
+            const PageSize page = GetBestMatchPageSize(width, length, type, false, nullptr);
+            if (page != PageSize()) size = page.GetValueId();
+        }
         WriteOption(services, Under(effective, {u"zdrv-media-size-option"}), size);
 
         ValueId effectiveType = type;

@@ -47,7 +47,17 @@ public:
         };
         if (media) add(FeatureIdWithContext(), {u"media"});
         add(FeatureIdWithContext(), {u"media-col", u"zdrv-effective-col", u"zdrv-media-or-media-key-name",
-                                     u"zdrv-named-paper-list-origin"});
+                                     u"zdrv-named-paper-list-origin", u"zdrv-use-media-by-name",
+                                     u"zdrv-ui-pcl-tray-temp-col"});
+        // The temporary tray collection: a media context below the job.
+        const FeatureIdWithContext tray = P({u"zdrv-ui-pcl-tray-temp-col"});
+        add(tray, {u"media-col", u"zdrv-effective-col", u"zdrv-media-or-media-key-name",
+                   u"zdrv-named-paper-list-origin"});
+        add(Under(tray, {u"media-col"}), {u"media-key", u"media-size", u"zdrv-media-size-option", u"media-type",
+                                          u"media-color", u"media-order-count", u"media-weight-metric"});
+        add(Under(tray, {u"media-col", u"media-size"}), {u"x-dimension", u"y-dimension"});
+        add(Under(tray, {u"zdrv-effective-col"}), {u"media-col"});
+        add(Under(tray, {u"zdrv-effective-col", u"media-col"}), {u"zdrv-media-size-option", u"media-type"});
         add(P({u"media-col"}), {u"media-key", u"media-size", u"zdrv-media-size-option", u"media-type", u"media-color",
                                 u"media-weight-metric", u"media-hole-count", u"media-front-coating",
                                 u"media-back-coating", u"zdrv-media-sides-coated", u"zdrv-media-coating",
