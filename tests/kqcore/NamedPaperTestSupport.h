@@ -58,12 +58,20 @@ public:
         add(Under(tray, {u"media-col", u"media-size"}), {u"x-dimension", u"y-dimension"});
         add(Under(tray, {u"zdrv-effective-col"}), {u"media-col"});
         add(Under(tray, {u"zdrv-effective-col", u"media-col"}), {u"zdrv-media-size-option", u"media-type"});
+        // The front cover: a media context of a special page.
+        const FeatureIdWithContext cover = P({u"cover-front"});
+        add(FeatureIdWithContext(), {u"cover-front"});
+        add(cover, {u"media-col", u"zdrv-effective-col"});
+        add(Under(cover, {u"media-col"}), {u"media-type", u"media-order-count"});
+        add(Under(cover, {u"zdrv-effective-col"}), {u"media-col"});
+        add(Under(cover, {u"zdrv-effective-col", u"media-col"}), {u"zdrv-media-size-option", u"media-type"});
         add(P({u"media-col"}), {u"media-key", u"media-size", u"zdrv-media-size-option", u"media-type", u"media-color",
                                 u"media-weight-metric", u"media-hole-count", u"media-front-coating",
-                                u"media-back-coating", u"zdrv-media-sides-coated", u"zdrv-media-coating",
+                                u"zdrv-media-sides-coated", u"zdrv-media-coating",
                                 u"media-tooth", u"media-grain", u"media-order-count", u"media-info",
                                 u"media-description", u"media-recycled", u"media-pre-printed",
                                 u"zdrv-media-weight-option"});
+        // No "media-back-coating": the media handler would fill in a coating.
         add(P({u"media-col", u"media-size"}), {u"x-dimension", u"y-dimension"});
         add(P({u"zdrv-effective-col"}), {u"media-col"});
         add(P({u"zdrv-effective-col", u"media-col"}), {u"media-size", u"zdrv-media-size-option", u"media-type"});
