@@ -16,15 +16,14 @@
 using namespace DataModelIds;
 using namespace MediaPaths;
 
+void MediaPaths::WriteOption(FeatureServices& services, const FeatureIdWithContext& path, const ValueId& value) {
+    services.GetOptionFeature(path).SetValue(value, value != Unspecified(), false);
+}
+
 namespace {
 
 // The display format of a weight ("%s" and the grams).
 const UINT kTextWeightFormat = 40789;
-
-// "unspecified" is written as an unspecified value.
-void WriteOption(FeatureServices& services, const FeatureIdWithContext& path, const ValueId& value) {
-    services.GetOptionFeature(path).SetValue(value, value != Unspecified(), false);
-}
 
 // The text shows the weight only when its one conversion is a "%s".
 CZString WeightDisplayString(const CZString& format, const CZString& number) {

@@ -57,5 +57,7 @@ KQCORE_API bool ReadOption(FeatureServices& services, const FeatureIdWithContext
 KQCORE_API ValueId OptionOf(FeatureServices& services, const FeatureIdWithContext& path);
 KQCORE_API void SetOption(FeatureServices& services, const FeatureIdWithContext& path, const ValueId& value);
 KQCORE_API void SetSpecified(FeatureServices& services, const FeatureIdWithContext& path, bool specified);
+// The option value; "unspecified" is written as an unspecified value.
+KQCORE_API void WriteOption(FeatureServices& services, const FeatureIdWithContext& path, const ValueId& value);
 
 }  // namespace MediaPaths

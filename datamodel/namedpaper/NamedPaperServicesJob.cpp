@@ -37,11 +37,6 @@ bool SameCount(const Count& a, const Count& b) {
     return a.specified == b.specified && (!a.specified || a.value == b.value);
 }
 
-// "unspecified" is written as an unspecified value.
-void WriteOption(FeatureServices& services, const FeatureIdWithContext& path, const ValueId& value) {
-    services.GetOptionFeature(path).SetValue(value, value != Unspecified(), false);
-}
-
 void WriteCount(FeatureServices& services, const FeatureIdWithContext& path, const Count& count) {
     if (count.specified)
         services.GetIntegerFeature(path).SetValue(count.value);
