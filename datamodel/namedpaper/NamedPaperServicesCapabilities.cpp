@@ -11,18 +11,6 @@ using namespace MediaPaths;
 
 namespace {
 
-std::vector<FeatureId> Features(Keywords keywords) {
-    std::vector<FeatureId> out;
-    for (const char16_t* keyword : keywords) out.push_back(F(keyword));
-    return out;
-}
-
-std::vector<ValueId> Values(const char16_t* feature, Keywords keywords) {
-    std::vector<ValueId> out;
-    for (const char16_t* keyword : keywords) out.push_back(V(feature, keyword));
-    return out;
-}
-
 // A printer stock, a user stock, the new/edit buffer.
 std::vector<FeatureIdWithContext> Places() {
     return {P({u"media-col-database"}), P({u"zdrv-user-paper-col", u"media-col-database"}),
