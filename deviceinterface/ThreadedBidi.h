@@ -118,6 +118,8 @@ protected:
     HANDLE StartThread(LPTHREAD_START_ROUTINE routine);
     bool IsStopSet() const;
     void SetSuccess(bool success) { m_bSuccess = success; }
+    // For a source whose attachment never waits for a first download.
+    void ClearStale() { m_bStale = false; }
     const CZString& GetPortName() const { return m_portName; }
     ProductData& GetProductData() { return m_productData; }
     FeatureServices* GetFeatureServices() const { return m_pFeatureServices; }

@@ -1,0 +1,42 @@
+#pragma once
+// DeviceSnmp: the SNMP questions of the device-data sources. kqcore does not
+// link kqcoms: one CSNMPTransaction is built, used and destroyed through
+// operations bound by name on first use (as ComsDelayLoad binds the HTTP
+// calls), so a missing kqcoms raises out of the first question. Every walk
+// is SnmpWalk's: arc by arc, strictly increasing, capped.
+#include <functional>
+#include <vector>
+#include "communications/commdll/SimpleOID.h"
+#include "communications/commdll/SnmpWalk.h"
+#include "datamodel/datamodeldll/KqCoreApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "platform/WinTypes.h"
+
+class KQCORE_API DeviceSnmp {
+public:
+    // Rows a status walk reads at most.
+    enum { kMaxWalkRows = 256 };
+
+    // The stop event cancels a question in progress; a community that is not
+    // empty is the read and the write community.
+    DeviceSnmp(HANDLE stopEvent, const CZString& community);
+    ~DeviceSnmp();
+    DeviceSnmp(const DeviceSnmp&) = delete;
+    DeviceSnmp& operator=(const DeviceSnmp&) = delete;
+
+    // A zeroed record naming oid (at most 511 characters).
+    static SimpleOID Record(const CZString& oid);
+
+    bool GetOne(const CZString& address, SimpleOID& record);
+    // All records in one request; values are zeroed first, so a failed
+    // request leaves them empty and zero.
+    bool GetMany(const CZString& address, std::vector<SimpleOID>& records);
+    SnmpWalk::End Walk(const CZString& address, const CZString& column, const SnmpWalk::Visitor& visit,
+                       int maxRows = kMaxWalkRows);
+
+    // The mangled names bound, for the check that kqcoms still exports them.
+    static const char* const* BoundOperationNames(unsigned& count);
+
+private:
+    void* m_transaction;
+};
