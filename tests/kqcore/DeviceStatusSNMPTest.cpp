@@ -149,6 +149,91 @@ TEST(DeviceStatusSNMPTest, TonerPercentagesStayWithinTheirRange) {
     }
 }
 
+TEST(DeviceStatusSNMPTest, ConvertersOfTrayMediaAndColourNames) {
+    const std::pair<const char16_t*, int> trays[] = {
+        {u"Tray 3", 7155},          {u"Feeder 1 Tray2", 9451},  {u"Feeder 2", 9481},       {u"Feeder 3 Tray", 5001},
+        {u"Feeder 8", 9487},        {u"Inserter B tray4", 9465}, {u"Inserter A", 9488},    {u"MP Tray", 7151},
+        {u"mp tray", 7151},         {u"mP TrAy", 7151},         {u"Envelope Feeder", 7125}, {u"Tray 1 (Bypass)", 7151},
+        {u"Tray 4 (bypass)", 7151}, {u"Tray 9", 7161},          {u"feeder5", 9484},        {u"   ", 5001},
+        {u"Drawer", 5001},
+    };
+    for (const auto& t : trays) EXPECT_EQ(DeviceStatusSNMP::TrayIdFor(CZString(t.first)), t.second) << kqtest::N(t.first);
+
+    struct Type {
+        const char16_t* text;
+        const char16_t* productId;
+        int family;
+        int value;
+    } const types[] = {
+        {u"bond", u"OBYC", 8431, 6808},          {u"CardStock", u"DS48", 8431, 6822},
+        {u"CardStock", u"OBYC", 8431, 6823},     {u"Tabs", u"DS83", 8431, 6802},
+        {u"Tabs", u"OBYC", 8431, 6803},          {u"coated", u"OBYC", 8433, 6856},
+        {u"coated", u"OBYC", 8431, 6820},        {u"Heavyweight", u"OBYC", 8430, 6807},
+        {u"heavyweight", u"OBYC", 8431, 6823},   {u"customPaper4()", u"OBYC", 8431, 6843},
+        {u"Custom Type 7", u"OBYC", 8431, 6846}, {u"Unknown", u"OBYC", 8431, 5001},
+        {u"", u"OBYC", 8431, 5001},
+    };
+    for (const Type& t : types)
+        EXPECT_EQ(DeviceStatusSNMP::TrayTypeFor(CZString(t.text), CZString(t.productId), t.family), t.value)
+            << kqtest::N(t.text) << " " << kqtest::N(t.productId);
+    // Product 2923 reads light glossy card stock as glossy card stock.
+    DeviceStatusSNMP::TrayColumns columns;
+    columns.level = 80;
+    columns.mediaType = u"lightglossy";
+    EXPECT_EQ(DeviceStatusSNMP::QuentaTray(columns, CZString(u"2923"), 8430).mediaType, 6820);
+    EXPECT_EQ(DeviceStatusSNMP::QuentaTray(columns, CZString(u"OBYC"), 8430).mediaType, 6856);
+
+    const std::pair<const char16_t*, int> colours[] = {{u"System-Default", 6775}, {u"TRANSPARENT", 6750},
+                                                      {u"clear", 6750},          {u"custom7", 6770},
+                                                      {u"Blue", 6754},           {u"mauve", 5001},
+                                                      {u"", 5001}};
+    for (const auto& c : colours) EXPECT_EQ(DeviceStatusSNMP::TrayColorFor(CZString(c.first)), c.second) << kqtest::N(c.first);
+
+    EXPECT_EQ(DeviceStatusSNMP::TrayLevel(60, 500), 12);
+    EXPECT_EQ(DeviceStatusSNMP::TrayLevel(60, 0), -2);
+    EXPECT_EQ(DeviceStatusSNMP::TrayLevel(60, -3), -2);
+    EXPECT_EQ(DeviceStatusSNMP::TrayLevel(-3, 500), -3);
+}
+
+TEST(DeviceStatusSNMPTest, DeviceValuesOfLanguagesAddressesAndKinds) {
+    const std::pair<const char16_t*, const char*> languages[] = {
+        {u"DEU", "DE"}, {u"JPN", "JA"}, {u"PTB", "PT"}, {u"ENU", "EN"}, {u"KOR", "EN"}, {u"", "EN"}};
+    for (const auto& l : languages)
+        EXPECT_EQ(kqtest::N(DeviceStatusSNMP::DeviceLanguageCode(CZString(l.first)).c_str()), l.second);
+
+    INT32 arc = 0;
+    EXPECT_TRUE(DeviceStatusSNMP::LastArc(u"1.3.6.1.4.1.32473.8.51.4.1.1.5.1.12", arc));
+    EXPECT_EQ(arc, 12);  // the whole last arc, not its last digit
+    for (const char16_t* bad : {u"12", u"1.3.", u"1.3.x", u"1.3.99999999999"})
+        EXPECT_FALSE(DeviceStatusSNMP::LastArc(bad, arc)) << kqtest::N(bad);
+
+    struct Address {
+        const char16_t* value;
+        bool read;
+        const char* address;
+        INT32 port;
+    } const addresses[] = {
+        {u"10.0.0.5.389", true, "10.0.0.5", 389},
+        {u"0.0.0.0.636", true, "", 636},
+        {u"0.0.0.0.0.0.0.0.389", true, "", 389},
+        {u"32.1.13.184.0.0.0.1.636", true, "32.1.13.184.0.0.0.1", 636},
+        {u"10.0.0.5", false, "", 0},
+        {u"10.0.0.300.389", false, "", 0},
+        {u"10.0.0.5.70000", false, "", 0},
+        {u"ldap.example.389", false, "", 0},
+    };
+    for (const Address& a : addresses) {
+        CZString address;
+        INT32 port = -1;
+        EXPECT_EQ(DeviceStatusSNMP::SplitAddressAndPort(CZString(a.value), address, port), a.read) << kqtest::N(a.value);
+        EXPECT_EQ(kqtest::N(address.c_str()), a.address) << kqtest::N(a.value);
+        EXPECT_EQ(port, a.port) << kqtest::N(a.value);
+    }
+    const std::pair<const char16_t*, INT32> kinds[] = {{u"ADS", 0}, {u"Netscape", 1}, {u"domino", 2}, {u"NetWare", 3},
+                                                      {u"NDS", 3}, {u"exchange", 4}, {u"openldap", 5}, {u"", 5}};
+    for (const auto& k : kinds) EXPECT_EQ(DeviceStatusSNMP::ServerKindFor(CZString(k.first)), k.second);
+}
+
 std::string Utf8(const CZString& text) {
     if (text.IsEmpty()) return std::string();
     char bytes[1024] = {};

@@ -58,6 +58,7 @@ struct Reading {
     INT32 black = -1, cyan = -1, magenta = -1, yellow = -1;
     tagValueEnum disk = DataModelIds::VALUE_ANY;
     std::string document;
+    bool compareDetail = true;  // false: as the readers of families other than Quenta
 };
 
 Reading Failed() {
@@ -82,7 +83,7 @@ public:
             r = m_next;
         }
         if (!r.succeeded) return false;
-        StoreAlerts(r.alerts, true);
+        StoreAlerts(r.alerts, r.compareDetail);
         StoreTrays(r.trays);
         StoreLevel(&ScriptedStatus::m_blackLevel, r.black);
         StoreLevel(&ScriptedStatus::m_cyanLevel, r.cyan);
@@ -258,6 +259,22 @@ TEST_F(DeviceStatusTest, IdenticalDownloadsWriteNothingAndColorantsAreCreatedOnc
     ASSERT_EQ(List(887).GetNumItems(), 2u);
     EXPECT_EQ(Read(List(887).GetListOfFeatures(0).GetIntegerFeature(F(891))), 50);
     EXPECT_EQ(Read(List(879).GetListOfFeatures(0).GetStringFeature(F(884))), "blank");
+}
+
+TEST_F(DeviceStatusTest, OnlyQuentaAlertsCountTheirDetail) {
+    Reading reading;
+    reading.alerts = {MakeAlert(9941, u"Toner low", u"W-1")};
+    reading.compareDetail = false;
+    status.Script(reading);
+    Attach();
+    manager->GetOptionFeature(Path({421})).SetValue(V(8201));
+    reading.alerts[0].detail = u"W-2";
+    Refresh(reading);
+    EXPECT_EQ(Connection(), 8201);  // not written
+    reading.compareDetail = true;
+    Refresh(reading);
+    EXPECT_EQ(Connection(), 8202);
+    EXPECT_EQ(Read(List(879).GetListOfFeatures(0).GetStringFeature(F(884))), "W-2");
 }
 
 TEST_F(DeviceStatusTest, TraysAreCreatedPrunedAndFilled) {
