@@ -57,7 +57,8 @@ public:
     // more give a percentage (64-bit, within 0 to 100). False: nothing to store.
     static bool TonerPercent(INT32 level, INT32 capacity, INT32& percent);
     // The shared walker's tray level: -3 and -2 as they are, -2 for a
-    // capacity of 0 or less, else level x 100 / capacity truncated.
+    // capacity of 0 or less or another negative level, else level x 100 /
+    // capacity truncated, at most 100.
     static INT32 TrayLevel(INT32 level, INT32 capacity);
     // Width and length both above 0 and at most kMaxTrayDimension.
     static bool TrayDimensionsUsable(INT32 width, INT32 length);

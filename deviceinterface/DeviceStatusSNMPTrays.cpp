@@ -130,8 +130,9 @@ DataModelIds::tagValueEnum DeviceStatusSNMP::ConvertSNMPColorToTrayColor(const C
 
 INT32 DeviceStatusSNMP::TrayLevel(INT32 level, INT32 capacity) {
     if (level == kLevelSomeRemaining || level == kLevelUnknown) return level;
-    if (capacity <= 0) return kLevelUnknown;
-    return static_cast<INT32>(static_cast<double>(level) * 100.0 / static_cast<double>(capacity));
+    if (capacity <= 0 || level < 0) return kLevelUnknown;
+    const double percent = static_cast<double>(level) * 100.0 / static_cast<double>(capacity);
+    return percent >= 100.0 ? 100 : static_cast<INT32>(percent);
 }
 
 bool DeviceStatusSNMP::TrayDimensionsUsable(INT32 width, INT32 length) {

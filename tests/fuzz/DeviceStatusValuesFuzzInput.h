@@ -69,7 +69,8 @@ inline void Run(const uint8_t* data, size_t size) {
     const INT32 level = IntAt(data, size, 0), capacity = IntAt(data, size, 1);
     if (DeviceStatusSNMP::TonerPercent(level, capacity, percent) && percent != -3 && (percent < 0 || percent > 100))
         std::abort();
-    DeviceStatusSNMP::TrayLevel(level, capacity);
+    const INT32 trayLevel = DeviceStatusSNMP::TrayLevel(level, capacity);
+    if (trayLevel < -3 || trayLevel > 100) std::abort();
 
     DeviceStatusSNMP::TrayColumns columns;
     columns.unit = IntAt(data, size, 2);

@@ -193,6 +193,8 @@ TEST(DeviceStatusSNMPTest, ConvertersOfTrayMediaAndColourNames) {
     EXPECT_EQ(DeviceStatusSNMP::TrayLevel(60, 0), -2);
     EXPECT_EQ(DeviceStatusSNMP::TrayLevel(60, -3), -2);
     EXPECT_EQ(DeviceStatusSNMP::TrayLevel(-3, 500), -3);
+    EXPECT_EQ(DeviceStatusSNMP::TrayLevel(-1, 500), -2);
+    EXPECT_EQ(DeviceStatusSNMP::TrayLevel(2147483647, 1), 100);  // no overflow
 }
 
 TEST(DeviceStatusSNMPTest, DeviceValuesOfLanguagesAddressesAndKinds) {
