@@ -267,6 +267,12 @@ TEST(DeviceStatusSNMPTest, AlertsOfQuentaAndOtherFamilies) {
                 Text(texts + "3.2", "Papierstau") + Octets(texts + "5.12", "546F6E6572E282AC20FF") +
                 Text(texts + "5.2", "Toner") + Text(seconds + "3", "E-101") + Text(seconds + "5", "W-7")));
         ASSERT_TRUE(statustest::StartAgent(quentaEmpty, folder.Path(), "q2", "127.0.0.2", Text(languages + "1", "DE")));
+        // Without the user's language: the texts of language 1.
+        kqtest::SnmpAgent quentaOther;
+        ASSERT_TRUE(statustest::StartAgent(quentaOther, folder.Path(), "q3", "127.0.0.5",
+                                           Text(languages + "1", "DE") + Text(languages + "2", "FR") +
+                                               Int(rows + "4", 8) + Text(texts + "4.1", "Papierstau") +
+                                               Text(texts + "4.2", "Bourrage") + Text(seconds + "4", "E-9")));
         const std::string alerts = "1.3.6.1.2.1.43.18.1.1.";
         ASSERT_TRUE(statustest::StartAgent(
             ostrelAlert, folder.Path(), "o1", "127.0.0.3",
@@ -287,6 +293,7 @@ TEST(DeviceStatusSNMPTest, AlertsOfQuentaAndOtherFamilies) {
              u"127.0.0.1",
              {"9940 [Paper jam] [E-101]", "9941 [Toner\xE2\x82\xAC \xEF\xBF\xBD] [W-7]", "9942 [Ready] []"}},
             {"Q35", u"127.0.0.2", {"9942 [] [blank]"}},
+            {"Q35", u"127.0.0.5", {"9940 [Papierstau] [E-9]"}},
             // One critical Printer MIB alert: no Host Resources records.
             {"KCMY", u"127.0.0.3", {"9940 [Door open] []"}},
             {"Fennic", u"127.0.0.3", {"9940 [Door open] []"}},
