@@ -22,6 +22,7 @@ enum Operation : unsigned {
     kDeviceConstruct,
     kDeviceDestroy,
     kDeviceIdentify,
+    kWrapIPv6Url,
     kOperationCount
 };
 
@@ -34,6 +35,7 @@ const char* const kNames[kOperationCount] = {
     "_ZN14PrintingDeviceC1Ev",
     "_ZN14PrintingDeviceD1Ev",
     "_ZN14PrintingDevice17GetIdentificationERK8CZStringbbbS2_",
+    "_ZN10CIPAddress19WrapIPv6URLIfNeededER8CZString",
 };
 
 template <typename Function>
@@ -142,5 +144,7 @@ bool IdentifyDevice(const CZString& address, bool pingFirst, bool askSubnet, boo
     device.Read(model, systemObjectId);
     return true;
 }
+
+bool WrapIPv6URLIfNeeded(CZString& url) { return Bind<bool (*)(CZString&)>(kWrapIPv6Url)(url); }
 
 }  // namespace ComsDelayLoad

@@ -39,4 +39,7 @@ KQCORE_API bool GetPrinterStatus(const CZString& printerAddress, PrinterStatusAn
 KQCORE_API bool IdentifyDevice(const CZString& address, bool pingFirst, bool askSubnet, bool useBasicDeviceService,
                                const CZString& community, CZString& model, CZString& systemObjectId);
 
+// CIPAddress::WrapIPv6URLIfNeeded: an IPv6 literal gains square brackets.
+KQCORE_API bool WrapIPv6URLIfNeeded(CZString& url);
+
 }  // namespace ComsDelayLoad

@@ -43,7 +43,8 @@ inline const std::map<std::string, std::string>& Queues() {
 
 class DeviceMachine {
 public:
-    DeviceMachine() {
+    // modelsMap: the product cabinet's models.map.
+    explicit DeviceMachine(const char* modelsMap = kModelsMap) {
         ProductData::ResetMappingsForTesting();
         PrintDriver::ClearCapabilityCacheForTesting();
         // The spooler unpacks the queues' product cabinet, as at installation.
@@ -57,7 +58,7 @@ public:
         EXPECT_TRUE(PlatformSeedMachine(seed.c_str(), &line)) << "line " << line;
         kqtest::PutFile(u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3\\kqOBYCQD.cab",
                         productcab::MakeCabinet(
-                            {{"V5.0\\models.map", kModelsMap}, {"V5.0\\OBYC\\zcap.xml", "<zcap version=\"1\"/>"}}));
+                            {{"V5.0\\models.map", modelsMap}, {"V5.0\\OBYC\\zcap.xml", "<zcap version=\"1\"/>"}}));
         for (const auto& queue : Queues()) Product(queue.first);
         PlatformResetHostContext();
     }
