@@ -13,8 +13,14 @@
 #include <stdexcept>
 #include <string>
 #include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "deviceinterface/DeviceInterface.h"
+#include "environment/Printer.h"
+#include "environment/User.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
@@ -33,9 +39,13 @@ const char kMap[] =
     "Model:Zelor Velora 4500, 1.3.6.1.4.1.32473.1.5\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.5\r\n"
     "CBR_SUPPORT:0.89\r\nZCAP:OBYC\\zcap.xml\r\n";
 
+// The same model without a capability document.
+const char kMapWithoutZcap[] =
+    "Model:Zelor Velora 4500, 1.3.6.1.4.1.32473.1.5\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.5\r\n";
+
 FeatureIdWithContext Top(int feature) { return FeatureIdWithContext(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature))); }
 
-HANDLE Printer(devsrctest::DeviceMachine& machine, const char* queue) {
+HANDLE PrinterOf(devsrctest::DeviceMachine& machine, const char* queue) {
     return machine.Product(queue).GetAssociatedPrinterHandle();
 }
 
@@ -51,7 +61,7 @@ TEST(DeviceInterfaceTest, TheConnectionCheckDecidesTheDeviceState) {
         ASSERT_TRUE(unknownAgent.StartPrinter(folder.Path(), "unknown", "127.0.0.2", unknown)) << unknownAgent.Error();
         devsrctest::DeviceMachine machine(kMap);
         ProductData& product = machine.Product("Office");
-        const HANDLE printer = Printer(machine, "Office");
+        const HANDLE printer = PrinterOf(machine, "Office");
 
         DI device(u"Office", u"127.0.0.1", printer, DI::BIDI_REDUCED, 0, &product, nullptr, u"public", u"private");
         EXPECT_EQ(device.GetDeviceState(), DI::DEVICE_KNOWN);
@@ -90,19 +100,19 @@ protected:
     // (no bidirectional communication) and a source declaring the device
     // address 257 with the given value.
     void Populate(const char16_t* address) {
-        device.reset(new DI(u"Office", u"127.0.0.1", Printer(machine, "Office"), DI::BIDI_NONE, 0,
+        device.reset(new DI(u"Office", u"127.0.0.1", PrinterOf(machine, "Office"), DI::BIDI_NONE, 0,
                             &machine.Product("Office"), nullptr, u"public", u""));
-        addressSource.onIntegrate = [](SourceDataIntegratorInterfaces& integrators) {
-            integrators.GetCapabilitiesIntegrator().AddSupportedFeatures(
-                FeatureIdWithContext(), {FeatureId(static_cast<DataModelIds::tagFeatureEnum>(257))}, true);
-        };
+        // After the device interface, whose capability document replaces
+        // the job's supported features; the address is its default.
         const std::u16string value = address;
-        addressSource.onUpdate = [value](FeatureServices& services) {
-            services.GetStringFeature(Top(257)).SetValue(CZString(value.c_str()));
+        addressSource.onIntegrate = [value](SourceDataIntegratorInterfaces& integrators) {
+            const FeatureId feature(static_cast<DataModelIds::tagFeatureEnum>(257));
+            integrators.GetCapabilitiesIntegrator().AddSupportedFeatures(FeatureIdWithContext(), {feature}, true);
+            integrators.GetDefaultSettings().GetStringFeature(feature).SetValue(CZString(value.c_str()));
         };
         manager.reset(new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host,
                                            false, false));
-        std::vector<DataSource*> sources = {&addressSource, device.get()};
+        std::vector<DataSource*> sources = {device.get(), &addressSource};
         manager->PopulateFromSourceData(sources, true);
     }
     void TearDown() override {
@@ -150,6 +160,63 @@ TEST_F(DeviceInterfaceModelTest, IntegrationDeclaresTheDeviceFeaturesDefaultsAnd
         EXPECT_TRUE(has(row)) << row;
 }
 
+// A known device with the device pages: the links are the device's own
+// pages, register and documentation get the language text appended, the
+// connection becomes connected, and the device web pages stand in for the
+// support branding's page.
+TEST(DeviceInterfaceLinksTest, AKnownDeviceLinksToItsOwnPages) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        kqtest::TempFolder folder;
+        kqtest::SimulatedPrinter known;
+        kqtest::SnmpAgent agent;
+        ASSERT_TRUE(agent.StartPrinter(folder.Path(), "known", "127.0.0.1", known)) << agent.Error();
+        devsrctest::DeviceMachine machine(kMap);
+        DI device(u"Office", u"127.0.0.1", PrinterOf(machine, "Office"), DI::BIDI_REDUCED, 0,
+                  &machine.Product("Office"), nullptr, u"public", u"");
+        ASSERT_EQ(device.GetDeviceState(), DI::DEVICE_KNOWN);
+
+        std::vector<std::string> log;
+        kqcoretest::LoggingSource links("links", log);
+        links.onIntegrate = [](SourceDataIntegratorInterfaces& integrators) {
+            ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+            std::vector<FeatureId> features;
+            for (int f : {828, 829, 830, 831, 832, 833, 835})
+                features.push_back(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(f)));
+            caps.AddSupportedFeatures(FeatureIdWithContext(), features, true);
+            caps.SetSupportedValues(Top(830), {ValueId(static_cast<DataModelIds::tagValueEnum>(9830)),
+                                               ValueId(static_cast<DataModelIds::tagValueEnum>(9831))},
+                                    false);
+            ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
+            defaults.GetOptionFeature(features[2]).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(9830)));
+            defaults.GetStringFeature(features[3]).SetValue(CZString(u"http://register/"));
+            defaults.GetStringFeature(features[5]).SetValue(CZString(u"http://docs/"));
+        };
+
+        kqcoretest::PlainProductFacts facts;
+        ProductStringLoader strings{facts};
+        kqcoretest::RecordingApplicationServices host;
+        DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false,
+                                 false);
+        // After the device interface, whose capability document replaces the
+        // job's supported features.
+        std::vector<DataSource*> sources = {&device, &links};
+        manager.PopulateFromSourceData(sources, true);
+        auto text = [&](int feature) {
+            CZString value;
+            manager.GetStringFeature(Top(feature)).GetValue(value);
+            return kqtest::N(value.c_str());
+        };
+        EXPECT_EQ(text(828), "http://127.0.0.1");
+        EXPECT_EQ(text(829), "http://127.0.0.1/zelor_upr_tech_post");
+        EXPECT_EQ(text(832), "http://127.0.0.1/ordersuppliesfromuser");
+        EXPECT_EQ(text(835), "http://127.0.0.1/sharedsavedjobs.html");
+        EXPECT_EQ(text(831), "http://register/en-us");
+        EXPECT_EQ(text(833), "http://docs/en-us");
+        EXPECT_EQ(manager.GetOptionFeature(Top(421)).GetValue().GetValueEnum(), 8201);
+    });
+}
+
 // A stand-in for the client: writes its arguments and the given body to the
 // file its last argument names.
 void WriteClient(const std::string& bin, const std::string& body) {
@@ -186,6 +253,40 @@ TEST_F(DeviceInterfaceModelTest, WithoutAJavaRuntimeNoClientStartsAndTheOldFileI
     EXPECT_FALSE(std::filesystem::exists(targetFile));
 }
 
+TEST_F(DeviceInterfaceModelTest, TheStockLibraryComesFromTheClient) {
+    const std::string bin = PlatformMachineRoot() + "/bin";
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + (path ? path : "")).c_str(), 1);
+    const CZString target(u"C:\\stock\\library.zcp");
+    const std::string targetFile = PlatformMachineRoot() + "/drive_c/stock/library.zcp";
+    std::filesystem::create_directories(PlatformMachineRoot() + "/drive_c/stock");
+    auto read = [](const std::string& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    RegisterJava(u"SOFTWARE\\Wow6432Node\\JavaSoft\\Java Runtime Environment");
+    Populate(u"printer-7.example");
+    WriteClient(bin, "LIBRARY");
+    std::ofstream(targetFile) << "old";
+    ASSERT_TRUE(device->GetStockLibraryDataFromDevice(target)) << read(bin + "/called");
+    EXPECT_EQ(read(targetFile), "LIBRARY");
+    const std::string called = read(bin + "/called");
+    EXPECT_NE(called.find("com.zelor.IppUtil.Client 999 http://printer-7.example -l 0 -o 2 "), std::string::npos)
+        << called;
+    EXPECT_NE(called.find("NGStockLibrary.zcp"), std::string::npos) << called;
+
+    WriteClient(bin, "");
+    EXPECT_FALSE(device->GetStockLibraryDataFromDevice(target)) << "an empty library";
+    EXPECT_FALSE(std::filesystem::exists(targetFile)) << "the old file is gone all the same";
+
+    // The event's parameter names the file.
+    WriteClient(bin, "AGAIN");
+    CZString parameter(target);
+    EventNotification load(EventId(DataModelIds::EVENT_LOAD_NAMED_PAPER_FROM_DEVICE), &parameter);
+    device->ProcessNotification(load, 26022);
+    EXPECT_EQ(read(targetFile), "AGAIN");
+}
+
 TEST_F(DeviceInterfaceModelTest, AnAddressThatIsNoHostStartsNoClient) {
     const std::string bin = PlatformMachineRoot() + "/bin";
     const char* path = std::getenv("PATH");
@@ -211,6 +312,82 @@ TEST(DeviceInterfaceAddressTest, HostsAndLiteralsOnly) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(DI::IsAcceptableDeviceAddress(c.address), c.accepted) << kqtest::N(c.address);
+}
+
+}  // namespace
+
+namespace {
+
+// The LAN-fax directory values land below the queue's key of the user's
+// "PrinterDriver" data, numbers as numbers and texts as texts.
+TEST(DeviceInterfaceLanFaxTest, DirectoryValuesAreStoredPerQueue) {
+    devsrctest::DeviceMachine machine(kMap);
+    const HANDLE printer = PrinterOf(machine, "Office");
+    DI::StoreLanFaxValues(printer, {{u"ZLDAPPriPort", true, 389, CZString()},
+                                    {u"ZLDAPPriHostName", false, 0, CZString(u"ldap.example")}});
+    CZString name, port;
+    Printer queue(printer);
+    queue.GetPrinterName(name);
+    queue.GetPrinterPort(port);
+    const CZString key = ZelorUtilities::CombinePrinterNameAndPortIntoRegistryKey(name, port, printer);
+    const User user(CZString(u"PrinterDriver"));
+    EXPECT_EQ(user.GetUserDataLongFromRegistry(key, CZString(u"ZLDAPPriPort"), 0, true), 389);
+    EXPECT_EQ(kqtest::N(user.GetUserDataStringFromRegistry(key, CZString(u"ZLDAPPriHostName"), CZString(), true).c_str()),
+              "ldap.example");
+}
+
+}  // namespace
+
+namespace {
+
+// Rows 8 and 10 of the colour rows both fire on a saved-print job in
+// monochrome with the saved-job colour in colour, and ask the Windows colour
+// mode to be neither colour nor monochrome: on a colour device that allows
+// monochrome the engine settles by giving up a trigger part instead.
+TEST(DeviceInterfaceColourRowsTest, ContradictingSavedJobRowsSettle) {
+    devsrctest::DeviceMachine machine(kMapWithoutZcap);
+    DI device(u"Office", u"127.0.0.1", PrinterOf(machine, "Office"), DI::BIDI_NONE, 0, &machine.Product("Office"),
+              nullptr, u"public", u"");
+    using kqcoretest::Path;
+    const FeatureIdWithContext saved = Path({202, 203, -1, 600});
+    auto value = [](int v) { return ValueId(static_cast<DataModelIds::tagValueEnum>(v)); };
+    std::vector<std::string> log;
+    kqcoretest::LoggingSource colour("colour", log);
+    colour.onIntegrate = [&](SourceDataIntegratorInterfaces& integrators) {
+        ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+        caps.AddSupportedFeatures(Path({}), kqcoretest::Features({9, 36, 115, 231, 247, 202}), true);
+        caps.AddSupportedFeatures(Path({202}), kqcoretest::Features({203}), true);
+        caps.AddSupportedFeatures(Path({202, 203}), kqcoretest::Features({600}), true);
+        caps.SetSupportedValues(Path({36}), {value(7890), value(7900)}, false);
+        for (const FeatureIdWithContext& path : {Path({9}), Path({115}), Path({202, 203, 600})})
+            caps.SetSupportedValues(path, {value(5970), value(5971)}, false);
+        caps.SetSupportedValues(Path({231}), {value(7363)}, false);
+        integrators.GetDefaultSettings().GetBooleanFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(247)))
+            .SetValue(true);
+    };
+    kqcoretest::PlainProductFacts facts;
+    ProductStringLoader strings{facts};
+    kqcoretest::RecordingApplicationServices host;
+    kqrules::RecordingTrace trace;
+    DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false, false);
+    std::vector<DataSource*> sources = {&colour, &device};
+    manager.PopulateFromSourceData(sources, true);
+    for (const char* row : {"IntegrateSourceDataCommon 8", "IntegrateSourceDataCommon 10"})
+        ASSERT_NE(std::find(trace.rows.begin(), trace.rows.end(), row), trace.rows.end()) << row;
+
+    manager.GetOptionFeature(Top(36)).SetValue(value(7900));
+    manager.GetOptionFeature(Top(115)).SetValue(value(5971));
+    manager.GetOptionFeature(saved).SetValue(value(5970));
+    auto now = [&](const FeatureIdWithContext& path) { return manager.GetOptionFeature(path).GetValue().GetValueEnum(); };
+    const bool trigger8 = now(Top(36)) == 7900 && now(Top(115)) == 5971;
+    const bool trigger10 = trigger8 && now(saved) == 5970;
+    const int mode = now(Top(9));
+    if (trigger8) {
+        EXPECT_NE(mode, 5970);
+    }
+    if (trigger10) {
+        EXPECT_NE(mode, 5971);
+    }
 }
 
 }  // namespace
