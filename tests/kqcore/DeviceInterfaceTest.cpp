@@ -181,7 +181,7 @@ TEST(DeviceInterfaceLinksTest, AKnownDeviceLinksToItsOwnPages) {
         links.onIntegrate = [](SourceDataIntegratorInterfaces& integrators) {
             ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
             std::vector<FeatureId> features;
-            for (int f : {828, 829, 830, 831, 832, 833, 835})
+            for (int f : {828, 829, 830, 831, 832, 833, 835, 658, 660})
                 features.push_back(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(f)));
             caps.AddSupportedFeatures(FeatureIdWithContext(), features, true);
             caps.SetSupportedValues(Top(830), {ValueId(static_cast<DataModelIds::tagValueEnum>(9830)),
@@ -191,6 +191,11 @@ TEST(DeviceInterfaceLinksTest, AKnownDeviceLinksToItsOwnPages) {
             defaults.GetOptionFeature(features[2]).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(9830)));
             defaults.GetStringFeature(features[3]).SetValue(CZString(u"http://register/"));
             defaults.GetStringFeature(features[5]).SetValue(CZString(u"http://docs/"));
+            auto value = [](int v) { return ValueId(static_cast<DataModelIds::tagValueEnum>(v)); };
+            caps.SetSupportedValues(Top(658), {value(9466), value(9467)}, false);
+            caps.SetSupportedValues(Top(660), {value(9468), value(9469)}, false);
+            defaults.GetOptionFeature(features[7]).SetValue(value(9466));
+            defaults.GetOptionFeature(features[8]).SetValue(value(9469));
         };
 
         kqcoretest::PlainProductFacts facts;
@@ -214,6 +219,10 @@ TEST(DeviceInterfaceLinksTest, AKnownDeviceLinksToItsOwnPages) {
         EXPECT_EQ(text(831), "http://register/en-us");
         EXPECT_EQ(text(833), "http://docs/en-us");
         EXPECT_EQ(manager.GetOptionFeature(Top(421)).GetValue().GetValueEnum(), 8201);
+
+        // Colour access control other than Enabled: privileged colour printing at once.
+        manager.GetOptionFeature(Top(658)).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(9467)));
+        EXPECT_EQ(manager.GetOptionFeature(Top(660)).GetValue().GetValueEnum(), 9468);
     });
 }
 
