@@ -28,6 +28,7 @@
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinError.h"
+#include "platform/WinFile.h"
 #include "platform/WinRegistry.h"
 
 namespace {
@@ -287,6 +288,18 @@ TEST_F(DeviceInterfaceModelTest, TheStockLibraryComesFromTheClient) {
     WriteClient(bin, "");
     EXPECT_FALSE(device->GetStockLibraryDataFromDevice(target)) << "an empty library";
     EXPECT_FALSE(std::filesystem::exists(targetFile)) << "the old file is gone all the same";
+
+    // A client that writes nothing: a library left by an earlier run does
+    // not pass for this one's.
+    const User user(CZString(u"PrinterDriver"));
+    CZString leftOver;
+    leftOver.Format(u"%s\\NGStockLibrary.zcp", user.GetUserApplicationDirectory().c_str());
+    WriteClient(bin, "STALE");
+    ASSERT_TRUE(device->GetStockLibraryDataFromDevice(CZString(u"C:\\stock\\other.zcp")));
+    CopyFileW(CZString(u"C:\\stock\\other.zcp").c_str(), leftOver.c_str(), FALSE);
+    std::ofstream(bin + "/java") << "#!/bin/sh\nexit 0\n";
+    EXPECT_FALSE(device->GetStockLibraryDataFromDevice(target));
+    EXPECT_FALSE(std::filesystem::exists(targetFile));
 
     // The event's parameter names the file.
     WriteClient(bin, "AGAIN");
