@@ -633,6 +633,11 @@ bool DeviceInterface::AllowColorChangeOnDoc() {
     return m_pProductData == nullptr || m_pProductData->AllowColorChangeOnDoc();
 }
 
+MediaHandler& DeviceInterface::GetMediaHandler() {
+    if (m_pCapabilitiesIntegrator == nullptr) throw std::logic_error("the media handler is asked outside integration");
+    return m_pCapabilitiesIntegrator->GetMediaHandler();
+}
+
 // ---- Current settings --------------------------------------------------------------------------------------
 
 void DeviceInterface::UpdateCurrentSettings(FeatureServices& featureServices) {

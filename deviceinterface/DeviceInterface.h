@@ -104,6 +104,8 @@ public:
     bool IsMkIIEngineInUse() override { return true; }
     bool AllowMonochromeDevmode() override;
     bool AllowColorChangeOnDoc() override;
+    // The capabilities integrator's, during integration.
+    MediaHandler& GetMediaHandler() override;
 
     // The embedded sources, for tests and the plug-ins.
     DevCapInterface& GetCapabilitiesSource() { return m_capabilities; }
