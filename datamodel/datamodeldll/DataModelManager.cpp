@@ -18,6 +18,7 @@
 #include "datamodel/datamodeldll/FeatureContextTracker.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/MediaHandler.h"
+#include "datamodel/datamodeldll/RequiredFeatureHandler.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "datamodel/datamodeldll/SupportedFeatureNotificationManager.h"
 #include "datamodel/datamodeldll/TransactionManager.h"
@@ -110,6 +111,7 @@ DataModelManager::~DataModelManager() {
     // subscriptions and it points to the second-generation engine.
     m_engine.reset();
     // The lazily made services, in reverse order of declaration.
+    m_requiredFeatures.reset();
     m_specialPages.reset();
     m_current.reset();
     m_defaults.reset();
@@ -134,7 +136,7 @@ std::unique_ptr<AttributeFilter> DataModelManager::CreateAttributeFilter(
 }
 
 void DataModelManager::ExecuteCapabilitiesValidationOnSettings(Settings& settings, int validatorMode,
-                                                               EnforceRequiredFeaturesEnum) {
+                                                               EnforceRequiredFeaturesEnum enforce) {
     if (m_bSkipRules) return;
     // The hold is released also when the validator fails.
     MassSetScope massSet(*this);
@@ -144,7 +146,7 @@ void DataModelManager::ExecuteCapabilitiesValidationOnSettings(Settings& setting
                                         GetFeaturePoliciesRef(), DataModelIds::IOECONTEXT_INCLUSIVE,
                                         DataModelIds::IOEFE_INCLUSIVE)),
                                     settings);
-        validator.ValidateSettings(static_cast<SettingsValidator::SettingsValidatorModeEnum>(validatorMode));
+        validator.ValidateSettings(static_cast<SettingsValidator::SettingsValidatorModeEnum>(validatorMode), enforce);
     }
     {
         ZLR_EXECUTION_CONTEXT(ECIE_SEND_NOTIFICATIONS_AFTER_CAPABILITIES_VALIDATION, CZString());
@@ -226,6 +228,13 @@ MediaHandler& DataModelManager::GetMediaHandler() {
         m_mediaHandler.reset(new MediaHandler(m_strings, *this, m_pApplication));
     }
     return *m_mediaHandler;
+}
+
+RequiredFeatureHandler& DataModelManager::GetRequiredFeatureHandler() {
+    if (!m_requiredFeatures)
+        m_requiredFeatures.reset(
+            new RequiredFeatureHandler(*this, GetPrivateCapabilitiesManager(), GetCurrentSettingsRef()));
+    return *m_requiredFeatures;
 }
 
 TranslatorUpgradeServices& DataModelManager::GetUpgradeServices() { return m_upgradeServices; }
@@ -481,6 +490,7 @@ void DataModelManager::UpdateCurrentSettingsBlock(std::vector<DataSource*>& sour
     ForEachSource(sources, ECIE_REGISTER_FOR_INTEGRATE_SOURCE_DATA,
                   [this](DataSource& s) { s.SaveFeatureServicesReferenceForUpgradeHandling(*this); });
     if (!m_bSkipRules) InitializeConstraintEngine();
+    GetRequiredFeatureHandler().StartEnforcingRequiredFeatures();
     const SettingsInstanceId current(DataModelIds::SETTINGS_CURRENT);
     m_featureChanges.AddNotification(
         current, FeatureChangeObserverSubject::SettingPtr(new FeatureIdWithContext(FeatureId(DataModelIds::FEATURE_JOB_LEVEL))),

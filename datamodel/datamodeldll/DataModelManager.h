@@ -32,6 +32,7 @@ class PersistentAttributes;
 class PrintWith;
 class ProductStringLoader;
 class RegistryKey;
+class RequiredFeatureHandler;
 class UpgradeImportedDataHandler;
 class SpecialPagesDataSource;
 
@@ -95,6 +96,9 @@ public:
     ListOfFeaturesRef GetSupplementalDefaultSettings() override;
     IDefaultSettings& GetAdvancedDefaultSettingsInterface() override;
     MediaHandler& GetMediaHandler() override;
+    // Made on first request over the feature services, the capabilities and
+    // the current settings.
+    RequiredFeatureHandler& GetRequiredFeatureHandler() override;
     TranslatorUpgradeServices& GetUpgradeServices() override;
     std::unique_ptr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForCapabilities(
         DataModelIds::FeaturesParticipatingInFormatEnum participating) override;
@@ -266,6 +270,7 @@ private:
     mutable std::unique_ptr<DefaultSettings> m_defaults;
     std::unique_ptr<Settings> m_current;
     std::unique_ptr<SpecialPagesServices> m_specialPages;
+    std::unique_ptr<RequiredFeatureHandler> m_requiredFeatures;
     DataModelIds::DataModelModeEnum m_eMode;
     bool m_bReadOnly;
     CZString m_dataFilesRootPath;
