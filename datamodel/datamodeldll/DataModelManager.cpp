@@ -17,7 +17,11 @@
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureContextTracker.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/ImageOverlayHandler.h"
+#include "datamodel/datamodeldll/JobTypeHandler.h"
 #include "datamodel/datamodeldll/MediaHandler.h"
+#include "datamodel/datamodeldll/MediaWeightHandler.h"
+#include "datamodel/datamodeldll/ResolutionHandler.h"
 #include "datamodel/datamodeldll/RequiredFeatureHandler.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "datamodel/datamodeldll/SupportedFeatureNotificationManager.h"
@@ -28,6 +32,7 @@
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
+#include "datamodel/translators/PrintZpifDataSource.h"
 #include "datamodel/translators/SettingsImporter.h"
 #include "datamodel/translators/SettingsValidator.h"
 #include "deviceinterface/PrintWith.h"
@@ -95,7 +100,12 @@ DataModelManager::DataModelManager(DataModelIds::DataModelModeEnum mode, const C
       m_pApplication(application),
       m_bSkipRules(skipRules),
       m_eExposedDefaults(DEFAULT_SETTINGS_STANDARD) {
+    m_mediaWeightHandler.reset(new MediaWeightHandler(strings));
     m_specialPagesSource.reset(new SpecialPagesDataSource());
+    m_printZpifSource.reset(new PrintZpifDataSource());
+    m_resolutionHandler.reset(new ResolutionHandler());
+    m_imageOverlayHandler.reset(new ImageOverlayHandler());
+    m_jobTypeHandler.reset(new JobTypeHandler());
 }
 
 DataModelManager::~DataModelManager() {
@@ -434,11 +444,16 @@ void AppendIfDataSource(std::vector<DataSource*>& sources, T& object) {
 // The internal sources this model has, in their fixed order; a source the
 // model does not have is left out, never appended as null.
 void DataModelManager::AppendInternalSources(std::vector<DataSource*>& sources) {
+    sources.push_back(m_jobTypeHandler.get());
     sources.push_back(&GetPrintWith());
     AppendIfDataSource(sources, GetMediaHandler());
+    sources.push_back(m_mediaWeightHandler.get());
     sources.push_back(m_specialPagesSource.get());
+    sources.push_back(m_printZpifSource.get());
     if (!m_cbrSource) m_cbrSource.reset(new CbrDataSource());
     sources.push_back(m_cbrSource.get());
+    sources.push_back(m_resolutionHandler.get());
+    sources.push_back(m_imageOverlayHandler.get());
 }
 
 PrintWith& DataModelManager::GetPrintWith() {

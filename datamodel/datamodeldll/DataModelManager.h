@@ -29,8 +29,13 @@ class FeatureChangeDebugger;
 class IConstraintEngineMkIIHost;
 class DataModelState;
 class PersistentAttributes;
+class ImageOverlayHandler;
+class JobTypeHandler;
+class MediaWeightHandler;
 class PrintWith;
+class PrintZpifDataSource;
 class ProductStringLoader;
+class ResolutionHandler;
 class RegistryKey;
 class RequiredFeatureHandler;
 class UpgradeImportedDataHandler;
@@ -255,8 +260,14 @@ private:
     FeatureChangeObserverManager m_featureChanges;
     EventObserverManager m_events;
     TranslatorUpgradeServices m_upgradeServices;
-    // The internal data source of the special pages, made with the manager.
+    // The internal data sources made with the manager, in this order (the
+    // restriction source and the upgrade handler are made on first use).
+    std::unique_ptr<MediaWeightHandler> m_mediaWeightHandler;
     std::unique_ptr<SpecialPagesDataSource> m_specialPagesSource;
+    std::unique_ptr<PrintZpifDataSource> m_printZpifSource;
+    std::unique_ptr<ResolutionHandler> m_resolutionHandler;
+    std::unique_ptr<ImageOverlayHandler> m_imageOverlayHandler;
+    std::unique_ptr<JobTypeHandler> m_jobTypeHandler;
     std::unique_ptr<TransactionManager> m_transactions;
     std::unique_ptr<FeatureContextTracker> m_contextTracker;
     std::unique_ptr<UpgradeImportedDataHandler> m_upgradeHandler;

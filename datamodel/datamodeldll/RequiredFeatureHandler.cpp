@@ -10,6 +10,7 @@
 #include "datamodel/datamodeldll/MediaHandlerPaths.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
 namespace {
@@ -82,7 +83,7 @@ void RequiredFeatureHandler::RequiredFeaturesSettingsValidation(Settings& settin
                           CZString(u"RequiredFeatureHandler::RequiredFeaturesSettingsValidation"));
     DeferSettingsNotifications defer(settings);
     SharedPtr<std::vector<FeatureId>> required = capabilities.GetRequiredFeatures(capabilitiesContext);
-    if (!required) return;
+    if (!required.Get()) return;
     for (const FeatureId& feature : *required) {
         if (IsPresent(present, feature)) continue;
         FeatureIdWithContext setting(settingsContext);

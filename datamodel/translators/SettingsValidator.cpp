@@ -22,6 +22,7 @@
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/SettingsValidatorProblem.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 
 namespace {
 
