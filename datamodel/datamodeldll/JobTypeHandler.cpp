@@ -1,5 +1,6 @@
 #include "datamodel/datamodeldll/JobTypeHandler.h"
 
+#include <functional>
 #include <vector>
 #include "constraintengine/Condition.h"
 #include "constraintengine/ConstrainableFeature.h"
@@ -210,16 +211,12 @@ void JobTypeHandler::ProcessNotification(const INotification& notification, unsi
     if (defaults[1] && !defaults[3]) UpgradeHoldTimeFromPrivateFeatures(SETTINGS_DEFAULT, true);
 }
 
-void JobTypeHandler::ValidateHoldTime(SettingsEnum instance, bool fax) {
-    std::unique_ptr<ListOfFeaturesRef> job = JobOf(instance);
-    if (!job) return;
+void JobTypeHandler::WithoutValueObservers(SettingsEnum instance, const std::function<void()>& write) {
     const bool current = instance == SETTINGS_CURRENT;
     if (current) m_pServices->BeginMassSet();
     RegisterForValueChanges(instance, false);
     try {
-        DateTimeFeatureRef hold = job->GetDateTimeFeature(HoldTime(fax));
-        UtcTime time;
-        if (hold.GetValue(time) && time.EnsureTimeIsWithinOneDayAfterCurrentTime()) hold.SetValue(time);
+        write();
     } catch (...) {
         RegisterForValueChanges(instance, true);
         if (current) m_pServices->EndMassSet();
@@ -227,6 +224,16 @@ void JobTypeHandler::ValidateHoldTime(SettingsEnum instance, bool fax) {
     }
     RegisterForValueChanges(instance, true);
     if (current) m_pServices->EndMassSet();
+}
+
+void JobTypeHandler::ValidateHoldTime(SettingsEnum instance, bool fax) {
+    std::unique_ptr<ListOfFeaturesRef> job = JobOf(instance);
+    if (!job) return;
+    WithoutValueObservers(instance, [&] {
+        DateTimeFeatureRef hold = job->GetDateTimeFeature(HoldTime(fax));
+        UtcTime time;
+        if (hold.GetValue(time) && time.EnsureTimeIsWithinOneDayAfterCurrentTime()) hold.SetValue(time);
+    });
 }
 
 bool JobTypeHandler::HoldTimeFromPrivateValues(const CZString& hourText, const CZString& minuteText, bool pm,
@@ -255,29 +262,22 @@ void JobTypeHandler::UpgradeHoldTimeFromPrivateFeatures(SettingsEnum instance, b
     std::unique_ptr<ListOfFeaturesRef> job = JobOf(instance);
     if (!job) return;
     const PrivateTime& names = fax ? kFaxTime : kPrintTime;
-    const bool current = instance == SETTINGS_CURRENT;
-    if (current) m_pServices->BeginMassSet();
-    RegisterForValueChanges(instance, false);
-    try {
+    WithoutValueObservers(instance, [&] {
         DateTimeFeatureRef hold = job->GetDateTimeFeature(HoldTime(fax));
         CZString hour, minute;
         job->GetStringFeature(InJob(fax, names.hour)).GetValue(hour);
         job->GetStringFeature(InJob(fax, names.minute)).GetValue(minute);
         ValueId amPm;
-        const bool pm = job->GetOptionFeature(InJob(fax, names.amPm)).GetValue(amPm, FeatureRef::UFAE_NO_ASSERT) && amPm == V(names.amPm, u"PM");
+        const bool pm = job->GetOptionFeature(InJob(fax, names.amPm)).GetValue(amPm, FeatureRef::UFAE_NO_ASSERT) &&
+                        amPm == V(names.amPm, u"PM");
         UtcTime time;
         if (HoldTimeFromPrivateValues(hour, minute, pm, time)) hold.SetValue(time);
         ValueId kind;
-        const bool hasKind = fax ? job->GetOptionFeature(P({kFax, u"lanfax-send"})).GetValue(kind, FeatureRef::UFAE_NO_ASSERT)
-                                 : job->GetOptionFeature(P({u"zdrv-job-type"})).GetValue(kind, FeatureRef::UFAE_NO_ASSERT);
+        const bool hasKind =
+            fax ? job->GetOptionFeature(P({kFax, u"lanfax-send"})).GetValue(kind, FeatureRef::UFAE_NO_ASSERT)
+                : job->GetOptionFeature(P({u"zdrv-job-type"})).GetValue(kind, FeatureRef::UFAE_NO_ASSERT);
         const bool unspecify = fax ? (!hasKind || kind != V(u"lanfax-send", u"lanfax-send-at"))
                                    : (hasKind && kind != V(u"zdrv-job-type", u"delayed-print"));
         if (unspecify && hold.IsSpecified()) hold.SetIsSpecified(false);
-    } catch (...) {
-        RegisterForValueChanges(instance, true);
-        if (current) m_pServices->EndMassSet();
-        throw;
-    }
-    RegisterForValueChanges(instance, true);
-    if (current) m_pServices->EndMassSet();
+    });
 }

@@ -6,6 +6,7 @@
 // and in "fax-out-col") within the next 24 hours and in step with the older
 // private hour, minute and AM/PM features, in the defaults and in the
 // current settings. Keeps the interfaces it is handed without owning them.
+#include <functional>
 #include <memory>
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
@@ -57,6 +58,9 @@ private:
     // The hold time computed from the private features; a job kind other
     // than delayed print (send-at for fax) leaves it unspecified.
     void UpgradeHoldTimeFromPrivateFeatures(DataModelIds::SettingsEnum instance, bool fax);
+    // Runs write with the hold-time observers of the instance removed (and,
+    // for the current settings, inside one mass set).
+    void WithoutValueObservers(DataModelIds::SettingsEnum instance, const std::function<void()>& write);
     // The job collection of the instance; null without the reference.
     std::unique_ptr<ListOfFeaturesRef> JobOf(DataModelIds::SettingsEnum instance);
 

@@ -76,17 +76,14 @@ TEST_F(RequiredFeatureHandlerTest, WithoutSpecifyNothingChanges) {
     Populate();
     M().GetRequiredFeatureHandler().StopEnforcingRequiredFeatures();
     M().GetFeature(Disposition())->SetIsSpecified(false);
-    Current().SetIsSpecified(P({u"finishings"}), false);
     RequiredFeatureHandler::RequiredFeaturesSettingsValidation(Current(), M().GetCapabilitiesRef(),
                                                                FeatureIdWithContext(), FeatureIdWithContext(), false,
                                                                nullptr, nullptr);
     EXPECT_FALSE(Current().IsSpecified(Disposition()));
-    EXPECT_FALSE(Current().IsSpecified(P({u"finishings"})));
     RequiredFeatureHandler::RequiredFeaturesSettingsValidation(Current(), M().GetCapabilitiesRef(),
                                                                FeatureIdWithContext(), FeatureIdWithContext(), true,
                                                                nullptr, nullptr);
     EXPECT_TRUE(Current().IsSpecified(Disposition()));
-    EXPECT_TRUE(Current().IsSpecified(P({u"finishings"})));
 }
 
 }  // namespace

@@ -59,13 +59,22 @@ TEST_F(ResolutionHandlerTest, ChoosingEitherFeatureSetsTheOther) {
     EXPECT_TRUE(Current() == Resolution(600, 600, 3));
 }
 
+// Device data change the lists while the current settings are made (the
+// handler follows capabilities until population ends).
 TEST_F(ResolutionHandlerTest, EmptyListsEmptyEachOther) {
+    printer.onUpdate = [this](FeatureServices&) {
+        Caps().RemoveSupportedResolutions(P({u"printer-resolution"}),
+                                          {Resolution(600, 600, 3), Resolution(1200, 1200, 3)});
+    };
     Populate();
-    Caps().RemoveSupportedResolutions(P({u"printer-resolution"}), {Resolution(600, 600, 3), Resolution(1200, 1200, 3)});
     EXPECT_TRUE(Offered(Option()).empty());
-    Caps().SetSupportedResolutions(P({u"printer-resolution"}), {Resolution(300, 300, 3)}, false);
-    EXPECT_EQ(OfferedKeywords(Option()), std::vector<std::string>({"300 x 300 x 3"}));
-    Caps().RemoveSupportedValues(Option(), Offered(Option()));
+
+    printer.onUpdate = [this](FeatureServices&) {
+        Caps().SetSupportedResolutions(P({u"printer-resolution"}), {Resolution(300, 300, 3)}, false);
+        EXPECT_EQ(OfferedKeywords(Option()), std::vector<std::string>({"300 x 300 x 3"}));
+        Caps().RemoveSupportedValues(Option(), Offered(Option()));
+    };
+    Populate();
     std::vector<Resolution> left;
     Caps().GetSupportedResolutions(P({u"printer-resolution"}), left);
     EXPECT_TRUE(left.empty());
