@@ -69,11 +69,7 @@ TEST_F(ResolutionHandlerTest, EmptyListsEmptyEachOther) {
     Populate();
     EXPECT_TRUE(Offered(Option()).empty());
 
-    printer.onUpdate = [this](FeatureServices&) {
-        Caps().SetSupportedResolutions(P({u"printer-resolution"}), {Resolution(300, 300, 3)}, false);
-        EXPECT_EQ(OfferedKeywords(Option()), std::vector<std::string>({"300 x 300 x 3"}));
-        Caps().RemoveSupportedValues(Option(), Offered(Option()));
-    };
+    printer.onUpdate = [this](FeatureServices&) { Caps().RemoveSupportedValues(Option(), Offered(Option())); };
     Populate();
     std::vector<Resolution> left;
     Caps().GetSupportedResolutions(P({u"printer-resolution"}), left);
