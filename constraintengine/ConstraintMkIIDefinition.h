@@ -36,6 +36,8 @@ public:
     bool operator==(const ConstraintMkIIDefinition& other) const { return m_id == other.m_id; }
 
     bool HasConditions() const { return m_trigger.Get() && m_target.Get() && m_options; }
+    // Initialised against an engine; from then on the row must not be replaced.
+    bool IsInitialized() const { return m_engine != nullptr; }
     const IConditionMkII& GetTriggerCondition() const { return *m_trigger; }
     const IConditionMkII& GetTargetCondition() const { return *m_target; }
     const ConstraintMkIIOptions& GetOptions() const { return *m_options; }

@@ -17,7 +17,12 @@
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureContextTracker.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/ImageOverlayHandler.h"
+#include "datamodel/datamodeldll/JobTypeHandler.h"
 #include "datamodel/datamodeldll/MediaHandler.h"
+#include "datamodel/datamodeldll/MediaWeightHandler.h"
+#include "datamodel/datamodeldll/ResolutionHandler.h"
+#include "datamodel/datamodeldll/RequiredFeatureHandler.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "datamodel/datamodeldll/SupportedFeatureNotificationManager.h"
 #include "datamodel/datamodeldll/TransactionManager.h"
@@ -28,6 +33,7 @@
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
+#include "datamodel/translators/PrintZpifDataSource.h"
 #include "datamodel/translators/SettingsImporter.h"
 #include "datamodel/translators/SettingsValidator.h"
 #include "deviceinterface/PrintWith.h"
@@ -95,7 +101,12 @@ DataModelManager::DataModelManager(DataModelIds::DataModelModeEnum mode, const C
       m_pApplication(application),
       m_bSkipRules(skipRules),
       m_eExposedDefaults(DEFAULT_SETTINGS_STANDARD) {
+    m_mediaWeightHandler.reset(new MediaWeightHandler(strings));
     m_specialPagesSource.reset(new SpecialPagesDataSource());
+    m_printZpifSource.reset(new PrintZpifDataSource());
+    m_resolutionHandler.reset(new ResolutionHandler());
+    m_imageOverlayHandler.reset(new ImageOverlayHandler());
+    m_jobTypeHandler.reset(new JobTypeHandler());
 }
 
 DataModelManager::~DataModelManager() {
@@ -111,6 +122,7 @@ DataModelManager::~DataModelManager() {
     // subscriptions and it points to the second-generation engine.
     m_engine.reset();
     // The lazily made services, in reverse order of declaration.
+    m_requiredFeatures.reset();
     m_namedPaper.reset();
     m_specialPages.reset();
     m_current.reset();
@@ -136,7 +148,7 @@ std::unique_ptr<AttributeFilter> DataModelManager::CreateAttributeFilter(
 }
 
 void DataModelManager::ExecuteCapabilitiesValidationOnSettings(Settings& settings, int validatorMode,
-                                                               EnforceRequiredFeaturesEnum) {
+                                                               EnforceRequiredFeaturesEnum enforce) {
     if (m_bSkipRules) return;
     // The hold is released also when the validator fails.
     MassSetScope massSet(*this);
@@ -146,7 +158,7 @@ void DataModelManager::ExecuteCapabilitiesValidationOnSettings(Settings& setting
                                         GetFeaturePoliciesRef(), DataModelIds::IOECONTEXT_INCLUSIVE,
                                         DataModelIds::IOEFE_INCLUSIVE)),
                                     settings);
-        validator.ValidateSettings(static_cast<SettingsValidator::SettingsValidatorModeEnum>(validatorMode));
+        validator.ValidateSettings(static_cast<SettingsValidator::SettingsValidatorModeEnum>(validatorMode), enforce);
     }
     {
         ZLR_EXECUTION_CONTEXT(ECIE_SEND_NOTIFICATIONS_AFTER_CAPABILITIES_VALIDATION, CZString());
@@ -228,6 +240,13 @@ MediaHandler& DataModelManager::GetMediaHandler() {
         m_mediaHandler.reset(new MediaHandler(m_strings, *this, m_pApplication));
     }
     return *m_mediaHandler;
+}
+
+RequiredFeatureHandler& DataModelManager::GetRequiredFeatureHandler() {
+    if (!m_requiredFeatures)
+        m_requiredFeatures.reset(
+            new RequiredFeatureHandler(*this, GetPrivateCapabilitiesManager(), GetCurrentSettingsRef()));
+    return *m_requiredFeatures;
 }
 
 TranslatorUpgradeServices& DataModelManager::GetUpgradeServices() { return m_upgradeServices; }
@@ -439,11 +458,16 @@ void AppendIfDataSource(std::vector<DataSource*>& sources, T& object) {
 // The internal sources this model has, in their fixed order; a source the
 // model does not have is left out, never appended as null.
 void DataModelManager::AppendInternalSources(std::vector<DataSource*>& sources) {
+    sources.push_back(m_jobTypeHandler.get());
     sources.push_back(&GetPrintWith());
     AppendIfDataSource(sources, GetMediaHandler());
+    sources.push_back(m_mediaWeightHandler.get());
     sources.push_back(m_specialPagesSource.get());
+    sources.push_back(m_printZpifSource.get());
     if (!m_cbrSource) m_cbrSource.reset(new CbrDataSource());
     sources.push_back(m_cbrSource.get());
+    sources.push_back(m_resolutionHandler.get());
+    sources.push_back(m_imageOverlayHandler.get());
 }
 
 PrintWith& DataModelManager::GetPrintWith() {
@@ -495,6 +519,7 @@ void DataModelManager::UpdateCurrentSettingsBlock(std::vector<DataSource*>& sour
     ForEachSource(sources, ECIE_REGISTER_FOR_INTEGRATE_SOURCE_DATA,
                   [this](DataSource& s) { s.SaveFeatureServicesReferenceForUpgradeHandling(*this); });
     if (!m_bSkipRules) InitializeConstraintEngine();
+    GetRequiredFeatureHandler().StartEnforcingRequiredFeatures();
     const SettingsInstanceId current(DataModelIds::SETTINGS_CURRENT);
     m_featureChanges.AddNotification(
         current, FeatureChangeObserverSubject::SettingPtr(new FeatureIdWithContext(FeatureId(DataModelIds::FEATURE_JOB_LEVEL))),

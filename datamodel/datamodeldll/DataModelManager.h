@@ -29,9 +29,15 @@ class FeatureChangeDebugger;
 class IConstraintEngineMkIIHost;
 class DataModelState;
 class PersistentAttributes;
+class ImageOverlayHandler;
+class JobTypeHandler;
+class MediaWeightHandler;
 class PrintWith;
+class PrintZpifDataSource;
 class ProductStringLoader;
+class ResolutionHandler;
 class RegistryKey;
+class RequiredFeatureHandler;
 class UpgradeImportedDataHandler;
 class SpecialPagesDataSource;
 
@@ -95,6 +101,9 @@ public:
     ListOfFeaturesRef GetSupplementalDefaultSettings() override;
     IDefaultSettings& GetAdvancedDefaultSettingsInterface() override;
     MediaHandler& GetMediaHandler() override;
+    // Made on first request over the feature services, the capabilities and
+    // the current settings.
+    RequiredFeatureHandler& GetRequiredFeatureHandler() override;
     TranslatorUpgradeServices& GetUpgradeServices() override;
     std::unique_ptr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForCapabilities(
         DataModelIds::FeaturesParticipatingInFormatEnum participating) override;
@@ -254,8 +263,14 @@ private:
     FeatureChangeObserverManager m_featureChanges;
     EventObserverManager m_events;
     TranslatorUpgradeServices m_upgradeServices;
-    // The internal data source of the special pages, made with the manager.
+    // The internal data sources made with the manager, in this order (the
+    // restriction source and the upgrade handler are made on first use).
+    std::unique_ptr<MediaWeightHandler> m_mediaWeightHandler;
     std::unique_ptr<SpecialPagesDataSource> m_specialPagesSource;
+    std::unique_ptr<PrintZpifDataSource> m_printZpifSource;
+    std::unique_ptr<ResolutionHandler> m_resolutionHandler;
+    std::unique_ptr<ImageOverlayHandler> m_imageOverlayHandler;
+    std::unique_ptr<JobTypeHandler> m_jobTypeHandler;
     std::unique_ptr<TransactionManager> m_transactions;
     std::unique_ptr<FeatureContextTracker> m_contextTracker;
     std::unique_ptr<UpgradeImportedDataHandler> m_upgradeHandler;
@@ -271,6 +286,7 @@ private:
     std::unique_ptr<SpecialPagesServices> m_specialPages;
     // Named paper: made on first request, released before the settings.
     std::unique_ptr<NamedPaperServices> m_namedPaper;
+    std::unique_ptr<RequiredFeatureHandler> m_requiredFeatures;
     DataModelIds::DataModelModeEnum m_eMode;
     bool m_bReadOnly;
     CZString m_dataFilesRootPath;

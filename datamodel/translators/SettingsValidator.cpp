@@ -1,18 +1,26 @@
 #include "datamodel/translators/SettingsValidator.h"
 
 #include <climits>
+#include <optional>
 #include <vector>
 #include "datamodel/attributes/Attribute.h"
+#include "datamodel/attributes/CapabilityId.h"
+#include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/ListOfAttributes.h"
 #include "datamodel/attributes/ListValue.h"
 #include "datamodel/attributes/OptionValue.h"
+#include "datamodel/attributes/RangeOfDimensionValue.h"
+#include "datamodel/attributes/RangeOfIntegerValue.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/ListOfFeaturesSettingsReference.h"
+#include "datamodel/datamodeldll/MediaHandlerPaths.h"
+#include "datamodel/datamodeldll/RequiredFeatureHandler.h"
 #include "datamodel/datamodeldll/Settings.h"
 #include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/translators/SettingsValidatorProblem.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
@@ -20,14 +28,69 @@ namespace {
 
 using AV = AttributeValue;
 
-const FeatureIdWithContext* AsFeaturePath(const SettingIdWithContext* path) {
-    return dynamic_cast<const FeatureIdWithContext*>(path);
+template <class T>
+bool Within(const T& value, const T& lower, const T& upper) {
+    return !(value < lower) && !(upper < value);
 }
 
-// Run-time values start here; a user-definable feature may hold them.
-constexpr int kFirstRunTimeValue = 10146;
+// The replacement of an integer or range of integers outside [lower,
+// upper]: the default when it lies inside, else 0 when 0 does, else the
+// minimum; null when the value lies inside.
+std::unique_ptr<AttributeValue> IntegerCorrection(const AttributeValue& value, const AttributeValue* fallback,
+                                                  int lower, int upper) {
+    const auto inside = [&](const AttributeValue* v) {
+        if (!v) return false;
+        if (const auto* i = dynamic_cast<const IntegerValue*>(v)) return Within(i->GetValue(), lower, upper);
+        if (const auto* r = dynamic_cast<const RangeOfIntegerValue*>(v))
+            return Within(r->GetLowerBound(), lower, upper) && Within(r->GetUpperBound(), lower, upper);
+        return false;
+    };
+    if (inside(&value)) return nullptr;
+    if (fallback && fallback->GetAttributeValueType() == value.GetAttributeValueType() && inside(fallback))
+        return fallback->Clone();
+    const int replacement = Within(0, lower, upper) ? 0 : lower;
+    if (value.GetAttributeValueType() == AV::AVTE_INTEGER) return std::unique_ptr<AttributeValue>(new IntegerValue(replacement));
+    return std::unique_ptr<AttributeValue>(new RangeOfIntegerValue(replacement, replacement));
+}
+
+// The same for dimensions, with a zero dimension in place of 0.
+std::unique_ptr<AttributeValue> DimensionCorrection(const AttributeValue& value, const AttributeValue* fallback,
+                                                    const Dimension& lower, const Dimension& upper) {
+    const auto inside = [&](const AttributeValue* v) {
+        if (!v) return false;
+        if (const auto* d = dynamic_cast<const DimensionValue*>(v)) return Within(d->GetValue(), lower, upper);
+        if (const auto* r = dynamic_cast<const RangeOfDimensionValue*>(v))
+            return Within(r->GetLowerBound(), lower, upper) && Within(r->GetUpperBound(), lower, upper);
+        return false;
+    };
+    if (inside(&value)) return nullptr;
+    if (fallback && fallback->GetAttributeValueType() == value.GetAttributeValueType() && inside(fallback))
+        return fallback->Clone();
+    const Dimension zero;
+    const Dimension replacement = Within(zero, lower, upper) ? zero : lower;
+    if (value.GetAttributeValueType() == AV::AVTE_DIMENSION)
+        return std::unique_ptr<AttributeValue>(new DimensionValue(replacement));
+    return std::unique_ptr<AttributeValue>(new RangeOfDimensionValue(replacement, replacement));
+}
+
+bool Contains(const std::vector<ValueId>& values, const ValueId& value) {
+    for (const ValueId& v : values)
+        if (v.GetValueEnum() == value.GetValueEnum()) return true;
+    return false;
+}
 
 }  // namespace
+
+// What one validation call gathers.
+struct SettingsValidator::Walk {
+    bool correcting = false;
+    int enforce = ENFORCE_NONE;
+    bool notifying = false;
+    bool collecting = false;
+    SetOfSettingIds changed;
+    SetOfSettingIds parents;
+    SettingsValidatorProblemSet problems;
+};
 
 SettingsValidator::SettingsValidator(CapabilitiesManager& capabilities, std::unique_ptr<AttributeFilter> filter,
                                      Settings& settings)
@@ -35,28 +98,52 @@ SettingsValidator::SettingsValidator(CapabilitiesManager& capabilities, std::uni
 
 SettingsValidator::~SettingsValidator() = default;
 
-void SettingsValidator::ValidateSettings(SettingsValidatorModeEnum mode) {
-    ZLR_EXECUTION_CONTEXT(ECIE_SETTINGS_VALIDATOR, CZString());
-    m_changed = SetOfSettingIds();
+void SettingsValidator::ValidateSettings(SettingsValidatorModeEnum mode,
+                                         FeatureServices::EnforceRequiredFeaturesEnum enforce) {
+    ZLR_EXECUTION_CONTEXT(ECIE_SETTINGS_VALIDATOR, CZString(u"SettingsValidator::ValidateSettings"));
     ListOfAttributes& root = GetListOfAttributesFromSettings(m_settings);
     if (!root.IsSpecified() && !m_filter->IsPassAll() &&
         m_filter->GetUnspecifiedValuesRule() == AttributeFilter::UVR_SPECIFIED_ONLY)
         return;
-    m_bCorrecting = mode == SVM_CORRECT || mode == SVM_CORRECT_SUPPLEMENTAL;
+    Walk walk;
+    walk.correcting = mode == SVM_CORRECT || mode == SVM_CORRECT_SUPPLEMENTAL;
+    walk.enforce = static_cast<int>(enforce);
+    walk.notifying = m_settings.IsNotifyingObservers();
+    walk.collecting = m_settings.IsCollectingNotifications();
     const FeatureIdWithContext job;
-    WalkList(root, job, job, false);
-    SetOfSettingIds parents;
-    ReportSettingsAffectedByOperation(m_settings, m_changed, parents);
+    WalkList(root, job, job, nullptr, nullptr, false, walk);
+    ReportSettingsAffectedByOperation(m_settings, walk.changed, walk.parents);
 }
 
-void SettingsValidator::WalkList(ListValue& list, const SettingIdWithContext& settingsContext,
-                                 const SettingIdWithContext& capabilitiesContext, bool enclosingUnspecified) {
-    enclosingUnspecified = enclosingUnspecified || !list.IsSpecified();
+void SettingsValidator::WalkList(ListValue& list, const FeatureIdWithContext& settingsContext,
+                                 const FeatureIdWithContext& capabilitiesContext,
+                                 const ListOfFeaturesSettingsReference* supported,
+                                 const ListOfFeaturesSettingsReference* userDefinable, bool enclosingUnspecified,
+                                 Walk& walk) {
     const bool ofAttributes = list.GetAttributeValueType() == AV::AVTE_LISTOFATTRIBUTES;
+    std::optional<ListOfFeaturesSettingsReference> ownSupported, ownUserDefinable;
+    if (ofAttributes || !supported || !userDefinable) {
+        ownSupported.emplace(m_capabilities.GetSupportedFeaturesReference(capabilitiesContext));
+        ownUserDefinable.emplace(m_capabilities.GetUserDefinableFeaturesReference(capabilitiesContext));
+        supported = &*ownSupported;
+        userDefinable = &*ownUserDefinable;
+    }
+    enclosingUnspecified = enclosingUnspecified || !list.IsSpecified();
+    if (walk.enforce != ENFORCE_NONE && !enclosingUnspecified && ofAttributes) {
+        if (walk.enforce == ENFORCE_BY_HANDLER)
+            RequiredFeatureHandler::RequiredFeaturesSettingsValidation(m_settings, m_capabilities, settingsContext,
+                                                                      capabilitiesContext, walk.correcting, &list,
+                                                                      &walk.problems);
+        else
+            walk.parents.InsertSetting(settingsContext);
+    }
     const bool passAll = m_filter->IsPassAll();
-    const FeatureIdWithContext* listCapabilities = AsFeaturePath(&capabilitiesContext);
-    std::vector<const Attribute*> unsupported;
-    std::vector<std::unique_ptr<SettingIdWithContext>> unsupportedPaths;
+    struct Unsupported {
+        const Attribute* attribute;
+        FeatureIdWithContext setting;
+        int severity;
+    };
+    std::vector<Unsupported> unsupported;
     for (unsigned i = 0; i < list.GetNumItems(); ++i) {
         Attribute& attribute = list.GetAttributeByIndex(i);
         AttributeValue* value = attribute.GetAttributeValue();
@@ -65,94 +152,124 @@ void SettingsValidator::WalkList(ListValue& list, const SettingIdWithContext& se
             m_filter->GetUnspecifiedValuesRule() == AttributeFilter::UVR_SPECIFIED_ONLY)
             continue;
         const AttributeId& id = *attribute.GetAttributeIdPtr();
-        std::unique_ptr<SettingIdWithContext> setting = m_settings.MakeSettingIdWithContext(settingsContext, id, false);
-        std::unique_ptr<SettingIdWithContext> capabilities =
+        std::unique_ptr<SettingIdWithContext> settingPath = m_settings.MakeSettingIdWithContext(settingsContext, id, false);
+        std::unique_ptr<SettingIdWithContext> capabilitiesPath =
             m_settings.MakeSettingIdWithContext(capabilitiesContext, id, true);
-        if (!AsFeaturePath(setting.get()) || !AsFeaturePath(capabilities.get())) continue;
-        const bool supportValidated = passAll || m_filter->IsSupportValidated(*capabilities);
-        const bool valuesValidated = passAll || m_filter->AreValuesValidated(*capabilities);
-        if (!supportValidated && !valuesValidated) continue;
-        if (ofAttributes && supportValidated && listCapabilities &&
-            id.GetAttributeIdType() == AttributeId::AIDE_FEATURE) {
-            const bool supported = m_capabilities.IsFeatureSupported(*AsFeaturePath(setting.get()), false, false);
-            if (!supported) {
-                unsupported.push_back(&attribute);
-                unsupportedPaths.push_back(std::move(setting));
+        if (!settingPath || !capabilitiesPath || settingPath->GetSettingIdType() != AttributeId::AIDE_FEATURE ||
+            capabilitiesPath->GetSettingIdType() != AttributeId::AIDE_FEATURE)
+            continue;
+        const FeatureIdWithContext setting = MediaPaths::FeaturePathOf(*settingPath);
+        const FeatureIdWithContext capabilities = MediaPaths::FeaturePathOf(*capabilitiesPath);
+        const bool supportValidated = m_filter->IsSupportValidated(capabilities);
+        const bool valuesValidated = m_filter->AreValuesValidated(capabilities);
+        if (!passAll && !supportValidated && !valuesValidated) continue;
+        if (ofAttributes && supportValidated && id.GetAttributeIdType() == AttributeId::AIDE_FEATURE) {
+            const FeatureId& feature = capabilities.GetFeatureId();
+            bool found = false;
+            const bool isSupported =
+                supported->IsFeatureIdInList(feature) ||
+                (m_capabilities.GetIsSupportedCapability(capabilities, &found) && found);
+            if (!isSupported) {
+                const int severity = value->IsSpecified() && !enclosingUnspecified ? 2 : 1;
+                walk.problems.Add(std::unique_ptr<SettingsValidatorProblem>(new UnsupportedFeatureProblem(
+                    settingsContext, SharedPtr<AttributeId>(id.Clone().release()),
+                    SharedPtr<SettingIdWithContext>(setting.Clone().release()), severity)));
+                unsupported.push_back({&attribute, setting, severity});
                 continue;
             }
         }
         if (!valuesValidated) continue;
         if (value->IsList()) {
-            WalkList(static_cast<ListValue&>(*value), *setting, *capabilities, enclosingUnspecified);
+            WalkList(static_cast<ListValue&>(*value), setting, capabilities, supported, userDefinable,
+                     enclosingUnspecified, walk);
             continue;
         }
         std::unique_ptr<AttributeValue> corrected =
-            CorrectedValue(*value, *setting, *capabilities, capabilitiesContext);
-        if (!corrected || !m_bCorrecting) continue;
-        const bool announce = (value->IsSpecified() || corrected->IsSpecified()) && !enclosingUnspecified;
+            CorrectedValue(*value, setting, capabilities, userDefinable, enclosingUnspecified);
+        if (!corrected || !walk.correcting) continue;
+        const bool announce =
+            walk.notifying && (value->IsSpecified() || corrected->IsSpecified()) && !enclosingUnspecified;
         attribute.SetAttributeValue(std::move(corrected));
-        if (announce) m_changed.InsertSetting(*setting);
+        if (announce) walk.changed.InsertSetting(setting);
     }
-    if (!m_bCorrecting) return;
-    for (size_t i = 0; i < unsupported.size(); ++i) {
+    if (!walk.correcting) return;
+    for (const Unsupported& entry : unsupported) {
+        bool stillThere = false;
+        for (unsigned i = 0; i < list.GetNumItems() && !stillThere; ++i)
+            stillThere = &list.GetAttributeByIndex(i) == entry.attribute;
+        if (!stillThere) continue;
+        if (entry.severity == 2 &&
+            (walk.notifying || (walk.collecting && settingsContext.IsListOfValuesOfListOfAttributes())))
+            walk.changed.InsertSetting(settingsContext);
         SetOfSettingIds removed;
-        removed.InsertSetting(*unsupportedPaths[i]);
-        list.DeleteAttribute(unsupported[i]);
+        removed.InsertSetting(entry.setting);
+        if (const AttributeValue* value = entry.attribute->GetAttributeValue())
+            if (value->IsList()) m_settings.CollectSettingIds(entry.setting, static_cast<const ListValue&>(*value), removed);
+        list.DeleteAttribute(entry.attribute);
+        // Changes still queued for the removed settings name settings that are
+        // gone; the removal itself is announced after them.
+        RevokeNotificationsForDeletedSettings(m_settings, removed);
         m_settings.ReportSettingChanges(removed, FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED));
-        if (!enclosingUnspecified) m_changed.InsertSetting(settingsContext);
     }
 }
 
 std::unique_ptr<AttributeValue> SettingsValidator::CorrectedValue(const AttributeValue& value,
-                                                                  const SettingIdWithContext& setting,
-                                                                  const SettingIdWithContext& capabilities,
-                                                                  const SettingIdWithContext& listCapabilities) const {
-    const FeatureIdWithContext& capsPath = *AsFeaturePath(&capabilities);
-    const FeatureIdWithContext& settingPath = *AsFeaturePath(&setting);
+                                                                  const FeatureIdWithContext& setting,
+                                                                  const FeatureIdWithContext& capabilities,
+                                                                  const ListOfFeaturesSettingsReference* userDefinable,
+                                                                  bool enclosingUnspecified) const {
+    if (value.IsList()) return nullptr;
     IDefaultValuesProvider* defaults = m_settings.GetDefaultValuesProvider();
-    std::unique_ptr<AttributeValue> fallback = defaults ? defaults->GetDefaultAttributeValue(settingPath) : nullptr;
+    std::unique_ptr<AttributeValue> fallback = defaults ? defaults->GetDefaultAttributeValue(setting) : nullptr;
+    const FeatureId& feature = capabilities.GetFeatureId();
+    const AV::AttributeValueEnum type = value.GetAttributeValueType();
     std::unique_ptr<AttributeValue> corrected;
-    if (value.GetAttributeValueType() == AV::AVTE_INTEGER) {
-        int lower = INT_MIN, upper = INT_MAX;
-        if (!m_capabilities.GetIntRange(capsPath, lower, upper)) return nullptr;
-        const int current = static_cast<const IntegerValue&>(value).GetValue();
-        if (current >= lower && current <= upper) return nullptr;
-        const auto* fallbackInteger = dynamic_cast<const IntegerValue*>(fallback.get());
-        int replacement = lower;
-        if (fallbackInteger && fallbackInteger->GetValue() >= lower && fallbackInteger->GetValue() <= upper)
-            replacement = fallbackInteger->GetValue();
-        else if (lower <= 0 && 0 <= upper)
-            replacement = 0;
-        corrected.reset(new IntegerValue(replacement));
-    } else if (value.GetAttributeValueType() == AV::AVTE_OPTION) {
-        const auto& option = static_cast<const OptionValue&>(value);
-        if (option.GetValue().GetAttributeIdType() != AttributeId::AIDE_VALUE) return nullptr;
-        const ValueId current = option.GetValueIdValueIncludeUnspecified();
-        const FeatureId& feature = settingPath.GetFeatureId();
-        const FeatureIdWithContext* parent = AsFeaturePath(&listCapabilities);
-        if (current.GetValueEnum() >= kFirstRunTimeValue && parent &&
-            m_capabilities.IsFeatureUserDefinable(*parent, feature, false))
-            return nullptr;
-        std::vector<ValueId> supported;
-        if (!m_capabilities.GetSupportedValues(capsPath, supported)) return nullptr;
-        auto isSupported = [&](const ValueId& v) {
-            for (const ValueId& s : supported)
-                if (s.GetValueEnum() == v.GetValueEnum()) return true;
-            return false;
-        };
-        const ValueId unspecified;
-        if (current.GetValueEnum() == unspecified.GetValueEnum() || isSupported(current)) return nullptr;
-        ValueId replacement = unspecified;
-        const auto* fallbackOption = dynamic_cast<const OptionValue*>(fallback.get());
-        if (fallbackOption && fallbackOption->GetValue().GetAttributeIdType() == AttributeId::AIDE_VALUE &&
-            isSupported(fallbackOption->GetValueIdValueIncludeUnspecified()))
-            replacement = fallbackOption->GetValueIdValueIncludeUnspecified();
-        else if (m_capabilities.IsRequired(capsPath, false) && !supported.empty())
-            replacement = supported.front();
-        corrected.reset(new OptionValue(replacement));
-    } else {
-        return nullptr;
+    bool setToUnspecified = false;
+    for (DataModelIds::CapabilityTypeEnum capability : CapabilityId::GetCapabilityTypes(feature.GetFeatureEnum())) {
+        if (corrected) break;
+        if (capability == DataModelIds::CAPTYPE_INT_RANGE &&
+            (type == AV::AVTE_INTEGER || type == AV::AVTE_RANGEOFINTEGER)) {
+            int lower = INT_MIN, upper = INT_MAX;
+            if (m_capabilities.GetIntRange(capabilities, lower, upper))
+                corrected = IntegerCorrection(value, fallback.get(), lower, upper);
+        } else if (capability == DataModelIds::CAPTYPE_DIMENSION_RANGE &&
+                   (type == AV::AVTE_DIMENSION || type == AV::AVTE_RANGEOFDIMENSION)) {
+            Dimension lower, upper;
+            if (m_capabilities.GetDimensionRange(capabilities, lower, upper, false))
+                corrected = DimensionCorrection(value, fallback.get(), lower, upper);
+        } else if (capability == DataModelIds::CAPTYPE_SUPPORTED_VALUES && type == AV::AVTE_OPTION) {
+            const auto& option = static_cast<const OptionValue&>(value);
+            if (option.GetValue().GetAttributeIdType() != AttributeId::AIDE_VALUE) continue;
+            const ValueId current = option.GetValueIdValueIncludeUnspecified();
+            if (current.IsDynamicallyGeneratedAttributeId() && userDefinable &&
+                userDefinable->IsFeatureIdInList(feature))
+                return nullptr;
+            std::vector<ValueId> supported;
+            if (!m_capabilities.GetSupportedValues(capabilities, supported)) continue;
+            const ValueId unspecified;
+            if (current.GetValueEnum() == unspecified.GetValueEnum() || Contains(supported, current)) return nullptr;
+            const auto* fallbackOption = dynamic_cast<const OptionValue*>(fallback.get());
+            if (fallbackOption && fallbackOption->GetValue().GetAttributeIdType() == AttributeId::AIDE_VALUE) {
+                const ValueId byDefault = fallbackOption->GetValueIdValueIncludeUnspecified();
+                if (byDefault.GetValueEnum() != unspecified.GetValueEnum() && Contains(supported, byDefault)) {
+                    corrected = fallback->Clone();
+                    continue;
+                }
+            }
+            ValueId replacement = unspecified;
+            if (m_capabilities.IsFeatureRequired(capabilities, false) && !supported.empty())
+                replacement = supported.front();
+            setToUnspecified = replacement.GetValueEnum() == unspecified.GetValueEnum();
+            corrected.reset(new OptionValue(replacement));
+            corrected->SetIsSpecified(value.IsSpecified());
+        }
     }
-    corrected->SetIsSpecified(value.IsSpecified());
+    if (!corrected) return nullptr;
+    if (!value.IsSpecified()) {
+        corrected->SetIsSpecified(false);
+    } else if (!corrected->IsSpecified() && !setToUnspecified && !enclosingUnspecified &&
+               m_capabilities.IsFeatureRequired(capabilities, false)) {
+        corrected->SetIsSpecified(true);
+    }
     return corrected;
 }

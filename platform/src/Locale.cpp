@@ -8,6 +8,7 @@ namespace {
 std::atomic<LANGID> g_userInterfaceLanguage{0x0409};
 std::atomic<int> g_countryCode{1};
 std::atomic<int> g_measurementSystem{1};
+std::atomic<bool> g_twentyFourHourClock{false};
 
 }  // namespace
 
@@ -27,6 +28,8 @@ int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size) {
         number = g_countryCode.load();
     } else if (type == LOCALE_IMEASURE) {
         number = g_measurementSystem.load();
+    } else if (type == LOCALE_ITIME) {
+        number = g_twentyFourHourClock.load() ? 1 : 0;
     } else {
         SetLastError(ERROR_INVALID_FLAGS);
         return 0;
@@ -43,6 +46,8 @@ int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size) {
     data[text.size()] = u'\0';
     return needed;
 }
+
+void PlatformSetUserTwentyFourHourClock(bool twentyFourHour) { g_twentyFourHourClock.store(twentyFourHour); }
 
 void PlatformSetUserLocale(int countryCode, int measurementSystem) {
     g_countryCode.store(countryCode);

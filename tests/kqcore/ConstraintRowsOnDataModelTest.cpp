@@ -7,6 +7,7 @@
 #include "constraintengine/IConstraintEngineMkIIHost.h"
 #include "constraintengine/IConstraintMsgRequest.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/RequiredFeatureHandler.h"
 #include "tests/kqcore/RowsDataModel.h"
 
 using namespace DataModelIds;
@@ -245,6 +246,14 @@ TEST(ConstraintRowsOnDataModelTest, CoversAndTheSpecialPageTreatment) {
         OptionFeatureRef ref = m.Services().GetOptionFeature(path);
         return ref.IsSpecified() ? ref.GetValue().GetValueEnum() : 5001;
     };
+    // The job type is always required, so population gave each cover its
+    // own; here the covers are to inherit the job's.
+    dynamic_cast<DataModelFeatureServices&>(m.Services()).GetRequiredFeatureHandler().StopEnforcingRequiredFeatures();
+    for (int cover : {M::kCoverFront, M::kCoverBack}) {
+        FeatureIdWithContext path(M::F(cover));
+        path.PushFeature(M::F(M::kJobType));
+        m.Services().GetFeature(path)->SetIsSpecified(false);
+    }
     m.Set(M::kJobType, 7894);
     EXPECT_EQ(8072, inCover(M::kCoverFront, M::kSaved));
     EXPECT_EQ(8072, inCover(M::kCoverBack, M::kSaved));

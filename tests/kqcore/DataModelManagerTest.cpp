@@ -157,15 +157,6 @@ TEST_F(DataModelManagerTest, WithoutEnginesTheConstraintQuestionsAnswerNothing) 
     manager->UnregisterFeatureChangeDebugger(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), Top(kSides));
 }
 
-// Services of later parts of the system say so rather than pretend.
-TEST_F(DataModelManagerTest, ServicesNotInThisModelThrowNotAvailable) {
-    auto manager = Make();
-    const std::vector<std::function<void()>> calls = {
-        [&] { manager->GetRequiredFeatureHandler(); },
-    };
-    for (size_t i = 0; i < calls.size(); ++i) EXPECT_THROW(calls[i](), ExceptionUnsupportedFeatureRequest) << i;
-}
-
 // ---- Constraint engines
 
 // The first-generation engine is the sources' integrator: rows that ask for
@@ -393,11 +384,15 @@ TEST_F(DataModelManagerTest, PopulationDeliversOneBundleWithTheJobThenBothEvents
     std::vector<DataSource*> sources = {&source};
     manager->PopulateFromSourceData(sources, true);
 
-    ASSERT_EQ(observer.log.size(), 3u) << ::testing::PrintToString(observer.log);
+    // The sources' values and the job come in the first bundle; the
+    // validation (required features specified) and the handlers' answers to
+    // it may follow before the two events.
+    ASSERT_GE(observer.log.size(), 3u) << ::testing::PrintToString(observer.log);
     EXPECT_NE(observer.log[0].find(" 22014:2"), std::string::npos) << observer.log[0];
     EXPECT_NE(observer.log[0].find(":46"), std::string::npos) << observer.log[0];
-    EXPECT_EQ(observer.log[1], "event 21036");
-    EXPECT_EQ(observer.log[2], "event 21035");
+    const size_t n = observer.log.size();
+    EXPECT_EQ(observer.log[n - 2], "event 21036");
+    EXPECT_EQ(observer.log[n - 1], "event 21035");
     EXPECT_EQ(Sides(*manager), Value(kTwoSidedLong));
     int copies = 0;
     EXPECT_TRUE(manager->GetIntegerFeature(Top(kCopies)).GetValue(copies));

@@ -65,4 +65,13 @@ TEST_F(VersionTest, CountryAndMeasurement) {
     EXPECT_EQ(GetUserDefaultLangID(), GetUserDefaultUILanguage());
 }
 
+TEST_F(VersionTest, ClockFollowsTheUsersSetting) {
+    WCHAR text[4] = {};
+    EXPECT_EQ(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ITIME, text, 4), 2);
+    EXPECT_EQ(std::u16string(text), u"0") << "the 12-hour clock of English (United States)";
+    PlatformSetUserTwentyFourHourClock(true);
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ITIME, text, 4);
+    EXPECT_EQ(std::u16string(text), u"1");
+}
+
 }  // namespace
