@@ -537,8 +537,14 @@ private:
         return MakeValSet(arguments, std::make_index_sequence<35>());
     }
 
-    // `a` / `b` [in Set | Set | [paths]].
+    // `a` / `b` [in Set | Set | [paths]]; path `a`: a path of one step.
     ConstrainableFeature ParseFeature() {
+        if (IsWord("path")) {
+            Next();
+            const FeatureIdWithContext step = ParsePath();
+            if (step.GetNumberOfComponents() != 1) Fail(m_cell, "path `f` names one feature");
+            return ConstrainableFeature(step);
+        }
         FeatureIdWithContext path = ParsePath();
         if (!IsWord("in")) {
             if (path.GetNumberOfComponents() == 1) return ConstrainableFeature(path.GetFeatureId().GetFeatureEnum());
