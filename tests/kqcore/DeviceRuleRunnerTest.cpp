@@ -19,6 +19,7 @@
 #include "tests/support/RowReader.h"
 
 using kqrules::FakeGateFacts;
+using kqrules::Path;
 using kqrules::RecordingIntegrator;
 using kqrules::RecordingTrace;
 
@@ -53,12 +54,6 @@ std::vector<std::string> MediaHandlerQueries(const FakeGateFacts& facts) {
     for (const std::string& q : facts.queries)
         if (q == "media handler") asked.push_back(q);
     return asked;
-}
-
-std::vector<int> Path(std::initializer_list<const char*> keywords) {
-    std::vector<int> path;
-    for (const char* k : keywords) path.push_back(FeatureId(CZString(k)).GetFeatureEnum());
-    return path;
 }
 
 std::string Supported(const std::vector<int>& path) {
@@ -274,21 +269,7 @@ TEST(DeviceRuleRunnerTest, EveryDataLineIsTheRowReadersReading) {
                             ++sizeConditions;
         EXPECT_EQ(MediaHandlerQueries(facts).size(), static_cast<std::size_t>(sizeConditions))
             << "one media-handler request per condition";
-        for (size_t i = 0; i < trace.rows.size(); ++i) {
-            const std::string member = trace.rows[i].substr(0, trace.rows[i].find(' '));
-            const std::string row = trace.rows[i].substr(trace.rows[i].find(' ') + 1);
-            const std::vector<kqrules::DataLine> lines = kqrules::ReadDataFile(member);
-            auto line = std::find_if(lines.begin(), lines.end(), [&](const kqrules::DataLine& l) { return l.row == row; });
-            ASSERT_NE(line, lines.end()) << trace.rows[i];
-            SCOPED_TRACE(member + ".tsv:" + std::to_string(line->line));
-            const ConstraintMkIIDefinition& made = *integrator.definitions[i];
-            const Condition trigger = kqrows::RowReader::ReadCondition(line->trigger);
-            const Condition target = kqrows::RowReader::ReadCondition(line->target);
-            EXPECT_TRUE(trigger.GetConditionMkII()->IsEqual(made.GetTriggerCondition()));
-            EXPECT_TRUE(target.GetConditionMkII()->IsEqual(made.GetTargetCondition()));
-            EXPECT_TRUE(kqrows::RowReader::ReadOptions(line->options) == made.GetOptions());
-            covered.insert(trace.rows[i]);
-        }
+        kqrules::ExpectRowsAreTheirDataLines(trace, integrator, covered);
     }
     for (std::size_t m = 0; m < DeviceRuleRows::kCommon.memberCount; ++m) {
         const std::u16string wide = DeviceRuleRows::kCommon.members[m].name;

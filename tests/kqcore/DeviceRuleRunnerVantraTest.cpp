@@ -1,0 +1,360 @@
+// DeviceRuleRunner over the colour-UI and Vantra groups: the runner's
+// required test after table 3, the questions the Vantra table asks, the
+// gates' cases with fake facts, and every data line against the row reader.
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <gtest/gtest.h>
+#include "constraintengine/ConstraintMkIIDefinition.h"
+#include "deviceinterface/DeviceRuleRows.h"
+#include "deviceinterface/DeviceRuleRunner.h"
+#include "constraintengine/IStateInfoManager.h"
+#include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/support/DeviceRuleTestSupport.h"
+
+using kqrules::FakeGateFacts;
+using kqrules::Path;
+using kqrules::RecordingIntegrator;
+using kqrules::RecordingTrace;
+
+namespace {
+
+const std::string kRunner = "AddNewColorUIConstraints";
+const std::string kVantra = "AddVantraConstraints";
+
+std::vector<std::string> Rows(const std::string& member, std::initializer_list<std::pair<int, int>> runs) {
+    std::vector<std::string> rows;
+    for (const auto& run : runs)
+        for (int row = run.first; row <= run.second; ++row) rows.push_back(member + " " + std::to_string(row));
+    return rows;
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+int Feature(const char* keyword) { return FeatureId(CZString(keyword)).GetFeatureEnum(); }
+
+std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+const DeviceRuleRows::Group& GroupOf(const std::string& member) {
+    const DeviceRuleRows::Group* group = DeviceRuleRows::FindGroup(Wide(member).c_str());
+    if (group == nullptr) throw std::invalid_argument("no group holds " + member);
+    return *group;
+}
+
+// Runs the member; answers whether it stopped at a row the runner cannot
+// build yet (a media-size condition).
+bool RunMember(const std::string& member, FakeGateFacts& facts, RecordingIntegrator& integrator) {
+    try {
+        DeviceRuleRunner(facts, GroupOf(member)).Run(Wide(member), integrator);
+    } catch (const std::logic_error& e) {
+        if (std::string(e.what()).find("media-size") == std::string::npos) throw;
+        return true;
+    }
+    return false;
+}
+
+// Records how many rows had been handed over when the required test ran,
+// or throws from it.
+class RequiredProbe : public FakeGateFacts {
+public:
+    explicit RequiredProbe(const RecordingIntegrator& integrator) : m_integrator(integrator) {}
+    bool IsFeatureRequired(const FeatureId& feature) override {
+        rowsBeforeTest = m_integrator.definitions.size();
+        if (fail) throw std::runtime_error("the default settings cannot be read");
+        return FakeGateFacts::IsFeatureRequired(feature);
+    }
+    bool fail = false;
+    size_t rowsBeforeTest = 0;
+
+private:
+    const RecordingIntegrator& m_integrator;
+};
+
+// A data model whose one source supports the adjustment set and the output
+// correction with six of their values and hands over the rows of a member.
+class ColourModel {
+public:
+    enum : int { kSet = 673, kCorrection = 143 };
+    enum : int { kVividRgb = 6015, kNone = 6017, kGrayscale = 6018, kAutomatic = 6019, kVivid = 6041, kCustom = 6087 };
+
+    explicit ColourModel(const std::string& member) : m_source(member) {
+        std::vector<DataSource*> sources = {&m_source};
+        manager->PopulateFromSourceData(sources, false);
+    }
+    FeatureServices& Services() { return manager->GetFeatureServices(); }
+    void Set(int feature, int value) { Services().GetOptionFeature(Top(feature)).SetValue(Value(value)); }
+    int Option(int feature) {
+        OptionFeatureRef ref = Services().GetOptionFeature(Top(feature));
+        return ref.IsSpecified() ? ref.GetValue().GetValueEnum() : 5001;
+    }
+    std::vector<bool> Disabled(int feature, std::initializer_list<int> values) {
+        std::vector<ValueId> ids;
+        for (int v : values) ids.push_back(Value(v));
+        std::vector<InterpretedState> states;
+        CZString info, cbr;
+        manager->GetStateInfoManagerPtr()->GetOptionInterpretedStates(Top(feature), ids, states, true, &info, &cbr);
+        std::vector<bool> out;
+        for (const InterpretedState& state : states) out.push_back(state.IsDisabled());
+        return out;
+    }
+
+    kqcoretest::PlainProductFacts facts;
+    ProductStringLoader strings{facts};
+    std::unique_ptr<DataModelManager> manager{
+        new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, nullptr, false, false)};
+
+private:
+    static FeatureIdWithContext Top(int feature) { return FeatureIdWithContext(FeatureId(DataModelIds::tagFeatureEnum(feature))); }
+    static ValueId Value(int value) { return ValueId(DataModelIds::tagValueEnum(value)); }
+
+    class Source : public DataSource {
+    public:
+        explicit Source(std::string member) : m_member(std::move(member)) {}
+        void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
+            ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
+            capabilities.AddSupportedFeatures(FeatureIdWithContext(),
+                                              {FeatureId(DataModelIds::tagFeatureEnum(kSet)),
+                                               FeatureId(DataModelIds::tagFeatureEnum(kCorrection))},
+                                              true);
+            for (int feature : {kSet, kCorrection})
+                capabilities.SetSupportedValues(Top(feature),
+                                                {Value(kVividRgb), Value(kNone), Value(kGrayscale), Value(kAutomatic),
+                                                 Value(kVivid), Value(kCustom)},
+                                                false);
+            FakeGateFacts gates;
+            DeviceRuleRunner(gates, GroupOf(m_member)).Run(Wide(m_member), integrators.GetConstraintsIntegrator());
+        }
+        void UpdateCurrentSettings(FeatureServices& services) override {
+            for (int feature : {kSet, kCorrection}) services.GetOptionFeature(Top(feature)).SetValue(Value(kAutomatic));
+        }
+
+    private:
+        std::string m_member;
+    };
+    Source m_source;
+};
+
+}  // namespace
+
+// Table 1 on a data model: the adjustment set chooses the output
+// correction; monochrome greyscale leaves it only monochrome greyscale, the
+// custom colour correction prefers automatic and disables nothing.
+TEST(DeviceRuleRunnerVantraTest, AdjustmentSetChoosesTheOutputCorrection) {
+    typedef ColourModel M;
+    M m("AddNewColorUIConstraints1");
+    m.Set(M::kSet, M::kGrayscale);
+    EXPECT_EQ(m.Option(M::kCorrection), M::kGrayscale);
+    EXPECT_EQ(m.Disabled(M::kCorrection, {M::kAutomatic, M::kGrayscale, M::kNone, M::kCustom}),
+              (std::vector<bool>{true, false, true, true}));
+    m.Set(M::kSet, M::kVivid);
+    EXPECT_EQ(m.Option(M::kCorrection), M::kVividRgb);
+    m.Set(M::kSet, M::kCustom);
+    EXPECT_EQ(m.Option(M::kCorrection), M::kAutomatic);
+    EXPECT_EQ(m.Disabled(M::kCorrection, {M::kAutomatic, M::kGrayscale, M::kNone, M::kCustom}),
+              (std::vector<bool>{false, false, false, false}));
+    m.Set(M::kCorrection, M::kCustom);
+    EXPECT_EQ(m.Option(M::kCorrection), M::kCustom) << "a preference keeps the user's own choice";
+    EXPECT_EQ(m.Option(M::kSet), M::kCustom);
+}
+
+// The runner hands over tables 1 to 3, then asks once whether the gray-text
+// source feature is required; table 4 follows only when it is not, with
+// higher definition numbers than every table-3 row. A failing test passes
+// its exception on and leaves table 4 out.
+TEST(DeviceRuleRunnerVantraTest, RunnerAsksRequiredAfterTableThree) {
+    const std::vector<std::string> firstThree =
+        Join({Rows("AddNewColorUIConstraints1", {{1, 7}, {18, 44}}), Rows("AddNewColorUIConstraints2", {{1, 32}}),
+              Rows("AddNewColorUIConstraints3", {{1, 19}})});
+    const std::vector<std::string> table4 = Rows("AddNewColorUIConstraints4", {{1, 36}, {39, 40}});
+    const int feature = Feature("undefined-source-rgb-text");
+    for (const char* what : {"required", "not required", "test throws"}) {
+        SCOPED_TRACE(what);
+        RecordingIntegrator integrator;
+        RecordingTrace trace;
+        RequiredProbe facts(integrator);
+        facts.supported = {Path({"zdrv-print-zpif"})};
+        if (std::string(what) == "required") facts.required = {feature};
+        facts.fail = std::string(what) == "test throws";
+        DeviceRuleRunner runner(facts, GroupOf(kRunner));
+        if (facts.fail)
+            EXPECT_THROW(runner.Run(Wide(kRunner), integrator), std::runtime_error);
+        else
+            runner.Run(Wide(kRunner), integrator);
+        EXPECT_EQ(facts.rowsBeforeTest, firstThree.size());
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "required " + std::to_string(feature)),
+                  facts.fail ? 0 : 1);
+        if (std::string(what) == "not required") {
+            ASSERT_EQ(trace.rows, Join({firstThree, table4}));
+            const auto lastOfTable3 = integrator.definitions[firstThree.size() - 1]->GetDefinitionId();
+            for (size_t i = firstThree.size(); i < integrator.definitions.size(); ++i)
+                EXPECT_GT(integrator.definitions[i]->GetDefinitionId(), lastOfTable3);
+        } else {
+            EXPECT_EQ(trace.rows, firstThree);
+        }
+    }
+}
+
+// Gates of the colour-UI and Vantra members as the runner asks them; the
+// generator checks the same facts in cases.tsv, this checks the runner.
+TEST(DeviceRuleRunnerVantraTest, GatesChooseTheRows) {
+    const std::string table1 = "AddNewColorUIConstraints1", table4 = "AddNewColorUIConstraints4";
+    const std::string options = "AddColorOptionsConstraints", destination = "AddVantraConstraintsOutputDestination";
+    const auto zpif = [](FakeGateFacts& f) { f.supported = {Path({"zdrv-print-zpif"})}; };
+    const std::vector<std::string> colorOptionsNoPs = Rows(options, {{1, 6}, {8, 8}});
+    const std::vector<std::string> generalNoList =
+        Join({Rows(kVantra, {{1, 2}}), colorOptionsNoPs, Rows(kVantra, {{3, 3}, {5, 7}}), Rows(destination, {{1, 1}}),
+              Rows(kVantra, {{17, 22}, {24, 24}})});
+    const std::vector<std::string> tailNoList = Rows(kVantra, {{71, 71}, {84, 85}, {87, 88}, {90, 93}});
+    const struct {
+        const char* what;
+        std::string member;
+        std::function<void(FakeGateFacts&)> facts;
+        std::vector<std::string> rows;
+        bool notAvailable;
+    } cases[] = {
+        {"table 1, Ostrel", table1, [](FakeGateFacts& f) { f.family = 8431, f.pdl = 0x200; },
+         Rows(table1, {{1, 7}, {18, 44}}), false},
+        {"table 1, Quenta", table1, [](FakeGateFacts& f) { f.family = 8430, f.pdl = 0x80; },
+         Rows(table1, {{1, 13}, {18, 44}}), false},
+        {"table 1, Caldris PostScript", table1, [](FakeGateFacts& f) { f.family = 8434, f.pdl = 0x200; },
+         Rows(table1, {{1, 44}}), false},
+        {"table 1, no product data", table1, [](FakeGateFacts& f) { f.product = false, f.family = 8430, f.pdl = 0x200; },
+         Rows(table1, {{1, 7}, {18, 44}}), false},
+        {"table 4 unsupported", table4, [](FakeGateFacts& f) { f.id = "XFKY"; }, {}, false},
+        {"table 4 XFKY", table4, [&](FakeGateFacts& f) { zpif(f), f.id = "XFKY"; }, Rows(table4, {{1, 38}}), false},
+        {"table 4 empty id", table4, zpif, Rows(table4, {{1, 36}, {39, 40}}), false},
+        {"table 4 xfky", table4, [&](FakeGateFacts& f) { zpif(f), f.id = "xfky"; }, Rows(table4, {{1, 36}, {39, 40}}),
+         false},
+        {"colour options PostScript", options, [](FakeGateFacts& f) { f.pdl = 0x200; }, Rows(options, {{1, 8}}), false},
+        {"colour options PCL XL", options, [](FakeGateFacts& f) { f.pdl = 0x40; }, colorOptionsNoPs, false},
+        {"destination 4423", destination, [](FakeGateFacts& f) { f.id = "4423"; }, Rows(destination, {{2, 2}}), false},
+        {"destination 44231", destination, [](FakeGateFacts& f) { f.id = "44231"; }, Rows(destination, {{1, 1}}),
+         false},
+        {"destination, no product data", destination, [](FakeGateFacts& f) { f.product = false, f.id = "4423"; },
+         Rows(destination, {{1, 1}}), false},
+        {"Vantra, no list, monochrome", kVantra, [](FakeGateFacts&) {},
+         Join({generalNoList, Rows(kVantra, {{48, 50}}), tailNoList}), false},
+        {"Vantra, no list, HP-GL/2, colour", kVantra, [](FakeGateFacts& f) { f.pdl = 0x80, f.color = true; },
+         Join({generalNoList, Rows(kVantra, {{26, 26}, {48, 50}, {65, 65}}), tailNoList}), false},
+        {"Vantra 4483, PCL XL", kVantra, [](FakeGateFacts& f) { f.id = "4483", f.pdl = 0x40; },
+         Join({Rows(kVantra, {{1, 2}}), colorOptionsNoPs, Rows(kVantra, {{3, 3}, {5, 7}}), Rows(destination, {{2, 2}}),
+               Rows(kVantra, {{10, 10}, {17, 22}, {24, 24}, {34, 34}, {53, 53}, {61, 62}, {66, 66}, {71, 75}, {84, 85},
+                              {87, 88}, {90, 93}})}),
+         false},
+        // XFKY reaches the media-size rows 82 and 83, which the runner cannot build yet.
+        {"Vantra XFKY, HP-GL/2", kVantra, [](FakeGateFacts& f) { f.id = "XFKY", f.pdl = 0x80; },
+         Join({Rows(kVantra, {{1, 2}}), colorOptionsNoPs, Rows(kVantra, {{3, 3}, {5, 7}}), Rows(destination, {{1, 1}}),
+               Rows(kVantra, {{10, 10}, {17, 22}, {24, 24}, {57, 59}, {63, 63}, {65, 65}, {69, 71}, {76, 81}})}),
+         true},
+        {"Vantra PostScript 2983", kVantra, [](FakeGateFacts& f) { f.id = "2983", f.pdl = 0x200; },
+         Join({Rows(kVantra, {{1, 2}}), Rows(options, {{1, 8}}), Rows(kVantra, {{3, 3}, {5, 7}}),
+               Rows(destination, {{1, 1}}), Rows(kVantra, {{10, 10}, {17, 22}, {24, 24}, {57, 59}, {67, 67}}),
+               tailNoList}),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeGateFacts facts;
+        c.facts(facts);
+        RecordingIntegrator integrator;
+        RecordingTrace trace;
+        EXPECT_EQ(RunMember(c.member, facts, integrator), c.notAvailable);
+        EXPECT_EQ(trace.rows, c.rows);
+        EXPECT_EQ(integrator.definitions.size(), c.rows.size());
+    }
+}
+
+// The Vantra table asks the device whether it prints colour once, and the
+// integrator whether the second-generation engine is in use only for three
+// products; the separator table's support test comes after row 93.
+TEST(DeviceRuleRunnerVantraTest, VantraAsksColourOnceAndTheEngineForThreeIds) {
+    for (const char* id : {"XWLA", "XFKY", "WLAV", "2583", "xwla", ""}) {
+        SCOPED_TRACE(id);
+        FakeGateFacts facts;
+        facts.id = id;
+        facts.color = facts.mk2 = true;
+        RecordingIntegrator integrator;
+        RecordingTrace trace;
+        const bool stopped = RunMember(kVantra, facts, integrator);
+        const bool engineId = std::string(id) == "XWLA" || std::string(id) == "XFKY" || std::string(id) == "WLAV";
+        EXPECT_EQ(stopped, std::string(id) == "XFKY");
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "color"), 1);
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "mk2"), engineId ? 1 : 0);
+        EXPECT_EQ(std::count(trace.rows.begin(), trace.rows.end(), kVantra + " 30"), engineId ? 1 : 0);
+        if (!stopped) {
+            const std::string zpif = "supported " + std::to_string(Feature("zdrv-print-zpif"));
+            EXPECT_EQ(facts.queries.back(), zpif);
+            EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), zpif), 1);
+            EXPECT_EQ(trace.rows.back(), kVantra + " 93");
+        }
+    }
+}
+
+// Every line of the new data files, read by the row reader, is the
+// definition the runner made from the generated numbers. The runs reach
+// every line the runner can build: all but the media-size rows and row 86,
+// which only XFKY reaches after them.
+TEST(DeviceRuleRunnerVantraTest, EveryDataLineIsTheRowReadersReading) {
+    const struct {
+        const char* member;
+        const char* id;
+        const char* model;
+        int family;
+        std::uint64_t pdl;
+        bool color;
+    } runs[] = {
+        {"AddNewColorUIConstraints", "XFKY", "", 8430, 0x200, false},
+        {"AddNewColorUIConstraints", "", "", 8434, 0, false},
+        {"AddVantraConstraints", "2583", "Zelor Vantra 6833DN", 8430, 0x2C0, true},
+        {"AddVantraConstraints", "", "", 8430, 0x2C0, true},
+        {"AddVantraConstraints", "OBYC", "", 8430, 0, false},
+        {"AddVantraConstraints", "1833", "", 8430, 0x80, false},
+        {"AddVantraConstraints", "4423", "", 8430, 0, false},
+        {"AddVantraConstraints", "XWLA", "", 8430, 0, true},
+        {"AddVantraConstraints", "2923", "", 8430, 0, false},
+        {"AddVantraConstraints", "6133", "", 8430, 0, false},
+        {"AddVantraConstraints", "6883", "", 8430, 0, false},
+        {"AddVantraConstraints", "4133", "", 8430, 0, false},
+        {"AddVantraConstraints", "8833", "", 8430, 0, false},
+        {"AddVantraConstraints", "4483", "", 8430, 0, false},
+        {"AddVantraConstraints", "XFKY", "", 8430, 0x80, false},
+    };
+    std::set<std::string> covered;
+    for (const auto& run : runs) {
+        SCOPED_TRACE(std::string(run.member) + " " + run.id);
+        FakeGateFacts facts;
+        facts.id = run.id;
+        facts.model = run.model;
+        facts.family = run.family;
+        facts.pdl = run.pdl;
+        facts.color = run.color;
+        facts.mk2 = true;
+        facts.supported = {Path({"zdrv-print-zpif"})};
+        RecordingIntegrator integrator;
+        RecordingTrace trace;
+        RunMember(run.member, facts, integrator);
+        kqrules::ExpectRowsAreTheirDataLines(trace, integrator, covered);
+    }
+    size_t expected = 0;
+    for (const char* member : {"AddNewColorUIConstraints1", "AddNewColorUIConstraints2", "AddNewColorUIConstraints3",
+                               "AddNewColorUIConstraints4", "AddVantraConstraints", "AddColorOptionsConstraints",
+                               "AddVantraConstraintsOutputDestination", "AddVantraZPIFConstraints"}) {
+        for (const kqrules::DataLine& line : kqrules::ReadDataFile(member)) {
+            const bool mediaSize = line.trigger.find("media-size type of") != std::string::npos;
+            if (line.row == "call" || mediaSize || (std::string(member) == kVantra && line.row == "86")) continue;
+            ++expected;
+            EXPECT_TRUE(covered.count(std::string(member) + " " + line.row)) << member << " " << line.row;
+        }
+    }
+    EXPECT_EQ(covered.size(), expected);
+    EXPECT_EQ(expected, 44u + 32 + 19 + 40 + 90 + 8 + 2 + 19);
+}
