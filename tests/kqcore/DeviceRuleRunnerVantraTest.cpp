@@ -79,29 +79,36 @@ private:
     const RecordingIntegrator& m_integrator;
 };
 
-// A data model whose one source supports the adjustment set and the output
-// correction with six of their values and hands over the rows of a member.
-class ColourModel {
+// A data model whose one source supports a few option features (paths of
+// feature numbers, collections first) with their values and start values,
+// and hands over the rows of a member for the facts.
+class RulesModel {
 public:
-    enum : int { kSet = 673, kCorrection = 143 };
-    enum : int { kVividRgb = 6015, kNone = 6017, kGrayscale = 6018, kAutomatic = 6019, kVivid = 6041, kCustom = 6087 };
+    struct Supported {
+        std::vector<int> path;
+        std::vector<int> values;  // none for a collection
+        int start;                // 0: left unspecified
+    };
 
-    explicit ColourModel(const std::string& member) : m_source(member) {
+    RulesModel(const std::string& member, std::vector<Supported> features,
+               std::function<void(FakeGateFacts&)> facts = nullptr)
+        : m_source(member, std::move(features), std::move(facts)) {
         std::vector<DataSource*> sources = {&m_source};
         manager->PopulateFromSourceData(sources, false);
     }
-    FeatureServices& Services() { return manager->GetFeatureServices(); }
-    void Set(int feature, int value) { Services().GetOptionFeature(Top(feature)).SetValue(Value(value)); }
-    int Option(int feature) {
-        OptionFeatureRef ref = Services().GetOptionFeature(Top(feature));
+    void Set(const std::vector<int>& path, int value) {
+        manager->GetFeatureServices().GetOptionFeature(At(path)).SetValue(Value(value));
+    }
+    int Option(const std::vector<int>& path) {
+        OptionFeatureRef ref = manager->GetFeatureServices().GetOptionFeature(At(path));
         return ref.IsSpecified() ? ref.GetValue().GetValueEnum() : 5001;
     }
-    std::vector<bool> Disabled(int feature, std::initializer_list<int> values) {
+    std::vector<bool> Disabled(const std::vector<int>& path, std::initializer_list<int> values) {
         std::vector<ValueId> ids;
         for (int v : values) ids.push_back(Value(v));
         std::vector<InterpretedState> states;
         CZString info, cbr;
-        manager->GetStateInfoManagerPtr()->GetOptionInterpretedStates(Top(feature), ids, states, true, &info, &cbr);
+        manager->GetStateInfoManagerPtr()->GetOptionInterpretedStates(At(path), ids, states, true, &info, &cbr);
         std::vector<bool> out;
         for (const InterpretedState& state : states) out.push_back(state.IsDisabled());
         return out;
@@ -113,32 +120,40 @@ public:
         new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, nullptr, false, false)};
 
 private:
-    static FeatureIdWithContext Top(int feature) { return FeatureIdWithContext(FeatureId(DataModelIds::tagFeatureEnum(feature))); }
+    static FeatureId F(int feature) { return FeatureId(DataModelIds::tagFeatureEnum(feature)); }
     static ValueId Value(int value) { return ValueId(DataModelIds::tagValueEnum(value)); }
+    static FeatureIdWithContext At(const std::vector<int>& path, size_t length = std::string::npos) {
+        FeatureIdWithContext at;
+        for (size_t i = 0; i < std::min(length, path.size()); ++i) at.PushFeature(F(path[i]));
+        return at;
+    }
 
     class Source : public DataSource {
     public:
-        explicit Source(std::string member) : m_member(std::move(member)) {}
+        Source(std::string member, std::vector<Supported> features, std::function<void(FakeGateFacts&)> facts)
+            : m_member(std::move(member)), m_features(std::move(features)), m_facts(std::move(facts)) {}
         void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
             ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
-            capabilities.AddSupportedFeatures(FeatureIdWithContext(),
-                                              {FeatureId(DataModelIds::tagFeatureEnum(kSet)),
-                                               FeatureId(DataModelIds::tagFeatureEnum(kCorrection))},
-                                              true);
-            for (int feature : {kSet, kCorrection})
-                capabilities.SetSupportedValues(Top(feature),
-                                                {Value(kVividRgb), Value(kNone), Value(kGrayscale), Value(kAutomatic),
-                                                 Value(kVivid), Value(kCustom)},
-                                                false);
+            for (const Supported& feature : m_features) {
+                capabilities.AddSupportedFeatures(At(feature.path, feature.path.size() - 1), {F(feature.path.back())},
+                                                  true);
+                std::vector<ValueId> values;
+                for (int v : feature.values) values.push_back(Value(v));
+                if (!values.empty()) capabilities.SetSupportedValues(At(feature.path), values, false);
+            }
             FakeGateFacts gates;
+            if (m_facts) m_facts(gates);
             DeviceRuleRunner(gates, GroupOf(m_member)).Run(Wide(m_member), integrators.GetConstraintsIntegrator());
         }
         void UpdateCurrentSettings(FeatureServices& services) override {
-            for (int feature : {kSet, kCorrection}) services.GetOptionFeature(Top(feature)).SetValue(Value(kAutomatic));
+            for (const Supported& feature : m_features)
+                if (feature.start != 0) services.GetOptionFeature(At(feature.path)).SetValue(Value(feature.start));
         }
 
     private:
         std::string m_member;
+        std::vector<Supported> m_features;
+        std::function<void(FakeGateFacts&)> m_facts;
     };
     Source m_source;
 };
@@ -149,21 +164,64 @@ private:
 // correction; monochrome greyscale leaves it only monochrome greyscale, the
 // custom colour correction prefers automatic and disables nothing.
 TEST(DeviceRuleRunnerVantraTest, AdjustmentSetChoosesTheOutputCorrection) {
-    typedef ColourModel M;
-    M m("AddNewColorUIConstraints1");
-    m.Set(M::kSet, M::kGrayscale);
-    EXPECT_EQ(m.Option(M::kCorrection), M::kGrayscale);
-    EXPECT_EQ(m.Disabled(M::kCorrection, {M::kAutomatic, M::kGrayscale, M::kNone, M::kCustom}),
+    enum : int { kSet = 673, kCorrection = 143 };
+    enum : int { kVividRgb = 6015, kNone = 6017, kGrayscale = 6018, kAutomatic = 6019, kVivid = 6041, kCustom = 6087 };
+    const std::vector<int> values = {kVividRgb, kNone, kGrayscale, kAutomatic, kVivid, kCustom};
+    RulesModel m("AddNewColorUIConstraints1", {{{kSet}, values, kAutomatic}, {{kCorrection}, values, kAutomatic}});
+    m.Set({kSet}, kGrayscale);
+    EXPECT_EQ(m.Option({kCorrection}), kGrayscale);
+    EXPECT_EQ(m.Disabled({kCorrection}, {kAutomatic, kGrayscale, kNone, kCustom}),
               (std::vector<bool>{true, false, true, true}));
-    m.Set(M::kSet, M::kVivid);
-    EXPECT_EQ(m.Option(M::kCorrection), M::kVividRgb);
-    m.Set(M::kSet, M::kCustom);
-    EXPECT_EQ(m.Option(M::kCorrection), M::kAutomatic);
-    EXPECT_EQ(m.Disabled(M::kCorrection, {M::kAutomatic, M::kGrayscale, M::kNone, M::kCustom}),
+    m.Set({kSet}, kVivid);
+    EXPECT_EQ(m.Option({kCorrection}), kVividRgb);
+    m.Set({kSet}, kCustom);
+    EXPECT_EQ(m.Option({kCorrection}), kAutomatic);
+    EXPECT_EQ(m.Disabled({kCorrection}, {kAutomatic, kGrayscale, kNone, kCustom}),
               (std::vector<bool>{false, false, false, false}));
-    m.Set(M::kCorrection, M::kCustom);
-    EXPECT_EQ(m.Option(M::kCorrection), M::kCustom) << "a preference keeps the user's own choice";
-    EXPECT_EQ(m.Option(M::kSet), M::kCustom);
+    m.Set({kCorrection}, kCustom);
+    EXPECT_EQ(m.Option({kCorrection}), kCustom) << "a preference keeps the user's own choice";
+    EXPECT_EQ(m.Option({kSet}), kCustom);
+}
+
+// Table 4 on a data model: with the gray settings in use the gray text is
+// preferred srgb on XFKY and the graphics greyscale value on other products.
+TEST(DeviceRuleRunnerVantraTest, GraySettingsPreferTheGrayTextOfTheProduct) {
+    enum : int { kBlack = 672, kGrayText = 128, kCorrection = 143 };
+    enum : int { kUseRgb = 9525, kUseGray = 9527, kSrgb = 6012, kGrayGraphics = 6085, kCustom = 6087, kAuto = 6019 };
+    for (const char* id : {"XFKY", "XFKZ"}) {
+        SCOPED_TRACE(id);
+        RulesModel m("AddNewColorUIConstraints4",
+                     {{{kCorrection}, {kCustom, kAuto}, kCustom},
+                      {{kBlack}, {kUseRgb, kUseGray}, kUseRgb},
+                      {{kGrayText}, {kSrgb, kGrayGraphics}, kGrayGraphics}},
+                     [id](FakeGateFacts& f) { f.id = id, f.supported = {Path({"zdrv-print-zpif"})}; });
+        m.Set({kGrayText}, std::string(id) == "XFKY" ? kGrayGraphics : kSrgb);
+        m.Set({kBlack}, kUseGray);
+        EXPECT_EQ(m.Option({kGrayText}), std::string(id) == "XFKY" ? kSrgb : kGrayGraphics);
+    }
+}
+
+// The tray rows of the first tray branch (here for 2923): without extra
+// trays the job's input tray may not be trays 3 to 5, and is moved off them
+// (the engine clears it).
+TEST(DeviceRuleRunnerVantraTest, TrayOptionLimitsTheJobsInputTray) {
+    enum : int { kTrays = 262, kMediaCol = 210, kInputTray = 193 };
+    enum : int { kNoExtra = 7869, kOneExtra = 7784, kTwoExtra = 7785 };
+    enum : int { kTray1 = 7153, kTray2, kTray3, kTray4, kTray5 };
+    RulesModel m("AddVantraConstraints",
+                 {{{kTrays}, {kNoExtra, kOneExtra, kTwoExtra}, kTwoExtra},
+                  {{kMediaCol}, {}, 0},
+                  {{kMediaCol, kInputTray}, {kTray1, kTray2, kTray3, kTray4, kTray5}, kTray4}},
+                 [](FakeGateFacts& f) { f.id = "2923"; });
+    EXPECT_EQ(m.Option({kMediaCol, kInputTray}), kTray4);
+    EXPECT_EQ(m.Disabled({kMediaCol, kInputTray}, {kTray3, kTray4, kTray5}), (std::vector<bool>{false, false, true}));
+    m.Set({kTrays}, kNoExtra);
+    const int moved = m.Option({kMediaCol, kInputTray});
+    EXPECT_TRUE(moved != kTray3 && moved != kTray4 && moved != kTray5) << moved;
+    EXPECT_EQ(m.Disabled({kMediaCol, kInputTray}, {kTray1, kTray2, kTray3, kTray4, kTray5}),
+              (std::vector<bool>{false, false, true, true, true}));
+    m.Set({kTrays}, kOneExtra);
+    EXPECT_EQ(m.Disabled({kMediaCol, kInputTray}, {kTray3, kTray4, kTray5}), (std::vector<bool>{false, true, true}));
 }
 
 // The runner hands over tables 1 to 3, then asks once whether the gray-text
