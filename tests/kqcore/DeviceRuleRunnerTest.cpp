@@ -13,8 +13,7 @@
 #include "constraintengine/ContextSet.h"
 #include "constraintengine/MediaSizeTypeCondition.h"
 #include "datamodel/datamodeldll/MediaHandler.h"
-#include "tests/kqcore/CapabilitiesTestServices.h"
-#include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/DeviceRuleMedia.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/RowReader.h"
 
@@ -33,21 +32,7 @@ std::vector<std::string> Rows(const std::string& member, int first, int last) {
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
-// A data model's media handler for the media-size conditions, which the
-// fake facts hand out and the row reader takes.
-struct Media {
-    Media() { kqrows::RowReader::SetThreadMediaHandler(&handler); }
-    ~Media() { kqrows::RowReader::SetThreadMediaHandler(nullptr); }
-    FakeGateFacts Facts() {
-        FakeGateFacts facts;
-        facts.mediaHandler = &handler;
-        return facts;
-    }
-    kqcoretest::CapabilitiesTestServices services;
-    kqcoretest::PlainProductFacts productFacts;
-    ProductStringLoader strings{productFacts};
-    MediaHandler handler{strings, services, nullptr};
-};
+typedef kqcoretest::DeviceRuleMedia Media;
 
 std::vector<std::string> MediaHandlerQueries(const FakeGateFacts& facts) {
     std::vector<std::string> asked;

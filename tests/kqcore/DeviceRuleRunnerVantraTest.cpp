@@ -15,6 +15,7 @@
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/DeviceRuleMedia.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 
 using kqrules::FakeGateFacts;
@@ -50,16 +51,12 @@ const DeviceRuleRows::Group& GroupOf(const std::string& member) {
     return *group;
 }
 
-// Runs the member; answers whether it stopped at a row the runner cannot
-// build yet (a media-size condition).
-bool RunMember(const std::string& member, FakeGateFacts& facts, RecordingIntegrator& integrator) {
-    try {
-        DeviceRuleRunner(facts, GroupOf(member)).Run(Wide(member), integrator);
-    } catch (const std::logic_error& e) {
-        if (std::string(e.what()).find("media-size") == std::string::npos) throw;
-        return true;
-    }
-    return false;
+void RunMember(const std::string& member, FakeGateFacts& facts, RecordingIntegrator& integrator) {
+    DeviceRuleRunner(facts, GroupOf(member)).Run(Wide(member), integrator);
+}
+
+size_t MediaHandlerRequests(const FakeGateFacts& facts) {
+    return static_cast<size_t>(std::count(facts.queries.begin(), facts.queries.end(), "media handler"));
 }
 
 // Records how many rows had been handed over when the required test ran,
@@ -277,55 +274,50 @@ TEST(DeviceRuleRunnerVantraTest, GatesChooseTheRows) {
         std::string member;
         std::function<void(FakeGateFacts&)> facts;
         std::vector<std::string> rows;
-        bool notAvailable;
     } cases[] = {
         {"table 1, Ostrel", table1, [](FakeGateFacts& f) { f.family = 8431, f.pdl = 0x200; },
-         Rows(table1, {{1, 7}, {18, 44}}), false},
+         Rows(table1, {{1, 7}, {18, 44}})},
         {"table 1, Quenta", table1, [](FakeGateFacts& f) { f.family = 8430, f.pdl = 0x80; },
-         Rows(table1, {{1, 13}, {18, 44}}), false},
+         Rows(table1, {{1, 13}, {18, 44}})},
         {"table 1, Caldris PostScript", table1, [](FakeGateFacts& f) { f.family = 8434, f.pdl = 0x200; },
-         Rows(table1, {{1, 44}}), false},
+         Rows(table1, {{1, 44}})},
         {"table 1, no product data", table1, [](FakeGateFacts& f) { f.product = false, f.family = 8430, f.pdl = 0x200; },
-         Rows(table1, {{1, 7}, {18, 44}}), false},
-        {"table 4 unsupported", table4, [](FakeGateFacts& f) { f.id = "XFKY"; }, {}, false},
-        {"table 4 XFKY", table4, [&](FakeGateFacts& f) { zpif(f), f.id = "XFKY"; }, Rows(table4, {{1, 38}}), false},
-        {"table 4 empty id", table4, zpif, Rows(table4, {{1, 36}, {39, 40}}), false},
-        {"table 4 xfky", table4, [&](FakeGateFacts& f) { zpif(f), f.id = "xfky"; }, Rows(table4, {{1, 36}, {39, 40}}),
-         false},
-        {"colour options PostScript", options, [](FakeGateFacts& f) { f.pdl = 0x200; }, Rows(options, {{1, 8}}), false},
-        {"colour options PCL XL", options, [](FakeGateFacts& f) { f.pdl = 0x40; }, colorOptionsNoPs, false},
-        {"destination 4423", destination, [](FakeGateFacts& f) { f.id = "4423"; }, Rows(destination, {{2, 2}}), false},
-        {"destination 44231", destination, [](FakeGateFacts& f) { f.id = "44231"; }, Rows(destination, {{1, 1}}),
-         false},
+         Rows(table1, {{1, 7}, {18, 44}})},
+        {"table 4 unsupported", table4, [](FakeGateFacts& f) { f.id = "XFKY"; }, {}},
+        {"table 4 XFKY", table4, [&](FakeGateFacts& f) { zpif(f), f.id = "XFKY"; }, Rows(table4, {{1, 38}})},
+        {"table 4 empty id", table4, zpif, Rows(table4, {{1, 36}, {39, 40}})},
+        {"table 4 xfky", table4, [&](FakeGateFacts& f) { zpif(f), f.id = "xfky"; }, Rows(table4, {{1, 36}, {39, 40}})},
+        {"colour options PostScript", options, [](FakeGateFacts& f) { f.pdl = 0x200; }, Rows(options, {{1, 8}})},
+        {"colour options PCL XL", options, [](FakeGateFacts& f) { f.pdl = 0x40; }, colorOptionsNoPs},
+        {"destination 4423", destination, [](FakeGateFacts& f) { f.id = "4423"; }, Rows(destination, {{2, 2}})},
+        {"destination 44231", destination, [](FakeGateFacts& f) { f.id = "44231"; }, Rows(destination, {{1, 1}})},
         {"destination, no product data", destination, [](FakeGateFacts& f) { f.product = false, f.id = "4423"; },
-         Rows(destination, {{1, 1}}), false},
+         Rows(destination, {{1, 1}})},
         {"Vantra, no list, monochrome", kVantra, [](FakeGateFacts&) {},
-         Join({generalNoList, Rows(kVantra, {{48, 50}}), tailNoList}), false},
+         Join({generalNoList, Rows(kVantra, {{48, 50}}), tailNoList})},
         {"Vantra, no list, HP-GL/2, colour", kVantra, [](FakeGateFacts& f) { f.pdl = 0x80, f.color = true; },
-         Join({generalNoList, Rows(kVantra, {{26, 26}, {48, 50}, {65, 65}}), tailNoList}), false},
+         Join({generalNoList, Rows(kVantra, {{26, 26}, {48, 50}, {65, 65}}), tailNoList})},
         {"Vantra 4483, PCL XL", kVantra, [](FakeGateFacts& f) { f.id = "4483", f.pdl = 0x40; },
          Join({Rows(kVantra, {{1, 2}}), colorOptionsNoPs, Rows(kVantra, {{3, 3}, {5, 7}}), Rows(destination, {{2, 2}}),
                Rows(kVantra, {{10, 10}, {17, 22}, {24, 24}, {34, 34}, {53, 53}, {61, 62}, {66, 66}, {71, 75}, {84, 85},
-                              {87, 88}, {90, 93}})}),
-         false},
-        // XFKY reaches the media-size rows 82 and 83, which the runner cannot build yet.
+                              {87, 88}, {90, 93}})})},
         {"Vantra XFKY, HP-GL/2", kVantra, [](FakeGateFacts& f) { f.id = "XFKY", f.pdl = 0x80; },
          Join({Rows(kVantra, {{1, 2}}), colorOptionsNoPs, Rows(kVantra, {{3, 3}, {5, 7}}), Rows(destination, {{1, 1}}),
-               Rows(kVantra, {{10, 10}, {17, 22}, {24, 24}, {57, 59}, {63, 63}, {65, 65}, {69, 71}, {76, 81}})}),
-         true},
+               Rows(kVantra, {{10, 10}, {17, 22}, {24, 24}, {57, 59}, {63, 63}, {65, 65}, {69, 71}, {76, 88},
+                              {90, 93}})})},
         {"Vantra PostScript 2983", kVantra, [](FakeGateFacts& f) { f.id = "2983", f.pdl = 0x200; },
          Join({Rows(kVantra, {{1, 2}}), Rows(options, {{1, 8}}), Rows(kVantra, {{3, 3}, {5, 7}}),
                Rows(destination, {{1, 1}}), Rows(kVantra, {{10, 10}, {17, 22}, {24, 24}, {57, 59}, {67, 67}}),
-               tailNoList}),
-         false},
+               tailNoList})},
     };
+    kqcoretest::DeviceRuleMedia media;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeGateFacts facts;
+        FakeGateFacts facts = media.Facts();
         c.facts(facts);
         RecordingIntegrator integrator;
         RecordingTrace trace;
-        EXPECT_EQ(RunMember(c.member, facts, integrator), c.notAvailable);
+        RunMember(c.member, facts, integrator);
         EXPECT_EQ(trace.rows, c.rows);
         EXPECT_EQ(integrator.definitions.size(), c.rows.size());
     }
@@ -333,34 +325,45 @@ TEST(DeviceRuleRunnerVantraTest, GatesChooseTheRows) {
 
 // The Vantra table asks the device whether it prints colour once, and the
 // integrator whether the second-generation engine is in use only for three
-// products; the separator table's support test comes after row 93.
+// products; the separator table's support test comes after row 93. Each
+// media-size condition asks for the media handler: four for XFKY's rows 82
+// and 83, two more in the separator table, none before row 82.
 TEST(DeviceRuleRunnerVantraTest, VantraAsksColourOnceAndTheEngineForThreeIds) {
+    kqcoretest::DeviceRuleMedia media;
+    const std::string zpif = "supported " + std::to_string(Feature("zdrv-print-zpif"));
     for (const char* id : {"XWLA", "XFKY", "WLAV", "2583", "xwla", ""}) {
         SCOPED_TRACE(id);
-        FakeGateFacts facts;
+        FakeGateFacts facts = media.Facts();
         facts.id = id;
         facts.color = facts.mk2 = true;
         RecordingIntegrator integrator;
         RecordingTrace trace;
-        const bool stopped = RunMember(kVantra, facts, integrator);
+        RunMember(kVantra, facts, integrator);
         const bool engineId = std::string(id) == "XWLA" || std::string(id) == "XFKY" || std::string(id) == "WLAV";
-        EXPECT_EQ(stopped, std::string(id) == "XFKY");
         EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "color"), 1);
         EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "mk2"), engineId ? 1 : 0);
         EXPECT_EQ(std::count(trace.rows.begin(), trace.rows.end(), kVantra + " 30"), engineId ? 1 : 0);
-        if (!stopped) {
-            const std::string zpif = "supported " + std::to_string(Feature("zdrv-print-zpif"));
-            EXPECT_EQ(facts.queries.back(), zpif);
-            EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), zpif), 1);
-            EXPECT_EQ(trace.rows.back(), kVantra + " 93");
-        }
+        EXPECT_EQ(facts.queries.back(), zpif);
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), zpif), 1);
+        EXPECT_EQ(trace.rows.back(), kVantra + " 93");
+        EXPECT_EQ(MediaHandlerRequests(facts), std::string(id) == "XFKY" ? 4u : 0u);
     }
+    FakeGateFacts facts = media.Facts();
+    facts.id = "XFKY";
+    facts.supported = {Path({"zdrv-print-zpif"})};
+    RecordingIntegrator integrator;
+    RecordingTrace trace;
+    RunMember(kVantra, facts, integrator);
+    EXPECT_EQ(MediaHandlerRequests(facts), 6u);
+    EXPECT_EQ(trace.rows.back(), "AddVantraZPIFConstraints 21");
+    const auto separator = std::find(trace.rows.begin(), trace.rows.end(), "AddVantraZPIFConstraints 1");
+    ASSERT_NE(separator, trace.rows.end());
+    EXPECT_EQ(*(separator - 1), kVantra + " 93");
 }
 
 // Every line of the new data files, read by the row reader, is the
 // definition the runner made from the generated numbers. The runs reach
-// every line the runner can build: all but the media-size rows and row 86,
-// which only XFKY reaches after them.
+// every line.
 TEST(DeviceRuleRunnerVantraTest, EveryDataLineIsTheRowReadersReading) {
     const struct {
         const char* member;
@@ -386,10 +389,11 @@ TEST(DeviceRuleRunnerVantraTest, EveryDataLineIsTheRowReadersReading) {
         {"AddVantraConstraints", "4483", "", 8430, 0, false},
         {"AddVantraConstraints", "XFKY", "", 8430, 0x80, false},
     };
+    kqcoretest::DeviceRuleMedia media;
     std::set<std::string> covered;
     for (const auto& run : runs) {
         SCOPED_TRACE(std::string(run.member) + " " + run.id);
-        FakeGateFacts facts;
+        FakeGateFacts facts = media.Facts();
         facts.id = run.id;
         facts.model = run.model;
         facts.family = run.family;
@@ -407,12 +411,11 @@ TEST(DeviceRuleRunnerVantraTest, EveryDataLineIsTheRowReadersReading) {
                                "AddNewColorUIConstraints4", "AddVantraConstraints", "AddColorOptionsConstraints",
                                "AddVantraConstraintsOutputDestination", "AddVantraZPIFConstraints"}) {
         for (const kqrules::DataLine& line : kqrules::ReadDataFile(member)) {
-            const bool mediaSize = line.trigger.find("media-size type of") != std::string::npos;
-            if (line.row == "call" || mediaSize || (std::string(member) == kVantra && line.row == "86")) continue;
+            if (line.row == "call") continue;
             ++expected;
             EXPECT_TRUE(covered.count(std::string(member) + " " + line.row)) << member << " " << line.row;
         }
     }
     EXPECT_EQ(covered.size(), expected);
-    EXPECT_EQ(expected, 44u + 32 + 19 + 40 + 90 + 8 + 2 + 19);
+    EXPECT_EQ(expected, 259u);
 }
