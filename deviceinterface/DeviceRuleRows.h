@@ -15,6 +15,7 @@
 //            | REF_LOCAL f l [g] (a set the member builds: l LOCAL_MEDIA with g, the
 //              member's named gate "$Media", or LOCAL_EFF)
 //            | REF_PATHS f k (n f1..fn){k} (a set filled path by path)
+//            | REF_STEP f (a path of one step, not the plain feature)
 //   cond     COND_VALUE ref cmp v copts | COND_SET ref cmp k v1..vk copts
 //            | COND_BOOL ref cmp b copts | COND_INT ref cmp i copts
 //            | COND_RANGE ref cmp lo hi copts | COND_FEATURE ref cmp ref copts
@@ -35,7 +36,7 @@ enum CondKind : int {
     COND_VALUE = 1, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABLE, COND_SIZE_TYPE,
     COND_SIZE_RANGE, COND_AND,
 };
-enum RefKind : int { REF_PLAIN = 1, REF_SETS, REF_LOCAL, REF_PATHS };
+enum RefKind : int { REF_PLAIN = 1, REF_SETS, REF_LOCAL, REF_PATHS, REF_STEP };
 enum LocalSet : int { LOCAL_MEDIA = 0, LOCAL_EFF = 1 };
 enum GateKind : int {
     GATE_TRUE = 0, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE,
@@ -47,8 +48,9 @@ enum ConditionOptionKind : int {
 };
 enum OptionKind : int { OPTION_ENUM = 0, OPTION_INFO = 1 };
 enum RowKind : int { ROW_LISTED = 0, ROW_ADDED = 1, ROW_CALL = 2 };
-// Size-range units.
-enum SizeUnit : int { UNIT_MM = 1, UNIT_IN = 2, UNIT_TENTH_MM = 3 };
+// Size-range units; a bound in tenths is built as its tenth of a millimetre
+// or inch (55 in/10 is 5.5 in).
+enum SizeUnit : int { UNIT_MM = 1, UNIT_IN = 2, UNIT_TENTH_MM = 3, UNIT_TENTH_IN = 4 };
 
 struct Row {
     int number;   // the member's row number (for a call: 0)

@@ -286,6 +286,8 @@ ConstrainableFeature DeviceRuleRunner::BuildReference(Run_& run, int& at) {
         const FeatureId feature(static_cast<tagFeatureEnum>(pool[at++]));
         return ConstrainableFeature(feature, LocalSet(run, at), DataModelIds::SET_INCLUDE);
     }
+    case REF_STEP:
+        return ConstrainableFeature(FeatureIdWithContext{FeatureId(static_cast<tagFeatureEnum>(pool[at++]))});
     default:
         throw std::logic_error("a device rule feature of an unknown kind");
     }
@@ -336,6 +338,8 @@ Dimension::UnitsEnum SizeUnits(int unit) {
         return Dimension::INCHES;
     case UNIT_TENTH_MM:
         return Dimension::TENTHS_OF_MILLIMETERS;
+    case UNIT_TENTH_IN:
+        return Dimension::TENTHS_OF_INCHES;
     default:
         throw std::logic_error("a device rule size unit of an unknown kind");
     }

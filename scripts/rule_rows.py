@@ -20,7 +20,7 @@ MAX_SET = 35
 # the same numbers.
 COND_VALUE, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABLE, COND_SIZE_TYPE, \
     COND_SIZE_RANGE, COND_AND = range(1, 11)
-REF_PLAIN, REF_SETS, REF_LOCAL, REF_PATHS = range(1, 5)
+REF_PLAIN, REF_SETS, REF_LOCAL, REF_PATHS, REF_STEP = range(1, 6)
 GATE_TRUE, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE, \
     GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR, GATE_MONO, GATE_COLOR_CHANGE = range(0, 17)
 OPTION_ENUM, OPTION_INFO = 0, 1
@@ -262,6 +262,12 @@ class Parser:
 
     def reference(self):
         """(stream, leaf feature) of a feature, a path or a feature in sets."""
+        if self.peek() == "path":  # a path of one step, not the plain feature
+            self.take()
+            features = self.path()
+            if len(features) != 1:
+                raise CellError("path `f` names one feature; a longer path needs no word path")
+            return [REF_STEP, features[0]], features[0]
         features = self.path()
         leaf = features[-1]
         if leaf < 0:
@@ -364,7 +370,7 @@ class Parser:
             return [COND_SIZE_RANGE] + ref + [cmp] + bounds + self.condition_options(None)
         raise CellError("media-size type or media-size range, found media-size %s" % kind)
 
-    UNITS = {"mm": 1, "in": 2, "mm/10": 3}
+    UNITS = {"mm": 1, "in": 2, "mm/10": 3, "in/10": 4}
 
     def bounds_after(self, word):
         self.take(word)
@@ -376,12 +382,12 @@ class Parser:
         if not m:
             raise CellError("a size range is low..high, found %s" % token)
         unit = self.take()
-        if unit == "mm" and self.peek() == "/" and self.peek(1) == "10":
+        if unit in ("mm", "in") and self.peek() == "/" and self.peek(1) == "10":
             self.take()
             self.take()
-            unit = "mm/10"
+            unit += "/10"
         if unit not in self.UNITS:
-            raise CellError("the unit of a size range is mm, in or mm/10, found %s" % unit)
+            raise CellError("the unit of a size range is mm, in, mm/10 or in/10, found %s" % unit)
         return [int(m.group(1)), int(m.group(2)), self.UNITS[unit]]
 
 
@@ -878,6 +884,8 @@ class RuleTable:
         lines += ["const char16_t* const kTexts[] = {" + ", ".join('u"%s"' % t for t in self.texts) + "};"
                   if self.texts else "const char16_t* const* const kTexts = nullptr;", ""]
         lines += ["const Member kMembers[] = {"] + members + ["};", "", "}  // namespace", ""]
+        if group != "Common":  # declared in DeviceRuleRows.h; the others need external linkage here
+            lines.append("extern const Group k%s;" % group)
         lines += ["const Group k%s = {kPool, kRows, kGates, kTexts, kMembers, sizeof kMembers / sizeof kMembers[0]};"
                   % group, "", "}  // namespace DeviceRuleRows"]
         return "\n".join(lines) + "\n"

@@ -13,12 +13,12 @@
 #include "constraintengine/ContextSet.h"
 #include "constraintengine/MediaSizeTypeCondition.h"
 #include "datamodel/datamodeldll/MediaHandler.h"
-#include "tests/kqcore/CapabilitiesTestServices.h"
-#include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/DeviceRuleMedia.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/RowReader.h"
 
 using kqrules::FakeGateFacts;
+using kqrules::Path;
 using kqrules::RecordingIntegrator;
 using kqrules::RecordingTrace;
 
@@ -32,33 +32,13 @@ std::vector<std::string> Rows(const std::string& member, int first, int last) {
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
-// A data model's media handler for the media-size conditions, which the
-// fake facts hand out and the row reader takes.
-struct Media {
-    Media() { kqrows::RowReader::SetThreadMediaHandler(&handler); }
-    ~Media() { kqrows::RowReader::SetThreadMediaHandler(nullptr); }
-    FakeGateFacts Facts() {
-        FakeGateFacts facts;
-        facts.mediaHandler = &handler;
-        return facts;
-    }
-    kqcoretest::CapabilitiesTestServices services;
-    kqcoretest::PlainProductFacts productFacts;
-    ProductStringLoader strings{productFacts};
-    MediaHandler handler{strings, services, nullptr};
-};
+typedef kqcoretest::DeviceRuleMedia Media;
 
 std::vector<std::string> MediaHandlerQueries(const FakeGateFacts& facts) {
     std::vector<std::string> asked;
     for (const std::string& q : facts.queries)
         if (q == "media handler") asked.push_back(q);
     return asked;
-}
-
-std::vector<int> Path(std::initializer_list<const char*> keywords) {
-    std::vector<int> path;
-    for (const char* k : keywords) path.push_back(FeatureId(CZString(k)).GetFeatureEnum());
-    return path;
 }
 
 std::string Supported(const std::vector<int>& path) {
@@ -294,21 +274,7 @@ TEST(DeviceRuleRunnerTest, EveryDataLineIsTheRowReadersReading) {
                             ++sizeConditions;
         EXPECT_EQ(MediaHandlerQueries(facts).size(), static_cast<std::size_t>(sizeConditions))
             << "one media-handler request per condition";
-        for (size_t i = 0; i < trace.rows.size(); ++i) {
-            const std::string member = trace.rows[i].substr(0, trace.rows[i].find(' '));
-            const std::string row = trace.rows[i].substr(trace.rows[i].find(' ') + 1);
-            const std::vector<kqrules::DataLine> lines = kqrules::ReadDataFile(member);
-            auto line = std::find_if(lines.begin(), lines.end(), [&](const kqrules::DataLine& l) { return l.row == row; });
-            ASSERT_NE(line, lines.end()) << trace.rows[i];
-            SCOPED_TRACE(member + ".tsv:" + std::to_string(line->line));
-            const ConstraintMkIIDefinition& made = *integrator.definitions[i];
-            const Condition trigger = kqrows::RowReader::ReadCondition(line->trigger);
-            const Condition target = kqrows::RowReader::ReadCondition(line->target);
-            EXPECT_TRUE(trigger.GetConditionMkII()->IsEqual(made.GetTriggerCondition()));
-            EXPECT_TRUE(target.GetConditionMkII()->IsEqual(made.GetTargetCondition()));
-            EXPECT_TRUE(kqrows::RowReader::ReadOptions(line->options) == made.GetOptions());
-            covered.insert(trace.rows[i]);
-        }
+        kqrules::ExpectRowsAreTheirDataLines(trace, integrator, covered);
     }
     for (std::size_t m = 0; m < DeviceRuleRows::kCommon.memberCount; ++m) {
         const std::u16string wide = DeviceRuleRows::kCommon.members[m].name;

@@ -78,11 +78,24 @@ class RuleRowsTest(unittest.TestCase):
             status = generator.main(argv + list(args))
         return status, err.getvalue()
 
-    def generated(self):
+    def generated(self, group="Common"):
         status, err = self.run_generator("--out-dir", os.path.join(self.root, "out"))
         self.assertEqual(status, 0, err)
-        with open(os.path.join(self.root, "out", self.settings["file"].replace("${group}", "Common"))) as f:
+        with open(os.path.join(self.root, "out", self.settings["file"].replace("${group}", group))) as f:
             return f.read()
+
+    def feature(self, keyword):
+        with open(os.path.join(self.root, self.settings["dictionaries"]["features"])) as f:
+            header = None
+            for line in f:
+                if line.startswith("#") or not line.strip():
+                    continue
+                cells = line.rstrip("\n").split("\t")
+                if header is None:
+                    header = cells
+                elif cells[header.index("keyword")] == keyword:
+                    return int(cells[header.index("number")])
+        self.fail("no feature %s" % keyword)
 
     def assertFault(self, file, line, message):
         status, err = self.run_generator("--check")
@@ -159,6 +172,19 @@ class RuleRowsTest(unittest.TestCase):
             f.write('%s\t$Media\tid = "PUKL"\n' % member)
         # REF_LOCAL (3), zdrv-media-size-option, LOCAL_MEDIA, the gate's index.
         self.assertTrue(holds(pool(self.generated()), [3, 168, 0, gates]))
+
+    def test_one_step_paths_tenths_of_inches_and_other_groups(self):
+        text = self.generated("Vantra")
+        # Another group's table is declared for external linkage before its definition.
+        self.assertIn("extern const Group kVantra;\nconst Group kVantra = {", text)
+        numbers = pool(text)
+        # path `separator-sheets` NOT_EQUAL_TO unspecified: a one-step path, not the plain feature.
+        self.assertTrue(holds(numbers, [1, 5, self.feature("separator-sheets"), 27002, 5001, 0]))
+        # 0..55 in/10 by 0..83 in/10: 5.5 in and 8.3 in in tenths of an inch.
+        self.assertTrue(holds(numbers, [27001, 0, 55, 4, 0, 83, 4, 1]))
+        line = self.line_of("AddVantraZPIFConstraints.tsv", "8\t")
+        self.edit("AddVantraZPIFConstraints.tsv", "path `separator-sheets`", "path `separator-sheets`/`media-col`")
+        self.assertFault("AddVantraZPIFConstraints.tsv", line, r"path `f` names one feature")
 
     def test_a_changed_cell_changes_the_compiled_row(self):
         before = pool(self.generated())

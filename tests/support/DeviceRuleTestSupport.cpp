@@ -1,10 +1,14 @@
 #include "tests/support/DeviceRuleTestSupport.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <gtest/gtest.h>
+#include "constraintengine/ConstraintMkIIDefinition.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
+#include "tests/support/RowReader.h"
 
 namespace kqrules {
 namespace {
@@ -112,6 +116,32 @@ std::vector<DataLine> ReadDataFile(const std::string& member) {
         lines.push_back({number, cells[0], cells[1], cells[2], cells[3], cells[4]});
     }
     return lines;
+}
+
+std::vector<int> Path(std::initializer_list<const char*> keywords) {
+    std::vector<int> path;
+    for (const char* k : keywords) path.push_back(FeatureId(CZString(k)).GetFeatureEnum());
+    return path;
+}
+
+void ExpectRowsAreTheirDataLines(const RecordingTrace& trace, const RecordingIntegrator& integrator,
+                                 std::set<std::string>& covered) {
+    ASSERT_EQ(trace.rows.size(), integrator.definitions.size());
+    for (size_t i = 0; i < trace.rows.size(); ++i) {
+        const std::string member = trace.rows[i].substr(0, trace.rows[i].find(' '));
+        const std::string row = trace.rows[i].substr(trace.rows[i].find(' ') + 1);
+        const std::vector<DataLine> lines = ReadDataFile(member);
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const DataLine& l) { return l.row == row; });
+        ASSERT_NE(line, lines.end()) << trace.rows[i];
+        SCOPED_TRACE(member + ".tsv:" + std::to_string(line->line));
+        const ConstraintMkIIDefinition& made = *integrator.definitions[i];
+        const Condition trigger = kqrows::RowReader::ReadCondition(line->trigger);
+        const Condition target = kqrows::RowReader::ReadCondition(line->target);
+        EXPECT_TRUE(trigger.GetConditionMkII()->IsEqual(made.GetTriggerCondition()));
+        EXPECT_TRUE(target.GetConditionMkII()->IsEqual(made.GetTargetCondition()));
+        EXPECT_TRUE(kqrows::RowReader::ReadOptions(line->options) == made.GetOptions());
+        covered.insert(trace.rows[i]);
+    }
 }
 
 }  // namespace kqrules

@@ -3,6 +3,7 @@
 // is handed, gate facts that answer from fields and record every question,
 // the runner's per-thread trace, and the committed data files' lines.
 #include <cstdint>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <utility>
@@ -68,11 +69,20 @@ public:
     std::vector<std::string> rows;
 };
 
+// The feature numbers of a path of keywords, outermost first.
+std::vector<int> Path(std::initializer_list<const char*> keywords);
+
 struct DataLine {
     int line;
     std::string row, gate, trigger, target, options;
 };
 // The rows of deviceinterface/rules/<member>.tsv.
 std::vector<DataLine> ReadDataFile(const std::string& member);
+
+// Expects every row the trace saw to be the definition the row reader makes
+// of its data line (trigger, target and options); adds "member row" of each
+// to covered.
+void ExpectRowsAreTheirDataLines(const RecordingTrace& trace, const RecordingIntegrator& integrator,
+                                 std::set<std::string>& covered);
 
 }  // namespace kqrules

@@ -310,7 +310,7 @@ private:
     }
 
     // media-size type of F CMP 25009; media-size range of F CMP a..b unit by c..d unit
-    // (units mm, in, mm/10), each with condition options after it.
+    // (units mm, in, mm/10, in/10), each with condition options after it.
     Condition ParseMediaSize() {
         ExpectWord("media-size");
         const bool range = IsWord("range");
@@ -334,16 +334,15 @@ private:
         for (int pair = 0; pair < 2; ++pair) {
             if (pair == 1) ExpectWord("by");
             const Token interval = Expect(Token::RANGE, "a size range low..high");
-            Dimension::UnitsEnum units = Dimension::MILLIMETERS;
-            if (IsWord("in")) {
-                units = Dimension::INCHES;
+            const bool inches = IsWord("in");
+            if (inches)
                 Next();
-            } else {
+            else
                 ExpectWord("mm");
-                if (IsPunct("/") && Peek(1).kind == Token::NUMBER && Peek(1).text == "10") {
-                    Next(), Next();
-                    units = Dimension::TENTHS_OF_MILLIMETERS;
-                }
+            Dimension::UnitsEnum units = inches ? Dimension::INCHES : Dimension::MILLIMETERS;
+            if (IsPunct("/") && Peek(1).kind == Token::NUMBER && Peek(1).text == "10") {
+                Next(), Next();
+                units = inches ? Dimension::TENTHS_OF_INCHES : Dimension::TENTHS_OF_MILLIMETERS;
             }
             bounds[2 * pair] = Dimension(CZString(interval.text.c_str()), units);
             bounds[2 * pair + 1] = Dimension(CZString(interval.upper.c_str()), units);
@@ -537,8 +536,14 @@ private:
         return MakeValSet(arguments, std::make_index_sequence<35>());
     }
 
-    // `a` / `b` [in Set | Set | [paths]].
+    // `a` / `b` [in Set | Set | [paths]]; path `a`: a path of one step.
     ConstrainableFeature ParseFeature() {
+        if (IsWord("path")) {
+            Next();
+            const FeatureIdWithContext step = ParsePath();
+            if (step.GetNumberOfComponents() != 1) Fail(m_cell, "path `f` names one feature");
+            return ConstrainableFeature(step);
+        }
         FeatureIdWithContext path = ParsePath();
         if (!IsWord("in")) {
             if (path.GetNumberOfComponents() == 1) return ConstrainableFeature(path.GetFeatureId().GetFeatureEnum());

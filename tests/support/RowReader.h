@@ -6,7 +6,7 @@
 // options, then AddConstraintDefinition. Feature and value keywords are
 // resolved through the calling thread's dictionaries.
 //
-// Cells: a feature `kw`, a path `a` / `b`, a feature in a static context set
+// Cells: a feature `kw`, a path `a` / `b` (path `a`: a path of one step), a feature in a static context set
 // (`kw` in AnyCover, sets joined by |) or in a list of paths
 // (`kw` in [`a` / `b`, `c`]); comparisons by enumerator name; values `v`,
 // sets {`a`, `b`}, true and false, integers, integer ranges 56..200, texts
