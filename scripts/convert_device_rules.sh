@@ -19,11 +19,11 @@ if [ "$1" = caldris ]; then
     calls() {  # FILE GATE MEMBER: a call line
         printf 'call\t%s\t`%s`\t-\t-\n' "$2" "$3" >> "$1"
     }
-    $c14 AddCaldrisColorOptionsConstraints --all --after '# Part 32.101' --out "$out/AddCaldrisColorOptionsConstraints.tsv"
-    $c14 AddCaldrisControllerConstraintsAdvanced --all --after '# Part 32.102' \
+    $c14 AddCaldrisColorOptionsConstraints --all --after '`DeviceInterface::AddCaldrisColorOptionsConstraints` adds the colour rules' --out "$out/AddCaldrisColorOptionsConstraints.tsv"
+    $c14 AddCaldrisControllerConstraintsAdvanced --all --after '`DeviceInterface::AddCaldrisControllerConstraintsAdvanced` adds controller-level' \
         --row-gate '8=not id = "DQ83"' --row-gate '9=id = "VBUE"' --row-gate '10=id = "VBUE"' \
         --row-gate '11=id = "VBUE"' --out "$out/AddCaldrisControllerConstraintsAdvanced.tsv"
-    $c14 AddCaldrisControllerConstraintsResolution --all --after '# Part 32.103' \
+    $c14 AddCaldrisControllerConstraintsResolution --all --after '`DeviceInterface::AddCaldrisControllerConstraintsResolution` adds the' \
         --row-gate '1=pdl & 0x80' --row-gate '2=pdl & 0x40' --row-gate '3=pdl & 0x200' \
         --row-gate '4=pdl & 0x200 and id = "DQ83"' --row-gate '6=line' --row-gate '7=line' \
         --row-gate '8=id = "DQ83"' --out "$out/AddCaldrisControllerConstraintsResolution.tsv"
@@ -49,9 +49,9 @@ if [ "$1" = caldris ]; then
     table "$doc14" AddVBUEConstraintsOutputDestination '`VBUE` table (`DeviceInterface::AddVBUEConstraintsOutputDestination`)' \
         '`VBUZ` table (`DeviceInterface::AddVBUZConstraintsOutputDestination`)'
     table "$doc14" AddVBUZConstraintsOutputDestination '`VBUZ` table (`DeviceInterface::AddVBUZConstraintsOutputDestination`)'
-    table "$doc14" AddDQ83ConstraintsOutputDestination '# Part 32.108'
-    table "$doc14" AddVSJGConstraintsTray '# Part 32.109'
-    table "$doc14" AddVSJGConstraintsFinishing '# Part 32.110'
+    table "$doc14" AddDQ83ConstraintsOutputDestination '`DeviceInterface::AddDQ83ConstraintsOutputDestination` is the generated'
+    table "$doc14" AddVSJGConstraintsTray '`DeviceInterface::AddVSJGConstraintsTray` holds the tray rules'
+    table "$doc14" AddVSJGConstraintsFinishing '`DeviceInterface::AddVSJGConstraintsFinishing` holds the finishing rules'
     table "$doc15" AddVSJGConstraintsInstallableOpt 'Table A, `AddVSJGConstraintsInstallableOpt`' 'Table B,'
     table "$doc15" AddVSJGConstraintsOutputDestination 'Table B, `AddVSJGConstraintsOutputDestination`'
     table "$doc15" AddVBUEConstraintsTray 'Tray table (`AddVBUEConstraintsTray`)' 'Finishing table ('

@@ -47,13 +47,13 @@ def find_table(lines, member, after=None):
 
 def find_tables(lines, after, until):
     """Every numbered table after the first line holding AFTER and before the
-    next line holding UNTIL (or the next Part)."""
+    next line holding UNTIL (or the next top-level heading)."""
     start = next((at for at, line in enumerate(lines) if after in line and not line.startswith("|")), None)
     if start is None:
         raise SystemExit("no line holding %s" % after)
     header, rows, inside = None, [], False
     for line in lines[start + 1:]:
-        if (until and until in line and not line.startswith("|")) or line.startswith("# Part"):
+        if (until and until in line and not line.startswith("|")) or line.startswith("# "):
             break
         if line.startswith("| # |"):
             header, inside = line, True
