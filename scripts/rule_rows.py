@@ -126,7 +126,7 @@ def read_context_sets(root, header):
 
 # ---- cells -----------------------------------------------------------------
 
-TOKEN = re.compile(r"\s*(`[^`]+`|\"[^\"]*\"|\$\w+|0x[0-9A-Fa-f]+|-?\d+(?:\.\d+)?(?:\.\.-?\d+)?|[A-Za-z][\w-]*|[{}()\[\],/|&;=!<>]+)")
+TOKEN = re.compile(r"\s*(`[^`]+`|\"[^\"]*\"|\$\w+|0x[0-9A-Fa-f]+|-?\d+(?:\.\d+)?(?:\.\.-?\d+(?:\.\d+)?)?|[A-Za-z][\w-]*|[=!<>]+|[{}()\[\],/|&;])")
 
 
 def tokenize(text):
@@ -378,9 +378,9 @@ class Parser:
 
     def bounds(self):
         token = self.take()
-        m = re.match(r"(\d+)\.\.(\d+)\Z", token)
+        m = re.match(r"(\d+(?:\.\d)?)\.\.(\d+(?:\.\d)?)\Z", token)
         if not m:
-            raise CellError("a size range is low..high, found %s" % token)
+            raise CellError("a size range is low..high (at most one decimal), found %s" % token)
         unit = self.take()
         if unit in ("mm", "in") and self.peek() == "/" and self.peek(1) == "10":
             self.take()
@@ -388,6 +388,11 @@ class Parser:
             unit += "/10"
         if unit not in self.UNITS:
             raise CellError("the unit of a size range is mm, in, mm/10 or in/10, found %s" % unit)
+        if "." in m.group(1) + m.group(2):
+            # Millimetres with one decimal are kept in tenths of a millimetre.
+            if unit != "mm":
+                raise CellError("decimal bounds are millimetres, found %s" % unit)
+            return [int(round(float(m.group(1)) * 10)), int(round(float(m.group(2)) * 10)), self.UNITS["mm/10"]]
         return [int(m.group(1)), int(m.group(2)), self.UNITS[unit]]
 
 
