@@ -267,3 +267,64 @@ TEST(ConstraintRowsOnDataModelTest, ClearPreviousForgetsRememberedValues) {
     m.manager->ClearPrevious();
     EXPECT_FALSE(saved->GetRememberedValue());
 }
+
+namespace {
+
+const char kExceptionRows[] = R"(
+| 1 | `zdrv-job-type` EQUAL_TO `fax` | `zdrv-personal-saved-and-print` in AnyJobOrException EQUAL_TO `saved-and-print` | - |
+| 2 | `zdrv-job-type` in AnyException EQUAL_TO `sample-set` | `zdrv-booklet` EQUAL_TO false | - |
+)";
+
+std::vector<int> SavedInExceptions(M& m) {
+    std::vector<int> out;
+    for (unsigned i = 0; i < m.ExceptionCount(); ++i) out.push_back(m.ExceptionOption(i, M::kSaved));
+    return out;
+}
+
+}  // namespace
+
+// Page exceptions without items: the rows over them leave nothing to do and
+// the job's part still runs.
+TEST(ConstraintRowsOnDataModelTest, PageExceptionsWithoutItems) {
+    M m(kExceptionRows, nullptr, false, 0);
+    ASSERT_EQ(0u, m.ExceptionCount());
+    m.Set(M::kJobType, 7894);
+    EXPECT_EQ(8072, m.Option(M::kSaved));
+    EXPECT_TRUE(m.Bool(M::kBooklet));
+    EXPECT_EQ(0u, m.ExceptionCount()) << "no item made by the rows";
+}
+
+// Rows over the page exceptions act on every item and follow items added
+// and deleted after initialisation. Disabled: the items' records are made
+// and supported, yet no correction reaches them (open fault).
+TEST(ConstraintRowsOnDataModelTest, DISABLED_PageExceptionsOfOneToFourItems) {
+    for (unsigned items = 1; items <= 4; ++items) {
+        SCOPED_TRACE("items: " + std::to_string(items));
+        M m(kExceptionRows, nullptr, false, static_cast<int>(items));
+        ASSERT_EQ(items, m.ExceptionCount());
+        m.Set(M::kJobType, 7894);
+        EXPECT_EQ(8072, m.Option(M::kSaved));
+        EXPECT_EQ(std::vector<int>(items, 8072), SavedInExceptions(m)) << "every item";
+        EXPECT_TRUE(m.Bool(M::kBooklet)) << "no item is a sample set";
+
+        // An item added after initialisation gains the rows.
+        m.Set(M::kJobType, 7890);
+        m.AddException(7890);
+        ASSERT_EQ(items + 1, m.ExceptionCount());
+        m.Set(M::kJobType, 7894);
+        EXPECT_EQ(8072, m.ExceptionOption(items, M::kSaved)) << "the new item";
+        m.SetInException(items, M::kJobType, 7892);
+        EXPECT_FALSE(m.Bool(M::kBooklet)) << "the new item's own trigger";
+
+        // A deleted item takes its rows with it.
+        m.Services().GetBooleanFeature(M::Top(M::kBooklet)).SetValue(true);
+        m.DeleteException(items);
+        ASSERT_EQ(items, m.ExceptionCount());
+        m.Set(M::kJobType, 7890);
+        m.Set(M::kJobType, 7894);
+        EXPECT_EQ(std::vector<int>(items, 8072), SavedInExceptions(m));
+        EXPECT_TRUE(m.Bool(M::kBooklet));
+        m.SetInException(items - 1, M::kJobType, 7892);
+        EXPECT_FALSE(m.Bool(M::kBooklet)) << "the last item left";
+    }
+}
