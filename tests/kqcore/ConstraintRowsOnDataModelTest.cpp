@@ -271,7 +271,7 @@ TEST(ConstraintRowsOnDataModelTest, ClearPreviousForgetsRememberedValues) {
 namespace {
 
 const char kExceptionRows[] = R"(
-| 1 | `zdrv-job-type` EQUAL_TO `fax` | `zdrv-personal-saved-and-print` in AnyJobOrException EQUAL_TO `saved-and-print` | - |
+| 1 | `zdrv-job-type` EQUAL_TO `fax` | `zdrv-personal-saved-and-print` in AnyException EQUAL_TO `saved-and-print` | - |
 | 2 | `zdrv-job-type` in AnyException EQUAL_TO `sample-set` | `zdrv-booklet` EQUAL_TO false | - |
 )";
 
@@ -283,29 +283,20 @@ std::vector<int> SavedInExceptions(M& m) {
 
 }  // namespace
 
-// Page exceptions without items: the rows over them leave nothing to do and
-// the job's part still runs.
-TEST(ConstraintRowsOnDataModelTest, PageExceptionsWithoutItems) {
-    M m(kExceptionRows, nullptr, false, 0);
-    ASSERT_EQ(0u, m.ExceptionCount());
-    m.Set(M::kJobType, 7894);
-    EXPECT_EQ(8072, m.Option(M::kSaved));
-    EXPECT_TRUE(m.Bool(M::kBooklet));
-    EXPECT_EQ(0u, m.ExceptionCount()) << "no item made by the rows";
-}
-
-// Rows over the page exceptions act on every item and follow items added
-// and deleted after initialisation. Disabled: the items' records are made
-// and supported, yet no correction reaches them (open fault).
-TEST(ConstraintRowsOnDataModelTest, DISABLED_PageExceptionsOfOneToFourItems) {
-    for (unsigned items = 1; items <= 4; ++items) {
+// Rows over the page exceptions act on every item, follow items added and
+// deleted after initialisation, and with no item leave nothing to do. An item
+// without its own value compares as the job's, so the first row targets the
+// exceptions alone.
+TEST(ConstraintRowsOnDataModelTest, PageExceptionsOfZeroToFourItems) {
+    for (unsigned items = 0; items <= 4; ++items) {
         SCOPED_TRACE("items: " + std::to_string(items));
         M m(kExceptionRows, nullptr, false, static_cast<int>(items));
         ASSERT_EQ(items, m.ExceptionCount());
         m.Set(M::kJobType, 7894);
-        EXPECT_EQ(8072, m.Option(M::kSaved));
+        EXPECT_EQ(8070, m.Option(M::kSaved)) << "the job is not an exception";
         EXPECT_EQ(std::vector<int>(items, 8072), SavedInExceptions(m)) << "every item";
         EXPECT_TRUE(m.Bool(M::kBooklet)) << "no item is a sample set";
+        EXPECT_EQ(items, m.ExceptionCount()) << "no item made by the rows";
 
         // An item added after initialisation gains the rows.
         m.Set(M::kJobType, 7890);
@@ -313,8 +304,10 @@ TEST(ConstraintRowsOnDataModelTest, DISABLED_PageExceptionsOfOneToFourItems) {
         ASSERT_EQ(items + 1, m.ExceptionCount());
         m.Set(M::kJobType, 7894);
         EXPECT_EQ(8072, m.ExceptionOption(items, M::kSaved)) << "the new item";
-        m.SetInException(items, M::kJobType, 7892);
-        EXPECT_FALSE(m.Bool(M::kBooklet)) << "the new item's own trigger";
+        if (items > 0) {
+            m.SetInException(items, M::kJobType, 7892);
+            EXPECT_FALSE(m.Bool(M::kBooklet)) << "the new item's own trigger";
+        }
 
         // A deleted item takes its rows with it.
         m.Services().GetBooleanFeature(M::Top(M::kBooklet)).SetValue(true);
@@ -324,7 +317,17 @@ TEST(ConstraintRowsOnDataModelTest, DISABLED_PageExceptionsOfOneToFourItems) {
         m.Set(M::kJobType, 7894);
         EXPECT_EQ(std::vector<int>(items, 8072), SavedInExceptions(m));
         EXPECT_TRUE(m.Bool(M::kBooklet));
-        m.SetInException(items - 1, M::kJobType, 7892);
-        EXPECT_FALSE(m.Bool(M::kBooklet)) << "the last item left";
+        if (items > 1) {
+            m.SetInException(items - 1, M::kJobType, 7892);
+            EXPECT_FALSE(m.Bool(M::kBooklet)) << "the last item left";
+        }
     }
+}
+
+// Open fault: a row triggered by the first exception item's own value does
+// not run when the user changes that value (items 1 and on do).
+TEST(ConstraintRowsOnDataModelTest, DISABLED_TriggerInTheFirstExceptionItem) {
+    M m(kExceptionRows, nullptr, false, 2);
+    m.SetInException(0, M::kJobType, 7892);
+    EXPECT_FALSE(m.Bool(M::kBooklet));
 }
