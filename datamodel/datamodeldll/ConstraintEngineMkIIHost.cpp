@@ -1,5 +1,6 @@
 #include "datamodel/datamodeldll/ConstraintEngineMkIIHost.h"
 
+#include <iterator>
 #include <set>
 #include "constraintengine/ConstraintEngineMkII.h"
 #include "datamodel/attributes/CapabilityId.h"
@@ -314,10 +315,12 @@ void ConstraintEngineMkIIHost::Register(const SettingsInstanceId& instance, cons
 void ConstraintEngineMkIIHost::Unregister(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
                                           const FeatureChangeId& change, unsigned priority) {
     m_services.UnregisterObserver(*this, instance, setting, change, priority);
-    for (auto it = m_registrations.begin(); it != m_registrations.end(); ++it) {
+    // The passing registrations of a change are the latest ones: search
+    // from the back, past the records' lasting ones only when needed.
+    for (auto it = m_registrations.rbegin(); it != m_registrations.rend(); ++it) {
         if (!it->event && it->priority == priority && it->instance == instance && it->change == change &&
             *it->setting == setting) {
-            m_registrations.erase(it);
+            m_registrations.erase(std::next(it).base());
             break;
         }
     }

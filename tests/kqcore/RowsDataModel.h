@@ -2,7 +2,8 @@
 // A data model populated by a small data source whose rows are written in
 // the tables' notation: job-level features of the real dictionary (two
 // option features, a list of options, an integer, a boolean, a text and a
-// length), their capabilities and start values, and the rows read through
+// length), optionally the covers and the page exceptions with the two option
+// features inside, their capabilities and start values, and the rows read through
 // the manager's constraint integrator during population. User changes go
 // through the feature references, as the user interface makes them.
 #include <functional>
@@ -12,10 +13,12 @@
 #include "constraintengine/ConstraintEngineMkII.h"
 #include "constraintengine/IConstraintEngine.h"
 #include "constraintengine/IStateInfoManager.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
@@ -43,6 +46,7 @@ struct RowsDataModel {
         kSides = 46,        // not supported here
         kCoverFront = 197,  // with covers: both supported and turned on
         kCoverBack = 198,
+        kExceptions = 199,  // page-overrides, a list of collections
     };
 
     class Source : public DataSource {
@@ -81,6 +85,10 @@ struct RowsDataModel {
                 for (int cover : {kCoverFront, kCoverBack})
                     capabilities.AddSupportedFeatures(Top(cover), {F(kJobType), F(kSaved)}, true);
             }
+            if (exceptions >= 0) {
+                capabilities.AddSupportedFeatures(FeatureIdWithContext(), {F(kExceptions)}, true);
+                capabilities.AddSupportedFeatures(Top(kExceptions), {F(kJobType), F(kSaved)}, true);
+            }
             kqrows::RowReader(rows).Read(m_table);
             if (extraRows) extraRows(rows);
         }
@@ -88,6 +96,9 @@ struct RowsDataModel {
         std::function<void(IConstraintsIntegratorMkII&)> extraRows;
         // The covers with the two option features inside.
         bool covers = false;
+        // The page exceptions' items at the start (each with its own job
+        // type, normal-print); below 0 the job has no page exceptions.
+        int exceptions = -1;
         void UpdateCurrentSettings(FeatureServices& services) override {
             services.GetOptionFeature(Top(kJobType)).SetValue(V(7890));
             services.GetOptionFeature(Top(kSaved)).SetValue(V(8070));
@@ -105,6 +116,12 @@ struct RowsDataModel {
                 back.PushFeature(F(kSaved));
                 services.GetOptionFeature(back).SetValue(V(8070));
             }
+            for (int i = 0; i < exceptions; ++i) {
+                FeatureIdWithContext item = Top(kExceptions);
+                item.PushListOfValuesItemId(ListOfValuesItemId(static_cast<unsigned>(i)));
+                item.PushFeature(F(kJobType));
+                services.GetOptionFeature(item).SetValue(V(7890));
+            }
         }
 
     private:
@@ -113,10 +130,11 @@ struct RowsDataModel {
 
     explicit RowsDataModel(const std::string& table,
                            std::function<void(IConstraintsIntegratorMkII&)> extraRows = nullptr,
-                           bool covers = false)
+                           bool covers = false, int exceptions = -1)
         : source(table) {
         source.extraRows = std::move(extraRows);
         source.covers = covers;
+        source.exceptions = exceptions;
         std::vector<DataSource*> sources = {&source};
         manager->PopulateFromSourceData(sources, false);
     }
@@ -152,6 +170,27 @@ struct RowsDataModel {
         Services().GetDimensionFeature(Top(feature)).GetValue(value);
         return value.GetDoubleValue(Dimension::MILLIMETERS);
     }
+    // Page exceptions: item i's feature, its option (5001 when unspecified),
+    // adding an item with its own job type and deleting one.
+    FeatureIdWithContext InException(unsigned item, int feature) {
+        FeatureIdWithContext path = Top(kExceptions);
+        path.PushListOfValuesItemId(ListOfValuesItemId(item));
+        path.PushFeature(F(feature));
+        return path;
+    }
+    int ExceptionOption(unsigned item, int feature) {
+        OptionFeatureRef ref = Services().GetOptionFeature(InException(item, feature));
+        return ref.IsSpecified() ? ref.GetValue().GetValueEnum() : 5001;
+    }
+    void SetInException(unsigned item, int feature, int value) {
+        Services().GetOptionFeature(InException(item, feature)).SetValue(V(value));
+    }
+    unsigned ExceptionCount() { return Services().GetListOfValues(Top(kExceptions)).GetNumItems(); }
+    void AddException(int jobType) {
+        Services().GetListOfValues(Top(kExceptions)).CreateListOfFeatures().GetOptionFeature(F(kJobType)).SetValue(
+            V(jobType));
+    }
+    void DeleteException(unsigned item) { Services().GetListOfValues(Top(kExceptions)).DeleteItem(item); }
     ConstraintEngineMkII& Engine() { return SecondGeneration(manager->GetConstraintsIntegrator()); }
     const IStateInfoManager& States() { return *manager->GetStateInfoManagerPtr(); }
     bool Disabled(int feature) { return States().GetInterpretedState(Top(feature))->IsDisabled(); }
