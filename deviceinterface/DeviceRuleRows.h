@@ -45,8 +45,9 @@ enum ConditionOptionKind : int {
 };
 enum OptionKind : int { OPTION_ENUM = 0, OPTION_INFO = 1 };
 enum RowKind : int { ROW_LISTED = 0, ROW_ADDED = 1, ROW_CALL = 2 };
-// Size-range units.
-enum SizeUnit : int { UNIT_MM = 1, UNIT_IN = 2, UNIT_TENTH_MM = 3 };
+// Size-range units; UNIT_MM_TENTHS: millimetres written with one decimal, the
+// numbers in tenths.
+enum SizeUnit : int { UNIT_MM = 1, UNIT_IN = 2, UNIT_TENTH_MM = 3, UNIT_MM_TENTHS = 4 };
 
 struct Row {
     int number;   // the member's row number (for a call: 0)

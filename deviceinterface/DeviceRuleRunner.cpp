@@ -353,9 +353,11 @@ Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
         }
         Dimension bounds[4];
         for (int pair = 0; pair < 2; ++pair) {
-            const Dimension::UnitsEnum units = SizeUnits(pool[at + 2]);
-            bounds[2 * pair] = Dimension(static_cast<double>(pool[at]), units);
-            bounds[2 * pair + 1] = Dimension(static_cast<double>(pool[at + 1]), units);
+            const bool tenths = pool[at + 2] == UNIT_MM_TENTHS;
+            const Dimension::UnitsEnum units = tenths ? Dimension::MILLIMETERS : SizeUnits(pool[at + 2]);
+            const double scale = tenths ? 10.0 : 1.0;
+            bounds[2 * pair] = Dimension(pool[at] / scale, units);
+            bounds[2 * pair + 1] = Dimension(pool[at + 1] / scale, units);
             at += 3;
         }
         MediaHandler& handler = m_facts.GetMediaHandler();

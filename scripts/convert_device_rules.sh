@@ -6,6 +6,80 @@
 # The gates' definitions are in deviceinterface/rules/gates.tsv, the cases in
 # cases.tsv; both are kept by hand.
 set -eu
+
+# The Caldris family: scripts/convert_device_rules.sh caldris DOC14.md DOC15.md [OUT]
+# (DOC14 holds the family-wide and most product-line tables, DOC15 the entry,
+# its dispatchers and the VSJG and VBUE tables of its own).
+if [ "$1" = caldris ]; then
+    doc14=$2 doc15=$3
+    out=${4:-$(dirname "$0")/../deviceinterface/rules}
+    c14="python3 $(dirname "$0")/convert_rule_rows.py $doc14"
+    c15="python3 $(dirname "$0")/convert_rule_rows.py $doc15"
+    header='row\tgate\ttrigger\ttarget\toptions\n'
+    calls() {  # FILE GATE MEMBER: a call line
+        printf 'call\t%s\t`%s`\t-\t-\n' "$2" "$3" >> "$1"
+    }
+    $c14 AddCaldrisColorOptionsConstraints --all --after '# Part 32.101' --out "$out/AddCaldrisColorOptionsConstraints.tsv"
+    $c14 AddCaldrisControllerConstraintsAdvanced --all --after '# Part 32.102' \
+        --row-gate '8=not id = "DQ83"' --row-gate '9=id = "VBUE"' --row-gate '10=id = "VBUE"' \
+        --row-gate '11=id = "VBUE"' --out "$out/AddCaldrisControllerConstraintsAdvanced.tsv"
+    $c14 AddCaldrisControllerConstraintsResolution --all --after '# Part 32.103' \
+        --row-gate '1=pdl & 0x80' --row-gate '2=pdl & 0x40' --row-gate '3=pdl & 0x200' \
+        --row-gate '4=pdl & 0x200 and id = "DQ83"' --row-gate '6=line' --row-gate '7=line' \
+        --row-gate '8=id = "DQ83"' --out "$out/AddCaldrisControllerConstraintsResolution.tsv"
+    table() {  # DOC MEMBER AFTER [UNTIL]
+        doc=$1 member=$2 after=$3
+        if [ $# -ge 4 ]; then
+            python3 "$(dirname "$0")/convert_rule_rows.py" "$doc" "$member" --all --after "$after" --until "$4" \
+                --out "$out/$member.tsv"
+        else
+            python3 "$(dirname "$0")/convert_rule_rows.py" "$doc" "$member" --all --after "$after" \
+                --out "$out/$member.tsv"
+        fi
+    }
+    table "$doc14" AddVBUEConstraintsInstallableOpt '`DeviceInterface::AddVBUEConstraintsInstallableOpt`, in the row' \
+        '`DeviceInterface::AddDQ83ConstraintsInstallableOpt`, in the row'
+    table "$doc14" AddDQ83ConstraintsInstallableOpt '`DeviceInterface::AddDQ83ConstraintsInstallableOpt`, in the row'
+    table "$doc14" AddVBUZConstraintsFinishing 'Table of `DeviceInterface::AddVBUZConstraintsFinishing`' \
+        'Table of `DeviceInterface::AddDQ83ConstraintsFinishing`'
+    table "$doc14" AddDQ83ConstraintsFinishing 'Table of `DeviceInterface::AddDQ83ConstraintsFinishing`'
+    table "$doc14" AddVBUZConstraintsTray 'Table of `DeviceInterface::AddVBUZConstraintsTray`' \
+        'Table of `DeviceInterface::AddDQ83ConstraintsTray`'
+    table "$doc14" AddDQ83ConstraintsTray 'Table of `DeviceInterface::AddDQ83ConstraintsTray`'
+    table "$doc14" AddVBUEConstraintsOutputDestination '`VBUE` table (`DeviceInterface::AddVBUEConstraintsOutputDestination`)' \
+        '`VBUZ` table (`DeviceInterface::AddVBUZConstraintsOutputDestination`)'
+    table "$doc14" AddVBUZConstraintsOutputDestination '`VBUZ` table (`DeviceInterface::AddVBUZConstraintsOutputDestination`)'
+    table "$doc14" AddDQ83ConstraintsOutputDestination '# Part 32.108'
+    table "$doc14" AddVSJGConstraintsTray '# Part 32.109'
+    table "$doc14" AddVSJGConstraintsFinishing '# Part 32.110'
+    table "$doc15" AddVSJGConstraintsInstallableOpt 'Table A, `AddVSJGConstraintsInstallableOpt`' 'Table B,'
+    table "$doc15" AddVSJGConstraintsOutputDestination 'Table B, `AddVSJGConstraintsOutputDestination`'
+    table "$doc15" AddVBUEConstraintsTray 'Tray table (`AddVBUEConstraintsTray`)' 'Finishing table ('
+    table "$doc15" AddVBUEConstraintsFinishing 'Finishing table (`AddVBUEConstraintsFinishing`)'
+    # The entry: its rows with the sub-tables called between them.
+    $c15 AddCaldrisConstraints --all --after '*Entry table, `AddCaldrisConstraints`.*' --until '*Family-wide sub-tables' \
+        --row-gate '7=id in {"VBUZ", "BUFV"}' \
+        --call-after '5:-:AddCaldrisControllerConstraintsAdvanced' --call-after '5:-:AddCaldrisColorOptionsConstraints' \
+        --call-after '10:-:AddEnvelopeSizeTypeConstraintsUnidirectionalUsability' \
+        --call-after '10:-:AddCaldrisControllerConstraintsInstallableOpt' \
+        --call-after '10:-:AddCaldrisControllerConstraintsResolution' \
+        --call-after '10:-:AddCaldrisControllerConstraintsTray' \
+        --call-after '10:-:AddCaldrisControllerConstraintsOutputDestination' \
+        --call-after '10:-:AddCaldrisControllerConstraintsFinishing' --out "$out/AddCaldrisConstraints.tsv"
+    # The dispatchers: the first product line that matches (the ids are distinct).
+    for group in InstallableOpt Tray OutputDestination Finishing; do
+        file="$out/AddCaldrisControllerConstraints$group.tsv"
+        printf "$header" > "$file"
+        [ $group = InstallableOpt ] || calls "$file" 'id in {"VBUZ", "BUFV"}' "AddVBUZConstraints$group"
+        calls "$file" 'id = "DQ83"' "AddDQ83Constraints$group"
+        calls "$file" 'id = "VSJG"' "AddVSJGConstraints$group"
+        calls "$file" 'id = "VBUE"' "AddVBUEConstraints$group"
+    done
+    $c15 AddCaldrisControllerConstraintsInstallableOpt --all --after '*Installable-option dispatcher' --append \
+        --out "$out/AddCaldrisControllerConstraintsInstallableOpt.tsv"
+    exit 0
+fi
+
 doc=$1
 out=${2:-$(dirname "$0")/../deviceinterface/rules}
 convert="python3 $(dirname "$0")/convert_rule_rows.py $doc"

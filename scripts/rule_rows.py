@@ -126,7 +126,7 @@ def read_context_sets(root, header):
 
 # ---- cells -----------------------------------------------------------------
 
-TOKEN = re.compile(r"\s*(`[^`]+`|\"[^\"]*\"|\$\w+|0x[0-9A-Fa-f]+|-?\d+(?:\.\d+)?(?:\.\.-?\d+)?|[A-Za-z][\w-]*|[{}()\[\],/|&;=!<>]+)")
+TOKEN = re.compile(r"\s*(`[^`]+`|\"[^\"]*\"|\$\w+|0x[0-9A-Fa-f]+|-?\d+(?:\.\d+)?(?:\.\.-?\d+(?:\.\d+)?)?|[A-Za-z][\w-]*|[=!<>]+|[{}()\[\],/|&;])")
 
 
 def tokenize(text):
@@ -351,6 +351,7 @@ class Parser:
         raise CellError("media-size type or media-size range, found media-size %s" % kind)
 
     UNITS = {"mm": 1, "in": 2, "mm/10": 3}
+    UNIT_MM_TENTHS = 4  # millimetres with one decimal, the numbers in tenths
 
     def bounds_after(self, word):
         self.take(word)
@@ -358,9 +359,9 @@ class Parser:
 
     def bounds(self):
         token = self.take()
-        m = re.match(r"(\d+)\.\.(\d+)\Z", token)
+        m = re.match(r"(\d+(?:\.\d)?)\.\.(\d+(?:\.\d)?)\Z", token)
         if not m:
-            raise CellError("a size range is low..high, found %s" % token)
+            raise CellError("a size range is low..high (at most one decimal), found %s" % token)
         unit = self.take()
         if unit == "mm" and self.peek() == "/" and self.peek(1) == "10":
             self.take()
@@ -368,6 +369,10 @@ class Parser:
             unit = "mm/10"
         if unit not in self.UNITS:
             raise CellError("the unit of a size range is mm, in or mm/10, found %s" % unit)
+        if "." in token:
+            if unit != "mm":
+                raise CellError("decimal bounds are millimetres, found %s" % unit)
+            return [int(round(float(m.group(1)) * 10)), int(round(float(m.group(2)) * 10)), self.UNIT_MM_TENTHS]
         return [int(m.group(1)), int(m.group(2)), self.UNITS[unit]]
 
 
