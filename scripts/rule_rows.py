@@ -369,7 +369,7 @@ class Parser:
             unit = "mm/10"
         if unit not in self.UNITS:
             raise CellError("the unit of a size range is mm, in or mm/10, found %s" % unit)
-        if "." in token:
+        if "." in m.group(1) + m.group(2):
             if unit != "mm":
                 raise CellError("decimal bounds are millimetres, found %s" % unit)
             return [int(round(float(m.group(1)) * 10)), int(round(float(m.group(2)) * 10)), self.UNIT_MM_TENTHS]
@@ -848,6 +848,8 @@ class RuleTable:
         lines += ["const char16_t* const kTexts[] = {" + ", ".join('u"%s"' % t for t in self.texts) + "};"
                   if self.texts else "const char16_t* const* const kTexts = nullptr;", ""]
         lines += ["const Member kMembers[] = {"] + members + ["};", "", "}  // namespace", ""]
+        if group != "Common":  # declared in DeviceRuleRows.h; the others need external linkage here
+            lines += ["extern const Group k%s;" % group]
         lines += ["const Group k%s = {kPool, kRows, kGates, kTexts, kMembers, sizeof kMembers / sizeof kMembers[0]};"
                   % group, "", "}  // namespace DeviceRuleRows"]
         return "\n".join(lines) + "\n"

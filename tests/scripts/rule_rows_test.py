@@ -155,6 +155,21 @@ class RuleRowsTest(unittest.TestCase):
         self.assertEqual((len(before), changed), (len(after), [(11, 21)]))
 
 
+    def test_decimal_millimetres_are_kept_in_tenths(self):
+        status, err = self.run_generator("--out-dir", os.path.join(self.root, "out"))
+        self.assertEqual(status, 0, err)
+        with open(os.path.join(self.root, "out", self.settings["file"].replace("${group}", "Caldris"))) as f:
+            text = f.read()
+        # 250.1..356 mm by 176.1..216 mm: tenths with UNIT_MM_TENTHS (4).
+        self.assertTrue(holds(pool(text), [2501, 3560, 4, 1761, 2160, 4]))
+        self.assertTrue(holds(pool(text), [257, 356, 1, 182, 216, 1]))
+        self.assertIn("extern const Group kCaldris;", text)  # external linkage
+        member = "AddVBUZConstraintsFinishing.tsv"
+        line = self.line_of(member, "1\t")
+        self.edit(member, "250.1..356 mm", "250.15..356 mm", "1\t")
+        self.assertFault(member, line, r"at most one decimal")
+
+
 if __name__ == "__main__":
     path = os.path.abspath(sys.argv.pop(1))
     SOURCE_ROOT = os.path.dirname(os.path.dirname(path))
