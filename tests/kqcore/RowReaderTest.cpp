@@ -76,6 +76,10 @@ TEST(RowReaderTest, CellsBuildTheConditionsOfTheConstructors) {
          Condition(jobType, EQUAL_TO, V(7894)) |
              (Condition(ConstrainableFeature(kCopies), GREATER_THAN, 1) |
               Condition(ConstrainableFeature(kCopies), LESS_THAN, 9))},
+        // A value keyword of digits only is a value, not an enumerator.
+        {"`zdrv-ui-finshing-fold` `NOT_EQUAL_TO` {`1000`, `1001`}",
+         Condition(ConstrainableFeature(FeatureId(CZString("zdrv-ui-finshing-fold"))), NOT_EQUAL_TO,
+                   ValSet(V(8040), V(8041)))},
         {"disable `zdrv-job-type`", Condition(DisableCondition(jobType, SET_INCLUDE, ValSet()))},
         {"disable {`fax`, `save`} of `zdrv-job-type`",
          Condition(DisableCondition(jobType, SET_INCLUDE, ValSet(V(7894), V(7895))))},

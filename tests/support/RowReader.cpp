@@ -54,8 +54,11 @@ std::vector<Token> Tokenize(const std::string& cell) {
             if (end == std::string::npos) Fail(cell, "unclosed quote");
             const std::string quoted = cell.substr(i + 1, end - i - 1);
             // Data files write enumerator names in backticks too: `EQUAL_TO`.
-            const bool enumerator = c == '`' && !quoted.empty() && quoted.find_first_not_of(
-                "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
+            // A value keyword of digits only (`1000`) is no enumerator.
+            const bool enumerator = c == '`' && !quoted.empty() &&
+                                    !std::isdigit(static_cast<unsigned char>(quoted[0])) &&
+                                    quoted.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") ==
+                                        std::string::npos;
             tokens.push_back({enumerator ? Token::WORD : c == '`' ? Token::KEYWORD : Token::TEXT, quoted, ""});
             i = end + 1;
         } else if (std::isdigit(static_cast<unsigned char>(c)) ||
