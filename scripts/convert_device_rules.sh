@@ -80,6 +80,127 @@ if [ "$1" = caldris ]; then
     exit 0
 fi
 
+# The Ostrel family: scripts/convert_device_rules.sh ostrel DOC15.md [OUT]
+# The first-match chains of the entry and of the third common table are the
+# named gates of gates.tsv (opt1-6, media1-3, tray1-2, od1-5).
+if [ "$1" = ostrel ]; then
+    doc=$2
+    out=${3:-$(dirname "$0")/../deviceinterface/rules}
+    convert="python3 $(dirname "$0")/convert_rule_rows.py $doc"
+    call() {  # FILE GATE MEMBER: a call line
+        printf 'call\t%s\t`%s`\t-\t-\n' "$2" "$3" >> "$1"
+    }
+    part() {  # MEMBER PART NEXT-LINE [ARGS...]: every numbered table of the part
+        member=$1 after=$2 until=$3
+        shift 3
+        $convert "$member" --all --after "$after" --until "$until" "$@" --out "$out/$member.tsv"
+    }
+    ids_8='id in {"DR83", "DV98", "DRKX", "DRKW", "DRYW", "DRUE", "9233", "9933"}'
+    ids_5='id in {"DR83", "DV98", "DRKX", "DRKW", "DRYW"}'
+    # Table 1.
+    part AddCommonOstrelConstraints '# Part 33.102' '**Failure handling' \
+        --row-gate '2=pdl & 0x80' --row-gate '3=pdl & 0x40 and not id in {"9933", "9233"}' \
+        --row-gate "4=pdl & 0x40 and not id in {\"9933\", \"9233\"} and $ids_5" --row-gate '5=pdl & 0x200' \
+        --row-gate '6=pdl & 0x200 and id in {"DN28", "DS48", "DRUN", "DWNY"}' \
+        --row-gate '7=pdl & 0x200 and id in {"DN28", "DS48", "DRUN", "DWNY"}' \
+        --row-gate "8=pdl & 0x200 and $ids_8" --row-gate '9=pdl & 0x200 and id in {"DS83", "DWFY"}' \
+        --row-gate '10=pdl & 0x200 and id in {"DG48", "DEKV"}' \
+        --row-gate '17=id in {"DV98", "DRKX", "DRKW", "DRYW"}' --row-gate '18=color' \
+        --row-gate '19=not color' --row-gate '20=not color'
+    # Table 2.
+    part AddCommonOstrelConstraints2 '# Part 33.103' '**Failure handling' \
+        --row-gate '1=id = "OBYC"' --row-gate '2=id = "DS48"' --row-gate '3=id = "DS48"' \
+        --row-gate '4=id = "DK48"' --row-gate '7=not id = "DRUN"' --row-gate '8=not id in {"DRUN", "DS48"}' \
+        --row-gate '9-10=id in {"DNJB", "DEKV", "DG48"}' --row-gate '11=id in {"DS83", "DWFY"}' \
+        --row-gate '12-13=id in {"DG48", "DEKV"}' --row-gate '14=id in {"DN28", "DS83", "DK48", "DRUN", "DWNY"}' \
+        --row-gate '15=id = "DS48"'
+    # Table 3: the output-destination dispatch (the DS48 branch before the
+    # DG48 one: the ids are distinct, so the rows keep their numbering), then
+    # its rows of both parts.
+    t3="$out/AddCommonOstrelConstraints3.tsv"
+    printf 'row\tgate\ttrigger\ttarget\toptions\n' > "$t3"
+    call "$t3" od1 AddDK48ConstraintsOutputDestination
+    call "$t3" od1 AddDK48Constraints
+    call "$t3" od2 AddDRUNConstraintsOutputDestination
+    call "$t3" od3 AddDNJBConstraintsOutputDestination
+    call "$t3" od5 AddDS48ConstraintsOutputDestination
+    $convert AddCommonOstrelConstraints3 --all --after 'Rows 1–16 are added only when' --until '**Edge cases' \
+        --row-gate 1-16=od5 --row-gate '17=od4' --row-gate '18=id = "DN28"' \
+        --row-gate '19=id = "DS83" and not model = "Zelor Ambrel 8383" and not model = "Zelor Ambrel 8393"' \
+        --row-gate "20-22=$ids_5" --row-gate '23-25=id in {"DV98", "DRYW"}' --row-gate '26=id = "DRKW"' \
+        --row-gate "27=$ids_5" --row-gate '29-30=id = "OBYC"' \
+        --call-after '16:od4:AddDG48ConstraintsOutputDestination' \
+        --call-after '16:od4:AddDG48ConstraintsOutputDestination2' \
+        --call-after '16:od4:AddDG48ConstraintsOutputDestination3' --gate od4=od4 --append --out "$t3"
+    $convert AddCommonOstrelConstraints3 --all --after 'Rows 31–38 are added only when' --until '**Edge cases' \
+        --row-gate '31-38=id = "DXUZ"' --row-gate '39-40=id in {"DG48", "DEKV"}' \
+        --row-gate '41=id in {"DG48", "DEKV", "DK48", "DNJB"}' --row-gate '43-48=id in {"DR83", "DV98", "DRYW"}' \
+        --row-gate '49-56=id = "DRKW"' --row-gate '57-58=id = "DWNY"' --row-gate '59=id in {"DS48", "DN28"}' \
+        --append --out "$t3"
+    # Installable options, table A by product id, tables B to G whole.
+    part AddOstrelConstraintsInstallableOpt '*Table A, `AddOstrelConstraintsInstallableOpt`' '*Table B,' \
+        --row-gate '1=id in {"DV98", "DRKW", "DRKX", "DRYW"}' --row-gate '2=id in {"DRUN", "DWNY"}' \
+        --row-gate '3=id in {"DG48", "DEKV", "DNJB", "DK48", "DN28", "DS48", "DS83", "DWFY"}' \
+        --row-gate '4=id in {"DG48", "DEKV", "DK48"}' --row-gate '5=id in {"DRUN", "DWNY"}' \
+        --row-gate '6=id in {"DN28", "DS48"}' --row-gate '7=id in {"DG48", "DEKV", "DK48", "DS83", "DWFY"}'
+    part AddDG48ConstraintsInstallableOpt '*Table B, `AddDG48ConstraintsInstallableOpt`' '*Table C,'
+    part AddDS48ConstraintsInstallableOpt '*Table C, `AddDS48ConstraintsInstallableOpt`' '*Table D,'
+    part AddDN28ConstraintsInstallableOpt '*Table D, `AddDN28ConstraintsInstallableOpt`' '*Table E,'
+    part Add9933ConstraintsInstallableOpt '*Table E, `Add9933ConstraintsInstallableOpt`' '*Table F,'
+    part Add9233ConstraintsInstallableOpt '*Table F, `Add9233ConstraintsInstallableOpt`' '*Table G,'
+    part AddDRUNConstraintsInstallableOpt '*Table G, `AddDRUNConstraintsInstallableOpt`' '**Edge cases'
+    part AddMorlithBasedConstraints '`Morlith` table (`AddMorlithBasedConstraints`)' '`Solbrim` table'
+    part AddSolbrimBasedConstraints '`Solbrim` table (`AddSolbrimBasedConstraints`)' 'What the rows do'
+    part AddDS83ConstraintsOutputDestination 'Table 1, `AddDS83ConstraintsOutputDestination`' 'Table 2,'
+    part AddDK48ConstraintsOutputDestination 'Table 2, `AddDK48ConstraintsOutputDestination`' 'Table 3,'
+    part AddDK48Constraints 'Table 3, `AddDK48Constraints`' 'Table 4,'
+    part AddDS48ConstraintsOutputDestination 'Table 4, `AddDS48ConstraintsOutputDestination`' 'Table 5,'
+    part AddDRUNConstraintsOutputDestination 'Table 5, `AddDRUNConstraintsOutputDestination`' '**Failure handling'
+    part AddDNJBConstraintsOutputDestination 'Table A, `AddDNJBConstraintsOutputDestination`' 'Table B,'
+    part AddDG48ConstraintsOutputDestination 'Table B, `AddDG48ConstraintsOutputDestination`' 'Table C,'
+    part AddDG48ConstraintsOutputDestination2 'Table C, `AddDG48ConstraintsOutputDestination2`' 'Table D,'
+    part AddDG48ConstraintsOutputDestination3 'Table D, `AddDG48ConstraintsOutputDestination3`' '**Failure handling'
+    part AddDS48ConstraintsPageDelivery '*Table A, `AddDS48ConstraintsPageDelivery`' '*Table B,'
+    part AddDV98ConstraintsTray '*Table B, `AddDV98ConstraintsTray`' '*Table C,'
+    part AddDG48ConstraintsTray '*Table C, `AddDG48ConstraintsTray`' '*Table D,'
+    part AddDS83ConstraintsTray '*Table D, `AddDS83ConstraintsTray`' '*Table E,'
+    part AddDRUNConstraintsTray '*Table E, `AddDRUNConstraintsTray`' '*Table F,'
+    part AddDS48ConstraintsTray '*Table F, `AddDS48ConstraintsTray`' 'What the rows do'
+    part AddDRUEConstriants '# Part 33.111' '**Edge cases'
+    part Add9933ConstraintsMedia '*Table A, `Add9933ConstraintsMedia`' '*Table B,'
+    part Add9233ConstraintsMedia '*Table B, `Add9233ConstraintsMedia`' '**Edge cases'
+    # The entry: the five tables every printer gets, then the product lines.
+    entry="$out/AddOstrelConstraints.tsv"
+    printf 'row\tgate\ttrigger\ttarget\toptions\n' > "$entry"
+    call "$entry" - AddCommonOstrelConstraints
+    call "$entry" - AddCommonOstrelConstraints2
+    call "$entry" - AddCommonOstrelConstraints3
+    call "$entry" - AddOstrelConstraintsInstallableOpt
+    call "$entry" opt1 AddDG48ConstraintsInstallableOpt
+    call "$entry" opt2 AddDS48ConstraintsInstallableOpt
+    call "$entry" opt3 AddDN28ConstraintsInstallableOpt
+    call "$entry" opt4 Add9933ConstraintsInstallableOpt
+    call "$entry" opt5 Add9233ConstraintsInstallableOpt
+    call "$entry" opt6 AddDRUNConstraintsInstallableOpt
+    call "$entry" opt6 AddDRUNConstraintsTray
+    $convert AddOstrelConstraints --all --after 'Rows 1–6: only when the product id is `DRUN`' --until '**What the rows do' \
+        --row-gate 1-6=opt6 --row-gate 7-8=tray1 --row-gate '9-11=id in {"DNJB", "DEKV", "DG48"}' \
+        --call-after '6:dv98:AddDV98ConstraintsTray' --call-after '6:media1:AddDRUEConstriants' \
+        --call-after '6:media2:Add9233ConstraintsMedia' --call-after '6:media3:Add9933ConstraintsMedia' \
+        --call-after '6:dg48:AddDG48ConstraintsTray' --call-after '6:tray1:AddDS83ConstraintsTray' \
+        --call-after '6:tray1:AddDS83ConstraintsOutputDestination' \
+        --call-after '8:tray2:AddDS48ConstraintsPageDelivery' --call-after '8:tray2:AddDS48ConstraintsTray' \
+        --call-after '8:dn28:AddEnvelopeSizeTypeConstraintsUnidirectionalUsability' \
+        --call-after '8:notDn28:AddEnvelopeSizeTypeConstraintsBidirectional' \
+        --call-after '8:morlith:AddMorlithBasedConstraints' \
+        --call-after '8:dekv:AddSolbrimBasedConstraints' \
+        --gate 'dv98=id in {"DV98", "DRYW"}' --gate 'dg48=id in {"DG48", "DEKV"}' --gate 'dn28=id = "DN28"' \
+        --gate 'notDn28=not id = "DN28"' --gate 'morlith=id in {"DK48", "DG48", "DNJB", "DS83", "DWFY"}' \
+        --gate 'dekv=id = "DEKV"' --gate media1=media1 --gate media2=media2 --gate media3=media3 \
+        --gate tray1=tray1 --gate tray2=tray2 --append --out "$entry"
+    exit 0
+fi
+
 doc=$1
 out=${2:-$(dirname "$0")/../deviceinterface/rules}
 convert="python3 $(dirname "$0")/convert_rule_rows.py $doc"

@@ -18,7 +18,8 @@ Tables of the form | # | when | then | options | (both notations of the
 family tables: `f`[`C` + `D`], != and ≠, `a` › `b`, size-range ... derived
 15, "process a–b mm, cross-process c–d mm", {`OPTION`}, `InfoBtnMsgResId` n)
 are read too; --all takes every such table up to the line holding --until,
-and --row-gate ROW=expression gates single rows.
+and --row-gate ROW=expression (or FIRST-LAST=expression) gates single rows
+or runs of them.
 """
 
 import argparse
@@ -97,11 +98,26 @@ def family_notation(text):
     return text
 
 
+def ostrel_notation(text):
+    """The Ostrel tables' further forms: context sets joined by ∪, page-size
+    types with their names, size conditions without their class, bracketed
+    preferred values and print-rate ranges a–b."""
+    text = text.replace(" ∪ ", " | ")
+    text = re.sub(r"page-size type (\d+)(?: \([a-z ]+\))?", r"\1", text)
+    sized = r"(?<!of )(`[\w-]+` in `\w+` `(?:NOT_)?EQUAL_TO` )"
+    text = re.sub(sized + r"(250\d\d)\b", r"media-size type of \1\2", text)
+    text = re.sub(sized + r"(\d+(?:\.\d)?\.\.\d+(?:\.\d)? mm by)", r"media-size range of \1\2", text)
+    text = re.sub(r"\[preferred (?:alternate value )?(`[^`]+`)\]", r"(preferred alternate value \1)", text)
+    text = re.sub(r"(`[A-Z_]+_TO` )(\d+)[-–](\d+)\b", r"\1\2..\3", text)
+    return text
+
+
 def family_options(text):
     text = text.strip()
     if text in ("", "default", "-"):
         return "-"
     text = re.sub(r"`InfoBtnMsgResId` (\d+)", r"info-button message \1", text)
+    text = re.sub(r"\binfo text (\d+)", r"info-button message \1", text)
     return ", ".join(p.strip() for p in text.split(" + "))
 
 
@@ -147,7 +163,7 @@ def main(argv):
     parser.add_argument("--all", action="store_true",
                         help="every numbered table after --after up to the line holding --until")
     parser.add_argument("--until")
-    parser.add_argument("--row-gate", action="append", default=[], metavar="ROW=EXPRESSION")
+    parser.add_argument("--row-gate", action="append", default=[], metavar="ROW[-LAST]=EXPRESSION")
     parser.add_argument("--out")
     args = parser.parse_args(argv)
     gates = dict(g.split("=", 1) for g in args.gate)
@@ -158,7 +174,12 @@ def main(argv):
     numbered = header[0] == "#"
     if numbered:  # | # | when | then | options |
         header = ["Row", "Trigger", "Target", "Options"]
-    row_gates = dict(g.split("=", 1) for g in args.row_gate)
+    row_gates = {}
+    for g in args.row_gate:  # ROW or FIRST-LAST
+        rows, expression = g.split("=", 1)
+        first, _, last = rows.partition("-")
+        for number in range(int(first), int(last or first) + 1) if first.isdigit() else [rows]:
+            row_gates[str(number)] = expression
     out = [] if args.append else ["row\tgate\ttrigger\ttarget\toptions"]
     triggers = {}
     calls = {}
@@ -170,8 +191,8 @@ def main(argv):
         if not re.match(r"\d+[a-z]?\Z", number):
             raise SystemExit("row %r stands for several rows; write them out" % number)
         if numbered:
-            cells["Trigger"] = family_notation(cells["Trigger"])
-            cells["Target"] = family_notation(cells["Target"])
+            cells["Trigger"] = ostrel_notation(family_notation(cells["Trigger"]))
+            cells["Target"] = ostrel_notation(family_notation(cells["Target"]))
             cells["Options"] = family_options(cells["Options"])
             cells["Gate"] = row_gates.get(number, "-")
         trigger = cell(cells["Trigger"] if "Trigger" in cells else args.trigger)
