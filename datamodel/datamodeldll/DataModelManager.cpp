@@ -24,6 +24,7 @@
 #include "datamodel/datamodeldll/UpgradeImportedDataHandler.h"
 #include "datamodel/specialpages/SpecialPagesDataSource.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
+#include "datamodel/namedpaper/NamedPaperServices.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/IAttributeFilterCreator.h"
@@ -110,6 +111,7 @@ DataModelManager::~DataModelManager() {
     // subscriptions and it points to the second-generation engine.
     m_engine.reset();
     // The lazily made services, in reverse order of declaration.
+    m_namedPaper.reset();
     m_specialPages.reset();
     m_current.reset();
     m_defaults.reset();
@@ -270,6 +272,18 @@ std::unique_ptr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPages
         default: ThrowNotAvailable(u"Special pages services of this settings instance");
     }
     return std::unique_ptr<SpecialPagesServices>(new SpecialPagesServices(GetFeatureRefComponents(), *settings));
+}
+
+NamedPaperServices& DataModelManager::GetNamedPaperServices() {
+    if (!m_namedPaper) {
+        auto translator = [this](ZcapTranslator::ZcapContentsOfInterestEnum contents) {
+            return CreateZcapTranslator(contents, {}, ValueId(DataModelIds::VALUE_ANY), m_eExposedDefaults,
+                                        ZcapTranslator::EZCAP_DO_NOT_FULLY_POPULATE_ON_IMPORT);
+        };
+        m_namedPaper.reset(new NamedPaperServices(GetFeatureRefComponents(), translator(ZcapTranslator::EZCAP_PRINTER_STOCKS),
+                                                  translator(ZcapTranslator::EZCAP_USER_STOCKS)));
+    }
+    return *m_namedPaper;
 }
 
 // ---- Services made on first use

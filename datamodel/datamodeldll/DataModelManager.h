@@ -116,6 +116,9 @@ public:
     std::unique_ptr<SpecialPagesServices> GetTemporarySpecialPagesServicesForSpecificSettings(
         const SettingsInstanceId& instance) override;
     void ClearPrevious() override;
+    // The named-paper services of the current settings, made on first
+    // request with their two stock translators.
+    NamedPaperServices& GetNamedPaperServices() override;
     // The second-generation engine's manager while that engine is in charge,
     // else the first-generation engine's; null before the engines exist.
     const IStateInfoManager* GetStateInfoManagerPtr() const override;
@@ -266,6 +269,8 @@ private:
     mutable std::unique_ptr<DefaultSettings> m_defaults;
     std::unique_ptr<Settings> m_current;
     std::unique_ptr<SpecialPagesServices> m_specialPages;
+    // Named paper: made on first request, released before the settings.
+    std::unique_ptr<NamedPaperServices> m_namedPaper;
     DataModelIds::DataModelModeEnum m_eMode;
     bool m_bReadOnly;
     CZString m_dataFilesRootPath;

@@ -67,12 +67,6 @@ void SetSpecified(FeatureServices& services, const FeatureIdWithContext& path, b
     services.GetFeature(path)->SetIsSpecified(specified);
 }
 
-}  // namespace MediaPaths
-
-namespace {
-
-const unsigned kEventPriority = 26022;
-
 std::vector<FeatureId> Features(Keywords keywords) {
     std::vector<FeatureId> out;
     for (const char16_t* keyword : keywords) out.push_back(F(keyword));
@@ -84,6 +78,12 @@ std::vector<ValueId> Values(const char16_t* feature, Keywords keywords) {
     for (const char16_t* keyword : keywords) out.push_back(V(feature, keyword));
     return out;
 }
+
+}  // namespace MediaPaths
+
+namespace {
+
+const unsigned kEventPriority = 26022;
 
 SettingsInstanceId Instance(SettingsEnum instance) { return SettingsInstanceId(instance); }
 

@@ -148,6 +148,11 @@ public:
     void RegisterMediaSizeRangeCondition(MediaSizeRangeCondition& condition);
     void RegisterMediaSizeTypeCondition(MediaSizeTypeCondition& condition);
 
+    // Named paper import: fills in the derived choices of every stock of the
+    // printer's list (true) or the user's (effective size and media type,
+    // weight option, sides coated and coating).
+    void StreamlineNamedPaperImport(bool printerStocks);
+
 private:
     // A registered condition's copy and the value set it shares with it.
     struct RangeRegistration {

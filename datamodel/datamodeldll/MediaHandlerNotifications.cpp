@@ -390,9 +390,11 @@ void MediaHandler::ProcessEvent(const EventNotification& event) {
                                           OBSERVER_PRIORITY_REQUIRED_FEATURE_ENFORCEMENT);
             return;
         case EVENT_PRINTER_PAPER_IMPORT:
+            StreamlineNamedPaperImport(true);
+            return;
         case EVENT_USER_PAPER_IMPORT:
-            // Streamlining a named paper import is not available yet.
-            ZLR_THROW_EMPTY(ExceptionUnsupportedFeatureRequest);
+            StreamlineNamedPaperImport(false);
+            return;
         case EVENT_POST_IMPORT_SAVED_SETTINGS_PRE_NOTIFICATION: {
             FeatureServices& services = Current();
             if (OptionOf(services, P({u"zdrv-honor-output-size"})) !=

@@ -3,6 +3,7 @@
 // written keyword by keyword from the outside in; Any() puts the wildcard
 // feature first, so that the path matches at any depth.
 #include <initializer_list>
+#include <vector>
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
@@ -57,5 +58,10 @@ KQCORE_API bool ReadOption(FeatureServices& services, const FeatureIdWithContext
 KQCORE_API ValueId OptionOf(FeatureServices& services, const FeatureIdWithContext& path);
 KQCORE_API void SetOption(FeatureServices& services, const FeatureIdWithContext& path, const ValueId& value);
 KQCORE_API void SetSpecified(FeatureServices& services, const FeatureIdWithContext& path, bool specified);
+// The features, and the feature's values, of those keywords.
+KQCORE_API std::vector<FeatureId> Features(Keywords keywords);
+KQCORE_API std::vector<ValueId> Values(const char16_t* feature, Keywords keywords);
+// The option value; "unspecified" is written as an unspecified value.
+KQCORE_API void WriteOption(FeatureServices& services, const FeatureIdWithContext& path, const ValueId& value);
 
 }  // namespace MediaPaths

@@ -161,7 +161,6 @@ TEST_F(DataModelManagerTest, WithoutEnginesTheConstraintQuestionsAnswerNothing) 
 TEST_F(DataModelManagerTest, ServicesNotInThisModelThrowNotAvailable) {
     auto manager = Make();
     const std::vector<std::function<void()>> calls = {
-        [&] { manager->GetNamedPaperServices(); },
         [&] { manager->GetRequiredFeatureHandler(); },
     };
     for (size_t i = 0; i < calls.size(); ++i) EXPECT_THROW(calls[i](), ExceptionUnsupportedFeatureRequest) << i;

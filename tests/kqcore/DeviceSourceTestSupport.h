@@ -64,22 +64,25 @@ inline const std::map<std::string, std::string>& Queues() {
 
 class DeviceMachine {
 public:
-    DeviceMachine() {
+    // Another models map and queues (queue name to model) than the default ones.
+    explicit DeviceMachine(const std::string& modelsMap = kModelsMap,
+                           const std::map<std::string, std::string>& queues = Queues())
+        : m_queues(queues) {
         ProductData::ResetMappingsForTesting();
         PrintDriver::ClearCapabilityCacheForTesting();
         // The spooler unpacks the queues' product cabinet, as at installation.
         PlatformSetHostContext(PlatformHostContext::Spooler);
-        std::vector<kqtest::SeededQueue> queues;
-        for (const auto& queue : Queues()) queues.push_back({queue.first, "OBYC", queue.second, ""});
-        const std::string machine = kqtest::SeededMachineText(queues, true, "127.0.0.1");
+        std::vector<kqtest::SeededQueue> seeded;
+        for (const auto& queue : m_queues) seeded.push_back({queue.first, "OBYC", queue.second, ""});
+        const std::string machine = kqtest::SeededMachineText(seeded, true, "127.0.0.1");
         const std::u16string seed = u"C:\\seed\\machine.txt";
         kqtest::PutFile(seed, machine);
         DWORD line = 0;
         EXPECT_TRUE(PlatformSeedMachine(seed.c_str(), &line)) << "line " << line;
         kqtest::PutFile(u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3\\kqOBYCQD.cab",
                         productcab::MakeCabinet(
-                            {{"V5.0\\models.map", kModelsMap}, {"V5.0\\OBYC\\zcap.xml", "<zcap version=\"1\"/>"}}));
-        for (const auto& queue : Queues()) Product(queue.first);
+                            {{"V5.0\\models.map", modelsMap}, {"V5.0\\OBYC\\zcap.xml", "<zcap version=\"1\"/>"}}));
+        for (const auto& queue : m_queues) Product(queue.first);
         PlatformResetHostContext();
     }
     ~DeviceMachine() {
@@ -106,6 +109,7 @@ public:
     }
 
 private:
+    std::map<std::string, std::string> m_queues;
     std::vector<HANDLE> m_printers;
     std::map<std::string, std::unique_ptr<ProductData>> m_products;
 };
@@ -160,8 +164,10 @@ inline std::string JsonText(const std::string& text) {
     return out + "\"";
 }
 
-// The printer's web pages on port 80 of the namespace's loopback.
-inline std::unique_ptr<kqtest::HttpPeer> StartDevicePeer(const std::vector<Route>& routes) {
+// The printer's web pages on port 80 of the namespace's loopback. later: by
+// route path, the bodies of the requests after the first, the last repeating.
+inline std::unique_ptr<kqtest::HttpPeer> StartDevicePeer(
+    const std::vector<Route>& routes, const std::map<std::string, std::vector<std::string>>& later = {}) {
     static int count = 0;
     const std::string file = kqtest::MachineRoot() + "/routes-" + std::to_string(++count) + ".json";
     std::ofstream out(file);
@@ -171,6 +177,12 @@ inline std::unique_ptr<kqtest::HttpPeer> StartDevicePeer(const std::vector<Route
         out << (i ? "," : "") << "{\"path\":" << JsonText(r.path) << ",\"body\":" << JsonText(r.body);
         if (!r.basic.empty()) out << ",\"basic\":" << JsonText(r.basic);
         if (r.prefix) out << ",\"prefix\":true";
+        const auto bodies = later.find(r.path);
+        if (bodies != later.end()) {
+            out << ",\"later\":[";
+            for (size_t k = 0; k < bodies->second.size(); ++k) out << (k ? "," : "") << JsonText(bodies->second[k]);
+            out << "]";
+        }
         out << "}";
     }
     out << "]";

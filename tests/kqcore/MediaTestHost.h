@@ -74,9 +74,23 @@ public:
     }
     PageSize GetPageSize(const ValueId& size) override { return Page(dictionary.GetPageSizeEntryRef(size)); }
     // The envelope for an envelope media type, else the first sheet.
-    PageSize GetBestMatchPageSize(const Dimension&, const Dimension&, ValueId mediaType, bool,
+    // Without a candidate list, the table's sizes within a millimetre are the
+    // candidates; none gives an empty page size.
+    PageSize GetBestMatchPageSize(const Dimension& width, const Dimension& length, ValueId mediaType, bool,
                                   std::vector<PageSize>* candidates) override {
         bestMatchType = mediaType;
+        std::vector<PageSize> near;
+        if (!candidates) {
+            auto close = [](const Dimension& a, const Dimension& b) {
+                const double difference = a.GetDoubleValue(Dimension::MILLIMETERS) - b.GetDoubleValue(Dimension::MILLIMETERS);
+                return difference < 1.0 && difference > -1.0;
+            };
+            near = Select([&](const PageSizeDictionaryEntry& e) {
+                return close(e.GetWidth(), width) && close(e.GetLength(), length);
+            });
+            if (near.empty()) return PageSize();
+            candidates = &near;
+        }
         const bool envelope = mediaType == ValueId(FeatureId(CZString(u"media-type")), CZString(u"envelope"));
         for (const PageSize& page : *candidates)
             if ((page.GetType() == DataModelIds::PST_ENVELOPE) == envelope) return page;

@@ -8,7 +8,8 @@ namespace of the test's own).
   peers.py device LOG ROUTES                   a printer's pages on 80 (ROUTES: a
                                                JSON list of {"path", "body",
                                                optional "basic" "user:password",
-                                               optional "prefix": true})
+                                               optional "prefix": true, optional
+                                               "later": bodies of the next requests)
 
 Every request is logged to LOG as one JSON line. Each peer stops on SIGTERM.
 """
@@ -136,7 +137,16 @@ class Device(Web):
                         self.send_header("Content-Length", "0")
                         self.end_headers()
                         return
-                self.send_body(200, route["body"].encode("utf-8"), "text/xml")
+                body = route["body"]
+                # "later": the bodies of the following requests, the last repeating.
+                later = route.get("later")
+                if later:
+                    with LOCK:
+                        served = route.get("served", 0)
+                        route["served"] = served + 1
+                    if served > 0:
+                        body = later[min(served, len(later)) - 1]
+                self.send_body(200, body.encode("utf-8"), "text/xml")
                 return
         self.send_body(404, b"unknown")
 
