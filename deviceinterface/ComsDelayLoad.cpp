@@ -24,6 +24,7 @@ enum Operation : unsigned {
     kDeviceConstruct,
     kDeviceDestroy,
     kDeviceIdentify,
+    kWrapIPv6Url,
     kOperationCount
 };
 
@@ -36,6 +37,7 @@ const char* const kNames[kOperationCount] = {
     "_ZN14PrintingDeviceC1Ev",
     "_ZN14PrintingDeviceD1Ev",
     "_ZN14PrintingDevice17GetIdentificationERK8CZStringbbbS2_",
+    "_ZN10CIPAddress19WrapIPv6URLIfNeededER8CZString",
 };
 
 template <typename Function>
@@ -263,5 +265,6 @@ std::vector<unsigned long> OidSuffix(const WCHAR* oid, const WCHAR* column) {
     typedef std::vector<unsigned long> (*SuffixFunction)(const WCHAR*, const WCHAR*);
     return BindSnmp<SuffixFunction>(kSnmpSuffix)(oid, column);
 }
+bool WrapIPv6URLIfNeeded(CZString& url) { return Bind<bool (*)(CZString&)>(kWrapIPv6Url)(url); }
 
 }  // namespace ComsDelayLoad

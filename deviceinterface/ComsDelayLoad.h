@@ -92,5 +92,7 @@ private:
 // SnmpWalk::Suffix: the arcs of oid after those of column, empty unless oid
 // lies strictly under column.
 KQCORE_API std::vector<unsigned long> OidSuffix(const WCHAR* oid, const WCHAR* column);
+// CIPAddress::WrapIPv6URLIfNeeded: an IPv6 literal gains square brackets.
+KQCORE_API bool WrapIPv6URLIfNeeded(CZString& url);
 
 }  // namespace ComsDelayLoad

@@ -7,8 +7,10 @@
 //            | GATE_SUPPORTED n f1..fn | GATE_REQUIRED n f1..fn
 //            | GATE_INFO t thousandths | GATE_FILE t | GATE_COLOR | GATE_MK2
 //            | GATE_NAMED g | GATE_NOT gate | GATE_AND gate gate | GATE_OR gate gate
+//            | GATE_MONO | GATE_COLOR_CHANGE
 //            (t: an index into texts; g: an index into gates)
-//   ref      REF_PLAIN n f1..fn (a path, outermost first)
+//   ref      REF_PLAIN n f1..fn (a path, outermost first; in every path an
+//            entry -(i + 1) is list item i of the feature before it)
 //            | REF_SETS f k s1..sk (context-set indices, joined left to right)
 //            | REF_LOCAL f l [g] (a set the member builds: l LOCAL_MEDIA with g, the
 //              member's named gate "$Media", or LOCAL_EFF)
@@ -37,7 +39,7 @@ enum RefKind : int { REF_PLAIN = 1, REF_SETS, REF_LOCAL, REF_PATHS };
 enum LocalSet : int { LOCAL_MEDIA = 0, LOCAL_EFF = 1 };
 enum GateKind : int {
     GATE_TRUE = 0, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE,
-    GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR,
+    GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR, GATE_MONO, GATE_COLOR_CHANGE,
 };
 enum ConditionOptionKind : int {
     COPT_UNSPECIFIED = 0, COPT_UNSPECIFIED_IN_SPECIAL_PAGES, COPT_UNSUPPORTED_FEATURE, COPT_ONLY_UNSUPPORTED_VALUES,

@@ -28,6 +28,20 @@ namespace {
 
 thread_local DeviceRuleRunner::Trace* t_trace = nullptr;
 
+// A path of count entries, outermost first; a negative entry -(i + 1) is list
+// item i of the feature before it.
+FeatureIdWithContext ReadPath(const int* pool, int at, int count) {
+    FeatureIdWithContext path;
+    for (int i = 0; i < count; ++i) {
+        const int entry = pool[at + i];
+        if (entry < 0)
+            path.PushListOfValuesItemId(ListOfValuesItemId(static_cast<unsigned>(-entry - 1)));
+        else
+            path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(entry)));
+    }
+    return path;
+}
+
 const WCHAR* Wide(const char16_t* text) { return reinterpret_cast<const WCHAR*>(text); }
 
 bool Holds(const Group& group, const std::u16string& member) {
@@ -122,8 +136,7 @@ bool DeviceRuleRunner::Gate(Run_& run, int& at) {
     case GATE_REQUIRED: {
         const bool required = pool[at - 1] == GATE_REQUIRED;
         const int count = pool[at++];
-        FeatureIdWithContext path{FeatureId(static_cast<tagFeatureEnum>(pool[at]))};
-        for (int i = 1; i < count; ++i) path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(pool[at + i])));
+        const FeatureIdWithContext path = ReadPath(pool, at, count);
         const FeatureId leaf(static_cast<tagFeatureEnum>(pool[at + count - 1]));
         at += count;
         return required ? m_facts.IsFeatureRequired(leaf) : m_facts.IsFeatureSupported(path);
@@ -142,6 +155,10 @@ bool DeviceRuleRunner::Gate(Run_& run, int& at) {
         return m_facts.IsColorDevice();
     case GATE_MK2:
         return m_facts.IsMkIIEngineInUse();
+    case GATE_MONO:
+        return m_facts.AllowMonochromeDevmode();
+    case GATE_COLOR_CHANGE:
+        return m_facts.AllowColorChangeOnDoc();
     case GATE_NAMED:
         return NamedGate(run, pool[at++]);
     case GATE_NOT:
@@ -177,6 +194,8 @@ void DeviceRuleRunner::SkipGate(int& at) const {
     case GATE_TRUE:
     case GATE_COLOR:
     case GATE_MK2:
+    case GATE_MONO:
+    case GATE_COLOR_CHANGE:
         return;
     case GATE_ID:
     case GATE_MODEL:
@@ -237,8 +256,7 @@ ConstrainableFeature DeviceRuleRunner::BuildReference(Run_& run, int& at) {
     case REF_PLAIN: {
         const int count = pool[at++];
         if (count == 1) return ConstrainableFeature(static_cast<tagFeatureEnum>(pool[at++]));
-        FeatureIdWithContext path{FeatureId(static_cast<tagFeatureEnum>(pool[at]))};
-        for (int i = 1; i < count; ++i) path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(pool[at + i])));
+        const FeatureIdWithContext path = ReadPath(pool, at, count);
         at += count;
         return ConstrainableFeature(path);
     }
@@ -259,10 +277,8 @@ ConstrainableFeature DeviceRuleRunner::BuildReference(Run_& run, int& at) {
         ContextSet set;
         for (int i = 0; i < count; ++i) {
             const int length = pool[at++];
-            FeatureIdWithContext path{FeatureId(static_cast<tagFeatureEnum>(pool[at]))};
-            for (int j = 1; j < length; ++j) path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(pool[at + j])));
+            set.Add(ReadPath(pool, at, length));
             at += length;
-            set.Add(path);
         }
         return ConstrainableFeature(feature, set, DataModelIds::SET_INCLUDE);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // GateFacts: what the gates of the device rule members ask of the device
 // interface. Without product data the product id and model are empty, the
-// family is 5001 (unspecified), and info and file questions answer false.
+// family is 5001 (unspecified), info and file questions answer false, and
+// monochrome device modes and colour changes in a document are allowed.
 #include <cstdint>
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
@@ -37,4 +38,6 @@ public:
     // The data model's media handler, which every media-size condition takes
     // (the capabilities integrator's GetMediaHandler); asked once per condition.
     virtual MediaHandler& GetMediaHandler() = 0;
+    virtual bool AllowMonochromeDevmode() = 0;
+    virtual bool AllowColorChangeOnDoc() = 0;
 };

@@ -22,7 +22,7 @@ COND_VALUE, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABL
     COND_SIZE_RANGE, COND_AND = range(1, 11)
 REF_PLAIN, REF_SETS, REF_LOCAL, REF_PATHS = range(1, 5)
 GATE_TRUE, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE, \
-    GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR = range(0, 15)
+    GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR, GATE_MONO, GATE_COLOR_CHANGE = range(0, 17)
 OPTION_ENUM, OPTION_INFO = 0, 1
 ROW_LISTED, ROW_ADDED, ROW_CALL = 0, 1, 2
 # Condition-option kinds by their enumeration in ConditionOptions.
@@ -242,16 +242,30 @@ class Parser:
         return self.c.enum("tagComparisonEnum", name)
 
     def path(self):
+        """Feature numbers, outermost first; `f` item N adds -(N + 1) after f."""
         features = [self.c.dictionaries.feature(self.name(self.take()))]
+        self.item(features)
         while self.peek() == "/":
             self.take()
             features.append(self.c.dictionaries.feature(self.name(self.take())))
+            self.item(features)
         return features
+
+    def item(self, features):
+        if self.peek() != "item":
+            return
+        self.take()
+        number = self.take()
+        if not re.match(r"\d+\Z", number):
+            raise CellError("a list item is its index, found %s" % number)
+        features.append(-int(number) - 1)
 
     def reference(self):
         """(stream, leaf feature) of a feature, a path or a feature in sets."""
         features = self.path()
         leaf = features[-1]
+        if leaf < 0:
+            raise CellError("a path ends in a feature, not a list item")
         if self.peek() != "in":
             return [REF_PLAIN, len(features)] + features, leaf
         self.take()
@@ -471,6 +485,10 @@ def parse_gate(text, compiler, named):
             return [GATE_COLOR]
         if token == "mk2":
             return [GATE_MK2]
+        if token == "mono":
+            return [GATE_MONO]
+        if token == "colorchange":
+            return [GATE_COLOR_CHANGE]
         if token in named:
             return [GATE_NAMED, named[token]]
         raise CellError("%s is no gate term" % token)
@@ -486,12 +504,15 @@ def parse_gate(text, compiler, named):
 class Facts:
     """A printer's facts, from a cases.tsv cell: id="X" model="M"
     family=`f` pdl=0x200 info="1.0" file mk2 color supported=`a`/`b`,`c`
-    required=`f`; product=none for no product data."""
+    (`a`[0]/`b`: list item 0 of a) required=`f` nomono nocolorchange;
+    product=none for no product data (monochrome and colour changes
+    allowed, as an empty product answers)."""
 
     def __init__(self, text, compiler):
         self.product = True
         self.id, self.model, self.family, self.pdl, self.info, self.file = "", "", UNSPECIFIED, 0, None, False
         self.color = self.mk2 = False
+        self.mono = self.colorchange = True
         self.supported, self.required = set(), set()
         for item in re.findall(r'(\w+)(?:=("[^"]*"|\S+))?', text):
             key, value = item
@@ -511,14 +532,24 @@ class Facts:
                 self.info = unq
             elif key in ("file", "color", "mk2"):
                 setattr(self, key, True)
+            elif key in ("nomono", "nocolorchange"):
+                setattr(self, key[2:], False)
             elif key in ("supported", "required"):
                 for path in unq.split(","):
-                    ids = tuple(compiler.dictionaries.feature(p.strip("`")) for p in path.split("/"))
-                    getattr(self, key).add(ids)
+                    ids = []
+                    for part in path.split("/"):
+                        m = re.match(r"`([^`]+)`(?:\[(\d+)\])?\Z", part)
+                        if not m:
+                            raise CellError("%s is no feature path" % path)
+                        ids.append(compiler.dictionaries.feature(m.group(1)))
+                        if m.group(2) is not None:
+                            ids.append(-int(m.group(2)) - 1)
+                    getattr(self, key).add(tuple(ids))
             else:
                 raise CellError("%s is no fact" % key)
         if not self.product:
             self.id, self.model, self.family, self.info, self.file = "", "", UNSPECIFIED, None, False
+            self.mono = self.colorchange = True
 
     def info_number(self):
         """The entry read as a number: blanks ignored, empty text 0."""
@@ -556,6 +587,10 @@ def evaluate_gate(stream, at, facts, compiler, named_streams, memo):
         return facts.color, at + 1
     if kind == GATE_MK2:
         return facts.mk2, at + 1
+    if kind == GATE_MONO:
+        return facts.mono, at + 1
+    if kind == GATE_COLOR_CHANGE:
+        return facts.colorchange, at + 1
     if kind == GATE_NAMED:
         index = stream[at + 1]
         if index not in memo:

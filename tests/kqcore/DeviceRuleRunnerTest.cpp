@@ -236,17 +236,36 @@ TEST(DeviceRuleRunnerTest, LocalSetsFollowTheirGate) {
 // from the generated numbers; the runs below reach every line.
 TEST(DeviceRuleRunnerTest, EveryDataLineIsTheRowReadersReading) {
     const std::string bidirectional = "AddEnvelopeSizeTypeConstraintsBidirectional";
+    const std::string colourRows = "IntegrateSourceDataCommon";
+    const std::vector<int> saved = {202, 203, -1, 600};  // item 0 of save-info
+    const auto colour = [](std::set<std::vector<int>> supported, bool mono) {
+        return [=](FakeGateFacts& f) { f.color = true, f.mono = mono, f.supported = supported; };
+    };
     const struct {
         std::string member;
         int family;
         const char* id;
+        std::function<void(FakeGateFacts&)> more;
     } runs[] = {
-        {"AddCollationFeatureSyncConstraints", 5001, ""}, {"AddUniversalConstraints", 5001, "OBYC"},
-        {"AddCommonZCPTConstraints", 5001, ""},           {"AddXpsDriverConstraints", 8434, "VBUZ"},
-        {"AddXpsDriverConstraints", 8433, ""},            {"AddXpsDriverConstraints", 8431, ""},
-        {"AddCommonConstraints", 5001, "OBYC"},           {bidirectional, 8433, "PLUZ"},
-        {bidirectional, 8433, ""},                        {bidirectional, 5001, "9233"},
-        {bidirectional, 5001, ""},                        {"AddEnvelopeSizeTypeConstraintsUnidirectionalUsability", 5001, ""},
+        {"AddCollationFeatureSyncConstraints", 5001, "", nullptr}, {"AddUniversalConstraints", 5001, "OBYC", nullptr},
+        {"AddCommonZCPTConstraints", 5001, "", nullptr},           {"AddXpsDriverConstraints", 8434, "VBUZ", nullptr},
+        {"AddXpsDriverConstraints", 8433, "", nullptr},            {"AddXpsDriverConstraints", 8431, "", nullptr},
+        {"AddCommonConstraints", 5001, "OBYC", nullptr},           {bidirectional, 8433, "PLUZ", nullptr},
+        {bidirectional, 8433, "", nullptr},                        {bidirectional, 5001, "9233", nullptr},
+        {bidirectional, 5001, "", nullptr},
+        {"AddEnvelopeSizeTypeConstraintsUnidirectionalUsability", 5001, "", nullptr},
+        // The colour rows: black-and-white with and without monochrome, the
+        // saved-job colour, and the three colour cases of each family kind.
+        {colourRows, 5001, "", [](FakeGateFacts& f) { f.supported = {{115}}, f.colorChange = false; }},
+        {colourRows, 5001, "", [](FakeGateFacts& f) { f.supported = {{115}}, f.mono = false; }},
+        {colourRows, 5001, "", colour({{115}, saved}, true)},
+        {colourRows, 5001, "", colour({{115}, saved}, false)},
+        {colourRows, 8431, "", colour({{115}, {673}}, true)},
+        {colourRows, 8431, "", colour({{115}, {673}}, false)},
+        {colourRows, 8430, "", colour({{115}, {673}}, true)},
+        {colourRows, 8430, "", colour({{115}, {673}}, false)},
+        {colourRows, 5001, "", colour({{115}}, true)},
+        {colourRows, 5001, "", colour({{115}}, false)},
     };
     Media media;
     std::set<std::string> covered;
@@ -260,6 +279,7 @@ TEST(DeviceRuleRunnerTest, EveryDataLineIsTheRowReadersReading) {
         facts.pdl = 0x280;
         facts.supported = {Path({"zdrv-send-zelor-job-ticket"}), Path({"media-col", "media-color"}),
                            Path({"media-col", "media-weight-metric"}), Path({"media-col", "media-type"})};
+        if (run.more) run.more(facts);
         RecordingIntegrator integrator;
         RecordingTrace trace;
         DeviceRuleRunner(facts, DeviceRuleRows::kCommon).Run(Wide(run.member), integrator);
@@ -298,7 +318,7 @@ TEST(DeviceRuleRunnerTest, EveryDataLineIsTheRowReadersReading) {
                 EXPECT_TRUE(covered.count(member + " " + line.row)) << member << " " << line.row;
             }
     }
-    EXPECT_EQ(covered.size(), 6u + 5 + 38 + 49 + 159 + 4 + 1);
+    EXPECT_EQ(covered.size(), 6u + 5 + 38 + 49 + 159 + 4 + 1 + 26);
 }
 
 // The job-ticket gates: the media gates are not asked while the switch is

@@ -113,6 +113,19 @@ class RuleRowsTest(unittest.TestCase):
                 self.edit(file, old, new, start)
                 self.assertFault(file, line, message)
 
+    def test_a_list_item_follows_its_feature(self):
+        # The saved-job colour: job-save-disposition (202) / save-info (203) item 0 / force-color-pdl (600).
+        self.assertTrue(holds(pool(self.generated()), [1, 4, 202, 203, -1, 600, 27002, 5001]))
+        member = "IntegrateSourceDataCommon.tsv"
+        line = self.line_of(member, "6\t")
+        self.edit(member, "`save-info` item 0/`force-color-pdl` `NOT_EQUAL_TO`", "`save-info` item 0 `NOT_EQUAL_TO`",
+                  "6\t")
+        self.assertFault(member, line, r"a path ends in a feature, not a list item")
+        self.setUp()
+        self.edit(member, "`save-info` item 0/`force-color-pdl` `NOT_EQUAL_TO`", "`save-info` item x/`force-color-pdl` `NOT_EQUAL_TO`",
+                  "6\t")
+        self.assertFault(member, line, r"a list item is its index, found x")
+
     def test_counts_follow_members(self):
         self.edit("members.tsv", "AddUniversalConstraints\tintegrator\t5", "AddUniversalConstraints\tintegrator\t6")
         self.assertFault("AddUniversalConstraints.tsv", 6, r"5 rows; members.tsv gives AddUniversalConstraints 6")

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
 
 namespace kqrules {
@@ -29,8 +30,13 @@ std::uint64_t FakeGateFacts::GetDriverPdlBits() {
 
 bool FakeGateFacts::IsFeatureSupported(const FeatureIdWithContext& path) {
     std::vector<int> features;
-    for (SettingIdWithContextIterator it = path.GetIterator(); it.MoreAttributeIds();)
-        if (const auto* feature = dynamic_cast<const FeatureId*>(&it.GetNext())) features.push_back(feature->GetFeatureEnum());
+    for (SettingIdWithContextIterator it = path.GetIterator(); it.MoreAttributeIds();) {
+        const AttributeId& id = it.GetNext();
+        if (const auto* feature = dynamic_cast<const FeatureId*>(&id))
+            features.push_back(feature->GetFeatureEnum());
+        else if (const auto* item = dynamic_cast<const ListOfValuesItemId*>(&id))
+            features.push_back(-static_cast<int>(item->GetItemIndex()) - 1);  // as the rule streams write it
+    }
     std::string text = "supported";
     for (size_t i = 0; i < features.size(); ++i) text += (i ? "/" : " ") + std::to_string(features[i]);
     queries.push_back(text);
@@ -68,6 +74,16 @@ bool FakeGateFacts::IsColorDevice() {
 bool FakeGateFacts::IsMkIIEngineInUse() {
     queries.push_back("mk2");
     return mk2;
+}
+
+bool FakeGateFacts::AllowMonochromeDevmode() {
+    queries.push_back("mono");
+    return !product || mono;
+}
+
+bool FakeGateFacts::AllowColorChangeOnDoc() {
+    queries.push_back("colorchange");
+    return !product || colorChange;
 }
 
 void RecordingTrace::OnRow(const char16_t* member, int row) {

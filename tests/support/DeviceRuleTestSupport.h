@@ -40,6 +40,7 @@ public:
     bool file = false, color = false, mk2 = false;
     // Handed to every media-size condition; none set: std::logic_error.
     MediaHandler* mediaHandler = nullptr;
+    bool mono = true, colorChange = true;  // as without product data
 
     // Every question, in order: "product", "pdl", "supported 36/37", "info KEY",
     // "media handler", ...
@@ -54,6 +55,8 @@ public:
     bool IsColorDevice() override;
     bool IsMkIIEngineInUse() override;
     MediaHandler& GetMediaHandler() override;
+    bool AllowMonochromeDevmode() override;
+    bool AllowColorChangeOnDoc() override;
 };
 
 // The runner's rows on this thread, as "member row", while it lives.

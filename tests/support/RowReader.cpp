@@ -559,6 +559,11 @@ private:
                 path.reset(new FeatureIdWithContext(feature));
             else
                 path->PushFeature(feature);
+            if (IsWord("item")) {  // `f` item N: list item N of f
+                Next();
+                const std::string index = Expect(Token::NUMBER, "a list item index").text;
+                path->PushListOfValuesItemId(ListOfValuesItemId(static_cast<unsigned>(std::stoul(index))));
+            }
             if (!IsPunct("/")) break;
             Next();
         }

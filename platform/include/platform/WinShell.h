@@ -63,3 +63,55 @@ struct SHFILEINFOW {
 // console-program form of Windows' answer; anything else 0.
 KQPLATFORM_API DWORD_PTR SHGetFileInfoW(LPCWSTR path, DWORD fileAttributes, SHFILEINFOW* info, UINT infoSize,
                                         UINT flags);
+
+// ShellExecuteExW ---------------------------------------------------------
+
+#define SEE_MASK_DEFAULT 0x00000000u
+#define SEE_MASK_NOCLOSEPROCESS 0x00000040u
+#define SEE_MASK_FLAG_DDEWAIT 0x00000100u
+#define SEE_MASK_NOASYNC 0x00000100u
+#define SEE_MASK_FLAG_NO_UI 0x00000400u
+#define SEE_MASK_UNICODE 0x00004000u
+#define SEE_MASK_NO_CONSOLE 0x00008000u
+
+// The codes hInstApp carries on failure (success: a value above 32).
+#define SE_ERR_FNF 2
+#define SE_ERR_PNF 3
+#define SE_ERR_ACCESSDENIED 5
+#define SE_ERR_OOM 8
+#define SE_ERR_NOASSOC 31
+
+struct SHELLEXECUTEINFOW {
+    DWORD cbSize;
+    ULONG fMask;
+    HWND hwnd;
+    LPCWSTR lpVerb;
+    LPCWSTR lpFile;
+    LPCWSTR lpParameters;
+    LPCWSTR lpDirectory;
+    int nShow;
+    HINSTANCE hInstApp;
+    void* lpIDList;
+    LPCWSTR lpClass;
+    HKEY hkeyClass;
+    DWORD dwHotKey;
+    union {
+        HANDLE hIcon;
+        HANDLE hMonitor;
+    };
+    HANDLE hProcess;
+};
+typedef SHELLEXECUTEINFOW* LPSHELLEXECUTEINFOW;
+
+// Starts a program: lpFile is a program's path or a bare name, found as
+// CreateProcessW finds it (the calling program's folder, the system and
+// Windows folders, then $PATH); lpParameters is the rest of its command line
+// (split by the C run-time rules); lpDirectory, when given, its working
+// folder. The verb must be null, empty or "open"; a file that is no program
+// (a document to open through an association) fails with
+// ERROR_NO_ASSOCIATION, as do other verbs. nShow has no meaning here (no
+// window is shown). With SEE_MASK_NOCLOSEPROCESS, hProcess receives the
+// process handle, the caller's to close; otherwise it is null. hInstApp is 33
+// on success, else an SE_ERR_ code. Errors: ERROR_INVALID_PARAMETER (no
+// record, a wrong cbSize, no file), those of CreateProcessW.
+KQPLATFORM_API BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info);

@@ -1,0 +1,853 @@
+#include "deviceinterface/DeviceInterface.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include "constraintengine/IConstraintsIntegratorMkII.h"
+#include "datamodel/attributes/FeatureId.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/EventId.h"
+#include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/FeatureChangeId.h"
+#include "datamodel/datamodeldll/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/SettingsInstanceId.h"
+#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "datamodel/translators/ZcapTranslator.h"
+#include "deviceinterface/ComsDelayLoad.h"
+#include "deviceinterface/DeviceRuleRows.h"
+#include "deviceinterface/DeviceRuleRunner.h"
+#include "environment/CActiveDirectoryGroup.h"
+#include "environment/PrintDriver.h"
+#include "environment/Printer.h"
+#include "environment/User.h"
+#include "utilities/debuggingandexceptions/ExecutionContext.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/observermanager/NotificationBundle.h"
+#include "utilities/utilitiesdll/DriverVersion.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "platform/WinFile.h"
+#include "platform/WinProcess.h"
+#include "platform/WinRegistry.h"
+#include "platform/WinShell.h"
+#include "platform/WinSpool.h"
+#include "platform/WinUser.h"
+
+using DataModelIds::tagFeatureEnum;
+using DataModelIds::tagValueEnum;
+
+const WCHAR* const DeviceInterface::kColorInformationHostValue = u"ColorInformationHost";
+const WCHAR* const DeviceInterface::kDefaultColorInformationHost = u"colorinfo.zelor.com";
+
+namespace {
+
+enum : int {
+    kRoot = 1,
+    kJob = 2,
+    kMediaSizeOption = 168,
+    kInputTrays = 192,
+    kInputTray = 193,
+    kMediaCol = 210,
+    kColorSupported = 247,
+    kPrintRate = 249,
+    kPrintRatePpm = 250,
+    kPrintRateUnit = 251,
+    kBidiAddress = 257,
+    kControllerFamily = 285,
+    kDeviceConnection = 421,
+    kEffectiveCol = 477,
+    kAdminOverride = 487,
+    kAdminOverrideLocation = 488,
+    kSeparator = 490,
+    kModelId = 542,
+    kProductUid = 543,
+    kModelVersion = 544,
+    kDriverVersionHigh = 594,
+    kDriverVersionLow = 595,
+    kDriverFileChars = 596,
+    kCompany = 607,
+    kCbrUserRestricted = 625,
+    kColorAccessControl = 658,
+    kColorGroupList = 659,
+    kPrivilegedColor = 660,
+    kTrueGray = 663,
+    kTrayName = 710,
+    kJobNotification = 750,
+    kChangeColorModeOnDoc = 776,
+    kLinkSystem = 828,
+    kLinkSupport = 829,
+    kLinkSupportBranding = 830,
+    kLinkRegister = 831,
+    kLinkSupplies = 832,
+    kLinkDocumentation = 833,
+    kLinkSavedJobs = 835,
+    kBindingEdge = 840,
+    kPrintQuality = 52,
+};
+enum : int {
+    kStandardQuality = 5471,
+    kUnspecified = 5001,
+    kPagesPerMinute = 7700,
+    kConnectionNone = 8200,
+    kConnected = 8201,
+    kConnectedWithData = 8202,
+    kDisconnected = 8203,
+    kAdminOverrideEnabled = 8625,
+    kAdminOverrideDisabled = 8626,
+    kCompanyZelor = 8725,
+    kCompanyJorvaZelor = 8726,
+    kCompanyHalvo = 8727,
+    kFamilyQuenta = 8430,
+    kFamilyOstrel = 8431,
+    kFamilyQuillSP = 8432,
+    kFamilyFennic = 8433,
+    kFamilyCaldris = 8434,
+    kColorEnabled = 9466,
+    kYes = 9468,
+    kNo = 9469,
+    kTrueGrayEnabled = 9470,
+    kTrueGrayDisabled = 9471,
+    kNotificationOn = 9680,
+    kNotificationOff = 9681,
+    kBrandingVantraSmart = 9830,
+    kBrandingVarnelServices = 9831,
+    kBindAutomatic = 9841,
+    kBindLongEdge = 9842,
+    kBindShortEdge = 9843,
+};
+constexpr ULONGLONG kDriverCapabilityMask = 1984;
+constexpr ULONGLONG kColorInformationMask = 0x60000;
+constexpr ULONGLONG kColorInformationBit = 0x40000;
+constexpr UINT kLanguageText = 10476;
+constexpr unsigned kOrderDelayed = DataModelIds::OBSERVER_PRIORITY_DELAYED;
+constexpr unsigned kOrderFeatureSync = DataModelIds::OBSERVER_PRIORITY_FEATURE_SYNC;
+constexpr unsigned kOrderSources = ThreadedBidi::kObserverPriority;
+const WCHAR* const kStockLibraryFile = u"NGStockLibrary.zcp";
+
+FeatureId Feature(int number) { return FeatureId(static_cast<tagFeatureEnum>(number)); }
+FeatureIdWithContext At(int feature) { return FeatureIdWithContext(Feature(feature)); }
+FeatureIdWithContext At(std::initializer_list<int> features) {
+    FeatureIdWithContext path;
+    for (int feature : features) path.PushFeature(Feature(feature));
+    return path;
+}
+ValueId Value(int value) { return ValueId(static_cast<tagValueEnum>(value)); }
+std::vector<FeatureId> Features(std::initializer_list<int> numbers) {
+    std::vector<FeatureId> out;
+    for (int number : numbers) out.push_back(Feature(number));
+    return out;
+}
+std::vector<ValueId> Values(std::initializer_list<int> numbers) {
+    std::vector<ValueId> out;
+    for (int number : numbers) out.push_back(Value(number));
+    return out;
+}
+bool IsOneOf(const CZString& id, std::initializer_list<const char16_t*> ids) {
+    for (const char16_t* one : ids)
+        if (id.Compare(one) == 0) return true;
+    return false;
+}
+const FeatureIdWithContext& MediaSizePath() {
+    static const FeatureIdWithContext path = At({kEffectiveCol, kMediaCol, kMediaSizeOption});
+    return path;
+}
+const FeatureIdWithContext& ColorAccessPath() {
+    static const FeatureIdWithContext path = At({kRoot, kColorAccessControl});
+    return path;
+}
+
+bool IsIPv4Literal(const std::u16string& text) {
+    int parts = 0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find(u'.', at);
+        if (end == std::u16string::npos) end = text.size();
+        const std::u16string part = text.substr(at, end - at);
+        if (part.empty() || part.size() > 3) return false;
+        int number = 0;
+        for (char16_t c : part) {
+            if (c < u'0' || c > u'9') return false;
+            number = number * 10 + (c - u'0');
+        }
+        if (number > 255) return false;
+        ++parts;
+        at = end + 1;
+    }
+    return parts == 4;
+}
+
+bool IsIPv6Literal(std::u16string text) {
+    if (text.size() > 2 && text.front() == u'[' && text.back() == u']') text = text.substr(1, text.size() - 2);
+    const size_t zone = text.find(u'%');
+    if (zone != std::u16string::npos) {
+        for (size_t i = zone + 1; i < text.size(); ++i) {
+            const char16_t c = text[i];
+            if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return false;
+        }
+        if (zone + 1 == text.size()) return false;
+        text = text.substr(0, zone);
+    }
+    if (text.size() < 2 || text.size() > 45 || text.find(u':') == std::u16string::npos) return false;
+    int colons = 0;
+    for (char16_t c : text) {
+        if (c == u':') {
+            ++colons;
+        } else if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F') || c == u'.')) {
+            return false;
+        }
+    }
+    return colons >= 2 && colons <= 7;
+}
+
+bool IsHostName(const std::u16string& text) {
+    if (text.empty() || text.size() > 253) return false;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find(u'.', at);
+        if (end == std::u16string::npos) end = text.size();
+        const size_t length = end - at;
+        if (length == 0) return end == text.size() && at > 0;  // one trailing dot
+        if (length > 63 || text[at] == u'-' || text[end - 1] == u'-') return false;
+        for (size_t i = at; i < end; ++i) {
+            const char16_t c = text[i];
+            if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'-' ||
+                  c == u'_'))
+                return false;
+        }
+        at = end + 1;
+    }
+    return true;
+}
+
+CZString ModuleFolder() {
+    CZString path = ZelorUtilities::getModulePath();
+    const int slash = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
+    if (slash >= 0) path = path.Left(slash);
+    return path;
+}
+
+// A notification bundle walked notification by notification.
+template <typename Visit>
+void ForEachNotification(const INotification& notification, Visit visit) {
+    if (const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification)) {
+        NotificationBundleIterator it(const_cast<NotificationBundle&>(*bundle));
+        while (it.MoreNotifications()) visit(it.GetNext());
+    } else if (const Notification* single = dynamic_cast<const Notification*>(&notification)) {
+        visit(*single);
+    }
+}
+
+}  // namespace
+
+// ---- Construction ------------------------------------------------------------------------------------------
+
+DeviceInterface::DeviceInterface(const CZString& queueName, const CZString& port, HANDLE printer, _BidiFlag bidiFlag,
+                                 std::uint64_t deviceOptions, ProductData* productData, ByteBuffer*,
+                                 const CZString& community, const CZString&)
+    : m_port(port),
+      m_community(community),
+      m_eBidiFlag(bidiFlag),
+      m_deviceOptions(deviceOptions),
+      m_hPrinter(printer),
+      m_driverCapabilities(0),
+      m_name(queueName),
+      m_refreshIntervalMilliseconds(kDefaultRefreshMilliseconds),
+      m_deviceState(DEVICE_NOT_ASKED),
+      m_pFeatureServices(nullptr),
+      m_pObserverInterfaces(nullptr),
+      m_pIntegrators(nullptr),
+      m_pCapabilitiesIntegrator(nullptr),
+      m_bMediaSizeObserved(false),
+      m_wsd(port, productData != nullptr ? *productData : m_noProductData),
+      m_connectionCheck(community),
+      m_pProductData(productData),
+      m_lock(u"DeviceInterfaceResource") {
+    ZLR_EXECUTION_CONTEXT(ECIE_DEVICE_INTERFACE_CTOR, CZString(u"DeviceInterface::DeviceInterface"));
+    m_driverCapabilities = PrintDriver().GetDriverCapability(printer, kDriverCapabilityMask);
+    using TB = ThreadedBidi;
+    if (bidiFlag != BIDI_NONE && !port.IsEmpty()) {
+        m_connectionCheck.Initialize(TB::TERMINATION_MODE_4, port, productData);
+        m_deviceState = DEVICE_UNKNOWN;
+        if (m_connectionCheck.IsConnectionLive()) {
+            m_deviceModel = m_connectionCheck.GetDeviceModel();
+            const CZString& objectId = m_connectionCheck.GetSystemObjectId();
+            ProductData device;
+            if (device.Initialize(printer, objectId, ProductData::ModelTypeSysObjectIdOnly, CZString())) {
+                m_deviceState = DEVICE_KNOWN;
+                if (productData != nullptr)
+                    productData->Initialize(printer, objectId, ProductData::ModelTypeSysObjectId, CZString());
+            }
+        }
+    }
+    if (m_deviceState == DEVICE_KNOWN) {
+        const bool full = bidiFlag == BIDI_FULL;
+        m_capabilities.Initialize(TB::TERMINATION_MODE_4, port, productData);
+        m_wsd.Initialize(full ? TB::TERMINATION_MODE_3 : TB::TERMINATION_MODE_1, port, productData);
+        m_customTypes.Initialize(full ? TB::TERMINATION_MODE_3 : TB::TERMINATION_MODE_2, port, productData);
+        m_colorPin.Initialize(full ? TB::TERMINATION_MODE_5 : TB::TERMINATION_MODE_2, port, productData);
+    } else {
+        m_capabilities.Initialize(TB::TERMINATION_MODE_2, CZString(), productData);
+    }
+}
+
+DeviceInterface::~DeviceInterface() = default;
+
+// ---- Accessors ---------------------------------------------------------------------------------------------
+
+bool DeviceInterface::IsValid() {
+    ZLR_OWN_RESOURCE(m_lock);
+    return m_deviceState == DEVICE_KNOWN;
+}
+
+int DeviceInterface::GetDeviceState() {
+    ZLR_OWN_RESOURCE(m_lock);
+    return m_deviceState;
+}
+
+const CZString& DeviceInterface::GetPort() {
+    ZLR_OWN_RESOURCE(m_lock);
+    return m_port;
+}
+
+const CZString& DeviceInterface::GetName() {
+    ZLR_OWN_RESOURCE(m_lock);
+    return m_name;
+}
+
+const CZString& DeviceInterface::GetModelName() {
+    ZLR_OWN_RESOURCE(m_lock);
+    return m_deviceModel;
+}
+
+int DeviceInterface::SetRefreshInterval(int milliseconds) {
+    ZLR_OWN_RESOURCE(m_lock);
+    const int previous = m_refreshIntervalMilliseconds;
+    m_refreshIntervalMilliseconds = milliseconds;
+    return previous;
+}
+
+void DeviceInterface::ForcedRefreshDeviceStatus() {}
+
+bool DeviceInterface::DoesPrinterTrackJobs() {
+    if (GetDeviceState() != DEVICE_KNOWN) return false;
+    throw std::logic_error("the job-status source is not available");
+}
+
+int DeviceInterface::DeleteActivePrintJob(const CZString&) {
+    if (GetDeviceState() != DEVICE_KNOWN) return -1;
+    throw std::logic_error("the job-status source is not available");
+}
+
+void DeviceInterface::UpdateDataModelWithAutoConfigInfo() {
+    throw std::logic_error("the automatic-configuration source is not available");
+}
+
+bool DeviceInterface::IsColorDevice(SourceDataIntegratorInterfaces& integrators) {
+    bool color = false;
+    integrators.GetDefaultSettings().GetBooleanFeature(Feature(kColorSupported)).GetValue(color);
+    return color;
+}
+
+// ---- Notifications -----------------------------------------------------------------------------------------
+
+void DeviceInterface::ProcessNotification(const INotification& notification, unsigned) {
+    std::vector<int> changes;
+    std::vector<const EventNotification*> events;
+    ForEachNotification(notification, [&](const Notification& single) {
+        if (const auto* change = dynamic_cast<const FeatureChangeNotification*>(&single)) {
+            const auto* feature = dynamic_cast<const FeatureId*>(&change->GetSettingIdWithContext().GetLeafAttributeId());
+            if (feature == nullptr) return;
+            const int instance = change->GetSettingsInstanceId().GetSettingsEnum();
+            const int number = feature->GetFeatureEnum();
+            if (instance == DataModelIds::SETTINGS_DEFAULT && number == kCbrUserRestricted)
+                changes.push_back(kCbrUserRestricted);
+            else if (instance == DataModelIds::SETTINGS_CURRENT &&
+                     (number == kColorAccessControl || number == kMediaSizeOption))
+                changes.push_back(number);
+        } else if (const auto* event = dynamic_cast<const EventNotification*>(&single)) {
+            events.push_back(event);
+        }
+    });
+    for (int change : changes) {
+        if (change == kCbrUserRestricted)
+            OnCbrUserRestrictedChanged();
+        else if (change == kColorAccessControl)
+            OnColorAccessChanged();
+        else
+            OnMediaSizeChanged();
+    }
+    for (const EventNotification* event : events) {
+        switch (event->GetEventId().GetEventEnum()) {
+        case DataModelIds::EVENT_OBTAIN_LANFAX_REGISTRY_VALUES:
+            UpdateLANFaxRegistryInfo();
+            break;
+        case DataModelIds::EVENT_LOAD_NAMED_PAPER_FROM_DEVICE:
+            if (event->GetParam() != nullptr)
+                GetStockLibraryDataFromDevice(*static_cast<const CZString*>(event->GetParam()));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void DeviceInterface::OnCbrUserRestrictedChanged() {
+    if (m_pObserverInterfaces != nullptr) {
+        m_pObserverInterfaces->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_DEFAULT),
+                                                  At(kCbrUserRestricted),
+                                                  FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED),
+                                                  kOrderDelayed);
+        m_pObserverInterfaces = nullptr;  // once
+    }
+    ByteBuffer document;
+    int offsetSeconds = 0;
+    if (m_wsd.GetCBRs(document, offsetSeconds) && m_pIntegrators != nullptr)
+        m_pIntegrators->ImportCBRs(document, offsetSeconds);
+}
+
+void DeviceInterface::OnColorAccessChanged() {
+    if (m_pFeatureServices == nullptr) return;
+    int result = kYes;
+    if (m_pFeatureServices->GetOptionFeature(At(kColorAccessControl)).GetValue().GetValueEnum() == static_cast<int>(kColorEnabled)) {
+        CZString groups;
+        m_pFeatureServices->GetStringFeature(At(kColorGroupList)).GetValue(groups);
+        if (!groups.IsEmpty() && IsLoggedInUserAuthorizedToPrintColor(groups.c_str()) == 0) result = kNo;
+    }
+    m_pFeatureServices->GetOptionFeature(At(kPrivilegedColor)).SetValue(Value(result), true, false);
+}
+
+void DeviceInterface::OnMediaSizeChanged() {
+    if (m_bMediaSizeObserved && m_pFeatureServices != nullptr) {
+        m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
+                                               MediaSizePath(),
+                                               FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED),
+                                               kOrderDelayed);
+    }
+    m_bMediaSizeObserved = false;
+    // The device-status source joins the data model here once it exists.
+}
+
+// ---- Data source -------------------------------------------------------------------------------------------
+
+void DeviceInterface::ProvideAdditionalDataSourceObjects(std::vector<DataSource*>&) {}
+
+void DeviceInterface::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observerInterfaces) {
+    m_pObserverInterfaces = &observerInterfaces;
+    observerInterfaces.RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_DEFAULT),
+                                        At(kCbrUserRestricted),
+                                        FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED), kOrderDelayed);
+}
+
+void DeviceInterface::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) {
+    const SettingsInstanceId current(DataModelIds::SETTINGS_CURRENT);
+    const FeatureChangeId changed(DataModelIds::FEAT_CHANGE_VALUE_CHANGED);
+    observerInterfaces.RegisterObserver(*this, current, ColorAccessPath(), changed, kOrderFeatureSync);
+    observerInterfaces.RegisterObserver(*this, current, MediaSizePath(), changed, kOrderDelayed);
+    m_bMediaSizeObserved = true;
+    if (GetDeviceState() == DEVICE_KNOWN) {
+        m_colorPin.RegisterForCurrentSettingsChanges(observerInterfaces);
+        m_customTypes.RegisterForCurrentSettingsChanges(observerInterfaces);
+        m_colorModes.RegisterForCurrentSettingsChanges(observerInterfaces);
+    }
+}
+
+// ---- Integration -------------------------------------------------------------------------------------------
+
+void DeviceInterface::IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) {
+    ZLR_OWN_RESOURCE(m_lock);
+    m_pIntegrators = &integrators;
+    ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+    m_pCapabilitiesIntegrator = &caps;
+    TextResourceLoader::Initialize(m_hPrinter, false);
+
+    CZString documentName;
+    m_capabilitiesDocument.clear();
+    m_capabilities.GetZcap(m_capabilitiesDocument, documentName);
+    if (!m_capabilitiesDocument.empty()) {
+        std::unique_ptr<ZcapTranslator> translator = integrators.GetZcapTranslator(ZcapTranslator::EZCAP_DRIVER);
+        ZLR_EXECUTION_CONTEXT(ECIE_INTEGRATE_SOURCE_DATA, CZString(u"DeviceInterface::IntegrateSourceData"));
+        translator->ImportFromBuffer(m_capabilitiesDocument, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
+                                     AttributeTranslator::E_ACTION_REPLACE);
+    }
+
+    if (m_deviceState == DEVICE_KNOWN) {
+        m_colorModes.InitializeWithCapabilities(
+            m_eBidiFlag == BIDI_FULL ? ThreadedBidi::TERMINATION_MODE_3 : ThreadedBidi::TERMINATION_MODE_2, m_port,
+            m_pProductData, &caps);
+    } else {
+        m_colorModes.UpdateDatamodelOverrideStrings(m_pProductData != nullptr ? *m_pProductData : m_noProductData,
+                                                    &caps);
+    }
+
+    const int family = m_pProductData != nullptr ? m_pProductData->GetControllerFamily() : kUnspecified;
+    const CZString model = m_pProductData != nullptr ? m_pProductData->GetModelName() : CZString();
+    const CZString productId = m_pProductData != nullptr ? m_pProductData->GetPrinterProductUniqueId() : CZString();
+    const int company = m_pProductData != nullptr ? m_pProductData->GetCompanyName() : kUnspecified;
+    LONG modelVersion = 0;
+    try {
+        modelVersion = static_cast<LONG>(Printer(m_hPrinter).GetPrinterModelVersion());
+    } catch (const std::exception&) {
+    }
+
+    // Tray names follow the input tray through a capability dependency of
+    // the capabilities integrator, which it does not offer yet.
+
+    const bool bindingProduct = IsOneOf(productId, {u"PUKL", u"PJSY", u"PNYB", u"PLUZ", u"PDKL", u"PRZK"});
+    const bool trueGrayProduct = IsOneOf(productId, {u"DRUN", u"DS48", u"DN28", u"DWNY"});
+    std::vector<FeatureId> jobFeatures = Features({kSeparator, kDeviceConnection, kJobNotification, kModelId,
+                                                   kProductUid, kModelVersion, kDriverVersionHigh, kDriverVersionLow,
+                                                   kDriverFileChars, kControllerFamily, kCompany});
+    if (bindingProduct) jobFeatures.push_back(Feature(kBindingEdge));
+    if (trueGrayProduct) jobFeatures.push_back(Feature(kTrueGray));
+    caps.AddSupportedFeatures(At(kJob), jobFeatures, true);
+    for (const FeatureId& feature : jobFeatures) caps.AddRequiredFeature(At(kJob), feature, true);
+    caps.AddSupportedFeatures(At(kJob), Features({kPrintRate, kPrintRatePpm, kPrintRateUnit}), true);
+
+    caps.SetSupportedValues(At(kPrintRateUnit), Values({kPagesPerMinute}), true);
+    caps.SetSupportedValues(At(kDeviceConnection),
+                            Values({kConnectionNone, kConnected, kConnectedWithData, kDisconnected}), true);
+    caps.SetSupportedValues(At(kJobNotification), Values({kNotificationOn, kNotificationOff}), true);
+    const bool bindingSupported = caps.IsFeatureSupportedInContext(At(kJob), Feature(kBindingEdge), true, true);
+    if (bindingSupported)
+        caps.SetSupportedValues(At(kBindingEdge), Values({kBindAutomatic, kBindLongEdge, kBindShortEdge}), true);
+    if (trueGrayProduct) caps.SetSupportedValues(At(kTrueGray), Values({kTrueGrayDisabled, kTrueGrayEnabled}), true);
+
+    ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
+    if (bindingSupported) defaults.GetOptionFeature(Feature(kBindingEdge)).SetValue(Value(kBindAutomatic), true, false);
+    if (trueGrayProduct) defaults.GetOptionFeature(Feature(kTrueGray)).SetValue(Value(kTrueGrayEnabled), true, false);
+    if (family == kFamilyQuenta && productId.Compare(u"XFKY") == 0)
+        defaults.GetOptionFeature(Feature(kPrintQuality)).SetValue(Value(kStandardQuality), true, false);
+    const int companyValue = company == kCompanyJorvaZelor || company == kCompanyHalvo ? company : kCompanyZelor;
+    caps.SetSupportedValues(At(kCompany), Values({companyValue}), true);
+    defaults.GetOptionFeature(Feature(kCompany)).SetValue(Value(companyValue), true, false);
+    defaults.GetStringFeature(Feature(kModelId)).SetValue(model);
+    defaults.GetStringFeature(Feature(kProductUid)).SetValue(productId);
+    defaults.GetIntegerFeature(Feature(kModelVersion)).SetValue(modelVersion);
+    LONG high = 0;
+    LONG low = 0;
+    gkoCurrentBuildDriverVersion.GetLongComponents(high, low);
+    defaults.GetIntegerFeature(Feature(kDriverVersionHigh)).SetValue(high);
+    defaults.GetIntegerFeature(Feature(kDriverVersionLow)).SetValue(low);
+    defaults.GetStringFeature(Feature(kDriverFileChars)).SetValue(CZString(u"kqQD"));
+    defaults.GetBooleanFeature(Feature(kSeparator)).SetValue(false);
+    defaults.GetOptionFeature(Feature(kDeviceConnection)).SetValue(Value(kConnectionNone), true, false);
+    defaults.GetOptionFeature(Feature(kJobNotification)).SetValue(Value(kNotificationOn), true, false);
+
+    IConstraintsIntegratorMkII& constraints = integrators.GetConstraintsIntegrator();
+    RunRuleMember(u"AddCommonConstraints", constraints);
+    IntegrateSourceDataCommon(integrators);
+
+    caps.SetSupportedValues(At(kControllerFamily), Values({family}), true);
+    defaults.GetOptionFeature(Feature(kControllerFamily)).SetValue(Value(family), true, false);
+    IntegrateFamilyRows(family, productId, constraints);
+}
+
+void DeviceInterface::IntegrateSourceDataCommon(SourceDataIntegratorInterfaces& integrators) {
+    ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+    caps.AddSupportedFeatures(At(kJob), Features({kAdminOverride, kAdminOverrideLocation, kChangeColorModeOnDoc}), true);
+    caps.SetSupportedValues(At(kAdminOverride), Values({kAdminOverrideDisabled, kAdminOverrideEnabled}), true);
+    ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
+    defaults.GetOptionFeature(Feature(kAdminOverride)).SetValue(Value(kAdminOverrideDisabled), true, false);
+    defaults.GetStringFeature(Feature(kAdminOverrideLocation)).SetValue(CZString());
+    defaults.GetBooleanFeature(Feature(kChangeColorModeOnDoc)).SetValue(true);
+    RunRuleMember(u"IntegrateSourceDataCommon", integrators.GetConstraintsIntegrator());
+}
+
+// The family members come with the family tables; a member no group holds
+// yet adds no rows.
+void DeviceInterface::IntegrateFamilyRows(int family, const CZString& productId,
+                                          IConstraintsIntegratorMkII& integrator) {
+    switch (family) {
+    case kFamilyQuenta:  // IntegrateSourceDataVantra
+        RunRuleMember(u"AddVantraConstraints", integrator);
+        RunRuleMember(u"AddNewColorUIConstraints", integrator);
+        break;
+    case kFamilyOstrel:  // IntegrateSourceDataOstrel
+        RunRuleMember(u"AddOstrelConstraints", integrator);
+        break;
+    case kFamilyQuillSP:  // IntegrateSourceDataProduction
+        RunRuleMember(u"AddProductionConstraints", integrator);
+        break;
+    case kFamilyFennic:  // IntegrateSourceDataFennicController
+        RunRuleMember(u"AddFennicControllerConstraints", integrator);
+        break;
+    case kFamilyCaldris:  // IntegrateSourceDataCaldris
+        RunRuleMember(u"AddCaldrisConstraints", integrator);
+        break;
+    default:
+        break;
+    }
+    if (productId.Compare(u"OBYC") == 0) RunRuleMember(u"AddUniversalConstraints", integrator);
+}
+
+bool DeviceInterface::RunRuleMember(const char16_t* member, IConstraintsIntegratorMkII& integrator) {
+    const DeviceRuleRows::Group* group = DeviceRuleRows::FindGroup(member);
+    if (group == nullptr) return false;
+    DeviceRuleRunner(*this, *group).Run(member, integrator);
+    return true;
+}
+
+// ---- Gate facts --------------------------------------------------------------------------------------------
+
+GateFacts::Product DeviceInterface::GetProduct() {
+    if (m_pProductData == nullptr) return {CZString(), CZString(), static_cast<tagValueEnum>(kUnspecified)};
+    return {m_pProductData->GetPrinterProductUniqueId(), m_pProductData->GetModelName(),
+            static_cast<tagValueEnum>(m_pProductData->GetControllerFamily())};
+}
+
+std::uint64_t DeviceInterface::GetDriverPdlBits() { return m_driverCapabilities; }
+
+bool DeviceInterface::IsFeatureSupported(const FeatureIdWithContext& path) {
+    return m_pCapabilitiesIntegrator != nullptr && m_pCapabilitiesIntegrator->IsFeatureSupported(path, true, true);
+}
+
+bool DeviceInterface::IsFeatureRequired(const FeatureId& feature) {
+    return m_pCapabilitiesIntegrator != nullptr &&
+           m_pCapabilitiesIntegrator->IsFeatureRequired(FeatureIdWithContext(feature), true);
+}
+
+bool DeviceInterface::GetInfo(const CZString& key, CZString& value) {
+    if (m_pProductData == nullptr) return false;
+    value = m_pProductData->GetInfo(key);
+    return true;
+}
+
+bool DeviceInterface::HasProductFile(const CZString& key) {
+    CZString path;
+    return m_pProductData != nullptr && m_pProductData->GetPath(key, path);
+}
+
+bool DeviceInterface::IsColorDevice() { return m_pIntegrators != nullptr && IsColorDevice(*m_pIntegrators); }
+
+bool DeviceInterface::AllowMonochromeDevmode() {
+    return m_pProductData == nullptr || m_pProductData->AllowMonochromeDevmode();
+}
+
+bool DeviceInterface::AllowColorChangeOnDoc() {
+    return m_pProductData == nullptr || m_pProductData->AllowColorChangeOnDoc();
+}
+
+MediaHandler& DeviceInterface::GetMediaHandler() {
+    if (m_pCapabilitiesIntegrator == nullptr) throw std::logic_error("the media handler is asked outside integration");
+    return m_pCapabilitiesIntegrator->GetMediaHandler();
+}
+
+// ---- Current settings --------------------------------------------------------------------------------------
+
+void DeviceInterface::UpdateCurrentSettings(FeatureServices& featureServices) {
+    m_pFeatureServices = &featureServices;
+    for (DataModelIds::EventEnum event :
+         {DataModelIds::EVENT_UPDATE_DATA_MODEL_WITH_STATUS, DataModelIds::EVENT_OBTAIN_LANFAX_REGISTRY_VALUES,
+          DataModelIds::EVENT_LOAD_NAMED_PAPER_FROM_DEVICE})
+        featureServices.RegisterObserver(*this, EventId(event), kOrderSources);
+    for (ThreadedBidi* source : std::initializer_list<ThreadedBidi*>{&m_wsd, &m_customTypes, &m_colorModes,
+                                                                    &m_colorPin})
+        source->UpdateDataModel(&featureServices, m_pCapabilitiesIntegrator);
+    SetColorInformationLinks(featureServices);
+    SetDeviceLinks(featureServices);
+    if (GetDeviceState() != DEVICE_KNOWN) {
+        featureServices.ProcessEvent(
+            EventNotification(EventId(DataModelIds::EVENT_BIDI_ATTEMPTS_FAILED),
+                              reinterpret_cast<void*>(static_cast<INT_PTR>(DataModelIds::EVENT_UPDATE_DATA_MODEL_WITH_STATUS))));
+    }
+    SetDeviceConnection(featureServices);
+    SetQueueFacts(featureServices);
+}
+
+CZString DeviceInterface::ColorInformationHost() const {
+    HKEY key = nullptr;
+    CZString host(kDefaultColorInformationHost);
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Zelor\\PrinterDriver", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return host;
+    WCHAR buffer[256] = {};
+    DWORD type = 0;
+    DWORD size = sizeof(buffer) - sizeof(WCHAR);
+    if (RegQueryValueExW(key, kColorInformationHostValue, nullptr, &type, reinterpret_cast<LPBYTE>(buffer), &size) ==
+            ERROR_SUCCESS &&
+        type == REG_SZ) {
+        const CZString value(buffer);
+        if (IsHostName(value.c_str())) host = value;
+    }
+    RegCloseKey(key);
+    return host;
+}
+
+void DeviceInterface::SetColorInformationLinks(FeatureServices& services) {
+    if ((PrintDriver().GetDriverCapability(m_hPrinter, kColorInformationMask) & kColorInformationBit) == 0) return;
+    const CZString language = TextResourceLoader::LoadStringW(kLanguageText);
+    CZString address;
+    address.Format(u"http://%s/Language=%s", ColorInformationHost().c_str(), language.c_str());
+    for (int link : {kLinkSupport, kLinkSupplies, kLinkDocumentation})
+        if (services.IsFeatureSupported(At(link), true)) services.GetStringFeature(At(link)).SetValue(address);
+    if (services.IsFeatureSupported(At(kLinkRegister), true) && m_pCapabilitiesIntegrator != nullptr) {
+        // Removing one feature: the job's list without it.
+        const SharedFeatureIdSet supported = m_pCapabilitiesIntegrator->GetSupportedFeatures(At(kJob));
+        std::vector<FeatureId> kept;
+        for (const SharedFeatureIdSet::FeatureIdPtr& feature : supported.GetFeatureIds())
+            if (feature->GetFeatureEnum() != static_cast<int>(kLinkRegister)) kept.push_back(*feature);
+        m_pCapabilitiesIntegrator->AddSupportedFeatures(At(kJob), kept, false);
+    }
+}
+
+void DeviceInterface::SetDeviceLinks(FeatureServices& services) {
+    const CZString language = TextResourceLoader::LoadStringW(kLanguageText);
+    const bool devicePages = GetDeviceState() == DEVICE_KNOWN && m_pProductData != nullptr &&
+                             m_pProductData->GetInfo(CZString(u"ZBDS_SUPPORT")).IsBlank();
+    auto supported = [&](int link) { return services.IsFeatureSupported(At(link), true); };
+    auto set = [&](int link, const WCHAR* format, const CZString& host) {
+        CZString value;
+        value.Format(format, host.c_str());
+        services.GetStringFeature(At(link)).SetValue(value);
+    };
+    auto append = [&](int link) {
+        StringFeatureRef feature = services.GetStringFeature(At(link));
+        CZString value;
+        feature.GetValue(value, StringFeatureRef::UFAE_NO_ASSERT);
+        if (value.IsEmpty()) return;
+        CZString appended;
+        appended.Format(u"%s%s", value.c_str(), language.c_str());
+        feature.SetValue(appended);
+    };
+    if (!devicePages) {
+        for (int link : {kLinkSupport, kLinkRegister, kLinkSupplies, kLinkDocumentation})
+            if (supported(link)) append(link);
+        return;
+    }
+    CZString host = m_port;
+    ComsDelayLoad::WrapIPv6URLIfNeeded(host);
+    if (supported(kLinkSystem)) set(kLinkSystem, u"http://%s", host);
+    if (supported(kLinkSupport)) {
+        const int branding = services.GetOptionFeature(At(kLinkSupportBranding)).GetValue().GetValueEnum();
+        if (branding == kBrandingVantraSmart)
+            set(kLinkSupport, u"http://%s/zelor_upr_tech_post", host);
+        else if (branding == kBrandingVarnelServices)
+            set(kLinkSupport, u"http://%s/support/ma", host);
+        else
+            services.GetStringFeature(At(kLinkSupport)).SetValue(CZString());
+    }
+    if (supported(kLinkRegister)) append(kLinkRegister);
+    if (supported(kLinkSupplies)) set(kLinkSupplies, u"http://%s/ordersuppliesfromuser", host);
+    if (supported(kLinkDocumentation)) append(kLinkDocumentation);
+    if (supported(kLinkSavedJobs)) set(kLinkSavedJobs, u"http://%s/sharedsavedjobs.html", host);
+}
+
+void DeviceInterface::SetDeviceConnection(FeatureServices& services) {
+    OptionFeatureRef connection = services.GetOptionFeature(At(kDeviceConnection));
+    const int current = connection.GetValue().GetValueEnum();
+    if (GetDeviceState() == DEVICE_KNOWN) {
+        if (current != kConnectedWithData) connection.SetValue(Value(kConnected), true, false);
+    } else if (current == kConnectedWithData) {
+        connection.SetValue(Value(kDisconnected), true, false);
+    }
+}
+
+void DeviceInterface::SetQueueFacts(FeatureServices& services) {
+    ListOfFeaturesRef features = services.GetFeatures();
+    if (m_pProductData != nullptr) {
+        const int rate = m_pProductData->GetRatedSpeed();
+        features.GetIntegerFeature(Feature(kPrintRate)).SetValue(rate);
+        features.GetIntegerFeature(Feature(kPrintRatePpm)).SetValue(rate);
+        features.GetOptionFeature(Feature(kPrintRateUnit)).SetValue(Value(kPagesPerMinute), true, false);
+    }
+    bool separator = false;
+    try {
+        Printer printer(m_hPrinter);
+        const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(printer.GetPrinterInfo(2));
+        separator = info != nullptr && info->pSepFile != nullptr && info->pSepFile[0] != 0;
+    } catch (const std::exception&) {
+        separator = false;
+    }
+    features.GetBooleanFeature(Feature(kSeparator)).SetValue(separator);
+    features.GetBooleanFeature(Feature(kChangeColorModeOnDoc)).SetValue(AllowColorChangeOnDoc());
+}
+
+// ---- LAN fax and the stock library -------------------------------------------------------------------------
+
+void DeviceInterface::UpdateLANFaxRegistryInfo() {
+    // The values come from the device-status source, which exists only for
+    // a known device; without it the registry stays as it was.
+}
+
+void DeviceInterface::StoreLanFaxValues(HANDLE printer, const std::vector<LanFaxValue>& values) {
+    Printer queue(printer);
+    CZString name;
+    CZString port;
+    queue.GetPrinterName(name);
+    queue.GetPrinterPort(port);
+    const CZString key = ZelorUtilities::CombinePrinterNameAndPortIntoRegistryKey(name, port, printer);
+    for (const LanFaxValue& value : values) {
+        User user(CZString(u"PrinterDriver"));
+        if (value.isNumber)
+            user.StoreUserDataLongInRegistry(key, CZString(value.name), false, value.number, true);
+        else
+            user.StoreUserDataStringInRegistry(key, CZString(value.name), false, value.text, true);
+    }
+}
+
+bool DeviceInterface::IsAcceptableDeviceAddress(const CZString& address) {
+    const std::u16string text(address.c_str());
+    return IsIPv4Literal(text) || IsIPv6Literal(text) || IsHostName(text);
+}
+
+bool DeviceInterface::GetStockLibraryDataFromDevice(const CZString& path) {
+    DeleteFileW(path.c_str());
+    if (m_pFeatureServices == nullptr) return false;
+    CZString address;
+    if (!m_pFeatureServices->GetStringFeature(At(kBidiAddress)).GetValue(address, StringFeatureRef::UFAE_NO_ASSERT) ||
+        address.IsEmpty())
+        return false;
+    // Imported settings can change the address: only a host or an address
+    // literal reaches the client's command line.
+    if (!IsAcceptableDeviceAddress(address)) return false;
+
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\JavaSoft\\Java Runtime Environment", 0, KEY_READ, &key) !=
+            ERROR_SUCCESS &&
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Wow6432Node\\JavaSoft\\Java Runtime Environment", 0, KEY_READ,
+                      &key) != ERROR_SUCCESS) {
+        m_pFeatureServices->ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_JAVA_VIRTUAL_MACHINE_NOT_INSTALLED)));
+        return false;
+    }
+    RegCloseKey(key);
+
+    const User user(CZString(u"PrinterDriver"));
+    CZString output;
+    output.Format(u"%s\\%s", user.GetUserApplicationDirectory().c_str(), kStockLibraryFile);
+    // An output of an earlier run must not pass for this one's.
+    DeleteFileW(output.c_str());
+    CZString parameters;
+    parameters.Format(u" -cp .;kqIppStk.jar;kqIppASk.jar;kqIppOps.jar;kqIppDat.jar;kqIppUtl.jar "
+                      u"com.zelor.IppUtil.Client 999 http://%s -l 0 -o 2 \"%s\"",
+                      address.c_str(), output.c_str());
+    const CZString folder = ModuleFolder();
+    SHELLEXECUTEINFOW execute = {};
+    execute.cbSize = sizeof(execute);
+    execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    execute.lpFile = u"java";
+    execute.lpParameters = parameters.c_str();
+    execute.lpDirectory = folder.c_str();
+    execute.nShow = SW_HIDE;
+    if (!ShellExecuteExW(&execute) || execute.hProcess == nullptr) return false;
+    if (WaitForSingleObject(execute.hProcess, kStockLibraryWaitMilliseconds) != WAIT_OBJECT_0) {
+        // A client still writing would leave half a library behind.
+        TerminateProcess(execute.hProcess, 1);
+        WaitForSingleObject(execute.hProcess, 5000);
+        CloseHandle(execute.hProcess);
+        DeleteFileW(output.c_str());
+        return false;
+    }
+    CloseHandle(execute.hProcess);
+
+    const HANDLE file = CreateFileW(output.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const DWORD size = GetFileSize(file, nullptr);
+    CloseHandle(file);
+    if (size == 0 || size == INVALID_FILE_SIZE) return false;
+    return MoveFileExW(output.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}

@@ -1,0 +1,80 @@
+// ShellExecuteExW on CreateProcessW: programs only, no associations.
+#include <string>
+#include "platform/WinError.h"
+#include "platform/WinProcess.h"
+#include "platform/WinShell.h"
+#include "platform/WinString.h"
+
+namespace {
+
+bool IsOpenVerb(LPCWSTR verb) {
+    if (verb == nullptr || verb[0] == 0) return true;
+    static const WCHAR open[] = u"open";
+    for (int i = 0;; ++i) {
+        const WCHAR c = verb[i] >= u'A' && verb[i] <= u'Z' ? static_cast<WCHAR>(verb[i] + 32) : verb[i];
+        if (c != open[i]) return false;
+        if (c == 0) return true;
+    }
+}
+
+INT_PTR ShellCode(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+        return SE_ERR_FNF;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+        return SE_ERR_PNF;
+    case ERROR_ACCESS_DENIED:
+        return SE_ERR_ACCESSDENIED;
+    case ERROR_NOT_ENOUGH_MEMORY:
+        return SE_ERR_OOM;
+    default:
+        return SE_ERR_NOASSOC;
+    }
+}
+
+BOOL Fail(LPSHELLEXECUTEINFOW info, DWORD error) {
+    info->hInstApp = reinterpret_cast<HINSTANCE>(ShellCode(error));
+    SetLastError(error);
+    return FALSE;
+}
+
+}  // namespace
+
+BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info) {
+    if (info == nullptr || info->cbSize != sizeof(SHELLEXECUTEINFOW)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    info->hProcess = nullptr;
+    if (info->lpFile == nullptr || info->lpFile[0] == 0) return Fail(info, ERROR_INVALID_PARAMETER);
+    if (!IsOpenVerb(info->lpVerb)) return Fail(info, ERROR_NO_ASSOCIATION);
+    std::u16string commandLine;
+    const std::u16string file(info->lpFile);
+    if (file.find(u'"') != std::u16string::npos) return Fail(info, ERROR_INVALID_PARAMETER);
+    commandLine = u"\"" + file + u"\"";
+    if (info->lpParameters != nullptr && info->lpParameters[0] != 0) {
+        commandLine += u' ';
+        commandLine += info->lpParameters;
+    }
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(info->nShow);
+    PROCESS_INFORMATION process = {};
+    const LPCWSTR directory = info->lpDirectory != nullptr && info->lpDirectory[0] != 0 ? info->lpDirectory : nullptr;
+    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, directory,
+                        &startup, &process)) {
+        const DWORD error = GetLastError();
+        return Fail(info, error == static_cast<DWORD>(ERROR_BAD_EXE_FORMAT) ? static_cast<DWORD>(ERROR_NO_ASSOCIATION)
+                                                                            : error);
+    }
+    CloseHandle(process.hThread);
+    if ((info->fMask & SEE_MASK_NOCLOSEPROCESS) != 0)
+        info->hProcess = process.hProcess;
+    else
+        CloseHandle(process.hProcess);
+    info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}

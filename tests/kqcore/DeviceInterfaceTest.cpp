@@ -1,0 +1,415 @@
+// The device interface of a seeded queue: the connection check against
+// snmpd playing a known and an unknown model decides the device state; a
+// data model populated with it gets the device's features, defaults and
+// rule rows; the stock library comes from a stand-in client on PATH, only
+// for an address that is a host or a literal.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "deviceinterface/DeviceInterface.h"
+#include "environment/Printer.h"
+#include "environment/User.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
+#include "tests/kqcore/CapabilitiesTestServices.h"
+#include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/DeviceSourceTestSupport.h"
+#include "tests/kqcore/RecordingApplicationServices.h"
+#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/DeviceRuleTestSupport.h"
+#include "platform/MachineRoot.h"
+#include "platform/WinError.h"
+#include "platform/WinFile.h"
+#include "platform/WinRegistry.h"
+
+namespace {
+
+using DI = DeviceInterface;
+
+// The known model is identified by the simulated printer's system object id.
+const char kMap[] =
+    "Model:Zelor Velora 4500, 1.3.6.1.4.1.32473.1.5\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.5\r\n"
+    "CBR_SUPPORT:0.89\r\nZCAP:OBYC\\zcap.xml\r\n";
+
+// The same model without a capability document.
+const char kMapWithoutZcap[] =
+    "Model:Zelor Velora 4500, 1.3.6.1.4.1.32473.1.5\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.5\r\n";
+
+FeatureIdWithContext Top(int feature) { return FeatureIdWithContext(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature))); }
+
+HANDLE PrinterOf(devsrctest::DeviceMachine& machine, const char* queue) {
+    return machine.Product(queue).GetAssociatedPrinterHandle();
+}
+
+TEST(DeviceInterfaceTest, TheConnectionCheckDecidesTheDeviceState) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        kqtest::TempFolder folder;
+        kqtest::SimulatedPrinter known;
+        kqtest::SimulatedPrinter unknown;
+        unknown.sysObjectId = ".1.3.6.1.4.1.32473.9.9";
+        kqtest::SnmpAgent knownAgent, unknownAgent;
+        ASSERT_TRUE(knownAgent.StartPrinter(folder.Path(), "known", "127.0.0.1", known)) << knownAgent.Error();
+        ASSERT_TRUE(unknownAgent.StartPrinter(folder.Path(), "unknown", "127.0.0.2", unknown)) << unknownAgent.Error();
+        devsrctest::DeviceMachine machine(kMap);
+        ProductData& product = machine.Product("Office");
+        const HANDLE printer = PrinterOf(machine, "Office");
+
+        DI device(u"Office", u"127.0.0.1", printer, DI::BIDI_REDUCED, 0, &product, nullptr, u"public", u"private");
+        EXPECT_EQ(device.GetDeviceState(), DI::DEVICE_KNOWN);
+        EXPECT_TRUE(device.IsValid());
+        EXPECT_EQ(kqtest::N(device.GetModelName().c_str()), "Zelor Model 9");
+        EXPECT_EQ(kqtest::N(product.GetModelName().c_str()), "Zelor Velora 4500");
+        EXPECT_THROW(device.DeleteActivePrintJob(u"12"), std::logic_error) << "the job-status source is not there";
+
+        const struct {
+            const char* what;
+            const char16_t* port;
+            DI::_BidiFlag flag;
+            int state;
+        } cases[] = {
+            {"unknown model", u"127.0.0.2", DI::BIDI_FULL, DI::DEVICE_UNKNOWN},
+            {"no answer", u"127.0.0.3", DI::BIDI_FULL, DI::DEVICE_UNKNOWN},
+            {"no bidirectional communication", u"127.0.0.1", DI::BIDI_NONE, DI::DEVICE_NOT_ASKED},
+            {"no port", u"", DI::BIDI_FULL, DI::DEVICE_NOT_ASKED},
+        };
+        for (const auto& c : cases) {
+            DI other(u"Office", c.port, printer, c.flag, DI::kOptionJobStatus, &product, nullptr, u"public", u"");
+            EXPECT_EQ(other.GetDeviceState(), c.state) << c.what;
+            EXPECT_FALSE(other.IsValid()) << c.what;
+            EXPECT_EQ(other.DeleteActivePrintJob(u"12"), -1) << c.what;
+            EXPECT_FALSE(other.DoesPrinterTrackJobs()) << c.what;
+            if (c.state == DI::DEVICE_NOT_ASKED) {
+                EXPECT_TRUE(other.GetModelName().IsEmpty()) << c.what;
+            }
+        }
+    });
+}
+
+class DeviceInterfaceModelTest : public ::testing::Test {
+protected:
+    // Populates a data model with the device interface of the Office queue
+    // (no bidirectional communication) and a source declaring the device
+    // address 257 with the given value.
+    void Populate(const char16_t* address) {
+        device.reset(new DI(u"Office", u"127.0.0.1", PrinterOf(machine, "Office"), DI::BIDI_NONE, 0,
+                            &machine.Product("Office"), nullptr, u"public", u""));
+        // After the device interface, whose capability document replaces
+        // the job's supported features; the address is its default.
+        const std::u16string value = address;
+        addressSource.onIntegrate = [value](SourceDataIntegratorInterfaces& integrators) {
+            const FeatureId feature(static_cast<DataModelIds::tagFeatureEnum>(257));
+            integrators.GetCapabilitiesIntegrator().AddSupportedFeatures(FeatureIdWithContext(), {feature}, true);
+            integrators.GetDefaultSettings().GetStringFeature(feature).SetValue(CZString(value.c_str()));
+        };
+        manager.reset(new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host,
+                                           false, false));
+        std::vector<DataSource*> sources = {device.get(), &addressSource};
+        manager->PopulateFromSourceData(sources, true);
+    }
+    void TearDown() override {
+        manager.reset();
+        device.reset();
+    }
+
+    devsrctest::DeviceMachine machine{kMap};
+    kqcoretest::PlainProductFacts facts;
+    ProductStringLoader strings{facts};
+    kqcoretest::RecordingApplicationServices host;
+    std::vector<std::string> log;
+    kqcoretest::LoggingSource addressSource{"address", log};
+    std::unique_ptr<DI> device;
+    std::unique_ptr<DataModelManager> manager;
+};
+
+TEST_F(DeviceInterfaceModelTest, IntegrationDeclaresTheDeviceFeaturesDefaultsAndRows) {
+    kqrules::RecordingTrace trace;
+    Populate(u"127.0.0.1");
+    auto option = [&](int feature) { return manager->GetOptionFeature(Top(feature)).GetValue().GetValueEnum(); };
+    EXPECT_EQ(option(487), 8626) << "admin override defaults disabled";
+    EXPECT_EQ(option(607), 8725) << "the company without a known company";
+    EXPECT_EQ(option(421), 8200) << "never connected: stays none";
+    EXPECT_EQ(option(750), 9680);
+    CZString location(u"x");
+    manager->GetStringFeature(Top(488)).GetValue(location);
+    EXPECT_TRUE(location.IsEmpty());
+    bool separator = true;
+    manager->GetBooleanFeature(Top(490)).GetValue(separator);
+    EXPECT_FALSE(separator) << "no separator page file";
+    bool changeOnDoc = true;
+    manager->GetBooleanFeature(Top(776)).GetValue(changeOnDoc);
+    EXPECT_FALSE(changeOnDoc) << "the universal product allows no colour change in a document";
+    CZString uid;
+    manager->GetStringFeature(Top(543)).GetValue(uid);
+    EXPECT_EQ(kqtest::N(uid.c_str()), "OBYC");
+
+    auto has = [&](const std::string& row) {
+        return std::find(trace.rows.begin(), trace.rows.end(), row) != trace.rows.end();
+    };
+    for (const char* row : {"IntegrateSourceDataCommon 24", "IntegrateSourceDataCommon 25",
+                            "IntegrateSourceDataCommon 26", "IntegrateSourceDataCommon 23",
+                            "AddUniversalConstraints 1", "AddCollationFeatureSyncConstraints 1"})
+        EXPECT_TRUE(has(row)) << row;
+}
+
+// A known device with the device pages: the links are the device's own
+// pages, register and documentation get the language text appended, the
+// connection becomes connected, and the device web pages stand in for the
+// support branding's page.
+TEST(DeviceInterfaceLinksTest, AKnownDeviceLinksToItsOwnPages) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        kqtest::TempFolder folder;
+        kqtest::SimulatedPrinter known;
+        kqtest::SnmpAgent agent;
+        ASSERT_TRUE(agent.StartPrinter(folder.Path(), "known", "127.0.0.1", known)) << agent.Error();
+        devsrctest::DeviceMachine machine(kMap);
+        DI device(u"Office", u"127.0.0.1", PrinterOf(machine, "Office"), DI::BIDI_REDUCED, 0,
+                  &machine.Product("Office"), nullptr, u"public", u"");
+        ASSERT_EQ(device.GetDeviceState(), DI::DEVICE_KNOWN);
+
+        std::vector<std::string> log;
+        kqcoretest::LoggingSource links("links", log);
+        links.onIntegrate = [](SourceDataIntegratorInterfaces& integrators) {
+            ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+            std::vector<FeatureId> features;
+            for (int f : {828, 829, 830, 831, 832, 833, 835, 658, 660})
+                features.push_back(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(f)));
+            caps.AddSupportedFeatures(FeatureIdWithContext(), features, true);
+            caps.SetSupportedValues(Top(830), {ValueId(static_cast<DataModelIds::tagValueEnum>(9830)),
+                                               ValueId(static_cast<DataModelIds::tagValueEnum>(9831))},
+                                    false);
+            ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
+            defaults.GetOptionFeature(features[2]).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(9830)));
+            defaults.GetStringFeature(features[3]).SetValue(CZString(u"http://register/"));
+            defaults.GetStringFeature(features[5]).SetValue(CZString(u"http://docs/"));
+            auto value = [](int v) { return ValueId(static_cast<DataModelIds::tagValueEnum>(v)); };
+            caps.SetSupportedValues(Top(658), {value(9466), value(9467)}, false);
+            caps.SetSupportedValues(Top(660), {value(9468), value(9469)}, false);
+            defaults.GetOptionFeature(features[7]).SetValue(value(9466));
+            defaults.GetOptionFeature(features[8]).SetValue(value(9469));
+        };
+
+        kqcoretest::PlainProductFacts facts;
+        ProductStringLoader strings{facts};
+        kqcoretest::RecordingApplicationServices host;
+        DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false,
+                                 false);
+        // After the device interface, whose capability document replaces the
+        // job's supported features.
+        std::vector<DataSource*> sources = {&device, &links};
+        manager.PopulateFromSourceData(sources, true);
+        auto text = [&](int feature) {
+            CZString value;
+            manager.GetStringFeature(Top(feature)).GetValue(value);
+            return kqtest::N(value.c_str());
+        };
+        EXPECT_EQ(text(828), "http://127.0.0.1");
+        EXPECT_EQ(text(829), "http://127.0.0.1/zelor_upr_tech_post");
+        EXPECT_EQ(text(832), "http://127.0.0.1/ordersuppliesfromuser");
+        EXPECT_EQ(text(835), "http://127.0.0.1/sharedsavedjobs.html");
+        EXPECT_EQ(text(831), "http://register/en-us");
+        EXPECT_EQ(text(833), "http://docs/en-us");
+        EXPECT_EQ(manager.GetOptionFeature(Top(421)).GetValue().GetValueEnum(), 8201);
+
+        // Colour access control other than Enabled: privileged colour printing at once.
+        manager.GetOptionFeature(Top(658)).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(9467)));
+        EXPECT_EQ(manager.GetOptionFeature(Top(660)).GetValue().GetValueEnum(), 9468);
+    });
+}
+
+// A stand-in for the client: writes its arguments and the given body to the
+// file its last argument names.
+void WriteClient(const std::string& bin, const std::string& body) {
+    std::filesystem::create_directories(bin);
+    const std::string script = bin + "/java";
+    std::ofstream(script) << "#!/bin/sh\n"
+                             "for a in \"$@\"; do last=\"$a\"; done\n"
+                             "echo \"$@\" > \"" + bin + "/called\"\n"
+                             "out=$(printf '%s' \"$last\" | sed -e 's|^C:|" + PlatformMachineRoot() +
+                                 "/drive_c|' -e 's|\\\\|/|g')\n"
+                             "mkdir -p \"$(dirname \"$out\")\"\n"
+                             "printf '" + body + "' > \"$out\"\n";
+    chmod(script.c_str(), 0755);
+}
+
+void RegisterJava(const char16_t* key) {
+    HKEY made = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(made);
+}
+
+TEST_F(DeviceInterfaceModelTest, WithoutAJavaRuntimeNoClientStartsAndTheOldFileIsGone) {
+    const std::string bin = PlatformMachineRoot() + "/bin";
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + (path ? path : "")).c_str(), 1);
+    std::filesystem::create_directories(PlatformMachineRoot() + "/drive_c/stock");
+    const std::string targetFile = PlatformMachineRoot() + "/drive_c/stock/library.zcp";
+    std::ofstream(targetFile) << "old";
+    Populate(u"printer-7.example");
+    WriteClient(bin, "LIBRARY");
+    EXPECT_FALSE(device->GetStockLibraryDataFromDevice(CZString(u"C:\\stock\\library.zcp")));
+    EXPECT_FALSE(std::filesystem::exists(bin + "/called"));
+    EXPECT_FALSE(std::filesystem::exists(targetFile));
+}
+
+TEST_F(DeviceInterfaceModelTest, TheStockLibraryComesFromTheClient) {
+    const std::string bin = PlatformMachineRoot() + "/bin";
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + (path ? path : "")).c_str(), 1);
+    const CZString target(u"C:\\stock\\library.zcp");
+    const std::string targetFile = PlatformMachineRoot() + "/drive_c/stock/library.zcp";
+    std::filesystem::create_directories(PlatformMachineRoot() + "/drive_c/stock");
+    auto read = [](const std::string& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    RegisterJava(u"SOFTWARE\\Wow6432Node\\JavaSoft\\Java Runtime Environment");
+    Populate(u"printer-7.example");
+    WriteClient(bin, "LIBRARY");
+    std::ofstream(targetFile) << "old";
+    ASSERT_TRUE(device->GetStockLibraryDataFromDevice(target)) << read(bin + "/called");
+    EXPECT_EQ(read(targetFile), "LIBRARY");
+    const std::string called = read(bin + "/called");
+    EXPECT_NE(called.find("com.zelor.IppUtil.Client 999 http://printer-7.example -l 0 -o 2 "), std::string::npos)
+        << called;
+    EXPECT_NE(called.find("NGStockLibrary.zcp"), std::string::npos) << called;
+
+    WriteClient(bin, "");
+    EXPECT_FALSE(device->GetStockLibraryDataFromDevice(target)) << "an empty library";
+    EXPECT_FALSE(std::filesystem::exists(targetFile)) << "the old file is gone all the same";
+
+    // A client that writes nothing: a library left by an earlier run does
+    // not pass for this one's.
+    const User user(CZString(u"PrinterDriver"));
+    CZString leftOver;
+    leftOver.Format(u"%s\\NGStockLibrary.zcp", user.GetUserApplicationDirectory().c_str());
+    WriteClient(bin, "STALE");
+    ASSERT_TRUE(device->GetStockLibraryDataFromDevice(CZString(u"C:\\stock\\other.zcp")));
+    CopyFileW(CZString(u"C:\\stock\\other.zcp").c_str(), leftOver.c_str(), FALSE);
+    std::ofstream(bin + "/java") << "#!/bin/sh\nexit 0\n";
+    EXPECT_FALSE(device->GetStockLibraryDataFromDevice(target));
+    EXPECT_FALSE(std::filesystem::exists(targetFile));
+
+    // The event's parameter names the file.
+    WriteClient(bin, "AGAIN");
+    CZString parameter(target);
+    EventNotification load(EventId(DataModelIds::EVENT_LOAD_NAMED_PAPER_FROM_DEVICE), &parameter);
+    device->ProcessNotification(load, 26022);
+    EXPECT_EQ(read(targetFile), "AGAIN");
+}
+
+TEST_F(DeviceInterfaceModelTest, AnAddressThatIsNoHostStartsNoClient) {
+    const std::string bin = PlatformMachineRoot() + "/bin";
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + (path ? path : "")).c_str(), 1);
+    RegisterJava(u"SOFTWARE\\JavaSoft\\Java Runtime Environment");
+    WriteClient(bin, "LIBRARY");
+    Populate(u"host -o \"C:\\evil.zcp\"");
+    EXPECT_FALSE(device->GetStockLibraryDataFromDevice(CZString(u"C:\\library.zcp")));
+    EXPECT_FALSE(std::filesystem::exists(bin + "/called"));
+}
+
+TEST(DeviceInterfaceAddressTest, HostsAndLiteralsOnly) {
+    const struct {
+        const char16_t* address;
+        bool accepted;
+    } cases[] = {
+        {u"192.168.1.20", true},  {u"printer-7.example", true}, {u"fe80::1%eth0", true},
+        {u"[2001:db8::5]", true}, {u"PRN_01", true},            {u"", false},
+        {u"256.1.1.1", true},  // a name of digits and dots, not an address; harmless on a command line
+        {u"a b", false},          {u"host\"x", false},          {u"-host", false},
+        {u"http://h", false},     {u"h/x", false},               {u"a..b", false},
+        {u"h;rm", false},         {u"2001:db8::g", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DI::IsAcceptableDeviceAddress(c.address), c.accepted) << kqtest::N(c.address);
+}
+
+}  // namespace
+
+namespace {
+
+// The LAN-fax directory values land below the queue's key of the user's
+// "PrinterDriver" data, numbers as numbers and texts as texts.
+TEST(DeviceInterfaceLanFaxTest, DirectoryValuesAreStoredPerQueue) {
+    devsrctest::DeviceMachine machine(kMap);
+    const HANDLE printer = PrinterOf(machine, "Office");
+    DI::StoreLanFaxValues(printer, {{u"ZLDAPPriPort", true, 389, CZString()},
+                                    {u"ZLDAPPriHostName", false, 0, CZString(u"ldap.example")}});
+    CZString name, port;
+    Printer queue(printer);
+    queue.GetPrinterName(name);
+    queue.GetPrinterPort(port);
+    const CZString key = ZelorUtilities::CombinePrinterNameAndPortIntoRegistryKey(name, port, printer);
+    const User user(CZString(u"PrinterDriver"));
+    EXPECT_EQ(user.GetUserDataLongFromRegistry(key, CZString(u"ZLDAPPriPort"), 0, true), 389);
+    EXPECT_EQ(kqtest::N(user.GetUserDataStringFromRegistry(key, CZString(u"ZLDAPPriHostName"), CZString(), true).c_str()),
+              "ldap.example");
+}
+
+}  // namespace
+
+namespace {
+
+// Rows 8 and 10 of the colour rows both fire on a saved-print job in
+// monochrome with the saved-job colour in colour, and ask the Windows colour
+// mode to be neither colour nor monochrome: on a colour device that allows
+// monochrome the engine settles by giving up a trigger part instead.
+TEST(DeviceInterfaceColourRowsTest, ContradictingSavedJobRowsSettle) {
+    devsrctest::DeviceMachine machine(kMapWithoutZcap);
+    DI device(u"Office", u"127.0.0.1", PrinterOf(machine, "Office"), DI::BIDI_NONE, 0, &machine.Product("Office"),
+              nullptr, u"public", u"");
+    using kqcoretest::Path;
+    const FeatureIdWithContext saved = Path({202, 203, -1, 600});
+    auto value = [](int v) { return ValueId(static_cast<DataModelIds::tagValueEnum>(v)); };
+    std::vector<std::string> log;
+    kqcoretest::LoggingSource colour("colour", log);
+    colour.onIntegrate = [&](SourceDataIntegratorInterfaces& integrators) {
+        ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+        caps.AddSupportedFeatures(Path({}), kqcoretest::Features({9, 36, 115, 231, 247, 202}), true);
+        caps.AddSupportedFeatures(Path({202}), kqcoretest::Features({203}), true);
+        caps.AddSupportedFeatures(Path({202, 203}), kqcoretest::Features({600}), true);
+        caps.SetSupportedValues(Path({36}), {value(7890), value(7900)}, false);
+        for (const FeatureIdWithContext& path : {Path({9}), Path({115}), Path({202, 203, 600})})
+            caps.SetSupportedValues(path, {value(5970), value(5971)}, false);
+        caps.SetSupportedValues(Path({231}), {value(7363)}, false);
+        integrators.GetDefaultSettings().GetBooleanFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(247)))
+            .SetValue(true);
+    };
+    kqcoretest::PlainProductFacts facts;
+    ProductStringLoader strings{facts};
+    kqcoretest::RecordingApplicationServices host;
+    kqrules::RecordingTrace trace;
+    DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false, false);
+    std::vector<DataSource*> sources = {&colour, &device};
+    manager.PopulateFromSourceData(sources, true);
+    for (const char* row : {"IntegrateSourceDataCommon 8", "IntegrateSourceDataCommon 10"})
+        ASSERT_NE(std::find(trace.rows.begin(), trace.rows.end(), row), trace.rows.end()) << row;
+
+    manager.GetOptionFeature(Top(36)).SetValue(value(7900));
+    manager.GetOptionFeature(Top(115)).SetValue(value(5971));
+    manager.GetOptionFeature(saved).SetValue(value(5970));
+    auto now = [&](const FeatureIdWithContext& path) { return manager.GetOptionFeature(path).GetValue().GetValueEnum(); };
+    const bool trigger8 = now(Top(36)) == 7900 && now(Top(115)) == 5971;
+    const bool trigger10 = trigger8 && now(saved) == 5970;
+    const int mode = now(Top(9));
+    if (trigger8) {
+        EXPECT_NE(mode, 5970);
+    }
+    if (trigger10) {
+        EXPECT_NE(mode, 5971);
+    }
+}
+
+}  // namespace
