@@ -4,71 +4,24 @@
 #include <algorithm>
 #include <set>
 #include <gtest/gtest.h>
-#include "constraintengine/ConstraintMkIIDefinition.h"
-#include "constraintengine/ConstraintMkIIOptions.h"
-#include "datamodel/datamodeldll/MediaHandler.h"
-#include "deviceinterface/DeviceRuleRows.h"
-#include "deviceinterface/DeviceRuleRunner.h"
-#include "tests/kqcore/CapabilitiesTestServices.h"
-#include "tests/kqcore/DataModelManagerTestSupport.h"
-#include "tests/support/DeviceRuleTestSupport.h"
-#include "tests/support/RowReader.h"
+#include "tests/kqcore/FamilyRuleTestSupport.h"
 
-using kqrules::FakeGateFacts;
-using kqrules::RecordingIntegrator;
-using kqrules::RecordingTrace;
+using kqrules::Join;
+using kqrules::Rows;
 
 namespace {
 
 const char16_t kEntry[] = u"AddCaldrisConstraints";
 
-struct Media {
-    Media() { kqrows::RowReader::SetThreadMediaHandler(&handler); }
-    ~Media() { kqrows::RowReader::SetThreadMediaHandler(nullptr); }
-    kqcoretest::CapabilitiesTestServices services;
-    kqcoretest::PlainProductFacts productFacts;
-    ProductStringLoader strings{productFacts};
-    MediaHandler handler{strings, services, nullptr};
-};
+using Media = kqrules::FamilyMedia;
 
-struct EntryRun {
-    std::vector<std::string> rows;
-    std::vector<ConstraintMkIIDefinitionSharedPtr> definitions;
-    std::size_t mediaHandlerRequests = 0;
-};
-
-EntryRun RunEntry(Media& media, const std::string& id, std::uint64_t pdl, bool product = true) {
-    FakeGateFacts facts;
-    facts.mediaHandler = &media.handler;
+kqrules::EntryRun RunEntry(Media& media, const std::string& id, std::uint64_t pdl, bool product = true) {
+    kqrules::FakeGateFacts facts;
     facts.product = product;
     facts.id = id;
     facts.family = 8434;
     facts.pdl = pdl;
-    const DeviceRuleRows::Group* group = DeviceRuleRows::FindGroup(kEntry);
-    if (!group) throw std::logic_error("no group holds the Caldris entry");
-    RecordingIntegrator integrator;
-    RecordingTrace trace;
-    DeviceRuleRunner(facts, *group).Run(kEntry, integrator);
-    EntryRun run;
-    run.rows = trace.rows;
-    run.definitions = integrator.definitions;
-    run.mediaHandlerRequests = static_cast<std::size_t>(std::count(facts.queries.begin(), facts.queries.end(),
-                                                                   std::string("media handler")));
-    return run;
-}
-
-// "member first-last" items, or single rows "member 5".
-std::vector<std::string> Rows(const std::string& member, std::initializer_list<std::pair<int, int>> spans) {
-    std::vector<std::string> rows;
-    for (const auto& span : spans)
-        for (int row = span.first; row <= span.second; ++row) rows.push_back(member + " " + std::to_string(row));
-    return rows;
-}
-
-std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
+    return kqrules::RunEntry(media, facts, kEntry);
 }
 
 const std::string kCaldris = "AddCaldrisConstraints";
@@ -123,41 +76,8 @@ TEST(CaldrisDeviceRulesTest, EveryDataLineIsTheRowReadersReading) {
     std::set<std::string> covered;
     for (const char* id : {"VBUZ", "DQ83", "VSJG", "VBUE"}) {
         SCOPED_TRACE(id);
-        const EntryRun run = RunEntry(media, id, 0x2C0);
-        ASSERT_EQ(run.rows.size(), run.definitions.size());
-        std::size_t sizeConditions = 0;
-        for (std::size_t i = 0; i < run.rows.size(); ++i) {
-            const std::string member = run.rows[i].substr(0, run.rows[i].find(' '));
-            const std::string row = run.rows[i].substr(run.rows[i].find(' ') + 1);
-            const std::vector<kqrules::DataLine> lines = kqrules::ReadDataFile(member);
-            auto line = std::find_if(lines.begin(), lines.end(), [&](const kqrules::DataLine& l) { return l.row == row; });
-            ASSERT_NE(line, lines.end()) << run.rows[i];
-            SCOPED_TRACE(member + ".tsv:" + std::to_string(line->line));
-            for (const std::string* cell : {&line->trigger, &line->target})
-                for (std::size_t found = cell->find("media-size "); found != std::string::npos;
-                     found = cell->find("media-size ", found + 1))
-                    ++sizeConditions;
-            const ConstraintMkIIDefinition& made = *run.definitions[i];
-            EXPECT_TRUE(kqrows::RowReader::ReadCondition(line->trigger).GetConditionMkII()->IsEqual(
-                made.GetTriggerCondition()));
-            EXPECT_TRUE(kqrows::RowReader::ReadCondition(line->target).GetConditionMkII()->IsEqual(
-                made.GetTargetCondition()));
-            EXPECT_TRUE(kqrows::RowReader::ReadOptions(line->options) == made.GetOptions());
-            covered.insert(run.rows[i]);
-        }
-        EXPECT_EQ(run.mediaHandlerRequests, sizeConditions) << "one media-handler request per condition";
+        kqrules::ExpectRowsAreTheReadersReading(RunEntry(media, id, 0x2C0), covered);
     }
-    const DeviceRuleRows::Group* group = DeviceRuleRows::FindGroup(kEntry);
-    ASSERT_NE(group, nullptr);
-    std::size_t rows = 0;
-    for (std::size_t m = 0; m < group->memberCount; ++m) {
-        const std::u16string wide = group->members[m].name;
-        const std::string member(wide.begin(), wide.end());
-        for (const kqrules::DataLine& line : kqrules::ReadDataFile(member))
-            if (line.row != "call") {
-                ++rows;
-                EXPECT_TRUE(covered.count(member + " " + line.row)) << member << " " << line.row;
-            }
-    }
+    const std::size_t rows = kqrules::ExpectGroupCovered(kEntry, covered);
     EXPECT_EQ(rows, 234u);
 }
