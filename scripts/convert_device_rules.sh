@@ -2,7 +2,8 @@
 # Converts the common device rule tables from their Markdown document into
 # deviceinterface/rules/ (or OUT), so that a changed table can be converted
 # again and diffed with the committed files:
-#   scripts/convert_device_rules.sh DOC.md [OUT]
+#   scripts/convert_device_rules.sh DOC.md [OUT] [TABLES]
+# TABLES names the tables that DOC holds: common (the default) or production.
 # The gates' definitions are in deviceinterface/rules/gates.tsv, the cases in
 # cases.tsv; both are kept by hand.
 set -eu
@@ -10,6 +11,9 @@ doc=$1
 out=${2:-$(dirname "$0")/../deviceinterface/rules}
 convert="python3 $(dirname "$0")/convert_rule_rows.py $doc"
 named="--gate G1=G1 --gate G2=G2 --gate G3=G3 --gate G4=G4 --gate G5=G5"
+tables=${3:-common}
+
+if [ "$tables" = common ]; then
 
 $convert AddCollationFeatureSyncConstraints --out "$out/AddCollationFeatureSyncConstraints.tsv"
 $convert AddUniversalConstraints $named --out "$out/AddUniversalConstraints.tsv"
@@ -40,3 +44,19 @@ $convert AddCommonConstraints --after '- G3: the same test as G2, made again aft
 $convert AddCommonConstraints --after '- G4 (row 159): passes when the driver PDL bits AND 0x200 is not 0' \
     --gate 'G1=not id = "VBUE"' --gate G2=autoFile --gate 'G3=pdl & 0x400' --gate 'G4=pdl & 0x200' \
     --call-after '157:G3:AddXpsDriverConstraints' --append --out "$common"
+fi
+
+if [ "$tables" = production ]; then
+# The production family: the main table in two stretches (the second with its
+# three calls), its halftone and output-destination tables.
+production="$out/AddProductionConstraints.tsv"
+$convert AddProductionConstraints --after '# Part 34.101: Production main table, common rows' \
+    --mend '33:Target:`sides` in `AnyJobOrSpecialPage` `EQUAL_TO` `one-sided`' --out "$production"
+$convert AddProductionConstraints --after '# Part 34.102: Production main table, product rows' \
+    --append --out "$production"
+$convert AddProductionConstraintsHalftone --after '# Part 34.103: Production halftone table' \
+    --row '10:10a	id in {"1773", "177H"}	`zdrv-driver-pdl` `NOT_EQUAL_TO` `pdl-ps`	`halftone-graphics` in `AnyJobOrException` `NOT_EQUAL_TO` {`1200 x 1200 x 3` (5026 foreign)}	-' \
+    --out "$out/AddProductionConstraintsHalftone.tsv"
+$convert AddProductionConstraintsOutputDestination --after '# Part 34.104: Production output-destination table' \
+    --out "$out/AddProductionConstraintsOutputDestination.tsv"
+fi

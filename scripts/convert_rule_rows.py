@@ -30,7 +30,7 @@ def find_table(lines, member, after=None):
             found = mark in line and (line.rstrip().endswith(":") or line.startswith(mark))
         if found and not line.startswith("|"):
             for start in range(at + 1, len(lines)):
-                if lines[start].startswith("| Row"):
+                if lines[start].startswith(("| Row", "| # ")):
                     end = start
                     while end < len(lines) and lines[end].startswith("|"):
                         end += 1
@@ -57,9 +57,63 @@ def cell(text):
     return text or "-"
 
 
-def gate(text, gates):
-    if text in ("", "-", "—", "–"):
+# The "Applies to" notation: all; "A", "B"; not "A", "B"; models "M", "N";
+# "P" with model "M"; "P" unless model "M"; alternatives by semicolons.
+def applies_to(text):
+    def names(part):
+        items = re.findall(r'"[^"]*"', part)
+        return items[0] if len(items) == 1 else "{%s}" % ", ".join(items)
+
+    def one(part):
+        part = part.strip()
+        m = re.match(r'(not )?((?:"[^"]*"(?:, )?)+)(?:,? (with|unless) model ("[^"]*"))?\Z', part)
+        if m:
+            ids = names(m.group(2))
+            expr = ("not " if m.group(1) else "") + ("id in " if ids.startswith("{") else "id = ") + ids
+            if m.group(3):
+                expr += (" and model = " if m.group(3) == "with" else " and not model = ") + m.group(4)
+            return expr
+        m = re.match(r'models? ((?:"[^"]*"(?:, )?)+)\Z', part)
+        if m:
+            models = names(m.group(1))
+            return ("model in " if models.startswith("{") else "model = ") + models
+        raise SystemExit("a gate the converter does not know: %r" % part)
+
+    if text in ("", "all"):
         return "-"
+    parts = text.split(";")
+    return " or ".join("(%s)" % one(p) if len(parts) > 1 else one(p) for p in parts)
+
+
+COMPARE = {"=": "`EQUAL_TO`", "!=": "`NOT_EQUAL_TO`", ">=": "`GREATER_THAN_OR_EQUAL_TO`",
+           "<=": "`LESS_THAN_OR_EQUAL_TO`", "<": "`LESS_THAN`", ">": "`GREATER_THAN`"}
+
+
+def size_bounds(low, high):
+    # A bound with a decimal is in tenths of a millimetre, a whole one in millimetres;
+    # a pair holds one unit, so a pair with a decimal is given in tenths.
+    if "." in low or "." in high:
+        return "%d..%d mm/10" % (round(float(low) * 10), round(float(high) * 10))
+    return "%s..%s mm" % (low, high)
+
+
+def cell_at(text):
+    """A cell of the f@S notation as the data notation."""
+    text = text.strip()
+    if text == "":
+        return "-"
+    text = text.replace("information-button message", "info-button message")
+    ref = r"(`[^`]+`(?:/`[^`]+`)*(?:@`[^`]+`)?)"
+    # sizes [a..b] by [c..d]: a media-size range condition.
+    text = re.sub(ref + r" (!=|=) sizes \[([\d.]+)\.\.([\d.]+)\] by \[([\d.]+)\.\.([\d.]+)\]",
+                  lambda m: "media-size range of %s %s %s by %s" % (
+                      m.group(1), COMPARE[m.group(2)], size_bounds(m.group(3), m.group(4)),
+                      size_bounds(m.group(5), m.group(6))), text)
+    text = re.sub(r" = feature ", " = the value of ", text)
+    text = re.sub(r"(?<=[`\s])(!=|>=|<=|=|<|>)(?= )", lambda m: COMPARE[m.group(1)], text)
+    text = re.sub(r"\[(-?\d+)\.\.(-?\d+)\]", r"\1..\2", text)
+    text = text.replace("`@`", "` in `")
+    return cell(text)
     # "G1: what it tests" names one gate; "G1, G2" several.
     labels = [text.split(":")[0].strip()] if ":" in text else [part.strip() for part in text.split(",")]
     missing = [label for label in labels if label not in gates]
@@ -78,6 +132,10 @@ def main(argv):
     parser.add_argument("--trigger", help="the trigger of every row, for a table without a Trigger column")
     parser.add_argument("--call-after", action="append", default=[], metavar="ROW:GATE:MEMBER",
                         help="a call of another member after the row, under the gate (- for none)")
+    parser.add_argument("--row", action="append", default=[], metavar="AFTER:LINE",
+                        help="a data line of its own (tab-separated) after the row AFTER")
+    parser.add_argument("--mend", action="append", default=[], metavar="ROW:COLUMN:CELL",
+                        help="the cell that replaces the converted one")
     parser.add_argument("--append", action="store_true", help="add the rows to --out, without a header")
     parser.add_argument("--out")
     args = parser.parse_args(argv)
@@ -88,9 +146,27 @@ def main(argv):
     out = [] if args.append else ["row\tgate\ttrigger\ttarget\toptions"]
     triggers = {}
     calls = dict((c.split(":")[0], c.split(":", 2)[1:]) for c in args.call_after)
+    applies = "Applies to" in header  # the f@S notation
+    if applies:
+        header = ["Row", "Gate", "Trigger", "Target", "Options"]
+    rows = dict((r.split(":")[0], r.split(":", 1)[1]) for r in args.row)
+    mends = {}
+    for m in args.mend:
+        number, column, text = m.split(":", 2)
+        mends[(number, column)] = text
     for line in table[2:]:
         cells = dict(zip(header, split_row(line)))
         number = cells["Row"]
+        if applies:
+            call = re.match(r"calls `(?:\w+::)?(\w+)`", cells["Trigger"])
+            if number == "call" and call:
+                out.append("\t".join(["call", applies_to(cells["Gate"]), "`%s`" % call.group(1), "-", "-"]))
+                continue
+            out.append("\t".join([number, applies_to(cells["Gate"])] + [
+                mends.get((number, column), cell_at(cells[column])) for column in ("Trigger", "Target", "Options")]))
+            if number in rows:
+                out.append(rows[number])
+            continue
         if not re.match(r"\d+[a-z]?\Z", number):
             raise SystemExit("row %r stands for several rows; write them out" % number)
         trigger = cell(cells["Trigger"] if "Trigger" in cells else args.trigger)

@@ -92,10 +92,11 @@ class Dictionaries:
             raise CellError("`%s` names no feature" % keyword)
         return self.features[keyword]
 
-    def value(self, feature, keyword, pinned=None):
+    def value(self, feature, keyword, pinned=None, foreign=False):
         if keyword == "unspecified":
             return UNSPECIFIED
-        found = [n for n, fs in self.values.get(keyword, []) if feature in fs]
+        found = [n for n, fs in self.values.get(keyword, [])
+                 if feature in fs or (foreign and n == pinned)]
         if pinned is not None:
             if pinned not in found:
                 raise CellError("`%s` (%d) is no value of feature %d" % (keyword, pinned, feature))
@@ -126,7 +127,7 @@ def read_context_sets(root, header):
 
 # ---- cells -----------------------------------------------------------------
 
-TOKEN = re.compile(r"\s*(`[^`]+`|\"[^\"]*\"|\$\w+|0x[0-9A-Fa-f]+|-?\d+(?:\.\d+)?(?:\.\.-?\d+)?|[A-Za-z][\w-]*|[{}()\[\],/|&;=!<>]+)")
+TOKEN = re.compile(r"\s*(`[^`]+`|\"[^\"]*\"|\$\w+|0x[0-9A-Fa-f]+|-?\d+(?:\.\d+)?(?:\.\.-?\d+)?|[A-Za-z][\w-]*|[{}()\[\],;]|[/|&=!<>]+)")
 
 
 def tokenize(text):
@@ -217,12 +218,17 @@ class Parser:
 
     def value(self, leaf):
         keyword = self.name(self.take())
-        pinned = None
-        if self.peek() == "(" and self.peek(1) and re.match(r"\d+\Z", self.peek(1)) and self.peek(2) == ")":
+        pinned, foreign = None, False
+        # `v` (7061) pins the number; `v` (5026 foreign) names a value of another feature.
+        if self.peek() == "(" and self.peek(1) and re.match(r"\d+\Z", self.peek(1)) and (
+                self.peek(2) == ")" or (self.peek(2) == "foreign" and self.peek(3) == ")")):
             self.take()
             pinned = int(self.take())
+            foreign = self.peek() == "foreign"
+            if foreign:
+                self.take()
             self.take(")")
-        return self.c.dictionaries.value(leaf, keyword, pinned)
+        return self.c.dictionaries.value(leaf, keyword, pinned, foreign)
 
     def value_set(self, leaf):
         self.take("{")
@@ -843,6 +849,8 @@ class RuleTable:
         lines += ["const char16_t* const kTexts[] = {" + ", ".join('u"%s"' % t for t in self.texts) + "};"
                   if self.texts else "const char16_t* const* const kTexts = nullptr;", ""]
         lines += ["const Member kMembers[] = {"] + members + ["};", "", "}  // namespace", ""]
+        # A group other than Common is declared here only: extern keeps it visible to FindGroup.
+        lines += ([] if group == "Common" else ["extern const Group k%s;" % group])
         lines += ["const Group k%s = {kPool, kRows, kGates, kTexts, kMembers, sizeof kMembers / sizeof kMembers[0]};"
                   % group, "", "}  // namespace DeviceRuleRows"]
         return "\n".join(lines) + "\n"
