@@ -48,8 +48,8 @@ struct Media {
 };
 
 // The runner's rows for the facts: the trace and the definitions.
-struct Run {
-    Run(FakeGateFacts& facts, const std::string& member) {
+struct MemberRun {
+    MemberRun(FakeGateFacts& facts, const std::string& member) {
         const DeviceRuleRows::Group* group = DeviceRuleRows::FindGroup(Wide(member).c_str());
         EXPECT_NE(group, nullptr);
         if (group) DeviceRuleRunner(facts, *group).Run(Wide(member), integrator);
@@ -94,7 +94,7 @@ TEST(ProductionDeviceRulesTest, EveryDataLineIsTheRowReadersReading) {
     for (const auto& printer : printers) {
         SCOPED_TRACE(std::string(printer.id) + " / " + printer.model);
         FakeGateFacts facts = media.Facts(printer.id, printer.model);
-        Run run(facts, kMain);
+        MemberRun run(facts, kMain);
         ASSERT_EQ(run.trace.rows.size(), run.integrator.definitions.size());
         std::map<std::string, std::size_t> next;  // per member, the next data line to match
         int sizeConditions = 0;
@@ -102,32 +102,38 @@ TEST(ProductionDeviceRulesTest, EveryDataLineIsTheRowReadersReading) {
             const std::string& traced = run.trace.rows[i];
             const std::string member = traced.substr(0, traced.find(' '));
             const std::string number = traced.substr(traced.find(' ') + 1);
-            if (!files.count(member)) continue;  // the common group's own rows
+            if (!files.count(member)) files[member] = kqrules::ReadDataFile(member);  // a common member
             const std::vector<kqrules::DataLine>& lines = files[member];
-            std::size_t& at = next[member];
-            while (at < lines.size() && (lines[at].row == "call" ||
-                                         lines[at].row.substr(0, lines[at].row.find_first_not_of("0123456789")) != number))
-                ++at;
-            ASSERT_LT(at, lines.size()) << traced;
-            const kqrules::DataLine& line = lines[at++];
-            SCOPED_TRACE(member + ".tsv:" + std::to_string(line.line));
+            // The next lines of that number (10, then 10a): the first one read as made.
             const ConstraintMkIIDefinition& made = *run.integrator.definitions[i];
-            EXPECT_TRUE(kqrows::RowReader::ReadCondition(line.trigger).GetConditionMkII()->IsEqual(
-                made.GetTriggerCondition()));
-            EXPECT_TRUE(kqrows::RowReader::ReadCondition(line.target).GetConditionMkII()->IsEqual(
-                made.GetTargetCondition()));
-            EXPECT_TRUE(kqrows::RowReader::ReadOptions(line.options) == made.GetOptions());
-            sizeConditions += MediaSizeConditions(line);
-            covered.insert(member + " " + line.row);
+            const auto readAsMade = [&](const kqrules::DataLine& line) {
+                return kqrows::RowReader::ReadCondition(line.trigger).GetConditionMkII()->IsEqual(
+                           made.GetTriggerCondition()) &&
+                       kqrows::RowReader::ReadCondition(line.target).GetConditionMkII()->IsEqual(
+                           made.GetTargetCondition()) &&
+                       kqrows::RowReader::ReadOptions(line.options) == made.GetOptions();
+            };
+            std::size_t& at = next[member];
+            std::size_t found = lines.size();
+            for (std::size_t l = at; l < lines.size() && found == lines.size(); ++l)
+                if (lines[l].row != "call" &&
+                    lines[l].row.substr(0, lines[l].row.find_first_not_of("0123456789")) == number && readAsMade(lines[l]))
+                    found = l;
+            ASSERT_LT(found, lines.size()) << traced << " is no data line's reading";
+            at = found + 1;
+            sizeConditions += MediaSizeConditions(lines[found]);
+            covered.insert(member + " " + lines[found].row);
         }
         EXPECT_EQ(static_cast<int>(std::count(facts.queries.begin(), facts.queries.end(), "media handler")),
                   sizeConditions)
             << "one media-handler request per condition";
     }
-    for (const auto& file : files)
-        for (const kqrules::DataLine& line : file.second)
-            if (line.row != "call") EXPECT_TRUE(covered.count(file.first + " " + line.row)) << file.first << " " << line.row;
-    EXPECT_EQ(covered.size(), 109u + 22 + 1 + 27);
+    for (const std::string& member : {kMain, kHalftone, kOutput})
+        for (const kqrules::DataLine& line : files[member])
+            if (line.row != "call") {
+                EXPECT_TRUE(covered.count(member + " " + line.row)) << member << " " << line.row;
+            }
+    EXPECT_EQ(covered.size(), 109u + 22 + 1 + 27 + 1);  // and the envelope row
 }
 
 // The calls: output destination after row 64, halftone after row 70 and the
@@ -138,7 +144,7 @@ TEST(ProductionDeviceRulesTest, CallsStandInTheirPlaces) {
     for (const char* id : {"JNR", "XALU"}) {
         SCOPED_TRACE(id);
         FakeGateFacts facts = media.Facts(id, "");
-        Run run(facts, kMain);
+        MemberRun run(facts, kMain);
         const std::vector<std::string>& rows = run.trace.rows;
         const bool listed = std::string(id) == "XALU";
         const auto at = [&](const std::string& row) {
@@ -151,7 +157,9 @@ TEST(ProductionDeviceRulesTest, CallsStandInTheirPlaces) {
         EXPECT_EQ(at(kHalftone + " 1"), at(kMain + " 70") + 1);
         EXPECT_EQ(at(kMain + " 71"), at(kHalftone + " 22") + 1);
         EXPECT_EQ(at(envelope) == static_cast<long>(rows.size()), listed);
-        if (!listed) EXPECT_EQ(at(envelope), at(kMain + " 81") + 1);
+        if (!listed) {
+            EXPECT_EQ(at(envelope), at(kMain + " 81") + 1);
+        }
     }
 }
 
@@ -161,7 +169,7 @@ TEST(ProductionDeviceRulesTest, CallsStandInTheirPlaces) {
 TEST(ProductionDeviceRulesTest, OneSidedMediaTargetTheJobsSides) {
     Media media;
     FakeGateFacts facts = media.Facts("ABCD", "");
-    Run run(facts, kMain);
+    MemberRun run(facts, kMain);
     const auto row = std::find(run.trace.rows.begin(), run.trace.rows.end(), kMain + " 33");
     ASSERT_NE(row, run.trace.rows.end());
     const ConstraintMkIIDefinition& made = *run.integrator.definitions[row - run.trace.rows.begin()];
