@@ -92,10 +92,11 @@ class Dictionaries:
             raise CellError("`%s` names no feature" % keyword)
         return self.features[keyword]
 
-    def value(self, feature, keyword, pinned=None):
+    def value(self, feature, keyword, pinned=None, foreign=False):
         if keyword == "unspecified":
             return UNSPECIFIED
-        found = [n for n, fs in self.values.get(keyword, []) if feature in fs]
+        found = [n for n, fs in self.values.get(keyword, [])
+                 if feature in fs or (foreign and n == pinned)]
         if pinned is not None:
             if pinned not in found:
                 raise CellError("`%s` (%d) is no value of feature %d" % (keyword, pinned, feature))
@@ -217,12 +218,17 @@ class Parser:
 
     def value(self, leaf):
         keyword = self.name(self.take())
-        pinned = None
-        if self.peek() == "(" and self.peek(1) and re.match(r"\d+\Z", self.peek(1)) and self.peek(2) == ")":
+        pinned, foreign = None, False
+        # `v` (7061) pins the number; `v` (5026 foreign) names a value of another feature.
+        if self.peek() == "(" and self.peek(1) and re.match(r"\d+\Z", self.peek(1)) and (
+                self.peek(2) == ")" or (self.peek(2) == "foreign" and self.peek(3) == ")")):
             self.take()
             pinned = int(self.take())
+            foreign = self.peek() == "foreign"
+            if foreign:
+                self.take()
             self.take(")")
-        return self.c.dictionaries.value(leaf, keyword, pinned)
+        return self.c.dictionaries.value(leaf, keyword, pinned, foreign)
 
     def value_set(self, leaf):
         self.take("{")

@@ -96,6 +96,11 @@ class RuleRowsTest(unittest.TestCase):
                 elif cells[header.index("keyword")] == keyword:
                     return int(cells[header.index("number")])
         self.fail("no feature %s" % keyword)
+    def generated_group(self, group):
+        status, err = self.run_generator("--out-dir", os.path.join(self.root, "out"))
+        self.assertEqual(status, 0, err)
+        with open(os.path.join(self.root, "out", self.settings["file"].replace("${group}", group))) as f:
+            return f.read()
 
     def assertFault(self, file, line, message):
         status, err = self.run_generator("--check")
@@ -160,6 +165,21 @@ class RuleRowsTest(unittest.TestCase):
         self.edit("AddUniversalConstraints.tsv", "`EQUAL_TO` `monochrome-grayscale`", "`EQUAL_TO` `monochrome-grayscale` (5971)")
         self.assertFault("AddUniversalConstraints.tsv", self.line_of("AddUniversalConstraints.tsv", "3\t"),
                          r"\(5971\) is no value of feature 673")
+
+    def test_a_foreign_value_is_taken_by_its_number_only(self):
+        # `1200 x 1200 x 3` is a resolution (5026), no screen of halftone-graphics (91).
+        member = "AddProductionConstraintsHalftone.tsv"
+        line = self.line_of(member, "10a\t")
+        self.assertTrue(holds(pool(self.generated_group("Production")), [27002, 1, 5026]))
+        self.edit(member, "`1200 x 1200 x 3` (5026 foreign)", "`1200 x 1200 x 3` (5025 foreign)")
+        self.assertFault(member, line, r"\(5025\) is no value of feature 91")
+        self.setUp()
+        self.edit(member, "`1200 x 1200 x 3` (5026 foreign)", "`1200 x 1200 x 3`")
+        self.assertFault(member, line, r"`1200 x 1200 x 3` names no value of feature 91")
+
+    def test_a_group_other_than_common_is_declared_extern(self):
+        text = self.generated_group("Production")
+        self.assertIn("extern const Group kProduction;\nconst Group kProduction = {", text)
 
     def test_media_local_set_takes_the_members_gate(self):
         member = "AddEnvelopeSizeTypeConstraintsUnidirectionalUsability"

@@ -407,7 +407,7 @@ private:
             return Condition(feature, c, value, ParseConditionOptions(id));
         }
         if (Peek().kind == Token::KEYWORD) {
-            const tagValueEnum value = ResolveValue(id, Next().text);
+            const tagValueEnum value = ParseValue(id);
             return Condition(feature, c, value, ParseConditionOptions(id));
         }
         if (IsWord("true") || IsWord("false")) {
@@ -526,7 +526,7 @@ private:
         ExpectPunct("{");
         std::vector<tagValueEnum> members;
         while (!IsPunct("}")) {
-            members.push_back(ResolveValue(feature, Expect(Token::KEYWORD, "a value").text));
+            members.push_back(ParseValue(feature));
             if (!IsPunct(",")) break;
             Next();
         }
@@ -608,6 +608,22 @@ private:
         const CZString name(keyword.c_str());
         if (!FeatureId::DoesFeatureIdExist(name)) Fail(m_cell, "unknown feature `" + keyword + "`");
         return FeatureId(name);
+    }
+    // `v`, `v` (7061) with its number pinned, or `v` (5026 foreign): a value of
+    // another feature, taken by its number.
+    tagValueEnum ParseValue(const FeatureId& feature) {
+        const std::string keyword = Expect(Token::KEYWORD, "a value").text;
+        if (IsPunct("(") && Peek(1).kind == Token::NUMBER && (IsPunct(")", 2) || IsWord("foreign", 2))) {
+            Next();
+            const auto number = static_cast<tagValueEnum>(std::stoi(Next().text));
+            const bool foreign = IsWord("foreign");
+            if (foreign) Next();
+            ExpectPunct(")");
+            if (foreign) return number;
+            if (ResolveValue(feature, keyword) != number) Fail(m_cell, "`" + keyword + "` is no value of that number");
+            return number;
+        }
+        return ResolveValue(feature, keyword);
     }
     tagValueEnum ResolveValue(const FeatureId& feature, const std::string& keyword) const {
         const CZString name(keyword.c_str());
