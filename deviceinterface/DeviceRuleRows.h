@@ -11,7 +11,7 @@
 //   ref      REF_PLAIN n f1..fn (a path, outermost first)
 //            | REF_SETS f k s1..sk (context-set indices, joined left to right)
 //            | REF_LOCAL f l [g] (a set the member builds: l LOCAL_MEDIA with g, the
-//              member's named gate "$Media", or LOCAL_EFF)
+//              member's named gate "$Media", LOCAL_EFF, or LOCAL_SIDES with g)
 //            | REF_PATHS f k (n f1..fn){k} (a set filled path by path)
 //   cond     COND_VALUE ref cmp v copts | COND_SET ref cmp k v1..vk copts
 //            | COND_BOOL ref cmp b copts | COND_INT ref cmp i copts
@@ -34,7 +34,7 @@ enum CondKind : int {
     COND_SIZE_RANGE, COND_AND,
 };
 enum RefKind : int { REF_PLAIN = 1, REF_SETS, REF_LOCAL, REF_PATHS };
-enum LocalSet : int { LOCAL_MEDIA = 0, LOCAL_EFF = 1 };
+enum LocalSet : int { LOCAL_MEDIA = 0, LOCAL_EFF = 1, LOCAL_SIDES = 2 };
 enum GateKind : int {
     GATE_TRUE = 0, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE,
     GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR,
