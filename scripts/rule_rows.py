@@ -843,6 +843,8 @@ class RuleTable:
         lines += ["const char16_t* const kTexts[] = {" + ", ".join('u"%s"' % t for t in self.texts) + "};"
                   if self.texts else "const char16_t* const* const kTexts = nullptr;", ""]
         lines += ["const Member kMembers[] = {"] + members + ["};", "", "}  // namespace", ""]
+        if group != "Common":  # declared extern in the header; the others here, for external linkage
+            lines += ["extern const Group k%s;" % group]
         lines += ["const Group k%s = {kPool, kRows, kGates, kTexts, kMembers, sizeof kMembers / sizeof kMembers[0]};"
                   % group, "", "}  // namespace DeviceRuleRows"]
         return "\n".join(lines) + "\n"
