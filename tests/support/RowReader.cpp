@@ -405,7 +405,7 @@ private:
             return Condition(feature, c, value, ParseConditionOptions(id));
         }
         if (Peek().kind == Token::KEYWORD) {
-            const tagValueEnum value = ResolveValue(id, Next().text);
+            const tagValueEnum value = ResolvePinnedValue(id, Next().text);
             return Condition(feature, c, value, ParseConditionOptions(id));
         }
         if (IsWord("true") || IsWord("false")) {
@@ -524,7 +524,7 @@ private:
         ExpectPunct("{");
         std::vector<tagValueEnum> members;
         while (!IsPunct("}")) {
-            members.push_back(ResolveValue(feature, Expect(Token::KEYWORD, "a value").text));
+            members.push_back(ResolvePinnedValue(feature, Expect(Token::KEYWORD, "a value").text));
             if (!IsPunct(",")) break;
             Next();
         }
@@ -595,6 +595,19 @@ private:
         const CZString name(keyword.c_str());
         if (!FeatureId::DoesFeatureIdExist(name)) Fail(m_cell, "unknown feature `" + keyword + "`");
         return FeatureId(name);
+    }
+    // `v` (7061): the value's number written behind a keyword that two values share.
+    tagValueEnum ResolvePinnedValue(const FeatureId& feature, const std::string& keyword) {
+        const tagValueEnum value = ResolveValue(feature, keyword);
+        if (IsPunct("(") && Peek(1).kind == Token::NUMBER && Peek(2).kind == Token::PUNCT && Peek(2).text == ")") {
+            Next();
+            const int pinned = ToInt(Next().text);
+            Next();
+            if (pinned != static_cast<int>(value))
+                Fail(m_cell, "`" + keyword + "` of this feature is " + std::to_string(value) + ", not (" +
+                                 std::to_string(pinned) + ")");
+        }
+        return value;
     }
     tagValueEnum ResolveValue(const FeatureId& feature, const std::string& keyword) const {
         const CZString name(keyword.c_str());
