@@ -74,7 +74,7 @@ void HandOver(benchmark::State& state, const Family& family) {
         rows += static_cast<long>(engine.GetDefinitions().size());
     }
     state.counters["rows"] = benchmark::Counter(static_cast<double>(rows) / state.iterations());
-    state.counters["ns/row"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate |
+    state.counters["time/row"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate |
                                                                                 benchmark::Counter::kInvert);
     state.counters["allocs/row"] = benchmark::Counter(rows ? static_cast<double>(allocations) / rows : 0);
 }
@@ -99,9 +99,9 @@ void FirstContextSetUse(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     for (const Family& family : kFamilies)
-        benchmark::RegisterBenchmark((std::string("RuleHandOver/") + family.name).c_str(),
+        benchmark::RegisterBenchmark((std::string("RuleHandOver/") + family.name + "/ours").c_str(),
                                      [&family](benchmark::State& s) { HandOver(s, family); });
-    benchmark::RegisterBenchmark("FirstContextSetUse", FirstContextSetUse)->UseManualTime();
+    benchmark::RegisterBenchmark("FirstContextSetUse/ours", FirstContextSetUse)->UseManualTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
