@@ -13,7 +13,7 @@
 //            entry -(i + 1) is list item i of the feature before it)
 //            | REF_SETS f k s1..sk (context-set indices, joined left to right)
 //            | REF_LOCAL f l [g] (a set the member builds: l LOCAL_MEDIA with g, the
-//              member's named gate "$Media", or LOCAL_EFF)
+//              member's named gate "$Media", LOCAL_EFF, or LOCAL_SIDES with g)
 //            | REF_PATHS f k (n f1..fn){k} (a set filled path by path)
 //            | REF_STEP f (a path of one step, not the plain feature)
 //   cond     COND_VALUE ref cmp v copts | COND_SET ref cmp k v1..vk copts
@@ -37,7 +37,7 @@ enum CondKind : int {
     COND_SIZE_RANGE, COND_AND,
 };
 enum RefKind : int { REF_PLAIN = 1, REF_SETS, REF_LOCAL, REF_PATHS, REF_STEP };
-enum LocalSet : int { LOCAL_MEDIA = 0, LOCAL_EFF = 1 };
+enum LocalSet : int { LOCAL_MEDIA = 0, LOCAL_EFF = 1, LOCAL_SIDES = 2 };
 enum GateKind : int {
     GATE_TRUE = 0, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE,
     GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR, GATE_MONO, GATE_COLOR_CHANGE,

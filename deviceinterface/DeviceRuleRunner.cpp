@@ -64,6 +64,7 @@ struct DeviceRuleRunner::Run_ {
     // The local context sets, made at their first use in the run.
     std::unique_ptr<ContextSet> media;
     std::unique_ptr<ContextSet> effective;
+    std::unique_ptr<ContextSet> sides;
     const GateFacts::Product& Product(GateFacts& facts) {
         if (!product.read) {
             product.product = facts.GetProduct();
@@ -245,6 +246,16 @@ const ContextSet& DeviceRuleRunner::LocalSet(Run_& run, int& at) {
             run.effective->Add(FeatureIdWithContext(FeatureId(CZString(u"zdrv-application-col"))));
         }
         return *run.effective;
+    case LOCAL_SIDES: {
+        // The job, with the page exceptions where the gate of $Media holds.
+        const int gate = pool[at++];
+        if (!run.sides) {
+            const bool exceptions = NamedGate(run, gate);
+            run.sides.reset(new ContextSet(exceptions ? ContextSet::Job() | ContextSet::AnyException()
+                                                      : ContextSet::Job()));
+        }
+        return *run.sides;
+    }
     default:
         throw std::logic_error("a device rule local set of an unknown kind");
     }

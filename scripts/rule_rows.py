@@ -35,7 +35,7 @@ CONSTRAINT_OPTION_ENUMS = ["ConstraintType", "DisableBehaviorEnum", "AllowOrPrev
 FAMILY_FEATURE = "zdrv-printer-controller-family"
 UNSPECIFIED = 5001
 SYNTAX_BOOLEAN = 6  # AttributeValue::AVTE_BOOLEAN
-LOCAL_SETS = ["Media", "Eff"]
+LOCAL_SETS = ["Media", "Eff", "Sides"]
 MEDIA_LOCAL = "$Media"
 
 
@@ -298,10 +298,10 @@ class Parser:
             if token[1:] not in LOCAL_SETS:
                 raise CellError("%s is no local set (%s)" % (token, ", ".join("$" + s for s in LOCAL_SETS)))
             local = LOCAL_SETS.index(token[1:])
-            if token == MEDIA_LOCAL:
-                # $Media takes the union where the member's gate "$Media" holds.
+            if token in (MEDIA_LOCAL, "$Sides"):
+                # $Media and $Sides take the union where the member's gate "$Media" holds.
                 if MEDIA_LOCAL not in self.named:
-                    raise CellError("$Media needs the member's gate $Media in gates.tsv")
+                    raise CellError("%s needs the member's gate $Media in gates.tsv" % token)
                 return [REF_LOCAL, leaf, local, self.named[MEDIA_LOCAL]], leaf
             return [REF_LOCAL, leaf, local], leaf
         sets = [self.c.context_set(self.name(token))]

@@ -192,6 +192,9 @@ class RuleRowsTest(unittest.TestCase):
             f.write('%s\t$Media\tid = "PUKL"\n' % member)
         # REF_LOCAL (3), zdrv-media-size-option, LOCAL_MEDIA, the gate's index.
         self.assertTrue(holds(pool(self.generated()), [3, 168, 0, gates]))
+        # $Sides takes the same gate: REF_LOCAL, media-type, LOCAL_SIDES, the gate's index.
+        self.edit(member + ".tsv", "`media-type` in `AnyEditableEffectiveMediaCol`", "`media-type` in $Sides")
+        self.assertTrue(holds(pool(self.generated()), [3, 175, 2, gates]))
 
     def test_one_step_paths_tenths_of_inches_and_other_groups(self):
         text = self.generated("Vantra")
