@@ -176,11 +176,11 @@ def expand_run(text, first, last):
     return out
 
 
-def row_gates(specs):
+def row_gates(options):
     """{row number: expression} from --row-gate ROWS=EXPR."""
     out = {}
-    for spec in specs:
-        rows, expression = spec.split("=", 1)
+    for option in options:
+        rows, expression = option.split("=", 1)
         for part in rows.split(","):
             low, _, high = part.partition("-")
             for number in range(int(low), int(high or low) + 1):
