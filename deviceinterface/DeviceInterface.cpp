@@ -22,6 +22,8 @@
 #include "deviceinterface/ComsDelayLoad.h"
 #include "deviceinterface/DeviceRuleRows.h"
 #include "deviceinterface/DeviceRuleRunner.h"
+#include "deviceinterface/DeviceStatusSNMP.h"
+#include "deviceinterface/DeviceStatusZBDS.h"
 #include "environment/CActiveDirectoryGroup.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
@@ -129,6 +131,7 @@ constexpr unsigned kOrderDelayed = DataModelIds::OBSERVER_PRIORITY_DELAYED;
 constexpr unsigned kOrderFeatureSync = DataModelIds::OBSERVER_PRIORITY_FEATURE_SYNC;
 constexpr unsigned kOrderSources = ThreadedBidi::kObserverPriority;
 const WCHAR* const kStockLibraryFile = u"NGStockLibrary.zcp";
+const WCHAR* const kFamilyModel = u"zdrv-upd-family_m";
 
 FeatureId Feature(int number) { return FeatureId(static_cast<tagFeatureEnum>(number)); }
 FeatureIdWithContext At(int feature) { return FeatureIdWithContext(Feature(feature)); }
@@ -249,7 +252,7 @@ void ForEachNotification(const INotification& notification, Visit visit) {
 
 DeviceInterface::DeviceInterface(const CZString& queueName, const CZString& port, HANDLE printer, _BidiFlag bidiFlag,
                                  std::uint64_t deviceOptions, ProductData* productData, ByteBuffer*,
-                                 const CZString& community, const CZString&)
+                                 const CZString& community, const CZString& secondCommunity)
     : m_port(port),
       m_community(community),
       m_eBidiFlag(bidiFlag),
@@ -264,6 +267,8 @@ DeviceInterface::DeviceInterface(const CZString& queueName, const CZString& port
       m_pIntegrators(nullptr),
       m_pCapabilitiesIntegrator(nullptr),
       m_bMediaSizeObserved(false),
+      m_autoConfig(community),
+      m_jobStatus(community, secondCommunity),
       m_wsd(port, productData != nullptr ? *productData : m_noProductData),
       m_connectionCheck(community),
       m_pProductData(productData),
@@ -280,6 +285,11 @@ DeviceInterface::DeviceInterface(const CZString& queueName, const CZString& port
             ProductData device;
             if (device.Initialize(printer, objectId, ProductData::ModelTypeSysObjectIdOnly, CZString())) {
                 m_deviceState = DEVICE_KNOWN;
+                if (device.GetInfo(CZString(u"ZBDS_SUPPORT")).IsBlank())
+                    m_pDeviceStatus = std::make_unique<DeviceStatusSNMP>(printer, objectId, community, deviceOptions);
+                else
+                    m_pDeviceStatus = std::make_unique<DeviceStatusZBDS>(printer, deviceOptions);
+                m_pDeviceStatus->SetRefreshRate(m_refreshIntervalMilliseconds);
                 if (productData != nullptr)
                     productData->Initialize(printer, objectId, ProductData::ModelTypeSysObjectId, CZString());
             }
@@ -288,15 +298,22 @@ DeviceInterface::DeviceInterface(const CZString& queueName, const CZString& port
     if (m_deviceState == DEVICE_KNOWN) {
         const bool full = bidiFlag == BIDI_FULL;
         m_capabilities.Initialize(TB::TERMINATION_MODE_4, port, productData);
+        m_autoConfig.Initialize(full ? TB::TERMINATION_MODE_4 : TB::TERMINATION_MODE_2, port, productData);
         m_wsd.Initialize(full ? TB::TERMINATION_MODE_3 : TB::TERMINATION_MODE_1, port, productData);
         m_customTypes.Initialize(full ? TB::TERMINATION_MODE_3 : TB::TERMINATION_MODE_2, port, productData);
         m_colorPin.Initialize(full ? TB::TERMINATION_MODE_5 : TB::TERMINATION_MODE_2, port, productData);
+        if (full && m_pDeviceStatus) m_pDeviceStatus->Initialize(TB::TERMINATION_MODE_5, port, productData);
+        if (full && (deviceOptions & kOptionJobStatus) != 0)
+            m_jobStatus.Initialize(TB::TERMINATION_MODE_5, port, productData);
     } else {
         m_capabilities.Initialize(TB::TERMINATION_MODE_2, CZString(), productData);
+        const bool familyModel = productData != nullptr && productData->GetModelName().Compare(kFamilyModel) == 0;
+        m_autoConfig.Initialize(TB::TERMINATION_MODE_2, familyModel ? port : CZString(), productData);
     }
 }
 
-DeviceInterface::~DeviceInterface() = default;
+// The device-status source goes first; the embedded ones follow in reverse order.
+DeviceInterface::~DeviceInterface() { m_pDeviceStatus.reset(); }
 
 // ---- Accessors ---------------------------------------------------------------------------------------------
 
@@ -329,23 +346,35 @@ int DeviceInterface::SetRefreshInterval(int milliseconds) {
     ZLR_OWN_RESOURCE(m_lock);
     const int previous = m_refreshIntervalMilliseconds;
     m_refreshIntervalMilliseconds = milliseconds;
+    if (m_pDeviceStatus) m_pDeviceStatus->SetRefreshRate(milliseconds);
+    m_jobStatus.SetRefreshRate(milliseconds);
     return previous;
 }
 
-void DeviceInterface::ForcedRefreshDeviceStatus() {}
+void DeviceInterface::ForcedRefreshDeviceStatus() {
+    if (m_pDeviceStatus) m_pDeviceStatus->UpdateImmediately();
+    m_jobStatus.UpdateImmediately();
+}
 
 bool DeviceInterface::DoesPrinterTrackJobs() {
     if (GetDeviceState() != DEVICE_KNOWN) return false;
-    throw std::logic_error("the job-status source is not available");
+    return m_jobStatus.DoesPrinterTrackJobs();
 }
 
-int DeviceInterface::DeleteActivePrintJob(const CZString&) {
+int DeviceInterface::DeleteActivePrintJob(const CZString& jobId) {
     if (GetDeviceState() != DEVICE_KNOWN) return -1;
-    throw std::logic_error("the job-status source is not available");
+    const int result = m_jobStatus.TerminateJob(jobId);
+    m_jobStatus.UpdateImmediately();
+    return result;
+}
+
+bool DeviceInterface::FindCompletedQuentaJob(JobStatus::_CompletedJob& job) {
+    if (GetDeviceState() != DEVICE_KNOWN) return false;
+    return m_jobStatus.FindQuentaCompletedJob(job);
 }
 
 void DeviceInterface::UpdateDataModelWithAutoConfigInfo() {
-    throw std::logic_error("the automatic-configuration source is not available");
+    m_autoConfig.UpdateDataModel(m_pFeatureServices, m_pCapabilitiesIntegrator);
 }
 
 bool DeviceInterface::IsColorDevice(SourceDataIntegratorInterfaces& integrators) {
@@ -429,13 +458,18 @@ void DeviceInterface::OnMediaSizeChanged() {
                                                FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED),
                                                kOrderDelayed);
     }
+    const bool first = m_bMediaSizeObserved;
     m_bMediaSizeObserved = false;
-    // The device-status source joins the data model here once it exists.
+    if (first && m_pDeviceStatus && m_pFeatureServices != nullptr)
+        m_pDeviceStatus->UpdateDataModel(m_pFeatureServices, m_pCapabilitiesIntegrator);
 }
 
 // ---- Data source -------------------------------------------------------------------------------------------
 
-void DeviceInterface::ProvideAdditionalDataSourceObjects(std::vector<DataSource*>&) {}
+void DeviceInterface::ProvideAdditionalDataSourceObjects(std::vector<DataSource*>& sources) {
+    sources.push_back(&m_jobStatus);
+    if (m_pDeviceStatus) sources.push_back(m_pDeviceStatus.get());
+}
 
 void DeviceInterface::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observerInterfaces) {
     m_pObserverInterfaces = &observerInterfaces;
@@ -452,6 +486,7 @@ void DeviceInterface::RegisterForCurrentSettingsChanges(DataModelObserverInterfa
     m_bMediaSizeObserved = true;
     if (GetDeviceState() == DEVICE_KNOWN) {
         m_colorPin.RegisterForCurrentSettingsChanges(observerInterfaces);
+        m_autoConfig.RegisterForCurrentSettingsChanges(observerInterfaces);
         m_customTypes.RegisterForCurrentSettingsChanges(observerInterfaces);
         m_colorModes.RegisterForCurrentSettingsChanges(observerInterfaces);
     }
@@ -646,8 +681,8 @@ void DeviceInterface::UpdateCurrentSettings(FeatureServices& featureServices) {
          {DataModelIds::EVENT_UPDATE_DATA_MODEL_WITH_STATUS, DataModelIds::EVENT_OBTAIN_LANFAX_REGISTRY_VALUES,
           DataModelIds::EVENT_LOAD_NAMED_PAPER_FROM_DEVICE})
         featureServices.RegisterObserver(*this, EventId(event), kOrderSources);
-    for (ThreadedBidi* source : std::initializer_list<ThreadedBidi*>{&m_wsd, &m_customTypes, &m_colorModes,
-                                                                    &m_colorPin})
+    for (ThreadedBidi* source : std::initializer_list<ThreadedBidi*>{&m_wsd, &m_autoConfig, &m_customTypes,
+                                                                    &m_colorModes, &m_colorPin})
         source->UpdateDataModel(&featureServices, m_pCapabilitiesIntegrator);
     SetColorInformationLinks(featureServices);
     SetDeviceLinks(featureServices);
@@ -771,7 +806,33 @@ void DeviceInterface::SetQueueFacts(FeatureServices& services) {
 
 void DeviceInterface::UpdateLANFaxRegistryInfo() {
     // The values come from the device-status source, which exists only for
-    // a known device; without it the registry stays as it was.
+    // a known device; without it, or without directory data, the registry
+    // stays as it was.
+    if (!m_pDeviceStatus || !m_pDeviceStatus->GetLDAPServerData()) return;
+    const DeviceStatus::_LDAPServerData data = m_pDeviceStatus->GetLDAPServerRecord();
+    auto number = [](const WCHAR* name, INT32 value) { return LanFaxValue{name, true, value, CZString()}; };
+    auto text = [](const WCHAR* name, const CZString& value) { return LanFaxValue{name, false, 0, value}; };
+    StoreLanFaxValues(m_hPrinter, {number(u"ZLANFaxMem", data.faxMemory),
+                                   number(u"ZLDAPPriPort", data.primaryPort),
+                                   number(u"ZLDAPBackPort", data.backupPort),
+                                   number(u"ZLDAPServerFlag", data.serverFlags),
+                                   number(u"ZLDAPServerType", data.serverKind),
+                                   text(u"ZLDAPAttribLoginName", data.attribute11),
+                                   text(u"ZLDAPAttribName", data.nameAttribute),
+                                   text(u"ZLDAPAttribEmail", data.emailAttribute),
+                                   text(u"ZLDAPAttribPhone", data.attributes4To10[0]),
+                                   text(u"ZLDAPAttribAddress", data.attributes4To10[1]),
+                                   text(u"ZLDAPAttribOffice", data.attributes4To10[2]),
+                                   text(u"ZLDAPAttribCity", data.attributes4To10[3]),
+                                   text(u"ZLDAPAttribState", data.attributes4To10[4]),
+                                   text(u"ZLDAPAttribZip", data.attributes4To10[5]),
+                                   text(u"ZLDAPAttribCountry", data.attributes4To10[6]),
+                                   text(u"ZLDAPAttribFax", data.faxNumberAttribute),
+                                   text(u"ZLDAPPriHostName", data.primaryHost),
+                                   text(u"ZLDAPBackHostName", data.backupHost),
+                                   text(u"ZLDAPPriIP", data.primaryAddress),
+                                   text(u"ZLDAPBackIP", data.backupAddress),
+                                   text(u"ZLDAPDirRoot", data.searchRoot)});
 }
 
 void DeviceInterface::StoreLanFaxValues(HANDLE printer, const std::vector<LanFaxValue>& values) {

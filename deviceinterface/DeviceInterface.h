@@ -13,9 +13,12 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "deviceinterface/AutoConfig.h"
 #include "deviceinterface/BasicDeviceDetection.h"
 #include "deviceinterface/DevCapInterface.h"
+#include "deviceinterface/DeviceStatus.h"
 #include "deviceinterface/GateFacts.h"
+#include "deviceinterface/JobStatus.h"
 #include "deviceinterface/K52ColorPin.h"
 #include "deviceinterface/K52CustomType.h"
 #include "deviceinterface/QuentaVCDs.h"
@@ -56,10 +59,10 @@ public:
     // Answers the previous interval.
     int SetRefreshInterval(int milliseconds);
     void ForcedRefreshDeviceStatus();
-    // The job operations need the job-status source: for a known device
-    // they raise std::logic_error while it is not available.
+    // The job operations answer false or -1 unless the device is known.
     bool DoesPrinterTrackJobs();
     int DeleteActivePrintJob(const CZString& jobId);
+    bool FindCompletedQuentaJob(JobStatus::_CompletedJob& job);
     void UpdateDataModelWithAutoConfigInfo();
     // The default of `color-supported` (247) in the integrators' defaults.
     static bool IsColorDevice(SourceDataIntegratorInterfaces& integrators);
@@ -114,6 +117,10 @@ public:
     K52ColorPin& GetColorPinSource() { return m_colorPin; }
     QuentaVCDs& GetColorModeSource() { return m_colorModes; }
     BasicDeviceDetection& GetConnectionCheck() { return m_connectionCheck; }
+    AutoConfig& GetAutoConfigSource() { return m_autoConfig; }
+    JobStatus& GetJobStatusSource() { return m_jobStatus; }
+    // Null unless the device state became 0.
+    DeviceStatus* GetDeviceStatusSource() { return m_pDeviceStatus.get(); }
 
 private:
     void IntegrateSourceDataCommon(SourceDataIntegratorInterfaces& integrators);
@@ -143,13 +150,16 @@ private:
     DataModelObserverInterfaces* m_pObserverInterfaces;
     SourceDataIntegratorInterfaces* m_pIntegrators;
     ICapabilitiesIntegrator* m_pCapabilitiesIntegrator;
+    std::unique_ptr<DeviceStatus> m_pDeviceStatus;
     ByteBuffer m_capabilitiesDocument;
     bool m_bMediaSizeObserved;
     // Stands for absent product data where a source keeps a reference.
     ProductData m_noProductData;
+    AutoConfig m_autoConfig;
     K52CustomType m_customTypes;
     K52ColorPin m_colorPin;
     QuentaVCDs m_colorModes;
+    JobStatus m_jobStatus;
     DevCapInterface m_capabilities;
     ThreadedWsd m_wsd;
     BasicDeviceDetection m_connectionCheck;

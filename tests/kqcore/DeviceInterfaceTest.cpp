@@ -50,6 +50,16 @@ HANDLE PrinterOf(devsrctest::DeviceMachine& machine, const char* queue) {
     return machine.Product(queue).GetAssociatedPrinterHandle();
 }
 
+// A source that was never initialised keeps its policies at 0 and runs no thread.
+bool Initialised(const ThreadedBidi& source) {
+    return source.GetDownloadPolicy() != 0 || source.GetRefreshPolicy() != 0 || source.IsRefreshThreadRunning() ||
+           source.HasDownloadThread();
+}
+// Whether the source's cache key names the port.
+bool HasPort(const ThreadedBidi& source, const char* port) {
+    return *port != 0 && kqtest::N(source.GetCacheKey().c_str()).find(port) != std::string::npos;
+}
+
 TEST(DeviceInterfaceTest, TheConnectionCheckDecidesTheDeviceState) {
     KQ_REQUIRE_NET_NAMESPACE();
     devsrctest::InNamespace([] {
@@ -64,12 +74,20 @@ TEST(DeviceInterfaceTest, TheConnectionCheckDecidesTheDeviceState) {
         ProductData& product = machine.Product("Office");
         const HANDLE printer = PrinterOf(machine, "Office");
 
-        DI device(u"Office", u"127.0.0.1", printer, DI::BIDI_REDUCED, 0, &product, nullptr, u"public", u"private");
+        // Reduced: the status source exists but does not run; jobs never run.
+        DI device(u"Office", u"127.0.0.1", printer, DI::BIDI_REDUCED, DI::kOptionJobStatus, &product, nullptr,
+                  u"public", u"private");
         EXPECT_EQ(device.GetDeviceState(), DI::DEVICE_KNOWN);
         EXPECT_TRUE(device.IsValid());
         EXPECT_EQ(kqtest::N(device.GetModelName().c_str()), "Zelor Model 9");
         EXPECT_EQ(kqtest::N(product.GetModelName().c_str()), "Zelor Velora 4500");
-        EXPECT_THROW(device.DeleteActivePrintJob(u"12"), std::logic_error) << "the job-status source is not there";
+        ASSERT_NE(device.GetDeviceStatusSource(), nullptr);
+        EXPECT_FALSE(Initialised(*device.GetDeviceStatusSource()));
+        EXPECT_FALSE(Initialised(device.GetJobStatusSource()));
+        EXPECT_TRUE(HasPort(device.GetAutoConfigSource(), "127.0.0.1"));
+        std::vector<DataSource*> provided;
+        device.ProvideAdditionalDataSourceObjects(provided);
+        EXPECT_EQ(provided, (std::vector<DataSource*>{&device.GetJobStatusSource(), device.GetDeviceStatusSource()}));
 
         const struct {
             const char* what;
@@ -88,6 +106,9 @@ TEST(DeviceInterfaceTest, TheConnectionCheckDecidesTheDeviceState) {
             EXPECT_FALSE(other.IsValid()) << c.what;
             EXPECT_EQ(other.DeleteActivePrintJob(u"12"), -1) << c.what;
             EXPECT_FALSE(other.DoesPrinterTrackJobs()) << c.what;
+            EXPECT_EQ(other.GetDeviceStatusSource(), nullptr) << c.what;
+            EXPECT_FALSE(Initialised(other.GetJobStatusSource())) << c.what;
+            EXPECT_FALSE(HasPort(other.GetAutoConfigSource(), kqtest::N(c.port).c_str())) << c.what << ": not the family model";
             if (c.state == DI::DEVICE_NOT_ASKED) {
                 EXPECT_TRUE(other.GetModelName().IsEmpty()) << c.what;
             }
@@ -412,6 +433,25 @@ TEST(DeviceInterfaceColourRowsTest, ContradictingSavedJobRowsSettle) {
     }
     if (trigger10) {
         EXPECT_EQ(mode, 5971) << "row 8 is the one kept";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The family model keeps its port for automatic configuration even when the
+// device was not asked; another model gets none.
+TEST(DeviceInterfaceTest, TheFamilyModelConfiguresWithoutADevice) {
+    devsrctest::DeviceMachine machine(
+        "Model:zdrv-upd-family_m\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.5\r\n"
+        "Model:Zelor Velora 4500\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.5\r\n",
+        {{"Family", "zdrv-upd-family_m"}, {"Office", "Zelor Velora 4500"}});
+    for (const char* queue : {"Family", "Office"}) {
+        DI device(u"Q", u"127.0.0.9", PrinterOf(machine, queue), DI::BIDI_NONE, DI::kOptionJobStatus,
+                  &machine.Product(queue), nullptr, u"public", u"");
+        EXPECT_EQ(device.GetDeviceState(), DI::DEVICE_NOT_ASKED);
+        EXPECT_EQ(HasPort(device.GetAutoConfigSource(), "127.0.0.9"), std::string(queue) == "Family") << queue;
     }
 }
 
