@@ -20,6 +20,7 @@
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "datamodel/translators/ZcapTranslator.h"
 #include "deviceinterface/ComsDelayLoad.h"
+#include "deviceinterface/DeviceConnectionValues.h"
 #include "deviceinterface/DeviceRuleRows.h"
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "deviceinterface/DeviceStatusSNMP.h"
@@ -46,6 +47,8 @@ using DataModelIds::tagValueEnum;
 
 const WCHAR* const DeviceInterface::kColorInformationHostValue = u"ColorInformationHost";
 const WCHAR* const DeviceInterface::kDefaultColorInformationHost = u"colorinfo.zelor.com";
+
+using namespace DeviceConnectionValues;
 
 namespace {
 
@@ -96,10 +99,6 @@ enum : int {
     kStandardQuality = 5471,
     kUnspecified = 5001,
     kPagesPerMinute = 7700,
-    kConnectionNone = 8200,
-    kConnected = 8201,
-    kConnectedWithData = 8202,
-    kDisconnected = 8203,
     kAdminOverrideEnabled = 8625,
     kAdminOverrideDisabled = 8626,
     kCompanyZelor = 8725,

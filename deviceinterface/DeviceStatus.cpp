@@ -15,8 +15,11 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
+#include "deviceinterface/DeviceConnectionValues.h"
 #include "deviceinterface/DownloadThreadScope.h"
 #include "utilities/utilitiesdll/Dimension.h"
+
+using namespace DeviceConnectionValues;
 
 namespace {
 
@@ -46,8 +49,6 @@ enum : int {
 };
 
 enum : int {
-    kConnectedWithData = 8202,
-    kDisconnected = 8203,
     kBlack = 9960,
     kCyan = 9966,
     kMagenta = 9968,

@@ -14,11 +14,14 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "deviceinterface/ComsDelayLoad.h"
+#include "deviceinterface/DeviceConnectionValues.h"
 #include "deviceinterface/DeviceDocument.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
 using namespace DataModelIds;
+
+using namespace DeviceConnectionValues;
 
 namespace {
 
@@ -34,7 +37,7 @@ enum : int {
     kDeviceAddress = 257,
     kPasscode = 2156,
 };
-enum : int { kPrintWithValue = 7901, kHardDriveInstalled = 7859, kConnected = 8201, kConnectedWithData = 8202 };
+enum : int { kPrintWithValue = 7901, kHardDriveInstalled = 7859 };
 const UINT kTextSpecialKeyword = 11006;
 const UINT kTextSpecialDisplay = 11007;
 const unsigned kObserverPriorityFeatureSync = 26007;
