@@ -306,23 +306,31 @@ FeaturePriority FeatureInfo::GetPriority() {
         const AttributeId& id = it.GetNext();
         if (id.GetAttributeIdType() == AttributeId::AIDE_FEATURE) features.push_back(static_cast<const FeatureId&>(id));
     }
-    auto prefix = [&features](size_t length) {
-        FeatureIdWithContext path;
-        for (size_t i = 0; i < length; ++i) path.PushSetting(features[i]);
-        return path;
+    auto path = [&features](size_t begin, size_t end) {
+        FeatureIdWithContext part;
+        for (size_t i = begin; i < end; ++i) part.PushSetting(features[i]);
+        return part;
     };
-    // One number per level, outermost first, numbering the levels that have
-    // none: every record of a feature gets the same numbers whichever is
-    // asked first.
+    // The number of the longest numbered head of the key's rest, then the
+    // same for the part below it; a rest with no numbered head is numbered
+    // as a whole. A feature inside a collection so ranks by its own number
+    // first (an exception's job type as the job type), then by the
+    // collection's.
     std::vector<std::uint32_t> numbers;
     if (features.empty()) {
         std::uint32_t number = m_engine->GetFeatureOrderNumber(bare);
         numbers.push_back(number ? number : m_engine->AssignFeatureOrderNumber(bare));
     }
-    for (size_t length = 1; length <= features.size(); ++length) {
-        FeatureIdWithContext level = prefix(length);
-        std::uint32_t number = m_engine->GetFeatureOrderNumber(level);
-        numbers.push_back(number ? number : m_engine->AssignFeatureOrderNumber(level));
+    for (size_t begin = 0; begin < features.size();) {
+        size_t end = features.size();
+        std::uint32_t number = m_engine->GetFeatureOrderNumber(path(begin, end));
+        while (!number && end - begin > 1) number = m_engine->GetFeatureOrderNumber(path(begin, --end));
+        if (!number) {
+            end = features.size();
+            number = m_engine->AssignFeatureOrderNumber(path(begin, end));
+        }
+        numbers.push_back(number);
+        begin = end;
     }
     std::reverse(numbers.begin(), numbers.end());
     bool immutable = IsImmutable() || !IsSupported();

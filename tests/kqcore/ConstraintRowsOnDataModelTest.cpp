@@ -333,10 +333,16 @@ TEST(ConstraintRowsOnDataModelTest, PageExceptionsOfZeroToFourItems) {
     }
 }
 
-// Open fault: a row triggered by the first exception item's own value does
-// not run when the user changes that value (items 1 and on do).
-TEST(ConstraintRowsOnDataModelTest, DISABLED_TriggerInTheFirstExceptionItem) {
-    M m(kExceptionRows, nullptr, false, 2);
-    m.SetInException(0, M::kJobType, 7892);
-    EXPECT_FALSE(m.Bool(M::kBooklet));
+// A row triggered inside the page exceptions acts for the first item as for
+// the others, built at initialisation or later: an item's feature ranks by its
+// own feature's order number first, so its job type outranks the job's
+// booklet as the job's job type does.
+TEST(ConstraintRowsOnDataModelTest, TriggerInTheFirstExceptionItem) {
+    for (unsigned item : {0u, 1u}) {
+        SCOPED_TRACE("item " + std::to_string(item));
+        M m(kExceptionRows, nullptr, false, 2);
+        m.SetInException(item, M::kJobType, 7892);
+        EXPECT_EQ(7892, m.ExceptionOption(item, M::kJobType)) << "the user's trigger stays";
+        EXPECT_FALSE(m.Bool(M::kBooklet));
+    }
 }

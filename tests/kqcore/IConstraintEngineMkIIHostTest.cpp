@@ -153,6 +153,34 @@ TEST(IConstraintEngineMkIIHostTest, PendingRecordsRunStrongestFirstThenInKeyOrde
     EXPECT_EQ(f.Runs(), (std::vector<std::string>{"item2", "job"}));
 }
 
+// The order numbers in a record's priority: the longest numbered head of the
+// key (without item ids), then the same for the part below it, innermost
+// first; a rest without a numbered head is numbered as a whole.
+TEST(IConstraintEngineMkIIHostTest, OrderNumbersOfFeaturesInsideCollections) {
+    HostFixture f;
+    ASSERT_EQ(f.t.engine.AssignFeatureOrderNumber(Path({Feat(36)})), 11u);
+    ASSERT_EQ(f.t.engine.AssignFeatureOrderNumber(Path({Feat(199)})), 12u);
+    ASSERT_EQ(f.t.engine.AssignFeatureOrderNumber(Path({Feat(197), Feat(37)})), 13u);
+    struct Case {
+        FeatureIdWithContext key;
+        std::vector<std::uint32_t> numbers;
+    } cases[] = {
+        {Path({Feat(199), Item(0), Feat(36)}), {11, 12}},  // the exception's job type ranks as the job type
+        {Path({Feat(199), Item(3), Feat(36)}), {11, 12}},
+        {Path({Feat(197), Feat(37)}), {13}},               // numbered as a path
+        {Path({Feat(199), Item(1), Feat(37)}), {14, 12}},  // the rest numbered now
+        {Path({Feat(37)}), {14}},
+        {Path({Feat(198), Feat(36)}), {15}},               // no numbered head: numbered whole
+        {Path({Feat(198), Feat(37)}), {16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.key));
+        const std::vector<std::uint32_t> vector = f.Record(c.key)->GetPriority().GetVector();
+        ASSERT_GE(vector.size(), 3u);
+        EXPECT_EQ(std::vector<std::uint32_t>(vector.begin() + 3, vector.end()), c.numbers);
+    }
+}
+
 TEST(IConstraintEngineMkIIHostTest, PhasesMarkFeatureSyncAndUserIntent) {
     HostFixture f;
     FeatureInfoSharedPtr synced = f.Record(Path({Feat(36)}));
