@@ -125,6 +125,59 @@ TEST_F(ObserverManagerTest, ObserversUnregisteringDuringDeliveryAreSkippedAndRem
     EXPECT_FALSE(manager.HasObservers());
 }
 
+// After the outer send only the marked removals are applied: a removal taken
+// back by registering again is kept, and one applied already is not applied
+// twice. Registrations of destroyed observers go at the same time, however
+// they came to be there.
+TEST_F(ObserverManagerTest, MarkedRemovalsAndDestroyedObserversGoAfterTheOuterSend) {
+    Recorder a("a", log), b("b", log);
+    SharedPtr<ObserverRef> refA = Register(a, 0, {1});
+    SharedPtr<ObserverRef> refB = Register(b, 0, {1, 2});
+    a.onNotify = [&](const INotification&) {
+        manager.UnregisterObserver(refA, TestSubject(1));
+        manager.UnregisterObserver(refA, TestSubject(1));  // marked twice
+        manager.UnregisterObserver(refB, TestSubject(1));
+        manager.RegisterObserver(refB, TestSubject(1));  // taken back
+        manager.UnregisterObserver(refB, TestSubject(2));
+    };
+    Add(1, 1);
+    log.clear();
+    Add(1, 2);
+    Add(2, 1);
+    EXPECT_EQ(log, (Log{"b:1.2"}));
+
+    // An observer destroyed while registered, and a reference of a destroyed
+    // observer registered afterwards: both go with the next marked removal.
+    auto gone = std::make_unique<Recorder>("gone", log);
+    Register(*gone, 0, {3});
+    gone.reset();
+    auto dead = std::make_unique<Recorder>("dead", log);
+    SharedPtr<ObserverRef> refDead = dead->GetObserverRef(0);
+    dead.reset();
+    for (bool destroyedBefore : {true, false}) {
+        ObserverManagerWithNotificationBundling fresh(CZString(u"fresh"), true);
+        Recorder x("x", log);
+        SharedPtr<ObserverRef> refX = x.GetObserverRef(0);
+        fresh.RegisterObserver(refX, TestSubject(5));
+        if (destroyedBefore) {
+            fresh.RegisterObserver(refDead, TestSubject(6));
+        } else {
+            auto later = std::make_unique<Recorder>("later", log);
+            fresh.RegisterObserver(later->GetObserverRef(0), TestSubject(6));
+            later.reset();
+        }
+        x.onNotify = [&](const INotification&) { fresh.UnregisterObserver(refX, TestSubject(5)); };
+        fresh.AddNotification(TestNotification(5, 1), TestSubject(5));
+        EXPECT_FALSE(fresh.HasObservers()) << destroyedBefore;
+    }
+    manager.UnregisterObserver(refB, TestSubject(1));
+    a.onNotify = nullptr;
+    Register(a, 0, {4});
+    a.onNotify = [&](const INotification&) { manager.UnregisterObserver(refA, TestSubject(4)); };
+    Add(4, 1);
+    EXPECT_FALSE(manager.HasObservers()) << "the destroyed observer's registration went too";
+}
+
 TEST_F(ObserverManagerTest, ThrowingObserversDoNotStopASendAndTheFirstErrorReachesTheSender) {
     for (Failure failure : {Failure::Zelor, Failure::NonStandard}) {
         ObserverManagerWithNotificationBundling bundling(CZString(u"test"), true);

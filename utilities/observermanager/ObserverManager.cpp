@@ -30,7 +30,12 @@ SharedPtr<IObserverSubject> LookupKey(const IObserverSubject& subject) {
 }  // namespace
 
 ObserverManager::ObserverManager(const CZString& name, bool useHash)
-    : m_sendDepth(0), m_useHash(useHash), m_cleanupPending(false), m_name(name) {}
+    : m_destroyedSeen(ObserverRef::GetDestroyedObserverCount()),
+      m_walkNeeded(false),
+      m_sendDepth(0),
+      m_useHash(useHash),
+      m_cleanupPending(false),
+      m_name(name) {}
 
 ObserverManager::~ObserverManager() = default;
 
@@ -54,21 +59,28 @@ void ObserverManager::RegisterObserver(const SharedPtr<ObserverRef>& reference, 
     }
     // Registering again after a removal was marked cancels the removal.
     observers->insert_or_assign(reference, false);
+    if (!reference->DoesObserverExist()) m_walkNeeded = true;
 }
 
 void ObserverManager::UnregisterObserver(const SharedPtr<ObserverRef>& reference, const IObserverSubject& subject) {
     AssertUseByOnlyOneThread();
-    SharedPtr<ObserverSet> observers = FindObserverSet(subject);
+    SubjectPtr registered;
+    SharedPtr<ObserverSet> observers = FindObserverSet(subject, registered);
     if (observers.Get() == nullptr) return;
     ObserverSet::iterator element = observers->find(reference);
     if (element == observers->end()) return;
     if (m_sendDepth > 0) {
+        m_marked.push_back(MarkedRemoval{registered, reference});
         element->second = true;
         m_cleanupPending = true;
         return;
     }
     observers->erase(element);
-    if (!observers->empty()) return;
+    EraseIfEmpty(subject, *observers);
+}
+
+void ObserverManager::EraseIfEmpty(const IObserverSubject& subject, const ObserverSet& observers) {
+    if (!observers.empty()) return;
     if (subject.HasWildcards()) {
         m_wildcardEntries.erase(LookupKey(subject));
     } else {
@@ -80,12 +92,24 @@ void ObserverManager::UnregisterObserver(const SharedPtr<ObserverRef>& reference
 }
 
 SharedPtr<ObserverManager::ObserverSet> ObserverManager::FindObserverSet(const IObserverSubject& subject) const {
+    SubjectPtr registered;
+    return FindObserverSet(subject, registered);
+}
+
+SharedPtr<ObserverManager::ObserverSet> ObserverManager::FindObserverSet(const IObserverSubject& subject,
+                                                                         SubjectPtr& registered) const {
     if (subject.HasWildcards()) {
         auto entry = m_wildcardEntries.find(LookupKey(subject));
-        if (entry != m_wildcardEntries.end()) return entry->second;
+        if (entry != m_wildcardEntries.end()) {
+            registered = entry->first;
+            return entry->second;
+        }
     } else {
         auto entry = m_exactIndex.find(LookupKey(subject));
-        if (entry != m_exactIndex.end()) return entry->second->observers;
+        if (entry != m_exactIndex.end()) {
+            registered = entry->second->subject;
+            return entry->second->observers;
+        }
     }
     return SharedPtr<ObserverSet>();
 }
@@ -146,6 +170,26 @@ void ObserverManager::SendNotificationHelper(const SubjectPtr& registered, const
 }
 
 void ObserverManager::RemoveMarkedRegistrations() {
+    const UINT64 destroyed = ObserverRef::GetDestroyedObserverCount();
+    if (!m_walkNeeded && destroyed == m_destroyedSeen) {
+        // Each mark on its own; one taken back by a new registration, or
+        // already applied for an equal reference, leaves nothing to do. A
+        // mark stays until it is applied.
+        while (!m_marked.empty()) {
+            const MarkedRemoval& marked = m_marked.back();
+            SharedPtr<ObserverSet> observers = FindObserverSet(*marked.subject);
+            if (observers.Get() != nullptr) {
+                ObserverSet::iterator element = observers->find(marked.reference);
+                if (element != observers->end() && element->second) {
+                    observers->erase(element);
+                    EraseIfEmpty(*marked.subject, *observers);
+                }
+            }
+            m_marked.pop_back();
+        }
+        m_cleanupPending = false;
+        return;
+    }
     auto purge = [](ObserverSet& observers) {
         for (ObserverSet::iterator element = observers.begin(); element != observers.end();) {
             if (element->second || !element->first->DoesObserverExist()) {
@@ -172,6 +216,9 @@ void ObserverManager::RemoveMarkedRegistrations() {
             ++entry;
         }
     }
+    m_marked.clear();
+    m_destroyedSeen = destroyed;
+    m_walkNeeded = false;
     m_cleanupPending = false;
 }
 

@@ -13,6 +13,7 @@
 #include <list>
 #include <map>
 #include <unordered_map>
+#include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/observermanager/IObserverSubject.h"
@@ -69,16 +70,35 @@ private:
 
     class SendScope;
 
+    struct MarkedRemoval {
+        SubjectPtr subject;
+        SharedPtr<ObserverRef> reference;
+    };
+
     SharedPtr<ObserverSet> FindObserverSet(const IObserverSubject& subject) const;
+    // The observer set registered for the subject and its stored clone.
+    SharedPtr<ObserverSet> FindObserverSet(const IObserverSubject& subject, SubjectPtr& registered) const;
+    // Drops the subject's registration when its set has become empty.
+    void EraseIfEmpty(const IObserverSubject& subject, const ObserverSet& observers);
     // Delivers to one registration; the first exception is kept in error.
     void SendNotificationHelper(const SubjectPtr& registered, const SharedPtr<ObserverSet>& observers,
                                 const Notification& notification, std::exception_ptr& error);
+    // Applies the removals marked during sends. Registrations of destroyed
+    // observers go too: with every registration looked at when an observer
+    // may have been destroyed since the last such walk, else only the
+    // marked ones.
     void RemoveMarkedRegistrations();
 
     // Exact registrations in registration order, with their hash index.
     ExactList m_exactEntries;
     std::unordered_map<SubjectPtr, ExactList::iterator, SubjectHash, SameSubject> m_exactIndex;
     std::map<SubjectPtr, SharedPtr<ObserverSet>> m_wildcardEntries;
+    std::vector<MarkedRemoval> m_marked;
+    // ObserverRef::GetDestroyedObserverCount at the last walk of every
+    // registration; a registered reference of a destroyed observer asks for
+    // the next walk as well.
+    UINT64 m_destroyedSeen;
+    bool m_walkNeeded;
     LONG m_sendDepth;
     bool m_useHash;
     bool m_cleanupPending;

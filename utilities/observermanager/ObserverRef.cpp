@@ -1,5 +1,6 @@
 #include "utilities/observermanager/ObserverRef.h"
 
+#include <atomic>
 #include "utilities/debuggingandexceptions/DebugMessageCategories.h"
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/observermanager/Notification.h"
@@ -26,10 +27,20 @@ CZString ObserverRef::GetDumpDisplayString(bool) const { return CZString(); }
 
 void ObserverRef::Dump(bool) const {}
 
+namespace {
+std::atomic<UINT64>& DestroyedObservers() {
+    static std::atomic<UINT64> count(0);
+    return count;
+}
+}  // namespace
+
 void ObserverRef::ObserverBeingDestroyed() {
     m_observerExists = false;
     m_observer = nullptr;
+    DestroyedObservers().fetch_add(1, std::memory_order_relaxed);
 }
+
+UINT64 ObserverRef::GetDestroyedObserverCount() { return DestroyedObservers().load(std::memory_order_relaxed); }
 
 bool ObserverRef::operator==(const ObserverRef& other) const {
     return m_uiPriority == other.m_uiPriority && m_uiObserverId == other.m_uiObserverId;

@@ -29,6 +29,10 @@ public:
     void TakeOwnership() { m_ownsObserver = true; }
     // Called by the observer's destructor.
     void ObserverBeingDestroyed();
+    // How many references have been told so in this process; managers
+    // compare it to know whether references of destroyed observers may
+    // have appeared since they last looked.
+    static UINT64 GetDestroyedObserverCount();
 
     bool operator==(const ObserverRef& other) const;
     bool operator<(const ObserverRef& other) const;
