@@ -130,6 +130,23 @@ TEST(ObserverTest, ReferencesForwardWithTheirPriorityUntilTheObserverIsGone) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+// An observer that hands out reference after reference drops the ones only it
+// holds, and still tells every reference held elsewhere when it goes.
+TEST(ObserverTest, ManyPassingReferencesLeaveTheHeldOnesTold) {
+    std::vector<std::string> log;
+    std::vector<SharedPtr<ObserverRef>> held;
+    {
+        Recorder observer("a", log);
+        for (unsigned i = 0; i < 2000; ++i) {
+            SharedPtr<ObserverRef> passing = observer.GetObserverRef(i % 7);
+            if (i % 250 == 0) held.push_back(passing);
+        }
+        for (const SharedPtr<ObserverRef>& reference : held) EXPECT_TRUE(reference->DoesObserverExist());
+    }
+    ASSERT_EQ(held.size(), 8u);
+    for (const SharedPtr<ObserverRef>& reference : held) EXPECT_FALSE(reference->DoesObserverExist());
+}
+
 TEST(ObserverTest, ReferenceOrderIsPriorityThenObserverId) {
     std::vector<std::string> log;
     Recorder a("a", log);

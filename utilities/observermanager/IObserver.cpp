@@ -1,5 +1,6 @@
 #include "utilities/observermanager/IObserver.h"
 
+#include <algorithm>
 #include <typeinfo>
 #include "utilities/observermanager/ObserverRef.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
@@ -7,9 +8,13 @@
 
 UINT32 IObserver::s_uiLastObserverId = 0;
 
-IObserver::IObserver() : m_uiObserverId(++s_uiLastObserverId) {}
+namespace {
+constexpr size_t kFirstSweep = 16;
+}  // namespace
 
-IObserver::IObserver(const IObserver&) : m_uiObserverId(++s_uiLastObserverId) {}
+IObserver::IObserver() : m_nextSweep(kFirstSweep), m_uiObserverId(++s_uiLastObserverId) {}
+
+IObserver::IObserver(const IObserver&) : m_nextSweep(kFirstSweep), m_uiObserverId(++s_uiLastObserverId) {}
 
 IObserver& IObserver::operator=(const IObserver&) { return *this; }
 
@@ -28,6 +33,15 @@ CZString IObserver::GetDumpDisplayString(bool) const { return GetObserverClassNa
 void IObserver::Dump(bool) const {}
 
 SharedPtr<ObserverRef> IObserver::GetObserverRef(unsigned priority) {
+    // Observers that register and unregister all the time would otherwise
+    // keep every reference they ever handed out: the ones nobody else holds
+    // can no longer be told anything, so they go, at doubling sizes.
+    if (m_observerRefs.size() >= m_nextSweep) {
+        m_observerRefs.erase(std::remove_if(m_observerRefs.begin(), m_observerRefs.end(),
+                                            [](const SharedPtr<ObserverRef>& r) { return r.GetReferenceCount() == 1; }),
+                             m_observerRefs.end());
+        m_nextSweep = std::max(kFirstSweep, 2 * m_observerRefs.size());
+    }
     SharedPtr<ObserverRef> reference(new ObserverRef(this, priority));
     m_observerRefs.push_back(reference);
     reference->m_uiObserverId = GetObserverId();

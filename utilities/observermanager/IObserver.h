@@ -32,7 +32,8 @@ public:
 
     // A new registration of this observer with the given priority (0: deliver
     // at once; others: staged, lower values first). Every call makes a new
-    // reference, which the observer tracks until it is destroyed.
+    // reference, which the observer tracks until it is destroyed or until
+    // nothing else holds it.
     SharedPtr<ObserverRef> GetObserverRef(unsigned priority);
 
 private:
@@ -40,6 +41,8 @@ private:
     // two references with the same priority are equal in that order and must
     // both be told when the observer goes.
     std::vector<SharedPtr<ObserverRef>> m_observerRefs;
+    // The count at which the references held only here are dropped next.
+    size_t m_nextSweep;
     UINT32 m_uiObserverId;
 
     static UINT32 s_uiLastObserverId;
