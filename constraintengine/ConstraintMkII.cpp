@@ -140,9 +140,11 @@ IConditionMkII::RectifyConditionResultEnum ConstraintMkII::Ask(IConditionMkII& c
 }
 
 void ConstraintMkII::Run() {
+    // The names are made once (and kept to the end of the process).
+    static const CZString& file = *new CZString(u"constraintengine\\constraintmkii");
+    static const CZString& function = *new CZString(u"ConstraintMkII::Run");
     ExecutionContextLifetime context(std::unique_ptr<ExecutionContextBase>(
-        new BasicExecutionContext(ECIE_EXECUTE_CONSTRAINT, CZString(u"constraintengine\\constraintmkii"),
-                                  CZString(u"ConstraintMkII::Run"), 0, false, CZString())));
+        new BasicExecutionContext(ECIE_EXECUTE_CONSTRAINT, file, function, 0, false, CZString())));
     ++m_runs;
     if (m_runs > MAX_RUNS_PER_USER_CHANGE) return;
     if (!m_trigger.Get() || !m_target.Get() || !m_options) return;

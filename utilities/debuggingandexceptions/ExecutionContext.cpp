@@ -2,6 +2,7 @@
 
 #include <map>
 #include "utilities/debuggingandexceptions/DebugMessageManager.h"
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 #include "platform/WinThread.h"
 
@@ -164,6 +165,10 @@ CZString ExecutionContextStack::GetMultiLineDisplayString(bool includeMessage) c
     }
     return result;
 }
+
+ExecutionContextSite::ExecutionContextSite(const char* file, const char* prettyFunction)
+    : file(ZelorExceptionSupport::SourceFileName(file)),
+      function(ZelorExceptionSupport::QualifiedFunctionName(prettyFunction)) {}
 
 ExecutionContextLifetime::ExecutionContextLifetime(std::unique_ptr<ExecutionContextBase> context)
     : ExecutionContextLifetime(UtilitiesDllPerThreadStorage::GetExecutionContextStack(), std::move(context)) {}

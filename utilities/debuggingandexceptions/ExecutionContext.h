@@ -118,9 +118,20 @@ private:
     ExecutionContextPtr m_context;
 };
 
+// The source file and qualified function names of one ZLR_EXECUTION_CONTEXT,
+// worked out once. Sites are made on first use and never destroyed, so a
+// context entered while the process ends still finds its names.
+struct KQUTIL_API ExecutionContextSite {
+    ExecutionContextSite(const char* file, const char* prettyFunction);
+    const CZString file;
+    const CZString function;
+};
+
 // Marks the rest of the scope as the operation id (an ExecutionContextIdEnum).
-#define ZLR_EXECUTION_CONTEXT(id, message)                                                        \
-    ExecutionContextLifetime ZLR_CONCAT(executionContext_, __LINE__)(                            \
-        std::unique_ptr<ExecutionContextBase>(new BasicExecutionContext(                          \
-            (id), ZelorExceptionSupport::SourceFileName(__FILE__),                                \
-            ZelorExceptionSupport::QualifiedFunctionName(__PRETTY_FUNCTION__), __LINE__, false, (message))))
+#define ZLR_EXECUTION_CONTEXT(id, message)                                                              \
+    static const ExecutionContextSite& ZLR_CONCAT(executionSite_, __LINE__) =                           \
+        *new ExecutionContextSite(__FILE__, __PRETTY_FUNCTION__);                                       \
+    ExecutionContextLifetime ZLR_CONCAT(executionContext_, __LINE__)(                                  \
+        std::unique_ptr<ExecutionContextBase>(new BasicExecutionContext(                                \
+            (id), ZLR_CONCAT(executionSite_, __LINE__).file, ZLR_CONCAT(executionSite_, __LINE__).function, \
+            __LINE__, false, (message))))
