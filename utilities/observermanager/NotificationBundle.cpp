@@ -37,8 +37,12 @@ void NotificationBundle::AboutToBeDeliveredTo(const ObserverRef&, unsigned) cons
 void NotificationBundle::Dump(bool, UINT64) const {}
 
 void NotificationBundle::AddNotification(const Notification& notification) {
+    // An equal notification held already: nothing to clone.
+    const SharedPtr<Notification> key(const_cast<Notification*>(&notification), false);
+    NotificationSet::iterator position = m_notifications.lower_bound(key);
+    if (position != m_notifications.end() && !(key < *position)) return;
     SharedPtr<Notification> clone(notification.CloneNotification().release());
-    m_notifications.insert(clone);
+    m_notifications.insert(position, clone);
 }
 
 NotificationBundleIterator NotificationBundle::GetIterator() { return NotificationBundleIterator(*this); }
