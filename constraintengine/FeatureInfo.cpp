@@ -25,6 +25,7 @@ using namespace DataModelIds;
 namespace {
 
 constexpr tagValueEnum kUnspecified = tagValueEnum(5001);
+constexpr signed char kUnknownParticipation = -1;
 
 bool IsOptionValue(const AttributeValueSharedPtr& value) {
     return value && value->GetAttributeValueType() == AttributeValue::AVTE_OPTION;
@@ -232,9 +233,20 @@ void FeatureInfo::InvalidateValue() {
 }
 
 void FeatureInfo::NotifyTriggerConstraints() {
-    for (const ConstraintMkII* constraint : m_participating)
-        if (constraint->DoesFeatureParticipate(m_key) == FPC_IN_TRIGGER)
-            constraint->ValidateCachedFeatureAndValueStatesOnCondition(false);
+    for (size_t i = 0; i < m_participating.size(); ++i)
+        if (ParticipationAt(i) == FPC_IN_TRIGGER) m_participating[i]->ValidateCachedFeatureAndValueStatesOnCondition(false);
+}
+
+int FeatureInfo::ParticipationAt(size_t index) const {
+    signed char& side = m_participation[index];
+    if (side == kUnknownParticipation) side = static_cast<signed char>(m_participating[index]->DoesFeatureParticipate(m_key));
+    return side;
+}
+
+int FeatureInfo::Participation(const ConstraintMkII* constraint) const {
+    for (size_t i = 0; i < m_participating.size(); ++i)
+        if (m_participating[i] == constraint) return ParticipationAt(i);
+    return constraint->DoesFeatureParticipate(m_key);
 }
 
 bool FeatureInfo::IsOwningValueSpecified() {
@@ -365,6 +377,7 @@ void FeatureInfo::SetNonFeatureSync() {
 
 void FeatureInfo::AddParticipatingConstraint(ConstraintMkII* constraint) {
     m_participating.push_back(constraint);
+    m_participation.push_back(kUnknownParticipation);
     m_observerPriorities.insert(static_cast<unsigned>(constraint->GetPriority()));
 }
 
@@ -426,11 +439,11 @@ bool FeatureInfo::IsTriggerTrue(const ConstraintMkII* constraint) {
 }
 
 bool FeatureInfo::IsInTarget(const ConstraintMkII* constraint) const {
-    return constraint->DoesFeatureParticipate(m_key) == FPC_IN_TARGET;
+    return Participation(constraint) == FPC_IN_TARGET;
 }
 
 bool FeatureInfo::IsInTrigger(const ConstraintMkII* constraint) const {
-    return constraint->DoesFeatureParticipate(m_key) == FPC_IN_TRIGGER;
+    return Participation(constraint) == FPC_IN_TRIGGER;
 }
 
 void FeatureInfo::ApplyDisableOutcome(ConditionStateEnum wanted, const ConstraintMkII* constraint, const ValSet&,
@@ -540,6 +553,7 @@ void FeatureInfo::ChangeListItem(const FeatureIdWithContext& list, bool absolute
     result.PushListOfValuesItemId(items);
     result.PushSettingIdWithContext(rest);
     m_key = result;
+    std::fill(m_participation.begin(), m_participation.end(), kUnknownParticipation);
 }
 
 void FeatureInfo::SetListItemId(const FeatureIdWithContext& list, const ListOfValuesItemId& item) {

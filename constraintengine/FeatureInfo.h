@@ -208,6 +208,11 @@ private:
     int& CapabilityState(CapabilityEnum which);
     bool AskHost(CapabilityEnum which, const FeatureIdWithContext& key);
     void NotifyTriggerConstraints();
+    // The side of the constraint that holds this record's key
+    // (FeatureParticipationInConstraintEnum), kept for the participating
+    // constraints until the key changes.
+    int Participation(const ConstraintMkII* constraint) const;
+    int ParticipationAt(size_t index) const;
     void ChangeListItem(const FeatureIdWithContext& list, bool absolute, int number);
 
     int m_kind;
@@ -228,6 +233,8 @@ private:
     bool m_defaultFetched;
     bool m_specifiedDefaultFetched;
     std::vector<ConstraintMkII*> m_participating;
+    // Parallel to m_participating; kUnknownParticipation until asked.
+    mutable std::vector<signed char> m_participation;
     std::set<unsigned> m_observerPriorities;
     ConstraintSet m_disabling;
     ConstraintSet m_unspecifiedDisabling;
