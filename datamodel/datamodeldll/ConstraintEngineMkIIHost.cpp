@@ -1,6 +1,5 @@
 #include "datamodel/datamodeldll/ConstraintEngineMkIIHost.h"
 
-#include <iterator>
 #include <set>
 #include "constraintengine/ConstraintEngineMkII.h"
 #include "datamodel/attributes/CapabilityId.h"
@@ -306,29 +305,49 @@ void ConstraintEngineMkIIHost::EndMassSet() { m_services.EndMassSet(); }
 
 // Registrations -----------------------------------------------------------
 
+bool ConstraintEngineMkIIHost::RegistrationLess::operator()(const Registration& a, const Registration& b) const {
+    if (a.priority != b.priority) return a.priority < b.priority;
+    if (a.event != b.event) return a.event < b.event;
+    if (a.event) return a.eventId < b.eventId;
+    if (!(a.change == b.change)) return a.change < b.change;
+    if (!(a.instance == b.instance)) return a.instance < b.instance;
+    return a.setting->LessThan(*b.setting);
+}
+
+namespace {
+
+// A registration key that borrows the caller's path.
+std::shared_ptr<const SettingIdWithContext> Borrowed(const SettingIdWithContext& setting) {
+    return std::shared_ptr<const SettingIdWithContext>(std::shared_ptr<void>(), &setting);
+}
+
+}  // namespace
+
+bool ConstraintEngineMkIIHost::IsRegistered(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
+                                            const FeatureChangeId& change, unsigned priority) const {
+    return m_registrations.count(Registration{false, EventId(), instance, Borrowed(setting), change, priority}) > 0;
+}
+
 void ConstraintEngineMkIIHost::Register(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
                                         const FeatureChangeId& change, unsigned priority) {
     m_services.RegisterObserver(*this, instance, setting, change, priority);
-    m_registrations.push_back({false, EventId(), instance, std::shared_ptr<SettingIdWithContext>(setting.Clone()), change, priority});
+    const Registration key{false, EventId(), instance, Borrowed(setting), change, priority};
+    auto position = m_registrations.lower_bound(key);
+    if (position != m_registrations.end() && !m_registrations.key_comp()(key, *position)) return;
+    m_registrations.insert(position, Registration{false, EventId(), instance,
+                                                  std::shared_ptr<const SettingIdWithContext>(setting.Clone()), change,
+                                                  priority});
 }
 
 void ConstraintEngineMkIIHost::Unregister(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
                                           const FeatureChangeId& change, unsigned priority) {
     m_services.UnregisterObserver(*this, instance, setting, change, priority);
-    // The passing registrations of a change are the latest ones: search
-    // from the back, past the records' lasting ones only when needed.
-    for (auto it = m_registrations.rbegin(); it != m_registrations.rend(); ++it) {
-        if (!it->event && it->priority == priority && it->instance == instance && it->change == change &&
-            *it->setting == setting) {
-            m_registrations.erase(std::next(it).base());
-            break;
-        }
-    }
+    m_registrations.erase(Registration{false, EventId(), instance, Borrowed(setting), change, priority});
 }
 
 void ConstraintEngineMkIIHost::Register(const EventId& event, unsigned priority) {
     m_services.RegisterObserver(*this, event, priority);
-    m_registrations.push_back({true, event, SettingsInstanceId(), nullptr, FeatureChangeId(), priority});
+    m_registrations.insert(Registration{true, event, SettingsInstanceId(), nullptr, FeatureChangeId(), priority});
 }
 
 size_t ConstraintEngineMkIIHost::GetNumberOfRegistrations(unsigned priority) const {
@@ -338,7 +357,7 @@ size_t ConstraintEngineMkIIHost::GetNumberOfRegistrations(unsigned priority) con
 }
 
 void ConstraintEngineMkIIHost::UnregisterAll() {
-    std::vector<Registration> registrations;
+    std::set<Registration, RegistrationLess> registrations;
     registrations.swap(m_registrations);
     for (const Registration& r : registrations) {
         if (r.event)
@@ -400,7 +419,11 @@ void ConstraintEngineMkIIHost::RegisterFeatureForChanges(FeatureInfo& record) {
 
 void ConstraintEngineMkIIHost::ScheduleAtPriority(int priority, bool newPriority) {
     if (!m_notifier) return;
-    if (newPriority) Register(kCurrent, Notifier(), FEAT_CHANGE_STATE_CHANGED, static_cast<unsigned>(priority));
+    // A priority that comes back after its records ran keeps the
+    // registration it had: the data model holds it once either way.
+    const unsigned p = static_cast<unsigned>(priority);
+    if (newPriority && !IsRegistered(kCurrent, Notifier(), FEAT_CHANGE_STATE_CHANGED, p))
+        Register(kCurrent, Notifier(), FEAT_CHANGE_STATE_CHANGED, p);
     QueueNotifierChange();
 }
 

@@ -10,6 +10,7 @@
 // detaches or the host is destroyed, so no delivery reaches a destroyed
 // engine, host or record. The services must outlive the host.
 #include <memory>
+#include <set>
 #include <vector>
 #include "constraintengine/IConstraintEngineMkIIHost.h"
 #include "datamodel/datamodeldll/EventId.h"
@@ -97,13 +98,18 @@ private:
         bool event;
         EventId eventId;
         SettingsInstanceId instance;
-        std::shared_ptr<SettingIdWithContext> setting;
+        std::shared_ptr<const SettingIdWithContext> setting;
         FeatureChangeId change;
         unsigned priority;
+    };
+    struct RegistrationLess {
+        bool operator()(const Registration& a, const Registration& b) const;
     };
 
     void Register(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
                   const FeatureChangeId& change, unsigned priority);
+    bool IsRegistered(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
+                      const FeatureChangeId& change, unsigned priority) const;
     void Unregister(const SettingsInstanceId& instance, const SettingIdWithContext& setting,
                     const FeatureChangeId& change, unsigned priority);
     void Register(const EventId& event, unsigned priority);
@@ -115,7 +121,9 @@ private:
     const FeatureIdWithContext& Root() const { return *m_root; }
 
     DataModelFeatureServices& m_services;
-    std::vector<Registration> m_registrations;
+    // Each registration once: the data model keeps one per observer,
+    // subject and priority however often it is made.
+    std::set<Registration, RegistrationLess> m_registrations;
     std::unique_ptr<FeatureIdWithContext> m_notifier;
     std::unique_ptr<FeatureIdWithContext> m_root;
 };

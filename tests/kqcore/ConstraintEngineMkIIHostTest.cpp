@@ -49,6 +49,12 @@ TEST(ConstraintEngineMkIIHostTest, UserChangeRunsTheRowsPriorityByPriority) {
     EXPECT_EQ(0u, f.host->priorities.front());
     EXPECT_EQ(26020u, f.host->priorities.back());
     EXPECT_EQ(1u, f.host->GetNumberOfRegistrations(0));
+
+    // A constraint priority that comes back keeps its one registration, so
+    // the host's registrations do not grow with the user changes.
+    for (int value : {7891, 7890, 7891}) f.UserSets(kJobType, value);
+    EXPECT_EQ(1u, f.host->GetNumberOfRegistrations(26012));
+    EXPECT_EQ(1u, f.host->GetNumberOfRegistrations(26007));
 }
 
 // A bundle at 26020 holding several notifier changes begins one user change
