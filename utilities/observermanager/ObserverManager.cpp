@@ -22,13 +22,6 @@ private:
     ObserverManager& m_manager;
 };
 
-namespace {
-// A key for look-ups that neither copies nor owns the subject.
-SharedPtr<IObserverSubject> LookupKey(const IObserverSubject& subject) {
-    return SharedPtr<IObserverSubject>(const_cast<IObserverSubject*>(&subject), false);
-}
-}  // namespace
-
 ObserverManager::ObserverManager(const CZString& name, bool useHash)
     : m_destroyedSeen(ObserverRef::GetDestroyedObserverCount()),
       m_walkNeeded(false),
@@ -50,7 +43,7 @@ void ObserverManager::RegisterObserver(const SharedPtr<ObserverRef>& reference, 
         } else {
             m_exactEntries.push_back(ExactEntry{clone, observers});
             try {
-                m_exactIndex.emplace(clone, std::prev(m_exactEntries.end()));
+                m_exactIndex.emplace(clone.Get(), std::prev(m_exactEntries.end()));
             } catch (...) {
                 m_exactEntries.pop_back();
                 throw;
@@ -82,9 +75,11 @@ void ObserverManager::UnregisterObserver(const SharedPtr<ObserverRef>& reference
 void ObserverManager::EraseIfEmpty(const IObserverSubject& subject, const ObserverSet& observers) {
     if (!observers.empty()) return;
     if (subject.HasWildcards()) {
-        m_wildcardEntries.erase(LookupKey(subject));
+        auto entry = m_wildcardEntries.find(subject);
+        if (entry != m_wildcardEntries.end()) m_wildcardEntries.erase(entry);
     } else {
-        auto indexed = m_exactIndex.find(LookupKey(subject));
+        auto indexed = m_exactIndex.find(&subject);
+        if (indexed == m_exactIndex.end()) return;
         ExactList::iterator entry = indexed->second;
         m_exactIndex.erase(indexed);
         m_exactEntries.erase(entry);
@@ -99,13 +94,13 @@ SharedPtr<ObserverManager::ObserverSet> ObserverManager::FindObserverSet(const I
 SharedPtr<ObserverManager::ObserverSet> ObserverManager::FindObserverSet(const IObserverSubject& subject,
                                                                          SubjectPtr& registered) const {
     if (subject.HasWildcards()) {
-        auto entry = m_wildcardEntries.find(LookupKey(subject));
+        auto entry = m_wildcardEntries.find(subject);
         if (entry != m_wildcardEntries.end()) {
             registered = entry->first;
             return entry->second;
         }
     } else {
-        auto entry = m_exactIndex.find(LookupKey(subject));
+        auto entry = m_exactIndex.find(&subject);
         if (entry != m_exactIndex.end()) {
             registered = entry->second->subject;
             return entry->second->observers;
@@ -121,7 +116,7 @@ void ObserverManager::SendNotification(const Notification& notification, const I
         SendScope scope(*this);
         try {
             if (m_useHash) {
-                auto entry = m_exactIndex.find(LookupKey(subject));
+                auto entry = m_exactIndex.find(&subject);
                 if (entry != m_exactIndex.end()) {
                     ExactEntry registration = *entry->second;
                     SendNotificationHelper(registration.subject, registration.observers, notification, error);
@@ -202,7 +197,7 @@ void ObserverManager::RemoveMarkedRegistrations() {
     for (ExactList::iterator entry = m_exactEntries.begin(); entry != m_exactEntries.end();) {
         purge(*entry->observers);
         if (entry->observers->empty()) {
-            m_exactIndex.erase(entry->subject);
+            m_exactIndex.erase(entry->subject.Get());
             entry = m_exactEntries.erase(entry);
         } else {
             ++entry;

@@ -54,13 +54,21 @@ private:
     using ObserverSet = std::map<SharedPtr<ObserverRef>, bool>;
     using SubjectPtr = SharedPtr<IObserverSubject>;
 
+    // The index holds the entries' own clones and is searched with the
+    // sender's subject itself: a look-up copies nothing.
     struct SubjectHash {
-        size_t operator()(const SubjectPtr& subject) const { return subject->GetHashValue(); }
+        size_t operator()(const IObserverSubject* subject) const { return subject->GetHashValue(); }
     };
     struct SameSubject {
-        bool operator()(const SubjectPtr& a, const SubjectPtr& b) const {
+        bool operator()(const IObserverSubject* a, const IObserverSubject* b) const {
             return !a->LessThan(*b) && !b->LessThan(*a);
         }
+    };
+    struct SubjectLess {
+        using is_transparent = void;
+        bool operator()(const SubjectPtr& a, const SubjectPtr& b) const { return a->LessThan(*b); }
+        bool operator()(const SubjectPtr& a, const IObserverSubject& b) const { return a->LessThan(b); }
+        bool operator()(const IObserverSubject& a, const SubjectPtr& b) const { return a.LessThan(*b); }
     };
     struct ExactEntry {
         SubjectPtr subject;
@@ -91,8 +99,8 @@ private:
 
     // Exact registrations in registration order, with their hash index.
     ExactList m_exactEntries;
-    std::unordered_map<SubjectPtr, ExactList::iterator, SubjectHash, SameSubject> m_exactIndex;
-    std::map<SubjectPtr, SharedPtr<ObserverSet>> m_wildcardEntries;
+    std::unordered_map<const IObserverSubject*, ExactList::iterator, SubjectHash, SameSubject> m_exactIndex;
+    std::map<SubjectPtr, SharedPtr<ObserverSet>, SubjectLess> m_wildcardEntries;
     std::vector<MarkedRemoval> m_marked;
     // ObserverRef::GetDestroyedObserverCount at the last walk of every
     // registration; a registered reference of a destroyed observer asks for
