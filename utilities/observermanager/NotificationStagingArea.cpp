@@ -70,19 +70,19 @@ void NotificationStagingArea::NotifyObservers() {
 
         // Entries not ordered before every reference being delivered belong
         // to the outer loop.
-        if (!m_delivering.empty() && !(entry->first < m_delivering.begin()->first)) break;
+        if (!m_delivering.empty() && !(entry->first < m_delivering.back())) break;
 
         SharedPtr<ObserverRef> reference = entry->first;
         SharedPtr<NotificationBundle> bundle = entry->second;
         m_staged.erase(entry);
-        m_delivering.emplace(reference, bundle);
+        m_delivering.push_back(reference);
         try {
             reference->Dump(true);
             reference->ProcessNotification(*bundle, 0);
         } catch (...) {
             if (!firstError) firstError = std::current_exception();
         }
-        m_delivering.erase(reference);
+        m_delivering.pop_back();
 
         havePrevious = true;
         previousReference = reference;

@@ -6,6 +6,7 @@
 // receives for the reference it stands for.
 #include <map>
 #include <set>
+#include <vector>
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 #include "utilities/observermanager/NotificationBundle.h"
@@ -46,8 +47,10 @@ private:
     using BundleMap = std::map<SharedPtr<ObserverRef>, SharedPtr<NotificationBundle>>;
 
     BundleMap m_staged;
-    // The references being delivered now, one per nested NotifyObservers.
-    BundleMap m_delivering;
+    // The references being delivered now, one per nested NotifyObservers;
+    // a nested loop serves only references before the last one, so the last
+    // is the first in ObserverRef order.
+    std::vector<SharedPtr<ObserverRef>> m_delivering;
     std::set<SharedPtr<ObserverRef>> m_replacementSet;
     bool m_replacing;
 };
