@@ -7,14 +7,12 @@ FeatureChangeNotification::FeatureChangeNotification(const SettingsInstanceId& i
     : m_subject(instance, setting, change) {}
 
 FeatureChangeNotification::FeatureChangeNotification(const FeatureChangeNotification& other)
-    : Notification(other),
-      m_subject(other.m_subject),
-      m_spRegisteredSetting(other.m_spRegisteredSetting ? other.m_spRegisteredSetting->Clone() : nullptr) {}
+    : Notification(other), m_subject(other.m_subject), m_spRegisteredSetting(other.m_spRegisteredSetting) {}
 
 FeatureChangeNotification& FeatureChangeNotification::operator=(const FeatureChangeNotification& other) {
     if (this == &other) return *this;
     m_subject = other.m_subject;
-    m_spRegisteredSetting = other.m_spRegisteredSetting ? other.m_spRegisteredSetting->Clone() : nullptr;
+    m_spRegisteredSetting = other.m_spRegisteredSetting;
     return *this;
 }
 
@@ -44,8 +42,9 @@ std::unique_ptr<INotification> FeatureChangeNotification::Clone() const {
 
 void FeatureChangeNotification::ProcessMatchingRegisteredObserverSubject(const IObserverSubject& registered) {
     if (registered.GetIObserverSubjectType() != IObserverSubject::IOSET_FEATURECHANGE) return;
+    const SettingPtr setting = static_cast<const FeatureChangeObserverSubject&>(registered).GetSharedSettingIdWithContext();
     m_spRegisteredSetting =
-        static_cast<const FeatureChangeObserverSubject&>(registered).GetSettingIdWithContext().Clone();
+        std::shared_ptr<const SettingIdWithContext>(setting.Get(), [setting](const SettingIdWithContext*) {});
 }
 
 bool FeatureChangeNotification::IsEqualWithWildcards(const INotification& other) const {

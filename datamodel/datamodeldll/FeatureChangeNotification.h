@@ -26,7 +26,8 @@ public:
     void AboutToBeDeliveredTo(const ObserverRef&, unsigned) const override {}
     void Dump(bool, UINT64) const override {}
     const IObserverSubject& GetObserverSubject() const override { return m_subject; }
-    // Keeps a copy of the registered subject's setting.
+    // Keeps the registered subject's setting (shared: paths in subjects are
+    // never changed).
     void ProcessMatchingRegisteredObserverSubject(const IObserverSubject& registered) override;
     bool IsEqualWithWildcards(const INotification& other) const override;
     bool IsEqualWithWildcardsOnlyOnRight(const INotification& other) const override;
@@ -43,5 +44,6 @@ public:
 
 private:
     FeatureChangeObserverSubject m_subject;
-    std::unique_ptr<SettingIdWithContext> m_spRegisteredSetting;
+    // Copies of the notification share it.
+    std::shared_ptr<const SettingIdWithContext> m_spRegisteredSetting;
 };

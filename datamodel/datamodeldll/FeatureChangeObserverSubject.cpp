@@ -13,14 +13,21 @@ const FeatureChangeObserverSubject* AsFeatureChangeSubject(const IObserverSubjec
     return static_cast<const FeatureChangeObserverSubject*>(&subject);
 }
 
+// Capability paths are the only paths of their kind (told apart without a
+// dynamic cast, which every notification would pay for).
+const CapabilityIdWithContext* AsCapabilityPath(const SettingIdWithContext* setting) {
+    if (!setting || setting->GetSettingIdType() != AttributeId::AIDE_CAPABILITY) return nullptr;
+    return static_cast<const CapabilityIdWithContext*>(setting);
+}
+
 FeatureChangeObserverSubject::SettingPtr FeaturePathOf(const FeatureChangeObserverSubject::SettingPtr& setting) {
-    const CapabilityIdWithContext* capability = dynamic_cast<const CapabilityIdWithContext*>(setting.Get());
+    const CapabilityIdWithContext* capability = AsCapabilityPath(setting.Get());
     if (!capability) return setting;
     return FeatureChangeObserverSubject::SettingPtr(capability->GetFeatureIdWithContext()->Clone().release());
 }
 
 FeatureChangeId CapabilityChange(const SettingIdWithContext& setting, const FeatureChangeId& change) {
-    const CapabilityIdWithContext* capability = dynamic_cast<const CapabilityIdWithContext*>(&setting);
+    const CapabilityIdWithContext* capability = AsCapabilityPath(&setting);
     if (!capability || change != FEAT_CHANGE_VALUE_CHANGED) return change;
     switch (capability->GetCapabilityId().GetCapabilityTypeEnum()) {
         case CAPTYPE_SUPPORTED_FEATURES:
