@@ -309,7 +309,7 @@ void FeatureInfo::ReplaceDependantKeys(const KeyChanges& changes) {
 
 // Priority ---------------------------------------------------------------
 
-FeaturePriority FeatureInfo::GetPriority() {
+const FeaturePriority& FeatureInfo::GetPriority() {
     if (m_priority.IsInitialized()) return m_priority;
     FeatureIdWithContext bare;
     m_key.GetCopyWithoutListOfValueItemIds(bare);
@@ -394,8 +394,10 @@ bool FeatureInfo::UpdateConstraintSet(ConstraintSet& set, const ConstraintMkII* 
 }
 
 void FeatureInfo::QueueChange(FeatureChangeEnum change) {
-    SharedPtr<SettingIdWithContext> key(new FeatureIdWithContext(m_key));
-    GetHost().AddFeatureChangeNotification(key, FeatureChangeId(change));
+    // One shared copy of the key serves every notification until the key
+    // changes; notifications never change their paths.
+    if (!m_sharedKey.Get()) m_sharedKey.Reset(new FeatureIdWithContext(m_key));
+    GetHost().AddFeatureChangeNotification(m_sharedKey, FeatureChangeId(change));
 }
 
 void FeatureInfo::AddDisablingConstraint(const ConstraintMkII* constraint) {
@@ -554,6 +556,7 @@ void FeatureInfo::ChangeListItem(const FeatureIdWithContext& list, bool absolute
     result.PushSettingIdWithContext(rest);
     m_key = result;
     std::fill(m_participation.begin(), m_participation.end(), kUnknownParticipation);
+    m_sharedKey = SharedPtr<SettingIdWithContext>();
 }
 
 void FeatureInfo::SetListItemId(const FeatureIdWithContext& list, const ListOfValuesItemId& item) {

@@ -134,7 +134,8 @@ public:
     std::shared_ptr<FeatureInfo> GetJobLevelFeatureInfo() const { return m_jobLevel; }
     std::shared_ptr<FeatureInfo> GetOwningFeatureInfo();
 
-    FeaturePriority GetPriority();
+    // Computed on first use; the reference stays valid with the record.
+    const FeaturePriority& GetPriority();
     const std::vector<ConstraintMkII*>& GetParticipatingConstraints() const { return m_participating; }
     void GetObserverPriorities(std::vector<unsigned>& priorities) const;
     const std::vector<std::shared_ptr<FeatureIdWithContext>>& GetDependants() const { return m_dependants; }
@@ -248,6 +249,8 @@ private:
     std::shared_ptr<FeatureInfo> m_jobLevel;
     std::vector<std::shared_ptr<FeatureIdWithContext>> m_dependants;
     ConstraintSet m_rectifying;
+    // The key for the notifications the record queues; empty until needed.
+    SharedPtr<SettingIdWithContext> m_sharedKey;
 };
 
 typedef std::shared_ptr<FeatureInfo> FeatureInfoSharedPtr;

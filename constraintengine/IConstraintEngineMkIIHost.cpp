@@ -107,12 +107,12 @@ void IConstraintEngineMkIIHost::RunConstraintsAtPriority(int priority) {
     if (!pending) return;
     while (!pending->empty()) {
         auto strongest = pending->begin();
-        FeaturePriority best = (*strongest)->GetPriority();
+        const FeaturePriority* best = &(*strongest)->GetPriority();
         for (auto it = std::next(pending->begin()); it != pending->end(); ++it) {
-            FeaturePriority candidate = (*it)->GetPriority();
-            if (candidate > best) {
+            const FeaturePriority& candidate = (*it)->GetPriority();
+            if (candidate > *best) {
                 strongest = it;
-                best = candidate;
+                best = &candidate;
             }
         }
         FeatureInfoSharedPtr record = *strongest;

@@ -57,10 +57,6 @@ bool IsUnspecifiedOption(const AttributeValue& value) {
                kUnspecifiedOption;
 }
 
-SharedPtr<SettingIdWithContext> Shared(const SettingIdWithContext& setting) {
-    return SharedPtr<SettingIdWithContext>(setting.Clone().release());
-}
-
 // The key with every list item wildcarded but the trailing ones.
 std::unique_ptr<FeatureIdWithContext> WildcardContext(const FeatureIdWithContext& key) {
     std::vector<const AttributeId*> components;
@@ -370,7 +366,7 @@ void ConstraintEngineMkIIHost::UnregisterAll() {
 void ConstraintEngineMkIIHost::SetConstraintEngine(ConstraintEngineMkII* engine) {
     IConstraintEngineMkIIHost::SetConstraintEngine(engine);
     // Bound once: a second binding keeps the registrations made so far.
-    if (!engine || m_notifier) return;
+    if (!engine || m_notifier.Get()) return;
     const FeatureId notifier = m_services.GetCapabilitiesRef().GetOrCreateFeature(
         CZString(u"zdrv-priv-mkii-notifier"), tagFeatureEnum(NOTIFIER_FEATURE), AttributeValue::AVTE_INTEGER,
         DDSE_DRIVER_DEFAULTS_IGNORES, CpssSyntax(CpssSyntax::ECPSS_INTEGER), RE_NEVER_REQUIRED, ME_MAY_BE_IMMUTABLE,
@@ -378,7 +374,7 @@ void ConstraintEngineMkIIHost::SetConstraintEngine(ConstraintEngineMkII* engine)
         LSSE_LOAD_SETTINGS_IGNORES, SDSE_OMIT_FROM_DEFAULT_SETTINGS, LDSE_LOAD_DEFAULT_SETTINGS_IGNORES,
         SLPE_NOT_IN_STOCK_LIST, VCE_NOT_VALIDATED, PFE_NOT_A_PARENT, MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME,
         FeatureIdList(), m_services.GetFeaturePoliciesRef().GetDataModelMode(), nullptr);
-    m_notifier.reset(new FeatureIdWithContext(notifier));
+    m_notifier.Reset(new FeatureIdWithContext(notifier));
     m_root.reset(new FeatureIdWithContext());
     m_root->PushSetting(FeatureId(FEATURE_ANY));
 
@@ -397,7 +393,7 @@ void ConstraintEngineMkIIHost::SetConstraintEngine(ConstraintEngineMkII* engine)
 void ConstraintEngineMkIIHost::DetachConstraintEngine(ConstraintEngineMkII* engine) {
     if (engine != GetConstraintEngine()) return;
     UnregisterAll();
-    m_notifier.reset();
+    m_notifier.Reset(nullptr);
     IConstraintEngineMkIIHost::DetachConstraintEngine(engine);
 }
 
@@ -418,7 +414,7 @@ void ConstraintEngineMkIIHost::RegisterFeatureForChanges(FeatureInfo& record) {
 }
 
 void ConstraintEngineMkIIHost::ScheduleAtPriority(int priority, bool newPriority) {
-    if (!m_notifier) return;
+    if (!m_notifier.Get()) return;
     // A priority that comes back after its records ran keeps the
     // registration it had: the data model holds it once either way.
     const unsigned p = static_cast<unsigned>(priority);
@@ -428,8 +424,8 @@ void ConstraintEngineMkIIHost::ScheduleAtPriority(int priority, bool newPriority
 }
 
 void ConstraintEngineMkIIHost::QueueNotifierChange() {
-    if (!m_notifier) return;
-    m_services.GetFeatureChangeObserverManagerRef().AddNotification(kCurrent, Shared(Notifier()),
+    if (!m_notifier.Get()) return;
+    m_services.GetFeatureChangeObserverManagerRef().AddNotification(kCurrent, m_notifier,
                                                                      FEAT_CHANGE_STATE_CHANGED);
 }
 
@@ -438,7 +434,7 @@ void ConstraintEngineMkIIHost::QueueNotifierChange() {
 void ConstraintEngineMkIIHost::ProcessNotification(const INotification& notification, unsigned priority) {
     // Nothing is delivered to a host without an engine; the registrations
     // are gone by then, this guards a delivery already under way.
-    if (!GetConstraintEngine() || !m_notifier) return;
+    if (!GetConstraintEngine() || !m_notifier.Get()) return;
     const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification);
     const EventNotification* event = dynamic_cast<const EventNotification*>(&notification);
 

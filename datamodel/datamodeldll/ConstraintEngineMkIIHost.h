@@ -16,6 +16,7 @@
 #include "datamodel/datamodeldll/EventId.h"
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
 #include "utilities/observermanager/IObserver.h"
+#include "utilities/utilitiesdll/SharedPtr.h"
 
 class DataModelFeatureServices;
 class EventNotification;
@@ -117,13 +118,15 @@ private:
     void QueueNotifierChange();
     void CollectChanges(const NotificationBundle& bundle);
     void ProcessEvent(const EventNotification& event);
-    const FeatureIdWithContext& Notifier() const { return *m_notifier; }
+    const FeatureIdWithContext& Notifier() const { return static_cast<const FeatureIdWithContext&>(*m_notifier); }
     const FeatureIdWithContext& Root() const { return *m_root; }
 
     DataModelFeatureServices& m_services;
     // Each registration once: the data model keeps one per observer,
     // subject and priority however often it is made.
     std::set<Registration, RegistrationLess> m_registrations;
-    std::unique_ptr<FeatureIdWithContext> m_notifier;
+    // Shared by every notifier notification the host queues (paths in
+    // notifications are never changed); empty until the engine is set.
+    SharedPtr<SettingIdWithContext> m_notifier;
     std::unique_ptr<FeatureIdWithContext> m_root;
 };
