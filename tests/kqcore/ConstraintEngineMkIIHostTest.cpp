@@ -57,6 +57,34 @@ TEST(ConstraintEngineMkIIHostTest, UserChangeRunsTheRowsPriorityByPriority) {
     EXPECT_EQ(1u, f.host->GetNumberOfRegistrations(26007));
 }
 
+// Rows at each of the four constraint priorities run in their order after
+// the feature-sync priorities and 26009; the corrections they make return
+// through 26005 and the constraint priorities in the same delivery.
+TEST(ConstraintEngineMkIIHostTest, UserChangePassesTheFourConstraintPriorities) {
+    HostFixture f;
+    f.Row(Condition(kJobType, EQUAL_TO, tagValueEnum(7891)), Condition(kSaved, NOT_EQUAL_TO, tagValueEnum(8070)),
+          ConstraintMkIIOptions(OBSERVER_PRIORITY_CONSTRAINTS_PRIVILEGED));
+    f.Row(Condition(kJobType, EQUAL_TO, tagValueEnum(7891)), Condition(kSaved, NOT_EQUAL_TO, tagValueEnum(8071)));
+    f.Row(Condition(kJobType, EQUAL_TO, tagValueEnum(7891)), Condition(kSaved, EQUAL_TO, tagValueEnum(8072)),
+          ConstraintMkIIOptions(OBSERVER_PRIORITY_CONSTRAINTS_LOW));
+    f.Row(Condition(kJobType, EQUAL_TO, tagValueEnum(7891)), Condition(kSaved, NOT_EQUAL_TO, tagValueEnum(8071)),
+          ConstraintMkIIOptions(OBSERVER_PRIORITY_CONSTRAINTS_DELAY_COLLECTIONS_ON_IMPORT));
+    f.Row(Condition(kSaved, EQUAL_TO, tagValueEnum(8072)), Condition(kJobType, NOT_EQUAL_TO, tagValueEnum(7892)),
+          ConstraintMkIIOptions(OBSERVER_PRIORITY_FEATURE_SYNC));
+    f.Initialize();
+    f.host->priorities.clear();
+
+    f.UserSets(kJobType, 7891);
+
+    EXPECT_EQ(8072, f.OptionOf(kSaved));
+    EXPECT_EQ(7891, f.OptionOf(kJobType));
+    const std::vector<unsigned> expected = {0,     26005, 26007, 26009, 26011, 26012, 26013, 26014,
+                                            26005, 26007, 26011, 26012, 26013, 26014, 26020};
+    EXPECT_EQ(expected, f.host->priorities);
+    EXPECT_EQ(1u, f.host->GetNumberOfRegistrations(0));
+    EXPECT_TRUE(f.host->IsUserPhase());
+}
+
 // A bundle at 26020 holding several notifier changes begins one user change
 // and makes one priority-0 registration.
 TEST(ConstraintEngineMkIIHostTest, NextUserChangeActsOncePerBundle) {

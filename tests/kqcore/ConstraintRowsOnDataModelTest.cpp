@@ -346,3 +346,19 @@ TEST(ConstraintRowsOnDataModelTest, TriggerInTheFirstExceptionItem) {
         EXPECT_FALSE(m.Bool(M::kBooklet));
     }
 }
+
+// The user changing a target inside an item moves the job's trigger and the
+// item's value stays; the row no longer holds, so the other item goes back to
+// the value it had before the row corrected it.
+TEST(ConstraintRowsOnDataModelTest, UsersTargetInAnExceptionItemMovesTheTrigger) {
+    for (unsigned item : {0u, 1u}) {
+        SCOPED_TRACE("item " + std::to_string(item));
+        M m(kExceptionRows, nullptr, false, 2);
+        m.Set(M::kJobType, 7894);
+        ASSERT_EQ(std::vector<int>(2, 8072), SavedInExceptions(m));
+        m.SetInException(item, M::kSaved, 8070);
+        EXPECT_EQ(8070, m.ExceptionOption(item, M::kSaved)) << "the user's target stays";
+        EXPECT_NE(7894, m.Option(M::kJobType)) << "the trigger gives way";
+        EXPECT_EQ(8070, m.ExceptionOption(1 - item, M::kSaved)) << "rolled back";
+    }
+}
