@@ -355,3 +355,19 @@ if grep -q 'Fennic main table, common rows' "$doc"; then
     $fennic AddPRZBConstraintsTray --within 'PRZB tray table' --after '(the caller calls it for "PRZB" only)' \
         --out "$out/AddPRZBConstraintsTray.tsv"
 fi
+
+# The common colour rows of the integration (the numeric notation). The
+# gates are the named gates of gates.tsv; "or" joins conditions with the
+# operator that makes a trigger of both.
+if grep -q 'Common device features and colour rules' "$doc"; then
+    $convert IntegrateSourceDataCommon --within 'Common device features and colour rules' \
+        --after 'Rule rows (order of addition' \
+        --name 'SJ=`job-save-disposition`/`save-info` item 0/`force-color-pdl`' \
+        --gate 'colour device=color' --gate 'not colour device, 115 supported=BW' \
+        --gate 'colour device, 115 and SJ supported=SJ' \
+        --gate 'colour device, 115 supported, SJ not supported, 673 supported, family 8431, 8433 or 8434, mono=T1 and mono' \
+        --gate 'colour device, 115 supported, SJ not supported, not in the case of rows 13 to 15, driver bit set, family 8430, 673 supported, mono=T2 and S673 and mono' \
+        --gate 'colour device, 115 supported, SJ not supported, not in the case of rows 13 to 18 (driver bit clear or family other than 8430), mono=T3 and mono' \
+        --gate 'colour change not allowed=not colorchange' --gate 'always=-' --gate 'mono=mono' \
+        --gate 'not mono=not mono' --out "$out/IntegrateSourceDataCommon.tsv"
+fi

@@ -9,7 +9,7 @@ converted again and diffed.
                        [--dispatch TEXT [--distinct-ids | --dispatch-gates G1,...]
                         [--dispatch-after ID:ROW ...]] [--calls-only]
                        [--trigger CELL] [--local-set NAME=SET ...]
-                       [--mend ROW:COLUMN:CELL ...] [--insert-row AFTER:LINE ...]
+                       [--name NAME=REFERENCE ...] [--mend ROW:COLUMN:CELL ...] [--insert-row AFTER:LINE ...]
                        [--keep-conjunction-brackets] [--decimal-mm-in-tenths]
                        [--plain-feature-operand] [--append] [--out FILE]
 
@@ -38,6 +38,13 @@ The notations, told apart by the table's header:
   without a number that calls a table is the --call member its text names (or
   the `DeviceInterface::` member it names); "the same condition as row N"
   repeats row N's trigger.
+- | row | added when | when | then | options |: the numeric notation:
+  features and values by number, named by the section's | id | keyword |
+  values used | table (--name NAME=REFERENCE for a name of its own),
+  "(in any job or exception)", equals, differs from, disabled, "A, or B" (the
+  operator that joins two conditions into one trigger: A and B), options by
+  the numbers the section names; "added when" is a --gate text or "as row N",
+  "as row N, TEXT" (and TEXT), "as row N but TEXT" (TEXT for its last term).
 - Dispatch tables, with --dispatch TEXT: the calls of the table after the
   line holding TEXT, before the rows (or, with --calls-only, alone):
   | Dispatcher | 1st test: `A` or `B` | ... | (the member's line, a column per
@@ -50,13 +57,13 @@ Where a data file deliberately differs from its table, an option says so:
 --distinct-ids gates the calls of a first-match dispatch by their own ids
 alone (the ids being distinct, the rows are the same); --dispatch-after
 places a test's calls after a row (the rows of a later test having lower
-numbers); --mend replaces a
-converted cell; --insert-row adds a line of its own; --call-after places a
-call (ROW "start": before the first row); --decimal-mm-in-tenths writes a
-size pair with a decimal millimetre bound in tenths (mm/10; decimal inches
-always are); --plain-feature-operand writes "feature g" of the Applies-to
-notation as the plain feature rather than the one-step path;
---keep-conjunction-brackets keeps the brackets of "(A) and (B)".
+numbers); --mend replaces a converted cell; --insert-row adds a line of its
+own; --call-after places a call that a table does not hold (ROW "start":
+before the first row); --decimal-mm-in-tenths writes a size pair with a
+decimal millimetre bound in tenths (mm/10; decimal inches always are);
+--plain-feature-operand writes "feature g" of the Applies-to notation as the
+plain feature rather than the one-step path; --keep-conjunction-brackets
+keeps the brackets of "(A) and (B)".
 
 A member whose rows stand in several tables is converted table by table with
 --append; --trigger gives the shared trigger of a table without one.
@@ -80,7 +87,7 @@ def section(lines, title):
     raise SystemExit("no section headed %s" % title)
 
 
-def find_table(lines, member, after=None, headers=("| Row", "| # |")):
+def find_table(lines, member, after=None, headers=("| Row", "| # |", "| row | added when")):
     mark = "`%s`" % member
     for at, line in enumerate(lines):
         if after is not None:
@@ -322,12 +329,14 @@ def applies_gate(text, gates):
 
     def one(part):
         part = part.strip()
-        m = re.match(r'(not )?((?:"[^"]*"(?:, )?)+)(?:,? (with|unless) model ("[^"]*"))?\Z', part)
-        if m:
+        m = re.match(r'(not )?((?:"[^"]*"(?:, )?)+?)(,)?(?: (with|unless) model ("[^"]*"))?\Z', part)
+        # not "A", "B", with model "M": every other id, with that model; not
+        # "A" with model "M" (no comma) would read two ways.
+        if m and not (m.group(1) and m.group(4) and not m.group(3)):
             ids = names(m.group(2))
             expr = ("not " if m.group(1) else "") + ("id in " if ids.startswith("{") else "id = ") + ids
-            if m.group(3):
-                expr += (" and model = " if m.group(3) == "with" else " and not model = ") + m.group(4)
+            if m.group(4):
+                expr += (" and model = " if m.group(4) == "with" else " and not model = ") + m.group(5)
             return expr
         m = re.match(r'models? ((?:"[^"]*"(?:, )?)+)\Z', part)
         if m:
@@ -398,6 +407,74 @@ def applies_rows(table, args, gates):
         gate_text = gates.get("row %s" % number) or applies_gate(cells["Applies to"], gates)
         out.append((number, gate_text, trigger, applies_condition(cells["Then"], args, local_sets),
                     applies_options(cells["Options"])))
+    return out
+
+
+# The numeric notation (| row | added when | when | then | options |):
+# features and values by their numbers, named by the section's table
+# | id | keyword | values used |, options by the numbers the section names.
+
+def numeric_names(lines):
+    """({feature number: keyword}, {value number: keyword}, {option number: name})."""
+    features, values = {}, {}
+    table = find_table(lines, None, "", headers=("| id | keyword",))
+    for line in table[2:]:
+        number, keyword, used = split_row(line)[:3]
+        features[number] = keyword
+        values.update((n, "`%s`" % v) for n, v in re.findall(r"(\d+) `([^`]+)`", used))
+    options = dict(re.findall(r"\b(\d+) \(`([A-Z_]+)`\)", "\n".join(lines)))
+    return features, values, options
+
+
+def numeric_condition(text, names, args):
+    features, values, _ = names
+    local = dict(n.split("=", 1) for n in args.name)
+
+    def feature(m):
+        number, context = m.group(1), m.group(2)
+        name = local.get(number) or features.get(number)
+        if not name:
+            raise SystemExit("no keyword for the feature %s" % number)
+        return name + (" in `AnyJobOrException`" if context else "")
+
+    def operand(part):
+        m = re.match(r"(\w+)( \(in any job or exception\))? (equals|differs from|disabled)(?: (\S+))?\Z", part.strip())
+        if not m:
+            raise SystemExit("cannot read the condition %r" % part)
+        ref = feature(m)
+        if m.group(3) == "disabled":
+            return "disable " + ref
+        value = m.group(4)
+        value = "`%s`" % value if value in ("true", "false") else values.get(value)
+        if not value:
+            raise SystemExit("no keyword for the value %s" % m.group(4))
+        return "%s %s %s" % (ref, "`EQUAL_TO`" if m.group(3) == "equals" else "`NOT_EQUAL_TO`", value)
+    # An alternative (or) is the operator that joins conditions: and.
+    return " and ".join(operand(p) for p in text.split(", or "))
+
+
+def numeric_rows(table, lines, args, gates):
+    names = numeric_names(lines)
+    out, row_gates = [], {}
+    for line in table[2:]:
+        number, added, when, then, options = split_row(line)[:5]
+        same = re.match(r"as row (\d+)(?:(, | but )(.*))?\Z", added)
+        if same:  # as row N; as row N, X (and X); as row N but X (X instead of its last term)
+            expression = row_gates[same.group(1)]
+            if same.group(2) == ", ":
+                expression = "%s and %s" % (expression, gates[same.group(3)])
+            elif same.group(2) == " but ":
+                expression = "%s and %s" % (expression.rsplit(" and ", 1)[0], gates[same.group(3)])
+        elif added in gates:
+            expression = gates[added]
+        else:
+            raise SystemExit("no --gate for %r" % added)
+        row_gates[number] = expression
+        option = names[2].get(options.strip()) if options.strip() else None
+        if options.strip() and not option:
+            raise SystemExit("no name for the options %s" % options)
+        out.append((number, expression, numeric_condition(when, names, args), numeric_condition(then, names, args),
+                    "`%s`" % option if option else "-"))
     return out
 
 
@@ -478,6 +555,8 @@ def main(argv):
     parser.add_argument("--calls-only", action="store_true", help="no table: the --call-after start calls alone")
     parser.add_argument("--local-set", action="append", default=[], metavar="NAME=SET",
                         help="a context set of the table that is the member's local set $SET")
+    parser.add_argument("--name", action="append", default=[], metavar="NUMBER=REFERENCE",
+                        help="the feature reference that a name or number of the numeric notation stands for")
     parser.add_argument("--mend", action="append", default=[], metavar="ROW:COLUMN:CELL",
                         help="the cell (Trigger, Target, Options) that replaces the converted one")
     parser.add_argument("--insert-row", action="append", default=[], metavar="AFTER:LINE",
@@ -521,7 +600,9 @@ def main(argv):
                 for number in range(int(low), int(high or low) + 1):
                     by_row[str(number)] = expression
         triggers = {}
-        if header[0] == "#" and "Applies to" in header:
+        if header[:2] == ["row", "added when"]:
+            rows = numeric_rows(table, lines, args, gates)
+        elif header[0] == "#" and "Applies to" in header:
             rows = applies_rows(table, args, gates)
         elif header[0] == "#":  # | # | when | then | options |, by position
             for line in table[2:]:
