@@ -5,7 +5,8 @@
 #   scripts/convert_device_rules.sh DOC.md... [OUT]
 # The documents are read as one, in the order given. The gates' definitions
 # are in deviceinterface/rules/gates.tsv, the cases in cases.tsv; both are
-# kept by hand.
+# kept by hand. Where a data file deliberately differs from its table, the
+# converter option that says so stands with its table below.
 set -eu
 out=$(dirname "$0")/../deviceinterface/rules
 doc=$(mktemp)

@@ -585,20 +585,24 @@ def main(argv):
     out = [] if args.append else ["row\tgate\ttrigger\ttarget\toptions"]
     if args.dispatch:
         moved = dict(d.split(":", 1) for d in args.dispatch_after)
-        for first_id, expression, callee in dispatch_calls(lines, args.member, args):
+        dispatched = dispatch_calls(lines, args.member, args)
+        missing = sorted(set(moved) - set(first_id for first_id, _, _ in dispatched))
+        if missing:
+            raise SystemExit("no test of the dispatch begins with %s" % ", ".join(missing))
+        for first_id, expression, callee in dispatched:
             calls.setdefault(moved.get(first_id, "start"), []).append((expression, callee))
     out += [call_line(label, member, gates) for label, member in calls.get("start", [])]
     rows = []  # (number, gate, trigger, target, options) or ("call", gate, member)
+    by_row = {}  # the gates of the short notation's rows
+    for option in args.row_gate:
+        numbers, expression = option.split("=", 1)
+        for part in numbers.split(","):
+            low, _, high = part.partition("-")
+            for number in range(int(low), int(high or low) + 1):
+                by_row[str(number)] = expression
     if not args.calls_only:
         table = find_tables(lines, args.after, args.until) if args.all else find_table(lines, args.member, args.after)
         header = split_row(table[0])
-        by_row = {}
-        for option in args.row_gate:
-            numbers, expression = option.split("=", 1)
-            for part in numbers.split(","):
-                low, _, high = part.partition("-")
-                for number in range(int(low), int(high or low) + 1):
-                    by_row[str(number)] = expression
         triggers = {}
         if header[:2] == ["row", "added when"]:
             rows = numeric_rows(table, lines, args, gates)
@@ -616,6 +620,13 @@ def main(argv):
                 cells = dict(zip(header, split_row(line)))
                 for number, gate_text, trigger, target, options in long_rows(cells, args, gates, triggers):
                     rows.append((number, gate_text, cell(trigger), cell(target), cell(options)))
+    # Every row an option names is a row of these tables, so that no
+    # difference the options state is lost on a renumbered table.
+    numbers = set(row[0] for row in rows if row[0] != "call")
+    named = set(calls) | set(number for number, _ in mends) | set(inserted) | set(by_row)
+    unknown = sorted(named - numbers - {"start"}, key=lambda n: (len(n), n))
+    if unknown:
+        raise SystemExit("the options name rows %s, which the tables do not hold" % ", ".join(unknown))
     for row in rows:
         if row[0] == "call":
             out.append("\t".join(["call", row[1], "`%s`" % row[2], "-", "-"]))

@@ -64,9 +64,9 @@ The rows:
 |---|---|---|---|---|
 | 1 | all | `media-type`@`AnyJobOrSpecialPageEffectiveMediaCol` = `envelope` | `sides`@`MediaContexts` = `one-sided` | message 10514 |
 | 2 | "PUKL", "PDKL" | the same condition as row 1 | `copies` = feature `zdrv-copies` | information-button message 42226 |
-| | "PUKL" | calls the tray table (Part 9) | | |
-| call | "XALU" unless model "Zelor 433" | calls `DeviceInterface::AddTrays` (Part 9) | | |
-| call | not "BOC", "BCH", with model "M3" | calls `DeviceInterface::AddBins` (Part 9) | | |
+| | "PUKL" | calls the tray table | | |
+| call | "XALU" unless model "Zelor 433" | calls `DeviceInterface::AddTrays` | | |
+| call | not "BOC", "BCH", with model "M3" | calls `DeviceInterface::AddBins` | | |
 | 3 | models "M1", "M2"; "XALU" with model "Zelor 433" | `zdrv-media-size-option`@`AnyCoverEffectiveMediaCol` = sizes [139.7..470] by [203..320] | `cover-type`@`AnyCover` != {`print-back`} | |
 | 4 | PostScript driver | (`zdrv-ms-copies` = [1..9999]) and (`media-type` = size type 25002 (envelope sizes)) | `media-type` = `cardstock` [preferred `cardstock`] | |
 """
@@ -77,16 +77,16 @@ DISPATCH = """# Dispatch
 
 | Dispatcher | 1st test: `VBUZ` or `BUFV` | 2nd test: `DQ83` | 3rd test: `VSJG` |
 |---|---|---|---|
-| `AddTray` | `AddVBUZTray` (Part 1) | `AddDQ83Tray` (Part 1) | `AddVSJGTray` (Part 2) |
-| `AddOption` | no test, no table | `AddDQ83Option` (Part 1) | `AddVSJGOption` (Part 2) |
+| `AddTray` | `AddVBUZTray` | `AddDQ83Tray` | `AddVSJGTray` |
+| `AddOption` | no test, no table | `AddDQ83Option` | `AddVSJGOption` |
 
 Dispatch by product id:
 
 | Product id | Tables called, in this order | Then this method's rows |
 |---|---|---|
-| `DK48` | `DeviceInterface::AddDK48Out`, `DeviceInterface::AddDK48` (Part 3) | none |
-| `DG48` or `DEKV` | `DeviceInterface::AddDG48Out` (Part 3) | row 2 |
-| `DS48` | `DeviceInterface::AddDS48Out` (Part 3) | row 1 |
+| `DK48` | `DeviceInterface::AddDK48Out`, `DeviceInterface::AddDK48` | none |
+| `DG48` or `DEKV` | `DeviceInterface::AddDG48Out` | row 2 |
+| `DS48` | `DeviceInterface::AddDS48Out` | row 1 |
 | any other | none | none |
 
 Rows:
@@ -143,6 +143,11 @@ class ConverterTest(unittest.TestCase):
             "4\t-\t`zdrv-ms-copies` `EQUAL_TO` 1\tdisable `finishings-col`/`punching`\t-"])
         with self.assertRaisesRegex(SystemExit, "no --gate for G2"):
             self.convert(LONG, "AddLong", "--gate", "G1=color")
+        # An option naming a row the table does not hold is an error, not a
+        # difference lost.
+        for option in (["--call-after", "5:-:AddFifth"], ["--mend", "5:Target:-"], ["--insert-row", "5:5a"]):
+            with self.assertRaisesRegex(SystemExit, "the options name rows 5, which the tables do not hold"):
+                self.convert(LONG, "AddLong", "--gate", "G1=color", "--gate", "G2=mk2", *option)
 
     def test_short_notation(self):
         self.assertEqual(self.convert(SHORT, "AddShort", "--after", "Rows.", "--row-gate", "2-3=zpif"), [
@@ -231,6 +236,9 @@ class ConverterTest(unittest.TestCase):
             "1\tod3\t`zdrv-ms-copies` `EQUAL_TO` 1\t`sides` `EQUAL_TO` `one-sided`\t-",
             "call\tod2\t`AddDG48Out`\t-\t-",
             "2\tod2\t`zdrv-ms-copies` `EQUAL_TO` 2\t`sides` `EQUAL_TO` `one-sided`\t-"])
+        with self.assertRaisesRegex(SystemExit, "no test of the dispatch begins with DEKV"):
+            self.convert(DISPATCH, "AddOut", "--dispatch", "Dispatch by product id:", "--dispatch-after", "DEKV:1",
+                         "--after", "Rows:")
         with self.assertRaisesRegex(SystemExit, "names 2 gates for 3 tests"):
             self.convert(DISPATCH, "AddOut", "--dispatch", "Dispatch by product id:", "--dispatch-gates", "a,b",
                          "--calls-only")
