@@ -5,12 +5,14 @@
 // types, job lists) and the WS-Print responder its elements. A first dialog
 // downloads and caches; the next opens on the cache, takes fresh data by
 // window message, survives forced refreshes while posted data waits, and
-// closing ends every thread.
+// closing ends every thread. A second media-size change leaves the status
+// source attached once.
 #include <gtest/gtest.h>
 #include <dirent.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -161,12 +163,13 @@ public:
 // and closed as the driver's plug-in does.
 class Dialog {
 public:
-    explicit Dialog(devsrctest::DeviceMachine& machine) {
+    explicit Dialog(devsrctest::DeviceMachine& machine,
+                    std::uint64_t options = DI::kOptionJobStatus | DeviceStatus::kQueryAlertsTonerAndTrays,
+                    int refreshMilliseconds = kRefreshMilliseconds) {
         ProductData& product = machine.Product("Office");
-        device.reset(new DI(u"Office", u"127.0.0.1", product.GetAssociatedPrinterHandle(), DI::BIDI_FULL,
-                            DI::kOptionJobStatus | DeviceStatus::kQueryAlertsTonerAndTrays, &product, nullptr,
-                            u"public", u"private"));
-        device->SetRefreshInterval(kRefreshMilliseconds);
+        device.reset(new DI(u"Office", u"127.0.0.1", product.GetAssociatedPrinterHandle(), DI::BIDI_FULL, options,
+                            &product, nullptr, u"public", u"private"));
+        device->SetRefreshInterval(refreshMilliseconds);
         manager.reset(new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), host.loader,
                                            &host, false, false));
         std::vector<DataSource*> sources = {device.get(), &features};
@@ -291,6 +294,37 @@ TEST(DeviceInterfaceQueueTest, ADialogOpensOnCachedDataTakesFreshDataByMessageAn
         second.manager->UnregisterObserver(posted, EventId(DataModelIds::EVENT_UPDATE_DATA_MODEL_WITH_STATUS), 0);
         }
         EXPECT_TRUE(allEnded()) << ThreadCount() << " threads, " << threadsBefore << " before";
+    });
+}
+
+// The media handler settles the media size while the data model is
+// populated: that first change attaches the status source. A later change
+// does not attach it again, which would apply its last download once more
+// (here a failed one, which shows as disconnected).
+TEST(DeviceInterfaceQueueTest, ASecondMediaSizeChangeDoesNotAttachTheStatusSourceAgain) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        kqtest::TempFolder folder;
+        kqtest::SnmpAgent agent;
+        ASSERT_TRUE(agent.StartPrinter(folder.Path(), "office", "127.0.0.1", kqtest::SimulatedPrinter()))
+            << agent.Error();
+        devsrctest::DeviceMachine machine(kQueueMap, {{"Office", "Zelor Velora 4500"}});
+        Dialog dialog(machine, DeviceStatus::kQueryAlertsTonerAndTrays, 600000);
+        const FeatureIdWithContext connection = Path({421});
+        const FeatureIdWithContext size = Path({477, 210, 168});
+        ASSERT_TRUE(devsrctest::PumpUntil([&] { return dialog.Option(connection) == 8203; }))
+            << "no toner answers: the first download failed";
+
+        dialog.manager->GetOptionFeature(connection).SetValue(V(8201));
+        const int before = dialog.Option(size);
+        dialog.manager->GetOptionFeature(size).SetValue(V(before == 6430 ? 6436 : 6430));
+        ASSERT_NE(dialog.Option(size), before);
+        EXPECT_EQ(dialog.Option(connection), 8201);
+
+        // What attaching does.
+        dialog.device->GetDeviceStatusSource()->UpdateDataModel(dialog.manager.get(),
+                                                                &dialog.manager->GetCapabilitiesManager());
+        EXPECT_EQ(dialog.Option(connection), 8203);
     });
 }
 
