@@ -310,6 +310,16 @@ TEST_F(DeviceInterfaceModelTest, TheStockLibraryComesFromTheClient) {
     WriteClient(bin, "");
     EXPECT_FALSE(device->GetStockLibraryDataFromDevice(target)) << "an empty library";
     EXPECT_FALSE(std::filesystem::exists(targetFile)) << "the old file is gone all the same";
+    {
+        const User user(CZString(u"PrinterDriver"));
+        CZString written;
+        written.Format(u"%s\\NGStockLibrary.zcp", user.GetUserApplicationDirectory().c_str());
+        const HANDLE file =
+            CreateFileW(written.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << "the empty file stays in the user folder";
+        EXPECT_EQ(GetFileSize(file, nullptr), 0u);
+        CloseHandle(file);
+    }
 
     // A client that writes nothing: a library left by an earlier run does
     // not pass for this one's.
@@ -340,6 +350,34 @@ TEST_F(DeviceInterfaceModelTest, AnAddressThatIsNoHostStartsNoClient) {
     Populate(u"host -o \"C:\\evil.zcp\"");
     EXPECT_FALSE(device->GetStockLibraryDataFromDevice(CZString(u"C:\\library.zcp")));
     EXPECT_FALSE(std::filesystem::exists(bin + "/called"));
+}
+
+// An empty device address: no look-up for a Java runtime (no event 21117
+// either), no client, and the file at the path is gone.
+TEST_F(DeviceInterfaceModelTest, AnEmptyAddressLooksNothingUp) {
+    const std::string bin = PlatformMachineRoot() + "/bin";
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + (path ? path : "")).c_str(), 1);
+    WriteClient(bin, "LIBRARY");
+    std::filesystem::create_directories(PlatformMachineRoot() + "/drive_c/stock");
+    const std::string targetFile = PlatformMachineRoot() + "/drive_c/stock/library.zcp";
+    std::ofstream(targetFile) << "old";
+    struct Counter : IObserver {
+        int count = 0;
+        void ProcessNotification(const INotification&, unsigned) override { ++count; }
+    };
+    for (const char16_t* address : {u"", u"printer-7.example"}) {
+        Populate(address);
+        Counter noJava;
+        manager->RegisterObserver(noJava, EventId(DataModelIds::EVENT_JAVA_VIRTUAL_MACHINE_NOT_INSTALLED), 0);
+        EXPECT_FALSE(device->GetStockLibraryDataFromDevice(CZString(u"C:\\stock\\library.zcp")));
+        EXPECT_EQ(noJava.count, *address == 0 ? 0 : 1) << kqtest::N(address);
+        manager->UnregisterObserver(noJava, EventId(DataModelIds::EVENT_JAVA_VIRTUAL_MACHINE_NOT_INSTALLED), 0);
+        EXPECT_FALSE(std::filesystem::exists(targetFile));
+        EXPECT_FALSE(std::filesystem::exists(bin + "/called"));
+        manager.reset();
+        device.reset();
+    }
 }
 
 TEST(DeviceInterfaceAddressTest, HostsAndLiteralsOnly) {
@@ -378,6 +416,52 @@ TEST(DeviceInterfaceLanFaxTest, DirectoryValuesAreStoredPerQueue) {
     EXPECT_EQ(user.GetUserDataLongFromRegistry(key, CZString(u"ZLDAPPriPort"), 0, true), 389);
     EXPECT_EQ(kqtest::N(user.GetUserDataStringFromRegistry(key, CZString(u"ZLDAPPriHostName"), CZString(), true).c_str()),
               "ldap.example");
+}
+
+// Without the device's directory settings nothing is written and earlier
+// values stay: a queue whose device was not asked or is unknown has no
+// status source; a known Ostrel device that does not answer them (snmpd
+// without the objects) gives none.
+TEST(DeviceInterfaceLanFaxTest, WithoutTheDevicesDirectorySettingsEarlierValuesStay) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        kqtest::TempFolder folder;
+        kqtest::SimulatedPrinter known, unknown;
+        unknown.sysObjectId = ".1.3.6.1.4.1.32473.9.9";
+        kqtest::SnmpAgent agent, unknownAgent;
+        ASSERT_TRUE(agent.StartPrinter(folder.Path(), "known", "127.0.0.1", known)) << agent.Error();
+        ASSERT_TRUE(unknownAgent.StartPrinter(folder.Path(), "unknown", "127.0.0.2", unknown)) << unknownAgent.Error();
+        devsrctest::DeviceMachine machine(
+            "Model:Zelor Ostra 7000, 1.3.6.1.4.1.32473.1.5\r\nFAMPATH:OSTR\r\nCONTROLLERFAMILY:E\r\n"
+            "PLATFORMVERSION:3.5\r\n",
+            {{"Office", "Zelor Ostra 7000"}});
+        const HANDLE printer = PrinterOf(machine, "Office");
+        DI::StoreLanFaxValues(printer, {{u"ZLDAPPriPort", true, 389, CZString()}});
+        CZString name, port;
+        Printer queue(printer);
+        queue.GetPrinterName(name);
+        queue.GetPrinterPort(port);
+        const CZString key = ZelorUtilities::CombinePrinterNameAndPortIntoRegistryKey(name, port, printer);
+        const struct {
+            const char* what;
+            const char16_t* port;
+            DI::_BidiFlag flag;
+            int state;
+        } cases[] = {
+            {"not asked", u"127.0.0.1", DI::BIDI_NONE, DI::DEVICE_NOT_ASKED},
+            {"an unknown model", u"127.0.0.2", DI::BIDI_FULL, DI::DEVICE_UNKNOWN},
+            {"no directory settings", u"127.0.0.1", DI::BIDI_FULL, DI::DEVICE_KNOWN},
+        };
+        for (const auto& c : cases) {
+            DI device(u"Office", c.port, printer, c.flag, 0, &machine.Product("Office"), nullptr, u"public", u"");
+            ASSERT_EQ(device.GetDeviceState(), c.state) << c.what;
+            device.ProcessNotification(EventNotification(EventId(DataModelIds::EVENT_OBTAIN_LANFAX_REGISTRY_VALUES)),
+                                       26022);
+            const User user(CZString(u"PrinterDriver"));
+            EXPECT_EQ(user.GetUserDataLongFromRegistry(key, CZString(u"ZLDAPPriPort"), 0, true), 389) << c.what;
+            EXPECT_EQ(user.GetUserDataLongFromRegistry(key, CZString(u"ZLANFaxMem"), -7, true), -7) << c.what;
+        }
+    });
 }
 
 }  // namespace
