@@ -261,6 +261,7 @@ TEST(DeviceInterfaceQueueTest, ADialogOpensOnCachedDataTakesFreshDataByMessageAn
         Dialog second(machine);
         EXPECT_EQ(second.FinisherValue(), "optional-finisher-css");
         EXPECT_EQ(second.CustomMediaTypes(), std::vector<std::string>{"Heavy Gloss"});
+        EXPECT_EQ(second.device->GetColorModeSource().GetDownloadPolicy(), 2) << "colour modes in mode 3";
         std::fclose(std::fopen(gate.c_str(), "w"));
         EXPECT_TRUE(devsrctest::PumpUntil([&] { return second.CustomMediaTypes().size() == 2; }))
             << "the fresh types arrive by window message";

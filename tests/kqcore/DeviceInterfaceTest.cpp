@@ -90,6 +90,17 @@ TEST(DeviceInterfaceTest, TheConnectionCheckDecidesTheDeviceState) {
         device.ProvideAdditionalDataSourceObjects(provided);
         EXPECT_EQ(provided, (std::vector<DataSource*>{&device.GetJobStatusSource(), device.GetDeviceStatusSource()}));
 
+        // Full, without option bit 0: the status source runs, the job-status
+        // source stays idle and still answers whether the printer tracks
+        // jobs: never given the product, it says no.
+        {
+            DI full(u"Office", u"127.0.0.1", printer, DI::BIDI_FULL, 0, &product, nullptr, u"public", u"private");
+            ASSERT_EQ(full.GetDeviceState(), DI::DEVICE_KNOWN);
+            EXPECT_TRUE(Initialised(*full.GetDeviceStatusSource()));
+            EXPECT_FALSE(Initialised(full.GetJobStatusSource()));
+            EXPECT_FALSE(full.DoesPrinterTrackJobs());
+        }
+
         const struct {
             const char* what;
             const char16_t* port;
