@@ -14,6 +14,7 @@
 #include "constraintengine/MediaSizeTypeCondition.h"
 #include "datamodel/datamodeldll/MediaHandler.h"
 #include "tests/kqcore/DeviceRuleMedia.h"
+#include "tests/support/DefinitionText.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/RowReader.h"
 
@@ -344,6 +345,7 @@ TEST(DeviceRuleRunnerTest, DoubledXpsTargetsAreSeparateDefinitions) {
         EXPECT_TRUE(first->GetTargetCondition().IsEqual(second->GetTargetCondition()));
         EXPECT_TRUE(first->GetTriggerCondition().IsEqual(second->GetTriggerCondition()));
         EXPECT_TRUE(first->GetOptions() == second->GetOptions());
+        EXPECT_EQ(kqrules::DefinitionText(*first), kqrules::DefinitionText(*second));
     }
     EXPECT_EQ(integrator.GetDefinitions().size(), 45u) << "the engine keeps both copies";
 }

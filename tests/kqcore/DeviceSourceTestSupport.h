@@ -64,16 +64,17 @@ inline const std::map<std::string, std::string>& Queues() {
 
 class DeviceMachine {
 public:
-    // Another models map and queues (queue name to model) than the default ones.
+    // Another models map and queues (queue name to model) than the default
+    // ones; pdl: every queue's driver language ("PostScript", "PCLXL", ...).
     explicit DeviceMachine(const std::string& modelsMap = kModelsMap,
-                           const std::map<std::string, std::string>& queues = Queues())
+                           const std::map<std::string, std::string>& queues = Queues(), const std::string& pdl = "")
         : m_queues(queues) {
         ProductData::ResetMappingsForTesting();
         PrintDriver::ClearCapabilityCacheForTesting();
         // The spooler unpacks the queues' product cabinet, as at installation.
         PlatformSetHostContext(PlatformHostContext::Spooler);
         std::vector<kqtest::SeededQueue> seeded;
-        for (const auto& queue : m_queues) seeded.push_back({queue.first, "OBYC", queue.second, ""});
+        for (const auto& queue : m_queues) seeded.push_back({queue.first, "OBYC", queue.second, pdl});
         const std::string machine = kqtest::SeededMachineText(seeded, true, "127.0.0.1");
         const std::u16string seed = u"C:\\seed\\machine.txt";
         kqtest::PutFile(seed, machine);
