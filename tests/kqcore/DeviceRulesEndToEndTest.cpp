@@ -60,7 +60,11 @@ void Behaviours(SourceDataIntegratorInterfaces& integrators) {
                             Values("save-disposition", {"none", "save-only", "print-save"}), false);
     for (const FeatureIdWithContext& colour :
          {Top("color-effects-type"), At(Path({"page-overrides", "color-effects-type"})), Top("zdrv-ms-color-mode")})
-        caps.SetSupportedValues(colour, Values("color-effects-type", {"color", "monochrome-grayscale"}), false);
+        caps.SetSupportedValues(colour, Values(colour.GetFeatureId() == Top("zdrv-ms-color-mode").GetFeatureId()
+                                                   ? "zdrv-ms-color-mode"
+                                                   : "color-effects-type",
+                                               {"color", "monochrome-grayscale"}),
+                                false);
     caps.SetSupportedValues(At(Path({"media-col", "media-type"})), Values("media-type", {"stationery", "labels"}),
                             false);
     ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
@@ -120,14 +124,18 @@ TEST(DeviceRulesEndToEndTest, LabelsTakeOneSideAndCollationFollowsTheSheets) {
 }
 
 // Universal rows 2 and 3 ask opposite Windows colour modes of a colour job
-// with a monochrome page exception.
+// with a monochrome page exception. They settle well within the 50-run
+// guard (two runs): the user's last change stands, the mode follows it, and
+// the other colour effect, of lower priority, is cleared (row 1 then holds
+// for the job; a page not specified takes the job's value).
 TEST(DeviceRulesEndToEndTest, AColourJobWithAMonochromeExceptionPage) {
     kqrules::DeviceRuleQueue queue("OBYC", Behaviours);
-    // The most runs of any constraint for the last user change, read after
-    // the constraints' priorities.
+    // The most runs of any constraint in a user change, read after the
+    // constraints' priorities and before the change's end resets them.
     struct Probe : IObserver {
         explicit Probe(ConstraintEngineMkII& e) : engine(e) {}
         void ProcessNotification(const INotification&, unsigned) override {
+            most = 0;
             for (const auto& constraint : engine.GetConstraints())
                 most = std::max(most, constraint->GetTotalExecutionsForUserInitiatedChange());
         }
@@ -135,20 +143,32 @@ TEST(DeviceRulesEndToEndTest, AColourJobWithAMonochromeExceptionPage) {
         std::uint32_t most = 0;
     } probe(queue.Engine());
     const SettingsInstanceId current(DataModelIds::SETTINGS_CURRENT);
-    queue.Services().RegisterObserver(probe, current, Top("zdrv-job-type"), DataModelIds::FEAT_CHANGE_ANY, 26016);
-    queue.Services().RegisterObserver(probe, current, Top("color-effects-type"), DataModelIds::FEAT_CHANGE_ANY, 26016);
+    const FeatureIdWithContext any = At({DataModelIds::FEATURE_ANY});
+    queue.Services().RegisterObserver(probe, current, any, DataModelIds::FEAT_CHANGE_ANY, 26016);
+    const FeatureIdWithContext page = At(Path({"page-overrides"}));
+    queue.Set(Top("color-effects-type"), "color");
+    EXPECT_EQ(queue.Option(Top("zdrv-ms-color-mode")), "color") << "universal row 2";
+    queue.Services().GetListOfValues(page).CreateListOfFeatures().GetOptionFeature(
+        FeatureId(CZString(u"color-effects-type"))).SetValue(Values("color-effects-type", {"color"})[0]);
+    ASSERT_EQ(queue.Services().GetListOfValues(page).GetNumItems(), 1u);
+    EXPECT_LT(probe.most, 50u);
 
+    const std::vector<int> features = Path({"page-overrides", "color-effects-type"});
+    const FeatureIdWithContext pageColour = At({features[0], -1, features[1]});  // item 0
+    queue.Set(pageColour, "monochrome-grayscale");
+    EXPECT_GT(probe.most, 0u) << "the probe reads the change's runs";
+    EXPECT_LT(probe.most, 50u) << "the rows settle";
+    EXPECT_EQ(queue.Option(pageColour), "monochrome-grayscale") << "the user's change stands";
+    EXPECT_EQ(queue.Option(Top("zdrv-ms-color-mode")), "monochrome-grayscale") << "universal row 3";
+    EXPECT_EQ(queue.Option(Top("color-effects-type")), "unspecified") << "row 2's trigger cleared; row 1 agrees";
+
+    // And the other way round: the job's colour, set again, clears the page's.
     queue.Set(Top("color-effects-type"), "color");
-    queue.Services().GetListOfValues(Top("page-overrides")).CreateListOfFeatures().GetOptionFeature(
-        FeatureId(CZString(u"color-effects-type"))).SetValue(Values("color-effects-type", {"monochrome-grayscale"})[0]);
-    queue.Set(Top("color-effects-type"), "color");
-    const std::string mode = queue.Option(Top("zdrv-ms-color-mode"));
-    std::printf("colour mode %s, most runs %u, job %s, page %s\n", mode.c_str(), probe.most,
-                queue.Option(Top("color-effects-type")).c_str(),
-                queue.Option(At({Path({"page-overrides"})[0], -1, Path({"color-effects-type"})[0]})).c_str());
-    EXPECT_LE(probe.most, 51u);
-    queue.Services().UnregisterObserver(probe, current, Top("zdrv-job-type"), DataModelIds::FEAT_CHANGE_ANY, 26016);
-    queue.Services().UnregisterObserver(probe, current, Top("color-effects-type"), DataModelIds::FEAT_CHANGE_ANY, 26016);
+    EXPECT_LT(probe.most, 50u);
+    EXPECT_EQ(queue.Option(Top("zdrv-ms-color-mode")), "color");
+    EXPECT_EQ(queue.Option(pageColour), "unspecified");
+    EXPECT_EQ(queue.Services().GetListOfValues(page).GetNumItems(), 1u);
+    queue.Services().UnregisterObserver(probe, current, any, DataModelIds::FEAT_CHANGE_ANY, 26016);
 }
 
 }  // namespace
