@@ -70,6 +70,19 @@ inline std::vector<std::string> Join(std::initializer_list<std::vector<std::stri
     return all;
 }
 
+// The colour-UI runner's rows without `zdrv-print-zpif` support (so no
+// table 4): table 1 with rows 8-13 for the Quenta and Caldris families (and
+// 14-17 with PostScript besides), tables 2 and 3 whole.
+inline std::vector<std::string> ColorUIRows(bool quentaOrCaldris, bool postScript) {
+    std::vector<std::string> table1 = Rows("AddNewColorUIConstraints1", {{1, 7}});
+    if (quentaOrCaldris) {
+        const std::vector<std::string> more = Rows("AddNewColorUIConstraints1", {{8, postScript ? 17 : 13}});
+        table1.insert(table1.end(), more.begin(), more.end());
+    }
+    return Join({table1, Rows("AddNewColorUIConstraints1", {{18, 44}}), Rows("AddNewColorUIConstraints2", {{1, 32}}),
+                 Rows("AddNewColorUIConstraints3", {{1, 19}})});
+}
+
 // Every row of RUN equals the row reader's reading of its data line, with one
 // media-handler request per media-size condition; the rows go into COVERED.
 inline void ExpectRowsAreTheReadersReading(const EntryRun& run, std::set<std::string>& covered) {

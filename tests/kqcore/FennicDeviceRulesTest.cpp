@@ -13,6 +13,7 @@
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/FamilyRuleTestSupport.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/RowReader.h"
 
@@ -92,6 +93,27 @@ TEST(FennicDeviceRulesTest, BookletSupportIsAskedOnceAfterRow28) {
             EXPECT_EQ(row30, supported);
             EXPECT_EQ(integrator.definitions.size(), trace.rows.size());
         }
+}
+
+// The colour-UI rows come between row 68 and row 69, after every sub-table.
+TEST(FennicDeviceRulesTest, TheColourUIRowsFollowRow68) {
+    Media media;
+    for (const char* id : {"PUKL", "QZQZ"}) {
+        SCOPED_TRACE(id);
+        FakeGateFacts facts = media.Facts(id, 0x40, true);
+        RecordingIntegrator integrator;
+        InterleavingTrace trace(facts);
+        DeviceRuleRunner(facts, Fennic()).Run(Wide(kMain), integrator);
+        const auto row68 = std::find(trace.rows.begin(), trace.rows.end(), kMain + " 68");
+        ASSERT_NE(row68, trace.rows.end());
+        const std::vector<std::string> colorUI = kqrules::ColorUIRows(false, false);
+        ASSERT_GE(static_cast<std::size_t>(trace.rows.end() - row68), colorUI.size() + 2);
+        EXPECT_EQ(std::vector<std::string>(row68 + 1, row68 + 1 + colorUI.size()), colorUI);
+        EXPECT_EQ(*(row68 + 1 + colorUI.size()), kMain + (std::string(id) == "PUKL" ? " 69" : " 72"));
+        EXPECT_EQ(std::count_if(trace.rows.begin(), trace.rows.end(),
+                                [](const std::string& r) { return r.rfind("AddNewColorUIConstraints", 0) == 0; }),
+                  static_cast<std::ptrdiff_t>(colorUI.size()));
+    }
 }
 
 // Every data line of the group, read by the row reader (local sets written
