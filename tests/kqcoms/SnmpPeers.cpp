@@ -3,7 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,8 +47,14 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     std::vector<char*> envp;
     for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The agent ends with the test, also when the test is killed.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
     return pid;
 }
 
