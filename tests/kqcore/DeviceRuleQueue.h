@@ -61,7 +61,8 @@ public:
     // supported belongs in the case's facts too, or the rows differ.
     explicit DeviceRuleQueue(const std::string& caseName, Capabilities more = nullptr)
         : m_case(ReadEndToEndCase(caseName)),
-          m_machine(ModelsMap(m_case), {{"Queue", Model(m_case)}}, Language(m_case.pdl)),
+          m_machine(ModelsMap(m_case), {{"Queue", Model(m_case)}}, Language(m_case.pdl),
+                    m_case.id.empty() ? "OBYC" : m_case.id),
           m_capabilities("capabilities", m_log),
           m_after("after", m_log) {
         if (!m_case.mk2) ADD_FAILURE() << caseName << ": the device interface runs the second-generation engine; write mk2";
