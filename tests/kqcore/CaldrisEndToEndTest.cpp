@@ -131,29 +131,33 @@ TEST(CaldrisEndToEndTest, AnA6JobLosesTraysOneAndTwo) {
 // Entry row 13 (without the hard drive) and the dispatcher's row 1 (without
 // job storage) take job types away, and the job's type with them. Each queue
 // supports one of the two saved job types; the other is not shown disabled.
-TEST(CaldrisEndToEndTest, WithoutTheHardDriveTheStoredJobTypesAreGone) {
-    kqrules::DeviceRuleQueue queue("VSJG", Behaviours(false));
-    queue.Set(Top("zdrv-device-optional-hard-drive"), "optional-hard-drive-installed");
-    queue.Set(Top("zdrv-job-type"), "secure-print");
-    EXPECT_EQ(States(queue, {"zdrv-job-type"}, kJobTypes).disabled, Keywords{});
-    EXPECT_EQ(queue.Option(Top("zdrv-job-type")), "secure-print");
+TEST(CaldrisEndToEndTest, WithoutTheOptionTheStoredJobTypesAreGone) {
+    const struct {
+        bool saveLocation;
+        const char* option;
+        const char* installed;
+        const char* notInstalled;
+        const char* jobType;
+        Keywords gone;
+    } cases[] = {
+        {false, "zdrv-device-optional-hard-drive", "optional-hard-drive-installed",
+         "optional-hard-drive-not-installed", "secure-print",
+         {"secure-print", "personal-print", "personal-saved-print", "proof-print", "delayed-print"}},
+        {true, "zdrv-device-optional-job-storage", "optional-job-storage-installed",
+         "optional-job-storage-not-installed", "saved-print", {"saved-print"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        kqrules::DeviceRuleQueue queue("VSJG", Behaviours(c.saveLocation));
+        queue.Set(Top(c.option), c.installed);
+        queue.Set(Top("zdrv-job-type"), c.jobType);
+        EXPECT_EQ(States(queue, {"zdrv-job-type"}, kJobTypes).disabled, Keywords{});
+        EXPECT_EQ(queue.Option(Top("zdrv-job-type")), c.jobType);
 
-    queue.Set(Top("zdrv-device-optional-hard-drive"), "optional-hard-drive-not-installed");
-    EXPECT_EQ(States(queue, {"zdrv-job-type"}, kJobTypes).disabled,
-              (Keywords{"secure-print", "personal-print", "personal-saved-print", "proof-print", "delayed-print"}));
-    EXPECT_EQ(queue.Option(Top("zdrv-job-type")), "normal-print");
-}
-
-TEST(CaldrisEndToEndTest, WithoutJobStorageSavedPrintIsGone) {
-    kqrules::DeviceRuleQueue queue("VSJG", Behaviours(true));
-    queue.Set(Top("zdrv-device-optional-job-storage"), "optional-job-storage-installed");
-    queue.Set(Top("zdrv-job-type"), "saved-print");
-    EXPECT_EQ(States(queue, {"zdrv-job-type"}, kJobTypes).disabled, Keywords{});
-    EXPECT_EQ(queue.Option(Top("zdrv-job-type")), "saved-print");
-
-    queue.Set(Top("zdrv-device-optional-job-storage"), "optional-job-storage-not-installed");
-    EXPECT_EQ(States(queue, {"zdrv-job-type"}, kJobTypes).disabled, Keywords{"saved-print"});
-    EXPECT_EQ(queue.Option(Top("zdrv-job-type")), "normal-print");
+        queue.Set(Top(c.option), c.notInstalled);
+        EXPECT_EQ(States(queue, {"zdrv-job-type"}, kJobTypes).disabled, c.gone);
+        EXPECT_EQ(queue.Option(Top("zdrv-job-type")), "normal-print");
+    }
 }
 
 // VSJG finishing row 45.
