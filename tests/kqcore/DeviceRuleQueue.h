@@ -61,7 +61,7 @@ public:
     // supported belongs in the case's facts too, or the rows differ.
     explicit DeviceRuleQueue(const std::string& caseName, Capabilities more = nullptr)
         : m_case(ReadEndToEndCase(caseName)),
-          m_machine(ModelsMap(m_case), {{"Queue", Model(m_case)}}, Language(m_case.pdl)),
+          m_machine(ModelsMap(m_case), {{"Queue", Model(m_case)}}, Language(m_case.pdl), ProductId(m_case)),
           m_capabilities("capabilities", m_log),
           m_after("after", m_log) {
         if (!m_case.mk2) ADD_FAILURE() << caseName << ": the device interface runs the second-generation engine; write mk2";
@@ -152,6 +152,8 @@ public:
 
 private:
     static std::string Model(const EndToEndCase& c) { return c.model.empty() ? "Zelor Test Model" : c.model; }
+    // The queue's product id, which its product data reads back.
+    static std::string ProductId(const EndToEndCase& c) { return c.id.empty() ? "OBYC" : c.id; }
 
     static std::string Language(std::uint64_t pdl) {
         static const std::map<std::uint64_t, std::string> names = {{0, ""},         {0x40, "PCLXL"},        {0x80, "HPGL2"},
