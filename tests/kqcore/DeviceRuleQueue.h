@@ -2,8 +2,9 @@
 // A seeded queue of one end-to-end case of deviceinterface/rules/endtoend.tsv
 // (its product id, model, family, driver language, product keys, colour and
 // capabilities), whose data model is populated through its device interface
-// (bidirectional flag 0, no device asked), with the runner's trace and the
-// definitions the engine gained during the device interface's integration.
+// (bidirectional flag 0, no device asked) beside a host of the built-in
+// paper sizes, with the runner's trace and the definitions the engine gained
+// during the device interface's integration.
 // ExpectTheGeneratorsRows checks both against the generator's evaluation of
 // the same facts:
 //
@@ -29,9 +30,9 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "deviceinterface/DeviceInterface.h"
+#include "tests/kqcore/BuiltInPaperServices.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
-#include "tests/kqcore/RecordingApplicationServices.h"
 #include "tests/kqcore/RowsDataModel.h"
 #include "tests/support/DefinitionText.h"
 #include "tests/support/DeviceRuleTestSupport.h"
@@ -206,7 +207,7 @@ private:
     devsrctest::DeviceMachine m_machine;
     kqcoretest::PlainProductFacts m_facts;
     ProductStringLoader m_strings{m_facts};
-    kqcoretest::RecordingApplicationServices m_host;
+    kqcoretest::BuiltInPaperServices m_host;
     std::vector<std::string> m_log;
     kqcoretest::LoggingSource m_capabilities;
     kqcoretest::LoggingSource m_after;
