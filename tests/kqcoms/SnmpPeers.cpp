@@ -186,8 +186,15 @@ bool SnmpAgent::StartPrinter(const std::string& folder, const std::string& name,
     const std::string config = base + "/snmpd.conf";
     const std::string logFile = base + "/snmpd.log";
     std::ofstream out(config);
-    out << "agentAddress udp:" << address << ":161\n"
+    // Each address of the comma-separated list; IPv6 ones in brackets.
+    std::string listen;
+    std::stringstream addresses(address);
+    for (std::string one; std::getline(addresses, one, ',');)
+        listen += (listen.empty() ? "" : ",") +
+                  (one.find(':') == std::string::npos ? "udp:" + one : "udp6:[" + one + "]") + ":161";
+    out << "agentAddress " << listen << "\n"
         << "rocommunity public default\nrwcommunity private default\n"
+        << "rocommunity6 public default\nrwcommunity6 private default\n"
         << PrinterAgentLines(printer);
     out.close();
     std::vector<std::string> command(launcher);

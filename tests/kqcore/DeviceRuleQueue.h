@@ -11,7 +11,7 @@
 //   TEST(VantraEndToEndTest, AnXfkyQueue) {
 //       kqrules::DeviceRuleQueue queue("XFKY");
 //       queue.ExpectTheGeneratorsRows();
-//       queue.Set(kqrules::Path({"zdrv-job-type"}), "save");  // then the behaviours
+//       queue.Set(kqrules::At(kqrules::Path({"zdrv-job-type"})), "save");  // then the behaviours
 //   }
 #include <gtest/gtest.h>
 
