@@ -197,10 +197,12 @@ class RuleRowsTest(unittest.TestCase):
         self.assertTrue(holds(pool(self.generated()), [3, 175, 2, gates]))
 
     def end_to_end(self):
+        """The lines of the first case, OBYC, through its "end"."""
         status, err = self.run_generator("--out-dir", os.path.join(self.root, "out"))
         self.assertEqual(status, 0, err)
         with open(os.path.join(self.root, "out", self.settings["end_to_end"])) as f:
-            return [line for line in f.read().split("\n") if line and not line.startswith("#")]
+            lines = [line for line in f.read().split("\n") if line and not line.startswith("#")]
+        return lines[:lines.index("end") + 1]
 
     def test_an_end_to_end_case_gives_every_row_handed_over(self):
         lines = self.end_to_end()
@@ -243,11 +245,12 @@ class RuleRowsTest(unittest.TestCase):
                 self.edit("endtoend.tsv", old, new)
                 self.assertFault("endtoend.tsv", line, message)
         self.setUp()
+        obyc = self.line_of("endtoend.tsv", "OBYC\t")
         with open(self.path("endtoend.tsv")) as f:
-            text = f.read().rstrip("\n")
+            lines = f.read().rstrip("\n").split("\n")
         with open(self.path("endtoend.tsv"), "w") as f:
-            f.write(text + "\n" + text.split("\n")[-1] + "\n")
-        self.assertFault("endtoend.tsv", self.line_of("endtoend.tsv", "OBYC\t") + 1, r"case OBYC twice")
+            f.write("\n".join(lines + [lines[obyc - 1]]) + "\n")
+        self.assertFault("endtoend.tsv", len(lines) + 1, r"case OBYC twice")
 
     def test_one_step_paths_tenths_of_inches_and_other_groups(self):
         text = self.generated("Vantra")
