@@ -149,6 +149,7 @@ struct Route {
     std::string body;
     std::string basic;  // "user:password" the page asks for; empty: none
     bool prefix = false;
+    std::string gate;  // a file the page waits for (up to 10 s); empty: none
 };
 
 inline std::string JsonText(const std::string& text) {
@@ -181,6 +182,7 @@ inline std::unique_ptr<kqtest::HttpPeer> StartDevicePeer(
         out << (i ? "," : "") << "{\"path\":" << JsonText(r.path) << ",\"body\":" << JsonText(r.body);
         if (!r.basic.empty()) out << ",\"basic\":" << JsonText(r.basic);
         if (r.prefix) out << ",\"prefix\":true";
+        if (!r.gate.empty()) out << ",\"gate\":" << JsonText(r.gate);
         const auto bodies = later.find(r.path);
         if (bodies != later.end()) {
             out << ",\"later\":[";
