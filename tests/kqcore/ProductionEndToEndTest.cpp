@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 #include "datamodel/datamodeldll/RangeFeatureRefs.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
