@@ -184,8 +184,9 @@ private:
         return map;
     }
 
-    // The case's supported and required paths, with their parents, and the
-    // device's colour as the default of `color-supported`.
+    // The case's supported and required paths, with their parents, the
+    // device's colour as the default of `color-supported` and the driver's
+    // language as `zdrv-driver-pdl`.
     void Declare(SourceDataIntegratorInterfaces& integrators) {
         ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
         auto declare = [&](const std::vector<int>& path) {
@@ -206,6 +207,16 @@ private:
         const FeatureId colour(CZString(u"color-supported"));
         caps.AddSupportedFeatures(FeatureIdWithContext(), {colour}, true);
         integrators.GetDefaultSettings().GetBooleanFeature(colour).SetValue(m_case.color);
+        // The driver's language, as the driver's own data gives it.
+        static const std::map<std::uint64_t, const char*> pdls = {
+            {0x40, "pdl-pclxl"}, {0x80, "pdl-pcl5"}, {0x100, "pdl-raster"}, {0x200, "pdl-ps"}, {0x400, "pdl-xps"}};
+        if (pdls.count(m_case.pdl)) {
+            const FeatureId pdl(CZString(u"zdrv-driver-pdl"));
+            const ValueId value(pdl, CZString(pdls.at(m_case.pdl)));
+            caps.AddSupportedFeatures(FeatureIdWithContext(), {pdl}, true);
+            caps.SetSupportedValues(FeatureIdWithContext(pdl), {value}, true);
+            integrators.GetDefaultSettings().GetOptionFeature(pdl).SetValue(value);
+        }
     }
 
     EndToEndCase m_case;

@@ -27,29 +27,30 @@ ValueId Value(const FeatureIdWithContext& path, const char* keyword) {
 
 std::string Narrow(const CZString& text) { return std::string(text.c_str(), text.c_str() + text.GetLength()); }
 
+const std::vector<const char*> kTrays = {"tray-1", "tray-2", "tray-3", "tray-4", "tray-5"};
+
 // The features the behaviours below use, each with its values and start
 // value ("" leaves it unspecified), beside what the device interface
 // declares: the trays of the job and the covers, the page exceptions with
 // their sizes and sides, the colour adjustments and the separator page.
 struct Offered {
     std::initializer_list<const char*> path;
-    std::initializer_list<const char*> values;
+    std::vector<const char*> values;
     const char* start;
 };
 
 void Offer(SourceDataIntegratorInterfaces& integrators) {
-    const auto trays = {"tray-1", "tray-2", "tray-3", "tray-4", "tray-5"};
-    const auto sizes = {"na-letter", "na-number-10-envelope", "iso-c5-envelope-c5"};
-    const auto sides = {"one-sided", "two-sided-long-edge"};
-    const auto colour = {"automatic", "vivid-rgb", "none", "monochrome-grayscale", "vivid-color",
+    const std::vector<const char*> sizes = {"na-letter", "na-number-10-envelope", "iso-c5-envelope-c5"};
+    const std::vector<const char*> sides = {"one-sided", "two-sided-long-edge"};
+    const std::vector<const char*> colour = {"automatic", "vivid-rgb", "none", "monochrome-grayscale", "vivid-color",
                          "zdrv-custom-color-correction"};
     const Offered offered[] = {
         {{"zdrv-device-optional-trays"},
          {"optional-trays-no-extra-trays", "optional-trays-1-extra-paper-trays", "optional-trays-2-extra-paper-trays"},
          "optional-trays-2-extra-paper-trays"},
-        {{"media-col", "input-tray"}, trays, "tray-4"},
-        {{"cover-front", "media-col", "input-tray"}, trays, "tray-3"},
-        {{"cover-back", "media-col", "input-tray"}, trays, "tray-4"},
+        {{"media-col", "input-tray"}, kTrays, "tray-4"},
+        {{"cover-front", "media-col", "input-tray"}, kTrays, "tray-3"},
+        {{"cover-back", "media-col", "input-tray"}, kTrays, "tray-4"},
         {{"sides"}, sides, "two-sided-long-edge"},
         {{"media-col", "zdrv-media-size-option"}, sizes, ""},
         {{"page-overrides", "sides"}, sides, ""},
@@ -100,7 +101,7 @@ struct Disabled {
 };
 
 Disabled DisabledOf(kqrules::DeviceRuleQueue& queue, const FeatureIdWithContext& path,
-                    std::initializer_list<const char*> values) {
+                    const std::vector<const char*>& values) {
     std::vector<ValueId> ids;
     for (const char* value : values) ids.push_back(Value(path, value));
     std::vector<InterpretedState> states;
@@ -108,7 +109,7 @@ Disabled DisabledOf(kqrules::DeviceRuleQueue& queue, const FeatureIdWithContext&
     queue.States().GetOptionInterpretedStates(path, ids, states, true, &info, &cbr);
     Disabled out{{}, Narrow(info)};
     for (std::size_t i = 0; i < states.size() && i < ids.size(); ++i)
-        if (states[i].IsDisabled()) out.values.push_back(values.begin()[i]);
+        if (states[i].IsDisabled()) out.values.push_back(values[i]);
     return out;
 }
 
@@ -121,7 +122,6 @@ Disabled DisabledOf(kqrules::DeviceRuleQueue& queue, const FeatureIdWithContext&
 // output correction only monochrome greyscale (table 1 row 6).
 TEST(VantraEndToEndTest, TheXfkyRulesActOnTheModel) {
     kqrules::DeviceRuleQueue queue("XFKY", Offer);
-    const auto trays = {"tray-1", "tray-2", "tray-3", "tray-4", "tray-5"};
 
     const FeatureIdWithContext optionalTrays = In({"zdrv-device-optional-trays"});
     const FeatureIdWithContext inputTrays[] = {In({"media-col", "input-tray"}),
@@ -129,11 +129,12 @@ TEST(VantraEndToEndTest, TheXfkyRulesActOnTheModel) {
                                                In({"cover-back", "media-col", "input-tray"})};
     EXPECT_EQ(queue.Option(inputTrays[0]), "tray-4");
     EXPECT_EQ(queue.Option(inputTrays[1]), "tray-3");
+    EXPECT_EQ(queue.Option(inputTrays[2]), "tray-4");
     queue.Set(optionalTrays, "optional-trays-no-extra-trays");
     for (const FeatureIdWithContext& tray : inputTrays) {
         const std::string now = queue.Option(tray);
         EXPECT_TRUE(now != "tray-3" && now != "tray-4" && now != "tray-5") << now;
-        EXPECT_EQ(DisabledOf(queue, tray, trays).values, (std::vector<std::string>{"tray-3", "tray-4", "tray-5"}));
+        EXPECT_EQ(DisabledOf(queue, tray, kTrays).values, (std::vector<std::string>{"tray-3", "tray-4", "tray-5"}));
     }
 
     // Two exception pages, each printed on both sides at first.
