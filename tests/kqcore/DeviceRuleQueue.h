@@ -2,7 +2,8 @@
 // A seeded queue of one end-to-end case of deviceinterface/rules/endtoend.tsv
 // (its product id, model, family, driver language, product keys, colour and
 // capabilities), whose data model is populated through its device interface
-// (bidirectional flag 0, no device asked), with the runner's trace and the
+// (bidirectional flag 0, no device asked; the host's page sizes are the
+// dictionary's), with the runner's trace and the
 // definitions the engine gained during the device interface's integration.
 // ExpectTheGeneratorsRows checks both against the generator's evaluation of
 // the same facts:
@@ -31,7 +32,7 @@
 #include "deviceinterface/DeviceInterface.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
-#include "tests/kqcore/RecordingApplicationServices.h"
+#include "tests/kqcore/MediaTestHost.h"
 #include "tests/kqcore/RowsDataModel.h"
 #include "tests/support/DefinitionText.h"
 #include "tests/support/DeviceRuleTestSupport.h"
@@ -61,7 +62,7 @@ public:
     // supported belongs in the case's facts too, or the rows differ.
     explicit DeviceRuleQueue(const std::string& caseName, Capabilities more = nullptr)
         : m_case(ReadEndToEndCase(caseName)),
-          m_machine(ModelsMap(m_case), {{"Queue", Model(m_case)}}, Language(m_case.pdl)),
+          m_machine(ModelsMap(m_case), {{"Queue", Model(m_case)}}, Language(m_case.pdl), QueueProductId(m_case)),
           m_capabilities("capabilities", m_log),
           m_after("after", m_log) {
         if (!m_case.mk2) ADD_FAILURE() << caseName << ": the device interface runs the second-generation engine; write mk2";
@@ -153,6 +154,14 @@ public:
 private:
     static std::string Model(const EndToEndCase& c) { return c.model.empty() ? "Zelor Test Model" : c.model; }
 
+    // The queue's product id as installed (its driver package is named by
+    // it); a case without product data still installs one.
+    static std::string QueueProductId(const EndToEndCase& c) {
+        if (c.id.empty()) return "OBYC";
+        if (c.id.size() != 3 && c.id.size() != 4) throw std::invalid_argument("a queue's product id has 3 or 4 letters");
+        return c.id;
+    }
+
     static std::string Language(std::uint64_t pdl) {
         static const std::map<std::uint64_t, std::string> names = {{0, ""},         {0x40, "PCLXL"},        {0x80, "HPGL2"},
                                                                    {0x100, "ZRASTER"}, {0x200, "PostScript"}, {0x400, "XPS"}};
@@ -204,7 +213,9 @@ private:
     devsrctest::DeviceMachine m_machine;
     kqcoretest::PlainProductFacts m_facts;
     ProductStringLoader m_strings{m_facts};
-    kqcoretest::RecordingApplicationServices m_host;
+    // The host's page-size dictionary: the media-size conditions and the
+    // media handler read the sizes from it.
+    kqcoretest::MediaTestHost m_host;
     std::vector<std::string> m_log;
     kqcoretest::LoggingSource m_capabilities;
     kqcoretest::LoggingSource m_after;

@@ -65,24 +65,27 @@ inline const std::map<std::string, std::string>& Queues() {
 class DeviceMachine {
 public:
     // Another models map and queues (queue name to model) than the default
-    // ones; pdl: every queue's driver language ("PostScript", "PCLXL", ...).
+    // ones; pdl: every queue's driver language ("PostScript", "PCLXL", ...);
+    // productId: every queue's product id (the driver's cabinet is
+    // unpacked into that product's folder).
     explicit DeviceMachine(const std::string& modelsMap = kModelsMap,
-                           const std::map<std::string, std::string>& queues = Queues(), const std::string& pdl = "")
+                           const std::map<std::string, std::string>& queues = Queues(), const std::string& pdl = "",
+                           const std::string& productId = "OBYC")
         : m_queues(queues) {
         ProductData::ResetMappingsForTesting();
         PrintDriver::ClearCapabilityCacheForTesting();
         // The spooler unpacks the queues' product cabinet, as at installation.
         PlatformSetHostContext(PlatformHostContext::Spooler);
         std::vector<kqtest::SeededQueue> seeded;
-        for (const auto& queue : m_queues) seeded.push_back({queue.first, "OBYC", queue.second, pdl});
+        for (const auto& queue : m_queues) seeded.push_back({queue.first, productId, queue.second, pdl});
         const std::string machine = kqtest::SeededMachineText(seeded, true, "127.0.0.1");
         const std::u16string seed = u"C:\\seed\\machine.txt";
         kqtest::PutFile(seed, machine);
         DWORD line = 0;
         EXPECT_TRUE(PlatformSeedMachine(seed.c_str(), &line)) << "line " << line;
         kqtest::PutFile(u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3\\kqOBYCQD.cab",
-                        productcab::MakeCabinet(
-                            {{"V5.0\\models.map", modelsMap}, {"V5.0\\OBYC\\zcap.xml", "<zcap version=\"1\"/>"}}));
+                        productcab::MakeCabinet({{"V5.0\\models.map", modelsMap},
+                                                 {"V5.0\\" + productId + "\\zcap.xml", "<zcap version=\"1\"/>"}}));
         for (const auto& queue : m_queues) Product(queue.first);
         PlatformResetHostContext();
     }
