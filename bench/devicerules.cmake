@@ -5,8 +5,10 @@ find_package(GTest)
 if(TARGET kqcore AND GTest_FOUND)
   kq_add_benchmark(devicerules_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/DeviceRulesBench.cpp
                    ${PROJECT_SOURCE_DIR}/tests/support/DeviceRuleTestSupport.cpp
+                   ${PROJECT_SOURCE_DIR}/tests/support/DefinitionText.cpp
                    ${PROJECT_SOURCE_DIR}/tests/support/RowReader.cpp LIBS kqcore GTest::gtest)
-  target_compile_definitions(devicerules_bench PRIVATE KQ_DEVICE_RULES_DIR="${PROJECT_SOURCE_DIR}/deviceinterface/rules")
+  target_compile_definitions(devicerules_bench PRIVATE KQ_DEVICE_RULES_DIR="${PROJECT_SOURCE_DIR}/deviceinterface/rules"
+                             KQ_DEVICE_RULE_END_TO_END="${KQ_ROW_OUTPUT_DIR}/deviceinterface/DeviceRuleEndToEnd.tsv")
 else()
   message(STATUS "kqcore or gtest not found: devicerules_bench not built")
 endif()

@@ -306,23 +306,33 @@ FeaturePriority FeatureInfo::GetPriority() {
         const AttributeId& id = it.GetNext();
         if (id.GetAttributeIdType() == AttributeId::AIDE_FEATURE) features.push_back(static_cast<const FeatureId&>(id));
     }
-    auto prefix = [&features](size_t length) {
+    // The features from..to-1 of the key, as a path from the root.
+    auto part = [&features](size_t from, size_t to) {
         FeatureIdWithContext path;
-        for (size_t i = 0; i < length; ++i) path.PushSetting(features[i]);
+        for (size_t i = from; i < to; ++i) path.PushSetting(features[i]);
         return path;
     };
-    // One number per level, outermost first, numbering the levels that have
-    // none: every record of a feature gets the same numbers whichever is
-    // asked first.
+    // From the outside in: the longest numbered part of what is left of the
+    // key, else its first feature, numbered now; then the part below it. A
+    // feature inside a context thus takes its own (job-level) number after
+    // the context's, and every record of a feature the same numbers,
+    // whichever is asked first.
     std::vector<std::uint32_t> numbers;
     if (features.empty()) {
         std::uint32_t number = m_engine->GetFeatureOrderNumber(bare);
         numbers.push_back(number ? number : m_engine->AssignFeatureOrderNumber(bare));
     }
-    for (size_t length = 1; length <= features.size(); ++length) {
-        FeatureIdWithContext level = prefix(length);
-        std::uint32_t number = m_engine->GetFeatureOrderNumber(level);
-        numbers.push_back(number ? number : m_engine->AssignFeatureOrderNumber(level));
+    for (size_t from = 0; from < features.size();) {
+        size_t to = features.size();
+        std::uint32_t number = 0;
+        for (; to > from; --to)
+            if ((number = m_engine->GetFeatureOrderNumber(part(from, to))) != 0) break;
+        if (number == 0) {
+            to = from + 1;
+            number = m_engine->AssignFeatureOrderNumber(part(from, to));
+        }
+        numbers.push_back(number);
+        from = to;
     }
     std::reverse(numbers.begin(), numbers.end());
     bool immutable = IsImmutable() || !IsSupported();

@@ -333,9 +333,11 @@ TEST(ConstraintRowsOnDataModelTest, PageExceptionsOfZeroToFourItems) {
     }
 }
 
-// Open fault: a row triggered by the first exception item's own value does
-// not run when the user changes that value (items 1 and on do).
-TEST(ConstraintRowsOnDataModelTest, DISABLED_TriggerInTheFirstExceptionItem) {
+// A row triggered by the first exception item's own value runs when the user
+// changes that value, as for the items after it: the item's features rank by
+// their own numbers after the context's, not below every job feature, so the
+// restriction the engine builds for item 0 is not taken for inert.
+TEST(ConstraintRowsOnDataModelTest, TriggerInTheFirstExceptionItem) {
     M m(kExceptionRows, nullptr, false, 2);
     m.SetInException(0, M::kJobType, 7892);
     EXPECT_FALSE(m.Bool(M::kBooklet));

@@ -2,16 +2,16 @@
 // A seeded queue of one end-to-end case of deviceinterface/rules/endtoend.tsv
 // (its product id, model, family, driver language, product keys, colour and
 // capabilities), whose data model is populated through its device interface
-// (bidirectional flag 0, no device asked; the host's page sizes are the
-// dictionary's), with the runner's trace and the
-// definitions the engine gained during the device interface's integration.
+// (bidirectional flag 0, no device asked; the host has the built-in paper
+// sizes), with the runner's trace and the definitions the engine gained
+// during the device interface's integration.
 // ExpectTheGeneratorsRows checks both against the generator's evaluation of
 // the same facts:
 //
 //   TEST(VantraEndToEndTest, AnXfkyQueue) {
 //       kqrules::DeviceRuleQueue queue("XFKY");
 //       queue.ExpectTheGeneratorsRows();
-//       queue.Set(kqrules::Path({"zdrv-job-type"}), "save");  // then the behaviours
+//       queue.Set(kqrules::At(kqrules::Path({"zdrv-job-type"})), "save");  // then the behaviours
 //   }
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@
 #include "deviceinterface/DeviceInterface.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
-#include "tests/kqcore/MediaTestHost.h"
+#include "tests/kqcore/PaperSizeHost.h"
 #include "tests/kqcore/RowsDataModel.h"
 #include "tests/support/DefinitionText.h"
 #include "tests/support/DeviceRuleTestSupport.h"
@@ -60,9 +60,13 @@ public:
     // the case's supported and required features and colour: the features,
     // values and defaults the test's behaviours need. A gate path it makes
     // supported belongs in the case's facts too, or the rows differ.
-    explicit DeviceRuleQueue(const std::string& caseName, Capabilities more = nullptr)
+    // FAMILYKEY, when given, is the product's "CONTROLLERFAMILY" value instead
+    // of the case family's letter (a key that names no family reads as Caldris).
+    explicit DeviceRuleQueue(const std::string& caseName, Capabilities more = nullptr,
+                             const std::string& familyKey = std::string())
         : m_case(ReadEndToEndCase(caseName)),
-          m_machine(ModelsMap(m_case), {{"Queue", Model(m_case)}}, Language(m_case.pdl), QueueProductId(m_case)),
+          m_machine(ModelsMap(m_case, familyKey), {{"Queue", Model(m_case)}}, Language(m_case.pdl),
+                    m_case.id.empty() ? "OBYC" : m_case.id),
           m_capabilities("capabilities", m_log),
           m_after("after", m_log) {
         if (!m_case.mk2) ADD_FAILURE() << caseName << ": the device interface runs the second-generation engine; write mk2";
@@ -154,14 +158,6 @@ public:
 private:
     static std::string Model(const EndToEndCase& c) { return c.model.empty() ? "Zelor Test Model" : c.model; }
 
-    // The queue's product id as installed (its driver package is named by
-    // it); a case without product data still installs one.
-    static std::string QueueProductId(const EndToEndCase& c) {
-        if (c.id.empty()) return "OBYC";
-        if (c.id.size() != 3 && c.id.size() != 4) throw std::invalid_argument("a queue's product id has 3 or 4 letters");
-        return c.id;
-    }
-
     static std::string Language(std::uint64_t pdl) {
         static const std::map<std::uint64_t, std::string> names = {{0, ""},         {0x40, "PCLXL"},        {0x80, "HPGL2"},
                                                                    {0x100, "ZRASTER"}, {0x200, "PostScript"}, {0x400, "XPS"}};
@@ -171,12 +167,15 @@ private:
     }
 
     // The queue's product facts as a models map entry.
-    static std::string ModelsMap(const EndToEndCase& c) {
+    static std::string ModelsMap(const EndToEndCase& c, const std::string& familyKey) {
         static const std::map<int, const char*> letters = {
             {8430, "M"}, {8431, "E"}, {8432, "D"}, {8433, "G"}, {8434, "Y"}};
         if (c.product && c.id.empty()) throw std::invalid_argument("a queue with product data has a product id");
         std::string map = "Model:" + Model(c) + "\r\nFAMPATH:" + c.id + "\r\n";
-        if (letters.count(c.family)) map += std::string("CONTROLLERFAMILY:") + letters.at(c.family) + "\r\n";
+        if (!familyKey.empty())
+            map += "CONTROLLERFAMILY:" + familyKey + "\r\n";
+        else if (letters.count(c.family))
+            map += std::string("CONTROLLERFAMILY:") + letters.at(c.family) + "\r\n";
         map += "PLATFORMVERSION:3.5\r\n";
         for (const auto& info : c.info) map += info.first + ":" + info.second + "\r\n";
         for (const std::string& file : c.files) map += file + ":" + c.id + "\\" + file + ".dat\r\n";
@@ -213,9 +212,7 @@ private:
     devsrctest::DeviceMachine m_machine;
     kqcoretest::PlainProductFacts m_facts;
     ProductStringLoader m_strings{m_facts};
-    // The host's page-size dictionary: the media-size conditions and the
-    // media handler read the sizes from it.
-    kqcoretest::MediaTestHost m_host;
+    kqcoretest::PaperSizeHost m_host{&m_strings};
     std::vector<std::string> m_log;
     kqcoretest::LoggingSource m_capabilities;
     kqcoretest::LoggingSource m_after;

@@ -66,8 +66,8 @@ class DeviceMachine {
 public:
     // Another models map and queues (queue name to model) than the default
     // ones; pdl: every queue's driver language ("PostScript", "PCLXL", ...);
-    // productId: every queue's product id (the driver's cabinet is
-    // unpacked into that product's folder).
+    // productId: every queue's product id (the driver's product cabinet is
+    // named after its data file, "OBYC", whatever the queue's id).
     explicit DeviceMachine(const std::string& modelsMap = kModelsMap,
                            const std::map<std::string, std::string>& queues = Queues(), const std::string& pdl = "",
                            const std::string& productId = "OBYC")
@@ -149,6 +149,7 @@ struct Route {
     std::string body;
     std::string basic;  // "user:password" the page asks for; empty: none
     bool prefix = false;
+    std::string gate;  // a file the page waits for (up to 10 s); empty: none
 };
 
 inline std::string JsonText(const std::string& text) {
@@ -181,6 +182,7 @@ inline std::unique_ptr<kqtest::HttpPeer> StartDevicePeer(
         out << (i ? "," : "") << "{\"path\":" << JsonText(r.path) << ",\"body\":" << JsonText(r.body);
         if (!r.basic.empty()) out << ",\"basic\":" << JsonText(r.basic);
         if (r.prefix) out << ",\"prefix\":true";
+        if (!r.gate.empty()) out << ",\"gate\":" << JsonText(r.gate);
         const auto bodies = later.find(r.path);
         if (bodies != later.end()) {
             out << ",\"later\":[";

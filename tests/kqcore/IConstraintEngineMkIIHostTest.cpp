@@ -153,6 +153,24 @@ TEST(IConstraintEngineMkIIHostTest, PendingRecordsRunStrongestFirstThenInKeyOrde
     EXPECT_EQ(f.Runs(), (std::vector<std::string>{"item2", "job"}));
 }
 
+// A feature inside a context takes its own (job-level) number, then the
+// context's: an exception item's job type ranks just after the job's, above
+// the job features numbered after it, whichever record is asked first.
+TEST(IConstraintEngineMkIIHostTest, AFeatureInAContextRanksByItsOwnNumberThenTheContexts) {
+    HostFixture f;
+    FeatureInfoSharedPtr inItem = f.Record(Path({Feat(199), Item(0), Feat(36)}));
+    FeatureInfoSharedPtr job = f.Record(Path({Feat(36)}));
+    FeatureInfoSharedPtr later = f.Record(Path({Feat(37)}));
+    FeatureInfoSharedPtr list = f.Record(Path({Feat(199)}));
+    FeaturePriority item = inItem->GetPriority();  // asked first: numbers 36, then 199
+    std::vector<std::uint32_t> numbers(item.GetVector().begin() + 3, item.GetVector().end());
+    EXPECT_EQ(numbers, (std::vector<std::uint32_t>{job->GetPriority().GetVector()[3],
+                                                   list->GetPriority().GetVector()[3]}));
+    EXPECT_TRUE(job->GetPriority() > item);
+    EXPECT_TRUE(item > later->GetPriority()) << "numbered after the item's feature";
+    EXPECT_TRUE(f.Record(Path({Feat(199), Item(3), Feat(36)}))->GetPriority() == item);
+}
+
 TEST(IConstraintEngineMkIIHostTest, PhasesMarkFeatureSyncAndUserIntent) {
     HostFixture f;
     FeatureInfoSharedPtr synced = f.Record(Path({Feat(36)}));
