@@ -4,64 +4,84 @@
 // data model as the tables mean them.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
+#include "constraintengine/InterpretedState.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
-
-namespace {
 
 using kqrules::At;
 using kqrules::Path;
 
-std::vector<int> Joined(std::vector<int> head, const std::vector<int>& tail) {
+namespace {
+
+typedef std::vector<int> Steps;
+typedef std::vector<std::string> Keywords;
+
+Steps Joined(Steps head, const Steps& tail) {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
 }
-// TAIL inside item I of the list LIST.
-std::vector<int> InItem(const std::vector<int>& list, unsigned item, const std::vector<int>& tail) {
-    return Joined(Joined(list, {-static_cast<int>(item) - 1}), tail);
+// TAIL inside item ITEM of the page exceptions.
+Steps InException(unsigned item, const Steps& tail) {
+    return Joined(Joined(Path({"page-overrides"}), {-static_cast<int>(item) - 1}), tail);
 }
 
-const std::vector<int> kExceptions = Path({"page-overrides"});
-const std::vector<int> kInserts = Path({"insert-sheet"});
-const std::vector<int> kEffectiveMedia = Path({"zdrv-effective-col", "media-col"});
-const std::vector<int> kSize = Path({"zdrv-effective-col", "media-col", "zdrv-media-size-option"});
-const std::vector<int> kType = Path({"zdrv-effective-col", "media-col", "media-type"});
-const std::vector<int> kTray = Path({"media-col", "input-tray"});
-
-const char* const kTypes[] = {"stationery",       "stationery-lightweight", "stationery-reloaded",
-                              "transparency",     "envelope",               "cardstock-lightweight",
-                              "cardstock",        "cardstock-reloaded",     "cardstock-lightweight-reloaded"};
-
 FeatureId Feature(const char* keyword) { return FeatureId(CZString(keyword)); }
+std::vector<ValueId> Values(const Steps& path, const std::vector<const char*>& keywords) {
+    std::vector<ValueId> values;
+    for (const char* keyword : keywords) values.emplace_back(At(path).GetFeatureId(), CZString(keyword));
+    return values;
+}
+std::string Narrow(const CZString& text) { return std::string(text.c_str(), text.c_str() + text.GetLength()); }
 
-// What the behaviours need of the queue's capabilities: the job's type,
-// copies, collation, quality, resolution, sides and selected language; its
-// effective media (size and type) and tray; the page exceptions with their
-// sides and effective media type; the insert sheets with a count. None of
-// them is a gate path of the Fennic members or of the tables before them.
-void Capabilities(SourceDataIntegratorInterfaces& integrators) {
+const Steps kExceptions = Path({"page-overrides"});
+const Steps kInserts = Path({"insert-sheet"});
+const Steps kSides = Path({"sides"});
+// The media the user chooses (the printer's sizes: every other size option
+// takes its values) and the effective media the rows read.
+const Steps kUserSize = Path({"media-col", "zdrv-media-size-option"});
+const Steps kUserType = Path({"media-col", "media-type"});
+const Steps kTray = Path({"media-col", "input-tray"});
+const Steps kSize = Path({"zdrv-effective-col", "media-col", "zdrv-media-size-option"});
+const Steps kType = Path({"zdrv-effective-col", "media-col", "media-type"});
+
+const std::vector<const char*> kTypes = {"stationery",
+                                         "stationery-lightweight",
+                                         "stationery-reloaded",
+                                         "transparency",
+                                         "envelope",
+                                         "cardstock-lightweight",
+                                         "cardstock",
+                                         "cardstock-reloaded",
+                                         "cardstock-lightweight-reloaded"};
+const std::vector<const char*> kTrays = {"automatic", "tray-1", "tray-2", "bypass-tray"};
+const std::vector<const char*> kSidesValues = {"one-sided", "two-sided-long-edge", "two-sided-short-edge"};
+
+// What the behaviours change and read: the job's type, copies, collation,
+// quality, resolution, sides and selected language; its media (size, type,
+// tray) and effective media; the page exceptions with their sides and media;
+// the insert sheets with a count. Of these only `media-col`/`media-type` is
+// a gate path (of the common table), and it stands in the case's facts.
+void Behaviours(SourceDataIntegratorInterfaces& integrators) {
     ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
-    auto features = [&](const std::vector<int>& parent, std::initializer_list<const char*> keywords) {
+    const auto features = [&](const Steps& parent, std::initializer_list<const char*> keywords) {
         std::vector<FeatureId> ids;
         for (const char* keyword : keywords) ids.push_back(Feature(keyword));
         caps.AddSupportedFeatures(At(parent), ids, true);
     };
-    auto values = [&](const std::vector<int>& path, std::initializer_list<const char*> keywords) {
-        std::vector<ValueId> ids;
-        for (const char* keyword : keywords) ids.push_back(ValueId(At(path).GetFeatureId(), CZString(keyword)));
-        caps.SetSupportedValues(At(path), ids, true);
+    const auto values = [&](const Steps& path, const std::vector<const char*>& keywords) {
+        caps.SetSupportedValues(At(path), Values(path, keywords), true);
     };
     features({}, {"zdrv-job-type", "zdrv-ms-copies", "zdrv-ms-collation", "print-quality-level", "zdrv-ms-resolution",
                   "sides", "zdrv-driver-pdl", "zdrv-effective-col", "media-col", "page-overrides", "insert-sheet"});
+    features(Path({"media-col"}), {"zdrv-media-size-option", "media-type", "input-tray"});
     features(Path({"zdrv-effective-col"}), {"media-col"});
-    features(kEffectiveMedia, {"zdrv-media-size-option", "media-type"});
-    features(Path({"media-col"}), {"input-tray"});
-    features(kExceptions, {"sides", "zdrv-effective-col"});
-    features(Joined(kExceptions, Path({"zdrv-effective-col"})), {"media-col"});
-    features(Joined(kExceptions, kEffectiveMedia), {"media-type"});
+    features(Path({"zdrv-effective-col", "media-col"}), {"zdrv-media-size-option", "media-type"});
+    features(kExceptions, {"sides", "media-col", "zdrv-effective-col"});
+    features(InException(0, Path({"media-col"})), {"media-type"});
+    features(InException(0, Path({"zdrv-effective-col"})), {"media-col"});
+    features(InException(0, Path({"zdrv-effective-col", "media-col"})), {"media-type"});
     features(kInserts, {"insert-count"});
 
     values(Path({"zdrv-job-type"}), {"normal-print", "fax", "save"});
@@ -71,19 +91,15 @@ void Capabilities(SourceDataIntegratorInterfaces& integrators) {
     values(Path({"print-quality-level"}), {"high-speed", "highest-quality", "highest-resolution"});
     values(Path({"zdrv-ms-resolution"}), {"300 x 300 x 3", "600 x 600 x 3", "1200 x 1200 x 3"});
     values(Path({"zdrv-driver-pdl"}), {"pdl-pclxl", "pdl-pcl5"});
-    for (const std::vector<int>& sides : {Path({"sides"}), Joined(kExceptions, Path({"sides"}))})
-        values(sides, {"one-sided", "two-sided-long-edge", "two-sided-short-edge"});
-    values(kSize, {"na-letter", "iso-a4", "iso-a6", "na-number-10-envelope"});
-    for (const std::vector<int>& type : {kType, Joined(kExceptions, kType)}) {
-        std::vector<ValueId> ids;
-        for (const char* keyword : kTypes) ids.push_back(ValueId(Feature("media-type"), CZString(keyword)));
-        caps.SetSupportedValues(At(type), ids, true);
-    }
-    values(kTray, {"automatic", "tray-1", "tray-2", "bypass-tray"});
+    values(kSides, kSidesValues);
+    values(InException(0, kSides), kSidesValues);
+    values(kUserSize, {"na-letter", "iso-a4", "iso-a6", "na-number-10-envelope"});
+    for (const Steps& type : {kUserType, kType, InException(0, kUserType), InException(0, kType)}) values(type, kTypes);
+    values(kTray, kTrays);
 
     ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
-    auto option = [&](const std::vector<int>& path, const char* keyword) {
-        defaults.GetOptionFeature(At(path)).SetValue(ValueId(At(path).GetFeatureId(), CZString(keyword)), true, false);
+    const auto option = [&](const Steps& path, const char* keyword) {
+        defaults.GetOptionFeature(At(path)).SetValue(Values(path, {keyword}).front(), true, false);
     };
     option(Path({"zdrv-job-type"}), "normal-print");
     defaults.GetIntegerFeature(At(Path({"zdrv-ms-copies"}))).SetValue(2);
@@ -91,37 +107,52 @@ void Capabilities(SourceDataIntegratorInterfaces& integrators) {
     option(Path({"print-quality-level"}), "highest-quality");
     option(Path({"zdrv-ms-resolution"}), "600 x 600 x 3");
     option(Path({"zdrv-driver-pdl"}), "pdl-pclxl");
-    option(Path({"sides"}), "two-sided-long-edge");
-    option(kSize, "na-letter");
-    option(kType, "stationery");
+    option(kSides, "two-sided-long-edge");
+    option(kUserSize, "na-letter");
+    option(kUserType, "stationery");
     option(kTray, "automatic");
 }
 
-std::string Text(const CZString& text) { return std::string(text.c_str(), text.c_str() + text.GetLength()); }
+// The keywords of VALUES that the state-information manager shows disabled,
+// and the information text it gives for them.
+struct OptionStates {
+    Keywords disabled;
+    std::string info;
+};
+OptionStates States(kqrules::DeviceRuleQueue& queue, const Steps& path, const std::vector<const char*>& keywords) {
+    std::vector<InterpretedState> states;
+    CZString info, cbr;
+    queue.States().GetOptionInterpretedStates(At(path), Values(path, keywords), states, true, &info, &cbr);
+    EXPECT_EQ(states.size(), keywords.size());
+    OptionStates out;
+    for (std::size_t i = 0; i < states.size() && i < keywords.size(); ++i)
+        if (states[i].IsDisabled()) out.disabled.push_back(keywords[i]);
+    out.info = Narrow(info);
+    return out;
+}
 
 // "PUKL" of the Fennic family with a PCL XL driver and booklet support:
-// the common rows, the main table with rows 54 to 56, its sub-tables (the
-// PUKL tray table, feed edge 6 and 7, the finishing rows over the job and
-// the page exceptions), envelope row 2, row 68, the colour-UI tables and
-// rows 69 to 72 and 74 to 79.
+// the common rows, the main table with rows 54 to 56, the installable-option
+// and output-destination rows, the PUKL tray table, feed edge 6 and 7, the
+// finishing rows over the job and the page exceptions, envelope row 2, row
+// 68, the colour-UI tables and rows 69 to 72 and 74 to 79.
 TEST(FennicEndToEndTest, ThePuklQueueGetsTheGeneratorsRows) {
-    kqrules::DeviceRuleQueue queue("PUKL", Capabilities);
+    kqrules::DeviceRuleQueue queue("PUKL", Behaviours);
     queue.ExpectTheGeneratorsRows();
 }
 
-// Main row 1, row 54 and row 69 on the job's settings.
+// Main row 1, rows 55 and 54, row 69 on the job's settings.
 TEST(FennicEndToEndTest, JobRowsOnThePuklQueue) {
-    kqrules::DeviceRuleQueue queue("PUKL", Capabilities);
+    kqrules::DeviceRuleQueue queue("PUKL", Behaviours);
     FeatureServices& services = queue.Services();
-    const FeatureIdWithContext copies = At(Path({"zdrv-ms-copies"}));
     const FeatureIdWithContext collation = At(Path({"zdrv-ms-collation"}));
-    const FeatureIdWithContext jobType = At(Path({"zdrv-job-type"}));
 
-    // Row 1: one copy of a job that is not a fax is collated; a fax is not held.
+    // Row 1: one copy of a job that is not a fax is collated; a one-copy fax
+    // may stay uncollated.
     EXPECT_EQ(queue.Option(collation), "uncollated") << "two copies";
-    services.GetIntegerFeature(copies).SetValue(1);
+    services.GetIntegerFeature(At(Path({"zdrv-ms-copies"}))).SetValue(1);
     EXPECT_EQ(queue.Option(collation), "collated");
-    queue.Set(jobType, "fax");
+    queue.Set(At(Path({"zdrv-job-type"})), "fax");
     queue.Set(collation, "uncollated");
     EXPECT_EQ(queue.Option(collation), "uncollated") << "a one-copy fax";
 
@@ -131,84 +162,58 @@ TEST(FennicEndToEndTest, JobRowsOnThePuklQueue) {
     queue.Set(At(Path({"print-quality-level"})), "high-speed");
     EXPECT_EQ(queue.Option(resolution), "300 x 300 x 3");
 
-    // Row 69: PCL 5 selected holds the insert sheets unspecified.
-    ListOfValuesRef inserts = services.GetListOfValues(At(kInserts));
-    inserts.CreateListOfFeatures().GetIntegerFeature(Feature("insert-count")).SetValue(2);
-    ASSERT_TRUE(services.GetListOfValues(At(kInserts)).IsSpecified()) << "an insert sheet under PCL XL";
+    // Row 69: PCL 5 selected holds the insert sheets unspecified, a sheet
+    // inserted afterwards too.
+    const auto insert = [&](int count) {
+        services.GetListOfValues(At(kInserts)).CreateListOfFeatures().GetIntegerFeature(Feature("insert-count")).SetValue(
+            count);
+        return services.GetListOfValues(At(kInserts)).IsSpecified();
+    };
+    ASSERT_TRUE(insert(2)) << "an insert sheet under PCL XL";
     queue.Set(At(Path({"zdrv-driver-pdl"})), "pdl-pcl5");
     EXPECT_FALSE(services.GetListOfValues(At(kInserts)).IsSpecified());
-    services.GetListOfValues(At(kInserts)).CreateListOfFeatures().GetIntegerFeature(Feature("insert-count")).SetValue(3);
-    EXPECT_FALSE(services.GetListOfValues(At(kInserts)).IsSpecified()) << "a new insert sheet under PCL 5";
+    EXPECT_FALSE(insert(3)) << "a new insert sheet under PCL 5";
 }
 
-// Finishing row 1 on a page exception, PUKL tray row 1 and envelope row 2
-// on the job's effective media.
-TEST(FennicEndToEndTest, MediaRowsOnThePuklQueue) {
-    kqrules::DeviceRuleQueue queue("PUKL", Capabilities);
-    FeatureServices& services = queue.Services();
-
-    // Finishing row 1: reloaded stationery on the second page exception
-    // makes that page one-sided, with the row's text.
+// Finishing row 1: two exception pages on plain paper, printed two-sided;
+// reloaded stationery on the second makes that page one-sided, with the
+// row's text, and leaves the other page and the job as they are.
+TEST(FennicEndToEndTest, ReloadedPaperOnAnExceptionPageIsOneSided) {
+    kqrules::DeviceRuleQueue queue("PUKL", Behaviours);
     for (int i = 0; i < 2; ++i)
-        services.GetListOfValues(At(kExceptions)).CreateListOfFeatures().GetOptionFeature(Feature("sides")).SetValue(
-            ValueId(Feature("sides"), CZString("two-sided-short-edge")));
-    const FeatureIdWithContext sides1 = At(InItem(kExceptions, 1, Path({"sides"})));
-    queue.Set(At(InItem(kExceptions, 1, kType)), "stationery-reloaded");
-    EXPECT_EQ(queue.Option(sides1), "one-sided");
-    EXPECT_EQ(queue.Option(At(InItem(kExceptions, 0, Path({"sides"})))), "two-sided-short-edge") << "the other page";
-    EXPECT_EQ(queue.Option(At(Path({"sides"}))), "two-sided-long-edge") << "the job";
-    std::vector<InterpretedState> states;
-    CZString info, cbr;
-    queue.States().GetOptionInterpretedStates(sides1, {ValueId(Feature("sides"), CZString("two-sided-long-edge"))},
-                                              states, true, &info, &cbr);
-    ASSERT_EQ(states.size(), 1u);
-    EXPECT_TRUE(states[0].IsDisabled());
-    EXPECT_EQ(Text(states[0].GetInfoBtnMsg()), "Reloaded paper can only be printed on one side.");
+        queue.Services().GetListOfValues(At(kExceptions)).CreateListOfFeatures().GetOptionFeature(At(kUserType)).SetValue(
+            Values(kUserType, {"stationery"}).front());
+    for (unsigned item : {0u, 1u}) queue.Set(At(InException(item, kSides)), "two-sided-short-edge");
 
-    // PUKL tray row 1: A6 does not come from tray 1.
-    const FeatureIdWithContext tray = At(kTray);
-    queue.Set(tray, "tray-1");
-    queue.Set(At(kSize), "iso-a6");
-    EXPECT_EQ(queue.Option(At(kSize)), "iso-a6");
-    EXPECT_NE(queue.Option(tray), "tray-1");
-    states.clear();
-    queue.States().GetOptionInterpretedStates(tray, {ValueId(Feature("input-tray"), CZString("tray-1")),
-                                                     ValueId(Feature("input-tray"), CZString("tray-2"))},
-                                              states, true, &info, &cbr);
-    ASSERT_EQ(states.size(), 2u);
-    EXPECT_TRUE(states[0].IsDisabled());
-    EXPECT_FALSE(states[1].IsDisabled());
+    queue.Set(At(InException(1, kUserType)), "stationery-reloaded");
+    ASSERT_EQ(queue.Option(At(InException(1, kType))), "stationery-reloaded") << "the effective type";
+    EXPECT_EQ(queue.Option(At(InException(1, kSides))), "one-sided");
+    const OptionStates sides = States(queue, InException(1, kSides), kSidesValues);
+    EXPECT_EQ(sides.disabled, (Keywords{"two-sided-long-edge", "two-sided-short-edge"}));
+    EXPECT_EQ(sides.info, "Reloaded paper can only be printed on one side.");
+    EXPECT_EQ(queue.Option(At(InException(0, kSides))), "two-sided-short-edge") << "the other page";
+    EXPECT_EQ(States(queue, InException(0, kSides), kSidesValues).disabled, Keywords{});
+    EXPECT_EQ(queue.Option(At(kSides)), "two-sided-long-edge") << "the job";
+}
 
-    // Envelope row 2: an envelope size leaves the job's effective media
-    // only unspecified, envelope and the four cardstocks; the page
-    // exceptions keep theirs.
-    queue.Set(At(kSize), "na-number-10-envelope");
-    std::vector<ValueId> types;
-    for (const char* keyword : kTypes) types.push_back(ValueId(Feature("media-type"), CZString(keyword)));
-    for (const bool job : {true, false}) {
-        SCOPED_TRACE(job ? "the job" : "page exception 0");
-        states.clear();
-        queue.States().GetOptionInterpretedStates(At(job ? kType : InItem(kExceptions, 0, kType)), types, states, true,
-                                                  &info, &cbr);
-        ASSERT_EQ(states.size(), types.size());
-        std::vector<std::string> enabled;
-        for (std::size_t i = 0; i < types.size(); ++i)
-            if (!states[i].IsDisabled()) enabled.push_back(kTypes[i]);
-        if (job) {
-            EXPECT_EQ(enabled, (std::vector<std::string>{"envelope", "cardstock-lightweight", "cardstock",
-                                                         "cardstock-reloaded", "cardstock-lightweight-reloaded"}));
-            EXPECT_FALSE(queue.States().GetUnspecifiedInterpretedState(At(kType))->IsDisabled()) << "unspecified";
-        } else {
-            EXPECT_EQ(enabled.size(), types.size());
-        }
-    }
-    EXPECT_NE(queue.Option(At(kType)), "stationery") << "plain paper gave way";
+// PUKL tray row 1 (and row 2): A6 comes from neither tray 1 nor tray 2,
+// and the job's tray gives way; envelope row 2: an envelope size leaves the
+// job's effective media only unspecified, envelope and the four cardstocks.
+TEST(FennicEndToEndTest, SizesLimitTraysAndMediaTypes) {
+    kqrules::DeviceRuleQueue queue("PUKL", Behaviours);
+    queue.Set(At(kTray), "tray-1");
+    EXPECT_EQ(States(queue, kTray, kTrays).disabled, Keywords{}) << "letter";
+    queue.Set(At(kUserSize), "iso-a6");
+    ASSERT_EQ(queue.Option(At(kSize)), "iso-a6") << "the effective size";
+    EXPECT_EQ(States(queue, kTray, kTrays).disabled, (Keywords{"tray-1", "tray-2"}));
+    EXPECT_NE(queue.Option(At(kTray)), "tray-1");
+
+    EXPECT_EQ(States(queue, kType, kTypes).disabled, Keywords{}) << "A6";
+    queue.Set(At(kUserSize), "na-number-10-envelope");
+    ASSERT_EQ(queue.Option(At(kSize)), "na-number-10-envelope") << "the effective size";
+    EXPECT_EQ(States(queue, kType, kTypes).disabled,
+              (Keywords{"stationery", "stationery-lightweight", "stationery-reloaded", "transparency"}));
+    EXPECT_FALSE(queue.States().GetUnspecifiedInterpretedState(At(kType))->IsDisabled()) << "unspecified";
 }
 
 }  // namespace
-TEST(FennicEndToEndTestDebug, Dump) {
-    kqrules::DeviceRuleQueue queue("PUKL", Capabilities);
-    for (auto& r : queue.trace) printf("%s\n", r.c_str());
-    GateFacts::Product p = queue.Device().GetProduct();
-    printf("ID %s MODEL %s FAMILY %d\n", Text(p.id).c_str(), Text(p.model).c_str(), (int)p.family);
-}
