@@ -6,7 +6,6 @@
 
 #include <string>
 #include <vector>
-#include "constraintengine/InterpretedState.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
 
@@ -33,7 +32,6 @@ std::vector<ValueId> Values(const Steps& path, const std::vector<const char*>& k
     for (const char* keyword : keywords) values.emplace_back(At(path).GetFeatureId(), CZString(keyword));
     return values;
 }
-std::string Narrow(const CZString& text) { return std::string(text.c_str(), text.c_str() + text.GetLength()); }
 
 const Steps kExceptions = Path({"page-overrides"});
 const Steps kInserts = Path({"insert-sheet"});
@@ -113,24 +111,6 @@ void Behaviours(SourceDataIntegratorInterfaces& integrators) {
     option(kTray, "automatic");
 }
 
-// The keywords of VALUES that the state-information manager shows disabled,
-// and the information text it gives for them.
-struct OptionStates {
-    Keywords disabled;
-    std::string info;
-};
-OptionStates States(kqrules::DeviceRuleQueue& queue, const Steps& path, const std::vector<const char*>& keywords) {
-    std::vector<InterpretedState> states;
-    CZString info, cbr;
-    queue.States().GetOptionInterpretedStates(At(path), Values(path, keywords), states, true, &info, &cbr);
-    EXPECT_EQ(states.size(), keywords.size());
-    OptionStates out;
-    for (std::size_t i = 0; i < states.size() && i < keywords.size(); ++i)
-        if (states[i].IsDisabled()) out.disabled.push_back(keywords[i]);
-    out.info = Narrow(info);
-    return out;
-}
-
 // "PUKL" of the Fennic family with a PCL XL driver and booklet support:
 // the common rows, the main table with rows 54 to 56, the installable-option
 // and output-destination rows, the PUKL tray table, feed edge 6 and 7, the
@@ -165,8 +145,8 @@ TEST(FennicEndToEndTest, JobRowsOnThePuklQueue) {
     // Row 69: PCL 5 selected holds the insert sheets unspecified, a sheet
     // inserted afterwards too.
     const auto insert = [&](int count) {
-        services.GetListOfValues(At(kInserts)).CreateListOfFeatures().GetIntegerFeature(Feature("insert-count")).SetValue(
-            count);
+        ListOfValuesRef inserts = services.GetListOfValues(At(kInserts));
+        inserts.CreateListOfFeatures().GetIntegerFeature(Feature("insert-count")).SetValue(count);
         return services.GetListOfValues(At(kInserts)).IsSpecified();
     };
     ASSERT_TRUE(insert(2)) << "an insert sheet under PCL XL";
@@ -177,22 +157,29 @@ TEST(FennicEndToEndTest, JobRowsOnThePuklQueue) {
 
 // Finishing row 1: two exception pages on plain paper, printed two-sided;
 // reloaded stationery on the second makes that page one-sided, with the
-// row's text, and leaves the other page and the job as they are.
+// row's text, and leaves the other page and the job as they are; then on
+// the first.
 TEST(FennicEndToEndTest, ReloadedPaperOnAnExceptionPageIsOneSided) {
     kqrules::DeviceRuleQueue queue("PUKL", Behaviours);
-    for (int i = 0; i < 2; ++i)
-        queue.Services().GetListOfValues(At(kExceptions)).CreateListOfFeatures().GetOptionFeature(At(kUserType)).SetValue(
-            Values(kUserType, {"stationery"}).front());
+    ListOfValuesRef exceptions = queue.Services().GetListOfValues(At(kExceptions));
+    const ValueId stationery = Values(kUserType, {"stationery"})[0];
+    for (int i = 0; i < 2; ++i) exceptions.CreateListOfFeatures().GetOptionFeature(At(kUserType)).SetValue(stationery);
     for (unsigned item : {0u, 1u}) queue.Set(At(InException(item, kSides)), "two-sided-short-edge");
 
     queue.Set(At(InException(1, kUserType)), "stationery-reloaded");
     ASSERT_EQ(queue.Option(At(InException(1, kType))), "stationery-reloaded") << "the effective type";
     EXPECT_EQ(queue.Option(At(InException(1, kSides))), "one-sided");
-    const OptionStates sides = States(queue, InException(1, kSides), kSidesValues);
+    const kqrules::OptionStates sides = queue.States(At(InException(1, kSides)), kSidesValues);
     EXPECT_EQ(sides.disabled, (Keywords{"two-sided-long-edge", "two-sided-short-edge"}));
     EXPECT_EQ(sides.info, "Reloaded paper can only be printed on one side.");
     EXPECT_EQ(queue.Option(At(InException(0, kSides))), "two-sided-short-edge") << "the other page";
-    EXPECT_EQ(States(queue, InException(0, kSides), kSidesValues).disabled, Keywords{});
+    EXPECT_EQ(queue.States(At(InException(0, kSides)), kSidesValues).disabled, Keywords{});
+    EXPECT_EQ(queue.Option(At(kSides)), "two-sided-long-edge") << "the job";
+
+    // The first page as well.
+    queue.Set(At(InException(0, kUserType)), "stationery-reloaded");
+    EXPECT_EQ(queue.Option(At(InException(0, kSides))), "one-sided");
+    EXPECT_EQ(queue.States(At(InException(0, kSides)), kSidesValues).disabled, sides.disabled);
     EXPECT_EQ(queue.Option(At(kSides)), "two-sided-long-edge") << "the job";
 }
 
@@ -202,16 +189,16 @@ TEST(FennicEndToEndTest, ReloadedPaperOnAnExceptionPageIsOneSided) {
 TEST(FennicEndToEndTest, SizesLimitTraysAndMediaTypes) {
     kqrules::DeviceRuleQueue queue("PUKL", Behaviours);
     queue.Set(At(kTray), "tray-1");
-    EXPECT_EQ(States(queue, kTray, kTrays).disabled, Keywords{}) << "letter";
+    EXPECT_EQ(queue.States(At(kTray), kTrays).disabled, Keywords{}) << "letter";
     queue.Set(At(kUserSize), "iso-a6");
     ASSERT_EQ(queue.Option(At(kSize)), "iso-a6") << "the effective size";
-    EXPECT_EQ(States(queue, kTray, kTrays).disabled, (Keywords{"tray-1", "tray-2"}));
+    EXPECT_EQ(queue.States(At(kTray), kTrays).disabled, (Keywords{"tray-1", "tray-2"}));
     EXPECT_NE(queue.Option(At(kTray)), "tray-1");
 
-    EXPECT_EQ(States(queue, kType, kTypes).disabled, Keywords{}) << "A6";
+    EXPECT_EQ(queue.States(At(kType), kTypes).disabled, Keywords{}) << "A6";
     queue.Set(At(kUserSize), "na-number-10-envelope");
     ASSERT_EQ(queue.Option(At(kSize)), "na-number-10-envelope") << "the effective size";
-    EXPECT_EQ(States(queue, kType, kTypes).disabled,
+    EXPECT_EQ(queue.States(At(kType), kTypes).disabled,
               (Keywords{"stationery", "stationery-lightweight", "stationery-reloaded", "transparency"}));
     EXPECT_FALSE(queue.States().GetUnspecifiedInterpretedState(At(kType))->IsDisabled()) << "unspecified";
 }
