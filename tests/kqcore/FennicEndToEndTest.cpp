@@ -33,16 +33,17 @@ std::vector<ValueId> Values(const Steps& path, const std::vector<const char*>& k
     return values;
 }
 
-const Steps kExceptions = Path({"page-overrides"});
-const Steps kInserts = Path({"insert-sheet"});
-const Steps kSides = Path({"sides"});
+// Functions, not constants: the keywords resolve in the test's own process.
+Steps ExceptionsPath() { return Path({"page-overrides"}); }
+Steps InsertsPath() { return Path({"insert-sheet"}); }
+Steps SidesPath() { return Path({"sides"}); }
 // The media the user chooses (the printer's sizes: every other size option
 // takes its values) and the effective media the rows read.
-const Steps kUserSize = Path({"media-col", "zdrv-media-size-option"});
-const Steps kUserType = Path({"media-col", "media-type"});
-const Steps kTray = Path({"media-col", "input-tray"});
-const Steps kSize = Path({"zdrv-effective-col", "media-col", "zdrv-media-size-option"});
-const Steps kType = Path({"zdrv-effective-col", "media-col", "media-type"});
+Steps UserSizePath() { return Path({"media-col", "zdrv-media-size-option"}); }
+Steps UserTypePath() { return Path({"media-col", "media-type"}); }
+Steps TrayPath() { return Path({"media-col", "input-tray"}); }
+Steps SizePath() { return Path({"zdrv-effective-col", "media-col", "zdrv-media-size-option"}); }
+Steps TypePath() { return Path({"zdrv-effective-col", "media-col", "media-type"}); }
 
 const std::vector<const char*> kTypes = {"stationery",
                                          "stationery-lightweight",
@@ -76,24 +77,24 @@ void Behaviours(SourceDataIntegratorInterfaces& integrators) {
     features(Path({"media-col"}), {"zdrv-media-size-option", "media-type", "input-tray"});
     features(Path({"zdrv-effective-col"}), {"media-col"});
     features(Path({"zdrv-effective-col", "media-col"}), {"zdrv-media-size-option", "media-type"});
-    features(kExceptions, {"sides", "media-col", "zdrv-effective-col"});
+    features(ExceptionsPath(), {"sides", "media-col", "zdrv-effective-col"});
     features(InException(0, Path({"media-col"})), {"media-type"});
     features(InException(0, Path({"zdrv-effective-col"})), {"media-col"});
     features(InException(0, Path({"zdrv-effective-col", "media-col"})), {"media-type"});
-    features(kInserts, {"insert-count"});
+    features(InsertsPath(), {"insert-count"});
 
     values(Path({"zdrv-job-type"}), {"normal-print", "fax", "save"});
     caps.SetIntRange(At(Path({"zdrv-ms-copies"})), 1, 999);
-    caps.SetIntRange(At(Joined(kInserts, Path({"insert-count"}))), 1, 99);
+    caps.SetIntRange(At(Joined(InsertsPath(), Path({"insert-count"}))), 1, 99);
     values(Path({"zdrv-ms-collation"}), {"collated", "uncollated"});
     values(Path({"print-quality-level"}), {"high-speed", "highest-quality", "highest-resolution"});
     values(Path({"zdrv-ms-resolution"}), {"300 x 300 x 3", "600 x 600 x 3", "1200 x 1200 x 3"});
     values(Path({"zdrv-driver-pdl"}), {"pdl-pclxl", "pdl-pcl5"});
-    values(kSides, kSidesValues);
-    values(InException(0, kSides), kSidesValues);
-    values(kUserSize, {"na-letter", "iso-a4", "iso-a6", "na-number-10-envelope"});
-    for (const Steps& type : {kUserType, kType, InException(0, kUserType), InException(0, kType)}) values(type, kTypes);
-    values(kTray, kTrays);
+    values(SidesPath(), kSidesValues);
+    values(InException(0, SidesPath()), kSidesValues);
+    values(UserSizePath(), {"na-letter", "iso-a4", "iso-a6", "na-number-10-envelope"});
+    for (const Steps& type : {UserTypePath(), TypePath(), InException(0, UserTypePath()), InException(0, TypePath())}) values(type, kTypes);
+    values(TrayPath(), kTrays);
 
     ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
     const auto option = [&](const Steps& path, const char* keyword) {
@@ -105,10 +106,10 @@ void Behaviours(SourceDataIntegratorInterfaces& integrators) {
     option(Path({"print-quality-level"}), "highest-quality");
     option(Path({"zdrv-ms-resolution"}), "600 x 600 x 3");
     option(Path({"zdrv-driver-pdl"}), "pdl-pclxl");
-    option(kSides, "two-sided-long-edge");
-    option(kUserSize, "na-letter");
-    option(kUserType, "stationery");
-    option(kTray, "automatic");
+    option(SidesPath(), "two-sided-long-edge");
+    option(UserSizePath(), "na-letter");
+    option(UserTypePath(), "stationery");
+    option(TrayPath(), "automatic");
 }
 
 // "PUKL" of the Fennic family with a PCL XL driver and booklet support:
@@ -145,13 +146,13 @@ TEST(FennicEndToEndTest, JobRowsOnThePuklQueue) {
     // Row 69: PCL 5 selected holds the insert sheets unspecified, a sheet
     // inserted afterwards too.
     const auto insert = [&](int count) {
-        ListOfValuesRef inserts = services.GetListOfValues(At(kInserts));
+        ListOfValuesRef inserts = services.GetListOfValues(At(InsertsPath()));
         inserts.CreateListOfFeatures().GetIntegerFeature(Feature("insert-count")).SetValue(count);
-        return services.GetListOfValues(At(kInserts)).IsSpecified();
+        return services.GetListOfValues(At(InsertsPath())).IsSpecified();
     };
     ASSERT_TRUE(insert(2)) << "an insert sheet under PCL XL";
     queue.Set(At(Path({"zdrv-driver-pdl"})), "pdl-pcl5");
-    EXPECT_FALSE(services.GetListOfValues(At(kInserts)).IsSpecified());
+    EXPECT_FALSE(services.GetListOfValues(At(InsertsPath())).IsSpecified());
     EXPECT_FALSE(insert(3)) << "a new insert sheet under PCL 5";
 }
 
@@ -161,26 +162,26 @@ TEST(FennicEndToEndTest, JobRowsOnThePuklQueue) {
 // the first.
 TEST(FennicEndToEndTest, ReloadedPaperOnAnExceptionPageIsOneSided) {
     kqrules::DeviceRuleQueue queue("PUKL", Behaviours);
-    ListOfValuesRef exceptions = queue.Services().GetListOfValues(At(kExceptions));
-    const ValueId stationery = Values(kUserType, {"stationery"})[0];
-    for (int i = 0; i < 2; ++i) exceptions.CreateListOfFeatures().GetOptionFeature(At(kUserType)).SetValue(stationery);
-    for (unsigned item : {0u, 1u}) queue.Set(At(InException(item, kSides)), "two-sided-short-edge");
+    ListOfValuesRef exceptions = queue.Services().GetListOfValues(At(ExceptionsPath()));
+    const ValueId stationery = Values(UserTypePath(), {"stationery"})[0];
+    for (int i = 0; i < 2; ++i) exceptions.CreateListOfFeatures().GetOptionFeature(At(UserTypePath())).SetValue(stationery);
+    for (unsigned item : {0u, 1u}) queue.Set(At(InException(item, SidesPath())), "two-sided-short-edge");
 
-    queue.Set(At(InException(1, kUserType)), "stationery-reloaded");
-    ASSERT_EQ(queue.Option(At(InException(1, kType))), "stationery-reloaded") << "the effective type";
-    EXPECT_EQ(queue.Option(At(InException(1, kSides))), "one-sided");
-    const kqrules::OptionStates sides = queue.States(At(InException(1, kSides)), kSidesValues);
+    queue.Set(At(InException(1, UserTypePath())), "stationery-reloaded");
+    ASSERT_EQ(queue.Option(At(InException(1, TypePath()))), "stationery-reloaded") << "the effective type";
+    EXPECT_EQ(queue.Option(At(InException(1, SidesPath()))), "one-sided");
+    const kqrules::OptionStates sides = queue.States(At(InException(1, SidesPath())), kSidesValues);
     EXPECT_EQ(sides.disabled, (Keywords{"two-sided-long-edge", "two-sided-short-edge"}));
     EXPECT_EQ(sides.info, "Reloaded paper can only be printed on one side.");
-    EXPECT_EQ(queue.Option(At(InException(0, kSides))), "two-sided-short-edge") << "the other page";
-    EXPECT_EQ(queue.States(At(InException(0, kSides)), kSidesValues).disabled, Keywords{});
-    EXPECT_EQ(queue.Option(At(kSides)), "two-sided-long-edge") << "the job";
+    EXPECT_EQ(queue.Option(At(InException(0, SidesPath()))), "two-sided-short-edge") << "the other page";
+    EXPECT_EQ(queue.States(At(InException(0, SidesPath())), kSidesValues).disabled, Keywords{});
+    EXPECT_EQ(queue.Option(At(SidesPath())), "two-sided-long-edge") << "the job";
 
     // The first page as well.
-    queue.Set(At(InException(0, kUserType)), "stationery-reloaded");
-    EXPECT_EQ(queue.Option(At(InException(0, kSides))), "one-sided");
-    EXPECT_EQ(queue.States(At(InException(0, kSides)), kSidesValues).disabled, sides.disabled);
-    EXPECT_EQ(queue.Option(At(kSides)), "two-sided-long-edge") << "the job";
+    queue.Set(At(InException(0, UserTypePath())), "stationery-reloaded");
+    EXPECT_EQ(queue.Option(At(InException(0, SidesPath()))), "one-sided");
+    EXPECT_EQ(queue.States(At(InException(0, SidesPath())), kSidesValues).disabled, sides.disabled);
+    EXPECT_EQ(queue.Option(At(SidesPath())), "two-sided-long-edge") << "the job";
 }
 
 // PUKL tray row 1 (and row 2): A6 comes from neither tray 1 nor tray 2,
@@ -188,19 +189,19 @@ TEST(FennicEndToEndTest, ReloadedPaperOnAnExceptionPageIsOneSided) {
 // job's effective media only unspecified, envelope and the four cardstocks.
 TEST(FennicEndToEndTest, SizesLimitTraysAndMediaTypes) {
     kqrules::DeviceRuleQueue queue("PUKL", Behaviours);
-    queue.Set(At(kTray), "tray-1");
-    EXPECT_EQ(queue.States(At(kTray), kTrays).disabled, Keywords{}) << "letter";
-    queue.Set(At(kUserSize), "iso-a6");
-    ASSERT_EQ(queue.Option(At(kSize)), "iso-a6") << "the effective size";
-    EXPECT_EQ(queue.States(At(kTray), kTrays).disabled, (Keywords{"tray-1", "tray-2"}));
-    EXPECT_NE(queue.Option(At(kTray)), "tray-1");
+    queue.Set(At(TrayPath()), "tray-1");
+    EXPECT_EQ(queue.States(At(TrayPath()), kTrays).disabled, Keywords{}) << "letter";
+    queue.Set(At(UserSizePath()), "iso-a6");
+    ASSERT_EQ(queue.Option(At(SizePath())), "iso-a6") << "the effective size";
+    EXPECT_EQ(queue.States(At(TrayPath()), kTrays).disabled, (Keywords{"tray-1", "tray-2"}));
+    EXPECT_NE(queue.Option(At(TrayPath())), "tray-1");
 
-    EXPECT_EQ(queue.States(At(kType), kTypes).disabled, Keywords{}) << "A6";
-    queue.Set(At(kUserSize), "na-number-10-envelope");
-    ASSERT_EQ(queue.Option(At(kSize)), "na-number-10-envelope") << "the effective size";
-    EXPECT_EQ(queue.States(At(kType), kTypes).disabled,
+    EXPECT_EQ(queue.States(At(TypePath()), kTypes).disabled, Keywords{}) << "A6";
+    queue.Set(At(UserSizePath()), "na-number-10-envelope");
+    ASSERT_EQ(queue.Option(At(SizePath())), "na-number-10-envelope") << "the effective size";
+    EXPECT_EQ(queue.States(At(TypePath()), kTypes).disabled,
               (Keywords{"stationery", "stationery-lightweight", "stationery-reloaded", "transparency"}));
-    EXPECT_FALSE(queue.States().GetUnspecifiedInterpretedState(At(kType))->IsDisabled()) << "unspecified";
+    EXPECT_FALSE(queue.States().GetUnspecifiedInterpretedState(At(TypePath()))->IsDisabled()) << "unspecified";
 }
 
 }  // namespace
