@@ -8,6 +8,7 @@
 #include "tests/kqcore/DeviceRuleQueue.h"
 
 using kqrules::At;
+using kqrules::OptionStates;
 using kqrules::Path;
 
 namespace {
@@ -72,24 +73,9 @@ kqrules::DeviceRuleQueue::Capabilities Behaviours(bool saveLocation) {
     };
 }
 
-// The keywords of VALUES that the state-information manager shows disabled,
-// and the information text it gives for the feature.
-struct OptionStates {
-    std::vector<std::string> disabled;
-    std::string info;
-};
 OptionStates States(kqrules::DeviceRuleQueue& queue, std::initializer_list<const char*> path,
                     const std::vector<const char*>& keywords) {
-    std::vector<InterpretedState> states;
-    CZString info, cbr;
-    queue.States().GetOptionInterpretedStates(At(Path(path)), Values(*(path.end() - 1), keywords), states, true,
-                                              &info, &cbr);
-    EXPECT_EQ(states.size(), keywords.size());
-    OptionStates out;
-    for (std::size_t i = 0; i < states.size() && i < keywords.size(); ++i)
-        if (states[i].IsDisabled()) out.disabled.push_back(keywords[i]);
-    out.info = Narrow(info);
-    return out;
+    return queue.States(At(Path(path)), keywords);
 }
 
 typedef std::vector<std::string> Keywords;

@@ -24,6 +24,7 @@
 #include <vector>
 #include "constraintengine/ConstraintEngineMkII.h"
 #include "constraintengine/IStateInfoManager.h"
+#include "constraintengine/InterpretedState.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
@@ -51,6 +52,13 @@ inline FeatureIdWithContext At(const std::vector<int>& path) {
     }
     return out;
 }
+
+// The keywords of an option's values that the state-information manager
+// shows disabled, and the information text it gives for them.
+struct OptionStates {
+    std::vector<std::string> disabled;
+    std::string info;
+};
 
 class DeviceRuleQueue {
 public:
@@ -160,6 +168,20 @@ public:
     }
     void Set(const FeatureIdWithContext& path, const char* keyword) {
         Services().GetOptionFeature(path).SetValue(ValueId(path.GetFeatureId(), CZString(keyword)));
+    }
+    // The states of the option's values KEYWORDS.
+    OptionStates States(const FeatureIdWithContext& path, const std::vector<const char*>& keywords) {
+        std::vector<ValueId> values;
+        for (const char* keyword : keywords) values.emplace_back(path.GetFeatureId(), CZString(keyword));
+        std::vector<InterpretedState> states;
+        CZString info, cbr;
+        States().GetOptionInterpretedStates(path, values, states, true, &info, &cbr);
+        EXPECT_EQ(states.size(), keywords.size());
+        OptionStates out;
+        for (std::size_t i = 0; i < states.size() && i < keywords.size(); ++i)
+            if (states[i].IsDisabled()) out.disabled.push_back(keywords[i]);
+        out.info = std::string(info.c_str(), info.c_str() + info.GetLength());
+        return out;
     }
 
     // "member row" of every row handed over, in order.
