@@ -75,9 +75,10 @@ struct QueueCase {
     const char* name;
 };
 const QueueCase kQueueCases[] = {
-    {"Vantra", "OBYC"},
-    {"Caldris", "VSJG"},
     {"Fennic", "PUKL"},
+    {"Ostrel", "DG48"},
+    {"Production", "XALU"},
+    {"Vantra", "XFKY"},
 };
 
 void Counters(benchmark::State& state, long rows, long allocations) {
