@@ -92,23 +92,9 @@ public:
             for (const ConstraintMkIIDefinitionSharedPtr& definition : engine.GetDefinitions())
                 if (!m_before.count(definition)) definitions.push_back(definition);
         };
-        ProductData* product = m_case.product ? &m_machine.Product("Queue") : nullptr;
-        m_device.reset(new DeviceInterface(u"Queue", u"127.0.0.1", m_machine.Product("Queue").GetAssociatedPrinterHandle(),
-                                           DeviceInterface::BIDI_NONE, 0, product, nullptr, u"public", u""));
-        m_manager.reset(new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), m_strings, &m_host,
-                                             false, false));
-        std::vector<DataSource*> sources = {&m_capabilities, m_device.get(), &m_after};
-        {
-            RecordingTrace recording;
-            m_manager->PopulateFromSourceData(sources, true);
-            trace = recording.rows;
-        }
+        Populate();
     }
-    ~DeviceRuleQueue() {
-        kqrows::RowReader::SetThreadMediaHandler(nullptr);
-        m_manager.reset();
-        m_device.reset();
-    }
+    ~DeviceRuleQueue() { Drop(); }
     DeviceRuleQueue(const DeviceRuleQueue&) = delete;
     DeviceRuleQueue& operator=(const DeviceRuleQueue&) = delete;
 
@@ -138,6 +124,32 @@ public:
                                      kqrows::RowReader::ReadOptions(line->options)),
                       DefinitionText(*definitions[i]));
         }
+    }
+
+    // Drops the data model and its device interface, then populates the
+    // queue's data model anew: the trace and definitions are the new
+    // population's (a benchmark's iterations on one queue).
+    void Populate() {
+        Drop();
+        ProductData* product = m_case.product ? &m_machine.Product("Queue") : nullptr;
+        m_device.reset(new DeviceInterface(u"Queue", u"127.0.0.1", m_machine.Product("Queue").GetAssociatedPrinterHandle(),
+                                           DeviceInterface::BIDI_NONE, 0, product, nullptr, u"public", u""));
+        m_manager.reset(new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), m_strings, &m_host,
+                                             false, false));
+        std::vector<DataSource*> sources = {&m_capabilities, m_device.get(), &m_after};
+        RecordingTrace recording;
+        m_manager->PopulateFromSourceData(sources, true);
+        trace = std::move(recording.rows);
+    }
+    // Drops the data model and its device interface.
+    void Drop() {
+        kqrows::RowReader::SetThreadMediaHandler(nullptr);
+        m_manager.reset();
+        m_device.reset();
+        m_handler = nullptr;
+        m_log.clear();
+        trace.clear();
+        definitions.clear();
     }
 
     const EndToEndCase& Case() const { return m_case; }
