@@ -26,6 +26,9 @@ Settings (environment):
   KQ_JOBS           build jobs and parallel tests/fuzzers (default: nproc)
   KQ_FUZZ_SECONDS   seconds each fuzz target runs (default 60; 0 skips fuzzing)
   KQ_BENCH_MIN_TIME minimum seconds per benchmark case (default 0.01)
+  KQ_RULE_DOCUMENTS the Markdown documents the device rule tables are converted
+                    from, in order, separated by ";" (unset: the test that the
+                    converter writes every committed table again is not built)
 EOF
 }
 
@@ -67,7 +70,12 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 
 stage_start=$(date +%s)
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON -DKQ_BUILD_TESTS=ON "${launcher[@]}"
+documents=()
+if [ -n "${KQ_RULE_DOCUMENTS:-}" ]; then
+  documents=("-DKQ_RULE_DOCUMENTS=$KQ_RULE_DOCUMENTS")
+fi
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON -DKQ_BUILD_TESTS=ON "${launcher[@]}" \
+  "${documents[@]}"
 cmake --build build-test -j "$jobs"
 finish_stage "build"
 

@@ -1,12 +1,20 @@
-// The device rule families: the largest case of each family's main member
-// handed over to a second-generation engine, with the time and allocations
-// per row; and a thread's first use of the static context sets. No other
-// implementation exists to run beside it: the figures are the baseline.
+// The device rule families: the data model of a seeded queue of each
+// family's largest end-to-end case populated through its device interface,
+// engines initialised, and the largest case of a family's main member handed
+// over to a second-generation engine alone, each with the time and
+// allocations per row; and a thread's first use of the static context sets.
+// No other implementation exists to run beside it: the figures are the
+// baseline.
 #include <benchmark/benchmark.h>
+#include <gtest/gtest-spi.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
@@ -17,19 +25,36 @@
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/DeviceRuleQueue.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 
+// Every allocation by new counted; the plain and array forms, with and
+// without nothrow, all from malloc, so that any delete frees what any of
+// them gave (the over-aligned forms stay the library's, a pair of their own).
 namespace {
 std::atomic<long> g_allocations{0};
-}  // namespace
 
-void* operator new(std::size_t size) {
+void* Allocate(std::size_t size) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    return std::malloc(size ? size : 1);
+}
+void* AllocateOrThrow(std::size_t size) {
+    if (void* p = Allocate(size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t size) { return AllocateOrThrow(size); }
+void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+// Not inlined: the compiler would see free() on what a new-expression gave.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -43,6 +68,61 @@ struct Family {
 const Family kFamilies[] = {
     {"Fennic", u"AddFennicControllerConstraints", "PUKL", 0x40},
 };
+
+// The largest end-to-end case of each family built (deviceinterface/rules/endtoend.tsv).
+struct QueueCase {
+    const char* family;
+    const char* name;
+};
+const QueueCase kQueueCases[] = {
+    {"Fennic", "PUKL"},
+    {"Ostrel", "DG48"},
+    {"Production", "XALU"},
+    {"Vantra", "XFKY"},
+};
+
+void Counters(benchmark::State& state, long rows, long allocations) {
+    state.counters["rows"] = benchmark::Counter(static_cast<double>(rows) / state.iterations());
+    state.counters["time/row"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate |
+                                                                                benchmark::Counter::kInvert);
+    state.counters["allocs/row"] = benchmark::Counter(rows ? static_cast<double>(allocations) / rows : 0);
+}
+
+// The queue of the case, populated once (the thread's dictionaries and
+// context sets are built there) and checked against the generator's rows;
+// then an iteration populates its data model anew. Dropping the previous
+// model is not timed.
+void Populate(benchmark::State& state, const QueueCase& queueCase) {
+    testing::TestPartResultArray failures;
+    testing::ScopedFakeTestPartResultReporter reporter(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS,
+                                                       &failures);
+    std::unique_ptr<kqrules::DeviceRuleQueue> queue;
+    try {
+        queue.reset(new kqrules::DeviceRuleQueue(queueCase.name));
+        queue->ExpectTheGeneratorsRows();
+    } catch (const std::exception& e) {
+        state.SkipWithError((std::string(queueCase.name) + ": " + e.what()).c_str());
+        return;
+    }
+    if (failures.size() > 0) {
+        for (int i = 0; i < failures.size(); ++i) std::fprintf(stderr, "%s\n", failures.GetTestPartResult(i).message());
+        state.SkipWithError((std::string(queueCase.name) + ": the populated model is not the generator's (" +
+                             std::to_string(failures.size()) + " failures, printed above)")
+                                .c_str());
+        return;
+    }
+    long rows = 0, allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        queue->Drop();
+        state.ResumeTiming();
+        const long before = g_allocations.load();
+        queue->Populate();
+        allocations += g_allocations.load() - before;
+        rows += static_cast<long>(queue->trace.size());
+    }
+    Counters(state, rows, allocations);
+}
 
 class Engine : public ConstraintEngineMkII {
 public:
@@ -73,10 +153,7 @@ void HandOver(benchmark::State& state, const Family& family) {
         allocations += g_allocations.load() - before;
         rows += static_cast<long>(engine.GetDefinitions().size());
     }
-    state.counters["rows"] = benchmark::Counter(static_cast<double>(rows) / state.iterations());
-    state.counters["time/row"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate |
-                                                                                benchmark::Counter::kInvert);
-    state.counters["allocs/row"] = benchmark::Counter(rows ? static_cast<double>(allocations) / rows : 0);
+    Counters(state, rows, allocations);
 }
 
 // A new thread's first use of the static context sets the rows name.
@@ -98,6 +175,14 @@ void FirstContextSetUse(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The seeded queues live on a machine root of their own.
+    char root[] = "/tmp/kq-bench-root-XXXXXX";
+    if (mkdtemp(root) == nullptr) return 1;
+    setenv("KQ_MACHINE_ROOT", root, 1);
+    for (const QueueCase& queueCase : kQueueCases)
+        benchmark::RegisterBenchmark((std::string("DeviceRulesPopulate/") + queueCase.family + "/ours").c_str(),
+                                     [&queueCase](benchmark::State& s) { Populate(s, queueCase); })
+            ->Unit(benchmark::kMillisecond);
     for (const Family& family : kFamilies)
         benchmark::RegisterBenchmark((std::string("RuleHandOver/") + family.name + "/ours").c_str(),
                                      [&family](benchmark::State& s) { HandOver(s, family); });
@@ -105,5 +190,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
     return 0;
 }

@@ -318,31 +318,33 @@ const FeaturePriority& FeatureInfo::GetPriority() {
         const AttributeId& id = it.GetNext();
         if (id.GetAttributeIdType() == AttributeId::AIDE_FEATURE) features.push_back(static_cast<const FeatureId&>(id));
     }
-    auto path = [&features](size_t begin, size_t end) {
-        FeatureIdWithContext part;
-        for (size_t i = begin; i < end; ++i) part.PushSetting(features[i]);
-        return part;
+    // The features from..to-1 of the key, as a path from the root.
+    auto part = [&features](size_t from, size_t to) {
+        FeatureIdWithContext path;
+        for (size_t i = from; i < to; ++i) path.PushSetting(features[i]);
+        return path;
     };
-    // The number of the longest numbered head of the key's rest, then the
-    // same for the part below it; a rest with no numbered head is numbered
-    // as a whole. A feature inside a collection so ranks by its own number
-    // first (an exception's job type as the job type), then by the
-    // collection's.
+    // From the outside in: the longest numbered part of what is left of the
+    // key, else its first feature, numbered now; then the part below it. A
+    // feature inside a context thus takes its own (job-level) number after
+    // the context's, and every record of a feature the same numbers,
+    // whichever is asked first.
     std::vector<std::uint32_t> numbers;
     if (features.empty()) {
         std::uint32_t number = m_engine->GetFeatureOrderNumber(bare);
         numbers.push_back(number ? number : m_engine->AssignFeatureOrderNumber(bare));
     }
-    for (size_t begin = 0; begin < features.size();) {
-        size_t end = features.size();
-        std::uint32_t number = m_engine->GetFeatureOrderNumber(path(begin, end));
-        while (!number && end - begin > 1) number = m_engine->GetFeatureOrderNumber(path(begin, --end));
-        if (!number) {
-            end = features.size();
-            number = m_engine->AssignFeatureOrderNumber(path(begin, end));
+    for (size_t from = 0; from < features.size();) {
+        size_t to = features.size();
+        std::uint32_t number = 0;
+        for (; to > from; --to)
+            if ((number = m_engine->GetFeatureOrderNumber(part(from, to))) != 0) break;
+        if (number == 0) {
+            to = from + 1;
+            number = m_engine->AssignFeatureOrderNumber(part(from, to));
         }
         numbers.push_back(number);
-        begin = end;
+        from = to;
     }
     std::reverse(numbers.begin(), numbers.end());
     bool immutable = IsImmutable() || !IsSupported();

@@ -62,7 +62,7 @@ ThreadedBidi::ThreadedBidi(DataModelIds::EventEnum event, _DataModelMode dataMod
       m_maximumCacheAgeSeconds(maximumCacheAgeSeconds),
       m_bProceed(true),
       m_bSuccess(false),
-      m_bAwaitingImmediateTake(false) {
+      m_bHoldingUntakenData(false) {
     CreateMessageWindow(CZString(u"bidiMOW"));
 }
 
@@ -204,6 +204,16 @@ bool ThreadedBidi::HasDownloadThread() const {
 
 bool ThreadedBidi::IsRefreshThreadRunning() const { return IsStillActive(m_hRefreshThread); }
 
+void ThreadedBidi::SetHoldingUntakenData(bool holding) {
+    ZLR_OWN_RESOURCE(m_resultLock);
+    m_bHoldingUntakenData = holding;
+}
+
+bool ThreadedBidi::IsHoldingUntakenData() const {
+    ZLR_OWN_RESOURCE(const_cast<volatile CriticalResource&>(m_resultLock));
+    return m_bHoldingUntakenData;
+}
+
 HANDLE ThreadedBidi::StartThread(LPTHREAD_START_ROUTINE routine) {
     return CreateThread(nullptr, 0, routine, this, 0, nullptr);
 }
@@ -244,6 +254,10 @@ void ThreadedBidi::RunRefreshThread() {
         }
 
         if (!IsSet(m_hDataTakenEvent)) {
+            // While the data waits here, UpdateImmediately takes it itself:
+            // its thread pumps no messages meanwhile, so a post would never
+            // be delivered.
+            SetHoldingUntakenData(true);
             if (!IsSet(m_hUpdateNowEvent)) {
                 // Every 500 ms until the data-model thread has taken the data.
                 while (m_pFeatureServices != nullptr) {
@@ -252,15 +266,10 @@ void ThreadedBidi::RunRefreshThread() {
                     if (WaitForMultipleObjects(2, handles, FALSE, kPostIntervalMilliseconds) != WAIT_TIMEOUT) break;
                 }
             } else {
-                {
-                    ZLR_OWN_RESOURCE(m_resultLock);
-                    m_bAwaitingImmediateTake = true;
-                }
                 const HANDLE handles[2] = {m_hStopEvent, m_hDataTakenEvent};
                 WaitForMultipleObjects(2, handles, FALSE, INFINITE);
-                ZLR_OWN_RESOURCE(m_resultLock);
-                m_bAwaitingImmediateTake = false;
             }
+            SetHoldingUntakenData(false);
         }
 
         if (!IsStopSet()) {
@@ -352,19 +361,12 @@ void ThreadedBidi::UpdateImmediately() {
     MouseCursor cursor(IDC_WAIT, nullptr);
     SetEvent(m_hUpdateNowEvent);
     Sleep(kUpdateNowPauseMilliseconds);
-    // The refresh thread's next download, or the data it already holds for us.
+    // The refresh thread's running download, or the data it holds untaken.
     bool ready = false;
     for (;;) {
-        if (WaitForDownloadThread()) {
+        if (WaitForDownloadThread() || IsHoldingUntakenData()) {
             ready = true;
             break;
-        }
-        {
-            ZLR_OWN_RESOURCE(m_resultLock);
-            if (m_bAwaitingImmediateTake) {
-                ready = true;
-                break;
-            }
         }
         if (IsStopSet() || !IsStillActive(m_hRefreshThread)) break;
         Sleep(kStopPollMilliseconds);

@@ -70,8 +70,9 @@ public:
                                          ICapabilitiesIntegrator* integrator);
     virtual void InitializeWithCapabilities(_TerminationMode terminationMode, const CZString& port,
                                             const ProductData* productData, ICapabilitiesIntegrator* integrator);
-    // Forces a refresh while the refresh thread runs; waits for its download
-    // and applies the result.
+    // Forces a refresh while the refresh thread runs: applies the download
+    // it holds untaken, else waits for its running or next download and
+    // applies that.
     virtual void UpdateImmediately();
     // Attaches the source to a data model and applies fresh or cached data.
     virtual void UpdateDataModel(FeatureServices* featureServices, ICapabilitiesIntegrator* integrator);
@@ -139,6 +140,8 @@ private:
     // Publishing and collecting the download's handle, under the result lock.
     void PublishDownloadThread(HANDLE thread);
     void CloseDownloadThread();
+    void SetHoldingUntakenData(bool holding);
+    bool IsHoldingUntakenData() const;
     // A duplicate of the published download handle, owned by the caller; null when none.
     HANDLE DuplicateDownloadThread() const;
     // Waits on the duplicate; false when there was no download to wait for.
@@ -175,7 +178,8 @@ private:
     bool m_bProceed;
     volatile bool m_bSuccess;
     ThreadTokenManager m_threadToken;
-    // Set (under the result lock) while the refresh thread waits for
-    // UpdateImmediately to take data it already downloaded.
-    bool m_bAwaitingImmediateTake;
+    // Set (under the result lock) while the refresh thread holds a download
+    // the data-model thread has not taken, posting or waiting for
+    // UpdateImmediately.
+    bool m_bHoldingUntakenData;
 };

@@ -1,31 +1,80 @@
 #!/usr/bin/env python3
-"""Converts a Markdown row table (| Row | Gate | Trigger | Target | Options |,
-the Gate column optional, or | # | when | then | options | in the short
-notation) into a device rule data file (deviceinterface/rules/<Member>.tsv),
-so that a changed table can be converted again and diffed.
+"""Converts a Markdown row table into a device rule data file
+(deviceinterface/rules/<Member>.tsv), so that a changed table can be
+converted again and diffed.
 
-  convert_rule_rows.py DOC.md MEMBER [--gate G1='id = "OBYC"' ...] [--after TEXT]
-                       [--within TITLE] [--row-gate ROWS=EXPR ...]
-                       [--trigger CELL] [--append] [--out FILE]
+  convert_rule_rows.py DOC.md MEMBER [--within TITLE] [--after TEXT] [--all [--until TEXT]]
+                       [--gate LABEL=EXPR ...] [--row-gate ROWS=EXPR ...]
+                       [--call-after ROW:GATE:MEMBER ...] [--call TEXT=MEMBER ...]
+                       [--dispatch TEXT [--distinct-ids | --dispatch-gates G1,...]
+                        [--dispatch-after ID:ROW ...]] [--calls-only]
+                       [--trigger CELL] [--local-set NAME=SET ...]
+                       [--name NAME=REFERENCE ...] [--mend ROW:COLUMN:CELL ...] [--insert-row AFTER:LINE ...]
+                       [--keep-conjunction-brackets] [--decimal-mm-in-tenths]
+                       [--plain-feature-operand] [--append] [--out FILE]
 
-The table is the first one after the line that names `MEMBER` and ends with a
-colon (or opens with it), or after the first line holding TEXT; --within
-looks only in the section whose "#" heading ends with TITLE. Gate labels (G1, "G1: text", "G1, G2") become the
-expressions given with --gate, joined with "and"; a dash becomes "-". A
-table without a Gate column takes its gates from --row-gate (rows "8-9,11").
-Cells are normalised to the data notation: " / " paths become "/", "envelope
-(25002)" after a comparison its number, "[`X`]" condition options "(`X`)";
-the short notation's operators, f[S], "int n", "feature f", "{`X`}" options
-and media-size forms their long names. A run of rows written once ("8-13",
-its differences marked "(row 8)") is written out row by row.
-A member whose rows stand in several tables is converted table by table
-with --append; --trigger gives the shared trigger of a table without one.
+Where: the table is the first one after the line that names `MEMBER` and ends
+with a colon (or opens with it), or after the first line holding --after;
+--within looks only in the section whose "#" heading ends with TITLE; --all
+joins every numbered table after --after (or the section's start) up to the
+line holding --until.
+
+The notations, told apart by the table's header:
+- | Row | Gate | Trigger | Target | Options | (the Gate column optional): gate
+  labels ("G1", "G1: text", "G1, G2") become the --gate expressions joined
+  with "and"; a run of rows written once ("8-13", its differences marked
+  "(row 8)") is written out row by row; "as row N" repeats row N's trigger.
+- | # | when | then | options |: the short notation of the family tables:
+  f[S + T], f in S ∪ T, `a` › `b`, =, !=, ≠, ≥, int n, feature f, one-step
+  path, size-type / size-range ... derived n, `MediaSizeTypeCondition`:,
+  `MediaSizeRangeCondition`:, (a mm, b mm, c mm, d mm), process a–b mm,
+  cross-process c–d mm, page-size type n (name), {preferred `v`},
+  [preferred `v`], {`OPTION`}, `InfoBtnMsgResId` n, info text n. Gates come
+  from --row-gate.
+- | # | Applies to | When | Then | Options |: f@S, sizes [a..b] by [c..d],
+  size type n, [a..b], feature g, [preferred `v`], [OPTION], message n; the
+  Applies-to cell is all, "A", "B", not "A", models "M", "P" with model "M",
+  "P" unless model "M" (alternatives by semicolons) or a --gate text; a line
+  without a number that calls a table is the --call member its text names (or
+  the `DeviceInterface::` member it names); "the same condition as row N"
+  repeats row N's trigger.
+- | row | added when | when | then | options |: the numeric notation:
+  features and values by number, named by the section's | id | keyword |
+  values used | table (--name NAME=REFERENCE for a name of its own),
+  "(in any job or exception)", equals, differs from, disabled, "A, or B" (the
+  operator that joins two conditions into one trigger: A and B), options by
+  the numbers the section names; "added when" is a --gate text or "as row N",
+  "as row N, TEXT" (and TEXT), "as row N but TEXT" (TEXT for its last term).
+- Dispatch tables, with --dispatch TEXT: the calls of the table after the
+  line holding TEXT, before the rows (or, with --calls-only, alone):
+  | Dispatcher | 1st test: `A` or `B` | ... | (the member's line, a column per
+  test) or | Product id | Tables called, in this order | ... | (a line per
+  test). A call is gated by its test and, the dispatch calling at most one
+  test's tables, by no earlier test holding; --dispatch-gates names the
+  tests' gates instead (gates.tsv defines them).
+
+Where a data file deliberately differs from its table, an option says so:
+--distinct-ids gates the calls of a first-match dispatch by their own ids
+alone (the ids being distinct, the rows are the same); --dispatch-after
+places a test's calls after a row (the rows of a later test having lower
+numbers); --mend replaces a converted cell; --insert-row adds a line of its
+own; --call-after places a call that a table does not hold (ROW "start":
+before the first row); --decimal-mm-in-tenths writes a size pair with a
+decimal millimetre bound in tenths (mm/10; decimal inches always are);
+--plain-feature-operand writes "feature g" of the Applies-to notation as the
+plain feature rather than the one-step path; --keep-conjunction-brackets
+keeps the brackets of "(A) and (B)".
+
+A member whose rows stand in several tables is converted table by table with
+--append; --trigger gives the shared trigger of a table without one.
 """
 
 import argparse
 import re
 import sys
 
+
+# Finding the table.
 
 def section(lines, title):
     """The lines of the section whose heading ends with title."""
@@ -38,7 +87,7 @@ def section(lines, title):
     raise SystemExit("no section headed %s" % title)
 
 
-def find_table(lines, member, after=None):
+def find_table(lines, member, after=None, headers=("| Row", "| # |", "| row | added when")):
     mark = "`%s`" % member
     for at, line in enumerate(lines):
         if after is not None:
@@ -47,7 +96,7 @@ def find_table(lines, member, after=None):
             found = mark in line and (line.rstrip().endswith(":") or line.startswith(mark))
         if found and not line.startswith("|"):
             for start in range(at + 1, len(lines)):
-                if lines[start].startswith("| Row") or lines[start].startswith("| # |"):
+                if lines[start].startswith(headers):
                     end = start
                     while end < len(lines) and lines[end].startswith("|"):
                         end += 1
@@ -57,9 +106,40 @@ def find_table(lines, member, after=None):
     raise SystemExit("no table after a line naming %s" % (after or mark))
 
 
+def find_tables(lines, after, until):
+    """Every numbered table after the first line holding after (or from the
+    start) and before the next line holding until (or the next heading)."""
+    start = -1
+    if after is not None:
+        start = next((at for at, line in enumerate(lines) if after in line and not line.startswith("|")), None)
+        if start is None:
+            raise SystemExit("no line holding %s" % after)
+    header, rows, inside = None, [], False
+    for line in lines[start + 1:]:
+        if (until and until in line and not line.startswith("|")) or line.startswith("# "):
+            break
+        if line.startswith("| # |"):
+            header, inside = line, True
+        elif not line.startswith("|"):
+            inside = False
+        elif inside and not line.startswith("|---"):
+            rows.append(line)
+    if header is None:
+        raise SystemExit("no numbered table after %s" % after)
+    return [header, "|---|"] + rows
+
+
 def split_row(line):
     return [c.strip() for c in line.strip().strip("|").split("|")] if "`|`" not in line else None
 
+
+def outside_names(text, change):
+    """text with change applied to the parts outside backticks."""
+    parts = text.split("`")
+    return "`".join(change(p) if i % 2 == 0 else p for i, p in enumerate(parts))
+
+
+# Cells in every notation.
 
 def cell(text):
     text = text.replace("—", "-").replace("–", "-").strip()
@@ -74,15 +154,12 @@ def cell(text):
     return text or "-"
 
 
-# The short notation (| # | when | then | options |) in the data notation.
-SHORT_COMPARISONS = {"=": "`EQUAL_TO`", "!=": "`NOT_EQUAL_TO`", "<": "`LESS_THAN`", ">": "`GREATER_THAN`",
-                     "<=": "`LESS_THAN_OR_EQUAL_TO`", ">=": "`GREATER_THAN_OR_EQUAL_TO`"}
+COMPARISONS = {"=": "`EQUAL_TO`", "!=": "`NOT_EQUAL_TO`", "<": "`LESS_THAN`", ">": "`GREATER_THAN`",
+               "<=": "`LESS_THAN_OR_EQUAL_TO`", ">=": "`GREATER_THAN_OR_EQUAL_TO`"}
 
 
-def outside_names(text, change):
-    """text with change applied to the parts outside backticks."""
-    parts = text.split("`")
-    return "`".join(change(p) if i % 2 == 0 else p for i, p in enumerate(parts))
+def comparisons(part):
+    return re.sub(r"(?<![\w!<>=])(!=|<=|>=|=|<|>)(?![\w=])", lambda m: COMPARISONS[m.group(1)], part)
 
 
 def split_and(text):
@@ -101,54 +178,78 @@ def split_and(text):
     return [p[1:-1] for p in parts]
 
 
-def size_bounds(text):
-    """(a in, b in, c in, d in) as "a..b U by c..d U", decimals in tenths."""
-    bounds = [b.strip().split(" ") for b in text.split(",")]
-    units = {unit for _, unit in bounds}
-    if len(bounds) != 4 or len(units) != 1:
-        raise SystemExit("a size range is four bounds of one unit, found %r" % text)
-    unit = units.pop()
-    numbers = [n for n, _ in bounds]
-    if any("." in n for n in numbers):
-        numbers = [str(int(round(float(n) * 10))) for n in numbers]
-        unit += "/10"
-    return "%s..%s %s by %s..%s %s" % (numbers[0], numbers[1], unit, numbers[2], numbers[3], unit)
+def conjunction(text, one, args):
+    """text converted operand by operand with one, joined by and."""
+    parts = split_and(text.strip())
+    if len(parts) == 1:
+        return one(parts[0])
+    converted = [conjunction(p, one, args) for p in parts]
+    return " and ".join("(%s)" % c if args.keep_conjunction_brackets else c for c in converted)
 
 
-def short_condition(text):
+def bounds(low, high, unit, args):
+    """low..high in unit: a pair with a decimal in tenths (always for inches,
+    for millimetres with --decimal-mm-in-tenths)."""
+    if ("." in low or "." in high) and (unit == "in" or args.decimal_mm_in_tenths):
+        return "%d..%d %s/10" % (round(float(low) * 10), round(float(high) * 10), unit)
+    return "%s..%s %s" % (low, high, unit)
+
+
+# The short notation (| # | when | then | options |).
+
+NUMBER = r"(\d+(?:\.\d+)?)"
+
+
+def short_condition(text, args):
+    return conjunction(text, lambda part: short_operand(part, args), args)
+
+
+def short_operand(text, args):
     text = text.strip()
-    parts = split_and(text)
-    if len(parts) > 1:
-        return " and ".join(short_condition(p) for p in parts)
+    text = text.replace("›", "/").replace(" ∪ ", " | ")
+    text = outside_names(text, lambda p: p.replace("≠", "!=").replace("≥", ">="))
     text = text.replace("one-step path `", "path `")
-    text = re.sub(r"^(disable .*) include \{\}$", r"\1", text)
+    text = re.sub(r"\b(disable .*?) include \{\}", r"\1", text)
     # f[S] and f[S + T]: a feature in static context sets.
     text = re.sub(r"(`[^`]+`)\[(`\w+`(?: \+ `\w+`)*)\]",
                   lambda m: "%s in %s" % (m.group(1), m.group(2).replace(" + ", " | ")), text)
-    size = re.match(r"size-(type|range) (.*) derived \d+$", text)
-    if size:
-        text = "media-size %s of %s" % (size.group(1), size.group(2))
-        text = re.sub(r"\(([^()`]*)\)", lambda m: size_bounds(m.group(1)), text)
-    text = re.sub(r"\{(preferred) (`[^`]+`)\}", r"(preferred alternate value \2)", text)
+    # Media-size conditions, by their class or their short name.
+    text = re.sub(r"`MediaSizeRangeCondition`: |\bsize-range ", "media-size range of ", text)
+    text = re.sub(r"`MediaSizeTypeCondition`: |\bsize-type ", "media-size type of ", text)
+    text = re.sub(r" derived \d+", "", text)
+    text = re.sub(r"\(%s (mm|in), %s \2, %s \2, %s \2\)" % (NUMBER, NUMBER, NUMBER, NUMBER),
+                  lambda m: "%s by %s" % (bounds(m.group(1), m.group(3), m.group(2), args),
+                                          bounds(m.group(4), m.group(5), m.group(2), args)), text)
+    text = re.sub(r"process %s[-–]%s mm, cross-process %s[-–]%s mm" % (NUMBER, NUMBER, NUMBER, NUMBER),
+                  lambda m: "%s by %s" % (bounds(m.group(1), m.group(2), "mm", args),
+                                          bounds(m.group(3), m.group(4), "mm", args)), text)
+    text = re.sub(r"page-size type (\d+)(?: \([a-z ]+\))?", r"\1", text)
+    text = re.sub(r"[{\[]preferred (?:alternate value )?(`[^`]+`)[}\]]", r"(preferred alternate value \1)", text)
     text = re.sub(r"\{(`[A-Z_]+`(?:, `[A-Z_]+`)*)\}", r"(\1)", text)
 
     def words(part):
-        part = re.sub(r"(?<![\w!<>=])(!=|<=|>=|=|<|>)(?![\w=])", lambda m: SHORT_COMPARISONS[m.group(1)], part)
+        part = comparisons(part)
         part = re.sub(r"\bint (-?\d+)", r"\1", part)
         return re.sub(r"\bfeature $", "the value of ", re.sub(r"\bfeature (?=\S)", "the value of ", part))
-    return outside_names(text, words)
+    text = outside_names(text, words)
+    # A size condition written without its class: a page-size type or bounds.
+    sized = r"(?<!of )(`[\w-]+` in `\w+` `(?:NOT_)?EQUAL_TO` )"
+    text = re.sub(sized + r"(250\d\d)\b", r"media-size type of \1\2", text)
+    text = re.sub(sized + r"(\d+(?:\.\d)?\.\.\d+(?:\.\d)? mm by)", r"media-size range of \1\2", text)
+    # A range of integers a–b after a comparison.
+    return re.sub(r"(`[A-Z_]+_TO` )(\d+)[-–](\d+)\b", r"\1\2..\3", text)
 
 
 def short_options(text):
     text = text.strip()
-    if text == "default":
+    if text in ("", "default", "-"):
         return "-"
-    out = []
-    for part in (p.strip() for p in text.split(" + ")):
-        info = re.match(r"`InfoBtnMsgResId` (\d+)\Z", part)
-        out.append("info-button message %s" % info.group(1) if info else part)
-    return ", ".join(out)
+    text = re.sub(r"`InfoBtnMsgResId` (\d+)|\binfo text (\d+)",
+                  lambda m: "info-button message %s" % (m.group(1) or m.group(2)), text)
+    return ", ".join(p.strip() for p in text.split(" + "))
 
+
+# The long notation (| Row | Gate | Trigger | Target | Options |).
 
 def expand_run(text, first, last):
     """The cell of each row of a run: the parts marked (row N), each with the
@@ -173,18 +274,6 @@ def expand_run(text, first, last):
         if item.startswith("... / "):
             item = outer + item[3:]
         out[number] = (prefix + item + (" " + tail if tail else "")).strip()
-    return out
-
-
-def row_gates(options):
-    """{row number: expression} from --row-gate ROWS=EXPR."""
-    out = {}
-    for option in options:
-        rows, expression = option.split("=", 1)
-        for part in rows.split(","):
-            low, _, high = part.partition("-")
-            for number in range(int(low), int(high or low) + 1):
-                out[str(number)] = expression
     return out
 
 
@@ -224,45 +313,331 @@ def long_rows(cells, args, gates, triggers):
     return out
 
 
+# The Applies-to notation (| # | Applies to | When | Then | Options |).
+
+def applies_gate(text, gates):
+    """The Applies-to cell as a gate expression."""
+    text = text.strip()
+    if text in ("", "all", "-"):
+        return "-"
+    if text in gates:
+        return gates[text]
+
+    def names(part):
+        items = re.findall(r'"[^"]*"', part)
+        return items[0] if len(items) == 1 else "{%s}" % ", ".join(items)
+
+    def one(part):
+        part = part.strip()
+        m = re.match(r'(not )?((?:"[^"]*"(?:, )?)+?)(,)?(?: (with|unless) model ("[^"]*"))?\Z', part)
+        # not "A", "B", with model "M": every other id, with that model; not
+        # "A" with model "M" (no comma) would read two ways.
+        if m and not (m.group(1) and m.group(4) and not m.group(3)):
+            ids = names(m.group(2))
+            expr = ("not " if m.group(1) else "") + ("id in " if ids.startswith("{") else "id = ") + ids
+            if m.group(4):
+                expr += (" and model = " if m.group(4) == "with" else " and not model = ") + m.group(5)
+            return expr
+        m = re.match(r'models? ((?:"[^"]*"(?:, )?)+)\Z', part)
+        if m:
+            models = names(m.group(1))
+            return ("model in " if models.startswith("{") else "model = ") + models
+        raise SystemExit("no --gate for the gate %r" % part)
+
+    parts = text.split(";")
+    return " or ".join("(%s)" % one(p) if len(parts) > 1 else one(p) for p in parts)
+
+
+def applies_condition(text, args, local_sets):
+    return cell(conjunction(text, lambda part: applies_operand(part, args, local_sets), args))
+
+
+def applies_operand(text, args, local_sets):
+    text = text.strip()
+    ref = r"(`[^`]+`(?:/`[^`]+`)*(?:@`\w+`)? (?:=|!=))"
+    text = re.sub(ref + r" size type (?:custom sizes|(\d+)(?: \([a-z ]+\))?)",
+                  lambda m: "media-size type of %s %s" % (m.group(1), m.group(2) or "25009"), text)
+    text = re.sub(ref + r" sizes \[([\d.]+)\.\.([\d.]+)\] by \[([\d.]+)\.\.([\d.]+)\]",
+                  lambda m: "media-size range of %s %s by %s" % (
+                      m.group(1), bounds(m.group(2), m.group(3), "mm", args),
+                      bounds(m.group(4), m.group(5), "mm", args)), text)
+
+    # `f`@`S`: the feature in a static set, or in a local set of the member.
+    def at(m):
+        name = m.group(2).strip("`")
+        return "%s in %s" % (m.group(1), "$" + local_sets[name] if name in local_sets else m.group(2))
+    text = re.sub(r"(`[^`]+`)@(`\w+`)", at, text)
+    text = re.sub(r"\((\d+)\)\}", r"(\1) }", text)  # a pinned value ends a set
+    text = re.sub(r"\[preferred (`[^`]+`)\]", r"(preferred alternate value \1)", text)
+    text = re.sub(r"\[`?([A-Z_]+)`?\]", r"(`\1`)", text)
+    text = re.sub(r"\[(-?\d+)\.\.(-?\d+)\]", r"\1..\2", text)
+    operand = "the value of " if args.plain_feature_operand else "the value of path "
+
+    def words(part):
+        return re.sub(r"(?<=[\s=])feature $", operand, comparisons(part))
+    return outside_names(text, words)
+
+
+def applies_options(text):
+    text = text.strip()
+    if not text:
+        return "-"
+    return cell(re.sub(r"\b(?:information-button |info-button )?message (\d+)", r"info-button message \1", text))
+
+
+def applies_rows(table, args, gates):
+    """(number, gate, trigger, target, options) or ("call", gate, member) of each line."""
+    calls = dict(c.split("=", 1) for c in args.call)
+    local_sets = dict(s.split("=", 1) for s in args.local_set)
+    header = split_row(table[0])
+    out, triggers = [], {}
+    for line in table[2:]:
+        cells = dict(zip(header, split_row(line)))
+        number, when = cells["#"].strip(), cells["When"].strip()
+        if number in ("", "-", "call"):
+            member = [m for text, m in calls.items() if text in when]
+            named = re.match(r"calls `(?:\w+::)?(\w+)`", when)
+            if len(member) != 1 and not named:
+                raise SystemExit("no --call for the line %r" % when)
+            out.append(("call", applies_gate(cells["Applies to"], gates), member[0] if member else named.group(1)))
+            continue
+        same = re.match(r"the same condition as row (\d+)\Z", when)
+        trigger = triggers[same.group(1)] if same else applies_condition(when, args, local_sets)
+        triggers[number] = trigger
+        gate_text = gates.get("row %s" % number) or applies_gate(cells["Applies to"], gates)
+        out.append((number, gate_text, trigger, applies_condition(cells["Then"], args, local_sets),
+                    applies_options(cells["Options"])))
+    return out
+
+
+# The numeric notation (| row | added when | when | then | options |):
+# features and values by their numbers, named by the section's table
+# | id | keyword | values used |, options by the numbers the section names.
+
+def numeric_names(lines):
+    """({feature number: keyword}, {value number: keyword}, {option number: name})."""
+    features, values = {}, {}
+    table = find_table(lines, None, "", headers=("| id | keyword",))
+    for line in table[2:]:
+        number, keyword, used = split_row(line)[:3]
+        features[number] = keyword
+        values.update((n, "`%s`" % v) for n, v in re.findall(r"(\d+) `([^`]+)`", used))
+    options = dict(re.findall(r"\b(\d+) \(`([A-Z_]+)`\)", "\n".join(lines)))
+    return features, values, options
+
+
+def numeric_condition(text, names, args):
+    features, values, _ = names
+    local = dict(n.split("=", 1) for n in args.name)
+
+    def feature(m):
+        number, context = m.group(1), m.group(2)
+        name = local.get(number) or features.get(number)
+        if not name:
+            raise SystemExit("no keyword for the feature %s" % number)
+        return name + (" in `AnyJobOrException`" if context else "")
+
+    def operand(part):
+        m = re.match(r"(\w+)( \(in any job or exception\))? (equals|differs from|disabled)(?: (\S+))?\Z", part.strip())
+        if not m:
+            raise SystemExit("cannot read the condition %r" % part)
+        ref = feature(m)
+        if m.group(3) == "disabled":
+            return "disable " + ref
+        value = m.group(4)
+        value = "`%s`" % value if value in ("true", "false") else values.get(value)
+        if not value:
+            raise SystemExit("no keyword for the value %s" % m.group(4))
+        return "%s %s %s" % (ref, "`EQUAL_TO`" if m.group(3) == "equals" else "`NOT_EQUAL_TO`", value)
+    # An alternative (or) is the operator that joins conditions: and.
+    return " and ".join(operand(p) for p in text.split(", or "))
+
+
+def numeric_rows(table, lines, args, gates):
+    names = numeric_names(lines)
+    out, row_gates = [], {}
+    for line in table[2:]:
+        number, added, when, then, options = split_row(line)[:5]
+        same = re.match(r"as row (\d+)(?:(, | but )(.*))?\Z", added)
+        if same:  # as row N; as row N, X (and X); as row N but X (X instead of its last term)
+            expression = row_gates[same.group(1)]
+            if same.group(2) == ", ":
+                expression = "%s and %s" % (expression, gates[same.group(3)])
+            elif same.group(2) == " but ":
+                expression = "%s and %s" % (expression.rsplit(" and ", 1)[0], gates[same.group(3)])
+        elif added in gates:
+            expression = gates[added]
+        else:
+            raise SystemExit("no --gate for %r" % added)
+        row_gates[number] = expression
+        option = names[2].get(options.strip()) if options.strip() else None
+        if options.strip() and not option:
+            raise SystemExit("no name for the options %s" % options)
+        out.append((number, expression, numeric_condition(when, names, args), numeric_condition(then, names, args),
+                    "`%s`" % option if option else "-"))
+    return out
+
+
+# Dispatch tables: | Dispatcher | 1st test: `A` or `B` | ... | (a line per
+# dispatcher, a column per test) or | Product id | Tables called, in this
+# order | ... | (a line per test).
+
+def id_test(ids):
+    return 'id = "%s"' % ids[0] if len(ids) == 1 else "id in {%s}" % ", ".join('"%s"' % i for i in ids)
+
+
+def dispatch_calls(lines, member, args):
+    """[(first id of the test, gate, callee)] of the dispatch after --dispatch."""
+    table = find_table(lines, member, args.dispatch, headers=("| Dispatcher", "| Product id"))
+    header = split_row(table[0])
+    tests = []  # (ids, callees) in the order of the tests
+    if header[0] == "Dispatcher":
+        line = next((split_row(l) for l in table[2:] if split_row(l)[0] == "`%s`" % member), None)
+        if line is None:
+            raise SystemExit("the dispatch table has no line for %s" % member)
+        for column, text in zip(header[1:], line[1:]):
+            callee = re.match(r"`(\w+)`", text)
+            if callee:  # else no test, no table
+                tests.append((re.findall(r"`(\w+)`", column), [callee.group(1)]))
+    else:
+        for l in table[2:]:
+            cells = split_row(l)
+            callees = re.findall(r"`(?:\w+::)?(\w+)`", cells[1])
+            if callees:  # else any other id: none
+                tests.append((re.findall(r"`(\w+)`", cells[0]), callees))
+    names = args.dispatch_gates.split(",") if args.dispatch_gates else None
+    if names and len(names) != len(tests):
+        raise SystemExit("--dispatch-gates names %d gates for %d tests" % (len(names), len(tests)))
+    out, earlier = [], []
+    for at, (ids, callees) in enumerate(tests):
+        if names:
+            expression = names[at]
+        elif args.distinct_ids or not earlier:
+            expression = id_test(ids)
+        else:
+            expression = " and ".join(["not " + t for t in earlier] + [id_test(ids)])
+        earlier.append(id_test(ids))
+        out += [(ids[0], expression, callee) for callee in callees]
+    return out
+
+
+# Writing.
+
+def call_line(label, member, gates):
+    expression = gate(label, gates) if label in gates or label == "-" else label
+    return "\t".join(["call", expression, "`%s`" % member, "-", "-"])
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("doc")
     parser.add_argument("member")
-    parser.add_argument("--gate", action="append", default=[], help="LABEL=expression")
-    parser.add_argument("--after", help="the table follows the first line holding this text instead")
     parser.add_argument("--within", help="look only in the section whose heading ends with this title")
+    parser.add_argument("--after", help="the table follows the first line holding this text instead")
+    parser.add_argument("--all", action="store_true",
+                        help="every numbered table after --after (or the section's start) up to --until")
+    parser.add_argument("--until", help="with --all: the line holding this text ends the tables")
+    parser.add_argument("--gate", action="append", default=[], help="LABEL=expression")
     parser.add_argument("--row-gate", action="append", default=[], metavar="ROWS=EXPR",
-                        help="the gate of rows of a table without a Gate column")
+                        help="the gate of rows (\"8\", \"8-9\", \"8-9,11\") of a table without a Gate column")
     parser.add_argument("--trigger", help="the trigger of every row, for a table without a Trigger column")
     parser.add_argument("--call-after", action="append", default=[], metavar="ROW:GATE:MEMBER",
-                        help="a call of another member after the row, under the gate (- for none)")
+                        help="a call of another member after the row (start: before the first), under the gate")
+    parser.add_argument("--call", action="append", default=[], metavar="TEXT=MEMBER",
+                        help="the member that a table line calling a table names by TEXT")
+    parser.add_argument("--dispatch", metavar="TEXT",
+                        help="first the calls of the dispatch table after the line holding TEXT")
+    parser.add_argument("--distinct-ids", action="store_true",
+                        help="gate each call of a first-match dispatch by its own ids alone")
+    parser.add_argument("--dispatch-gates", metavar="G1,G2,...", help="the named gates of the dispatch's tests")
+    parser.add_argument("--dispatch-after", action="append", default=[], metavar="ID:ROW",
+                        help="the calls of the dispatch's test of ID after the row instead of first")
+    parser.add_argument("--calls-only", action="store_true", help="no table: the --call-after start calls alone")
+    parser.add_argument("--local-set", action="append", default=[], metavar="NAME=SET",
+                        help="a context set of the table that is the member's local set $SET")
+    parser.add_argument("--name", action="append", default=[], metavar="NUMBER=REFERENCE",
+                        help="the feature reference that a name or number of the numeric notation stands for")
+    parser.add_argument("--mend", action="append", default=[], metavar="ROW:COLUMN:CELL",
+                        help="the cell (Trigger, Target, Options) that replaces the converted one")
+    parser.add_argument("--insert-row", action="append", default=[], metavar="AFTER:LINE",
+                        help="a data line of its own (tab-separated) after the row AFTER")
+    parser.add_argument("--keep-conjunction-brackets", action="store_true",
+                        help="write (A) and (B) with its brackets")
+    parser.add_argument("--decimal-mm-in-tenths", action="store_true",
+                        help="a size pair with a decimal millimetre bound in tenths of a millimetre")
+    parser.add_argument("--plain-feature-operand", action="store_true",
+                        help="feature g of the Applies-to notation as the plain feature, not the one-step path")
     parser.add_argument("--append", action="store_true", help="add the rows to --out, without a header")
     parser.add_argument("--out")
     args = parser.parse_args(argv)
     gates = dict(g.split("=", 1) for g in args.gate)
+    calls = {}
+    for c in args.call_after:
+        row, label, member = c.split(":", 2)
+        calls.setdefault(row, []).append((label, member))
+    mends = dict(((m.split(":", 2)[0], m.split(":", 2)[1]), m.split(":", 2)[2]) for m in args.mend)
+    inserted = dict(r.split(":", 1) for r in args.insert_row)
     with open(args.doc, encoding="utf-8") as f:
         lines = f.read().split("\n")
-    table = find_table(section(lines, args.within) if args.within else lines, args.member, args.after)
-    header = split_row(table[0])
-    short = header[0] == "#"
-    by_row = row_gates(args.row_gate)
+    if args.within:
+        lines = section(lines, args.within)
+
     out = [] if args.append else ["row\tgate\ttrigger\ttarget\toptions"]
-    triggers = {}
-    calls = dict((c.split(":")[0], c.split(":", 2)[1:]) for c in args.call_after)
-    for line in table[2:]:
-        cells = dict(zip(header, split_row(line)))
-        if short:
-            number = cells["#"]
-            rows = [(number, by_row.get(number, "-"), short_condition(cells["when"]),
-                     short_condition(cells["then"]), short_options(cells["options"]))]
+    if args.dispatch:
+        moved = dict(d.split(":", 1) for d in args.dispatch_after)
+        dispatched = dispatch_calls(lines, args.member, args)
+        missing = sorted(set(moved) - set(first_id for first_id, _, _ in dispatched))
+        if missing:
+            raise SystemExit("no test of the dispatch begins with %s" % ", ".join(missing))
+        for first_id, expression, callee in dispatched:
+            calls.setdefault(moved.get(first_id, "start"), []).append((expression, callee))
+    out += [call_line(label, member, gates) for label, member in calls.get("start", [])]
+    rows = []  # (number, gate, trigger, target, options) or ("call", gate, member)
+    by_row = {}  # the gates of the short notation's rows
+    for option in args.row_gate:
+        numbers, expression = option.split("=", 1)
+        for part in numbers.split(","):
+            low, _, high = part.partition("-")
+            for number in range(int(low), int(high or low) + 1):
+                by_row[str(number)] = expression
+    if not args.calls_only:
+        table = find_tables(lines, args.after, args.until) if args.all else find_table(lines, args.member, args.after)
+        header = split_row(table[0])
+        triggers = {}
+        if header[:2] == ["row", "added when"]:
+            rows = numeric_rows(table, lines, args, gates)
+        elif header[0] == "#" and "Applies to" in header:
+            rows = applies_rows(table, args, gates)
+        elif header[0] == "#":  # | # | when | then | options |, by position
+            for line in table[2:]:
+                number, when, then, options = split_row(line)[:4]
+                if not re.match(r"\d+[a-z]?\Z", number):
+                    raise SystemExit("row %r stands for several rows; write them out" % number)
+                rows.append((number, by_row.get(number, "-"), cell(short_condition(when, args)),
+                             cell(short_condition(then, args)), cell(short_options(options))))
         else:
-            rows = long_rows(cells, args, gates, triggers)
-        for number, gate_text, trigger, target, options in rows:
-            out.append("\t".join([number, gate_text, cell(trigger), cell(target), cell(options)]))
-            if number in calls:
-                label, member = calls[number]
-                out.append("\t".join(["call", gate(label, gates) if label in gates or label == "-" else label,
-                                       "`%s`" % member, "-", "-"]))
+            for line in table[2:]:
+                cells = dict(zip(header, split_row(line)))
+                for number, gate_text, trigger, target, options in long_rows(cells, args, gates, triggers):
+                    rows.append((number, gate_text, cell(trigger), cell(target), cell(options)))
+    # Every row an option names is a row of these tables, so that no
+    # difference the options state is lost on a renumbered table.
+    numbers = set(row[0] for row in rows if row[0] != "call")
+    named = set(calls) | set(number for number, _ in mends) | set(inserted) | set(by_row)
+    unknown = sorted(named - numbers - {"start"}, key=lambda n: (len(n), n))
+    if unknown:
+        raise SystemExit("the options name rows %s, which the tables do not hold" % ", ".join(unknown))
+    for row in rows:
+        if row[0] == "call":
+            out.append("\t".join(["call", row[1], "`%s`" % row[2], "-", "-"]))
+            continue
+        number = row[0]
+        converted = dict(zip(("Trigger", "Target", "Options"), row[2:]))
+        out.append("\t".join([number, row[1]] + [mends.get((number, column), converted[column])
+                                                 for column in ("Trigger", "Target", "Options")]))
+        if number in inserted:
+            out.append(inserted[number])
+        out += [call_line(label, member, gates) for label, member in calls.get(number, [])]
     text = "\n".join(out) + "\n"
     if args.out:
         with open(args.out, "a" if args.append else "w", encoding="utf-8") as f:

@@ -7,6 +7,12 @@ options). Keywords are resolved from the dictionaries' data files, every
 cell is compiled into numbers, the cases are evaluated, and each group's
 rows are written as a numbers-only C++ file. The layout of the numbers is
 described in deviceinterface/DeviceRuleRows.h.
+
+With the setting "end_to_end" (a file to write), endtoend.tsv (case, facts,
+members) names seeded queues for the end-to-end tests: the facts as in
+cases.tsv and the entry members the device interface runs, in order. Each
+case is evaluated like a case and written with its facts (numbers resolved)
+and every row handed over, calls expanded (render_end_to_end).
 """
 
 import os
@@ -37,6 +43,7 @@ UNSPECIFIED = 5001
 SYNTAX_BOOLEAN = 6  # AttributeValue::AVTE_BOOLEAN
 LOCAL_SETS = ["Media", "Eff", "Sides"]
 MEDIA_LOCAL = "$Media"
+END_TO_END_FILE = "endtoend.tsv"
 
 
 class CellError(Exception):
@@ -487,11 +494,13 @@ def parse_gate(text, compiler, named):
             parser.take(")")
             parser.take(">=")
             bound = parser.take()
+            compiler.gate_key("info", key)
             return [GATE_INFO, compiler.text(key), int(round(float(bound) * 1000))]
         if token == "file":
             parser.take("(")
             key = quoted(parser.take())
             parser.take(")")
+            compiler.gate_key("file", key)
             return [GATE_FILE, compiler.text(key)]
         if token == "color":
             return [GATE_COLOR]
@@ -650,6 +659,8 @@ class RuleTable:
         self.folder = settings["folder"]
         self.texts = []
         self.members = []  # (line, name, takes, rows, group)
+        self.keys = {"info": [], "file": []}  # the product keys the gates ask, in order
+        self.end_to_end = []  # (case, facts, members, [(member, row, exceptions)])
 
     def path(self, name):
         return os.path.join(self.folder, name)
@@ -672,10 +683,15 @@ class RuleTable:
         names = [self.path(n) for n in ("members.tsv", "gates.tsv", "cases.tsv")]
         names += [self.path(cells["member"] + ".tsv") for _, cells in self.member_list()]
         names += list(self.settings["dictionaries"].values()) + self.settings["enums"]
+        if "end_to_end" in self.settings:
+            names.append(self.path(END_TO_END_FILE))
         return names + [self.settings["context_sets"]]
 
     def outputs(self):
-        return [self.settings["file"].replace("${group}", g) for g in self.groups()] + [self.settings["sets_file"]]
+        files = [self.settings["file"].replace("${group}", g) for g in self.groups()] + [self.settings["sets_file"]]
+        if "end_to_end" in self.settings:
+            files.append(self.settings["end_to_end"])
+        return files
 
     # Lookups for the parser.
 
@@ -697,6 +713,10 @@ class RuleTable:
         if name not in self.sets:
             raise CellError("%s is no static context set" % name)
         return self.sets.index(name)
+
+    def gate_key(self, kind, key):
+        if key not in self.keys[kind]:
+            self.keys[kind].append(key)
 
     def text(self, value):
         if value not in self.texts:
@@ -766,6 +786,8 @@ class RuleTable:
         if errors:
             raise Failure(errors)
         errors += self.check_cases(member_names)
+        if "end_to_end" in self.settings:
+            errors += self.load_end_to_end(member_names)
         if errors:
             raise Failure(errors)
 
@@ -810,19 +832,53 @@ class RuleTable:
         self.rows[member] = compiled
         return errors
 
-    def run(self, member, facts, out, depth=0):
-        """The lines a member hands over for the facts, callees expanded."""
+    def hand_over(self, member, facts, out, depth=0):
+        """(member, row, exceptions) of every row a member hands over for the
+        facts, callees expanded; exceptions is whether the member's local sets
+        take the page exceptions (its gate "$Media"), None without that gate."""
         memo = {}
+        media = self.named.get(member, {}).get(MEDIA_LOCAL)
         for _, number, gate, _, _, _, callee in self.rows[member]:
             if not evaluate_gate(gate, 0, facts, self, self.gates, memo)[0]:
                 continue
             if callee:
                 if depth > 8:
                     raise CellError("members call each other without end")
-                self.run(callee, facts, out, depth + 1)
+                self.hand_over(callee, facts, out, depth + 1)
             else:
-                out.append("%s %s" % (member, number))
+                exceptions = None if media is None else \
+                    evaluate_gate([GATE_NAMED, media], 0, facts, self, self.gates, memo)[0]
+                out.append((member, number, exceptions))
         return out
+
+    def run(self, member, facts, out):
+        """The lines a member hands over for the facts, callees expanded."""
+        out += ["%s %s" % (m, number) for m, number, _ in self.hand_over(member, facts, [])]
+        return out
+
+    def load_end_to_end(self, member_names):
+        """The end-to-end cases: each case's facts and entry members, and
+        every row those hand over in turn."""
+        shown = self.path(END_TO_END_FILE)
+        rows, errors = read_tsv(os.path.join(self.root, shown), shown, ["case", "facts", "members"])
+        self.end_to_end = []
+        for line, cells in rows:
+            try:
+                if not re.match(r"[\w-]+\Z", cells["case"]):
+                    raise CellError("a case name is letters, digits, _ and -")
+                if any(cells["case"] == case[0] for case in self.end_to_end):
+                    raise CellError("case %s twice" % cells["case"])
+                facts = Facts("" if cells["facts"] == "-" else cells["facts"], self)
+                members = cells["members"].split(",")
+                handed = []
+                for member in members:
+                    if member not in member_names:
+                        raise CellError("%s is no member" % member)
+                    self.hand_over(member, facts, handed)
+                self.end_to_end.append((cells["case"], facts, members, handed))
+            except CellError as e:
+                errors.append("%s:%d: %s" % (shown, line, e))
+        return errors
 
     def check_cases(self, member_names):
         errors = []
@@ -919,9 +975,36 @@ class RuleTable:
         lines += ["};", "const int kGroupCount = %d;" % len(self.groups()), "", "}  // namespace DeviceRuleRows"]
         return "\n".join(lines) + "\n"
 
+    def render_end_to_end(self):
+        """Each case: its facts with numbers resolved, its entry members, then
+        every row handed over ("row", member, row, and "exceptions", "job" or
+        "-" for the member's local sets); "end" closes it."""
+        lines = ["# Generated by scripts/gen_rows.py from %s; do not edit." % self.path(END_TO_END_FILE),
+                 "# The end-to-end cases: facts, entry members and the rows handed over, in order."]
+        for case, facts, members, handed in self.end_to_end:
+            lines += ["case\t" + case, "product\t%d" % facts.product]
+            lines += ["%s\t%s" % (key, value) for key, value in (("id", facts.id), ("model", facts.model)) if value]
+            lines += ["family\t%d" % facts.family, "pdl\t%d" % facts.pdl]
+            if facts.info is not None:
+                lines += ["info\t%s\t%s" % (key, facts.info) for key in self.keys["info"]]
+            if facts.file:
+                lines += ["file\t" + key for key in self.keys["file"]]
+            lines += ["%s\t%d" % (name, getattr(facts, name)) for name in ("color", "mk2", "mono", "colorchange")]
+            for kind in ("supported", "required"):
+                lines += ["%s\t%s" % (kind, "/".join(str(n) for n in path))
+                          for path in sorted(getattr(facts, kind))]
+            lines.append("members\t" + ",".join(members))
+            for member, number, exceptions in handed:
+                local = "-" if exceptions is None else "exceptions" if exceptions else "job"
+                lines.append("row\t%s\t%s\t%s" % (member, number, local))
+            lines.append("end")
+        return "\n".join(lines) + "\n"
+
     def write(self, out_dir):
         files = [(self.settings["file"].replace("${group}", g), self.render(g)) for g in self.groups()]
         files.append((self.settings["sets_file"], self.render_sets()))
+        if "end_to_end" in self.settings:
+            files.append((self.settings["end_to_end"], self.render_end_to_end()))
         for relative, text in files:
             target = os.path.join(out_dir, relative)
             os.makedirs(os.path.dirname(target), exist_ok=True)

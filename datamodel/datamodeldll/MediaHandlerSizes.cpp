@@ -289,9 +289,11 @@ void MediaHandler::ProcessPageSizeChange(const FeatureIdWithContext* changed, co
     if (candidates.size() >= 2) {
         const ValueId type = OptionOf(current, Under(ContextOf(*sizeOption), {u"media-type"}));
         std::vector<PageSize> pool = candidates;
-        candidates.assign(1, GetBestMatchPageSize(w, l, type, false, &pool));
+        // A host that finds no best match answers a null size: the first candidate stands.
+        const PageSize best = GetBestMatchPageSize(w, l, type, false, &pool);
+        if (best != PageSize()) candidates.assign(1, best);
     }
-    if (candidates.empty()) return;
+    if (candidates.empty() || candidates.front() == PageSize()) return;
 
     PageSize page = candidates.front();
     SetOption(current, *sizeOption, page.GetValueId());

@@ -3,7 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,8 +47,14 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     std::vector<char*> envp;
     for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The agent ends with the test, also when the test is killed.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
     return pid;
 }
 
@@ -186,8 +192,15 @@ bool SnmpAgent::StartPrinter(const std::string& folder, const std::string& name,
     const std::string config = base + "/snmpd.conf";
     const std::string logFile = base + "/snmpd.log";
     std::ofstream out(config);
-    out << "agentAddress udp:" << address << ":161\n"
+    // Each address of the comma-separated list; IPv6 ones in brackets.
+    std::string listen;
+    std::stringstream addresses(address);
+    for (std::string one; std::getline(addresses, one, ',');)
+        listen += (listen.empty() ? "" : ",") +
+                  (one.find(':') == std::string::npos ? "udp:" + one : "udp6:[" + one + "]") + ":161";
+    out << "agentAddress " << listen << "\n"
         << "rocommunity public default\nrwcommunity private default\n"
+        << "rocommunity6 public default\nrwcommunity6 private default\n"
         << PrinterAgentLines(printer);
     out.close();
     std::vector<std::string> command(launcher);

@@ -55,7 +55,8 @@ public:
     // Error()) when it does not come up within 10 seconds.
     bool Start(const std::string& folder);
     // snmpd for a simulated printer listening on address:161 ("0.0.0.0" for
-    // every address, broadcasts included); launcher runs it elsewhere (for
+    // every address, broadcasts included; a comma-separated list for
+    // several, IPv6 ones among them); launcher runs it elsewhere (for
     // instance nsenter into a peer namespace). name keeps its files apart.
     bool StartPrinter(const std::string& folder, const std::string& name, const std::string& address,
                       const SimulatedPrinter& printer, const std::vector<std::string>& launcher = {});

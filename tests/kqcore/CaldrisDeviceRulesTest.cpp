@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include "tests/kqcore/FamilyRuleTestSupport.h"
 
+using kqrules::ColorUIRows;
 using kqrules::Join;
 using kqrules::Rows;
 
@@ -34,24 +35,30 @@ const std::string kEnvelope = "AddEnvelopeSizeTypeConstraintsUnidirectionalUsabi
 }  // namespace
 
 // The entry's order: product-line tables where the dispatchers find the id,
-// the language rows by the driver's bits.
+// the language rows by the driver's bits, the colour-UI rows before the
+// colour options' own.
 TEST(CaldrisDeviceRulesTest, TheEntryFollowsTheProductLine) {
     Media media;
     const std::vector<std::string> vsjg = RunEntry(media, "VSJG", 0x40).rows;
-    EXPECT_EQ(vsjg, Join({Rows(kCaldris, {{1, 5}}), Rows(kAdvanced, {{1, 8}}), Rows(kColor, {{1, 3}}),
+    EXPECT_EQ(vsjg, Join({Rows(kCaldris, {{1, 5}}), Rows(kAdvanced, {{1, 8}}), ColorUIRows(true, false),
+                          Rows(kColor, {{1, 3}}),
                           Rows(kCaldris, {{6, 6}, {8, 10}}), Rows(kEnvelope, {{1, 1}}),
                           Rows("AddVSJGConstraintsInstallableOpt", {{1, 2}}), Rows(kInstallable, {{1, 4}}),
                           Rows(kResolution, {{2, 2}, {5, 7}}), Rows("AddVSJGConstraintsTray", {{1, 10}}),
                           Rows("AddVSJGConstraintsOutputDestination", {{1, 18}}),
                           Rows("AddVSJGConstraintsFinishing", {{1, 46}}), Rows(kCaldris, {{11, 14}})}));
 
+    const auto unknownWith = [&](bool family) {
+        return Join({Rows(kCaldris, {{1, 5}}), Rows(kAdvanced, {{1, 8}}), ColorUIRows(family, false),
+                     Rows(kColor, {{1, 3}}), Rows(kCaldris, {{6, 6}, {8, 10}}), Rows(kEnvelope, {{1, 1}}),
+                     Rows(kInstallable, {{1, 4}}), Rows(kResolution, {{5, 5}}), Rows(kCaldris, {{11, 14}})});
+    };
     const std::vector<std::string> unknown = RunEntry(media, "ABCD", 0x400).rows;
-    EXPECT_EQ(unknown, Join({Rows(kCaldris, {{1, 5}}), Rows(kAdvanced, {{1, 8}}), Rows(kColor, {{1, 3}}),
-                             Rows(kCaldris, {{6, 6}, {8, 10}}), Rows(kEnvelope, {{1, 1}}),
-                             Rows(kInstallable, {{1, 4}}), Rows(kResolution, {{5, 5}}), Rows(kCaldris, {{11, 14}})}));
-    // Product ids compare exactly; no product data reads as an empty id.
+    EXPECT_EQ(unknown, unknownWith(true));
+    // Product ids compare exactly; no product data reads as an empty id and
+    // no family, so colour-UI table 1 leaves out its family rows.
     EXPECT_EQ(RunEntry(media, "vbuz", 0x400).rows, unknown);
-    EXPECT_EQ(RunEntry(media, "", 0x400, false).rows, unknown);
+    EXPECT_EQ(RunEntry(media, "", 0x400, false).rows, unknownWith(false));
 
     const std::vector<std::string> vbuz = RunEntry(media, "VBUZ", 0x200).rows;
     EXPECT_EQ(RunEntry(media, "BUFV", 0x200).rows, vbuz);

@@ -30,6 +30,7 @@
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinRegistry.h"
+#include "platform/WinSpool.h"
 
 namespace {
 
@@ -88,6 +89,17 @@ TEST(DeviceInterfaceTest, TheConnectionCheckDecidesTheDeviceState) {
         std::vector<DataSource*> provided;
         device.ProvideAdditionalDataSourceObjects(provided);
         EXPECT_EQ(provided, (std::vector<DataSource*>{&device.GetJobStatusSource(), device.GetDeviceStatusSource()}));
+
+        // Full, without option bit 0: the status source runs, the job-status
+        // source stays idle and still answers whether the printer tracks
+        // jobs: never given the product, it says no.
+        {
+            DI full(u"Office", u"127.0.0.1", printer, DI::BIDI_FULL, 0, &product, nullptr, u"public", u"private");
+            ASSERT_EQ(full.GetDeviceState(), DI::DEVICE_KNOWN);
+            EXPECT_TRUE(Initialised(*full.GetDeviceStatusSource()));
+            EXPECT_FALSE(Initialised(full.GetJobStatusSource()));
+            EXPECT_FALSE(full.DoesPrinterTrackJobs());
+        }
 
         const struct {
             const char* what;
@@ -309,6 +321,16 @@ TEST_F(DeviceInterfaceModelTest, TheStockLibraryComesFromTheClient) {
     WriteClient(bin, "");
     EXPECT_FALSE(device->GetStockLibraryDataFromDevice(target)) << "an empty library";
     EXPECT_FALSE(std::filesystem::exists(targetFile)) << "the old file is gone all the same";
+    {
+        const User user(CZString(u"PrinterDriver"));
+        CZString written;
+        written.Format(u"%s\\NGStockLibrary.zcp", user.GetUserApplicationDirectory().c_str());
+        const HANDLE file =
+            CreateFileW(written.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << "the empty file stays in the user folder";
+        EXPECT_EQ(GetFileSize(file, nullptr), 0u);
+        CloseHandle(file);
+    }
 
     // A client that writes nothing: a library left by an earlier run does
     // not pass for this one's.
@@ -339,6 +361,34 @@ TEST_F(DeviceInterfaceModelTest, AnAddressThatIsNoHostStartsNoClient) {
     Populate(u"host -o \"C:\\evil.zcp\"");
     EXPECT_FALSE(device->GetStockLibraryDataFromDevice(CZString(u"C:\\library.zcp")));
     EXPECT_FALSE(std::filesystem::exists(bin + "/called"));
+}
+
+// An empty device address: no look-up for a Java runtime (no event 21117
+// either), no client, and the file at the path is gone.
+TEST_F(DeviceInterfaceModelTest, AnEmptyAddressLooksNothingUp) {
+    const std::string bin = PlatformMachineRoot() + "/bin";
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + (path ? path : "")).c_str(), 1);
+    WriteClient(bin, "LIBRARY");
+    std::filesystem::create_directories(PlatformMachineRoot() + "/drive_c/stock");
+    const std::string targetFile = PlatformMachineRoot() + "/drive_c/stock/library.zcp";
+    std::ofstream(targetFile) << "old";
+    struct Counter : IObserver {
+        int count = 0;
+        void ProcessNotification(const INotification&, unsigned) override { ++count; }
+    };
+    for (const char16_t* address : {u"", u"printer-7.example"}) {
+        Populate(address);
+        Counter noJava;
+        manager->RegisterObserver(noJava, EventId(DataModelIds::EVENT_JAVA_VIRTUAL_MACHINE_NOT_INSTALLED), 0);
+        EXPECT_FALSE(device->GetStockLibraryDataFromDevice(CZString(u"C:\\stock\\library.zcp")));
+        EXPECT_EQ(noJava.count, *address == 0 ? 0 : 1) << kqtest::N(address);
+        manager->UnregisterObserver(noJava, EventId(DataModelIds::EVENT_JAVA_VIRTUAL_MACHINE_NOT_INSTALLED), 0);
+        EXPECT_FALSE(std::filesystem::exists(targetFile));
+        EXPECT_FALSE(std::filesystem::exists(bin + "/called"));
+        manager.reset();
+        device.reset();
+    }
 }
 
 TEST(DeviceInterfaceAddressTest, HostsAndLiteralsOnly) {
@@ -377,6 +427,52 @@ TEST(DeviceInterfaceLanFaxTest, DirectoryValuesAreStoredPerQueue) {
     EXPECT_EQ(user.GetUserDataLongFromRegistry(key, CZString(u"ZLDAPPriPort"), 0, true), 389);
     EXPECT_EQ(kqtest::N(user.GetUserDataStringFromRegistry(key, CZString(u"ZLDAPPriHostName"), CZString(), true).c_str()),
               "ldap.example");
+}
+
+// Without the device's directory settings nothing is written and earlier
+// values stay: a queue whose device was not asked or is unknown has no
+// status source; a known Ostrel device that does not answer them (snmpd
+// without the objects) gives none.
+TEST(DeviceInterfaceLanFaxTest, WithoutTheDevicesDirectorySettingsEarlierValuesStay) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        kqtest::TempFolder folder;
+        kqtest::SimulatedPrinter known, unknown;
+        unknown.sysObjectId = ".1.3.6.1.4.1.32473.9.9";
+        kqtest::SnmpAgent agent, unknownAgent;
+        ASSERT_TRUE(agent.StartPrinter(folder.Path(), "known", "127.0.0.1", known)) << agent.Error();
+        ASSERT_TRUE(unknownAgent.StartPrinter(folder.Path(), "unknown", "127.0.0.2", unknown)) << unknownAgent.Error();
+        devsrctest::DeviceMachine machine(
+            "Model:Zelor Ostra 7000, 1.3.6.1.4.1.32473.1.5\r\nFAMPATH:OSTR\r\nCONTROLLERFAMILY:E\r\n"
+            "PLATFORMVERSION:3.5\r\n",
+            {{"Office", "Zelor Ostra 7000"}});
+        const HANDLE printer = PrinterOf(machine, "Office");
+        DI::StoreLanFaxValues(printer, {{u"ZLDAPPriPort", true, 389, CZString()}});
+        CZString name, port;
+        Printer queue(printer);
+        queue.GetPrinterName(name);
+        queue.GetPrinterPort(port);
+        const CZString key = ZelorUtilities::CombinePrinterNameAndPortIntoRegistryKey(name, port, printer);
+        const struct {
+            const char* what;
+            const char16_t* port;
+            DI::_BidiFlag flag;
+            int state;
+        } cases[] = {
+            {"not asked", u"127.0.0.1", DI::BIDI_NONE, DI::DEVICE_NOT_ASKED},
+            {"an unknown model", u"127.0.0.2", DI::BIDI_FULL, DI::DEVICE_UNKNOWN},
+            {"no directory settings", u"127.0.0.1", DI::BIDI_FULL, DI::DEVICE_KNOWN},
+        };
+        for (const auto& c : cases) {
+            DI device(u"Office", c.port, printer, c.flag, 0, &machine.Product("Office"), nullptr, u"public", u"");
+            ASSERT_EQ(device.GetDeviceState(), c.state) << c.what;
+            device.ProcessNotification(EventNotification(EventId(DataModelIds::EVENT_OBTAIN_LANFAX_REGISTRY_VALUES)),
+                                       26022);
+            const User user(CZString(u"PrinterDriver"));
+            EXPECT_EQ(user.GetUserDataLongFromRegistry(key, CZString(u"ZLDAPPriPort"), 0, true), 389) << c.what;
+            EXPECT_EQ(user.GetUserDataLongFromRegistry(key, CZString(u"ZLANFaxMem"), -7, true), -7) << c.what;
+        }
+    });
 }
 
 }  // namespace
@@ -453,6 +549,231 @@ TEST(DeviceInterfaceTest, TheFamilyModelConfiguresWithoutADevice) {
         EXPECT_EQ(device.GetDeviceState(), DI::DEVICE_NOT_ASKED);
         EXPECT_EQ(HasPort(device.GetAutoConfigSource(), "127.0.0.9"), std::string(queue) == "Family") << queue;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Integration by product: the binding edge of the binding products, the
+// print-quality default of the Quenta product "XFKY" only, and the company
+// value, each read back right after the device interface integrated.
+TEST(DeviceInterfaceIntegrationTest, ProductsDecideBindingEdgePrintQualityAndCompany) {
+    const char map[] =
+        "Model:Binder\r\nFAMPATH:PUKL\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.5\r\n"
+        "Model:Quenta XFKY\r\nFAMPATH:XFKY\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.5\r\nCOMPANYNAME:JZ\r\n"
+        "Model:Ostrel XFKY\r\nFAMPATH:XFKY\r\nCONTROLLERFAMILY:E\r\nPLATFORMVERSION:3.5\r\nCOMPANYNAME:HV\r\n"
+        "Model:Other\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.5\r\nCOMPANYNAME:XX\r\n";
+    devsrctest::DeviceMachine machine(
+        map, {{"Binder", "Binder"}, {"QuentaXFKY", "Quenta XFKY"}, {"OstrelXFKY", "Ostrel XFKY"}, {"Other", "Other"}});
+    struct Case {
+        const char* queue;
+        bool binding;        // 840 among the job's supported and required features
+        int bindingDefault;  // 0: none
+        int quality;         // the default of 52
+        int company;
+    } const cases[] = {
+        {"Binder", true, 9841, 0, 8725},  // no company value: 5001 becomes 8725
+        {"QuentaXFKY", false, 0, 5471, 8726},
+        {"OstrelXFKY", false, 0, 0, 8727},
+        {"Other", false, 0, 0, 8725},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        // The unique product id is the mapping's folder id when the model is named.
+        ProductData& queue = machine.Product(c.queue);
+        ProductData product(queue.GetAssociatedPrinterHandle(), queue.GetModelName(), ProductData::ModelTypeModelName,
+                            CZString());
+        DI device(u"Q", u"127.0.0.1", PrinterOf(machine, c.queue), DI::BIDI_NONE, 0, &product, nullptr, u"public",
+                  u"");
+        std::vector<std::string> log;
+        kqcoretest::LoggingSource after("after", log);
+        after.onIntegrate = [&](SourceDataIntegratorInterfaces& integrators) {
+            ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+            ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
+            auto option = [&](int feature) {
+                return defaults.GetOptionFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature)))
+                    .GetValue()
+                    .GetValueEnum();
+            };
+            auto values = [&](int feature) {
+                std::vector<ValueId> out;
+                caps.GetSupportedValues(Top(feature), out);
+                std::vector<int> numbers;
+                for (const ValueId& value : out) numbers.push_back(value.GetValueEnum());
+                return numbers;
+            };
+            bool listed = false;
+            const SharedFeatureIdSet job = caps.GetSupportedFeatures(Top(2));
+            for (const SharedFeatureIdSet::FeatureIdPtr& feature : job.GetFeatureIds())
+                listed = listed || feature->GetFeatureEnum() == 840;
+            EXPECT_EQ(listed, c.binding);
+            EXPECT_EQ(caps.IsFeatureRequired(Top(840), true), c.binding);
+            if (c.bindingDefault != 0) {
+                EXPECT_EQ(values(840), (std::vector<int>{9841, 9842, 9843}));
+                EXPECT_EQ(option(840), c.bindingDefault);
+            }
+            if (c.quality != 0) {
+                EXPECT_EQ(option(52), c.quality);
+            } else {
+                EXPECT_NE(option(52), 5471);
+            }
+            EXPECT_EQ(values(607), std::vector<int>{c.company});
+            EXPECT_EQ(option(607), c.company);
+        };
+        kqcoretest::PlainProductFacts facts;
+        ProductStringLoader strings{facts};
+        kqcoretest::RecordingApplicationServices host;
+        DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false,
+                                 false);
+        std::vector<DataSource*> sources = {&device, &after};
+        manager.PopulateFromSourceData(sources, true);
+        EXPECT_EQ(log.size() > 0, true);
+        EXPECT_FALSE(Initialised(device.GetColorModeSource())) << "not asked: only the override strings";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The links, connection and queue facts of the current settings against
+// snmpd playing a known model on 127.0.0.1 and ::1, a known model with the
+// basic device service on 127.0.0.2 and an unknown one on 127.0.0.3.
+TEST(DeviceInterfaceLinksTest, DevicePagesLocalisedLinksColourInformationAndConnection) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        kqtest::TempFolder folder;
+        kqtest::SimulatedPrinter known, service, unknown;
+        service.sysObjectId = ".1.3.6.1.4.1.32473.1.6";
+        unknown.sysObjectId = ".1.3.6.1.4.1.32473.9.9";
+        kqtest::SnmpAgent knownAgent, serviceAgent, unknownAgent;
+        ASSERT_TRUE(knownAgent.StartPrinter(folder.Path(), "known", "127.0.0.1,::1", known)) << knownAgent.Error();
+        ASSERT_TRUE(serviceAgent.StartPrinter(folder.Path(), "service", "127.0.0.2", service)) << serviceAgent.Error();
+        ASSERT_TRUE(unknownAgent.StartPrinter(folder.Path(), "unknown", "127.0.0.3", unknown)) << unknownAgent.Error();
+        devsrctest::DeviceMachine machine(
+            std::string(kMapWithoutZcap) +
+                "Model:Zelor Velora 4800, 1.3.6.1.4.1.32473.1.6\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\n"
+                "PLATFORMVERSION:3.5\r\nZBDS_SUPPORT:yes\r\n",
+            {{"Office", "Zelor Velora 4500"}, {"Colour", "Zelor Velora 4500"}, {"Service", "Zelor Velora 4800"}});
+        // The colour-information site for one queue, a separator page for it.
+        const HANDLE colour = PrinterOf(machine, "Colour");
+        std::u16string yes = u"yes";
+        ASSERT_EQ(SetPrinterDataExW(colour, u"PrinterDriverData", u"zFreeCP", REG_SZ,
+                                    reinterpret_cast<BYTE*>(yes.data()),
+                                    static_cast<DWORD>((yes.size() + 1) * sizeof(char16_t))),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        {
+            DWORD needed = 0;
+            GetPrinterW(colour, 2, nullptr, 0, &needed);
+            std::vector<BYTE> buffer(needed);
+            ASSERT_TRUE(GetPrinterW(colour, 2, buffer.data(), needed, &needed));
+            auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buffer.data());
+            std::u16string separator = u"C:\\WINDOWS\\system32\\pcl.sep";
+            info->pSepFile = separator.data();
+            ASSERT_TRUE(SetPrinterW(colour, 2, buffer.data(), 0));
+        }
+        PrintDriver::ClearCapabilityCacheForTesting();
+
+        const std::string colourInfo = "http://colorinfo.zelor.com/Language=en-us";
+        struct Case {
+            const char* what;
+            const char* queue;
+            const char16_t* port;
+            int branding;
+            int connectionBefore;
+            std::vector<std::string> links;  // 828, 829, 831, 832, 833, 835
+            bool registerLinkSupported;      // 831 after the update
+            int connection;
+            bool failedEvent;
+            bool separator;
+        } const cases[] = {
+            {"an IPv6 port", "Office", u"::1", 9831, 8200,
+             {"http://[::1]", "http://[::1]/support/ma", "http://register/en-us", "http://[::1]/ordersuppliesfromuser",
+              "http://docs/en-us", "http://[::1]/sharedsavedjobs.html"},
+             true, 8201, false, false},
+            {"another branding", "Office", u"127.0.0.1", 5001, 8202,
+             {"http://127.0.0.1", "", "http://register/en-us", "http://127.0.0.1/ordersuppliesfromuser",
+              "http://docs/en-us", "http://127.0.0.1/sharedsavedjobs.html"},
+             true, 8202, false, false},
+            {"the basic device service: localised links", "Service", u"127.0.0.2", 9830, 8200,
+             {"http://system/", "http://support/en-us", "http://register/en-us", "http://supplies/en-us",
+              "http://docs/en-us", "http://saved/"},
+             true, 8201, false, false},
+            {"an unknown model, connected with data before", "Office", u"127.0.0.3", 9830, 8202,
+             {"http://system/", "http://support/en-us", "http://register/en-us", "http://supplies/en-us",
+              "http://docs/en-us", "http://saved/"},
+             true, 8203, true, false},
+            {"an unknown model, connected before", "Office", u"127.0.0.3", 9830, 8201,
+             {"http://system/", "http://support/en-us", "http://register/en-us", "http://supplies/en-us",
+              "http://docs/en-us", "http://saved/"},
+             true, 8201, true, false},
+            {"the colour-information site, then the device pages", "Colour", u"127.0.0.1", 9830, 8200,
+             {"http://127.0.0.1", "http://127.0.0.1/zelor_upr_tech_post", "",  // 831 is no longer supported
+              "http://127.0.0.1/ordersuppliesfromuser", colourInfo + "en-us", "http://127.0.0.1/sharedsavedjobs.html"},
+             false, 8201, false, true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            DI device(u"Q", c.port, PrinterOf(machine, c.queue), DI::BIDI_REDUCED, 0, &machine.Product(c.queue),
+                      nullptr, u"public", u"");
+            std::vector<std::string> log;
+            kqcoretest::LoggingSource links("links", log);
+            links.onIntegrate = [&](SourceDataIntegratorInterfaces& integrators) {
+                ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+                std::vector<FeatureId> features;
+                for (int f : {828, 829, 830, 831, 832, 833, 835})
+                    features.push_back(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(f)));
+                caps.AddSupportedFeatures(FeatureIdWithContext(), features, true);
+                auto value = [](int v) { return ValueId(static_cast<DataModelIds::tagValueEnum>(v)); };
+                caps.SetSupportedValues(Top(830), {value(9830), value(9831), value(5001)}, false);
+                ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
+                defaults.GetOptionFeature(features[2]).SetValue(value(c.branding));
+                const char16_t* texts[] = {u"http://system/", u"http://support/", nullptr, u"http://register/",
+                                           u"http://supplies/", u"http://docs/", u"http://saved/"};
+                for (size_t i = 0; i < features.size(); ++i)
+                    if (texts[i] != nullptr) defaults.GetStringFeature(features[i]).SetValue(CZString(texts[i]));
+            };
+            // Before the device interface in the current settings: the
+            // connection as an earlier dialog left it, and the failure event.
+            std::vector<std::string> events;
+            kqcoretest::LoggingSource before("before", log);
+            struct FailedEvents : IObserver {
+                std::vector<std::string>* out = nullptr;
+                void ProcessNotification(const INotification& n, unsigned) override {
+                    const auto* event = dynamic_cast<const EventNotification*>(&n);
+                    out->push_back(std::to_string(event != nullptr ? reinterpret_cast<INT_PTR>(event->GetParam()) : -1));
+                }
+            } failed;
+            failed.out = &events;
+            before.onUpdate = [&](FeatureServices& services) {
+                services.GetOptionFeature(Top(421))
+                    .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(c.connectionBefore)));
+                services.RegisterObserver(failed, EventId(DataModelIds::EVENT_BIDI_ATTEMPTS_FAILED), 0);
+            };
+            kqcoretest::PlainProductFacts facts;
+            ProductStringLoader strings{facts};
+            kqcoretest::RecordingApplicationServices host;
+            DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false,
+                                     false);
+            std::vector<DataSource*> sources = {&before, &device, &links};
+            manager.PopulateFromSourceData(sources, true);
+            std::vector<std::string> texts;
+            for (int link : {828, 829, 831, 832, 833, 835}) {
+                CZString value;
+                manager.GetStringFeature(Top(link)).GetValue(value, StringFeatureRef::UFAE_NO_ASSERT);
+                texts.push_back(kqtest::N(value.c_str()));
+            }
+            EXPECT_EQ(texts, c.links);
+            EXPECT_EQ(manager.IsFeatureSupported(Top(831), true), c.registerLinkSupported);
+            EXPECT_EQ(manager.GetOptionFeature(Top(421)).GetValue().GetValueEnum(), c.connection);
+            EXPECT_EQ(events, c.failedEvent ? std::vector<std::string>{"21039"} : std::vector<std::string>{});
+            bool separator = !c.separator;
+            manager.GetBooleanFeature(Top(490)).GetValue(separator);
+            EXPECT_EQ(separator, c.separator);
+            manager.UnregisterObserver(failed, EventId(DataModelIds::EVENT_BIDI_ATTEMPTS_FAILED), 0);
+        }
+    });
 }
 
 }  // namespace

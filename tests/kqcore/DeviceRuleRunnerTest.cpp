@@ -14,6 +14,7 @@
 #include "constraintengine/MediaSizeTypeCondition.h"
 #include "datamodel/datamodeldll/MediaHandler.h"
 #include "tests/kqcore/DeviceRuleMedia.h"
+#include "tests/support/DefinitionText.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/RowReader.h"
 
@@ -344,6 +345,37 @@ TEST(DeviceRuleRunnerTest, DoubledXpsTargetsAreSeparateDefinitions) {
         EXPECT_TRUE(first->GetTargetCondition().IsEqual(second->GetTargetCondition()));
         EXPECT_TRUE(first->GetTriggerCondition().IsEqual(second->GetTriggerCondition()));
         EXPECT_TRUE(first->GetOptions() == second->GetOptions());
+        EXPECT_EQ(kqrules::DefinitionText(*first), kqrules::DefinitionText(*second));
     }
     EXPECT_EQ(integrator.GetDefinitions().size(), 45u) << "the engine keeps both copies";
+}
+
+// The canonical text tells apart what IsEqual tells apart, readably: a
+// keyword's value by its feature, a comparison, a context set and a job
+// feature, a constraint type.
+TEST(DeviceRuleRunnerTest, DefinitionTextsShowValuesComparisonsContextsAndOptions) {
+    const auto text = [](const std::string& member, const std::string& row) {
+        const std::vector<kqrules::DataLine> lines = kqrules::ReadDataFile(member);
+        const kqrules::DataLine* line = kqrules::FindDataLine(lines, row);
+        EXPECT_NE(line, nullptr) << member << " " << row;
+        if (!line) return std::string();
+        const Condition trigger = kqrows::RowReader::ReadCondition(kqrules::WithLocalSets(line->trigger, false));
+        const Condition target = kqrows::RowReader::ReadCondition(kqrules::WithLocalSets(line->target, false));
+        return kqrules::DefinitionText(*trigger.GetConditionMkII(), *target.GetConditionMkII(),
+                                       kqrows::RowReader::ReadOptions(line->options));
+    };
+    EXPECT_EQ(text("AddUniversalConstraints", "3"),
+              "trigger: `color-effects-type` in [job; `page-overrides`; `zdrv-ui-page-overrides-temp-col`] EQUAL_TO "
+              "`monochrome-grayscale` (5971)\n"
+              "target: `zdrv-ms-color-mode` NOT_EQUAL_TO `color` (5970)\n"
+              "options: -\n");
+    EXPECT_EQ(text("AddCommonConstraints", "95"),
+              "trigger: `color-adjustment-set` EQUAL_TO `monochrome-grayscale` (6018)\n"
+              "target: `color-effects-type` EQUAL_TO `monochrome-grayscale` (5971)\n"
+              "options: CT_INTERATTRIBUTE_PREFERENCE\n");
+    EXPECT_EQ(text("AddUniversalConstraints", "4"),
+              "trigger: `zdrv-driver-pdl` EQUAL_TO `pdl-ps` (7363)\n"
+              "target: `adjust-bw-darkness-value` EQUAL_TO `unspecified` (5001)\n"
+              "options: -\n");
+    EXPECT_NE(text("AddCommonConstraints", "95"), text("AddCommonConstraints", "96"));
 }

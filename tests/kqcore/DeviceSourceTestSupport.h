@@ -64,24 +64,28 @@ inline const std::map<std::string, std::string>& Queues() {
 
 class DeviceMachine {
 public:
-    // Another models map and queues (queue name to model) than the default ones.
+    // Another models map and queues (queue name to model) than the default
+    // ones; pdl: every queue's driver language ("PostScript", "PCLXL", ...);
+    // productId: every queue's product id (the driver's product cabinet is
+    // named after its data file, "OBYC", whatever the queue's id).
     explicit DeviceMachine(const std::string& modelsMap = kModelsMap,
-                           const std::map<std::string, std::string>& queues = Queues())
+                           const std::map<std::string, std::string>& queues = Queues(), const std::string& pdl = "",
+                           const std::string& productId = "OBYC")
         : m_queues(queues) {
         ProductData::ResetMappingsForTesting();
         PrintDriver::ClearCapabilityCacheForTesting();
         // The spooler unpacks the queues' product cabinet, as at installation.
         PlatformSetHostContext(PlatformHostContext::Spooler);
         std::vector<kqtest::SeededQueue> seeded;
-        for (const auto& queue : m_queues) seeded.push_back({queue.first, "OBYC", queue.second, ""});
+        for (const auto& queue : m_queues) seeded.push_back({queue.first, productId, queue.second, pdl});
         const std::string machine = kqtest::SeededMachineText(seeded, true, "127.0.0.1");
         const std::u16string seed = u"C:\\seed\\machine.txt";
         kqtest::PutFile(seed, machine);
         DWORD line = 0;
         EXPECT_TRUE(PlatformSeedMachine(seed.c_str(), &line)) << "line " << line;
         kqtest::PutFile(u"C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64\\3\\kqOBYCQD.cab",
-                        productcab::MakeCabinet(
-                            {{"V5.0\\models.map", modelsMap}, {"V5.0\\OBYC\\zcap.xml", "<zcap version=\"1\"/>"}}));
+                        productcab::MakeCabinet({{"V5.0\\models.map", modelsMap},
+                                                 {"V5.0\\" + productId + "\\zcap.xml", "<zcap version=\"1\"/>"}}));
         for (const auto& queue : m_queues) Product(queue.first);
         PlatformResetHostContext();
     }
@@ -145,6 +149,7 @@ struct Route {
     std::string body;
     std::string basic;  // "user:password" the page asks for; empty: none
     bool prefix = false;
+    std::string gate;  // a file the page waits for (up to 10 s); empty: none
 };
 
 inline std::string JsonText(const std::string& text) {
@@ -177,6 +182,7 @@ inline std::unique_ptr<kqtest::HttpPeer> StartDevicePeer(
         out << (i ? "," : "") << "{\"path\":" << JsonText(r.path) << ",\"body\":" << JsonText(r.body);
         if (!r.basic.empty()) out << ",\"basic\":" << JsonText(r.basic);
         if (r.prefix) out << ",\"prefix\":true";
+        if (!r.gate.empty()) out << ",\"gate\":" << JsonText(r.gate);
         const auto bodies = later.find(r.path);
         if (bodies != later.end()) {
             out << ",\"later\":[";

@@ -70,6 +70,19 @@ inline std::vector<std::string> Join(std::initializer_list<std::vector<std::stri
     return all;
 }
 
+// The colour-UI runner's rows without `zdrv-print-zpif` support (so no
+// table 4): table 1 with rows 8-13 for the Quenta and Caldris families (and
+// 14-17 with PostScript besides), tables 2 and 3 whole.
+inline std::vector<std::string> ColorUIRows(bool quentaOrCaldris, bool postScript) {
+    std::vector<std::string> table1 = Rows("AddNewColorUIConstraints1", {{1, 7}});
+    if (quentaOrCaldris) {
+        const std::vector<std::string> more = Rows("AddNewColorUIConstraints1", {{8, postScript ? 17 : 13}});
+        table1.insert(table1.end(), more.begin(), more.end());
+    }
+    return Join({table1, Rows("AddNewColorUIConstraints1", {{18, 44}}), Rows("AddNewColorUIConstraints2", {{1, 32}}),
+                 Rows("AddNewColorUIConstraints3", {{1, 19}})});
+}
+
 // Every row of RUN equals the row reader's reading of its data line, with one
 // media-handler request per media-size condition; the rows go into COVERED.
 inline void ExpectRowsAreTheReadersReading(const EntryRun& run, std::set<std::string>& covered) {
@@ -79,19 +92,11 @@ inline void ExpectRowsAreTheReadersReading(const EntryRun& run, std::set<std::st
         const std::string member = run.rows[i].substr(0, run.rows[i].find(' '));
         const std::string row = run.rows[i].substr(run.rows[i].find(' ') + 1);
         const std::vector<DataLine> lines = ReadDataFile(member);
-        auto line = std::find_if(lines.begin(), lines.end(), [&](const DataLine& l) { return l.row == row; });
-        ASSERT_NE(line, lines.end()) << run.rows[i];
+        const DataLine* line = FindDataLine(lines, row);
+        ASSERT_NE(line, nullptr) << run.rows[i];
         SCOPED_TRACE(member + ".tsv:" + std::to_string(line->line));
-        for (const std::string* cell : {&line->trigger, &line->target})
-            for (std::size_t found = cell->find("media-size "); found != std::string::npos;
-                 found = cell->find("media-size ", found + 1))
-                ++sizeConditions;
-        const ConstraintMkIIDefinition& made = *run.definitions[i];
-        EXPECT_TRUE(kqrows::RowReader::ReadCondition(line->trigger).GetConditionMkII()->IsEqual(
-            made.GetTriggerCondition()));
-        EXPECT_TRUE(kqrows::RowReader::ReadCondition(line->target).GetConditionMkII()->IsEqual(
-            made.GetTargetCondition()));
-        EXPECT_TRUE(kqrows::RowReader::ReadOptions(line->options) == made.GetOptions());
+        sizeConditions += static_cast<std::size_t>(MediaSizeConditions(*line));
+        ExpectDefinitionIsTheDataLine(*line, *run.definitions[i]);
         covered.insert(run.rows[i]);
     }
     EXPECT_EQ(run.mediaHandlerRequests, sizeConditions) << "one media-handler request per condition";

@@ -13,6 +13,7 @@
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/FamilyRuleTestSupport.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/RowReader.h"
 
@@ -68,21 +69,6 @@ struct Media {
     MediaHandler handler{strings, services, nullptr};
 };
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-// A data cell with the finishing table's local sets written out as the sets
-// they stand for: the job and every page exception for the three ids, else
-// the job alone.
-std::string WithLocalSets(const std::string& cell, bool exceptions) {
-    std::string text = Replace(cell, "$Media", exceptions ? "`JobEffectiveMediaCol` | `AnyExceptionEffectiveMediaCol`"
-                                                          : "`JobEffectiveMediaCol`");
-    return Replace(text, "$Sides", exceptions ? "`Job` | `AnyException`" : "`Job`");
-}
-
 }  // namespace
 
 // Booklet support is asked once, right after row 28, whatever the driver;
@@ -109,6 +95,27 @@ TEST(FennicDeviceRulesTest, BookletSupportIsAskedOnceAfterRow28) {
         }
 }
 
+// The colour-UI rows come between row 68 and row 69, after every sub-table.
+TEST(FennicDeviceRulesTest, TheColourUIRowsFollowRow68) {
+    Media media;
+    for (const char* id : {"PUKL", "QZQZ"}) {
+        SCOPED_TRACE(id);
+        FakeGateFacts facts = media.Facts(id, 0x40, true);
+        RecordingIntegrator integrator;
+        InterleavingTrace trace(facts);
+        DeviceRuleRunner(facts, Fennic()).Run(Wide(kMain), integrator);
+        const auto row68 = std::find(trace.rows.begin(), trace.rows.end(), kMain + " 68");
+        ASSERT_NE(row68, trace.rows.end());
+        const std::vector<std::string> colorUI = kqrules::ColorUIRows(false, false);
+        ASSERT_GE(static_cast<std::size_t>(trace.rows.end() - row68), colorUI.size() + 2);
+        EXPECT_EQ(std::vector<std::string>(row68 + 1, row68 + 1 + colorUI.size()), colorUI);
+        EXPECT_EQ(*(row68 + 1 + colorUI.size()), kMain + (std::string(id) == "PUKL" ? " 69" : " 72"));
+        EXPECT_EQ(std::count_if(trace.rows.begin(), trace.rows.end(),
+                                [](const std::string& r) { return r.rfind("AddNewColorUIConstraints", 0) == 0; }),
+                  static_cast<std::ptrdiff_t>(colorUI.size()));
+    }
+}
+
 // Every data line of the group, read by the row reader (local sets written
 // out), is the definition the runner made; one media-handler request per
 // media-size condition; the runs below reach every line.
@@ -133,19 +140,11 @@ TEST(FennicDeviceRulesTest, EveryDataLineIsTheRowReadersReading) {
             const std::string member = trace.rows[i].substr(0, trace.rows[i].find(' '));
             const std::string row = trace.rows[i].substr(trace.rows[i].find(' ') + 1);
             const std::vector<kqrules::DataLine> lines = kqrules::ReadDataFile(member);
-            auto line = std::find_if(lines.begin(), lines.end(), [&](const kqrules::DataLine& l) { return l.row == row; });
-            ASSERT_NE(line, lines.end()) << trace.rows[i];
+            const kqrules::DataLine* line = kqrules::FindDataLine(lines, row);
+            ASSERT_NE(line, nullptr) << trace.rows[i];
             SCOPED_TRACE(member + ".tsv:" + std::to_string(line->line));
-            for (const std::string* cell : {&line->trigger, &line->target})
-                for (std::size_t at = cell->find("media-size "); at != std::string::npos; at = cell->find("media-size ", at + 1))
-                    ++sizeConditions;
-            const bool exceptions = threeIds.count(run.id) == 1;
-            const ConstraintMkIIDefinition& made = *integrator.definitions[i];
-            const Condition trigger = kqrows::RowReader::ReadCondition(WithLocalSets(line->trigger, exceptions));
-            const Condition target = kqrows::RowReader::ReadCondition(WithLocalSets(line->target, exceptions));
-            EXPECT_TRUE(trigger.GetConditionMkII()->IsEqual(made.GetTriggerCondition()));
-            EXPECT_TRUE(target.GetConditionMkII()->IsEqual(made.GetTargetCondition()));
-            EXPECT_TRUE(kqrows::RowReader::ReadOptions(line->options) == made.GetOptions());
+            sizeConditions += static_cast<std::size_t>(kqrules::MediaSizeConditions(*line));
+            kqrules::ExpectDefinitionIsTheDataLine(*line, *integrator.definitions[i], threeIds.count(run.id) == 1);
             covered.insert(trace.rows[i]);
         }
         EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "media handler"),

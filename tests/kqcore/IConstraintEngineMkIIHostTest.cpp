@@ -155,7 +155,7 @@ TEST(IConstraintEngineMkIIHostTest, PendingRecordsRunStrongestFirstThenInKeyOrde
 
 // The order numbers in a record's priority: the longest numbered head of the
 // key (without item ids), then the same for the part below it, innermost
-// first; a rest without a numbered head is numbered as a whole.
+// first; in a rest without a numbered head its outermost feature is numbered.
 TEST(IConstraintEngineMkIIHostTest, OrderNumbersOfFeaturesInsideCollections) {
     HostFixture f;
     ASSERT_EQ(f.t.engine.AssignFeatureOrderNumber(Path({Feat(36)})), 11u);
@@ -170,8 +170,8 @@ TEST(IConstraintEngineMkIIHostTest, OrderNumbersOfFeaturesInsideCollections) {
         {Path({Feat(197), Feat(37)}), {13}},               // numbered as a path
         {Path({Feat(199), Item(1), Feat(37)}), {14, 12}},  // the rest numbered now
         {Path({Feat(37)}), {14}},
-        {Path({Feat(198), Feat(36)}), {15}},               // no numbered head: numbered whole
-        {Path({Feat(198), Feat(37)}), {16}},
+        {Path({Feat(198), Feat(36)}), {11, 15}},           // no numbered head: 198 numbered now
+        {Path({Feat(198), Feat(37)}), {14, 15}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.key));
@@ -179,6 +179,24 @@ TEST(IConstraintEngineMkIIHostTest, OrderNumbersOfFeaturesInsideCollections) {
         ASSERT_GE(vector.size(), 3u);
         EXPECT_EQ(std::vector<std::uint32_t>(vector.begin() + 3, vector.end()), c.numbers);
     }
+}
+
+// A feature inside a context takes its own (job-level) number, then the
+// context's: an exception item's job type ranks just after the job's, above
+// the job features numbered after it, whichever record is asked first.
+TEST(IConstraintEngineMkIIHostTest, AFeatureInAContextRanksByItsOwnNumberThenTheContexts) {
+    HostFixture f;
+    FeatureInfoSharedPtr inItem = f.Record(Path({Feat(199), Item(0), Feat(36)}));
+    FeatureInfoSharedPtr job = f.Record(Path({Feat(36)}));
+    FeatureInfoSharedPtr later = f.Record(Path({Feat(37)}));
+    FeatureInfoSharedPtr list = f.Record(Path({Feat(199)}));
+    FeaturePriority item = inItem->GetPriority();  // asked first: numbers 36, then 199
+    std::vector<std::uint32_t> numbers(item.GetVector().begin() + 3, item.GetVector().end());
+    EXPECT_EQ(numbers, (std::vector<std::uint32_t>{job->GetPriority().GetVector()[3],
+                                                   list->GetPriority().GetVector()[3]}));
+    EXPECT_TRUE(job->GetPriority() > item);
+    EXPECT_TRUE(item > later->GetPriority()) << "numbered after the item's feature";
+    EXPECT_TRUE(f.Record(Path({Feat(199), Item(3), Feat(36)}))->GetPriority() == item);
 }
 
 TEST(IConstraintEngineMkIIHostTest, PhasesMarkFeatureSyncAndUserIntent) {

@@ -327,6 +327,17 @@ TEST_F(MediaHandlerTest, DimensionsMatchingTwoSizesKeepTheCurrentOptionOrTheBest
     EXPECT_EQ(host.dimensionQueries, queries + 1);
     EXPECT_EQ(Option(JobSize()), Size(u"na-9x12-envelope")) << "no candidate writes nothing";
     EXPECT_EQ(DimensionOf(x), Mm(111));
+
+    // A host that finds no best match answers a null size: one of the two stands.
+    host.findsNone = true;
+    {
+        MassSetScope hold(services);
+        Set(JobSize(), Size(u"iso-a4"));
+    }
+    enter(215.9, 279.4);
+    const ValueId chosen = Option(JobSize());
+    EXPECT_TRUE(chosen == Size(u"na-letter") || chosen == Size(u"na-9x12-envelope"));
+    EXPECT_EQ(DimensionOf(x), Mm(215.9));
 }
 
 TEST_F(MediaHandlerTest, UnlistedFormBecomesAnApplicationFormSizeAndIsOffered) {

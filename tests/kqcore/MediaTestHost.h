@@ -79,6 +79,7 @@ public:
     PageSize GetBestMatchPageSize(const Dimension& width, const Dimension& length, ValueId mediaType, bool,
                                   std::vector<PageSize>* candidates) override {
         bestMatchType = mediaType;
+        if (findsNone) return PageSize();
         std::vector<PageSize> near;
         if (!candidates) {
             auto close = [](const Dimension& a, const Dimension& b) {
@@ -143,6 +144,7 @@ public:
     bool failDimensionQueries = false;
     int clearedTrayMappings = -1;
     ValueId bestMatchType;
+    bool findsNone = false;  // GetBestMatchPageSize answers a null size
 
 private:
     template <class Match>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include "tests/kqcore/FamilyRuleTestSupport.h"
 
+using kqrules::ColorUIRows;
 using kqrules::Join;
 using kqrules::Rows;
 
@@ -32,7 +33,7 @@ std::vector<std::string> Without(std::vector<std::string> rows, std::initializer
 }  // namespace
 
 // DG48, colour, PostScript: the three common tables (table 3 dispatching the
-// DG48 output destinations), the installable options, the DG48 tables, the
+// DG48 output destinations), the colour-UI rows, the installable options, the DG48 tables, the
 // bidirectional envelope row, the Morlith rows and the entry's rows 9-11.
 TEST(OstrelDeviceRulesTest, TheEntryOfADg48ColourPostScriptPrinter) {
     kqrules::FamilyMedia media;
@@ -43,7 +44,7 @@ TEST(OstrelDeviceRulesTest, TheEntryOfADg48ColourPostScriptPrinter) {
                           Rows("AddDG48ConstraintsOutputDestination", {{1, 6}}),
                           Rows("AddDG48ConstraintsOutputDestination2", {{1, 1}}),
                           Rows("AddDG48ConstraintsOutputDestination3", {{1, 10}}),
-                          Rows(t3, {{17, 17}, {28, 28}, {39, 42}}),
+                          Rows(t3, {{17, 17}, {28, 28}, {39, 42}}), ColorUIRows(false, true),
                           Rows("AddOstrelConstraintsInstallableOpt", {{3, 4}, {7, 8}}),
                           Rows("AddDG48ConstraintsInstallableOpt", {{1, 2}}), Rows("AddDG48ConstraintsTray", {{1, 1}}),
                           Rows("AddEnvelopeSizeTypeConstraintsBidirectional", {{4, 4}}),
@@ -62,7 +63,7 @@ TEST(OstrelDeviceRulesTest, TheEntryOfADg48ColourPostScriptPrinter) {
     EXPECT_EQ(RunOstrel(media, "dg48", 0x200, true), other);
     EXPECT_EQ(other, Join({Rows(t1, {{1, 1}, {5, 5}, {11, 16}, {18, 18}}),
                            Rows("AddCommonOstrelConstraints2", {{5, 8}}), Rows(t3, {{28, 28}, {42, 42}}),
-                           Rows("AddOstrelConstraintsInstallableOpt", {{8, 8}}),
+                           ColorUIRows(false, true), Rows("AddOstrelConstraintsInstallableOpt", {{8, 8}}),
                            Rows("AddEnvelopeSizeTypeConstraintsBidirectional", {{4, 4}})}));
 }
 

@@ -58,14 +58,6 @@ struct MemberRun {
     RecordingTrace trace;
 };
 
-int MediaSizeConditions(const kqrules::DataLine& line) {
-    int count = 0;
-    for (const std::string* cell : {&line.trigger, &line.target})
-        for (std::size_t at = cell->find("media-size "); at != std::string::npos; at = cell->find("media-size ", at + 1))
-            ++count;
-    return count;
-}
-
 }  // namespace
 
 // Every production data line, read by the row reader, is the definition the
@@ -121,7 +113,8 @@ TEST(ProductionDeviceRulesTest, EveryDataLineIsTheRowReadersReading) {
                     found = l;
             ASSERT_LT(found, lines.size()) << traced << " is no data line's reading";
             at = found + 1;
-            sizeConditions += MediaSizeConditions(lines[found]);
+            sizeConditions += kqrules::MediaSizeConditions(lines[found]);
+            kqrules::ExpectDefinitionIsTheDataLine(lines[found], made);
             covered.insert(member + " " + lines[found].row);
         }
         EXPECT_EQ(static_cast<int>(std::count(facts.queries.begin(), facts.queries.end(), "media handler")),

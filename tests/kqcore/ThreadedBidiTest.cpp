@@ -1,12 +1,15 @@
 // The threaded device-data source protocol, shown with a small source whose
 // downloads count themselves: termination modes against data-model modes,
 // cache ages, ports, repeated initialisation, forced updates, shutdown while
-// posting, queues without a printer handle, and the data model touched only
-// on the creating thread.
+// posting, a forced update while posted data waits, queues without a printer
+// handle, and the data model touched only on the creating thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 #include "datamodel/datamodeldll/EventId.h"
 #include "datamodel/datamodeldll/EventNotification.h"
@@ -258,6 +261,44 @@ TEST_F(ThreadedBidiTest, ShutDownEventWhilePostingEndsTheThreadsAndResetsTheEven
     // The events were reset: the source can start again.
     source.Initialize(TB::TERMINATION_MODE_0, CZString(u"127.0.0.1"), &Office());
     EXPECT_EQ(source.Downloads(), 2);
+}
+
+// A forced update while the refresh thread posts data the dialog has not
+// taken yet (its thread is busy and pumps no messages): the update takes that
+// data itself. A watchdog stops the source should the update wait forever.
+TEST_F(ThreadedBidiTest, UpdateImmediatelyWhilePostedDataWaitsTakesIt) {
+    CountingSource source(TB::DATA_MODEL_NEVER_WAITS, 600);
+    source.HoldDownloads();
+    source.SetRefreshRate(60000);
+    source.Initialize(TB::TERMINATION_MODE_5, CZString(u"127.0.0.1"), &Office());
+    source.UpdateDataModel(&m_services, nullptr);
+    source.ReleaseDownloads();
+    MSG posted;
+    for (int i = 0; i < 200 && !PeekMessageW(&posted, nullptr, WM_APP, WM_APP, PM_NOREMOVE); ++i) Sleep(10);
+    ASSERT_EQ(source.Downloads(), 1);
+    ASSERT_EQ(source.FreshApplies(), 0);
+
+    std::mutex lock;
+    std::condition_variable done;
+    bool returned = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> guard(lock);
+        if (!done.wait_for(guard, std::chrono::seconds(5), [&] { return returned; })) source.SignalStopEvent();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    source.UpdateImmediately();
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        returned = true;
+    }
+    done.notify_one();
+    watchdog.join();
+    EXPECT_LT(took, 2000) << "ms";
+    EXPECT_EQ(source.FreshApplies(), 1);
+    EXPECT_EQ(source.AppliedValue(), 101);
+    EXPECT_TRUE(source.IsRefreshThreadRunning()) << "the posting ended without a stop";
 }
 
 TEST_F(ThreadedBidiTest, WithoutAPrinterHandleNothingIsCachedButDownloadsRun) {

@@ -196,6 +196,64 @@ class RuleRowsTest(unittest.TestCase):
         self.edit(member + ".tsv", "`media-type` in `AnyEditableEffectiveMediaCol`", "`media-type` in $Sides")
         self.assertTrue(holds(pool(self.generated()), [3, 175, 2, gates]))
 
+    def end_to_end(self, name="OBYC"):
+        """The generated lines of case NAME, from its "case" line to its "end"."""
+        status, err = self.run_generator("--out-dir", os.path.join(self.root, "out"))
+        self.assertEqual(status, 0, err)
+        with open(os.path.join(self.root, "out", self.settings["end_to_end"])) as f:
+            lines = [line for line in f.read().split("\n") if line and not line.startswith("#")]
+        start = lines.index("case\t" + name)
+        return lines[start:lines.index("end", start) + 1]
+
+    def test_an_end_to_end_case_gives_every_row_handed_over(self):
+        lines = self.end_to_end()
+        self.assertEqual(lines[0], "case\tOBYC")
+        self.assertIn("id\tOBYC", lines)
+        self.assertIn("info\tZCPT_SUPPORT\t1.0", lines)
+        self.assertIn("file\tAUTO", lines)
+        self.assertEqual(lines[-1], "end")
+        rows = [line.split("\t")[1:] for line in lines if line.startswith("row\t")]
+        # The entry members' rows in their order, each call expanded where it
+        # stands: the runs of one member.
+        runs = [row[0] for at, row in enumerate(rows) if at == 0 or rows[at - 1][0] != row[0]]
+        self.assertEqual(runs, ["AddCollationFeatureSyncConstraints", "AddCommonZCPTConstraints",
+                                "AddCommonConstraints", "IntegrateSourceDataCommon", "AddVantraConstraints",
+                                "AddColorOptionsConstraints", "AddVantraConstraints",
+                                "AddVantraConstraintsOutputDestination", "AddVantraConstraints",
+                                "AddNewColorUIConstraints1", "AddNewColorUIConstraints2", "AddNewColorUIConstraints3",
+                                "AddUniversalConstraints"])
+        self.assertEqual(len(rows), 343)
+        self.assertEqual([row for row in rows if row[0] == "AddUniversalConstraints"],
+                         [["AddUniversalConstraints", str(n), "-"] for n in range(1, 6)])
+        self.assertIn(["AddCollationFeatureSyncConstraints", "5", "-"], rows, "a call of AddCommonConstraints")
+        self.assertFalse(any(row[1].startswith("call") for row in rows))
+        # A changed fact changes the rows: without the job-ticket switch's
+        # capability, common row 3's gate does not hold.
+        self.edit("endtoend.tsv", "supported=`zdrv-send-zelor-job-ticket`,", "supported=")
+        self.assertNotIn(["AddCommonConstraints", "3", "-"],
+                         [line.split("\t")[1:] for line in self.end_to_end() if line.startswith("row\t")])
+
+    def test_an_end_to_end_fault_stops_with_file_and_line(self):
+        cases = [
+            ("AddUniversalConstraints\n", "AddUniversalConstrains\n", r"AddUniversalConstrains is no member"),
+            ("family=`zdrv-quenta`", "family=`zdrv-quentas`", r"zdrv-quentas"),
+            ("OBYC\t", "OBYC!\t", r"a case name is"),
+        ]
+        for old, new, message in cases:
+            with self.subTest(new=new):
+                self.setUp()
+                line = self.line_of("endtoend.tsv", "OBYC\t")
+                self.edit("endtoend.tsv", old, new)
+                self.assertFault("endtoend.tsv", line, message)
+        self.setUp()
+        with open(self.path("endtoend.tsv")) as f:
+            text = f.read().rstrip("\n")
+        lines = text.split("\n")
+        obyc = lines[self.line_of("endtoend.tsv", "OBYC\t") - 1]
+        with open(self.path("endtoend.tsv"), "w") as f:
+            f.write(text + "\n" + obyc + "\n")
+        self.assertFault("endtoend.tsv", len(lines) + 1, r"case OBYC twice")
+
     def test_one_step_paths_tenths_of_inches_and_other_groups(self):
         text = self.generated("Vantra")
         # Another group's table is declared for external linkage before its definition.

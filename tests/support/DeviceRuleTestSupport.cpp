@@ -8,6 +8,7 @@
 #include "constraintengine/ConstraintMkIIDefinition.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
+#include "tests/support/DefinitionText.h"
 #include "tests/support/RowReader.h"
 
 namespace kqrules {
@@ -17,6 +18,12 @@ std::string Narrow(const CZString& text) {
     std::string out;
     for (int i = 0; i < text.GetLength(); ++i) out += static_cast<char>(text[i]);
     return out;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
 }
 
 }  // namespace
@@ -124,6 +131,39 @@ std::vector<int> Path(std::initializer_list<const char*> keywords) {
     return path;
 }
 
+const DataLine* FindDataLine(const std::vector<DataLine>& lines, const std::string& row) {
+    auto line = std::find_if(lines.begin(), lines.end(), [&](const DataLine& l) { return l.row == row; });
+    if (line != lines.end()) return &*line;
+    ADD_FAILURE() << "no data line of row " << row;
+    return nullptr;
+}
+
+std::string WithLocalSets(const std::string& cell, bool exceptions) {
+    std::string text = Replace(cell, "$Media", exceptions ? "`JobEffectiveMediaCol` | `AnyExceptionEffectiveMediaCol`"
+                                                          : "`JobEffectiveMediaCol`");
+    text = Replace(text, "$Sides", exceptions ? "`Job` | `AnyException`" : "`Job`");
+    return Replace(text, "$Eff", "[`zdrv-effective-col`, `zdrv-application-col`]");
+}
+
+int MediaSizeConditions(const DataLine& line) {
+    int count = 0;
+    for (const std::string* cell : {&line.trigger, &line.target})
+        for (std::size_t at = cell->find("media-size "); at != std::string::npos; at = cell->find("media-size ", at + 1))
+            ++count;
+    return count;
+}
+
+void ExpectDefinitionIsTheDataLine(const DataLine& line, const ConstraintMkIIDefinition& made, bool exceptions) {
+    const Condition trigger = kqrows::RowReader::ReadCondition(WithLocalSets(line.trigger, exceptions));
+    const Condition target = kqrows::RowReader::ReadCondition(WithLocalSets(line.target, exceptions));
+    const ConstraintMkIIOptions options = kqrows::RowReader::ReadOptions(line.options);
+    EXPECT_TRUE(trigger.GetConditionMkII()->IsEqual(made.GetTriggerCondition()));
+    EXPECT_TRUE(target.GetConditionMkII()->IsEqual(made.GetTargetCondition()));
+    EXPECT_TRUE(options == made.GetOptions());
+    EXPECT_EQ(DefinitionText(*trigger.GetConditionMkII(), *target.GetConditionMkII(), options),
+              DefinitionText(made));
+}
+
 void ExpectRowsAreTheirDataLines(const RecordingTrace& trace, const RecordingIntegrator& integrator,
                                  std::set<std::string>& covered) {
     ASSERT_EQ(trace.rows.size(), integrator.definitions.size());
@@ -131,17 +171,82 @@ void ExpectRowsAreTheirDataLines(const RecordingTrace& trace, const RecordingInt
         const std::string member = trace.rows[i].substr(0, trace.rows[i].find(' '));
         const std::string row = trace.rows[i].substr(trace.rows[i].find(' ') + 1);
         const std::vector<DataLine> lines = ReadDataFile(member);
-        auto line = std::find_if(lines.begin(), lines.end(), [&](const DataLine& l) { return l.row == row; });
-        ASSERT_NE(line, lines.end()) << trace.rows[i];
+        const DataLine* line = FindDataLine(lines, row);
+        ASSERT_NE(line, nullptr) << trace.rows[i];
         SCOPED_TRACE(member + ".tsv:" + std::to_string(line->line));
-        const ConstraintMkIIDefinition& made = *integrator.definitions[i];
-        const Condition trigger = kqrows::RowReader::ReadCondition(line->trigger);
-        const Condition target = kqrows::RowReader::ReadCondition(line->target);
-        EXPECT_TRUE(trigger.GetConditionMkII()->IsEqual(made.GetTriggerCondition()));
-        EXPECT_TRUE(target.GetConditionMkII()->IsEqual(made.GetTargetCondition()));
-        EXPECT_TRUE(kqrows::RowReader::ReadOptions(line->options) == made.GetOptions());
+        ExpectDefinitionIsTheDataLine(*line, *integrator.definitions[i]);
         covered.insert(trace.rows[i]);
     }
+}
+
+std::string EndToEndRow::Traced() const {
+    return member + " " + row.substr(0, row.find_first_not_of("0123456789"));
+}
+
+EndToEndCase ReadEndToEndCase(const std::string& name) {
+    const std::string path = KQ_DEVICE_RULE_END_TO_END;
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::string text;
+    EndToEndCase found;
+    bool inCase = false;
+    while (std::getline(in, text)) {
+        if (text.empty() || text[0] == '#') continue;
+        std::vector<std::string> cells;
+        std::stringstream split(text);
+        for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+        const std::string& key = cells[0];
+        if (key == "case") {
+            inCase = cells.size() > 1 && cells[1] == name;
+            if (inCase) found.name = name;
+            continue;
+        }
+        if (!inCase) continue;
+        if (key == "end") return found;
+        auto features = [](const std::string& cell) {
+            std::vector<int> features;
+            std::stringstream parts(cell);
+            for (std::string part; std::getline(parts, part, '/');) features.push_back(std::stoi(part));
+            return features;
+        };
+        const std::string value = cells.size() > 1 ? cells[1] : std::string();
+        if (key == "product") found.product = value == "1";
+        else if (key == "id") found.id = value;
+        else if (key == "model") found.model = value;
+        else if (key == "family") found.family = std::stoi(value);
+        else if (key == "pdl") found.pdl = std::stoull(value);
+        else if (key == "info" && cells.size() == 3) found.info.emplace_back(value, cells[2]);
+        else if (key == "file") found.files.push_back(value);
+        else if (key == "color") found.color = value == "1";
+        else if (key == "mk2") found.mk2 = value == "1";
+        else if (key == "mono") found.mono = value == "1";
+        else if (key == "colorchange") found.colorChange = value == "1";
+        else if (key == "supported") found.supported.push_back(features(value));
+        else if (key == "required") found.required.push_back(features(value));
+        else if (key == "members") {
+            std::stringstream names(value);
+            for (std::string member; std::getline(names, member, ',');) found.members.push_back(member);
+        } else if (key == "row" && cells.size() == 4) found.rows.push_back({cells[1], cells[2], cells[3]});
+        else throw std::runtime_error(path + ": cannot read \"" + text + "\"");
+    }
+    throw std::runtime_error(path + " holds no whole case " + name + " (deviceinterface/rules/endtoend.tsv)");
+}
+
+void ExpectSameLines(const std::vector<std::string>& got, const std::vector<std::string>& wanted) {
+    std::size_t at = 0;
+    while (at < got.size() && at < wanted.size() && got[at] == wanted[at]) ++at;
+    if (at == got.size() && at == wanted.size()) return;
+    auto around = [at](const std::vector<std::string>& lines) {
+        std::string text;
+        const std::size_t from = at < 3 ? 0 : at - 3;
+        for (std::size_t i = from; i < lines.size() && i < at + 4; ++i)
+            text += (i == at ? "  > " : "    ") + std::to_string(i) + ": " + lines[i] + "\n";
+        return text.empty() ? std::string("    (nothing)\n") : text;
+    };
+    ADD_FAILURE() << "the lines differ first at line " << at << " (" << got.size() << " lines, " << wanted.size()
+                  << " wanted)\ngot:\n"
+                  << around(got) << "wanted:\n"
+                  << around(wanted);
 }
 
 }  // namespace kqrules

@@ -79,10 +79,57 @@ struct DataLine {
 // The rows of deviceinterface/rules/<member>.tsv.
 std::vector<DataLine> ReadDataFile(const std::string& member);
 
+// The line of deviceinterface/rules/<member>.tsv whose row is ROW ("12",
+// "10a"); a failure and null when there is none.
+const DataLine* FindDataLine(const std::vector<DataLine>& lines, const std::string& row);
+
+// The cell with the local sets written out as the sets they stand for: $Media
+// and $Sides with the page exceptions or the job alone, and $Eff.
+std::string WithLocalSets(const std::string& cell, bool exceptions);
+
+// The media-size conditions of the line's trigger and target.
+int MediaSizeConditions(const DataLine& line);
+
+// Expects the definition to be the row reader's reading of the data line
+// (local sets as WithLocalSets gives them): equal conditions and options,
+// and the same canonical text (DefinitionText.h), which a failure prints.
+void ExpectDefinitionIsTheDataLine(const DataLine& line, const ConstraintMkIIDefinition& made,
+                                   bool exceptions = false);
+
 // Expects every row the trace saw to be the definition the row reader makes
 // of its data line (trigger, target and options); adds "member row" of each
 // to covered.
 void ExpectRowsAreTheirDataLines(const RecordingTrace& trace, const RecordingIntegrator& integrator,
                                  std::set<std::string>& covered);
+
+// One end-to-end case of deviceinterface/rules/endtoend.tsv, as the generator
+// writes it into the build tree: a queue's facts, numbers resolved, and every
+// row its entry members hand over, in order.
+struct EndToEndRow {
+    std::string member;
+    std::string row;    // the data file's row ("12", "10a")
+    std::string local;  // the member's local sets: "exceptions", "job", or "-" without them
+    // As the runner's trace gives it: "member 10" for row 10a.
+    std::string Traced() const;
+};
+struct EndToEndCase {
+    std::string name;
+    bool product = true;  // false: no product data
+    std::string id, model;
+    int family = 5001;
+    std::uint64_t pdl = 0;
+    std::vector<std::pair<std::string, std::string>> info;  // product key, value
+    std::vector<std::string> files;                          // product keys with a file
+    bool color = false, mk2 = false, mono = true, colorChange = true;
+    std::vector<std::vector<int>> supported, required;       // feature paths (-(i + 1): list item i)
+    std::vector<std::string> members;                        // the entry members, in order
+    std::vector<EndToEndRow> rows;
+};
+// Throws std::runtime_error for a case the file does not hold.
+EndToEndCase ReadEndToEndCase(const std::string& name);
+
+// Expects GOT (e.g. a trace) to be WANTED line for line; a failure names the
+// first difference with a few lines around it and both counts.
+void ExpectSameLines(const std::vector<std::string>& got, const std::vector<std::string>& wanted);
 
 }  // namespace kqrules

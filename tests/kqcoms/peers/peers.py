@@ -9,13 +9,17 @@ namespace of the test's own).
                                                JSON list of {"path", "body",
                                                optional "basic" "user:password",
                                                optional "prefix": true, optional
-                                               "later": bodies of the next requests)
+                                               "later": bodies of the next requests,
+                                               optional "gate": a file that must exist
+                                               before the page is answered, waited
+                                               for up to 10 s)
 
 Every request is logged to LOG as one JSON line. Each peer stops on SIGTERM.
 """
 import base64
 import http.server
 import json
+import os
 import socket
 import socketserver
 import ssl
@@ -137,6 +141,12 @@ class Device(Web):
                         self.send_header("Content-Length", "0")
                         self.end_headers()
                         return
+                gate = route.get("gate")
+                if gate:
+                    for _ in range(500):
+                        if os.path.exists(gate):
+                            break
+                        time.sleep(0.02)
                 body = route["body"]
                 # "later": the bodies of the following requests, the last repeating.
                 later = route.get("later")

@@ -1,0 +1,332 @@
+// One whole queue through its device interface, in a network namespace of
+// the test's own: snmpd plays the known printer (identification, status
+// rows, toner and trays, the tree the automatic-configuration mapping reads,
+// the Job Monitoring object), Python's http.server its pages (custom paper
+// types, job lists) and the WS-Print responder its elements. A first dialog
+// downloads and caches; the next opens on the cache, takes fresh data by
+// window message, survives forced refreshes while posted data waits, and
+// closing ends every thread. A second media-size change leaves the status
+// source attached once.
+#include <gtest/gtest.h>
+#include <dirent.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+#include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "deviceinterface/DeviceInterface.h"
+#include "tests/kqcore/CapabilitiesTestServices.h"
+#include "tests/kqcore/DeviceSourceTestSupport.h"
+#include "tests/kqcore/MediaTestHost.h"
+#include "tests/kqcoms/SnmpPeers.h"
+
+namespace {
+
+using DI = DeviceInterface;
+using devsrctest::Route;
+using kqcoretest::Feature;
+using kqcoretest::Features;
+using kqcoretest::Path;
+
+const char kQueueMap[] =
+    "Model:Zelor Velora 4500, 1.3.6.1.4.1.32473.1.5\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.5\r\n"
+    "CBR_SUPPORT:0.9\r\nZCAP:OBYC\\zcap.xml\r\nAUTO:OBYC\\auto.acf\r\n";
+
+const std::string kPrivate = "1.3.6.1.4.1.32473";
+const std::string kStatusRow = kPrivate + ".8.53.17.2.1.3.1.3";
+const char kFinisherOid[] = "1.3.6.1.4.1.99999.7.1.0";
+const char kMapping[] =
+    "ACF_VALUE_CONTAINS_MAP;zdrv-device-optional-finisher;1.3.6.1.4.1.99999.7.1.0;\n"
+    "default;optional-finisher-not-installed\n"
+    "Stapler;optional-finisher-css\n"
+    "end\n";
+const int kRefreshMilliseconds = 200;
+
+ValueId V(int number) { return ValueId(static_cast<DataModelIds::tagValueEnum>(number)); }
+FeatureId Finisher() { return FeatureId(CZString(u"zdrv-device-optional-finisher")); }
+
+// The printer: its status row 3 (writable) is 1 (ready) or 8 (critical:
+// "Paper jam"); four toner levels; one tray; the finisher text the
+// mapping reads; the Job Monitoring object of client job "AB".
+kqtest::SimulatedPrinter Printer() {
+    kqtest::SimulatedPrinter printer;
+    const std::string remaining = kPrivate + ".8.53.13.2.1.6.1.251.";
+    printer.extra = kqtest::OverrideInteger(kStatusRow, 1, true) +
+                    kqtest::OverrideText(kPrivate + ".8.51.16.2.1.3.15." + kPrivate + ".8.53.17.2.1.10.1.3.1",
+                                         "Paper jam") +
+                    kqtest::OverrideText(kPrivate + ".8.53.17.2.1.11.1.3", "E-101") +
+                    kqtest::OverrideInteger(remaining + "5210", 80) + kqtest::OverrideInteger(remaining + "5207", 60) +
+                    kqtest::OverrideInteger(remaining + "5208", 40) + kqtest::OverrideInteger(remaining + "5209", 20) +
+                    kqtest::OverrideInteger("1.3.6.1.2.1.43.8.2.1.11.1.1", 0) +
+                    kqtest::OverrideText(kFinisherOid, "Stapler unit") +
+                    kqtest::OverrideInteger("1.3.6.1.4.1.2699.1.1.1.2.1.1.3.48.65.66", 1);
+    return printer;
+}
+
+// Sets the printer's status row over the write community.
+bool SetStatusRow(int value) {
+    return kqtest::RunCommand("snmpset -v1 -c private -t 1 -r 1 -Oq 127.0.0.1 ." + kStatusRow + " i " +
+                              std::to_string(value) + " >/dev/null 2>&1") == 0;
+}
+
+std::string CustomTypes(const std::vector<std::string>& names) {
+    std::string body = "<?xml version=\"1.0\"?><device><info><version>0.1a</version></info><printer>";
+    for (const std::string& name : names) body += "<customPaperType><name>" + name + "</name></customPaperType>";
+    return body + "</printer><customPaperTypes></customPaperTypes></device>";
+}
+
+// Threads of this process.
+int ThreadCount() {
+    int count = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(tasks))
+            if (entry->d_name[0] != '.') ++count;
+        closedir(tasks);
+    }
+    return count;
+}
+
+// Stops the sources should a call on the test's thread not come back in time.
+class Watchdog {
+public:
+    Watchdog(std::vector<ThreadedBidi*> sources, std::chrono::milliseconds limit)
+        : m_thread([this, sources, limit] {
+              std::unique_lock<std::mutex> guard(m_lock);
+              if (m_done.wait_for(guard, limit, [this] { return m_finished; })) return;
+              m_fired = true;
+              for (ThreadedBidi* source : sources) source->SignalStopEvent();
+          }) {}
+    // Whether the watchdog had to stop the sources.
+    bool Finish() {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_finished = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+        return m_fired;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    bool m_fired = false;
+    std::thread m_thread;
+};
+
+// The features of the device's capability document that the sources write.
+class QueueFeatures : public DataSource {
+public:
+    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
+        ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+        caps.AddSupportedFeatures(Path({}), Features({879, 887, 192, 210, 477}), true);
+        caps.AddSupportedFeature(Path({}), Finisher(), true);
+        caps.AddSupportedFeatures(Path({879}), Features({882, 883, 884}), true);
+        caps.AddSupportedFeatures(Path({887}), Features({889, 891}), true);
+        caps.AddSupportedFeatures(Path({192}), Features({710, 195, 196, 210, 477}), true);
+        for (std::initializer_list<int> collection : {std::initializer_list<int>{477}, {192, 477}})
+            caps.AddSupportedFeature(Path(collection), Feature(210), true);
+        caps.AddSupportedFeature(Path({210}), Feature(175), true);
+        caps.AddSupportedFeatures(Path({477, 210}), Features({175, 168}), true);
+        caps.AddSupportedFeatures(Path({192, 477, 210}), Features({175, 168}), true);
+        caps.SetSupportedValues(Path({477, 210, 168}), {V(6430), V(6436)}, false);
+        for (std::initializer_list<int> type :
+             {std::initializer_list<int>{210, 175}, {477, 210, 175}, {192, 477, 210, 175}})
+            caps.SetSupportedValues(Path(type), {V(6800), V(6801)}, false);
+        caps.SetSupportedValues(FeatureIdWithContext(Finisher()),
+                                {ValueId(Finisher(), CZString(u"optional-finisher-not-installed")),
+                                 ValueId(Finisher(), CZString(u"optional-finisher-css"))},
+                                false);
+    }
+    void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+// Counts one event.
+class EventCounter : public IObserver {
+public:
+    void ProcessNotification(const INotification&, unsigned) override { ++count; }
+    int count = 0;
+};
+
+// A settings dialog of the queue: its device interface and data model, made
+// and closed as the driver's plug-in does.
+class Dialog {
+public:
+    explicit Dialog(devsrctest::DeviceMachine& machine,
+                    std::uint64_t options = DI::kOptionJobStatus | DeviceStatus::kQueryAlertsTonerAndTrays,
+                    int refreshMilliseconds = kRefreshMilliseconds) {
+        ProductData& product = machine.Product("Office");
+        device.reset(new DI(u"Office", u"127.0.0.1", product.GetAssociatedPrinterHandle(), DI::BIDI_FULL, options,
+                            &product, nullptr, u"public", u"private"));
+        device->SetRefreshInterval(refreshMilliseconds);
+        manager.reset(new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), host.loader,
+                                           &host, false, false));
+        std::vector<DataSource*> sources = {device.get(), &features};
+        manager->PopulateFromSourceData(sources, true);
+    }
+    // Closing: the threads are stopped through the data model, which goes
+    // before the device interface.
+    ~Dialog() {
+        manager->ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_SHUT_DOWN_THREADS)));
+        manager.reset();
+        device.reset();
+    }
+
+    int Option(const FeatureIdWithContext& path) { return manager->GetOptionFeature(path).GetValue().GetValueEnum(); }
+    std::vector<std::string> CustomMediaTypes() {
+        std::vector<ValueId> values;
+        manager->GetCapabilitiesManager().GetSupportedValues(Path({210, 175}), values);
+        std::vector<std::string> names;
+        for (const ValueId& value : values)
+            if (value.GetValueEnum() > 6801) names.push_back(kqtest::N(value.GetValueName().c_str()));
+        return names;
+    }
+    std::string FinisherValue() {
+        return kqtest::N(manager->GetOptionFeature(FeatureIdWithContext(Finisher())).GetValue().GetValueName().c_str());
+    }
+    // Severity and text of each alert.
+    std::vector<std::string> Alerts() {
+        ListOfValuesRef alerts = manager->GetListOfValues(Path({879}));
+        std::vector<std::string> out;
+        for (unsigned i = 0; i < alerts.GetNumItems(); ++i) {
+            ListOfFeaturesRef alert = alerts.GetListOfFeatures(i);
+            CZString text;
+            alert.GetStringFeature(Feature(882)).GetValue(text);
+            out.push_back(std::to_string(alert.GetOptionFeature(Feature(883)).GetValue().GetValueEnum()) + " " +
+                          kqtest::N(text.c_str()));
+        }
+        return out;
+    }
+    std::vector<ThreadedBidi*> Sources() {
+        return {device->GetDeviceStatusSource(), &device->GetJobStatusSource(), &device->GetCustomTypeSource()};
+    }
+
+    kqcoretest::MediaTestHost host;
+    QueueFeatures features;
+    std::unique_ptr<DI> device;
+    std::unique_ptr<DataModelManager> manager;
+};
+
+TEST(DeviceInterfaceQueueTest, ADialogOpensOnCachedDataTakesFreshDataByMessageAndClosingEndsEveryThread) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        kqtest::TempFolder folder;
+        kqtest::SnmpAgent agent;
+        ASSERT_TRUE(agent.StartPrinter(folder.Path(), "office", "127.0.0.1", Printer())) << agent.Error();
+        // The custom paper types page waits while the gate file is missing.
+        const std::string gate = folder.Path() + "/types-open";
+        std::fclose(std::fopen(gate.c_str(), "w"));
+        Route types{"/device.xml?custompapertypes=1", CustomTypes({"Heavy Gloss"}), ""};
+        types.gate = gate;
+        auto pages = devsrctest::StartDevicePeer(
+            {types,
+             Route{"/device.xml?completedjobstatus=1&joblimit=20",
+                   "<?xml version=\"1.0\"?><device><status><completedJobs></completedJobs></status></device>", ""},
+             Route{"/device.xml?activejobstatus=1", "<?xml version=\"1.0\"?><device><activeJobs></activeJobs></device>",
+                   ""}},
+            {{"/device.xml?custompapertypes=1", {CustomTypes({"Heavy Gloss", "Matte Card"})}}});
+        ASSERT_TRUE(pages->Started());
+        auto elements = devsrctest::StartWsPrintPeer("both");
+        ASSERT_TRUE(elements->Started());
+        devsrctest::DeviceMachine machine(kQueueMap, {{"Office", "Zelor Velora 4500"}});
+        CZString mapping;
+        ASSERT_TRUE(machine.Product("Office").GetPath(ProductData::InfoAuto, mapping));
+        kqtest::PutFile(mapping.c_str(), kMapping);
+        const int threadsBefore = ThreadCount();
+        auto allEnded = [&] { return devsrctest::PumpUntil([&] { return ThreadCount() <= threadsBefore; }, 2000); };
+
+        // The first dialog: nothing cached, the data model waits for the downloads.
+        {
+            Dialog first(machine);
+            ASSERT_EQ(first.device->GetDeviceState(), DI::DEVICE_KNOWN);
+            EXPECT_EQ(first.FinisherValue(), "optional-finisher-css");
+            EXPECT_EQ(first.CustomMediaTypes(), std::vector<std::string>{"Heavy Gloss"});
+        }
+        EXPECT_TRUE(allEnded()) << ThreadCount() << " threads, " << threadsBefore << " before";
+
+        // The next one opens on the cache while the printer's page is held.
+        std::remove(gate.c_str());
+        {
+        Dialog second(machine);
+        EXPECT_EQ(second.FinisherValue(), "optional-finisher-css");
+        EXPECT_EQ(second.CustomMediaTypes(), std::vector<std::string>{"Heavy Gloss"});
+        EXPECT_EQ(second.device->GetColorModeSource().GetDownloadPolicy(), 2) << "colour modes in mode 3";
+        std::fclose(std::fopen(gate.c_str(), "w"));
+        EXPECT_TRUE(devsrctest::PumpUntil([&] { return second.CustomMediaTypes().size() == 2; }))
+            << "the fresh types arrive by window message";
+
+        // The status source joined at the first media-size change, while
+        // the data model was populated; the printer's status follows it.
+        EXPECT_TRUE(devsrctest::PumpUntil([&] { return second.Option(Path({421})) == 8202; }));
+        EXPECT_EQ(second.Alerts(), std::vector<std::string>{"9942 Ready"});
+        EventCounter posted;
+        second.manager->RegisterObserver(posted, EventId(DataModelIds::EVENT_UPDATE_DATA_MODEL_WITH_STATUS), 0);
+        ASSERT_TRUE(SetStatusRow(8));
+        EXPECT_TRUE(devsrctest::PumpUntil([&] { return second.Alerts() == std::vector<std::string>{"9940 Paper jam"}; }))
+            << second.Alerts()[0];
+        EXPECT_GT(posted.count, 0) << "the status came by window message";
+
+        // Busy for a while, then forced refreshes: the data the refresh
+        // threads hold for the busy thread is taken, nothing waits for it.
+        ASSERT_TRUE(SetStatusRow(1));
+        Sleep(3 * kRefreshMilliseconds);
+        {
+            Watchdog watchdog(second.Sources(), std::chrono::seconds(5));
+            second.device->ForcedRefreshDeviceStatus();
+            EXPECT_EQ(second.device->DeleteActivePrintJob(u"41"), 0) << "a Quenta printer cancels nothing";
+            EXPECT_FALSE(watchdog.Finish()) << "a forced refresh waited for a message nobody delivered";
+        }
+        JobStatus::_CompletedJob job;
+        job.clientJobId = CZString(u"AB");
+        EXPECT_TRUE(second.device->FindCompletedQuentaJob(job)) << "none held: the Job Monitoring object";
+        EXPECT_EQ(job.state, 8346);
+        EXPECT_TRUE(devsrctest::PumpUntil([&] { return second.Alerts() == std::vector<std::string>{"9942 Ready"}; }));
+        second.manager->UnregisterObserver(posted, EventId(DataModelIds::EVENT_UPDATE_DATA_MODEL_WITH_STATUS), 0);
+        }
+        EXPECT_TRUE(allEnded()) << ThreadCount() << " threads, " << threadsBefore << " before";
+    });
+}
+
+// The media handler settles the media size while the data model is
+// populated: that first change attaches the status source. A later change
+// does not attach it again, which would apply its last download once more
+// (here a failed one, which shows as disconnected).
+TEST(DeviceInterfaceQueueTest, ASecondMediaSizeChangeDoesNotAttachTheStatusSourceAgain) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        kqtest::TempFolder folder;
+        kqtest::SnmpAgent agent;
+        ASSERT_TRUE(agent.StartPrinter(folder.Path(), "office", "127.0.0.1", kqtest::SimulatedPrinter()))
+            << agent.Error();
+        devsrctest::DeviceMachine machine(kQueueMap, {{"Office", "Zelor Velora 4500"}});
+        Dialog dialog(machine, DeviceStatus::kQueryAlertsTonerAndTrays, 600000);
+        const FeatureIdWithContext connection = Path({421});
+        const FeatureIdWithContext size = Path({477, 210, 168});
+        ASSERT_TRUE(devsrctest::PumpUntil([&] { return dialog.Option(connection) == 8203; }))
+            << "no toner answers: the first download failed";
+
+        dialog.manager->GetOptionFeature(connection).SetValue(V(8201));
+        const int before = dialog.Option(size);
+        dialog.manager->GetOptionFeature(size).SetValue(V(before == 6430 ? 6436 : 6430));
+        ASSERT_NE(dialog.Option(size), before);
+        EXPECT_EQ(dialog.Option(connection), 8201);
+
+        // What attaching does.
+        dialog.device->GetDeviceStatusSource()->UpdateDataModel(dialog.manager.get(),
+                                                                &dialog.manager->GetCapabilitiesManager());
+        EXPECT_EQ(dialog.Option(connection), 8203);
+    });
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+#pragma once
+// A seeded queue of one end-to-end case of deviceinterface/rules/endtoend.tsv
+// (its product id, model, family, driver language, product keys, colour and
+// capabilities), whose data model is populated through its device interface
+// (bidirectional flag 0, no device asked; the host has the built-in paper
+// sizes), with the runner's trace and the definitions the engine gained
+// during the device interface's integration.
+// ExpectTheGeneratorsRows checks both against the generator's evaluation of
+// the same facts:
+//
+//   TEST(VantraEndToEndTest, AnXfkyQueue) {
+//       kqrules::DeviceRuleQueue queue("XFKY");
+//       queue.ExpectTheGeneratorsRows();
+//       queue.Set(kqrules::At(kqrules::Path({"zdrv-job-type"})), "save");  // then the behaviours
+//   }
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include "constraintengine/ConstraintEngineMkII.h"
+#include "constraintengine/IStateInfoManager.h"
+#include "constraintengine/InterpretedState.h"
+#include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "deviceinterface/DeviceInterface.h"
+#include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/DeviceSourceTestSupport.h"
+#include "tests/kqcore/PaperSizeHost.h"
+#include "tests/kqcore/RowsDataModel.h"
+#include "tests/support/DefinitionText.h"
+#include "tests/support/DeviceRuleTestSupport.h"
+#include "tests/support/RowReader.h"
+
+namespace kqrules {
+
+// A path of feature numbers (-(i + 1): list item i) as a FeatureIdWithContext.
+inline FeatureIdWithContext At(const std::vector<int>& path) {
+    FeatureIdWithContext out;
+    for (int entry : path) {
+        if (entry < 0)
+            out.PushListOfValuesItemId(ListOfValuesItemId(static_cast<unsigned>(-entry - 1)));
+        else
+            out.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(entry)));
+    }
+    return out;
+}
+
+// The keywords of an option's values that the state-information manager
+// shows disabled, and the information text it gives for them.
+struct OptionStates {
+    std::vector<std::string> disabled;
+    std::string info;
+};
+
+class DeviceRuleQueue {
+public:
+    typedef std::function<void(SourceDataIntegratorInterfaces&)> Capabilities;
+
+    // The queue of CASE, populated. MORE runs in the capability source after
+    // the case's supported and required features and colour: the features,
+    // values and defaults the test's behaviours need. A gate path it makes
+    // supported belongs in the case's facts too, or the rows differ.
+    // FAMILYKEY, when given, is the product's "CONTROLLERFAMILY" value instead
+    // of the case family's letter (a key that names no family reads as Caldris).
+    explicit DeviceRuleQueue(const std::string& caseName, Capabilities more = nullptr,
+                             const std::string& familyKey = std::string())
+        : m_case(ReadEndToEndCase(caseName)),
+          m_machine(ModelsMap(m_case, familyKey), {{"Queue", Model(m_case)}}, Language(m_case.pdl),
+                    m_case.id.empty() ? "OBYC" : m_case.id),
+          m_capabilities("capabilities", m_log),
+          m_after("after", m_log) {
+        if (!m_case.mk2) ADD_FAILURE() << caseName << ": the device interface runs the second-generation engine; write mk2";
+        if (!m_case.mono && m_case.colorChange)
+            ADD_FAILURE() << caseName << ": without monochrome the product allows no colour change; write nocolorchange";
+        m_capabilities.onIntegrate = [this, more](SourceDataIntegratorInterfaces& integrators) {
+            Declare(integrators);
+            if (more) more(integrators);
+            const ConstraintEngineMkII& engine = kqcoretest::SecondGeneration(integrators.GetConstraintsIntegrator());
+            m_before = engine.GetDefinitions();
+            m_handler = &integrators.GetCapabilitiesIntegrator().GetMediaHandler();
+        };
+        m_after.onIntegrate = [this](SourceDataIntegratorInterfaces& integrators) {
+            const ConstraintEngineMkII& engine = kqcoretest::SecondGeneration(integrators.GetConstraintsIntegrator());
+            for (const ConstraintMkIIDefinitionSharedPtr& definition : engine.GetDefinitions())
+                if (!m_before.count(definition)) definitions.push_back(definition);
+        };
+        Populate();
+    }
+    ~DeviceRuleQueue() { Drop(); }
+    DeviceRuleQueue(const DeviceRuleQueue&) = delete;
+    DeviceRuleQueue& operator=(const DeviceRuleQueue&) = delete;
+
+    // The trace is the generator's rows for the case, and so are the
+    // definitions the engine gained during the integration, in id order:
+    // each one's canonical text is the row reader's reading of its data line.
+    void ExpectTheGeneratorsRows() {
+        std::vector<std::string> wanted;
+        for (const EndToEndRow& row : m_case.rows) wanted.push_back(row.Traced());
+        {
+            SCOPED_TRACE("the runner's trace");
+            ExpectSameLines(trace, wanted);
+        }
+        ASSERT_EQ(definitions.size(), m_case.rows.size()) << "the engine's definitions of the integration";
+        kqrows::RowReader::SetThreadMediaHandler(m_handler);
+        std::map<std::string, std::vector<DataLine>> files;
+        for (std::size_t i = 0; i < definitions.size(); ++i) {
+            const EndToEndRow& row = m_case.rows[i];
+            std::vector<DataLine>& lines = files[row.member];
+            if (lines.empty()) lines = ReadDataFile(row.member);
+            const DataLine* line = FindDataLine(lines, row.row);
+            ASSERT_NE(line, nullptr) << row.member << " " << row.row;
+            SCOPED_TRACE("definition " + std::to_string(i) + ": " + row.member + ".tsv:" + std::to_string(line->line));
+            const Condition trigger = kqrows::RowReader::ReadCondition(WithLocalSets(line->trigger, row.local == "exceptions"));
+            const Condition target = kqrows::RowReader::ReadCondition(WithLocalSets(line->target, row.local == "exceptions"));
+            EXPECT_EQ(DefinitionText(*trigger.GetConditionMkII(), *target.GetConditionMkII(),
+                                     kqrows::RowReader::ReadOptions(line->options)),
+                      DefinitionText(*definitions[i]));
+        }
+    }
+
+    // Drops the data model and its device interface, then populates the
+    // queue's data model anew: the trace and definitions are the new
+    // population's (a benchmark's iterations on one queue).
+    void Populate() {
+        Drop();
+        ProductData* product = m_case.product ? &m_machine.Product("Queue") : nullptr;
+        m_device.reset(new DeviceInterface(u"Queue", u"127.0.0.1", m_machine.Product("Queue").GetAssociatedPrinterHandle(),
+                                           DeviceInterface::BIDI_NONE, 0, product, nullptr, u"public", u""));
+        m_manager.reset(new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), m_strings, &m_host,
+                                             false, false));
+        std::vector<DataSource*> sources = {&m_capabilities, m_device.get(), &m_after};
+        RecordingTrace recording;
+        m_manager->PopulateFromSourceData(sources, true);
+        trace = std::move(recording.rows);
+    }
+    // Drops the data model and its device interface.
+    void Drop() {
+        kqrows::RowReader::SetThreadMediaHandler(nullptr);
+        m_manager.reset();
+        m_device.reset();
+        m_handler = nullptr;
+        m_log.clear();
+        trace.clear();
+        definitions.clear();
+    }
+
+    const EndToEndCase& Case() const { return m_case; }
+    DataModelManager& Model() { return *m_manager; }
+    FeatureServices& Services() { return m_manager->GetFeatureServices(); }
+    const IStateInfoManager& States() { return *m_manager->GetStateInfoManagerPtr(); }
+    DeviceInterface& Device() { return *m_device; }
+    ConstraintEngineMkII& Engine() { return kqcoretest::SecondGeneration(m_manager->GetConstraintsIntegrator()); }
+
+    // An option by keyword ("unspecified" when it is not specified), set by keyword.
+    std::string Option(const FeatureIdWithContext& path) {
+        OptionFeatureRef ref = Services().GetOptionFeature(path);
+        if (!ref.IsSpecified()) return "unspecified";
+        const CZString name = ref.GetValue().GetValueName();
+        return std::string(name.c_str(), name.c_str() + name.GetLength());
+    }
+    void Set(const FeatureIdWithContext& path, const char* keyword) {
+        Services().GetOptionFeature(path).SetValue(ValueId(path.GetFeatureId(), CZString(keyword)));
+    }
+    // The states of the option's values KEYWORDS.
+    OptionStates States(const FeatureIdWithContext& path, const std::vector<const char*>& keywords) {
+        std::vector<ValueId> values;
+        for (const char* keyword : keywords) values.emplace_back(path.GetFeatureId(), CZString(keyword));
+        std::vector<InterpretedState> states;
+        CZString info, cbr;
+        States().GetOptionInterpretedStates(path, values, states, true, &info, &cbr);
+        EXPECT_EQ(states.size(), keywords.size());
+        OptionStates out;
+        for (std::size_t i = 0; i < states.size() && i < keywords.size(); ++i)
+            if (states[i].IsDisabled()) out.disabled.push_back(keywords[i]);
+        out.info = std::string(info.c_str(), info.c_str() + info.GetLength());
+        return out;
+    }
+
+    // "member row" of every row handed over, in order.
+    std::vector<std::string> trace;
+    // The definitions the engine gained during the device interface's integration, in id order.
+    std::vector<ConstraintMkIIDefinitionSharedPtr> definitions;
+
+private:
+    static std::string Model(const EndToEndCase& c) { return c.model.empty() ? "Zelor Test Model" : c.model; }
+
+    static std::string Language(std::uint64_t pdl) {
+        static const std::map<std::uint64_t, std::string> names = {{0, ""},         {0x40, "PCLXL"},        {0x80, "HPGL2"},
+                                                                   {0x100, "ZRASTER"}, {0x200, "PostScript"}, {0x400, "XPS"}};
+        const auto found = names.find(pdl);
+        if (found == names.end()) throw std::invalid_argument("a queue has one driver language: no pdl of several bits");
+        return found->second;
+    }
+
+    // The queue's product facts as a models map entry.
+    static std::string ModelsMap(const EndToEndCase& c, const std::string& familyKey) {
+        static const std::map<int, const char*> letters = {
+            {8430, "M"}, {8431, "E"}, {8432, "D"}, {8433, "G"}, {8434, "Y"}};
+        if (c.product && c.id.empty()) throw std::invalid_argument("a queue with product data has a product id");
+        std::string map = "Model:" + Model(c) + "\r\nFAMPATH:" + c.id + "\r\n";
+        if (!familyKey.empty())
+            map += "CONTROLLERFAMILY:" + familyKey + "\r\n";
+        else if (letters.count(c.family))
+            map += std::string("CONTROLLERFAMILY:") + letters.at(c.family) + "\r\n";
+        map += "PLATFORMVERSION:3.5\r\n";
+        for (const auto& info : c.info) map += info.first + ":" + info.second + "\r\n";
+        for (const std::string& file : c.files) map += file + ":" + c.id + "\\" + file + ".dat\r\n";
+        map += std::string("ALLOWBWDEVMODE:") + (c.mono ? "y" : "n") + "\r\n";
+        map += std::string("ALLOWCOLORCHANGEONDOC:") + (c.colorChange ? "y" : "n") + "\r\n";
+        return map;
+    }
+
+    // The case's supported and required paths, with their parents, the
+    // device's colour as the default of `color-supported` and the driver's
+    // language as `zdrv-driver-pdl`.
+    void Declare(SourceDataIntegratorInterfaces& integrators) {
+        ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+        auto declare = [&](const std::vector<int>& path) {
+            std::vector<int> parent;
+            for (int entry : path) {
+                if (entry >= 0)
+                    caps.AddSupportedFeatures(At(parent), {FeatureId(static_cast<DataModelIds::tagFeatureEnum>(entry))},
+                                              true);
+                parent.push_back(entry);
+            }
+        };
+        for (const std::vector<int>& path : m_case.supported) declare(path);
+        for (const std::vector<int>& path : m_case.required) {
+            declare(path);
+            std::vector<int> parent(path.begin(), path.end() - 1);
+            caps.AddRequiredFeature(At(parent), FeatureId(static_cast<DataModelIds::tagFeatureEnum>(path.back())), true);
+        }
+        const FeatureId colour(CZString(u"color-supported"));
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {colour}, true);
+        integrators.GetDefaultSettings().GetBooleanFeature(colour).SetValue(m_case.color);
+        // The driver's language, as the driver's own data gives it.
+        static const std::map<std::uint64_t, const char*> pdls = {
+            {0x40, "pdl-pclxl"}, {0x80, "pdl-pcl5"}, {0x100, "pdl-raster"}, {0x200, "pdl-ps"}, {0x400, "pdl-xps"}};
+        if (pdls.count(m_case.pdl)) {
+            const FeatureId pdl(CZString(u"zdrv-driver-pdl"));
+            const ValueId value(pdl, CZString(pdls.at(m_case.pdl)));
+            caps.AddSupportedFeatures(FeatureIdWithContext(), {pdl}, true);
+            caps.SetSupportedValues(FeatureIdWithContext(pdl), {value}, true);
+            integrators.GetDefaultSettings().GetOptionFeature(pdl).SetValue(value);
+        }
+    }
+
+    EndToEndCase m_case;
+    devsrctest::DeviceMachine m_machine;
+    kqcoretest::PlainProductFacts m_facts;
+    ProductStringLoader m_strings{m_facts};
+    kqcoretest::PaperSizeHost m_host{&m_strings};
+    std::vector<std::string> m_log;
+    kqcoretest::LoggingSource m_capabilities;
+    kqcoretest::LoggingSource m_after;
+    ConstraintEngineMkII::DefinitionSet m_before;
+    MediaHandler* m_handler = nullptr;
+    std::unique_ptr<DeviceInterface> m_device;
+    std::unique_ptr<DataModelManager> m_manager;
+};
+
+}  // namespace kqrules

@@ -1,0 +1,174 @@
+// The common device rule rows on a seeded queue populated through its device
+// interface: the rows it hands over are the generator's for the queue's
+// facts, and the rows act on the data model as the tables mean them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include "constraintengine/ConstraintMkII.h"
+#include "constraintengine/InterpretedState.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "tests/kqcore/DeviceRuleQueue.h"
+
+using kqrules::At;
+using kqrules::Path;
+
+namespace {
+
+FeatureIdWithContext Top(const char* feature) { return At(Path({feature})); }
+
+std::vector<ValueId> Values(const char* feature, std::initializer_list<const char*> keywords) {
+    std::vector<ValueId> values;
+    for (const char* keyword : keywords) values.emplace_back(FeatureId(CZString(feature)), CZString(keyword));
+    return values;
+}
+
+std::string Narrow(const CZString& text) { return std::string(text.c_str(), text.c_str() + text.GetLength()); }
+
+// The features the behaviours below change and read, with their values, on
+// the job, in the job's effective media and in the page exceptions. None is
+// a gate's path beyond the case's own.
+void Behaviours(SourceDataIntegratorInterfaces& integrators) {
+    ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+    auto features = [](std::initializer_list<const char*> names) {
+        std::vector<FeatureId> out;
+        for (const char* name : names) out.emplace_back(CZString(name));
+        return out;
+    };
+    caps.AddSupportedFeatures(FeatureIdWithContext(),
+                              features({"zdrv-job-type", "sides", "sheet-collate", "zdrv-collation-selection",
+                                        "job-save-disposition", "zdrv-ms-color-mode", "page-overrides", "media-col"}),
+                              true);
+    // A saved job goes to a mailbox: the job type "save".
+    caps.AddSupportedFeatures(Top("job-save-disposition"), features({"save-disposition", "save-info"}), true);
+    caps.AddSupportedFeatures(At(Path({"job-save-disposition", "save-info"})),
+                              features({"save-location-mailbox-number"}), true);
+    caps.AddSupportedFeatures(Top("page-overrides"), features({"color-effects-type"}), true);
+    caps.AddSupportedFeatures(Top("media-col"), features({"media-type"}), true);
+    caps.SetSupportedValues(Top("zdrv-send-zelor-job-ticket"), Values("zdrv-send-zelor-job-ticket", {"On", "Off"}), false);
+    caps.SetSupportedValues(Top("zdrv-job-type"), Values("zdrv-job-type", {"normal-print", "save", "print-and-save"}),
+                            false);
+    caps.SetSupportedValues(Top("sides"), Values("sides", {"one-sided", "two-sided-long-edge", "two-sided-short-edge"}),
+                            false);
+    caps.SetSupportedValues(Top("sheet-collate"), Values("sheet-collate", {"collated", "uncollated"}), false);
+    caps.SetSupportedValues(Top("zdrv-collation-selection"),
+                            Values("zdrv-collation-selection", {"selected-application-collation",
+                                                                "selected-printer-default", "selected-collated",
+                                                                "selected-uncollated"}),
+                            false);
+    caps.SetSupportedValues(At(Path({"job-save-disposition", "save-disposition"})),
+                            Values("save-disposition", {"none", "save-only", "print-save"}), false);
+    for (const FeatureIdWithContext& colour :
+         {Top("color-effects-type"), At(Path({"page-overrides", "color-effects-type"})), Top("zdrv-ms-color-mode")})
+        caps.SetSupportedValues(colour, Values(colour.GetFeatureId() == Top("zdrv-ms-color-mode").GetFeatureId()
+                                                   ? "zdrv-ms-color-mode"
+                                                   : "color-effects-type",
+                                               {"color", "monochrome-grayscale"}),
+                                false);
+    caps.SetSupportedValues(At(Path({"media-col", "media-type"})), Values("media-type", {"stationery", "labels"}),
+                            false);
+    ListOfFeaturesRef defaults = integrators.GetDefaultSettings();
+    defaults.GetOptionFeature(FeatureId(CZString(u"zdrv-send-zelor-job-ticket"))).SetValue(
+        Values("zdrv-send-zelor-job-ticket", {"On"})[0], true, false);
+    defaults.GetOptionFeature(FeatureId(CZString(u"zdrv-job-type"))).SetValue(
+        Values("zdrv-job-type", {"normal-print"})[0], true, false);
+    defaults.GetOptionFeature(FeatureId(CZString(u"sides"))).SetValue(
+        Values("sides", {"two-sided-long-edge"})[0], true, false);
+}
+
+// "OBYC" of the Quenta family, PostScript, "ZCPT_SUPPORT" 1.0, an "AUTO"
+// mapping and the job-ticket switch: the common, colour, Vantra, colour-UI
+// and universal rows, whatever the features the behaviours add.
+TEST(DeviceRulesEndToEndTest, TheUniversalQueueGetsTheGeneratorsRows) {
+    kqrules::DeviceRuleQueue queue("OBYC", Behaviours);
+    queue.ExpectTheGeneratorsRows();
+}
+
+// Common row 3 and print-ticket row 19: the job type follows the job-ticket
+// switch and decides the save disposition.
+TEST(DeviceRulesEndToEndTest, TheJobTicketSwitchAndTheJobType) {
+    kqrules::DeviceRuleQueue queue("OBYC", Behaviours);
+    const FeatureIdWithContext disposition = At(Path({"job-save-disposition", "save-disposition"}));
+    queue.Set(Top("zdrv-job-type"), "save");
+    EXPECT_EQ(queue.Option(disposition), "save-only") << "print-ticket row 19";
+    EXPECT_FALSE(queue.States().GetInterpretedState(Top("zdrv-job-type"))->IsDisabled());
+
+    queue.Set(Top("zdrv-send-zelor-job-ticket"), "Off");
+    const std::shared_ptr<InterpretedState> jobType = queue.States().GetInterpretedState(Top("zdrv-job-type"));
+    EXPECT_TRUE(jobType->IsDisabled()) << "common row 3";
+    EXPECT_TRUE(jobType->IsCleared());
+    const CZString text = TextResourceLoader::LoadStringW(15030);
+    EXPECT_FALSE(text.IsEmpty());
+    EXPECT_EQ(Narrow(jobType->GetInfoBtnMsg()), Narrow(text));
+}
+
+// Common row 114 and collation row 5.
+TEST(DeviceRulesEndToEndTest, LabelsTakeOneSideAndCollationFollowsTheSheets) {
+    kqrules::DeviceRuleQueue queue("OBYC", Behaviours);
+    queue.Set(At(Path({"media-col", "media-type"})), "labels");
+    EXPECT_EQ(queue.Option(At(Path({"zdrv-effective-col", "media-col", "media-type"}))), "labels");
+    EXPECT_EQ(queue.Option(Top("sides")), "one-sided");
+    std::vector<InterpretedState> states;
+    CZString info, cbr;
+    queue.States().GetOptionInterpretedStates(
+        Top("sides"), Values("sides", {"one-sided", "two-sided-long-edge", "two-sided-short-edge"}), states, true, &info,
+        &cbr);
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_FALSE(states[0].IsDisabled());
+    EXPECT_TRUE(states[1].IsDisabled());
+    EXPECT_TRUE(states[2].IsDisabled());
+    EXPECT_EQ(Narrow(info), Narrow(TextResourceLoader::LoadStringW(15021)));
+
+    queue.Set(Top("sheet-collate"), "collated");
+    EXPECT_EQ(queue.Option(Top("zdrv-collation-selection")), "selected-collated");
+}
+
+// Universal rows 2 and 3 ask opposite Windows colour modes of a colour job
+// with a monochrome page exception. They settle well within the 50-run
+// guard (two runs): the user's last change stands, the mode follows it, and
+// the other colour effect, of lower priority, is cleared (row 1 then holds
+// for the job; a page not specified takes the job's value).
+TEST(DeviceRulesEndToEndTest, AColourJobWithAMonochromeExceptionPage) {
+    kqrules::DeviceRuleQueue queue("OBYC", Behaviours);
+    // The most runs of any constraint in a user change, read after the
+    // constraints' priorities and before the change's end resets them.
+    struct Probe : IObserver {
+        explicit Probe(ConstraintEngineMkII& e) : engine(e) {}
+        void ProcessNotification(const INotification&, unsigned) override {
+            most = 0;
+            for (const auto& constraint : engine.GetConstraints())
+                most = std::max(most, constraint->GetTotalExecutionsForUserInitiatedChange());
+        }
+        ConstraintEngineMkII& engine;
+        std::uint32_t most = 0;
+    } probe(queue.Engine());
+    const SettingsInstanceId current(DataModelIds::SETTINGS_CURRENT);
+    const FeatureIdWithContext any = At({DataModelIds::FEATURE_ANY});
+    queue.Services().RegisterObserver(probe, current, any, DataModelIds::FEAT_CHANGE_ANY, 26016);
+    const FeatureIdWithContext page = At(Path({"page-overrides"}));
+    queue.Set(Top("color-effects-type"), "color");
+    EXPECT_EQ(queue.Option(Top("zdrv-ms-color-mode")), "color") << "universal row 2";
+    queue.Services().GetListOfValues(page).CreateListOfFeatures().GetOptionFeature(
+        FeatureId(CZString(u"color-effects-type"))).SetValue(Values("color-effects-type", {"color"})[0]);
+    ASSERT_EQ(queue.Services().GetListOfValues(page).GetNumItems(), 1u);
+    EXPECT_LT(probe.most, 50u);
+
+    const std::vector<int> features = Path({"page-overrides", "color-effects-type"});
+    const FeatureIdWithContext pageColour = At({features[0], -1, features[1]});  // item 0
+    queue.Set(pageColour, "monochrome-grayscale");
+    EXPECT_GT(probe.most, 0u) << "the probe reads the change's runs";
+    EXPECT_LT(probe.most, 50u) << "the rows settle";
+    EXPECT_EQ(queue.Option(pageColour), "monochrome-grayscale") << "the user's change stands";
+    EXPECT_EQ(queue.Option(Top("zdrv-ms-color-mode")), "monochrome-grayscale") << "universal row 3";
+    EXPECT_EQ(queue.Option(Top("color-effects-type")), "unspecified") << "row 2's trigger cleared; row 1 agrees";
+
+    // And the other way round: the job's colour, set again, clears the page's.
+    queue.Set(Top("color-effects-type"), "color");
+    EXPECT_LT(probe.most, 50u);
+    EXPECT_EQ(queue.Option(Top("zdrv-ms-color-mode")), "color");
+    EXPECT_EQ(queue.Option(pageColour), "unspecified");
+    EXPECT_EQ(queue.Services().GetListOfValues(page).GetNumItems(), 1u);
+    queue.Services().UnregisterObserver(probe, current, any, DataModelIds::FEAT_CHANGE_ANY, 26016);
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+#!/usr/bin/env python3
+"""Checks of scripts/convert_rule_rows.py on small Markdown tables, and, given
+the documents the device rule tables come from, that
+scripts/convert_device_rules.sh writes every committed data file of
+deviceinterface/rules/ again, byte for byte.
+
+Usage: convert_rule_rows_test.py <path of convert_rule_rows.py>   (the converter's checks)
+       convert_rule_rows_test.py <path of convert_rule_rows.py> DOC.md...   (the regeneration)
+       (run from a scratch folder)
+"""
+
+import contextlib
+import filecmp
+import importlib.util
+import io
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+converter = None  # the convert_rule_rows module, loaded from the path given
+SCRIPTS = None
+DOCUMENTS = []
+
+HEADER = "row\tgate\ttrigger\ttarget\toptions"
+
+LONG = """# Long rows
+
+The rows of `AddLong`:
+
+| Row | Gate | Trigger | Target | Options |
+|---|---|---|---|---|
+| 1 | G1 | `zdrv-job-type` `EQUAL_TO` `fax` | `sides` `EQUAL_TO` `one-sided` | none |
+| 2 | G1, G2 | as row 1 | disable `media-col` / `media-color` | `DBE_DISABLE_CONTROLS` |
+| 3-4 | - | `zdrv-ms-copies` `EQUAL_TO` 1 | disable `finishings-col` / `stitching` (row 3), ... / `punching` (row 4) | none |
+"""
+
+SHORT = """# Short rows
+
+Rows.
+
+| # | when | then | options |
+|---|---|---|---|
+| 1 | `media-type`[`JobEffectiveMediaCol` + `AnyExceptionEffectiveMediaCol`] = `envelope` | `sides` != {`one-sided`} {`USE_UNSPECIFIED`} | `InfoBtnMsgResId` 1639 |
+| 2 | size-range `zdrv-media-size-option`[`AnyCoverEffectiveMediaCol`] = (0 in, 5.5 in, 0 in, 8.3 in) derived 15 | one-step path `separator-sheets` = `unspecified` | default |
+| 3 | (`zdrv-ms-copies` = int 1) and (`zdrv-job-type` != `fax`) | `sides` = feature `zdrv-sides` | `DBE_DISABLE_NOTHING` + `InfoBtnMsgResId` 10514 |
+"""
+
+FAMILY = """# Family rows
+
+| # | When (trigger) | Then (target) | Options |
+|---|---|---|---|
+| 1 | `media-type` in `JobEffectiveMediaCol` ∪ `AnyExceptionEffectiveMediaCol` ≠ `cardstock` | `media-col` › `input-tray` = `tray-1` | info text 15020 |
+| 2 | `MediaSizeRangeCondition`: `zdrv-media-size-option` in `AnyJobOrSpecialPageEffectiveMediaCol` ≠ process 182-432 mm, cross-process 139.7-297 mm [`AND_VALUE_IS_NOT_UNSPECIFIED`] | `output-bin` ≠ `top` |  |
+| 3 | `zdrv-media-size-option` in `AnyCoverEffectiveMediaCol` = page-size type 25009 (custom sizes) | `zdrv-device-printrateppm` ≥ 65–75 |  |
+"""
+
+APPLIES = """# Applies rows
+
+The rows:
+
+| # | Applies to | When | Then | Options |
+|---|---|---|---|---|
+| 1 | all | `media-type`@`AnyJobOrSpecialPageEffectiveMediaCol` = `envelope` | `sides`@`MediaContexts` = `one-sided` | message 10514 |
+| 2 | "PUKL", "PDKL" | the same condition as row 1 | `copies` = feature `zdrv-copies` | information-button message 42226 |
+| | "PUKL" | calls the tray table | | |
+| call | "XALU" unless model "Zelor 433" | calls `DeviceInterface::AddTrays` | | |
+| call | not "BOC", "BCH", with model "M3" | calls `DeviceInterface::AddBins` | | |
+| 3 | models "M1", "M2"; "XALU" with model "Zelor 433" | `zdrv-media-size-option`@`AnyCoverEffectiveMediaCol` = sizes [139.7..470] by [203..320] | `cover-type`@`AnyCover` != {`print-back`} | |
+| 4 | PostScript driver | (`zdrv-ms-copies` = [1..9999]) and (`media-type` = size type 25002 (envelope sizes)) | `media-type` = `cardstock` [preferred `cardstock`] | |
+"""
+
+DISPATCH = """# Dispatch
+
+*Dispatchers.* The first that matches.
+
+| Dispatcher | 1st test: `VBUZ` or `BUFV` | 2nd test: `DQ83` | 3rd test: `VSJG` |
+|---|---|---|---|
+| `AddTray` | `AddVBUZTray` | `AddDQ83Tray` | `AddVSJGTray` |
+| `AddOption` | no test, no table | `AddDQ83Option` | `AddVSJGOption` |
+
+Dispatch by product id:
+
+| Product id | Tables called, in this order | Then this method's rows |
+|---|---|---|
+| `DK48` | `DeviceInterface::AddDK48Out`, `DeviceInterface::AddDK48` | none |
+| `DG48` or `DEKV` | `DeviceInterface::AddDG48Out` | row 2 |
+| `DS48` | `DeviceInterface::AddDS48Out` | row 1 |
+| any other | none | none |
+
+Rows:
+
+| # | when | then | options |
+|---|---|---|---|
+| 1 | `zdrv-ms-copies` = 1 | `sides` = `one-sided` |  |
+| 2 | `zdrv-ms-copies` = 2 | `sides` = `one-sided` |  |
+"""
+
+NUMERIC = """# Numeric rows
+
+Options 22 (`DBE_DISABLE_CONTROLS_AND_HIDE`) or 24 (`DBE_DISABLE_NOTHING`).
+
+| id | keyword | values used |
+|---|---|---|
+| 9 | `zdrv-ms-color-mode` | 5970 `color`, 5971 `monochrome-grayscale` |
+| 33 | `zdrv-ms-uni-halftone` | |
+| 36 | `zdrv-job-type` | 7900 `saved-print` |
+| 115 | `color-effects-type` | 5001 `unspecified` |
+| 776 | `zdrv-unidrv-changecolormodeondoc` | boolean |
+
+Rule rows:
+
+| row | added when | when | then | options |
+|---|---|---|---|---|
+| 1 | colour device | 36 differs from 7900 | 33 disabled | 22 |
+| 2 | as row 1, mono | 36 equals 7900, or 115 (in any job or exception) equals 5001 | SJ differs from 5001 | |
+| 3 | as row 2 but not mono | 9 equals 5971 | 776 equals false | 24 |
+| 4 | always | 9 equals 5970 | 776 equals false | |
+"""
+
+
+class ConverterTest(unittest.TestCase):
+    def convert(self, doc, member, *options):
+        path = os.path.abspath("convert_rule_rows_test.md")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(doc)
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            converter.main([path, member] + list(options))
+        return out.getvalue().rstrip("\n").split("\n")
+
+    def test_long_rows_gates_runs_and_calls(self):
+        self.assertEqual(self.convert(LONG, "AddLong", "--gate", "G1=id = \"A\"", "--gate", "G2=color or mk2",
+                                      "--call-after", "start:-:AddFirst", "--call-after", "3:color:AddThird"), [
+            HEADER,
+            "call\t-\t`AddFirst`\t-\t-",
+            "1\tid = \"A\"\t`zdrv-job-type` `EQUAL_TO` `fax`\t`sides` `EQUAL_TO` `one-sided`\t-",
+            "2\tid = \"A\" and (color or mk2)\t`zdrv-job-type` `EQUAL_TO` `fax`\tdisable `media-col`/`media-color`"
+            "\t`DBE_DISABLE_CONTROLS`",
+            "3\t-\t`zdrv-ms-copies` `EQUAL_TO` 1\tdisable `finishings-col`/`stitching`\t-",
+            "call\tcolor\t`AddThird`\t-\t-",
+            "4\t-\t`zdrv-ms-copies` `EQUAL_TO` 1\tdisable `finishings-col`/`punching`\t-"])
+        with self.assertRaisesRegex(SystemExit, "no --gate for G2"):
+            self.convert(LONG, "AddLong", "--gate", "G1=color")
+        # An option naming a row the table does not hold is an error, not a
+        # difference lost.
+        for option in (["--call-after", "5:-:AddFifth"], ["--mend", "5:Target:-"], ["--insert-row", "5:5a"]):
+            with self.assertRaisesRegex(SystemExit, "the options name rows 5, which the tables do not hold"):
+                self.convert(LONG, "AddLong", "--gate", "G1=color", "--gate", "G2=mk2", *option)
+
+    def test_short_notation(self):
+        self.assertEqual(self.convert(SHORT, "AddShort", "--after", "Rows.", "--row-gate", "2-3=zpif"), [
+            HEADER,
+            "1\t-\t`media-type` in `JobEffectiveMediaCol` | `AnyExceptionEffectiveMediaCol` `EQUAL_TO` `envelope`"
+            "\t`sides` `NOT_EQUAL_TO` {`one-sided`} (`USE_UNSPECIFIED`)\tinfo-button message 1639",
+            # Decimal inches are tenths of an inch.
+            "2\tzpif\tmedia-size range of `zdrv-media-size-option` in `AnyCoverEffectiveMediaCol` `EQUAL_TO` "
+            "0..55 in/10 by 0..83 in/10\tpath `separator-sheets` `EQUAL_TO` `unspecified`\t-",
+            "3\tzpif\t`zdrv-ms-copies` `EQUAL_TO` 1 and `zdrv-job-type` `NOT_EQUAL_TO` `fax`"
+            "\t`sides` `EQUAL_TO` the value of `zdrv-sides`\t`DBE_DISABLE_NOTHING`, info-button message 10514"])
+        kept = self.convert(SHORT, "AddShort", "--after", "Rows.", "--keep-conjunction-brackets")
+        self.assertTrue(kept[3].startswith(
+            "3\t-\t(`zdrv-ms-copies` `EQUAL_TO` 1) and (`zdrv-job-type` `NOT_EQUAL_TO` `fax`)\t"), kept[3])
+
+    def test_family_forms_of_the_short_notation(self):
+        rows = self.convert(FAMILY, "AddFamily", "--all", "--within", "Family rows")
+        self.assertEqual(rows, [
+            HEADER,
+            "1\t-\t`media-type` in `JobEffectiveMediaCol` | `AnyExceptionEffectiveMediaCol` `NOT_EQUAL_TO` `cardstock`"
+            "\t`media-col`/`input-tray` `EQUAL_TO` `tray-1`\tinfo-button message 15020",
+            # Decimal millimetres stay decimal unless told.
+            "2\t-\tmedia-size range of `zdrv-media-size-option` in `AnyJobOrSpecialPageEffectiveMediaCol` "
+            "`NOT_EQUAL_TO` 182..432 mm by 139.7..297 mm (`AND_VALUE_IS_NOT_UNSPECIFIED`)"
+            "\t`output-bin` `NOT_EQUAL_TO` `top`\t-",
+            "3\t-\tmedia-size type of `zdrv-media-size-option` in `AnyCoverEffectiveMediaCol` `EQUAL_TO` 25009"
+            "\t`zdrv-device-printrateppm` `GREATER_THAN_OR_EQUAL_TO` 65..75\t-"])
+        tenths = self.convert(FAMILY, "AddFamily", "--all", "--within", "Family rows", "--decimal-mm-in-tenths")
+        self.assertIn("182..432 mm by 1397..2970 mm/10", tenths[2])
+
+    def test_applies_to_notation(self):
+        rows = self.convert(APPLIES, "AddApplies", "--after", "The rows:", "--gate", "PostScript driver=pdl & 0x200",
+                            "--call", "the tray table=AddTrayTable", "--local-set", "MediaContexts=Media",
+                            "--mend", "3:Target:`cover-type` in `AnyCover` `EQUAL_TO` `print-none`",
+                            "--insert-row", "3:3a\t-\t`zdrv-ms-copies` `EQUAL_TO` 1\t`sides` `EQUAL_TO` `one-sided`\t-")
+        self.assertEqual(rows, [
+            HEADER,
+            "1\t-\t`media-type` in `AnyJobOrSpecialPageEffectiveMediaCol` `EQUAL_TO` `envelope`"
+            "\t`sides` in $Media `EQUAL_TO` `one-sided`\tinfo-button message 10514",
+            # feature g is the one-step path unless told.
+            "2\tid in {\"PUKL\", \"PDKL\"}\t`media-type` in `AnyJobOrSpecialPageEffectiveMediaCol` `EQUAL_TO` `envelope`"
+            "\t`copies` `EQUAL_TO` the value of path `zdrv-copies`\tinfo-button message 42226",
+            "call\tid = \"PUKL\"\t`AddTrayTable`\t-\t-",
+            "call\tid = \"XALU\" and not model = \"Zelor 433\"\t`AddTrays`\t-\t-",
+            "call\tnot id in {\"BOC\", \"BCH\"} and model = \"M3\"\t`AddBins`\t-\t-",
+            "3\t(model in {\"M1\", \"M2\"}) or (id = \"XALU\" and model = \"Zelor 433\")"
+            "\tmedia-size range of `zdrv-media-size-option` in `AnyCoverEffectiveMediaCol` `EQUAL_TO` "
+            "139.7..470 mm by 203..320 mm\t`cover-type` in `AnyCover` `EQUAL_TO` `print-none`\t-",
+            "3a\t-\t`zdrv-ms-copies` `EQUAL_TO` 1\t`sides` `EQUAL_TO` `one-sided`\t-",
+            "4\tpdl & 0x200\t`zdrv-ms-copies` `EQUAL_TO` 1..9999 and media-size type of `media-type` `EQUAL_TO` 25002"
+            "\t`media-type` `EQUAL_TO` `cardstock` (preferred alternate value `cardstock`)\t-"])
+        told = self.convert(APPLIES, "AddApplies", "--after", "The rows:", "--gate", "PostScript driver=pdl & 0x200",
+                            "--call", "the tray table=AddTrayTable", "--plain-feature-operand",
+                            "--decimal-mm-in-tenths", "--keep-conjunction-brackets")
+        self.assertIn("`copies` `EQUAL_TO` the value of `zdrv-copies`", told[2])
+        self.assertIn("1397..4700 mm/10 by 203..320 mm", told[6])
+        self.assertIn("(`zdrv-ms-copies` `EQUAL_TO` 1..9999) and (media-size type of", told[7])
+        with self.assertRaisesRegex(SystemExit, "no --call for the line"):
+            self.convert(APPLIES, "AddApplies", "--after", "The rows:", "--gate", "PostScript driver=pdl & 0x200")
+        with self.assertRaisesRegex(SystemExit, "no --gate for the gate 'not \"P\" with model \"M\"'"):
+            self.convert(APPLIES.replace('| "PUKL", "PDKL" |', '| not "P" with model "M" |'), "AddApplies",
+                         "--after", "The rows:", "--gate", "PostScript driver=pdl & 0x200")
+
+    def test_dispatch_tables(self):
+        # A first-match dispatch: each test after the first excludes the earlier ones.
+        self.assertEqual(self.convert(DISPATCH, "AddTray", "--dispatch", "*Dispatchers.*", "--calls-only"), [
+            HEADER,
+            "call\tid in {\"VBUZ\", \"BUFV\"}\t`AddVBUZTray`\t-\t-",
+            "call\tnot id in {\"VBUZ\", \"BUFV\"} and id = \"DQ83\"\t`AddDQ83Tray`\t-\t-",
+            "call\tnot id in {\"VBUZ\", \"BUFV\"} and not id = \"DQ83\" and id = \"VSJG\"\t`AddVSJGTray`\t-\t-"])
+        # With distinct ids each call is gated by its own; a column without a
+        # test is no test.
+        self.assertEqual(self.convert(DISPATCH, "AddOption", "--dispatch", "*Dispatchers.*", "--distinct-ids",
+                                      "--calls-only"), [
+            HEADER,
+            "call\tid = \"DQ83\"\t`AddDQ83Option`\t-\t-",
+            "call\tid = \"VSJG\"\t`AddVSJGOption`\t-\t-"])
+        # Named gates, and a test's calls moved after the rows of a later test.
+        self.assertEqual(self.convert(DISPATCH, "AddOut", "--dispatch", "Dispatch by product id:",
+                                      "--dispatch-gates", "od1,od2,od3", "--dispatch-after", "DG48:1",
+                                      "--after", "Rows:", "--row-gate", "1=od3", "--row-gate", "2=od2"), [
+            HEADER,
+            "call\tod1\t`AddDK48Out`\t-\t-",
+            "call\tod1\t`AddDK48`\t-\t-",
+            "call\tod3\t`AddDS48Out`\t-\t-",
+            "1\tod3\t`zdrv-ms-copies` `EQUAL_TO` 1\t`sides` `EQUAL_TO` `one-sided`\t-",
+            "call\tod2\t`AddDG48Out`\t-\t-",
+            "2\tod2\t`zdrv-ms-copies` `EQUAL_TO` 2\t`sides` `EQUAL_TO` `one-sided`\t-"])
+        with self.assertRaisesRegex(SystemExit, "no test of the dispatch begins with DEKV"):
+            self.convert(DISPATCH, "AddOut", "--dispatch", "Dispatch by product id:", "--dispatch-after", "DEKV:1",
+                         "--after", "Rows:")
+        with self.assertRaisesRegex(SystemExit, "names 2 gates for 3 tests"):
+            self.convert(DISPATCH, "AddOut", "--dispatch", "Dispatch by product id:", "--dispatch-gates", "a,b",
+                         "--calls-only")
+
+    def test_numeric_notation(self):
+        self.assertEqual(self.convert(NUMERIC, "AddNumeric", "--within", "Numeric rows", "--after", "Rule rows:",
+                                      "--name", "SJ=`save-info` item 0/`force-color-pdl`",
+                                      "--gate", "colour device=color", "--gate", "mono=mono",
+                                      "--gate", "not mono=not mono", "--gate", "always=-"), [
+            HEADER,
+            "1\tcolor\t`zdrv-job-type` `NOT_EQUAL_TO` `saved-print`\tdisable `zdrv-ms-uni-halftone`"
+            "\t`DBE_DISABLE_CONTROLS_AND_HIDE`",
+            "2\tcolor and mono\t`zdrv-job-type` `EQUAL_TO` `saved-print` and `color-effects-type` in "
+            "`AnyJobOrException` `EQUAL_TO` `unspecified`\t`save-info` item 0/`force-color-pdl` `NOT_EQUAL_TO` "
+            "`unspecified`\t-",
+            "3\tcolor and not mono\t`zdrv-ms-color-mode` `EQUAL_TO` `monochrome-grayscale`"
+            "\t`zdrv-unidrv-changecolormodeondoc` `EQUAL_TO` `false`\t`DBE_DISABLE_NOTHING`",
+            "4\t-\t`zdrv-ms-color-mode` `EQUAL_TO` `color`\t`zdrv-unidrv-changecolormodeondoc` `EQUAL_TO` `false`\t-"])
+        with self.assertRaisesRegex(SystemExit, "no --gate for 'colour device'"):
+            self.convert(NUMERIC, "AddNumeric", "--within", "Numeric rows", "--after", "Rule rows:")
+
+
+class RegenerationTest(unittest.TestCase):
+    """The script writes every committed member file again, byte for byte."""
+
+    def test_every_committed_file_is_written_again(self):
+        rules = os.path.join(SCRIPTS, "..", "deviceinterface", "rules")
+        out = os.path.abspath("convert_rule_rows_test.out")
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        try:
+            subprocess.run(["sh", os.path.join(SCRIPTS, "convert_device_rules.sh")] + DOCUMENTS + [out], check=True)
+            with open(os.path.join(rules, "members.tsv"), encoding="utf-8") as f:
+                members = [line.split("\t")[0] for line in f.read().split("\n")[1:]
+                           if line and not line.startswith("#") and not line.startswith("member\t")]
+            written = set(os.listdir(out))
+            self.assertEqual(sorted(m for m in members if m + ".tsv" not in written), [], "members not written")
+            self.assertEqual(sorted(name for name in written if name[:-4] not in members), [], "written, no member")
+            differing = [m for m in members if not filecmp.cmp(os.path.join(out, m + ".tsv"),
+                                                               os.path.join(rules, m + ".tsv"), shallow=False)]
+            self.assertEqual(differing, [], "written otherwise than committed")
+        finally:
+            shutil.rmtree(out, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    path = os.path.abspath(sys.argv.pop(1))
+    SCRIPTS = os.path.dirname(path)
+    while len(sys.argv) > 1 and sys.argv[1].endswith(".md"):
+        DOCUMENTS.append(os.path.abspath(sys.argv.pop(1)))
+    module = importlib.util.spec_from_file_location("convert_rule_rows", path)
+    converter = importlib.util.module_from_spec(module)
+    module.loader.exec_module(converter)
+    # With documents the regeneration alone, else the converter's checks.
+    unittest.main(defaultTest="RegenerationTest" if DOCUMENTS else "ConverterTest")
