@@ -8,26 +8,15 @@
 #include "tests/kqcore/DeviceRuleQueue.h"
 
 using kqrules::At;
+using kqrules::Values;
+using kqrules::Features;
+using kqrules::Narrow;
 using kqrules::OptionStates;
 using kqrules::Path;
 
 namespace {
 
 FeatureIdWithContext Top(const char* feature) { return At(Path({feature})); }
-
-std::vector<ValueId> Values(const char* feature, const std::vector<const char*>& keywords) {
-    std::vector<ValueId> values;
-    for (const char* keyword : keywords) values.emplace_back(FeatureId(CZString(feature)), CZString(keyword));
-    return values;
-}
-
-std::vector<FeatureId> Features(std::initializer_list<const char*> names) {
-    std::vector<FeatureId> out;
-    for (const char* name : names) out.emplace_back(CZString(name));
-    return out;
-}
-
-std::string Narrow(const CZString& text) { return std::string(text.c_str(), text.c_str() + text.GetLength()); }
 
 const std::vector<const char*> kJobTypes = {"normal-print",         "secure-print", "personal-print",
                                             "personal-saved-print", "proof-print",  "delayed-print",

@@ -11,6 +11,7 @@
 #include "tests/kqcore/RowsDataModel.h"
 
 using namespace DataModelIds;
+using kqcoretest::MostRunsProbe;
 using kqcoretest::RowsDataModel;
 typedef RowsDataModel M;
 
@@ -105,18 +106,7 @@ TEST(ConstraintRowsOnDataModelTest, ContradictoryRowsStopAtFiftyRunsAndRunAgain)
 | 1 | `zdrv-job-type` EQUAL_TO `secure-print` | `zdrv-personal-saved-and-print` EQUAL_TO `saved-and-print` | - |
 | 2 | `zdrv-job-type` EQUAL_TO `secure-print` | `zdrv-personal-saved-and-print` EQUAL_TO `saved-job` | - |
 )");
-    // The counters are read at 26016, after the constraint priorities and
-    // before the next user change resets them.
-    struct Probe : IObserver {
-        explicit Probe(ConstraintEngineMkII& e) : engine(e) {}
-        void ProcessNotification(const INotification&, unsigned) override {
-            most = 0;
-            for (const auto& constraint : engine.GetConstraints())
-                most = std::max(most, constraint->GetTotalExecutionsForUserInitiatedChange());
-        }
-        ConstraintEngineMkII& engine;
-        std::uint32_t most = 0;
-    } probe(m.Engine());
+    MostRunsProbe probe(m.Engine());
     m.Services().RegisterObserver(probe, SettingsInstanceId(SETTINGS_CURRENT), M::Top(1), FEAT_CHANGE_ANY, 26016);
 
     m.Set(M::kJobType, 7891);

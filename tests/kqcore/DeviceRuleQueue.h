@@ -53,6 +53,18 @@ inline FeatureIdWithContext At(const std::vector<int>& path) {
     return out;
 }
 
+// FEATURE's values by keyword, and features by keyword.
+inline std::vector<ValueId> Values(const char* feature, const std::vector<const char*>& keywords) {
+    std::vector<ValueId> values;
+    for (const char* keyword : keywords) values.emplace_back(FeatureId(CZString(feature)), CZString(keyword));
+    return values;
+}
+inline std::vector<FeatureId> Features(std::initializer_list<const char*> names) {
+    std::vector<FeatureId> out;
+    for (const char* name : names) out.emplace_back(CZString(name));
+    return out;
+}
+
 // The keywords of an option's values that the state-information manager
 // shows disabled, and the information text it gives for them.
 struct OptionStates {

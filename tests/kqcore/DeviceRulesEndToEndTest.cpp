@@ -11,19 +11,13 @@
 #include "tests/kqcore/DeviceRuleQueue.h"
 
 using kqrules::At;
+using kqrules::Values;
+using kqrules::Narrow;
 using kqrules::Path;
 
 namespace {
 
 FeatureIdWithContext Top(const char* feature) { return At(Path({feature})); }
-
-std::vector<ValueId> Values(const char* feature, std::initializer_list<const char*> keywords) {
-    std::vector<ValueId> values;
-    for (const char* keyword : keywords) values.emplace_back(FeatureId(CZString(feature)), CZString(keyword));
-    return values;
-}
-
-std::string Narrow(const CZString& text) { return std::string(text.c_str(), text.c_str() + text.GetLength()); }
 
 // The features the behaviours below change and read, with their values, on
 // the job, in the job's effective media and in the page exceptions. None is
@@ -130,18 +124,7 @@ TEST(DeviceRulesEndToEndTest, LabelsTakeOneSideAndCollationFollowsTheSheets) {
 // for the job; a page not specified takes the job's value).
 TEST(DeviceRulesEndToEndTest, AColourJobWithAMonochromeExceptionPage) {
     kqrules::DeviceRuleQueue queue("OBYC", Behaviours);
-    // The most runs of any constraint in a user change, read after the
-    // constraints' priorities and before the change's end resets them.
-    struct Probe : IObserver {
-        explicit Probe(ConstraintEngineMkII& e) : engine(e) {}
-        void ProcessNotification(const INotification&, unsigned) override {
-            most = 0;
-            for (const auto& constraint : engine.GetConstraints())
-                most = std::max(most, constraint->GetTotalExecutionsForUserInitiatedChange());
-        }
-        ConstraintEngineMkII& engine;
-        std::uint32_t most = 0;
-    } probe(queue.Engine());
+    kqcoretest::MostRunsProbe probe(queue.Engine());
     const SettingsInstanceId current(DataModelIds::SETTINGS_CURRENT);
     const FeatureIdWithContext any = At({DataModelIds::FEATURE_ANY});
     queue.Services().RegisterObserver(probe, current, any, DataModelIds::FEAT_CHANGE_ANY, 26016);

@@ -12,24 +12,14 @@
 #include "tests/kqcore/DeviceRuleQueue.h"
 
 using kqrules::At;
+using kqrules::Values;
+using kqrules::Features;
 using kqrules::DeviceRuleQueue;
 using kqrules::Path;
 
 namespace {
 
 FeatureIdWithContext In(std::initializer_list<const char*> features) { return At(Path(features)); }
-
-std::vector<ValueId> Values(const char* feature, std::initializer_list<const char*> keywords) {
-    std::vector<ValueId> values;
-    for (const char* keyword : keywords) values.emplace_back(FeatureId(CZString(feature)), CZString(keyword));
-    return values;
-}
-
-std::vector<FeatureId> Features(std::initializer_list<const char*> names) {
-    std::vector<FeatureId> out;
-    for (const char* name : names) out.emplace_back(CZString(name));
-    return out;
-}
 
 // Whether KEYWORD of the option at PATH is disabled.
 bool Disabled(DeviceRuleQueue& queue, const FeatureIdWithContext& path, const char* keyword) {

@@ -6,6 +6,8 @@
 // features inside, their capabilities and start values, and the rows read through
 // the manager's constraint integrator during population. User changes go
 // through the feature references, as the user interface makes them.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,9 +24,24 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "utilities/observermanager/IObserver.h"
 #include "tests/support/RowReader.h"
 
 namespace kqcoretest {
+
+// The most runs of any constraint in a user change, read by an observer
+// registered after the constraint priorities and before the change's end
+// resets the counters (26016).
+struct MostRunsProbe : IObserver {
+    explicit MostRunsProbe(ConstraintEngineMkII& e) : engine(e) {}
+    void ProcessNotification(const INotification&, unsigned) override {
+        most = 0;
+        for (const auto& constraint : engine.GetConstraints())
+            most = std::max(most, constraint->GetTotalExecutionsForUserInitiatedChange());
+    }
+    ConstraintEngineMkII& engine;
+    std::uint32_t most = 0;
+};
 
 // The engine the sources' integrator passes its rows on to, or the
 // integrator itself when it is that engine.

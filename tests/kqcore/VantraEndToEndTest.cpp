@@ -12,6 +12,7 @@
 namespace {
 
 using kqrules::At;
+using kqrules::Narrow;
 using kqrules::Path;
 
 // A path of keywords, with list item ITEM of its first feature when ITEM >= 0.
@@ -24,8 +25,6 @@ FeatureIdWithContext In(std::initializer_list<const char*> keywords, int item = 
 ValueId Value(const FeatureIdWithContext& path, const char* keyword) {
     return ValueId(path.GetFeatureId(), CZString(keyword));
 }
-
-std::string Narrow(const CZString& text) { return std::string(text.c_str(), text.c_str() + text.GetLength()); }
 
 const std::vector<const char*> kTrays = {"tray-1", "tray-2", "tray-3", "tray-4", "tray-5"};
 

@@ -28,13 +28,14 @@
 #include "datamodel/attributes/ValueId.h"
 
 namespace kqrules {
-namespace {
 
 std::string Narrow(const CZString& text) {
     std::string out;
     for (int i = 0; i < text.GetLength(); ++i) out += static_cast<char>(text[i]);
     return out;
 }
+
+namespace {
 
 std::string Keyword(const FeatureId& feature) { return "`" + Narrow(feature.GetUniqueName()) + "`"; }
 

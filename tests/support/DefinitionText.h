@@ -14,11 +14,15 @@
 // excluded). Values: `keyword` (number). Lengths in millimetres.
 #include <string>
 
+class CZString;
 class ConstraintMkIIDefinition;
 class ConstraintMkIIOptions;
 class IConditionMkII;
 
 namespace kqrules {
+
+// The text's code units as bytes (the dictionaries' keywords are ASCII).
+std::string Narrow(const CZString& text);
 
 std::string ConditionText(const IConditionMkII& condition);
 std::string OptionsText(const ConstraintMkIIOptions& options);
