@@ -122,19 +122,12 @@ public:
         }
         ASSERT_EQ(definitions.size(), m_case.rows.size()) << "the engine's definitions of the integration";
         kqrows::RowReader::SetThreadMediaHandler(m_handler);
-        std::map<std::string, std::vector<DataLine>> files;
         for (std::size_t i = 0; i < definitions.size(); ++i) {
             const EndToEndRow& row = m_case.rows[i];
-            std::vector<DataLine>& lines = files[row.member];
-            if (lines.empty()) lines = ReadDataFile(row.member);
-            const DataLine* line = FindDataLine(lines, row.row);
+            const DataLine* line = FindDataLine(ReadDataFile(row.member), row.row);
             ASSERT_NE(line, nullptr) << row.member << " " << row.row;
             SCOPED_TRACE("definition " + std::to_string(i) + ": " + row.member + ".tsv:" + std::to_string(line->line));
-            const Condition trigger = kqrows::RowReader::ReadCondition(WithLocalSets(line->trigger, row.local == "exceptions"));
-            const Condition target = kqrows::RowReader::ReadCondition(WithLocalSets(line->target, row.local == "exceptions"));
-            EXPECT_EQ(DefinitionText(*trigger.GetConditionMkII(), *target.GetConditionMkII(),
-                                     kqrows::RowReader::ReadOptions(line->options)),
-                      DefinitionText(*definitions[i]));
+            EXPECT_EQ(DataLineText(*line, row.local == "exceptions"), DefinitionText(*definitions[i]));
         }
     }
 

@@ -355,14 +355,9 @@ TEST(DeviceRuleRunnerTest, DoubledXpsTargetsAreSeparateDefinitions) {
 // feature, a constraint type.
 TEST(DeviceRuleRunnerTest, DefinitionTextsShowValuesComparisonsContextsAndOptions) {
     const auto text = [](const std::string& member, const std::string& row) {
-        const std::vector<kqrules::DataLine> lines = kqrules::ReadDataFile(member);
-        const kqrules::DataLine* line = kqrules::FindDataLine(lines, row);
+        const kqrules::DataLine* line = kqrules::FindDataLine(kqrules::ReadDataFile(member), row);
         EXPECT_NE(line, nullptr) << member << " " << row;
-        if (!line) return std::string();
-        const Condition trigger = kqrows::RowReader::ReadCondition(kqrules::WithLocalSets(line->trigger, false));
-        const Condition target = kqrows::RowReader::ReadCondition(kqrules::WithLocalSets(line->target, false));
-        return kqrules::DefinitionText(*trigger.GetConditionMkII(), *target.GetConditionMkII(),
-                                       kqrows::RowReader::ReadOptions(line->options));
+        return line ? kqrules::DataLineText(*line) : std::string();
     };
     EXPECT_EQ(text("AddUniversalConstraints", "3"),
               "trigger: `color-effects-type` in [job; `page-overrides`; `zdrv-ui-page-overrides-temp-col`] EQUAL_TO "

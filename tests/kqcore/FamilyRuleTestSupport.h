@@ -90,9 +90,7 @@ inline void ExpectRowsAreTheReadersReading(const EntryRun& run, std::set<std::st
     std::size_t sizeConditions = 0;
     for (std::size_t i = 0; i < run.rows.size(); ++i) {
         const std::string member = run.rows[i].substr(0, run.rows[i].find(' '));
-        const std::string row = run.rows[i].substr(run.rows[i].find(' ') + 1);
-        const std::vector<DataLine> lines = ReadDataFile(member);
-        const DataLine* line = FindDataLine(lines, row);
+        const DataLine* line = FindTracedLine(run.rows[i]);
         ASSERT_NE(line, nullptr) << run.rows[i];
         SCOPED_TRACE(member + ".tsv:" + std::to_string(line->line));
         sizeConditions += static_cast<std::size_t>(MediaSizeConditions(*line));

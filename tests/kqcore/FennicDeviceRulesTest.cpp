@@ -138,9 +138,7 @@ TEST(FennicDeviceRulesTest, EveryDataLineIsTheRowReadersReading) {
         std::size_t sizeConditions = 0;
         for (std::size_t i = 0; i < trace.rows.size(); ++i) {
             const std::string member = trace.rows[i].substr(0, trace.rows[i].find(' '));
-            const std::string row = trace.rows[i].substr(trace.rows[i].find(' ') + 1);
-            const std::vector<kqrules::DataLine> lines = kqrules::ReadDataFile(member);
-            const kqrules::DataLine* line = kqrules::FindDataLine(lines, row);
+            const kqrules::DataLine* line = kqrules::FindTracedLine(trace.rows[i]);
             ASSERT_NE(line, nullptr) << trace.rows[i];
             SCOPED_TRACE(member + ".tsv:" + std::to_string(line->line));
             sizeConditions += static_cast<std::size_t>(kqrules::MediaSizeConditions(*line));

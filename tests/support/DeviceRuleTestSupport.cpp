@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 #include <gtest/gtest.h>
 #include "constraintengine/ConstraintMkIIDefinition.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
@@ -97,7 +99,10 @@ void RecordingTrace::OnRow(const char16_t* member, int row) {
     rows.push_back(name + " " + std::to_string(row));
 }
 
-std::vector<DataLine> ReadDataFile(const std::string& member) {
+const std::vector<DataLine>& ReadDataFile(const std::string& member) {
+    static std::map<std::string, std::vector<DataLine>> files;
+    const auto known = files.find(member);
+    if (known != files.end()) return known->second;
     const std::string path = std::string(KQ_DEVICE_RULES_DIR) + "/" + member + ".tsv";
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
@@ -116,7 +121,12 @@ std::vector<DataLine> ReadDataFile(const std::string& member) {
         if (cells.size() != 5) throw std::runtime_error(path + ": a line without five cells");
         lines.push_back({number, cells[0], cells[1], cells[2], cells[3], cells[4]});
     }
-    return lines;
+    return files.emplace(member, std::move(lines)).first->second;
+}
+
+const DataLine* FindTracedLine(const std::string& traced) {
+    const std::size_t space = traced.find(' ');
+    return FindDataLine(ReadDataFile(traced.substr(0, space)), traced.substr(space + 1));
 }
 
 std::vector<int> Path(std::initializer_list<const char*> keywords) {
@@ -147,27 +157,29 @@ int MediaSizeConditions(const DataLine& line) {
     return count;
 }
 
+std::string DataLineText(const DataLine& line, bool exceptions) {
+    const Condition trigger = kqrows::RowReader::ReadCondition(WithLocalSets(line.trigger, exceptions));
+    const Condition target = kqrows::RowReader::ReadCondition(WithLocalSets(line.target, exceptions));
+    return DefinitionText(*trigger.GetConditionMkII(), *target.GetConditionMkII(),
+                          kqrows::RowReader::ReadOptions(line.options));
+}
+
 void ExpectDefinitionIsTheDataLine(const DataLine& line, const ConstraintMkIIDefinition& made, bool exceptions) {
     const Condition trigger = kqrows::RowReader::ReadCondition(WithLocalSets(line.trigger, exceptions));
     const Condition target = kqrows::RowReader::ReadCondition(WithLocalSets(line.target, exceptions));
-    const ConstraintMkIIOptions options = kqrows::RowReader::ReadOptions(line.options);
     EXPECT_TRUE(trigger.GetConditionMkII()->IsEqual(made.GetTriggerCondition()));
     EXPECT_TRUE(target.GetConditionMkII()->IsEqual(made.GetTargetCondition()));
-    EXPECT_TRUE(options == made.GetOptions());
-    EXPECT_EQ(DefinitionText(*trigger.GetConditionMkII(), *target.GetConditionMkII(), options),
-              DefinitionText(made));
+    EXPECT_TRUE(kqrows::RowReader::ReadOptions(line.options) == made.GetOptions());
+    EXPECT_EQ(DataLineText(line, exceptions), DefinitionText(made));
 }
 
 void ExpectRowsAreTheirDataLines(const RecordingTrace& trace, const RecordingIntegrator& integrator,
                                  std::set<std::string>& covered) {
     ASSERT_EQ(trace.rows.size(), integrator.definitions.size());
     for (size_t i = 0; i < trace.rows.size(); ++i) {
-        const std::string member = trace.rows[i].substr(0, trace.rows[i].find(' '));
-        const std::string row = trace.rows[i].substr(trace.rows[i].find(' ') + 1);
-        const std::vector<DataLine> lines = ReadDataFile(member);
-        const DataLine* line = FindDataLine(lines, row);
+        const DataLine* line = FindTracedLine(trace.rows[i]);
         ASSERT_NE(line, nullptr) << trace.rows[i];
-        SCOPED_TRACE(member + ".tsv:" + std::to_string(line->line));
+        SCOPED_TRACE(trace.rows[i].substr(0, trace.rows[i].find(' ')) + ".tsv:" + std::to_string(line->line));
         ExpectDefinitionIsTheDataLine(*line, *integrator.definitions[i]);
         covered.insert(trace.rows[i]);
     }

@@ -76,12 +76,14 @@ struct DataLine {
     int line;
     std::string row, gate, trigger, target, options;
 };
-// The rows of deviceinterface/rules/<member>.tsv.
-std::vector<DataLine> ReadDataFile(const std::string& member);
+// The rows of deviceinterface/rules/<member>.tsv, read once per process.
+const std::vector<DataLine>& ReadDataFile(const std::string& member);
 
 // The line of deviceinterface/rules/<member>.tsv whose row is ROW ("12",
 // "10a"); a failure and null when there is none.
 const DataLine* FindDataLine(const std::vector<DataLine>& lines, const std::string& row);
+// The same for a traced row, "member row".
+const DataLine* FindTracedLine(const std::string& traced);
 
 // The cell with the local sets written out as the sets they stand for: $Media
 // and $Sides with the page exceptions or the job alone, and $Eff.
@@ -89,6 +91,9 @@ std::string WithLocalSets(const std::string& cell, bool exceptions);
 
 // The media-size conditions of the line's trigger and target.
 int MediaSizeConditions(const DataLine& line);
+
+// The canonical text of the row reader's reading of the data line.
+std::string DataLineText(const DataLine& line, bool exceptions = false);
 
 // Expects the definition to be the row reader's reading of the data line
 // (local sets as WithLocalSets gives them): equal conditions and options,
