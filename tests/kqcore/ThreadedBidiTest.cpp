@@ -260,6 +260,8 @@ TEST_F(ThreadedBidiTest, ShutDownEventWhilePostingEndsTheThreadsAndResetsTheEven
     EXPECT_FALSE(source.HasDownloadThread());
     // The events were reset: the source can start again.
     source.Initialize(TB::TERMINATION_MODE_0, CZString(u"127.0.0.1"), &Office());
+    // The first download of the new refresh thread runs on its own thread.
+    for (int i = 0; i < 200 && source.Downloads() < 2; ++i) Sleep(10);
     EXPECT_EQ(source.Downloads(), 2);
 }
 
