@@ -2,9 +2,10 @@
 # populated data model against libcups' PPD conflict resolution of the same
 # options and rules; prints the ratio libcups / ours.
 find_package(Cups)
-if(TARGET kqcore AND CUPS_FOUND)
+# The rows come through the tests' RowReader (kqtestrows, tests/support/).
+if(TARGET kqtestrows AND CUPS_FOUND)
   kq_add_benchmark(constraints_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConstraintsBench.cpp
-                   ${PROJECT_SOURCE_DIR}/tests/support/RowReader.cpp LIBS kqcore Cups::Cups)
+                   LIBS kqtestrows kqcore Cups::Cups)
 else()
-  message(STATUS "kqcore or libcups not found: constraints_bench not built")
+  message(STATUS "kqcore, gtest or libcups not found: constraints_bench not built")
 endif()

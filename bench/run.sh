@@ -9,7 +9,18 @@
 #   KQ_BENCH_FILTER  a --benchmark_filter regular expression (default: all)
 #   KQ_BENCH_REPETITIONS  runs of each case; the table takes their median (default: 1)
 #   KQ_BENCH_MIN_TIME     minimum seconds per case (default: Google Benchmark's own)
+# With --smoke (./test.sh, CI) the tree in KQ_BENCH_DIR is taken as built,
+# whatever its build type, and every *_bench program runs each case once; a
+# program that fails fails the run. No table and no callgrind count: the
+# figures of an instrumented tree mean nothing.
 set -euo pipefail
+
+smoke=false
+case "${1:-}" in
+  --smoke) smoke=true ;;
+  "") ;;
+  *) echo "bench/run.sh: unknown argument '$1' (only --smoke)" >&2; exit 2 ;;
+esac
 
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${KQ_BENCH_DIR:-$source_dir/build-bench}"
@@ -19,13 +30,17 @@ repetitions="${KQ_BENCH_REPETITIONS:-1}"
 min_time=()
 if [ -n "${KQ_BENCH_MIN_TIME:-}" ]; then min_time=(--benchmark_min_time="$KQ_BENCH_MIN_TIME"); fi
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if $smoke; then
+  if [ ! -d "$build_dir/bench" ]; then
+    echo "bench/run.sh --smoke: no benchmarks built in $build_dir (set KQ_BENCH_DIR)" >&2
+    exit 1
+  fi
+else
+  # ccache, when installed, is used by the build itself (CMakeLists.txt).
+  cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_BUILD_TESTS=OFF \
+    -DKQ_SANITIZE=OFF -DKQ_FUZZ=OFF -DKQ_BUILD_BENCH=ON >/dev/null
+  cmake --build "$build_dir" -j "$jobs" >/dev/null
 fi
-cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_BUILD_TESTS=OFF \
-  -DKQ_SANITIZE=OFF -DKQ_BUILD_BENCH=ON "${launcher[@]}" >/dev/null
-cmake --build "$build_dir" -j "$jobs" >/dev/null
 
 results="$(mktemp -d)"
 trap 'rm -rf "$results"' EXIT
@@ -48,6 +63,10 @@ done < <(find "$build_dir/bench" -maxdepth 1 -type f -perm -u+x -name '*_bench' 
 if [ "$found" = 0 ]; then
   echo "no benchmark programs were built (is Google Benchmark installed?)" >&2
   exit 1
+fi
+if $smoke; then
+  if [ "$failed" = 0 ]; then echo "benchmarks: every program ran (smoke run, figures not read)"; fi
+  exit "$failed"
 fi
 
 first_use=""

@@ -139,7 +139,7 @@ private:
     CZString m_port;
     CZString m_community;
     _BidiFlag m_eBidiFlag;
-    std::uint64_t m_deviceOptions;
+    [[maybe_unused]] std::uint64_t m_deviceOptions;
     HANDLE m_hPrinter;
     std::uint64_t m_driverCapabilities;
     CZString m_name;

@@ -44,6 +44,9 @@ function(kq_add_row_tables target)
     # folder other than the target's.
     add_custom_target(kq_rows_${table} DEPENDS ${outputs})
     target_sources(${target} PRIVATE ${outputs})
+    # Each generated file names its tables alike (kPool, kFeatures0, ...) at
+    # file scope: compiled alone, outside the unity build's batches.
+    set_source_files_properties(${outputs} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     add_dependencies(${target} kq_rows_${table})
   endforeach()
   # A manifest that names other files changes the rules above.

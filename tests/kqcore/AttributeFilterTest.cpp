@@ -188,7 +188,8 @@ TEST(AttributeFilterTest, TheCreatorMakesTheKindOfEachPurpose) {
         std::unique_ptr<AttributeFilter> filter = creator.CreateAttributeFilter(
             static_cast<FeaturesParticipatingInFormatEnum>(c.purpose), IOECONTEXT_EXCLUSIVE, IOEFE_EXCLUSIVE);
         ASSERT_TRUE(filter);
-        EXPECT_EQ(c.kind, typeid(*filter)) << c.purpose;
+        const AttributeFilter& made = *filter;
+        EXPECT_EQ(c.kind, typeid(made)) << c.purpose;
         int mode = 0;
         if (auto* f = dynamic_cast<SavedSettingsAttributeFilter*>(filter.get())) mode = f->GetMode();
         if (auto* f = dynamic_cast<DefaultSettingsAttributeFilter*>(filter.get())) mode = f->GetMode();

@@ -17,7 +17,6 @@ using kqcoretest::TestEngine;
 
 namespace {
 
-constexpr int kRefused = IConditionMkII::RCR_NOT_RECTIFIED;
 typedef ConstraintMkIIOptions O;
 
 struct Side {

@@ -57,12 +57,17 @@ TEST(NestedAttributeIdTest, OwnerNameAndCopies) {
     EXPECT_EQ(collectionOnly.GetFeatureEnum(), 311);
     EXPECT_EQ(collectionOnly.GetNameOrDefault(CZString(u"own")), CZString(u"own"));
 
-    std::unique_ptr<NestedAttributeId> source(new NestedAttributeId(LanguageString()));
-    NestedAttributeId copy = *source;
+    // The copy and the assigned id outlive their source (a local of the
+    // lambda: deleting one through a pointer draws clang's warning on the
+    // non-virtual destructor).
     NestedAttributeId assigned = flat;
-    assigned = *source;
-    EXPECT_TRUE(copy == *source);
-    source.reset();
+    const NestedAttributeId copy = [&assigned] {
+        const NestedAttributeId source(LanguageString());
+        NestedAttributeId made = source;
+        assigned = source;
+        EXPECT_TRUE(made == source);
+        return made;
+    }();
     EXPECT_TRUE(copy == assigned);
     EXPECT_EQ(copy.GetFeatureEnum(), kLanguageString);
     EXPECT_FALSE(copy == database);

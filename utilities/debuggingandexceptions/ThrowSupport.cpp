@@ -22,6 +22,12 @@ CZString SourceFileName(const char* file) {
 
 CZString QualifiedFunctionName(const char* prettyFunction) {
     std::string text(prettyFunction != nullptr ? prettyFunction : "");
+    // One spelling whatever the compiler: clang writes "(anonymous namespace)"
+    // where gcc writes "{anonymous}", and "T &Name()" where gcc writes "T& Name()".
+    for (size_t at = text.find("(anonymous namespace)"); at != std::string::npos;
+         at = text.find("(anonymous namespace)", at)) {
+        text.replace(at, 21, "{anonymous}");
+    }
     // The name ends at the parameter list: the first '(' outside template
     // brackets, unless it belongs to "operator()".
     int depth = 0;
@@ -49,6 +55,7 @@ CZString QualifiedFunctionName(const char* prettyFunction) {
         if (c == '>' && depth > 0) --depth;
         if (c == ' ' && depth == 0) begin = i + 1;
     }
+    while (begin < end && (text[begin] == '&' || text[begin] == '*')) ++begin;
     // "operator new" and the like keep their blank.
     if (begin >= 9 && text.compare(begin - 9, 9, "operator ") == 0) {
         size_t previous = text.rfind(' ', begin - 10);

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of a build tree within one time budget.
+#   bash scripts/fuzz.sh <build folder>
+# Each target first replays its whole committed corpus (tests/fuzz/corpus/<name>/),
+# one run per input, whatever the budget, so every regression input runs
+# every time; then it fuzzes for its share of KQ_FUZZ_SECONDS (the total,
+# default 1200, shared evenly, at least 10 s each), KQ_JOBS (default nproc)
+# targets at a time. New inputs go to <build>/fuzz-work/<name>/new, never
+# into the committed corpus; a crashing input is kept in
+# <build>/fuzz-artifacts/<name>/. Prints each target's executions and the
+# total; exits non-zero when any target crashed.
+set -euo pipefail
+
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="$(cd "${1:?usage: scripts/fuzz.sh <build folder>}" && pwd)"
+jobs="${KQ_JOBS:-$(nproc)}"
+budget="${KQ_FUZZ_SECONDS:-1200}"
+for setting in jobs budget; do
+  if ! [[ "${!setting}" =~ ^[0-9]+$ ]]; then
+    echo "fuzz.sh: $setting must be a whole number, not '${!setting}'" >&2
+    exit 2
+  fi
+done
+if [ "$jobs" -lt 1 ]; then jobs=1; fi
+
+targets=()
+while IFS= read -r exe; do targets+=("$exe"); done \
+  < <(find "$build_dir/tests/fuzz" -maxdepth 1 -type f -perm -u+x -name '*_fuzzer' 2>/dev/null | sort)
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "fuzz.sh: no fuzz targets in $build_dir/tests/fuzz (configure with -DKQ_FUZZ=ON)" >&2
+  exit 1
+fi
+share=$((budget / ${#targets[@]}))
+if [ "$share" -lt 10 ]; then share=10; fi
+echo "fuzzing ${#targets[@]} targets, ${share}s each after their corpus, ${jobs} at a time" \
+  "(KQ_FUZZ_SECONDS=${budget} in all)"
+
+work="$build_dir/fuzz-work"
+artifacts="$build_dir/fuzz-artifacts"
+rm -rf "$work"
+mkdir -p "$work" "$artifacts"
+
+# One target: the replay of its corpus, then the fuzzing. The outcome goes
+# to <work>/<name>.result: "ok <inputs> <executions>" or "failed".
+fuzz_one() {
+  local exe=$1 name corpus log inputs=()
+  name=$(basename "$exe" _fuzzer)
+  corpus="$source_dir/tests/fuzz/corpus/$name"
+  log="$work/$name.log"
+  mkdir -p "$work/$name/new" "$work/$name/tmp" "$artifacts/$name"
+  if [ -d "$corpus" ]; then
+    while IFS= read -r input; do inputs+=("$input"); done < <(find "$corpus" -type f | sort)
+  fi
+  local options=(-rss_limit_mb=2048 -timeout=30 -artifact_prefix="$artifacts/$name/")
+  # The replay: each committed input once (libFuzzer's regression mode).
+  if [ ${#inputs[@]} -gt 0 ] && ! TMPDIR="$work/$name/tmp" "$exe" "${options[@]}" "${inputs[@]}" >"$log" 2>&1; then
+    echo "failed replay" >"$work/$name.result"
+    return
+  fi
+  local seeds=("$work/$name/new")
+  if [ -d "$corpus" ]; then seeds+=("$corpus"); fi
+  if TMPDIR="$work/$name/tmp" "$exe" "${options[@]}" -max_total_time="$share" -print_final_stats=1 \
+      "${seeds[@]}" >>"$log" 2>&1; then
+    local runs
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || true)
+    echo "ok ${#inputs[@]} ${runs:-0}" >"$work/$name.result"
+  else
+    echo "failed fuzzing" >"$work/$name.result"
+  fi
+}
+
+report() {
+  local name=$1 result
+  read -r -a result <"$work/$name.result"
+  if [ "${result[0]}" = ok ]; then
+    printf 'fuzz %-22s %4d corpus inputs, %10d executions in %ds, no crash\n' \
+      "$name" "${result[1]}" "${result[2]}" "$share"
+  else
+    tail -n 60 "$work/$name.log"
+    echo "fuzz $name: FAILED in its ${result[1]}; the input is kept in $artifacts/$name/ (log: $work/$name.log)."
+    echo "  Add it to tests/fuzz/corpus/$name/ as a regression case once the fault is mended."
+  fi
+}
+
+for exe in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  fuzz_one "$exe" &
+done
+wait
+
+total=0
+failed=0
+for exe in "${targets[@]}"; do
+  name=$(basename "$exe" _fuzzer)
+  if [ ! -f "$work/$name.result" ]; then echo "failed runner" >"$work/$name.result"; fi
+  report "$name"
+  read -r -a result <"$work/$name.result"
+  if [ "${result[0]}" = ok ]; then
+    total=$((total + result[2]))
+  else
+    failed=$((failed + 1))
+  fi
+done
+echo "fuzz total: ${#targets[@]} targets, $total executions, $failed failed"
+[ "$failed" -eq 0 ]
