@@ -128,7 +128,7 @@ public:
 
     // A translator over the defaults of the level (0 the active level), its
     // filter made for the participating features with contexts and features
-    // included (slot 71); the caller owns it.
+    // included; the caller owns it.
     virtual std::unique_ptr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForDefaultSettings(
         DataModelIds::FeaturesParticipatingInFormatEnum participating, DefaultSettingsEnum level);
     // Null until the data model has a state-information manager.

@@ -99,7 +99,7 @@ public:
     virtual StringFeatureRef GetStringFeature(const FeatureIdWithContext& feature) = 0;
     // Attribute-bytes translators, owned by the caller: over the current
     // settings with the given filter, or with the filter made of the three
-    // enumerations (slots 36 and 37).
+    // enumerations.
     virtual std::unique_ptr<AttributeBytesListTranslator> GetAttributeBytesListTranslator(
         std::unique_ptr<AttributeFilter> filter) = 0;
     virtual std::unique_ptr<AttributeBytesListTranslator> GetAttributeBytesListTranslator(
@@ -109,7 +109,7 @@ public:
     // Defaults belong to context features rather than to list items.
     virtual std::unique_ptr<FeatureIdWithContext> GetAppropriateFeatureForDefaults(
         const FeatureIdWithContext& feature) = 0;
-    // Over the active defaults, contexts and features included (slot 41).
+    // Over the active defaults, contexts and features included.
     virtual std::unique_ptr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForDefaults(
         DataModelIds::FeaturesParticipatingInFormatEnum participating) = 0;
     virtual MediaHandler& GetMediaHandlerRef() = 0;

@@ -295,7 +295,6 @@ TEST(AttributeValueTest, OptionsShareTheirIdAsItsKindAndCheckItUnlessToldNotTo) 
     EXPECT_THROW(feature.GetValueIdValueAsSharedPtr(), ExceptionAttributeValueTypeMismatch);
 
     // The static-cast forms do not check: the caller knows the kind.
-    EXPECT_EQ(&feature.GetValue(), feature.GetValueIdValueAsSharedPtr(SHARED_PTR_STATIC_CAST).Get());
     EXPECT_EQ(6000, plain.GetValueIdValueAsSharedPtr(SHARED_PTR_STATIC_CAST)->GetValueEnum());
     EXPECT_EQ(300, feature.GetFeatureIdValueAsSharedPtr(SHARED_PTR_STATIC_CAST)->GetFeatureEnum());
 

@@ -1,8 +1,8 @@
-// The data-model services the user interface calls (Parts 10.101, 10.140,
-// 10.160): the attribute-bytes translators of slots 36, 37, 41 and 71, the
-// import of overridden defaults, the feature restrictions of the constraint
-// engines and the temporary special-pages services of each settings
-// instance, on a populated data model.
+// The data-model services the user interface calls, on a populated data
+// model: the attribute-bytes translators of the current settings and of the
+// defaults, the import of overridden defaults, the feature restrictions of
+// the constraint engines and the temporary special-pages services of each
+// settings instance.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -119,14 +119,14 @@ protected:
     RecordingApplicationServices host;
 };
 
-// ---- Slots 36 and 37: translators over the current settings
+// ---- Translators over the current settings
 
 TEST_F(DataModelServicesTest, TheTranslatorOfTheCurrentSettingsTakesItsFilterOrMakesItWithTheContextRule) {
     auto manager = Populated();
     Settings& current = manager->GetCurrentSettingsRef();
     current.SetOptionValue(InContext(), ValueId(FeatureId(CZString(u"media-type")), CZString(u"labels")));
 
-    // Slot 37: the filter of the three enumerations; a CPSS context feature
+    // The filter of the three enumerations: a CPSS context feature
     // crosses only when contexts are included.
     auto excluding = manager->GetAttributeBytesListTranslator(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_EXCLUSIVE,
                                                               DM::IOEFE_INCLUSIVE);
@@ -141,7 +141,7 @@ TEST_F(DataModelServicesTest, TheTranslatorOfTheCurrentSettingsTakesItsFilterOrM
     EXPECT_TRUE(Holds(withContexts, kSides));
     EXPECT_TRUE(Holds(withContexts, kMediaColContext));
 
-    // Slot 36: the caller's filter, over the current settings; what it
+    // The caller's filter, over the current settings: what it
     // exports imports back into them.
     auto given = manager->GetAttributeBytesListTranslator(
         manager->CreateAttributeFilter(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE));
@@ -153,7 +153,7 @@ TEST_F(DataModelServicesTest, TheTranslatorOfTheCurrentSettingsTakesItsFilterOrM
     EXPECT_EQ(5, Copies(*manager));
 }
 
-// ---- Slots 41 and 71: translators over the defaults
+// ---- Translators over the defaults
 
 TEST_F(DataModelServicesTest, TheDefaultsTranslatorsWorkOnTheActiveOrTheNamedLevelWithContextsIncluded) {
     auto manager = Populated();
@@ -181,7 +181,7 @@ TEST_F(DataModelServicesTest, TheDefaultsTranslatorsWorkOnTheActiveOrTheNamedLev
                    ->GetSettings());
 }
 
-// ---- IDefaultSettings slot 4: ImportOverriddenDefaults
+// ---- Overridden defaults from a stored list
 
 TEST_F(DataModelServicesTest, OverriddenDefaultsAreImportedOnTheMoveToTheirLevelAndASecondImportIsIgnored) {
     auto manager = Populated();
@@ -227,12 +227,19 @@ TEST_F(DataModelServicesTest, OverriddenDefaultsOfANarrowerSetReceiveTheFactoryD
     EXPECT_TRUE(manager->GetDefaultSettingsRef().IsFactoryDefaultsMerged());
 }
 
-// ---- Slots 68 to 70: feature restrictions for the constraints
+// ---- Feature restrictions for the constraints
 
 TEST_F(DataModelServicesTest, RestrictionsLimitAConstraintRunOnAPopulatedModelAndRemoveLiftsThem) {
     auto manager = Populated(true);
     auto& engine = dynamic_cast<ConstraintEngine&>(manager->GetConstraintsIntegrator());
     ASSERT_EQ(1u, engine.GetConstraints().size()) << "the first-generation row";
+    // Sides set through the model, then one run of the engine over the change.
+    auto setSides = [&](int value) {
+        manager->GetOptionFeature(Top(kSides)).SetValue(Value(value));
+        engine.NoteFeatureChange(Top(kSides), true);
+        engine.EvaluateConstraints(0, true, false);
+        engine.EvaluateConstraints(0, true, true);
+    };
     ASSERT_EQ(2, Copies(*manager));
     EXPECT_FALSE(manager->AreFeatureRestrictionsActiveForConstraints());
 
@@ -240,26 +247,27 @@ TEST_F(DataModelServicesTest, RestrictionsLimitAConstraintRunOnAPopulatedModelAn
     manager->SetFeatureRestrictionsForConstraints({Top(kSides)});
     EXPECT_TRUE(manager->AreFeatureRestrictionsActiveForConstraints());
     EXPECT_TRUE(engine.GetHost()->AreFeatureRestrictionsActiveForConstraints()) << "the engine's host holds them";
-    manager->GetOptionFeature(Top(kSides)).SetValue(Value(kOneSided));
+    setSides(kOneSided);
     EXPECT_EQ(2, Copies(*manager)) << "restricted: the row does not reach copies";
 
     manager->RemoveFeatureRestrictionsForConstraints();
     EXPECT_FALSE(manager->AreFeatureRestrictionsActiveForConstraints());
-    manager->GetOptionFeature(Top(kSides)).SetValue(Value(kTwoSidedLong));
-    manager->GetOptionFeature(Top(kSides)).SetValue(Value(kOneSided));
+    EXPECT_FALSE(engine.GetHost()->AreFeatureRestrictionsActiveForConstraints());
+    setSides(kTwoSidedLong);
+    setSides(kOneSided);
     EXPECT_EQ(1, Copies(*manager)) << "lifted: one-sided forces one copy";
 
     // Restricting to both features leaves the row its reach.
     manager->GetIntegerFeature(Top(kCopies)).SetValue(4);
-    manager->GetOptionFeature(Top(kSides)).SetValue(Value(kTwoSidedLong));
+    setSides(kTwoSidedLong);
     manager->SetFeatureRestrictionsForConstraints({Top(kSides), Top(kCopies)});
-    manager->GetOptionFeature(Top(kSides)).SetValue(Value(kOneSided));
+    setSides(kOneSided);
     EXPECT_EQ(1, Copies(*manager));
     manager->SetFeatureRestrictionsForConstraints({});
     EXPECT_FALSE(manager->AreFeatureRestrictionsActiveForConstraints()) << "an empty list restricts nothing";
 }
 
-// ---- Slot 44: temporary special-pages services
+// ---- Temporary special-pages services
 
 TEST_F(DataModelServicesTest, TemporarySpecialPagesServicesStandOnTheInstanceTheyAreAskedFor) {
     auto manager = Populated();
