@@ -257,9 +257,7 @@ std::unique_ptr<AttributeBytesListTranslator> DataModelManager::GetAttributeByte
 
 std::unique_ptr<AttributeBytesListTranslator> DataModelManager::GetAttributeBytesListTranslatorForActiveDefaults(
     DataModelIds::FeaturesParticipatingInFormatEnum participating) {
-    return std::unique_ptr<AttributeBytesListTranslator>(new AttributeBytesListTranslator(
-        CreateAttributeFilter(participating, DataModelIds::IOECONTEXT_INCLUSIVE, DataModelIds::IOEFE_INCLUSIVE),
-        GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE), &m_upgradeServices));
+    return GetAttributeBytesListTranslatorForDefaults(participating);
 }
 
 std::unique_ptr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesServicesForDefaultSettings(
