@@ -29,7 +29,7 @@ class TranslatorUpgradeServices;
 
 class KQCORE_API CbrServices : public IConstraintMsgGenerator {
 public:
-    // The local time of the computer; asked once, when the services are made.
+    // A source of the local time; asked once, when the services are made.
     typedef std::function<tm()> Clock;
     // The computer's local time now (the clock when none is handed).
     static tm LocalNow();
