@@ -75,6 +75,26 @@ const FeatureId& OptionValue::GetFeatureIdValue() const {
     return GetFeatureIdValueStaticCast();
 }
 
+SharedPtr<const ValueId, SharedPtrCompare<const ValueId>> OptionValue::GetValueIdValueAsSharedPtr() const {
+    if (m_spId->GetAttributeIdType() != AttributeId::AIDE_VALUE) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    return GetValueIdValueAsSharedPtr(SHARED_PTR_STATIC_CAST);
+}
+
+SharedPtr<const FeatureId, SharedPtrCompare<const FeatureId>> OptionValue::GetFeatureIdValueAsSharedPtr() const {
+    if (m_spId->GetAttributeIdType() != AttributeId::AIDE_FEATURE) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    return GetFeatureIdValueAsSharedPtr(SHARED_PTR_STATIC_CAST);
+}
+
+SharedPtr<const ValueId, SharedPtrCompare<const ValueId>> OptionValue::GetValueIdValueAsSharedPtr(
+    SharedPtrStaticCastEnum cast) const {
+    return SharedPtr<const ValueId, SharedPtrCompare<const ValueId>>(m_spId, cast);
+}
+
+SharedPtr<const FeatureId, SharedPtrCompare<const FeatureId>> OptionValue::GetFeatureIdValueAsSharedPtr(
+    SharedPtrStaticCastEnum cast) const {
+    return SharedPtr<const FeatureId, SharedPtrCompare<const FeatureId>>(m_spId, cast);
+}
+
 ValueId OptionValue::GetValueIdValueIncludeUnspecified() const {
     if (m_spId->GetAttributeIdType() != AttributeId::AIDE_VALUE) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
     return IsSpecified() ? GetValueIdValueStaticCast() : ValueId();

@@ -12,6 +12,7 @@
 #include "datamodel/datamodeldll/SupportedFeatureNotificationManager.h"
 #include "datamodel/datamodeldll/TransactionManager.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
+#include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/SettingsImporter.h"
 #include "datamodel/translators/ZpifTranslator.h"
@@ -389,4 +390,28 @@ std::unique_ptr<ZpifTranslator> DataModelFeatureServices::GetZpifTranslator(std:
     return std::unique_ptr<ZpifTranslator>(new ZpifTranslator(
         GetCapabilitiesRef(), *this, GetFeaturePoliciesRef(), GetUpgradeServicesRef(),
         GetSpecialPagesServicesIfAvailable(), GetDataFilesRootPath(), std::move(filter), GetCurrentSettingsRef()));
+}
+
+std::unique_ptr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslator(
+    std::unique_ptr<AttributeFilter> filter) {
+    return std::unique_ptr<AttributeBytesListTranslator>(
+        new AttributeBytesListTranslator(std::move(filter), GetCurrentSettingsRef(), &GetTranslatorUpgradeServicesRef()));
+}
+
+std::unique_ptr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslator(
+    DataModelIds::FeaturesParticipatingInFormatEnum participating,
+    DataModelIds::IncludeOrExcludeContextsEnum contextFilter, DataModelIds::IncludeOrExcludeFeaturesEnum featureFilter) {
+    return GetAttributeBytesListTranslator(CreateAttributeFilter(participating, contextFilter, featureFilter));
+}
+
+std::unique_ptr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslatorForDefaults(
+    DataModelIds::FeaturesParticipatingInFormatEnum participating) {
+    return GetAttributeBytesListTranslatorForDefaultSettings(participating, DEFAULT_SETTINGS_ACTIVE);
+}
+
+std::unique_ptr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslatorForDefaultSettings(
+    DataModelIds::FeaturesParticipatingInFormatEnum participating, DefaultSettingsEnum level) {
+    return std::unique_ptr<AttributeBytesListTranslator>(new AttributeBytesListTranslator(
+        CreateAttributeFilter(participating, DataModelIds::IOECONTEXT_INCLUSIVE, DataModelIds::IOEFE_INCLUSIVE),
+        GetDefaultSettingsRef().GetSettings(level), &GetTranslatorUpgradeServicesRef()));
 }
