@@ -101,7 +101,7 @@ std::string FileWord(const std::u16string& text) {
         if (out.size() >= 60) break;
         bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u' ' ||
                      c == u'-' || c == u'_' || c == u'(' || c == u')' || c == u',';
-        if (c == u'&') continue;
+        if (c == u'&' || (c == u' ' && (out.empty() || out.back() == ' '))) continue;
         out += plain ? static_cast<char>(c) : '_';
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();
