@@ -122,8 +122,6 @@ ScreenshotState& Screenshots() {
 
 }  // namespace
 
-HDC AddDc(std::unique_ptr<Dc> dc);
-
 HDC MakeWindowDc(HWND window, const RECT* clip) {
     wm::Placement placement;
     SIZE client{};

@@ -212,8 +212,8 @@ TEST_F(WindowPaintTest, UpdateWindowPaintsAtOnceAndSetRedrawHoldsPainting) {
     InvalidateRect(parent, nullptr, FALSE);
     EXPECT_TRUE(UpdateWindow(parent));
     EXPECT_EQ(Painted(), std::vector<HWND>{parent});  // WS_CLIPCHILDREN: the child was left alone
-    RECT update{};
-    EXPECT_FALSE(GetUpdateRect(parent, &update, FALSE));
+    RECT painted{};
+    EXPECT_FALSE(GetUpdateRect(parent, &painted, FALSE));
     EXPECT_TRUE(UpdateWindow(parent));
     EXPECT_EQ(Painted().size(), 1u);
 
@@ -232,6 +232,16 @@ TEST_F(WindowPaintTest, UpdateWindowPaintsAtOnceAndSetRedrawHoldsPainting) {
     EXPECT_EQ(Painted(), (std::vector<HWND>{parent, child}));
     EXPECT_EQ(g_seen.size(), 4u);  // each erased first
     EXPECT_FALSE(RedrawWindow(parent, nullptr, reinterpret_cast<HRGN>(1), RDW_INVALIDATE));
+
+    // Validating a band shrinks the update rectangle; a hole leaves it whole.
+    InvalidateRect(parent, nullptr, FALSE);
+    RECT band{0, 0, 200, 40}, hole{50, 50, 60, 60}, update{};
+    ValidateRect(parent, &band);
+    ValidateRect(parent, &hole);
+    EXPECT_TRUE(GetUpdateRect(parent, &update, FALSE));
+    EXPECT_TRUE(Same(update, RECT{0, 40, 200, 100})) << Text(update);
+    ValidateRect(parent, nullptr);
+    EXPECT_FALSE(GetUpdateRect(parent, &update, FALSE));
 }
 
 TEST_F(WindowPaintTest, WindowChangesInvalidateAsWindowsDoes) {
@@ -482,7 +492,8 @@ TEST_F(WindowPaintTest, EveryDialogLeavesItsScreenshotOnceWhenItSettles) {
 }
 
 INT_PTR StaticColours(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
-    static HBRUSH blue = CreateSolidBrush(RGB(0, 0, 200));
+    static HBRUSH blue = CreateSolidBrush(RGB(0, 0, 200)), green = CreateSolidBrush(RGB(0, 200, 0));
+    if (message == WM_CTLCOLORDLG) return reinterpret_cast<INT_PTR>(green);
     if (message != WM_CTLCOLORSTATIC || GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) > 3) return FALSE;
     SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 0, 0));
     SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
@@ -500,7 +511,7 @@ TEST_F(WindowPaintTest, StaticsPaintAlignedTextInTheColoursTheirParentAnswers) {
         {child, 0, 50, 50, 10, 6, 0x0082, nullptr, "a&&b"},
     };
     TemplateWriter writer;
-    std::vector<WORD> words = writer.Build(false, WS_POPUP | WS_VISIBLE, 50, 60, "Statics", items);
+    std::vector<WORD> words = writer.Build(false, WS_POPUP | WS_VISIBLE, 60, 60, "Statics", items);
     HWND dialog = CreateDialogIndirectParamW(nullptr, AsTemplate(words), nullptr, StaticColours, 0);
     ASSERT_NE(dialog, nullptr);
     m_windows.push_back(dialog);
@@ -509,7 +520,8 @@ TEST_F(WindowPaintTest, StaticsPaintAlignedTextInTheColoursTheirParentAnswers) {
     HDC dc = GetDC(dialog);
     auto pixel = [&](int x, int y) { return GetPixel(dc, x, y); };
     const COLORREF red = RGB(255, 0, 0), grey = GetSysColor(COLOR_GRAYTEXT), black = RGB(0, 0, 0);
-    EXPECT_EQ(GetPixel(dc, 99, 0), RGB(0, 0, 200));  // the parent's brush
+    EXPECT_EQ(GetPixel(dc, 99, 0), RGB(0, 0, 200));   // the parent's brush
+    EXPECT_EQ(GetPixel(dc, 110, 0), RGB(0, 200, 0));  // the dialog's own, from WM_CTLCOLORDLG
     Mask left = MaskOf(pixel, RECT{0, 0, 100, 20}, red), centre = MaskOf(pixel, RECT{0, 20, 100, 40}, red),
          right = MaskOf(pixel, RECT{0, 40, 100, 60}, red);
     ASSERT_FALSE(left.bits.empty());
