@@ -477,12 +477,19 @@ TEST_F(WindowPaintTest, EveryDialogLeavesItsScreenshotOnceWhenItSettles) {
     Pump();
     DestroyWindow(third);
     DestroyWindow(first);
+    // The same dialog again: the same bytes.
+    HWND again = CreateDialogIndirectParamW(nullptr, AsTemplate(shown), nullptr, nullptr, 0);
+    Pump();
+    DestroyWindow(again);
     unsetenv("KQ_SCREENSHOTS");
 
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(shots)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"001-Paper Quality_Tray.png", "002-Never pumped.png"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"001-Paper Quality_Tray.png", "002-Never pumped.png",
+                                               "003-Paper Quality_Tray.png"}));
+    EXPECT_EQ(Bytes((shots / "001-Paper Quality_Tray.png").string()),
+              Bytes((shots / "003-Paper Quality_Tray.png").string()));
     Picture picture = Read((shots / "001-Paper Quality_Tray.png").string());
     EXPECT_EQ(picture.width, 160);
     EXPECT_EQ(picture.height, 80 + 20);
