@@ -241,6 +241,8 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
                                                    : dc->raster.get();
     if (s == nullptr) return (px >= 0 && py >= 0 && px < dc->width && py < dc->height) ? RGB(255, 255, 255) : CLR_INVALID;
     if (px < 0 || py < 0 || px >= s->width || py >= s->height) return CLR_INVALID;
+    const RECT& v = dc->viewBounds;
+    if (dc->view && (px < v.left || py < v.top || px >= v.right || py >= v.bottom)) return CLR_INVALID;
     return ToColor(s->pixels[static_cast<size_t>(py) * s->width + px]);
 }
 
@@ -253,6 +255,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
     ToDevice(dc->state, x, y, dx, dy);
     int px = static_cast<int>(std::lround(dx)), py = static_cast<int>(std::lround(dy));
     if (s == nullptr || px < 0 || py < 0 || px >= s->width || py >= s->height) return CLR_INVALID;
+    const RECT& c = dc->state.clip;
+    if (dc->state.clipped && (px < c.left || py < c.top || px >= c.right || py >= c.bottom)) return CLR_INVALID;
     s->pixels[static_cast<size_t>(py) * s->width + px] = ToPixel(colour);
     return colour & 0xFFFFFF;
 }
@@ -337,9 +341,8 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     if (dc == nullptr || rect == nullptr || !object || object->kind != Kind::Brush) return 0;
     Surface* s = Target(*dc);
     if (s == nullptr) return 0;
-    double x0, y0, x1, y1;
-    ToDevice(dc->state, rect->left, rect->top, x0, y0);
-    ToDevice(dc->state, rect->right, rect->bottom, x1, y1);
+    RECT d = ToDeviceRect(dc->state, *rect);
+    double x0 = d.left, y0 = d.top, x1 = d.right, y1 = d.bottom;
     Mask m = MaskFor(*s);
     FillPolygons(m, {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}}, true);
     auto* brush = static_cast<Brush*>(object.get());
@@ -354,26 +357,22 @@ BOOL PlatformGdiHasRaster(HDC hdc) {
     return dc->kind == DcKind::Memory || dc->raster != nullptr;
 }
 
-BOOL PlatformGdiWritePng(HDC hdc, LPCWSTR path) {
-    auto guard = Lock();
-    Dc* dc = FindDc(hdc);
-    if (dc == nullptr || path == nullptr) return FALSE;
-    const Surface* s = dc->kind == DcKind::Memory ? &static_cast<Bitmap*>(dc->state.bitmap.get())->surface
-                                                   : dc->raster.get();
-    if (s == nullptr || s->width == 0) return FALSE;
-    std::string file = kqplatform::NarrowPath(kqplatform::WideFrom(path));
+namespace kqplatform::gdi {
+bool WritePng(const Surface& surface, const std::string& file) {
+    const Surface* s = &surface;
+    if (s->width == 0) return false;
     std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "wb"), std::fclose);
-    if (!out) return FALSE;
+    if (!out) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        return FALSE;
+        return false;
     }
     std::vector<png_byte> row(static_cast<size_t>(s->width) * 3);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return FALSE;
+        return false;
     }
     png_init_io(png, out.get());
     png_set_IHDR(png, info, s->width, s->height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -390,7 +389,18 @@ BOOL PlatformGdiWritePng(HDC hdc, LPCWSTR path) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return TRUE;
+    return true;
+}
+}  // namespace kqplatform::gdi
+
+BOOL PlatformGdiWritePng(HDC hdc, LPCWSTR path) {
+    auto guard = Lock();
+    Dc* dc = FindDc(hdc);
+    if (dc == nullptr || path == nullptr) return FALSE;
+    const Surface* s = dc->kind == DcKind::Memory ? &static_cast<Bitmap*>(dc->state.bitmap.get())->surface
+                                                   : dc->raster.get();
+    if (s == nullptr || s->width == 0) return FALSE;
+    return WritePng(*s, kqplatform::NarrowPath(kqplatform::WideFrom(path))) ? TRUE : FALSE;
 }
 
 BOOL PlatformGdiReadPng(LPCWSTR path, int* width, int* height, std::vector<COLORREF>* pixels) {

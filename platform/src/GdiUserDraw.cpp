@@ -15,11 +15,7 @@ namespace {
 
 // A logical rectangle in device pixels, cut to the surface and the clip.
 RECT DeviceRect(const Dc& dc, const Surface& s, const RECT& r) {
-    double x0, y0, x1, y1;
-    ToDevice(dc.state, r.left, r.top, x0, y0);
-    ToDevice(dc.state, r.right, r.bottom, x1, y1);
-    RECT out{static_cast<LONG>(std::lround(std::min(x0, x1))), static_cast<LONG>(std::lround(std::min(y0, y1))),
-             static_cast<LONG>(std::lround(std::max(x0, x1))), static_cast<LONG>(std::lround(std::max(y0, y1)))};
+    RECT out = ToDeviceRect(dc.state, r);
     out.left = std::max<LONG>(out.left, 0);
     out.top = std::max<LONG>(out.top, 0);
     out.right = std::min<LONG>(out.right, s.width);
@@ -39,6 +35,15 @@ void Fill(Dc& dc, const RECT& rect, COLORREF colour) {
     RECT r = DeviceRect(dc, *s, rect);
     for (LONG y = r.top; y < r.bottom; ++y)
         for (LONG x = r.left; x < r.right; ++x) s->pixels[static_cast<size_t>(y) * s->width + x] = ToPixel(colour);
+}
+
+// The destination column x as an offset from the blit's logical left edge:
+// a mirrored context turns the picture unless it preserves orientation.
+long Column(const Dc& dc, LONG x, double originX, int width) {
+    long origin = std::lround(originX);
+    if (!MirrorWidth(dc.state)) return x - origin;
+    if (dc.state.layout & LAYOUT_BITMAPORIENTATIONPRESERVED) return x - (origin - width + 1);
+    return origin - x;
 }
 
 // The pixels a context reads from: a memory context's bitmap or the raster.
@@ -184,7 +189,7 @@ BOOL TransparentBlt(HDC dest, int xDest, int yDest, int destWidth, int destHeigh
         if (sy < 0 || sy >= pixels.height) continue;
         for (LONG x = area.left; x < area.right; ++x) {
             int sx = static_cast<int>(std::lround(sourceX)) +
-                     static_cast<int>((static_cast<int64_t>(x - std::lround(originX)) * srcWidth) / destWidth);
+                     static_cast<int>((static_cast<int64_t>(Column(*to, x, originX, destWidth)) * srcWidth) / destWidth);
             if (sx < 0 || sx >= pixels.width) continue;
             uint32_t p = pixels.pixels[static_cast<size_t>(sy) * pixels.width + sx];
             if (p != key) target->pixels[static_cast<size_t>(y) * target->width + x] = p;
@@ -215,7 +220,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSrc,
         long sy = std::lround(sourceY) + (dy - std::lround(originY));
         if (sy < 0 || sy >= pixels.height) continue;
         for (LONG dx = area.left; dx < area.right; ++dx) {
-            long sx = std::lround(sourceX) + (dx - std::lround(originX));
+            long sx = std::lround(sourceX) + Column(*to, dx, originX, width);
             if (sx < 0 || sx >= pixels.width) continue;
             target->pixels[static_cast<size_t>(dy) * target->width + dx] =
                 pixels.pixels[static_cast<size_t>(sy) * pixels.width + sx];

@@ -130,7 +130,22 @@ int RetrieveMessage(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT 
             if (remove) queue->quit = false;
             return 1;
         }
+        if (RangeMatches(WM_PAINT, filterMin, filterMax)) {
+            if (HWND painted = NextPaintLocked(*queue, filter)) {
+                *out = MakeMessage(painted, WM_PAINT, 0, 0);
+                if (remove) MarkPaintTakenLocked(painted);
+                return 1;
+            }
+        }
         if (TakeTimerLocked(*queue, filter, filterMin, filterMax, remove, out)) return 1;
+        // Idle: dialogs that have settled are captured (outside the lock).
+        std::vector<HWND> settled = TakeSettledDialogsLocked(*queue);
+        if (!settled.empty()) {
+            lock.unlock();
+            for (HWND dialog : settled) CaptureDialog(dialog);
+            lock.lock();
+            continue;
+        }
         if (!wait) return 0;
         if (std::optional<Clock::time_point> due = NextTimerDueLocked(*queue, filter)) {
             queue->wake.wait_until(lock, *due);
@@ -294,8 +309,14 @@ LRESULT DispatchMessageW(const MSG* message) {
         return 0;
     }
     WNDPROC proc = target->proc;
+    const unsigned validations = target->validations;
     lock.unlock();
-    return proc ? proc(message->hwnd, message->message, message->wParam, message->lParam) : 0;
+    if (message->message != WM_PAINT) {
+        return proc ? proc(message->hwnd, message->message, message->wParam, message->lParam) : 0;
+    }
+    LRESULT result = proc ? proc(message->hwnd, WM_PAINT, message->wParam, message->lParam) : 0;
+    AfterPaintDispatch(message->hwnd, validations);
+    return result;
 }
 
 DWORD PlatformPumpMessagesUntilIdle(DWORD maxMilliseconds) {

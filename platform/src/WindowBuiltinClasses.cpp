@@ -5,6 +5,8 @@
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
+#include "platform/WinPaint.h"
+#include "platform/WinUserDraw.h"
 
 namespace kqplatform::wm {
 namespace {
@@ -65,8 +67,79 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    case WM_SETTEXT: {
+        LRESULT result = DefWindowProcW(button, message, wParam, lParam);
+        InvalidateRect(button, nullptr, TRUE);
+        return result;
+    }
+    case WM_ENABLE:
+        InvalidateRect(button, nullptr, TRUE);
+        return 0;
     default:
         return DefWindowProcW(button, message, wParam, lParam);
+    }
+}
+
+constexpr int kStaticFontOffset = 0;  // the WM_SETFONT font, in the window bytes
+
+void PaintStatic(HWND control) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(control, &paint);
+    if (dc == nullptr) return;
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
+    const DWORD type = style & SS_TYPEMASK;
+    if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) {
+        HWND parent = GetParent(control);
+        auto brush = parent ? reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC,
+                                                                    reinterpret_cast<WPARAM>(dc),
+                                                                    reinterpret_cast<LPARAM>(control)))
+                            : nullptr;
+        if (brush == nullptr) {
+            brush = reinterpret_cast<HBRUSH>(
+                DefWindowProcW(control, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+        }
+        RECT client{};
+        GetClientRect(control, &client);
+        FillRect(dc, &client, brush);
+        auto font = reinterpret_cast<HFONT>(GetWindowLongPtrW(control, kStaticFontOffset));
+        HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
+        if (!IsWindowEnabled(control)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        UINT format = DT_EXPANDTABS | DT_WORDBREAK;
+        if (type == SS_CENTER) format |= DT_CENTER;
+        if (type == SS_RIGHT) format |= DT_RIGHT;
+        if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) format = DT_EXPANDTABS | DT_SINGLELINE;
+        if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+        if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+        int length = GetWindowTextLengthW(control);
+        std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+        text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), length + 1)));
+        if (!text.empty()) DrawTextW(dc, text.data(), static_cast<int>(text.size()), &client, format);
+        if (previous) SelectObject(dc, previous);
+    }
+    EndPaint(control, &paint);
+}
+
+LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT:
+        PaintStatic(control);
+        return 0;
+    case WM_SETFONT:
+        SetWindowLongPtrW(control, kStaticFontOffset, static_cast<LONG_PTR>(wParam));
+        if (LOWORD(lParam)) InvalidateRect(control, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return GetWindowLongPtrW(control, kStaticFontOffset);
+    case WM_SETTEXT: {
+        LRESULT result = DefWindowProcW(control, message, wParam, lParam);
+        InvalidateRect(control, nullptr, TRUE);
+        return result;
+    }
+    case WM_ENABLE:
+        InvalidateRect(control, nullptr, TRUE);
+        return 0;
+    default:
+        return DefWindowProcW(control, message, wParam, lParam);
     }
 }
 
@@ -87,7 +160,7 @@ void AddBuiltinClasses(State& state) {
         SystemClass(u"#32770", DefDlgProcW, DLGWINDOWEXTRA, CS_DBLCLKS | CS_SAVEBITS),
         SystemClass(u"Button", ButtonProc, sizeof(LONG_PTR), CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"Edit", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
-        SystemClass(u"Static", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
+        SystemClass(u"Static", StaticProc, sizeof(LONG_PTR), CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ListBox", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ComboBox", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ScrollBar", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),

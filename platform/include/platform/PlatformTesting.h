@@ -39,6 +39,25 @@ KQPLATFORM_API DWORD PlatformPumpMessagesUntilIdle(DWORD maxMilliseconds);
 // it then.
 KQPLATFORM_API BOOL PlatformClickButton(HWND button);
 
+// ---- Pictures of windows -------------------------------------------------------------
+// Writes an RGB PNG of the window as it is seen: the visible top-level
+// windows' rasters composed in z-order (bottom first) and cut to the
+// window's screen rectangle, with a 20-pixel caption strip above it for a
+// top-level WS_CAPTION window (its title on COLOR_ACTIVECAPTION). The same
+// pixels give the same bytes. FALSE for an invalid window or an unwritable
+// file.
+KQPLATFORM_API BOOL PlatformCaptureWindow(HWND window, LPCWSTR path);
+// While the environment variable KQ_SCREENSHOTS names a folder, every dialog
+// is captured once, when it first settles (shown, painted once, nothing left
+// to paint, its thread's queue idle) or, never settled, when it is
+// destroyed while shown: <folder>/<test>/<nnn>-<caption>[-<page>].png, nnn
+// counting the process's captures from 001, <caption> the top-level
+// window's title and <page> a child dialog's (a property-sheet page), both
+// cut to letters, digits and a few marks. The test's folder is emptied
+// before its first capture. The running test's name ("<suite>.<test>", "/"
+// made "_") names the folder; none: the captures go into <folder> itself.
+KQPLATFORM_API void PlatformSetRunningTestName(const char* name);
+
 // ---- Dialog units --------------------------------------------------------------------------
 // Base units in pixels per average character (default 8 x 16) for dialogs
 // created from now on and for GetDialogBaseUnits.

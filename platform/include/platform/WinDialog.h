@@ -9,7 +9,8 @@
 // (PlatformSetDialogBaseUnits, PlatformTesting.h).
 //
 // Controls: the system classes "Button", "Edit", "Static", "ListBox",
-// "ComboBox" and "ScrollBar" keep only their window text; "Button" also
+// "ComboBox" and "ScrollBar" keep their window text; "Static" paints it
+// (below); "Button" also
 // keeps its check state (BM_GETCHECK / BM_SETCHECK) and answers BM_CLICK as
 // a click does: automatic check boxes and radio buttons change state, then
 // the parent gets WM_COMMAND with BN_CLICKED.
@@ -104,6 +105,30 @@ typedef DLGTEMPLATE* LPDLGTEMPLATEW;
 #define BM_CLICK 0x00F5
 
 #define BN_CLICKED 0
+
+// ---- Static controls ----------------------------------------------------------------
+// "Static" paints its text styles (SS_LEFT, SS_CENTER, SS_RIGHT wrapped at
+// words; SS_SIMPLE, SS_LEFTNOWORDWRAP on one line; SS_CENTERIMAGE centred
+// vertically on one line) with DrawTextW in its WM_SETFONT font: the client
+// area filled with the brush the parent answers to WM_CTLCOLORSTATIC (else
+// the standard colours), "&" prefixes unless SS_NOPREFIX, COLOR_GRAYTEXT
+// while disabled. WM_SETTEXT and WM_ENABLE repaint it. Its other styles
+// paint nothing yet.
+#define SS_LEFT 0x00000000L
+#define SS_CENTER 0x00000001L
+#define SS_RIGHT 0x00000002L
+#define SS_ICON 0x00000003L
+#define SS_BLACKRECT 0x00000004L
+#define SS_BLACKFRAME 0x00000007L
+#define SS_SIMPLE 0x0000000BL
+#define SS_LEFTNOWORDWRAP 0x0000000CL
+#define SS_OWNERDRAW 0x0000000DL
+#define SS_BITMAP 0x0000000EL
+#define SS_ETCHEDHORZ 0x00000010L
+#define SS_TYPEMASK 0x0000001FL
+#define SS_NOPREFIX 0x00000080L
+#define SS_NOTIFY 0x00000100L
+#define SS_CENTERIMAGE 0x00000200L
 
 // ---- Creating and running dialogs ----------------------------------------------------
 // Makes the dialog window (class WC_DIALOG unless the template names one)

@@ -211,7 +211,13 @@ KQPLATFORM_API DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
 // Default handling: WM_NCCREATE takes the creation text and answers TRUE;
 // WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH act on the window text; WM_CLOSE
 // destroys the window; WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE for
-// what changed; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE. Everything else 0.
+// what changed; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE; WM_PAINT validates
+// (BeginPaint, EndPaint); WM_ERASEBKGND fills the client area with the class
+// brush (a COLOR_* index + 1 stands for that colour) or, for a dialog, with
+// the brush WM_CTLCOLORDLG answers, and answers 1 when it filled; WM_SETREDRAW
+// holds or releases painting; WM_CTLCOLOR* sets the standard text and
+// background colours and answers their brush (COLOR_WINDOW for edits and
+// list boxes, COLOR_BTNFACE otherwise). Everything else 0.
 KQPLATFORM_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls the procedure that a subclass replaced (GWLP_WNDPROC); 0 for null.
 KQPLATFORM_API LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
@@ -567,7 +573,8 @@ KQPLATFORM_API void PostQuitMessage(int exitCode);
 
 // Order of retrieval: sent messages (serviced, never returned), posted
 // messages, WM_QUIT (once the posted messages matching the filter are
-// gone; whatever the filter), then WM_TIMER of due timers. window null
+// gone; whatever the filter), WM_PAINT of a window with an update rectangle
+// (WinPaint.h), then WM_TIMER of due timers. window null
 // takes everything of the thread, (HWND)-1 only thread messages, a window
 // its own messages and its descendants'. GetMessageW returns 0 for WM_QUIT
 // and -1 for an invalid filter window.
