@@ -384,13 +384,19 @@ TEST(DeviceInterfaceQueueTest, DestroyingTheDataModelWhileItsSourcesDownloadEnds
         ASSERT_TRUE(agent.StartPrinter(folder.Path(), "office", "127.0.0.1", Printer())) << agent.Error();
         const std::string gate = folder.Path() + "/pages-open";
         std::fclose(std::fopen(gate.c_str(), "w"));
-        std::vector<Route> routes = {
-            Route{"/device.xml?custompapertypes=1", CustomTypes({"Heavy Gloss"}), ""},
-            Route{"/device.xml?completedjobstatus=1&joblimit=20",
-                  "<?xml version=\"1.0\"?><device><status><completedJobs></completedJobs></status></device>", ""},
-            Route{"/device.xml?activejobstatus=1", "<?xml version=\"1.0\"?><device><activeJobs></activeJobs></device>",
-                  ""}};
-        for (Route& route : routes) route.gate = gate;
+        // Every page waits while the gate file is missing.
+        auto held = [&](const std::string& path, const std::string& body) {
+            Route route;
+            route.path = path;
+            route.body = body;
+            route.gate = gate;
+            return route;
+        };
+        const std::vector<Route> routes = {
+            held("/device.xml?custompapertypes=1", CustomTypes({"Heavy Gloss"})),
+            held("/device.xml?completedjobstatus=1&joblimit=20",
+                 "<?xml version=\"1.0\"?><device><status><completedJobs></completedJobs></status></device>"),
+            held("/device.xml?activejobstatus=1", "<?xml version=\"1.0\"?><device><activeJobs></activeJobs></device>")};
         auto pages = devsrctest::StartDevicePeer(routes);
         ASSERT_TRUE(pages->Started());
         auto elements = devsrctest::StartWsPrintPeer("both");
