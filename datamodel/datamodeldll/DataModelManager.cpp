@@ -14,6 +14,7 @@
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/ConstraintEngineHost.h"
 #include "datamodel/datamodeldll/ConstraintEngineMkIIHost.h"
+#include "datamodel/datamodeldll/EventId.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureContextTracker.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
@@ -106,6 +107,16 @@ DataModelManager::DataModelManager(DataModelIds::DataModelModeEnum mode, const C
 }
 
 DataModelManager::~DataModelManager() {
+    // The Overview's rule for device sources: EVENT_SHUT_DOWN_THREADS stops
+    // every source attached to this model (its threads end, and it forgets
+    // this model), before anything it could post to or call is released. A
+    // host that destroys the model and pumps messages before it destroys its
+    // device interface so leaves nothing that reaches freed memory.
+    try {
+        ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_SHUT_DOWN_THREADS)));
+    } catch (...) {
+        // A destructor does not pass an observer's failure on.
+    }
     if (m_pApplication) {
         try {
             m_pApplication->AttachDataModel(nullptr, nullptr, nullptr, nullptr);

@@ -1,6 +1,8 @@
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 
 #include <new>
+#include <set>
+#include <utility>
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/BytesValue.h"
@@ -59,6 +61,43 @@ std::unique_ptr<AttributeId> ConvertFeature(const AttributeBytesId& id, const Se
         return std::unique_ptr<AttributeId>(new FeatureId(NamedFeature(u"zdrv-input-tray-no-parent-deprecated")));
     if (!FeatureId::DoesFeatureIdExist(number)) return nullptr;
     return std::unique_ptr<AttributeId>(new FeatureId(number));
+}
+
+// Distinct (feature, name) pairs of the option values naming a value the
+// dictionary does not know, each under the feature the import would read it
+// for: an option directly under its feature, or an item of that feature's
+// list of values. Counts no further than limit + 1, and stops at the depth
+// the import refuses.
+void CollectNewValueNames(const AttributeBytesList& list, LONG enclosing, unsigned depth, unsigned limit,
+                          std::set<std::pair<LONG, CZString>>& found) {
+    if (depth > AttributeBytesListTranslator::kMaxListDepth) return;
+    for (std::unique_ptr<AttributeBytesListIterator> it = list.GetIterator(); list.IsValid(*it);) {
+        if (found.size() > limit) return;
+        const AttributeBytes entry = list.GetNextAttributeBytes(*it);
+        const AttributeBytesId& id = entry.GetAttributeBytesId();
+        LONG feature = 0;
+        if (id.GetAttributeBytesIdType() == AttributeBytesId::ABIDE_LISTOFVALUESITEM) {
+            feature = enclosing;
+        } else if (id.GetAttributeBytesIdType() == AttributeBytesId::ABIDE_FEATURE ||
+                   id.GetAttributeBytesIdType() == AttributeBytesId::ABIDE_NEWFEATURE) {
+            if (std::unique_ptr<AttributeId> converted = ConvertFeature(id, nullptr))
+                feature = static_cast<const FeatureId&>(*converted).GetFeatureEnum();
+        }
+        const AttributeBytesValue& value = entry.GetAttributeBytesValue();
+        if (value.IsList()) {
+            AttributeBytesRawList children;
+            value.GetListValue().GetValue(children);
+            CollectNewValueNames(children, feature, depth + 1, limit, found);
+            continue;
+        }
+        if (feature == 0 || value.GetAttributeBytesValueType() != AttributeBytesValue::ABVTE_OPTION) continue;
+        const AttributeBytesId& option = static_cast<const AttributeBytesOptionValue&>(value).GetValue();
+        if (option.GetAttributeBytesIdType() != AttributeBytesId::ABIDE_NEWVALUE) continue;
+        const CZString name = static_cast<const AttributeBytesNewValueId&>(option).GetNewValueId();
+        if (name.IsEmpty()) continue;
+        if (!ValueId::DoesValueIdExist(FeatureId(static_cast<tagFeatureEnum>(feature)), name))
+            found.emplace(feature, name);
+    }
 }
 
 }  // namespace
@@ -225,6 +264,12 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& list
     ZLR_EXECUTION_CONTEXT(ECIE_ATTRIBUTE_BYTE_LIST_TRANSLATOR,
                           version.GetMultiLineDisplayString(DriverVersionAttributes::DSOE_MULTI_LINE, 1));
     list.Dump(true);
+    // The bound of the XML import: refused whole before the dictionary or
+    // the settings change.
+    std::set<std::pair<LONG, CZString>> newValueNames;
+    CollectNewValueNames(list, 0, 0, kMaxRunTimeValuesPerImport, newValueNames);
+    if (newValueNames.size() > kMaxRunTimeValuesPerImport) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
+    m_uRunTimeValuesCreated = 0;
     std::unique_ptr<ImportState> base = CreateImportState(GetFilter().Clone());
     SingleSettingsImportState* state = dynamic_cast<SingleSettingsImportState*>(base.get());
     if (!state) return;
@@ -400,6 +445,10 @@ std::unique_ptr<AttributeId> AttributeBytesListTranslator::ConvertToOptionAttrib
             const FeatureId feature(option.GetSetting().GetFeatureEnum());
             if (ValueId::DoesValueIdExist(feature, name))
                 return std::unique_ptr<AttributeId>(new ValueId(ValueId::GetValueIdForStringValue(feature, name)));
+            // The count before the import keeps this from being reached; it
+            // holds the bound should the two readings ever differ.
+            if (++m_uRunTimeValuesCreated > kMaxRunTimeValuesPerImport)
+                ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
             return std::unique_ptr<AttributeId>(new ValueId(ValueId::CreateNewValue(feature, name, VALUE_ANY)));
         }
         default: return nullptr;

@@ -244,6 +244,10 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
         const bool preserve = GetAttributeText(element, u"xml:space", space) && space.Compare(u"preserve") == 0;
         CZString text = FirstChildValue(element);
         if (!preserve) text = Trimmed(text);
+        // A value longer than its syntax allows refuses the document (the
+        // caller restores the destination); its text goes no further.
+        if (static_cast<unsigned>(text.GetLength()) > GetMaxValueTextLength(setting))
+            ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"");
         if (type == AttributeValue::AVTE_OPTION && syntax.Compare(u"rangeOfInteger") == 0) {
             CZString lower, upper;
             GetNamedValues(element, {{u"lower-bound", &lower}, {u"upper-bound", &upper}});
@@ -383,6 +387,29 @@ bool AttributeTranslatorForXml::ConvertToAttributeValueSyntax(const SettingId& s
         case CpssSyntax::ECPSS_COLLECTION: type = AV::AVTE_LISTOFATTRIBUTES; return true;
         case CpssSyntax::ECPSS_1SETOF: type = AV::AVTE_LISTOFVALUES; return true;
         default: return false;
+    }
+}
+
+unsigned AttributeTranslatorForXml::GetMaxValueTextLength(const SettingId& setting) {
+    const unsigned kIdentifier = 255;
+    const CpssSyntax::CpssSyntaxEnum leaf = setting.GetCpssSyntax().GetLeafSyntax().GetCpssSyntaxEnum();
+    switch (setting.GetSyntax()) {
+        case AttributeValue::AVTE_STRING: return kMaxStringValueLength;
+        case AttributeValue::AVTE_BYTES: return 2 * kMaxStringValueLength;
+        case AttributeValue::AVTE_OPTION:
+            // A keyword, enumeration, media type or name that names a value.
+            return leaf == CpssSyntax::ECPSS_URI ? kMaxStringValueLength : kIdentifier;
+        default: break;
+    }
+    switch (leaf) {
+        case CpssSyntax::ECPSS_TEXT:
+        case CpssSyntax::ECPSS_NAME:
+        case CpssSyntax::ECPSS_URI:
+        case CpssSyntax::ECPSS_KEYWORD_OR_NAME:
+        case CpssSyntax::ECPSS_COLLECTION:
+        case CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX: return kMaxStringValueLength;
+        case CpssSyntax::ECPSS_OCTETSTRING: return 2 * kMaxStringValueLength;
+        default: return kIdentifier;
     }
 }
 
