@@ -813,7 +813,7 @@ std::string SeedFromEnvironment(SpoolStore& store, const std::string& root, bool
     if (existed && held.populated) {
         // A root seeded before seeds were recorded: seeding again would
         // replace its queues and lose their printer data.
-        return notApplied + "queues from an earlier seed; KQ_MACHINE_SEED " + named +
+        return notApplied + "drivers or queues but no recorded seed; KQ_MACHINE_SEED " + named +
                " is not applied (name a new KQ_MACHINE_ROOT for it)";
     }
     const std::string refused = "the machine seed " + named + " (KQ_MACHINE_SEED) ";

@@ -431,6 +431,32 @@ TEST(SpoolSeedTest, ARootTakesOneWholeSeedFromTheEnvironment) {
     EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(u"From Env"), &printer, nullptr));
 }
 
+// A root seeded before seeds were recorded is not seeded again: that would
+// replace its queues and lose what was written into them.
+TEST(SpoolSeedTest, ARootWithQueuesButNoRecordedSeedKeepsThem) {
+    const std::string root = kqtest::MachineRoot() + "/unrecorded-root";
+    const std::string queue = "[driver D]\ndriver = d.dll\n[printer Kept]\ndriver = D\nport = ";
+    const std::u16string first = WriteFile("unrecorded-1.ini", queue + "FILE:\n");
+    const std::u16string second = WriteFile("unrecorded-2.ini", queue + "LPT1:\n");
+    unsetenv("KQ_MACHINE_SEED");
+    setenv("KQ_MACHINE_ROOT", root.c_str(), 1);
+    PlatformResetMachineRoot();
+    ASSERT_TRUE(PlatformSeedMachine(first.c_str()));
+    std::string said;
+    EXPECT_TRUE(OpenOn(kqtest::MachineRoot() + "/elsewhere-root", second, u"Kept", &said)) << said;
+    EXPECT_TRUE(OpenOn(root, second, u"Kept", &said));
+    EXPECT_NE(std::string::npos, said.find("no recorded seed; KQ_MACHINE_SEED ")) << said;
+    {
+        Printer kept(u"Kept");
+        ASSERT_TRUE(kept.Ok());
+        std::vector<BYTE> info = PrinterInfo(kept, 2);
+        EXPECT_EQ(std::u16string(u"FILE:"), reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pPortName);
+    }
+    unsetenv("KQ_MACHINE_SEED");
+    setenv("KQ_MACHINE_ROOT", kqtest::MachineRoot().c_str(), 1);
+    PlatformResetMachineRoot();
+}
+
 TEST_F(SpoolTest, AnEmptyOrBlankNameOpensNoQueue) {
     for (const char16_t* name : {u"", u" ", u" \t "}) {
         HANDLE printer = nullptr;
