@@ -210,7 +210,9 @@ std::vector<Section> Parse(const std::string& text) {
         if (number == 1 && trimmed.compare(0, 3, "\xEF\xBB\xBF") == 0) trimmed = Trim(trimmed.substr(3));
         if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') continue;
         if (trimmed[0] == '[') {
-            if (trimmed.back() != ']') throw SeedError{number, "section header " + Quoted(trimmed) + " lacks its \"]\""};
+            if (trimmed.back() != ']') {
+                throw SeedError{number, "section header " + Quoted(trimmed) + " lacks its \"]\""};
+            }
             std::string inner = Trim(trimmed.substr(1, trimmed.size() - 2));
             size_t space = inner.find_first_of(" \t");
             Section section;
@@ -310,7 +312,8 @@ std::int64_t ParseTime(const Entry& entry) {
     double second = 0;
     if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%lf", &year, &month, &day, &hour, &minute, &second) != 6 ||
         month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second < 0 || second >= 61) {
-        throw SeedError{entry.line, Quoted(entry.key) + " is \"YYYY-MM-DD hh:mm:ss\" (UTC), not " + Quoted(entry.value)};
+        throw SeedError{entry.line,
+                        Quoted(entry.key) + " is \"YYYY-MM-DD hh:mm:ss\" (UTC), not " + Quoted(entry.value)};
     }
     parts.tm_year = year - 1900;
     parts.tm_mon = month - 1;
@@ -421,7 +424,8 @@ void StoreSections(SqlConnection& db, const std::vector<Section>& sections,
             d.name = s.name;
             d.environment = CanonicalEnvironment(s.Get("environment").c_str());
             if (d.environment.empty()) {
-                throw SeedError{s.Find("environment")->line,
+                const Entry* environment = s.Find("environment");
+                throw SeedError{environment != nullptr ? environment->line : s.line,
                                 s.Header() + ": unknown environment " + Quoted(s.Get("environment"))};
             }
             d.version = Number(s, "version", 3);
@@ -636,7 +640,9 @@ void CheckUser(const Section& s) {
         for (const std::u16string& group : SplitList(groups->value, u',')) {
             size_t at = group.find(u'\\');
             std::u16string bare = at == std::u16string::npos ? group : group.substr(at + 1);
-            if (!IsValidAccountName(bare)) throw SeedError{groups->line, s.Header() + ": not a group name: " + Quoted(group)};
+            if (!IsValidAccountName(bare)) {
+                throw SeedError{groups->line, s.Header() + ": not a group name: " + Quoted(group)};
+            }
         }
     }
     Flag(s, "admin");
@@ -841,7 +847,8 @@ BOOL PlatformSeedMachine(LPCWSTR path, DWORD* errorLine, std::string* message) {
         return FALSE;
     }
     SeedFault fault;
-    BOOL done = GuardedBool([&]() -> DWORD { return SeedFromFile(*SpoolStore::Current(), std::u16string(path), &fault); });
+    BOOL done =
+        GuardedBool([&]() -> DWORD { return SeedFromFile(*SpoolStore::Current(), std::u16string(path), &fault); });
     if (errorLine != nullptr) *errorLine = fault.line;
     if (message != nullptr) *message = fault.what;
     return done;

@@ -394,11 +394,11 @@ TEST(SpoolSeedTest, ARootTakesOneWholeSeedFromTheEnvironment) {
     const std::string root = kqtest::MachineRoot() + "/seeded-root";
     const std::string elsewhere = kqtest::MachineRoot() + "/other-root";
     const std::string queue = "[driver D]\ndriver = d.dll\n[printer From Env]\ndriver = D\nport = FILE:\n";
-    const std::u16string broken = WriteFile("env-broken.ini", "[user envadmin]\nadmin = yes\n" + queue + "datatype = RAW\n"
-                                                              "bad line\n");
-    const std::u16string good = WriteFile("env-seed.ini", "[user envadmin]\nadmin = yes\n" + queue);
-    const std::u16string other = WriteFile("env-other.ini", "[driver E]\ndriver = e.dll\n[printer Other]\ndriver = E\n"
-                                                            "port = FILE:\n");
+    const std::string user = "[user envadmin]\nadmin = yes\n";
+    const std::u16string broken = WriteFile("env-broken.ini", user + queue + "datatype = RAW\nbad line\n");
+    const std::u16string good = WriteFile("env-seed.ini", user + queue);
+    const std::u16string other =
+        WriteFile("env-other.ini", "[driver E]\ndriver = e.dll\n[printer Other]\ndriver = E\nport = FILE:\n");
     std::string said;
 
     // Refused: said once with the file and line, nothing stored, no user.
