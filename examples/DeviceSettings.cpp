@@ -4,8 +4,9 @@
 //
 // Runs on the machine KQ_MACHINE_ROOT names, seeded from the file
 // KQ_MACHINE_SEED names (machine.txt beside this file describes one queue);
-// the identity (KQ_IDENTITY) must be allowed to change the queue. Exits
-// non-zero when the queue cannot be opened or the value read back differs.
+// the identity (KQ_IDENTITY) must be allowed to change the queue: an
+// administrator, which the seed's user "operator" is. Exits non-zero when
+// the queue cannot be opened or the value read back differs.
 #include <cstdio>
 #include <exception>
 #include <memory>
