@@ -19,8 +19,9 @@ Then builds examples/ against dist/ (in build-example/) and runs it on a
 temporary machine root seeded with one queue (examples/machine.txt):
 device_settings writes a device setting into the queue's printer data and
 reads it back; print_settings builds the queue's data model, changes three
-settings (a rule corrects one) and writes the settings file, the job ticket
-and the capability document into build-example/output/.
+job settings (copies, sides, the secure-print job type, whose rule holds the
+job) and writes the settings file, the job ticket and the capability
+document into build-example/output/, naming the changed features each holds.
 
 Environment:
   KQ_JOBS   number of build jobs (default: the number of cores, nproc)

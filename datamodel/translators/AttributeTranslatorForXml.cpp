@@ -29,6 +29,19 @@ using namespace DataModelIds;
 
 namespace {
 
+// The serialiser ends the lines it adds itself (after the declaration and
+// the document type) with LF alone; the documents' lines all end as the
+// templates separate theirs, with CR LF.
+void LineBreaksAsCrLf(ByteBuffer& bytes) {
+    ByteBuffer out;
+    out.reserve(bytes.size() + 8);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out.push_back('\r');
+        out.push_back(bytes[i]);
+    }
+    bytes.swap(out);
+}
+
 // The serialiser writes the carriage return of each inserted line break as a
 // character reference; between tags (where only the inserted white space
 // stands, since blank text never survives a reading) it goes back to CR.
@@ -166,6 +179,7 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& out, XmlEncodingEnum 
         XmlOutputBufferCallback sink(raw, false);
         parser->convertToXmlStream(sink);
         if (indent) UnescapeLineBreaksBetweenTags(raw, 0);
+        LineBreaksAsCrLf(raw);
         if (encoding == E_EACH_LINE_STARTS_WITH_ZCPT_PJL_COMMENT) {
             XmlOutputEscapedZcptBufferCallback pjl(out, false);
             pjl.HandleOutput(raw.data(), static_cast<UINT>(raw.size()));

@@ -116,7 +116,8 @@ TEST(AttributeTranslatorForXmlTest, EveryValueKindSurvivesExportAndImportFlatAnd
     std::unique_ptr<TestXmlTranslator> translator = a.MakeTranslator();
     const std::string flat = Export(*translator, false);
     const std::string indented = Export(*translator, true);
-    EXPECT_EQ(std::string::npos, flat.find('\n', flat.find("?>") + 3)) << "a flat document has no line breaks";
+    EXPECT_EQ(0u, flat.compare(flat.find("?>"), 4, "?>\r\n")) << "the declaration's line ends in CR LF";
+    EXPECT_EQ(std::string::npos, flat.find('\n', flat.find("?>") + 4)) << "a flat document has no line breaks";
     EXPECT_NE(std::string::npos, indented.find(">\r\n\t<copies syntax=\"integer\">3</copies>\r\n\t<"));
     EXPECT_NE(std::string::npos, indented.find("<job-name syntax=\"name\" xml:space=\"preserve\">  two  words </job-name>"));
     EXPECT_NE(std::string::npos, indented.find("\r\n\t\t<cross-feed syntax=\"integer\">600</cross-feed>"));
