@@ -32,8 +32,21 @@ void UncheckGroup(HWND button) {
     }
 }
 
+UINT ButtonCode(HWND button) {
+    switch (ButtonType(button)) {
+    case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return DLGC_RADIOBUTTON;
+    case BS_GROUPBOX: return DLGC_STATIC;
+    default: return DLGC_BUTTON;
+    }
+}
+
 LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_GETDLGCODE:
+        return ButtonCode(button);
     case BM_GETCHECK:
         return CheckOf(button);
     case BM_SETCHECK: {
@@ -70,6 +83,16 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+LRESULT StaticProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETDLGCODE) return DLGC_STATIC;
+    return DefWindowProcW(label, message, wParam, lParam);
+}
+
+LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETDLGCODE) return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    return DefWindowProcW(edit, message, wParam, lParam);
+}
+
 WNDCLASSEXW SystemClass(LPCWSTR name, WNDPROC proc, int extra, UINT style) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
@@ -86,8 +109,8 @@ void AddBuiltinClasses(State& state) {
     const WNDCLASSEXW classes[] = {
         SystemClass(u"#32770", DefDlgProcW, DLGWINDOWEXTRA, CS_DBLCLKS | CS_SAVEBITS),
         SystemClass(u"Button", ButtonProc, sizeof(LONG_PTR), CS_DBLCLKS | CS_PARENTDC),
-        SystemClass(u"Edit", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
-        SystemClass(u"Static", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
+        SystemClass(u"Edit", EditProc, 0, CS_DBLCLKS | CS_PARENTDC),
+        SystemClass(u"Static", StaticProc, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ListBox", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ComboBox", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ScrollBar", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),

@@ -3,6 +3,7 @@
 #include "platform/src/WindowManager.h"
 
 #include <algorithm>
+#include "platform/src/Input.h"
 #include "platform/src/ThreadRecord.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
@@ -174,6 +175,7 @@ void UnlinkLocked(const std::shared_ptr<Window>& window) {
                      timers.end());
         if (queue->focus == handle) queue->focus = nullptr;
         if (queue->active == handle) queue->active = nullptr;
+        ForgetWindowInputLocked(*queue, handle);
         // A modal loop waiting on this dialog must look again.
         if (window->dialog) queue->wake.notify_all();
     }

@@ -567,15 +567,18 @@ KQPLATFORM_API void PostQuitMessage(int exitCode);
 
 // Order of retrieval: sent messages (serviced, never returned), posted
 // messages, WM_QUIT (once the posted messages matching the filter are
-// gone; whatever the filter), then WM_TIMER of due timers. window null
+// gone; whatever the filter), input (WinInput.h), then WM_TIMER of due
+// timers. window null
 // takes everything of the thread, (HWND)-1 only thread messages, a window
 // its own messages and its descendants'. GetMessageW returns 0 for WM_QUIT
 // and -1 for an invalid filter window.
 KQPLATFORM_API BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
 KQPLATFORM_API BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT remove);
-// Posts WM_CHAR for WM_KEYDOWN of backspace, tab, return, escape, space,
-// digits and letters (lower case: no shift state is kept). Returns TRUE
-// when it posted.
+// Posts WM_CHAR for WM_KEYDOWN, WM_SYSCHAR for WM_SYSKEYDOWN, of the
+// character the key makes on the United States layout with the calling
+// thread's key state (GetKeyState, WinInput.h): Shift and Caps Lock give
+// capitals, Shift the shifted digits and signs, Ctrl with a letter its
+// control character (Ctrl+X is 24). Returns TRUE when it posted.
 KQPLATFORM_API BOOL TranslateMessage(const MSG* message);
 // Calls the procedure of the message's window (on its own thread only);
 // WM_TIMER with a timer procedure in lParam calls that procedure when the
