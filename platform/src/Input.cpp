@@ -21,6 +21,7 @@ constexpr LONG kHoverSlop = 2;           // the 4 x 4 hover rectangle
 struct Pointer {
     POINT position{kScreenWidth / 2, kScreenHeight / 2};
     BYTE keys[256]{};
+    std::weak_ptr<ThreadQueue> lastMouseQueue;  // took the last mouse input played
 };
 
 Pointer& ThePointer() {
@@ -357,7 +358,10 @@ bool PostInputLocked(ThreadQueue& queue, const InputEvent& event) {
     input.events.push_back(event);
     Pointer& pointer = ThePointer();
     Apply(pointer.keys, event);
-    if (event.message != WM_KEYDOWN && event.message != WM_KEYUP) pointer.position = event.point;
+    if (event.message != WM_KEYDOWN && event.message != WM_KEYUP) {
+        pointer.position = event.point;
+        pointer.lastMouseQueue = queue.shared_from_this();
+    }
     queue.wake.notify_all();
     return true;
 }
@@ -369,7 +373,9 @@ std::shared_ptr<ThreadQueue> MouseQueueLocked(POINT screen) {
     Hit hit = HitLocked(screen);
     if (hit.window) return hit.window->queue;
     if (hit.disabled) return hit.disabled->queue;
-    return nullptr;
+    // Over the bare screen: the thread the pointer comes from learns it left.
+    std::shared_ptr<ThreadQueue> last = ThePointer().lastMouseQueue.lock();
+    return last && last->alive ? last : nullptr;
 }
 
 void ForgetWindowInputLocked(ThreadQueue& queue, HWND window) {

@@ -54,7 +54,8 @@ std::optional<Clock::time_point> NextInputDueLocked(ThreadQueue& queue);
 // Queues an event for the thread and updates the pointer and async key state.
 bool PostInputLocked(ThreadQueue& queue, const InputEvent& event);
 // The queue mouse input at screen point goes to now: the capturing thread's,
-// else the thread of the window under it; null over the bare screen.
+// else the thread of the window under it, else the thread that took the
+// last mouse input; null when there is none.
 std::shared_ptr<ThreadQueue> MouseQueueLocked(POINT screen);
 // A window being destroyed loses the capture, tracking and click.
 void ForgetWindowInputLocked(ThreadQueue& queue, HWND window);
