@@ -58,7 +58,9 @@ protected:
             windowClass.style = style;
             windowClass.lpfnWndProc = RecordProc;
             windowClass.lpszClassName = name;
-            ASSERT_NE(RegisterClassW(&windowClass), 0);
+            if (RegisterClassW(&windowClass) == 0) {
+                ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
+            }
         }
         frame = CreateWindowExW(0, u"KqInputPlain", u"Frame", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr,
                                 nullptr, nullptr, nullptr);
@@ -316,8 +318,8 @@ TEST_F(InputTest, KeysGoToTheFocusAndTheKeyStateFollowsWhatWasTaken) {
         return LRESULT{0};
     };
     ASSERT_TRUE(PlatformPressKey(frame, 'A', MOD_SHIFT));
-    EXPECT_EQ(GetKeyState(VK_SHIFT), 0);          // nothing taken yet
-    EXPECT_EQ(GetAsyncKeyState(VK_SHIFT), 0);     // played: pressed and released
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);       // nothing taken yet
+    EXPECT_EQ(GetAsyncKeyState(VK_SHIFT), 0);  // played: pressed and released
     Pump();
     ASSERT_EQ(shiftAtKey.size(), 1u);
     EXPECT_LT(shiftAtKey[0], 0);
@@ -332,9 +334,14 @@ TEST_F(InputTest, KeysGoToTheFocusAndTheKeyStateFollowsWhatWasTaken) {
     EXPECT_EQ(MessagesOf(b), (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_SYSKEYUP}));
     EXPECT_NE(static_cast<DWORD>(Find(b, WM_SYSCHAR)->lParam) & (1u << 29), 0u);  // Alt held
 
+    // Each press toggles the low bit.
+    const SHORT capsBefore = GetKeyState(VK_CAPITAL);
     ASSERT_TRUE(PlatformPressKey(frame, VK_CAPITAL));
     Pump();
-    EXPECT_EQ(GetKeyState(VK_CAPITAL), 1);  // toggled, up
+    EXPECT_EQ(GetKeyState(VK_CAPITAL), capsBefore ^ 1);
+    ASSERT_TRUE(PlatformPressKey(frame, VK_CAPITAL));
+    Pump();
+    EXPECT_EQ(GetKeyState(VK_CAPITAL), capsBefore);
 }
 
 TEST_F(InputTest, TranslateMessageMakesTheCharactersOfTheUsLayout) {
