@@ -113,7 +113,8 @@ int RetrieveMessage(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT 
     }
     const bool remove = (flags & PM_REMOVE) != 0;
     // The order of the queue, as Windows keeps it: sent messages (serviced
-    // here, never returned), posted messages, WM_QUIT, input, timers.
+    // here, never returned), posted messages, WM_QUIT, input, then WM_PAINT's
+    // place, then timers.
     for (;;) {
         if (!queue->sent.empty()) {
             ServiceOneSentLocked(*queue, lock);

@@ -230,6 +230,7 @@ struct PlatformScriptedUser::Run {
     std::shared_ptr<ThreadQueue> ui;
     std::thread thread;
     std::string failure;  // written by the user thread before it ends
+    bool ended = false;   // under State::lock
 };
 
 PlatformScriptedUser::PlatformScriptedUser(std::function<void()> actions, DWORD boundMilliseconds)
@@ -252,6 +253,7 @@ PlatformScriptedUser::PlatformScriptedUser(std::function<void()> actions, DWORD 
         }
         std::lock_guard<std::mutex> guard(GetState().lock);
         InputOfLocked(*run->ui).abandonAt = Clock::now() + std::chrono::milliseconds(boundMilliseconds);
+        run->ended = true;
         run->ui->wake.notify_all();
     });
 }
@@ -259,7 +261,21 @@ PlatformScriptedUser::PlatformScriptedUser(std::function<void()> actions, DWORD 
 PlatformScriptedUser::~PlatformScriptedUser() { Finish(); }
 
 std::string PlatformScriptedUser::Finish() {
-    if (m_run->thread.joinable()) m_run->thread.join();
+    if (!m_run->thread.joinable()) return {};
+    // On the UI thread, messages the user still sends it are answered, so a
+    // user waiting on one can end.
+    std::shared_ptr<ThreadQueue> self = CurrentQueue();
+    if (self == m_run->ui) {
+        std::unique_lock<std::mutex> lock(GetState().lock);
+        while (!m_run->ended) {
+            if (!self->sent.empty()) {
+                ServiceOneSentLocked(*self, lock);
+                continue;
+            }
+            self->wake.wait_for(lock, kPollInterval);
+        }
+    }
+    m_run->thread.join();
     std::string report = m_run->failure;
     std::lock_guard<std::mutex> guard(GetState().lock);
     InputState& input = InputOfLocked(*m_run->ui);

@@ -88,8 +88,9 @@ public:
     ~PlatformScriptedUser();  // waits for the actions
     PlatformScriptedUser(const PlatformScriptedUser&) = delete;
     PlatformScriptedUser& operator=(const PlatformScriptedUser&) = delete;
-    // Waits for the actions; empty when they ended by themselves (no
-    // exception) and no modal loop outlived the bound, else what went wrong.
+    // Waits for the actions (on the UI thread answering what they send it);
+    // empty when they ended by themselves (no exception) and no modal loop
+    // outlived the bound, else what went wrong. Later calls return empty.
     std::string Finish();
 
 private:

@@ -120,8 +120,11 @@ KQPLATFORM_API HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLAT
                                                HWND parent, DLGPROC procedure, LPARAM parameter);
 // Modal: creates the dialog, disables the owner (the top-level window of
 // parent), shows the dialog unless it already ended, and runs the modal
-// loop: GetMessageW on the thread's queue, IsDialogMessageW, dispatch,
-// until EndDialog. Then re-enables the owner, destroys the dialog and
+// loop: GetMessageW on the thread's queue, the thread's WH_MSGFILTER hooks
+// with MSGF_DIALOGBOX (non-zero swallows the message), IsDialogMessageW,
+// dispatch, until EndDialog. A loop still running when the bound of a
+// scripted user that has ended passes (PlatformScriptedUser) destroys the
+// dialog and returns -1 with ERROR_TIMEOUT. Then re-enables the owner, destroys the dialog and
 // returns EndDialog's result. -1 when the dialog cannot be created, 0 with
 // ERROR_INVALID_WINDOW_HANDLE for an invalid parent. WM_QUIT ends the loop,
 // is posted again for the caller's loop, and the result is 0.

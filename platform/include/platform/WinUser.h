@@ -211,7 +211,12 @@ KQPLATFORM_API DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
 // Default handling: WM_NCCREATE takes the creation text and answers TRUE;
 // WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH act on the window text; WM_CLOSE
 // destroys the window; WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE for
-// what changed; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE. Everything else 0.
+// what changed; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE. Input: WM_SETCURSOR
+// and WM_MOUSEACTIVATE ask a child's parent first (then the class cursor is
+// set; MA_ACTIVATE), WM_SETCURSOR of HTERROR with a button press beeps,
+// WM_RBUTTONUP and Shift+F10 (WM_SYSKEYDOWN) send WM_CONTEXTMENU (screen
+// coordinates; -1 from the keyboard), which a child passes to its parent.
+// Everything else 0.
 KQPLATFORM_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls the procedure that a subclass replaced (GWLP_WNDPROC); 0 for null.
 KQPLATFORM_API LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
