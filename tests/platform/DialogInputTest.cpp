@@ -3,6 +3,7 @@
 // bound on a dialog the user left open.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -55,10 +56,11 @@ struct Log {
 };
 Log* g_log = nullptr;
 HHOOK g_hook = nullptr;
+std::atomic<UINT> g_recorderCode{DLGC_WANTCHARS};
 
 // A control that keeps the characters it gets, as an edit would.
 LRESULT RecorderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_GETDLGCODE) return DLGC_WANTCHARS;
+    if (message == WM_GETDLGCODE) return g_recorderCode;
     if (message == WM_CHAR) {
         std::lock_guard<std::mutex> guard(g_log->lock);
         g_log->recorderCharacters.push_back(wParam);
@@ -105,6 +107,7 @@ class DialogInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_log = &m_log;
+        g_recorderCode = DLGC_WANTCHARS;
         WNDCLASSW recorder{};
         recorder.lpfnWndProc = RecorderProc;
         recorder.lpszClassName = u"KqRecorder";
@@ -173,12 +176,17 @@ TEST_F(DialogInputTest, TabArrowsAndMnemonicsMoveTheFocusAsWindowsDoes) {
             EXPECT_EQ(g_log->contextMenus[0].first, reinterpret_cast<WPARAM>(GetDlgItem(dialog, kRecorder)));
             EXPECT_EQ(g_log->contextMenus[0].second, MAKELPARAM(rect.left + 4, rect.top + 3));
         }
+        // A control that wants Tab (WM_GETDLGCODE) keeps it.
+        g_recorderCode = DLGC_WANTCHARS | DLGC_WANTTAB;
+        ASSERT_TRUE(PlatformPressKey(dialog, VK_TAB));
+        EXPECT_EQ(FocusOf(dialog), kRecorder);
+        g_recorderCode = DLGC_WANTCHARS;
         // Typing goes to the control that wants characters; return is the default button's.
         ASSERT_TRUE(PlatformType(dialog, u"Ok\n"));
     });
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(user.Finish(), "");
-    EXPECT_EQ(m_log.recorderCharacters, (std::vector<WPARAM>{u'O', u'k'}));
+    EXPECT_EQ(m_log.recorderCharacters, (std::vector<WPARAM>{u'\t', u'O', u'k'}));
 }
 
 TEST_F(DialogInputTest, MessageFilterHookSeesShiftCtrlXAsCharacter24AndCanSwallowIt) {

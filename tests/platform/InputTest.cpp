@@ -32,7 +32,7 @@ bool Recorded(UINT message) {
     return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSEHOVER ||
            message == WM_MOUSELEAVE || (message >= WM_KEYDOWN && message <= WM_SYSCHAR) ||
            message == WM_CONTEXTMENU || message == WM_SETCURSOR || message == WM_MOUSEACTIVATE ||
-           message == WM_CAPTURECHANGED;
+           message == WM_CAPTURECHANGED || message == WM_APP || message == WM_TIMER;
 }
 
 LRESULT RecordProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -129,6 +129,21 @@ TEST_F(InputTest, ClickGoesToTheWindowUnderThePointerWithItsSendsInWindowsOrder)
     EXPECT_EQ(activate->lParam, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
     EXPECT_EQ(Find(a, WM_LBUTTONUP)->wParam, 0u);
     EXPECT_EQ(GetActiveWindow(), frame);
+}
+
+TEST_F(InputTest, InputComesAfterPostedMessagesAndBeforeTimers) {
+    SetFocus(a);
+    ASSERT_NE(SetTimer(a, 7, USER_TIMER_MINIMUM, nullptr), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the timer is due
+    ASSERT_TRUE(PlatformPressKey(frame, VK_F2));
+    ASSERT_TRUE(PostMessageW(a, WM_APP, 0, 0));
+    MSG message;
+    std::vector<UINT> order;
+    while (order.size() < 4 && GetMessageW(&message, nullptr, 0, 0)) {
+        order.push_back(message.message);
+        if (message.message == WM_TIMER) KillTimer(a, 7);
+    }
+    EXPECT_EQ(order, (std::vector<UINT>{WM_APP, WM_KEYDOWN, WM_KEYUP, WM_TIMER}));
 }
 
 TEST_F(InputTest, DisabledOrHiddenWindowsTakeNoClickAndNoKey) {
