@@ -1,6 +1,7 @@
 // Mouse and keyboard input: routing queued input to windows, the key state,
 // the capture, mouse tracking, and the default handling of input messages.
 #include "platform/src/Input.h"
+#include <algorithm>
 #include <cstdlib>
 #include "platform/src/KeyboardLayout.h"
 #include "platform/WinCursor.h"
@@ -99,25 +100,35 @@ bool UsableLocked(const std::shared_ptr<Window>& window) {
     return window != nullptr;
 }
 
-std::shared_ptr<Window> TopLevelAtLocked(POINT screen) {
+// Windows that answered HTTRANSPARENT for the input being routed.
+using Transparent = std::vector<HWND>;
+
+bool IsTransparent(const Transparent& transparent, HWND window) {
+    return std::find(transparent.begin(), transparent.end(), window) != transparent.end();
+}
+
+std::shared_ptr<Window> TopLevelAtLocked(POINT screen, const Transparent& transparent) {
     std::shared_ptr<Window> desktop = FindLocked(GetState().desktop);
     if (!desktop) return nullptr;
     for (HWND handle : desktop->children) {
         std::shared_ptr<Window> top = FindLocked(handle);
-        if (top && (top->style & WS_VISIBLE) && Contains(top->rect, screen)) return top;
+        if (top && (top->style & WS_VISIBLE) && Contains(top->rect, screen) && !IsTransparent(transparent, handle)) {
+            return top;
+        }
     }
     return nullptr;
 }
 
 // The deepest visible, enabled descendant of top at the screen point.
-std::shared_ptr<Window> DeepestLocked(std::shared_ptr<Window> current, POINT screen) {
+std::shared_ptr<Window> DeepestLocked(std::shared_ptr<Window> current, POINT screen, const Transparent& transparent) {
     for (;;) {
         POINT origin = ScreenOriginLocked(*current);
         POINT local{screen.x - origin.x, screen.y - origin.y};
         std::shared_ptr<Window> next;
         for (HWND handle : current->children) {
             std::shared_ptr<Window> child = FindLocked(handle);
-            if (child && (child->style & WS_VISIBLE) && !(child->style & WS_DISABLED) && Contains(child->rect, local)) {
+            if (child && (child->style & WS_VISIBLE) && !(child->style & WS_DISABLED) && Contains(child->rect, local) &&
+                !IsTransparent(transparent, handle)) {
                 next = child;
                 break;
             }
@@ -132,11 +143,11 @@ struct Hit {
     std::shared_ptr<Window> disabled;  // a disabled top-level window there
 };
 
-Hit HitLocked(POINT screen) {
-    std::shared_ptr<Window> top = TopLevelAtLocked(screen);
+Hit HitLocked(POINT screen, const Transparent& transparent = {}) {
+    std::shared_ptr<Window> top = TopLevelAtLocked(screen, transparent);
     if (!top) return {};
     if (top->style & WS_DISABLED) return {nullptr, top};
-    return {DeepestLocked(top, screen), nullptr};
+    return {DeepestLocked(top, screen, transparent), nullptr};
 }
 
 LPARAM PointParam(LONG x, LONG y) {
@@ -162,7 +173,7 @@ struct Routed {
     bool doubleClick = false;
 };
 
-Routed RouteLocked(ThreadQueue& queue, InputState& input, const InputEvent& event) {
+Routed RouteLocked(ThreadQueue& queue, InputState& input, const InputEvent& event, const Transparent& transparent) {
     Routed routed;
     routed.message.time = event.time;
     BYTE keys[256];
@@ -192,7 +203,7 @@ Routed RouteLocked(ThreadQueue& queue, InputState& input, const InputEvent& even
         return routed;
     }
     routed.message.pt = event.point;
-    Hit hit = HitLocked(event.point);
+    Hit hit = HitLocked(event.point, transparent);
     routed.hit = hit.window ? hit.window->handle : nullptr;
     std::shared_ptr<Window> target = input.capture ? FindLocked(input.capture) : hit.window;
     if (!target || target->queue.get() != &queue) {
@@ -284,13 +295,37 @@ int TakeInput(ThreadQueue& queue, std::unique_lock<std::mutex>& lock, HWND filte
               bool remove, MSG* out) {
     InputState& input = InputOfLocked(queue);
     if (PostDueHoverLocked(queue, input)) return -1;
-    for (auto it = input.events.begin(); it != input.events.end();) {
-        const InputEvent event = *it;
-        Routed routed = RouteLocked(queue, input, event);
-        if (routed.message.hwnd == nullptr) {
+    // Only this thread removes its events, so an index stays valid while
+    // the lock is released for WM_NCHITTEST.
+    size_t index = 0;
+    Transparent transparent;
+    HWND tested = nullptr;  // answered WM_NCHITTEST with hitCode for this event
+    LRESULT hitCode = HTCLIENT;
+    while (index < input.events.size()) {
+        const InputEvent event = input.events[index];
+        Routed routed = RouteLocked(queue, input, event, transparent);
+        const bool mouse = event.message != WM_KEYDOWN && event.message != WM_KEYUP;
+        HWND target = routed.message.hwnd;
+        if (target != nullptr && mouse && input.capture == nullptr && target != tested) {
+            // The window under the pointer says whether it is there for the mouse.
+            lock.unlock();
+            LRESULT code = SendMessageW(target, WM_NCHITTEST, 0, PointParam(event.point.x, event.point.y));
+            lock.lock();
+            if (index >= input.events.size()) return -1;
+            if (code == HTTRANSPARENT) {
+                transparent.push_back(target);
+            } else {
+                tested = target;
+                hitCode = code;
+            }
+            continue;
+        }
+        if (target == nullptr) {
             // Input that reaches no window is gone, whatever the filter.
-            it = input.events.erase(it);
+            input.events.erase(input.events.begin() + static_cast<std::ptrdiff_t>(index));
             TakenLocked(queue, input, event, routed);
+            transparent.clear();
+            tested = nullptr;
             if (routed.disabledTop && IsButtonDown(event.message)) {
                 lock.unlock();
                 SendMessageW(routed.disabledTop, WM_SETCURSOR, reinterpret_cast<WPARAM>(routed.disabledTop),
@@ -301,18 +336,20 @@ int TakeInput(ThreadQueue& queue, std::unique_lock<std::mutex>& lock, HWND filte
             continue;
         }
         if (!Matches(filter, filterMin, filterMax, routed.message)) {
-            ++it;
+            ++index;
+            transparent.clear();
+            tested = nullptr;
             continue;
         }
         *out = routed.message;
         if (!remove) return 1;
-        input.events.erase(it);
+        input.events.erase(input.events.begin() + static_cast<std::ptrdiff_t>(index));
         TakenLocked(queue, input, event, routed);
-        if (event.message == WM_KEYDOWN || event.message == WM_KEYUP) return 1;
+        if (!mouse) return 1;
         // The mouse message's own sends, as Windows makes them while the
         // message is taken.
-        HWND target = routed.message.hwnd;
         const bool captured = input.capture != nullptr;
+        const WORD code = static_cast<WORD>(captured ? HTCLIENT : hitCode);
         HWND top = nullptr;
         if (IsButtonDown(event.message)) {
             std::shared_ptr<Window> topWindow = TopLevelLocked(FindLocked(target));
@@ -321,13 +358,13 @@ int TakeInput(ThreadQueue& queue, std::unique_lock<std::mutex>& lock, HWND filte
         lock.unlock();
         bool eaten = false;
         if (top != nullptr) {
-            LRESULT answer = SendMessageW(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
-                                          MAKELPARAM(HTCLIENT, event.message));
+            LRESULT answer =
+                SendMessageW(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(code, event.message));
             if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) SetActiveWindow(top);
             eaten = answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
         }
         if (!captured && IsWindow(target)) {
-            SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, event.message));
+            SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(code, event.message));
         }
         lock.lock();
         if (eaten || !FindLocked(target)) return -1;
@@ -393,6 +430,11 @@ bool ModalAbandonedLocked(ThreadQueue& queue) {
 }
 
 LRESULT DefWindowInputProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCHITTEST) return HTCLIENT;  // no non-client area
+    if (message != WM_SETCURSOR && message != WM_MOUSEACTIVATE && message != WM_RBUTTONUP &&
+        message != WM_SYSKEYDOWN && message != WM_CONTEXTMENU) {
+        return 0;
+    }
     HWND parent = nullptr;
     HCURSOR classCursor = nullptr;
     {

@@ -43,9 +43,11 @@ struct InputState {
 InputState& InputOfLocked(ThreadQueue& queue);
 
 // Queue order is decided in RetrieveMessage; this is its input stage. Takes
-// the next input event whose message matches the filter. 1: *out holds it;
-// 0: none; -1: the lock was released meanwhile (WM_MOUSEACTIVATE and
-// WM_SETCURSOR are sent, a click may be eaten), look at the queue again.
+// the next input event whose message matches the filter; the window under
+// the pointer is asked WM_NCHITTEST, and one answering HTTRANSPARENT is
+// passed over for what lies beneath. 1: *out holds it; 0: none; -1: the
+// lock was released meanwhile (WM_MOUSEACTIVATE and WM_SETCURSOR are sent,
+// a click may be eaten), look at the queue again.
 int TakeInput(ThreadQueue& queue, std::unique_lock<std::mutex>& lock, HWND filter, UINT filterMin, UINT filterMax,
               bool remove, MSG* out);
 // When the input stage next has something without new input (a hover, the
@@ -62,8 +64,9 @@ void ForgetWindowInputLocked(ThreadQueue& queue, HWND window);
 // True once the scripted user's bound has passed; the modal loop records
 // its dialog's caption as abandoned and ends.
 bool ModalAbandonedLocked(ThreadQueue& queue);
-// DefWindowProcW for the input messages: WM_SETCURSOR, WM_MOUSEACTIVATE,
-// WM_CONTEXTMENU from WM_RBUTTONUP and Shift+F10. 0 for other messages.
+// DefWindowProcW for the input messages: WM_NCHITTEST (HTCLIENT),
+// WM_SETCURSOR, WM_MOUSEACTIVATE, WM_CONTEXTMENU from WM_RBUTTONUP and
+// Shift+F10. 0 for other messages.
 LRESULT DefWindowInputProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace kqplatform::wm

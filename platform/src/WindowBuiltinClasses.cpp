@@ -5,6 +5,7 @@
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
+#include "platform/WinInput.h"
 
 namespace kqplatform::wm {
 namespace {
@@ -47,6 +48,10 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETDLGCODE:
         return ButtonCode(button);
+    case WM_NCHITTEST:
+        // A group box lets the mouse through to the controls inside it.
+        if (ButtonType(button) == BS_GROUPBOX) return HTTRANSPARENT;
+        return DefWindowProcW(button, message, wParam, lParam);
     case BM_GETCHECK:
         return CheckOf(button);
     case BM_SETCHECK: {
@@ -85,6 +90,8 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT StaticProc(HWND label, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GETDLGCODE) return DLGC_STATIC;
+    // Without SS_NOTIFY a label lets the mouse through to what lies beneath.
+    if (message == WM_NCHITTEST && !(GetWindowLongPtrW(label, GWL_STYLE) & SS_NOTIFY)) return HTTRANSPARENT;
     return DefWindowProcW(label, message, wParam, lParam);
 }
 

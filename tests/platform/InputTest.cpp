@@ -131,6 +131,32 @@ TEST_F(InputTest, ClickGoesToTheWindowUnderThePointerWithItsSendsInWindowsOrder)
     EXPECT_EQ(GetActiveWindow(), frame);
 }
 
+TEST_F(InputTest, TransparentWindowsLetTheMouseThroughToWhatLiesBeneath) {
+    // Over a: a plain label, a group box and a notifying label on top of it.
+    struct Case {
+        const char* className;
+        DWORD style;
+        bool aGetsTheClick;
+    };
+    const Case cases[] = {
+        {"Static", 0, true},
+        {"Button", BS_GROUPBOX, true},
+        {"Static", SS_NOTIFY, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.className << " " << c.style);
+        HWND cover = CreateWindowExW(0, W(c.className).c_str(), u"cover", WS_CHILD | WS_VISIBLE | c.style, 0, 0, 300,
+                                     200, frame, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+        ASSERT_EQ(GetWindow(frame, GW_CHILD), cover);
+        g_seen.clear();
+        ASSERT_TRUE(PlatformClick(a));
+        Pump();
+        EXPECT_EQ(Find(a, WM_LBUTTONDOWN) != nullptr, c.aGetsTheClick);
+        DestroyWindow(cover);
+    }
+}
+
 TEST_F(InputTest, InputComesAfterPostedMessagesAndBeforeTimers) {
     SetFocus(a);
     ASSERT_NE(SetTimer(a, 7, USER_TIMER_MINIMUM, nullptr), 0u);

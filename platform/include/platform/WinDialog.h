@@ -166,6 +166,7 @@ KQPLATFORM_API LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPA
 #define DLGC_STATIC 0x0100
 #define DLGC_BUTTON 0x2000
 #define SS_NOPREFIX 0x00000080L
+#define SS_NOTIFY 0x00000100L
 #define EM_SETSEL 0x00B1
 
 // Takes every message meant for the dialog or its controls. Keys are first
