@@ -3,9 +3,12 @@
 // (PlatformTesting.h) and is queued as Windows queues it: a thread takes it
 // after its posted messages and WM_QUIT, before timers. Mouse messages go to
 // the capture, else to the deepest visible, enabled window under the pointer
-// (none when that is a disabled top-level window); keys go to the focus, or
-// as WM_SYSKEY* to the active window when nothing has the focus, and to no
-// one when the focus is hidden.
+// that does not answer WM_NCHITTEST with HTTRANSPARENT (none when that is a
+// disabled top-level window: it gets WM_SETCURSOR with HTERROR and a button
+// press beeps); a button press within 500 ms and 2 pixels of the last one on
+// the same window of a CS_DBLCLKS class is a double click. Keys go to the
+// focus, or as WM_SYSKEY* to the active window when nothing has the focus,
+// and to no one when the focus is hidden.
 #include "platform/PlatformApi.h"
 #include "platform/WinUser.h"
 
