@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+#include "platform/src/ThreadRecord.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 
@@ -44,6 +45,17 @@ std::shared_ptr<Hook> NextHook(DWORD threadId, HHOOK after) {
     return nullptr;
 }
 
+// A thread's hooks end with it.
+void OnThreadDetach(void*) {
+    const DWORD threadId = GetCurrentThreadId();
+    Hooks& hooks = TheHooks();
+    std::lock_guard<std::mutex> guard(hooks.lock);
+    auto& chain = hooks.chain;
+    chain.erase(std::remove_if(chain.begin(), chain.end(),
+                               [threadId](const std::shared_ptr<Hook>& hook) { return hook->threadId == threadId; }),
+                chain.end());
+}
+
 }  // namespace
 
 bool CallMessageFilter(MSG* message, int code) {
@@ -73,6 +85,9 @@ HHOOK SetWindowsHookExW(int hookType, HOOKPROC proc, HINSTANCE module, DWORD thr
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
+    static std::once_flag registered;
+    std::call_once(registered, [] { PlatformRegisterThreadDetach(OnThreadDetach, nullptr); });
+    kqplatform::CurrentThreadRecord();  // arms the thread-exit call for this thread
     auto hook = std::make_shared<Hook>();
     hook->proc = proc;
     hook->threadId = threadId;

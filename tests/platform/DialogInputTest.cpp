@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 #include "tests/platform/DialogTemplateWriter.h"
 #include "tests/support/TestSupport.h"
@@ -236,6 +237,13 @@ TEST_F(DialogInputTest, HooksAreForTheCallingThreadAndForMessageFiltersOnly) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HOOK_NEEDS_HMOD));
     EXPECT_EQ(SetWindowsHookExW(WH_MSGFILTER, FilterProc, nullptr, GetCurrentThreadId() + 1), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    // A thread's hooks end with it.
+    HHOOK left = nullptr;
+    std::thread other([&] { left = SetWindowsHookExW(WH_MSGFILTER, FilterProc, nullptr, GetCurrentThreadId()); });
+    other.join();
+    ASSERT_NE(left, nullptr);
+    EXPECT_FALSE(UnhookWindowsHookEx(left));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HOOK_HANDLE));
 }
 
 TEST_F(DialogInputTest, DialogLeftOpenByTheUserFailsWithinTheBound) {

@@ -27,7 +27,8 @@ typedef LRESULT (*HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
 
 // threadId must be the calling thread's (0, a hook of every thread, needs a
 // module: ERROR_HOOK_NEEDS_HMOD; another thread: ERROR_ACCESS_DENIED); any
-// other hook type fails with ERROR_INVALID_HOOK_FILTER.
+// other hook type fails with ERROR_INVALID_HOOK_FILTER. A thread's hooks are
+// removed when it ends.
 KQPLATFORM_API HHOOK SetWindowsHookExW(int hookType, HOOKPROC proc, HINSTANCE module, DWORD threadId);
 // The next hook of the chain after hook, 0 at its end.
 KQPLATFORM_API LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
