@@ -2,6 +2,7 @@
 // data, properties and text.
 #include <algorithm>
 #include <cstring>
+#include "platform/src/Input.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
@@ -317,7 +318,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_NOTIFYFORMAT:
         return lParam == 3 /* NF_QUERY */ ? 2 /* NFR_UNICODE */ : 0;
     default:
-        return 0;
+        return DefWindowInputProc(window, message, wParam, lParam);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/WinError.h"
 #include "platform/WinPaint.h"
 #include "platform/WinUserDraw.h"
+#include "platform/WinInput.h"
 
 namespace kqplatform::wm {
 namespace {
@@ -34,8 +35,25 @@ void UncheckGroup(HWND button) {
     }
 }
 
+UINT ButtonCode(HWND button) {
+    switch (ButtonType(button)) {
+    case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return DLGC_RADIOBUTTON;
+    case BS_GROUPBOX: return DLGC_STATIC;
+    default: return DLGC_BUTTON;
+    }
+}
+
 LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_GETDLGCODE:
+        return ButtonCode(button);
+    case WM_NCHITTEST:
+        // A group box lets the mouse through to the controls inside it.
+        if (ButtonType(button) == BS_GROUPBOX) return HTTRANSPARENT;
+        return DefWindowProcW(button, message, wParam, lParam);
     case BM_GETCHECK:
         return CheckOf(button);
     case BM_SETCHECK: {
@@ -121,6 +139,12 @@ void PaintStatic(HWND control) {
 
 LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_NCHITTEST:
+        // Without SS_NOTIFY a label lets the mouse through to what lies beneath.
+        if (!(GetWindowLongPtrW(control, GWL_STYLE) & SS_NOTIFY)) return HTTRANSPARENT;
+        return DefWindowProcW(control, message, wParam, lParam);
     case WM_PAINT:
         PaintStatic(control);
         return 0;
@@ -141,6 +165,9 @@ LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return DefWindowProcW(control, message, wParam, lParam);
     }
+LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETDLGCODE) return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    return DefWindowProcW(edit, message, wParam, lParam);
 }
 
 WNDCLASSEXW SystemClass(LPCWSTR name, WNDPROC proc, int extra, UINT style) {
@@ -159,7 +186,7 @@ void AddBuiltinClasses(State& state) {
     const WNDCLASSEXW classes[] = {
         SystemClass(u"#32770", DefDlgProcW, DLGWINDOWEXTRA, CS_DBLCLKS | CS_SAVEBITS),
         SystemClass(u"Button", ButtonProc, sizeof(LONG_PTR), CS_DBLCLKS | CS_PARENTDC),
-        SystemClass(u"Edit", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
+        SystemClass(u"Edit", EditProc, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"Static", StaticProc, sizeof(LONG_PTR), CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ListBox", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ComboBox", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),

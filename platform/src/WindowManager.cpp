@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include "platform/src/GdiContext.h"
+#include "platform/src/Input.h"
 #include "platform/src/ThreadRecord.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
@@ -183,6 +184,7 @@ void UnlinkLocked(const std::shared_ptr<Window>& window) {
                      timers.end());
         if (queue->focus == handle) queue->focus = nullptr;
         if (queue->active == handle) queue->active = nullptr;
+        ForgetWindowInputLocked(*queue, handle);
         // A modal loop waiting on this dialog must look again.
         if (window->dialog) queue->wake.notify_all();
     }

@@ -50,6 +50,7 @@ struct DialogState {
 };
 
 struct ThreadQueue;
+struct InputState;  // platform/src/Input.h
 
 struct Window {
     HWND handle = nullptr;
@@ -121,6 +122,7 @@ struct ThreadQueue : std::enable_shared_from_this<ThreadQueue> {
     std::condition_variable wake;  // with State::lock
     HWND focus = nullptr;
     HWND active = nullptr;
+    std::shared_ptr<InputState> input;  // made on first use (InputOfLocked)
 };
 
 struct State {
