@@ -165,6 +165,8 @@ LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return DefWindowProcW(control, message, wParam, lParam);
     }
+}
+
 LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GETDLGCODE) return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     return DefWindowProcW(edit, message, wParam, lParam);

@@ -12,6 +12,7 @@
 #include "platform/WinDialog.h"
 #include "platform/WinError.h"
 #include "platform/WinInput.h"
+#include "platform/WinPaint.h"
 
 using kqtest::W;
 
@@ -159,6 +160,7 @@ TEST_F(InputTest, TransparentWindowsLetTheMouseThroughToWhatLiesBeneath) {
 
 TEST_F(InputTest, InputComesAfterPostedMessagesAndBeforeTimers) {
     SetFocus(a);
+    RedrawWindow(frame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);  // nothing left to paint
     ASSERT_NE(SetTimer(a, 7, USER_TIMER_MINIMUM, nullptr), 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the timer is due
     ASSERT_TRUE(PlatformPressKey(frame, VK_F2));
