@@ -41,7 +41,8 @@ if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_BUILD_TESTS=OFF
+# Only what is installed and run: no tests, no benchmarks.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_BUILD_TESTS=OFF -DKQ_BUILD_BENCH=OFF
 cmake --build build -j "$jobs"
 # A fresh dist/, so headers that moved or stopped being public do not linger.
 rm -rf dist

@@ -97,6 +97,28 @@ if(PKG_CONFIG)
   endforeach()
 endif()
 
+# find_package(kq COMPONENTS ...): the libraries are its components; one
+# that is none of them fails, naming those there are.
+file(WRITE "${WORK}/components/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(components LANGUAGES CXX)\n"
+  "separate_arguments(WANTED)\nfind_package(kq REQUIRED COMPONENTS \${WANTED})\n")
+list(JOIN LIBRARIES " " all)
+run("finding the package's components" ${CMAKE_COMMAND} -S "${WORK}/components" -B "${WORK}/components/ok"
+    -G "${GENERATOR}" -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+    "-DWANTED=${all}")
+execute_process(COMMAND ${CMAKE_COMMAND} -S "${WORK}/components" -B "${WORK}/components/unknown" -G "${GENERATOR}"
+                        -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix}
+                        -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF "-DWANTED=kqcore kqnosuch"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(result EQUAL 0)
+  message(FATAL_ERROR "find_package(kq COMPONENTS kqnosuch) succeeded:\n${output}")
+endif()
+list(JOIN LIBRARIES ", " known)
+string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
+if(NOT flat MATCHES "kq has no component kqnosuch; its components are ${known}")
+  message(FATAL_ERROR "find_package(kq COMPONENTS kqnosuch) does not name the components ${known}:\n${output}")
+endif()
+
 # The example, found through the prefix only.
 run("configuring the example" ${CMAKE_COMMAND} -S "${SOURCE}/examples" -B "${WORK}/example" -G "${GENERATOR}"
     -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_PREFIX_PATH=${prefix}

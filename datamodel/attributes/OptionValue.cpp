@@ -64,13 +64,17 @@ const ValueId& OptionValue::GetValueIdValueStaticCast() const { return static_ca
 const FeatureId& OptionValue::GetFeatureIdValueStaticCast() const { return static_cast<const FeatureId&>(*m_spId); }
 
 const ValueId& OptionValue::GetValueIdValue() const {
-    if (m_spId->GetAttributeIdType() != AttributeId::AIDE_VALUE) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    if (m_spId->GetAttributeIdType() != AttributeId::AIDE_VALUE) {
+        ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"the option holds a %s, not a value",
+                  m_spId->GetTypeDebugDisplayString().c_str());
+    }
     return GetValueIdValueStaticCast();
 }
 
 const FeatureId& OptionValue::GetFeatureIdValue() const {
     if (m_spId->GetAttributeIdType() != AttributeId::AIDE_FEATURE) {
-        ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+        ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"the option holds a %s, not a feature",
+                  m_spId->GetTypeDebugDisplayString().c_str());
     }
     return GetFeatureIdValueStaticCast();
 }
@@ -96,7 +100,10 @@ SharedPtr<const FeatureId, SharedPtrCompare<const FeatureId>> OptionValue::GetFe
 }
 
 ValueId OptionValue::GetValueIdValueIncludeUnspecified() const {
-    if (m_spId->GetAttributeIdType() != AttributeId::AIDE_VALUE) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    if (m_spId->GetAttributeIdType() != AttributeId::AIDE_VALUE) {
+        ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"the option holds a %s, not a value",
+                  m_spId->GetTypeDebugDisplayString().c_str());
+    }
     return IsSpecified() ? GetValueIdValueStaticCast() : ValueId();
 }
 

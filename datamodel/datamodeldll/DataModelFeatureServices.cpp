@@ -30,7 +30,10 @@ using AV = AttributeValue;
 
 // The syntax a typed getter asks of its feature.
 void RequireSyntax(const FeatureIdWithContext& feature, AV::AttributeValueEnum syntax) {
-    if (!feature.GetFeatureId().IsValidSyntax(syntax)) ZLR_THROW_EMPTY(ExceptionFeatureIsOfADifferentType);
+    if (!feature.GetFeatureId().IsValidSyntax(syntax)) {
+        ZLR_THROW(ExceptionFeatureIsOfADifferentType, u"%s",
+                  feature.GetFeatureId().DescribeOtherSyntax(syntax).c_str());
+    }
 }
 }  // namespace
 
@@ -240,9 +243,7 @@ ListOfFeaturesRef DataModelFeatureServices::GetListOfFeatures(const FeatureIdWit
 }
 
 ListOfValuesRef DataModelFeatureServices::GetListOfValues(const FeatureIdWithContext& feature) {
-    if (feature.GetFeatureId().GetUniqueSyntax() != AV::AVTE_LISTOFVALUES ||
-        feature.GetLeafAttributeId().GetAttributeIdType() != AttributeId::AIDE_FEATURE)
-        ZLR_THROW_EMPTY(ExceptionFeatureIsOfADifferentType);
+    ListOfValuesRef::RequireListPath(feature);
     return ListOfValuesRef(GetFeatureRefComponents(), feature);
 }
 

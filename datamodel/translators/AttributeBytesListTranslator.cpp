@@ -244,7 +244,9 @@ AttributeBytes AttributeBytesListTranslator::ConvertToAttributeBytes(const Attri
             record.reset(new AttributeBytesDateTimeValue(static_cast<const DateTimeValue&>(value).GetValue()));
             break;
         case AttributeValue::AVTE_LISTOFVALUES:
-        case AttributeValue::AVTE_LISTOFATTRIBUTES: ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+        case AttributeValue::AVTE_LISTOFATTRIBUTES:
+            ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"a value of %s has no single attribute-bytes record",
+                      value.GetTypeDebugDisplayString().c_str());
         default: ZLR_THROW_EMPTY(ExceptionUnhandledSyntax);
     }
     record->SetIsSpecified(value.IsSpecified());
@@ -290,7 +292,8 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& list
         // Anything outside the system's exception family still fails the
         // whole import; it never passes for a finished one.
         snapshot.Restore();
-        ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
+        ZLR_THROW(ExceptionMissingOrBadAttributeBytesFormat,
+                  u"the import of the attribute bytes failed with an exception of unknown type");
     }
     GetListOfAttributesFromSettings(m_settings).Dump(true);
     if (m_settings.GetSupportedFeatureNotificationManager())
@@ -333,7 +336,10 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
     const AttributeBytesValue& value = entry.GetAttributeBytesValue();
     // Refused whatever it names: the walk into it would go deeper than any
     // settings tree does.
-    if (value.IsList() && depth >= kMaxListDepth) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
+    if (value.IsList() && depth >= kMaxListDepth) {
+        ZLR_THROW(ExceptionMissingOrBadAttributeBytesFormat, u"the attribute bytes nest lists deeper than %u below %s",
+                  static_cast<unsigned>(kMaxListDepth), context.GetPathForMessage().c_str());
+    }
     const bool specified = value.IsSpecified();
     const AttributeFilter& filter = state.GetFilter();
     std::unique_ptr<AttributeId> id;

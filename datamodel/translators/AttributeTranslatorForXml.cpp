@@ -154,7 +154,8 @@ std::unique_ptr<MicrosoftXmlParser> AttributeTranslatorForXml::CreateParser(Vali
     } catch (const ZpifParseException&) {
         throw;
     } catch (...) {
-        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_DURING_ZPXML_INITIALIZATION, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_DURING_ZPXML_INITIALIZATION,
+                       u"the XML parser cannot be made: %s", ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
 }
 
@@ -169,7 +170,10 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& out, XmlEncodingEnum 
         parser->parse(bytes.data(), static_cast<UINT>(bytes.size()));
         std::unique_ptr<XmlDomDocument> document = parser->getDocument();
         std::unique_ptr<XmlDomElement> root = document->getDocumentElement();
-        if (!root || !*root) ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT, u"");
+        if (!root || !*root) {
+            ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT,
+                           u"the export template has no root element");
+        }
         std::unique_ptr<ZelorDomDocument> wrapper = CreateZelorDomDocument(std::move(document), indent);
         ExportToDomDocument(*wrapper, *root);
         // The whole document is made before anything reaches out, so a
@@ -190,7 +194,8 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& out, XmlEncodingEnum 
     } catch (const ZpifParseException&) {
         throw;
     } catch (...) {
-        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CREATION, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CREATION, u"an XML node cannot be made: %s",
+                       ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
 }
 
@@ -317,7 +322,8 @@ void AttributeTranslatorForXml::ExportAttributeInstance(const Settings& settings
     } catch (const ZpifParseException&) {
         throw;
     } catch (...) {
-        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CREATION, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CREATION, u"an XML node cannot be made: %s",
+                       ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
 }
 

@@ -110,10 +110,13 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
         std::unique_ptr<XmlDomDocument> document = parser->getDocument();
         std::unique_ptr<XmlDomElement> rootElement = document->getDocumentElement();
         if (!rootElement || !*rootElement)
-            ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT, u"");
+            ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT,
+                           u"the imported document has no root element");
         std::unique_ptr<XmlDomNode> root = rootElement->getAsDomNode();
         if (CountNewOptionKeywords(*root) > kMaxRunTimeValuesPerImport)
-            ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"");
+            ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION,
+                           u"the imported document names more than %u unknown values",
+                           static_cast<unsigned>(kMaxRunTimeValuesPerImport));
         m_uRunTimeValuesCreated = 0;
         snapshot.reset(new ImportDestinationSnapshot(*state, upgrade, GetKindOfDriverData()));
         const DriverVersionAttributes version = CollectVersionInformationFromDomTree(source, *document, *root);
@@ -139,7 +142,8 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
         throw;
     } catch (...) {
         if (snapshot) snapshot->Restore();
-        ZLR_THROW_ZPIF(ZpifParseException::ERROR_REPORTED_DURING_PARSE, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::ERROR_REPORTED_DURING_PARSE, u"the document cannot be imported: %s",
+                       ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
 }
 
@@ -318,7 +322,8 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
     } catch (const ZpifParseException&) {
         throw;
     } catch (...) {
-        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"an XML node cannot be imported: %s",
+                       ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
 }
 
@@ -355,7 +360,10 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToOptionAttribute
     if (ValueId::DoesValueIdExist(feature, text))
         return std::unique_ptr<AttributeId>(new ValueId(ValueId::GetValueIdForStringValue(feature, text)));
     if (++m_uRunTimeValuesCreated > kMaxRunTimeValuesPerImport)
-        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION,
+                       u"the value \"%s\" of %s is one more than the %u unknown values an import may add",
+                       text.c_str(), feature.GetNameForMessage().c_str(),
+                       static_cast<unsigned>(kMaxRunTimeValuesPerImport));
     return std::unique_ptr<AttributeId>(new ValueId(ValueId::CreateNewValue(feature, text, VALUE_ANY)));
 }
 

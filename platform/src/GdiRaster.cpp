@@ -357,10 +357,37 @@ BOOL PlatformGdiHasRaster(HDC hdc) {
     return dc->kind == DcKind::Memory || dc->raster != nullptr;
 }
 
+namespace {
+
+// Writes surface into out as an 8-bit RGB PNG; false when libpng reports an
+// error. libpng reports errors by longjmp back to the setjmp here, so this
+// frame holds nothing that is changed after the setjmp and nothing with a
+// destructor: every local is set before it, the row buffer belongs to the
+// caller, and the write structures are freed by the caller as well.
+bool EncodePng(png_structp png, png_infop info, FILE* out, const Surface& surface, png_byte* row) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, out);
+    png_set_IHDR(png, info, surface.width, surface.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < surface.height; ++y) {
+        for (int x = 0; x < surface.width; ++x) {
+            uint32_t p = surface.pixels[static_cast<size_t>(y) * surface.width + x];
+            row[x * 3] = (p >> 16) & 0xFF;
+            row[x * 3 + 1] = (p >> 8) & 0xFF;
+            row[x * 3 + 2] = p & 0xFF;
+        }
+        png_write_row(png, row);
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
 namespace kqplatform::gdi {
 bool WritePng(const Surface& surface, const std::string& file) {
-    const Surface* s = &surface;
-    if (s->width == 0) return false;
+    if (surface.width == 0) return false;
     std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "wb"), std::fclose);
     if (!out) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -369,27 +396,10 @@ bool WritePng(const Surface& surface, const std::string& file) {
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    std::vector<png_byte> row(static_cast<size_t>(s->width) * 3);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, out.get());
-    png_set_IHDR(png, info, s->width, s->height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < s->height; ++y) {
-        for (int x = 0; x < s->width; ++x) {
-            uint32_t p = s->pixels[static_cast<size_t>(y) * s->width + x];
-            row[x * 3] = (p >> 16) & 0xFF;
-            row[x * 3 + 1] = (p >> 8) & 0xFF;
-            row[x * 3 + 2] = p & 0xFF;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
+    std::vector<png_byte> row(static_cast<size_t>(surface.width) * 3);
+    bool written = EncodePng(png, info, out.get(), surface, row.data());
     png_destroy_write_struct(&png, &info);
-    return true;
+    return written;
 }
 }  // namespace kqplatform::gdi
 
