@@ -46,5 +46,11 @@ void PlatformSetProcessClockRate(unsigned factor) {
     const auto now = Steady::now();
     state.baseMilliseconds = ReadLocked(state, now);
     state.baseTime = now;
-    state.rate = factor == 0 ? 1 : factor;
+    state.rate = factor;
+}
+
+void PlatformAdvanceProcessClock(LONG milliseconds) {
+    ProcessClockState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (milliseconds > 0) state.baseMilliseconds += milliseconds;
 }

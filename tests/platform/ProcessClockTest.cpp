@@ -31,6 +31,12 @@ TEST(ProcessClockTest, TestRateRunsFasterAndNeverGoesBack) {
     const LONG slow = ProcessClock();
     usleep(20 * 1000);
     EXPECT_LT(ProcessClock() - slow, 2000);
+    PlatformSetProcessClockRate(0);
+    const LONG stopped = ProcessClock();
+    usleep(20 * 1000);
+    EXPECT_EQ(ProcessClock(), stopped);
+    PlatformAdvanceProcessClock(1234);
+    EXPECT_EQ(ProcessClock(), stopped + 1234);
 }
 
 }  // namespace

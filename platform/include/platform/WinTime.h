@@ -66,5 +66,7 @@ KQPLATFORM_API BOOL TzSpecificLocalTimeToSystemTime(const TIME_ZONE_INFORMATION*
 #define PROCESS_CLOCKS_PER_SEC 1000
 KQPLATFORM_API LONG ProcessClock();
 // Tests: from now on the process clock runs factor times as fast as wall
-// time (1 is real time, 0 is taken as 1). Readings never go back.
+// time (1 is real time, 0 stops it). Readings never go back.
 KQPLATFORM_API void PlatformSetProcessClockRate(unsigned factor);
+// Tests: moves the process clock on by milliseconds.
+KQPLATFORM_API void PlatformAdvanceProcessClock(LONG milliseconds);
