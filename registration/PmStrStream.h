@@ -23,6 +23,8 @@ public:
         if (m_position > 0) --m_position;
     }
     size_t Tell() const { return m_position; }
+    // The character consumed last, or kEnd at the start.
+    int Previous() const { return m_position > 0 ? m_text[m_position - 1] : kEnd; }
     size_t Size() const { return m_text.size(); }
 
     void Put(WCHAR c) { m_text += c; }
