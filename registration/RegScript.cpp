@@ -42,12 +42,12 @@ int LookupKeyword(const PmString& name) {
 
 PmStrStream* LoadPageScript(const LangCode& language) {
     HRSRC resource = FindLanguageResource(u"PAGES", u"TEXT", language);
-    const BYTE* bytes = resource ? static_cast<const BYTE*>(LockResource(LoadResource(nullptr, resource))) : nullptr;
-    if (!bytes) {
+    if (!resource) {
         MessageBoxW(nullptr, u"Error Starting No Data File", u"Error", MB_OK | MB_TOPMOST);
         std::exit(1);
     }
-    const DWORD characters = SizeofResource(nullptr, resource) / 2;
+    const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, resource)));
+    const DWORD characters = bytes ? SizeofResource(nullptr, resource) / 2 : 0;
     std::u16string text(characters, u'\0');
     for (DWORD i = 0; i < characters; ++i) text[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     return new PmStrStream(std::move(text));
@@ -129,6 +129,7 @@ int RegScript::ParseScript(PmStrStream* stream) {
 }
 
 void RegScript::IncludeFile(const PmString& path) {
+    if (m_includeDepth >= kMaxIncludeDepth) return;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
@@ -155,7 +156,9 @@ void RegScript::Include(PmStrStream& stream) {
     PmStrStream* saved = m_stream;
     const bool wasNested = m_nested;
     m_nested = true;
+    ++m_includeDepth;
     ParseScript(&stream);
+    --m_includeDepth;
     m_nested = wasNested;
     m_stream = saved;
 }

@@ -19,6 +19,8 @@ int LookupKeyword(const PmString& name);
 
 class RegScript {
 public:
+    static constexpr int kMaxIncludeDepth = 16;
+
     RegScript(PmStrStream* stream, const PmString& startText, const LangCode& language);
     RegScript(const RegScript&) = delete;
     RegScript& operator=(const RegScript&) = delete;
@@ -28,7 +30,8 @@ public:
     // always 0.
     int ParseScript(PmStrStream* stream = nullptr);
     // Parses the file as a nested script; a file that does not open is
-    // skipped. The path is in the Windows form.
+    // skipped, and so is one nested deeper than kMaxIncludeDepth (a script
+    // that includes itself). The path is in the Windows form.
     void IncludeFile(const PmString& path);
     // Clear, then parse the script of another language; 1.
     int Reload(const LangCode& language);
@@ -51,4 +54,5 @@ private:
     PmString m_startText;
     LangCode m_language;
     bool m_nested = false;
+    int m_includeDepth = 0;
 };

@@ -66,8 +66,8 @@ std::u16string ProgramFolder() {
 // A file in the program's folder, removed again.
 class ProgramFolderFile {
 public:
-    ProgramFolderFile(const std::string& text) {
-        name = u"regscript-include-";
+    ProgramFolderFile(const char16_t* stem, const std::string& text) {
+        name = stem;
         for (char c : std::to_string(getpid())) name += static_cast<char16_t>(c);
         name += u".txt";
         path = ProgramFolder() + name;
@@ -162,7 +162,7 @@ TEST(RegScriptTest, LongArgumentsKeepTheirLimits) {
 }
 
 TEST(RegScriptTest, IncludePresentMissingAndTooLong) {
-    ProgramFolderFile include(">LIST INCLUDED\r\nfrom the file\r\n>END\r\n>LIST NOT\r\nx\r\n");
+    ProgramFolderFile include(u"regscript-include-", ">LIST INCLUDED\r\nfrom the file\r\n>END\r\n>LIST NOT\r\nx\r\n");
     std::u16string script = u">INCLUDE " + include.name +
                             u"\r\n>LIST AFTER\r\nstill parsed\r\n>INCLUDE no-such-file.txt\r\n>INCLUDE " +
                             std::u16string(300, u'n') + u"\r\n>LIST LAST\r\nz\r\n";
@@ -171,6 +171,16 @@ TEST(RegScriptTest, IncludePresentMissingAndTooLong) {
     EXPECT_EQ(parsed.List(u"NOT"), u"<none>");
     EXPECT_EQ(parsed.List(u"AFTER"), u"still parsed");
     EXPECT_EQ(parsed.List(u"LAST"), u"z");
+}
+
+TEST(RegScriptTest, ScriptIncludingItselfEnds) {
+    std::string name = "regscript-self-" + std::to_string(getpid()) + ".txt";
+    ProgramFolderFile self(u"regscript-self-", ">LIST SELF\r\nagain\r\n>INCLUDE " + name + "\r\n");
+    Parsed parsed(u">INCLUDE " + self.name + u"\r\n>LIST AFTER\r\ndone\r\n");
+    PmStringList* first = (*parsed).FindList(PmString(u"SELF"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ((*parsed).GetListCount(), RegScript::kMaxIncludeDepth + 1);
+    EXPECT_EQ(parsed.List(u"AFTER"), u"done");
 }
 
 TEST(RegScriptTest, LoadPageScriptByLanguage) {
