@@ -1,4 +1,5 @@
 // Global memory, streams over it, and pictures decoded from BMP, JPEG and GIF bytes.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -229,7 +230,8 @@ private:
     // A HIMETRIC position as a pixel of a side of pixels pixels and himetric units.
     static int Pixels(int64_t position, int pixels, int64_t himetric) {
         if (himetric == 0) return 0;
-        return static_cast<int>(std::llround(static_cast<double>(position) * pixels / static_cast<double>(himetric)));
+        const double at = static_cast<double>(position) * pixels / static_cast<double>(himetric);
+        return static_cast<int>(std::llround(std::clamp(at, -1e9, 1e9)));
     }
     HBITMAP m_bitmap;
     int m_width;

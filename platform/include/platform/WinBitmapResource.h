@@ -20,6 +20,6 @@
 KQPLATFORM_API HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
 // IMAGE_BITMAP only: LR_DEFAULTCOLOR as LoadBitmapW; LR_CREATEDIBSECTION
 // keeps the resource's format (bits per pixel and colour table, as GetDIBits
-// gives them back). cx and cy 0 (or the bitmap's own size): another size,
+// gives them back; 16-bit rows become 32-bit ones). cx and cy 0 (or the bitmap's own size): another size,
 // image type or flag fails with ERROR_NOT_SUPPORTED.
 KQPLATFORM_API HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
