@@ -304,7 +304,19 @@ DWORD GetLayout(HDC hdc) {
 KQ_GDI_SETTER(SetTextAlign, UINT, textAlign, GDI_ERROR)
 KQ_GDI_SETTER(SetTextColor, COLORREF, textColour, CLR_INVALID)
 KQ_GDI_SETTER(SetBkColor, COLORREF, bkColour, CLR_INVALID)
-KQ_GDI_SETTER(SetStretchBltMode, int, stretchMode, 0)
+
+int SetStretchBltMode(HDC hdc, int mode) {
+    if (mode < BLACKONWHITE || mode > HALFTONE) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return WithDc(hdc, 0, [&](Dc& dc) {
+        int previous = dc.state.stretchMode;
+        dc.state.stretchMode = mode;
+        return previous;
+    });
+}
+int GetStretchBltMode(HDC hdc) { return WithDc(hdc, 0, [](Dc& dc) { return dc.state.stretchMode; }); }
 
 UINT GetTextAlign(HDC hdc) {
     return WithDc(hdc, static_cast<UINT>(GDI_ERROR), [](Dc& dc) { return dc.state.textAlign; });

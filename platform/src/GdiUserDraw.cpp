@@ -1,5 +1,5 @@
-// Text and picture drawing above the raster: ExtTextOutW, DrawTextW, the
-// blits, the system colours and metrics.
+// Text drawing above the raster: ExtTextOutW, DrawTextW, the system
+// colours and metrics.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -35,21 +35,6 @@ void Fill(Dc& dc, const RECT& rect, COLORREF colour) {
     RECT r = DeviceRect(dc, *s, rect);
     for (LONG y = r.top; y < r.bottom; ++y)
         for (LONG x = r.left; x < r.right; ++x) s->pixels[static_cast<size_t>(y) * s->width + x] = ToPixel(colour);
-}
-
-// The destination column x as an offset from the blit's logical left edge:
-// a mirrored context turns the picture unless it preserves orientation.
-long Column(const Dc& dc, LONG x, double originX, int width) {
-    long origin = std::lround(originX);
-    if (!MirrorWidth(dc.state)) return x - origin;
-    if (dc.state.layout & LAYOUT_BITMAPORIENTATIONPRESERVED) return x - (origin - width + 1);
-    return origin - x;
-}
-
-// The pixels a context reads from: a memory context's bitmap or the raster.
-const Surface* Source(Dc& dc) {
-    if (dc.kind == DcKind::Memory) return &static_cast<Bitmap*>(dc.state.bitmap.get())->surface;
-    return Target(dc);
 }
 
 int Width(HDC hdc, const std::u16string& text) {
@@ -161,72 +146,6 @@ int DrawTextW(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format) {
                              nullptr);
     SetTextAlign(hdc, textAlign);
     return drawn ? height : 0;
-}
-
-BOOL TransparentBlt(HDC dest, int xDest, int yDest, int destWidth, int destHeight, HDC source, int xSrc, int ySrc,
-                    int srcWidth, int srcHeight, UINT transparent) {
-    if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    auto guard = Lock();
-    Dc* to = FindDc(dest);
-    Dc* fromDc = FindDc(source);
-    if (to == nullptr || fromDc == nullptr) return FALSE;
-    const Surface* from = Source(*fromDc);
-    Surface* target = Target(*to);
-    if (from == nullptr || target == nullptr) return FALSE;
-    // A copy, so a context may blit onto itself.
-    const Surface pixels = *from;
-    const uint32_t key = ToPixel(transparent);
-    RECT area = DeviceRect(*to, *target, RECT{xDest, yDest, xDest + destWidth, yDest + destHeight});
-    double originX, originY, sourceX, sourceY;
-    ToDevice(to->state, xDest, yDest, originX, originY);
-    ToDevice(fromDc->state, xSrc, ySrc, sourceX, sourceY);
-    for (LONG y = area.top; y < area.bottom; ++y) {
-        int sy = static_cast<int>(std::lround(sourceY)) +
-                 static_cast<int>((static_cast<int64_t>(y - std::lround(originY)) * srcHeight) / destHeight);
-        if (sy < 0 || sy >= pixels.height) continue;
-        for (LONG x = area.left; x < area.right; ++x) {
-            int sx = static_cast<int>(std::lround(sourceX)) +
-                     static_cast<int>((static_cast<int64_t>(Column(*to, x, originX, destWidth)) * srcWidth) / destWidth);
-            if (sx < 0 || sx >= pixels.width) continue;
-            uint32_t p = pixels.pixels[static_cast<size_t>(sy) * pixels.width + sx];
-            if (p != key) target->pixels[static_cast<size_t>(y) * target->width + x] = p;
-        }
-    }
-    return TRUE;
-}
-
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSrc, int ySrc, DWORD rop) {
-    if (rop != SRCCOPY) {
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return FALSE;
-    }
-    if (width <= 0 || height <= 0) return TRUE;
-    auto guard = Lock();
-    Dc* to = FindDc(dest);
-    Dc* fromDc = FindDc(source);
-    if (to == nullptr || fromDc == nullptr) return FALSE;
-    const Surface* from = Source(*fromDc);
-    Surface* target = Target(*to);
-    if (from == nullptr || target == nullptr) return FALSE;
-    const Surface pixels = *from;
-    RECT area = DeviceRect(*to, *target, RECT{x, y, x + width, y + height});
-    double originX, originY, sourceX, sourceY;
-    ToDevice(to->state, x, y, originX, originY);
-    ToDevice(fromDc->state, xSrc, ySrc, sourceX, sourceY);
-    for (LONG dy = area.top; dy < area.bottom; ++dy) {
-        long sy = std::lround(sourceY) + (dy - std::lround(originY));
-        if (sy < 0 || sy >= pixels.height) continue;
-        for (LONG dx = area.left; dx < area.right; ++dx) {
-            long sx = std::lround(sourceX) + Column(*to, dx, originX, width);
-            if (sx < 0 || sx >= pixels.width) continue;
-            target->pixels[static_cast<size_t>(dy) * target->width + dx] =
-                pixels.pixels[static_cast<size_t>(sy) * pixels.width + sx];
-        }
-    }
-    return TRUE;
 }
 
 DWORD GetSysColor(int index) {

@@ -285,9 +285,15 @@ KQPLATFORM_API int GetROP2(HDC hdc);
 #define WINDING 2
 KQPLATFORM_API int SetPolyFillMode(HDC hdc, int mode);
 #define BLACKONWHITE 1
+#define WHITEONBLACK 2
 #define COLORONCOLOR 3
 #define HALFTONE 4
+// How StretchBlt shrinks: source pixels falling on one destination pixel are
+// ANDed (BLACKONWHITE, the default), ORed (WHITEONBLACK), averaged
+// (HALFTONE), or all but one dropped (COLORONCOLOR). Answers the previous
+// mode; 0 with ERROR_INVALID_PARAMETER for another mode.
 KQPLATFORM_API int SetStretchBltMode(HDC hdc, int mode);
+KQPLATFORM_API int GetStretchBltMode(HDC hdc);
 
 // ---- Objects --------------------------------------------------------------------------
 #define PS_SOLID 0
@@ -372,6 +378,7 @@ KQPLATFORM_API BOOL StrokeAndFillPath(HDC hdc);
 // ---- Device-independent bitmaps -------------------------------------------------------
 #define SRCCOPY 0x00CC0020u
 #define SRCAND 0x008800C6u
+#define SRCINVERT 0x00660046u
 // The bitmap must not be selected into a context other than hdc. bits null
 // fills the header (bit count 0 in: the bitmap's own format with biSizeImage)
 // and for 8 bits and less the colour table. Rows are converted to 1, 4, 8
@@ -390,8 +397,17 @@ KQPLATFORM_API int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, i
 // the transparent colour. Sizes must be positive.
 KQPLATFORM_API BOOL TransparentBlt(HDC dest, int xDest, int yDest, int destWidth, int destHeight, HDC source,
                                    int xSrc, int ySrc, int srcWidth, int srcHeight, UINT transparent);
-// SRCCOPY of a source rectangle, same size.
+// Blits from a memory, screen or window context with SRCCOPY, SRCINVERT
+// (XOR) or SRCAND; another rop fails with ERROR_NOT_SUPPORTED. Between a
+// colour and a monochrome context (a memory context holding a 1-bit bitmap)
+// pixels convert as in Windows: onto monochrome, the source's background
+// colour gives white and every other colour black; from monochrome, white
+// takes the destination's background colour and black its text colour.
+// StretchBlt stretches by the destination's stretch mode (enlarging repeats
+// pixels) and mirrors when a source and destination size differ in sign.
 KQPLATFORM_API BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSrc, int ySrc, DWORD rop);
+KQPLATFORM_API BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSrc, int ySrc,
+                               int srcWidth, int srcHeight, DWORD rop);
 
 // ---- Tests ----------------------------------------------------------------------------
 // The context's raster (or the bitmap selected into a memory context) as an
