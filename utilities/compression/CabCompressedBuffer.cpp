@@ -27,9 +27,10 @@ void AppendLittleEndian(ByteBuffer& out, DWORD value, int bytes) {
 // file of any other length.
 void UncompressToSize(const ByteBuffer& cabinet, LONG size, ByteBuffer& out, volatile CriticalResource& lock) {
     ZLR_OWN_RESOURCE(lock);
-    ByteBuffer result(static_cast<size_t>(size), 0);
+    ByteBuffer result;
+    result.reserve(static_cast<size_t>(size));
     CabBufferAsFile input(CZString(kCompressedName), const_cast<ByteBuffer&>(cabinet), nullptr, false);
-    CabBufferAsFile output(kUncompressedName, result.data(), size, 0, nullptr, false);
+    CabBufferAsFile output(CZString(kUncompressedName), result, size, nullptr, false);
     {
         CabDecompressionContext context(input, output);
         context.DecompressSourceFile();
