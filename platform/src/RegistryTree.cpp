@@ -355,6 +355,9 @@ std::vector<ValueEntry> Values(SqlConnection& db, std::int64_t key) {
 
 void SetValue(SqlConnection& db, std::int64_t key, const std::u16string& name, DWORD type, const BYTE* data,
               size_t size) {
+    // An existing value keeps its place and spelling. Updating first is the
+    // cheaper order for overwrites, the common case; an upsert would pay for
+    // the new row's place on every overwrite.
     std::string fold = FoldedBytes(name);
     {
         SqlStatement update(db, "UPDATE vals SET type = ?3, data = ?4 WHERE key = ?1 AND fold = ?2");
@@ -369,9 +372,9 @@ void SetValue(SqlConnection& db, std::int64_t key, const std::u16string& name, D
     RowRange rows = ValueRows(key);
     {
         SqlStatement insert(db,
-                            "INSERT INTO vals(rowid, key, name, fold, type, data) "
-                            "SELECT IFNULL(MAX(rowid), ?6 - 1) + 1, ?1, ?2, ?3, ?4, ?5 FROM vals "
-                            "WHERE rowid BETWEEN ?6 AND ?7");
+                            "INSERT INTO vals(rowid, key, name, fold, type, data) VALUES("
+                            "(SELECT IFNULL(MAX(rowid), ?6 - 1) + 1 FROM vals WHERE rowid BETWEEN ?6 AND ?7), "
+                            "?1, ?2, ?3, ?4, ?5)");
         insert.Bind(1, key)
             .BindBlob(2, NameBytes(name))
             .BindBlob(3, fold)
