@@ -376,6 +376,13 @@ int main(int argc, char** argv) {
     g_root = pattern;
     setenv("KQ_MACHINE_ROOT", pattern, 1);
     benchmark::Initialize(&argc, argv);
+    // Opening the store and filling both sides stays out of the first case.
+    // The new values' key is made first, so that (as in a store of many keys)
+    // its values are not the last rows of the hive.
+    OurNewKey();
+    OurPath();
+    FillOurs();
+    FillPeer();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ignored;
