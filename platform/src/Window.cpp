@@ -2,6 +2,7 @@
 // data, properties and text.
 #include <algorithm>
 #include <cstring>
+#include "platform/src/ControlFont.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
@@ -300,6 +301,9 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_NOTIFYFORMAT:
         return lParam == 3 /* NF_QUERY */ ? 2 /* NFR_UNICODE */ : 0;
+    case WM_SETFONT:
+    case WM_GETFONT:
+        return ControlFontMessage(window, message, wParam, lParam);
     default:
         return 0;
     }

@@ -445,3 +445,28 @@ TEST(LookTest, MnemonicPrefixUnderlinesItsCharacterUnlessNoPrefix) {
     draw(u"&&File", 0, doubled);
     EXPECT_EQ(doubled.Pixels(), literal.Pixels());
 }
+
+TEST(LookTest, ControlsKeepTheFontTheyAreGiven) {
+    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    for (const char16_t* name : {u"Button", u"Static", u"Edit", u"ListBox", u"ComboBox"}) {
+        HWND control = CreateWindowExW(0, name, u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(SendMessageW(control, WM_GETFONT, 0, 0), 0) << "the system font until one is set";
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), font);
+        SendMessageW(control, WM_SETFONT, 0, FALSE);
+        EXPECT_EQ(SendMessageW(control, WM_GETFONT, 0, 0), 0);
+        DestroyWindow(control);
+    }
+    // A window of the program's own class keeps nothing: DefWindowProcW answers 0.
+    WNDCLASSEXW own{};
+    own.cbSize = sizeof(own);
+    own.lpfnWndProc = DefWindowProcW;
+    own.lpszClassName = u"LookTestOwnClass";
+    ASSERT_NE(RegisterClassExW(&own), 0);
+    HWND window = CreateWindowExW(0, u"LookTestOwnClass", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                  nullptr);
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    EXPECT_EQ(SendMessageW(window, WM_GETFONT, 0, 0), 0);
+    DestroyWindow(window);
+}
