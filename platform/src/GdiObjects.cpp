@@ -262,9 +262,8 @@ HPEN CreatePen(int style, int width, COLORREF colour) {
     auto guard = Lock();
     auto pen = std::make_shared<Pen>();
     pen->width = width < 1 ? 1 : width;
-    // Styled pens are patterned at width 1 only.
-    const bool styled = style == PS_DASH || style == PS_DOT || style == PS_DASHDOT || style == PS_DASHDOTDOT;
-    pen->style = style == PS_NULL ? PS_NULL : (styled && pen->width == 1) ? style : PS_SOLID;
+    // Dots are drawn at width 1 only.
+    pen->style = style == PS_NULL ? PS_NULL : (style == PS_DOT && pen->width == 1) ? PS_DOT : PS_SOLID;
     pen->colour = colour & 0xFFFFFF;
     return AddObject(pen);
 }

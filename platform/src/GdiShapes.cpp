@@ -1,5 +1,5 @@
-// Shapes and lines of the user interface's drawing: styled (dotted, dashed)
-// pens, rounded rectangles, 3-D edges and focus rectangles.
+// Shapes and lines of the user interface's drawing: one-pixel (and dotted)
+// lines, rounded rectangles, 3-D edges and focus rectangles.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -14,16 +14,8 @@ namespace {
 
 using Figure = std::vector<std::pair<double, double>>;
 
-// The lengths of a style's dashes and gaps, in pixels, dash first.
-std::vector<int> PatternOf(int style) {
-    switch (style) {
-    case PS_DASH: return {18, 6};
-    case PS_DOT: return {3, 3};
-    case PS_DASHDOT: return {9, 6, 3, 6};
-    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
-    default: return {};
-    }
-}
+// The lengths of a pen's dashes and gaps, in pixels, dash first.
+std::vector<int> PatternOf(int style) { return style == PS_DOT ? std::vector<int>{3, 3} : std::vector<int>{1}; }
 
 // The pixels of one line from a to b without b, one per step of its longer axis.
 template <typename Visit>
@@ -51,8 +43,7 @@ bool IsCosmeticPen(const Pen& pen) { return pen.style != PS_NULL && pen.width <=
 
 void StrokeCosmetic(Dc& dc, Surface& surface, const std::vector<Figure>& figures, const std::vector<bool>& closedFlags,
                     const Pen& pen) {
-    std::vector<int> pattern = PatternOf(pen.style);
-    if (pattern.empty()) pattern = {1};  // solid: every pixel a dash
+    const std::vector<int> pattern = PatternOf(pen.style);
     int period = 0;
     for (int length : pattern) period += length;
     Mask dashes = MaskFor(surface), gaps = MaskFor(surface);
@@ -121,27 +112,14 @@ struct EdgeBorder {
 };
 
 // The border of one level (0 outer, 1 inner) of an edge; false when absent.
-bool BorderOf(UINT edge, UINT flags, int level, EdgeBorder& border) {
+bool BorderOf(UINT edge, int level, EdgeBorder& border) {
     UINT bits = (edge >> (level * 2)) & 3u;
     if (bits != 1 && bits != 2) return false;
     const bool raised = bits == 1;
-    if (flags & BF_MONO) {
-        border.light = border.dark = level == 0 ? COLOR_WINDOWFRAME : COLOR_WINDOW;
-    } else if (flags & BF_FLAT) {
-        border.light = border.dark = level == 0 ? COLOR_BTNSHADOW : COLOR_BTNFACE;
-    } else if (level == 0) {
-        border.dark = raised ? COLOR_3DDKSHADOW : COLOR_BTNHIGHLIGHT;
-        if (flags & BF_SOFT)
-            border.light = raised ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW;
-        else
-            border.light = raised ? COLOR_3DLIGHT : COLOR_BTNSHADOW;
-    } else {
-        border.dark = raised ? COLOR_BTNSHADOW : COLOR_3DLIGHT;
-        if (flags & BF_SOFT)
-            border.light = raised ? COLOR_3DLIGHT : COLOR_BTNSHADOW;
-        else
-            border.light = raised ? COLOR_BTNHIGHLIGHT : COLOR_3DDKSHADOW;
-    }
+    if (level == 0)
+        border = raised ? EdgeBorder{COLOR_3DLIGHT, COLOR_3DDKSHADOW} : EdgeBorder{COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT};
+    else
+        border = raised ? EdgeBorder{COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW} : EdgeBorder{COLOR_3DDKSHADOW, COLOR_3DLIGHT};
     return true;
 }
 
@@ -188,14 +166,14 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (flags & BF_DIAGONAL) {
+    if (flags & (BF_DIAGONAL | BF_SOFT | BF_FLAT | BF_MONO)) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return FALSE;
     }
     std::vector<EdgeBorder> borders;
     for (int level = 0; level < 2; ++level) {
         EdgeBorder border{};
-        if (BorderOf(edge, flags, level, border)) borders.push_back(border);
+        if (BorderOf(edge, level, border)) borders.push_back(border);
     }
     auto guard = Lock();
     Dc* dc = FindDc(hdc);
@@ -221,7 +199,7 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
     if (right) inside.right -= drawn;
     if (bottom) inside.bottom -= drawn;
     if ((flags & BF_MIDDLE) && inside.right > inside.left && inside.bottom > inside.top)
-        FillSolid(*dc, inside, GetSysColor((flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE));
+        FillSolid(*dc, inside, GetSysColor(COLOR_BTNFACE));
     if (flags & BF_ADJUST) *rect = inside;
     return TRUE;
 }

@@ -257,8 +257,11 @@ TEST(LookTest, RaisedAndSunkenEdgesAtTheirCornersAndSides) {
     EXPECT_EQ(corner.left, 30) << "no BF_ADJUST, no change";
     canvas.Save("edges.png");
 
-    EXPECT_FALSE(DrawEdge(canvas.dc, &corner, EDGE_RAISED, BF_RECT | BF_DIAGONAL));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    for (UINT unoffered : {BF_DIAGONAL, BF_SOFT, BF_FLAT, BF_MONO}) {
+        SetLastError(0);
+        EXPECT_FALSE(DrawEdge(canvas.dc, &corner, EDGE_RAISED, BF_RECT | unoffered)) << unoffered;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    }
     EXPECT_FALSE(DrawEdge(canvas.dc, nullptr, EDGE_RAISED, BF_RECT));
 }
 
@@ -306,7 +309,7 @@ TEST(LookTest, RoundRectCutsItsCornersAndFillsItsInside) {
     EXPECT_EQ(canvas.At(12, 10), kPaper);
     canvas.Save("round-rect.png");
 
-    // Corners below 2 pixels draw a rectangle.
+    // Corners below 2 pixels draw a rectangle, each of its corners once.
     Canvas square(8, 8);
     SelectObject(square.dc, pen);
     SelectObject(square.dc, GetStockObject(NULL_BRUSH));

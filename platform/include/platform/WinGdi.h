@@ -276,10 +276,7 @@ KQPLATFORM_API int SetStretchBltMode(HDC hdc, int mode);
 
 // ---- Objects --------------------------------------------------------------------------
 #define PS_SOLID 0
-#define PS_DASH 1
 #define PS_DOT 2
-#define PS_DASHDOT 3
-#define PS_DASHDOTDOT 4
 #define PS_NULL 5
 #define BS_SOLID 0
 #define BS_NULL 1
@@ -293,13 +290,12 @@ KQPLATFORM_API int SetStretchBltMode(HDC hdc, int mode);
 #define SYSTEM_FONT 13
 #define DEFAULT_PALETTE 15
 #define DEFAULT_GUI_FONT 17
-// Styled pens (PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT) of width 1 draw
-// their pattern pixel by pixel along each line or figure, starting afresh
-// with every drawing call: PS_DOT 3 on, 3 off; PS_DASH 18 on, 6 off;
-// PS_DASHDOT 9 on, 6 off, 3 on, 6 off; PS_DASHDOTDOT 9 on, 3 off, 3 on, 3
-// off, 3 on, 3 off. The gaps take the background colour in OPAQUE mode and
-// are left alone in TRANSPARENT mode. Wider styled pens, and every other
-// style but PS_NULL, draw solid.
+// Pens of width 1 draw one pixel per step along the longer axis of each
+// line, leaving out its end pixel (a closed figure's corners are drawn
+// once). PS_DOT of width 1 draws 3 pixels on, 3 off along each line or
+// figure, starting afresh with every drawing call; the gaps take the
+// background colour in OPAQUE mode and are left alone in TRANSPARENT mode.
+// A wider PS_DOT pen, and every other style but PS_NULL, draws solid.
 KQPLATFORM_API HPEN CreatePen(int style, int width, COLORREF colour);
 KQPLATFORM_API HBRUSH CreateSolidBrush(COLORREF colour);
 // The bitmap's top 8 x 8 pixels, copied: 0 bits paint the text colour, 1

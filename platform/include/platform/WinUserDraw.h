@@ -167,14 +167,10 @@ KQPLATFORM_API BOOL SystemParametersInfoW(UINT action, UINT uiParam, PVOID param
 // are dark); the inner line runs between the outer lines of the sides
 // drawn. Light / dark: raised outer COLOR_3DLIGHT / COLOR_3DDKSHADOW, raised
 // inner COLOR_BTNHIGHLIGHT / COLOR_BTNSHADOW, sunken outer COLOR_BTNSHADOW /
-// COLOR_BTNHIGHLIGHT, sunken inner COLOR_3DDKSHADOW / COLOR_3DLIGHT. BF_SOFT
-// changes the light colours: raised outer COLOR_BTNHIGHLIGHT, raised inner
-// COLOR_3DLIGHT, sunken outer COLOR_3DDKSHADOW, sunken inner COLOR_BTNSHADOW.
-// BF_FLAT draws an outer border COLOR_BTNSHADOW and an inner one
-// COLOR_BTNFACE on every side, BF_MONO COLOR_WINDOWFRAME and COLOR_WINDOW.
-// BF_MIDDLE fills the inside with COLOR_BTNFACE (COLOR_WINDOW with BF_MONO);
-// BF_ADJUST moves the sides drawn in by the lines drawn. BF_DIAGONAL is not
-// offered: FALSE with ERROR_NOT_SUPPORTED.
+// COLOR_BTNHIGHLIGHT, sunken inner COLOR_3DDKSHADOW / COLOR_3DLIGHT.
+// BF_MIDDLE fills the inside with COLOR_BTNFACE; BF_ADJUST moves the sides
+// drawn in by the lines drawn. BF_DIAGONAL, BF_SOFT, BF_FLAT and BF_MONO are
+// not offered: FALSE with ERROR_NOT_SUPPORTED.
 KQPLATFORM_API BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags);
 
 // The dotted focus frame, one pixel wide inside the rectangle: every second
