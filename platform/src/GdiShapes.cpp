@@ -17,24 +17,32 @@ using Figure = std::vector<std::pair<double, double>>;
 // The lengths of a pen's dashes and gaps, in pixels, dash first.
 std::vector<int> PatternOf(int style) { return style == PS_DOT ? std::vector<int>{3, 3} : std::vector<int>{1}; }
 
-// The pixels of one line from a to b without b, one per step of its longer axis.
+// The pixels of one line from a to b without b, one per step of its longer
+// axis: step k of n visits (a + k (b - a) / n) rounded, with k. Only the
+// steps that can land on a width x height surface are visited.
 template <typename Visit>
-void LinePixels(long x0, long y0, long x1, long y1, Visit visit) {
-    long dx = std::labs(x1 - x0), dy = -std::labs(y1 - y0);
-    long sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    long error = dx + dy;
-    while (x0 != x1 || y0 != y1) {
-        visit(x0, y0);
-        long twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x0 += sx;
+void LinePixels(long x0, long y0, long x1, long y1, int width, int height, Visit visit) {
+    const long dx = x1 - x0, dy = y1 - y0;
+    const long n = std::max(std::labs(dx), std::labs(dy));
+    double first = 0, last = static_cast<double>(n);
+    // The steps whose position along one axis lies on the surface.
+    auto keep = [&](long start, long delta, int size) {
+        if (delta == 0) {
+            if (start < 0 || start >= size) last = -1;
+            return;
         }
-        if (twice <= dx) {
-            error += dx;
-            y0 += sy;
-        }
-    }
+        double t0 = (-0.5 - start) * n / delta, t1 = (size - 0.5 - start) * n / delta;
+        first = std::max(first, std::min(t0, t1));
+        last = std::min(last, std::max(t0, t1));
+    };
+    keep(x0, dx, width);
+    keep(y0, dy, height);
+    if (last < first) return;
+    const long from = std::max(0L, static_cast<long>(std::floor(first)) - 1);
+    const long to = std::min(n, static_cast<long>(std::ceil(last)) + 1);
+    for (long k = from; k < to; ++k)
+        visit(x0 + static_cast<long>(std::floor(static_cast<double>(k) * dx / n + 0.5)),
+              y0 + static_cast<long>(std::floor(static_cast<double>(k) * dy / n + 0.5)), k);
 }
 
 }  // namespace
@@ -47,12 +55,11 @@ void StrokeCosmetic(Dc& dc, Surface& surface, const std::vector<Figure>& figures
     int period = 0;
     for (int length : pattern) period += length;
     Mask dashes = MaskFor(surface), gaps = MaskFor(surface);
-    // The pattern runs on from figure to figure of one call.
-    int position = 0;
-    auto visit = [&](long x, long y) {
-        int at = position;
-        position = (position + 1) % period;
+    // The pattern runs on from line to line and figure to figure of one call.
+    long start = 0;
+    auto visit = [&](long x, long y, long step) {
         if (x < 0 || y < 0 || x >= surface.width || y >= surface.height) return;
+        int at = static_cast<int>((start + step) % period);
         bool dash = true;
         for (int length : pattern) {
             if (at < length) break;
@@ -68,7 +75,10 @@ void StrokeCosmetic(Dc& dc, Surface& surface, const std::vector<Figure>& figures
         for (size_t i = 0; i < segments; ++i) {
             const auto& a = f[i];
             const auto& b = f[(i + 1) % f.size()];
-            LinePixels(std::lround(a.first), std::lround(a.second), std::lround(b.first), std::lround(b.second), visit);
+            const long ax = std::lround(a.first), ay = std::lround(a.second);
+            const long bx = std::lround(b.first), by = std::lround(b.second);
+            LinePixels(ax, ay, bx, by, surface.width, surface.height, visit);
+            start = (start + std::max(std::labs(bx - ax), std::labs(by - ay))) % period;
         }
     }
     PaintMask(dc, surface, dashes, nullptr, pen.colour, dc.state.rop2);
