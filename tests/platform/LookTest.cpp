@@ -347,6 +347,10 @@ TEST(LookTest, DottedLinesThreeOnThreeOffWithOpaqueGaps) {
     const int expected[][3] = {{0, 4, 1}, {2, 4, 1}, {3, 4, 0}, {6, 4, 1}, {8, 4, 1},
                                {9, 4, 0}, {9, 6, 0}, {9, 7, 1}, {9, 8, 1}, {9, 9, 1}, {8, 9, 0}};
     for (const auto& e : expected) EXPECT_EQ(canvas.At(e[0], e[1]), e[2] ? kBlack : kWhite) << e[0] << "," << e[1];
+    // A line reaching far off the surface keeps its pattern's phase on it.
+    MoveToEx(canvas.dc, -100000000, 11, nullptr);
+    ASSERT_TRUE(LineTo(canvas.dc, 100000000, 11));
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(canvas.At(x, 11), ((x + 100000000) % 6) < 3 ? kBlack : kWhite) << x;
     canvas.Save("dotted.png");
     SelectObject(canvas.dc, old);
     DeleteObject(dotted);
