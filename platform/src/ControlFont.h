@@ -7,7 +7,8 @@
 
 namespace kqplatform::wm {
 
-// WM_SETFONT stores the font (null: the system font) and answers 0;
+// WM_SETFONT stores the font (null: the system font), invalidates the
+// control when LOWORD(lParam) asks it to be redrawn, and answers 0;
 // WM_GETFONT answers it (null until one is set). Windows of other classes,
 // and dialogs, answer 0 as DefWindowProcW does.
 LRESULT ControlFontMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

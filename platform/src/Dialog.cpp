@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include "platform/src/DialogNavigation.h"
 #include "platform/src/DialogTemplate.h"
+#include "platform/src/Hooks.h"
+#include "platform/src/Input.h"
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
@@ -45,18 +48,6 @@ std::shared_ptr<Window> DialogOf(HWND dialog) {
         return nullptr;
     }
     return found;
-}
-
-WORD DefaultId(HWND dialog) {
-    LRESULT answer = SendMessageW(dialog, DM_GETDEFID, 0, 0);
-    return HIWORD(answer) == DC_HASDEFID ? LOWORD(answer) : static_cast<WORD>(IDOK);
-}
-
-// Presses the button id as the keyboard does; a disabled button stays still.
-void PressButton(HWND dialog, int id) {
-    HWND control = GetDlgItem(dialog, id);
-    if (control != nullptr && !IsWindowEnabled(control)) return;
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
 }
 
 // The template's font (DS_SETFONT): its point size at 96 dpi, weight,
@@ -187,7 +178,11 @@ INT_PTR RunModal(HINSTANCE instance, const void* data, HWND parent, DLGPROC proc
     if (dialog == nullptr) return -1;
     std::shared_ptr<Window> window = Find(dialog);
     if (!window) return -1;
-    const std::function<bool()> endedLocked = [&] { return window->destroyed || window->dialog->ended; };
+    std::shared_ptr<ThreadQueue> queue = CurrentQueue();
+    // A scripted user that has ended ends the loop once its bound has passed.
+    const std::function<bool()> endedLocked = [&] {
+        return window->destroyed || window->dialog->ended || ModalAbandonedLocked(*queue);
+    };
     auto ended = [&] {
         std::lock_guard<std::mutex> guard(GetState().lock);
         return endedLocked();
@@ -206,14 +201,27 @@ INT_PTR RunModal(HINSTANCE instance, const void* data, HWND parent, DLGPROC proc
             quit = true;
             break;
         }
+        if (CallMessageFilter(&message, MSGF_DIALOGBOX)) continue;
         if (!IsDialogMessageW(dialog, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }
 
+    bool abandoned = false;
+    {
+        std::lock_guard<std::mutex> guard(GetState().lock);
+        if (!window->destroyed && !window->dialog->ended && ModalAbandonedLocked(*queue)) {
+            abandoned = true;
+            InputOfLocked(*queue).abandoned.push_back(window->text);
+        }
+    }
     if (disabledOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
     if (IsWindow(dialog)) DestroyWindow(dialog);
+    if (abandoned) {
+        SetLastError(ERROR_TIMEOUT);
+        return -1;
+    }
     if (quit) return 0;
     std::lock_guard<std::mutex> guard(GetState().lock);
     return window->dialog->result;
@@ -349,6 +357,8 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         found->dialog->defaultId = static_cast<WORD>(wParam);
         return TRUE;
     }
+    case WM_NEXTDLGCTL:
+        return NextDialogControl(dialog, wParam, lParam);
     case WM_INITDIALOG:
         return 0;
     case WM_SETFONT:
@@ -373,22 +383,6 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return DefWindowProcW(dialog, message, wParam, lParam);
     }
-}
-
-BOOL IsDialogMessageW(HWND dialog, LPMSG message) {
-    if (dialog == nullptr || message == nullptr) return FALSE;
-    if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
-    if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN) {
-        PressButton(dialog, DefaultId(dialog));
-        return TRUE;
-    }
-    if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE) {
-        PressButton(dialog, IDCANCEL);
-        return TRUE;
-    }
-    TranslateMessage(message);
-    DispatchMessageW(message);
-    return TRUE;
 }
 
 HWND GetDlgItem(HWND dialog, int id) {

@@ -89,6 +89,12 @@ struct DcState {
     int fillMode = ALTERNATE;
     int stretchMode = BLACKONWHITE;
     double curX = 0, curY = 0;  // current position, device
+    // Where the context's client origin lies on its raster (a window's DC is
+    // a view into its top-level window's raster) and the layout: LAYOUT_RTL
+    // mirrors x across layoutWidth (a memory context: its bitmap's width).
+    POINT deviceOrigin{0, 0};
+    DWORD layout = 0;
+    int layoutWidth = 0;
 };
 
 enum class DcKind { Screen, Memory, Printer };
@@ -105,6 +111,10 @@ struct Dc {
     int width = 0;
     int height = 0;
     int dpi = 96;
+    // A window's DC: the raster pixels it may read and draw (the window cut
+    // by its ancestors).
+    bool view = false;
+    RECT viewBounds{0, 0, 0, 0};
 };
 
 // The context of a handle (memory, screen, or printer whose state is made on
@@ -121,9 +131,25 @@ Surface* Target(Dc& dc);
 // true for memory and screen contexts.
 bool ReleaseContext(HDC hdc);
 
-// Logical to device and back, through world and page transforms.
+// Logical to device and back, through world and page transforms, the
+// layout and the device origin. Points map pixel to pixel: under LAYOUT_RTL
+// logical pixel x is device pixel width - 1 - x.
 void ToDevice(const DcState& s, double x, double y, double& dx, double& dy);
 void ToLogical(const DcState& s, double dx, double dy, double& x, double& y);
+// A logical rectangle (right and bottom exclusive) in device pixels, ordered.
+RECT ToDeviceRect(const DcState& s, const RECT& r);
+// Under LAYOUT_RTL: the mirroring width; 0 when not mirrored.
+int MirrorWidth(const DcState& s);
+
+// Registers a context made by a source of the layer and answers its handle.
+HDC AddDc(std::unique_ptr<Dc> dc);
+// A DC on the window's client area, a view into its top-level window's
+// raster; clip (client coordinates, optional) cuts it further.
+HDC MakeWindowDc(HWND window, const RECT* clip);
+// Drops the raster of a top-level window being destroyed.
+void DropWindowRaster(HWND window);
+// The surface as an RGB PNG file.
+bool WritePng(const Surface& surface, const std::string& file);
 
 // Rasterising: polygons (device coordinates, one or more closed figures) into
 // a coverage mask over the surface, then painted by colour or brush with the mix.

@@ -17,7 +17,6 @@ struct Table {
     uintptr_t nextObject = 0x5A000000;
     uintptr_t nextDc = 0x5D000000;
     std::map<int, std::shared_ptr<Object>> stock;
-    std::map<HWND, std::shared_ptr<Surface>> windows;  // the pixels of window contexts
 };
 
 Table& Tables() {
@@ -116,6 +115,13 @@ void InitState(DcState& s, Dc& dc) {
     }
 }
 
+void Unselect(DcState& s) {
+    for (auto* o : {s.pen.get(), s.brush.get(), s.palette.get(), s.font.get(), s.bitmap.get()})
+        if (o) --o->selections;
+}
+
+}  // namespace
+
 HDC AddDc(std::unique_ptr<Dc> dc) {
     Table& t = Tables();
     t.nextDc += 4;
@@ -128,13 +134,6 @@ HDC AddDc(std::unique_ptr<Dc> dc) {
     t.contexts[t.nextDc] = std::move(dc);
     return handle;
 }
-
-void Unselect(DcState& s) {
-    for (auto* o : {s.pen.get(), s.brush.get(), s.palette.get(), s.font.get(), s.bitmap.get()})
-        if (o) --o->selections;
-}
-
-}  // namespace
 
 std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock<std::recursive_mutex>(Tables().lock); }
 
@@ -213,38 +212,6 @@ Surface* Target(Dc& dc) {
 }  // namespace kqplatform::gdi
 
 using namespace kqplatform::gdi;
-
-HDC GetDC(HWND window) {
-    RECT client{0, 0, 0, 0};
-    if (window != nullptr && !GetClientRect(window, &client)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    auto guard = Lock();
-    auto dc = std::make_unique<Dc>();
-    dc->kind = DcKind::Screen;
-    dc->width = 1920;
-    dc->height = 1080;
-    if (window != nullptr) {
-        auto& windows = Tables().windows;
-        for (auto it = windows.begin(); it != windows.end();) it = IsWindow(it->first) ? std::next(it) : windows.erase(it);
-        std::shared_ptr<Surface>& pixels = windows[window];
-        int width = std::max<int>(client.right, 1);
-        int height = std::max<int>(client.bottom, 1);
-        if (!pixels || pixels->width != width || pixels->height != height) {
-            pixels = std::make_shared<Surface>();
-            pixels->width = width;
-            pixels->height = height;
-            pixels->pixels.assign(static_cast<size_t>(width) * height, 0xFFFFFF);
-        }
-        dc->width = width;
-        dc->height = height;
-        dc->raster = pixels;
-    }
-    return AddDc(std::move(dc));
-}
-
-int ReleaseDC(HWND, HDC hdc) { return ReleaseContext(hdc) ? 1 : 0; }
 
 HDC CreateCompatibleDC(HDC hdc) {
     auto guard = Lock();

@@ -27,13 +27,10 @@ RECT ClipArea(const Dc& dc, const Surface& s) {
 }
 
 RECT DeviceRect(const Dc& dc, const Surface& s, const RECT& r) {
-    double x0, y0, x1, y1;
-    ToDevice(dc.state, r.left, r.top, x0, y0);
-    ToDevice(dc.state, r.right, r.bottom, x1, y1);
-    auto round = [](double v) { return static_cast<LONG>(std::lround(v)); };
+    RECT out = ToDeviceRect(dc.state, r);
     const RECT area = ClipArea(dc, s);
-    return RECT{std::max(round(std::min(x0, x1)), area.left), std::max(round(std::min(y0, y1)), area.top),
-                std::min(round(std::max(x0, x1)), area.right), std::min(round(std::max(y0, y1)), area.bottom)};
+    return RECT{std::max(out.left, area.left), std::max(out.top, area.top), std::min(out.right, area.right),
+                std::min(out.bottom, area.bottom)};
 }
 
 void FillSolid(Dc& dc, const RECT& rect, COLORREF colour) {
@@ -47,6 +44,15 @@ void FillSolid(Dc& dc, const RECT& rect, COLORREF colour) {
 }  // namespace kqplatform::gdi
 
 namespace {
+
+// The destination column x as an offset from the blit's logical left edge:
+// a mirrored context turns the picture unless it preserves orientation.
+long Column(const Dc& dc, LONG x, double originX, int width) {
+    long origin = std::lround(originX);
+    if (!MirrorWidth(dc.state)) return x - origin;
+    if (dc.state.layout & LAYOUT_BITMAPORIENTATIONPRESERVED) return x - (origin - width + 1);
+    return origin - x;
+}
 
 // The pixels a context reads from: a memory context's bitmap or the raster.
 const Surface* Source(Dc& dc) {
@@ -320,7 +326,7 @@ BOOL TransparentBlt(HDC dest, int xDest, int yDest, int destWidth, int destHeigh
         if (sy < 0 || sy >= pixels.height) continue;
         for (LONG x = area.left; x < area.right; ++x) {
             int sx = static_cast<int>(std::lround(sourceX)) +
-                     static_cast<int>((static_cast<int64_t>(x - std::lround(originX)) * srcWidth) / destWidth);
+                     static_cast<int>((static_cast<int64_t>(Column(*to, x, originX, destWidth)) * srcWidth) / destWidth);
             if (sx < 0 || sx >= pixels.width) continue;
             uint32_t p = pixels.pixels[static_cast<size_t>(sy) * pixels.width + sx];
             if (p != key) target->pixels[static_cast<size_t>(y) * target->width + x] = p;
@@ -351,7 +357,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSrc,
         long sy = std::lround(sourceY) + (dy - std::lround(originY));
         if (sy < 0 || sy >= pixels.height) continue;
         for (LONG dx = area.left; dx < area.right; ++dx) {
-            long sx = std::lround(sourceX) + (dx - std::lround(originX));
+            long sx = std::lround(sourceX) + Column(*to, dx, originX, width);
             if (sx < 0 || sx >= pixels.width) continue;
             target->pixels[static_cast<size_t>(dy) * target->width + dx] =
                 pixels.pixels[static_cast<size_t>(sy) * pixels.width + sx];

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -45,15 +46,29 @@ std::string PlatformMachineRoot() {
     std::string& root = RootValue();
     if (root.empty()) {
         const char* configured = std::getenv("KQ_MACHINE_ROOT");
-        if (configured != nullptr && *configured != '\0') {
+        bool fallback = configured == nullptr || *configured == '\0';
+        if (!fallback) {
             root = configured;
         } else {
             const char* home = std::getenv("HOME");
             root = std::string(home && *home ? home : "/tmp") + "/.local/share/kq-machine";
         }
         while (root.size() > 1 && root.back() == '/') root.pop_back();
-        std::error_code ignored;
-        std::filesystem::create_directories(root, ignored);
+        // Said once a process: where the machine's state goes when no one
+        // named a place for it.
+        static bool toldDefault = false;
+        if (fallback && !toldDefault) {
+            toldDefault = true;
+            std::fprintf(stderr, "kqplatform: KQ_MACHINE_ROOT is not set; the machine root is %s\n", root.c_str());
+        }
+        std::error_code error;
+        std::filesystem::create_directories(root, error);
+        if (!std::filesystem::is_directory(root)) {
+            std::string why = std::filesystem::exists(root) ? "it is a file, not a folder"
+                                                            : error ? error.message() : "it cannot be made";
+            std::fprintf(stderr, "kqplatform: the machine root %s%s cannot be used: %s\n", root.c_str(),
+                         fallback ? "" : " (KQ_MACHINE_ROOT)", why.c_str());
+        }
         AddSystemPrograms(root);
     }
     return root;

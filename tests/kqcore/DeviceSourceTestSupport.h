@@ -149,7 +149,7 @@ struct Route {
     std::string body;
     std::string basic;  // "user:password" the page asks for; empty: none
     bool prefix = false;
-    std::string gate;  // a file the page waits for (up to 10 s); empty: none
+    std::string gate{};  // a file the page waits for (up to 10 s); empty: none
 };
 
 inline std::string JsonText(const std::string& text) {

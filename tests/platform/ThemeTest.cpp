@@ -170,10 +170,16 @@ TEST(ThemeTest, CommonControlsAnswerByName) {
     classes.dwSize = 4;
     EXPECT_FALSE(init(&classes));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-    // Nothing tracks the pointer yet: an honest refusal.
-    TRACKMOUSEEVENT leave{sizeof(leave), TME_LEAVE, nullptr, HOVER_DEFAULT};
-    SetLastError(0);
-    EXPECT_FALSE(track(&leave));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CALL_NOT_IMPLEMENTED));
+    // The by-name call is TrackMouseEvent: a window the pointer is not over
+    // gets its leave at once.
+    HWND window = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    TRACKMOUSEEVENT leave{sizeof(leave), TME_LEAVE, window, HOVER_DEFAULT};
+    EXPECT_TRUE(track(&leave));
+    MSG message{};
+    EXPECT_TRUE(PeekMessageW(&message, window, WM_MOUSELEAVE, WM_MOUSELEAVE, PM_REMOVE));
+    TRACKMOUSEEVENT bad{sizeof(bad), TME_LEAVE | TME_NONCLIENT, window, 0};
+    EXPECT_FALSE(track(&bad));
+    DestroyWindow(window);
     FreeLibrary(library);
 }

@@ -332,11 +332,15 @@ void OperatingSystem::ReleaseModule() {
 
 HMODULE OperatingSystem::LoadModule(const CZString& name, bool raise) {
     UnloadModule();
-    if (raise && m_module != nullptr) ZLR_THROW_EMPTY(ExceptionOperatingSystemFailure);
+    if (raise && m_module != nullptr) {
+        ZLR_THROW(ExceptionOperatingSystemFailure, u"cannot load %s: this object still holds another module in use",
+                  name.c_str());
+    }
     if (m_module != nullptr) return nullptr;
     HMODULE module = LoadLibraryW(name.c_str());
     if (module == nullptr) {
-        if (raise) ZLR_THROW_EMPTY(ExceptionOperatingSystemFailure);
+        if (raise) ZLR_THROW(ExceptionOperatingSystemFailure, u"cannot load %s: %s", name.c_str(),
+                             ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
         return nullptr;
     }
     m_module = module;
@@ -382,7 +386,7 @@ bool OperatingSystem::GetFileVersion(ULONGLONG& version) { return GetFileVersion
 
 DWORD OperatingSystem::GetFileLanguage(const CZString& path) {
     GetFileVersionBlock(path);
-    ZLR_THROW_EMPTY(ExceptionOperatingSystemFailure);
+    ZLR_THROW(ExceptionOperatingSystemFailure, u"%s has no version resource to tell its language", path.c_str());
 }
 
 DWORD OperatingSystem::GetFileLanguage(HMODULE module) { return GetFileLanguage(GetNameOfModule(module, true)); }

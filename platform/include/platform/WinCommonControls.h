@@ -3,6 +3,7 @@
 // library (WinLibrary.h), with a file of that name in the system folder. Its
 // window classes ("SysListView32", "msctls_progress32", WinListView.h,
 // WinProgressBar.h) exist from the start, as after InitCommonControlsEx.
+#include "platform/WinInput.h"
 #include "platform/WinUser.h"
 
 struct INITCOMMONCONTROLSEX {
@@ -33,21 +34,5 @@ typedef INITCOMMONCONTROLSEX* LPINITCOMMONCONTROLSEX;
 // already); FALSE with ERROR_INVALID_PARAMETER otherwise.
 KQPLATFORM_API BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
 
-#define TME_HOVER 0x00000001u
-#define TME_LEAVE 0x00000002u
-#define TME_NONCLIENT 0x00000010u
-#define TME_QUERY 0x40000000u
-#define TME_CANCEL 0x80000000u
-#define HOVER_DEFAULT 0xFFFFFFFFu
-
-struct TRACKMOUSEEVENT {
-    DWORD cbSize;
-    DWORD dwFlags;
-    HWND hwndTrack;
-    DWORD dwHoverTime;
-};
-typedef TRACKMOUSEEVENT* LPTRACKMOUSEEVENT;
-
-// The window manager has no pointer yet, so nothing can be tracked:
-// FALSE with ERROR_CALL_NOT_IMPLEMENTED for every request.
+// TrackMouseEvent (WinInput.h) under its comctl32 name.
 KQPLATFORM_API BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT track);

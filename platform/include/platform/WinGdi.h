@@ -178,12 +178,16 @@ struct LOGBRUSH {
 };
 
 // ---- Device contexts ------------------------------------------------------------------
-// GetDC(nullptr): a screen context (96 dpi, 1920 x 1080, 32 bits), released
-// with ReleaseDC. GetDC(window): a context on the window's client area in
-// client coordinates; every context of one window draws on the same pixels,
-// which stay until the window is destroyed (windows are not composed: a
-// child's pixels are its own). Null with ERROR_INVALID_WINDOW_HANDLE for a
-// window that does not exist. CreateCompatibleDC: a memory context holding a 1 x 1
+// GetDC(nullptr): a screen context (96 dpi, 1024 x 768, 32 bits, the
+// window manager's screen; its pixels are its own), released with
+// ReleaseDC. GetDC(window): a context on the window's client area in client
+// coordinates, a view into the raster of the window's top-level window (see
+// WinPaint.h): every context of the windows of one top-level window draws on
+// the same pixels, which stay until that window is destroyed; a child's
+// context is clipped to the child and its ancestors, and reading outside
+// that gives CLR_INVALID. Null with ERROR_INVALID_WINDOW_HANDLE for a window
+// that does not exist. A window with WS_EX_LAYOUTRTL gets a LAYOUT_RTL
+// context. CreateCompatibleDC: a memory context holding a 1 x 1
 // monochrome bitmap until another is selected; null compatible means the
 // screen. Contexts belong to the thread that made them.
 KQPLATFORM_API HDC GetDC(HWND window);
@@ -219,6 +223,17 @@ KQPLATFORM_API int GetDeviceCaps(HDC hdc, int index);
 // number restores that state and drops the later ones.
 KQPLATFORM_API int SaveDC(HDC hdc);
 KQPLATFORM_API BOOL RestoreDC(HDC hdc, int savedDc);
+
+#define LAYOUT_RTL 0x00000001u
+#define LAYOUT_BITMAPORIENTATIONPRESERVED 0x00000008u
+// LAYOUT_RTL mirrors the context: logical x runs from the right edge (of the
+// window, the selected bitmap, the screen or the page) leftwards, so logical
+// pixel x is pixel width - 1 - x. Text is laid out left to right from its
+// mirrored reference point, not reversed; pictures blitted onto the context
+// are mirrored unless LAYOUT_BITMAPORIENTATIONPRESERVED. Answers the previous
+// layout (GDI_ERROR for an invalid context).
+KQPLATFORM_API DWORD SetLayout(HDC hdc, DWORD layout);
+KQPLATFORM_API DWORD GetLayout(HDC hdc);
 
 #define MM_TEXT 1
 // Only MM_TEXT is offered; another mode answers 0 and changes nothing.
