@@ -1,5 +1,6 @@
 // Dialogs: creation from templates, the dialog window procedure, the modal
 // loop, and module dialog templates.
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include "platform/src/DialogNavigation.h"
@@ -49,6 +50,24 @@ std::shared_ptr<Window> DialogOf(HWND dialog) {
     return found;
 }
 
+// The template's font (DS_SETFONT): its point size at 96 dpi, weight,
+// italic, character set and face; the stock DEFAULT_GUI_FONT for the point
+// size 0x7FFF (DS_SHELLFONT's "use the system's"). owned: made here.
+HFONT TemplateFont(const DialogTemplate& parsed, bool& owned) {
+    owned = false;
+    if (!(parsed.style & DS_SETFONT)) return nullptr;
+    if (parsed.pointSize == 0x7FFF) return GetStockObject(DEFAULT_GUI_FONT);
+    LOGFONTW font{};
+    font.lfHeight = -MulDiv(parsed.pointSize, 96, 72);
+    font.lfWeight = parsed.weight;
+    font.lfItalic = parsed.italic;
+    font.lfCharSet = parsed.charSet;
+    parsed.typeface.copy(font.lfFaceName, std::min<size_t>(parsed.typeface.size(), LF_FACESIZE - 1));
+    HFONT made = CreateFontIndirectW(&font);
+    owned = made != nullptr;
+    return made;
+}
+
 HWND CreateFromTemplate(HINSTANCE instance, const void* data, HWND parent, DLGPROC procedure, LPARAM parameter,
                         bool modal) {
     DialogTemplate parsed;
@@ -66,6 +85,10 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, HWND parent, DLGPR
         state->baseX = GetState().baseX;
         state->baseY = GetState().baseY;
     }
+    bool ownsFont = false;
+    const HFONT font = TemplateFont(parsed, ownsFont);
+    state->font = font;
+    state->ownFont = ownsFont ? font : nullptr;
     const int baseX = state->baseX, baseY = state->baseY;
     RECT rect = MapUnits(RECT{parsed.x, parsed.y, parsed.x + parsed.cx, parsed.y + parsed.cy}, baseX, baseY);
     HWND createParent = parent;
@@ -104,8 +127,14 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, HWND parent, DLGPR
     params.dialog = std::move(state);
     params.minimumExtra = DLGWINDOWEXTRA;
     HWND dialog = CreateWindowInternal(std::move(params));
-    if (dialog == nullptr) return nullptr;
+    if (dialog == nullptr) {
+        if (ownsFont) DeleteObject(font);
+        return nullptr;
+    }
     SetWindowLongPtrW(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(procedure));
+    // The dialog procedure hears of the font before the controls are made;
+    // each control gets it as it is made.
+    if (font != nullptr) SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
     for (const DialogItem& item : parsed.items) {
         LPCWSTR className = nullptr;
@@ -128,6 +157,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, HWND parent, DLGPR
             SetLastError(error);
             return nullptr;
         }
+        if (control != nullptr && font != nullptr)
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
 
     HWND focus = FirstTabStop(dialog);
@@ -330,6 +361,25 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         return NextDialogControl(dialog, wParam, lParam);
     case WM_INITDIALOG:
         return 0;
+    case WM_SETFONT:
+    case WM_GETFONT: {
+        std::lock_guard<std::mutex> guard(GetState().lock);
+        std::shared_ptr<Window> found = FindLocked(dialog);
+        if (!found || !found->dialog) return 0;
+        if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(found->dialog->font);
+        found->dialog->font = reinterpret_cast<HANDLE>(wParam);
+        return 0;
+    }
+    case WM_NCDESTROY: {
+        HANDLE font = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(GetState().lock);
+            std::shared_ptr<Window> found = FindLocked(dialog);
+            if (found && found->dialog) std::swap(font, found->dialog->ownFont);
+        }
+        if (font != nullptr) DeleteObject(font);
+        return DefWindowProcW(dialog, message, wParam, lParam);
+    }
     default:
         return DefWindowProcW(dialog, message, wParam, lParam);
     }

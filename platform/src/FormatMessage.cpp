@@ -42,6 +42,7 @@ const std::map<DWORD, const char16_t*>& SystemMessages() {
         {ERROR_NO_TOKEN, u"An attempt was made to reference a token that does not exist.\r\n"},
         {ERROR_INVALID_PRINTER_NAME, u"The printer name is invalid.\r\n"},
         {ERROR_NOT_FOUND, u"Element not found.\r\n"},
+        {ERROR_INVALID_SPI_VALUE, u"Invalid system-wide (SPI_*) parameter.\r\n"},
         {ERROR_TIMEOUT, u"This operation returned because the timeout period expired.\r\n"},
         // Those the file, registry and printer calls report, for the
         // exceptions' messages.

@@ -148,8 +148,6 @@ HDC AddDc(std::unique_ptr<Dc> dc);
 HDC MakeWindowDc(HWND window, const RECT* clip);
 // Drops the raster of a top-level window being destroyed.
 void DropWindowRaster(HWND window);
-// A solid brush of a system colour, never deleted.
-HBRUSH SystemColourBrush(int index);
 // The surface as an RGB PNG file.
 bool WritePng(const Surface& surface, const std::string& file);
 
@@ -163,6 +161,21 @@ void FillPolygons(Mask& mask, const std::vector<std::vector<std::pair<double, do
 void StrokePolylines(Mask& mask, const std::vector<std::vector<std::pair<double, double>>>& lines, bool closed,
                      const std::vector<bool>& closedFlags, double width);
 void PaintMask(Dc& dc, Surface& surface, const Mask& mask, const Brush* brush, COLORREF colour, int rop2);
+// An empty mask the size of the surface.
+Mask MaskFor(const Surface& surface);
+// Pens of width 1 (cosmetic) draw one pixel per step along the longer axis
+// of each line, its end pixel left out: a solid pen every pixel, a styled
+// one its pattern, the gaps in the background colour when the background
+// mode is OPAQUE (GdiShapes.cpp).
+bool IsCosmeticPen(const Pen& pen);
+void StrokeCosmetic(Dc& dc, Surface& surface, const std::vector<std::vector<std::pair<double, double>>>& figures,
+                    const std::vector<bool>& closedFlags, const Pen& pen);
+// The device pixels drawing may touch: the surface cut to the clip; a
+// logical rectangle in device pixels, cut to them; and filled with a colour
+// (GdiUserDraw.cpp).
+RECT ClipArea(const Dc& dc, const Surface& surface);
+RECT DeviceRect(const Dc& dc, const Surface& surface, const RECT& rect);
+void FillSolid(Dc& dc, const RECT& rect, COLORREF colour);
 // Bézier runs flattened; figures split at moves, closing flags kept.
 void FlattenToFigures(const std::vector<PathPoint>& path, std::vector<std::vector<std::pair<double, double>>>& figures,
                       std::vector<bool>& closed);

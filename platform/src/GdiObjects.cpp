@@ -24,8 +24,24 @@ Table& Tables() {
     return *table;
 }
 
+std::shared_ptr<Object> DefaultFont();
+
+void SetFace(LOGFONTW& font, const char16_t* face) {
+    for (int i = 0; i < LF_FACESIZE - 1 && face[i] != 0; ++i) font.lfFaceName[i] = face[i];
+}
+
 std::shared_ptr<Object> MakeStock(int index) {
     switch (index) {
+    case SYSTEM_FONT:
+        return DefaultFont();
+    case DEFAULT_GUI_FONT: {
+        auto f = std::make_shared<Font>();
+        f->log.lfHeight = -11;
+        f->log.lfWeight = 400;
+        f->log.lfCharSet = 1;  // DEFAULT_CHARSET
+        SetFace(f->log, u"MS Shell Dlg");
+        return f;
+    }
     case WHITE_BRUSH:
     case BLACK_BRUSH:
     case NULL_BRUSH: {
@@ -65,15 +81,17 @@ std::shared_ptr<Object> Stock(int index) {
     if (!object) return nullptr;
     object->stock = true;
     t.stock[index] = object;
-    AddObject(object);
+    if (HandleOf(object.get()) == nullptr) AddObject(object);
     return object;
 }
 
 std::shared_ptr<Object> DefaultFont() {
     static std::shared_ptr<Object> font = [] {
+        // The stock SYSTEM_FONT.
         auto f = std::make_shared<Font>();
         f->log.lfHeight = -13;
         f->log.lfWeight = 400;
+        SetFace(f->log, u"System");
         f->stock = true;
         return f;
     }();
@@ -210,8 +228,9 @@ HDC CreateCompatibleDC(HDC hdc) {
 HPEN CreatePen(int style, int width, COLORREF colour) {
     auto guard = Lock();
     auto pen = std::make_shared<Pen>();
-    pen->style = style == PS_NULL ? PS_NULL : PS_SOLID;
     pen->width = width < 1 ? 1 : width;
+    // Dots are drawn at width 1 only.
+    pen->style = style == PS_NULL ? PS_NULL : (style == PS_DOT && pen->width == 1) ? PS_DOT : PS_SOLID;
     pen->colour = colour & 0xFFFFFF;
     return AddObject(pen);
 }

@@ -137,13 +137,7 @@ void StrokePolylines(Mask& mask, const std::vector<Figure>& lines, bool, const s
 }
 
 void PaintMask(Dc& dc, Surface& surface, const Mask& mask, const Brush* brush, COLORREF colour, int rop2) {
-    RECT clip{0, 0, surface.width, surface.height};
-    if (dc.state.clipped) {
-        clip.left = std::max(clip.left, dc.state.clip.left);
-        clip.top = std::max(clip.top, dc.state.clip.top);
-        clip.right = std::min(clip.right, dc.state.clip.right);
-        clip.bottom = std::min(clip.bottom, dc.state.clip.bottom);
-    }
+    const RECT clip = ClipArea(dc, surface);
     uint32_t solid = ToPixel(colour);
     uint32_t fore = ToPixel(dc.state.textColour), back = ToPixel(dc.state.bkColour);
     for (int y = clip.top; y < clip.bottom; ++y)
@@ -159,12 +153,6 @@ void PaintMask(Dc& dc, Surface& surface, const Mask& mask, const Brush* brush, C
         }
 }
 
-}  // namespace kqplatform::gdi
-
-using namespace kqplatform::gdi;
-
-namespace {
-
 Mask MaskFor(const Surface& s) {
     Mask m;
     m.width = s.width;
@@ -172,6 +160,12 @@ Mask MaskFor(const Surface& s) {
     m.bits.assign(static_cast<size_t>(s.width) * s.height, 0);
     return m;
 }
+
+}  // namespace kqplatform::gdi
+
+using namespace kqplatform::gdi;
+
+namespace {
 
 BOOL FillAndStroke(HDC hdc, const std::vector<PathPoint>& path, bool fill, bool stroke) {
     auto guard = Lock();
@@ -190,9 +184,13 @@ BOOL FillAndStroke(HDC hdc, const std::vector<PathPoint>& path, bool fill, bool 
     }
     auto* pen = static_cast<Pen*>(dc->state.pen.get());
     if (stroke && pen->style != PS_NULL) {
-        Mask m = MaskFor(*surface);
         std::vector<bool> closedFlags = closed;
         if (fill) closedFlags.assign(closed.size(), true);
+        if (IsCosmeticPen(*pen)) {
+            StrokeCosmetic(*dc, *surface, figures, closedFlags, *pen);
+            return TRUE;
+        }
+        Mask m = MaskFor(*surface);
         StrokePolylines(m, figures, false, closedFlags, pen->width);
         PaintMask(*dc, *surface, m, nullptr, pen->colour, dc->state.rop2);
     }

@@ -1,6 +1,6 @@
 // Window contexts on the rasters of top-level windows, the screen context,
-// system-colour brushes, and captures of windows as PNG files (on demand and
-// for every dialog when it settles while KQ_SCREENSHOTS names a folder).
+// and captures of windows as PNG files (on demand and for every dialog when
+// it settles while KQ_SCREENSHOTS names a folder).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -22,7 +22,6 @@ constexpr int kCaptionHeight = 20;
 
 struct Rasters {
     std::map<HWND, std::shared_ptr<Surface>> tops;
-    std::map<int, HBRUSH> brushes;
 };
 
 Rasters& Store() {
@@ -157,18 +156,6 @@ void DropWindowRaster(HWND window) {
     Store().tops.erase(window);
 }
 
-HBRUSH SystemColourBrush(int index) {
-    auto guard = Lock();
-    HBRUSH& brush = Store().brushes[index];
-    if (brush == nullptr) {
-        auto made = std::make_shared<Brush>();
-        made->colour = GetSysColor(index) & 0xFFFFFF;
-        made->stock = true;
-        brush = static_cast<HBRUSH>(AddObject(made));
-    }
-    return brush;
-}
-
 }  // namespace kqplatform::gdi
 
 namespace kqplatform::wm {
@@ -241,7 +228,7 @@ BOOL PlatformCaptureWindow(HWND window, LPCWSTR path) {
     HGDIOBJ previous = SelectObject(canvas, bitmap);
     if (strip > 0) {
         RECT band{0, 0, width, strip};
-        FillRect(canvas, &band, SystemColourBrush(COLOR_ACTIVECAPTION));
+        FillRect(canvas, &band, GetSysColorBrush(COLOR_ACTIVECAPTION));
         RECT text{6, 0, width - 6, strip};
         std::u16string title = scene.title;
         SetBkMode(canvas, TRANSPARENT);

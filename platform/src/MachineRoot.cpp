@@ -17,19 +17,27 @@ std::string& RootValue() {
     return *value;
 }
 
-// The system programs of ours that every machine has: rundll32.exe in the
-// system folder is the stand-in built beside this library.
+// The system files of ours that every machine has, in the system folder:
+// rundll32.exe is the stand-in built beside this library; "UxTheme.dll" and
+// "comctl32.dll" are this library, which answers for them (WinLibrary.h), so
+// code that checks for the files finds them.
 void AddSystemPrograms(const std::string& root) {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&AddSystemPrograms), &info) == 0 || info.dli_fname == nullptr) return;
-    std::filesystem::path standIn = std::filesystem::path(info.dli_fname).parent_path() / "kqrundll32";
     std::error_code error;
-    if (!std::filesystem::exists(standIn, error)) return;
-    std::filesystem::path system = std::filesystem::path(root) / "drive_c" / "Windows" / "System32";
-    std::filesystem::path program = system / "rundll32.exe";
-    if (std::filesystem::exists(std::filesystem::symlink_status(program, error))) return;
-    std::filesystem::create_directories(system, error);
-    std::filesystem::create_symlink(std::filesystem::absolute(standIn, error), program, error);
+    const std::filesystem::path library = std::filesystem::absolute(info.dli_fname, error);
+    const std::filesystem::path standIn = library.parent_path() / "kqrundll32";
+    const std::filesystem::path system = std::filesystem::path(root) / "drive_c" / "Windows" / "System32";
+    auto link = [&](const std::filesystem::path& target, const char* name) {
+        const std::filesystem::path file = system / name;
+        if (!std::filesystem::exists(target, error)) return;
+        if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) return;
+        std::filesystem::create_directories(system, error);
+        std::filesystem::create_symlink(target, file, error);
+    };
+    link(standIn, "rundll32.exe");
+    link(library, "UxTheme.dll");
+    link(library, "comctl32.dll");
 }
 }  // namespace
 

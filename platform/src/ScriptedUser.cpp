@@ -217,7 +217,9 @@ BOOL PlatformWaitForIdle(HWND window, DWORD maxMilliseconds) {
             }
             ThreadQueue& queue = *found->queue;
             InputState& input = InputOfLocked(queue);
-            if (input.waiting && queue.posted.empty() && queue.sent.empty() && input.events.empty()) return TRUE;
+            if (input.waiting && queue.posted.empty() && queue.sent.empty() && input.events.empty() &&
+                NextPaintLocked(queue, nullptr) == nullptr)
+                return TRUE;
         }
         if (Clock::now() >= deadline) break;
         std::this_thread::sleep_for(kPollInterval);

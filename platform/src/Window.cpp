@@ -2,6 +2,7 @@
 // data, properties and text.
 #include <algorithm>
 #include <cstring>
+#include "platform/src/ControlFont.h"
 #include "platform/src/Input.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
@@ -317,6 +318,9 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         return DefPaintProc(window, message, wParam, lParam);
     case WM_NOTIFYFORMAT:
         return lParam == 3 /* NF_QUERY */ ? 2 /* NFR_UNICODE */ : 0;
+    case WM_SETFONT:
+    case WM_GETFONT:
+        return ControlFontMessage(window, message, wParam, lParam);
     default:
         return DefWindowInputProc(window, message, wParam, lParam);
     }

@@ -98,8 +98,6 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-constexpr int kStaticFontOffset = 0;  // the WM_SETFONT font, in the window bytes
-
 void PaintStatic(HWND control) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(control, &paint);
@@ -119,7 +117,7 @@ void PaintStatic(HWND control) {
         RECT client{};
         GetClientRect(control, &client);
         FillRect(dc, &client, brush);
-        auto font = reinterpret_cast<HFONT>(GetWindowLongPtrW(control, kStaticFontOffset));
+        auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
         HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
         if (!IsWindowEnabled(control)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
         UINT format = DT_EXPANDTABS | DT_WORDBREAK;
@@ -148,12 +146,6 @@ LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         PaintStatic(control);
         return 0;
-    case WM_SETFONT:
-        SetWindowLongPtrW(control, kStaticFontOffset, static_cast<LONG_PTR>(wParam));
-        if (LOWORD(lParam)) InvalidateRect(control, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return GetWindowLongPtrW(control, kStaticFontOffset);
     case WM_SETTEXT: {
         LRESULT result = DefWindowProcW(control, message, wParam, lParam);
         InvalidateRect(control, nullptr, TRUE);
@@ -189,7 +181,7 @@ void AddBuiltinClasses(State& state) {
         SystemClass(u"#32770", DefDlgProcW, DLGWINDOWEXTRA, CS_DBLCLKS | CS_SAVEBITS),
         SystemClass(u"Button", ButtonProc, sizeof(LONG_PTR), CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"Edit", EditProc, 0, CS_DBLCLKS | CS_PARENTDC),
-        SystemClass(u"Static", StaticProc, sizeof(LONG_PTR), CS_DBLCLKS | CS_PARENTDC),
+        SystemClass(u"Static", StaticProc, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ListBox", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ComboBox", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ScrollBar", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),

@@ -47,6 +47,8 @@ struct DialogState {
     bool ended = false;
     INT_PTR result = 0;
     WORD defaultId = IDOK;
+    HANDLE font = nullptr;     // WM_GETFONT's answer (an HFONT): the template's font or the last WM_SETFONT
+    HANDLE ownFont = nullptr;  // the template's font, made by the dialog, deleted with it
 };
 
 struct ThreadQueue;

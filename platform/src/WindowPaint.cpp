@@ -305,7 +305,7 @@ LRESULT DefPaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             brush = reinterpret_cast<HBRUSH>(SendMessageW(window, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(window)));
         } else if (reinterpret_cast<ULONG_PTR>(brush) > 0 && reinterpret_cast<ULONG_PTR>(brush) <= COLOR_MENUBAR + 1) {
             // A system colour index + 1, as classes may name their background.
-            brush = kqplatform::gdi::SystemColourBrush(static_cast<int>(reinterpret_cast<ULONG_PTR>(brush)) - 1);
+            brush = GetSysColorBrush(static_cast<int>(reinterpret_cast<ULONG_PTR>(brush)) - 1);
         }
         if (brush == nullptr) return 0;
         RECT client{};
@@ -323,7 +323,7 @@ LRESULT DefPaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         bool onWindow = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(onWindow ? COLOR_WINDOW : COLOR_BTNFACE));
-        return reinterpret_cast<LRESULT>(kqplatform::gdi::SystemColourBrush(onWindow ? COLOR_WINDOW : COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(onWindow ? COLOR_WINDOW : COLOR_BTNFACE));
     }
     }
 }
@@ -376,6 +376,8 @@ BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags) {
         if (!found) return FALSE;
         if (flags & RDW_INVALIDATE) {
             InvalidateLocked(*found, rect, (flags & RDW_ERASE) != 0, allChildren, noChildren);
+            // A window of another thread: its waiting queue has a paint to take.
+            if (found->queue) found->queue->wake.notify_all();
         } else if (flags & RDW_VALIDATE) {
             for (HWND member : TreeLocked(*found, allChildren, noChildren)) {
                 std::shared_ptr<Window> target = FindLocked(member);

@@ -16,6 +16,7 @@
 #include "platform/WinError.h"
 #include "platform/WinHook.h"
 #include "platform/WinInput.h"
+#include "platform/WinPaint.h"
 #include "platform/WinThread.h"
 
 using kqtest::AsTemplate;
@@ -188,6 +189,23 @@ TEST_F(DialogInputTest, TabArrowsAndMnemonicsMoveTheFocusAsWindowsDoes) {
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(user.Finish(), "");
     EXPECT_EQ(m_log.recorderCharacters, (std::vector<WPARAM>{u'\t', u'O', u'k'}));
+}
+
+TEST_F(DialogInputTest, WaitForIdleWaitsUntilNothingIsLeftToPaint) {
+    PlatformScriptedUser user([] {
+        HWND dialog = WaitForDialog();
+        ASSERT_NE(dialog, nullptr);
+        HWND label = GetDlgItem(dialog, kLabel);
+        // Invalidated from this thread, the dialog's thread wakes to paint it.
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_TRUE(InvalidateRect(label, nullptr, TRUE));
+            ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
+            EXPECT_FALSE(GetUpdateRect(label, nullptr, FALSE)) << i;
+        }
+        ASSERT_TRUE(PlatformPressKey(dialog, VK_ESCAPE));
+    });
+    EXPECT_EQ(Run(), IDCANCEL);
+    EXPECT_EQ(user.Finish(), "");
 }
 
 TEST_F(DialogInputTest, MessageFilterHookSeesShiftCtrlXAsCharacter24AndCanSwallowIt) {

@@ -12,6 +12,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
 #include "platform/WinError.h"
+#include "platform/WinGdi.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinThread.h"
 
@@ -358,3 +359,44 @@ TEST_F(DialogTest, DialogUnitsFollowTheBaseUnitsAndPlacementFollowsTheOwner) {
 }
 
 }  // namespace
+
+TEST_F(DialogTest, TheTemplateFontGoesToTheDialogAndItsControls) {
+    std::vector<WORD> words = m_writer.Build(true, kPopup, 120, 80, "Font", OkCancel());
+    HFONT heard = nullptr;
+    bool beforeInit = false;
+    g_dialog = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        if (message == WM_SETFONT) {
+            heard = reinterpret_cast<HFONT>(wParam);
+            beforeInit = GetDlgItem(dialog, IDOK) == nullptr;
+        }
+        return FALSE;
+    };
+    HWND dialog = CreateDialogIndirectParamW(nullptr, AsTemplate(words), nullptr, ForwardingProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(heard, font);
+    EXPECT_TRUE(beforeInit) << "the dialog hears of its font before its controls are made";
+    LOGFONTW described{};
+    ASSERT_EQ(GetObjectW(font, sizeof(described), &described), static_cast<int>(sizeof(LOGFONTW)));
+    EXPECT_EQ(described.lfHeight, -11) << "8 points at 96 dpi";
+    EXPECT_EQ(described.lfWeight, 400);
+    EXPECT_EQ(std::u16string(described.lfFaceName), u"MS Shell Dlg");
+    for (int id : {IDOK, IDCANCEL})
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendDlgItemMessageW(dialog, id, WM_GETFONT, 0, 0)), font) << id;
+    // The dialog's font goes with it.
+    DestroyWindow(dialog);
+    EXPECT_EQ(GetObjectW(font, sizeof(described), &described), 0);
+
+    // Without DS_SETFONT the dialog has no font of its own: WM_GETFONT is null
+    // (the system font). The writer always sets it: clear the bit and drop
+    // the point size and face that end an item-less template.
+    words = m_writer.Build(false, kPopup, 120, 80, "System", {});
+    words[0] = static_cast<WORD>(words[0] & ~DS_SETFONT);
+    words.resize(words.size() - 1 - 13);
+    g_dialog = nullptr;
+    dialog = CreateDialogIndirectParamW(nullptr, AsTemplate(words), nullptr, ForwardingProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(SendMessageW(dialog, WM_GETFONT, 0, 0), 0);
+    DestroyWindow(dialog);
+}

@@ -317,7 +317,19 @@ TEST_F(WindowPaintTest, AChildDrawsOnlyInsideItselfAndItsAncestors) {
     ReleaseDC(left, child);
     HDC sibling = GetDC(right);
     EXPECT_EQ(GetPixel(sibling, 0, 0), RGB(255, 255, 255));
+    // A one-pixel line stays inside the child it is drawn on.
+    HGDIOBJ oldPen = SelectObject(sibling, GetStockObject(BLACK_PEN));
+    MoveToEx(sibling, -100, 5, nullptr);
+    LineTo(sibling, 300, 5);
+    SelectObject(sibling, oldPen);
     ReleaseDC(right, sibling);
+    dc = GetDC(parent);
+    EXPECT_EQ(GetPixel(dc, 59, 15), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 60, 15), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 99, 15), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 100, 15), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 45, 15), RGB(0, 0, 255));  // the inner child, untouched
+    ReleaseDC(parent, dc);
     HDC screen = GetDC(nullptr);
     EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 1024);
     EXPECT_EQ(GetDeviceCaps(screen, VERTRES), 768);
@@ -385,14 +397,18 @@ TEST_F(WindowPaintTest, MirroredDialogPlacesChildrenFromTheRightAndTextStillRead
 
 TEST_F(WindowPaintTest, MirroredContextsMirrorFillsPixelsAndPicturesUnlessPreserved) {
     HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateBitmap(20, 4, 1, 32, nullptr);
+    HBITMAP bitmap = CreateBitmap(20, 5, 1, 32, nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all{0, 0, 20, 4};
+    RECT all{0, 0, 20, 5};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     EXPECT_EQ(SetLayout(dc, LAYOUT_RTL), 0u);
     EXPECT_EQ(GetLayout(dc), LAYOUT_RTL);
     RECT five{0, 0, 5, 1};
     FillRect(dc, &five, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, 0, 4, nullptr);
+    LineTo(dc, 5, 4);  // five pixels, its end left out
+    SelectObject(dc, oldPen);
     SetPixel(dc, 0, 1, RGB(255, 0, 0));
     const uint32_t pair[2] = {0x00FF0000, 0x000000FF};  // red, blue
     HBITMAP picture = CreateBitmap(2, 1, 1, 32, pair);
@@ -405,6 +421,9 @@ TEST_F(WindowPaintTest, MirroredContextsMirrorFillsPixelsAndPicturesUnlessPreser
     SetLayout(dc, 0);
     EXPECT_EQ(GetPixel(dc, 15, 0), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(dc, 14, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 19, 4), RGB(0, 0, 0));  // the line, mirrored like the fill
+    EXPECT_EQ(GetPixel(dc, 15, 4), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 14, 4), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(dc, 19, 1), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(dc, 19, 2), RGB(255, 0, 0));  // turned: the first column at the right
     EXPECT_EQ(GetPixel(dc, 18, 2), RGB(0, 0, 255));
@@ -541,6 +560,17 @@ TEST_F(WindowPaintTest, StaticsPaintAlignedTextInTheColoursTheirParentAnswers) {
     Mask literal = MaskOf(pixel, RECT{0, 80, 100, 100}, black), prefixed = MaskOf(pixel, RECT{0, 100, 100, 120}, black);
     EXPECT_GT(literal.box.right - literal.box.left, prefixed.box.right - prefixed.box.left);  // "a&&b" vs "a&b"
     ReleaseDC(dialog, dc);
+
+    // The font is the one every control keeps; the redraw flag repaints.
+    HWND label = GetDlgItem(dialog, 1);
+    HGDIOBJ font = GetStockObject(DEFAULT_GUI_FONT);
+    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    EXPECT_EQ(SendMessageW(label, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
+    EXPECT_FALSE(GetUpdateRect(label, nullptr, FALSE));
+    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    EXPECT_TRUE(GetUpdateRect(label, nullptr, FALSE));
+    Pump();
+    EXPECT_FALSE(GetUpdateRect(label, nullptr, FALSE));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/WinString.h"
 #include "platform/WinThread.h"
 #include "platform/WinUser.h"
+#include "platform/WinUserDraw.h"
 #include "platform/WinVersion.h"
 
 namespace {
@@ -218,10 +219,13 @@ bool OperatingSystem::IsMetricCountry() {
     return m_metricCountry == TriYes;
 }
 
-// The headless window manager has no accessibility settings: high contrast
-// is never on.
 bool OperatingSystem::IsHighContrastAccessibilityEnabled() {
-    if (m_highContrast == TriNotAsked) m_highContrast = TriNo;
+    if (m_highContrast == TriNotAsked) {
+        HIGHCONTRASTW contrast{};
+        contrast.cbSize = sizeof(contrast);
+        const bool read = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) != FALSE;
+        m_highContrast = read && (contrast.dwFlags & HCF_HIGHCONTRASTON) ? TriYes : TriNo;
+    }
     return m_highContrast == TriYes;
 }
 

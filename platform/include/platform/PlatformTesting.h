@@ -93,7 +93,8 @@ KQPLATFORM_API BOOL PlatformType(HWND window, LPCWSTR text);
 KQPLATFORM_API HWND PlatformWaitForWindow(HWND parent, LPCWSTR className, LPCWSTR caption, int id,
                                           DWORD maxMilliseconds);
 // Waits until window's thread has taken every sent, posted and input
-// message and waits for more; FALSE after maxMilliseconds.
+// message, no window of it needs painting, and it waits for more; FALSE
+// after maxMilliseconds.
 KQPLATFORM_API BOOL PlatformWaitForIdle(HWND window, DWORD maxMilliseconds);
 
 // Runs actions on a new thread as the user of the calling (UI) thread. Once

@@ -297,6 +297,7 @@ KQPLATFORM_API int GetStretchBltMode(HDC hdc);
 
 // ---- Objects --------------------------------------------------------------------------
 #define PS_SOLID 0
+#define PS_DOT 2
 #define PS_NULL 5
 #define BS_SOLID 0
 #define BS_NULL 1
@@ -307,7 +308,15 @@ KQPLATFORM_API int GetStretchBltMode(HDC hdc);
 #define WHITE_PEN 6
 #define BLACK_PEN 7
 #define NULL_PEN 8
+#define SYSTEM_FONT 13
 #define DEFAULT_PALETTE 15
+#define DEFAULT_GUI_FONT 17
+// Pens of width 1 draw one pixel per step along the longer axis of each
+// line, leaving out its end pixel (a closed figure's corners are drawn
+// once). PS_DOT of width 1 draws 3 pixels on, 3 off along each line or
+// figure, starting afresh with every drawing call; the gaps take the
+// background colour in OPAQUE mode and are left alone in TRANSPARENT mode.
+// A wider PS_DOT pen, and every other style but PS_NULL, draws solid.
 KQPLATFORM_API HPEN CreatePen(int style, int width, COLORREF colour);
 KQPLATFORM_API HBRUSH CreateSolidBrush(COLORREF colour);
 // The bitmap's top 8 x 8 pixels, copied: 0 bits paint the text colour, 1
@@ -319,7 +328,35 @@ KQPLATFORM_API HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 // lfHeight < 0: the character height; > 0: the cell height; 0: 16 pixels.
 KQPLATFORM_API HFONT CreateFontIndirectW(const LOGFONTW* font);
 KQPLATFORM_API HPALETTE CreatePalette(const LOGPALETTE* palette);
+// Brushes, pens, the palette and two fonts: SYSTEM_FONT is the font every
+// context starts with (face "System", character height 13, weight 400);
+// DEFAULT_GUI_FONT is "MS Shell Dlg" at 8 points (character height 11).
 KQPLATFORM_API HGDIOBJ GetStockObject(int object);
+
+struct BITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
+};
+typedef BITMAP* LPBITMAP;
+
+struct LOGPEN {
+    UINT lopnStyle;
+    POINT lopnWidth;
+    COLORREF lopnColor;
+};
+
+// An object's description: a font's LOGFONTW (a smaller buffer takes its
+// first bytes), a bitmap's BITMAP (no bits pointer here: bmBits is null;
+// rows of bmWidthBytes, a multiple of 2), a pen's LOGPEN, a brush's LOGBRUSH,
+// a palette's number of entries (a WORD). A null buffer answers the size the
+// description needs. Answers the bytes written; 0 for an unknown handle
+// (ERROR_INVALID_HANDLE) or a buffer too small for a bitmap, pen or brush.
+KQPLATFORM_API int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
 KQPLATFORM_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
 // Objects selected into a context are not deleted (false).
 KQPLATFORM_API BOOL DeleteObject(HGDIOBJ object);
@@ -338,13 +375,19 @@ KQPLATFORM_API BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous);
 KQPLATFORM_API BOOL LineTo(HDC hdc, int x, int y);
 KQPLATFORM_API BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count);
 KQPLATFORM_API BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+// A rectangle (right and bottom edges left out, as Rectangle) whose corners
+// are quarters of an ellipse width x height, filled with the brush and
+// framed with the pen. Corners of 2 x 2 cut the corner pixels; sizes below
+// 2 draw a Rectangle; larger ones than the rectangle are cut to it.
+KQPLATFORM_API BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height);
 KQPLATFORM_API BOOL Polygon(HDC hdc, const POINT* points, int count);
 // Fills with a brush, without mix or pen.
 KQPLATFORM_API int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 
 // Text from the selected font's glyph outlines (filled, not smoothed), or
 // added to the open path; escapement turns the baseline (tenths of degrees).
-// The background mode is kept but no background box is painted.
+// The background mode is kept but no background box is painted. Every
+// character is drawn as it is: "&" is no prefix here (DrawTextW's).
 KQPLATFORM_API BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count);
 KQPLATFORM_API BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW metrics);
 KQPLATFORM_API BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE* size);
