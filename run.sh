@@ -19,8 +19,9 @@ Then builds examples/ against dist/ (in build-example/) and runs it on a
 temporary machine root seeded with one queue (examples/machine.txt):
 device_settings writes a device setting into the queue's printer data and
 reads it back; print_settings builds the queue's data model, changes three
-settings (a rule corrects one) and writes the settings file, the job ticket
-and the capability document into build-example/output/.
+job settings (copies, sides, the secure-print job type, whose rule holds the
+job) and writes the settings file, the job ticket and the capability
+document into build-example/output/, naming the changed features each holds.
 
 Environment:
   KQ_JOBS   number of build jobs (default: the number of cores, nproc)
@@ -40,7 +41,8 @@ if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_BUILD_TESTS=OFF
+# Only what is installed and run: no tests, no benchmarks.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKQ_BUILD_TESTS=OFF -DKQ_BUILD_BENCH=OFF
 cmake --build build -j "$jobs"
 # A fresh dist/, so headers that moved or stopped being public do not linger.
 rm -rf dist

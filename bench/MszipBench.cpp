@@ -1,13 +1,17 @@
-// MSZIP blocks of 1 MiB of settings blobs against one zlib raw deflate and
-// inflate stream over the same bytes at the same level.
+// 1 MiB of settings blobs through CabCompressedBuffer (a one-file MSZIP
+// cabinet written by FCI and read by FDI, as callers store settings) against
+// one zlib raw deflate and inflate stream over the same bytes at the same
+// level. The workload is built and checked before main, so no case counts
+// it (bench/run.sh counts one call of each case function under callgrind).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
-#include "platform/src/CabinetFormat.h"
 #include "tests/kqutil/AttributeBytesSettingsSet.h"
+#include "utilities/compression/CabCompressedBuffer.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 
 namespace {
@@ -15,9 +19,10 @@ namespace {
 constexpr std::size_t kInputSize = 1 << 20;
 
 struct Workload {
-    std::vector<std::uint8_t> input;
-    std::vector<std::vector<std::uint8_t>> blocks;  // MSZIP blocks of input
-    std::vector<std::uint8_t> deflated;            // one raw deflate stream of input
+    ByteBuffer input;
+    ByteBuffer state;                    // input as CabCompressedBuffer stores it
+    std::vector<std::uint8_t> deflated;  // one raw deflate stream of input
+    std::unique_ptr<CabCompressedBuffer> stored;  // state, read back
 
     Workload() {
         for (int seed = 0; input.size() < kInputSize; ++seed) {
@@ -26,12 +31,12 @@ struct Workload {
             input.insert(input.end(), blob.begin(), blob.end());
         }
         input.resize(kInputSize);
-        kqcab::MszipEncoder encoder;
-        for (std::size_t at = 0; at < input.size(); at += kqcab::kBlockSize) {
-            blocks.emplace_back();
-            if (!encoder.Encode(input.data() + at, kqcab::kBlockSize, blocks.back())) std::abort();
-        }
+        state = CabCompressedBuffer::CreateWithUncompressedData(input, -1)->GetCompressedBufferState();
+        ByteBuffer back;
+        CabCompressedBuffer::CreateWithBufferState(state)->GetOriginalData(back);
+        if (back != input) std::abort();
         deflated = Deflate();
+        stored = CabCompressedBuffer::CreateWithBufferState(state);
     }
 
     std::vector<std::uint8_t> Deflate() const {
@@ -50,34 +55,25 @@ struct Workload {
     }
 };
 
-Workload& TheWorkload() {
-    static Workload workload;
-    return workload;
-}
+const Workload work;
 
 void CompressOurs(benchmark::State& state) {
-    Workload& work = TheWorkload();
-    kqcab::MszipEncoder encoder;
-    std::vector<std::uint8_t> block;
+    CabCompressedBuffer buffer;
     for (auto _ : state) {
-        encoder.Reset();
-        for (std::size_t at = 0; at < work.input.size(); at += kqcab::kBlockSize) {
-            if (!encoder.Encode(work.input.data() + at, kqcab::kBlockSize, block)) std::abort();
-            benchmark::DoNotOptimize(block.data());
-        }
+        buffer.Store(work.input);
+        benchmark::DoNotOptimize(buffer.GetCompressedBufferStateLpbyte());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * work.input.size()));
 }
 
 void CompressPeer(benchmark::State& state) {
-    Workload& work = TheWorkload();
     z_stream stream{};
     if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         std::abort();
     std::vector<std::uint8_t> out(deflateBound(&stream, work.input.size()));
     for (auto _ : state) {
         deflateReset(&stream);
-        stream.next_in = work.input.data();
+        stream.next_in = const_cast<Bytef*>(work.input.data());
         stream.avail_in = static_cast<uInt>(work.input.size());
         stream.next_out = out.data();
         stream.avail_out = static_cast<uInt>(out.size());
@@ -88,38 +84,22 @@ void CompressPeer(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * work.input.size()));
 }
 
-// As the cabinet reader does: each block is read where the decoder leaves it.
 void DecompressOurs(benchmark::State& state) {
-    Workload& work = TheWorkload();
-    kqcab::MszipDecoder decoder;
-    std::size_t at = 0;
-    for (const auto& block : work.blocks) {
-        const std::uint8_t* bytes = decoder.Decode(block.data(), block.size(), kqcab::kBlockSize);
-        if (bytes == nullptr || !std::equal(bytes, bytes + kqcab::kBlockSize, work.input.begin() + at)) {
-            state.SkipWithError("MSZIP round trip differs");
-            return;
-        }
-        at += kqcab::kBlockSize;
-    }
+    ByteBuffer out;
     for (auto _ : state) {
-        decoder.Reset();
-        for (const auto& block : work.blocks) {
-            const std::uint8_t* bytes = decoder.Decode(block.data(), block.size(), kqcab::kBlockSize);
-            if (bytes == nullptr) std::abort();
-            benchmark::DoNotOptimize(bytes);
-        }
+        work.stored->GetOriginalData(out);
+        benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * work.input.size()));
 }
 
 void DecompressPeer(benchmark::State& state) {
-    Workload& work = TheWorkload();
     std::vector<std::uint8_t> out(work.input.size());
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) std::abort();
     for (auto _ : state) {
         inflateReset(&stream);
-        stream.next_in = work.deflated.data();
+        stream.next_in = const_cast<Bytef*>(work.deflated.data());
         stream.avail_in = static_cast<uInt>(work.deflated.size());
         stream.next_out = out.data();
         stream.avail_out = static_cast<uInt>(out.size());
@@ -127,7 +107,7 @@ void DecompressPeer(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     inflateEnd(&stream);
-    if (out != work.input) state.SkipWithError("inflate round trip differs");
+    if (!std::equal(out.begin(), out.end(), work.input.begin())) state.SkipWithError("inflate round trip differs");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * work.input.size()));
 }
 

@@ -1,5 +1,7 @@
 // The registry store against SQLite used directly on a table of the same
-// shape, in a temporary machine root.
+// shape, in a temporary machine root: each row does the same work on both
+// sides, and the rows that commit once per call also count the WAL pages
+// each commit writes ("pages/commit").
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -49,7 +51,8 @@ HKEY OurKey() {
 }
 
 // The bare store: one table keyed like the registry's values, WAL, the same
-// synchronous level, statements prepared once.
+// synchronous level, statements prepared once. A new value is a plain
+// INSERT, an overwrite an UPDATE in place, as the registry's own are.
 class Peer {
 public:
     explicit Peer(const std::string& path) {
@@ -60,25 +63,36 @@ public:
              "type INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY(key, fold))");
         m_begin = Prepare("BEGIN IMMEDIATE");
         m_commit = Prepare("COMMIT");
-        m_insert = Prepare("INSERT OR REPLACE INTO vals(key, name, fold, type, data) VALUES(1, ?1, ?2, ?3, ?4)");
-        m_select = Prepare("SELECT type, data FROM vals WHERE key = 1 AND fold = ?1");
+        m_insert = Prepare("INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5)");
+        m_update = Prepare("UPDATE vals SET type = ?3, data = ?4 WHERE key = ?1 AND fold = ?2");
+        m_select = Prepare("SELECT type, data FROM vals WHERE key = ?1 AND fold = ?2");
     }
     ~Peer() {
-        for (sqlite3_stmt* s : {m_begin, m_commit, m_insert, m_select}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {m_begin, m_commit, m_insert, m_update, m_select}) sqlite3_finalize(s);
         sqlite3_close(m_db);
     }
 
     void Begin() { Step(m_begin); }
     void Commit() { Step(m_commit); }
-    void Insert(const std::u16string& name, const std::u16string& fold, DWORD value) {
-        sqlite3_bind_blob(m_insert, 1, name.data(), static_cast<int>(name.size() * 2), SQLITE_STATIC);
-        sqlite3_bind_blob(m_insert, 2, fold.data(), static_cast<int>(fold.size() * 2), SQLITE_STATIC);
-        sqlite3_bind_int(m_insert, 3, REG_DWORD);
-        sqlite3_bind_blob(m_insert, 4, &value, sizeof value, SQLITE_TRANSIENT);
+    void Insert(int key, const std::u16string& name, const std::u16string& fold, DWORD value) {
+        sqlite3_bind_int(m_insert, 1, key);
+        sqlite3_bind_blob(m_insert, 2, name.data(), static_cast<int>(name.size() * 2), SQLITE_STATIC);
+        sqlite3_bind_blob(m_insert, 3, fold.data(), static_cast<int>(fold.size() * 2), SQLITE_STATIC);
+        sqlite3_bind_int(m_insert, 4, REG_DWORD);
+        sqlite3_bind_blob(m_insert, 5, &value, sizeof value, SQLITE_TRANSIENT);
         Step(m_insert);
     }
-    DWORD Select(const std::u16string& fold) {
-        sqlite3_bind_blob(m_select, 1, fold.data(), static_cast<int>(fold.size() * 2), SQLITE_STATIC);
+    void Update(int key, const std::u16string& fold, DWORD value) {
+        sqlite3_bind_int(m_update, 1, key);
+        sqlite3_bind_blob(m_update, 2, fold.data(), static_cast<int>(fold.size() * 2), SQLITE_STATIC);
+        sqlite3_bind_int(m_update, 3, REG_DWORD);
+        sqlite3_bind_blob(m_update, 4, &value, sizeof value, SQLITE_TRANSIENT);
+        Step(m_update);
+        if (sqlite3_changes(m_db) != 1) std::abort();
+    }
+    DWORD Select(int key, const std::u16string& fold) {
+        sqlite3_bind_int(m_select, 1, key);
+        sqlite3_bind_blob(m_select, 2, fold.data(), static_cast<int>(fold.size() * 2), SQLITE_STATIC);
         DWORD value = 0;
         if (sqlite3_step(m_select) != SQLITE_ROW) std::abort();
         std::memcpy(&value, sqlite3_column_blob(m_select, 1), sizeof value);
@@ -105,13 +119,21 @@ private:
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;
     sqlite3_stmt* m_insert = nullptr;
+    sqlite3_stmt* m_update = nullptr;
     sqlite3_stmt* m_select = nullptr;
 };
 
+// The peer's keys: the values of the query and overwrite rows, and the new
+// values.
+constexpr int kPeerKey = 1;
+constexpr int kPeerNewKey = 2;
+
 std::string g_root;
 
+std::string PeerPath() { return g_root + "/peer.db"; }
+
 Peer& ThePeer() {
-    static Peer peer(g_root + "/peer.db");
+    static Peer peer(PeerPath());
     return peer;
 }
 
@@ -124,33 +146,171 @@ std::vector<std::u16string>& Folds() {
     return folds;
 }
 
-void SetOurs(benchmark::State& state) {
-    HKEY key = OurKey();
-    DWORD value = 0;
-    int i = 0;
-    for (auto _ : state) {
-        ++value;
-        if (RegSetValueExW(key, Names()[i].c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                           sizeof value) != ERROR_SUCCESS)
-            state.SkipWithError("RegSetValueExW failed");
-        if (++i == kValueCount) i = 0;
-    }
+// Both sides' values, set once before the rows that overwrite or query them.
+void FillOurs() {
+    static bool filled = [] {
+        HKEY key = OurKey();
+        DWORD value = 0;
+        RegistryBatch batch(key);
+        for (int i = 0; i < kValueCount; ++i)
+            RegSetValueExW(key, Names()[i].c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        return batch.Commit() == ERROR_SUCCESS;
+    }();
+    if (!filled) std::abort();
 }
 
-void SetPeer(benchmark::State& state) {
-    Peer& peer = ThePeer();
-    DWORD value = 0;
-    int i = 0;
-    for (auto _ : state) {
+void FillPeer() {
+    static bool filled = [] {
+        Peer& peer = ThePeer();
         peer.Begin();
-        peer.Insert(Names()[i], Folds()[i], ++value);
+        for (int i = 0; i < kValueCount; ++i) peer.Insert(kPeerKey, Names()[i], Folds()[i], 0);
         peer.Commit();
-        if (++i == kValueCount) i = 0;
-    }
+        return true;
+    }();
+    (void)filled;
 }
 
-// One call per value against one transaction for all values.
+// The hive database holding the bench's key (named "Bench" under Software).
+std::string OurPath() {
+    static const std::string path = [] {
+        OurKey();
+        const char* folded = "SELECT 1 FROM keys WHERE fold = x'00420045004E00430048'";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(g_root + "/registry")) {
+            if (entry.path().extension() != ".db") continue;
+            sqlite3* db = nullptr;
+            bool found = false;
+            if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+                found = sqlite3_exec(db, folded, [](void*, int, char**, char**) { return 1; }, nullptr, nullptr) ==
+                        SQLITE_ABORT;
+            sqlite3_close(db);
+            if (found) return entry.path().string();
+        }
+        std::abort();
+    }();
+    return path;
+}
+
+// The WAL frames (pages) written per commit by `commits` runs of commit,
+// counted in a connection of its own from an emptied log. Runs once per case.
+constexpr int kCountedCommits = 100;
+
+template <class Commit>
+__attribute__((noinline)) void CountedCommits(Commit& commit) {
+    for (int i = 0; i < kCountedCommits; ++i) commit();
+}
+
+template <class Commit>
+double PagesPerCommit(const std::string& path, Commit commit) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) std::abort();
+    int busy = 0, frames = 0;
+    auto checkpoint = [&](const char* mode) {
+        busy = -1;
+        frames = -1;
+        std::string sql = std::string("PRAGMA wal_checkpoint(") + mode + ")";
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) std::abort();
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            busy = sqlite3_column_int(statement, 0);
+            frames = sqlite3_column_int(statement, 1);
+        }
+        sqlite3_finalize(statement);
+    };
+    checkpoint("TRUNCATE");
+    if (busy != 0 || frames != 0) std::abort();
+    CountedCommits(commit);
+    checkpoint("PASSIVE");
+    sqlite3_close(db);
+    if (busy != 0 || frames < 0) std::abort();
+    return static_cast<double>(frames) / kCountedCommits;
+}
+
+// A value name never set before in the process.
+std::u16string FreshName(int& serial) {
+    std::u16string name = u"New";
+    for (char c : std::to_string(serial++)) name += static_cast<char16_t>(c);
+    return name;
+}
+
+int g_ourSerial = 0;
+int g_peerSerial = 0;
+
+HKEY OurNewKey() {
+    static HKEY key = [] {
+        HKEY created = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\BenchNew", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &created, nullptr) != ERROR_SUCCESS)
+            std::abort();
+        return created;
+    }();
+    return key;
+}
+
+void SetNewOurs1(DWORD value) {
+    std::u16string name = FreshName(g_ourSerial);
+    if (RegSetValueExW(OurNewKey(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                       sizeof value) != ERROR_SUCCESS)
+        std::abort();
+}
+
+void SetNewPeer1(DWORD value) {
+    std::u16string name = FreshName(g_peerSerial);
+    Peer& peer = ThePeer();
+    peer.Begin();
+    peer.Insert(kPeerNewKey, name, Fold(name), value);
+    peer.Commit();
+}
+
+void SetNewOurs(benchmark::State& state) {
+    DWORD value = 0;
+    for (auto _ : state) SetNewOurs1(++value);
+    static double pages = PagesPerCommit(OurPath(), [&] { SetNewOurs1(++value); });
+    state.counters["pages/commit"] = pages;
+}
+
+void SetNewPeer(benchmark::State& state) {
+    DWORD value = 0;
+    for (auto _ : state) SetNewPeer1(++value);
+    static double pages = PagesPerCommit(PeerPath(), [&] { SetNewPeer1(++value); });
+    state.counters["pages/commit"] = pages;
+}
+
+void OverwriteOurs1(int& i, DWORD value) {
+    if (RegSetValueExW(OurKey(), Names()[i].c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                       sizeof value) != ERROR_SUCCESS)
+        std::abort();
+    if (++i == kValueCount) i = 0;
+}
+
+void OverwritePeer1(int& i, DWORD value) {
+    Peer& peer = ThePeer();
+    peer.Begin();
+    peer.Update(kPeerKey, Folds()[i], value);
+    peer.Commit();
+    if (++i == kValueCount) i = 0;
+}
+
+void OverwriteOurs(benchmark::State& state) {
+    FillOurs();
+    DWORD value = 0;
+    int i = 0;
+    for (auto _ : state) OverwriteOurs1(i, ++value);
+    static double pages = PagesPerCommit(OurPath(), [&] { OverwriteOurs1(i, ++value); });
+    state.counters["pages/commit"] = pages;
+}
+
+void OverwritePeer(benchmark::State& state) {
+    FillPeer();
+    DWORD value = 0;
+    int i = 0;
+    for (auto _ : state) OverwritePeer1(i, ++value);
+    static double pages = PagesPerCommit(PeerPath(), [&] { OverwritePeer1(i, ++value); });
+    state.counters["pages/commit"] = pages;
+}
+
+// One call per value against one transaction for all values, overwriting.
 void SetAllOurs(benchmark::State& state) {
+    FillOurs();
     HKEY key = OurKey();
     DWORD value = 0;
     for (auto _ : state) {
@@ -163,21 +323,21 @@ void SetAllOurs(benchmark::State& state) {
 }
 
 void SetAllPeer(benchmark::State& state) {
+    FillPeer();
     Peer& peer = ThePeer();
     DWORD value = 0;
     for (auto _ : state) {
         ++value;
         peer.Begin();
-        for (int i = 0; i < kValueCount; ++i) peer.Insert(Names()[i], Folds()[i], value);
+        for (int i = 0; i < kValueCount; ++i) peer.Update(kPeerKey, Folds()[i], value);
         peer.Commit();
     }
 }
 
 void QueryOurs(benchmark::State& state) {
+    FillOurs();
     HKEY key = OurKey();
     DWORD value = 0;
-    for (int i = 0; i < kValueCount; ++i)
-        RegSetValueExW(key, Names()[i].c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     int i = 0;
     for (auto _ : state) {
         DWORD type = 0, size = sizeof value;
@@ -190,21 +350,21 @@ void QueryOurs(benchmark::State& state) {
 }
 
 void QueryPeer(benchmark::State& state) {
+    FillPeer();
     Peer& peer = ThePeer();
-    peer.Begin();
-    for (int i = 0; i < kValueCount; ++i) peer.Insert(Names()[i], Folds()[i], 0);
-    peer.Commit();
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(peer.Select(Folds()[i]));
+        benchmark::DoNotOptimize(peer.Select(kPeerKey, Folds()[i]));
         if (++i == kValueCount) i = 0;
     }
 }
 
 }  // namespace
 
-BENCHMARK(SetOurs)->Name("RegSetValueExW/ours");
-BENCHMARK(SetPeer)->Name("RegSetValueExW/peer");
+BENCHMARK(SetNewOurs)->Name("RegSetValueExWNewValue/ours");
+BENCHMARK(SetNewPeer)->Name("RegSetValueExWNewValue/peer");
+BENCHMARK(OverwriteOurs)->Name("RegSetValueExWOverwrite/ours");
+BENCHMARK(OverwritePeer)->Name("RegSetValueExWOverwrite/peer");
 BENCHMARK(SetAllOurs)->Name("RegSetValueExW1000InOneTransaction/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(SetAllPeer)->Name("RegSetValueExW1000InOneTransaction/peer")->Unit(benchmark::kMillisecond);
 BENCHMARK(QueryOurs)->Name("RegQueryValueExW/ours");
@@ -216,6 +376,13 @@ int main(int argc, char** argv) {
     g_root = pattern;
     setenv("KQ_MACHINE_ROOT", pattern, 1);
     benchmark::Initialize(&argc, argv);
+    // Opening the store and filling both sides stays out of the first case.
+    // The new values' key is made first, so that (as in a store of many keys)
+    // its values are not the last rows of the hive.
+    OurNewKey();
+    OurPath();
+    FillOurs();
+    FillPeer();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ignored;

@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 
 #include <memory>
+#include <string>
 #include "datamodel/attributes/ListOfValues.h"
 #include "datamodel/attributes/StringValue.h"
 #include "datamodel/attributes/ResolutionValue.h"
@@ -15,6 +16,7 @@
 #include "datamodel/attributes/IntegerValue.h"
 #include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/DateTimeValue.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/BytesValue.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
@@ -130,8 +132,27 @@ void ImportOurs(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(set.document.size());
 }
 
+// One string value of state.range(0) KiB exported: bytes/s stays level as
+// the value grows (the save buffer grows geometrically; it grew by each
+// chunk exactly, so the time grew with the square of the value).
+void ExportLargeValue(benchmark::State& state) {
+    TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+    TestXmlSettings source;
+    const size_t length = static_cast<size_t>(state.range(0)) * 1024;
+    source.settings.SetStringValue(FeatureIdWithContext(FeatureId(CZString(u"job-name"))),
+                                   CZString(std::string(length, 'x').c_str()));
+    std::unique_ptr<TestXmlTranslator> translator = source.MakeTranslator();
+    for (auto _ : state) {
+        ByteBuffer out;
+        translator->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, false);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * length));
+}
+
 }  // namespace
 
+BENCHMARK(ExportLargeValue)->Name("SettingsXmlExport/large-value-KiB")->RangeMultiplier(4)->Range(256, 4096);
 BENCHMARK(ExportOurs)->Name("SettingsXmlExport/ours");
 BENCHMARK(PeerParseAndSerialise)->Name("SettingsXmlExport/peer");
 BENCHMARK(ImportOurs)->Name("SettingsXmlImport/ours");

@@ -1,5 +1,3 @@
-# The MSZIP block codec against zlib raw deflate and inflate at the same level.
+# MSZIP through CabCompressedBuffer against zlib raw deflate and inflate at the same level.
 find_package(ZLIB REQUIRED)
-# The codec's own objects (kqcabinetformat, platform/CMakeLists.txt).
-kq_add_benchmark(mszip_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/MszipBench.cpp
-                 LIBS kqcabinetformat kqutil ZLIB::ZLIB)
+kq_add_benchmark(mszip_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/MszipBench.cpp LIBS kqutil ZLIB::ZLIB)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a Release build of their own, runs every *_bench
 # program and prints one table: case | ours | peer | ratio (ours / peer, CPU
-# time per iteration; real time for cases timed so). The first use of the
-# dictionaries per thread is also counted in instructions under callgrind
-# when valgrind is installed.
+# time per iteration; real time for cases timed so). Where valgrind is
+# installed, the cases of bench/goals.txt are also counted in callgrind
+# instructions (each side alone), printed beside the times with the goal and
+# whether it is met, and the first use of the dictionaries per thread is
+# counted as well.
 #   KQ_JOBS          build jobs (default: nproc)
 #   KQ_BENCH_DIR     build folder (default: <source>/build-bench)
 #   KQ_BENCH_FILTER  a --benchmark_filter regular expression (default: all)
@@ -69,6 +71,38 @@ if $smoke; then
   exit "$failed"
 fi
 
+# One call of a case's function under callgrind, after a first call: its
+# instructions.
+count_instructions() {
+  local program="$1" name="$2" out="$results/callgrind/$2"
+  mkdir -p "$out"
+  (cd "$out" && valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*(benchmark::State&)' \
+     --dump-after='*(benchmark::State&)' --callgrind-out-file="$out/cg.out" "$program" \
+     --benchmark_filter="^$name(/.*)?\$" --benchmark_min_time=0 --benchmark_repetitions=2 \
+     </dev/null >/dev/null 2>&1) || return 0
+  local n=1
+  while [ -f "$out/cg.out.$((n + 1))" ]; do n=$((n + 1)); done
+  if [ -f "$out/cg.out.$n" ]; then awk '/^totals:/ { print $2; exit }' "$out/cg.out.$n"; fi
+}
+
+: >"$results/instructions.tsv"
+if command -v valgrind >/dev/null; then
+  while read -r row _; do
+    case "$row" in ''|'#'*) continue ;; esac
+    for side in ours peer; do
+      while IFS= read -r program; do
+        listed="$("$program" --benchmark_list_tests --benchmark_filter="^$row/$side(/.*)?\$" </dev/null 2>/dev/null |
+          grep -v '^$' || true)"
+        [ -n "$listed" ] || continue
+        [ -z "$filter" ] || printf '%s\n' "$listed" | grep -Eq -- "$filter" || continue
+        echo "counting $row/$side under callgrind" >&2
+        count="$(count_instructions "$program" "$row/$side")"
+        [ -z "$count" ] || printf '%s\t%s\t%s\n' "$row" "$side" "$count" >>"$results/instructions.tsv"
+      done < <(find "$build_dir/bench" -maxdepth 1 -type f -perm -u+x -name '*_bench' | sort)
+    done
+  done <"$source_dir/bench/goals.txt"
+fi
+
 first_use=""
 if command -v valgrind >/dev/null && [ -x "$build_dir/bench/dictionaries_first_use" ]; then
   echo "counting the first use per thread under callgrind" >&2
@@ -80,7 +114,7 @@ if command -v valgrind >/dev/null && [ -x "$build_dir/bench/dictionaries_first_u
   fi
 fi
 
-python3 - "$results" "$first_use" <<'PY'
+python3 - "$results" "$first_use" "$source_dir/bench/goals.txt" <<'PY'
 import glob, json, sys
 
 factor = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -117,14 +151,41 @@ def show(ns):
             return "%.3g %s" % (ns / scale, unit)
     return "%.3g ns" % ns
 
-rows = [("case", "ours", "peer", "ratio")]
+goals = {}
+with open(sys.argv[3]) as f:
+    for line in f:
+        fields = line.split()
+        if fields and not fields[0].startswith("#"):
+            goals[fields[0]] = float(fields[1])
+instructions = {}
+with open(sys.argv[1] + "/instructions.tsv") as f:
+    for line in f:
+        case, side, count = line.split()
+        instructions.setdefault(case, {})[side] = int(count)
+
+def count(n):
+    return "{:,}".format(n) if n is not None else "—"
+
+rows = [("case", "ours", "peer", "ratio", "ours instr", "peer instr", "instr ratio", "goal", "met")]
 for case in order:
     ours, peer = cases[case].get("ours"), cases[case].get("peer")
-    ratio = "%.2fx" % (ours / peer) if ours and peer else "—"
-    rows.append((case, show(ours), show(peer), ratio))
+    ratio = ours / peer if ours and peer else None
+    counted = instructions.get(case, {})
+    ours_i, peer_i = counted.get("ours"), counted.get("peer")
+    ratio_i = ours_i / peer_i if ours_i and peer_i else None
+    goal, met = "—", "—"
+    if case in goals:
+        goal = "<= %.2f" % goals[case]
+        judged = ratio_i if ratio_i is not None else ratio
+        if judged is not None:
+            met = "met" if judged <= goals[case] else "not met"
+            if ratio_i is None:
+                met += " (time)"
+    rows.append((case, show(ours), show(peer), "%.2fx" % ratio if ratio else "—", count(ours_i), count(peer_i),
+                 "%.3fx" % ratio_i if ratio_i else "—", goal, met))
 if sys.argv[2]:
-    rows.append(("FirstUsePerThread (instructions)", "{:,}".format(int(sys.argv[2])), "—", "—"))
-widths = [max(len(r[i]) for r in rows) for i in range(4)]
+    rows.append(("FirstUsePerThread", "—", "—", "—", count(int(sys.argv[2])), "—", "—", "—", "—"))
+widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
 for n, r in enumerate(rows):
     print(" | ".join(c.ljust(w) for c, w in zip(r, widths)))
     if n == 0:

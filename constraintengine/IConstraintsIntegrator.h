@@ -28,8 +28,14 @@ public:
 
     virtual ~IConstraintsIntegrator();
 
-    // Whether the second-generation engine is in charge.
+    // Whether the second-generation engine is in charge (takes the rows).
+    // The data model's integrator asks its second-generation engine and is
+    // false without one; that engine is false without a host and otherwise
+    // answers once for its lifetime: true unless the capabilities support
+    // "zdrv-use-1st-gen-constraint-engine".
     virtual bool IsMkIIEngineEnabled() = 0;
+    // The same operation under the name the device rule tables use.
+    bool IsMkIIEngineInUse() { return IsMkIIEngineEnabled(); }
     // An engine that accepts the constraint takes it out of the pointer; one
     // that refuses it leaves it to the caller's pointer.
     virtual void AddConstraint(std::unique_ptr<IConstraint>& constraint) = 0;

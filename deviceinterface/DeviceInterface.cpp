@@ -659,6 +659,10 @@ bool DeviceInterface::HasProductFile(const CZString& key) {
 
 bool DeviceInterface::IsColorDevice() { return m_pIntegrators != nullptr && IsColorDevice(*m_pIntegrators); }
 
+bool DeviceInterface::IsMkIIEngineInUse() {
+    return m_pIntegrators != nullptr && m_pIntegrators->GetConstraintsIntegrator().IsMkIIEngineInUse();
+}
+
 bool DeviceInterface::AllowMonochromeDevmode() {
     return m_pProductData == nullptr || m_pProductData->AllowMonochromeDevmode();
 }

@@ -104,7 +104,8 @@ public:
     bool GetInfo(const CZString& key, CZString& value) override;
     bool HasProductFile(const CZString& key) override;
     bool IsColorDevice() override;
-    bool IsMkIIEngineInUse() override { return true; }
+    // The integration's constraints integrator's answer; false outside integration.
+    bool IsMkIIEngineInUse() override;
     bool AllowMonochromeDevmode() override;
     bool AllowColorChangeOnDoc() override;
     // The capabilities integrator's, during integration.

@@ -34,6 +34,8 @@ public:
     // The model mapping has a file for the key ("AUTO": info type 0).
     virtual bool HasProductFile(const CZString& key) = 0;
     virtual bool IsColorDevice() = 0;
+    // The constraints integrator's IsMkIIEngineInUse: whether the
+    // second-generation engine takes the rows.
     virtual bool IsMkIIEngineInUse() = 0;
     // The data model's media handler, which every media-size condition takes
     // (the capabilities integrator's GetMediaHandler); asked once per condition.

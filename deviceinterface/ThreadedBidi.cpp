@@ -310,9 +310,16 @@ void ThreadedBidi::UpdateDataModel(FeatureServices* featureServices, ICapabiliti
             } else {
                 // The refresh thread waits for data-model-ready before it
                 // collects the download, so the duplicate stays the one to wait on.
-                WaitForSingleObject(download, INFINITE);
-                UpdateDataModelWithBidiInfo();
-                SetEvent(m_hDataTakenEvent);
+                if (WaitForSingleObject(download, GetDownloadWaitMilliseconds()) == WAIT_OBJECT_0) {
+                    UpdateDataModelWithBidiInfo();
+                    SetEvent(m_hDataTakenEvent);
+                } else {
+                    // The device does not answer in time: the data model goes
+                    // on with the cache; the refresh thread posts the
+                    // download's data when it ends.
+                    UpdateDataModelWithCachedBidiInfo();
+                    ReportDownloadNotAwaited();
+                }
                 SetEvent(m_hDataModelReadyEvent);
             }
         } else {
@@ -328,6 +335,13 @@ void ThreadedBidi::UpdateDataModel(FeatureServices* featureServices, ICapabiliti
     CloseHandle(download);
 }
 
+void ThreadedBidi::ReportDownloadNotAwaited() {
+    if (m_pFeatureServices == nullptr) return;
+    m_pFeatureServices->ProcessEvent(
+        EventNotification(EventId(DataModelIds::EVENT_BIDI_ATTEMPTS_FAILED),
+                          reinterpret_cast<void*>(static_cast<INT_PTR>(m_eEventId))));
+}
+
 void ThreadedBidi::ProcessNotification(const INotification& notification, unsigned priority) {
     if (const NotificationBundle* bundle = dynamic_cast<const NotificationBundle*>(&notification)) {
         NotificationBundleIterator it(const_cast<NotificationBundle&>(*bundle));
@@ -339,6 +353,10 @@ void ThreadedBidi::ProcessNotification(const INotification& notification, unsign
     const DataModelIds::EventEnum id = event->GetEventId().GetEventEnum();
     if (id == DataModelIds::EVENT_SHUT_DOWN_THREADS) {
         ShutDownThreads();
+        // The data model is closing: a post still queued for the hidden
+        // window finds the source detached and reaches nothing. A later
+        // UpdateDataModel attaches it again.
+        m_pFeatureServices = nullptr;
     } else if (id == m_eEventId) {
         UpdateDataModelWithBidiInfo();
         SetEvent(m_hDataTakenEvent);

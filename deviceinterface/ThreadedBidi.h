@@ -52,6 +52,14 @@ public:
     // UpdateImmediately's pause for the refresh thread to start its download.
     static constexpr DWORD kUpdateNowPauseMilliseconds = 100;
     static constexpr unsigned kObserverPriority = 26022;
+    // The longest the data-model thread waits in UpdateDataModel for a
+    // download it must wait for (data-model mode 1, stale or uncached): a
+    // device page's request and its fallback attempt, each with the 5000 ms
+    // budget of the job-list pages' requests. A download
+    // still running then is reported (EVENT_BIDI_ATTEMPTS_FAILED with the
+    // source's event as parameter), the cached data is applied, and the
+    // fresh data follows by window message when the download ends.
+    static constexpr DWORD kDownloadWaitMilliseconds = 2 * 5000;
 
     ThreadedBidi(DataModelIds::EventEnum event, _DataModelMode dataModelMode, const CZString& cacheValueName,
                  ULONG crcSeed, int maximumCacheAgeSeconds);
@@ -84,6 +92,8 @@ public:
     virtual bool CreateGreatestAccessHandleIfPossible(const ProductData& productData);
     virtual bool GetBidiSuccessStatus();
     virtual void SignalStopEvent();
+    // The wait of UpdateDataModel for a download (kDownloadWaitMilliseconds).
+    virtual DWORD GetDownloadWaitMilliseconds() const { return kDownloadWaitMilliseconds; }
 
     LRESULT MessageOnlyWinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -147,6 +157,9 @@ private:
     // Waits on the duplicate; false when there was no download to wait for.
     bool WaitForDownloadThread() const;
     void CopyProductData(const ProductData& from, bool ownHandle);
+    // EVENT_BIDI_ATTEMPTS_FAILED, its parameter the source's event, to the
+    // attached data model.
+    void ReportDownloadNotAwaited();
     // Waits for handle or stop (and other, when given); true when handle came first.
     bool WaitForOrStop(HANDLE handle, DWORD milliseconds) const;
     static void WaitForThreadEnd(HANDLE& thread);

@@ -110,7 +110,7 @@ bool Application::IsCallingApplicationTheBoundsCheckerTestApp() {
 // Files here carry no version resources, so neither the file nor the
 // calling application's file has a block and the description is empty.
 CZString Application::GetCallingApplicationDescription(const CZString& path) {
-    if (path.IsEmpty()) ZLR_THROW_EMPTY(ExceptionApplicationFailure);
+    if (path.IsEmpty()) ZLR_THROW(ExceptionApplicationFailure, u"no application file to describe (empty path)");
     OperatingSystem os;
     if (os.GetFileVersionBlock(path) == nullptr) os.GetFileVersionBlock(GetCallingApplicationOrDllPathAndFilename());
     return CZString();

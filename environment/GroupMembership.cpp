@@ -106,7 +106,8 @@ int GroupMembership::IsUserInGroup() {
         }
         BOOL member = FALSE;
         if (!CheckTokenMembership(nullptr, group.sid.data(), &member)) {
-            ZLR_THROW_EMPTY(ExceptionGroupMembershipFailure);
+            ZLR_THROW(ExceptionGroupMembershipFailure, u"cannot check membership of the group \"%s\": %s",
+                      group.name.c_str(), ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
         }
         if (member) return TRUE;
     }

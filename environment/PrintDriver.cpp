@@ -53,10 +53,28 @@ std::vector<CZString> SplitMultiString(const WCHAR* text, size_t maxCharacters) 
     return entries;
 }
 
-// Raised with an empty message, as every failure of the class.
-[[noreturn]] void Fail() { ZLR_THROW_EMPTY(ExceptionPrintDriverFailure); }
+// Every failure of the class raises ExceptionPrintDriverFailure, whose
+// message names the queue and the system's error text where there is one.
+#define KQ_DRIVER_FAIL(...) ZLR_THROW(ExceptionPrintDriverFailure, __VA_ARGS__)
 
 bool IsUsableHandle(HANDLE printer) { return printer != nullptr && printer != INVALID_HANDLE_VALUE; }
+
+// The system's reason for the call that just failed.
+CZString LastErrorText() { return ZelorExceptionSupport::SystemErrorText(GetLastError()); }
+
+// The name of the queue a handle is open on, for a message; the thread's
+// last error stays.
+CZString QueueNameOf(HANDLE printer) {
+    const DWORD error = GetLastError();
+    CZString name;
+    try {
+        if (IsUsableHandle(printer)) Printer(printer).GetPrinterName(name);
+    } catch (...) {
+        name.Empty();
+    }
+    SetLastError(error);
+    return name.IsEmpty() ? CZString(u"?") : name;
+}
 
 // Opens the named queue for a by-name form; queue owns and closes the handle.
 // The invalid value when the queue cannot be opened.
@@ -64,7 +82,9 @@ HANDLE OpenQueue(Printer& queue, const CZString& printerName) { return queue.Try
 
 HANDLE OpenQueueOrFail(Printer& queue, const CZString& printerName) {
     const HANDLE printer = OpenQueue(queue, printerName);
-    if (!IsUsableHandle(printer)) Fail();
+    if (!IsUsableHandle(printer)) {
+        KQ_DRIVER_FAIL(u"cannot open the queue \"%s\": %s", printerName.c_str(), LastErrorText().c_str());
+    }
     return printer;
 }
 
@@ -84,8 +104,8 @@ bool ReadValue(HANDLE printer, const CZString& key, const CZString& valueName, B
         data.setWithLpbyte(bytes, queue.GetPrinterDataSize());
         type = queue.GetPrinterDataType();
         return true;
-    } catch (const ExceptionPrinterFailure&) {
-        Fail();
+    } catch (const ExceptionPrinterFailure& e) {
+        KQ_DRIVER_FAIL(u"%s", e.GetExceptionMesage().c_str());
     }
 }
 
@@ -104,13 +124,16 @@ PrintDriver::~PrintDriver() = default;
 // ---- Driver information and folders ----------------------------------------------------------
 
 BYTE* PrintDriver::GetDriverInfo(HANDLE printer, DWORD level) {
-    if (!IsUsableHandle(printer)) Fail();
+    if (!IsUsableHandle(printer)) KQ_DRIVER_FAIL(u"no queue handle to read the driver of");
     if (!m_driverInfo.empty()) {
         m_driverInfo.clear();
         m_lDriverInfoLevel = -1;
     }
     DWORD needed = 0;
-    if (!GetPrinterDriverW(printer, nullptr, level, nullptr, 0, &needed) && needed == 0) Fail();
+    if (!GetPrinterDriverW(printer, nullptr, level, nullptr, 0, &needed) && needed == 0) {
+        KQ_DRIVER_FAIL(u"cannot read the driver of the queue \"%s\" (level %lu): %s", QueueNameOf(printer).c_str(),
+                       level, LastErrorText().c_str());
+    }
     m_driverInfo.assign(needed, 0);
     if (GetPrinterDriverW(printer, nullptr, level, m_driverInfo.data(), needed, &needed)) {
         m_lDriverInfoLevel = static_cast<LONG>(level);
@@ -118,7 +141,8 @@ BYTE* PrintDriver::GetDriverInfo(HANDLE printer, DWORD level) {
     }
     if (GetLastError() != ERROR_INVALID_DATA) {
         m_driverInfo.clear();
-        Fail();
+        KQ_DRIVER_FAIL(u"cannot read the driver of the queue \"%s\" (level %lu): %s", QueueNameOf(printer).c_str(),
+                       level, LastErrorText().c_str());
     }
     // The record is filled but reported as damaged: use it with its doubtful
     // parts cut.
@@ -156,10 +180,13 @@ CZString PrintDriver::GetDriverPathFromHandle(HANDLE printer) {
     CZString path;
     try {
         path = reinterpret_cast<const DRIVER_INFO_3W*>(GetDriverInfo(printer, 3))->pDriverPath;
-    } catch (const ExceptionPrinterFailure&) {
-        Fail();
+    } catch (const ExceptionPrinterFailure& e) {
+        KQ_DRIVER_FAIL(u"%s", e.GetExceptionMesage().c_str());
     }
-    if (path.ReverseFind(u'\\') < 0) Fail();
+    if (path.ReverseFind(u'\\') < 0) {
+        KQ_DRIVER_FAIL(u"the driver path \"%s\" of the queue \"%s\" names no folder", path.c_str(),
+                       QueueNameOf(printer).c_str());
+    }
     return FolderOf(path);
 }
 
@@ -177,8 +204,8 @@ std::vector<CZString> PrintDriver::GetDriverDependentFiles(HANDLE printer) {
             name.MakeLower();
             if (!name.IsEmpty()) files.push_back(name);
         }
-    } catch (const ExceptionPrinterFailure&) {
-        Fail();
+    } catch (const ExceptionPrinterFailure& e) {
+        KQ_DRIVER_FAIL(u"%s", e.GetExceptionMesage().c_str());
     }
     return files;
 }
@@ -289,8 +316,8 @@ CZString PrintDriver::GetDriverFiles(HANDLE printer, FileType type, const CZStri
             default:  // 1, 3 and every value outside the table
                 return inFolder(u"kqrpcl.dll");
         }
-    } catch (const ExceptionPrinterFailure&) {
-        Fail();
+    } catch (const ExceptionPrinterFailure& e) {
+        KQ_DRIVER_FAIL(u"%s", e.GetExceptionMesage().c_str());
     }
 }
 
@@ -304,7 +331,7 @@ CZString PrintDriver::GetPrinterDriverDirectoryRoot() {
     GetPrinterDriverDirectoryW(nullptr, nullptr, 1, nullptr, 0, &needed);
     ByteBuffer buffer(needed + 2, 0);
     if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, buffer.data(), static_cast<DWORD>(buffer.size()), &needed)) {
-        Fail();
+        KQ_DRIVER_FAIL(u"cannot read the printer-driver folder: %s", LastErrorText().c_str());
     }
     return CZString(reinterpret_cast<const WCHAR*>(buffer.data())) + u"\\3";
 }
@@ -357,7 +384,7 @@ bool PrintDriver::HasProductCabBeenExtracted(HANDLE printer) {
 CZString PrintDriver::GetDisplayableDriverVersion() { return CZString(u"5.167.12.0N 2010.09.17"); }
 
 CZString PrintDriver::GetDisplayableDriverVersion(HANDLE printer) {
-    if (!IsUsableHandle(printer)) Fail();
+    if (!IsUsableHandle(printer)) KQ_DRIVER_FAIL(u"no queue handle to read the driver version of");
     OperatingSystem system;
     return system.GetDisplayableFileVersion(GetDriverFiles(printer, FT_UI_PLUGIN, CZString()));
 }
@@ -447,7 +474,7 @@ PrintDriver::CapabilityKey PrintDriver::CapabilityCacheKey(HANDLE printer) {
 }
 
 ULONGLONG PrintDriver::GetDriverCapability(HANDLE printer, ULONGLONG mask) {
-    if (!Printer::IsValidHandle(printer)) Fail();
+    if (!Printer::IsValidHandle(printer)) KQ_DRIVER_FAIL(u"no queue handle to read the driver capabilities of");
     if (m_ullCapabilities & mask) return m_ullCapabilities & mask;
     // The cache holds per-queue facts (colour, PDL, inbox, FreeCP), so it is
     // keyed by the queue as well as its driver.
@@ -534,7 +561,8 @@ ULONGLONG PrintDriver::GetBaseDriverTypeFromDriverInfo2(HANDLE printer) {
         } else if (Contains(configFile, u"unidrvui.dll")) {
             caps |= kXpsWithUnidrvUi;
         } else {
-            Fail();
+            KQ_DRIVER_FAIL(u"the XPS driver of the queue \"%s\" has an unknown configuration module \"%s\"",
+                           QueueNameOf(printer).c_str(), configFile.c_str());
         }
         caps |= kCoreDriver5252;
     }
@@ -720,8 +748,8 @@ DWORD PrintDriver::SetInstallationState(HANDLE printer, DWORD phase) {
             queue.SetPrinterDataW(u"zInstallCompleted", REG_SZ, bytes.data(), static_cast<DWORD>(bytes.size()));
             revert.RestoreImpersonationToken();
         }
-    } catch (const ExceptionPrintDriverFailure&) {
-        Fail();
+    } catch (const ExceptionPrintDriverFailure& e) {
+        KQ_DRIVER_FAIL(u"%s", e.GetExceptionMesage().c_str());
     }
     return 0;
 }
@@ -738,10 +766,20 @@ DWORD PrintDriver::GetInstallationStateFromHandle(HANDLE printer) {
     }
 }
 
-void PrintDriver::BackupDriverStore(HANDLE) { Fail(); }
-void PrintDriver::BackupDriverStore(const CZString&) { Fail(); }
-void PrintDriver::RestoreDriverStore(HANDLE) { Fail(); }
-void PrintDriver::RestoreDriverStore(const CZString&) { Fail(); }
+void PrintDriver::BackupDriverStore(HANDLE printer) {
+    KQ_DRIVER_FAIL(u"the driver store of the queue \"%s\" cannot be backed up on this system",
+                   QueueNameOf(printer).c_str());
+}
+void PrintDriver::BackupDriverStore(const CZString& printerName) {
+    KQ_DRIVER_FAIL(u"the driver store of the queue \"%s\" cannot be backed up on this system", printerName.c_str());
+}
+void PrintDriver::RestoreDriverStore(HANDLE printer) {
+    KQ_DRIVER_FAIL(u"the driver store of the queue \"%s\" cannot be restored on this system",
+                   QueueNameOf(printer).c_str());
+}
+void PrintDriver::RestoreDriverStore(const CZString& printerName) {
+    KQ_DRIVER_FAIL(u"the driver store of the queue \"%s\" cannot be restored on this system", printerName.c_str());
+}
 
 void PrintDriver::ClearCapabilityCacheForTesting() {
     StaticLibCriticalResource::Guard guard(*m_CapabilityCaches.lock);

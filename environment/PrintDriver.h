@@ -8,8 +8,9 @@
 //
 // Most operations take an open printer handle; the by-name forms open the
 // queue, call the handle form and close it again. Failures are raised as
-// ExceptionPrintDriverFailure with an empty message; the queries that turn
-// a missing value into a default never raise.
+// ExceptionPrintDriverFailure, whose message names the queue and the
+// system's error text; the queries that turn a missing value into a default
+// never raise.
 #include <utility>
 #include <vector>
 #include "utilities/utilitiesdll/ByteBuffer.h"

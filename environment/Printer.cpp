@@ -74,6 +74,9 @@ CZString WithoutBrackets(const CZString& address) {
     return address;
 }
 
+// The system's reason for the call that just failed.
+CZString LastErrorText() { return ZelorExceptionSupport::SystemErrorText(GetLastError()); }
+
 }  // namespace
 
 // ---- Construction and handles -------------------------------------------------------------------
@@ -98,7 +101,10 @@ HANDLE Printer::CreateHandle(const CZString& queueName) { return CreateHandle(qu
 
 HANDLE Printer::CreateHandle(const CZString& queueName, PRINTER_DEFAULTSW* defaults) {
     HANDLE opened = TryToCreateHandle(queueName, defaults);
-    if (!IsValidHandle(opened)) ZLR_THROW_EMPTY(ExceptionPrinterFailure);
+    if (!IsValidHandle(opened)) {
+        ZLR_THROW(ExceptionPrinterFailure, u"cannot open the queue \"%s\": %s", queueName.c_str(),
+                  LastErrorText().c_str());
+    }
     return opened;
 }
 
@@ -111,7 +117,10 @@ HANDLE Printer::CreateGreatestAccessHandleAllowed(const CZString& queueName) {
     PRINTER_DEFAULTSW defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
     HANDLE opened = TryToCreateHandle(queueName, &defaults);
     if (!IsValidHandle(opened)) opened = TryToCreateHandle(queueName, nullptr);
-    if (!IsValidHandle(opened)) ZLR_THROW_EMPTY(ExceptionPrinterFailure);
+    if (!IsValidHandle(opened)) {
+        ZLR_THROW(ExceptionPrinterFailure, u"cannot open the queue \"%s\": %s", queueName.c_str(),
+                  LastErrorText().c_str());
+    }
     return opened;
 }
 
@@ -124,9 +133,14 @@ HANDLE Printer::TryToCreateHandle(const CZString& queueName, PRINTER_DEFAULTSW* 
 }
 
 HANDLE Printer::CreateHandle(HANDLE printer, PRINTER_DEFAULTSW* defaults) {
-    if (printer == m_handle && m_ownsHandle) ZLR_THROW_EMPTY(ExceptionPrinterFailure);
+    if (printer == m_handle && m_ownsHandle) {
+        ZLR_THROW(ExceptionPrinterFailure, u"a queue handle cannot be reopened into the object that owns it");
+    }
     CZString name;
-    if (!GetPrinterName(printer, name)) ZLR_THROW_EMPTY(ExceptionPrinterFailure);
+    if (!GetPrinterName(printer, name)) {
+        ZLR_THROW(ExceptionPrinterFailure, u"cannot read the queue name of a handle to reopen it: %s",
+                  LastErrorText().c_str());
+    }
     return CreateHandle(name, defaults);
 }
 
@@ -552,7 +566,7 @@ namespace {
 
 ByteBuffer DevModeBytes(const DEVMODEW* devMode) {
     const unsigned long total = static_cast<unsigned long>(devMode->dmSize) + devMode->dmDriverExtra;
-    if (total == 0) ZLR_THROW_EMPTY(ExceptionPrinterFailure);
+    if (total == 0) ZLR_THROW(ExceptionPrinterFailure, u"the queue's device mode is empty (size 0)");
     return ByteBuffer(reinterpret_cast<const unsigned char*>(devMode), total);
 }
 
@@ -561,7 +575,13 @@ ByteBuffer DevModeBytes(const DEVMODEW* devMode) {
 ByteBuffer Printer::GetRawSystemDefaultDevmode(HANDLE printer) {
     Printer reader(printer);
     const PRINTER_INFO_8W* record = reinterpret_cast<const PRINTER_INFO_8W*>(reader.GetPrinterInfo(8));
-    if (record == nullptr || record->pDevMode == nullptr) ZLR_THROW_EMPTY(ExceptionPrinterFailure);
+    if (record == nullptr || record->pDevMode == nullptr) {
+        const DWORD error = GetLastError();
+        CZString name;
+        reader.GetPrinterName(name);
+        ZLR_THROW(ExceptionPrinterFailure, u"the queue \"%s\" has no system default device mode: %s", name.c_str(),
+                  record == nullptr ? ZelorExceptionSupport::SystemErrorText(error).c_str() : u"none is set");
+    }
     return DevModeBytes(record->pDevMode);
 }
 

@@ -9,7 +9,9 @@
 Spooler::Spooler() = default;
 Spooler::~Spooler() = default;
 
-ULONGLONG Spooler::GetCapabilities() { ZLR_THROW_EMPTY(ExceptionSpoolerFailure); }
+ULONGLONG Spooler::GetCapabilities() {
+    ZLR_THROW(ExceptionSpoolerFailure, u"the spooler's capabilities cannot be asked on this system");
+}
 
 bool Spooler::IsPrintToFile(HANDLE printer, const CZString& outputName) {
     if (outputName.IsEmpty()) return false;

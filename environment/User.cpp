@@ -71,7 +71,8 @@ bool User::IsUserAdmin() const {
     PSID administrators = nullptr;
     if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0,
                                   0, 0, &administrators)) {
-        ZLR_THROW_EMPTY(ExceptionUserFailure);
+        ZLR_THROW(ExceptionUserFailure, u"cannot make the administrators' group identity: %s",
+                  ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
     }
     BOOL member = FALSE;
     bool answered = CheckTokenMembership(nullptr, administrators, &member) != FALSE;
@@ -104,7 +105,8 @@ CZString User::GetUserProfileDirectory() const {
     GetTokenInformation(token, TokenUser, nullptr, 0, &needed);
     std::vector<BYTE> information(needed > 0 ? needed : 1);
     if (needed == 0 || !GetTokenInformation(token, TokenUser, information.data(), needed, &needed)) {
-        ZLR_THROW_EMPTY(ExceptionUserFailure);
+        ZLR_THROW(ExceptionUserFailure, u"cannot read the user of the process token: %s",
+                  ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
     }
     const TOKEN_USER* tokenUser = reinterpret_cast<const TOKEN_USER*>(information.data());
     WCHAR name[257] = {};
@@ -113,9 +115,13 @@ CZString User::GetUserProfileDirectory() const {
     DWORD domainSize = 257;
     SID_NAME_USE use = SidTypeUnknown;
     std::u16string folder;
-    if (!LookupAccountSidW(nullptr, tokenUser->User.Sid, name, &nameSize, domain, &domainSize, &use) ||
-        !PlatformUserProfileFolder(std::u16string(name), folder)) {
-        ZLR_THROW_EMPTY(ExceptionUserFailure);
+    if (!LookupAccountSidW(nullptr, tokenUser->User.Sid, name, &nameSize, domain, &domainSize, &use)) {
+        ZLR_THROW(ExceptionUserFailure, u"cannot find the account of the process token's user: %s",
+                  ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
+    }
+    if (!PlatformUserProfileFolder(std::u16string(name), folder)) {
+        ZLR_THROW(ExceptionUserFailure, u"the user \"%s\" can have no profile folder: the name cannot be a folder name",
+                  name);
     }
     return CZString(folder.c_str());
 }

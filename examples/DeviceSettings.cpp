@@ -4,16 +4,18 @@
 //
 // Runs on the machine KQ_MACHINE_ROOT names, seeded from the file
 // KQ_MACHINE_SEED names (machine.txt beside this file describes one queue);
-// the identity (KQ_IDENTITY) must be allowed to change the queue. Exits
-// non-zero when the queue cannot be opened or the value read back differs.
+// the identity (KQ_IDENTITY) must be allowed to change the queue: an
+// administrator, which the seed's user "operator" is. Exits non-zero when
+// the queue cannot be opened or the value read back differs.
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "environment/DeviceSettingsManager.h"
 #include "environment/Printer.h"
+#include "platform/MachineRoot.h"
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
@@ -34,17 +36,19 @@ std::unique_ptr<Printer> Open(const CZString& queue, bool allAccess) {
     try {
         return std::make_unique<Printer>(queue, allAccess);
     } catch (const std::exception& e) {
-        std::fprintf(stderr,
-                     "error: cannot open queue \"%s\"%s (does the machine KQ_MACHINE_SEED describes have it%s?)\n%s\n",
-                     Text(queue).data(), allAccess ? " to change it" : "",
-                     allAccess ? ", and may the identity KQ_IDENTITY change it" : "", e.what());
+        const std::vector<char> name = Text(queue);
+        const bool blank = std::string(name.data()).find_first_not_of(" \t") == std::string::npos;
+        std::fprintf(stderr, "error: cannot open queue \"%s\"%s on the machine %s (%s%s)\n%s\n", name.data(),
+                     allAccess ? " to change it" : "", PlatformMachineRoot().c_str(),
+                     blank ? "an empty name names no queue" : "does the machine KQ_MACHINE_SEED describes have it",
+                     allAccess && !blank ? ", and may the identity KQ_IDENTITY change it?" : blank ? "" : "?",
+                     e.what());
         return nullptr;
     }
 }
 
 int Run(const CZString& queue) {
-    const char* root = std::getenv("KQ_MACHINE_ROOT");
-    std::printf("machine root: %s\n", root != nullptr ? root : "(default)");
+    std::printf("machine root: %s\n", PlatformMachineRoot().c_str());
 
     {
         const std::unique_ptr<Printer> printer = Open(queue, true);

@@ -1,17 +1,21 @@
-// Builds the data model of a queue, changes three job settings and writes
-// the documents a print job and a settings dialog produce from it.
+// Builds the data model of a queue, changes its job settings as a user
+// would and writes the documents a print job and a settings dialog produce
+// from it.
 //
 //   print_settings <output folder> [queue]     (default queue: "Example")
 //
-// A small data source declares three job features (job type, saved-job
-// choice, copies) with their supported values and a rule set of two rows;
-// the user's changes go through the feature references. The folder gets
-// "settings.zpf" (the settings file), "job-ticket.pjl" (the job ticket as
-// "@PJL ZCPT " lines) and "capabilities.xml" (the capability document).
-// Runs on the machine KQ_MACHINE_ROOT names, seeded from KQ_MACHINE_SEED.
-// Exits non-zero on any failure.
+// A small data source declares four job features (job type, hold, copies,
+// sides) with their supported values and a rule set of two rows; the user's
+// changes go through the feature references. The folder gets "settings.zpf"
+// (the settings file), "job-ticket.pjl" (the job ticket as "@PJL ZCPT "
+// lines) and "capabilities.xml" (the capability document), all three or
+// none: they are written into a temporary folder inside it and moved into
+// place once all are written. Runs on the machine KQ_MACHINE_ROOT names,
+// seeded from KQ_MACHINE_SEED. Exits non-zero on any failure.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +23,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "constraintengine/Condition.h"
@@ -38,6 +43,7 @@
 #include "datamodel/translators/ZpifTranslator.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
+#include "platform/MachineRoot.h"
 #include "platform/WinPath.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/utilitiesdll/CZString.h"
@@ -55,9 +61,14 @@ ValueId Value(const char16_t* feature, const char16_t* keyword) {
     return ValueId(Id(feature), CZString(keyword));
 }
 
+// The job features. The job type is the driver's own feature: it has no
+// category in the job ticket and no place in the settings file, only in the
+// capability document. The other three reach all three documents.
 const char16_t kJobType[] = u"zdrv-job-type";
-const char16_t kSaved[] = u"zdrv-personal-saved-and-print";
+const char16_t kHold[] = u"job-hold-until";
 const char16_t kCopies[] = u"copies";
+const char16_t kSides[] = u"sides";
+const char16_t* const kFeatures[] = {kJobType, kHold, kCopies, kSides};
 
 // The facts of the queue's model that the product strings depend on.
 class ModelFacts : public ProductStringFacts {
@@ -71,43 +82,48 @@ public:
 
 // The job features of the queue, their capabilities, start values and
 // rules:
-//   secure-print job type  -> the job is saved and printed ("saved-and-print")
+//   secure-print job type  -> the job is held until its owner releases it
+//                             at the printer ("personal-release")
 //   fax job type           -> one copy
 class JobFeatures : public DataSource {
 public:
     void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
         ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
-        capabilities.AddSupportedFeatures(
-            FeatureIdWithContext(),
-            {Id(kJobType), Id(kSaved), Id(kCopies)}, true);
+        capabilities.AddSupportedFeatures(FeatureIdWithContext(), {Id(kJobType), Id(kHold), Id(kCopies), Id(kSides)},
+                                          true);
         capabilities.SetSupportedValues(Feature(kJobType),
                                         {Value(kJobType, u"normal-print"), Value(kJobType, u"secure-print"),
                                          Value(kJobType, u"fax")},
                                         false);
-        capabilities.SetSupportedValues(Feature(kSaved),
-                                        {Value(kSaved, u"saved-job"), Value(kSaved, u"personal-saved-job"),
-                                         Value(kSaved, u"saved-and-print")},
+        capabilities.SetSupportedValues(Feature(kHold),
+                                        {Value(kHold, u"no-hold"), Value(kHold, u"indefinite"),
+                                         Value(kHold, u"personal-release")},
                                         false);
         capabilities.SetIntRange(Feature(kCopies), 1, 99);
+        capabilities.SetSupportedValues(Feature(kSides),
+                                        {Value(kSides, u"one-sided"), Value(kSides, u"two-sided-long-edge"),
+                                         Value(kSides, u"two-sided-short-edge")},
+                                        false);
 
         IConstraintsIntegratorMkII& rules = integrators.GetConstraintsIntegrator();
         // Earlier features rank above later ones: a rule triggered by the job
-        // type corrects the other two.
+        // type corrects the others.
         ConstraintEngineMkII* engine = dynamic_cast<ConstraintEngineMkII*>(&rules);
         if (auto* first = dynamic_cast<IConstraintEngine*>(&rules)) engine = first->GetNextIntegrator();
         if (engine == nullptr) throw std::runtime_error("the model has no rule engine");
-        for (const char16_t* name : {kJobType, kSaved, kCopies}) engine->AssignFeatureOrderNumber(Feature(name));
+        for (const char16_t* name : kFeatures) engine->AssignFeatureOrderNumber(Feature(name));
         Add(rules, Condition(ConstrainableFeature(Feature(kJobType)), DataModelIds::EQUAL_TO,
                              Value(kJobType, u"secure-print")),
-            Condition(ConstrainableFeature(Feature(kSaved)), DataModelIds::EQUAL_TO,
-                      Value(kSaved, u"saved-and-print")));
+            Condition(ConstrainableFeature(Feature(kHold)), DataModelIds::EQUAL_TO,
+                      Value(kHold, u"personal-release")));
         Add(rules, Condition(ConstrainableFeature(Feature(kJobType)), DataModelIds::EQUAL_TO, Value(kJobType, u"fax")),
             Condition(ConstrainableFeature(Feature(kCopies)), DataModelIds::EQUAL_TO, 1));
     }
     void UpdateCurrentSettings(FeatureServices& services) override {
         services.GetOptionFeature(Feature(kJobType)).SetValue(Value(kJobType, u"normal-print"));
-        services.GetOptionFeature(Feature(kSaved)).SetValue(Value(kSaved, u"saved-job"));
+        services.GetOptionFeature(Feature(kHold)).SetValue(Value(kHold, u"no-hold"));
         services.GetIntegerFeature(Feature(kCopies)).SetValue(1);
+        services.GetOptionFeature(Feature(kSides)).SetValue(Value(kSides, u"one-sided"));
     }
 
 private:
@@ -144,15 +160,44 @@ size_t Count(const std::string& text, const std::string& what) {
     return count;
 }
 
-// The job features the document names, or "none".
-std::string Named(const std::string& document) {
-    std::string named;
-    for (const char16_t* feature : {kJobType, kSaved, kCopies}) {
-        const std::string name = Text(CZString(feature)).data();
-        if (document.find("<" + name + " ") == std::string::npos) continue;
-        named += (named.empty() ? "" : ", ") + name;
+// The feature's value in a document written with the settings XML grammar:
+// its element's text, or empty when the document does not hold it.
+std::string Written(const std::string& document, const std::string& feature) {
+    const std::string open = "<" + feature + " ";
+    size_t at = document.find(open);
+    if (at == std::string::npos) return std::string();
+    size_t text = document.find('>', at);
+    size_t close = document.find("</" + feature + ">", at);
+    if (text == std::string::npos || close == std::string::npos || close < text) return std::string();
+    return document.substr(text + 1, close - text - 1);
+}
+
+// What the file holds of the changed features: "copies 3, sides ..." and
+// the features it leaves out.
+std::string Summary(const std::string& document, const std::vector<std::pair<std::string, std::string>>& changed) {
+    std::string held;
+    std::string missing;
+    for (const auto& [feature, value] : changed) {
+        const std::string written = Written(document, feature);
+        if (written == value) {
+            held += (held.empty() ? "" : ", ") + feature + " " + value;
+        } else {
+            missing += (missing.empty() ? "" : ", ") + feature;
+        }
     }
-    return named.empty() ? "none" : named;
+    return "changed features " + (held.empty() ? std::string("none") : held) +
+           (missing.empty() ? std::string() : "; not here: " + missing);
+}
+
+// Raises unless the document holds each changed feature named with its value.
+void Expect(const std::string& path, const std::string& document,
+            const std::vector<std::pair<std::string, std::string>>& changed, const std::vector<std::string>& needed) {
+    for (const std::string& feature : needed) {
+        for (const auto& [name, value] : changed) {
+            if (name == feature && Written(document, name) != value)
+                throw std::runtime_error(path + " lacks " + name + " " + value);
+        }
+    }
 }
 
 // Raises unless the document holds the text.
@@ -160,19 +205,70 @@ void Expect(const std::string& path, const std::string& document, const std::str
     if (document.find(text) == std::string::npos) throw std::runtime_error(path + " lacks " + text);
 }
 
+// A temporary folder inside the output folder: the documents are written
+// there and moved into place together, or not at all.
+class Staging {
+public:
+    explicit Staging(const std::string& folder) : m_folder(folder) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (!std::filesystem::is_directory(folder))
+            throw std::runtime_error("cannot make the output folder " + folder + ": " +
+                                     (std::filesystem::exists(folder) ? std::string("it is a file")
+                                                                      : error.message()));
+        std::string pattern = folder + "/.print_settings-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (mkdtemp(name.data()) == nullptr)
+            throw std::runtime_error("cannot write into the output folder " + folder + ": " + std::strerror(errno));
+        m_staging = name.data();
+    }
+    ~Staging() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_staging, ignored);
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+
+    std::string Path(const std::string& name) const { return m_staging + "/" + name; }
+    std::string Final(const std::string& name) const { return m_folder + "/" + name; }
+
+    // Moves the files into the output folder; when one cannot be moved, the
+    // ones already moved are taken out again.
+    void Publish(const std::vector<std::string>& names) {
+        std::vector<std::string> moved;
+        for (const std::string& name : names) {
+            std::error_code error;
+            std::filesystem::rename(Path(name), Final(name), error);
+            if (error) {
+                for (const std::string& done : moved) std::filesystem::remove(Final(done), error);
+                throw std::runtime_error("cannot move " + name + " into " + m_folder + ": " + error.message());
+            }
+            moved.push_back(name);
+        }
+    }
+
+private:
+    std::string m_folder;
+    std::string m_staging;
+};
+
 int Run(const std::string& folder, const CZString& queue) {
-    std::filesystem::create_directories(folder);
+    const std::string queueName = Text(queue).data();
     std::unique_ptr<Printer> printer;
     try {
         printer = std::make_unique<Printer>(queue, false);
     } catch (const std::exception& e) {
-        throw std::runtime_error("cannot open queue \"" + std::string(Text(queue).data()) +
-                                 "\" (does the machine KQ_MACHINE_SEED describes have it?)\n" + e.what());
+        const bool blank = queueName.find_first_not_of(" \t") == std::string::npos;
+        throw std::runtime_error("cannot open queue \"" + queueName + "\" on the machine " + PlatformMachineRoot() +
+                                 (blank ? " (an empty name names no queue)"
+                                        : " (does the machine KQ_MACHINE_SEED describes have it?)") +
+                                 "\n" + e.what());
     }
     const CZString dataFiles = PrintDriver::GetZelorDriverDataFilePathFromHandle(printer->GetPrinterHandle(false));
-    if (dataFiles.IsEmpty()) throw std::runtime_error("queue \"" + std::string(Text(queue).data()) +
-                                                      "\" has no driver data folder");
-    std::printf("queue \"%s\", driver data in %s\n", Text(queue).data(), Text(dataFiles).data());
+    if (dataFiles.IsEmpty()) throw std::runtime_error("queue \"" + queueName + "\" has no driver data folder");
+    std::printf("queue \"%s\", driver data in %s\n", queueName.c_str(), Text(dataFiles).data());
+    Staging staging(folder);
 
     ModelFacts facts;
     ProductStringLoader strings(facts);
@@ -181,47 +277,57 @@ int Run(const std::string& folder, const CZString& queue) {
     std::vector<DataSource*> sources = {&source};
     manager.PopulateFromSourceData(sources, false);
     FeatureServices& services = manager.GetFeatureServices();
-    std::printf("data model: job type %s, saved job %s, %d copies\n", Option(services, kJobType).c_str(),
-                Option(services, kSaved).c_str(), Copies(services));
+    std::printf("data model: job type %s, hold %s, %d copies, %s\n", Option(services, kJobType).c_str(),
+                Option(services, kHold).c_str(), Copies(services), Option(services, kSides).c_str());
 
-    // The user's three changes; the secure-print rule corrects the second.
+    // The user's three changes; the secure-print rule then holds the job.
     services.GetIntegerFeature(Feature(kCopies)).SetValue(3);
-    services.GetOptionFeature(Feature(kSaved)).SetValue(Value(kSaved, u"personal-saved-job"));
+    services.GetOptionFeature(Feature(kSides)).SetValue(Value(kSides, u"two-sided-long-edge"));
     services.GetOptionFeature(Feature(kJobType)).SetValue(Value(kJobType, u"secure-print"));
-    const std::string saved = Option(services, kSaved);
-    std::printf("changed: copies 3, saved job personal-saved-job, job type secure-print\n");
-    if (saved != "saved-and-print" || Copies(services) != 3 || Option(services, kJobType) != "secure-print")
+    std::printf("changed: copies 3, sides two-sided-long-edge, job type secure-print\n");
+    if (Option(services, kHold) != "personal-release" || Copies(services) != 3 ||
+        Option(services, kSides) != "two-sided-long-edge" || Option(services, kJobType) != "secure-print")
         throw std::runtime_error("the settings are not what the changes and the rule make them");
-    std::printf("now:     job type %s, saved job %s (corrected by the secure-print rule), %d copies\n",
-                Option(services, kJobType).c_str(), saved.c_str(), Copies(services));
+    std::printf("now:     job type %s, hold %s (set by the secure-print rule), %d copies, %s\n",
+                Option(services, kJobType).c_str(), Option(services, kHold).c_str(), Copies(services),
+                Option(services, kSides).c_str());
+    const std::vector<std::pair<std::string, std::string>> changed = {
+        {"copies", "3"}, {"sides", "two-sided-long-edge"}, {"job-hold-until", "personal-release"},
+        {"zdrv-job-type", "secure-print"}};
+    const std::vector<std::string> everyDocument = {"copies", "sides", "job-hold-until"};
 
-    const std::string settingsFile = folder + "/settings.zpf";
+    const std::string settingsFile = staging.Path("settings.zpf");
     manager.GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
         ->ExportFile(Windows(settingsFile), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
     const std::string settings = ReadBack(settingsFile);
-    Expect(settingsFile, settings, "<copies syntax=\"integer\">3</copies>");
-    std::printf("settings file %s: %zu bytes, %zu lines; job features: %s\n", settingsFile.c_str(),
-                settings.size(), Count(settings, "\n") + 1, Named(settings).c_str());
+    Expect(settingsFile, settings, changed, everyDocument);
 
-    const std::string ticketFile = folder + "/job-ticket.pjl";
+    const std::string ticketFile = staging.Path("job-ticket.pjl");
     manager.GetZpifTranslator(DataModelIds::FPE_ZPIF_PRINT_FEATURES)
         ->ExportFile(Windows(ticketFile), AttributeTranslatorForXml::E_EACH_LINE_STARTS_WITH_ZCPT_PJL_COMMENT,
                      false);
     const std::string ticket = ReadBack(ticketFile);
-    Expect(ticketFile, ticket, "<copies syntax=\"integer\">3</copies>");
-    const size_t zcpt = Count(ticket, "@PJL ZCPT ");
-    if (ticket.compare(0, 10, "@PJL ZCPT ") != 0)
-        throw std::runtime_error(ticketFile + " does not start with an \"@PJL ZCPT \" line");
-    std::printf("job ticket %s: %zu bytes in %zu \"@PJL ZCPT \" lines; job features: %s\n", ticketFile.c_str(),
-                ticket.size(), zcpt, Named(ticket).c_str());
+    Expect(ticketFile, ticket, changed, everyDocument);
+    const size_t lines = Count(ticket, "\n");
+    if (ticket.compare(0, 10, "@PJL ZCPT ") != 0 || Count(ticket, "\r\n@PJL ZCPT ") + 1 != lines ||
+        Count(ticket, "\r\n") != lines ||
+        ticket.compare(ticket.size() - 2, 2, "\r\n") != 0)
+        throw std::runtime_error(ticketFile + " is not a run of \"@PJL ZCPT \" lines each ending in CR LF");
 
-    const std::string capabilitiesFile = folder + "/capabilities.xml";
+    const std::string capabilitiesFile = staging.Path("capabilities.xml");
     manager.ExportZcapFile(Windows(capabilitiesFile), ZcapTranslator::EZCAP_DRIVER, DEFAULT_SETTINGS_ACTIVE);
     const std::string capabilities = ReadBack(capabilitiesFile);
-    for (const char16_t* feature : {kJobType, kSaved, kCopies})
+    for (const char16_t* feature : kFeatures)
         Expect(capabilitiesFile, capabilities, "<" + std::string(Text(CZString(feature)).data()) + "-supported ");
-    std::printf("capability document %s: %zu bytes, %zu values; the three job features with what they support\n",
-                capabilitiesFile.c_str(), capabilities.size(), Count(capabilities, "<value"));
+
+    staging.Publish({"settings.zpf", "job-ticket.pjl", "capabilities.xml"});
+    std::printf("settings file %s: %zu bytes, %zu lines; %s\n", staging.Final("settings.zpf").c_str(),
+                settings.size(), Count(settings, "\n") + 1, Summary(settings, changed).c_str());
+    std::printf("job ticket %s: %zu bytes in %zu \"@PJL ZCPT \" lines, each ending in CR LF; %s\n",
+                staging.Final("job-ticket.pjl").c_str(), ticket.size(), lines, Summary(ticket, changed).c_str());
+    std::printf("capability document %s: %zu bytes, %zu values; the four job features with what they support\n",
+                staging.Final("capabilities.xml").c_str(), capabilities.size(), Count(capabilities, "<value"));
+    std::printf("(zdrv-job-type is the driver's own feature: the settings file and the ticket do not carry it)\n");
     return 0;
 }
 

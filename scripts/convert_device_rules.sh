@@ -22,9 +22,14 @@ named="--gate G1=G1 --gate G2=G2 --gate G3=G3 --gate G4=G4 --gate G5=G5"
 
 $convert AddCollationFeatureSyncConstraints --out "$out/AddCollationFeatureSyncConstraints.tsv"
 $convert AddUniversalConstraints $named --out "$out/AddUniversalConstraints.tsv"
+# Row 4 restricts the type of the user's media collection: the media handler
+# derives the effective type from it after every change, the effective type
+# itself included, so a correction of the effective type alone
+# is undone until the run guard stops the two.
 $convert AddEnvelopeSizeTypeConstraintsBidirectional \
     --gate 'G1=fennic and id = "PLUZ"' --gate 'G2=fennic and not id = "PLUZ"' \
     --gate 'G3=not fennic and id = "9233"' --gate 'G4=not fennic and not id = "9233"' \
+    --mend '4:Target:`media-type` in `AnyEditableMediaCol` `EQUAL_TO` `envelope`' \
     --out "$out/AddEnvelopeSizeTypeConstraintsBidirectional.tsv"
 $convert AddEnvelopeSizeTypeConstraintsUnidirectionalUsability \
     --out "$out/AddEnvelopeSizeTypeConstraintsUnidirectionalUsability.tsv"

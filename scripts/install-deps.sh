@@ -10,7 +10,7 @@ packages=(
   libxml2-dev libxml2-utils
   zlib1g-dev cabextract gcab
   libssl-dev
-  python3
+  python3 valgrind
   ghostscript libjpeg62-turbo-dev libtiff-dev
   libbenchmark-dev libcups2-dev
   clang libclang-rt-14-dev llvm-14

@@ -1,6 +1,7 @@
 #include "utilitiesstaticlib/DllDelayLoader.h"
 #include <cstring>
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "platform/WinError.h"
 #include "platform/WinLibrary.h"
 #include "platform/WinSpool.h"
 #include "platform/WinString.h"
@@ -128,6 +129,8 @@ std::vector<std::string> DllDelayLoader::GetLoadedLibraries() const {
     return copy;
 }
 
-void DllDelayLoader::ThrowDelayLoadDllLoadFailureException(const char*) {
-    ZLR_THROW_EMPTY(ExceptionDelayLoadDllLoadFailure);
+void DllDelayLoader::ThrowDelayLoadDllLoadFailureException(const char* moduleName) {
+    ZLR_THROW(ExceptionDelayLoadDllLoadFailure, u"cannot load the library %S: %s",
+              moduleName != nullptr ? moduleName : "(unnamed)",
+              ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
 }

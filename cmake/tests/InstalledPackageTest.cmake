@@ -97,6 +97,28 @@ if(PKG_CONFIG)
   endforeach()
 endif()
 
+# find_package(kq COMPONENTS ...): the libraries are its components; one
+# that is none of them fails, naming those there are.
+file(WRITE "${WORK}/components/CMakeLists.txt"
+  "cmake_minimum_required(VERSION 3.20)\nproject(components LANGUAGES CXX)\n"
+  "separate_arguments(WANTED)\nfind_package(kq REQUIRED COMPONENTS \${WANTED})\n")
+list(JOIN LIBRARIES " " all)
+run("finding the package's components" ${CMAKE_COMMAND} -S "${WORK}/components" -B "${WORK}/components/ok"
+    -G "${GENERATOR}" -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+    "-DWANTED=${all}")
+execute_process(COMMAND ${CMAKE_COMMAND} -S "${WORK}/components" -B "${WORK}/components/unknown" -G "${GENERATOR}"
+                        -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${prefix}
+                        -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF "-DWANTED=kqcore kqnosuch"
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(result EQUAL 0)
+  message(FATAL_ERROR "find_package(kq COMPONENTS kqnosuch) succeeded:\n${output}")
+endif()
+list(JOIN LIBRARIES ", " known)
+string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
+if(NOT flat MATCHES "kq has no component kqnosuch; its components are ${known}")
+  message(FATAL_ERROR "find_package(kq COMPONENTS kqnosuch) does not name the components ${known}:\n${output}")
+endif()
+
 # The example, found through the prefix only.
 run("configuring the example" ${CMAKE_COMMAND} -S "${SOURCE}/examples" -B "${WORK}/example" -G "${GENERATOR}"
     -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_PREFIX_PATH=${prefix}
@@ -111,13 +133,45 @@ if(NOT run_output MATCHES "read device setting 257 back: \"192.0.2.10\"")
   message(FATAL_ERROR "unexpected example output:\n${run_output}")
 endif()
 run("running the print-settings example" "${WORK}/example/print_settings" "${WORK}/documents" Example)
-if(NOT run_output MATCHES "saved job saved-and-print \\(corrected by the secure-print rule\\)")
+if(NOT run_output MATCHES "hold personal-release \\(set by the secure-print rule\\)")
   message(FATAL_ERROR "unexpected print-settings output:\n${run_output}")
 endif()
-foreach(document settings.zpf job-ticket.pjl capabilities.xml)
-  if(NOT EXISTS "${WORK}/documents/${document}")
-    message(FATAL_ERROR "the print-settings example wrote no ${document}")
+# The changed features reach the settings file and the ticket, whose lines
+# all end in CR LF.
+foreach(document settings.zpf job-ticket.pjl)
+  file(READ "${WORK}/documents/${document}" text)
+  foreach(written "<copies syntax=\"integer\">3</copies>" ">two-sided-long-edge</sides>" ">personal-release</job-hold-until>")
+    string(FIND "${text}" "${written}" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "${document} lacks ${written}:\n${text}")
+    endif()
+  endforeach()
+endforeach()
+file(READ "${WORK}/documents/job-ticket.pjl" ticket HEX)
+string(REGEX MATCHALL ".." bytes "${ticket}")
+set(lines 0)
+set(previous "")
+foreach(byte IN LISTS bytes)
+  if(byte STREQUAL "0a")
+    math(EXPR lines "${lines} + 1")
+    if(NOT previous STREQUAL "0d")
+      message(FATAL_ERROR "job-ticket.pjl: line ${lines} ends in LF alone")
+    endif()
+  endif()
+  set(previous "${byte}")
+endforeach()
+if(lines LESS 3 OR NOT previous STREQUAL "0a")
+  message(FATAL_ERROR "job-ticket.pjl: ${lines} lines, the last not ending in CR LF")
+endif()
+file(READ "${WORK}/documents/capabilities.xml" capabilities)
+foreach(feature zdrv-job-type job-hold-until copies sides)
+  string(FIND "${capabilities}" "<${feature}-supported " at)
+  if(at LESS 0)
+    message(FATAL_ERROR "capabilities.xml lacks ${feature}-supported")
   endif()
 endforeach()
+
+include(${CMAKE_CURRENT_LIST_DIR}/ExampleFailures.cmake)
+kq_example_failures("${WORK}/example" "${SOURCE}" "${WORK}/failures")
 file(REMOVE_RECURSE "${WORK}")
 message(STATUS "installed package: ok")

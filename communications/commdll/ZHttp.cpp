@@ -155,6 +155,12 @@ bool ZHttp::BlockOnEvent(HANDLE wanted, HANDLE other) const {
     return result == WAIT_OBJECT_0;
 }
 
+// Each failed step of an attempt names the server, the path and the
+// system's error text (the attempt catches it and answers false).
+#define KQ_HTTP_FAIL(step)                                                                           \
+    ZLR_THROW(ExceptionHTTP, u"%s for %s%s failed: %s", step, host.c_str(), path.c_str(),           \
+              ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str())
+
 bool ZHttp::Attempt(const CZString& host, const CZString& path, ByteBuffer& output, bool direct, const WCHAR* user,
                     const WCHAR* password, HTTP_DOWNLOAD_PROTOCOLS protocol) {
     if (protocol != HTTP_PROTOCOL && protocol != HTTPS_PROTOCOL) return false;
@@ -183,7 +189,7 @@ bool ZHttp::Attempt(const CZString& host, const CZString& path, ByteBuffer& outp
         if (context.sendCompleteEvent == nullptr || context.headersAvailableEvent == nullptr ||
             context.readCompleteEvent == nullptr || context.handleClosingEvent == nullptr ||
             context.errorEvent == nullptr)
-            ZLR_THROW_EMPTY(ExceptionHTTP);
+            KQ_HTTP_FAIL(u"creating the request's events");
 
         DWORD accessType = WINHTTP_ACCESS_TYPE_NO_PROXY;
         CZString proxyServer;
@@ -203,23 +209,23 @@ bool ZHttp::Attempt(const CZString& host, const CZString& path, ByteBuffer& outp
         session = WinHttpOpen(u"Zelor Download Manager", accessType,
                               accessType == WINHTTP_ACCESS_TYPE_NAMED_PROXY ? proxyServer.c_str() : WINHTTP_NO_PROXY_NAME,
                               WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
-        if (session == nullptr) ZLR_THROW_EMPTY(ExceptionHTTP);
+        if (session == nullptr) KQ_HTTP_FAIL(u"opening the session");
         AddHandleToMap(session, &context);
         if (WinHttpSetStatusCallback(session, &ZHttp::Asynch_Http_Callback, WINHTTP_CALLBACK_FLAG_ALL_NOTIFICATIONS,
                                      0) == WINHTTP_INVALID_STATUS_CALLBACK)
-            ZLR_THROW_EMPTY(ExceptionHTTP);
+            KQ_HTTP_FAIL(u"setting the status callback");
 
         INTERNET_PORT port = protocol == HTTPS_PROTOCOL ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
         CZString server = host;
         CIPAddress::WrapIPv6URLIfNeeded(server);
         connection = WinHttpConnect(session, server.c_str(), port, 0);
-        if (connection == nullptr) ZLR_THROW_EMPTY(ExceptionHTTP);
+        if (connection == nullptr) KQ_HTTP_FAIL(u"connecting");
         AddHandleToMap(connection, &context);
 
         DWORD flags = WINHTTP_FLAG_REFRESH | (protocol == HTTPS_PROTOCOL ? WINHTTP_FLAG_SECURE : 0);
         request = WinHttpOpenRequest(connection, u"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
                                      WINHTTP_DEFAULT_ACCEPT_TYPES, flags);
-        if (request == nullptr) ZLR_THROW_EMPTY(ExceptionHTTP);
+        if (request == nullptr) KQ_HTTP_FAIL(u"opening the request");
         AddHandleToMap(request, &context);
 
         const DWORD timeoutOptions[] = {WINHTTP_OPTION_CONNECT_TIMEOUT, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT,
@@ -233,7 +239,7 @@ bool ZHttp::Attempt(const CZString& host, const CZString& path, ByteBuffer& outp
         if (user != nullptr && password != nullptr &&
             !WinHttpSetCredentials(request, WINHTTP_AUTH_TARGET_SERVER, WINHTTP_AUTH_SCHEME_BASIC, user, password,
                                    nullptr))
-            ZLR_THROW_EMPTY(ExceptionHTTP);
+            KQ_HTTP_FAIL(u"setting the credentials");
 
         ResetEvent(context.sendCompleteEvent);
         ResetEvent(context.errorEvent);
@@ -253,17 +259,17 @@ bool ZHttp::Attempt(const CZString& host, const CZString& path, ByteBuffer& outp
                 BOOL set = WinHttpSetOption(request, WINHTTP_OPTION_PROXY, &info, sizeof(info));
                 if (info.lpszProxy != nullptr) GlobalFree(info.lpszProxy);
                 if (info.lpszProxyBypass != nullptr) GlobalFree(info.lpszProxyBypass);
-                if (!set) ZLR_THROW_EMPTY(ExceptionHTTP);
+                if (!set) KQ_HTTP_FAIL(u"setting the proxy");
             }
         }
 
         if (!WinHttpSendRequest(request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
                                 reinterpret_cast<DWORD_PTR>(&context)))
-            ZLR_THROW_EMPTY(ExceptionHTTP);
+            KQ_HTTP_FAIL(u"sending the request");
         if (BlockOnEvent(context.sendCompleteEvent, context.errorEvent) && context.error == 0) {
             ResetEvent(context.headersAvailableEvent);
             ResetEvent(context.errorEvent);
-            if (!WinHttpReceiveResponse(request, nullptr)) ZLR_THROW_EMPTY(ExceptionHTTP);
+            if (!WinHttpReceiveResponse(request, nullptr)) KQ_HTTP_FAIL(u"receiving the response");
             if (BlockOnEvent(context.headersAvailableEvent, context.errorEvent) && context.error == 0) {
                 DWORD status = 0;
                 DWORD size = sizeof(status);
@@ -290,7 +296,7 @@ bool ZHttp::Attempt(const CZString& host, const CZString& path, ByteBuffer& outp
                         ResetEvent(context.readCompleteEvent);
                         ResetEvent(context.errorEvent);
                         std::memset(buffer, 0, sizeof(buffer));
-                        if (!WinHttpReadData(request, buffer, kReadSize, nullptr)) ZLR_THROW_EMPTY(ExceptionHTTP);
+                        if (!WinHttpReadData(request, buffer, kReadSize, nullptr)) KQ_HTTP_FAIL(u"reading the body");
                         if (!BlockOnEvent(context.readCompleteEvent, context.errorEvent)) {
                             failed = true;
                             break;
@@ -331,6 +337,7 @@ bool ZHttp::Attempt(const CZString& host, const CZString& path, ByteBuffer& outp
     if (!ok) output.resize(entrySize);
     return ok;
 }
+#undef KQ_HTTP_FAIL
 
 void ZHttp::Asynch_Http_Callback(HINTERNET handle, DWORD_PTR contextValue, DWORD status, LPVOID information,
                                  DWORD informationLength) {

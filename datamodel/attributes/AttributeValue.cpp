@@ -35,12 +35,12 @@ void AttributeValue::EndChange() {
 
 ListValue& AttributeValue::GetListValue() {
     if (IsList()) return static_cast<ListValue&>(*this);
-    ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"a value of %s is no list", GetTypeDebugDisplayString().c_str());
 }
 
 const ListValue& AttributeValue::GetListValue() const {
     if (IsList()) return static_cast<const ListValue&>(*this);
-    ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"a value of %s is no list", GetTypeDebugDisplayString().c_str());
 }
 
 CZString AttributeValue::GetDebugDisplayString(AttributeValueEnum syntax) {

@@ -25,7 +25,7 @@ CapabilityId::CapabilityId(const CZString& uniqueName)
     : SettingId(AIDE_CAPABILITY), m_eFeature(FEATURE_ANY), m_eCapabilityType(CAPTYPE_ANY) {
     const std::uint64_t serial = DataModelDictionaries::GetCapabilityDictionarySerial();
     const CapabilityDictionaryRow* row = DataModelDictionaries::GetCapabilityDictionary().FindCapability(uniqueName);
-    if (!row) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+    if (!row) ZLR_THROW(ExceptionUnknownKeyRequest, u"no capability has the name \"%s\"", uniqueName.c_str());
     m_eFeature = row->GetFeatureEnum();
     m_eCapabilityType = row->GetCapabilityTypeEnum();
     SetCachedRow(row, serial);
@@ -54,7 +54,10 @@ const CapabilityDictionaryRow& CapabilityId::GetRow() const {
     if (const void* cached = GetCachedRow(serial)) return *static_cast<const CapabilityDictionaryRow*>(cached);
     const CapabilityDictionaryRow* row =
         DataModelDictionaries::GetCapabilityDictionary().FindCapability(m_eFeature, m_eCapabilityType);
-    if (!row) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+    if (!row) {
+        ZLR_THROW(ExceptionUnknownKeyRequest, u"the feature number %ld has no capability of the type %s",
+                  static_cast<LONG>(m_eFeature), GetCapTypeDebugDisplayString().c_str());
+    }
     SetCachedRow(row, serial);
     return *row;
 }

@@ -33,7 +33,7 @@ FeatureId::FeatureId(tagFeatureEnum feature) : SettingId(AIDE_FEATURE), m_eFeatu
 FeatureId::FeatureId(const CZString& name) : SettingId(AIDE_FEATURE), m_eFeature(FEATURE_ANY) {
     const std::uint64_t serial = DataModelDictionaries::GetFeatureDictionarySerial();
     const FeatureDictionaryRow* row = FindRowByName(name);
-    if (!row) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+    if (!row) ZLR_THROW(ExceptionUnknownKeyRequest, u"no feature has the keyword \"%s\"", name.c_str());
     m_eFeature = row->GetFeatureEnum();
     SetCachedRow(row, serial);
 }
@@ -54,7 +54,9 @@ const FeatureDictionaryRow& FeatureId::GetRow() const {
     const std::uint64_t serial = DataModelDictionaries::GetFeatureDictionarySerial();
     if (const void* cached = GetCachedRow(serial)) return *static_cast<const FeatureDictionaryRow*>(cached);
     const FeatureDictionaryRow* row = DataModelDictionaries::GetFeatureDictionary().FindFeature(m_eFeature);
-    if (!row) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+    if (!row) {
+        ZLR_THROW(ExceptionUnknownKeyRequest, u"no feature has the number %ld", static_cast<LONG>(m_eFeature));
+    }
     SetCachedRow(row, serial);
     return *row;
 }
@@ -123,6 +125,37 @@ AttributeValue::AttributeValueEnum FeatureId::GetUniqueSyntax() const {
 }
 
 CpssSyntax FeatureId::GetCpssSyntax() const { return GetRow().GetCpssSyntax(); }
+
+CZString FeatureId::GetNameForMessage() const {
+    if (m_eFeature == FEATURE_ANY) return CZString(u"any");
+    try {
+        if (DoesFeatureIdExist(m_eFeature)) return GetUniqueName();
+    } catch (...) {
+    }
+    return ZelorUtilities::formatString(u"number %ld", static_cast<LONG>(m_eFeature));
+}
+
+CZString FeatureId::DescribeOtherSyntax(AttributeValue::AttributeValueEnum asked) const {
+    try {
+        const CZString wanted = AttributeValue::GetDebugDisplayString(asked);
+        if (m_eFeature == FEATURE_ANY) {
+            return ZelorUtilities::formatString(u"the wildcard feature \"any\" is only an option, not %s",
+                                                wanted.c_str());
+        }
+        if (!DoesFeatureIdExist(m_eFeature)) {
+            return ZelorUtilities::formatString(u"the feature %s has no dictionary row, so no syntax %s",
+                                                GetNameForMessage().c_str(), wanted.c_str());
+        }
+        // A list of values names its items' syntax too: "AVTE_LISTOFVALUES of AVTE_INTEGER".
+        CZString own = AttributeValue::GetDebugDisplayString(GetSyntax());
+        const AttributeValue::AttributeValueEnum unique = GetUniqueSyntax();
+        if (unique != GetSyntax()) own = AttributeValue::GetDebugDisplayString(unique) + u" of " + own;
+        return ZelorUtilities::formatString(u"the feature \"%s\" is of the syntax %s, not %s",
+                                            GetUniqueName().c_str(), own.c_str(), wanted.c_str());
+    } catch (...) {
+        return CZString(u"a feature of another syntax");
+    }
+}
 const CZString& FeatureId::GetUniqueNameForDefaults() const { return GetRow().GetUniqueNameForDefaults(); }
 const CZString& FeatureId::GetFeatureLeafName() const { return GetRow().GetNestedLeafName(); }
 const CZString& FeatureId::GetDisplayString() const { return GetRow().GetDisplayString(); }

@@ -47,6 +47,15 @@ public:
     bool operator!=(const FeatureId& other) const { return m_eFeature != other.m_eFeature; }
     bool operator<(const FeatureId& other) const { return m_eFeature < other.m_eFeature; }
 
+    // The message of a caller that asks this feature as another syntax:
+    // "the feature \"copies\" is of the syntax AVTE_INTEGER, not AVTE_STRING"
+    // (a feature without a dictionary row is named by its number). Never
+    // throws.
+    CZString DescribeOtherSyntax(AttributeValue::AttributeValueEnum asked) const;
+    // The keyword, or "number N" for a feature without a dictionary row.
+    // Never throws.
+    CZString GetNameForMessage() const;
+
     const CZString& GetUniqueNameForDefaults() const;
     const CZString& GetFeatureLeafName() const;
     const CZString& GetDisplayString() const;

@@ -168,8 +168,10 @@ bool ListOfValues::IsValid(const ListValueIterator& it) const {
 
 Attribute* ListOfValues::AddAttribute(SharedPtr<Attribute> item) {
     AttributeValueEnum syntax = item->GetAttributeValue()->GetAttributeValueType();
-    if (m_eElementSyntax != AVTE_UNSPECIFIED && m_eElementSyntax != syntax)
-        ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    if (m_eElementSyntax != AVTE_UNSPECIFIED && m_eElementSyntax != syntax) {
+        ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"a list of values of %s takes no %s item",
+                  GetDebugDisplayString(m_eElementSyntax).c_str(), GetDebugDisplayString(syntax).c_str());
+    }
     ChangeScope change(*this);
     if (m_eElementSyntax == AVTE_UNSPECIFIED) m_eElementSyntax = syntax;
     if (ListOfValuesItemId* id = ItemIdOf(*item)) id->SetItemIndex(static_cast<unsigned>(m_items.size()));
@@ -187,13 +189,20 @@ Attribute* ListOfValues::AddAttribute(std::unique_ptr<Attribute> attribute) {
     if (!attribute) ZLR_THROW_EMPTY(ExceptionInvalidAttributeOperationParamter);
     if (!IsItemId(*attribute->GetAttributeIdPtr())) ZLR_THROW_EMPTY(ExceptionInappropriateAttributeId);
     AttributeValueEnum syntax = attribute->GetAttributeValue()->GetAttributeValueType();
-    if (!IsElementTypeCompatible(syntax)) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    if (!IsElementTypeCompatible(syntax)) {
+        ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"a list of values of %s takes no %s item",
+                  GetDebugDisplayString(m_eElementSyntax).c_str(), GetDebugDisplayString(syntax).c_str());
+    }
     return AddAttribute(SharedPtr<Attribute>(attribute.release()));
 }
 
 Attribute* ListOfValues::AddAttributeValue(std::unique_ptr<AttributeValue> value) {
     if (!value) ZLR_THROW_EMPTY(ExceptionInvalidAttributeOperationParamter);
-    if (!IsElementTypeCompatible(value->GetAttributeValueType())) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    if (!IsElementTypeCompatible(value->GetAttributeValueType())) {
+        ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"a list of values of %s takes no %s item",
+                  GetDebugDisplayString(m_eElementSyntax).c_str(),
+                  GetDebugDisplayString(value->GetAttributeValueType()).c_str());
+    }
     return AddAttribute(SharedPtr<Attribute>(new Attribute(ListOfValuesItemId(0), std::move(value))));
 }
 
@@ -215,8 +224,10 @@ void ListOfValues::AddSharedAttributeValues(std::vector<SharedPtr<AttributeValue
     ChangeScope change(*this);
     for (SharedPtr<AttributeValue>& holder : values) {
         AttributeValueEnum syntax = holder->GetAttributeValueType();
-        if (m_eElementSyntax != AVTE_UNSPECIFIED && m_eElementSyntax != syntax)
-            ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+        if (m_eElementSyntax != AVTE_UNSPECIFIED && m_eElementSyntax != syntax) {
+            ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"a list of values of %s takes no %s item",
+                      GetDebugDisplayString(m_eElementSyntax).c_str(), GetDebugDisplayString(syntax).c_str());
+        }
         if (m_eElementSyntax == AVTE_UNSPECIFIED) m_eElementSyntax = syntax;
         SharedPtr<Attribute> item(
             new Attribute(ListOfValuesItemId(static_cast<unsigned>(m_items.size())), TakeValue(holder)));

@@ -11,7 +11,8 @@ ListValue& ListValue::AddListAttribute(AttributeId& id, AttributeValueEnum listS
     std::unique_ptr<AttributeValue> created = AttributeValueFactory().CreateAttributeValue(listSyntax);
     if (!created->IsList()) {
         created.reset();
-        ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+        ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"%s is no list syntax to add a list attribute of",
+                  GetDebugDisplayString(listSyntax).c_str());
     }
     ListValue* list = static_cast<ListValue*>(created.get());
     ChangeScope change(*this);

@@ -64,19 +64,46 @@ const ValueId& OptionValue::GetValueIdValueStaticCast() const { return static_ca
 const FeatureId& OptionValue::GetFeatureIdValueStaticCast() const { return static_cast<const FeatureId&>(*m_spId); }
 
 const ValueId& OptionValue::GetValueIdValue() const {
-    if (m_spId->GetAttributeIdType() != AttributeId::AIDE_VALUE) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    if (m_spId->GetAttributeIdType() != AttributeId::AIDE_VALUE) {
+        ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"the option holds a %s, not a value",
+                  m_spId->GetTypeDebugDisplayString().c_str());
+    }
     return GetValueIdValueStaticCast();
 }
 
 const FeatureId& OptionValue::GetFeatureIdValue() const {
     if (m_spId->GetAttributeIdType() != AttributeId::AIDE_FEATURE) {
-        ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+        ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"the option holds a %s, not a feature",
+                  m_spId->GetTypeDebugDisplayString().c_str());
     }
     return GetFeatureIdValueStaticCast();
 }
 
-ValueId OptionValue::GetValueIdValueIncludeUnspecified() const {
+SharedPtr<const ValueId, SharedPtrCompare<const ValueId>> OptionValue::GetValueIdValueAsSharedPtr() const {
     if (m_spId->GetAttributeIdType() != AttributeId::AIDE_VALUE) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    return GetValueIdValueAsSharedPtr(SHARED_PTR_STATIC_CAST);
+}
+
+SharedPtr<const FeatureId, SharedPtrCompare<const FeatureId>> OptionValue::GetFeatureIdValueAsSharedPtr() const {
+    if (m_spId->GetAttributeIdType() != AttributeId::AIDE_FEATURE) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    return GetFeatureIdValueAsSharedPtr(SHARED_PTR_STATIC_CAST);
+}
+
+SharedPtr<const ValueId, SharedPtrCompare<const ValueId>> OptionValue::GetValueIdValueAsSharedPtr(
+    SharedPtrStaticCastEnum cast) const {
+    return SharedPtr<const ValueId, SharedPtrCompare<const ValueId>>(m_spId, cast);
+}
+
+SharedPtr<const FeatureId, SharedPtrCompare<const FeatureId>> OptionValue::GetFeatureIdValueAsSharedPtr(
+    SharedPtrStaticCastEnum cast) const {
+    return SharedPtr<const FeatureId, SharedPtrCompare<const FeatureId>>(m_spId, cast);
+}
+
+ValueId OptionValue::GetValueIdValueIncludeUnspecified() const {
+    if (m_spId->GetAttributeIdType() != AttributeId::AIDE_VALUE) {
+        ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"the option holds a %s, not a value",
+                  m_spId->GetTypeDebugDisplayString().c_str());
+    }
     return IsSpecified() ? GetValueIdValueStaticCast() : ValueId();
 }
 

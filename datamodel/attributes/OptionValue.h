@@ -42,6 +42,14 @@ public:
     ValueId GetValueIdValueIncludeUnspecified() const;
     // Shares the held id (its use count goes up); no check of its kind.
     SharedPtr<AttributeId, AttributeIdCompare> GetValueAsSharedPtr() const { return m_spId; }
+    // The held id shared as its own kind (its use count goes up while the
+    // pointer lives); ExceptionAttributeValueTypeMismatch for an id of the
+    // other kind. The forms that take a SharedPtrStaticCastEnum do no check.
+    SharedPtr<const ValueId, SharedPtrCompare<const ValueId>> GetValueIdValueAsSharedPtr() const;
+    SharedPtr<const FeatureId, SharedPtrCompare<const FeatureId>> GetFeatureIdValueAsSharedPtr() const;
+    SharedPtr<const ValueId, SharedPtrCompare<const ValueId>> GetValueIdValueAsSharedPtr(SharedPtrStaticCastEnum) const;
+    SharedPtr<const FeatureId, SharedPtrCompare<const FeatureId>> GetFeatureIdValueAsSharedPtr(
+        SharedPtrStaticCastEnum) const;
 
     // Takes the id; specified unless it is ValueId 5001.
     void SetValue(std::unique_ptr<AttributeId> id);

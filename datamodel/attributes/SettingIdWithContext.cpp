@@ -4,6 +4,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
 #include "datamodel/attributes/SettingIdWithContextSupport.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
 
 using namespace SettingIdWithContextSupport;
 
@@ -616,5 +617,32 @@ void SettingIdWithContext::SplitAtListOfValuesOfListOfAttributes(unsigned n, Set
 }
 
 CZString SettingIdWithContext::GetDumpDisplayString(bool) const { return CZString(); }
+
+CZString SettingIdWithContext::GetPathForMessage() const {
+    if (m_components.empty()) return CZString(u"job level");
+    CZString text;
+    try {
+        for (const ComponentPtr& component : m_components) {
+            const AttributeId& id = *component;
+            switch (id.GetAttributeIdType()) {
+                case AttributeId::AIDE_LISTITEM:
+                    text += ZelorUtilities::formatString(
+                        u"[%lu]", static_cast<DWORD>(static_cast<const ListOfValuesItemId&>(id).GetItemIndex()));
+                    break;
+                case AttributeId::AIDE_FEATURE:
+                    if (!text.IsEmpty()) text += u"/";
+                    text += static_cast<const FeatureId&>(id).GetNameForMessage();
+                    break;
+                default:
+                    if (!text.IsEmpty()) text += u"/";
+                    text += id.GetAsCpssString();
+                    break;
+            }
+        }
+    } catch (...) {
+        text += u"/?";
+    }
+    return text;
+}
 
 CZString SettingIdWithContext::GetDumpDisplayStringMultiLine(bool) const { return CZString(u"Feature= FEAT_JOB"); }

@@ -99,6 +99,10 @@ public:
 
     CZString GetDumpDisplayString(bool verbose) const;
     CZString GetDumpDisplayStringMultiLine(bool verbose) const;
+    // The path as an exception names it: the keywords from the outside in,
+    // list entries by index, "media-col/media-size[0]/x-dimension"; "job
+    // level" for the empty path. Never throws.
+    CZString GetPathForMessage() const;
 
 protected:
     explicit SettingIdWithContext(AttributeId::AttributeIdEnum kindOfPath);

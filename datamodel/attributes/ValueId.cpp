@@ -10,6 +10,12 @@ using namespace DataModelIds;
 namespace {
 const int kLastGeneratedValue = 10145;
 const int kFirstDynamicValue = 10146;
+
+// The feature's keyword, or its number when it has none, for a message.
+CZString FeatureText(const FeatureId& feature) {
+    if (FeatureId::DoesFeatureIdExist(feature.GetFeatureEnum())) return feature.GetUniqueName();
+    return ZelorUtilities::formatString(u"number %ld", static_cast<LONG>(feature.GetFeatureEnum()));
+}
 }  // namespace
 
 ValueId::ValueId() : ValueId(VALUE_ANY) {}
@@ -18,7 +24,10 @@ ValueId::ValueId(tagValueEnum value) : AttributeId(AIDE_VALUE), m_eValue(value) 
 ValueId::ValueId(const FeatureId& feature, const CZString& keyword) : AttributeId(AIDE_VALUE), m_eValue(VALUE_ANY) {
     const ValueDictionaryRow* row =
         DataModelDictionaries::GetValueDictionary().FindValue(feature.GetFeatureEnum(), keyword);
-    if (!row) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+    if (!row) {
+        ZLR_THROW(ExceptionUnknownKeyRequest, u"the feature %s has no value \"%s\"", FeatureText(feature).c_str(),
+                  keyword.c_str());
+    }
     m_eValue = row->GetValueEnum();
 }
 
@@ -31,7 +40,7 @@ ValueId::~ValueId() = default;
 
 const ValueDictionaryRow& ValueId::GetRow() const {
     const ValueDictionaryRow* row = DataModelDictionaries::GetValueDictionary().FindValue(m_eValue);
-    if (!row) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+    if (!row) ZLR_THROW(ExceptionUnknownKeyRequest, u"no value has the number %ld", static_cast<LONG>(m_eValue));
     return *row;
 }
 

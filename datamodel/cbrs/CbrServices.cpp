@@ -28,13 +28,6 @@ enum : int {
 
 FeatureId F(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
 
-tm LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
 std::set<int> Numbers(const std::vector<ValueId>& values) {
     std::set<int> out;
     for (const ValueId& v : values)
@@ -44,10 +37,17 @@ std::set<int> Numbers(const std::vector<ValueId>& values) {
 
 }  // namespace
 
+tm CbrServices::LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
 CbrServices::CbrServices(CbrDataSource& source, IConstraintsIntegratorMkII& integrator, EventObserverManager& events,
                          IAttributeFilterCreator& creator, const FeaturePolicies& policies,
                          DataModelObserverInterfaces& observers, TranslatorUpgradeServices& upgrade,
-                         ProductStringLoader& strings)
+                         ProductStringLoader& strings, const Clock& clock)
     : IConstraintMsgGenerator(CMT_CBR_MESSAGE),
       m_source(source),
       m_integrator(integrator),
@@ -58,7 +58,7 @@ CbrServices::CbrServices(CbrDataSource& source, IConstraintsIntegratorMkII& inte
       m_upgrade(upgrade),
       m_strings(strings),
       m_changes(CZString(u"CbrFeatureChangeObserverManager")),
-      m_created(LocalNow()),
+      m_created(clock ? clock() : LocalNow()),
       m_settings(new Settings(SettingsContext(SettingsInstanceId(SETTINGS_CBRS), &m_changes, &m_events, nullptr,
                                               nullptr, &m_upgrade, true, IOECONTEXT_EXCLUSIVE, true, false, 0))) {}
 

@@ -5,6 +5,7 @@
 // restriction list and adds its constraint rows; as the engine's message
 // generator of type 0 it explains restriction rows.
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -28,10 +29,16 @@ class TranslatorUpgradeServices;
 
 class KQCORE_API CbrServices : public IConstraintMsgGenerator {
 public:
+    // A source of the local time; asked once, when the services are made.
+    typedef std::function<tm()> Clock;
+    // The computer's local time now (the clock when none is handed).
+    static tm LocalNow();
+
+    // clock: where the creation time is read; empty for the computer's clock.
     CbrServices(CbrDataSource& source, IConstraintsIntegratorMkII& integrator, EventObserverManager& events,
                 IAttributeFilterCreator& creator, const FeaturePolicies& policies,
                 DataModelObserverInterfaces& observers, TranslatorUpgradeServices& upgrade,
-                ProductStringLoader& strings);
+                ProductStringLoader& strings, const Clock& clock = Clock());
     CbrServices(const CbrServices&) = delete;
     CbrServices& operator=(const CbrServices&) = delete;
     ~CbrServices() override;

@@ -67,7 +67,7 @@ CZString CapabilityEnumAndTypeIndex::GetKeyNameForDebugDisplay(const std::uint64
 
 const CapabilityDictionaryEntry& CapabilityEnumAndTypeIndex::GetEntryRef(const CZString& text) const {
     const CapabilityDictionaryEntry* entry = FindByText(text);
-    if (entry == nullptr) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+    if (entry == nullptr) ZLR_THROW(ExceptionUnknownKeyRequest, u"no capability has the key \"%s\"", text.c_str());
     return *entry;
 }
 

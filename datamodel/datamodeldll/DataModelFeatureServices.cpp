@@ -12,6 +12,7 @@
 #include "datamodel/datamodeldll/SupportedFeatureNotificationManager.h"
 #include "datamodel/datamodeldll/TransactionManager.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
+#include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/SettingsImporter.h"
 #include "datamodel/translators/ZpifTranslator.h"
@@ -29,7 +30,10 @@ using AV = AttributeValue;
 
 // The syntax a typed getter asks of its feature.
 void RequireSyntax(const FeatureIdWithContext& feature, AV::AttributeValueEnum syntax) {
-    if (!feature.GetFeatureId().IsValidSyntax(syntax)) ZLR_THROW_EMPTY(ExceptionFeatureIsOfADifferentType);
+    if (!feature.GetFeatureId().IsValidSyntax(syntax)) {
+        ZLR_THROW(ExceptionFeatureIsOfADifferentType, u"%s",
+                  feature.GetFeatureId().DescribeOtherSyntax(syntax).c_str());
+    }
 }
 }  // namespace
 
@@ -239,9 +243,7 @@ ListOfFeaturesRef DataModelFeatureServices::GetListOfFeatures(const FeatureIdWit
 }
 
 ListOfValuesRef DataModelFeatureServices::GetListOfValues(const FeatureIdWithContext& feature) {
-    if (feature.GetFeatureId().GetUniqueSyntax() != AV::AVTE_LISTOFVALUES ||
-        feature.GetLeafAttributeId().GetAttributeIdType() != AttributeId::AIDE_FEATURE)
-        ZLR_THROW_EMPTY(ExceptionFeatureIsOfADifferentType);
+    ListOfValuesRef::RequireListPath(feature);
     return ListOfValuesRef(GetFeatureRefComponents(), feature);
 }
 
@@ -389,4 +391,28 @@ std::unique_ptr<ZpifTranslator> DataModelFeatureServices::GetZpifTranslator(std:
     return std::unique_ptr<ZpifTranslator>(new ZpifTranslator(
         GetCapabilitiesRef(), *this, GetFeaturePoliciesRef(), GetUpgradeServicesRef(),
         GetSpecialPagesServicesIfAvailable(), GetDataFilesRootPath(), std::move(filter), GetCurrentSettingsRef()));
+}
+
+std::unique_ptr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslator(
+    std::unique_ptr<AttributeFilter> filter) {
+    return std::unique_ptr<AttributeBytesListTranslator>(
+        new AttributeBytesListTranslator(std::move(filter), GetCurrentSettingsRef(), &GetTranslatorUpgradeServicesRef()));
+}
+
+std::unique_ptr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslator(
+    DataModelIds::FeaturesParticipatingInFormatEnum participating,
+    DataModelIds::IncludeOrExcludeContextsEnum contextFilter, DataModelIds::IncludeOrExcludeFeaturesEnum featureFilter) {
+    return GetAttributeBytesListTranslator(CreateAttributeFilter(participating, contextFilter, featureFilter));
+}
+
+std::unique_ptr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslatorForDefaults(
+    DataModelIds::FeaturesParticipatingInFormatEnum participating) {
+    return GetAttributeBytesListTranslatorForDefaultSettings(participating, DEFAULT_SETTINGS_ACTIVE);
+}
+
+std::unique_ptr<AttributeBytesListTranslator> DataModelFeatureServices::GetAttributeBytesListTranslatorForDefaultSettings(
+    DataModelIds::FeaturesParticipatingInFormatEnum participating, DefaultSettingsEnum level) {
+    return std::unique_ptr<AttributeBytesListTranslator>(new AttributeBytesListTranslator(
+        CreateAttributeFilter(participating, DataModelIds::IOECONTEXT_INCLUSIVE, DataModelIds::IOEFE_INCLUSIVE),
+        GetDefaultSettingsRef().GetSettings(level), &GetTranslatorUpgradeServicesRef()));
 }

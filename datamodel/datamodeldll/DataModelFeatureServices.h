@@ -83,8 +83,17 @@ public:
     BytesFeatureRef GetBytesFeature(const FeatureIdWithContext& feature) override;
     DateTimeFeatureRef GetDateTimeFeature(const FeatureIdWithContext& feature) override;
     StringFeatureRef GetStringFeature(const FeatureIdWithContext& feature) override;
+    std::unique_ptr<AttributeBytesListTranslator> GetAttributeBytesListTranslator(
+        std::unique_ptr<AttributeFilter> filter) override;
+    std::unique_ptr<AttributeBytesListTranslator> GetAttributeBytesListTranslator(
+        DataModelIds::FeaturesParticipatingInFormatEnum participating,
+        DataModelIds::IncludeOrExcludeContextsEnum contextFilter,
+        DataModelIds::IncludeOrExcludeFeaturesEnum featureFilter) override;
     std::unique_ptr<FeatureIdWithContext> GetAppropriateFeatureForDefaults(
         const FeatureIdWithContext& feature) override;
+    // GetAttributeBytesListTranslatorForDefaultSettings at the active level.
+    std::unique_ptr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForDefaults(
+        DataModelIds::FeaturesParticipatingInFormatEnum participating) override;
     // The media handler and the objects below are made on first use and
     // owned here unless a derived data model supplies its own; this media
     // handler has no host services.
@@ -117,6 +126,11 @@ public:
     void SetFeatureRestrictionsForConstraints(const std::vector<FeatureIdWithContext>&) override {}
     void RemoveFeatureRestrictionsForConstraints() override {}
 
+    // A translator over the defaults of the level (0 the active level), its
+    // filter made for the participating features with contexts and features
+    // included; the caller owns it.
+    virtual std::unique_ptr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForDefaultSettings(
+        DataModelIds::FeaturesParticipatingInFormatEnum participating, DefaultSettingsEnum level);
     // Null until the data model has a state-information manager.
     virtual const IStateInfoManager* GetStateInfoManagerPtr() const { return nullptr; }
     virtual CapabilitiesManager& GetCapabilitiesRef();

@@ -14,6 +14,7 @@
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/ConstraintEngineHost.h"
 #include "datamodel/datamodeldll/ConstraintEngineMkIIHost.h"
+#include "datamodel/datamodeldll/EventId.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureContextTracker.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
@@ -42,10 +43,6 @@
 #include "utilities/observermanager/DataSource.h"
 
 namespace {
-
-[[noreturn]] void ThrowNotAvailable(const WCHAR* what) {
-    ZLR_THROW(ExceptionUnsupportedFeatureRequest, u"%s not available in this data model", what);
-}
 
 // Holds the feature-change notifications of a manager until End; an
 // exception leaving the scope releases the hold too (the queued changes are
@@ -110,6 +107,16 @@ DataModelManager::DataModelManager(DataModelIds::DataModelModeEnum mode, const C
 }
 
 DataModelManager::~DataModelManager() {
+    // The Overview's rule for device sources: EVENT_SHUT_DOWN_THREADS stops
+    // every source attached to this model (its threads end, and it forgets
+    // this model), before anything it could post to or call is released. A
+    // host that destroys the model and pumps messages before it destroys its
+    // device interface so leaves nothing that reaches freed memory.
+    try {
+        ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_SHUT_DOWN_THREADS)));
+    } catch (...) {
+        // A destructor does not pass an observer's failure on.
+    }
     if (m_pApplication) {
         try {
             m_pApplication->AttachDataModel(nullptr, nullptr, nullptr, nullptr);
@@ -202,7 +209,8 @@ CbrServices& DataModelManager::GetCbrServices() {
     if (!m_cbrSource) m_cbrSource.reset(new CbrDataSource());
     if (!m_cbrServices)
         m_cbrServices.reset(new CbrServices(*m_cbrSource, GetConstraintsIntegrator(), m_events, *this,
-                                            GetFeaturePoliciesRef(), *this, m_upgradeServices, m_strings));
+                                            GetFeaturePoliciesRef(), *this, m_upgradeServices, m_strings,
+                                            m_cbrClock));
     return *m_cbrServices;
 }
 
@@ -260,9 +268,7 @@ std::unique_ptr<AttributeBytesListTranslator> DataModelManager::GetAttributeByte
 
 std::unique_ptr<AttributeBytesListTranslator> DataModelManager::GetAttributeBytesListTranslatorForActiveDefaults(
     DataModelIds::FeaturesParticipatingInFormatEnum participating) {
-    return std::unique_ptr<AttributeBytesListTranslator>(new AttributeBytesListTranslator(
-        CreateAttributeFilter(participating, DataModelIds::IOECONTEXT_INCLUSIVE, DataModelIds::IOEFE_INCLUSIVE),
-        GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE), &m_upgradeServices));
+    return GetAttributeBytesListTranslatorForDefaults(participating);
 }
 
 std::unique_ptr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesServicesForDefaultSettings(
@@ -275,20 +281,26 @@ SpecialPagesServices& DataModelManager::GetSpecialPagesServices() {
     return *m_specialPages;
 }
 
-// The defaults are those the model exposes at the time.
+// 23002 the current settings, 23003 the active defaults, 23005 the
+// supplemental and 23006 the printer defaults; any other instance gets the
+// services of the feature-reference components alone.
 std::unique_ptr<SpecialPagesServices> DataModelManager::GetTemporarySpecialPagesServicesForSpecificSettings(
     const SettingsInstanceId& instance) {
+    ZLR_EXECUTION_CONTEXT(ECIE_INIT_TEMPORARY_SPECIAL_PAGES_SERVICES, CZString());
     Settings* settings = nullptr;
     switch (instance.GetSettingsEnum()) {
         case DataModelIds::SETTINGS_CURRENT: settings = &GetCurrentSettingsRef(); break;
-        case DataModelIds::SETTINGS_DEFAULT: settings = &GetPrivateDefaultSettings().GetSettings(m_eExposedDefaults); break;
+        case DataModelIds::SETTINGS_DEFAULT:
+            settings = &GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_ACTIVE);
+            break;
         case DataModelIds::SETTINGS_SUPPLEMENTAL_DEFAULT:
             settings = &GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_SUPPLEMENTAL);
             break;
         case DataModelIds::SETTINGS_PRINTER_DEFAULT:
             settings = &GetPrivateDefaultSettings().GetSettings(DEFAULT_SETTINGS_PRINTER);
             break;
-        default: ThrowNotAvailable(u"Special pages services of this settings instance");
+        default:
+            return std::unique_ptr<SpecialPagesServices>(new SpecialPagesServices(GetFeatureRefComponents()));
     }
     return std::unique_ptr<SpecialPagesServices>(new SpecialPagesServices(GetFeatureRefComponents(), *settings));
 }
@@ -378,6 +390,23 @@ void DataModelManager::AddOptionConstrAlias(const FeatureId& feature, const Valu
     if (!m_engine) return;
     m_engine->GetStateInfoManager()->AddOptionLink(FeatureIdWithContext(feature), value,
                                                    FeatureIdWithContext(aliasFeature), aliasValue);
+}
+
+bool DataModelManager::AreFeatureRestrictionsActiveForConstraints() {
+    return m_engine && m_engine->AreFeatureRestrictionsActiveForConstraints();
+}
+
+void DataModelManager::SetFeatureRestrictionsForConstraints(const std::vector<FeatureIdWithContext>& features) {
+    if (!m_engine) return;
+    std::vector<SharedPtr<SettingIdWithContext>> settings;
+    settings.reserve(features.size());
+    for (const FeatureIdWithContext& feature : features)
+        settings.emplace_back(feature.Clone().release());
+    m_engine->SetFeatureRestrictionsForConstraints(settings);
+}
+
+void DataModelManager::RemoveFeatureRestrictionsForConstraints() {
+    if (m_engine) m_engine->RemoveFeatureRestrictionsForConstraints();
 }
 
 void DataModelManager::ClearPrevious() {

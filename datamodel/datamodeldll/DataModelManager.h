@@ -6,6 +6,8 @@
 // use, and is itself the model's feature services, the source-data
 // integrator handed to data sources, the attribute-filter creator and an
 // observer of the driver-default-all event. One thread uses it.
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 #include "datamodel/datamodeldll/DataModelFeatureServices.h"
@@ -95,6 +97,10 @@ public:
     // The restriction services, made on first use over the restriction data
     // source, which population appends to the internal sources.
     CbrServices& GetCbrServices() override;
+    // Where the restriction services read the local time they judge every
+    // import at (an empty clock: the computer's); taken when the services
+    // are made, so it is handed before population.
+    void SetCbrClock(const std::function<tm()>& clock) { m_cbrClock = clock; }
     ICapabilitiesIntegrator& GetCapabilitiesManager() const override;
     IConstraintsIntegratorMkII& GetConstraintsIntegrator() override;
     ListOfFeaturesRef GetDefaultSettings() override;
@@ -120,11 +126,19 @@ public:
     TranslatorUpgradeServices& GetUpgradeServicesRef() override { return m_upgradeServices; }
     const TranslatorUpgradeServices& GetUpgradeServicesRef() const override { return m_upgradeServices; }
     // The special-pages services of the current settings, made on first
-    // request; temporary ones for the current and the default instances.
+    // request. Temporary ones, owned by the caller: over the current
+    // settings (23002), the active defaults (23003), the supplemental
+    // (23005) or the printer defaults (23006); for any other instance the
+    // services of the feature-reference components alone.
     SpecialPagesServices& GetSpecialPagesServices() override;
     std::unique_ptr<SpecialPagesServices> GetTemporarySpecialPagesServicesForSpecificSettings(
         const SettingsInstanceId& instance) override;
     void ClearPrevious() override;
+    // Forwarded to the first-generation engine and on to its host; before
+    // the engines exist false and nothing.
+    bool AreFeatureRestrictionsActiveForConstraints() override;
+    void SetFeatureRestrictionsForConstraints(const std::vector<FeatureIdWithContext>& features) override;
+    void RemoveFeatureRestrictionsForConstraints() override;
     // The named-paper services of the current settings, made on first
     // request with their two stock translators.
     NamedPaperServices& GetNamedPaperServices() override;
@@ -298,6 +312,7 @@ private:
     // The restrictions; released after the engines, which name them.
     std::unique_ptr<CbrDataSource> m_cbrSource;
     std::unique_ptr<CbrServices> m_cbrServices;
+    std::function<tm()> m_cbrClock;
     // The stored-jobs source; released before the observer managers it is registered with.
     std::unique_ptr<PrintWith> m_printWith;
 };

@@ -4,6 +4,7 @@
 #include "datamodel/datamodeldll/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/SupportedFeatureNotificationManager.h"
+#include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "datamodel/translators/AttributeFilter.h"
 #include "datamodel/translators/SettingsImporter.h"
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
@@ -96,6 +97,17 @@ void DefaultSettings::PostProcessActiveDefaultsChange() {
                                 AttributeTranslator::E_ACTION_REPLACE);
     }
     m_bMerged = true;
+}
+
+void DefaultSettings::ImportOverriddenDefaults(FeaturesParticipatingInFormatEnum participating,
+                                               const AttributeBytesList& list) {
+    if (m_eActive == DEFAULT_SETTINGS_OVERRIDDEN) return;
+    ChangeActiveDefaultsLevel(DEFAULT_SETTINGS_OVERRIDDEN);
+    m_eParticipating = participating;
+    m_services.GetAttributeBytesListTranslatorForDefaultSettings(participating, DEFAULT_SETTINGS_OVERRIDDEN)
+        ->ImportSettings(list, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
+                         AttributeTranslator::E_ACTION_REPLACE);
+    PostProcessActiveDefaultsChange();
 }
 
 void DefaultSettings::MakeCurrentSettingsTheActiveDefaults(FeaturesParticipatingInFormatEnum participating) {

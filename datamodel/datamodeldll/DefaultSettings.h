@@ -32,6 +32,11 @@ public:
     virtual DefaultSettingsEnum GetActiveDefaultsLevel() const = 0;
     virtual ListOfFeaturesRef GetFeaturesOfDefaults(DefaultSettingsEnum level) = 0;
     virtual void SetActiveDefaults(DefaultSettingsEnum level, bool unused) = 0;
+    // Makes the overridden defaults active and fills them from the stored
+    // list; acts only on the move to the overridden level, so a second call
+    // while they are active does nothing.
+    virtual void ImportOverriddenDefaults(DataModelIds::FeaturesParticipatingInFormatEnum participating,
+                                          const AttributeBytesList& list) = 0;
     virtual void MakeCurrentSettingsTheActiveDefaults(DataModelIds::FeaturesParticipatingInFormatEnum participating) = 0;
     virtual void CopyDefaultsBetweenContexts(const FeatureIdWithContext& source,
                                              const FeatureIdWithContext& destination) = 0;
@@ -50,6 +55,8 @@ public:
     DefaultSettingsEnum GetActiveDefaultsLevel() const override { return m_eActive; }
     ListOfFeaturesRef GetFeaturesOfDefaults(DefaultSettingsEnum level) override;
     void SetActiveDefaults(DefaultSettingsEnum level, bool unused) override;
+    void ImportOverriddenDefaults(DataModelIds::FeaturesParticipatingInFormatEnum participating,
+                                  const AttributeBytesList& list) override;
     void MakeCurrentSettingsTheActiveDefaults(DataModelIds::FeaturesParticipatingInFormatEnum participating) override;
     void CopyDefaultsBetweenContexts(const FeatureIdWithContext& source,
                                      const FeatureIdWithContext& destination) override;

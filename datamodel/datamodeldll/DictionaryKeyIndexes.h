@@ -155,7 +155,7 @@ public:
     bool Exists(const CZString& text) const { return FindByText(text) != nullptr; }
     const Entry& GetEntryRef(const CZString& text) const {
         const Entry* entry = FindByText(text);
-        if (entry == nullptr) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+        if (entry == nullptr) ZLR_THROW(ExceptionUnknownKeyRequest, u"no value has the key \"%s\"", text.c_str());
         return *entry;
     }
     // A text that two pairs give is read as the pair with the row's keyword.

@@ -42,9 +42,16 @@ std::unique_ptr<INotification> FeatureChangeNotification::Clone() const {
 
 void FeatureChangeNotification::ProcessMatchingRegisteredObserverSubject(const IObserverSubject& registered) {
     if (registered.GetIObserverSubjectType() != IObserverSubject::IOSET_FEATURECHANGE) return;
-    const SettingPtr setting = static_cast<const FeatureChangeObserverSubject&>(registered).GetSharedSettingIdWithContext();
-    m_spRegisteredSetting =
-        std::shared_ptr<const SettingIdWithContext>(setting.Get(), [setting](const SettingIdWithContext*) {});
+    // The registered setting stays alive as long as the notification refers
+    // to it: the std::shared_ptr owns a copy of the subject's SharedPtr and
+    // points at its object (the aliasing constructor). A deleter that
+    // captured the SharedPtr instead gets copied several times inside
+    // std::shared_ptr, and GCC 12 then warns of a use after free in
+    // SharedPtr::Unshare (-Wuse-after-free), not seeing that the copy held
+    // here keeps the count above zero.
+    auto holder = std::make_shared<const SettingPtr>(
+        static_cast<const FeatureChangeObserverSubject&>(registered).GetSharedSettingIdWithContext());
+    m_spRegisteredSetting = std::shared_ptr<const SettingIdWithContext>(holder, holder->Get());
 }
 
 bool FeatureChangeNotification::IsEqualWithWildcards(const INotification& other) const {

@@ -12,6 +12,26 @@
 
 using AV = AttributeValue;
 
+namespace {
+// The syntax a kind of feature reference serves.
+AV::AttributeValueEnum SyntaxOfKind(FeatureRef::FeatureRefEnum kind) {
+    switch (kind) {
+        case FeatureRef::FEATURE_REF_LIST_OF_FEATURES: return AV::AVTE_LISTOFATTRIBUTES;
+        case FeatureRef::FEATURE_REF_LIST_OF_VALUES: return AV::AVTE_LISTOFVALUES;
+        case FeatureRef::FEATURE_REF_INTEGER_FEATURE: return AV::AVTE_INTEGER;
+        case FeatureRef::FEATURE_REF_DIMENSION_FEATURE: return AV::AVTE_DIMENSION;
+        case FeatureRef::FEATURE_REF_STRING_FEATURE: return AV::AVTE_STRING;
+        case FeatureRef::FEATURE_REF_RESOLUTION_FEATURE: return AV::AVTE_RESOLUTION;
+        case FeatureRef::FEATURE_REF_RANGE_FEATURE: return AV::AVTE_RANGEOFINTEGER;
+        case FeatureRef::FEATURE_REF_RANGE_OF_DIMENSION_FEATURE: return AV::AVTE_RANGEOFDIMENSION;
+        case FeatureRef::FEATURE_REF_BOOLEAN_FEATURE: return AV::AVTE_BOOLEAN;
+        case FeatureRef::FEATURE_REF_BYTES_FEATURE: return AV::AVTE_BYTES;
+        case FeatureRef::FEATURE_REF_DATETIME_FEATURE: return AV::AVTE_DATETIME;
+        default: return AV::AVTE_OPTION;
+    }
+}
+}  // namespace
+
 FeatureRef::FeatureRefEnum FeatureRef::KindForSyntax(AV::AttributeValueEnum syntax) {
     switch (syntax) {
         case AV::AVTE_LISTOFATTRIBUTES: return FEATURE_REF_LIST_OF_FEATURES;
@@ -37,7 +57,9 @@ FeatureRef::FeatureRef(const FeatureRefComponents& components, const FeatureIdWi
     const FeatureId& id = m_feature.GetFeatureId(items);
     // The wildcard feature has no syntax; it is served as an option.
     if (id.IsWildcard()) {
-        if (kind != FEATURE_REF_OPTION_FEATURE) ZLR_THROW_EMPTY(ExceptionFeatureIsOfADifferentType);
+        if (kind != FEATURE_REF_OPTION_FEATURE) {
+            ZLR_THROW(ExceptionFeatureIsOfADifferentType, u"%s", id.DescribeOtherSyntax(SyntaxOfKind(kind)).c_str());
+        }
         return;
     }
     AV::AttributeValueEnum syntax = id.GetSyntax();
@@ -47,7 +69,9 @@ FeatureRef::FeatureRef(const FeatureRefComponents& components, const FeatureIdWi
         else
             m_feature.PushListOfValuesItemId(ListOfValuesItemId(0));
     }
-    if (KindForSyntax(syntax) != kind) ZLR_THROW_EMPTY(ExceptionFeatureIsOfADifferentType);
+    if (KindForSyntax(syntax) != kind) {
+        ZLR_THROW(ExceptionFeatureIsOfADifferentType, u"%s", id.DescribeOtherSyntax(SyntaxOfKind(kind)).c_str());
+    }
 }
 
 FeatureRef::~FeatureRef() = default;

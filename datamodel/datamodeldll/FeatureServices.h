@@ -12,6 +12,8 @@
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
 #include "utilities/utilitiesdll/CZString.h"
 
+class AttributeBytesListTranslator;
+class AttributeFilter;
 class BooleanFeatureRef;
 class BytesFeatureRef;
 class DateTimeFeatureRef;
@@ -95,9 +97,21 @@ public:
     virtual BytesFeatureRef GetBytesFeature(const FeatureIdWithContext& feature) = 0;
     virtual DateTimeFeatureRef GetDateTimeFeature(const FeatureIdWithContext& feature) = 0;
     virtual StringFeatureRef GetStringFeature(const FeatureIdWithContext& feature) = 0;
+    // Attribute-bytes translators, owned by the caller: over the current
+    // settings with the given filter, or with the filter made of the three
+    // enumerations.
+    virtual std::unique_ptr<AttributeBytesListTranslator> GetAttributeBytesListTranslator(
+        std::unique_ptr<AttributeFilter> filter) = 0;
+    virtual std::unique_ptr<AttributeBytesListTranslator> GetAttributeBytesListTranslator(
+        DataModelIds::FeaturesParticipatingInFormatEnum participating,
+        DataModelIds::IncludeOrExcludeContextsEnum contextFilter,
+        DataModelIds::IncludeOrExcludeFeaturesEnum featureFilter) = 0;
     // Defaults belong to context features rather than to list items.
     virtual std::unique_ptr<FeatureIdWithContext> GetAppropriateFeatureForDefaults(
         const FeatureIdWithContext& feature) = 0;
+    // Over the active defaults, contexts and features included.
+    virtual std::unique_ptr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForDefaults(
+        DataModelIds::FeaturesParticipatingInFormatEnum participating) = 0;
     virtual MediaHandler& GetMediaHandlerRef() = 0;
     virtual const UpgradeServices& GetUpgradeServicesRef() const = 0;
     virtual UpgradeServices& GetUpgradeServicesRef() = 0;

@@ -22,7 +22,9 @@ bool IsMediaMember(const FeatureId& feature) {
 }
 
 void Require(const FeatureIdWithContext& path, AV::AttributeValueEnum syntax) {
-    if (!path.GetFeatureId().IsValidSyntax(syntax)) ZLR_THROW_EMPTY(ExceptionFeatureIsOfADifferentType);
+    if (!path.GetFeatureId().IsValidSyntax(syntax)) {
+        ZLR_THROW(ExceptionFeatureIsOfADifferentType, u"%s", path.GetFeatureId().DescribeOtherSyntax(syntax).c_str());
+    }
 }
 }  // namespace
 
@@ -80,15 +82,15 @@ KQ_MEMBER_GETTER(GetRangeOfDimensionFeature, RangeOfDimensionFeatureRef, AVTE_RA
 #undef KQ_MEMBER_GETTER
 
 ListOfValuesRef ListOfFeaturesRef::GetListOfValues(const FeatureId& member) const {
-    if (member.GetUniqueSyntax() != AV::AVTE_LISTOFVALUES) ZLR_THROW_EMPTY(ExceptionFeatureIsOfADifferentType);
+    if (member.GetUniqueSyntax() != AV::AVTE_LISTOFVALUES) {
+        ZLR_THROW(ExceptionFeatureIsOfADifferentType, u"%s", member.DescribeOtherSyntax(AV::AVTE_LISTOFVALUES).c_str());
+    }
     return ListOfValuesRef(GetFeatureRefComponents(), MemberPath(member));
 }
 
 ListOfValuesRef ListOfFeaturesRef::GetListOfValues(const FeatureIdWithContext& member) const {
     const FeatureIdWithContext path = MemberPath(member);
-    if (path.GetFeatureId().GetUniqueSyntax() != AV::AVTE_LISTOFVALUES ||
-        path.GetLeafAttributeId().GetAttributeIdType() != AttributeId::AIDE_FEATURE)
-        ZLR_THROW_EMPTY(ExceptionFeatureIsOfADifferentType);
+    ListOfValuesRef::RequireListPath(path);
     return ListOfValuesRef(GetFeatureRefComponents(), path);
 }
 
@@ -111,7 +113,11 @@ std::unique_ptr<FeatureIdWithContext> ListOfFeaturesRef::GetAppropriateFeatureFo
 std::unique_ptr<AttributeValue> ListOfFeaturesRef::GetDefaultAttributeValue() const {
     std::unique_ptr<AttributeValue> value = FindDefault();
     if (!value) return std::unique_ptr<AttributeValue>(new ListOfAttributes());
-    if (value->GetAttributeValueType() != AV::AVTE_LISTOFATTRIBUTES) ZLR_THROW_EMPTY(ExceptionFeatureIsOfADifferentType);
+    if (value->GetAttributeValueType() != AV::AVTE_LISTOFATTRIBUTES) {
+        ZLR_THROW(ExceptionFeatureIsOfADifferentType,
+                  u"the default of the feature \"%s\" is of the syntax %s, not AVTE_LISTOFATTRIBUTES",
+                  GetFeatureIdRef().GetNameForMessage().c_str(), value->GetTypeDebugDisplayString().c_str());
+    }
     return value;
 }
 

@@ -13,6 +13,18 @@ ListOfValuesRef::ListOfValuesRef(const FeatureRefComponents& components, const F
 
 ListOfValuesRef::~ListOfValuesRef() = default;
 
+void ListOfValuesRef::RequireListPath(const FeatureIdWithContext& feature) {
+    const FeatureId& id = feature.GetFeatureId();
+    if (id.GetUniqueSyntax() != AV::AVTE_LISTOFVALUES) {
+        ZLR_THROW(ExceptionFeatureIsOfADifferentType, u"%s", id.DescribeOtherSyntax(AV::AVTE_LISTOFVALUES).c_str());
+    }
+    if (feature.GetLeafAttributeId().GetAttributeIdType() != AttributeId::AIDE_FEATURE) {
+        ZLR_THROW(ExceptionFeatureIsOfADifferentType,
+                  u"the path to the feature \"%s\" ends in one of its items, not in the list of values",
+                  id.GetNameForMessage().c_str());
+    }
+}
+
 std::unique_ptr<CapabilitiesNode> ListOfValuesRef::GetCapabilities() const { return MakeNode<RangeCapability>(); }
 
 std::unique_ptr<const RangeCapability> ListOfValuesRef::GetRangeCapabilities() const {
@@ -33,7 +45,10 @@ FeatureRef::FeatureRefEnum ListOfValuesRef::GetContainedFeatureRefType() const {
         case AV::AVTE_UNSPECIFIED:
         case AV::AVTE_PAGESIZE:
         case AV::AVTE_BYTES:
-        case AV::AVTE_DATETIME: ZLR_THROW_EMPTY(ExceptionFeatureIsOfADifferentType);
+        case AV::AVTE_DATETIME:
+            ZLR_THROW(ExceptionFeatureIsOfADifferentType,
+                      u"the items of the list of values \"%s\" are of the syntax %s, which no feature reference serves",
+                      GetFeatureIdRef().GetNameForMessage().c_str(), AV::GetDebugDisplayString(syntax).c_str());
         default: return KindForSyntax(syntax);
     }
 }
@@ -46,7 +61,10 @@ FeatureIdWithContext ListOfValuesRef::ItemPath(unsigned index) const {
 
 #define KQ_ITEM_GETTER(Kind, Ref, Syntax)                                                           \
     Ref ListOfValuesRef::Get##Kind(unsigned index) const {                                          \
-        if (!GetFeatureIdRef().IsValidSyntax(AV::Syntax)) ZLR_THROW_EMPTY(ExceptionFeatureIsOfADifferentType); \
+        if (!GetFeatureIdRef().IsValidSyntax(AV::Syntax)) {                                         \
+            ZLR_THROW(ExceptionFeatureIsOfADifferentType, u"%s",                                    \
+                      GetFeatureIdRef().DescribeOtherSyntax(AV::Syntax).c_str());                   \
+        }                                                                                           \
         return Ref(GetFeatureRefComponents(), ItemPath(index));                                     \
     }                                                                                               \
     Ref ListOfValuesRef::Create##Kind() const { return Get##Kind(GetNumItems()); }                  \

@@ -32,6 +32,11 @@ public:
     ListOfValuesRef& operator=(const ListOfValuesRef& other) = default;
     ~ListOfValuesRef() override;
 
+    // Raises ExceptionFeatureIsOfADifferentType, naming the feature, unless
+    // the path ends in a list-of-values feature itself (not in one of its
+    // items).
+    static void RequireListPath(const FeatureIdWithContext& feature);
+
     FeatureRefEnum GetFeatureRefType() const override { return FEATURE_REF_LIST_OF_VALUES; }
     std::unique_ptr<CapabilitiesNode> GetCapabilities() const override;
     std::unique_ptr<AttributeValue> GetDefaultAttributeValue() const override;

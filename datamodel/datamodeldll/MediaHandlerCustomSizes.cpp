@@ -82,7 +82,9 @@ void MediaHandler::ProcessCustomSizeEvent(const EventWithFeatureNotification& ev
             const bool modified = which == EVENT_DRIVER_UI_CUSTOM_SIZE_SAVE_MODIFIED;
             CZString name;
             current.GetStringFeature(nameFeature).GetValue(name, FeatureRef::UFAE_NO_ASSERT);
-            if (!IsUsableSizeName(name)) ZLR_THROW_EMPTY(ExceptionInvalidFormName);
+            if (!IsUsableSizeName(name)) {
+                ZLR_THROW(ExceptionInvalidFormName, u"\"%s\" cannot name a custom size", name.c_str());
+            }
             const CZString keyword = PageSizeDictionary::CreateCustomSizeValueString(name);
             ValueId value;
             if (entry->GetValueId().GetValueName().Compare(keyword) == 0)

@@ -55,11 +55,14 @@ FeatureId FeatureId::CreateNewFeature(
     DefaultNameEnum defaultName, const FeatureIdList& featuresWithSameValues, const CpssSyntax& cpssSyntax,
     tagFeatureEnum featureNumber, const CZString* displayString) {
     FeatureDictionaryInterface& dictionary = DataModelDictionaries::GetFeatureDictionaryForChange();
-    if (dictionary.FindFeature(name) != nullptr) ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
+    if (dictionary.FindFeature(name) != nullptr) {
+        ZLR_THROW(ExceptionDuplicateDictionaryIndexEntry, u"a feature named \"%s\" exists already", name.c_str());
+    }
     if (featureNumber == FEATURE_ANY) {
         featureNumber = GenerateUniqueFeatureEnum(false);
     } else if (dictionary.FindFeature(featureNumber) != nullptr) {
-        ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
+        ZLR_THROW(ExceptionDuplicateDictionaryIndexEntry, u"the feature number %ld for \"%s\" is taken already",
+                  static_cast<LONG>(featureNumber), name.c_str());
     }
 
     FeatureIdList group;

@@ -23,12 +23,15 @@ ValueId ValueId::CreateNewValue(const FeatureId& feature, const CZString& keywor
 ValueId ValueId::CreateNewValueHelper(const FeatureId& feature, const CZString& keyword,
                                       const CZString* displayString, tagValueEnum number) {
     ValueDictionaryInterface& dictionary = DataModelDictionaries::GetValueDictionaryForChange();
-    if (dictionary.FindValue(feature.GetFeatureEnum(), keyword) != nullptr)
-        ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
+    if (dictionary.FindValue(feature.GetFeatureEnum(), keyword) != nullptr) {
+        ZLR_THROW(ExceptionDuplicateDictionaryIndexEntry, u"the feature %s has a value \"%s\" already",
+                  feature.GetNameForMessage().c_str(), keyword.c_str());
+    }
     if (number == VALUE_ANY) {
         number = GenerateUniqueValueEnum();
     } else if (dictionary.FindValue(number) != nullptr) {
-        ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
+        ZLR_THROW(ExceptionDuplicateDictionaryIndexEntry, u"the value number %ld for \"%s\" is taken already",
+                  static_cast<LONG>(number), keyword.c_str());
     }
     FeatureIdList features(feature.GetFeaturesWithSameValues());
     features.AddFeature(feature);

@@ -61,7 +61,10 @@ void SetUnspecified(AttributeBytes& entry, const Secret& secret) {
 }
 
 void CheckDepth(unsigned depth) {
-    if (depth >= AttributeBytesListTranslator::kMaxListDepth) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
+    if (depth >= AttributeBytesListTranslator::kMaxListDepth) {
+        ZLR_THROW(ExceptionMissingOrBadAttributeBytesFormat, u"the attribute bytes nest lists deeper than %u",
+                  static_cast<unsigned>(AttributeBytesListTranslator::kMaxListDepth));
+    }
 }
 
 AttributeBytesRawList Walk(const AttributeBytesList& list, unsigned depth,

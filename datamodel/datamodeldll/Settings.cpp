@@ -232,7 +232,10 @@ ListValue* Settings::ResolveParentList(const SettingIdWithContext& path, Parent&
 
 ListValue& Settings::CreateParentLists(const SettingIdWithContext& path, Parent& parent, bool descendTrailing) {
     ListValue* list = ResolveParentList(path, parent, true, descendTrailing);
-    if (!list) ZLR_THROW_EMPTY(ExceptionFeatureNotFound);
+    if (!list) {
+        ZLR_THROW(ExceptionFeatureNotFound, u"the settings have no parent list for %s",
+                  path.GetPathForMessage().c_str());
+    }
     return *list;
 }
 
@@ -490,7 +493,10 @@ void Settings::SetValueHelper(const SettingIdWithContext& path, std::unique_ptr<
     bool changed = false;
     bool created = false;
     if (!existing) {
-        if (!GetCreateMissing()) ZLR_THROW_EMPTY(ExceptionFeatureNotFound);
+        if (!GetCreateMissing()) {
+            ZLR_THROW(ExceptionFeatureNotFound, u"the settings have no %s to change (they add no missing settings)",
+                      path.GetPathForMessage().c_str());
+        }
         if (!value) {
             value = CreateAttributeValueForSetting(path, leaf, parent.items, true);
             value->SetIsSpecified(*specified);

@@ -113,7 +113,10 @@ const ValueDictionaryEntry& ValueDictionary::ReplaceEntryAndIndexForNewAssociate
     // every later build of it fail.
     ValueNameIndex& names = m_lookups.GetValueNameIndex();
     const ValueNameIndex::Key key = names.MakeKey(number, replacement.GetValueName());
-    if (names.Exists(key)) ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
+    if (names.Exists(key)) {
+        ZLR_THROW(ExceptionDuplicateDictionaryIndexEntry, u"the feature %s has a value \"%s\" already",
+                  feature.GetNameForMessage().c_str(), replacement.GetValueName().c_str());
+    }
     ValueDictionaryEntry& row = m_lookups.GetDictionary().ChangeNonKeyValuesInEntry(stored, replacement);
     names.AddIndexEntry(&row, key);
     if (m_lookups.IsValueFeatureEnumIndexBuilt()) m_lookups.GetValueFeatureEnumIndex().AddIndexEntry(&row, number);

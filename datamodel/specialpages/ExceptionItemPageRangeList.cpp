@@ -56,7 +56,10 @@ void ExceptionItemPageRangeList::AddPageRanges(const std::vector<PageRange>& ran
 
 void ExceptionItemPageRangeList::AddPageRanges(const std::vector<RangeOfInteger>& ranges) {
     for (const RangeOfInteger& range : ranges) {
-        if (range.GetLowerBound() < 0 || range.GetUpperBound() < 0) ZLR_THROW_EMPTY(ExceptionFromGreaterThanToRange);
+        if (range.GetLowerBound() < 0 || range.GetUpperBound() < 0) {
+            ZLR_THROW(ExceptionFromGreaterThanToRange, u"the page range %ld-%ld has a negative page",
+                      static_cast<LONG>(range.GetLowerBound()), static_cast<LONG>(range.GetUpperBound()));
+        }
         AddPageRange(PageRange(static_cast<unsigned>(range.GetLowerBound()), static_cast<unsigned>(range.GetUpperBound())));
     }
 }

@@ -4,7 +4,7 @@
 PageRange::PageRange(unsigned from, unsigned to) { SetRange(from, to); }
 
 void PageRange::SetRange(unsigned from, unsigned to) {
-    if (to < from) ZLR_THROW_EMPTY(ExceptionFromGreaterThanToRange);
+    if (to < from) ZLR_THROW(ExceptionFromGreaterThanToRange, u"the page range %u-%u ends before it begins", from, to);
     m_uFrom = from;
     m_uTo = to;
 }

@@ -163,7 +163,11 @@ void SpecialPagesServices::AddExceptions(const std::vector<PageRange>& ranges, u
         exceptions.AddExceptions(ranges);
         m_settings.SetIsSpecified(Job({kExceptionTempCol}), false);
     }
-    if (exceptions.GetTotalPageRanges() > maximum) ZLR_THROW_EMPTY(ExceptionMaximumSpecialPageItemsExceeded);
+    if (exceptions.GetTotalPageRanges() > maximum) {
+        ZLR_THROW(ExceptionMaximumSpecialPageItemsExceeded,
+                  u"%u page ranges of exception pages, more than the %u allowed",
+                  exceptions.GetTotalPageRanges(), maximum);
+    }
 }
 
 void SpecialPagesServices::EditAndCreateExceptions(const SelectedSpecialPageItems& selection,
@@ -174,12 +178,19 @@ void SpecialPagesServices::EditAndCreateExceptions(const SelectedSpecialPageItem
         exceptions.EditAndCreateExceptions(selection, ranges);
         m_settings.SetIsSpecified(Job({kExceptionTempCol}), false);
     }
-    if (exceptions.GetTotalPageRanges() > maximum) ZLR_THROW_EMPTY(ExceptionMaximumSpecialPageItemsExceeded);
+    if (exceptions.GetTotalPageRanges() > maximum) {
+        ZLR_THROW(ExceptionMaximumSpecialPageItemsExceeded,
+                  u"%u page ranges of exception pages, more than the %u allowed",
+                  exceptions.GetTotalPageRanges(), maximum);
+    }
 }
 
 void SpecialPagesServices::AddInserts(const std::vector<unsigned>& pages, unsigned maximum) {
     InsertList& inserts = GetInserts();
-    if (inserts.GetTotalInserts() + pages.size() > maximum) ZLR_THROW_EMPTY(ExceptionMaximumSpecialPageItemsExceeded);
+    if (inserts.GetTotalInserts() + pages.size() > maximum) {
+        ZLR_THROW(ExceptionMaximumSpecialPageItemsExceeded, u"%u inserts, more than the %u allowed",
+                  static_cast<unsigned>(inserts.GetTotalInserts() + pages.size()), maximum);
+    }
     Frame frame(*this);
     inserts.AddInserts(pages);
     m_settings.SetIsSpecified(Job({kInsertTempCol}), false);
@@ -188,7 +199,10 @@ void SpecialPagesServices::AddInserts(const std::vector<unsigned>& pages, unsign
 void SpecialPagesServices::EditAndCreateInserts(const SelectedSpecialPageItems& selection,
                                                 const std::vector<unsigned>& pages, unsigned maximum) {
     InsertList& inserts = GetInserts();
-    if (inserts.GetTotalInserts() + pages.size() > maximum) ZLR_THROW_EMPTY(ExceptionMaximumSpecialPageItemsExceeded);
+    if (inserts.GetTotalInserts() + pages.size() > maximum) {
+        ZLR_THROW(ExceptionMaximumSpecialPageItemsExceeded, u"%u inserts, more than the %u allowed",
+                  static_cast<unsigned>(inserts.GetTotalInserts() + pages.size()), maximum);
+    }
     Frame frame(*this);
     inserts.EditAndCreateInserts(selection, pages);
     m_settings.SetIsSpecified(Job({kInsertTempCol}), false);

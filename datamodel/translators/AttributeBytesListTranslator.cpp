@@ -1,6 +1,8 @@
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 
 #include <new>
+#include <set>
+#include <utility>
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/BytesValue.h"
@@ -59,6 +61,43 @@ std::unique_ptr<AttributeId> ConvertFeature(const AttributeBytesId& id, const Se
         return std::unique_ptr<AttributeId>(new FeatureId(NamedFeature(u"zdrv-input-tray-no-parent-deprecated")));
     if (!FeatureId::DoesFeatureIdExist(number)) return nullptr;
     return std::unique_ptr<AttributeId>(new FeatureId(number));
+}
+
+// Distinct (feature, name) pairs of the option values naming a value the
+// dictionary does not know, each under the feature the import would read it
+// for: an option directly under its feature, or an item of that feature's
+// list of values. Counts no further than limit + 1, and stops at the depth
+// the import refuses.
+void CollectNewValueNames(const AttributeBytesList& list, LONG enclosing, unsigned depth, unsigned limit,
+                          std::set<std::pair<LONG, CZString>>& found) {
+    if (depth > AttributeBytesListTranslator::kMaxListDepth) return;
+    for (std::unique_ptr<AttributeBytesListIterator> it = list.GetIterator(); list.IsValid(*it);) {
+        if (found.size() > limit) return;
+        const AttributeBytes entry = list.GetNextAttributeBytes(*it);
+        const AttributeBytesId& id = entry.GetAttributeBytesId();
+        LONG feature = 0;
+        if (id.GetAttributeBytesIdType() == AttributeBytesId::ABIDE_LISTOFVALUESITEM) {
+            feature = enclosing;
+        } else if (id.GetAttributeBytesIdType() == AttributeBytesId::ABIDE_FEATURE ||
+                   id.GetAttributeBytesIdType() == AttributeBytesId::ABIDE_NEWFEATURE) {
+            if (std::unique_ptr<AttributeId> converted = ConvertFeature(id, nullptr))
+                feature = static_cast<const FeatureId&>(*converted).GetFeatureEnum();
+        }
+        const AttributeBytesValue& value = entry.GetAttributeBytesValue();
+        if (value.IsList()) {
+            AttributeBytesRawList children;
+            value.GetListValue().GetValue(children);
+            CollectNewValueNames(children, feature, depth + 1, limit, found);
+            continue;
+        }
+        if (feature == 0 || value.GetAttributeBytesValueType() != AttributeBytesValue::ABVTE_OPTION) continue;
+        const AttributeBytesId& option = static_cast<const AttributeBytesOptionValue&>(value).GetValue();
+        if (option.GetAttributeBytesIdType() != AttributeBytesId::ABIDE_NEWVALUE) continue;
+        const CZString name = static_cast<const AttributeBytesNewValueId&>(option).GetNewValueId();
+        if (name.IsEmpty()) continue;
+        if (!ValueId::DoesValueIdExist(FeatureId(static_cast<tagFeatureEnum>(feature)), name))
+            found.emplace(feature, name);
+    }
 }
 
 }  // namespace
@@ -205,7 +244,9 @@ AttributeBytes AttributeBytesListTranslator::ConvertToAttributeBytes(const Attri
             record.reset(new AttributeBytesDateTimeValue(static_cast<const DateTimeValue&>(value).GetValue()));
             break;
         case AttributeValue::AVTE_LISTOFVALUES:
-        case AttributeValue::AVTE_LISTOFATTRIBUTES: ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+        case AttributeValue::AVTE_LISTOFATTRIBUTES:
+            ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"a value of %s has no single attribute-bytes record",
+                      value.GetTypeDebugDisplayString().c_str());
         default: ZLR_THROW_EMPTY(ExceptionUnhandledSyntax);
     }
     record->SetIsSpecified(value.IsSpecified());
@@ -225,6 +266,12 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& list
     ZLR_EXECUTION_CONTEXT(ECIE_ATTRIBUTE_BYTE_LIST_TRANSLATOR,
                           version.GetMultiLineDisplayString(DriverVersionAttributes::DSOE_MULTI_LINE, 1));
     list.Dump(true);
+    // The bound of the XML import: refused whole before the dictionary or
+    // the settings change.
+    std::set<std::pair<LONG, CZString>> newValueNames;
+    CollectNewValueNames(list, 0, 0, kMaxRunTimeValuesPerImport, newValueNames);
+    if (newValueNames.size() > kMaxRunTimeValuesPerImport) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
+    m_uRunTimeValuesCreated = 0;
     std::unique_ptr<ImportState> base = CreateImportState(GetFilter().Clone());
     SingleSettingsImportState* state = dynamic_cast<SingleSettingsImportState*>(base.get());
     if (!state) return;
@@ -245,7 +292,8 @@ void AttributeBytesListTranslator::ImportSettings(const AttributeBytesList& list
         // Anything outside the system's exception family still fails the
         // whole import; it never passes for a finished one.
         snapshot.Restore();
-        ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
+        ZLR_THROW(ExceptionMissingOrBadAttributeBytesFormat,
+                  u"the import of the attribute bytes failed with an exception of unknown type");
     }
     GetListOfAttributesFromSettings(m_settings).Dump(true);
     if (m_settings.GetSupportedFeatureNotificationManager())
@@ -288,7 +336,10 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(
     const AttributeBytesValue& value = entry.GetAttributeBytesValue();
     // Refused whatever it names: the walk into it would go deeper than any
     // settings tree does.
-    if (value.IsList() && depth >= kMaxListDepth) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
+    if (value.IsList() && depth >= kMaxListDepth) {
+        ZLR_THROW(ExceptionMissingOrBadAttributeBytesFormat, u"the attribute bytes nest lists deeper than %u below %s",
+                  static_cast<unsigned>(kMaxListDepth), context.GetPathForMessage().c_str());
+    }
     const bool specified = value.IsSpecified();
     const AttributeFilter& filter = state.GetFilter();
     std::unique_ptr<AttributeId> id;
@@ -400,6 +451,10 @@ std::unique_ptr<AttributeId> AttributeBytesListTranslator::ConvertToOptionAttrib
             const FeatureId feature(option.GetSetting().GetFeatureEnum());
             if (ValueId::DoesValueIdExist(feature, name))
                 return std::unique_ptr<AttributeId>(new ValueId(ValueId::GetValueIdForStringValue(feature, name)));
+            // The count before the import keeps this from being reached; it
+            // holds the bound should the two readings ever differ.
+            if (++m_uRunTimeValuesCreated > kMaxRunTimeValuesPerImport)
+                ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
             return std::unique_ptr<AttributeId>(new ValueId(ValueId::CreateNewValue(feature, name, VALUE_ANY)));
         }
         default: return nullptr;

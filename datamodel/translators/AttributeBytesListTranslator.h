@@ -3,7 +3,10 @@
 // out to a binary attribute list and merges such a list back in. Features,
 // capabilities, list items and values map onto the attribute-bytes records;
 // the owned filter decides what crosses. An import lands whole or not at
-// all; lists nested deeper than kMaxListDepth are refused.
+// all; lists nested deeper than kMaxListDepth are refused, and so is a list
+// naming more than kMaxRunTimeValuesPerImport value names the dictionary
+// does not know (the bound of the XML import), before any run-time value is
+// created.
 #include <memory>
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "datamodel/translators/AttributeTranslator.h"
@@ -61,11 +64,13 @@ private:
                                       ListValue& destination, unsigned depth);
     static std::unique_ptr<AttributeId> ConvertToAttributeId(const ListValue& destination, const AttributeBytesId& id,
                                                              const SettingIdWithContext* context);
-    static std::unique_ptr<AttributeId> ConvertToOptionAttributeId(const AttributeBytesId& id,
-                                                                   const SettingIdWithContext& option);
-    static std::unique_ptr<AttributeValue> ConvertToAttributeValue(const AttributeBytesValue& value,
-                                                                   const SettingIdWithContext& option);
+    std::unique_ptr<AttributeId> ConvertToOptionAttributeId(const AttributeBytesId& id,
+                                                            const SettingIdWithContext& option);
+    std::unique_ptr<AttributeValue> ConvertToAttributeValue(const AttributeBytesValue& value,
+                                                            const SettingIdWithContext& option);
 
     Settings& m_settings;
     TranslatorUpgradeServices* m_pUpgrade;
+    // Run-time values the import under way has created.
+    unsigned m_uRunTimeValuesCreated = 0;
 };

@@ -62,6 +62,12 @@ public:
     enum ImportListOfValuesActionEnum : int { E_ACTION_REPLACE = 1, E_ACTION_ADD = 2, E_ACTION_MERGE = 3 };
     enum SourceOfTranslatorDataEnum : int { E_INTERNAL_DATA_CURRENT_VERSION = 5, E_EXTERNAL_DATA_MAY_BE_OLD_VERSION = 6 };
 
+    // Run-time values one import may create for value names the dictionary
+    // does not know (settings XML and attribute-bytes lists alike); an
+    // import naming more is refused before anything is changed, so stored
+    // data cannot grow the dictionaries without end.
+    static constexpr unsigned kMaxRunTimeValuesPerImport = 256;
+
     // Takes the filter and calls its Prepare.
     explicit AttributeTranslator(std::unique_ptr<AttributeFilter> filter);
     ~AttributeTranslator() override;

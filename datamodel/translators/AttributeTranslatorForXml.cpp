@@ -29,6 +29,19 @@ using namespace DataModelIds;
 
 namespace {
 
+// The serialiser ends the lines it adds itself (after the declaration and
+// the document type) with LF alone; the documents' lines all end as the
+// templates separate theirs, with CR LF.
+void LineBreaksAsCrLf(ByteBuffer& bytes) {
+    ByteBuffer out;
+    out.reserve(bytes.size() + 8);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out.push_back('\r');
+        out.push_back(bytes[i]);
+    }
+    bytes.swap(out);
+}
+
 // The serialiser writes the carriage return of each inserted line break as a
 // character reference; between tags (where only the inserted white space
 // stands, since blank text never survives a reading) it goes back to CR.
@@ -141,7 +154,8 @@ std::unique_ptr<MicrosoftXmlParser> AttributeTranslatorForXml::CreateParser(Vali
     } catch (const ZpifParseException&) {
         throw;
     } catch (...) {
-        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_DURING_ZPXML_INITIALIZATION, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_DURING_ZPXML_INITIALIZATION,
+                       u"the XML parser cannot be made: %s", ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
 }
 
@@ -156,7 +170,10 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& out, XmlEncodingEnum 
         parser->parse(bytes.data(), static_cast<UINT>(bytes.size()));
         std::unique_ptr<XmlDomDocument> document = parser->getDocument();
         std::unique_ptr<XmlDomElement> root = document->getDocumentElement();
-        if (!root || !*root) ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT, u"");
+        if (!root || !*root) {
+            ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT,
+                           u"the export template has no root element");
+        }
         std::unique_ptr<ZelorDomDocument> wrapper = CreateZelorDomDocument(std::move(document), indent);
         ExportToDomDocument(*wrapper, *root);
         // The whole document is made before anything reaches out, so a
@@ -166,6 +183,7 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& out, XmlEncodingEnum 
         XmlOutputBufferCallback sink(raw, false);
         parser->convertToXmlStream(sink);
         if (indent) UnescapeLineBreaksBetweenTags(raw, 0);
+        LineBreaksAsCrLf(raw);
         if (encoding == E_EACH_LINE_STARTS_WITH_ZCPT_PJL_COMMENT) {
             XmlOutputEscapedZcptBufferCallback pjl(out, false);
             pjl.HandleOutput(raw.data(), static_cast<UINT>(raw.size()));
@@ -176,7 +194,8 @@ void AttributeTranslatorForXml::ExportToBuffer(ByteBuffer& out, XmlEncodingEnum 
     } catch (const ZpifParseException&) {
         throw;
     } catch (...) {
-        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CREATION, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CREATION, u"an XML node cannot be made: %s",
+                       ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
 }
 
@@ -303,7 +322,8 @@ void AttributeTranslatorForXml::ExportAttributeInstance(const Settings& settings
     } catch (const ZpifParseException&) {
         throw;
     } catch (...) {
-        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CREATION, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CREATION, u"an XML node cannot be made: %s",
+                       ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
 }
 

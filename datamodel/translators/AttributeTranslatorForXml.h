@@ -9,8 +9,9 @@
 //
 // An import is all or nothing: a failure leaves the destination as it was
 // and reports nothing. One import creates at most kMaxRunTimeValuesPerImport
-// run-time values for unknown keywords; a document asking more fails with
-// ZpifParseException code 5 before anything is changed.
+// (AttributeTranslator) run-time values for unknown keywords; a document
+// asking more fails with ZpifParseException code 5 before anything is
+// changed.
 #include <memory>
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
@@ -38,8 +39,6 @@ public:
     };
     enum ValidationEnum : int { E_PARSE_WITHOUT_VALIDATION = 1, E_PARSE_WITH_VALIDATION = 2 };
 
-    static const unsigned kMaxRunTimeValuesPerImport = 256;
-
     // upgrade and specialPages may be null. featureNamesFirst: a name that
     // is both a feature's and a capability's is read as the feature.
     AttributeTranslatorForXml(std::unique_ptr<AttributeFilter> filter, const IAttributeFilterCreator& creator,
@@ -53,6 +52,19 @@ public:
     void ImportFromBuffer(const ByteBuffer& buffer, SourceOfTranslatorDataEnum source,
                           ImportListOfValuesActionEnum action);
     void ImportFile(const CZString& path, SourceOfTranslatorDataEnum source, ImportListOfValuesActionEnum action);
+
+    // The longest text (UTF-16 units, after trimming) an element may carry
+    // for a value of the setting, by the setting's own syntax: 255 for an
+    // option named by keyword, enumeration, media type or name (RFC 8011's
+    // keyword and name), kMaxStringValueLength for one named by uri and for
+    // every string (text, name, uri); twice that in hexadecimal digits for
+    // an octet string; 255 for the text of a number, boolean, date-time or
+    // resolution. A longer text fails the import with ZpifParseException
+    // code 5, the destination as it was.
+    static unsigned GetMaxValueTextLength(const SettingId& setting);
+    // The most characters a string feature takes when its capabilities name
+    // no length range (StringCapability's default).
+    static constexpr unsigned kMaxStringValueLength = 1024;
 
     static CZString GetDebugDisplayString(XmlEncodingEnum encoding);
     static CZString GetDebugDisplayString(ExpandInsertsAndExceptionsEnum expand);

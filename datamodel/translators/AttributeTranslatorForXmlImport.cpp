@@ -110,10 +110,13 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
         std::unique_ptr<XmlDomDocument> document = parser->getDocument();
         std::unique_ptr<XmlDomElement> rootElement = document->getDocumentElement();
         if (!rootElement || !*rootElement)
-            ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT, u"");
+            ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT,
+                           u"the imported document has no root element");
         std::unique_ptr<XmlDomNode> root = rootElement->getAsDomNode();
         if (CountNewOptionKeywords(*root) > kMaxRunTimeValuesPerImport)
-            ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"");
+            ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION,
+                           u"the imported document names more than %u unknown values",
+                           static_cast<unsigned>(kMaxRunTimeValuesPerImport));
         m_uRunTimeValuesCreated = 0;
         snapshot.reset(new ImportDestinationSnapshot(*state, upgrade, GetKindOfDriverData()));
         const DriverVersionAttributes version = CollectVersionInformationFromDomTree(source, *document, *root);
@@ -139,7 +142,8 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
         throw;
     } catch (...) {
         if (snapshot) snapshot->Restore();
-        ZLR_THROW_ZPIF(ZpifParseException::ERROR_REPORTED_DURING_PARSE, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::ERROR_REPORTED_DURING_PARSE, u"the document cannot be imported: %s",
+                       ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
 }
 
@@ -244,6 +248,10 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
         const bool preserve = GetAttributeText(element, u"xml:space", space) && space.Compare(u"preserve") == 0;
         CZString text = FirstChildValue(element);
         if (!preserve) text = Trimmed(text);
+        // A value longer than its syntax allows refuses the document (the
+        // caller restores the destination); its text goes no further.
+        if (static_cast<unsigned>(text.GetLength()) > GetMaxValueTextLength(setting))
+            ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"");
         if (type == AttributeValue::AVTE_OPTION && syntax.Compare(u"rangeOfInteger") == 0) {
             CZString lower, upper;
             GetNamedValues(element, {{u"lower-bound", &lower}, {u"upper-bound", &upper}});
@@ -314,7 +322,8 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
     } catch (const ZpifParseException&) {
         throw;
     } catch (...) {
-        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"an XML node cannot be imported: %s",
+                       ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
 }
 
@@ -351,7 +360,10 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToOptionAttribute
     if (ValueId::DoesValueIdExist(feature, text))
         return std::unique_ptr<AttributeId>(new ValueId(ValueId::GetValueIdForStringValue(feature, text)));
     if (++m_uRunTimeValuesCreated > kMaxRunTimeValuesPerImport)
-        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION,
+                       u"the value \"%s\" of %s is one more than the %u unknown values an import may add",
+                       text.c_str(), feature.GetNameForMessage().c_str(),
+                       static_cast<unsigned>(kMaxRunTimeValuesPerImport));
     return std::unique_ptr<AttributeId>(new ValueId(ValueId::CreateNewValue(feature, text, VALUE_ANY)));
 }
 
@@ -383,6 +395,29 @@ bool AttributeTranslatorForXml::ConvertToAttributeValueSyntax(const SettingId& s
         case CpssSyntax::ECPSS_COLLECTION: type = AV::AVTE_LISTOFATTRIBUTES; return true;
         case CpssSyntax::ECPSS_1SETOF: type = AV::AVTE_LISTOFVALUES; return true;
         default: return false;
+    }
+}
+
+unsigned AttributeTranslatorForXml::GetMaxValueTextLength(const SettingId& setting) {
+    const unsigned kIdentifier = 255;
+    const CpssSyntax::CpssSyntaxEnum leaf = setting.GetCpssSyntax().GetLeafSyntax().GetCpssSyntaxEnum();
+    switch (setting.GetSyntax()) {
+        case AttributeValue::AVTE_STRING: return kMaxStringValueLength;
+        case AttributeValue::AVTE_BYTES: return 2 * kMaxStringValueLength;
+        case AttributeValue::AVTE_OPTION:
+            // A keyword, enumeration, media type or name that names a value.
+            return leaf == CpssSyntax::ECPSS_URI ? kMaxStringValueLength : kIdentifier;
+        default: break;
+    }
+    switch (leaf) {
+        case CpssSyntax::ECPSS_TEXT:
+        case CpssSyntax::ECPSS_NAME:
+        case CpssSyntax::ECPSS_URI:
+        case CpssSyntax::ECPSS_KEYWORD_OR_NAME:
+        case CpssSyntax::ECPSS_COLLECTION:
+        case CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX: return kMaxStringValueLength;
+        case CpssSyntax::ECPSS_OCTETSTRING: return 2 * kMaxStringValueLength;
+        default: return kIdentifier;
     }
 }
 

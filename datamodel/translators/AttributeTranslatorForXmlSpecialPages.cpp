@@ -58,6 +58,8 @@ void AttributeTranslatorForXml::ExportExceptionsOrInserts(const Settings& settin
     } catch (const ZpifParseException&) {
         throw;
     } catch (...) {
-        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CREATION, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CREATION,
+                       u"an XML node of the special pages cannot be made: %s",
+                       ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
 }

@@ -151,7 +151,11 @@ XmlDomElement& ZcapTranslator::GetParentNode(ZelorDomDocument& base, XmlDomEleme
     ZcapDomDocument* document = dynamic_cast<ZcapDomDocument*>(&base);
     if (!isTopLevel || !document) return parent;
     const CZString name = GetCategoryName(document->GetCurrentCategory());
-    if (name.IsEmpty()) ZLR_THROW_ZPIF(ZpifParseException::NO_CATEGORY_FOR_ZCAP_ATTRIBUTE, u"");
+    if (name.IsEmpty()) {
+        ZLR_THROW_ZPIF(ZpifParseException::NO_CATEGORY_FOR_ZCAP_ATTRIBUTE,
+                       u"the capability document's category %d has no name",
+                       static_cast<int>(document->GetCurrentCategory()));
+    }
     return document->GetCategoryElement(parent, name, 1);
 }
 

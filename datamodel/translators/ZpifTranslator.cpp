@@ -152,6 +152,9 @@ XmlDomElement& ZpifTranslator::GetParentNode(ZelorDomDocument& document, XmlDomE
     switch (GetZPIFCategory(feature.GetUniqueName())) {
         case E_JOB_TEMPLATE_ATTRIBUTE: return document.GetCategoryElement(parent, CZString(kJobTemplate), 1);
         case E_OPERATION_ATTRIBUTE: return document.GetCategoryElement(parent, CZString(kOperation), 1);
-        default: ZLR_THROW_ZPIF(ZpifParseException::NO_CATEGORY_FOR_ZPIF_ATTRIBUTE, u"");
+        default:
+            ZLR_THROW_ZPIF(ZpifParseException::NO_CATEGORY_FOR_ZPIF_ATTRIBUTE,
+                           u"the feature \"%s\" belongs to no category of the settings file",
+                           feature.GetUniqueName().c_str());
     }
 }

@@ -20,51 +20,49 @@ std::uint32_t DataBlockChecksum(const std::uint8_t* headerAfterChecksum, std::si
     return Checksum(headerAfterChecksum, headerSize, Checksum(data, dataSize, 0));
 }
 
-MszipWindow::MszipWindow() : m_bytes(new std::uint8_t[kWindowSize]) {}
-
-void MszipWindow::Append(const std::uint8_t* data, std::size_t size) {
-    if (size >= kWindowSize) {
-        std::memcpy(m_bytes.get(), data + size - kWindowSize, kWindowSize);
-        m_size = kWindowSize;
-        return;
-    }
-    const std::size_t keep = std::min(m_size, kWindowSize - size);
-    if (keep != m_size) std::memmove(m_bytes.get(), m_bytes.get() + m_size - keep, keep);
-    if (size != 0) std::memcpy(m_bytes.get() + keep, data, size);
-    m_size = keep + size;
-}
-
 MszipEncoder::MszipEncoder() {
     m_ok = deflateInit2(&m_stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-    if (m_ok) {
-        m_packedCapacity = 2 + deflateBound(&m_stream, static_cast<uLong>(kBlockSize));
-        m_packed.reset(new std::uint8_t[m_packedCapacity]);
-    }
 }
 
 MszipEncoder::~MszipEncoder() {
     if (m_ok) deflateEnd(&m_stream);
 }
 
+void MszipEncoder::Reset() {
+    if (m_ok) m_ok = deflateReset(&m_stream) == Z_OK;
+}
+
 bool MszipEncoder::Encode(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out) {
-    if (!m_ok || size > kBlockSize || deflateReset(&m_stream) != Z_OK) return false;
-    if (m_window.Size() != 0 &&
-        deflateSetDictionary(&m_stream, m_window.Data(), static_cast<uInt>(m_window.Size())) != Z_OK)
-        return false;
-    std::uint8_t* packed = m_packed.get();
-    packed[0] = 'C';
-    packed[1] = 'K';
+    if (!m_ok || size > kBlockSize) return false;
+    // "CK", the block's deflate data ended by a sync flush (byte-aligned, the
+    // stream and its history kept for the next block), then an empty final
+    // fixed block, so the block is a complete deflate stream on its own.
+    out.resize(2 + deflateBound(&m_stream, static_cast<uLong>(size)) + 16);
+    out[0] = 'C';
+    out[1] = 'K';
     m_stream.next_in = const_cast<Bytef*>(data);
     m_stream.avail_in = static_cast<uInt>(size);
-    m_stream.next_out = packed + 2;
-    m_stream.avail_out = static_cast<uInt>(m_packedCapacity - 2);
-    if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END) return false;
-    out.assign(packed, packed + (m_packedCapacity - m_stream.avail_out));
-    m_window.Append(data, size);
+    std::size_t used = 2;
+    for (;;) {
+        m_stream.next_out = out.data() + used;
+        m_stream.avail_out = static_cast<uInt>(out.size() - used);
+        const int result = deflate(&m_stream, Z_SYNC_FLUSH);
+        used = out.size() - m_stream.avail_out;
+        // Z_BUF_ERROR: nothing was given since the last flush.
+        if (result != Z_OK && !(result == Z_BUF_ERROR && m_stream.avail_in == 0)) {
+            m_ok = false;
+            return false;
+        }
+        if (m_stream.avail_out != 0) break;
+        out.resize(out.size() * 2);
+    }
+    out.resize(used + 2);
+    out[used] = 0x03;  // BFINAL 1, BTYPE 01 (fixed codes)
+    out[used + 1] = 0x00;  // end-of-block code 256, seven zero bits
     return true;
 }
 
-MszipDecoder::MszipDecoder() : m_block(new std::uint8_t[kBlockSize]), m_window(new std::uint8_t[kWindowSize]) {
+MszipDecoder::MszipDecoder() : m_block(new std::uint8_t[kBlockSize]) {
     m_ok = inflateInit2(&m_stream, -MAX_WBITS) == Z_OK;
 }
 
@@ -72,38 +70,26 @@ MszipDecoder::~MszipDecoder() {
     if (m_ok) inflateEnd(&m_stream);
 }
 
+void MszipDecoder::Reset() {
+    if (m_ok) m_ok = inflateReset(&m_stream) == Z_OK;
+}
+
 const std::uint8_t* MszipDecoder::Decode(const std::uint8_t* block, std::size_t size, std::size_t outSize) {
     if (!m_ok || size < 2 || block[0] != 'C' || block[1] != 'K' || outSize > kBlockSize) return nullptr;
-    if (inflateReset(&m_stream) != Z_OK) return nullptr;
-    // inflate takes its own copy of the history before it writes the block.
-    const bool primed = m_historySize != 0;
-    if (primed && inflateSetDictionary(&m_stream, m_history, static_cast<uInt>(m_historySize)) != Z_OK)
-        return nullptr;
-    m_historySize = 0;
+    // A new deflate stream over inflate's window, which holds the last
+    // kWindowSize bytes of the folder so far.
+    if (inflateResetKeep(&m_stream) != Z_OK) return nullptr;
     m_stream.next_in = const_cast<Bytef*>(block + 2);
     m_stream.avail_in = static_cast<uInt>(size - 2);
     m_stream.next_out = m_block.get();
     m_stream.avail_out = static_cast<uInt>(outSize);
-    const int result = inflate(&m_stream, Z_FINISH);
+    // Not Z_FINISH: that would leave the window unkept after the first block.
+    const int result = inflate(&m_stream, Z_NO_FLUSH);
     // A block whose stream lacks its final-block mark still counts when it
     // gave exactly the bytes its header promised.
     const bool complete = result == Z_STREAM_END || ((result == Z_OK || result == Z_BUF_ERROR) &&
                                                      m_stream.avail_out == 0);
     if (!complete || m_stream.avail_out != 0) return nullptr;
-    if (outSize == kWindowSize) {
-        m_history = m_block.get();
-        m_historySize = outSize;
-    } else if (!primed) {
-        std::memcpy(m_window.get(), m_block.get(), outSize);
-        m_history = m_window.get();
-        m_historySize = outSize;
-    } else {
-        // inflate's window holds the last kWindowSize bytes of history and block.
-        uInt length = 0;
-        if (inflateGetDictionary(&m_stream, m_window.get(), &length) != Z_OK) return nullptr;
-        m_history = m_window.get();
-        m_historySize = length;
-    }
     return m_block.get();
 }
 

@@ -55,23 +55,9 @@ std::uint32_t Checksum(const std::uint8_t* data, std::size_t size, std::uint32_t
 std::uint32_t DataBlockChecksum(const std::uint8_t* headerAfterChecksum, std::size_t headerSize,
                                 const std::uint8_t* data, std::size_t dataSize);
 
-// The history the MSZIP encoder keeps: the last kWindowSize bytes, in one
-// buffer allocated once and shifted in place.
-class MszipWindow {
-public:
-    MszipWindow();
-    void Append(const std::uint8_t* data, std::size_t size);
-    const std::uint8_t* Data() const { return m_bytes.get(); }
-    std::size_t Size() const { return m_size; }
-    void Clear() { m_size = 0; }
-
-private:
-    std::unique_ptr<std::uint8_t[]> m_bytes;
-    std::size_t m_size = 0;
-};
-
 // Compresses MSZIP blocks: "CK" and one complete raw deflate stream per
-// block, primed with the previous blocks' history.
+// block. One deflate stream runs through the folder, so each block refers to
+// the previous blocks' history without rebuilding the match state.
 class MszipEncoder {
 public:
     MszipEncoder();
@@ -80,23 +66,20 @@ public:
     MszipEncoder& operator=(const MszipEncoder&) = delete;
 
     bool Ok() const { return m_ok; }
-    // Replaces out by the block of size (at most kBlockSize) bytes.
+    // Replaces out by the block of size (at most kBlockSize) bytes. After a
+    // failure the encoder stays failed.
     bool Encode(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out);
     // A new folder starts without history.
-    void Reset() { m_window.Clear(); }
+    void Reset();
 
 private:
     z_stream m_stream{};
     bool m_ok = false;
-    MszipWindow m_window;
-    // Room for the largest block, written by deflate and copied out.
-    std::unique_ptr<std::uint8_t[]> m_packed;
-    std::size_t m_packedCapacity = 0;
 };
 
 // Decompresses MSZIP blocks in folder order into one block buffer of its
-// own. The history of the next block is read where it lies: the previous
-// block when that was a full window, otherwise a copy of inflate's window.
+// own. One inflate state runs through the folder: each block starts a new
+// deflate stream over the window the previous blocks left.
 class MszipDecoder {
 public:
     MszipDecoder();
@@ -112,15 +95,13 @@ public:
     const std::uint8_t* Decode(const std::uint8_t* block, std::size_t size, std::size_t outSize);
     // The same, copied to out.
     bool Decode(const std::uint8_t* block, std::size_t size, std::uint8_t* out, std::size_t outSize);
-    void Reset() { m_historySize = 0; }
+    // A new folder starts without history.
+    void Reset();
 
 private:
     z_stream m_stream{};
     bool m_ok = false;
-    std::unique_ptr<std::uint8_t[]> m_block;   // kBlockSize bytes
-    std::unique_ptr<std::uint8_t[]> m_window;  // kWindowSize bytes
-    const std::uint8_t* m_history = nullptr;   // m_block or m_window
-    std::size_t m_historySize = 0;
+    std::unique_ptr<std::uint8_t[]> m_block;  // kBlockSize bytes
 };
 
 // One file entry (CFFILE) as written and read.

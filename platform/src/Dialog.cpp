@@ -1,8 +1,12 @@
 // Dialogs: creation from templates, the dialog window procedure, the modal
 // loop, and module dialog templates.
+#include <algorithm>
 #include <map>
 #include <tuple>
+#include "platform/src/DialogNavigation.h"
 #include "platform/src/DialogTemplate.h"
+#include "platform/src/Hooks.h"
+#include "platform/src/Input.h"
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
@@ -46,16 +50,22 @@ std::shared_ptr<Window> DialogOf(HWND dialog) {
     return found;
 }
 
-WORD DefaultId(HWND dialog) {
-    LRESULT answer = SendMessageW(dialog, DM_GETDEFID, 0, 0);
-    return HIWORD(answer) == DC_HASDEFID ? LOWORD(answer) : static_cast<WORD>(IDOK);
-}
-
-// Presses the button id as the keyboard does; a disabled button stays still.
-void PressButton(HWND dialog, int id) {
-    HWND control = GetDlgItem(dialog, id);
-    if (control != nullptr && !IsWindowEnabled(control)) return;
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+// The template's font (DS_SETFONT): its point size at 96 dpi, weight,
+// italic, character set and face; the stock DEFAULT_GUI_FONT for the point
+// size 0x7FFF (DS_SHELLFONT's "use the system's"). owned: made here.
+HFONT TemplateFont(const DialogTemplate& parsed, bool& owned) {
+    owned = false;
+    if (!(parsed.style & DS_SETFONT)) return nullptr;
+    if (parsed.pointSize == 0x7FFF) return GetStockObject(DEFAULT_GUI_FONT);
+    LOGFONTW font{};
+    font.lfHeight = -MulDiv(parsed.pointSize, 96, 72);
+    font.lfWeight = parsed.weight;
+    font.lfItalic = parsed.italic;
+    font.lfCharSet = parsed.charSet;
+    parsed.typeface.copy(font.lfFaceName, std::min<size_t>(parsed.typeface.size(), LF_FACESIZE - 1));
+    HFONT made = CreateFontIndirectW(&font);
+    owned = made != nullptr;
+    return made;
 }
 
 HWND CreateFromTemplate(HINSTANCE instance, const void* data, HWND parent, DLGPROC procedure, LPARAM parameter,
@@ -75,6 +85,10 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, HWND parent, DLGPR
         state->baseX = GetState().baseX;
         state->baseY = GetState().baseY;
     }
+    bool ownsFont = false;
+    const HFONT font = TemplateFont(parsed, ownsFont);
+    state->font = font;
+    state->ownFont = ownsFont ? font : nullptr;
     const int baseX = state->baseX, baseY = state->baseY;
     RECT rect = MapUnits(RECT{parsed.x, parsed.y, parsed.x + parsed.cx, parsed.y + parsed.cy}, baseX, baseY);
     HWND createParent = parent;
@@ -113,8 +127,14 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, HWND parent, DLGPR
     params.dialog = std::move(state);
     params.minimumExtra = DLGWINDOWEXTRA;
     HWND dialog = CreateWindowInternal(std::move(params));
-    if (dialog == nullptr) return nullptr;
+    if (dialog == nullptr) {
+        if (ownsFont) DeleteObject(font);
+        return nullptr;
+    }
     SetWindowLongPtrW(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(procedure));
+    // The dialog procedure hears of the font before the controls are made;
+    // each control gets it as it is made.
+    if (font != nullptr) SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
     for (const DialogItem& item : parsed.items) {
         LPCWSTR className = nullptr;
@@ -137,6 +157,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, HWND parent, DLGPR
             SetLastError(error);
             return nullptr;
         }
+        if (control != nullptr && font != nullptr)
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
 
     HWND focus = FirstTabStop(dialog);
@@ -156,7 +178,11 @@ INT_PTR RunModal(HINSTANCE instance, const void* data, HWND parent, DLGPROC proc
     if (dialog == nullptr) return -1;
     std::shared_ptr<Window> window = Find(dialog);
     if (!window) return -1;
-    const std::function<bool()> endedLocked = [&] { return window->destroyed || window->dialog->ended; };
+    std::shared_ptr<ThreadQueue> queue = CurrentQueue();
+    // A scripted user that has ended ends the loop once its bound has passed.
+    const std::function<bool()> endedLocked = [&] {
+        return window->destroyed || window->dialog->ended || ModalAbandonedLocked(*queue);
+    };
     auto ended = [&] {
         std::lock_guard<std::mutex> guard(GetState().lock);
         return endedLocked();
@@ -175,14 +201,27 @@ INT_PTR RunModal(HINSTANCE instance, const void* data, HWND parent, DLGPROC proc
             quit = true;
             break;
         }
+        if (CallMessageFilter(&message, MSGF_DIALOGBOX)) continue;
         if (!IsDialogMessageW(dialog, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }
 
+    bool abandoned = false;
+    {
+        std::lock_guard<std::mutex> guard(GetState().lock);
+        if (!window->destroyed && !window->dialog->ended && ModalAbandonedLocked(*queue)) {
+            abandoned = true;
+            InputOfLocked(*queue).abandoned.push_back(window->text);
+        }
+    }
     if (disabledOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
     if (IsWindow(dialog)) DestroyWindow(dialog);
+    if (abandoned) {
+        SetLastError(ERROR_TIMEOUT);
+        return -1;
+    }
     if (quit) return 0;
     std::lock_guard<std::mutex> guard(GetState().lock);
     return window->dialog->result;
@@ -318,27 +357,32 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         found->dialog->defaultId = static_cast<WORD>(wParam);
         return TRUE;
     }
+    case WM_NEXTDLGCTL:
+        return NextDialogControl(dialog, wParam, lParam);
     case WM_INITDIALOG:
         return 0;
+    case WM_SETFONT:
+    case WM_GETFONT: {
+        std::lock_guard<std::mutex> guard(GetState().lock);
+        std::shared_ptr<Window> found = FindLocked(dialog);
+        if (!found || !found->dialog) return 0;
+        if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(found->dialog->font);
+        found->dialog->font = reinterpret_cast<HANDLE>(wParam);
+        return 0;
+    }
+    case WM_NCDESTROY: {
+        HANDLE font = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(GetState().lock);
+            std::shared_ptr<Window> found = FindLocked(dialog);
+            if (found && found->dialog) std::swap(font, found->dialog->ownFont);
+        }
+        if (font != nullptr) DeleteObject(font);
+        return DefWindowProcW(dialog, message, wParam, lParam);
+    }
     default:
         return DefWindowProcW(dialog, message, wParam, lParam);
     }
-}
-
-BOOL IsDialogMessageW(HWND dialog, LPMSG message) {
-    if (dialog == nullptr || message == nullptr) return FALSE;
-    if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
-    if (message->message == WM_KEYDOWN && message->wParam == VK_RETURN) {
-        PressButton(dialog, DefaultId(dialog));
-        return TRUE;
-    }
-    if (message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE) {
-        PressButton(dialog, IDCANCEL);
-        return TRUE;
-    }
-    TranslateMessage(message);
-    DispatchMessageW(message);
-    return TRUE;
 }
 
 HWND GetDlgItem(HWND dialog, int id) {

@@ -95,9 +95,9 @@ bool ParseDialogTemplate(const void* data, DialogTemplate& out) {
     if (out.style & DS_SETFONT) {
         out.pointSize = reader.Word();
         if (out.extended) {
-            reader.Word();  // weight
-            reader.Byte();  // italic
-            reader.Byte();  // character set
+            out.weight = reader.Word();
+            out.italic = reader.Byte();
+            out.charSet = reader.Byte();
         }
         out.typeface = reader.String();
     }

@@ -32,6 +32,9 @@ struct DialogTemplate {
     TemplateName className;
     std::u16string title;
     WORD pointSize = 0;
+    WORD weight = 0;     // extended templates only; 0 otherwise
+    BYTE italic = 0;     // extended templates only
+    BYTE charSet = 1;    // extended templates only; DEFAULT_CHARSET otherwise
     std::u16string typeface;
     std::vector<DialogItem> items;
 };

@@ -89,6 +89,12 @@ struct DcState {
     int fillMode = ALTERNATE;
     int stretchMode = BLACKONWHITE;
     double curX = 0, curY = 0;  // current position, device
+    // Where the context's client origin lies on its raster (a window's DC is
+    // a view into its top-level window's raster) and the layout: LAYOUT_RTL
+    // mirrors x across layoutWidth (a memory context: its bitmap's width).
+    POINT deviceOrigin{0, 0};
+    DWORD layout = 0;
+    int layoutWidth = 0;
 };
 
 enum class DcKind { Screen, Memory, Printer };
@@ -105,6 +111,10 @@ struct Dc {
     int width = 0;
     int height = 0;
     int dpi = 96;
+    // A window's DC: the raster pixels it may read and draw (the window cut
+    // by its ancestors).
+    bool view = false;
+    RECT viewBounds{0, 0, 0, 0};
 };
 
 // The context of a handle (memory, screen, or printer whose state is made on
@@ -121,9 +131,25 @@ Surface* Target(Dc& dc);
 // true for memory and screen contexts.
 bool ReleaseContext(HDC hdc);
 
-// Logical to device and back, through world and page transforms.
+// Logical to device and back, through world and page transforms, the
+// layout and the device origin. Points map pixel to pixel: under LAYOUT_RTL
+// logical pixel x is device pixel width - 1 - x.
 void ToDevice(const DcState& s, double x, double y, double& dx, double& dy);
 void ToLogical(const DcState& s, double dx, double dy, double& x, double& y);
+// A logical rectangle (right and bottom exclusive) in device pixels, ordered.
+RECT ToDeviceRect(const DcState& s, const RECT& r);
+// Under LAYOUT_RTL: the mirroring width; 0 when not mirrored.
+int MirrorWidth(const DcState& s);
+
+// Registers a context made by a source of the layer and answers its handle.
+HDC AddDc(std::unique_ptr<Dc> dc);
+// A DC on the window's client area, a view into its top-level window's
+// raster; clip (client coordinates, optional) cuts it further.
+HDC MakeWindowDc(HWND window, const RECT* clip);
+// Drops the raster of a top-level window being destroyed.
+void DropWindowRaster(HWND window);
+// The surface as an RGB PNG file.
+bool WritePng(const Surface& surface, const std::string& file);
 
 // Rasterising: polygons (device coordinates, one or more closed figures) into
 // a coverage mask over the surface, then painted by colour or brush with the mix.
@@ -135,6 +161,21 @@ void FillPolygons(Mask& mask, const std::vector<std::vector<std::pair<double, do
 void StrokePolylines(Mask& mask, const std::vector<std::vector<std::pair<double, double>>>& lines, bool closed,
                      const std::vector<bool>& closedFlags, double width);
 void PaintMask(Dc& dc, Surface& surface, const Mask& mask, const Brush* brush, COLORREF colour, int rop2);
+// An empty mask the size of the surface.
+Mask MaskFor(const Surface& surface);
+// Pens of width 1 (cosmetic) draw one pixel per step along the longer axis
+// of each line, its end pixel left out: a solid pen every pixel, a styled
+// one its pattern, the gaps in the background colour when the background
+// mode is OPAQUE (GdiShapes.cpp).
+bool IsCosmeticPen(const Pen& pen);
+void StrokeCosmetic(Dc& dc, Surface& surface, const std::vector<std::vector<std::pair<double, double>>>& figures,
+                    const std::vector<bool>& closedFlags, const Pen& pen);
+// The device pixels drawing may touch: the surface cut to the clip; a
+// logical rectangle in device pixels, cut to them; and filled with a colour
+// (GdiUserDraw.cpp).
+RECT ClipArea(const Dc& dc, const Surface& surface);
+RECT DeviceRect(const Dc& dc, const Surface& surface, const RECT& rect);
+void FillSolid(Dc& dc, const RECT& rect, COLORREF colour);
 // Bézier runs flattened; figures split at moves, closing flags kept.
 void FlattenToFigures(const std::vector<PathPoint>& path, std::vector<std::vector<std::pair<double, double>>>& figures,
                       std::vector<bool>& closed);

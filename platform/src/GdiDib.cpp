@@ -204,6 +204,12 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     int dx0 = static_cast<int>(std::lround(std::min(x0, x1))), dx1 = static_cast<int>(std::lround(std::max(x0, x1)));
     int dy0 = static_cast<int>(std::lround(std::min(y0, y1))), dy1 = static_cast<int>(std::lround(std::max(y0, y1)));
     bool flipX = (x1 < x0) != (srcWidth < 0), flipY = (y1 < y0) != (srcHeight < 0);
+    if (MirrorWidth(dc->state)) {
+        // Mirrored: the exclusive edge moves one pixel; pictures turn unless preserved.
+        ++dx0;
+        ++dx1;
+        if (dc->state.layout & LAYOUT_BITMAPORIENTATIONPRESERVED) flipX = !flipX;
+    }
     int sw = std::abs(srcWidth), sh = std::abs(srcHeight);
     int dw = dx1 - dx0, dh = dy1 - dy0;
     if (dw == 0 || dh == 0) return std::abs(srcHeight);

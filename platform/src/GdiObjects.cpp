@@ -17,7 +17,6 @@ struct Table {
     uintptr_t nextObject = 0x5A000000;
     uintptr_t nextDc = 0x5D000000;
     std::map<int, std::shared_ptr<Object>> stock;
-    std::map<HWND, std::shared_ptr<Surface>> windows;  // the pixels of window contexts
 };
 
 Table& Tables() {
@@ -25,8 +24,24 @@ Table& Tables() {
     return *table;
 }
 
+std::shared_ptr<Object> DefaultFont();
+
+void SetFace(LOGFONTW& font, const char16_t* face) {
+    for (int i = 0; i < LF_FACESIZE - 1 && face[i] != 0; ++i) font.lfFaceName[i] = face[i];
+}
+
 std::shared_ptr<Object> MakeStock(int index) {
     switch (index) {
+    case SYSTEM_FONT:
+        return DefaultFont();
+    case DEFAULT_GUI_FONT: {
+        auto f = std::make_shared<Font>();
+        f->log.lfHeight = -11;
+        f->log.lfWeight = 400;
+        f->log.lfCharSet = 1;  // DEFAULT_CHARSET
+        SetFace(f->log, u"MS Shell Dlg");
+        return f;
+    }
     case WHITE_BRUSH:
     case BLACK_BRUSH:
     case NULL_BRUSH: {
@@ -66,15 +81,17 @@ std::shared_ptr<Object> Stock(int index) {
     if (!object) return nullptr;
     object->stock = true;
     t.stock[index] = object;
-    AddObject(object);
+    if (HandleOf(object.get()) == nullptr) AddObject(object);
     return object;
 }
 
 std::shared_ptr<Object> DefaultFont() {
     static std::shared_ptr<Object> font = [] {
+        // The stock SYSTEM_FONT.
         auto f = std::make_shared<Font>();
         f->log.lfHeight = -13;
         f->log.lfWeight = 400;
+        SetFace(f->log, u"System");
         f->stock = true;
         return f;
     }();
@@ -98,6 +115,13 @@ void InitState(DcState& s, Dc& dc) {
     }
 }
 
+void Unselect(DcState& s) {
+    for (auto* o : {s.pen.get(), s.brush.get(), s.palette.get(), s.font.get(), s.bitmap.get()})
+        if (o) --o->selections;
+}
+
+}  // namespace
+
 HDC AddDc(std::unique_ptr<Dc> dc) {
     Table& t = Tables();
     t.nextDc += 4;
@@ -110,13 +134,6 @@ HDC AddDc(std::unique_ptr<Dc> dc) {
     t.contexts[t.nextDc] = std::move(dc);
     return handle;
 }
-
-void Unselect(DcState& s) {
-    for (auto* o : {s.pen.get(), s.brush.get(), s.palette.get(), s.font.get(), s.bitmap.get()})
-        if (o) --o->selections;
-}
-
-}  // namespace
 
 std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock<std::recursive_mutex>(Tables().lock); }
 
@@ -196,38 +213,6 @@ Surface* Target(Dc& dc) {
 
 using namespace kqplatform::gdi;
 
-HDC GetDC(HWND window) {
-    RECT client{0, 0, 0, 0};
-    if (window != nullptr && !GetClientRect(window, &client)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    auto guard = Lock();
-    auto dc = std::make_unique<Dc>();
-    dc->kind = DcKind::Screen;
-    dc->width = 1920;
-    dc->height = 1080;
-    if (window != nullptr) {
-        auto& windows = Tables().windows;
-        for (auto it = windows.begin(); it != windows.end();) it = IsWindow(it->first) ? std::next(it) : windows.erase(it);
-        std::shared_ptr<Surface>& pixels = windows[window];
-        int width = std::max<int>(client.right, 1);
-        int height = std::max<int>(client.bottom, 1);
-        if (!pixels || pixels->width != width || pixels->height != height) {
-            pixels = std::make_shared<Surface>();
-            pixels->width = width;
-            pixels->height = height;
-            pixels->pixels.assign(static_cast<size_t>(width) * height, 0xFFFFFF);
-        }
-        dc->width = width;
-        dc->height = height;
-        dc->raster = pixels;
-    }
-    return AddDc(std::move(dc));
-}
-
-int ReleaseDC(HWND, HDC hdc) { return ReleaseContext(hdc) ? 1 : 0; }
-
 HDC CreateCompatibleDC(HDC hdc) {
     auto guard = Lock();
     auto dc = std::make_unique<Dc>();
@@ -243,8 +228,9 @@ HDC CreateCompatibleDC(HDC hdc) {
 HPEN CreatePen(int style, int width, COLORREF colour) {
     auto guard = Lock();
     auto pen = std::make_shared<Pen>();
-    pen->style = style == PS_NULL ? PS_NULL : PS_SOLID;
     pen->width = width < 1 ? 1 : width;
+    // Dots are drawn at width 1 only.
+    pen->style = style == PS_NULL ? PS_NULL : (style == PS_DOT && pen->width == 1) ? PS_DOT : PS_SOLID;
     pen->colour = colour & 0xFFFFFF;
     return AddObject(pen);
 }

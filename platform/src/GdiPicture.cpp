@@ -1,9 +1,12 @@
 // Global memory, streams over it, and pictures decoded from BMP, JPEG and GIF bytes.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <gif_lib.h>
+#include "platform/src/GdiBlit.h"
 #include "platform/src/GdiContext.h"
 #include "platform/src/GdiJpeg.h"
 #include "platform/WinError.h"
@@ -167,7 +170,9 @@ private:
 
 class Picture : public IPicture {
 public:
-    explicit Picture(HBITMAP bitmap) : m_bitmap(bitmap) {}
+    // hidden: per pixel, non-zero for the transparent colour; empty when none.
+    Picture(HBITMAP bitmap, int width, int height, std::vector<uint8_t> hidden)
+        : m_bitmap(bitmap), m_width(width), m_height(height), m_hidden(std::move(hidden)) {}
     ULONG AddRef() override { return ++m_refs; }
     ULONG Release() override {
         ULONG left = --m_refs;
@@ -184,10 +189,54 @@ public:
         *type = PICTYPE_BITMAP;
         return S_OK;
     }
+    HRESULT get_Width(OLE_XSIZE_HIMETRIC* width) override {
+        if (width == nullptr) return E_POINTER;
+        *width = Himetric(m_width);
+        return S_OK;
+    }
+    HRESULT get_Height(OLE_YSIZE_HIMETRIC* height) override {
+        if (height == nullptr) return E_POINTER;
+        *height = Himetric(m_height);
+        return S_OK;
+    }
+    HRESULT get_Attributes(DWORD* attributes) override {
+        if (attributes == nullptr) return E_POINTER;
+        *attributes = m_hidden.empty() ? 0 : PICTURE_TRANSPARENT;
+        return S_OK;
+    }
+    HRESULT Render(HDC hdc, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc, OLE_YPOS_HIMETRIC ySrc,
+                   OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc, const RECT*) override {
+        if (cx == 0 || cy == 0 || cxSrc == 0 || cySrc == 0) return E_INVALIDARG;
+        auto guard = Lock();
+        Dc* dc = FindDc(hdc);
+        auto object = FindObject(m_bitmap);
+        if (dc == nullptr || !object) return E_FAIL;
+        BlitSource source;
+        source.pixels = &static_cast<Bitmap*>(object.get())->surface;
+        if (!m_hidden.empty()) source.hidden = &m_hidden;
+        // HIMETRIC runs up from the lower-left corner; pixel rows run down.
+        const int64_t w = Himetric(m_width), h = Himetric(m_height);
+        const int left = Pixels(xSrc, m_width, w), right = Pixels(int64_t(xSrc) + cxSrc, m_width, w);
+        const int top = Pixels(h - ySrc, m_height, h), bottom = Pixels(h - ySrc - cySrc, m_height, h);
+        if (!StretchOnto(*dc, x, y, cx, cy, source, left, top, right - left, bottom - top, SRCCOPY,
+                         dc->state.stretchMode))
+            return E_FAIL;
+        return S_OK;
+    }
 
 private:
     ~Picture() override { DeleteObject(m_bitmap); }
+    static LONG Himetric(int pixels) { return MulDiv(pixels, 2540, 96); }
+    // A HIMETRIC position as a pixel of a side of pixels pixels and himetric units.
+    static int Pixels(int64_t position, int pixels, int64_t himetric) {
+        if (himetric == 0) return 0;
+        const double at = static_cast<double>(position) * pixels / static_cast<double>(himetric);
+        return static_cast<int>(std::llround(std::clamp(at, -1e9, 1e9)));
+    }
     HBITMAP m_bitmap;
+    int m_width;
+    int m_height;
+    std::vector<uint8_t> m_hidden;
     ULONG m_refs = 1;
 };
 
@@ -330,7 +379,9 @@ int GifRead(GifFileType* gif, GifByteType* out, int count) {
     return static_cast<int>(n);
 }
 
-std::shared_ptr<Bitmap> DecodeGif(const uint8_t* d, size_t n) {
+// transparent: the index of the transparent colour, or -1.
+std::shared_ptr<Bitmap> DecodeGif(const uint8_t* d, size_t n, int& transparent) {
+    transparent = -1;
     if (n < 6 || std::memcmp(d, "GIF8", 4) != 0) return nullptr;
     GifInput input{d, n, 0};
     int error = 0;
@@ -349,7 +400,6 @@ std::shared_ptr<Bitmap> DecodeGif(const uint8_t* d, size_t n) {
         }
         if (b) {
             GraphicsControlBlock control{};
-            int transparent = -1;
             if (DGifSavedExtensionToGCB(gif, 0, &control) == GIF_OK) transparent = control.TransparentColor;
             b->bitCount = 8;
             b->table.resize(256, RGBQUAD{255, 255, 255, 0});
@@ -405,15 +455,28 @@ HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, const IID& riid, void**
         bytes.insert(bytes.end(), chunk, chunk + got);
         if (got < want) break;
     }
+    int transparent = -1;
     std::shared_ptr<Bitmap> bitmap = DecodeBmp(bytes.data(), bytes.size());
     if (!bitmap) bitmap = DecodeJpeg(bytes.data(), bytes.size());
-    if (!bitmap) bitmap = DecodeGif(bytes.data(), bytes.size());
+    if (!bitmap) bitmap = DecodeGif(bytes.data(), bytes.size(), transparent);
     if (!bitmap) return kInvalidPicture;
+    std::vector<uint8_t> hidden;
+    if (transparent >= 0) {
+        hidden.resize(bitmap->indices.size());
+        for (size_t i = 0; i < hidden.size(); ++i) hidden[i] = bitmap->indices[i] == transparent;
+    }
     HBITMAP handle;
     {
         auto guard = Lock();
         handle = AddObject(bitmap);
     }
-    *picture = static_cast<IPicture*>(new Picture(handle));
+    *picture = static_cast<IPicture*>(
+        new Picture(handle, bitmap->surface.width, bitmap->surface.height, std::move(hidden)));
     return S_OK;
 }
+
+namespace kqplatform::gdi {
+
+std::shared_ptr<Bitmap> DecodeBmpFile(const uint8_t* bytes, size_t size) { return DecodeBmp(bytes, size); }
+
+}  // namespace kqplatform::gdi

@@ -137,13 +137,7 @@ void StrokePolylines(Mask& mask, const std::vector<Figure>& lines, bool, const s
 }
 
 void PaintMask(Dc& dc, Surface& surface, const Mask& mask, const Brush* brush, COLORREF colour, int rop2) {
-    RECT clip{0, 0, surface.width, surface.height};
-    if (dc.state.clipped) {
-        clip.left = std::max(clip.left, dc.state.clip.left);
-        clip.top = std::max(clip.top, dc.state.clip.top);
-        clip.right = std::min(clip.right, dc.state.clip.right);
-        clip.bottom = std::min(clip.bottom, dc.state.clip.bottom);
-    }
+    const RECT clip = ClipArea(dc, surface);
     uint32_t solid = ToPixel(colour);
     uint32_t fore = ToPixel(dc.state.textColour), back = ToPixel(dc.state.bkColour);
     for (int y = clip.top; y < clip.bottom; ++y)
@@ -159,12 +153,6 @@ void PaintMask(Dc& dc, Surface& surface, const Mask& mask, const Brush* brush, C
         }
 }
 
-}  // namespace kqplatform::gdi
-
-using namespace kqplatform::gdi;
-
-namespace {
-
 Mask MaskFor(const Surface& s) {
     Mask m;
     m.width = s.width;
@@ -172,6 +160,12 @@ Mask MaskFor(const Surface& s) {
     m.bits.assign(static_cast<size_t>(s.width) * s.height, 0);
     return m;
 }
+
+}  // namespace kqplatform::gdi
+
+using namespace kqplatform::gdi;
+
+namespace {
 
 BOOL FillAndStroke(HDC hdc, const std::vector<PathPoint>& path, bool fill, bool stroke) {
     auto guard = Lock();
@@ -190,9 +184,13 @@ BOOL FillAndStroke(HDC hdc, const std::vector<PathPoint>& path, bool fill, bool 
     }
     auto* pen = static_cast<Pen*>(dc->state.pen.get());
     if (stroke && pen->style != PS_NULL) {
-        Mask m = MaskFor(*surface);
         std::vector<bool> closedFlags = closed;
         if (fill) closedFlags.assign(closed.size(), true);
+        if (IsCosmeticPen(*pen)) {
+            StrokeCosmetic(*dc, *surface, figures, closedFlags, *pen);
+            return TRUE;
+        }
+        Mask m = MaskFor(*surface);
         StrokePolylines(m, figures, false, closedFlags, pen->width);
         PaintMask(*dc, *surface, m, nullptr, pen->colour, dc->state.rop2);
     }
@@ -241,6 +239,8 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
                                                    : dc->raster.get();
     if (s == nullptr) return (px >= 0 && py >= 0 && px < dc->width && py < dc->height) ? RGB(255, 255, 255) : CLR_INVALID;
     if (px < 0 || py < 0 || px >= s->width || py >= s->height) return CLR_INVALID;
+    const RECT& v = dc->viewBounds;
+    if (dc->view && (px < v.left || py < v.top || px >= v.right || py >= v.bottom)) return CLR_INVALID;
     return ToColor(s->pixels[static_cast<size_t>(py) * s->width + px]);
 }
 
@@ -253,6 +253,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
     ToDevice(dc->state, x, y, dx, dy);
     int px = static_cast<int>(std::lround(dx)), py = static_cast<int>(std::lround(dy));
     if (s == nullptr || px < 0 || py < 0 || px >= s->width || py >= s->height) return CLR_INVALID;
+    const RECT& c = dc->state.clip;
+    if (dc->state.clipped && (px < c.left || py < c.top || px >= c.right || py >= c.bottom)) return CLR_INVALID;
     s->pixels[static_cast<size_t>(py) * s->width + px] = ToPixel(colour);
     return colour & 0xFFFFFF;
 }
@@ -337,9 +339,8 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     if (dc == nullptr || rect == nullptr || !object || object->kind != Kind::Brush) return 0;
     Surface* s = Target(*dc);
     if (s == nullptr) return 0;
-    double x0, y0, x1, y1;
-    ToDevice(dc->state, rect->left, rect->top, x0, y0);
-    ToDevice(dc->state, rect->right, rect->bottom, x1, y1);
+    RECT d = ToDeviceRect(dc->state, *rect);
+    double x0 = d.left, y0 = d.top, x1 = d.right, y1 = d.bottom;
     Mask m = MaskFor(*s);
     FillPolygons(m, {{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}}, true);
     auto* brush = static_cast<Brush*>(object.get());
@@ -354,6 +355,52 @@ BOOL PlatformGdiHasRaster(HDC hdc) {
     return dc->kind == DcKind::Memory || dc->raster != nullptr;
 }
 
+namespace {
+
+// Writes surface into out as an 8-bit RGB PNG; false when libpng reports an
+// error. libpng reports errors by longjmp back to the setjmp here, so this
+// frame holds nothing that is changed after the setjmp and nothing with a
+// destructor: every local is set before it, the row buffer belongs to the
+// caller, and the write structures are freed by the caller as well.
+bool EncodePng(png_structp png, png_infop info, FILE* out, const Surface& surface, png_byte* row) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, out);
+    png_set_IHDR(png, info, surface.width, surface.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < surface.height; ++y) {
+        for (int x = 0; x < surface.width; ++x) {
+            uint32_t p = surface.pixels[static_cast<size_t>(y) * surface.width + x];
+            row[x * 3] = (p >> 16) & 0xFF;
+            row[x * 3 + 1] = (p >> 8) & 0xFF;
+            row[x * 3 + 2] = p & 0xFF;
+        }
+        png_write_row(png, row);
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+namespace kqplatform::gdi {
+bool WritePng(const Surface& surface, const std::string& file) {
+    if (surface.width == 0) return false;
+    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "wb"), std::fclose);
+    if (!out) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    std::vector<png_byte> row(static_cast<size_t>(surface.width) * 3);
+    bool written = EncodePng(png, info, out.get(), surface, row.data());
+    png_destroy_write_struct(&png, &info);
+    return written;
+}
+}  // namespace kqplatform::gdi
+
 BOOL PlatformGdiWritePng(HDC hdc, LPCWSTR path) {
     auto guard = Lock();
     Dc* dc = FindDc(hdc);
@@ -361,36 +408,7 @@ BOOL PlatformGdiWritePng(HDC hdc, LPCWSTR path) {
     const Surface* s = dc->kind == DcKind::Memory ? &static_cast<Bitmap*>(dc->state.bitmap.get())->surface
                                                    : dc->raster.get();
     if (s == nullptr || s->width == 0) return FALSE;
-    std::string file = kqplatform::NarrowPath(kqplatform::WideFrom(path));
-    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "wb"), std::fclose);
-    if (!out) return FALSE;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return FALSE;
-    }
-    std::vector<png_byte> row(static_cast<size_t>(s->width) * 3);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return FALSE;
-    }
-    png_init_io(png, out.get());
-    png_set_IHDR(png, info, s->width, s->height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < s->height; ++y) {
-        for (int x = 0; x < s->width; ++x) {
-            uint32_t p = s->pixels[static_cast<size_t>(y) * s->width + x];
-            row[x * 3] = (p >> 16) & 0xFF;
-            row[x * 3 + 1] = (p >> 8) & 0xFF;
-            row[x * 3 + 2] = p & 0xFF;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return TRUE;
+    return WritePng(*s, kqplatform::NarrowPath(kqplatform::WideFrom(path))) ? TRUE : FALSE;
 }
 
 BOOL PlatformGdiReadPng(LPCWSTR path, int* width, int* height, std::vector<COLORREF>* pixels) {

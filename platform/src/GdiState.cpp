@@ -1,10 +1,17 @@
 // Device-context state: capabilities, saved states, origins, transform,
 // clip, modes and colours.
+#include <algorithm>
 #include <cmath>
 #include "platform/src/GdiContext.h"
 #include "platform/WinError.h"
 
 namespace kqplatform::gdi {
+
+int MirrorWidth(const DcState& s) {
+    if (!(s.layout & LAYOUT_RTL)) return 0;
+    if (s.bitmap) return static_cast<Bitmap*>(s.bitmap.get())->surface.width;
+    return s.layoutWidth;
+}
 
 void ToDevice(const DcState& s, double x, double y, double& dx, double& dy) {
     double wx = x, wy = y;
@@ -14,9 +21,15 @@ void ToDevice(const DcState& s, double x, double y, double& dx, double& dy) {
     }
     dx = wx - s.windowOrg.x + s.viewportOrg.x;
     dy = wy - s.windowOrg.y + s.viewportOrg.y;
+    if (int width = MirrorWidth(s)) dx = width - 1 - dx;
+    dx += s.deviceOrigin.x;
+    dy += s.deviceOrigin.y;
 }
 
 void ToLogical(const DcState& s, double dx, double dy, double& x, double& y) {
+    dx -= s.deviceOrigin.x;
+    dy -= s.deviceOrigin.y;
+    if (int width = MirrorWidth(s)) dx = width - 1 - dx;
     double wx = dx - s.viewportOrg.x + s.windowOrg.x;
     double wy = dy - s.viewportOrg.y + s.windowOrg.y;
     if (s.graphicsMode != GM_ADVANCED) {
@@ -33,6 +46,18 @@ void ToLogical(const DcState& s, double dx, double dy, double& x, double& y) {
     double tx = wx - m.eDx, ty = wy - m.eDy;
     x = (tx * m.eM22 - ty * m.eM21) / det;
     y = (ty * m.eM11 - tx * m.eM12) / det;
+}
+
+RECT ToDeviceRect(const DcState& s, const RECT& r) {
+    double x0, y0, x1, y1;
+    ToDevice(s, r.left, r.top, x0, y0);
+    ToDevice(s, r.right, r.bottom, x1, y1);
+    // Mirrored, the exclusive right edge lands one pixel left of where it ends.
+    double shift = MirrorWidth(s) ? 1 : 0;
+    return RECT{static_cast<LONG>(std::lround(std::min(x0, x1) + shift)),
+                static_cast<LONG>(std::lround(std::min(y0, y1))),
+                static_cast<LONG>(std::lround(std::max(x0, x1) + shift)),
+                static_cast<LONG>(std::lround(std::max(y0, y1)))};
 }
 
 }  // namespace kqplatform::gdi
@@ -215,11 +240,7 @@ BOOL DPtoLP(HDC hdc, POINT* points, int count) {
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
     return WithDc(hdc, RGN_ERROR, [&](Dc& dc) {
-        double x0, y0, x1, y1;
-        ToDevice(dc.state, left, top, x0, y0);
-        ToDevice(dc.state, right, bottom, x1, y1);
-        RECT r{static_cast<LONG>(std::lround(std::min(x0, x1))), static_cast<LONG>(std::lround(std::min(y0, y1))),
-               static_cast<LONG>(std::lround(std::max(x0, x1))), static_cast<LONG>(std::lround(std::max(y0, y1)))};
+        RECT r = ToDeviceRect(dc.state, RECT{left, top, right, bottom});
         if (dc.state.clipped) {
             const RECT& c = dc.state.clip;
             r = RECT{std::max(r.left, c.left), std::max(r.top, c.top), std::min(r.right, c.right),
@@ -240,10 +261,35 @@ int GetClipBox(HDC hdc, LPRECT rect) {
             const auto& s = static_cast<Bitmap*>(dc.state.bitmap.get())->surface;
             r = RECT{0, 0, s.width, s.height};
         }
-        if (dc.state.clipped) r = dc.state.clip;
+        bool empty = false;
+        if (dc.state.clipped) {
+            // Device pixels back to logical ones.
+            const RECT& c = dc.state.clip;
+            empty = c.right <= c.left || c.bottom <= c.top;
+            double x0, y0, x1, y1;
+            ToLogical(dc.state, c.left, c.top, x0, y0);
+            ToLogical(dc.state, c.right - 1, c.bottom - 1, x1, y1);
+            r = RECT{static_cast<LONG>(std::lround(std::min(x0, x1))), static_cast<LONG>(std::lround(std::min(y0, y1))),
+                     static_cast<LONG>(std::lround(std::max(x0, x1))) + 1,
+                     static_cast<LONG>(std::lround(std::max(y0, y1))) + 1};
+            if (empty) r = RECT{0, 0, 0, 0};
+        }
         if (rect) *rect = r;
-        return (r.right > r.left && r.bottom > r.top) ? SIMPLEREGION : NULLREGION;
+        return (!empty && r.right > r.left && r.bottom > r.top) ? SIMPLEREGION : NULLREGION;
     });
+}
+
+DWORD SetLayout(HDC hdc, DWORD layout) {
+    return WithDc(hdc, static_cast<DWORD>(GDI_ERROR), [&](Dc& dc) {
+        DWORD previous = dc.state.layout;
+        dc.state.layout = layout & (LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED);
+        if (dc.state.layoutWidth == 0 && dc.kind != DcKind::Memory) dc.state.layoutWidth = dc.width;
+        return previous;
+    });
+}
+
+DWORD GetLayout(HDC hdc) {
+    return WithDc(hdc, static_cast<DWORD>(GDI_ERROR), [](Dc& dc) { return dc.state.layout; });
 }
 
 #define KQ_GDI_SETTER(Name, Type, member, failure)                        \
@@ -258,7 +304,19 @@ int GetClipBox(HDC hdc, LPRECT rect) {
 KQ_GDI_SETTER(SetTextAlign, UINT, textAlign, GDI_ERROR)
 KQ_GDI_SETTER(SetTextColor, COLORREF, textColour, CLR_INVALID)
 KQ_GDI_SETTER(SetBkColor, COLORREF, bkColour, CLR_INVALID)
-KQ_GDI_SETTER(SetStretchBltMode, int, stretchMode, 0)
+
+int SetStretchBltMode(HDC hdc, int mode) {
+    if (mode < BLACKONWHITE || mode > HALFTONE) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return WithDc(hdc, 0, [&](Dc& dc) {
+        int previous = dc.state.stretchMode;
+        dc.state.stretchMode = mode;
+        return previous;
+    });
+}
+int GetStretchBltMode(HDC hdc) { return WithDc(hdc, 0, [](Dc& dc) { return dc.state.stretchMode; }); }
 
 UINT GetTextAlign(HDC hdc) {
     return WithDc(hdc, static_cast<UINT>(GDI_ERROR), [](Dc& dc) { return dc.state.textAlign; });

@@ -58,12 +58,21 @@ struct Emit {
     const DcState* state;
     FT_Vector last;
     bool open = false;
+    // Mirrored: from the glyph's origin to the string's end, and the pen.
+    double toEnd = 0, pen = 0;
     void Point(FT_Pos fx, FT_Pos fy, BYTE type) {
         // Glyph space is y up; the baseline runs along (cos, -sin) on the device.
         double gx = fx * scale, gy = fy * scale;
+        double dx, dy;
+        if (MirrorWidth(*state)) {
+            // Mirrored: the string's box is mirrored, the text in it is not.
+            ToDevice(*state, ox + toEnd * cs, oy - toEnd * sn, dx, dy);
+            gx += pen;
+            out->push_back(PathPoint{dx + 1 + gx * cs - gy * sn, dy - gx * sn - gy * cs, type});
+            return;
+        }
         double lx = ox + gx * cs - gy * sn;
         double ly = oy - gx * sn - gy * cs;
-        double dx, dy;
         ToDevice(*state, lx, ly, dx, dy);
         out->push_back(PathPoint{dx, dy, type});
     }
@@ -176,6 +185,8 @@ bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vecto
     for (char16_t ch : text) {
         if (FT_Load_Char(face, ch, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return false;
         Emit e{&out, ox + pen * cs, oy - pen * sn, scale, cs, sn, &dc.state, {0, 0}};
+        e.toEnd = total * scale - pen;
+        e.pen = pen;
         if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0) {
             FT_Outline_Decompose(&face->glyph->outline, &funcs, &e);
             if (!out.empty()) out.back().type |= PT_CLOSEFIGURE;

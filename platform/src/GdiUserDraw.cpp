@@ -1,7 +1,9 @@
-// Text and picture drawing above the raster: ExtTextOutW, DrawTextW, the
-// blits, the system colours and metrics.
+// Text drawing above the raster: ExtTextOutW, DrawTextW, the system
+// colours, their brushes and the metrics.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include "platform/src/GdiContext.h"
@@ -11,29 +13,27 @@
 
 using namespace kqplatform::gdi;
 
-namespace {
+namespace kqplatform::gdi {
 
-// A logical rectangle in device pixels, cut to the surface and the clip.
-RECT DeviceRect(const Dc& dc, const Surface& s, const RECT& r) {
-    double x0, y0, x1, y1;
-    ToDevice(dc.state, r.left, r.top, x0, y0);
-    ToDevice(dc.state, r.right, r.bottom, x1, y1);
-    RECT out{static_cast<LONG>(std::lround(std::min(x0, x1))), static_cast<LONG>(std::lround(std::min(y0, y1))),
-             static_cast<LONG>(std::lround(std::max(x0, x1))), static_cast<LONG>(std::lround(std::max(y0, y1)))};
-    out.left = std::max<LONG>(out.left, 0);
-    out.top = std::max<LONG>(out.top, 0);
-    out.right = std::min<LONG>(out.right, s.width);
-    out.bottom = std::min<LONG>(out.bottom, s.height);
+RECT ClipArea(const Dc& dc, const Surface& s) {
+    RECT area{0, 0, s.width, s.height};
     if (dc.state.clipped) {
-        out.left = std::max(out.left, dc.state.clip.left);
-        out.top = std::max(out.top, dc.state.clip.top);
-        out.right = std::min(out.right, dc.state.clip.right);
-        out.bottom = std::min(out.bottom, dc.state.clip.bottom);
+        area.left = std::max(area.left, dc.state.clip.left);
+        area.top = std::max(area.top, dc.state.clip.top);
+        area.right = std::min(area.right, dc.state.clip.right);
+        area.bottom = std::min(area.bottom, dc.state.clip.bottom);
     }
-    return out;
+    return area;
 }
 
-void Fill(Dc& dc, const RECT& rect, COLORREF colour) {
+RECT DeviceRect(const Dc& dc, const Surface& s, const RECT& r) {
+    RECT out = ToDeviceRect(dc.state, r);
+    const RECT area = ClipArea(dc, s);
+    return RECT{std::max(out.left, area.left), std::max(out.top, area.top), std::min(out.right, area.right),
+                std::min(out.bottom, area.bottom)};
+}
+
+void FillSolid(Dc& dc, const RECT& rect, COLORREF colour) {
     Surface* s = Target(dc);
     if (s == nullptr) return;
     RECT r = DeviceRect(dc, *s, rect);
@@ -41,10 +41,68 @@ void Fill(Dc& dc, const RECT& rect, COLORREF colour) {
         for (LONG x = r.left; x < r.right; ++x) s->pixels[static_cast<size_t>(y) * s->width + x] = ToPixel(colour);
 }
 
-// The pixels a context reads from: a memory context's bitmap or the raster.
-const Surface* Source(Dc& dc) {
-    if (dc.kind == DcKind::Memory) return &static_cast<Bitmap*>(dc.state.bitmap.get())->surface;
-    return Target(dc);
+}  // namespace kqplatform::gdi
+
+namespace {
+
+// One line of a DrawTextW text as shown: its characters, for each the index
+// of the original character it comes from (and one more for its end), and
+// the character to underline (npos: none).
+struct Line {
+    std::u16string shown;
+    std::vector<size_t> from;
+    size_t underline = std::u16string::npos;
+};
+
+// A run of the original text as shown (prefixes taken out), with the
+// positions of the characters a single "&" marks.
+struct Run {
+    std::u16string shown;
+    std::vector<size_t> from;  // one more than shown: the run's end
+    std::vector<size_t> marked;
+};
+
+bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+Run Shown(const std::u16string& text, size_t begin, size_t end, bool prefixes, bool dropBreaks) {
+    Run run;
+    for (size_t i = begin; i < end; ++i) {
+        if (dropBreaks && IsBreak(text[i])) continue;
+        if (prefixes && text[i] == u'&') {
+            if (i + 1 < end && text[i + 1] == u'&') {
+                run.shown += u'&';
+                run.from.push_back(i);
+                ++i;
+            } else if (i + 1 < end && !(dropBreaks && IsBreak(text[i + 1]))) {
+                run.marked.push_back(run.shown.size());
+            }
+            continue;
+        }
+        run.shown += text[i];
+        run.from.push_back(i);
+    }
+    run.from.push_back(end);
+    return run;
+}
+
+// The advance of every prefix of text in the context's font: advances[i] is
+// the width of the first i characters.
+bool Advances(HDC hdc, const std::u16string& text, std::vector<double>& advances) {
+    auto guard = Lock();
+    Dc* dc = FindDc(hdc);
+    if (dc == nullptr) return false;
+    const LOGFONTW& font = static_cast<Font*>(dc->state.font.get())->log;
+    advances.assign(1, 0.0);
+    for (char16_t c : text) {
+        double advance = 0;
+        if (!TextAdvance(font, std::u16string(1, c), advance)) return false;
+        advances.push_back(advances.back() + advance);
+    }
+    return true;
+}
+
+int Width(const std::vector<double>& advances, size_t begin, size_t end) {
+    return static_cast<int>(std::lround(advances[end] - advances[begin]));
 }
 
 int Width(HDC hdc, const std::u16string& text) {
@@ -53,23 +111,50 @@ int Width(HDC hdc, const std::u16string& text) {
     return size.cx;
 }
 
-// The text as shown and, for every shown character, the index of the
-// character of the original it comes from.
-void Shown(const std::u16string& text, bool prefixes, std::u16string& shown, std::vector<size_t>& from) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') continue;
-        if (prefixes && text[i] == u'&') {
-            if (i + 1 < text.size() && text[i + 1] == u'&') {
-                shown += u'&';
-                from.push_back(i);
-                ++i;
-            }
-            continue;
-        }
-        shown += text[i];
-        from.push_back(i);
+Line Cut(const Run& run, size_t begin, size_t end) {
+    Line line;
+    line.shown = run.shown.substr(begin, end - begin);
+    line.from.assign(run.from.begin() + static_cast<std::ptrdiff_t>(begin),
+                     run.from.begin() + static_cast<std::ptrdiff_t>(end) + 1);
+    for (size_t marked : run.marked)
+        if (marked >= begin && marked < end) line.underline = marked - begin;
+    return line;
+}
+
+// A paragraph's lines: the whole run, or with word breaks as many words on
+// each line as fit the width (the spaces at a break dropped; a word wider
+// than the width alone on its line).
+void Lines(const Run& run, const std::vector<double>& advances, bool wordBreak, int available,
+           std::vector<Line>& out) {
+    const std::u16string& s = run.shown;
+    const size_t n = s.size();
+    if (!wordBreak || n == 0) {
+        out.push_back(Cut(run, 0, n));
+        return;
     }
-    from.push_back(text.size());
+    size_t start = 0;
+    while (start < n) {
+        size_t end = start;  // the end of the last word taken
+        size_t at = start;
+        while (at < n) {
+            size_t word = at;
+            while (word < n && s[word] == u' ') ++word;
+            size_t wordEnd = word;
+            while (wordEnd < n && s[wordEnd] != u' ') ++wordEnd;
+            if (word == n) {
+                // Only spaces are left: kept when they fit.
+                if (Width(advances, start, n) <= available) end = n;
+                at = n;
+                break;
+            }
+            if (end != start && Width(advances, start, wordEnd) > available) break;
+            end = wordEnd;
+            at = wordEnd;
+        }
+        out.push_back(Cut(run, start, end));
+        start = end;
+        while (start < n && s[start] == u' ') ++start;
+    }
 }
 
 }  // namespace
@@ -86,7 +171,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     auto guard = Lock();
     Dc* dc = FindDc(hdc);
     if (dc == nullptr) return FALSE;
-    if (rect != nullptr && (options & ETO_OPAQUE)) Fill(*dc, *rect, dc->state.bkColour);
+    if (rect != nullptr && (options & ETO_OPAQUE)) FillSolid(*dc, *rect, dc->state.bkColour);
     if (count == 0) return TRUE;
     bool clipped = dc->state.clipped;
     RECT clip = dc->state.clip;
@@ -108,120 +193,96 @@ int DrawTextW(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format) {
     std::u16string original = count < 0 ? std::u16string(text) : std::u16string(text, static_cast<size_t>(count));
     TEXTMETRICW metrics{};
     if (!GetTextMetricsW(hdc, &metrics)) return 0;
-    std::u16string shown;
-    std::vector<size_t> from;
-    Shown(original, !(format & DT_NOPREFIX), shown, from);
+    const bool single = (format & DT_SINGLELINE) != 0;
+    const bool prefixes = !(format & DT_NOPREFIX);
+    const int available = rect->right - rect->left;
 
-    int available = rect->right - rect->left;
-    int width = Width(hdc, shown);
-    if ((format & DT_END_ELLIPSIS) && width > available) {
-        static const std::u16string kEllipsis = u"...";
-        size_t keep = shown.size();
-        while (keep > 0 && Width(hdc, shown.substr(0, keep) + kEllipsis) > available) --keep;
-        std::u16string cut = original.substr(0, from[keep]);
-        shown = shown.substr(0, keep) + kEllipsis;
-        width = Width(hdc, shown);
-        if (format & DT_MODIFYSTRING) {
-            std::u16string modified = cut + kEllipsis;
-            modified.copy(text, modified.size());
-            text[modified.size()] = 0;
-        }
+    // Paragraphs end at "\r\n", "\n" or "\r"; a single-line text is one.
+    std::vector<Line> lines;
+    size_t begin = 0;
+    while (true) {
+        size_t end = single ? original.size() : original.find_first_of(u"\r\n", begin);
+        if (end == std::u16string::npos) end = original.size();
+        Run run = Shown(original, begin, end, prefixes, single);
+        std::vector<double> advances;
+        if (!Advances(hdc, run.shown, advances)) return 0;
+        Lines(run, advances, (format & DT_WORDBREAK) && !single, available, lines);
+        if (end == original.size()) break;
+        begin = end + ((original[end] == u'\r' && end + 1 < original.size() && original[end + 1] == u'\n') ? 2 : 1);
     }
-    int height = metrics.tmHeight;
+
+    static const std::u16string kEllipsis = u"...";
+    std::vector<int> widths;
+    for (Line& line : lines) {
+        int width = Width(hdc, line.shown);
+        if ((format & DT_END_ELLIPSIS) && width > available) {
+            size_t keep = line.shown.size();
+            while (keep > 0 && Width(hdc, line.shown.substr(0, keep) + kEllipsis) > available) --keep;
+            if (lines.size() == 1 && (format & DT_MODIFYSTRING)) {
+                std::u16string modified = original.substr(0, line.from[keep]) + kEllipsis;
+                modified.copy(text, modified.size());
+                text[modified.size()] = 0;
+            }
+            line.shown = line.shown.substr(0, keep) + kEllipsis;
+            if (line.underline != std::u16string::npos && line.underline >= keep) line.underline = std::u16string::npos;
+            width = Width(hdc, line.shown);
+        }
+        widths.push_back(width);
+    }
+
+    const int height = metrics.tmHeight;
+    const int total = height * static_cast<int>(lines.size());
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + width;
-        rect->bottom = rect->top + height;
-        return height;
+        rect->right = rect->left + *std::max_element(widths.begin(), widths.end());
+        rect->bottom = rect->top + total;
+        return total;
     }
-    int x = rect->left;
-    if (format & DT_CENTER) x = rect->left + (available - width) / 2;
-    else if (format & DT_RIGHT) x = rect->right - width;
-    int y = rect->top;
-    if ((format & DT_SINGLELINE) && (format & DT_VCENTER)) y = rect->top + (rect->bottom - rect->top - height) / 2;
-    else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM)) y = rect->bottom - height;
-    RECT box{x, y, x + width, y + height};
-    UINT options = (GetBkMode(hdc) == OPAQUE ? ETO_OPAQUE : 0u) | ((format & DT_NOCLIP) ? 0u : ETO_CLIPPED);
-    RECT clip = *rect;
-    if (options & ETO_OPAQUE) {
-        // The background goes behind the text only, within the rectangle.
-        auto guard = Lock();
-        Dc* dc = FindDc(hdc);
-        if (dc == nullptr) return 0;
-        RECT fill{std::max(box.left, clip.left), std::max(box.top, clip.top), std::min(box.right, clip.right),
-                  std::min(box.bottom, clip.bottom)};
-        if (fill.right > fill.left && fill.bottom > fill.top) Fill(*dc, fill, dc->state.bkColour);
+    int top = rect->top;
+    if (single && (format & DT_VCENTER)) top = rect->top + (rect->bottom - rect->top - height) / 2;
+    else if (single && (format & DT_BOTTOM)) top = rect->bottom - height;
+    const bool clipping = !(format & DT_NOCLIP);
+    const RECT clip = *rect;
+    auto cut = [&](RECT box) {
+        if (!clipping) return box;
+        return RECT{std::max(box.left, clip.left), std::max(box.top, clip.top), std::min(box.right, clip.right),
+                    std::min(box.bottom, clip.bottom)};
+    };
+    const bool opaque = GetBkMode(hdc) == OPAQUE;
+    const COLORREF textColour = GetTextColor(hdc);
+    const UINT textAlign = SetTextAlign(hdc, TA_LEFT | TA_TOP);
+    BOOL drawn = TRUE;
+    for (size_t i = 0; i < lines.size() && drawn; ++i) {
+        const Line& line = lines[i];
+        const int width = widths[i];
+        const int y = top + height * static_cast<int>(i);
+        int x = rect->left;
+        if (format & DT_CENTER) x = rect->left + (available - width) / 2;
+        else if (format & DT_RIGHT) x = rect->right - width;
+        if (opaque) {
+            // The background goes behind the line only.
+            RECT fill = cut(RECT{x, y, x + width, y + height});
+            auto guard = Lock();
+            Dc* dc = FindDc(hdc);
+            if (dc == nullptr) return 0;
+            if (fill.right > fill.left && fill.bottom > fill.top) FillSolid(*dc, fill, dc->state.bkColour);
+        }
+        drawn = ExtTextOutW(hdc, x, y, clipping ? ETO_CLIPPED : 0u, &clip, line.shown.c_str(),
+                            static_cast<UINT>(line.shown.size()), nullptr);
+        if (drawn && line.underline != std::u16string::npos && !(format & DT_HIDEPREFIX)) {
+            // The mnemonic's underline: one pixel below the baseline, the
+            // character's width less one pixel.
+            int left = x + Width(hdc, line.shown.substr(0, line.underline));
+            int right = x + Width(hdc, line.shown.substr(0, line.underline + 1)) - 1;
+            int below = y + metrics.tmAscent + 1;
+            RECT mark = cut(RECT{left, below, std::max(right, left + 1), below + 1});
+            auto guard = Lock();
+            Dc* dc = FindDc(hdc);
+            if (dc != nullptr && mark.right > mark.left && mark.bottom > mark.top) FillSolid(*dc, mark, textColour);
+        }
     }
-    UINT textAlign = SetTextAlign(hdc, TA_LEFT | TA_TOP);
-    BOOL drawn = ExtTextOutW(hdc, x, y, options & ETO_CLIPPED, &clip, shown.c_str(), static_cast<UINT>(shown.size()),
-                             nullptr);
     SetTextAlign(hdc, textAlign);
-    return drawn ? height : 0;
-}
-
-BOOL TransparentBlt(HDC dest, int xDest, int yDest, int destWidth, int destHeight, HDC source, int xSrc, int ySrc,
-                    int srcWidth, int srcHeight, UINT transparent) {
-    if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    auto guard = Lock();
-    Dc* to = FindDc(dest);
-    Dc* fromDc = FindDc(source);
-    if (to == nullptr || fromDc == nullptr) return FALSE;
-    const Surface* from = Source(*fromDc);
-    Surface* target = Target(*to);
-    if (from == nullptr || target == nullptr) return FALSE;
-    // A copy, so a context may blit onto itself.
-    const Surface pixels = *from;
-    const uint32_t key = ToPixel(transparent);
-    RECT area = DeviceRect(*to, *target, RECT{xDest, yDest, xDest + destWidth, yDest + destHeight});
-    double originX, originY, sourceX, sourceY;
-    ToDevice(to->state, xDest, yDest, originX, originY);
-    ToDevice(fromDc->state, xSrc, ySrc, sourceX, sourceY);
-    for (LONG y = area.top; y < area.bottom; ++y) {
-        int sy = static_cast<int>(std::lround(sourceY)) +
-                 static_cast<int>((static_cast<int64_t>(y - std::lround(originY)) * srcHeight) / destHeight);
-        if (sy < 0 || sy >= pixels.height) continue;
-        for (LONG x = area.left; x < area.right; ++x) {
-            int sx = static_cast<int>(std::lround(sourceX)) +
-                     static_cast<int>((static_cast<int64_t>(x - std::lround(originX)) * srcWidth) / destWidth);
-            if (sx < 0 || sx >= pixels.width) continue;
-            uint32_t p = pixels.pixels[static_cast<size_t>(sy) * pixels.width + sx];
-            if (p != key) target->pixels[static_cast<size_t>(y) * target->width + x] = p;
-        }
-    }
-    return TRUE;
-}
-
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSrc, int ySrc, DWORD rop) {
-    if (rop != SRCCOPY) {
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return FALSE;
-    }
-    if (width <= 0 || height <= 0) return TRUE;
-    auto guard = Lock();
-    Dc* to = FindDc(dest);
-    Dc* fromDc = FindDc(source);
-    if (to == nullptr || fromDc == nullptr) return FALSE;
-    const Surface* from = Source(*fromDc);
-    Surface* target = Target(*to);
-    if (from == nullptr || target == nullptr) return FALSE;
-    const Surface pixels = *from;
-    RECT area = DeviceRect(*to, *target, RECT{x, y, x + width, y + height});
-    double originX, originY, sourceX, sourceY;
-    ToDevice(to->state, x, y, originX, originY);
-    ToDevice(fromDc->state, xSrc, ySrc, sourceX, sourceY);
-    for (LONG dy = area.top; dy < area.bottom; ++dy) {
-        long sy = std::lround(sourceY) + (dy - std::lround(originY));
-        if (sy < 0 || sy >= pixels.height) continue;
-        for (LONG dx = area.left; dx < area.right; ++dx) {
-            long sx = std::lround(sourceX) + (dx - std::lround(originX));
-            if (sx < 0 || sx >= pixels.width) continue;
-            target->pixels[static_cast<size_t>(dy) * target->width + dx] =
-                pixels.pixels[static_cast<size_t>(sy) * pixels.width + sx];
-        }
-    }
-    return TRUE;
+    if (!drawn) return 0;
+    return (single && (format & (DT_VCENTER | DT_BOTTOM))) ? top - rect->top + height : total;
 }
 
 DWORD GetSysColor(int index) {
@@ -229,21 +290,50 @@ DWORD GetSysColor(int index) {
     case COLOR_SCROLLBAR: return RGB(200, 200, 200);
     case COLOR_BACKGROUND: return RGB(0, 0, 0);
     case COLOR_ACTIVECAPTION: return RGB(153, 180, 209);
+    case COLOR_INACTIVECAPTION: return RGB(191, 205, 219);
     case COLOR_MENU: return RGB(240, 240, 240);
     case COLOR_WINDOW: return RGB(255, 255, 255);
     case COLOR_WINDOWFRAME: return RGB(100, 100, 100);
     case COLOR_MENUTEXT: return RGB(0, 0, 0);
     case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
+    case COLOR_CAPTIONTEXT: return RGB(0, 0, 0);
+    case COLOR_ACTIVEBORDER: return RGB(180, 180, 180);
+    case COLOR_INACTIVEBORDER: return RGB(244, 247, 252);
+    case COLOR_APPWORKSPACE: return RGB(171, 171, 171);
     case COLOR_HIGHLIGHT: return RGB(0, 120, 215);
     case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
     case COLOR_BTNFACE: return RGB(240, 240, 240);
     case COLOR_BTNSHADOW: return RGB(160, 160, 160);
     case COLOR_GRAYTEXT: return RGB(109, 109, 109);
     case COLOR_BTNTEXT: return RGB(0, 0, 0);
+    case COLOR_INACTIVECAPTIONTEXT: return RGB(0, 0, 0);
+    case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
+    case COLOR_3DDKSHADOW: return RGB(105, 105, 105);
+    case COLOR_3DLIGHT: return RGB(227, 227, 227);
+    case COLOR_INFOTEXT: return RGB(0, 0, 0);
+    case COLOR_INFOBK: return RGB(255, 255, 225);
+    case COLOR_HOTLIGHT: return RGB(0, 102, 204);
+    case COLOR_GRADIENTACTIVECAPTION: return RGB(185, 209, 234);
+    case COLOR_GRADIENTINACTIVECAPTION: return RGB(215, 228, 242);
     case COLOR_MENUHILIGHT: return RGB(0, 120, 215);
     case COLOR_MENUBAR: return RGB(240, 240, 240);
     default: return 0;
     }
+}
+
+HBRUSH GetSysColorBrush(int index) {
+    if (index < COLOR_SCROLLBAR || index > COLOR_MENUBAR || index == 25) return nullptr;
+    auto guard = Lock();
+    // One brush per colour for the life of the process, as the system's.
+    static auto* brushes = new std::map<int, HBRUSH>();
+    auto found = brushes->find(index);
+    if (found != brushes->end()) return found->second;
+    auto brush = std::make_shared<Brush>();
+    brush->colour = GetSysColor(index);
+    brush->stock = true;
+    HBRUSH handle = static_cast<HBRUSH>(AddObject(brush));
+    (*brushes)[index] = handle;
+    return handle;
 }
 
 int GetSystemMetrics(int index) {

@@ -10,6 +10,7 @@
 #include "platform/src/IdentitySid.h"
 #include "platform/src/RegistryStore.h"
 #include "platform/src/RegistryTree.h"
+#include "platform/src/SpoolStore.h"
 #include "platform/WinError.h"
 #include "platform/WinString.h"
 
@@ -220,8 +221,30 @@ bool Token::ChangePrivileges(const std::function<bool(std::vector<PrivilegeState
     return true;
 }
 
+namespace {
+
+// The machine seed names the users and which of them are administrators:
+// it is applied before the process identity is read from the accounts, so a
+// fresh root gives the same rights as a seeded one. Outside the identity's
+// lock, since seeding may ask for the identity.
+void SeedMachineFirst() {
+    try {
+        spool::SpoolStore::Current();
+    } catch (const std::exception&) {
+        // The spooler's calls report a store that cannot be opened.
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<const Identity> ProcessIdentity() {
     ProcessState& state = Process();
+    bool made = false;
+    {
+        std::lock_guard<std::mutex> guard(state.lock);
+        made = state.identity != nullptr;
+    }
+    if (!made) SeedMachineFirst();
     std::lock_guard<std::mutex> guard(state.lock);
     if (!state.identity) {
         state.identity = EnvironmentIdentity();
@@ -238,6 +261,7 @@ std::shared_ptr<Token> ProcessToken() {
 }
 
 void SetProcessIdentity(std::shared_ptr<const Identity> identity) {
+    if (!identity) SeedMachineFirst();
     ProcessState& state = Process();
     std::lock_guard<std::mutex> guard(state.lock);
     state.identity = identity ? std::move(identity) : EnvironmentIdentity();

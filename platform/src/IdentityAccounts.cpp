@@ -234,7 +234,7 @@ Account EnsureUser(const std::u16string& name, const std::u16string& domainGiven
             if (existing->use != SidTypeUser) throw RegistryError(ERROR_INVALID_PARAMETER);
             user = *existing;
         } else {
-            user = AddAccount(db, name, domain, SidTypeUser, admin);
+            user = AddAccount(db, name, domain, SidTypeUser, setAdmin && admin);
         }
         bool joinsAdministrators = false;
         for (const std::u16string& qualified : groups) {

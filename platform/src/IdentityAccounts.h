@@ -33,8 +33,9 @@ std::optional<Account> FindAccountByName(const std::u16string& name);
 std::optional<Account> FindAccountBySid(const std::u16string& sid);
 
 // The user domain\name (empty domain: the local one), created with a new SID
-// when missing. With setAdmin its administrator flag becomes admin; a new
-// user gets admin either way. Joins the groups named, creating unknown ones.
+// when missing. With setAdmin its administrator flag becomes admin; without,
+// the flag stays as stored (a new user is no administrator): a process that
+// acts as an administrator for a while leaves no right behind. Joins the groups named, creating unknown ones.
 // Throws RegistryError (ERROR_INVALID_PARAMETER for a name that cannot be an
 // account, or one that belongs to a group or built-in account).
 Account EnsureUser(const std::u16string& name, const std::u16string& domain, bool admin, bool setAdmin,

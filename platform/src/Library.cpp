@@ -11,6 +11,7 @@
 #include "platform/WinActiveDs.h"
 #include "platform/WinCabinet.h"
 #include "platform/WinColorSystem.h"
+#include "platform/WinCommonControls.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinIpHlpApi.h"
@@ -22,6 +23,7 @@
 #include "platform/WinSock.h"
 #include "platform/WinSpool.h"
 #include "platform/WinString.h"
+#include "platform/WinTheme.h"
 #include "platform/WinThread.h"
 
 namespace {
@@ -114,6 +116,14 @@ const BuiltInExport kBuiltInExports[] = {
     {"SetupDiEnumDeviceInterfaces", 0, reinterpret_cast<const void*>(&SetupDiEnumDeviceInterfaces)},
     {"SetupDiGetDeviceInterfaceDetailW", 0, reinterpret_cast<const void*>(&SetupDiGetDeviceInterfaceDetailW)},
     {"SetupDiGetDeviceRegistryPropertyW", 0, reinterpret_cast<const void*>(&SetupDiGetDeviceRegistryPropertyW)},
+    // "UxTheme.dll": the themed push button (WinTheme.h).
+    {"IsThemeActive", 0, reinterpret_cast<const void*>(&IsThemeActive)},
+    {"OpenThemeData", 0, reinterpret_cast<const void*>(&OpenThemeData)},
+    {"CloseThemeData", 0, reinterpret_cast<const void*>(&CloseThemeData)},
+    {"DrawThemeBackground", 0, reinterpret_cast<const void*>(&DrawThemeBackground)},
+    // "comctl32.dll" (WinCommonControls.h).
+    {"InitCommonControlsEx", 0, reinterpret_cast<const void*>(&InitCommonControlsEx)},
+    {"_TrackMouseEvent", 0, reinterpret_cast<const void*>(&_TrackMouseEvent)},
 };
 
 // Built-in entries a test has hidden.
@@ -148,7 +158,8 @@ bool IsCabinetName(const std::u16string& name) {
            lower == u"activeds.dll" || lower == u"activeds" || lower == u"ws2_32.dll" || lower == u"ws2_32" ||
            lower == u"iphlpapi.dll" || lower == u"iphlpapi" || lower == u"icmp.dll" || lower == u"icmp" ||
            lower == u"wldap32.dll" || lower == u"wldap32" ||
-           lower == u"setupapi.dll" || lower == u"setupapi";
+           lower == u"setupapi.dll" || lower == u"setupapi" || lower == u"uxtheme.dll" || lower == u"uxtheme" ||
+           lower == u"comctl32.dll" || lower == u"comctl32";
 }
 
 // A built-in library named by its path in the system folder.

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -16,19 +17,27 @@ std::string& RootValue() {
     return *value;
 }
 
-// The system programs of ours that every machine has: rundll32.exe in the
-// system folder is the stand-in built beside this library.
+// The system files of ours that every machine has, in the system folder:
+// rundll32.exe is the stand-in built beside this library; "UxTheme.dll" and
+// "comctl32.dll" are this library, which answers for them (WinLibrary.h), so
+// code that checks for the files finds them.
 void AddSystemPrograms(const std::string& root) {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&AddSystemPrograms), &info) == 0 || info.dli_fname == nullptr) return;
-    std::filesystem::path standIn = std::filesystem::path(info.dli_fname).parent_path() / "kqrundll32";
     std::error_code error;
-    if (!std::filesystem::exists(standIn, error)) return;
-    std::filesystem::path system = std::filesystem::path(root) / "drive_c" / "Windows" / "System32";
-    std::filesystem::path program = system / "rundll32.exe";
-    if (std::filesystem::exists(std::filesystem::symlink_status(program, error))) return;
-    std::filesystem::create_directories(system, error);
-    std::filesystem::create_symlink(std::filesystem::absolute(standIn, error), program, error);
+    const std::filesystem::path library = std::filesystem::absolute(info.dli_fname, error);
+    const std::filesystem::path standIn = library.parent_path() / "kqrundll32";
+    const std::filesystem::path system = std::filesystem::path(root) / "drive_c" / "Windows" / "System32";
+    auto link = [&](const std::filesystem::path& target, const char* name) {
+        const std::filesystem::path file = system / name;
+        if (!std::filesystem::exists(target, error)) return;
+        if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) return;
+        std::filesystem::create_directories(system, error);
+        std::filesystem::create_symlink(target, file, error);
+    };
+    link(standIn, "rundll32.exe");
+    link(library, "UxTheme.dll");
+    link(library, "comctl32.dll");
 }
 }  // namespace
 
@@ -37,15 +46,29 @@ std::string PlatformMachineRoot() {
     std::string& root = RootValue();
     if (root.empty()) {
         const char* configured = std::getenv("KQ_MACHINE_ROOT");
-        if (configured != nullptr && *configured != '\0') {
+        bool fallback = configured == nullptr || *configured == '\0';
+        if (!fallback) {
             root = configured;
         } else {
             const char* home = std::getenv("HOME");
             root = std::string(home && *home ? home : "/tmp") + "/.local/share/kq-machine";
         }
         while (root.size() > 1 && root.back() == '/') root.pop_back();
-        std::error_code ignored;
-        std::filesystem::create_directories(root, ignored);
+        // Said once a process: where the machine's state goes when no one
+        // named a place for it.
+        static bool toldDefault = false;
+        if (fallback && !toldDefault) {
+            toldDefault = true;
+            std::fprintf(stderr, "kqplatform: KQ_MACHINE_ROOT is not set; the machine root is %s\n", root.c_str());
+        }
+        std::error_code error;
+        std::filesystem::create_directories(root, error);
+        if (!std::filesystem::is_directory(root)) {
+            std::string why = std::filesystem::exists(root) ? "it is a file, not a folder"
+                                                            : error ? error.message() : "it cannot be made";
+            std::fprintf(stderr, "kqplatform: the machine root %s%s cannot be used: %s\n", root.c_str(),
+                         fallback ? "" : " (KQ_MACHINE_ROOT)", why.c_str());
+        }
         AddSystemPrograms(root);
     }
     return root;

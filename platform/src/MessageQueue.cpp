@@ -2,6 +2,7 @@
 // and dispatching.
 #include <algorithm>
 #include <cstring>
+#include "platform/src/Input.h"
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
@@ -111,6 +112,9 @@ int RetrieveMessage(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT 
         return -1;
     }
     const bool remove = (flags & PM_REMOVE) != 0;
+    // The order of the queue, as Windows keeps it: sent messages (serviced
+    // here, never returned), posted messages, WM_QUIT, input, then WM_PAINT's
+    // place, then timers.
     for (;;) {
         if (!queue->sent.empty()) {
             ServiceOneSentLocked(*queue, lock);
@@ -130,13 +134,38 @@ int RetrieveMessage(MSG* out, HWND filter, UINT filterMin, UINT filterMax, UINT 
             if (remove) queue->quit = false;
             return 1;
         }
+        if (int input = TakeInput(*queue, lock, filter, filterMin, filterMax, remove, out)) {
+            if (input > 0) return 1;
+            continue;
+        }
+        if (RangeMatches(WM_PAINT, filterMin, filterMax)) {
+            if (HWND painted = NextPaintLocked(*queue, filter)) {
+                *out = MakeMessage(painted, WM_PAINT, 0, 0);
+                if (remove) MarkPaintTakenLocked(painted);
+                return 1;
+            }
+        }
         if (TakeTimerLocked(*queue, filter, filterMin, filterMax, remove, out)) return 1;
+        // Idle: dialogs that have settled are captured (outside the lock).
+        std::vector<HWND> settled = TakeSettledDialogsLocked(*queue);
+        if (!settled.empty()) {
+            lock.unlock();
+            for (HWND dialog : settled) CaptureDialog(dialog);
+            lock.lock();
+            continue;
+        }
         if (!wait) return 0;
-        if (std::optional<Clock::time_point> due = NextTimerDueLocked(*queue, filter)) {
+        std::optional<Clock::time_point> due = NextTimerDueLocked(*queue, filter);
+        if (std::optional<Clock::time_point> inputDue = NextInputDueLocked(*queue)) {
+            if (!due || *inputDue < *due) due = inputDue;
+        }
+        InputOfLocked(*queue).waiting = true;
+        if (due) {
             queue->wake.wait_until(lock, *due);
         } else {
             queue->wake.wait(lock);
         }
+        InputOfLocked(*queue).waiting = false;
     }
 }
 
@@ -253,20 +282,6 @@ BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UI
     return RetrieveMessage(message, window, filterMin, filterMax, remove, false, nullptr) == 1 ? TRUE : FALSE;
 }
 
-BOOL TranslateMessage(const MSG* message) {
-    if (message == nullptr || message->message != WM_KEYDOWN) return FALSE;
-    WPARAM key = message->wParam;
-    WCHAR character = 0;
-    if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE ||
-        (key >= '0' && key <= '9')) {
-        character = static_cast<WCHAR>(key);
-    } else if (key >= 'A' && key <= 'Z') {
-        character = static_cast<WCHAR>(key - 'A' + 'a');
-    }
-    if (character == 0) return FALSE;
-    return PostMessageW(message->hwnd, WM_CHAR, character, message->lParam);
-}
-
 LRESULT DispatchMessageW(const MSG* message) {
     if (message == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -294,8 +309,14 @@ LRESULT DispatchMessageW(const MSG* message) {
         return 0;
     }
     WNDPROC proc = target->proc;
+    const unsigned validations = target->validations;
     lock.unlock();
-    return proc ? proc(message->hwnd, message->message, message->wParam, message->lParam) : 0;
+    if (message->message != WM_PAINT) {
+        return proc ? proc(message->hwnd, message->message, message->wParam, message->lParam) : 0;
+    }
+    LRESULT result = proc ? proc(message->hwnd, WM_PAINT, message->wParam, message->lParam) : 0;
+    AfterPaintDispatch(message->hwnd, validations);
+    return result;
 }
 
 DWORD PlatformPumpMessagesUntilIdle(DWORD maxMilliseconds) {

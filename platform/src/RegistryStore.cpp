@@ -40,7 +40,10 @@ bool IsSidText(const std::string& text) {
 
 Hive::Hive(std::string name, const std::string& path, const std::string& schema)
     : m_name(std::move(name)), m_connection(path) {
-    Write([&](SqlConnection& db) { db.Execute(schema.c_str()); });
+    Write([&](SqlConnection& db) {
+        regtree::UpgradeSchema(db);
+        db.Execute(schema.c_str());
+    });
 }
 
 void Hive::BeginBatch() {

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/WinError.h"
+
 namespace kqplatform {
 namespace regtree {
 
@@ -16,8 +18,11 @@ CREATE TABLE IF NOT EXISTS keys(
     fold BLOB NOT NULL,
     class BLOB NOT NULL,
     volatile INTEGER NOT NULL,
-    written INTEGER NOT NULL);
+    written INTEGER NOT NULL,
+    changes INTEGER NOT NULL DEFAULT 0);
 CREATE UNIQUE INDEX IF NOT EXISTS keys_by_name ON keys(parent, fold);
+-- A value's rowid is its key's id times 2^32 plus its place in the key, so
+-- that the table itself keeps each key's values in the order first set.
 CREATE TABLE IF NOT EXISTS vals(
     key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,
     name BLOB NOT NULL,
@@ -25,30 +30,72 @@ CREATE TABLE IF NOT EXISTS vals(
     type INTEGER NOT NULL,
     data BLOB NOT NULL,
     PRIMARY KEY(key, fold));
-INSERT OR IGNORE INTO keys(id, parent, name, fold, class, volatile, written)
-    VALUES(1, NULL, x'', x'', x'', 0, 0);
-CREATE INDEX IF NOT EXISTS vals_by_order ON vals(key);
-CREATE TABLE IF NOT EXISTS key_changes(
-    key INTEGER PRIMARY KEY,
-    count INTEGER NOT NULL);
-CREATE TRIGGER IF NOT EXISTS vals_added AFTER INSERT ON vals BEGIN
-    INSERT INTO key_changes(key, count) VALUES(NEW.key, 1)
-        ON CONFLICT(key) DO UPDATE SET count = count + 1;
-END;
-CREATE TRIGGER IF NOT EXISTS vals_removed AFTER DELETE ON vals BEGIN
-    INSERT INTO key_changes(key, count) SELECT OLD.key, 1 WHERE EXISTS(SELECT 1 FROM keys WHERE id = OLD.key)
-        ON CONFLICT(key) DO UPDATE SET count = count + 1;
-END;
+INSERT OR IGNORE INTO keys(id, parent, name, fold, class, volatile, written, changes)
+    VALUES(1, NULL, x'', x'', x'', 0, 0, 0);
 CREATE TRIGGER IF NOT EXISTS keys_added AFTER INSERT ON keys WHEN NEW.parent IS NOT NULL BEGIN
-    INSERT INTO key_changes(key, count) VALUES(NEW.parent, 1)
-        ON CONFLICT(key) DO UPDATE SET count = count + 1;
+    UPDATE keys SET changes = changes + 1 WHERE id = NEW.parent;
 END;
 CREATE TRIGGER IF NOT EXISTS keys_removed AFTER DELETE ON keys BEGIN
-    DELETE FROM key_changes WHERE key = OLD.id;
-    INSERT INTO key_changes(key, count) SELECT OLD.parent, 1 WHERE EXISTS(SELECT 1 FROM keys WHERE id = OLD.parent)
-        ON CONFLICT(key) DO UPDATE SET count = count + 1;
+    UPDATE keys SET changes = changes + 1 WHERE id = OLD.parent;
 END;
 )sql";
+
+namespace {
+
+// Each key's values live in rowids [key * 2^32 + 1, key * 2^32 + 2^32 - 1].
+constexpr int kPlaceBits = 32;
+constexpr std::int64_t kMaxValueKey = (std::int64_t{1} << (62 - kPlaceBits)) - 1;
+
+struct RowRange {
+    std::int64_t first;
+    std::int64_t last;
+};
+
+RowRange ValueRows(std::int64_t key) {
+    if (key < 1 || key > kMaxValueKey) throw RegistryError(ERROR_REGISTRY_IO_FAILED);
+    std::int64_t base = key << kPlaceBits;
+    return {base + 1, base + ((std::int64_t{1} << kPlaceBits) - 1)};
+}
+
+bool HasColumn(SqlConnection& db, const char* table, const char* column) {
+    SqlStatement query(db, "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2");
+    query.BindText(1, table).BindText(2, column);
+    return query.Step();
+}
+
+bool HasTable(SqlConnection& db, const char* table) {
+    SqlStatement query(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1");
+    query.BindText(1, table);
+    return query.Step();
+}
+
+}  // namespace
+
+void UpgradeSchema(SqlConnection& db) {
+    if (!HasTable(db, "keys") || HasColumn(db, "keys", "changes")) return;
+    // Stores of earlier builds: values in one global rowid order (with an
+    // order index), change counts in a table of their own kept by triggers.
+    db.Execute(R"sql(
+DROP TRIGGER IF EXISTS vals_added;
+DROP TRIGGER IF EXISTS vals_removed;
+DROP TRIGGER IF EXISTS keys_added;
+DROP TRIGGER IF EXISTS keys_removed;
+DROP INDEX IF EXISTS vals_by_order;
+ALTER TABLE keys ADD COLUMN changes INTEGER NOT NULL DEFAULT 0;
+CREATE TEMP TABLE vals_upgrade AS
+    SELECT (key << 32) + ROW_NUMBER() OVER (PARTITION BY key ORDER BY rowid) AS row, key, name, fold, type, data
+    FROM vals;
+DELETE FROM vals;
+INSERT INTO vals(rowid, key, name, fold, type, data) SELECT row, key, name, fold, type, data FROM temp.vals_upgrade;
+DROP TABLE temp.vals_upgrade;
+)sql");
+    if (HasTable(db, "key_changes")) {
+        db.Execute(
+            "UPDATE keys SET changes = (SELECT count FROM key_changes WHERE key_changes.key = keys.id) "
+            "WHERE id IN (SELECT key FROM key_changes);"
+            "DROP TABLE key_changes;");
+    }
+}
 
 WCHAR FoldUnit(WCHAR c) {
     if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<WCHAR>(c - 0x20) : c;
@@ -166,13 +213,13 @@ std::int64_t CreateChild(SqlConnection& db, std::int64_t parent, const std::u16s
         .Bind(6, now);
     insert.Run();
     std::int64_t id = sqlite3_last_insert_rowid(db.Handle());
-    Touch(db, parent);
+    Touch(db, parent, false);
     return id;
 }
 
-void Touch(SqlConnection& db, std::int64_t key) {
-    SqlStatement update(db, "UPDATE keys SET written = ?2 WHERE id = ?1");
-    update.Bind(1, key).Bind(2, FileTimeNow());
+void Touch(SqlConnection& db, std::int64_t key, bool counted) {
+    SqlStatement update(db, "UPDATE keys SET written = ?2, changes = changes + ?3 WHERE id = ?1");
+    update.Bind(1, key).Bind(2, FileTimeNow()).Bind(3, counted ? 1 : 0);
     update.Run();
 }
 
@@ -187,7 +234,7 @@ void DeleteKey(SqlConnection& db, std::int64_t key) {
     SqlStatement remove(db, "DELETE FROM keys WHERE id = ?1");
     remove.Bind(1, key);
     remove.Run();
-    if (parent) Touch(db, *parent);
+    if (parent) Touch(db, *parent, false);
 }
 
 std::optional<std::int64_t> Parent(SqlConnection& db, std::int64_t key) {
@@ -201,7 +248,7 @@ namespace {
 
 // How many times values or subkeys were added to or removed from the key.
 std::int64_t Changes(SqlConnection& db, std::int64_t key) {
-    SqlStatement query(db, "SELECT count FROM key_changes WHERE key = ?1");
+    SqlStatement query(db, "SELECT changes FROM keys WHERE id = ?1");
     query.Bind(1, key);
     return query.Step() ? query.Int(0) : 0;
 }
@@ -265,28 +312,26 @@ std::optional<ValueEntry> ValueAt(SqlConnection& db, std::int64_t key, DWORD ind
     bool follows = cursor.valid && cursor.key == key && cursor.changes == changes && cursor.index + 1 == index;
     bool same = cursor.valid && cursor.key == key && cursor.changes == changes && cursor.index == index;
     cursor.valid = false;
+    RowRange rows = ValueRows(key);
     std::optional<ValueEntry> found;
     std::int64_t row = 0;
-    if (follows || same) {
-        SqlStatement query(db, same ? "SELECT name, type, data, rowid FROM vals WHERE rowid = ?2 AND key = ?1"
-                                    : "SELECT name, type, data, rowid FROM vals INDEXED BY vals_by_order "
-                                      "WHERE key = ?1 AND rowid > ?2 ORDER BY rowid LIMIT 1");
-        query.Bind(1, key).Bind(2, cursor.row);
+    {
+        // The cursor's row, the row after it, or the index-th of the key's.
+        SqlStatement query(db, same      ? "SELECT name, type, data, rowid FROM vals WHERE rowid = ?1"
+                               : follows ? "SELECT name, type, data, rowid FROM vals WHERE rowid > ?1 AND rowid <= ?2 "
+                                           "ORDER BY rowid LIMIT 1"
+                                         : "SELECT name, type, data, rowid FROM vals WHERE rowid BETWEEN ?1 AND ?2 "
+                                           "ORDER BY rowid LIMIT 1 OFFSET ?3");
+        if (same) {
+            query.Bind(1, cursor.row);
+        } else if (follows) {
+            query.Bind(1, cursor.row).Bind(2, rows.last);
+        } else {
+            query.Bind(1, rows.first).Bind(2, rows.last).Bind(3, index);
+        }
         if (query.Step()) {
             found = ReadValue(query);
             row = query.Int(3);
-        }
-    } else {
-        // The order index answers the position without reading any data.
-        SqlStatement position(db,
-                              "SELECT rowid FROM vals INDEXED BY vals_by_order WHERE key = ?1 "
-                              "ORDER BY rowid LIMIT 1 OFFSET ?2");
-        position.Bind(1, key).Bind(2, index);
-        if (position.Step()) {
-            row = position.Int(0);
-            SqlStatement query(db, "SELECT name, type, data FROM vals WHERE rowid = ?1");
-            query.Bind(1, row);
-            if (query.Step()) found = ReadValue(query);
         }
     }
     if (found) {
@@ -300,8 +345,9 @@ std::optional<ValueEntry> ValueAt(SqlConnection& db, std::int64_t key, DWORD ind
 }
 
 std::vector<ValueEntry> Values(SqlConnection& db, std::int64_t key) {
-    SqlStatement query(db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY rowid");
-    query.Bind(1, key);
+    RowRange rows = ValueRows(key);
+    SqlStatement query(db, "SELECT name, type, data FROM vals WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid");
+    query.Bind(1, rows.first).Bind(2, rows.last);
     std::vector<ValueEntry> out;
     while (query.Step()) out.push_back(ReadValue(query));
     return out;
@@ -309,16 +355,39 @@ std::vector<ValueEntry> Values(SqlConnection& db, std::int64_t key) {
 
 void SetValue(SqlConnection& db, std::int64_t key, const std::u16string& name, DWORD type, const BYTE* data,
               size_t size) {
-    SqlStatement upsert(db,
-                        "INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
-                        "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
-    upsert.Bind(1, key)
-        .BindBlob(2, NameBytes(name))
-        .BindBlob(3, FoldedBytes(name))
-        .Bind(4, type)
-        .BindBlob(5, data, size);
-    upsert.Run();
-    Touch(db, key);
+    // An existing value keeps its place and spelling. Updating first is the
+    // cheaper order for overwrites, the common case; an upsert would pay for
+    // the new row's place on every overwrite.
+    std::string fold = FoldedBytes(name);
+    {
+        SqlStatement update(db, "UPDATE vals SET type = ?3, data = ?4 WHERE key = ?1 AND fold = ?2");
+        update.Bind(1, key).BindBlob(2, fold).Bind(3, type).BindBlob(4, data, size);
+        update.Run();
+    }
+    if (sqlite3_changes(db.Handle()) > 0) {
+        Touch(db, key, false);
+        return;
+    }
+    // A new value goes after the key's last.
+    RowRange rows = ValueRows(key);
+    {
+        SqlStatement insert(db,
+                            "INSERT INTO vals(rowid, key, name, fold, type, data) VALUES("
+                            "(SELECT IFNULL(MAX(rowid), ?6 - 1) + 1 FROM vals WHERE rowid BETWEEN ?6 AND ?7), "
+                            "?1, ?2, ?3, ?4, ?5)");
+        insert.Bind(1, key)
+            .BindBlob(2, NameBytes(name))
+            .BindBlob(3, fold)
+            .Bind(4, type)
+            .BindBlob(5, data, size)
+            .Bind(6, rows.first)
+            .Bind(7, rows.last);
+        insert.Run();
+    }
+    // Past the key's range only after four billion values were added behind
+    // removed ones; the caller's transaction rolls the row back.
+    if (sqlite3_last_insert_rowid(db.Handle()) > rows.last) throw RegistryError(ERROR_REGISTRY_IO_FAILED);
+    Touch(db, key, true);
 }
 
 bool DeleteValue(SqlConnection& db, std::int64_t key, const std::u16string& name) {
@@ -326,7 +395,7 @@ bool DeleteValue(SqlConnection& db, std::int64_t key, const std::u16string& name
     remove.Bind(1, key).BindBlob(2, FoldedBytes(name));
     remove.Run();
     if (sqlite3_changes(db.Handle()) == 0) return false;
-    Touch(db, key);
+    Touch(db, key, true);
     return true;
 }
 

@@ -23,6 +23,10 @@ constexpr size_t kMaxValueNameLength = 16383;
 
 // The schema of a hive database (keys, values, meta).
 extern const char* const kSchema;
+// Brings a database written by an earlier build to kSchema's layout, keeping
+// the order of values and the change counts; run in a write transaction
+// before kSchema.
+void UpgradeSchema(SqlConnection& db);
 
 // The upper-case form used to compare names: ASCII, Latin-1, Latin
 // Extended-A, basic Greek and Cyrillic letters fold; other code units stay.
@@ -74,8 +78,9 @@ bool KeyExists(SqlConnection& db, std::int64_t key);
 std::optional<KeyEntry> FindChild(SqlConnection& db, std::int64_t parent, const std::u16string& name);
 std::int64_t CreateChild(SqlConnection& db, std::int64_t parent, const std::u16string& name,
                          const std::u16string& keyClass, bool isVolatile);
-// Marks the key as written now.
-void Touch(SqlConnection& db, std::int64_t key);
+// Marks the key as written now; counted also counts a value of it added or
+// removed (subkeys are counted by the schema's triggers).
+void Touch(SqlConnection& db, std::int64_t key, bool counted);
 bool HasChildren(SqlConnection& db, std::int64_t key);
 // Deletes the key with its whole subtree and values.
 void DeleteKey(SqlConnection& db, std::int64_t key);

@@ -251,6 +251,12 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW p
         return FALSE;
     }
     *phPrinter = nullptr;
+    // A name given but empty or blank names no queue (only null is the server).
+    if (pPrinterName != nullptr &&
+        std::u16string(pPrinterName).find_first_not_of(u" \t") == std::u16string::npos) {
+        SetLastError(ERROR_INVALID_PRINTER_NAME);
+        return FALSE;
+    }
     return GuardedBool([&]() -> DWORD {
         return Open(WideFrom(pPrinterName), pDefault != nullptr ? pDefault->DesiredAccess : 0, *phPrinter);
     });

@@ -1,6 +1,7 @@
 #include "platform/src/SpoolStore.h"
 
 #include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -208,6 +209,7 @@ SpoolStore::SpoolStore(const std::string& path) : m_connection(path) {
 std::shared_ptr<SpoolStore> SpoolStore::Current() {
     std::string root = PlatformMachineRoot();
     std::shared_ptr<SpoolStore> made;
+    bool existed = false;
     {
         auto& slot = ProcessStoreSlot<SpoolStore>::Instance();
         std::lock_guard<std::mutex> guard(slot.Lock());
@@ -216,14 +218,19 @@ std::shared_ptr<SpoolStore> SpoolStore::Current() {
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
         std::string path = folder + "/spooler.db";
-        bool fresh = !std::filesystem::exists(path, ignored);
+        existed = std::filesystem::exists(path, ignored);
         made = std::make_shared<SpoolStore>(path);
         slot.Keep(made, root);
-        if (!fresh) return made;
     }
-    // A new machine: seed it from the file KQ_MACHINE_SEED names, if any.
-    const char* seed = std::getenv("KQ_MACHINE_SEED");
-    if (seed != nullptr && *seed != '\0') SeedFromFile(*made, FromUtf8(seed), nullptr);
+    // Outside the slot's lock: seeding asks for the process identity, which
+    // asks for this store.
+    std::string said;
+    try {
+        said = SeedFromEnvironment(*made, root, existed);
+    } catch (const std::exception&) {
+        said = "the spooler store of the machine root " + root + " cannot be read to apply KQ_MACHINE_SEED";
+    }
+    if (!said.empty()) std::fprintf(stderr, "kqplatform: %s\n", said.c_str());
     return made;
 }
 

@@ -33,8 +33,9 @@ std::string ToUtf8(const std::u16string& text);
 class SpoolStore {
 public:
     explicit SpoolStore(const std::string& path);
-    // This process's store for the current machine root; a store made for a
-    // root whose database did not exist yet is seeded from KQ_MACHINE_SEED.
+    // This process's store for the current machine root, seeded from
+    // KQ_MACHINE_SEED when it holds no seed yet (SeedFromEnvironment; what
+    // that has to say goes to standard error, once per store).
     static std::shared_ptr<SpoolStore> Current();
 
     template <class Work>
@@ -79,8 +80,22 @@ BOOL GuardedBool(Call call) {
     return FALSE;
 }
 
-// Seeds the store from a file (SpoolSeed.cpp). Answers a Windows error.
-DWORD SeedFromFile(SpoolStore& store, const std::u16string& path, DWORD* errorLine);
+// Why a seed was refused: its line (0 for the file as a whole) and what is
+// wrong there.
+struct SeedFault {
+    DWORD line = 0;
+    std::string what;
+};
+
+// Seeds the store from a file (SpoolSeed.cpp): all of it or, answering a
+// Windows error with the fault, nothing.
+DWORD SeedFromFile(SpoolStore& store, const std::u16string& path, SeedFault* fault);
+// Seeds the store of the machine root from the file KQ_MACHINE_SEED names
+// unless it holds a seed already, and records the file and its digest with
+// it. Answers what the user must be told: why the seed was refused, or
+// that the root holds another seed (empty: nothing). existed: the store was
+// there before this process opened it.
+std::string SeedFromEnvironment(SpoolStore& store, const std::string& root, bool existed);
 
 }  // namespace spool
 }  // namespace kqplatform

@@ -2,6 +2,8 @@
 // data, properties and text.
 #include <algorithm>
 #include <cstring>
+#include "platform/src/ControlFont.h"
+#include "platform/src/Input.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
@@ -136,6 +138,10 @@ HWND CreateWindowInternal(CreateParams params) {
         window->proc = windowClass->proc;
         window->style = params.style & ~static_cast<DWORD>(WS_VISIBLE);
         window->exStyle = params.exStyle;
+        // Children take a mirrored parent's layout unless it keeps it to itself.
+        if (!topLevel && (parent->exStyle & WS_EX_LAYOUTRTL) && !(parent->exStyle & WS_EX_NOINHERITLAYOUT)) {
+            window->exStyle |= WS_EX_LAYOUTRTL;
+        }
         window->id = reinterpret_cast<LONG_PTR>(params.menu);
         window->instance = params.instance;
         window->extra.assign(static_cast<size_t>(std::max(windowClass->windowExtra, params.minimumExtra)), 0);
@@ -205,6 +211,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 }
 
 BOOL DestroyWindow(HWND window) {
+    CaptureBeforeDestroy(window);
     State& state = GetState();
     std::vector<HWND> owned;
     {
@@ -298,10 +305,24 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         return 0;
     }
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_SETREDRAW:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return DefPaintProc(window, message, wParam, lParam);
     case WM_NOTIFYFORMAT:
         return lParam == 3 /* NF_QUERY */ ? 2 /* NFR_UNICODE */ : 0;
+    case WM_SETFONT:
+    case WM_GETFONT:
+        return ControlFontMessage(window, message, wParam, lParam);
     default:
-        return 0;
+        return DefWindowInputProc(window, message, wParam, lParam);
     }
 }
 

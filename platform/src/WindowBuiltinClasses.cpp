@@ -5,6 +5,9 @@
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
+#include "platform/WinPaint.h"
+#include "platform/WinUserDraw.h"
+#include "platform/WinInput.h"
 
 namespace kqplatform::wm {
 namespace {
@@ -32,8 +35,25 @@ void UncheckGroup(HWND button) {
     }
 }
 
+UINT ButtonCode(HWND button) {
+    switch (ButtonType(button)) {
+    case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return DLGC_RADIOBUTTON;
+    case BS_GROUPBOX: return DLGC_STATIC;
+    default: return DLGC_BUTTON;
+    }
+}
+
 LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_GETDLGCODE:
+        return ButtonCode(button);
+    case WM_NCHITTEST:
+        // A group box lets the mouse through to the controls inside it.
+        if (ButtonType(button) == BS_GROUPBOX) return HTTRANSPARENT;
+        return DefWindowProcW(button, message, wParam, lParam);
     case BM_GETCHECK:
         return CheckOf(button);
     case BM_SETCHECK: {
@@ -65,9 +85,83 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    case WM_SETTEXT: {
+        LRESULT result = DefWindowProcW(button, message, wParam, lParam);
+        InvalidateRect(button, nullptr, TRUE);
+        return result;
+    }
+    case WM_ENABLE:
+        InvalidateRect(button, nullptr, TRUE);
+        return 0;
     default:
         return DefWindowProcW(button, message, wParam, lParam);
     }
+}
+
+void PaintStatic(HWND control) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(control, &paint);
+    if (dc == nullptr) return;
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
+    const DWORD type = style & SS_TYPEMASK;
+    if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) {
+        HWND parent = GetParent(control);
+        auto brush = parent ? reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC,
+                                                                    reinterpret_cast<WPARAM>(dc),
+                                                                    reinterpret_cast<LPARAM>(control)))
+                            : nullptr;
+        if (brush == nullptr) {
+            brush = reinterpret_cast<HBRUSH>(
+                DefWindowProcW(control, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+        }
+        RECT client{};
+        GetClientRect(control, &client);
+        FillRect(dc, &client, brush);
+        auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
+        if (!IsWindowEnabled(control)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        UINT format = DT_EXPANDTABS | DT_WORDBREAK;
+        if (type == SS_CENTER) format |= DT_CENTER;
+        if (type == SS_RIGHT) format |= DT_RIGHT;
+        if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) format = DT_EXPANDTABS | DT_SINGLELINE;
+        if (style & SS_CENTERIMAGE) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+        if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+        int length = GetWindowTextLengthW(control);
+        std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+        text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), length + 1)));
+        if (!text.empty()) DrawTextW(dc, text.data(), static_cast<int>(text.size()), &client, format);
+        if (previous) SelectObject(dc, previous);
+    }
+    EndPaint(control, &paint);
+}
+
+LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_NCHITTEST:
+        // Without SS_NOTIFY a label lets the mouse through to what lies beneath.
+        if (!(GetWindowLongPtrW(control, GWL_STYLE) & SS_NOTIFY)) return HTTRANSPARENT;
+        return DefWindowProcW(control, message, wParam, lParam);
+    case WM_PAINT:
+        PaintStatic(control);
+        return 0;
+    case WM_SETTEXT: {
+        LRESULT result = DefWindowProcW(control, message, wParam, lParam);
+        InvalidateRect(control, nullptr, TRUE);
+        return result;
+    }
+    case WM_ENABLE:
+        InvalidateRect(control, nullptr, TRUE);
+        return 0;
+    default:
+        return DefWindowProcW(control, message, wParam, lParam);
+    }
+}
+
+LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETDLGCODE) return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    return DefWindowProcW(edit, message, wParam, lParam);
 }
 
 WNDCLASSEXW SystemClass(LPCWSTR name, WNDPROC proc, int extra, UINT style) {
@@ -86,8 +180,8 @@ void AddBuiltinClasses(State& state) {
     const WNDCLASSEXW classes[] = {
         SystemClass(u"#32770", DefDlgProcW, DLGWINDOWEXTRA, CS_DBLCLKS | CS_SAVEBITS),
         SystemClass(u"Button", ButtonProc, sizeof(LONG_PTR), CS_DBLCLKS | CS_PARENTDC),
-        SystemClass(u"Edit", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
-        SystemClass(u"Static", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
+        SystemClass(u"Edit", EditProc, 0, CS_DBLCLKS | CS_PARENTDC),
+        SystemClass(u"Static", StaticProc, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ListBox", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ComboBox", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ScrollBar", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),

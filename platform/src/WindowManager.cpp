@@ -3,6 +3,8 @@
 #include "platform/src/WindowManager.h"
 
 #include <algorithm>
+#include "platform/src/GdiContext.h"
+#include "platform/src/Input.h"
 #include "platform/src/ThreadRecord.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
@@ -102,11 +104,18 @@ bool IsDescendantLocked(HWND ancestor, HWND window) {
 POINT ScreenOriginLocked(const Window& window) {
     POINT origin{0, 0};
     const Window* current = &window;
+    std::shared_ptr<Window> holder;
     while (current && !current->root) {
-        origin.x += current->rect.left;
-        origin.y += current->rect.top;
         std::shared_ptr<Window> parent = FindLocked(current->parent);
-        current = parent.get();
+        // A mirrored parent's client x runs from its right edge.
+        if (parent && !parent->root && (parent->exStyle & WS_EX_LAYOUTRTL)) {
+            origin.x += (parent->rect.right - parent->rect.left) - current->rect.right;
+        } else {
+            origin.x += current->rect.left;
+        }
+        origin.y += current->rect.top;
+        holder = parent;
+        current = holder.get();
     }
     return origin;
 }
@@ -149,6 +158,7 @@ void UnlinkLocked(const std::shared_ptr<Window>& window) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
     }
     state.windows.erase(reinterpret_cast<ULONG_PTR>(handle));
+    kqplatform::gdi::DropWindowRaster(handle);
     window->destroyed = true;
     window->props.clear();
     if (window->windowClass) --window->windowClass->windows;
@@ -174,6 +184,7 @@ void UnlinkLocked(const std::shared_ptr<Window>& window) {
                      timers.end());
         if (queue->focus == handle) queue->focus = nullptr;
         if (queue->active == handle) queue->active = nullptr;
+        ForgetWindowInputLocked(*queue, handle);
         // A modal loop waiting on this dialog must look again.
         if (window->dialog) queue->wake.notify_all();
     }

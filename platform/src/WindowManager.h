@@ -47,9 +47,12 @@ struct DialogState {
     bool ended = false;
     INT_PTR result = 0;
     WORD defaultId = IDOK;
+    HANDLE font = nullptr;     // WM_GETFONT's answer (an HFONT): the template's font or the last WM_SETFONT
+    HANDLE ownFont = nullptr;  // the template's font, made by the dialog, deleted with it
 };
 
 struct ThreadQueue;
+struct InputState;  // platform/src/Input.h
 
 struct Window {
     HWND handle = nullptr;
@@ -74,6 +77,18 @@ struct Window {
     bool messageOnly = false;
     bool destroying = false;
     bool destroyed = false;
+    // The paint cycle: the update rectangle (client coordinates), whether its
+    // background is to be erased, WM_SETREDRAW FALSE holding painting, and
+    // the first paint and screenshot of a dialog.
+    bool invalid = false;
+    RECT update{};
+    bool erase = false;
+    bool redrawHeld = false;
+    bool painted = false;
+    bool captured = false;
+    unsigned validations = 0;  // counts BeginPaint and ValidateRect calls
+    bool paintTaken = false;   // a WM_PAINT was removed from the queue at paintTakenAt validations
+    unsigned paintTakenAt = 0;
 };
 
 struct Timer {
@@ -109,6 +124,7 @@ struct ThreadQueue : std::enable_shared_from_this<ThreadQueue> {
     std::condition_variable wake;  // with State::lock
     HWND focus = nullptr;
     HWND active = nullptr;
+    std::shared_ptr<InputState> input;  // made on first use (InputOfLocked)
 };
 
 struct State {
@@ -203,5 +219,46 @@ std::u16string GlobalAtomName(ATOM atom);
 
 // Adds the built-in dialog and control classes to a state being made.
 void AddBuiltinClasses(State& state);
+
+// ---- Painting (WindowPaint.cpp) ----------------------------------------------------------
+// Adds rect (client coordinates; null: the whole client area) to the window's
+// update rectangle, when the window is visible; children are included as
+// RedrawWindow includes them (RDW_ALLCHILDREN, or the parent lacks
+// WS_CLIPCHILDREN).
+void InvalidateLocked(Window& window, const RECT* rect, bool erase, bool allChildren, bool noChildren);
+// The first window of the queue due for WM_PAINT, parents before children
+// (null: none). filter as for GetMessageW.
+HWND NextPaintLocked(const ThreadQueue& queue, HWND filter);
+// A WM_PAINT removed from the queue: when it is not dispatched (nothing
+// validates the window before the next look), the window is validated then.
+void MarkPaintTakenLocked(HWND window);
+// DefWindowProcW's WM_PAINT, WM_ERASEBKGND (the class brush; a dialog's
+// from WM_CTLCOLORDLG), WM_SETREDRAW and WM_CTLCOLOR* (standard colours).
+LRESULT DefPaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// After a WM_PAINT dispatch: a window whose procedure did not validate it is
+// validated, so the queue can go idle.
+void AfterPaintDispatch(HWND window, unsigned validationsBefore);
+// The window's validation count (0 for an unknown window).
+unsigned ValidationsOf(HWND window);
+// The dialogs of the queue that have settled (shown, painted once, nothing
+// left to paint) and were not captured yet; they are marked captured.
+std::vector<HWND> TakeSettledDialogsLocked(const ThreadQueue& queue);
+// Writes the screenshot of a settled dialog when KQ_SCREENSHOTS names a folder.
+void CaptureDialog(HWND dialog);
+// A shown dialog about to be destroyed before it settled: painted now and
+// captured (when KQ_SCREENSHOTS names a folder).
+void CaptureBeforeDestroy(HWND window);
+// The real placement of a window: its rectangle in its top-level window's
+// client coordinates, WS_EX_LAYOUTRTL parents mirrored (the top-level
+// window itself: (0, 0, width, height)), and that rectangle cut by every
+// ancestor's.
+struct Placement {
+    HWND top = nullptr;
+    RECT rect{};     // in the top-level window
+    RECT visible{};  // rect cut by the ancestors
+    SIZE topSize{};
+    bool mirrored = false;  // the window has WS_EX_LAYOUTRTL
+};
+bool PlacementLocked(const Window& window, Placement& out);
 
 }  // namespace kqplatform::wm

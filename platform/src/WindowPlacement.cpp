@@ -41,17 +41,68 @@ void ReorderLocked(Window& window, HWND insertAfter) {
     }
 }
 
-// The offset from window's client coordinates to the screen; null is the screen.
-bool OriginOf(HWND window, POINT& origin) {
-    origin = POINT{0, 0};
+// How window's client coordinates map to the screen: x = origin.x + x, or
+// origin.x + width - x for a mirrored window; null is the screen.
+struct ClientMap {
+    POINT origin{0, 0};
+    LONG width = 0;
+    bool mirrored = false;
+    LONG ToScreen(LONG x) const { return mirrored ? origin.x + width - x : origin.x + x; }
+    LONG FromScreen(LONG x) const { return mirrored ? origin.x + width - x : x - origin.x; }
+};
+
+bool OriginOf(HWND window, ClientMap& map) {
+    map = ClientMap{};
     if (window == nullptr) return true;
     std::shared_ptr<Window> found = FindLocked(window);
     if (!found) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }
-    origin = ScreenOriginLocked(*found);
+    map.origin = ScreenOriginLocked(*found);
+    map.width = found->rect.right - found->rect.left;
+    map.mirrored = !found->root && (found->exStyle & WS_EX_LAYOUTRTL) != 0;
     return true;
+}
+
+// What a change of place or visibility leaves to paint (see WinPaint.h).
+void InvalidateForChangeLocked(Window& window, const RECT& before, bool wasVisible, UINT flags) {
+    const bool visible = (window.style & WS_VISIBLE) != 0;
+    std::shared_ptr<Window> parent = FindLocked(window.parent);
+    const bool child = parent && !parent->root;
+    if (visible && !wasVisible) {
+        InvalidateLocked(window, nullptr, true, true, false);
+        return;
+    }
+    if (!visible && wasVisible) {
+        if (child) InvalidateLocked(*parent, &before, true, false, false);
+        return;
+    }
+    if (!visible || (flags & SWP_NOREDRAW)) return;
+    const bool moved = !(flags & SWP_NOMOVE), sized = !(flags & SWP_NOSIZE);
+    if (!moved && !sized) return;
+    if (child) {
+        InvalidateLocked(*parent, &before, true, false, false);
+        InvalidateLocked(window, nullptr, true, true, false);
+        return;
+    }
+    if (!sized) return;
+    UINT style = window.windowClass ? window.windowClass->style : 0;
+    if (style & (CS_HREDRAW | CS_VREDRAW)) {
+        InvalidateLocked(window, nullptr, true, true, false);
+        return;
+    }
+    // Only what the window gained.
+    LONG oldWidth = before.right - before.left, oldHeight = before.bottom - before.top;
+    LONG width = window.rect.right - window.rect.left, height = window.rect.bottom - window.rect.top;
+    if (width > oldWidth) {
+        RECT gained{oldWidth, 0, width, height};
+        InvalidateLocked(window, &gained, true, true, false);
+    }
+    if (height > oldHeight) {
+        RECT gained{0, oldHeight, width, height};
+        InvalidateLocked(window, &gained, true, true, false);
+    }
 }
 
 }  // namespace
@@ -133,6 +184,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         std::shared_ptr<Window> found = FindUsable(window);
         if (!found) return FALSE;
         RECT& rect = found->rect;
+        const RECT before = rect;
+        const bool wasVisible = (found->style & WS_VISIBLE) != 0;
         int newX = (applied & SWP_NOMOVE) ? rect.left : position.x;
         int newY = (applied & SWP_NOMOVE) ? rect.top : position.y;
         int newWidth = (applied & SWP_NOSIZE) ? rect.right - rect.left : std::max(position.cx, 0);
@@ -147,6 +200,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         if (!(applied & SWP_NOZORDER)) ReorderLocked(*found, position.hwndInsertAfter);
         if (applied & SWP_SHOWWINDOW) found->style |= WS_VISIBLE;
         if (applied & SWP_HIDEWINDOW) found->style &= ~static_cast<DWORD>(WS_VISIBLE);
+        InvalidateForChangeLocked(*found, before, wasVisible, position.flags);
     }
     SendMessageW(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
     return TRUE;
@@ -194,15 +248,15 @@ BOOL GetClientRect(HWND window, LPRECT rect) {
 }
 
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
-    POINT fromOrigin{}, toOrigin{};
+    ClientMap fromMap, toMap;
     {
         std::lock_guard<std::mutex> guard(GetState().lock);
-        if (!OriginOf(from, fromOrigin) || !OriginOf(to, toOrigin)) return 0;
+        if (!OriginOf(from, fromMap) || !OriginOf(to, toMap)) return 0;
     }
-    LONG dx = fromOrigin.x - toOrigin.x;
-    LONG dy = fromOrigin.y - toOrigin.y;
+    LONG dx = toMap.FromScreen(fromMap.ToScreen(0));
+    LONG dy = fromMap.origin.y - toMap.origin.y;
     for (UINT i = 0; points != nullptr && i < count; ++i) {
-        points[i].x += dx;
+        points[i].x = toMap.FromScreen(fromMap.ToScreen(points[i].x));
         points[i].y += dy;
     }
     return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 #include "datamodel/attributes/Attribute.h"
 #include "datamodel/attributes/BooleanValue.h"
 #include "datamodel/attributes/BytesValue.h"
@@ -14,6 +16,7 @@
 #include "datamodel/attributes/PageSizeValue.h"
 #include "datamodel/attributes/RangeOfIntegerValue.h"
 #include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
 #include "datamodel/translators/AttributeBytesListTranslator.h"
 #include "tests/kqcore/TestXmlTranslator.h"
 #include "utilities/attributebytes/AttributeBytes.h"
@@ -224,6 +227,73 @@ TEST(AttributeBytesListTranslatorTest, ListsNestedTooDeeplyAreRefused) {
     EXPECT_TRUE(s.settings.GetRootListOfAttributes().IsEqual(*before));
     EXPECT_NO_THROW(Import(s, Nested(2)));
     EXPECT_TRUE(s.settings.IsSpecified(P(u"media-col")));
+}
+
+// The bound of the XML import holds for lists too: a stored blob naming
+// 10,000 value names the dictionary does not know is refused whole, before
+// one run-time value is made; a list within the bound still imports.
+TEST(AttributeBytesListTranslatorTest, AListOfMoreUnknownValueNamesThanTheBoundIsRefusedWhole) {
+    const FeatureId type = F(u"media-type");
+    auto names = [](const char* stem, unsigned count) {
+        std::vector<CZString> out;
+        for (unsigned i = 0; i < count; ++i) out.push_back(CZString((stem + std::to_string(i)).c_str()));
+        return out;
+    };
+    // A list of values of "media-type", and the same names spread over the
+    // items of "media-col-database" (one collection each).
+    auto valuesList = [&](const std::vector<CZString>& values) {
+        AttributeBytesRawList items;
+        for (size_t i = 0; i < values.size(); ++i)
+            items.AddAttributeBytes(Record(AttributeBytesListOfValuesItemId(static_cast<LONG>(i)),
+                                           AttributeBytesOptionValue(AttributeBytesNewValueId(values[i]))));
+        AttributeBytesRawList list;
+        list.AddAttributeBytes(Record(AttributeBytesFeatureId(N(u"copies")), AttributeBytesIntegerValue(9)));
+        list.AddAttributeBytes(Record(AttributeBytesFeatureId(N(u"media-type")), AttributeBytesListValue(0, items)));
+        return list;
+    };
+    auto databaseList = [&](const std::vector<CZString>& values) {
+        AttributeBytesRawList items;
+        for (size_t i = 0; i < values.size(); ++i) {
+            AttributeBytesRawList media;
+            media.AddAttributeBytes(Record(AttributeBytesFeatureId(N(u"media-type")),
+                                           AttributeBytesOptionValue(AttributeBytesNewValueId(values[i]))));
+            items.AddAttributeBytes(
+                Record(AttributeBytesListOfValuesItemId(static_cast<LONG>(i)), AttributeBytesListValue(1, media)));
+        }
+        AttributeBytesRawList list;
+        list.AddAttributeBytes(
+            Record(AttributeBytesFeatureId(N(u"media-col-database")), AttributeBytesListValue(0, items)));
+        return list;
+    };
+    const size_t rowsBefore = DataModelDictionaries::GetValueDictionary().GetValuesOfFeature(type.GetFeatureEnum()).size();
+    for (const AttributeBytesRawList& hostile :
+         {valuesList(names("hostile-list-", 10000)), databaseList(names("hostile-db-", 10000))}) {
+        TestXmlSettings s;
+        s.settings.SetIntegerValue(P(u"copies"), 4);
+        const std::unique_ptr<AttributeValue> before = s.settings.GetRootListOfAttributes().Clone();
+        EXPECT_THROW(Import(s, hostile), ExceptionMissingOrBadAttributeBytesFormat);
+        EXPECT_TRUE(s.settings.GetRootListOfAttributes().IsEqual(*before)) << "the settings are as they were";
+        for (const char* name : {"hostile-list-0", "hostile-list-9999", "hostile-db-0", "hostile-db-9999"})
+            EXPECT_FALSE(ValueId::DoesValueIdExist(type, CZString(name))) << name;
+        EXPECT_EQ(rowsBefore,
+                  DataModelDictionaries::GetValueDictionary().GetValuesOfFeature(type.GetFeatureEnum()).size())
+            << "no run-time value was made";
+    }
+
+    // One over the bound is refused; the bound itself, and names the
+    // dictionary knows (however many), import.
+    TestXmlSettings over;
+    EXPECT_THROW(Import(over, valuesList(names("over-", T::kMaxRunTimeValuesPerImport + 1))),
+                 ExceptionMissingOrBadAttributeBytesFormat);
+    EXPECT_FALSE(ValueId::DoesValueIdExist(type, CZString(u"over-0")));
+    std::vector<CZString> within = names("within-", T::kMaxRunTimeValuesPerImport);
+    for (unsigned i = 0; i < 1000; ++i) within.push_back(CZString(u"labels"));
+    TestXmlSettings s;
+    EXPECT_NO_THROW(Import(s, valuesList(within)));
+    EXPECT_TRUE(ValueId::DoesValueIdExist(type, CZString(u"within-0")));
+    EXPECT_EQ(rowsBefore + T::kMaxRunTimeValuesPerImport,
+              DataModelDictionaries::GetValueDictionary().GetValuesOfFeature(type.GetFeatureEnum()).size());
+    EXPECT_EQ(T::kMaxRunTimeValuesPerImport + 1000, s.settings.GetNumberOfListOfValuesItems(P(u"media-type")));
 }
 
 }  // namespace

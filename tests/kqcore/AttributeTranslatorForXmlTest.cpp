@@ -116,7 +116,8 @@ TEST(AttributeTranslatorForXmlTest, EveryValueKindSurvivesExportAndImportFlatAnd
     std::unique_ptr<TestXmlTranslator> translator = a.MakeTranslator();
     const std::string flat = Export(*translator, false);
     const std::string indented = Export(*translator, true);
-    EXPECT_EQ(std::string::npos, flat.find('\n', flat.find("?>") + 3)) << "a flat document has no line breaks";
+    EXPECT_EQ(0u, flat.compare(flat.find("?>"), 4, "?>\r\n")) << "the declaration's line ends in CR LF";
+    EXPECT_EQ(std::string::npos, flat.find('\n', flat.find("?>") + 4)) << "a flat document has no line breaks";
     EXPECT_NE(std::string::npos, indented.find(">\r\n\t<copies syntax=\"integer\">3</copies>\r\n\t<"));
     EXPECT_NE(std::string::npos, indented.find("<job-name syntax=\"name\" xml:space=\"preserve\">  two  words </job-name>"));
     EXPECT_NE(std::string::npos, indented.find("\r\n\t\t<cross-feed syntax=\"integer\">600</cross-feed>"));
@@ -261,6 +262,63 @@ TEST(AttributeTranslatorForXmlTest, UnknownKeywordsBecomeRunTimeValuesWithinTheB
     EXPECT_EQ(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, ImportCode(*translator, Doc(many)));
     EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(CZString(u"media-type")), CZString(u"hostile-0")));
     EXPECT_EQ(1, b.settings.GetOptionValue(P(u"output-bin"), value));
+}
+
+// A value's text is bounded by its feature's syntax: a string (text, name,
+// uri) takes kMaxStringValueLength characters, an option keyword 255, an
+// octet string twice the string bound in hexadecimal digits. A longer one
+// refuses the whole document with code 5 and leaves the model as it was;
+// the bound itself imports.
+TEST(AttributeTranslatorForXmlTest, AValueLongerThanItsSyntaxAllowsRefusesTheDocument) {
+    EXPECT_EQ(X::kMaxStringValueLength, X::GetMaxValueTextLength(FeatureId(CZString(u"job-name"))));        // name
+    EXPECT_EQ(X::kMaxStringValueLength, X::GetMaxValueTextLength(FeatureId(CZString(u"job-sheet-message"))));  // text
+    EXPECT_EQ(X::kMaxStringValueLength, X::GetMaxValueTextLength(FeatureId(CZString(u"web-link-homepage"))));  // uri
+    EXPECT_EQ(255u, X::GetMaxValueTextLength(FeatureId(CZString(u"media-type"))));                            // keyword
+    EXPECT_EQ(2 * X::kMaxStringValueLength, X::GetMaxValueTextLength(FeatureId(CZString(u"job-password"))));  // octets
+    EXPECT_EQ(255u, X::GetMaxValueTextLength(FeatureId(CZString(u"copies"))));                                // integer
+
+    TestXmlSettings b;
+    std::unique_ptr<TestXmlTranslator> translator = b.MakeTranslator();
+    Import(*translator, Doc("<copies syntax=\"integer\">2</copies><job-name syntax=\"name\">kept</job-name>"));
+    const std::string before = Export(*translator, false);
+    Recorder recorder(b.changes);
+    recorder.Deliver();
+    const size_t bound = X::kMaxStringValueLength;
+    struct Case {
+        std::string body;
+        const char* what;
+    };
+    const Case refused[] = {
+        {"<job-name syntax=\"name\">" + std::string(bound + 1, 'n') + "</job-name>", "a name one over"},
+        {"<job-sheet-message syntax=\"text\" xml:space=\"preserve\">" + std::string(bound, 't') + " </job-sheet-message>",
+         "a preserved text one over"},
+        {"<media-col syntax=\"collection\"><media-type syntax=\"keyword\">" + std::string(256, 'k') +
+             "</media-type></media-col>",
+         "a keyword one over, inside a collection"},
+        {"<job-password syntax=\"octetString\">" + std::string(2 * bound + 2, 'a') + "</job-password>",
+         "an octet string one over"},
+        {"<copies syntax=\"integer\">7</copies><job-name syntax=\"name\">" + std::string(8 * 1024 * 1024, 'x') +
+             "</job-name>",
+         "an 8 MB name after a good value"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, ImportCode(*translator, Doc(c.body))) << c.what;
+        EXPECT_EQ(before, Export(*translator, false)) << c.what;
+        EXPECT_TRUE(recorder.Deliver().empty()) << c.what;
+    }
+    EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(CZString(u"media-type")), CZString(std::string(256, 'k').c_str())));
+
+    // At the bound, and trimmed to it: imported.
+    Import(*translator, Doc("<job-name syntax=\"name\">  " + std::string(bound, 'n') + "  </job-name>"
+                            "<media-col syntax=\"collection\"><media-type syntax=\"keyword\">" + std::string(255, 'k') +
+                            "</media-type></media-col>"
+                            "<job-password syntax=\"octetString\">" + std::string(2 * bound, 'a') + "</job-password>"));
+    CZString name;
+    EXPECT_EQ(1, b.settings.GetStringValue(P(u"job-name"), name));
+    EXPECT_EQ(static_cast<int>(bound), name.GetLength());
+    ValueId type;
+    EXPECT_EQ(1, b.settings.GetOptionValue(P(u"media-col", u"media-type"), type));
+    EXPECT_EQ(255, type.GetAsCpssString().GetLength());
 }
 
 TEST(AttributeTranslatorForXmlTest, MediaColDatabaseItemsGetTheirMediaColLevelBack) {

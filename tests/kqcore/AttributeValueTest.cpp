@@ -276,6 +276,37 @@ TEST(AttributeValueTest, OptionsHoldValuesOrFeaturesAndCheckTheKindAskedFor) {
     EXPECT_TRUE(copy->IsEqual(original));
 }
 
+TEST(AttributeValueTest, OptionsShareTheirIdAsItsKindAndCheckItUnlessToldNotTo) {
+    kqtest::InstallSmallDictionaries();
+    const OptionValue plain{ValueId(static_cast<tagValueEnum>(6000))};
+    const int before = plain.GetValueAsSharedPtr().GetReferenceCount();
+    {
+        SharedPtr<const ValueId, SharedPtrCompare<const ValueId>> value = plain.GetValueIdValueAsSharedPtr();
+        EXPECT_EQ(&plain.GetValue(), value.Get()) << "shared, not copied";
+        EXPECT_EQ(6000, value->GetValueEnum());
+        EXPECT_EQ(before + 1, plain.GetValueAsSharedPtr().GetReferenceCount()) << "its use count goes up";
+    }
+    EXPECT_EQ(before, plain.GetValueAsSharedPtr().GetReferenceCount());
+    EXPECT_THROW(plain.GetFeatureIdValueAsSharedPtr(), ExceptionAttributeValueTypeMismatch);
+
+    const OptionValue feature{FeatureId(static_cast<tagFeatureEnum>(300))};
+    SharedPtr<const FeatureId, SharedPtrCompare<const FeatureId>> id = feature.GetFeatureIdValueAsSharedPtr();
+    EXPECT_EQ(300, id->GetFeatureEnum());
+    EXPECT_THROW(feature.GetValueIdValueAsSharedPtr(), ExceptionAttributeValueTypeMismatch);
+
+    // The static-cast forms do not check: the caller knows the kind.
+    EXPECT_EQ(6000, plain.GetValueIdValueAsSharedPtr(SHARED_PTR_STATIC_CAST)->GetValueEnum());
+    EXPECT_EQ(300, feature.GetFeatureIdValueAsSharedPtr(SHARED_PTR_STATIC_CAST)->GetFeatureEnum());
+
+    // The shared id outlives its option.
+    SharedPtr<const ValueId, SharedPtrCompare<const ValueId>> kept;
+    {
+        const OptionValue gone{ValueId(static_cast<tagValueEnum>(6001))};
+        kept = gone.GetValueIdValueAsSharedPtr();
+    }
+    EXPECT_EQ(6001, kept->GetValueEnum());
+}
+
 TEST(AttributeValueTest, OnlyListsAreSeenAsLists) {
     IntegerValue integer(1);
     EXPECT_THROW(integer.GetListValue(), ExceptionAttributeValueTypeMismatch);

@@ -319,16 +319,21 @@ TEST_F(CapabilityDictionaryTest, HandPickedRows) {
               d.GetCapabilitiesWithoutSupportedSuffix());
 }
 
-TEST_F(CapabilityDictionaryTest, MissingKeysThrowUnknownKeyWithAnEmptyText) {
+TEST_F(CapabilityDictionaryTest, MissingKeysThrowUnknownKeyNamingTheKey) {
     const CapabilityDictionary d;
     EXPECT_FALSE(d.Exists(F(2), CAPTYPE_INT_RANGE));
     try {
         d.GetCapabilityEntryRef(F(2), CAPTYPE_INT_RANGE);
         FAIL() << "no exception";
     } catch (const ExceptionUnknownKeyRequest& e) {
-        EXPECT_TRUE(e.GetExceptionMesage().IsEmpty());
+        EXPECT_FALSE(e.GetExceptionMesage().IsEmpty());
     }
-    EXPECT_THROW(d.GetCapabilityEntryRef(CZString(u"value")), ExceptionUnknownKeyRequest);
+    try {
+        d.GetCapabilityEntryRef(CZString(u"value"));
+        FAIL() << "no exception";
+    } catch (const ExceptionUnknownKeyRequest& e) {
+        EXPECT_EQ(Text(e.GetExceptionMesage()), "the dictionary has no row under the key \"value\"");
+    }
     EXPECT_THROW(d.GetCapabilityEntryRef(CZString(u"Copies-supported")), ExceptionUnknownKeyRequest);
     EXPECT_FALSE(d.AnyExist(F(3000)));
     EXPECT_EQ(0u, d.NumberOfEntries(F(3000)));

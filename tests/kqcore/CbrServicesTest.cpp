@@ -2,11 +2,13 @@
 // population becomes restriction rows that the engine enforces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include "constraintengine/ConstraintEngineMkII.h"
 #include "datamodel/cbrs/CbrDataSource.h"
 #include "datamodel/cbrs/CbrServices.h"
 #include "datamodel/cbrs/CbrTexts.h"
+#include "datamodel/cbrs/JobCreationTimes.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
@@ -27,21 +29,45 @@ enum : int { kPublic = 8785, kPrivate = 8786, kPersonalSavedPrint = 7898, kMonda
 
 FeatureIdWithContext Top(int n) { return FeatureIdWithContext(CbrDocument::F(n)); }
 
-// Seconds after midnight of the local time shifted by offset seconds.
-int SecondsNow(int offset) {
-    const std::time_t now = std::time(nullptr) + offset;
-    tm local{};
-    localtime_r(&now, &local);
-    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+// The handed clock's times of day, seconds after local midnight: midnight,
+// three in the morning and a minute before midnight.
+const int kTimesOfDay[] = {0, 3 * 3600, 23 * 3600 + 59 * 60};
+
+// Today's local date at SECONDS after midnight.
+tm At(int seconds) {
+    tm local = CbrServices::LocalNow();
+    local.tm_hour = seconds / 3600;
+    local.tm_min = seconds / 60 % 60;
+    local.tm_sec = seconds % 60;
+    return local;
+}
+
+// A window of the day that holds NOW: ten minutes either side, cut at the
+// day's ends (0 and 86400, both included).
+RangeOfInteger Around(int now) {
+    return RangeOfInteger(std::max(0, now - 600), std::min(DayTimePeriods::kEndOfDay, now + 600));
+}
+
+// A ten-minute window that starts an hour after NOW, on the next day when
+// that is past midnight: it never holds NOW.
+RangeOfInteger Later(int now) {
+    const int from = (now + 3600) % DayTimePeriods::kEndOfDay;
+    return RangeOfInteger(from, from + 600);
 }
 
 class CbrServicesTest : public ::testing::Test {
 protected:
     // Populates a model with colour (color, monochrome) and imports the
     // document with the clock offset while the sources are integrated.
+    // The restriction services read the handed clock: NOW seconds after
+    // midnight (the computer's clock when NOW is negative).
     std::unique_ptr<DataModelManager> Populate(CbrDocument* doc, int delta = 0, int second = 0) {
         std::unique_ptr<DataModelManager> manager(
             new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false, false));
+        if (now >= 0) {
+            const tm clock = At(now);
+            manager->SetCbrClock([clock] { return clock; });
+        }
         std::vector<std::string> log;
         LoggingSource source("colour", log);
         ByteBuffer bytes = doc ? doc->Bytes() : ByteBuffer();
@@ -63,6 +89,9 @@ protected:
     PlainProductFacts facts;
     ProductStringLoader strings{facts};
     RecordingApplicationServices host;
+    int now = -1;
+    // The body of MessagesAndReportJoinValuesTimesAndApplications at now.
+    void MessagesAndReportAt();
 };
 
 }  // namespace
@@ -74,49 +103,65 @@ TEST(CbrServicesDeltaTest, RoundsToTheHourNearAWholeHourAndKeepsTheSign) {
     for (const auto& c : cases) EXPECT_EQ(c.second, CbrServices::GetRoundedDeviceTimeDelta(c.first)) << c.first;
 }
 
-TEST_F(CbrServicesTest, ColourForbiddenInTheWindowAroundNowIsRefusedWithItsMessage) {
-    const int now = SecondsNow(0);
-    if (now < 1200 || now > 86400 - 1200) GTEST_SKIP() << "too close to midnight for a window around now";
+TEST_F(CbrServicesTest, TheServicesJudgeAtTheHandedClock) {
+    now = 3 * 3600;
     CbrDocument doc;
-    doc.User(0, u"ann").Times(0, 0, {}, {RangeOfInteger(now - 600, now + 600)}).Values(0, kColorEffects, {kColor});
-    doc.Link(u"http://printer.invalid/restrictions");
+    doc.User(0, u"ann").Values(0, kColorEffects, {kColor});
     std::unique_ptr<DataModelManager> manager = Populate(&doc);
-    CbrServices& services = manager->GetCbrServices();
-    ASSERT_EQ(1u, services.GetCbrList().GetNumberOfInstances());
-    EXPECT_TRUE(services.GetCbrList().GetCbrInstance(0).IsActive());
+    const tm& created = manager->GetCbrServices().GetCreationTime();
+    EXPECT_EQ(3, created.tm_hour);
+    EXPECT_EQ(0, created.tm_min);
+    EXPECT_EQ(0, created.tm_sec);
+}
 
-    manager->GetOptionFeature(Top(kColorEffects)).SetValue(CbrDocument::V(kColor));
-    EXPECT_EQ(kMono, Colour(*manager).GetValueEnum()) << "colour is restricted now";
+TEST_F(CbrServicesTest, ColourForbiddenInTheWindowAroundNowIsRefusedWithItsMessage) {
+    for (int time : kTimesOfDay) {
+        SCOPED_TRACE(time);
+        now = time;
+        CbrDocument doc;
+        doc.User(0, u"ann").Times(0, 0, {}, {Around(now)}).Values(0, kColorEffects, {kColor});
+        doc.Link(u"http://printer.invalid/restrictions");
+        std::unique_ptr<DataModelManager> manager = Populate(&doc);
+        CbrServices& services = manager->GetCbrServices();
+        ASSERT_EQ(1u, services.GetCbrList().GetNumberOfInstances());
+        EXPECT_TRUE(services.GetCbrList().GetCbrInstance(0).IsActive());
 
-    std::vector<SharedPtr<IConstraintMsgRequest>> requests = {
-        SharedPtr<IConstraintMsgRequest>(const_cast<CbrInstance*>(&services.GetCbrList().GetCbrInstance(0)), false)};
-    CZString expected = strings.LoadStringW(CbrTexts::kValuesLead);
-    expected += u" ";
-    expected += strings.GetStringForValue(kColor);
-    expected += u"\r\n";
-    JobCreationTimes times = services.GetCbrList().GetCbrInstance(0).GetContext().GetJobCreationTimes();
-    expected += times.GetDescription(strings);
-    EXPECT_EQ(expected, services.GenerateMessage(requests));
+        manager->GetOptionFeature(Top(kColorEffects)).SetValue(CbrDocument::V(kColor));
+        EXPECT_EQ(kMono, Colour(*manager).GetValueEnum()) << "colour is restricted now";
 
-    CZString link;
-    manager->GetStringFeature(Top(915)).GetValue(link);
-    EXPECT_EQ(CZString(u"http://printer.invalid/restrictions"), link);
+        std::vector<SharedPtr<IConstraintMsgRequest>> requests = {SharedPtr<IConstraintMsgRequest>(
+            const_cast<CbrInstance*>(&services.GetCbrList().GetCbrInstance(0)), false)};
+        CZString expected = strings.LoadStringW(CbrTexts::kValuesLead);
+        expected += u" ";
+        expected += strings.GetStringForValue(kColor);
+        expected += u"\r\n";
+        JobCreationTimes times = services.GetCbrList().GetCbrInstance(0).GetContext().GetJobCreationTimes();
+        expected += times.GetDescription(strings);
+        EXPECT_EQ(expected, services.GenerateMessage(requests));
+
+        CZString link;
+        manager->GetStringFeature(Top(915)).GetValue(link);
+        EXPECT_EQ(CZString(u"http://printer.invalid/restrictions"), link);
+    }
 }
 
 TEST_F(CbrServicesTest, ColourPassesWhenTheWindowOrTheDeviceClockMovesItAway) {
-    const int now = SecondsNow(0);
-    if (now < 10000 || now > 86400 - 10000) GTEST_SKIP() << "too close to midnight";
-    struct Case {
-        int from, to, delta;
-    } cases[] = {{now + 3600, now + 4200, 0}, {now - 600, now + 600, 7200}};
-    for (const Case& c : cases) {
-        CbrDocument doc;
-        doc.User(0, u"ann").Times(0, 0, {}, {RangeOfInteger(c.from, c.to)}).Values(0, kColorEffects, {kColor});
-        std::unique_ptr<DataModelManager> manager = Populate(&doc, c.delta);
-        ASSERT_EQ(1u, manager->GetCbrServices().GetCbrList().GetNumberOfInstances());
-        EXPECT_FALSE(manager->GetCbrServices().GetCbrList().GetCbrInstance(0).IsActive());
-        manager->GetOptionFeature(Top(kColorEffects)).SetValue(CbrDocument::V(kColor));
-        EXPECT_EQ(kColor, Colour(*manager).GetValueEnum()) << c.delta;
+    for (int time : kTimesOfDay) {
+        now = time;
+        struct Case {
+            RangeOfInteger window;
+            int delta;
+        } cases[] = {{Later(now), 0}, {Around(now), 7200}, {Around(now), -7200}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "at " << time << " with the device clock off by " << c.delta);
+            CbrDocument doc;
+            doc.User(0, u"ann").Times(0, 0, {}, {c.window}).Values(0, kColorEffects, {kColor});
+            std::unique_ptr<DataModelManager> manager = Populate(&doc, c.delta);
+            ASSERT_EQ(1u, manager->GetCbrServices().GetCbrList().GetNumberOfInstances());
+            EXPECT_FALSE(manager->GetCbrServices().GetCbrList().GetCbrInstance(0).IsActive());
+            manager->GetOptionFeature(Top(kColorEffects)).SetValue(CbrDocument::V(kColor));
+            EXPECT_EQ(kColor, Colour(*manager).GetValueEnum());
+        }
     }
 }
 
@@ -194,15 +239,21 @@ CZString Lead(ProductStringLoader& strings, unsigned text, std::initializer_list
 }  // namespace
 
 TEST_F(CbrServicesTest, MessagesAndReportJoinValuesTimesAndApplications) {
-    const int now = SecondsNow(0);
-    if (now < 10000 || now > 86400 - 10000) GTEST_SKIP() << "too close to midnight";
+    for (int time : kTimesOfDay) {
+        SCOPED_TRACE(time);
+        now = time;
+        MessagesAndReportAt();
+    }
+}
+
+void CbrServicesTest::MessagesAndReportAt() {
     CbrDocument doc;
     // 0: colour for a user; 1: colour in a window around now for the unknown
     // application; 2: the same values in a later window.
     doc.User(0, u"ann").Values(0, 46, {5421});
-    doc.Times(1, 0, {}, {RangeOfInteger(now - 600, now + 600)}).Applications(1, 612, {kUnknownApp});
+    doc.Times(1, 0, {}, {Around(now)}).Applications(1, 612, {kUnknownApp});
     doc.Values(1, kColorEffects, {kColor});
-    doc.Times(2, 0, {}, {RangeOfInteger(now + 3600, now + 4200)}).Values(2, kColorEffects, {kColor});
+    doc.Times(2, 0, {}, {Later(now)}).Values(2, kColorEffects, {kColor});
     std::unique_ptr<DataModelManager> manager = Populate(&doc);
     CbrServices& services = manager->GetCbrServices();
     const CbrList& list = services.GetCbrList();
@@ -225,9 +276,9 @@ TEST_F(CbrServicesTest, MessagesAndReportJoinValuesTimesAndApplications) {
 
     // The report: one entry per display name of the restricted features.
     CbrDocument colourOnly;
-    colourOnly.Times(0, 0, {}, {RangeOfInteger(now - 600, now + 600)}).Applications(0, 612, {kUnknownApp});
+    colourOnly.Times(0, 0, {}, {Around(now)}).Applications(0, 612, {kUnknownApp});
     colourOnly.Values(0, kColorEffects, {kColor});
-    colourOnly.Times(1, 0, {}, {RangeOfInteger(now + 3600, now + 4200)}).Values(1, kColorEffects, {kColor});
+    colourOnly.Times(1, 0, {}, {Later(now)}).Values(1, kColorEffects, {kColor});
     std::unique_ptr<DataModelManager> reporting = Populate(&colourOnly);
     std::vector<std::pair<CZString, CZString>> report;
     reporting->GetCbrServices().GetCbrReportForUi(report);

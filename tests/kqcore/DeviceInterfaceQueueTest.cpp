@@ -8,8 +8,13 @@
 // closing ends every thread. A second media-size change leaves the status
 // source attached once.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -157,6 +162,42 @@ class EventCounter : public IObserver {
 public:
     void ProcessNotification(const INotification&, unsigned) override { ++count; }
     int count = 0;
+};
+
+// The parameters of the EVENT_BIDI_ATTEMPTS_FAILED notifications: the events
+// of the sources that reported a failure.
+class FailureRecorder : public IObserver {
+public:
+    void ProcessNotification(const INotification& notification, unsigned) override {
+        if (const EventNotification* event = dynamic_cast<const EventNotification*>(&notification))
+            events.push_back(static_cast<int>(reinterpret_cast<INT_PTR>(event->GetParam())));
+    }
+    std::vector<int> events;
+};
+
+// A web server that takes connections on port 80 of the namespace's
+// loopback and never answers: the kernel completes each handshake and keeps
+// the request; nobody reads it.
+class SilentWebServer {
+public:
+    SilentWebServer() : m_socket(socket(AF_INET, SOCK_STREAM, 0)) {
+        const int yes = 1;
+        setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(80);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_listening = m_socket >= 0 && bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                      listen(m_socket, 64) == 0;
+    }
+    ~SilentWebServer() {
+        if (m_socket >= 0) close(m_socket);
+    }
+    bool Listening() const { return m_listening; }
+
+private:
+    int m_socket;
+    bool m_listening = false;
 };
 
 // A settings dialog of the queue: its device interface and data model, made
@@ -326,6 +367,149 @@ TEST(DeviceInterfaceQueueTest, ASecondMediaSizeChangeDoesNotAttachTheStatusSourc
         dialog.device->GetDeviceStatusSource()->UpdateDataModel(dialog.manager.get(),
                                                                 &dialog.manager->GetCapabilitiesManager());
         EXPECT_EQ(dialog.Option(connection), 8203);
+    });
+}
+
+// The data model is destroyed first, while every source it feeds is busy
+// (the device pages held by a gate, the status posting data nobody has
+// taken) and posts wait in the queue: its teardown raises
+// EVENT_SHUT_DOWN_THREADS, so the threads end with it, and the messages
+// pumped before the device interface goes reach no freed data model (the
+// sanitizers would stop the test).
+TEST(DeviceInterfaceQueueTest, DestroyingTheDataModelWhileItsSourcesDownloadEndsTheirThreadsAndLeavesNoPostToIt) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        kqtest::TempFolder folder;
+        kqtest::SnmpAgent agent;
+        ASSERT_TRUE(agent.StartPrinter(folder.Path(), "office", "127.0.0.1", Printer())) << agent.Error();
+        const std::string gate = folder.Path() + "/pages-open";
+        std::fclose(std::fopen(gate.c_str(), "w"));
+        // Every page waits while the gate file is missing.
+        auto held = [&](const std::string& path, const std::string& body) {
+            Route route;
+            route.path = path;
+            route.body = body;
+            route.gate = gate;
+            return route;
+        };
+        const std::vector<Route> routes = {
+            held("/device.xml?custompapertypes=1", CustomTypes({"Heavy Gloss"})),
+            held("/device.xml?completedjobstatus=1&joblimit=20",
+                 "<?xml version=\"1.0\"?><device><status><completedJobs></completedJobs></status></device>"),
+            held("/device.xml?activejobstatus=1", "<?xml version=\"1.0\"?><device><activeJobs></activeJobs></device>")};
+        auto pages = devsrctest::StartDevicePeer(routes);
+        ASSERT_TRUE(pages->Started());
+        auto elements = devsrctest::StartWsPrintPeer("both");
+        ASSERT_TRUE(elements->Started());
+        devsrctest::DeviceMachine machine(kQueueMap, {{"Office", "Zelor Velora 4500"}});
+        CZString mapping;
+        ASSERT_TRUE(machine.Product("Office").GetPath(ProductData::InfoAuto, mapping));
+        kqtest::PutFile(mapping.c_str(), kMapping);
+        const int threadsBefore = ThreadCount();
+        { Dialog cache(machine); }  // fills the caches, so the next one opens on them
+        ASSERT_TRUE(devsrctest::PumpUntil([&] { return ThreadCount() <= threadsBefore; }, 2000));
+
+        std::remove(gate.c_str());
+        kqcoretest::MediaTestHost host;
+        QueueFeatures features;
+        ProductData& product = machine.Product("Office");
+        std::unique_ptr<DI> device(new DI(u"Office", u"127.0.0.1", product.GetAssociatedPrinterHandle(),
+                                          DI::BIDI_FULL, DI::kOptionJobStatus | DeviceStatus::kQueryAlertsTonerAndTrays,
+                                          &product, nullptr, u"public", u"private"));
+        device->SetRefreshInterval(kRefreshMilliseconds);
+        std::unique_ptr<DataModelManager> manager(new DataModelManager(
+            DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), host.loader, &host, false, false));
+        std::vector<DataSource*> sources = {device.get(), &features};
+        manager->PopulateFromSourceData(sources, true);
+        const std::vector<ThreadedBidi*> attached = {device->GetDeviceStatusSource(), &device->GetJobStatusSource(),
+                                                     &device->GetCustomTypeSource()};
+        for (ThreadedBidi* source : attached) {
+            ASSERT_NE(source, nullptr);
+            EXPECT_TRUE(source->IsAttached());
+        }
+        // Nobody pumps: the custom types and the job lists wait for their
+        // pages, the status source posts its data every 500 ms.
+        MSG posted;
+        bool waiting = false;
+        for (int i = 0; i < 400 && !waiting; ++i) {
+            waiting = PeekMessageW(&posted, nullptr, WM_APP, WM_APP, PM_NOREMOVE) != 0;
+            if (!waiting) Sleep(10);
+        }
+        ASSERT_TRUE(waiting) << "no post waits for the data model";
+        EXPECT_TRUE(device->GetCustomTypeSource().HasDownloadThread()) << "the custom types download is held";
+
+        const auto start = std::chrono::steady_clock::now();
+        manager.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3))
+            << "the held downloads end with the stop event";
+        for (ThreadedBidi* source : attached) {
+            EXPECT_FALSE(source->IsAttached());
+            EXPECT_FALSE(source->IsRefreshThreadRunning());
+            EXPECT_FALSE(source->HasDownloadThread());
+        }
+        // What was posted before is delivered now, to sources that know no
+        // data model any more.
+        std::fclose(std::fopen(gate.c_str(), "w"));
+        devsrctest::PumpUntil([] { return false; }, 1200);
+        EXPECT_FALSE(PeekMessageW(&posted, nullptr, WM_APP, WM_APP, PM_NOREMOVE)) << "nothing posted since";
+        device.reset();
+        EXPECT_TRUE(devsrctest::PumpUntil([&] { return ThreadCount() <= threadsBefore; }, 2000))
+            << ThreadCount() << " threads, " << threadsBefore << " before";
+    });
+}
+
+// The printer's web server takes the connection and never answers. The
+// first dialog has no cache of the custom paper types, so the data model
+// waits for that download (data-model mode 1): the wait ends after
+// ThreadedBidi::kDownloadWaitMilliseconds, not after the request's 300 s
+// (each source the model waits for so, the colour modes too where present),
+// the failure is reported with the source's event and the population goes
+// on; closing ends the request at once.
+TEST(DeviceInterfaceQueueTest, AWebServerThatNeverAnswersEndsTheWaitOfUpdateDataModelWithinItsTimeOut) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        kqtest::TempFolder folder;
+        kqtest::SnmpAgent agent;
+        ASSERT_TRUE(agent.StartPrinter(folder.Path(), "office", "127.0.0.1", Printer())) << agent.Error();
+        SilentWebServer silent;
+        ASSERT_TRUE(silent.Listening());
+        devsrctest::DeviceMachine machine(kQueueMap, {{"Office", "Zelor Velora 4500"}});
+        const int threadsBefore = ThreadCount();
+        kqcoretest::MediaTestHost host;
+        QueueFeatures features;
+        ProductData& product = machine.Product("Office");
+        std::unique_ptr<DI> device(new DI(u"Office", u"127.0.0.1", product.GetAssociatedPrinterHandle(),
+                                          DI::BIDI_FULL, DeviceStatus::kQueryAlertsTonerAndTrays, &product, nullptr,
+                                          u"public", u"private"));
+        ASSERT_EQ(device->GetDeviceState(), DI::DEVICE_KNOWN);
+        std::unique_ptr<DataModelManager> manager(new DataModelManager(
+            DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), host.loader, &host, false, false));
+        FailureRecorder failures;
+        manager->RegisterObserver(failures, EventId(DataModelIds::EVENT_BIDI_ATTEMPTS_FAILED), 0);
+        std::vector<DataSource*> sources = {device.get(), &features};
+        const auto start = std::chrono::steady_clock::now();
+        manager->PopulateFromSourceData(sources, true);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        // One bounded wait for each source the data model waits for (the
+        // custom types, and the colour modes where the product has them).
+        ASSERT_FALSE(failures.events.empty());
+        EXPECT_LT(took, static_cast<long long>(failures.events.size()) * ThreadedBidi::kDownloadWaitMilliseconds + 5000)
+            << "ms, " << failures.events.size() << " failures reported";
+        EXPECT_GE(took, ThreadedBidi::kDownloadWaitMilliseconds - 100) << "ms: the wait was for the download";
+        EXPECT_TRUE(device->GetCustomTypeSource().HasDownloadThread()) << "the request still runs";
+        EXPECT_NE(std::find(failures.events.begin(), failures.events.end(),
+                            static_cast<int>(DataModelIds::EVENT_UPDATE_K52_CUSTOM_TYPE_DATA)),
+                  failures.events.end())
+            << "the custom types' failure is reported";
+        EXPECT_TRUE(device->GetCustomTypeSource().IsAttached()) << "fresh data would follow by message";
+        manager->UnregisterObserver(failures, EventId(DataModelIds::EVENT_BIDI_ATTEMPTS_FAILED), 0);
+        const auto closing = std::chrono::steady_clock::now();
+        manager.reset();
+        device.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(3));
+        EXPECT_TRUE(devsrctest::PumpUntil([&] { return ThreadCount() <= threadsBefore; }, 2000))
+            << ThreadCount() << " threads, " << threadsBefore << " before";
     });
 }
 

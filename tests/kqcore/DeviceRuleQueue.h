@@ -89,7 +89,6 @@ public:
                     m_case.id.empty() ? "OBYC" : m_case.id),
           m_capabilities("capabilities", m_log),
           m_after("after", m_log) {
-        if (!m_case.mk2) ADD_FAILURE() << caseName << ": the device interface runs the second-generation engine; write mk2";
         if (!m_case.mono && m_case.colorChange)
             ADD_FAILURE() << caseName << ": without monochrome the product allows no colour change; write nocolorchange";
         m_capabilities.onIntegrate = [this, more](SourceDataIntegratorInterfaces& integrators) {
@@ -224,10 +223,15 @@ private:
     }
 
     // The case's supported and required paths, with their parents, the
-    // device's colour as the default of `color-supported` and the driver's
-    // language as `zdrv-driver-pdl`.
+    // device's colour as the default of `color-supported`, the driver's
+    // language as `zdrv-driver-pdl`, and, for a case without mk2,
+    // `zdrv-use-1st-gen-constraint-engine`, so that the data model's
+    // integrator answers that the first generation is in charge.
     void Declare(SourceDataIntegratorInterfaces& integrators) {
         ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+        if (!m_case.mk2)
+            caps.AddSupportedFeatures(FeatureIdWithContext(), {FeatureId(CZString(u"zdrv-use-1st-gen-constraint-engine"))},
+                                      true);
         auto declare = [&](const std::vector<int>& path) {
             std::vector<int> parent;
             for (int entry : path) {

@@ -10,6 +10,7 @@
 #include "constraintengine/InterpretedState.h"
 #include "datamodel/datamodeldll/Resolution.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
+#include "tests/kqcore/RowsDataModel.h"
 
 using kqrules::At;
 using kqrules::Values;
@@ -136,17 +137,40 @@ TEST(OstrelEndToEndTest, TheDg48RowsOnItsModel) {
     EXPECT_FALSE(Disabled(queue, In({"zdrv-printer-resolution-option"}), "1800 x 1800 x 3"));
 
     // Envelope row 4: an envelope size leaves `envelope` the only media type
-    // of the job's effective media collection. The type itself stays: the
-    // media handler derives the effective type from the job's `media-col`
-    // again after each correction, until the constraint's run guard stops.
+    // of the user's media collection, and corrects it there; the media
+    // handler derives the effective type from it, so both end
+    // at `envelope` within a few runs. (Aimed at the effective type, the
+    // row's correction was derived away again after each run, until the
+    // 50-run guard stopped the engine and the handler.)
+    kqcoretest::MostRunsProbe probe(queue.Engine());
+    queue.Services().RegisterObserver(probe, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
+                                      At({DataModelIds::FEATURE_ANY}), DataModelIds::FEAT_CHANGE_ANY, 26016);
+    const FeatureIdWithContext userType = In({"media-col", "media-type"});
     const FeatureIdWithContext type = In({"zdrv-effective-col", "media-col", "media-type"});
-    queue.Set(In({"media-col", "media-type"}), "stationery");
+    queue.Set(userType, "stationery");
     EXPECT_EQ(queue.Option(type), "stationery");
-    EXPECT_FALSE(Disabled(queue, type, "stationery"));
+    EXPECT_FALSE(Disabled(queue, userType, "stationery"));
     queue.Set(In({"media-col", "zdrv-media-size-option"}), "na-number-10-envelope");
     EXPECT_EQ(queue.Option(In({"zdrv-effective-col", "media-col", "zdrv-media-size-option"})), "na-number-10-envelope");
-    EXPECT_TRUE(Disabled(queue, type, "stationery"));
-    EXPECT_FALSE(Disabled(queue, type, "envelope"));
+    EXPECT_GT(probe.most, 0u) << "the probe reads the change's runs";
+    EXPECT_LT(probe.most, 5u) << "the change settles, far below the 50-run guard";
+    EXPECT_EQ(queue.Option(userType), "envelope") << "the row's target holds";
+    EXPECT_EQ(queue.Option(type), "envelope") << "the effective type follows it";
+    EXPECT_TRUE(Disabled(queue, userType, "stationery"));
+    EXPECT_FALSE(Disabled(queue, userType, "envelope"));
+    // Choosing another type while the envelope size holds (the user's
+    // dialog shows it disabled) also settles: the user's last change stands
+    // and the engine moves the row's trigger, the effective size, off the
+    // envelope size.
+    queue.Set(userType, "stationery");
+    EXPECT_GT(probe.most, 0u);
+    EXPECT_LT(probe.most, 5u);
+    EXPECT_EQ(queue.Option(userType), "stationery");
+    EXPECT_EQ(queue.Option(type), "stationery");
+    EXPECT_NE(queue.Option(In({"zdrv-effective-col", "media-col", "zdrv-media-size-option"})), "na-number-10-envelope");
+    EXPECT_FALSE(Disabled(queue, userType, "stationery"));
+    queue.Services().UnregisterObserver(probe, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
+                                        At({DataModelIds::FEATURE_ANY}), DataModelIds::FEAT_CHANGE_ANY, 26016);
 
     // A colour printer with a PostScript driver prints in colour.
     queue.Set(In({"zdrv-driver-pdl"}), "pdl-ps");

@@ -4,6 +4,7 @@
 // mean them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "tests/kqcore/DeviceRuleQueue.h"
@@ -90,6 +91,35 @@ void Offer(SourceDataIntegratorInterfaces& integrators) {
 TEST(VantraEndToEndTest, TheXfkyQueueGetsTheGeneratorsRows) {
     kqrules::DeviceRuleQueue queue("XFKY", Offer);
     queue.ExpectTheGeneratorsRows();
+}
+
+// Vantra rows 30 and 31 (gate "engine") are handed over only while the data
+// model's integrator answers that the second-generation engine takes the
+// rows: the XFKY queue whose capabilities support
+// `zdrv-use-1st-gen-constraint-engine` (case XFKY-first) is asked and leaves
+// them out, its first-generation engine in charge; the plain XFKY queue gets
+// them, its second-generation engine in charge.
+TEST(VantraEndToEndTest, RowsThirtyAndThirtyOneFollowTheEngineTheCapabilitiesChoose) {
+    auto has = [](const std::vector<std::string>& trace, const std::string& row) {
+        return std::find(trace.begin(), trace.end(), row) != trace.end();
+    };
+    kqrules::DeviceRuleQueue first("XFKY-first", Offer);
+    first.ExpectTheGeneratorsRows();
+    EXPECT_FALSE(first.Model().GetConstraintsIntegrator().IsMkIIEngineInUse());
+    EXPECT_FALSE(first.Device().IsMkIIEngineInUse()) << "the device interface answers what its integrator answers";
+    EXPECT_FALSE(has(first.trace, "AddVantraConstraints 30"));
+    EXPECT_FALSE(has(first.trace, "AddVantraConstraints 31"));
+    EXPECT_NE(first.Model().GetStateInfoManagerPtr(), first.Engine().GetStateInfoManager().get())
+        << "the first generation's states";
+
+    kqrules::DeviceRuleQueue second("XFKY", Offer);
+    EXPECT_TRUE(second.Model().GetConstraintsIntegrator().IsMkIIEngineInUse());
+    EXPECT_TRUE(second.Device().IsMkIIEngineInUse());
+    EXPECT_TRUE(has(second.trace, "AddVantraConstraints 30"));
+    EXPECT_TRUE(has(second.trace, "AddVantraConstraints 31"));
+    EXPECT_EQ(second.Model().GetStateInfoManagerPtr(), second.Engine().GetStateInfoManager().get())
+        << "the second generation's states";
+    EXPECT_EQ(first.trace.size() + 2, second.trace.size()) << "the two rows are all that differs";
 }
 
 // The values of PATH that the state-information manager shows disabled, and

@@ -170,6 +170,13 @@ TEST(ZpifTranslatorTest, PjlLinesIntoAnEmptyBufferAndAfterAHeader) {
     EXPECT_NE(std::string::npos, pjl.find("\n@PJL ZCPT <!DOCTYPE"));
     EXPECT_EQ(raw, Unwrap(pjl, true));
     ExpectXmllintReads(Unwrap(pjl, true), "pjl");
+    // Every line ends as the template separates its lines: CR LF, the
+    // declaration's and the document type's too.
+    for (const std::string& document : {raw, pjl}) {
+        for (size_t at = document.find('\n'); at != std::string::npos; at = document.find('\n', at + 1)) {
+            EXPECT_EQ('\r', document[at - 1]) << "a line ending in LF alone at " << at << ":\n" << document;
+        }
+    }
 
     const std::string header = "\x1b%-12345X@PJL JOB\r\n";
     const std::string after = t.Export(X::E_EACH_LINE_STARTS_WITH_ZCPT_PJL_COMMENT, header);

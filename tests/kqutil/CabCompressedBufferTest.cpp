@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
+#include <vector>
+#include "tests/kqutil/AttributeBytesSettingsSet.h"
 #include "utilities/compression/CabCompressedBuffer.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "tests/support/TestSupport.h"
@@ -304,4 +310,86 @@ TEST(CabCompressedBufferTest, PresentedZlibDataAreACabinetForOtherReaders) {
     CabCompressedBuffer::MakeZlibDataLookLikeCabinetData(Hex(kDeflatedSettings), 65536, none);
     CabCompressedBuffer::MakeZlibDataLookLikeCabinetData(ByteBuffer(65540, 0), 100, none);
     EXPECT_TRUE(none.empty());
+}
+
+namespace {
+
+// The corpus the stored states hold: settings blobs, the product's text
+// table, and a stretch no compressor can shrink between them.
+ByteBuffer SettingsCorpus(size_t size) {
+    ByteBuffer text;
+    {
+        std::ifstream in(std::string(KQ_TEXT_TABLES_DIR) + "/en-us/kqtxt.txt", std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_FALSE(text.empty()) << "the text table is missing";
+    ByteBuffer out;
+    for (int seed = 0; out.size() < size; ++seed) {
+        ByteBuffer blob;
+        abtest::MakeSettingsSet(seed).GetAttributeBytesIndexedListState(blob);
+        out = out + blob + text;
+        if (seed % 3 == 1) out = out + Sample(5000 + 97 * seed, false);
+    }
+    out.resize(size);
+    return out;
+}
+
+bool HavePeer(const char* tool) {
+    if (std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0) return true;
+    const char* ci = std::getenv("CI");
+    EXPECT_FALSE(ci && std::string(ci) == "true") << tool << " is needed in CI";
+    return false;
+}
+
+ByteBuffer ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ByteBuffer(bytes.data(), static_cast<unsigned long>(bytes.size()));
+}
+
+}  // namespace
+
+// Every stored state is a cabinet other MSZIP readers take: cabextract and
+// gcab extract the bytes stored, as the platform's reader does, for sizes on
+// and around every block boundary.
+TEST(CabCompressedBufferTest, StatesAreCabinetsOtherReadersExtractOnEveryBlockBoundary) {
+    const bool cabextract = HavePeer("cabextract");
+    const bool gcab = HavePeer("gcab");
+    kqtest::TempFolder temp;
+    const ByteBuffer corpus = SettingsCorpus(5 * 32768 + 7);
+    const std::string internal = "//Uncompressed-Data//";
+    const std::string plain = "uncompressed-data.bin";  // the same length: the blocks stay where they are
+    for (size_t size : {0u, 1u, 2u, 32767u, 32768u, 32769u, 65535u, 65536u, 65537u, 98303u, 3u * 32768u,
+                        3u * 32768u + 5u, 5u * 32768u + 7u}) {
+        SCOPED_TRACE(testing::Message() << size << " bytes");
+        const ByteBuffer data(corpus.begin(), corpus.begin() + static_cast<std::ptrdiff_t>(size));
+        CabCompressedBuffer buffer;
+        buffer.Store(data);
+        ByteBuffer back;
+        CabCompressedBuffer::CreateWithBufferState(buffer.GetCompressedBufferState())->GetOriginalData(back);
+        EXPECT_TRUE(back == data);
+        if (size == 0) {
+            EXPECT_EQ(buffer.GetCompressedBufferStateSize(), 13u);  // no cabinet at all
+            continue;
+        }
+        ByteBuffer cabinet;
+        buffer.GetCompressedData(cabinet);
+        auto name = std::search(cabinet.begin(), cabinet.end(), internal.begin(), internal.end());
+        ASSERT_NE(name, cabinet.end());
+        std::copy(plain.begin(), plain.end(), name);
+        const std::string dir = temp.Path() + "/" + std::to_string(size);
+        std::filesystem::create_directories(dir + "/cabextract");
+        std::filesystem::create_directories(dir + "/gcab");
+        const std::string cab = dir + "/state.cab";
+        std::ofstream(cab, std::ios::binary).write(reinterpret_cast<const char*>(cabinet.data()),
+                                                   static_cast<std::streamsize>(cabinet.size()));
+        if (cabextract) {
+            ASSERT_EQ(std::system(("cabextract -q -d " + dir + "/cabextract " + cab + " >/dev/null 2>&1").c_str()), 0);
+            EXPECT_TRUE(ReadFile(dir + "/cabextract/" + plain) == data) << "cabextract";
+        }
+        if (gcab) {
+            ASSERT_EQ(std::system(("gcab -x -C " + dir + "/gcab " + cab + " >/dev/null 2>&1").c_str()), 0);
+            EXPECT_TRUE(ReadFile(dir + "/gcab/" + plain) == data) << "gcab";
+        }
+    }
 }

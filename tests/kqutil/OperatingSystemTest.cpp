@@ -91,6 +91,34 @@ TEST_F(OperatingSystemTest, PaperSizesFollowTheCountry) {
     EXPECT_FALSE(OperatingSystem().IsIeProtectedModeProcess());
 }
 
+TEST_F(OperatingSystemTest, HighContrastAndThemesFollowTheMachineSettings) {
+    EXPECT_FALSE(OperatingSystem().IsHighContrastAccessibilityEnabled()) << "off by default";
+    EXPECT_FALSE(OperatingSystem().IsUiThemeEnabled()) << "off by default";
+    ASSERT_TRUE(PlatformSetProcessIdentity(u"root", nullptr, TRUE));
+    RegistryKey look = RegistryKey::CreateRegistryKey(
+        RegistryKey(HKEY_LOCAL_MACHINE, false), CZString(u"Software\\Zelor\\Platform\\Look"), KEY_ALL_ACCESS, false);
+    look.SetLongValue(u"HighContrast", 1);
+    look.SetLongValue(u"Themes", 1);
+    OperatingSystem os;
+    EXPECT_TRUE(os.IsHighContrastAccessibilityEnabled());
+    EXPECT_TRUE(os.IsUiThemeEnabled());
+    // Each answer is kept by the object.
+    look.SetLongValue(u"HighContrast", 0);
+    look.SetLongValue(u"Themes", 0);
+    EXPECT_TRUE(os.IsHighContrastAccessibilityEnabled());
+    EXPECT_TRUE(os.IsUiThemeEnabled());
+    EXPECT_FALSE(OperatingSystem().IsHighContrastAccessibilityEnabled());
+    EXPECT_FALSE(OperatingSystem().IsUiThemeEnabled());
+    // Without the library's file in the system folder there are no themes.
+    look.SetLongValue(u"Themes", 1);
+    EXPECT_TRUE(OperatingSystem().IsUiThemeEnabled());
+    WCHAR folder[MAX_PATH];
+    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    std::u16string library = std::u16string(folder, length) + u"\\UxTheme.dll";
+    ASSERT_TRUE(DeleteFileW(library.c_str()));
+    EXPECT_FALSE(OperatingSystem().IsUiThemeEnabled());
+}
+
 TEST_F(OperatingSystemTest, InternetExplorerVersion) {
     ASSERT_TRUE(PlatformSetProcessIdentity(u"root", nullptr, TRUE));
     auto setVersion = [](const WCHAR* version) {

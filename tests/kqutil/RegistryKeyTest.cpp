@@ -120,7 +120,10 @@ TEST_F(RegistryKeyTest, FailedRequestsRaiseRegistryRequestWhereTheKeyPromisesIt)
         FAIL() << "no exception";
     } catch (const ExceptionRegistryRequest& e) {
         EXPECT_EQ(e.GetExceptionLocationFunctionName(), CZString(u"RegistryKey::SetValue"));
-        EXPECT_TRUE(e.GetExceptionMesage().IsEmpty());
+        // The message names the value, the key and the system's reason.
+        EXPECT_EQ(e.GetExceptionMesage(),
+                  CZString(u"cannot write the value \"Long\" of the registry key "
+                           u"HKEY_CURRENT_USER\\Software\\RegistryKeyTest: Access is denied. (error 5)"));
     }
 
     // A missing subkey is none, without raising.

@@ -55,3 +55,49 @@ TEST(SharedPtrTest, OwnershipAndReset) {
     notOwned = owner;
     delete keep;
 }
+
+namespace {
+struct Base {
+    virtual ~Base() = default;
+    bool operator==(const Base&) const { return true; }
+    bool operator<(const Base&) const { return false; }
+};
+struct Other {
+    virtual ~Other() = default;
+    int padding = 7;
+};
+// The derived part sits after a second base, so the cast moves the address.
+struct Derived : Other, Base {
+    explicit Derived(int* deaths) : deaths(deaths) {}
+    ~Derived() override { ++*deaths; }
+    bool operator==(const Derived& other) const { return value == other.value; }
+    bool operator<(const Derived& other) const { return value < other.value; }
+    int value = 9;
+    int* deaths;
+};
+}  // namespace
+
+TEST(SharedPtrTest, AStaticCastSharesTheObjectAndKeepsItsOwnerAlive) {
+    int deaths = 0;
+    Derived* object = new Derived(&deaths);
+    SharedPtr<Base> owner(object);
+    {
+        SharedPtr<const Derived> cast(owner, SHARED_PTR_STATIC_CAST);
+        EXPECT_EQ(object, cast.Get());
+        EXPECT_EQ(9, cast->value);
+        EXPECT_EQ(2, owner.GetReferenceCount()) << "the owner's count goes up";
+        SharedPtr<const Derived> copy(cast);
+        EXPECT_EQ(2, owner.GetReferenceCount()) << "copies of the cast share its block";
+        EXPECT_EQ(2, cast.GetReferenceCount());
+    }
+    EXPECT_EQ(1, owner.GetReferenceCount());
+    EXPECT_EQ(0, deaths);
+
+    // The cast outlives the owner: the object dies with the cast's last copy, once.
+    SharedPtr<const Derived> survivor(owner, SHARED_PTR_STATIC_CAST);
+    owner.Reset(nullptr);
+    EXPECT_EQ(0, deaths);
+    EXPECT_EQ(9, survivor->value);
+    survivor = SharedPtr<const Derived>();
+    EXPECT_EQ(1, deaths);
+}

@@ -118,7 +118,8 @@ TEST_F(XMLConfigFileManagerTest, ABadPolicyFailsAndIsShownOnlyWhenAsked) {
     };
     const Case cases[] = {
         {"not well-formed", "<Policy><Feature Name=\"Duplex\">", "Unknown error parsing Configuration File"},
-        {"against the grammar", "<Policy><Queue Name=\"*\"/></Policy>", "\r\n\r\n076:000:"},
+        {"against the grammar", "<Policy><Queue Name=\"*\"/></Policy>",
+         "configuration policy: <Queue> where a <Feature> is expected\r\n\r\n076:000:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

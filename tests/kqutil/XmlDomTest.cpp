@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <libxml/xmlmemory.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -310,3 +313,64 @@ TEST(XmlDomTest, ByteBufferSinkAppendsInOrder) {
     sink.SetXmlStreamLegibility(true);
     EXPECT_TRUE(sink.ExpectingEnhancedLegibilityXml());
 }
+
+namespace {
+
+// What libxml2 allocates while one is alive: the bytes asked of malloc and
+// realloc (each realloc counts its whole new size, the bytes it may copy).
+// It forwards to the C library, as libxml2's own defaults do.
+class LibXmlAllocations {
+public:
+    LibXmlAllocations() {
+        xmlMemGet(&m_free, &m_malloc, &m_realloc, &m_strdup);
+        s_bytes = 0;
+        xmlMemSetup(m_free, Malloc, Realloc, m_strdup);
+    }
+    ~LibXmlAllocations() { xmlMemSetup(m_free, m_malloc, m_realloc, m_strdup); }
+    size_t Bytes() const { return s_bytes; }
+
+private:
+    static void* Malloc(size_t size) {
+        s_bytes += size;
+        return std::malloc(size);
+    }
+    static void* Realloc(void* block, size_t size) {
+        s_bytes += size;
+        return std::realloc(block, size);
+    }
+    static std::atomic<size_t> s_bytes;
+    xmlFreeFunc m_free = nullptr;
+    xmlMallocFunc m_malloc = nullptr;
+    xmlReallocFunc m_realloc = nullptr;
+    xmlStrdupFunc m_strdup = nullptr;
+};
+std::atomic<size_t> LibXmlAllocations::s_bytes{0};
+
+// Saving a document grows its output geometrically: libxml2's memory
+// buffer, grown by the exact size of each 4,000-byte chunk, asked about
+// n^2 / 8,000 bytes for a text of n (64 times as much for 8 times the text);
+// now the work is in proportion to the text, flat and indented.
+TEST(XmlDomTest, SavingALargeTextValueCostsInProportionToItsSize) {
+    for (const bool indented : {false, true}) {
+        auto saveCost = [indented](size_t length) {
+            std::unique_ptr<MicrosoftXmlParser> parser = Parse("<a>" + std::string(length, 'x') + "</a>");
+            ByteBuffer bytes;
+            XmlOutputByteBufferCallback sink(bytes);
+            sink.SetXmlStreamLegibility(indented);
+            size_t cost = 0;
+            {
+                LibXmlAllocations counting;
+                parser->convertToXmlStream(sink);
+                cost = counting.Bytes();
+            }
+            const std::string out(bytes.begin(), bytes.end());
+            EXPECT_NE(std::string::npos, out.find("<a>" + std::string(length, 'x') + "</a>")) << length;
+            return cost;
+        };
+        const size_t small = saveCost(128 * 1024), large = saveCost(8 * 128 * 1024);
+        EXPECT_LE(large, 8 * small) << "indented " << indented << ": " << small << " bytes for 128 KiB, " << large
+                                    << " for 1 MiB";
+    }
+}
+
+}  // namespace

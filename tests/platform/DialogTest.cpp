@@ -7,102 +7,21 @@
 #include <future>
 #include <thread>
 #include <vector>
+#include "tests/support/DialogTemplateWriter.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
 #include "platform/WinError.h"
+#include "platform/WinGdi.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinThread.h"
 
+using kqtest::AsTemplate;
+using kqtest::Item;
+using kqtest::TemplateWriter;
 using kqtest::W;
 
 namespace {
-
-struct Item {
-    DWORD style;
-    short x, y, cx, cy;
-    WORD id;
-    WORD classAtom;           // 0x0080 button, 0x0081 edit, 0x0082 static; 0: className
-    const char* className;
-    const char* text;
-};
-
-// Writes a template as a resource compiler lays it out.
-class TemplateWriter {
-public:
-    std::vector<WORD> Build(bool extended, DWORD style, short cx, short cy, const char* title,
-                            const std::vector<Item>& items, short x = 0, short y = 0) {
-        m_words.clear();
-        if (extended) {
-            Word(1);
-            Word(0xFFFF);
-            Dword(0);  // help id
-            Dword(0);  // extended style
-            Dword(style | DS_SETFONT);
-        } else {
-            Dword(style | DS_SETFONT);
-            Dword(0);
-        }
-        Word(static_cast<WORD>(items.size()));
-        Word(static_cast<WORD>(x));
-        Word(static_cast<WORD>(y));
-        Word(static_cast<WORD>(cx));
-        Word(static_cast<WORD>(cy));
-        Word(0);  // no menu
-        Word(0);  // the dialog class
-        String(title);
-        Word(8);
-        if (extended) {
-            Word(400);
-            Word(0);  // italic and character set bytes
-        }
-        String("MS Shell Dlg");
-        for (const Item& item : items) {
-            Align();
-            if (extended) {
-                Dword(0);
-                Dword(0);
-                Dword(item.style);
-            } else {
-                Dword(item.style);
-                Dword(0);
-            }
-            Word(static_cast<WORD>(item.x));
-            Word(static_cast<WORD>(item.y));
-            Word(static_cast<WORD>(item.cx));
-            Word(static_cast<WORD>(item.cy));
-            if (extended) {
-                Dword(item.id);
-            } else {
-                Word(item.id);
-            }
-            if (item.classAtom) {
-                Word(0xFFFF);
-                Word(item.classAtom);
-            } else {
-                String(item.className);
-            }
-            String(item.text);
-            Word(0);  // no creation data
-        }
-        return m_words;
-    }
-
-private:
-    void Word(WORD value) { m_words.push_back(value); }
-    void Dword(DWORD value) {
-        Word(LOWORD(value));
-        Word(HIWORD(value));
-    }
-    void String(const char* text) {
-        for (const char* p = text; *p; ++p) Word(static_cast<WORD>(*p));
-        Word(0);
-    }
-    void Align() {
-        if (m_words.size() % 2) Word(0);
-    }
-    std::vector<WORD> m_words;
-};
 
 const DWORD kPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 const DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
@@ -112,9 +31,6 @@ std::vector<Item> OkCancel() {
             {kButton, 60, 50, 40, 14, IDCANCEL, 0x0080, nullptr, "Cancel"}};
 }
 
-LPCDLGTEMPLATEW AsTemplate(const std::vector<WORD>& words) {
-    return reinterpret_cast<LPCDLGTEMPLATEW>(words.data());
-}
 
 // The dialog procedure forwards to the current test's handler.
 std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)> g_dialog;
@@ -443,3 +359,44 @@ TEST_F(DialogTest, DialogUnitsFollowTheBaseUnitsAndPlacementFollowsTheOwner) {
 }
 
 }  // namespace
+
+TEST_F(DialogTest, TheTemplateFontGoesToTheDialogAndItsControls) {
+    std::vector<WORD> words = m_writer.Build(true, kPopup, 120, 80, "Font", OkCancel());
+    HFONT heard = nullptr;
+    bool beforeInit = false;
+    g_dialog = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        if (message == WM_SETFONT) {
+            heard = reinterpret_cast<HFONT>(wParam);
+            beforeInit = GetDlgItem(dialog, IDOK) == nullptr;
+        }
+        return FALSE;
+    };
+    HWND dialog = CreateDialogIndirectParamW(nullptr, AsTemplate(words), nullptr, ForwardingProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(heard, font);
+    EXPECT_TRUE(beforeInit) << "the dialog hears of its font before its controls are made";
+    LOGFONTW described{};
+    ASSERT_EQ(GetObjectW(font, sizeof(described), &described), static_cast<int>(sizeof(LOGFONTW)));
+    EXPECT_EQ(described.lfHeight, -11) << "8 points at 96 dpi";
+    EXPECT_EQ(described.lfWeight, 400);
+    EXPECT_EQ(std::u16string(described.lfFaceName), u"MS Shell Dlg");
+    for (int id : {IDOK, IDCANCEL})
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendDlgItemMessageW(dialog, id, WM_GETFONT, 0, 0)), font) << id;
+    // The dialog's font goes with it.
+    DestroyWindow(dialog);
+    EXPECT_EQ(GetObjectW(font, sizeof(described), &described), 0);
+
+    // Without DS_SETFONT the dialog has no font of its own: WM_GETFONT is null
+    // (the system font). The writer always sets it: clear the bit and drop
+    // the point size and face that end an item-less template.
+    words = m_writer.Build(false, kPopup, 120, 80, "System", {});
+    words[0] = static_cast<WORD>(words[0] & ~DS_SETFONT);
+    words.resize(words.size() - 1 - 13);
+    g_dialog = nullptr;
+    dialog = CreateDialogIndirectParamW(nullptr, AsTemplate(words), nullptr, ForwardingProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(SendMessageW(dialog, WM_GETFONT, 0, 0), 0);
+    DestroyWindow(dialog);
+}

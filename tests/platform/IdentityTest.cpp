@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/TestSupport.h"
+#include "platform/MachineRoot.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
@@ -208,6 +209,40 @@ TEST_F(IdentityTest, AMalformedSettingIsRefusedNotReplaced) {
     EXPECT_EQ(u"mallory", UserName());
     EXPECT_FALSE(IsAdministrator());
     unsetenv("KQ_IDENTITY");
+}
+
+// Administrator rights come from this run's setting or from the machine's
+// seed, never from what an earlier run's setting said.
+TEST_F(IdentityTest, RightsFollowThisRunAndTheSeed) {
+    setenv("KQ_IDENTITY", "tester,admin", 1);
+    ASSERT_TRUE(PlatformSetProcessIdentity(nullptr, nullptr, FALSE));
+    EXPECT_TRUE(IsAdministrator());
+    setenv("KQ_IDENTITY", "tester", 1);
+    ASSERT_TRUE(PlatformSetProcessIdentity(nullptr, nullptr, FALSE));
+    EXPECT_FALSE(IsAdministrator());
+
+    // A fresh root whose seed makes "operator" an administrator gives the
+    // rights from the first identity on, with or without ",admin".
+    const std::string saved = kqtest::MachineRoot();
+    const std::string seed = saved + "/identity-seed.ini";
+    std::ofstream(seed) << "[user operator]\nadmin = yes\n[user clerk]\nadmin = no\n";
+    int fresh = 0;
+    for (const char* setting : {"operator", "operator,admin", "clerk", "clerk,admin"}) {
+        SCOPED_TRACE(setting);
+        const std::string root = saved + "/identity-root-" + std::to_string(++fresh);
+        setenv("KQ_MACHINE_ROOT", root.c_str(), 1);
+        setenv("KQ_MACHINE_SEED", seed.c_str(), 1);
+        setenv("KQ_IDENTITY", setting, 1);
+        PlatformResetMachineRoot();
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_TRUE(PlatformSetProcessIdentity(nullptr, nullptr, FALSE));
+            EXPECT_EQ(std::string(setting) != "clerk", IsAdministrator()) << "run " << run;
+        }
+    }
+    unsetenv("KQ_MACHINE_SEED");
+    unsetenv("KQ_IDENTITY");
+    setenv("KQ_MACHINE_ROOT", saved.c_str(), 1);
+    PlatformResetMachineRoot();
 }
 
 TEST_F(IdentityTest, UsersHaveStableSidsAndTheirGroups) {

@@ -1,5 +1,6 @@
-// A hive database written before the enumeration index and change counts
-// existed opens, answers and enumerates as it did, and takes new writes.
+// Hive databases written by earlier builds (the first schema; the one with an
+// order index and a change-count table) are upgraded in place on open, and
+// answer and enumerate as they did.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -30,6 +31,28 @@ CREATE TABLE vals(
 INSERT INTO keys(id, parent, name, fold, class, volatile, written) VALUES(1, NULL, x'', x'', x'', 0, 0);
 )sql";
 
+// The schema with an order index over the values and the change counts in a
+// table of their own, kept by triggers. Run after kFirstSchema.
+const char* const kOrderIndexSchema = R"sql(
+CREATE INDEX vals_by_order ON vals(key);
+CREATE TABLE key_changes(key INTEGER PRIMARY KEY, count INTEGER NOT NULL);
+CREATE TRIGGER vals_added AFTER INSERT ON vals BEGIN
+    INSERT INTO key_changes(key, count) VALUES(NEW.key, 1) ON CONFLICT(key) DO UPDATE SET count = count + 1;
+END;
+CREATE TRIGGER vals_removed AFTER DELETE ON vals BEGIN
+    INSERT INTO key_changes(key, count) SELECT OLD.key, 1 WHERE EXISTS(SELECT 1 FROM keys WHERE id = OLD.key)
+        ON CONFLICT(key) DO UPDATE SET count = count + 1;
+END;
+CREATE TRIGGER keys_added AFTER INSERT ON keys WHEN NEW.parent IS NOT NULL BEGIN
+    INSERT INTO key_changes(key, count) VALUES(NEW.parent, 1) ON CONFLICT(key) DO UPDATE SET count = count + 1;
+END;
+CREATE TRIGGER keys_removed AFTER DELETE ON keys BEGIN
+    DELETE FROM key_changes WHERE key = OLD.id;
+    INSERT INTO key_changes(key, count) SELECT OLD.parent, 1 WHERE EXISTS(SELECT 1 FROM keys WHERE id = OLD.parent)
+        ON CONFLICT(key) DO UPDATE SET count = count + 1;
+END;
+)sql";
+
 // SQLite is the platform's; the test reaches it through the loaded library.
 class Sqlite {
 public:
@@ -45,10 +68,12 @@ public:
         if (m_library != nullptr) dlclose(m_library);
     }
     bool Ready() const { return m_open != nullptr && m_exec != nullptr && m_close != nullptr; }
-    bool Run(const std::string& path, const std::string& sql) {
+    // Runs sql; rows, when given, gets each answer row's columns joined by ','.
+    bool Run(const std::string& path, const std::string& sql, std::vector<std::string>* rows = nullptr) {
         void* db = nullptr;
         if (m_open(path.c_str(), &db) != 0) return false;
-        bool ok = m_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == 0;
+        bool ok = m_exec(db, sql.c_str(), rows != nullptr ? reinterpret_cast<void*>(&Collect) : nullptr, rows,
+                         nullptr) == 0;
         m_close(db);
         return ok;
     }
@@ -57,6 +82,12 @@ private:
     using Open = int (*)(const char*, void**);
     using Exec = int (*)(void*, const char*, void*, void*, char**);
     using Close = int (*)(void*);
+    static int Collect(void* rows, int count, char** columns, char**) {
+        std::string row;
+        for (int i = 0; i < count; ++i) row += (i > 0 ? "," : "") + std::string(columns[i] ? columns[i] : "NULL");
+        static_cast<std::vector<std::string>*>(rows)->push_back(row);
+        return 0;
+    }
     void* m_library = nullptr;
     Open m_open = nullptr;
     Exec m_exec = nullptr;
@@ -125,6 +156,56 @@ TEST(RegistryOldStoreTest, AHiveOfTheFirstSchemaKeepsWorking) {
     EXPECT_EQ(u"v3", std::u16string(name, nameSize));
     EXPECT_EQ((std::vector<std::u16string>{u"v4", u"v3", u"v2", u"v1", u"v0", u"new"}), ValueNames(key));
     RegCloseKey(key);
+}
+
+TEST(RegistryOldStoreTest, AHiveWithTheOrderIndexKeepsItsOrderAndCounts) {
+    Sqlite sqlite;
+    ASSERT_TRUE(sqlite.Ready());
+    ASSERT_TRUE(PlatformSetProcessIdentity(u"Operator", nullptr, TRUE));
+    std::u16string sid = PlatformAddUser(u"indexuser", nullptr, FALSE, {});
+    ASSERT_FALSE(sid.empty());
+    std::string path = kqtest::MachineRoot() + "/registry/users/" + kqtest::N(sid.c_str()) + ".db";
+    // Two keys' values interleaved in rowid order, one removed from the middle.
+    std::string sql = std::string(kFirstSchema) + kOrderIndexSchema + KeyRow(2, 1, u"Software") +
+                      KeyRow(3, 2, u"A") + KeyRow(4, 2, u"B") + ValueRow(3, u"a0", 0) + ValueRow(4, u"b0", 10) +
+                      ValueRow(3, u"a1", 1) + ValueRow(4, u"b1", 11) + ValueRow(3, u"a2", 2) +
+                      "DELETE FROM vals WHERE key = 3 AND fold = " + Hex(u"a1", true) + ";" + ValueRow(3, u"a3", 3);
+    ASSERT_TRUE(sqlite.Run(path, sql));
+    std::vector<std::string> before;
+    ASSERT_TRUE(sqlite.Run(path, "SELECT key, count FROM key_changes WHERE key IN (2, 3, 4) ORDER BY key", &before));
+    ASSERT_EQ((std::vector<std::string>{"2,2", "3,5", "4,2"}), before);
+
+    HKEY a = nullptr, b = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_USERS, (sid + u"\\Software\\A").c_str(), 0, KEY_ALL_ACCESS, &a));
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_USERS, (sid + u"\\Software\\B").c_str(), 0, KEY_ALL_ACCESS, &b));
+    EXPECT_EQ((std::vector<std::u16string>{u"a0", u"a2", u"a3"}), ValueNames(a));
+    EXPECT_EQ((std::vector<std::u16string>{u"b0", u"b1"}), ValueNames(b));
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(b, u"B1", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size));
+    EXPECT_EQ(11u, value);
+    std::vector<std::string> counts;
+    ASSERT_TRUE(sqlite.Run(path, "SELECT id, changes FROM keys WHERE id IN (2, 3, 4) ORDER BY id", &counts));
+    EXPECT_EQ((std::vector<std::string>{"2,2", "3,5", "4,2"}), counts);
+    std::vector<std::string> leftovers;
+    ASSERT_TRUE(sqlite.Run(path,
+                           "SELECT name FROM sqlite_schema WHERE name IN "
+                           "('key_changes', 'vals_by_order', 'vals_added', 'vals_removed')",
+                           &leftovers));
+    EXPECT_TRUE(leftovers.empty());
+
+    // New values go after their key's last; the counts go on from the kept ones.
+    value = 4;
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(a, u"a1", 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4));
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(b, u"b2", 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4));
+    ASSERT_EQ(ERROR_SUCCESS, RegDeleteValueW(a, u"a0"));
+    EXPECT_EQ((std::vector<std::u16string>{u"a2", u"a3", u"a1"}), ValueNames(a));
+    EXPECT_EQ((std::vector<std::u16string>{u"b0", u"b1", u"b2"}), ValueNames(b));
+    counts.clear();
+    ASSERT_TRUE(sqlite.Run(path, "SELECT id, changes FROM keys WHERE id IN (3, 4) ORDER BY id", &counts));
+    EXPECT_EQ((std::vector<std::string>{"3,7", "4,3"}), counts);
+    RegCloseKey(a);
+    RegCloseKey(b);
 }
 
 }  // namespace

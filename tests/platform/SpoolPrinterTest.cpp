@@ -293,29 +293,55 @@ TEST_F(SpoolTest, StateIsSharedAcrossHandlesAndProcesses) {
     EXPECT_EQ(DefaultPrinter(), u"Hall");
 }
 
+bool AccountExists(const char16_t* name) {
+    BYTE sid[68];
+    DWORD sidSize = sizeof sid;
+    WCHAR domain[64];
+    DWORD domainSize = 64;
+    SID_NAME_USE use = SidTypeUnknown;
+    return LookupAccountNameW(nullptr, name, sid, &sidSize, domain, &domainSize, &use) != FALSE;
+}
+
 TEST(SpoolSeedTest, BadLinesAreReportedAndNothingIsStored) {
     struct Case {
-        const char* text;
+        std::string text;
         DWORD line;
+        const char* says;
     };
+    // Each seed names a user first: a refused seed leaves no user behind.
+    const std::string user = "[user seeduser]\nadmin = yes\n";
     const Case cases[] = {
-        {"[printer Broken]\ndriver = Missing Driver\nport = LPT1:\n", 2},
-        {"[driver D]\ndriver = d.dll\n[printer Broken]\ndriver = D\nport = NOPORT\n", 5},
-        {"[printer Broken]\nno equals sign\n", 2},
-        {"[gadget Broken]\n", 1},
-        {"[printer Broken]\ndriver = D\nport = LPT1:\ncolour = yes\n", 4},
-        {"[driver D]\n[printer Broken]\ndriver = D\nport = LPT1:\ndata PrinterDriverData\\x = dword:nine\n", 5},
+        {user + "[printer Broken]\ndriver = Missing Driver\nport = LPT1:\n", 4, "unknown driver \"Missing Driver\""},
+        {user + "[driver D]\ndriver = d.dll\n[printer Broken]\ndriver = D\nport = NOPORT\n", 7,
+         "unknown port \"NOPORT\""},
+        {user + "[printer Broken]\nno equals sign\n", 4, "\"no equals sign\" is neither"},
+        {user + "[gadget Broken]\n", 3, "unknown section \"[gadget Broken]\""},
+        {user + "[printer Broken]\ndriver = D\nport = LPT1:\ncolour = yes\n", 6, "unknown key \"colour\""},
+        {user + "[driver D]\n[printer Broken]\ndriver = D\nport = LPT1:\ndata PrinterDriverData\\x = dword:nine\n", 7,
+         "not a dword number"},
+        {user + "[driver D]\n[printer Broken]\ndriver = D\nport = LPT1:\ndata PrinterDriverData\\x = text:OBYC\n", 7,
+         "unknown printer data type \"text\""},
+        {user + "[driver D]\n[printer Broken]\ndriver = D\nport = LPT1:\ncomment = caf\xE9\n", 7,
+         "byte 0xE9 in column 14 is not text"},
+        {user + "[driver D]\n\x01[printer Broken]\n", 4, "byte 0x01 in column 1 is not text"},
+        {user + "[user bad:name]\n", 3, "not an account name"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         DWORD line = 0;
-        EXPECT_FALSE(PlatformSeedMachine(WriteFile("bad.ini", c.text).c_str(), &line)) << c.text;
+        std::string message;
+        EXPECT_FALSE(PlatformSeedMachine(WriteFile("bad.ini", c.text).c_str(), &line, &message));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
-        EXPECT_EQ(line, c.line) << c.text;
+        EXPECT_EQ(line, c.line);
+        EXPECT_NE(std::string::npos, message.find(c.says)) << message;
         HANDLE printer = nullptr;
-        EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(u"Broken"), &printer, nullptr)) << c.text;
+        EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(u"Broken"), &printer, nullptr));
+        EXPECT_FALSE(AccountExists(u"seeduser"));
     }
-    EXPECT_FALSE(PlatformSeedMachine(u"/no/such/seed.ini"));
+    std::string message;
+    EXPECT_FALSE(PlatformSeedMachine(u"/no/such/seed.ini", nullptr, &message));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ("No such file or directory", message);
 }
 
 TEST(SpoolSeedTest, TcpPortConfigurationIsInTheRegistry) {
@@ -350,20 +376,98 @@ TEST_F(SpoolTest, EmptyEnumerationsSucceed) {
     EXPECT_EQ(count, 0u);
 }
 
-TEST(SpoolSeedTest, NewMachineSeedsFromTheEnvironment) {
-    std::string root = kqtest::MachineRoot() + "/seeded-root";
-    std::u16string seed = WriteFile("env-seed.ini", "[driver D]\ndriver = d.dll\n[printer From Env]\ndriver = D\nport = FILE:\n");
+// Opens the queue on the machine root with KQ_MACHINE_SEED naming seed;
+// answers whether it opened, and what standard error was told in *said.
+bool OpenOn(const std::string& root, const std::u16string& seed, const char16_t* queue, std::string* said) {
     setenv("KQ_MACHINE_ROOT", root.c_str(), 1);
-    setenv("KQ_MACHINE_SEED", kqtest::N(seed.c_str()).c_str(), 1);
+    setenv("KQ_MACHINE_SEED", N(seed.c_str()).c_str(), 1);
     PlatformResetMachineRoot();
+    testing::internal::CaptureStderr();
     HANDLE printer = nullptr;
-    BOOL opened = OpenPrinterW(const_cast<LPWSTR>(u"From Env"), &printer, nullptr);
+    BOOL opened = OpenPrinterW(const_cast<LPWSTR>(queue), &printer, nullptr);
     if (opened) ClosePrinter(printer);
+    *said = testing::internal::GetCapturedStderr();
+    return opened != FALSE;
+}
+
+TEST(SpoolSeedTest, ARootTakesOneWholeSeedFromTheEnvironment) {
+    const std::string root = kqtest::MachineRoot() + "/seeded-root";
+    const std::string elsewhere = kqtest::MachineRoot() + "/other-root";
+    const std::string queue = "[driver D]\ndriver = d.dll\n[printer From Env]\ndriver = D\nport = FILE:\n";
+    const std::string user = "[user envadmin]\nadmin = yes\n";
+    const std::u16string broken = WriteFile("env-broken.ini", user + queue + "datatype = RAW\nbad line\n");
+    const std::u16string good = WriteFile("env-seed.ini", user + queue);
+    const std::u16string other =
+        WriteFile("env-other.ini", "[driver E]\ndriver = e.dll\n[printer Other]\ndriver = E\nport = FILE:\n");
+    std::string said;
+
+    // Refused: said once with the file and line, nothing stored, no user.
+    EXPECT_FALSE(OpenOn(root, broken, u"From Env", &said));
+    EXPECT_NE(std::string::npos, said.find("env-broken.ini:9: \"bad line\" is neither")) << said;
+    EXPECT_NE(std::string::npos, said.find("takes the corrected seed on its next run")) << said;
+    EXPECT_FALSE(AccountExists(u"envadmin"));
+
+    // The corrected seed applies to the same root.
+    EXPECT_TRUE(OpenOn(elsewhere, other, u"Other", &said)) << said;
+    EXPECT_TRUE(OpenOn(root, good, u"From Env", &said)) << said;
+    EXPECT_EQ("", said);
+    EXPECT_TRUE(AccountExists(u"envadmin"));
+
+    // Another seed, or the same file changed, is not applied, and said so.
+    EXPECT_TRUE(OpenOn(elsewhere, other, u"Other", &said)) << said;
+    EXPECT_FALSE(OpenOn(root, other, u"Other", &said));
+    EXPECT_NE(std::string::npos, said.find("the machine root " + root + " holds the seed ")) << said;
+    EXPECT_NE(std::string::npos, said.find("env-seed.ini; KQ_MACHINE_SEED ")) << said;
+    EXPECT_NE(std::string::npos, said.find("env-other.ini is not applied")) << said;
+    WriteFile("env-seed.ini", "[user envadmin]\nadmin = no\n" + queue);
+    EXPECT_TRUE(OpenOn(elsewhere, other, u"Other", &said)) << said;
+    EXPECT_TRUE(OpenOn(root, good, u"From Env", &said));
+    EXPECT_NE(std::string::npos, said.find("its changes since are not applied")) << said;
+
     unsetenv("KQ_MACHINE_SEED");
     setenv("KQ_MACHINE_ROOT", kqtest::MachineRoot().c_str(), 1);
     PlatformResetMachineRoot();
-    EXPECT_TRUE(opened);
+    HANDLE printer = nullptr;
     EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(u"From Env"), &printer, nullptr));
+}
+
+// A root seeded before seeds were recorded is not seeded again: that would
+// replace its queues and lose what was written into them.
+TEST(SpoolSeedTest, ARootWithQueuesButNoRecordedSeedKeepsThem) {
+    const std::string root = kqtest::MachineRoot() + "/unrecorded-root";
+    const std::string queue = "[driver D]\ndriver = d.dll\n[printer Kept]\ndriver = D\nport = ";
+    const std::u16string first = WriteFile("unrecorded-1.ini", queue + "FILE:\n");
+    const std::u16string second = WriteFile("unrecorded-2.ini", queue + "LPT1:\n");
+    unsetenv("KQ_MACHINE_SEED");
+    setenv("KQ_MACHINE_ROOT", root.c_str(), 1);
+    PlatformResetMachineRoot();
+    ASSERT_TRUE(PlatformSeedMachine(first.c_str()));
+    std::string said;
+    EXPECT_TRUE(OpenOn(kqtest::MachineRoot() + "/elsewhere-root", second, u"Kept", &said)) << said;
+    EXPECT_TRUE(OpenOn(root, second, u"Kept", &said));
+    EXPECT_NE(std::string::npos, said.find("no recorded seed; KQ_MACHINE_SEED ")) << said;
+    {
+        Printer kept(u"Kept");
+        ASSERT_TRUE(kept.Ok());
+        std::vector<BYTE> info = PrinterInfo(kept, 2);
+        EXPECT_EQ(std::u16string(u"FILE:"), reinterpret_cast<const PRINTER_INFO_2W*>(info.data())->pPortName);
+    }
+    unsetenv("KQ_MACHINE_SEED");
+    setenv("KQ_MACHINE_ROOT", kqtest::MachineRoot().c_str(), 1);
+    PlatformResetMachineRoot();
+}
+
+TEST_F(SpoolTest, AnEmptyOrBlankNameOpensNoQueue) {
+    for (const char16_t* name : {u"", u" ", u" \t "}) {
+        HANDLE printer = nullptr;
+        SetLastError(0);
+        EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(name), &printer, nullptr));
+        EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PRINTER_NAME), GetLastError());
+        EXPECT_EQ(nullptr, printer);
+    }
+    HANDLE server = nullptr;
+    ASSERT_TRUE(OpenPrinterW(nullptr, &server, nullptr));
+    ClosePrinter(server);
 }
 
 TEST_F(SpoolTest, ThreadsWriteThroughTheirOwnHandles) {

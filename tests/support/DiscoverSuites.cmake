@@ -3,6 +3,7 @@
 # (TestMain.cpp), so a suite pays for one process start.
 # Run after each build of the program with -D TEST_EXECUTABLE=... -D TEST_PREFIX=...
 # -D TEST_WORKING_DIR=... -D TEST_SUITE_TIMEOUT=... -D CTEST_FILE=...
+# -D TEST_SCREENSHOTS=... (the folder every test's dialogs are captured into)
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   WORKING_DIRECTORY "${TEST_WORKING_DIR}"
@@ -25,7 +26,8 @@ foreach(line IN LISTS lines)
     string(APPEND content
       "add_test([==[${TEST_PREFIX}.${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${TEST_PREFIX}.${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
-      " TIMEOUT ${TEST_SUITE_TIMEOUT} LABELS [==[${TEST_PREFIX}]==])\n")
+      " TIMEOUT ${TEST_SUITE_TIMEOUT} LABELS [==[${TEST_PREFIX}]==]"
+      " ENVIRONMENT [==[KQ_SCREENSHOTS=${TEST_SCREENSHOTS}]==])\n")
   endif()
 endforeach()
 file(WRITE "${CTEST_FILE}.new" "${content}")

@@ -21,8 +21,16 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "platform/PlatformTesting.h"
 
 namespace {
+
+// Tells the platform which test runs, so its screenshots go to its own folder.
+class ScreenshotNames : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& info) override {
+        PlatformSetRunningTestName((std::string(info.test_suite_name()) + "." + info.name()).c_str());
+    }
+};
 
 bool Enabled(const char* name) {
     const char* value = std::getenv(name);
@@ -151,6 +159,7 @@ int RunInThisProcess() {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ScreenshotNames);
     if (GTEST_FLAG_GET(list_tests) || Enabled("KQ_TEST_NO_FORK")) return RunInThisProcess();
 
     unsigned timeoutSeconds = 120;

@@ -128,8 +128,9 @@ void AttributeBytesIndexedList::AddAttributeBytes(const AttributeBytesSharedPtr&
         return;
     }
     AttributeBytesIndexMap::const_iterator position = m_oRecords.lower_bound(id);
-    if (position != m_oRecords.end() && !id.LessThan(*position->first.m_pId))
-        ZLR_THROW_EMPTY(ExceptionDuplicateAttributeId);
+    if (position != m_oRecords.end() && !id.LessThan(*position->first.m_pId)) {
+        ZLR_THROW(ExceptionDuplicateAttributeId, u"the list holds %s already", id.GetDumpDisplayString().c_str());
+    }
     m_oRecords.emplace_hint(position, KeyOf(*record), record);
 }
 
@@ -160,13 +161,17 @@ AttributeBytes* AttributeBytesIndexedList::GetAttributeBytesPtr(const AttributeB
 
 const AttributeBytes& AttributeBytesIndexedList::GetAttributeBytesRef(const AttributeBytesId& id) const {
     const AttributeBytes* record = GetAttributeBytesPtr(id);
-    if (record == nullptr) ZLR_THROW_EMPTY(ExceptionFeatureNotFound);
+    if (record == nullptr) {
+        ZLR_THROW(ExceptionFeatureNotFound, u"the list holds no %s", id.GetDumpDisplayString().c_str());
+    }
     return *record;
 }
 
 AttributeBytes& AttributeBytesIndexedList::GetAttributeBytesRef(const AttributeBytesId& id) {
     AttributeBytes* record = GetAttributeBytesPtr(id);
-    if (record == nullptr) ZLR_THROW_EMPTY(ExceptionFeatureNotFound);
+    if (record == nullptr) {
+        ZLR_THROW(ExceptionFeatureNotFound, u"the list holds no %s", id.GetDumpDisplayString().c_str());
+    }
     return *record;
 }
 
@@ -211,9 +216,17 @@ void AttributeBytesIndexedList::ImportAttributeBytesIndexedListState(const ByteB
     unsigned char* cursor = const_cast<unsigned char*>(state.data());
     unsigned int remaining = static_cast<unsigned int>(state.size());
     DWORD magic = static_cast<DWORD>(ByteBuffer::WalkBufferToGetLong(cursor, remaining));
-    if (magic != kIndexedListMagic) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
+    if (magic != kIndexedListMagic) {
+        ZLR_THROW(ExceptionMissingOrBadAttributeBytesFormat,
+                  u"the stored indexed list begins with 0x%08lX, not the mark 0x%08lX", magic,
+                  static_cast<DWORD>(kIndexedListMagic));
+    }
     magic = static_cast<DWORD>(ByteBuffer::WalkBufferToGetLong(cursor, remaining));
-    if (magic != AttributeBytesRawList::kRawListMagic) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
+    if (magic != AttributeBytesRawList::kRawListMagic) {
+        ZLR_THROW(ExceptionMissingOrBadAttributeBytesFormat,
+                  u"the stored indexed list's records begin with 0x%08lX, not the mark 0x%08lX", magic,
+                  static_cast<DWORD>(AttributeBytesRawList::kRawListMagic));
+    }
     ImportRecordBytes(cursor, remaining);
 }
 
@@ -227,7 +240,12 @@ const AttributeBytesValue* AttributeBytesIndexedList::GetAttributeBytesValue(
         return nullptr;
     }
     const AttributeBytesValue& value = record->GetAttributeBytesValue();
-    if (value.GetAttributeBytesValueType() != expected) ZLR_THROW_EMPTY(ExceptionAttributeValueTypeMismatch);
+    if (value.GetAttributeBytesValueType() != expected) {
+        ZLR_THROW(ExceptionAttributeValueTypeMismatch, u"the value of %s is of the type %s, not %s",
+                  id.GetDumpDisplayString().c_str(),
+                  AttributeBytesValue::GetDebugDisplayString(value.GetAttributeBytesValueType()).c_str(),
+                  AttributeBytesValue::GetDebugDisplayString(expected).c_str());
+    }
     if (specified != nullptr) *specified = value.IsSpecified();
     return &value;
 }

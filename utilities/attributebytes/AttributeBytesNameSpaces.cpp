@@ -54,7 +54,11 @@ DriverVersion AttributeBytesNameSpaces::ImportAttributeBytesNameSpacesState(cons
     unsigned char* cursor = const_cast<unsigned char*>(state.data());
     unsigned int remaining = static_cast<unsigned int>(state.size());
     DWORD magic = static_cast<DWORD>(ByteBuffer::WalkBufferToGetLong(cursor, remaining));
-    if (magic != kNameSpacesMagic) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
+    if (magic != kNameSpacesMagic) {
+        ZLR_THROW(ExceptionMissingOrBadAttributeBytesFormat,
+                  u"the stored namespaces begin with 0x%08lX, not the mark 0x%08lX", magic,
+                  static_cast<DWORD>(kNameSpacesMagic));
+    }
     DriverVersion version = DriverVersion::WalkBufferToGetDriverVersion(cursor, remaining);
     m_oNameSpaces.ImportAttributeBytesIndexedListState(ByteBuffer(cursor, remaining));
     return version;

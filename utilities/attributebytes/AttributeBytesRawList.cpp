@@ -88,7 +88,11 @@ void AttributeBytesRawList::ImportAttributeBytesRawListState(const unsigned char
     unsigned char* cursor = const_cast<unsigned char*>(state);
     unsigned int remaining = size;
     DWORD magic = static_cast<DWORD>(ByteBuffer::WalkBufferToGetLong(cursor, remaining));
-    if (magic != kRawListMagic) ZLR_THROW_EMPTY(ExceptionMissingOrBadAttributeBytesFormat);
+    if (magic != kRawListMagic) {
+        ZLR_THROW(ExceptionMissingOrBadAttributeBytesFormat,
+                  u"the stored list begins with 0x%08lX, not the mark 0x%08lX",
+                  magic, static_cast<DWORD>(kRawListMagic));
+    }
     m_oRecordBytes.setWithLpbyte(cursor, remaining);
     m_dwLength = static_cast<DWORD>(m_oRecordBytes.size());
 }

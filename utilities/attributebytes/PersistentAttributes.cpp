@@ -54,7 +54,11 @@ void PersistentAttributes::InitializeHeaderStructure(PersistentAttributesHeaderT
 void PersistentAttributes::GetMajorComponentsFromStateDataBuffer(const ByteBuffer& blob,
                                                                  PersistentAttributesHeaderType& header,
                                                                  ByteBuffer& body) {
-    if (blob.size() < kHeaderSize) ZLR_THROW_EMPTY(ExceptionMissingOrBadPersistentAttributesFormat);
+    if (blob.size() < kHeaderSize) {
+        ZLR_THROW(ExceptionMissingOrBadPersistentAttributesFormat,
+                  u"the stored state has %lu bytes, fewer than its %lu-byte header", static_cast<DWORD>(blob.size()),
+                  static_cast<DWORD>(kHeaderSize));
+    }
     unsigned char* cursor = const_cast<unsigned char*>(blob.data());
     unsigned int remaining = static_cast<unsigned int>(blob.size());
     header.dwHeaderSize = static_cast<DWORD>(ByteBuffer::WalkBufferToGetLong(cursor, remaining));
@@ -67,8 +71,11 @@ void PersistentAttributes::GetComponentsFromCompressedDataBuffer(const ByteBuffe
     LONG statedSize = 0;
     ByteBuffer data;
     PersistentAttributesBody::GetOriginalData(body, data, statedSize);
-    if (statedSize < 0 || data.size() != static_cast<size_t>(statedSize))
-        ZLR_THROW_EMPTY(ExceptionMissingOrBadPersistentAttributesFormat);
+    if (statedSize < 0 || data.size() != static_cast<size_t>(statedSize)) {
+        ZLR_THROW(ExceptionMissingOrBadPersistentAttributesFormat,
+                  u"the stored state's body gives %ld bytes where it states %ld", static_cast<LONG>(data.size()),
+                  statedSize);
+    }
     original = data;
 }
 
@@ -129,7 +136,10 @@ bool PersistentAttributes::ImportPersistentAttributesState(const ByteBuffer& blo
     PersistentAttributesHeaderType header;
     ByteBuffer body;
     GetMajorComponentsFromStateDataBuffer(blob, header, body);
-    if (!IsCurrentVersionHeader(header)) ZLR_THROW_EMPTY(ExceptionMissingOrBadPersistentAttributesFormat);
+    if (!IsCurrentVersionHeader(header)) {
+        ZLR_THROW(ExceptionMissingOrBadPersistentAttributesFormat,
+                  u"the stored state's header is not one of the current version");
+    }
     DriverVersion stamped(header.wDriverVersion[0], header.wDriverVersion[1], header.wDriverVersion[2],
                           header.wDriverVersion[3]);
     std::unique_ptr<AttributeBytesNameSpaces> nameSpaces;

@@ -25,6 +25,12 @@ CabBufferAsFile::CabBufferAsFile(const CZString& name, ByteBuffer& buffer, CZStr
     SetPathAndFileName(name);
 }
 
+CabBufferAsFile::CabBufferAsFile(const CZString& name, ByteBuffer& buffer, LONG limit, CZString* errorDetails,
+                                 bool leaveOpen)
+    : CabBufferAsFile(name, buffer, errorDetails, leaveOpen) {
+    m_lLimit = limit;
+}
+
 CabBufferAsFile::CabBufferAsFile(const char* name, unsigned char* bytes, LONG size, LONG readableSize,
                                  CZString* errorDetails, bool leaveOpen)
     : CabAbstractFile(name, errorDetails, leaveOpen),
@@ -77,13 +83,19 @@ UINT CabBufferAsFile::WriteCabFile(int handle, const void* source, UINT count, i
     CabOpenBufferAsFileInstance& instance = GetOpenBufferAsFileInstance(handle);
     LONG position = instance.GetSeekPosition();
     long long end = static_cast<long long>(position) + count;
-    if (end > 0x7FFFFFFFLL) return 0xFFFFFFFFu;
+    if (end > m_lLimit) return 0xFFFFFFFFu;
+    const auto* bytes = static_cast<const unsigned char*>(source);
     if (end > m_lSize) {
         if (!m_bGrowable) return 0xFFFFFFFFu;
+        // Bytes past the end are appended as they are, without zero-filling them first.
+        const UINT within = position < m_lSize ? static_cast<UINT>(m_lSize - position) : 0;
+        m_pBytes->resize(static_cast<size_t>(position > m_lSize ? position : m_lSize), 0);
+        m_pBytes->insert(m_pBytes->end(), bytes + within, bytes + count);
+        if (within > 0) std::memcpy(Bytes() + position, bytes, within);
         m_lSize = static_cast<LONG>(end);
-        m_pBytes->resize(static_cast<size_t>(m_lSize), 0);
+    } else if (count > 0) {
+        std::memcpy(Bytes() + position, bytes, count);
     }
-    if (count > 0) std::memcpy(Bytes() + position, source, count);
     instance.SetSeekPosition(static_cast<LONG>(end));
     m_lReadableSize = static_cast<LONG>(end);
     if (m_bGrowable && m_pBytes->size() > static_cast<size_t>(m_lSize)) m_pBytes->resize(static_cast<size_t>(m_lSize));

@@ -12,6 +12,8 @@ public:
     // Growable over the caller's buffer (not owned); size and readable size
     // are its current size.
     CabBufferAsFile(const CZString& name, ByteBuffer& buffer, CZString* errorDetails, bool leaveOpen);
+    // The same, but writes may not pass limit bytes.
+    CabBufferAsFile(const CZString& name, ByteBuffer& buffer, LONG limit, CZString* errorDetails, bool leaveOpen);
     // Fixed over the caller's array (not owned): writes may not pass size.
     CabBufferAsFile(const char* name, unsigned char* bytes, LONG size, LONG readableSize, CZString* errorDetails,
                     bool leaveOpen);
@@ -50,4 +52,5 @@ private:
     unsigned char* m_pFixedBytes = nullptr;
     LONG m_lSize = 0;
     LONG m_lReadableSize = 0;
+    LONG m_lLimit = 0x7FFFFFFF;
 };

@@ -27,14 +27,19 @@ void AppendLittleEndian(ByteBuffer& out, DWORD value, int bytes) {
 // file of any other length.
 void UncompressToSize(const ByteBuffer& cabinet, LONG size, ByteBuffer& out, volatile CriticalResource& lock) {
     ZLR_OWN_RESOURCE(lock);
-    ByteBuffer result(static_cast<size_t>(size), 0);
+    ByteBuffer result;
+    result.reserve(static_cast<size_t>(size));
     CabBufferAsFile input(CZString(kCompressedName), const_cast<ByteBuffer&>(cabinet), nullptr, false);
-    CabBufferAsFile output(kUncompressedName, result.data(), size, 0, nullptr, false);
+    CabBufferAsFile output(CZString(kUncompressedName), result, size, nullptr, false);
     {
         CabDecompressionContext context(input, output);
         context.DecompressSourceFile();
     }
-    if (output.GetReadableSize() != size) ZLR_THROW_EMPTY(ExceptionMissingOrBadCompressedBufferFooter);
+    if (output.GetReadableSize() != size) {
+        ZLR_THROW(ExceptionMissingOrBadCompressedBufferFooter,
+                  u"the cabinet holds %ld original bytes where its footer states %ld",
+                  static_cast<LONG>(output.GetReadableSize()), size);
+    }
     out.swap(result);
 }
 
@@ -110,8 +115,11 @@ void CabCompressedBuffer::CompressData(const unsigned char* data, DWORD count, B
 
 void CabCompressedBuffer::UncompressData(const ByteBuffer& compressed, LONG originalSize, ByteBuffer& out) const {
     if (originalSize < 0 || originalSize > kMaxOriginalDataSize ||
-        static_cast<unsigned long long>(originalSize) > compressed.size() * kMostOriginalBytesPerCabinetByte)
-        ZLR_THROW_EMPTY(ExceptionMissingOrBadCompressedBufferFooter);
+        static_cast<unsigned long long>(originalSize) > compressed.size() * kMostOriginalBytesPerCabinetByte) {
+        ZLR_THROW(ExceptionMissingOrBadCompressedBufferFooter,
+                  u"the footer states %ld original bytes, which %lu compressed bytes cannot hold", originalSize,
+                  static_cast<DWORD>(compressed.size()));
+    }
     UncompressToSize(compressed, originalSize, out, m_scCabCompressedBufferResource);
 }
 
@@ -120,7 +128,12 @@ bool CabCompressedBuffer::ConvertCompressedDataToNativeFormat(CompressionFormatE
                                                               bool raise) const {
     if (format == CompressionFormatCab) return true;
     if (format != CompressionFormatZlib || originalSize > kLargestConvertibleZlibSize) {
-        if (raise) ZLR_THROW_EMPTY(ExceptionIncompatibleCompressionFormat);
+        if (raise) {
+            ZLR_THROW(ExceptionIncompatibleCompressionFormat,
+                      u"compressed data of format %d and %ld original bytes cannot be converted (zlib data of up to "
+                      u"%ld bytes can)",
+                      static_cast<int>(format), originalSize, static_cast<LONG>(kLargestConvertibleZlibSize));
+        }
         return false;
     }
     if (originalSize == 0) {
@@ -148,7 +161,8 @@ bool CabCompressedBuffer::ConvertCompressedDataToNativeFormat(CompressionFormatE
                                                 CZString(u"CabCompressedBuffer::ConvertCompressedDataToNativeFormat"),
                                                 nullptr, nullptr, CZString(), text);
     }
-    ZLR_THROW_EMPTY(ExceptionIncompatibleCompressionFormat);
+    ZLR_THROW(ExceptionIncompatibleCompressionFormat, u"the zlib data of %ld original bytes cannot be converted",
+              originalSize);
 }
 
 void CabCompressedBuffer::MakeZlibDataLookLikeCabinetData(const ByteBuffer& zlibData, LONG originalSize,

@@ -39,7 +39,11 @@ void CabCompressionContext::OpenCabinetContext() {
                                       sfnFciFreeCallback, sfnFciOpenCallback, sfnFciReadCallback,
                                       sfnFciWriteCallback, sfnFciCloseCallback, sfnFciSeekCallback,
                                       sfnFciDeleteCallback, sfnFciGetTempFileCallback, &parameters, this);
-    if (m_hFciContext == nullptr) ZLR_THROW_EMPTY(ExceptionCompression);
+    if (m_hFciContext == nullptr) {
+        ZLR_THROW(ExceptionCompression, u"cannot begin the cabinet %s: %s",
+                  GetOutputFile().GetPathAndFileName().c_str(),
+                  CreateFailureText().c_str());
+    }
     GetErrorDetailsRef().Empty();
 }
 
@@ -49,27 +53,38 @@ void CabCompressionContext::AddFile() {
     GetPathAndNameFromFileObject(GetInputFile(), wholeName, kNameSize);
     GetNameWithoutPathFromFileObject(GetInputFile(), storedName, kNameSize);
     if (!GetFciAddFilePfn()(m_hFciContext, wholeName, storedName, FALSE, sfnFciGetNextCabinetCallback,
-                            sfnFciStatusCallback, sfnFciGetOpenInfoCallback, tcompTYPE_MSZIP))
-        ZLR_THROW_EMPTY(ExceptionCompression);
+                            sfnFciStatusCallback, sfnFciGetOpenInfoCallback, tcompTYPE_MSZIP)) {
+        ZLR_THROW(ExceptionCompression, u"cannot add %s to the cabinet %s: %s",
+                  GetInputFile().GetPathAndFileName().c_str(),
+                  GetOutputFile().GetPathAndFileName().c_str(), CreateFailureText().c_str());
+    }
     GetErrorDetailsRef().Empty();
 }
 
 void CabCompressionContext::FlushFolder() {
-    if (!GetFciFlushFolderPfn()(m_hFciContext, sfnFciGetNextCabinetCallback, sfnFciStatusCallback))
-        ZLR_THROW_EMPTY(ExceptionCompression);
+    if (!GetFciFlushFolderPfn()(m_hFciContext, sfnFciGetNextCabinetCallback, sfnFciStatusCallback)) {
+        ZLR_THROW(ExceptionCompression, u"cannot complete a folder of the cabinet %s: %s",
+                  GetOutputFile().GetPathAndFileName().c_str(), CreateFailureText().c_str());
+    }
     GetErrorDetailsRef().Empty();
 }
 
 void CabCompressionContext::FlushCabinet() {
-    if (!GetFciFlushCabinetPfn()(m_hFciContext, FALSE, sfnFciGetNextCabinetCallback, sfnFciStatusCallback))
-        ZLR_THROW_EMPTY(ExceptionCompression);
+    if (!GetFciFlushCabinetPfn()(m_hFciContext, FALSE, sfnFciGetNextCabinetCallback, sfnFciStatusCallback)) {
+        ZLR_THROW(ExceptionCompression, u"cannot write the cabinet %s: %s",
+                  GetOutputFile().GetPathAndFileName().c_str(),
+                  CreateFailureText().c_str());
+    }
     GetErrorDetailsRef().Empty();
 }
 
 void CabCompressionContext::CloseCabinetContext(bool raise) {
     BOOL destroyed = GetFciDestroyPfn()(m_hFciContext);
     m_hFciContext = nullptr;
-    if (!destroyed && raise) ZLR_THROW_EMPTY(ExceptionCompression);
+    if (!destroyed && raise) {
+        ZLR_THROW(ExceptionCompression, u"cannot end the cabinet %s: %s", GetOutputFile().GetPathAndFileName().c_str(),
+                  CreateFailureText().c_str());
+    }
     GetErrorDetailsRef().Empty();
 }
 

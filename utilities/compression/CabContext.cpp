@@ -22,15 +22,32 @@ void CabContext::Dump() {
 }
 
 void CabContext::GetNameWithoutPathFromFileObject(const CabAbstractFile& file, char* buffer, unsigned size) const {
-    if (!file.GetFileNameWithoutPath(buffer, size)) ZLR_THROW_EMPTY(ExceptionFileOperationCompression);
+    if (!file.GetFileNameWithoutPath(buffer, size)) {
+        ZLR_THROW(ExceptionFileOperationCompression, u"the name of %s is longer than the cabinet library takes (%u)",
+                  file.GetPathAndFileName().c_str(), size - 1);
+    }
 }
 
 void CabContext::GetPathFromFileObject(const CabAbstractFile& file, char* buffer, unsigned size) const {
-    if (!file.GetFilePath(buffer, size)) ZLR_THROW_EMPTY(ExceptionFileOperationCompression);
+    if (!file.GetFilePath(buffer, size)) {
+        ZLR_THROW(ExceptionFileOperationCompression, u"the folder of %s is longer than the cabinet library takes (%u)",
+                  file.GetPathAndFileName().c_str(), size - 1);
+    }
 }
 
 void CabContext::GetPathAndNameFromFileObject(const CabAbstractFile& file, char* buffer, unsigned size) const {
-    if (!file.GetPathAndFileName(buffer, size)) ZLR_THROW_EMPTY(ExceptionFileOperationCompression);
+    if (!file.GetPathAndFileName(buffer, size)) {
+        ZLR_THROW(ExceptionFileOperationCompression, u"the path %s is longer than the cabinet library takes (%u)",
+                  file.GetPathAndFileName().c_str(), size - 1);
+    }
+}
+
+CZString CabContext::CreateFailureText() const {
+    CZString text = CreateDisplayStringFromCurrentCabinetErrors();
+    CZString details = m_oErrorDetails;
+    details.TrimRight();
+    if (!details.IsEmpty()) text += CZString(u"; ") + details;
+    return text;
 }
 
 CZString CabContext::CreateDisplayStringFromCurrentCabinetErrors() const {

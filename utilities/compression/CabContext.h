@@ -44,6 +44,9 @@ protected:
     void GetPathFromFileObject(const CabAbstractFile& file, char* buffer, unsigned size) const;
     void GetPathAndNameFromFileObject(const CabAbstractFile& file, char* buffer, unsigned size) const;
     CZString CreateDisplayStringFromCurrentCabinetErrors() const;
+    // Why the library's last call failed, for an exception: its error record
+    // and what the file objects added.
+    CZString CreateFailureText() const;
 
 private:
     CabAbstractFile& m_rInputFile;

@@ -28,19 +28,32 @@ void CabDecompressionContext::OpenCabinetContext() {
     m_hFdiContext = GetFdiCreatePfn()(sfnFdiAllocCallback, sfnFdiFreeCallback, sfnFdiOpenCallback,
                                       sfnFdiReadCallback, sfnFdiWriteCallback, sfnFdiCloseCallback,
                                       sfnFdiSeekCallback, cpu80386, &GetErrorInfo());
-    if (m_hFdiContext == nullptr) ZLR_THROW_EMPTY(ExceptionCompression);
+    if (m_hFdiContext == nullptr) {
+        ZLR_THROW(ExceptionCompression, u"cannot begin to decompress %s: %s",
+                  GetInputFile().GetPathAndFileName().c_str(),
+                  CreateFailureText().c_str());
+    }
     GetErrorDetailsRef().Empty();
 }
 
 void CabDecompressionContext::ValidateCabinet() {
     int error = 0;
     int handle = GetInputFile().OpenCabFile(kOpenForValidation, 0, error);
-    if (handle == -1) ZLR_THROW_EMPTY(ExceptionFileOperationCompression);
+    if (handle == -1) {
+        ZLR_THROW(ExceptionFileOperationCompression, u"cannot open the cabinet %s: %s",
+                  GetInputFile().GetPathAndFileName().c_str(), CreateFailureText().c_str());
+    }
     FDICABINETINFO information{};
     BOOL isCabinet = GetFdiIsCabinetPfn()(m_hFdiContext, handle, &information);
     int closed = GetInputFile().CloseCabFile(handle, error);
-    if (!isCabinet) ZLR_THROW_EMPTY(ExceptionCompression);
-    if (closed == -1) ZLR_THROW_EMPTY(ExceptionFileOperationCompression);
+    if (!isCabinet) {
+        ZLR_THROW(ExceptionCompression, u"%s is no cabinet: %s", GetInputFile().GetPathAndFileName().c_str(),
+                  CreateFailureText().c_str());
+    }
+    if (closed == -1) {
+        ZLR_THROW(ExceptionFileOperationCompression, u"cannot close the cabinet %s: %s",
+                  GetInputFile().GetPathAndFileName().c_str(), CreateFailureText().c_str());
+    }
     GetErrorDetailsRef().Empty();
 }
 
@@ -49,15 +62,21 @@ void CabDecompressionContext::DecompressCabinetFile() {
     char path[kNameSize];
     GetNameWithoutPathFromFileObject(GetInputFile(), name, kNameSize);
     GetPathFromFileObject(GetInputFile(), path, kNameSize);
-    if (!GetFdiCopyPfn()(m_hFdiContext, name, path, 0, sfnFdiNotifyCallback, nullptr, this))
-        ZLR_THROW_EMPTY(ExceptionCompression);
+    if (!GetFdiCopyPfn()(m_hFdiContext, name, path, 0, sfnFdiNotifyCallback, nullptr, this)) {
+        ZLR_THROW(ExceptionCompression, u"cannot decompress the cabinet %s into %s: %s",
+                  GetInputFile().GetPathAndFileName().c_str(), GetOutputFile().GetPathAndFileName().c_str(),
+                  CreateFailureText().c_str());
+    }
     GetErrorDetailsRef().Empty();
 }
 
 void CabDecompressionContext::CloseCabinetContext(bool raise) {
     BOOL destroyed = GetFdiDestroyPfn()(m_hFdiContext);
     m_hFdiContext = nullptr;
-    if (!destroyed && raise) ZLR_THROW_EMPTY(ExceptionCompression);
+    if (!destroyed && raise) {
+        ZLR_THROW(ExceptionCompression, u"cannot end the decompression of %s: %s",
+                  GetInputFile().GetPathAndFileName().c_str(), CreateFailureText().c_str());
+    }
     GetErrorDetailsRef().Empty();
 }
 

@@ -29,7 +29,10 @@ CompressedBuffer::CompressedBuffer(CompressionFormatEnum format, LONG level)
 CompressedBuffer::~CompressedBuffer() = default;
 
 void CompressedBuffer::Store(const unsigned char* data, DWORD count) {
-    if (count > static_cast<DWORD>(kMaxOriginalDataSize)) ZLR_THROW_EMPTY(ExceptionCompression);
+    if (count > static_cast<DWORD>(kMaxOriginalDataSize)) {
+        ZLR_THROW(ExceptionCompression, u"%lu bytes are more than a compressed buffer takes (%ld)", count,
+                  static_cast<LONG>(kMaxOriginalDataSize));
+    }
     ByteBuffer state;
     if (count > 0) CompressData(data, count, state, m_lCompressionLevel);
     AddFooterInfo(state, static_cast<LONG>(count), m_lCompressionLevel, m_eCompressionFormat);
@@ -104,7 +107,11 @@ bool CompressedBuffer::GetFooterInfo(const ByteBuffer& state, LONG& originalSize
             found = originalSize >= 0 && originalSize <= kMaxOriginalDataSize;
         }
     }
-    if (!found && raise) ZLR_THROW_EMPTY(ExceptionMissingOrBadCompressedBufferFooter);
+    if (!found && raise) {
+        ZLR_THROW(ExceptionMissingOrBadCompressedBufferFooter,
+                  u"the %lu compressed bytes end in no valid footer (a known signature and a size of 0 to %ld)",
+                  static_cast<DWORD>(size), static_cast<LONG>(kMaxOriginalDataSize));
+    }
     return found;
 }
 

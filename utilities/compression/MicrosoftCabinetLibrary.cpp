@@ -1,5 +1,6 @@
 #include "utilities/compression/MicrosoftCabinetLibrary.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "platform/WinError.h"
 
 FARPROC MicrosoftCabinetLibrary::m_spfnFCICreate = nullptr;
 FARPROC MicrosoftCabinetLibrary::m_spfnFCIAddFile = nullptr;
@@ -12,7 +13,10 @@ FARPROC MicrosoftCabinetLibrary::m_spfnFDICopy = nullptr;
 FARPROC MicrosoftCabinetLibrary::m_spfnFDIDestroy = nullptr;
 
 MicrosoftCabinetLibrary::MicrosoftCabinetLibrary() : m_hModule(LoadLibraryW(u"cabinet.dll")) {
-    if (m_hModule == nullptr) ZLR_THROW_EMPTY(ExceptionCabinetLibraryConstructionFailure);
+    if (m_hModule == nullptr) {
+        ZLR_THROW(ExceptionCabinetLibraryConstructionFailure, u"cannot load cabinet.dll: %s",
+                  ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
+    }
     const struct {
         FARPROC* slot;
         char name[64];
@@ -26,10 +30,12 @@ MicrosoftCabinetLibrary::MicrosoftCabinetLibrary() : m_hModule(LoadLibraryW(u"ca
     for (const auto& entryPoint : entryPoints) {
         *entryPoint.slot = GetProcAddress(m_hModule, entryPoint.name);
         if (*entryPoint.slot == nullptr) {
+            const DWORD error = GetLastError();
             FreeLibrary(m_hModule);
             m_hModule = nullptr;
             ClearEntryPoints();
-            ZLR_THROW_EMPTY(ExceptionCabinetLibraryConstructionFailure);
+            ZLR_THROW(ExceptionCabinetLibraryConstructionFailure, u"cabinet.dll has no entry point %S: %s",
+                      entryPoint.name, ZelorExceptionSupport::SystemErrorText(error).c_str());
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "platform/WinError.h"
+#include "platform/WinFormatMessage.h"
 #include "platform/WinThread.h"
 
 namespace ZelorExceptionSupport {
@@ -15,8 +17,19 @@ const WCHAR kFormattingCrashedText[] =
 }  // namespace
 
 CZString SourceFileName(const char* file) {
-    CZString name(file);
+    CZString name(file != nullptr ? file : "");
     name.Replace(u'/', u'\\');
+    // The build maps __FILE__ to the path below the source root; one given
+    // relative to the build folder keeps no "..\" or ".\" in front.
+    for (;;) {
+        if (name.Left(3) == CZString(u"..\\")) {
+            name = name.Mid(3);
+        } else if (name.Left(2) == CZString(u".\\")) {
+            name = name.Mid(2);
+        } else {
+            break;
+        }
+    }
     return name;
 }
 
@@ -62,6 +75,56 @@ CZString QualifiedFunctionName(const char* prettyFunction) {
         begin = previous == std::string::npos ? 0 : previous + 1;
     }
     return CZString(text.substr(begin, end - begin).c_str());
+}
+
+CZString SystemErrorText(DWORD code) {
+    const DWORD lastError = GetLastError();
+    CZString text;
+    try {
+        WCHAR buffer[512] = {};
+        DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                                      MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), buffer, 512, nullptr);
+        CZString number;
+        // HRESULTs read better in hexadecimal, Windows errors in decimal.
+        if (code > 0xFFFFu) {
+            number.Format(u"error 0x%08lX", code);
+        } else {
+            number.Format(u"error %lu", code);
+        }
+        if (length > 0) {
+            text = CZString(buffer, static_cast<int>(length));
+            text.TrimRight(u"\r\n ");
+            text += u" (";
+            text += number;
+            text += u")";
+        } else {
+            text = number;
+        }
+    } catch (...) {
+        text.Empty();
+    }
+    SetLastError(lastError);
+    return text;
+}
+
+CZString CurrentExceptionText() {
+    try {
+        try {
+            throw;
+        } catch (const ZelorComException& e) {
+            CZString text = ZelorComException::GetAdditionalExceptionDescription(&e);
+            if (!e.GetExceptionMesage().IsEmpty()) text = e.GetExceptionMesage() + u": " + text;
+            return text;
+        } catch (const ZelorException& e) {
+            return e.GetExceptionMesage().IsEmpty() ? e.GetExceptionType() : e.GetExceptionMesage();
+        } catch (const std::exception& e) {
+            return CZString(e.what());
+        } catch (...) {
+            return CZString(u"an exception of unknown type");
+        }
+    } catch (...) {
+        return CZString(u"an exception whose text cannot be read");
+    }
 }
 
 const ExecutionContextStack* CurrentStackOrNull() {

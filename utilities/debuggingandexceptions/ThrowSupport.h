@@ -4,8 +4,14 @@
 // with its factory (file, line, qualified function, the thread's context
 // stack) and throw it by value.
 //
-//   ZLR_THROW(ExceptionReadFile, u"cannot read %s", name.c_str());
-//   ZLR_THROW_EMPTY(ExceptionNotEnoughBytesForDesiredDataType);
+//   DWORD error = GetLastError();
+//   ZLR_THROW(ExceptionReadFile, u"cannot read %s: %s", name.c_str(), SystemErrorText(error).c_str());
+//   ZLR_THROW_EMPTY(ExceptionIteratorOutOfBounds);
+//
+// A failure with an outside cause (a file, a registry key or value, a
+// dictionary key, a queue, a document) names it in the message, with the
+// system's error text where the system gave one; the empty form is for
+// faults of the calling code alone.
 #include <utility>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
@@ -13,12 +19,24 @@
 
 namespace ZelorExceptionSupport {
 
-// __FILE__ in the Windows form the location texts split ('\' separators).
+// __FILE__ in the Windows form the location texts split ('\' separators):
+// the build gives the path below the source root
+// ("utilities\utilitiesdll\SimpleFile.cpp"); leading "..\" and ".\" of a
+// path relative to the build folder are dropped.
 KQUTIL_API CZString SourceFileName(const char* file);
 // "Class::Method" from the compiler's pretty function text.
 KQUTIL_API CZString QualifiedFunctionName(const char* prettyFunction);
 // The calling thread's context stack, or null when there is none to attach.
 KQUTIL_API const ExecutionContextStack* CurrentStackOrNull();
+// The system's text of a Windows error code (or HRESULT) on one line, with
+// the code: "Access is denied. (error 5)"; "error 1234" when the system has
+// no text for it. Never throws, keeps the thread's last error.
+KQUTIL_API CZString SystemErrorText(DWORD code);
+// Inside a catch block: what the exception being handled says, for the
+// message of the exception that replaces it (a ZelorException's message, or
+// its class when it has none; a COM exception's HRESULT text; what()).
+// Never throws.
+KQUTIL_API CZString CurrentExceptionText();
 // Message of the throw site: any exception while formatting gives the fixed
 // text that points the reader at the arguments.
 KQUTIL_API CZString FormatThrowMessage(const WCHAR* format, ...);

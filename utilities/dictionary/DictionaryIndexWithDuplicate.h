@@ -72,11 +72,17 @@ public:
     void RemoveIndexEntries(const Entry& entry) override {
         for (const Key& key : GetKeysFromEntry(entry)) {
             auto found = m_table.find(key);
-            if (found == m_table.end()) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+            if (found == m_table.end()) {
+                ZLR_THROW(ExceptionUnknownKeyRequest, u"the dictionary has no row under the key \"%s\" to remove",
+                          GetKeyNameForDebugDisplay(key).c_str());
+            }
             std::vector<Entry*>& rows = found->second;
             auto row = rows.begin();
             while (row != rows.end() && !(**row == entry)) ++row;
-            if (row == rows.end()) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+            if (row == rows.end()) {
+                ZLR_THROW(ExceptionUnknownKeyRequest, u"the dictionary has no such row under the key \"%s\" to remove",
+                          GetKeyNameForDebugDisplay(key).c_str());
+            }
             rows.erase(row);
             if (rows.empty()) m_table.erase(found);
         }
@@ -114,7 +120,10 @@ private:
         static const std::vector<Entry*> none;
         auto found = m_table.find(key);
         if (found != m_table.end()) return found->second;
-        if (throwWhenNone) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+        if (throwWhenNone) {
+            ZLR_THROW(ExceptionUnknownKeyRequest, u"the dictionary has no row under the key \"%s\"",
+                      GetKeyNameForDebugDisplay(key).c_str());
+        }
         return none;
     }
 

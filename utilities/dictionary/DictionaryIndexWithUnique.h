@@ -41,7 +41,10 @@ public:
     // Indexes the row under an explicitly given key; a present key throws
     // ExceptionDuplicateDictionaryIndexEntry and leaves the index unchanged.
     Entry* AddIndexEntry(Entry* entry, const Key& key) {
-        if (!m_table.emplace(key, entry).second) ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
+        if (!m_table.emplace(key, entry).second) {
+            ZLR_THROW(ExceptionDuplicateDictionaryIndexEntry, u"the dictionary has a row under the key \"%s\" already",
+                      GetKeyNameForDebugDisplay(key).c_str());
+        }
         return entry;
     }
 
@@ -69,7 +72,10 @@ public:
     void RemoveIndexEntries(const Entry& entry) override {
         for (const Key& key : GetKeysFromEntry(entry)) {
             auto found = m_table.find(key);
-            if (found == m_table.end()) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+            if (found == m_table.end()) {
+                ZLR_THROW(ExceptionUnknownKeyRequest, u"the dictionary has no row under the key \"%s\" to remove",
+                          GetKeyNameForDebugDisplay(key).c_str());
+            }
             m_table.erase(found);
         }
     }
@@ -112,7 +118,10 @@ public:
             Key key = GetKeyFromEntry(entry, n, more);
             CheckKeyIsFree(key, replacing);
             for (const Key& earlier : keys)
-                if (equal(key, earlier)) ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
+                if (equal(key, earlier)) {
+                    ZLR_THROW(ExceptionDuplicateDictionaryIndexEntry, u"a dictionary row repeats its key \"%s\"",
+                              GetKeyNameForDebugDisplay(key).c_str());
+                }
             keys.push_back(std::move(key));
         }
     }
@@ -120,12 +129,17 @@ public:
 private:
     void CheckKeyIsFree(const Key& key, const Entry* replacing) const {
         auto found = m_table.find(key);
-        if (found != m_table.end() && found->second != replacing)
-            ZLR_THROW_EMPTY(ExceptionDuplicateDictionaryIndexEntry);
+        if (found != m_table.end() && found->second != replacing) {
+            ZLR_THROW(ExceptionDuplicateDictionaryIndexEntry, u"the dictionary has a row under the key \"%s\" already",
+                      GetKeyNameForDebugDisplay(key).c_str());
+        }
     }
     Entry* Find(const Key& key) const {
         auto found = m_table.find(key);
-        if (found == m_table.end()) ZLR_THROW_EMPTY(ExceptionUnknownKeyRequest);
+        if (found == m_table.end()) {
+            ZLR_THROW(ExceptionUnknownKeyRequest, u"the dictionary has no row under the key \"%s\"",
+                      GetKeyNameForDebugDisplay(key).c_str());
+        }
         return found->second;
     }
 

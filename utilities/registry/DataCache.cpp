@@ -90,12 +90,15 @@ DataCache::DataCache(const CZString& printerName, HKEY hiveRoot, const CZString&
 DataCache::~DataCache() = default;
 
 void DataCache::InitializeForPrinterName(const CZString& printerName, const CZString* keyName, ULONG seed) {
-    if (printerName.IsEmpty()) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    if (printerName.IsEmpty()) {
+        ZLR_THROW(ExceptionDataCacheFailure, u"a data cache needs a queue name, not an empty one");
+    }
     HANDLE opened = INVALID_HANDLE_VALUE;
     try {
         opened = PrintQueueAccess::Get().OpenQueue(printerName);
-    } catch (const ExceptionPrinterFailure&) {
-        ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    } catch (const ExceptionPrinterFailure& e) {
+        ZLR_THROW(ExceptionDataCacheFailure, u"no data cache for the queue \"%s\": %s", printerName.c_str(),
+                  e.GetExceptionMesage().c_str());
     }
     const QueueHandle queue(opened);
     const HANDLE printer = queue.handle;
@@ -115,19 +118,28 @@ void DataCache::SetRegKeyFromPrinterName(HANDLE printer) {
 }
 
 void DataCache::DataCacheInit(HANDLE printer, const CZString& keyName, ULONG seed) {
-    if (!PrintQueueAccess::IsValidHandle(printer)) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    if (!PrintQueueAccess::IsValidHandle(printer)) {
+        ZLR_THROW(ExceptionDataCacheFailure, u"no data cache \"%s\" without a queue handle", keyName.c_str());
+    }
     if (m_printerKey.IsEmpty()) SetRegKeyFromPrinterName(printer);
-    if (m_printerKey.IsEmpty()) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    if (m_printerKey.IsEmpty()) {
+        ZLR_THROW(ExceptionDataCacheFailure, u"no data cache \"%s\": the queue's name cannot be read",
+                  keyName.c_str());
+    }
     CZString key = keyName;
     if (!key.IsEmpty() && key[key.GetLength() - 1] == u'\\') key = key.Left(key.GetLength() - 1);
-    if (key.IsEmpty()) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    if (key.IsEmpty()) {
+        ZLR_THROW(ExceptionDataCacheFailure, u"no data cache of an empty key name under %s", m_printerKey.c_str());
+    }
     m_cacheKey = m_printerKey + u'\\' + key;
     try {
         GenerateNewCRC(printer, seed);
-    } catch (const ExceptionPrinterFailure&) {
-        ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
-    } catch (const ExceptionPrintDriverFailure&) {
-        ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    } catch (const ExceptionPrinterFailure& e) {
+        ZLR_THROW(ExceptionDataCacheFailure, u"no data cache %s: %s", m_cacheKey.c_str(),
+                  e.GetExceptionMesage().c_str());
+    } catch (const ExceptionPrintDriverFailure& e) {
+        ZLR_THROW(ExceptionDataCacheFailure, u"no data cache %s: %s", m_cacheKey.c_str(),
+                  e.GetExceptionMesage().c_str());
     }
 }
 
@@ -160,7 +172,9 @@ ULONG CrcOfBytes(const Value& value, ULONG running) {
 // of level 6 in the same meaning.
 ULONG DataCache::GenerateNewCRC(HANDLE printer, ULONG seed) {
     m_currentCrc = seed;
-    if (!PrintQueueAccess::IsValidHandle(printer)) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    if (!PrintQueueAccess::IsValidHandle(printer)) {
+        ZLR_THROW(ExceptionDataCacheFailure, u"no data cache check value without a queue handle");
+    }
     try {
         if (m_printerKey.IsEmpty()) SetRegKeyFromPrinterName(printer);
         if (m_cacheKey.IsEmpty()) m_cacheKey = m_printerKey;
@@ -207,7 +221,7 @@ void DataCache::InitializeForKey(const CZString& keyName, ULONG seed) {
     m_cacheKey = keyName;
     if (!m_cacheKey.IsEmpty() && m_cacheKey[m_cacheKey.GetLength() - 1] == u'\\')
         m_cacheKey = m_cacheKey.Left(m_cacheKey.GetLength() - 1);
-    if (m_cacheKey.IsEmpty()) ZLR_THROW_EMPTY(ExceptionDataCacheFailure);
+    if (m_cacheKey.IsEmpty()) ZLR_THROW(ExceptionDataCacheFailure, u"no data cache of an empty key name");
     // The key's UTF-16 code units and their terminator.
     ByteBuffer keyBytes(m_cacheKey);
     keyBytes.appendNullChar();

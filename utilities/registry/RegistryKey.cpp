@@ -19,6 +19,29 @@ constexpr DWORD kEnumNameCharacters = 520;
 // same error at every index).
 bool IsEntryAnswer(LONG status) { return status == ERROR_SUCCESS || status == ERROR_MORE_DATA; }
 
+// The names of the predefined roots; empty for any other handle.
+CZString RootName(HKEY key) {
+    if (key == HKEY_CLASSES_ROOT) return CZString(u"HKEY_CLASSES_ROOT");
+    if (key == HKEY_CURRENT_USER) return CZString(u"HKEY_CURRENT_USER");
+    if (key == HKEY_LOCAL_MACHINE) return CZString(u"HKEY_LOCAL_MACHINE");
+    if (key == HKEY_USERS) return CZString(u"HKEY_USERS");
+    return CZString();
+}
+
+// The name of parent's subkey, empty when the parent's is not known.
+CZString SubKeyName(const RegistryKey& parent, const CZString& subKey) {
+    if (parent.GetKeyName().IsEmpty()) return CZString();
+    if (subKey.IsEmpty()) return parent.GetKeyName();
+    return parent.GetKeyName() + u"\\" + subKey;
+}
+
+// A key's name for a message.
+CZString Described(const CZString& name) {
+    return name.IsEmpty() ? CZString(u"a registry key (opened by handle)") : CZString(u"the registry key ") + name;
+}
+
+CZString ErrorText(LONG status) { return ZelorExceptionSupport::SystemErrorText(static_cast<DWORD>(status)); }
+
 CZString TextFromBytes(const unsigned char* bytes, size_t size) {
     size_t units = size / sizeof(WCHAR);
     std::u16string text(units, u'\0');
@@ -28,7 +51,8 @@ CZString TextFromBytes(const unsigned char* bytes, size_t size) {
 
 }  // namespace
 
-RegistryKey::RegistryKey(HKEY key, bool closeKey) : m_key(key), m_closeKey(closeKey), m_userHive(nullptr) {
+RegistryKey::RegistryKey(HKEY key, bool closeKey)
+    : m_key(key), m_closeKey(closeKey), m_userHive(nullptr), m_name(RootName(key)) {
     if (key == HKEY_CURRENT_USER && ThreadTokenManager::IsThisThreadImpersonating()) {
         HKEY userHive = nullptr;
         if (RegOpenCurrentUser(MAXIMUM_ALLOWED, &userHive) == ERROR_SUCCESS) m_userHive = userHive;
@@ -61,6 +85,7 @@ RegistryKey::~RegistryKey() {
 }
 
 void RegistryKey::TakeOver(RegistryKey& source) {
+    m_name = source.m_name;
     m_key = source.m_key;
     m_closeKey = source.m_closeKey;
     source.m_closeKey = false;
@@ -194,9 +219,11 @@ bool RegistryKey::RenameValue(const CZString& oldName, const CZString& newName) 
 }
 
 void RegistryKey::SetValue(const CZString& name, DWORD type, const ByteBuffer& bytes) {
-    if (RegSetValueExW(GetHkey(), name.c_str(), 0, type, bytes.getLpbyte(), static_cast<DWORD>(bytes.size())) !=
-        ERROR_SUCCESS) {
-        ZLR_THROW_EMPTY(ExceptionRegistryRequest);
+    LONG status =
+        RegSetValueExW(GetHkey(), name.c_str(), 0, type, bytes.getLpbyte(), static_cast<DWORD>(bytes.size()));
+    if (status != ERROR_SUCCESS) {
+        ZLR_THROW(ExceptionRegistryRequest, u"cannot write the value \"%s\" of %s: %s", name.c_str(),
+                  Described(m_name).c_str(), ErrorText(status).c_str());
     }
 }
 
@@ -234,7 +261,8 @@ bool RegistryKey::GetValue(const CZString& name, ByteBuffer& out) const {
     case ERROR_INVALID_HANDLE:
         return exists;
     default:
-        ZLR_THROW_EMPTY(ExceptionRegistryRequest);
+        ZLR_THROW(ExceptionRegistryRequest, u"cannot read the value \"%s\" of %s: %s", name.c_str(),
+                  Described(m_name).c_str(), ErrorText(status).c_str());
     }
 }
 
@@ -274,7 +302,25 @@ void RegistryKey::QueryMultipleValues(std::vector<value_entW>& entries, ByteBuff
         status = RegQueryMultipleValuesW(GetHkey(), entries.data(), static_cast<DWORD>(entries.size()),
                                          reinterpret_cast<LPWSTR>(buffer.getLpbyte()), &size);
     }
-    if (status != ERROR_SUCCESS) ZLR_THROW_EMPTY(ExceptionRegistryRequest);
+    if (status == ERROR_SUCCESS) return;
+    // The call does not say which value failed: the names it cannot find, or
+    // all of them.
+    CZString names;
+    for (const value_entW& entry : entries) {
+        LPCWSTR name = entry.ve_valuename != nullptr ? entry.ve_valuename : u"";
+        if (status == ERROR_FILE_NOT_FOUND &&
+            RegQueryValueExW(GetHkey(), name, nullptr, nullptr, nullptr, nullptr) != ERROR_FILE_NOT_FOUND) {
+            continue;
+        }
+        if (!names.IsEmpty()) names += u", ";
+        names += CZString(u"\"") + name + u"\"";
+    }
+    if (status == ERROR_FILE_NOT_FOUND && !names.IsEmpty()) {
+        ZLR_THROW(ExceptionRegistryRequest, u"%s has no value %s: %s", Described(m_name).c_str(), names.c_str(),
+                  ErrorText(status).c_str());
+    }
+    ZLR_THROW(ExceptionRegistryRequest, u"cannot read the values %s of %s: %s", names.c_str(),
+              Described(m_name).c_str(), ErrorText(status).c_str());
 }
 
 std::unique_ptr<RegistryKey> RegistryKey::CreateRegistryKey(const RegistryKey& parent, const CZString& subKey,
@@ -284,7 +330,11 @@ std::unique_ptr<RegistryKey> RegistryKey::CreateRegistryKey(const RegistryKey& p
     LONG status = RegCreateKeyExW(parent.GetHkey(), subKey.c_str(), 0, nullptr,
                                   isVolatile ? REG_OPTION_VOLATILE : REG_OPTION_NON_VOLATILE, access, nullptr,
                                   &created, nullptr);
-    if (status == ERROR_SUCCESS) return std::make_unique<RegistryKey>(created, true);
+    if (status == ERROR_SUCCESS) {
+        auto key = std::make_unique<RegistryKey>(created, true);
+        key->m_name = SubKeyName(parent, subKey);
+        return key;
+    }
     errorText.Format(u"RegCreateKeyEx(%s) failed! %s", subKey.c_str(),
                      ZelorUtilities::FormatLastErrorDisplayString(static_cast<DWORD>(status)).c_str());
     return nullptr;
@@ -292,19 +342,31 @@ std::unique_ptr<RegistryKey> RegistryKey::CreateRegistryKey(const RegistryKey& p
 
 RegistryKey RegistryKey::CreateRegistryKey(const RegistryKey& parent, const CZString& subKey, REGSAM access,
                                            bool isVolatile) {
-    CZString errorText;
-    std::unique_ptr<RegistryKey> key = CreateRegistryKey(parent, subKey, access, errorText, isVolatile);
-    if (!key) ZLR_THROW_EMPTY(ExceptionRegistryRequest);
-    return RegistryKey(*key);
+    HKEY created = nullptr;
+    LONG status = RegCreateKeyExW(parent.GetHkey(), subKey.c_str(), 0, nullptr,
+                                  isVolatile ? REG_OPTION_VOLATILE : REG_OPTION_NON_VOLATILE, access, nullptr,
+                                  &created, nullptr);
+    if (status != ERROR_SUCCESS) {
+        ZLR_THROW(ExceptionRegistryRequest, u"cannot create the registry key \"%s\" under %s: %s", subKey.c_str(),
+                  Described(parent.m_name).c_str(), ErrorText(status).c_str());
+    }
+    RegistryKey key(created, true);
+    key.m_name = SubKeyName(parent, subKey);
+    return key;
 }
 
 std::unique_ptr<RegistryKey> RegistryKey::OpenRegistryKey(const RegistryKey& parent, const CZString& subKey,
                                                           REGSAM access) {
     HKEY opened = nullptr;
     LONG status = RegOpenKeyExW(parent.GetHkey(), subKey.c_str(), 0, access, &opened);
-    if (status == ERROR_SUCCESS) return std::make_unique<RegistryKey>(opened, true);
+    if (status == ERROR_SUCCESS) {
+        auto key = std::make_unique<RegistryKey>(opened, true);
+        key->m_name = SubKeyName(parent, subKey);
+        return key;
+    }
     if (status == ERROR_FILE_NOT_FOUND) return nullptr;
-    ZLR_THROW_EMPTY(ExceptionRegistryRequest);
+    ZLR_THROW(ExceptionRegistryRequest, u"cannot open the registry key \"%s\" under %s: %s", subKey.c_str(),
+              Described(parent.m_name).c_str(), ErrorText(status).c_str());
 }
 
 bool RegistryKey::DoesThreadHavePermissiontoWriteToHkcu() {

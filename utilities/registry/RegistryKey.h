@@ -29,6 +29,10 @@ public:
     ~RegistryKey();
 
     bool IsKeyValid() const;
+    // The key's full name, "HKEY_CURRENT_USER\Software\Zelor", for the keys
+    // of the predefined roots and those opened or created from a named key;
+    // empty for a key built on another handle. Exceptions name it.
+    const CZString& GetKeyName() const { return m_name; }
     // An access failure counts as existing; only "not found" answers false.
     bool DoesValueExist(const CZString& name) const;
 
@@ -47,7 +51,9 @@ public:
     // spelling. False when the old value cannot be read or a step fails.
     bool RenameValue(const CZString& oldName, const CZString& newName);
 
-    // Raise ExceptionRegistryRequest when the value cannot be written.
+    // Raise ExceptionRegistryRequest when the value cannot be written; its
+    // message names the key, the value and the system's error text (so do
+    // the other ExceptionRegistryRequest of this class).
     void SetBooleanValue(const CZString& name, bool value);
     void SetLongValue(const CZString& name, LONG value);
     void SetStringValue(const CZString& name, const CZString& value);
@@ -64,7 +70,7 @@ public:
 
     // Reads all named values at once into buffer (grown when too small);
     // each entry then points into buffer. A missing value fails the whole
-    // call: raises ExceptionRegistryRequest.
+    // call: raises ExceptionRegistryRequest naming the missing values.
     void QueryMultipleValues(std::vector<value_entW>& entries, ByteBuffer& buffer) const;
 
     // RegCreateKeyExW. Failure: none, with errorText set to
@@ -103,4 +109,5 @@ private:
     HKEY m_key;
     bool m_closeKey;
     HKEY m_userHive;
+    CZString m_name;
 };

@@ -9,10 +9,15 @@ namespace {
 
 // The values of a set reach other processes together, or not at all.
 template <class Write>
-void WriteAsOneSet(HKEY key, Write write) {
+void WriteAsOneSet(HKEY key, const CZString& keyName, Write write) {
     RegistryBatch batch(key);
     write();
-    if (batch.Commit() != ERROR_SUCCESS) ZLR_THROW_EMPTY(ExceptionRegistryRequest);
+    LONG status = batch.Commit();
+    if (status != ERROR_SUCCESS) {
+        ZLR_THROW(ExceptionRegistryRequest, u"cannot store the values of %s%s together: %s",
+                  keyName.IsEmpty() ? u"a registry key" : u"the registry key ", keyName.c_str(),
+                  ZelorExceptionSupport::SystemErrorText(static_cast<DWORD>(status)).c_str());
+    }
 }
 
 }  // namespace
@@ -55,7 +60,7 @@ void RegistryMultiValueOperations::AddBytesValueToOperateOn(const CZString& name
 
 void RegistryMultiValueOperations::EnsureAllValuesExist(RegistryKey& key) {
     if (m_maps.empty()) return;
-    WriteAsOneSet(key.GetHkey(), [&] {
+    WriteAsOneSet(key.GetHkey(), key.GetKeyName(), [&] {
         for (const std::unique_ptr<RegistryDataMap>& map : m_maps) {
             if (!map->DoesRegistryValueExist(key)) map->UpdateRegistryFromDataReference(key);
         }
@@ -73,7 +78,7 @@ void RegistryMultiValueOperations::ReadAllFromRegistry(const RegistryKey& key) {
 
 void RegistryMultiValueOperations::WriteAllToRegistry(RegistryKey& key) {
     if (m_maps.empty()) return;
-    WriteAsOneSet(key.GetHkey(), [&] {
+    WriteAsOneSet(key.GetHkey(), key.GetKeyName(), [&] {
         for (const std::unique_ptr<RegistryDataMap>& map : m_maps) map->UpdateRegistryFromDataReference(key);
     });
 }

@@ -32,9 +32,17 @@ private:
 RegistryKey CreateForWriting(HKEY hiveRoot, const CZString& path) {
     try {
         return RegistryKey::CreateRegistryKey(RegistryKey(hiveRoot, false), path, KEY_WRITE, false);
-    } catch (const ExceptionRegistryRequest&) {
-        ZLR_THROW_EMPTY(ExceptionUserFailure);
+    } catch (const ExceptionRegistryRequest& e) {
+        ZLR_THROW(ExceptionUserFailure, u"%s", e.GetExceptionMesage().c_str());
     }
+}
+
+// The message of a refused write outside the store inside the spooler.
+CZString OutsideTheStore(HKEY hiveRoot, const CZString& path) {
+    CZString text;
+    text.Format(u"inside the spooler only the driver's own keys may be written, not %s\\%s",
+                RegistryKey(hiveRoot, false).GetKeyName().c_str(), path.c_str());
+    return text;
 }
 
 // Open or create for reading; none when that fails.
@@ -102,12 +110,15 @@ T UserRegistryStore::ReadStoreValue(HKEY hiveRoot, const CZString& keyPath, bool
 template <class Write>
 void UserRegistryStore::WriteStoreValue(HKEY hiveRoot, const CZString& keyPath, bool versioned, Write write) {
     MachineHiveScope scope(hiveRoot);
-    if (scope.Dropped() && !IsStorePath(keyPath)) ZLR_THROW_EMPTY(ExceptionUserFailure);
+    if (scope.Dropped() && !IsStorePath(keyPath)) {
+        ZLR_THROW(ExceptionUserFailure, u"%s",
+                  OutsideTheStore(hiveRoot, BuildRegistryPath(keyPath, versioned)).c_str());
+    }
     RegistryKey key = CreateForWriting(hiveRoot, BuildRegistryPath(keyPath, versioned));
     try {
         write(key);
-    } catch (const ExceptionRegistryRequest&) {
-        ZLR_THROW_EMPTY(ExceptionUserFailure);
+    } catch (const ExceptionRegistryRequest& e) {
+        ZLR_THROW(ExceptionUserFailure, u"%s", e.GetExceptionMesage().c_str());
     }
 }
 
@@ -119,9 +130,9 @@ void UserRegistryStore::EnumNames(const CZString& keyPath, bool versioned, std::
     try {
         std::unique_ptr<RegistryKey> key = OpenForReading(m_hiveRoot, BuildRegistryPath(keyPath, versioned));
         if (key) (key.get()->*list)(names);
-    } catch (const ExceptionRegistryRequest&) {
+    } catch (const ExceptionRegistryRequest& e) {
         names.clear();
-        ZLR_THROW_EMPTY(ExceptionUserFailure);
+        ZLR_THROW(ExceptionUserFailure, u"%s", e.GetExceptionMesage().c_str());
     }
 }
 
@@ -183,7 +194,10 @@ void UserRegistryStore::StoreUserDataBytesInRegistry(const CZString& keyPath, co
 
 void UserRegistryStore::DeleteUserDataInRegistry(const CZString& keyPath, const CZString& valueName, bool versioned) {
     MachineHiveScope scope(m_hiveRoot);
-    if (scope.Dropped() && !IsStorePath(keyPath)) ZLR_THROW_EMPTY(ExceptionUserFailure);
+    if (scope.Dropped() && !IsStorePath(keyPath)) {
+        ZLR_THROW(ExceptionUserFailure, u"%s",
+                  OutsideTheStore(m_hiveRoot, BuildRegistryPath(keyPath, versioned)).c_str());
+    }
     RegistryKey key = CreateForWriting(m_hiveRoot, BuildRegistryPath(keyPath, versioned));
     key.DeleteValue(valueName);
 }

@@ -73,7 +73,8 @@ ByteBuffer DataEncrypter::Encrypt(const ByteBuffer& clear, DWORD flags) {
     DATA_BLOB in = BlobOf(clear);
     DATA_BLOB out{0, nullptr};
     if (!CryptProtectData(&in, u"Zelor user value", &m_dbEntropy, nullptr, nullptr, flags, &out))
-        ZLR_THROW_EMPTY(ExceptionDataEncrypterFailure);
+        ZLR_THROW(ExceptionDataEncrypterFailure, u"cannot protect a value: %s",
+                  ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
     return TakeOutput(out);
 }
 
@@ -88,7 +89,8 @@ ByteBuffer DataEncrypter::DecryptBytes(const ByteBuffer& blob) {
     DATA_BLOB in = BlobOf(blob);
     DATA_BLOB out{0, nullptr};
     if (!CryptUnprotectData(&in, nullptr, &m_dbEntropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
-        ZLR_THROW_EMPTY(ExceptionDataEncrypterFailure);
+        ZLR_THROW(ExceptionDataEncrypterFailure, u"cannot unprotect a value: %s",
+                  ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
     return TakeOutput(out);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/WinString.h"
 #include "platform/WinThread.h"
 #include "platform/WinUser.h"
+#include "platform/WinUserDraw.h"
 #include "platform/WinVersion.h"
 
 namespace {
@@ -218,10 +219,13 @@ bool OperatingSystem::IsMetricCountry() {
     return m_metricCountry == TriYes;
 }
 
-// The headless window manager has no accessibility settings: high contrast
-// is never on.
 bool OperatingSystem::IsHighContrastAccessibilityEnabled() {
-    if (m_highContrast == TriNotAsked) m_highContrast = TriNo;
+    if (m_highContrast == TriNotAsked) {
+        HIGHCONTRASTW contrast{};
+        contrast.cbSize = sizeof(contrast);
+        const bool read = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) != FALSE;
+        m_highContrast = read && (contrast.dwFlags & HCF_HIGHCONTRASTON) ? TriYes : TriNo;
+    }
     return m_highContrast == TriYes;
 }
 
@@ -328,11 +332,15 @@ void OperatingSystem::ReleaseModule() {
 
 HMODULE OperatingSystem::LoadModule(const CZString& name, bool raise) {
     UnloadModule();
-    if (raise && m_module != nullptr) ZLR_THROW_EMPTY(ExceptionOperatingSystemFailure);
+    if (raise && m_module != nullptr) {
+        ZLR_THROW(ExceptionOperatingSystemFailure, u"cannot load %s: this object still holds another module in use",
+                  name.c_str());
+    }
     if (m_module != nullptr) return nullptr;
     HMODULE module = LoadLibraryW(name.c_str());
     if (module == nullptr) {
-        if (raise) ZLR_THROW_EMPTY(ExceptionOperatingSystemFailure);
+        if (raise) ZLR_THROW(ExceptionOperatingSystemFailure, u"cannot load %s: %s", name.c_str(),
+                             ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
         return nullptr;
     }
     m_module = module;
@@ -378,7 +386,7 @@ bool OperatingSystem::GetFileVersion(ULONGLONG& version) { return GetFileVersion
 
 DWORD OperatingSystem::GetFileLanguage(const CZString& path) {
     GetFileVersionBlock(path);
-    ZLR_THROW_EMPTY(ExceptionOperatingSystemFailure);
+    ZLR_THROW(ExceptionOperatingSystemFailure, u"%s has no version resource to tell its language", path.c_str());
 }
 
 DWORD OperatingSystem::GetFileLanguage(HMODULE module) { return GetFileLanguage(GetNameOfModule(module, true)); }

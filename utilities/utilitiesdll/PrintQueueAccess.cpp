@@ -10,7 +10,10 @@ namespace {
 // No queue is known: what the utilities see without the environment.
 class UnknownQueues : public PrintQueueAccess {
 public:
-    HANDLE OpenQueue(const CZString&) override { ZLR_THROW_EMPTY(ExceptionPrinterFailure); }
+    HANDLE OpenQueue(const CZString& name) override {
+        ZLR_THROW(ExceptionPrinterFailure, u"cannot open the queue \"%s\": no print-queue access is installed",
+                  name.c_str());
+    }
     void CloseQueue(HANDLE) override {}
     bool GetPrinterName(HANDLE, CZString& name) override {
         name.Empty();
@@ -18,7 +21,8 @@ public:
     }
     CZString GetPrinterDataString(HANDLE, const CZString&, const CZString&) override { return CZString(); }
     void ReadDriverInfo8(HANDLE, const std::function<void(const DRIVER_INFO_8W&)>&) override {
-        ZLR_THROW_EMPTY(ExceptionPrintDriverFailure);
+        ZLR_THROW(ExceptionPrintDriverFailure,
+                  u"cannot read the driver of a queue: no print-queue access is installed");
     }
     CZString GetDriverDataFolder(HANDLE) override { return CZString(); }
     CZString GetDriverTextCabinet(HANDLE) override { return CZString(); }

@@ -4,6 +4,10 @@
 // shared pointers are ordered by value. Counts are plain: a SharedPtr and
 // its copies belong to one thread.
 
+// Asks a SharedPtr constructor for a static cast: the new pointer shares the
+// other's object as another type, without a check of its kind.
+enum SharedPtrStaticCastEnum { SHARED_PTR_STATIC_CAST = 1 };
+
 // The default policy: T's own == and <.
 template <class T>
 struct SharedPtrCompare {
@@ -13,9 +17,21 @@ struct SharedPtrCompare {
 
 template <class T, class Compare = SharedPtrCompare<T>>
 class SharedPtr {
+    template <class U, class C>
+    friend class SharedPtr;
+
 public:
     explicit SharedPtr(T* object = nullptr, bool takeOwnership = true)
-        : m_block(new ControlBlock{object, 1, takeOwnership}) {}
+        : m_block(new ControlBlock{object, 1, takeOwnership, nullptr, nullptr}) {}
+    // Shares the other's object, static_cast to T (the caller knows its
+    // kind): the other's count goes up and stays up while this pointer or a
+    // copy of it lives, and the object is deleted by its own last owner.
+    template <class U, class C>
+    SharedPtr(const SharedPtr<U, C>& other, SharedPtrStaticCastEnum)
+        : m_block(new ControlBlock{static_cast<T*>(other.Get()), 1, false, other.m_block,
+                                   &SharedPtr<U, C>::ReleaseBlock}) {
+        ++other.m_block->count;
+    }
     SharedPtr(const SharedPtr& other) : m_block(other.m_block) { ++m_block->count; }
     SharedPtr& operator=(const SharedPtr& other) {
         if (m_block != other.m_block) {
@@ -33,7 +49,7 @@ public:
 
     void Reset(T* object, bool takeOwnership = true) {
         if (object == m_block->object) return;
-        ControlBlock* fresh = new ControlBlock{object, 1, takeOwnership};
+        ControlBlock* fresh = new ControlBlock{object, 1, takeOwnership, nullptr, nullptr};
         Unshare();
         m_block = fresh;
     }
@@ -55,14 +71,22 @@ private:
         T* object;
         int count;
         bool owns;
+        // A static-cast pointer's block: the block it keeps alive and how to
+        // release it; null otherwise.
+        void* shared;
+        void (*releaseShared)(void*);
     };
 
-    void Unshare() {
-        if (--m_block->count == 0) {
-            if (m_block->owns) delete m_block->object;
-            delete m_block;
+    static void Release(ControlBlock* block) {
+        if (--block->count == 0) {
+            if (block->owns) delete block->object;
+            if (block->shared) block->releaseShared(block->shared);
+            delete block;
         }
     }
+    static void ReleaseBlock(void* block) { Release(static_cast<ControlBlock*>(block)); }
+
+    void Unshare() { Release(m_block); }
 
     ControlBlock* m_block;
 };

@@ -2,7 +2,8 @@
 // Whole-file and ranged file access by name. Every operation opens the file,
 // does its work and closes it again; no handle is kept between calls.
 // Failures raise ExceptionCreateFileForReading/-Writing, ExceptionReadFile
-// or ExceptionWriteFile with an empty message.
+// or ExceptionWriteFile, whose message names the file (its Windows path) and
+// the system's error text.
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"

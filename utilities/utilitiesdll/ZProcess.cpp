@@ -69,7 +69,9 @@ HANDLE Spawn(const CZString* program, const CZString& commandLine, STARTUPINFOW&
     std::vector<WCHAR> line = WritableText(commandLine);
     if (!CreateProcessW(program != nullptr ? program->c_str() : nullptr, line.data(), nullptr, nullptr, FALSE,
                         creationFlags, nullptr, folder != nullptr ? folder->c_str() : nullptr, &startup, &process)) {
-        ZLR_THROW_EMPTY(ExceptionProcessSpawnFailure);
+        ZLR_THROW(ExceptionProcessSpawnFailure, u"cannot start %s%s%s: %s",
+                  program != nullptr ? program->c_str() : u"", program != nullptr ? u" with " : u"",
+                  commandLine.c_str(), ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
     }
     return process.hProcess;
 }
@@ -199,21 +201,29 @@ CZString ZProcess::GetProcessOwner() {
 CZString ZProcess::GetProcessOwner(HANDLE process) {
     HANDLE token = nullptr;
     if (!OpenProcessToken(process, TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
-        ZLR_THROW_EMPTY(ExceptionProcessFailure);
+        ZLR_THROW(ExceptionProcessFailure, u"cannot open the token of a process: %s",
+                  ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
     }
     {
         HandleCloser closer(token);
         TOKEN_PRIVILEGES previous = {};
         EnableTokenPrivilege(token, CZString(SE_TCB_NAME), previous);
     }
-    if (!OpenProcessToken(process, TOKEN_QUERY, &token)) ZLR_THROW_EMPTY(ExceptionProcessFailure);
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token)) {
+        ZLR_THROW(ExceptionProcessFailure, u"cannot open the token of a process: %s",
+                  ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
+    }
     HandleCloser closer(token);
     DWORD size = 0;
     if (GetTokenInformation(token, TokenUser, nullptr, 0, &size) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
-        ZLR_THROW_EMPTY(ExceptionProcessFailure);
+        ZLR_THROW(ExceptionProcessFailure, u"cannot read the user of a process token: %s",
+                  ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
     }
     std::vector<unsigned char> record(size);
-    if (!GetTokenInformation(token, TokenUser, record.data(), size, &size)) ZLR_THROW_EMPTY(ExceptionProcessFailure);
+    if (!GetTokenInformation(token, TokenUser, record.data(), size, &size)) {
+        ZLR_THROW(ExceptionProcessFailure, u"cannot read the user of a process token: %s",
+                  ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
+    }
     PSID sid = reinterpret_cast<TOKEN_USER*>(record.data())->User.Sid;
 
     DWORD nameSize = 0;
@@ -221,12 +231,14 @@ CZString ZProcess::GetProcessOwner(HANDLE process) {
     SID_NAME_USE use = SidTypeUnknown;
     if (LookupAccountSidW(nullptr, sid, nullptr, &nameSize, nullptr, &domainSize, &use) ||
         GetLastError() != ERROR_INSUFFICIENT_BUFFER || nameSize == 0 || domainSize == 0) {
-        ZLR_THROW_EMPTY(ExceptionProcessFailure);
+        ZLR_THROW(ExceptionProcessFailure, u"cannot find the account of a process's user: %s",
+                  ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
     }
     std::vector<WCHAR> name(nameSize);
     std::vector<WCHAR> domain(domainSize);
     if (!LookupAccountSidW(nullptr, sid, name.data(), &nameSize, domain.data(), &domainSize, &use)) {
-        ZLR_THROW_EMPTY(ExceptionProcessFailure);
+        ZLR_THROW(ExceptionProcessFailure, u"cannot find the account of a process's user: %s",
+                  ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
     }
     return CZString(name.data());
 }
@@ -245,7 +257,10 @@ bool ZProcess::EnableTokenPrivilege(HANDLE token, const CZString& privilege, TOK
 HANDLE ZProcess::CreateProcessToken(DWORD desiredAccess) {
     CloseProcessToken();
     HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), desiredAccess, &token)) ZLR_THROW_EMPTY(ExceptionUserFailure);
+    if (!OpenProcessToken(GetCurrentProcess(), desiredAccess, &token)) {
+        ZLR_THROW(ExceptionUserFailure, u"cannot open this process's token (access 0x%lX): %s", desiredAccess,
+                  ZelorExceptionSupport::SystemErrorText(GetLastError()).c_str());
+    }
     m_processToken = token;
     return m_processToken;
 }

@@ -190,26 +190,37 @@ bool MicrosoftDomDocument::load(const unsigned char* bytes, size_t count, const 
     return true;
 }
 
+namespace {
+
+// The serialiser's output appended to a byte buffer, which grows
+// geometrically: a document of n bytes costs O(n) copying, where libxml2's
+// own memory buffer grows by the exact size of each flushed chunk and so
+// copies O(n^2) bytes for one large text value.
+int AppendToByteBuffer(void* context, const char* bytes, int length) {
+    if (length <= 0) return 0;
+    try {
+        static_cast<ByteBuffer*>(context)->appendLpbyte(reinterpret_cast<const unsigned char*>(bytes),
+                                                        static_cast<unsigned long>(length));
+    } catch (...) {
+        return -1;  // never through libxml2's frames
+    }
+    return length;
+}
+
+}  // namespace
+
 HRESULT MicrosoftDomDocument::save(ByteBuffer& out, bool indented) const {
     xmlDocPtr doc = m_state->tree->Doc();
-    xmlBufferPtr buffer = xmlBufferCreate();
-    if (buffer == nullptr) return E_OUTOFMEMORY;
     // Without a declared encoding libxml2 writes UTF-8 and names none.
     const char* encoding = indented ? "UTF-8" : reinterpret_cast<const char*>(doc->encoding);
     int options = indented ? (XML_SAVE_FORMAT | XML_SAVE_NO_DECL) : 0;
-    HRESULT result = S_OK;
-    xmlSaveCtxtPtr saver = xmlSaveToBuffer(buffer, encoding, options);
-    if (saver == nullptr) {
-        result = E_FAIL;
-    } else {
-        long written = xmlSaveDoc(saver, doc);
-        if (xmlSaveClose(saver) < 0 || written < 0) result = E_FAIL;
-    }
-    if (result == S_OK) {
-        out.setWithLpbyte(xmlBufferContent(buffer), static_cast<unsigned long>(xmlBufferLength(buffer)));
-    }
-    xmlBufferFree(buffer);
-    return result;
+    ByteBuffer written;
+    xmlSaveCtxtPtr saver = xmlSaveToIO(AppendToByteBuffer, nullptr, &written, encoding, options);
+    if (saver == nullptr) return E_FAIL;
+    const long saved = xmlSaveDoc(saver, doc);
+    if (xmlSaveClose(saver) < 0 || saved < 0) return E_FAIL;
+    out.swap(written);
+    return S_OK;
 }
 
 MicrosoftDomParseError MicrosoftDomDocument::getParseError() const { return m_state->parseError; }

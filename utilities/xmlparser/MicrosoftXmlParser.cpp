@@ -55,6 +55,23 @@ CZString SystemMessage(DWORD code) {
     return text;
 }
 
+// The parser's own account of a refused document, for the exception:
+// "<source>: line 3, column 7: <libxml2's text> (parser error 76)".
+CZString RefusalText(const CZString& source, const MicrosoftDomParseError& error) {
+    CZString text = source.IsEmpty() ? CZString(u"XML document refused") : source;
+    if (!error.url.IsEmpty()) text += CZString(u", in ") + error.url;
+    CZString part;
+    if (error.line > 0) {
+        part.Format(error.linepos > 0 ? u": line %ld, column %ld" : u": line %ld", error.line, error.linepos);
+        text += part;
+    }
+    part.Format(u": %s (parser error %ld)", error.reason.IsEmpty() ? u"not well-formed" : error.reason.c_str(),
+                error.errorCode);
+    text += part;
+    if (!error.srcText.IsEmpty()) text += CZString(u"\r\n\t") + error.srcText;
+    return text;
+}
+
 }  // namespace
 
 MicrosoftXmlParser::MicrosoftXmlParser(const CZString& systemId, bool validate) : ZelorXmlParser(systemId, validate) {}
@@ -64,11 +81,13 @@ MicrosoftXmlParser::~MicrosoftXmlParser() = default;
 bool MicrosoftXmlParser::parse(const CZString& fileName) {
     if (!XmlFileExists(fileName)) return false;
     ByteBuffer bytes = ReadXmlFile(fileName);
-    parse(bytes.data(), static_cast<UINT>(bytes.size()));
+    Parse(bytes.data(), static_cast<UINT>(bytes.size()), fileName);
     return true;
 }
 
-void MicrosoftXmlParser::parse(unsigned char* const bytes, UINT count) {
+void MicrosoftXmlParser::parse(unsigned char* const bytes, UINT count) { Parse(bytes, count, CZString()); }
+
+void MicrosoftXmlParser::Parse(const unsigned char* bytes, UINT count, const CZString& source) {
     if (bytes == nullptr || count == 0) return;
     bool loaded = false;
     try {
@@ -77,9 +96,14 @@ void MicrosoftXmlParser::parse(unsigned char* const bytes, UINT count) {
     } catch (const ZpifParseException&) {
         throw;
     } catch (...) {
-        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_RAISED_DURING_PARSE, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_RAISED_DURING_PARSE, u"%s: the parse failed: %s",
+                       source.IsEmpty() ? u"XML document" : source.c_str(),
+                       ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
-    if (!loaded) ZLR_THROW_ZPIF(ZpifParseException::ERROR_REPORTED_DURING_PARSE, u"");
+    if (!loaded) {
+        ZLR_THROW_ZPIF(ZpifParseException::ERROR_REPORTED_DURING_PARSE, u"%s",
+                       RefusalText(source, m_document.getParseError()).c_str());
+    }
 }
 
 void MicrosoftXmlParser::convertToXmlStream(XmlOutputCallback& sink) {
@@ -93,9 +117,14 @@ void MicrosoftXmlParser::convertToXmlStream(XmlOutputCallback& sink) {
     } catch (const ZpifParseException&) {
         throw;
     } catch (...) {
-        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_RAISED_DURING_XML_GENERATION, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_RAISED_DURING_XML_GENERATION,
+                       u"the XML document cannot be written out: %s",
+                       ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
-    if (!saved) ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_RAISED_DURING_XML_GENERATION, u"");
+    if (!saved) {
+        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_RAISED_DURING_XML_GENERATION,
+                       u"the XML document cannot be serialised");
+    }
 }
 
 void MicrosoftXmlParser::convertToFormattedXmlStream(XmlOutputCallback& sink) {
@@ -105,9 +134,14 @@ void MicrosoftXmlParser::convertToFormattedXmlStream(XmlOutputCallback& sink) {
     } catch (const ZpifParseException&) {
         throw;
     } catch (...) {
-        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_RAISED_DURING_XML_GENERATION, u"");
+        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_RAISED_DURING_XML_GENERATION,
+                       u"the XML document cannot be written out: %s",
+                       ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
-    if (!saved) ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_RAISED_DURING_XML_GENERATION, u"");
+    if (!saved) {
+        ZLR_THROW_ZPIF(ZpifParseException::XMLEXCEPTION_RAISED_DURING_XML_GENERATION,
+                       u"the XML document cannot be serialised");
+    }
 }
 
 bool MicrosoftXmlParser::Serialise(XmlOutputCallback& sink, bool indented) {

@@ -2,9 +2,11 @@
 // The XML parser on libxml2. Parse and serialisation failures raise
 // ZpifParseException: code 2 for malformed or (validating) invalid input,
 // 1 for other failures while parsing, 3 while serialising (the sink's own
-// exceptions included, a ZpifParseException passing unchanged). The
-// details of a parse error are in getParseError of the document
-// (MicrosoftDomDocument, from getDocument).
+// exceptions included, a ZpifParseException passing unchanged). A refused
+// document's exception carries the parser's own text, with the line and
+// column (and the file's name when parsed from a file); all the details of
+// a parse error are in getParseError of the document (MicrosoftDomDocument,
+// from getDocument).
 //
 // Input is parsed without network access, without loading external
 // entities or type definitions named by the document, and with libxml2's
@@ -34,6 +36,8 @@ public:
     static CZString formatCOMExceptionDisplayString(const ZelorComException& error);
 
 private:
+    // Parses count bytes; source names them in the exception (may be empty).
+    void Parse(const unsigned char* bytes, UINT count, const CZString& source);
     // False when the document cannot be saved.
     bool Serialise(XmlOutputCallback& sink, bool indented);
 

@@ -38,9 +38,15 @@ XMLConfigFileParser::XMLConfigFileParser(const CZString& modelName, const CZStri
 
 void XMLConfigFileParser::Parse(XmlDomNode& root, ByteBuffer& out) {
     for (std::unique_ptr<XmlDomNode> child = root.getFirstChild(); child && *child; child = child->getNextSibling()) {
-        if (!IsElementNamed(*child, kFeature)) ZLR_THROW_EMPTY(ExceptionXMLConfigurationFileParseFailed);
+        if (!IsElementNamed(*child, kFeature)) {
+            ZLR_THROW(ExceptionXMLConfigurationFileParseFailed, u"configuration policy: <%s> where a <%s> is expected",
+                      child->getNodeName().c_str(), kFeature);
+        }
         CZString featureName;
-        if (!child->GetAttribute(kName, featureName)) ZLR_THROW_EMPTY(ExceptionXMLConfigurationFileParseFailed);
+        if (!child->GetAttribute(kName, featureName)) {
+            ZLR_THROW(ExceptionXMLConfigurationFileParseFailed, u"configuration policy: a <%s> without %s", kFeature,
+                      kName);
+        }
         ParseFeatureData(*child, featureName);
     }
     WriteOutput(out);
@@ -52,10 +58,16 @@ void XMLConfigFileParser::ParseFeatureData(XmlDomNode& feature, const CZString& 
          child = child->getNextSibling()) {
         const bool isQueue = IsElementNamed(*child, kQueue);
         if (!isQueue && !IsElementNamed(*child, kModel)) {
-            ZLR_THROW_EMPTY(ExceptionXMLConfigurationFileParseFailed);
+            ZLR_THROW(ExceptionXMLConfigurationFileParseFailed,
+                      u"configuration policy: <%s> in the <%s> \"%s\" where a <%s> or <%s> is expected",
+                      child->getNodeName().c_str(), kFeature, featureName.c_str(), kQueue, kModel);
         }
         CZString pattern;
-        if (!child->GetAttribute(kName, pattern)) ZLR_THROW_EMPTY(ExceptionXMLConfigurationFileParseFailed);
+        if (!child->GetAttribute(kName, pattern)) {
+            ZLR_THROW(ExceptionXMLConfigurationFileParseFailed,
+                      u"configuration policy: a <%s> without %s in the <%s> \"%s\"", isQueue ? kQueue : kModel, kName,
+                      kFeature, featureName.c_str());
+        }
         Candidate& specific = isQueue ? queueSpecific : modelSpecific;
         Candidate& wildcard = isQueue ? queueWildcard : modelWildcard;
         if (pattern == CZString(u"*")) {
@@ -74,9 +86,19 @@ void XMLConfigFileParser::ParseFeatureData(XmlDomNode& feature, const CZString& 
 
 void XMLConfigFileParser::ExtractSettingAndBehavior(XmlDomNode& node, CZString& settingName, CZString& behavior) {
     std::unique_ptr<XmlDomNode> setting = node.getFirstChild();
-    if (!setting || !*setting) ZLR_THROW_EMPTY(ExceptionXMLConfigurationFileParseFailed);
-    if (!IsElementNamed(*setting, kSetting)) ZLR_THROW_EMPTY(ExceptionXMLConfigurationFileParseFailed);
-    if (!setting->GetAttribute(kName, settingName)) ZLR_THROW_EMPTY(ExceptionXMLConfigurationFileParseFailed);
+    if (!setting || !*setting) {
+        ZLR_THROW(ExceptionXMLConfigurationFileParseFailed, u"configuration policy: a <%s> without its <%s>",
+                  node.getNodeName().c_str(), kSetting);
+    }
+    if (!IsElementNamed(*setting, kSetting)) {
+        ZLR_THROW(ExceptionXMLConfigurationFileParseFailed,
+                  u"configuration policy: <%s> in a <%s> where its <%s> is expected", setting->getNodeName().c_str(),
+                  node.getNodeName().c_str(), kSetting);
+    }
+    if (!setting->GetAttribute(kName, settingName)) {
+        ZLR_THROW(ExceptionXMLConfigurationFileParseFailed, u"configuration policy: a <%s> without %s", kSetting,
+                  kName);
+    }
     CZString value;
     behavior = setting->GetAttribute(kBehavior, value) ? value : CZString(kDefaultBehavior);
 }
@@ -137,10 +159,14 @@ void XMLConfigFileParser::WriteOutput(ByteBuffer& out) {
 
 void XMLConfigFileParser::ParseCachedData(XmlDomNode& root, std::vector<ConfigDataStruct>& records) {
     for (std::unique_ptr<XmlDomNode> child = root.getFirstChild(); child && *child; child = child->getNextSibling()) {
-        if (!IsElementNamed(*child, kFeature)) ZLR_THROW_EMPTY(ExceptionXMLConfigurationFileParseFailed);
+        if (!IsElementNamed(*child, kFeature)) {
+            ZLR_THROW(ExceptionXMLConfigurationFileParseFailed,
+                      u"cached configuration: <%s> where a <%s> is expected", child->getNodeName().c_str(), kFeature);
+        }
         ConfigDataStruct record;
         if (!child->GetAttribute(kName, record.featureName)) {
-            ZLR_THROW_EMPTY(ExceptionXMLConfigurationFileParseFailed);
+            ZLR_THROW(ExceptionXMLConfigurationFileParseFailed, u"cached configuration: a <%s> without %s", kFeature,
+                      kName);
         }
         ExtractSettingAndBehavior(*child, record.settingName, record.behavior);
         records.push_back(record);

@@ -2,6 +2,8 @@
 // What tests use to drive the headless window manager: the message-box
 // record and its scripted answers, a pump for the calling thread's queue,
 // the user actions, and the dialog base units.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "platform/PlatformApi.h"
@@ -38,6 +40,82 @@ KQPLATFORM_API DWORD PlatformPumpMessagesUntilIdle(DWORD maxMilliseconds);
 // the button is not a window, disabled or hidden, as a user could not click
 // it then.
 KQPLATFORM_API BOOL PlatformClickButton(HWND button);
+
+// ---- Pictures of windows -------------------------------------------------------------
+// Writes an RGB PNG of the window as it is seen: the visible top-level
+// windows' rasters composed in z-order (bottom first) and cut to the
+// window's screen rectangle, with a 20-pixel caption strip above it for a
+// top-level WS_CAPTION window (its title on COLOR_ACTIVECAPTION). The same
+// pixels give the same bytes. FALSE for an invalid window or an unwritable
+// file.
+KQPLATFORM_API BOOL PlatformCaptureWindow(HWND window, LPCWSTR path);
+// While the environment variable KQ_SCREENSHOTS names a folder, every dialog
+// is captured once, when it first settles (shown, painted once, nothing left
+// to paint, its thread's queue idle) or, never settled, when it is
+// destroyed while shown: <folder>/<test>/<nnn>-<caption>[-<page>].png, nnn
+// counting the process's captures from 001, <caption> the top-level
+// window's title and <page> a child dialog's (a property-sheet page), both
+// cut to letters, digits and a few marks. The test's folder is emptied
+// before its first capture. The running test's name ("<suite>.<test>", "/"
+// made "_") names the folder; none: the captures go into <folder> itself.
+KQPLATFORM_API void PlatformSetRunningTestName(const char* name);
+// ---- The scripted user ------------------------------------------------------------------
+// A user at the keyboard and mouse, called from a test thread while the UI
+// thread runs its loop. Every action is real input queued for the thread
+// that would get it (WinInput.h): mouse input for the thread of the window
+// under the pointer (or holding the capture), keys for the thread of the
+// window given; that thread routes it when it takes it, so a disabled or
+// hidden window takes nothing. Points are in the client coordinates of the
+// window given (null: the screen); without one, the window's centre. The
+// actions return without waiting: PlatformWaitForIdle waits for their
+// effect. FALSE when the window is not a window, the point is off the
+// screen or the input queue is full.
+#ifndef MOD_ALT
+#define MOD_ALT 0x0001
+#define MOD_CONTROL 0x0002
+#define MOD_SHIFT 0x0004
+#endif
+KQPLATFORM_API BOOL PlatformMoveMouse(HWND window, POINT point);
+KQPLATFORM_API BOOL PlatformClick(HWND window, const POINT* point = nullptr);
+KQPLATFORM_API BOOL PlatformDoubleClick(HWND window, const POINT* point = nullptr);
+KQPLATFORM_API BOOL PlatformRightClick(HWND window, const POINT* point = nullptr);
+// Presses and releases key with the modifiers (MOD_SHIFT, MOD_CONTROL,
+// MOD_ALT) held around it, for the focus of window's thread.
+KQPLATFORM_API BOOL PlatformPressKey(HWND window, UINT key, UINT modifiers = 0);
+// Types text as the key presses that make it on the United States layout
+// (Shift for capitals and shifted signs; "\n" is the return key). FALSE,
+// and nothing is typed, when a character has no key.
+KQPLATFORM_API BOOL PlatformType(HWND window, LPCWSTR text);
+// The first visible window matching every criterion given (class and
+// caption compare case-insensitively; null or id -1: any), top-level ones
+// when parent is null, else parent's descendants, waiting up to
+// maxMilliseconds for it; null with ERROR_TIMEOUT.
+KQPLATFORM_API HWND PlatformWaitForWindow(HWND parent, LPCWSTR className, LPCWSTR caption, int id,
+                                          DWORD maxMilliseconds);
+// Waits until window's thread has taken every sent, posted and input
+// message, no window of it needs painting, and it waits for more; FALSE
+// after maxMilliseconds.
+KQPLATFORM_API BOOL PlatformWaitForIdle(HWND window, DWORD maxMilliseconds);
+
+// Runs actions on a new thread as the user of the calling (UI) thread. Once
+// they have returned, a modal dialog loop of the UI thread still running
+// boundMilliseconds later is ended: the dialog is destroyed and its
+// DialogBox call returns -1 (ERROR_TIMEOUT). Finish then says so.
+class KQPLATFORM_API PlatformScriptedUser {
+public:
+    explicit PlatformScriptedUser(std::function<void()> actions, DWORD boundMilliseconds = 5000);
+    ~PlatformScriptedUser();  // waits for the actions
+    PlatformScriptedUser(const PlatformScriptedUser&) = delete;
+    PlatformScriptedUser& operator=(const PlatformScriptedUser&) = delete;
+    // Waits for the actions (on the UI thread answering what they send it);
+    // empty when they ended by themselves (no exception) and no modal loop
+    // outlived the bound, else what went wrong. Later calls return empty.
+    std::string Finish();
+
+private:
+    struct Run;
+    std::shared_ptr<Run> m_run;
+};
 
 // ---- Dialog units --------------------------------------------------------------------------
 // Base units in pixels per average character (default 8 x 16) for dialogs

@@ -9,7 +9,8 @@
 // (PlatformSetDialogBaseUnits, PlatformTesting.h).
 //
 // Controls: the system classes "Button", "Edit", "Static", "ListBox",
-// "ComboBox" and "ScrollBar" keep only their window text; "Button" also
+// "ComboBox" and "ScrollBar" keep their window text; "Static" paints it
+// (below); "Button" also
 // keeps its check state (BM_GETCHECK / BM_SETCHECK) and answers BM_CLICK as
 // a click does: automatic check boxes and radio buttons change state, then
 // the parent gets WM_COMMAND with BN_CLICKED.
@@ -73,6 +74,7 @@ typedef DLGTEMPLATE* LPDLGTEMPLATEW;
 #define DWL_MSGRESULT 0
 #define DLGWINDOWEXTRA 48
 
+#define WM_NEXTDLGCTL 0x0028
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B
@@ -105,6 +107,30 @@ typedef DLGTEMPLATE* LPDLGTEMPLATEW;
 
 #define BN_CLICKED 0
 
+// ---- Static controls ----------------------------------------------------------------
+// "Static" paints its text styles (SS_LEFT, SS_CENTER, SS_RIGHT wrapped at
+// words; SS_SIMPLE, SS_LEFTNOWORDWRAP on one line; SS_CENTERIMAGE centred
+// vertically on one line) with DrawTextW in its WM_SETFONT font: the client
+// area filled with the brush the parent answers to WM_CTLCOLORSTATIC (else
+// the standard colours), "&" prefixes unless SS_NOPREFIX, COLOR_GRAYTEXT
+// while disabled. WM_SETTEXT and WM_ENABLE repaint it. Its other styles
+// paint nothing yet.
+#define SS_LEFT 0x00000000L
+#define SS_CENTER 0x00000001L
+#define SS_RIGHT 0x00000002L
+#define SS_ICON 0x00000003L
+#define SS_BLACKRECT 0x00000004L
+#define SS_BLACKFRAME 0x00000007L
+#define SS_SIMPLE 0x0000000BL
+#define SS_LEFTNOWORDWRAP 0x0000000CL
+#define SS_OWNERDRAW 0x0000000DL
+#define SS_BITMAP 0x0000000EL
+#define SS_ETCHEDHORZ 0x00000010L
+#define SS_TYPEMASK 0x0000001FL
+#define SS_NOPREFIX 0x00000080L
+#define SS_NOTIFY 0x00000100L
+#define SS_CENTERIMAGE 0x00000200L
+
 // ---- Creating and running dialogs ----------------------------------------------------
 // Makes the dialog window (class WC_DIALOG unless the template names one)
 // and its controls, in template order, with positions mapped from dialog
@@ -119,8 +145,11 @@ KQPLATFORM_API HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLAT
                                                HWND parent, DLGPROC procedure, LPARAM parameter);
 // Modal: creates the dialog, disables the owner (the top-level window of
 // parent), shows the dialog unless it already ended, and runs the modal
-// loop: GetMessageW on the thread's queue, IsDialogMessageW, dispatch,
-// until EndDialog. Then re-enables the owner, destroys the dialog and
+// loop: GetMessageW on the thread's queue, the thread's WH_MSGFILTER hooks
+// with MSGF_DIALOGBOX (non-zero swallows the message), IsDialogMessageW,
+// dispatch, until EndDialog. A loop still running when the bound of a
+// scripted user that has ended passes (PlatformScriptedUser) destroys the
+// dialog and returns -1 with ERROR_TIMEOUT. Then re-enables the owner, destroys the dialog and
 // returns EndDialog's result. -1 when the dialog cannot be created, 0 with
 // ERROR_INVALID_WINDOW_HANDLE for an invalid parent. WM_QUIT ends the loop,
 // is posted again for the caller's loop, and the result is 0.
@@ -149,11 +178,44 @@ KQPLATFORM_API BOOL EndDialog(HWND dialog, INT_PTR result);
 // (beeps instead when the IDCANCEL control is disabled), DM_GETDEFID /
 // DM_SETDEFID (IDOK at first), everything else DefWindowProcW.
 KQPLATFORM_API LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-// Takes every message meant for the dialog or its controls: the return key
-// sends WM_COMMAND of the default button (DM_GETDEFID) and the escape key
-// WM_COMMAND IDCANCEL, both with BN_CLICKED, unless that control is
-// disabled; all else is translated and dispatched. FALSE for other messages.
+// WM_GETDLGCODE answers: what a control handles itself, and what it is.
+#define DLGC_WANTARROWS 0x0001
+#define DLGC_WANTTAB 0x0002
+#define DLGC_WANTALLKEYS 0x0004
+#define DLGC_WANTMESSAGE 0x0004
+#define DLGC_HASSETSEL 0x0008
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_RADIOBUTTON 0x0040
+#define DLGC_WANTCHARS 0x0080
+#define DLGC_STATIC 0x0100
+#define DLGC_BUTTON 0x2000
+#define SS_NOPREFIX 0x00000080L
+#define SS_NOTIFY 0x00000100L
+#define EM_SETSEL 0x00B1
+
+// Takes every message meant for the dialog or its controls. Keys are first
+// offered to the control (WM_GETDLGCODE with the key and the message); what
+// it does not want is the dialog's: Tab and Shift+Tab move the focus among
+// the WS_TABSTOP controls (WM_NEXTDLGCTL), the arrows within the control's
+// WS_GROUP (clicking an automatic radio button reached), the return key
+// sends WM_COMMAND of the focused push button or of the default button
+// (DM_GETDEFID), the escape key WM_COMMAND IDCANCEL, both with BN_CLICKED
+// unless that control is disabled; a character (with Alt, or one the
+// control does not want) that is a control's "&" mnemonic acts on that
+// control: a label or group box focuses the control after it, a push
+// button is clicked, a check box or radio button focused and clicked, any
+// other control focused. All else is translated and dispatched. FALSE for
+// other messages.
 KQPLATFORM_API BOOL IsDialogMessageW(HWND dialog, LPMSG message);
+// The WS_TABSTOP control after (previous: before) control in tab order, the
+// visible and enabled ones only, the children of WS_EX_CONTROLPARENT
+// children included, wrapping round; control itself when no other; the first
+// (previous: last) for a null control.
+KQPLATFORM_API HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The next (previous) visible, enabled control of control's group: the run
+// of siblings from a WS_GROUP control to the next one, wrapping round.
+KQPLATFORM_API HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 
 // ---- Dialog items -----------------------------------------------------------------------
 // The direct child with that id; null with ERROR_CONTROL_ID_NOT_FOUND.

@@ -178,12 +178,16 @@ struct LOGBRUSH {
 };
 
 // ---- Device contexts ------------------------------------------------------------------
-// GetDC(nullptr): a screen context (96 dpi, 1920 x 1080, 32 bits), released
-// with ReleaseDC. GetDC(window): a context on the window's client area in
-// client coordinates; every context of one window draws on the same pixels,
-// which stay until the window is destroyed (windows are not composed: a
-// child's pixels are its own). Null with ERROR_INVALID_WINDOW_HANDLE for a
-// window that does not exist. CreateCompatibleDC: a memory context holding a 1 x 1
+// GetDC(nullptr): a screen context (96 dpi, 1024 x 768, 32 bits, the
+// window manager's screen; its pixels are its own), released with
+// ReleaseDC. GetDC(window): a context on the window's client area in client
+// coordinates, a view into the raster of the window's top-level window (see
+// WinPaint.h): every context of the windows of one top-level window draws on
+// the same pixels, which stay until that window is destroyed; a child's
+// context is clipped to the child and its ancestors, and reading outside
+// that gives CLR_INVALID. Null with ERROR_INVALID_WINDOW_HANDLE for a window
+// that does not exist. A window with WS_EX_LAYOUTRTL gets a LAYOUT_RTL
+// context. CreateCompatibleDC: a memory context holding a 1 x 1
 // monochrome bitmap until another is selected; null compatible means the
 // screen. Contexts belong to the thread that made them.
 KQPLATFORM_API HDC GetDC(HWND window);
@@ -219,6 +223,17 @@ KQPLATFORM_API int GetDeviceCaps(HDC hdc, int index);
 // number restores that state and drops the later ones.
 KQPLATFORM_API int SaveDC(HDC hdc);
 KQPLATFORM_API BOOL RestoreDC(HDC hdc, int savedDc);
+
+#define LAYOUT_RTL 0x00000001u
+#define LAYOUT_BITMAPORIENTATIONPRESERVED 0x00000008u
+// LAYOUT_RTL mirrors the context: logical x runs from the right edge (of the
+// window, the selected bitmap, the screen or the page) leftwards, so logical
+// pixel x is pixel width - 1 - x. Text is laid out left to right from its
+// mirrored reference point, not reversed; pictures blitted onto the context
+// are mirrored unless LAYOUT_BITMAPORIENTATIONPRESERVED. Answers the previous
+// layout (GDI_ERROR for an invalid context).
+KQPLATFORM_API DWORD SetLayout(HDC hdc, DWORD layout);
+KQPLATFORM_API DWORD GetLayout(HDC hdc);
 
 #define MM_TEXT 1
 // Only MM_TEXT is offered; another mode answers 0 and changes nothing.
@@ -270,12 +285,19 @@ KQPLATFORM_API int GetROP2(HDC hdc);
 #define WINDING 2
 KQPLATFORM_API int SetPolyFillMode(HDC hdc, int mode);
 #define BLACKONWHITE 1
+#define WHITEONBLACK 2
 #define COLORONCOLOR 3
 #define HALFTONE 4
+// How StretchBlt shrinks: source pixels falling on one destination pixel are
+// ANDed (BLACKONWHITE, the default), ORed (WHITEONBLACK), averaged
+// (HALFTONE), or all but one dropped (COLORONCOLOR). Answers the previous
+// mode; 0 with ERROR_INVALID_PARAMETER for another mode.
 KQPLATFORM_API int SetStretchBltMode(HDC hdc, int mode);
+KQPLATFORM_API int GetStretchBltMode(HDC hdc);
 
 // ---- Objects --------------------------------------------------------------------------
 #define PS_SOLID 0
+#define PS_DOT 2
 #define PS_NULL 5
 #define BS_SOLID 0
 #define BS_NULL 1
@@ -286,7 +308,15 @@ KQPLATFORM_API int SetStretchBltMode(HDC hdc, int mode);
 #define WHITE_PEN 6
 #define BLACK_PEN 7
 #define NULL_PEN 8
+#define SYSTEM_FONT 13
 #define DEFAULT_PALETTE 15
+#define DEFAULT_GUI_FONT 17
+// Pens of width 1 draw one pixel per step along the longer axis of each
+// line, leaving out its end pixel (a closed figure's corners are drawn
+// once). PS_DOT of width 1 draws 3 pixels on, 3 off along each line or
+// figure, starting afresh with every drawing call; the gaps take the
+// background colour in OPAQUE mode and are left alone in TRANSPARENT mode.
+// A wider PS_DOT pen, and every other style but PS_NULL, draws solid.
 KQPLATFORM_API HPEN CreatePen(int style, int width, COLORREF colour);
 KQPLATFORM_API HBRUSH CreateSolidBrush(COLORREF colour);
 // The bitmap's top 8 x 8 pixels, copied: 0 bits paint the text colour, 1
@@ -298,7 +328,35 @@ KQPLATFORM_API HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 // lfHeight < 0: the character height; > 0: the cell height; 0: 16 pixels.
 KQPLATFORM_API HFONT CreateFontIndirectW(const LOGFONTW* font);
 KQPLATFORM_API HPALETTE CreatePalette(const LOGPALETTE* palette);
+// Brushes, pens, the palette and two fonts: SYSTEM_FONT is the font every
+// context starts with (face "System", character height 13, weight 400);
+// DEFAULT_GUI_FONT is "MS Shell Dlg" at 8 points (character height 11).
 KQPLATFORM_API HGDIOBJ GetStockObject(int object);
+
+struct BITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
+};
+typedef BITMAP* LPBITMAP;
+
+struct LOGPEN {
+    UINT lopnStyle;
+    POINT lopnWidth;
+    COLORREF lopnColor;
+};
+
+// An object's description: a font's LOGFONTW (a smaller buffer takes its
+// first bytes), a bitmap's BITMAP (no bits pointer here: bmBits is null;
+// rows of bmWidthBytes, a multiple of 2), a pen's LOGPEN, a brush's LOGBRUSH,
+// a palette's number of entries (a WORD). A null buffer answers the size the
+// description needs. Answers the bytes written; 0 for an unknown handle
+// (ERROR_INVALID_HANDLE) or a buffer too small for a bitmap, pen or brush.
+KQPLATFORM_API int GetObjectW(HGDIOBJ object, int size, LPVOID buffer);
 KQPLATFORM_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
 // Objects selected into a context are not deleted (false).
 KQPLATFORM_API BOOL DeleteObject(HGDIOBJ object);
@@ -317,13 +375,19 @@ KQPLATFORM_API BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous);
 KQPLATFORM_API BOOL LineTo(HDC hdc, int x, int y);
 KQPLATFORM_API BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count);
 KQPLATFORM_API BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+// A rectangle (right and bottom edges left out, as Rectangle) whose corners
+// are quarters of an ellipse width x height, filled with the brush and
+// framed with the pen. Corners of 2 x 2 cut the corner pixels; sizes below
+// 2 draw a Rectangle; larger ones than the rectangle are cut to it.
+KQPLATFORM_API BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height);
 KQPLATFORM_API BOOL Polygon(HDC hdc, const POINT* points, int count);
 // Fills with a brush, without mix or pen.
 KQPLATFORM_API int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 
 // Text from the selected font's glyph outlines (filled, not smoothed), or
 // added to the open path; escapement turns the baseline (tenths of degrees).
-// The background mode is kept but no background box is painted.
+// The background mode is kept but no background box is painted. Every
+// character is drawn as it is: "&" is no prefix here (DrawTextW's).
 KQPLATFORM_API BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count);
 KQPLATFORM_API BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW metrics);
 KQPLATFORM_API BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE* size);
@@ -357,6 +421,7 @@ KQPLATFORM_API BOOL StrokeAndFillPath(HDC hdc);
 // ---- Device-independent bitmaps -------------------------------------------------------
 #define SRCCOPY 0x00CC0020u
 #define SRCAND 0x008800C6u
+#define SRCINVERT 0x00660046u
 // The bitmap must not be selected into a context other than hdc. bits null
 // fills the header (bit count 0 in: the bitmap's own format with biSizeImage)
 // and for 8 bits and less the colour table. Rows are converted to 1, 4, 8
@@ -375,8 +440,17 @@ KQPLATFORM_API int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, i
 // the transparent colour. Sizes must be positive.
 KQPLATFORM_API BOOL TransparentBlt(HDC dest, int xDest, int yDest, int destWidth, int destHeight, HDC source,
                                    int xSrc, int ySrc, int srcWidth, int srcHeight, UINT transparent);
-// SRCCOPY of a source rectangle, same size.
+// Blits from a memory, screen or window context with SRCCOPY, SRCINVERT
+// (XOR) or SRCAND; another rop fails with ERROR_NOT_SUPPORTED. Between a
+// colour and a monochrome context (a memory context holding a 1-bit bitmap)
+// pixels convert as in Windows: onto monochrome, the source's background
+// colour gives white and every other colour black; from monochrome, white
+// takes the destination's background colour and black its text colour.
+// StretchBlt stretches by the destination's stretch mode (enlarging repeats
+// pixels) and mirrors when a source and destination size differ in sign.
 KQPLATFORM_API BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSrc, int ySrc, DWORD rop);
+KQPLATFORM_API BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int xSrc, int ySrc,
+                               int srcWidth, int srcHeight, DWORD rop);
 
 // ---- Tests ----------------------------------------------------------------------------
 // The context's raster (or the bitmap selected into a memory context) as an

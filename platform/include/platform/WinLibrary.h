@@ -23,7 +23,11 @@
 // ldap_first_entry 309, ldap_next_entry 310, ldap_first_attributeW 311,
 // ldap_next_attributeW 312, ldap_get_valuesW 313, ldap_count_valuesW 314,
 // ldap_value_freeW 315, ldap_memfreeW 316, ber_free 317, ldap_msgfree 318,
-// ldap_unbind 319.
+// ldap_unbind 319. "UxTheme.dll" answers IsThemeActive, OpenThemeData,
+// CloseThemeData and DrawThemeBackground (platform/WinTheme.h),
+// "comctl32.dll" InitCommonControlsEx and _TrackMouseEvent
+// (platform/WinCommonControls.h), by name; the system folder holds files of
+// both names (MachineRoot.h).
 #include "platform/PlatformApi.h"
 #include "platform/WinTypes.h"
 

@@ -44,13 +44,34 @@ protected:
 KQPLATFORM_API HRESULT CreateStreamOnHGlobal(HGLOBAL memory, BOOL deleteOnRelease, IStream** stream);
 
 #define PICTYPE_BITMAP 1
+#define PICTURE_SCALABLE 0x1
+#define PICTURE_TRANSPARENT 0x2
 typedef UINT OLE_HANDLE;
+// Sizes in HIMETRIC units (0.01 mm): pixels at 96 dpi, MulDiv(pixels, 2540, 96).
+typedef LONG OLE_XPOS_HIMETRIC;
+typedef LONG OLE_YPOS_HIMETRIC;
+typedef LONG OLE_XSIZE_HIMETRIC;
+typedef LONG OLE_YSIZE_HIMETRIC;
 struct IPicture {
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
     // The bitmap, freed with the picture.
     virtual HRESULT get_Handle(OLE_HANDLE* handle) = 0;
     virtual HRESULT get_Type(SHORT* type) = 0;
+    virtual HRESULT get_Width(OLE_XSIZE_HIMETRIC* width) = 0;
+    virtual HRESULT get_Height(OLE_YSIZE_HIMETRIC* height) = 0;
+    // Draws the source rectangle (HIMETRIC, origin at the picture's
+    // lower-left corner, y upwards: (0, height, width, -height) is the whole
+    // picture upright) stretched onto (x, y, cx, cy) of hdc by its stretch
+    // mode; the pixels of a GIF's transparent colour are left out. bounds
+    // (for metafiles) is not used. E_INVALIDARG for a zero size, E_FAIL for a
+    // context that is not valid.
+    virtual HRESULT Render(HDC hdc, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc,
+                           OLE_YPOS_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc,
+                           const RECT* bounds) = 0;
+    // PICTURE_TRANSPARENT for a GIF with a transparent colour; bitmaps are
+    // not PICTURE_SCALABLE.
+    virtual HRESULT get_Attributes(DWORD* attributes) = 0;
 
 protected:
     virtual ~IPicture() = default;

@@ -16,6 +16,11 @@
 // A name without domain belongs to the computer's own domain. Users are kept
 // in the machine store; a name seen for the first time becomes a user with a
 // new stable SID "S-1-5-21-<machine>-<rid>".
+// The identity is an administrator when this run's setting says ",admin" or
+// when the machine store makes the user one (the machine seed's
+// "admin = yes", PlatformAddUser): ",admin" holds for the run and is never
+// stored, and the machine seed is applied before the identity is first
+// read, so a fresh root gives the same rights as a seeded one.
 #include <string>
 #include <vector>
 #include "platform/PlatformApi.h"
@@ -270,7 +275,7 @@ KQPLATFORM_API std::u16string PlatformAddUser(LPCWSTR name, LPCWSTR domain, BOOL
                                               const std::vector<std::u16string>& groups);
 // Replaces the process identity, as KQ_IDENTITY would at start (the user is
 // created on first use; admin, or the stored flag, makes it an
-// administrator). Null name: back to the identity KQ_IDENTITY or the Linux
+// administrator; admin is not stored). Null name: back to the identity KQ_IDENTITY or the Linux
 // user gives. Threads' impersonation tokens stay as they are.
 KQPLATFORM_API BOOL PlatformSetProcessIdentity(LPCWSTR name, LPCWSTR domain, BOOL admin);
 // A primary token for a user of the machine (created on first use), standing

@@ -161,8 +161,8 @@ struct PRINTER_INFO_9W {
 
 // pDefault's data type and device mode are not kept with the handle.
 // Null or "\\THISMACHINE": the local print server; ERROR_INVALID_PRINTER_NAME
-// for an unknown name, ERROR_ACCESS_DENIED when the access asked for is not
-// granted.
+// for an unknown name or an empty or blank one, ERROR_ACCESS_DENIED when the
+// access asked for is not granted.
 KQPLATFORM_API BOOL OpenPrinterW(LPWSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSW pDefault);
 KQPLATFORM_API BOOL ClosePrinter(HANDLE hPrinter);
 // Levels 1, 2, 4, 5, 7, 8 and 9; ERROR_INVALID_LEVEL otherwise.
@@ -693,16 +693,21 @@ KQPLATFORM_API BOOL GetPrintExecutionData(PRINT_EXECUTION_DATA* pData);
 //   url = ldap://127.0.0.1:3890  (its server; WinActiveDs.h)
 //
 // Seeding adds to the store (an existing entry of the same name is
-// replaced). FALSE with ERROR_FILE_NOT_FOUND for a missing file,
-// ERROR_INVALID_DATA (and the line in *errorLine when given) for a line
-// that does not parse, a section kind or key not listed above, a bad
-// number or data type, or a reference to something not described (a queue
-// whose driver, port or print processor the machine lacks, a job or
-// default printer of a missing queue); then no queue, driver, port, form
-// or job is stored (users named before the faulty line may be).
-// When KQ_MACHINE_SEED names a file, the spooler store seeds from it the
-// first time it is created under a machine root.
-KQPLATFORM_API BOOL PlatformSeedMachine(LPCWSTR path, DWORD* errorLine = nullptr);
+// replaced), all of it or nothing. FALSE with ERROR_FILE_NOT_FOUND for a
+// missing file, ERROR_INVALID_DATA (the line in *errorLine and what is wrong
+// there in *message, when given) for bytes that are not UTF-8 text, a line
+// that does not parse, a section kind or key not listed above, a bad number
+// or data type, or a reference to something not described (a queue whose
+// driver, port or print processor the machine lacks, a job or default
+// printer of a missing queue); then nothing is stored, users included.
+//
+// When KQ_MACHINE_SEED names a file, the spooler store of a machine root
+// that holds no seed yet seeds from it and records the file; a seed that is
+// refused leaves the root unseeded (standard error says where and why), so
+// the corrected file applies on the next run. A root holding a seed keeps
+// it: another file, or the same one changed, is not applied, and standard
+// error says which seed the root holds.
+KQPLATFORM_API BOOL PlatformSeedMachine(LPCWSTR path, DWORD* errorLine = nullptr, std::string* message = nullptr);
 
 // The stand-in driver's answers (process-wide, for tests).
 // The device mode the driver gives a queue that has none stored: its public

@@ -57,3 +57,16 @@ KQPLATFORM_API void PlatformSetTimeZoneInformation(const TIME_ZONE_INFORMATION* 
 // is resolved as the C library resolves it.
 KQPLATFORM_API BOOL TzSpecificLocalTimeToSystemTime(const TIME_ZONE_INFORMATION* timeZone,
                                                     const SYSTEMTIME* localTime, LPSYSTEMTIME universalTime);
+
+// ---- The process clock ----------------------------------------------------------------
+// Milliseconds of wall time since the process started, PROCESS_CLOCKS_PER_SEC
+// a second, as the Windows C run time's clock() counts (glibc's clock()
+// counts processor time and is not this). Steady: it ignores changes of the
+// system time.
+#define PROCESS_CLOCKS_PER_SEC 1000
+KQPLATFORM_API LONG ProcessClock();
+// Tests: from now on the process clock runs factor times as fast as wall
+// time (1 is real time, 0 stops it). Readings never go back.
+KQPLATFORM_API void PlatformSetProcessClockRate(unsigned factor);
+// Tests: moves the process clock on by milliseconds.
+KQPLATFORM_API void PlatformAdvanceProcessClock(LONG milliseconds);

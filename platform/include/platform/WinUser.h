@@ -211,7 +211,18 @@ KQPLATFORM_API DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
 // Default handling: WM_NCCREATE takes the creation text and answers TRUE;
 // WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH act on the window text; WM_CLOSE
 // destroys the window; WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE for
-// what changed; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE. Everything else 0.
+// what changed; WM_SYSCOMMAND SC_CLOSE sends WM_CLOSE; WM_PAINT validates
+// (BeginPaint, EndPaint); WM_ERASEBKGND fills the client area with the class
+// brush (a COLOR_* index + 1 stands for that colour) or, for a dialog, with
+// the brush WM_CTLCOLORDLG answers, and answers 1 when it filled; WM_SETREDRAW
+// holds or releases painting; WM_CTLCOLOR* sets the standard text and
+// background colours and answers their brush (COLOR_WINDOW for edits and
+// list boxes, COLOR_BTNFACE otherwise). Input: WM_SETCURSOR
+// and WM_MOUSEACTIVATE ask a child's parent first (then the class cursor is
+// set; MA_ACTIVATE), WM_SETCURSOR of HTERROR with a button press beeps,
+// WM_RBUTTONUP and Shift+F10 (WM_SYSKEYDOWN) send WM_CONTEXTMENU (screen
+// coordinates; -1 from the keyboard), which a child passes to its parent.
+// Everything else 0.
 KQPLATFORM_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls the procedure that a subclass replaced (GWLP_WNDPROC); 0 for null.
 KQPLATFORM_API LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
@@ -567,15 +578,18 @@ KQPLATFORM_API void PostQuitMessage(int exitCode);
 
 // Order of retrieval: sent messages (serviced, never returned), posted
 // messages, WM_QUIT (once the posted messages matching the filter are
-// gone; whatever the filter), then WM_TIMER of due timers. window null
+// gone; whatever the filter), input (WinInput.h), WM_PAINT of a window with
+// an update rectangle (WinPaint.h), then WM_TIMER of due timers. window null
 // takes everything of the thread, (HWND)-1 only thread messages, a window
 // its own messages and its descendants'. GetMessageW returns 0 for WM_QUIT
 // and -1 for an invalid filter window.
 KQPLATFORM_API BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax);
 KQPLATFORM_API BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT remove);
-// Posts WM_CHAR for WM_KEYDOWN of backspace, tab, return, escape, space,
-// digits and letters (lower case: no shift state is kept). Returns TRUE
-// when it posted.
+// Posts WM_CHAR for WM_KEYDOWN, WM_SYSCHAR for WM_SYSKEYDOWN, of the
+// character the key makes on the United States layout with the calling
+// thread's key state (GetKeyState, WinInput.h): Shift and Caps Lock give
+// capitals, Shift the shifted digits and signs, Ctrl with a letter its
+// control character (Ctrl+X is 24). Returns TRUE when it posted.
 KQPLATFORM_API BOOL TranslateMessage(const MSG* message);
 // Calls the procedure of the message's window (on its own thread only);
 // WM_TIMER with a timer procedure in lParam calls that procedure when the

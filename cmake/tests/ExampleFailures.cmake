@@ -1,0 +1,215 @@
+# The example's programs against the mistakes of a first hour: each bad input
+# makes them exit non-zero with a message that names the cause, writes no
+# document and leaves no half-seeded machine root (the corrected seed then
+# works on the same root). Included by InstalledPackageTest.cmake:
+#   kq_example_failures(<example build folder> <source root> <scratch folder>)
+
+# text with the characters a regular expression gives a meaning escaped.
+function(kq_regex_quote out text)
+  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" quoted "${text}")
+  set(${out} "${quoted}" PARENT_SCOPE)
+endfunction()
+
+# Runs a program with exactly the environment given (KQ_* and HOME unset
+# otherwise); sets run_result and run_output (standard output and error).
+function(kq_run_example)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "" "ENV;COMMAND")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=KQ_MACHINE_ROOT --unset=KQ_MACHINE_SEED
+                          --unset=KQ_IDENTITY --unset=HOME ${arg_ENV} ${arg_COMMAND}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  set(run_result "${result}" PARENT_SCOPE)
+  set(run_output "${output}" PARENT_SCOPE)
+endfunction()
+
+# The documents print_settings writes, none of which a failed run may leave.
+set(kq_example_documents settings.zpf job-ticket.pjl capabilities.xml)
+
+# One row: the program fails, says each SAYS expression, and leaves the
+# output folder (when given) without documents or temporary folders.
+function(kq_expect_failure name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT" "ENV;COMMAND;SAYS")
+  kq_run_example(ENV ${arg_ENV} COMMAND ${arg_COMMAND})
+  if(run_result EQUAL 0)
+    message(FATAL_ERROR "${name}: the example succeeded:\n${run_output}")
+  endif()
+  foreach(expected IN LISTS arg_SAYS)
+    if(NOT run_output MATCHES "${expected}")
+      message(FATAL_ERROR "${name}: the message does not say \"${expected}\":\n${run_output}")
+    endif()
+  endforeach()
+  if(arg_OUTPUT)
+    foreach(document IN LISTS kq_example_documents)
+      if(EXISTS "${arg_OUTPUT}/${document}")
+        message(FATAL_ERROR "${name}: a failed run left ${arg_OUTPUT}/${document}")
+      endif()
+    endforeach()
+    file(GLOB staging "${arg_OUTPUT}/.print_settings-*")
+    if(staging)
+      message(FATAL_ERROR "${name}: a failed run left its temporary folder ${staging}")
+    endif()
+  endif()
+  message(STATUS "example failure \"${name}\": refused as expected")
+  set(run_output "${run_output}" PARENT_SCOPE)
+endfunction()
+
+# A run that must work: exit 0 and each SAYS expression.
+function(kq_expect_success name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ENV;COMMAND;SAYS")
+  kq_run_example(ENV ${arg_ENV} COMMAND ${arg_COMMAND})
+  if(NOT run_result EQUAL 0)
+    message(FATAL_ERROR "${name}: the example failed (${run_result}):\n${run_output}")
+  endif()
+  foreach(expected IN LISTS arg_SAYS)
+    if(NOT run_output MATCHES "${expected}")
+      message(FATAL_ERROR "${name}: the output does not say \"${expected}\":\n${run_output}")
+    endif()
+  endforeach()
+  set(run_output "${run_output}" PARENT_SCOPE)
+endfunction()
+
+function(kq_example_failures example source work)
+  set(devices "${example}/device_settings")
+  set(printing "${example}/print_settings")
+  set(seed "${source}/examples/machine.txt")
+  file(READ "${seed}" good)
+  file(REMOVE_RECURSE "${work}")
+  file(MAKE_DIRECTORY "${work}/seeds")
+  set(admin KQ_IDENTITY=operator,admin)
+
+  # No KQ_MACHINE_ROOT: the default root, named once, has no queue.
+  kq_regex_quote(home "${work}/home")
+  kq_expect_failure("no root" OUTPUT "${work}/out-no-root"
+    ENV HOME=${work}/home ${admin} COMMAND ${printing} ${work}/out-no-root
+    SAYS "KQ_MACHINE_ROOT is not set; the machine root is ${home}/\\.local/share/kq-machine\n"
+         "cannot open queue \"Example\"")
+  string(REGEX MATCHALL "KQ_MACHINE_ROOT is not set" told "${run_output}")
+  list(LENGTH told times)
+  if(NOT times EQUAL 1)
+    message(FATAL_ERROR "the default root is named ${times} times, not once:\n${run_output}")
+  endif()
+  kq_expect_failure("no root, device settings" ENV HOME=${work}/home ${admin} COMMAND ${devices}
+    SAYS "the machine root is ${home}/\\.local/share/kq-machine\n" "cannot open queue \"Example\"")
+
+  # A root that is a file.
+  file(WRITE "${work}/root-file" "not a folder\n")
+  kq_regex_quote(root_file "${work}/root-file")
+  kq_expect_failure("root is a file" OUTPUT "${work}/out-root-file"
+    ENV KQ_MACHINE_ROOT=${work}/root-file KQ_MACHINE_SEED=${seed} ${admin} COMMAND ${printing} ${work}/out-root-file
+    SAYS "the machine root ${root_file} \\(KQ_MACHINE_ROOT\\) cannot be used: it is a file")
+  kq_expect_failure("root is a file, device settings"
+    ENV KQ_MACHINE_ROOT=${work}/root-file KQ_MACHINE_SEED=${seed} ${admin} COMMAND ${devices}
+    SAYS "the machine root ${root_file} \\(KQ_MACHINE_ROOT\\) cannot be used: it is a file")
+
+  # Queues: missing, empty, blank.
+  set(machine ENV KQ_MACHINE_ROOT=${work}/machine KQ_MACHINE_SEED=${seed} ${admin})
+  kq_expect_failure("missing queue" OUTPUT "${work}/out-queue" ${machine}
+    COMMAND ${printing} ${work}/out-queue Nowhere SAYS "cannot open queue \"Nowhere\"")
+  kq_expect_failure("missing queue, device settings" ${machine} COMMAND ${devices} Nowhere
+    SAYS "cannot open queue \"Nowhere\"")
+  kq_expect_failure("blank queue name" OUTPUT "${work}/out-queue" ${machine}
+    COMMAND ${printing} ${work}/out-queue " " SAYS "cannot open queue \" \"")
+  # An empty argument does not pass through a function's list: run it here.
+  foreach(program ${printing} ${devices})
+    set(arguments "")
+    if("${program}" STREQUAL "${printing}")
+      set(arguments "${work}/out-queue")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=KQ_IDENTITY KQ_MACHINE_ROOT=${work}/machine
+                            KQ_MACHINE_SEED=${seed} ${admin} ${program} ${arguments} ""
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(result EQUAL 0 OR NOT output MATCHES "cannot open queue \"\"")
+      message(FATAL_ERROR "empty queue name: not refused (${result}):\n${output}")
+    endif()
+  endforeach()
+  foreach(document IN LISTS kq_example_documents)
+    if(EXISTS "${work}/out-queue/${document}")
+      message(FATAL_ERROR "an empty queue name left ${document}")
+    endif()
+  endforeach()
+
+  # An output folder that cannot be made, and one that cannot be written.
+  file(WRITE "${work}/out-file" "not a folder\n")
+  kq_expect_failure("output folder under a file" OUTPUT "${work}/out-file/documents" ${machine}
+    COMMAND ${printing} ${work}/out-file/documents SAYS "cannot make the output folder .*out-file/documents")
+  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT uid STREQUAL "0")
+    file(MAKE_DIRECTORY "${work}/out-read-only")
+    file(CHMOD "${work}/out-read-only" DIRECTORY_PERMISSIONS OWNER_READ OWNER_EXECUTE)
+    kq_expect_failure("read-only output folder" OUTPUT "${work}/out-read-only" ${machine}
+      COMMAND ${printing} ${work}/out-read-only SAYS "cannot write into the output folder .*out-read-only")
+  endif()
+
+  # A malformed identity acts as nobody.
+  set(malformed ENV KQ_MACHINE_ROOT=${work}/machine KQ_MACHINE_SEED=${seed} KQ_IDENTITY=operator,admn)
+  kq_expect_failure("malformed identity" OUTPUT "${work}/out-identity" ${malformed}
+    COMMAND ${printing} ${work}/out-identity SAYS "KQ_IDENTITY \"operator,admn\" is not")
+  kq_expect_failure("malformed identity, device settings" ${malformed} COMMAND ${devices}
+    SAYS "KQ_IDENTITY \"operator,admn\" is not")
+
+  # Rights follow this run: the seeded administrator is one on a fresh root's
+  # first run; ",admin" of an earlier run does not stick to the account.
+  kq_expect_success("seeded administrator, first run"
+    ENV KQ_MACHINE_ROOT=${work}/identity KQ_MACHINE_SEED=${seed} KQ_IDENTITY=operator COMMAND ${devices}
+    SAYS "read device setting 257 back")
+  kq_expect_success("tester,admin" ENV KQ_MACHINE_ROOT=${work}/identity KQ_IDENTITY=tester,admin
+    COMMAND ${devices})
+  kq_expect_failure("tester after tester,admin" ENV KQ_MACHINE_ROOT=${work}/identity KQ_IDENTITY=tester
+    COMMAND ${devices} SAYS "may the identity KQ_IDENTITY change it")
+
+  # Broken seeds: said with the file, line and fault; nothing seeded, so the
+  # corrected seed works on the same root.
+  string(ASCII 233 latin1)
+  set(kinds "unknown section" "bad line" "unknown driver" "bad data type" "non-text bytes")
+  set(from "[printer Example]" "port = IP_192.0.2.10\n" "driver = Zelor Universal\nport"
+           "sz:OBYC" "manufacturer = Zelor")
+  set(to "[prnter Example]" "port IP_192.0.2.10\n" "driver = Zelor Universl\nport"
+         "text:OBYC" "manufacturer = Zel${latin1}r")
+  set(says ":16: unknown section \"\\[prnter Example\\]\""
+           ":18: \"port IP_192\\.0\\.2\\.10\" is neither"
+           ":17: \\[printer Example\\]: unknown driver \"Zelor Universl\""
+           ":19: unknown printer data type \"text\""
+           ":9: byte 0xE9 in column 19 is not text")
+  foreach(index RANGE 4)
+    list(GET kinds ${index} kind)
+    list(GET from ${index} before)
+    list(GET to ${index} after)
+    list(GET says ${index} said)
+    string(REPLACE " " "-" file_name "${kind}")
+    set(broken "${work}/seeds/${file_name}.txt")
+    string(REPLACE "${before}" "${after}" text "${good}")
+    if(text STREQUAL good)
+      message(FATAL_ERROR "the ${kind} seed is the good one: examples/machine.txt changed")
+    endif()
+    file(WRITE "${broken}" "${text}")
+    file(REAL_PATH "${broken}" real_broken)
+    kq_regex_quote(broken_name "${real_broken}")
+    set(root "${work}/seeded-${file_name}")
+    set(broken_seed ENV KQ_MACHINE_ROOT=${root} KQ_MACHINE_SEED=${broken} ${admin})
+    kq_expect_failure("seed with ${kind}" OUTPUT "${work}/out-seed" ${broken_seed}
+      COMMAND ${printing} ${work}/out-seed
+      SAYS "machine seed ${broken_name}${said}" "nothing is seeded" "cannot open queue \"Example\"")
+    kq_expect_failure("seed with ${kind}, device settings" ${broken_seed} COMMAND ${devices}
+      SAYS "machine seed ${broken_name}${said}" "nothing is seeded" "cannot open queue \"Example\"")
+    kq_expect_success("seed with ${kind}, corrected"
+      ENV KQ_MACHINE_ROOT=${root} KQ_MACHINE_SEED=${seed} ${admin} COMMAND ${printing} ${work}/out-seed
+      SAYS "hold personal-release")
+    foreach(document IN LISTS kq_example_documents)
+      if(NOT EXISTS "${work}/out-seed/${document}")
+        message(FATAL_ERROR "the corrected seed wrote no ${document}")
+      endif()
+    endforeach()
+    file(REMOVE_RECURSE "${work}/out-seed")
+  endforeach()
+
+  # A seeded root named with another seed says once which seed it holds.
+  file(REAL_PATH "${seed}" real_seed)
+  kq_regex_quote(seed_name "${real_seed}")
+  kq_expect_success("another seed" ENV KQ_MACHINE_ROOT=${work}/seeded-bad-line KQ_MACHINE_SEED=${broken} ${admin}
+    COMMAND ${devices} SAYS "holds the seed ${seed_name}; KQ_MACHINE_SEED ${broken_name} is not applied")
+  string(REGEX MATCHALL "holds the seed" told "${run_output}")
+  list(LENGTH told times)
+  if(NOT times EQUAL 1)
+    message(FATAL_ERROR "the seed held is said ${times} times, not once:\n${run_output}")
+  endif()
+  file(REMOVE_RECURSE "${work}")
+endfunction()

@@ -1,0 +1,41 @@
+// The look's machine settings and the system parameters the code asks for.
+#include "platform/src/LookSettings.h"
+#include "platform/src/WindowManager.h"
+#include "platform/WinError.h"
+#include "platform/WinRegistry.h"
+#include "platform/WinUserDraw.h"
+
+namespace kqplatform::look {
+
+bool SettingOn(const char16_t* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KQ_LOOK_SETTINGS_KEY, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    DWORD value = 0, type = 0, size = sizeof(value);
+    LONG read = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    return read == ERROR_SUCCESS && type == REG_DWORD && size == sizeof(value) && value != 0;
+}
+
+}  // namespace kqplatform::look
+
+BOOL SystemParametersInfoW(UINT action, UINT, PVOID parameter, UINT) {
+    switch (action) {
+    case SPI_GETWORKAREA: {
+        if (parameter == nullptr) break;
+        *static_cast<RECT*>(parameter) = RECT{0, 0, kqplatform::wm::kScreenWidth, kqplatform::wm::kScreenHeight};
+        return TRUE;
+    }
+    case SPI_GETHIGHCONTRAST: {
+        auto* contrast = static_cast<HIGHCONTRASTW*>(parameter);
+        if (contrast == nullptr || contrast->cbSize != sizeof(HIGHCONTRASTW)) break;
+        contrast->dwFlags = HCF_AVAILABLE | (kqplatform::look::SettingOn(u"HighContrast") ? HCF_HIGHCONTRASTON : 0u);
+        contrast->lpszDefaultScheme = nullptr;
+        return TRUE;
+    }
+    default:
+        SetLastError(ERROR_INVALID_SPI_VALUE);
+        return FALSE;
+    }
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}

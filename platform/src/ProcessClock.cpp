@@ -1,0 +1,56 @@
+// The process clock: wall time since the library was loaded at process start,
+// optionally sped up for tests.
+#include <atomic>
+#include <chrono>
+#include <mutex>
+
+#include "platform/WinTime.h"
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+struct ProcessClockState {
+    std::mutex lock;
+    Steady::time_point start = Steady::now();
+    // Reading at the last rate change, and when it was taken.
+    long long baseMilliseconds = 0;
+    Steady::time_point baseTime = start;
+    unsigned rate = 1;
+};
+
+ProcessClockState& State() {
+    static ProcessClockState state;
+    return state;
+}
+
+// Taken while the library loads, so the clock counts from process start.
+[[maybe_unused]] const bool gStarted = (State(), true);
+
+long long ReadLocked(ProcessClockState& state, Steady::time_point now) {
+    const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(now - state.baseTime).count();
+    return state.baseMilliseconds + passed * static_cast<long long>(state.rate);
+}
+
+}  // namespace
+
+LONG ProcessClock() {
+    ProcessClockState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    return static_cast<LONG>(ReadLocked(state, Steady::now()));
+}
+
+void PlatformSetProcessClockRate(unsigned factor) {
+    ProcessClockState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    const auto now = Steady::now();
+    state.baseMilliseconds = ReadLocked(state, now);
+    state.baseTime = now;
+    state.rate = factor;
+}
+
+void PlatformAdvanceProcessClock(LONG milliseconds) {
+    ProcessClockState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (milliseconds > 0) state.baseMilliseconds += milliseconds;
+}

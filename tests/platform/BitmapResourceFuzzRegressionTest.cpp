@@ -1,0 +1,17 @@
+// The RT_BITMAP fuzz target's committed corpus (tests/fuzz/corpus/bitmapresource)
+// through the same driver: the good-* bitmaps load and draw, the bad-* ones
+// (cut headers, tables and rows, sizes beyond the resource, unoffered
+// formats) give no bitmap, and none faults.
+#include <gtest/gtest.h>
+
+#include "tests/fuzz/BitmapResourceFuzzInput.h"
+#include "tests/support/TestSupport.h"
+
+TEST(BitmapResourceFuzzRegressionTest, CorpusBitmapsLoadOrAreRefused) {
+    const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("bitmapresource");
+    ASSERT_GE(corpus.size(), 19u);
+    for (const kqtest::CorpusInput& input : corpus) {
+        SCOPED_TRACE(input.name);
+        EXPECT_EQ(input.name.rfind("good-", 0) == 0, bitmapresourcefuzz::Run(input.bytes.data(), input.bytes.size()));
+    }
+}

@@ -1,0 +1,233 @@
+// Blits between contexts: raster operations, colour and monochrome
+// conversions, stretching by the stretch modes, mirroring, and the masked
+// transparent blit the UI library draws its images with.
+#include <gtest/gtest.h>
+
+#include <vector>
+#include "platform/WinBitmapResource.h"
+#include "platform/WinError.h"
+#include "platform/WinGdi.h"
+#include "tests/support/DibWriter.h"
+
+namespace {
+
+constexpr COLORREF kKey = RGB(0, 128, 0);
+constexpr COLORREF kNearKey = RGB(0, 127, 0);
+
+// A memory context holding a bitmap of 32 bits (or 1 bit) of its own.
+struct Canvas {
+    Canvas(int w, int h, int bits = 32) : width(w), height(h) {
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateBitmap(w, h, 1, bits, nullptr);
+        old = SelectObject(dc, bitmap);
+    }
+    Canvas(int w, int h, const std::vector<COLORREF>& pixels) : Canvas(w, h) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) SetPixel(dc, x, y, pixels[static_cast<size_t>(y) * w + x]);
+    }
+    ~Canvas() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    std::vector<COLORREF> Pixels() const {
+        std::vector<COLORREF> out;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) out.push_back(GetPixel(dc, x, y));
+        return out;
+    }
+    int width, height;
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+};
+
+// Every pixel its own colour, so a pixel drawn over is told apart.
+std::vector<COLORREF> Distinct(int w, int h) {
+    std::vector<COLORREF> out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) out.push_back(RGB(20 * x + 5, 30 * y + 5, 200));
+    return out;
+}
+
+// The image library's transparent blit: a monochrome mask from the key
+// colour, then the bitmap XORed, the mask ANDed and the bitmap XORed again.
+// stretch: the bitmap's width x height drawn at twice the size.
+void MaskedBlit(HBITMAP bitmap, HDC dc, int x, int y, int width, int height, bool stretch) {
+    HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
+    HDC image = CreateCompatibleDC(dc);
+    HDC maskDc = CreateCompatibleDC(dc);
+    ASSERT_TRUE(mask && image && maskDc);
+    COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
+    COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+    HGDIOBJ oldImage = SelectObject(image, bitmap);
+    SetBkColor(image, kKey);
+    HGDIOBJ oldMask = SelectObject(maskDc, mask);
+    ASSERT_TRUE(BitBlt(maskDc, 0, 0, width, height, image, 0, 0, SRCCOPY));
+    if (stretch) {
+        int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+        const int w = 2 * width, h = 2 * height;
+        EXPECT_TRUE(StretchBlt(dc, x, y, w, h, image, 0, 0, width, height, SRCINVERT));
+        EXPECT_TRUE(StretchBlt(dc, x, y, w, h, maskDc, 0, 0, width, height, SRCAND));
+        EXPECT_TRUE(StretchBlt(dc, x, y, w, h, image, 0, 0, width, height, SRCINVERT));
+        SetStretchBltMode(dc, oldMode);
+    } else {
+        EXPECT_TRUE(BitBlt(dc, x, y, width, height, image, 0, 0, SRCINVERT));
+        EXPECT_TRUE(BitBlt(dc, x, y, width, height, maskDc, 0, 0, SRCAND));
+        EXPECT_TRUE(BitBlt(dc, x, y, width, height, image, 0, 0, SRCINVERT));
+    }
+    SetBkColor(dc, oldBack);
+    SetTextColor(dc, oldText);
+    SelectObject(image, oldImage);
+    SelectObject(maskDc, oldMask);
+    DeleteDC(image);
+    DeleteDC(maskDc);
+    DeleteObject(mask);
+}
+
+HMODULE Module() { return reinterpret_cast<HMODULE>(static_cast<ULONG_PTR>(0x77100000)); }
+
+unsigned Rgb(COLORREF c) { return static_cast<unsigned>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); }
+
+}  // namespace
+
+TEST(GdiBlitTest, MaskedBlitLeavesTheKeyColourAndDrawsTheRest) {
+    const std::vector<COLORREF> mixed = {kKey, kNearKey, RGB(255, 0, 0), kKey,
+                                         RGB(255, 255, 255), kKey, RGB(0, 0, 0), kNearKey};
+    const std::vector<COLORREF> allKey(8, kKey);
+    struct Case {
+        const char* name;
+        const std::vector<COLORREF>* bitmap;
+        bool stretch;
+        DWORD layout;
+    };
+    const Case cases[] = {{"mixed", &mixed, false, 0},       {"all key", &allKey, false, 0},
+                          {"stretched", &mixed, true, 0},    {"mirrored", &mixed, false, LAYOUT_RTL},
+                          {"mirrored stretched", &mixed, true, LAYOUT_RTL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The bitmap comes from the module's resources as the library's do.
+        kqtest::DibShape dib;
+        dib.width = 4;
+        dib.height = 2;
+        for (COLORREF p : *c.bitmap) dib.pixels.push_back(Rgb(p));
+        const std::vector<BYTE> resource = kqtest::Dib(dib);
+        PlatformRegisterResource(Module(), MAKEINTRESOURCEW(102), RT_BITMAP, resource.data(),
+                                 static_cast<DWORD>(resource.size()));
+        HBITMAP bitmap = LoadBitmapW(Module(), MAKEINTRESOURCEW(102));
+        ASSERT_NE(bitmap, nullptr);
+
+        const int W = 12, H = 6, x = 2, y = 1, scale = c.stretch ? 2 : 1;
+        const std::vector<COLORREF> before = Distinct(W, H);
+        Canvas dest(W, H, before);
+        SetLayout(dest.dc, c.layout);
+        MaskedBlit(bitmap, dest.dc, x, y, 4, 2, c.stretch);
+        SetLayout(dest.dc, 0);
+        const std::vector<COLORREF> after = dest.Pixels();
+        int drawn = 0;
+        for (int py = 0; py < H; ++py)
+            for (int px = 0; px < W; ++px) {
+                // The logical column, mirrored back for a right-to-left context.
+                const int lx = c.layout ? W - 1 - px : px;
+                COLORREF expected = before[static_cast<size_t>(py) * W + px];
+                if (lx >= x && lx < x + 4 * scale && py >= y && py < y + 2 * scale) {
+                    COLORREF source = (*c.bitmap)[static_cast<size_t>((py - y) / scale) * 4 + (lx - x) / scale];
+                    if (source != kKey) {
+                        expected = source;
+                        ++drawn;
+                    }
+                }
+                EXPECT_EQ(after[static_cast<size_t>(py) * W + px], expected) << px << "," << py;
+            }
+        EXPECT_EQ(drawn, c.bitmap == &allKey ? 0 : 5 * scale * scale);
+        DeleteObject(bitmap);
+        PlatformUnregisterResources(Module());
+    }
+}
+
+TEST(GdiBlitTest, RopsAndColourMonochromeConversions) {
+    // Colour onto monochrome: the source's background colour gives white.
+    Canvas colour(3, 1, {kKey, RGB(255, 255, 255), kNearKey});
+    Canvas mono(3, 1, 1);
+    SetBkColor(colour.dc, kKey);
+    ASSERT_TRUE(BitBlt(mono.dc, 0, 0, 3, 1, colour.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(mono.Pixels(), (std::vector<COLORREF>{RGB(255, 255, 255), 0, 0}));
+
+    // Monochrome onto colour: white takes the background colour, black the text colour.
+    Canvas onto(3, 1);
+    SetBkColor(onto.dc, RGB(0, 0, 255));
+    SetTextColor(onto.dc, RGB(255, 0, 0));
+    ASSERT_TRUE(BitBlt(onto.dc, 0, 0, 3, 1, mono.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(onto.Pixels(), (std::vector<COLORREF>{RGB(0, 0, 255), RGB(255, 0, 0), RGB(255, 0, 0)}));
+
+    // XOR and AND on colour pixels.
+    Canvas source(2, 1, {RGB(0x0F, 0xF0, 0x55), RGB(0xFF, 0x00, 0xAA)});
+    Canvas target(2, 1, {RGB(0xFF, 0xFF, 0x00), RGB(0x0F, 0x0F, 0x0F)});
+    ASSERT_TRUE(BitBlt(target.dc, 0, 0, 1, 1, source.dc, 0, 0, SRCINVERT));
+    ASSERT_TRUE(BitBlt(target.dc, 1, 0, 1, 1, source.dc, 1, 0, SRCAND));
+    EXPECT_EQ(target.Pixels(), (std::vector<COLORREF>{RGB(0xF0, 0x0F, 0x55), RGB(0x0F, 0x00, 0x0A)}));
+
+    // Monochrome onto monochrome is copied as it is.
+    Canvas mono2(3, 1, 1);
+    ASSERT_TRUE(BitBlt(mono2.dc, 0, 0, 3, 1, mono.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(mono2.Pixels(), mono.Pixels());
+
+    SetLastError(0);
+    EXPECT_FALSE(BitBlt(target.dc, 0, 0, 1, 1, source.dc, 0, 0, 0x00EE0086u));  // SRCPAINT
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    EXPECT_FALSE(StretchBlt(target.dc, 0, 0, 1, 1, source.dc, 0, 0, 1, 1, 0x00EE0086u));
+}
+
+TEST(GdiBlitTest, StretchBltDoublesACheckerboardExactlyAndMirrors) {
+    const COLORREF a = RGB(255, 0, 0), b = RGB(0, 0, 255), edge = RGB(1, 2, 3);
+    Canvas board(3, 3, {a, b, a, b, a, b, a, b, a});
+    for (DWORD layout : {0u, LAYOUT_RTL}) {
+        SCOPED_TRACE(layout);
+        Canvas dest(8, 8, std::vector<COLORREF>(64, edge));
+        SetLayout(dest.dc, layout);
+        ASSERT_TRUE(StretchBlt(dest.dc, 1, 1, 6, 6, board.dc, 0, 0, 3, 3, SRCCOPY));
+        SetLayout(dest.dc, 0);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool inside = x >= 1 && x < 7 && y >= 1 && y < 7;
+                // The board is symmetric, so a mirrored context draws it alike.
+                const COLORREF expected = !inside ? edge : ((x - 1) / 2 + (y - 1) / 2) % 2 ? b : a;
+                EXPECT_EQ(GetPixel(dest.dc, x, y), expected) << x << "," << y;
+            }
+    }
+
+    // Widths of other signs mirror; mirrored contexts turn the picture.
+    Canvas row(3, 1, {RGB(1, 0, 0), RGB(2, 0, 0), RGB(3, 0, 0)});
+    Canvas dest(6, 1, std::vector<COLORREF>(6, edge));
+    ASSERT_TRUE(StretchBlt(dest.dc, 3, 0, -3, 1, row.dc, 0, 0, 3, 1, SRCCOPY));
+    EXPECT_EQ(dest.Pixels(), (std::vector<COLORREF>{RGB(3, 0, 0), RGB(2, 0, 0), RGB(1, 0, 0), edge, edge, edge}));
+    SetLayout(dest.dc, LAYOUT_RTL);
+    ASSERT_TRUE(StretchBlt(dest.dc, 0, 0, 3, 1, row.dc, 0, 0, 3, 1, SRCCOPY));
+    SetLayout(dest.dc, 0);
+    EXPECT_EQ(GetPixel(dest.dc, 5, 0), RGB(1, 0, 0));
+    EXPECT_EQ(GetPixel(dest.dc, 3, 0), RGB(3, 0, 0));
+}
+
+TEST(GdiBlitTest, StretchModesDecideHowPixelsShrink) {
+    Canvas pair(2, 1, {RGB(255, 255, 255), RGB(0, 0, 0)});
+    struct Case {
+        int mode;
+        COLORREF expected;
+    };
+    const Case cases[] = {{BLACKONWHITE, RGB(0, 0, 0)},
+                          {WHITEONBLACK, RGB(255, 255, 255)},
+                          {COLORONCOLOR, RGB(255, 255, 255)},
+                          {HALFTONE, RGB(127, 127, 127)}};
+    Canvas dest(1, 1);
+    EXPECT_EQ(GetStretchBltMode(dest.dc), BLACKONWHITE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SetStretchBltMode(dest.dc, c.mode);
+        ASSERT_TRUE(StretchBlt(dest.dc, 0, 0, 1, 1, pair.dc, 0, 0, 2, 1, SRCCOPY));
+        EXPECT_EQ(GetPixel(dest.dc, 0, 0), c.expected);
+    }
+    SetLastError(0);
+    EXPECT_EQ(SetStretchBltMode(dest.dc, 5), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(SetStretchBltMode(dest.dc, COLORONCOLOR), HALFTONE);
+}

@@ -1,0 +1,176 @@
+// OLE pictures: sizes in HIMETRIC, attributes, and rendering a HIMETRIC
+// source rectangle as the image library draws pictures.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+#include "platform/WinError.h"
+#include "platform/WinGdi.h"
+#include "platform/WinPicture.h"
+#include "tests/support/DibWriter.h"
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 200, 0), kBlue = RGB(0, 0, 255),
+                   kYellow = RGB(255, 255, 0), kGrey = RGB(90, 90, 90);
+
+IPicture* Load(const std::vector<BYTE>& bytes) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+    GlobalUnlock(memory);
+    IStream* stream = nullptr;
+    EXPECT_EQ(CreateStreamOnHGlobal(memory, TRUE, &stream), S_OK);
+    void* picture = nullptr;
+    EXPECT_EQ(OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture, &picture), S_OK);
+    stream->Release();
+    return static_cast<IPicture*>(picture);
+}
+
+// 96 x 48 pixels in quadrants: red, green over blue, yellow.
+std::vector<BYTE> Quadrants() {
+    kqtest::DibShape layout;
+    layout.width = 96;
+    layout.height = 48;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 96; ++x)
+            layout.pixels.push_back(y < 24 ? (x < 48 ? 0xFF0000u : 0x00C800u) : (x < 48 ? 0x0000FFu : 0xFFFF00u));
+    return kqtest::BmpFile(layout);
+}
+
+// 2 x 1 GIF: colour 0 RGB(0, 128, 0), transparent; colour 1 RGB(0, 127, 0).
+const std::vector<BYTE> kTransparentGif = {
+    'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,           // screen, two-colour table
+    0, 0x80, 0, 0, 0x7F, 0,                                           // the table
+    0x21, 0xF9, 4, 1, 0, 0, 0, 0,                                     // graphic control: colour 0 transparent
+    0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x44, 0x0A, 0, 0x3B};      // pixels 0, 1
+
+struct Canvas {
+    Canvas(int w, int h, COLORREF fill) {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, w, h);
+        ReleaseDC(nullptr, screen);
+        old = SelectObject(dc, bitmap);
+        HBRUSH brush = CreateSolidBrush(fill);
+        RECT all{0, 0, w, h};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+    }
+    ~Canvas() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    // The box of pixels other than colour.
+    RECT Drawn(int w, int h, COLORREF colour) const {
+        RECT box{w, h, 0, 0};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (GetPixel(dc, x, y) != colour) {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.right = std::max<LONG>(box.right, x + 1);
+                    box.bottom = std::max<LONG>(box.bottom, y + 1);
+                }
+        return box;
+    }
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+};
+
+}  // namespace
+
+TEST(PictureTest, HimetricSizeRendersAtItsNaturalSizeUprightFromABottomUpSource) {
+    IPicture* picture = Load(Quadrants());
+    ASSERT_NE(picture, nullptr);
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    DWORD attributes = 99;
+    ASSERT_EQ(picture->get_Width(&width), S_OK);
+    ASSERT_EQ(picture->get_Height(&height), S_OK);
+    ASSERT_EQ(picture->get_Attributes(&attributes), S_OK);
+    EXPECT_EQ(width, 2540);
+    EXPECT_EQ(height, 1270);
+    EXPECT_EQ(attributes, 0u);
+
+    Canvas canvas(120, 60, RGB(255, 255, 255));
+    const int cx = MulDiv(width, GetDeviceCaps(canvas.dc, LOGPIXELSX), 2540);
+    const int cy = MulDiv(height, GetDeviceCaps(canvas.dc, LOGPIXELSY), 2540);
+    EXPECT_EQ(cx, 96);
+    EXPECT_EQ(cy, 48);
+    SetStretchBltMode(canvas.dc, COLORONCOLOR);
+    ASSERT_EQ(picture->Render(canvas.dc, 3, 5, cx, cy, 0, height, width, -height, nullptr), S_OK);
+    RECT box = canvas.Drawn(120, 60, RGB(255, 255, 255));
+    EXPECT_EQ(box.left, 3);
+    EXPECT_EQ(box.top, 5);
+    EXPECT_EQ(box.right, 99);
+    EXPECT_EQ(box.bottom, 53);
+    EXPECT_EQ(GetPixel(canvas.dc, 3, 5), kRed);
+    EXPECT_EQ(GetPixel(canvas.dc, 98, 5), kGreen);
+    EXPECT_EQ(GetPixel(canvas.dc, 3, 52), kBlue);
+    EXPECT_EQ(GetPixel(canvas.dc, 98, 52), kYellow);
+
+    struct Case {
+        const char* name;
+        OLE_XPOS_HIMETRIC x;
+        OLE_YPOS_HIMETRIC y;
+        OLE_XSIZE_HIMETRIC cx;
+        OLE_YSIZE_HIMETRIC cy;
+        COLORREF topLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"top-down source turns the picture over", 0, 0, width, height, kBlue, kGreen},
+        {"the upper right quarter", width / 2, height, width / 2, -height / 2, kGreen, kGreen},
+        {"the lower left quarter", 0, height / 2, width / 2, -height / 2, kBlue, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas small(40, 20, kGrey);
+        ASSERT_EQ(picture->Render(small.dc, 0, 0, 40, 20, c.x, c.y, c.cx, c.cy, nullptr), S_OK);
+        EXPECT_EQ(GetPixel(small.dc, 0, 0), c.topLeft);
+        EXPECT_EQ(GetPixel(small.dc, 39, 19), c.bottomRight);
+    }
+    EXPECT_EQ(picture->Render(canvas.dc, 0, 0, 0, 10, 0, height, width, -height, nullptr), E_INVALIDARG);
+    EXPECT_EQ(picture->Render(nullptr, 0, 0, 10, 10, 0, height, width, -height, nullptr), E_FAIL);
+    picture->Release();
+}
+
+TEST(PictureTest, TransparentGifLeavesItsTransparentColourOut) {
+    IPicture* picture = Load(kTransparentGif);
+    ASSERT_NE(picture, nullptr);
+    DWORD attributes = 0;
+    ASSERT_EQ(picture->get_Attributes(&attributes), S_OK);
+    EXPECT_EQ(attributes, static_cast<DWORD>(PICTURE_TRANSPARENT));
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    picture->get_Width(&width);
+    picture->get_Height(&height);
+
+    // Straight onto the context, and through a memory copy of the area as
+    // the image library keeps the background.
+    for (bool throughMemory : {false, true}) {
+        SCOPED_TRACE(throughMemory);
+        Canvas canvas(6, 4, kGrey);
+        if (throughMemory) {
+            HDC memory = CreateCompatibleDC(canvas.dc);
+            HBITMAP bitmap = CreateCompatibleBitmap(canvas.dc, 4, 2);
+            HGDIOBJ old = SelectObject(memory, bitmap);
+            ASSERT_TRUE(BitBlt(memory, 0, 0, 4, 2, canvas.dc, 1, 1, SRCCOPY));
+            SetStretchBltMode(memory, COLORONCOLOR);
+            ASSERT_EQ(picture->Render(memory, 0, 0, 4, 2, 0, height, width, -height, nullptr), S_OK);
+            ASSERT_TRUE(BitBlt(canvas.dc, 1, 1, 4, 2, memory, 0, 0, SRCCOPY));
+            SelectObject(memory, old);
+            DeleteObject(bitmap);
+            DeleteDC(memory);
+        } else {
+            ASSERT_EQ(picture->Render(canvas.dc, 1, 1, 4, 2, 0, height, width, -height, nullptr), S_OK);
+        }
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const bool drawn = x >= 3 && x < 5 && y >= 1 && y < 3;
+                EXPECT_EQ(GetPixel(canvas.dc, x, y), drawn ? RGB(0, 127, 0) : kGrey) << x << "," << y;
+            }
+    }
+    picture->Release();
+}

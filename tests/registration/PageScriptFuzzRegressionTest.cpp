@@ -1,0 +1,15 @@
+// The page-script fuzz target's committed corpus (tests/fuzz/corpus/pagescript)
+// through the same driver.
+#include <gtest/gtest.h>
+
+#include "tests/fuzz/PageScriptFuzzInput.h"
+#include "tests/support/TestSupport.h"
+
+TEST(PageScriptFuzzRegressionTest, CorpusInputsAreHandledSafely) {
+    const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("pagescript");
+    ASSERT_GE(corpus.size(), 8u);
+    for (const kqtest::CorpusInput& input : corpus) {
+        SCOPED_TRACE(input.name);
+        EXPECT_TRUE(pagescriptfuzz::Run(input.bytes.data(), input.bytes.size()));
+    }
+}
