@@ -582,10 +582,6 @@ TEST_F(CabinetTest, FolderThresholdAndReserveAreHonoured) {
 }
 
 // ---- Real peers ---------------------------------------------------------------------------------
-bool HaveTool(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 int RunTool(const std::string& command) {
     const int status = std::system((command + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -609,7 +605,7 @@ std::string LinuxName(std::string name) {
 }
 
 TEST_F(CabinetTest, CabextractTestsListsAndExtractsWrittenCabinets) {
-    if (!HaveTool("cabextract")) GTEST_SKIP() << "cabextract is not installed";
+    KQ_REQUIRE_TOOL("cabextract");
     kqtest::TempFolder temp;
     int n = 0;
     for (TCOMP compression : {TCOMP(tcompTYPE_MSZIP), TCOMP(tcompTYPE_NONE)}) {
@@ -641,7 +637,7 @@ TEST_F(CabinetTest, CabextractTestsListsAndExtractsWrittenCabinets) {
 }
 
 TEST_F(CabinetTest, GcabListsAndExtractsWrittenCabinets) {
-    if (!HaveTool("gcab")) GTEST_SKIP() << "gcab is not installed";
+    KQ_REQUIRE_TOOL("gcab");
     kqtest::TempFolder temp;
     int n = 0;
     for (const RoundTripCase& c : RoundTripCases()) {
@@ -658,7 +654,7 @@ TEST_F(CabinetTest, GcabListsAndExtractsWrittenCabinets) {
 }
 
 TEST_F(CabinetTest, ReaderReadsCabinetsGcabWrites) {
-    if (!HaveTool("gcab")) GTEST_SKIP() << "gcab is not installed";
+    KQ_REQUIRE_TOOL("gcab");
     kqtest::TempFolder temp;
     const std::vector<Input> inputs = {
         {"small.txt", Text("x")}, {"prose.txt", Prose(200000)}, {"noise.bin", Noise(70000, 4)}, {"empty", Bytes()}};

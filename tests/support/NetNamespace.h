@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include "tests/support/TestSupport.h"
 
 namespace kqtest {
 
@@ -28,8 +29,7 @@ int RunCommand(const std::string& command, std::string* output = nullptr);
 #define KQ_REQUIRE_NET_NAMESPACE()                                                          \
     do {                                                                                    \
         if (!kqtest::NetNamespacesAvailable()) {                                            \
-            const char* ci = std::getenv("CI");                                             \
-            if (ci != nullptr && std::string(ci) == "true") FAIL() << "no network namespace"; \
+            if (kqtest::InCi()) FAIL() << "no network namespace";                           \
             GTEST_SKIP() << "network namespaces are not available";                         \
         }                                                                                   \
     } while (0)

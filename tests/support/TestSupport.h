@@ -31,6 +31,12 @@ struct CorpusInput {
 // folder is missing).
 std::vector<CorpusInput> FuzzCorpus(const std::string& target);
 
+// Whether this run is CI's (CI=true), where a missing peer fails a test
+// instead of skipping it.
+bool InCi();
+// Whether a program is on PATH.
+bool HaveTool(const char* tool);
+
 // A fresh empty folder under the machine root, removed at destruction.
 class TempFolder {
 public:
@@ -45,3 +51,12 @@ private:
 };
 
 }  // namespace kqtest
+
+// Skips the test when the program is not on PATH, and fails it in CI.
+#define KQ_REQUIRE_TOOL(tool)                                                    \
+    do {                                                                         \
+        if (!kqtest::HaveTool(tool)) {                                           \
+            if (kqtest::InCi()) FAIL() << (tool) << " is needed in CI (CI=true)"; \
+            GTEST_SKIP() << (tool) << " is not installed";                       \
+        }                                                                        \
+    } while (0)
