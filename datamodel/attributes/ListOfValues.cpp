@@ -345,7 +345,7 @@ void ListOfValues::SwapAttributes(unsigned a, unsigned b) {
     ChangeScope change(*this);
     m_items[a]->SetAttributeId(std::unique_ptr<AttributeId>(new ListOfValuesItemId(b)));
     m_items[b]->SetAttributeId(std::unique_ptr<AttributeId>(new ListOfValuesItemId(a)));
-    std::swap(m_items[a], m_items[b]);
+    swap(m_items[a], m_items[b]);
 }
 
 void ListOfValues::MoveFeatureIdsToSet(std::set<SharedPtr<const FeatureId>>& out) {

@@ -101,3 +101,31 @@ TEST(SharedPtrTest, AStaticCastSharesTheObjectAndKeepsItsOwnerAlive) {
     survivor = SharedPtr<const Derived>();
     EXPECT_EQ(1, deaths);
 }
+
+namespace {
+struct Node {
+    explicit Node(int v, int* deaths) : value(v), deaths(deaths) {}
+    ~Node() { ++*deaths; }
+    bool operator==(const Node& other) const { return value == other.value; }
+    bool operator<(const Node& other) const { return value < other.value; }
+    int value;
+    int* deaths;
+    SharedPtr<Node> next;
+};
+}  // namespace
+
+// Walking a chain by assignment: the pointer assigned from lives inside the
+// node the assignment releases (ASan reports a use after free otherwise).
+TEST(SharedPtrTest, AssigningFromInsideTheReleasedObjectKeepsTheTarget) {
+    int deaths = 0;
+    SharedPtr<Node> walk(new Node(1, &deaths));
+    walk->next = SharedPtr<Node>(new Node(2, &deaths));
+    walk->next->next = SharedPtr<Node>(new Node(3, &deaths));
+    walk = walk->next;
+    EXPECT_EQ(deaths, 1);
+    ASSERT_EQ(walk->value, 2);
+    walk = walk->next;
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(walk->value, 3);
+    EXPECT_EQ(walk.GetReferenceCount(), 1);
+}

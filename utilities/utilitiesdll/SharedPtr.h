@@ -35,13 +35,23 @@ public:
     SharedPtr(const SharedPtr& other) : m_block(other.m_block) { ++m_block->count; }
     SharedPtr& operator=(const SharedPtr& other) {
         if (m_block != other.m_block) {
-            ++other.m_block->count;  // first, so self-owning chains survive
+            // other may live inside the object this pointer releases (p =
+            // p->next): its block is taken and counted before that release.
+            ControlBlock* incoming = other.m_block;
+            ++incoming->count;
             Unshare();
-            m_block = other.m_block;
+            m_block = incoming;
         }
         return *this;
     }
     ~SharedPtr() { Unshare(); }
+    // Exchanges the blocks; no count changes (the algorithms that move
+    // pointers around, std::rotate and std::sort among them, swap).
+    friend void swap(SharedPtr& a, SharedPtr& b) noexcept {
+        ControlBlock* block = a.m_block;
+        a.m_block = b.m_block;
+        b.m_block = block;
+    }
 
     T* Get() const { return m_block->object; }
     T* operator->() const { return m_block->object; }
