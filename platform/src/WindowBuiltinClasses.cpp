@@ -46,6 +46,14 @@ UINT ButtonCode(HWND button) {
     }
 }
 
+// The default handling of the painted controls: a new text or enabled state
+// is drawn again.
+LRESULT DefControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = DefWindowProcW(control, message, wParam, lParam);
+    if (message == WM_SETTEXT || message == WM_ENABLE) InvalidateRect(control, nullptr, TRUE);
+    return result;
+}
+
 LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_GETDLGCODE:
@@ -85,16 +93,8 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
-    case WM_SETTEXT: {
-        LRESULT result = DefWindowProcW(button, message, wParam, lParam);
-        InvalidateRect(button, nullptr, TRUE);
-        return result;
-    }
-    case WM_ENABLE:
-        InvalidateRect(button, nullptr, TRUE);
-        return 0;
     default:
-        return DefWindowProcW(button, message, wParam, lParam);
+        return DefControlProc(button, message, wParam, lParam);
     }
 }
 
@@ -146,16 +146,8 @@ LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         PaintStatic(control);
         return 0;
-    case WM_SETTEXT: {
-        LRESULT result = DefWindowProcW(control, message, wParam, lParam);
-        InvalidateRect(control, nullptr, TRUE);
-        return result;
-    }
-    case WM_ENABLE:
-        InvalidateRect(control, nullptr, TRUE);
-        return 0;
     default:
-        return DefWindowProcW(control, message, wParam, lParam);
+        return DefControlProc(control, message, wParam, lParam);
     }
 }
 
