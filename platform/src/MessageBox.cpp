@@ -13,6 +13,7 @@ struct Sink {
     std::mutex lock;
     std::deque<PlatformMessageBoxRecord> boxes;
     std::deque<UINT> beeps;
+    std::deque<PlatformBeepRecord> tones;
     std::deque<int> answers;
 };
 
@@ -75,6 +76,18 @@ BOOL MessageBeep(UINT type) {
     return TRUE;
 }
 
+BOOL Beep(DWORD frequency, DWORD duration) {
+    if (frequency < 37 || frequency > 32767) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Sink& sink = GetSink();
+    std::lock_guard<std::mutex> guard(sink.lock);
+    sink.tones.push_back({frequency, duration});
+    if (sink.tones.size() > kKeptRecords) sink.tones.pop_front();
+    return TRUE;
+}
+
 std::vector<PlatformMessageBoxRecord> PlatformMessageBoxRecords() {
     Sink& sink = GetSink();
     std::lock_guard<std::mutex> guard(sink.lock);
@@ -85,6 +98,12 @@ std::vector<UINT> PlatformMessageBeeps() {
     Sink& sink = GetSink();
     std::lock_guard<std::mutex> guard(sink.lock);
     return std::vector<UINT>(sink.beeps.begin(), sink.beeps.end());
+}
+
+std::vector<PlatformBeepRecord> PlatformBeeps() {
+    Sink& sink = GetSink();
+    std::lock_guard<std::mutex> guard(sink.lock);
+    return std::vector<PlatformBeepRecord>(sink.tones.begin(), sink.tones.end());
 }
 
 void PlatformQueueMessageBoxAnswer(int answer) {
@@ -98,5 +117,6 @@ void PlatformResetMessageBoxes() {
     std::lock_guard<std::mutex> guard(sink.lock);
     sink.boxes.clear();
     sink.beeps.clear();
+    sink.tones.clear();
     sink.answers.clear();
 }

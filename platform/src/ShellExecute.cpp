@@ -1,5 +1,8 @@
 // ShellExecuteExW on CreateProcessW: programs only, no associations.
+// ShellExecuteW also takes http and https URLs, which are recorded for tests
+// and never opened.
 #include <string>
+#include "platform/src/ShellRecords.h"
 #include "platform/WinError.h"
 #include "platform/WinProcess.h"
 #include "platform/WinShell.h"
@@ -15,6 +18,20 @@ bool IsOpenVerb(LPCWSTR verb) {
         if (c != open[i]) return false;
         if (c == 0) return true;
     }
+}
+
+// "http://" or "https://" followed by something, in any case.
+bool IsWebUrl(const std::u16string& file) {
+    auto startsWith = [&](const char* prefix) {
+        size_t i = 0;
+        for (; prefix[i] != 0; ++i) {
+            if (i >= file.size()) return false;
+            const char16_t c = file[i] >= u'A' && file[i] <= u'Z' ? static_cast<char16_t>(file[i] + 32) : file[i];
+            if (c != static_cast<char16_t>(prefix[i])) return false;
+        }
+        return file.size() > i;
+    };
+    return startsWith("http://") || startsWith("https://");
 }
 
 INT_PTR ShellCode(DWORD error) {
@@ -77,4 +94,24 @@ BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info) {
     info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
     SetLastError(ERROR_SUCCESS);
     return TRUE;
+}
+
+HINSTANCE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, INT show) {
+    if (file != nullptr && IsOpenVerb(verb) && IsWebUrl(file)) {
+        kqplatform::RecordShellOpen(owner, file, show);
+        SetLastError(ERROR_SUCCESS);
+        return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+    }
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.hwnd = owner;
+    info.lpVerb = verb;
+    info.lpFile = file;
+    info.lpParameters = parameters;
+    info.lpDirectory = directory;
+    info.nShow = show;
+    if (!ShellExecuteExW(&info) && reinterpret_cast<INT_PTR>(info.hInstApp) > 32) {
+        info.hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_NOASSOC));
+    }
+    return info.hInstApp;
 }

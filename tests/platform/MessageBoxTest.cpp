@@ -80,6 +80,15 @@ TEST_F(MessageBoxTest, BeepsAreRecordedAndTheRecordStaysBounded) {
     EXPECT_TRUE(MessageBeep(0xFFFFFFFF));
     EXPECT_TRUE(MessageBeep(MB_ICONWARNING));
     EXPECT_EQ(PlatformMessageBeeps(), (std::vector<UINT>{0xFFFFFFFF, MB_ICONWARNING}));
+    EXPECT_TRUE(Beep(750, 300));
+    EXPECT_FALSE(Beep(36, 300));  // below what the speaker takes
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(Beep(32768, 10));
+    std::vector<PlatformBeepRecord> tones = PlatformBeeps();
+    ASSERT_EQ(tones.size(), 1u);
+    EXPECT_EQ(tones[0].frequency, 750u);
+    EXPECT_EQ(tones[0].duration, 300u);
+    EXPECT_EQ(PlatformMessageBeeps().size(), 2u);  // a tone is no message beep
 
     for (int i = 0; i < 1001; ++i) {
         std::u16string text = W(std::to_string(i).c_str());
@@ -94,6 +103,7 @@ TEST_F(MessageBoxTest, BeepsAreRecordedAndTheRecordStaysBounded) {
     PlatformResetMessageBoxes();
     EXPECT_TRUE(PlatformMessageBoxRecords().empty());
     EXPECT_TRUE(PlatformMessageBeeps().empty());
+    EXPECT_TRUE(PlatformBeeps().empty());
     EXPECT_EQ(MessageBoxW(nullptr, nullptr, nullptr, MB_YESNO), IDYES);  // the queued answer went too
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include "tests/support/TestSupport.h"
 #include "platform/MachineRoot.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinHtmlHelp.h"
 #include "platform/WinError.h"
 #include "platform/WinProcess.h"
 #include "platform/WinShell.h"
@@ -99,6 +101,71 @@ TEST_F(ShellExecuteTest, WhatIsNoProgramFailsWithItsCode) {
     wrongSize.cbSize = 12;
     EXPECT_FALSE(ShellExecuteExW(&wrongSize));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+// ShellExecuteW records web addresses and never opens them; everything else
+// is what ShellExecuteExW does with the same arguments.
+TEST_F(ShellExecuteTest, ShellExecuteWRecordsWebAddressesAndStartsOnlyPrograms) {
+    PlatformResetHelpAndShellRecords();
+    HWND owner = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234));
+    const struct {
+        const char16_t* verb;
+        const char16_t* file;
+        bool recorded;
+        INT_PTR code;  // 0: above 32
+    } cases[] = {
+        {u"open", u"https://printer.test/status?a=1&b=2", true, 0},
+        {nullptr, u"HTTP://[fe80::1]/", true, 0},
+        {u"OPEN", u"http://x", true, 0},
+        {u"print", u"https://printer.test/", false, SE_ERR_NOASSOC},
+        {u"open", u"ftp://printer.test/", false, SE_ERR_NOASSOC},
+        {u"open", u"C:\\shell\\notes.txt", false, SE_ERR_NOASSOC},
+        {u"open", u"kqshelltool", false, 0},
+        {u"open", u"kqnosuchtool", false, SE_ERR_FNF},
+    };
+    std::vector<std::u16string> expected;
+    for (const auto& c : cases) {
+        const std::string what = kqtest::N(c.file);
+        const INT_PTR answer =
+            reinterpret_cast<INT_PTR>(ShellExecuteW(owner, c.verb, c.file, nullptr, u"C:\\shell", SW_SHOW));
+        if (c.code == 0) {
+            EXPECT_GT(answer, 32) << what;
+        } else {
+            EXPECT_EQ(answer, c.code) << what;
+        }
+        if (c.recorded) expected.push_back(c.file);
+    }
+    std::vector<PlatformShellOpenRecord> opened = PlatformShellOpenRecords();
+    ASSERT_EQ(opened.size(), expected.size());
+    for (size_t i = 0; i < opened.size(); ++i) {
+        EXPECT_EQ(opened[i].url, expected[i]);
+        EXPECT_EQ(opened[i].owner, owner);
+        EXPECT_EQ(opened[i].show, SW_SHOW);
+    }
+    PlatformResetHelpAndShellRecords();
+    EXPECT_TRUE(PlatformShellOpenRecords().empty());
+}
+
+TEST(HtmlHelpTest, CallsAreRecordedAndNoWindowIsMade) {
+    PlatformResetHelpAndShellRecords();
+    EXPECT_EQ(HtmlHelpW(nullptr, u"C:\\help\\driver.chm", HH_HELP_CONTEXT, 4711), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(HtmlHelpW(nullptr, nullptr, HH_CLOSE_ALL, 99), nullptr);
+    EXPECT_EQ(HtmlHelpW(nullptr, nullptr, HH_HELP_CONTEXT, 1), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(HtmlHelpW(nullptr, u"C:\\help\\driver.chm", 0x0010, 1), nullptr);  // another command
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+
+    std::vector<PlatformHtmlHelpRecord> help = PlatformHtmlHelpRecords();
+    ASSERT_EQ(help.size(), 2u);
+    EXPECT_EQ(help[0].file, u"C:\\help\\driver.chm");
+    EXPECT_EQ(help[0].command, static_cast<UINT>(HH_HELP_CONTEXT));
+    EXPECT_EQ(help[0].data, 4711u);
+    EXPECT_EQ(help[1].command, static_cast<UINT>(HH_CLOSE_ALL));
+    EXPECT_TRUE(help[1].file.empty());
+    EXPECT_EQ(help[1].data, 0u);
+    PlatformResetHelpAndShellRecords();
+    EXPECT_TRUE(PlatformHtmlHelpRecords().empty());
 }
 
 }  // namespace

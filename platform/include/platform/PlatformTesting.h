@@ -20,11 +20,36 @@ struct PlatformMessageBoxRecord {
 // Oldest first; the process keeps the last 1000 boxes and 1000 beeps.
 KQPLATFORM_API std::vector<PlatformMessageBoxRecord> PlatformMessageBoxRecords();
 KQPLATFORM_API std::vector<UINT> PlatformMessageBeeps();
+struct PlatformBeepRecord {
+    DWORD frequency;  // hertz
+    DWORD duration;   // milliseconds
+};
+// The Beep calls, oldest first.
+KQPLATFORM_API std::vector<PlatformBeepRecord> PlatformBeeps();
 // The next boxes answer these, in order, whatever their style; once they
 // are used up boxes answer their default button again.
 KQPLATFORM_API void PlatformQueueMessageBoxAnswer(int answer);
 // Forgets the records, the beeps and the queued answers.
 KQPLATFORM_API void PlatformResetMessageBoxes();
+
+// ---- Help and the shell ----------------------------------------------------------------
+// What HtmlHelpW and ShellExecuteW were asked to show, which nothing here
+// shows: oldest first, the last 1000 of each.
+struct PlatformHtmlHelpRecord {
+    HWND caller;
+    std::u16string file;  // empty for a null file (HH_CLOSE_ALL)
+    UINT command;         // HH_DISPLAY_TOPIC, HH_HELP_CONTEXT or HH_CLOSE_ALL
+    DWORD_PTR data;       // the context number of HH_HELP_CONTEXT
+};
+KQPLATFORM_API std::vector<PlatformHtmlHelpRecord> PlatformHtmlHelpRecords();
+struct PlatformShellOpenRecord {
+    HWND owner;
+    std::u16string url;  // an http or https URL as given
+    int show;            // the SW_ value
+};
+KQPLATFORM_API std::vector<PlatformShellOpenRecord> PlatformShellOpenRecords();
+// Forgets both records.
+KQPLATFORM_API void PlatformResetHelpAndShellRecords();
 
 // ---- The message loop -----------------------------------------------------------------
 // Services sent messages and translates and dispatches the posted ones (and

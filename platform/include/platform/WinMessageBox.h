@@ -51,3 +51,6 @@ KQPLATFORM_API int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT t
 KQPLATFORM_API int MessageBoxExW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type, WORD languageId);
 // Recorded; 0xFFFFFFFF is the simple beep.
 KQPLATFORM_API BOOL MessageBeep(UINT type);
+// Recorded beside MessageBeep's record, never sounded. FALSE with
+// ERROR_INVALID_PARAMETER for a frequency outside 37 to 32767 hertz.
+KQPLATFORM_API BOOL Beep(DWORD frequency, DWORD duration);

@@ -115,3 +115,12 @@ typedef SHELLEXECUTEINFOW* LPSHELLEXECUTEINFOW;
 // on success, else an SE_ERR_ code. Errors: ERROR_INVALID_PARAMETER (no
 // record, a wrong cbSize, no file), those of CreateProcessW.
 KQPLATFORM_API BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info);
+
+// "open" (or no verb) of an http or https URL is recorded
+// (PlatformShellOpenRecords) and answers 42: no browser is started. Anything
+// else runs as ShellExecuteExW with the same arguments and answers its
+// hInstApp: above 32 when a program started (its process handle closed),
+// else the SE_ERR_ code (SE_ERR_NOASSOC for a file that is no program,
+// another verb or another scheme).
+KQPLATFORM_API HINSTANCE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters,
+                                       LPCWSTR directory, INT show);

@@ -1,0 +1,10 @@
+#pragma once
+// The record of URLs ShellExecuteW was asked to open.
+#include <string>
+#include "platform/WinTypes.h"
+
+namespace kqplatform {
+
+void RecordShellOpen(HWND owner, const std::u16string& url, int show);
+
+}  // namespace kqplatform
