@@ -108,10 +108,16 @@ inline INT_PTR ControlEventDialogProc(HWND dialog, UINT message, WPARAM wParam, 
     }
 }
 
-// The screenshot folder of the running test (empty without KQ_SCREENSHOTS).
+// file in the screenshot folder of the running test; without
+// KQ_SCREENSHOTS in the test's machine root (empty without either).
 inline std::u16string ScreenshotPath(const char* file) {
     const char* folder = std::getenv("KQ_SCREENSHOTS");
-    if (folder == nullptr || *folder == '\0') return {};
+    if (folder == nullptr || *folder == '\0') {
+        const char* root = std::getenv("KQ_MACHINE_ROOT");
+        if (root == nullptr || *root == '\0') return {};
+        const std::string path = std::string(root) + "/" + file;
+        return std::u16string(path.begin(), path.end());
+    }
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     const std::string path = std::string(folder) + "/" + test->test_suite_name() + "." + test->name() + "/" + file;
     return std::u16string(path.begin(), path.end());
