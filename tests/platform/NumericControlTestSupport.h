@@ -4,11 +4,13 @@
 // the user against them from a second thread.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -53,6 +55,20 @@ public:
         std::vector<ControlEvent> taken;
         taken.swap(m_events);
         return taken;
+    }
+    // Waits (up to maxMilliseconds) until count events of the message have
+    // come; false if they did not.
+    bool WaitFor(UINT message, size_t count, DWORD maxMilliseconds) {
+        for (DWORD waited = 0;; waited += 5) {
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                size_t seen = 0;
+                for (const ControlEvent& event : m_events) seen += event.message == message ? 1 : 0;
+                if (seen >= count) return true;
+            }
+            if (waited >= maxMilliseconds) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
     void SetDeltaAnswer(LRESULT answer) {
         std::lock_guard<std::mutex> guard(m_lock);

@@ -313,6 +313,28 @@ TEST_F(TrackbarUserTest, DragSendsThumbTrackThenOnePositionAndEndTrack) {
     EXPECT_EQ(user.Finish(), "");
 }
 
+TEST_F(TrackbarUserTest, HeldChannelPressPagesUntilTheThumbReachesThePointer) {
+    kqtest::ControlEventLog* log = &m_log;
+    PlatformScriptedUser user([log] {
+        HWND dialog = WaitForDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
+        HWND bar = GetDlgItem(dialog, kBar);
+        const POINT at = ChannelPoint(bar, 0.95);
+        ASSERT_TRUE(PlatformMouseDown(bar, &at));
+        EXPECT_TRUE(log->WaitFor(WM_HSCROLL, 2, kWait));  // 5 to 8, then 8 to 10 under the pointer
+        ASSERT_TRUE(PlatformMouseUp(bar, &at));
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
+        const int h = kBar;
+        EXPECT_EQ(log->Take(), (std::vector<ControlEvent>{HScroll(h, TB_PAGEDOWN), HScroll(h, TB_PAGEDOWN),
+                                                           HScroll(h, TB_ENDTRACK)}));
+        EXPECT_EQ(SendMessageW(bar, TBM_GETPOS, 0, 0), 10);
+        PlatformClickButton(GetDlgItem(dialog, IDOK));
+    });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(user.Finish(), "");
+}
+
 TEST_F(TrackbarUserTest, BackgroundIsTheParentsStaticBrush) {
     PlatformScriptedUser user([] {
         HWND dialog = WaitForDialog();

@@ -158,6 +158,35 @@ TEST_F(UpDownTest, BuddyIntegerWritesAndReadsTheBuddysText) {
     EXPECT_TRUE(g_parentSaw.empty());
 }
 
+// A list box's selection as LB_SETCURSEL and LB_GETCURSEL keep it.
+LRESULT g_listSelection = -1;
+LRESULT SelectionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == 0x0186) {  // LB_SETCURSEL
+        g_listSelection = static_cast<int>(wParam);
+        return g_listSelection;
+    }
+    if (message == 0x0188) return g_listSelection;  // LB_GETCURSEL
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(UpDownTest, ListBoxBuddyHasItsSelectionSetAndRead) {
+    HWND list = CreateWindowExW(0, u"ListBox", u"", kChild, 10, 40, 100, 40, m_parent, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SelectionProc));
+    HWND spin = MakeSpin(UDS_SETBUDDYINT);
+    SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(list), 0);
+    SendMessageW(spin, UDM_SETRANGE32, 0, 5);
+    SendMessageW(spin, UDM_SETPOS32, 0, 2);
+    EXPECT_EQ(g_listSelection, 2);
+    EXPECT_EQ(TextOf(list), u"");  // the selection, not the text
+    g_listSelection = 4;
+    BOOL error = TRUE;
+    EXPECT_EQ(SendMessageW(spin, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)), 4);
+    EXPECT_FALSE(error);
+    g_listSelection = -1;  // nothing selected
+    EXPECT_EQ(SendMessageW(spin, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error)), 4);
+    EXPECT_TRUE(error);
+}
+
 TEST_F(UpDownTest, AlignsAtTheBuddysEdgeAndNarrowsIt) {
     struct Case {
         DWORD style;
@@ -387,7 +416,7 @@ TEST_F(UpDownUserTest, ClicksAndKeysSendWindowsSequences) {
     EXPECT_EQ(user.Finish(), "");
 }
 
-TEST_F(UpDownUserTest, PressedArrowIsDrawnSunkenUntilReleased) {
+TEST_F(UpDownUserTest, HeldArrowIsDrawnSunkenAndStepsAgain) {
     kqtest::ControlEventLog* log = &m_log;
     PlatformScriptedUser user([log] {
         HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Spin", -1, kWait);
@@ -399,12 +428,14 @@ TEST_F(UpDownUserTest, PressedArrowIsDrawnSunkenUntilReleased) {
         ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
         const std::u16string path = kqtest::ScreenshotPath("pressed-down-arrow.png");
         if (!path.empty()) EXPECT_TRUE(PlatformCaptureWindow(dialog, path.c_str()));
+        EXPECT_TRUE(log->WaitFor(WM_NOTIFY, 2, kWait));  // held, it steps again
         ASSERT_TRUE(PlatformMouseUp(spin, &down));
         ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
-        // A held arrow may have stepped again meanwhile; the press began and ended so.
         const std::vector<ControlEvent> events = log->Take();
-        ASSERT_GE(events.size(), 3u);
-        EXPECT_EQ(events.front(), DeltaPos(kSpinA, 999, -1));
+        ASSERT_GE(events.size(), 5u);
+        const std::vector<ControlEvent> first(events.begin(), events.begin() + 4);
+        EXPECT_EQ(first, (std::vector<ControlEvent>{DeltaPos(kSpinA, 999, -1), VScroll(kSpinA, SB_THUMBPOSITION, 998),
+                                                    DeltaPos(kSpinA, 998, -1), VScroll(kSpinA, SB_THUMBPOSITION, 997)}));
         EXPECT_EQ(events.back(), VScroll(kSpinA, SB_ENDSCROLL, events[events.size() - 2].position));
         PlatformClickButton(GetDlgItem(dialog, IDOK));
     });

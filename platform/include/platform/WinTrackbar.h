@@ -12,9 +12,10 @@
 // toward the minimum (TB_LINEUP), Right and Down toward the maximum
 // (TB_LINEDOWN), Page Up / Page Down a page (TB_PAGEUP / TB_PAGEDOWN), Home
 // and End to the ends (TB_TOP / TB_BOTTOM), and releasing such a key sends
-// TB_ENDTRACK. A press takes the focus. A press on the thumb drags it: every
-// pointer move sends TB_THUMBTRACK with the position under the pointer, the
-// release TB_THUMBPOSITION, then TB_ENDTRACK. A press in the channel beside
+// TB_ENDTRACK. A press takes the focus. A press on the thumb drags it (the
+// capture): every pointer move along the channel sends TB_THUMBTRACK with
+// the position under the pointer (held within the range), the release
+// TB_THUMBPOSITION, then TB_ENDTRACK; so does the capture taken away. A press in the channel beside
 // the thumb moves a page toward the pointer (again after 400 ms, then every
 // 100 ms, until the thumb reaches the pointer); the release sends
 // TB_ENDTRACK. The position moves first; then the parent gets WM_HSCROLL
