@@ -115,7 +115,7 @@ LRESULT UpDownBuddyProc(HWND buddy, UINT message, WPARAM wParam, LPARAM lParam) 
     auto owner = static_cast<HWND>(GetPropW(buddy, kUpDownOwnerProp));
     if (owner != nullptr && (message == WM_KEYDOWN || message == WM_KEYUP) && (wParam == VK_UP || wParam == VK_DOWN)) {
         UpDownState* state = IsWindow(owner) ? UpDownOf(owner) : nullptr;
-        if (state != nullptr && state->buddy == buddy) {
+        if (state != nullptr && state->buddy == buddy && IsWindowEnabled(owner)) {
             UpDownKey(owner, message, wParam);
             return 0;
         }

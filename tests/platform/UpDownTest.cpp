@@ -227,6 +227,13 @@ LRESULT LaterSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return CallWindowProcW(g_laterNext, window, message, wParam, lParam);
 }
 
+std::vector<WPARAM> g_keysSeen;
+LRESULT KeysProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETDLGCODE) return DLGC_WANTARROWS;
+    if (message == WM_KEYDOWN) g_keysSeen.push_back(wParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 TEST_F(UpDownTest, ArrowKeysWatchTheBuddyWithoutReplacingItsProcedure) {
     const LONG_PTR own = GetWindowLongPtrW(m_edit, GWLP_WNDPROC);
     HWND spin = MakeSpin(UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_AUTOBUDDY);
@@ -259,6 +266,26 @@ TEST_F(UpDownTest, ArrowKeysWatchTheBuddyWithoutReplacingItsProcedure) {
     EXPECT_EQ(TextOf(other), u"kept");
     EXPECT_EQ(g_laterSubclassCalls, 3);
     EXPECT_TRUE(g_parentSaw.empty());
+
+    // A plain window as buddy: the arrows are the spin's while it is
+    // enabled; every other key, and all of them while it is disabled, the
+    // window's own.
+    WNDCLASSW keysClass{};
+    keysClass.lpfnWndProc = KeysProc;
+    keysClass.lpszClassName = u"KqUpDownKeys";
+    RegisterClassW(&keysClass);
+    HWND plain = CreateWindowExW(0, u"KqUpDownKeys", u"", kChild, 10, 70, 100, 20, m_parent, nullptr, nullptr, nullptr);
+    SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(plain), 0);
+    g_parentSaw.clear();
+    SendMessageW(plain, WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageW(plain, WM_KEYUP, VK_DOWN, 0);
+    SendMessageW(plain, WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(g_parentSaw, (std::vector<UINT>{WM_NOTIFY, WM_VSCROLL, WM_VSCROLL}));
+    EnableWindow(spin, FALSE);
+    SendMessageW(plain, WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(g_keysSeen, (std::vector<WPARAM>{VK_LEFT, VK_UP}));
+    EXPECT_EQ(g_parentSaw.size(), 3u);
+    EnableWindow(spin, TRUE);
 
     // A buddy destroyed is forgotten.
     SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(m_edit), 0);

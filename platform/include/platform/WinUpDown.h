@@ -31,9 +31,11 @@
 // by the control's width. UDS_SETBUDDYINT writes the position as decimal
 // text with "," between thousands unless UDS_NOTHOUSANDS (a "ListBox" buddy
 // gets LB_SETCURSEL instead), and reads it back (separators ignored) before
-// a step and on UDM_GETPOS / UDM_GETPOS32. UDS_ARROWKEYS watches the
-// buddy's Up and Down keys through a subclass that hands every other message
-// to the buddy's own procedure; the subclass goes with the buddy.
+// a step and on UDM_GETPOS / UDM_GETPOS32. UDS_ARROWKEYS takes the buddy's
+// Up and Down keys while the control is enabled, through a subclass that
+// hands every other message to the buddy's own procedure; the subclass goes
+// when the buddy changes (or only passes messages on, when a later subclass
+// sits on top of it).
 #include "platform/WinListView.h"
 #include "platform/WinUser.h"
 
