@@ -238,30 +238,50 @@ void TrackbarRepeat(HWND bar, TrackbarState& state) {
 }
 
 // ---- Painting ------------------------------------------------------------------------
-void TrackbarPaintThumb(HDC dc, RECT thumb, bool pressed, bool enabled) {
-    if (!enabled) {
-        FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
-        HBRUSH line = GetSysColorBrush(COLOR_BTNSHADOW);
-        const RECT sides[] = {{thumb.left, thumb.top, thumb.right, thumb.top + 1},
-                              {thumb.left, thumb.bottom - 1, thumb.right, thumb.bottom},
-                              {thumb.left, thumb.top, thumb.left + 1, thumb.bottom},
-                              {thumb.right - 1, thumb.top, thumb.right, thumb.bottom}};
-        for (const RECT& side : sides) FillRect(dc, &side, line);
-        return;
-    }
-    RECT inside = thumb;
-    DrawEdge(dc, &inside, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
-    if (!pressed) return;
-    // Dragged: the face dithered with the highlight, as Windows shows it.
-    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
-    for (int y = inside.top; y < inside.bottom; ++y) {
-        for (int x = inside.left + ((inside.left + y) & 1); x < inside.right; x += 2) SetPixel(dc, x, y, light);
+bool TrackbarHasTicks(HWND bar) {
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(bar, GWL_STYLE));
+    return (style & TBS_AUTOTICKS) && !(style & TBS_NOTICKS);
+}
+
+// The thumb row by row across the channel: a raised block, pointed toward
+// the tick marks when there are some; dithered while dragged, drawn in
+// shadow lines while disabled.
+void TrackbarPaintThumb(HDC dc, HWND bar, const TrackbarLayout& layout, bool pressed, bool enabled) {
+    const int start = layout.thumbCentre - kTrackbarThumbAlong / 2;
+    const int end = start + kTrackbarThumbAlong;
+    const int point = TrackbarHasTicks(bar) ? kTrackbarThumbAlong / 2 : 0;
+    const int top = kTrackbarThumbTop;
+    const int bottom = top + layout.thumbAcross;
+    const int body = bottom - point;  // rows below it narrow to the point
+    auto put = [&](int from, int to, int row, int colour) {
+        if (from >= to) return;
+        const RECT run = TrackbarRect(bar, from, row, to, row + 1);
+        FillRect(dc, &run, GetSysColorBrush(colour));
+    };
+    const int light = enabled ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW;
+    const int dark = enabled ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW;
+    for (int row = top; row < bottom; ++row) {
+        const int inset = row < body ? 0 : row - body + 1;
+        const int from = start + inset;
+        const int to = end - inset;
+        put(from, to, row, COLOR_BTNFACE);
+        if (pressed && row > top && row < body - 1) {
+            for (int along = from + 1 + ((from + row) & 1); along < to - 2; along += 2) {
+                put(along, along + 1, row, COLOR_BTNHIGHLIGHT);
+            }
+        }
+        if (row == top || (point == 0 && row == bottom - 1)) {
+            put(from, to, row, row == top ? light : dark);
+            continue;
+        }
+        put(from, from + 1, row, light);
+        put(to - 1, to, row, dark);
+        if (enabled && to - 2 > from) put(to - 2, to - 1, row, COLOR_BTNSHADOW);
     }
 }
 
 void TrackbarPaintTicks(HDC dc, HWND bar, const TrackbarState& state, const TrackbarLayout& layout, bool enabled) {
-    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(bar, GWL_STYLE));
-    if (!(style & TBS_AUTOTICKS) || (style & TBS_NOTICKS)) return;
+    if (!TrackbarHasTicks(bar)) return;
     HBRUSH brush = GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_BTNSHADOW);
     const int across = kTrackbarThumbTop + layout.thumbAcross + 2;
     const int low = std::min(state.minimum, state.maximum);
@@ -301,7 +321,7 @@ void TrackbarPaint(HWND bar) {
         RECT channel = TrackbarChannelRect(bar, layout);
         DrawEdge(dc, &channel, EDGE_SUNKEN, BF_RECT);
         TrackbarPaintTicks(dc, bar, *state, layout, enabled);
-        TrackbarPaintThumb(dc, TrackbarThumbRect(bar, layout), state->dragging, enabled);
+        TrackbarPaintThumb(dc, bar, layout, state->dragging, enabled);
     }
     if (GetFocus() == bar) DrawFocusRect(dc, &client);
     EndPaint(bar, &paint);
