@@ -26,8 +26,9 @@
 // Drawn: the background with the brush the parent answers to
 // WM_CTLCOLORSTATIC; the channel; tick marks below (right of a vertical
 // bar) with TBS_AUTOTICKS unless TBS_NOTICKS, at every tick frequency from
-// the minimum and at the maximum; the thumb, dithered while dragged, flat
-// grey while disabled; the focus rectangle round the client area.
+// the minimum and at the maximum; the raised thumb, pointed toward the
+// tick marks, dithered while dragged, in shadow lines while disabled; the
+// focus rectangle round the client area.
 //
 // Layout (horizontal; a vertical bar is the same turned, the minimum at the
 // top): the thumb is 11 pixels along the channel and min(20, height - 8)
