@@ -162,6 +162,14 @@ BOOL PlatformRightClick(HWND window, const POINT* point) {
                                                                                                             : FALSE;
 }
 
+BOOL PlatformMouseDown(HWND window, const POINT* point) {
+    return PostMouse(window, point, {Mouse(WM_MOUSEMOVE), Mouse(WM_LBUTTONDOWN, true)}) ? TRUE : FALSE;
+}
+
+BOOL PlatformMouseUp(HWND window, const POINT* point) {
+    return PostMouse(window, point, {Mouse(WM_MOUSEMOVE), Mouse(WM_LBUTTONUP)}) ? TRUE : FALSE;
+}
+
 BOOL PlatformPressKey(HWND window, UINT key, UINT modifiers) {
     if (key == 0 || key > 0xFE) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -2,7 +2,8 @@
 // The common-controls library "comctl32.dll": built into the platform
 // library (WinLibrary.h), with a file of that name in the system folder. Its
 // window classes ("SysListView32", "msctls_progress32", WinListView.h,
-// WinProgressBar.h) exist from the start, as after InitCommonControlsEx.
+// WinProgressBar.h; "msctls_updown32", WinUpDown.h; "msctls_trackbar32",
+// WinTrackbar.h) exist from the start, as after InitCommonControlsEx.
 #include "platform/WinInput.h"
 #include "platform/WinUser.h"
 
