@@ -42,6 +42,7 @@ struct Tool {
     RECT rect{};
     HINSTANCE instance = nullptr;
     std::u16string text;
+    bool callback = false;  // the text is asked of hwnd when the tip shows
     LPARAM lParam = 0;
     // The window whose mouse messages tell where the pointer is.
     HWND Watched() const { return (flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(key.id) : key.hwnd; }
@@ -91,23 +92,51 @@ const TOOLINFOW* RecordOf(LPARAM lParam) {
 
 ToolKey KeyOf(const TOOLINFOW& info) { return ToolKey{info.hwnd, info.uId}; }
 
-// The tool's text: a string, a string resource of hinst, or none.
-bool TextOf(const TOOLINFOW& info, std::u16string* text) {
-    text->clear();
-    if (info.lpszText == nullptr) return true;
-    if (info.lpszText == LPSTR_TEXTCALLBACKW) {
-        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-        return false;
-    }
-    if (IS_INTRESOURCE(info.lpszText)) {
+// A text given as a string or as a string resource of module; none for null.
+std::u16string TextFrom(LPCWSTR given, HINSTANCE module) {
+    if (given == nullptr) return {};
+    if (IS_INTRESOURCE(given)) {
         const WCHAR* resource = nullptr;
-        const UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(info.lpszText));
-        int length = LoadStringW(info.hinst, id, reinterpret_cast<LPWSTR>(&resource), 0);
-        if (length > 0 && resource != nullptr) text->assign(resource, static_cast<size_t>(length));
-        return true;
+        const UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(given));
+        int length = LoadStringW(module, id, reinterpret_cast<LPWSTR>(&resource), 0);
+        if (length <= 0 || resource == nullptr) return {};
+        return std::u16string(resource, static_cast<size_t>(length));
     }
-    *text = info.lpszText;
-    return true;
+    return std::u16string(given);
+}
+
+void SetText(Tool& tool, const TOOLINFOW& info) {
+    tool.callback = info.lpszText == LPSTR_TEXTCALLBACKW;
+    tool.text = tool.callback ? std::u16string() : TextFrom(info.lpszText, info.hinst);
+}
+
+// The text to show now: a callback tool asks its hwnd, whose answer may
+// remove the tool or destroy the tooltip (then null).
+std::optional<std::u16string> ShownTextOf(HWND tip, TipState& state, ToolKey key) {
+    Tool* tool = FindTool(state, key);
+    if (tool == nullptr) return std::nullopt;
+    if (!tool->callback) return tool->text;
+    NMTTDISPINFOW info{};
+    info.hdr.hwndFrom = tip;
+    info.hdr.idFrom = key.id;
+    info.hdr.code = TTN_GETDISPINFOW;
+    info.lpszText = info.szText;
+    info.uFlags = tool->flags;
+    info.lParam = tool->lParam;
+    SendMessageW(key.hwnd, WM_NOTIFY, key.id, reinterpret_cast<LPARAM>(&info));
+    if (StateOf(tip) != &state || (tool = FindTool(state, key)) == nullptr) return std::nullopt;
+    std::u16string text;
+    if (info.lpszText == info.szText) {
+        info.szText[std::size(info.szText) - 1] = 0;  // the receiver's copy may fill the buffer
+        text = info.szText;
+    } else if (info.lpszText != LPSTR_TEXTCALLBACKW) {
+        text = TextFrom(info.lpszText, info.hinst);
+    }
+    if (info.uFlags & TTF_DI_SETITEM) {
+        tool->callback = false;
+        tool->text = text;
+    }
+    return text;
 }
 
 bool IsRelayed(UINT message) {
@@ -194,11 +223,15 @@ HFONT FontOf(const TipState& state) {
     return state.font ? state.font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-// Shows tool's tip: at the tracking point, centred below the tool, or
-// below right of the pointer; kept on the screen. No text: no tip.
-void Present(HWND tip, TipState& state, const Tool& tool, bool tracking) {
+// Shows the tool's tip: at the tracking point, centred below the tool, or
+// below right of the pointer; kept on the screen. No text: no tip. False
+// when the tooltip went away meanwhile.
+bool Present(HWND tip, TipState& state, ToolKey key, bool tracking) {
+    std::optional<std::u16string> shown = ShownTextOf(tip, state, key);
+    if (!shown) return StateOf(tip) == &state;
+    const Tool tool = *FindTool(state, key);
+    std::u16string text = *shown;
     const DWORD style = StyleOf(tip);
-    std::u16string text = tool.text;
     UINT format = DT_LEFT | DT_TOP | DT_NOCLIP;
     if (style & TTS_NOPREFIX) {
         format |= DT_NOPREFIX;
@@ -209,7 +242,7 @@ void Present(HWND tip, TipState& state, const Tool& tool, bool tracking) {
     format |= state.maxWidth >= 0 ? DT_WORDBREAK : DT_SINGLELINE;
     if (text.empty()) {
         ShowWindow(tip, SW_HIDE);
-        return;
+        return true;
     }
     RECT measured{0, 0, state.maxWidth >= 0 ? state.maxWidth : 0, 0};
     HDC dc = GetDC(tip);
@@ -243,15 +276,16 @@ void Present(HWND tip, TipState& state, const Tool& tool, bool tracking) {
     const UINT show = IsWindowVisible(tip) ? 0u : static_cast<UINT>(SWP_SHOWWINDOW);
     SetWindowPos(tip, HWND_TOPMOST, place.x, place.y, width, height, SWP_NOACTIVATE | show);
     InvalidateRect(tip, nullptr, TRUE);
+    return true;
 }
 
 // Shows again whatever is shown (a new text, width or font).
 void Refresh(HWND tip, TipState& state) {
     if (!IsWindowVisible(tip)) return;
     if (state.track) {
-        if (const Tool* tool = FindTool(state, *state.track)) Present(tip, state, *tool, true);
+        Present(tip, state, *state.track, true);
     } else if (state.hover && state.phase == Phase::kShown) {
-        if (const Tool* tool = FindTool(state, *state.hover)) Present(tip, state, *tool, false);
+        Present(tip, state, *state.hover, false);
     }
 }
 
@@ -335,8 +369,9 @@ void OnTimer(HWND tip, TipState& state, UINT_PTR id) {
             return;
         }
         state.phase = Phase::kShown;
-        Present(tip, state, *tool, false);
-        SetTimer(tip, kAutoPopTimer, static_cast<UINT>(state.autoPop), nullptr);
+        if (Present(tip, state, tool->key, false)) {
+            SetTimer(tip, kAutoPopTimer, static_cast<UINT>(state.autoPop), nullptr);
+        }
         return;
     case kLeaveTimer:
         if (tool == nullptr || !PointerOnTool(tip, *tool)) LeaveHover(tip, state);
@@ -359,7 +394,7 @@ LRESULT AddTool(HWND tip, TipState& state, LPARAM lParam) {
     tool.rect = info->rect;
     tool.instance = info->hinst;
     if (info->cbSize == sizeof(TOOLINFOW)) tool.lParam = info->lParam;
-    if (!TextOf(*info, &tool.text)) return FALSE;
+    SetText(tool, *info);
     if ((tool.flags & TTF_SUBCLASS) && !AddMessageObserver(tool.Watched(), WatcherOf(tip))) return FALSE;
     if (Tool* known = FindTool(state, tool.key)) {
         const HWND watchedBefore = known->Watched();
@@ -390,9 +425,8 @@ void UpdateText(HWND tip, TipState& state, LPARAM lParam) {
     const TOOLINFOW* info = RecordOf(lParam);
     if (info == nullptr) return;
     Tool* tool = FindTool(state, KeyOf(*info));
-    std::u16string text;
-    if (tool == nullptr || !TextOf(*info, &text)) return;
-    tool->text = text;
+    if (tool == nullptr) return;
+    SetText(*tool, *info);
     tool->instance = info->hinst;
     Refresh(tip, state);
 }
@@ -425,7 +459,7 @@ void TrackActivate(HWND tip, TipState& state, bool activate, LPARAM lParam) {
     if (tool == nullptr || !(tool->flags & TTF_TRACK) || !state.active) return;
     if (state.hover) LeaveHover(tip, state);
     state.track = key;
-    Present(tip, state, *tool, true);
+    Present(tip, state, key, true);
 }
 
 void SetDelay(TipState& state, WPARAM which, LPARAM lParam) {

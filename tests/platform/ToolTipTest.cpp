@@ -87,7 +87,19 @@ LRESULT ToolProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcW(g_buttonProc, window, message, wParam, lParam);
 }
 
-INT_PTR PageProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? TRUE : FALSE; }
+// The page answers the text callback with this, when set.
+std::function<void(NMTTDISPINFOW*)> g_answerText;
+std::vector<NMHDR> g_asked;
+
+INT_PTR PageProc(HWND, UINT message, WPARAM, LPARAM lParam) {
+    if (message == WM_NOTIFY && g_answerText) {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+        g_asked.push_back(info->hdr);
+        g_answerText(info);
+        return TRUE;
+    }
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
 
 TOOLINFOW ToolOf(HWND owner, HWND control, UINT flags, LPCWSTR text, HINSTANCE module = nullptr) {
     TOOLINFOW info{};
@@ -119,6 +131,8 @@ protected:
     void SetUp() override {
         g_watch = TipWatch{};
         g_toolMoves = 0;
+        g_answerText = nullptr;
+        g_asked.clear();
         m_template = TemplateWriter().Build(false, WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 100, "Paper/Quality",
                                             {{WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 60, 14, kPaper, 0x0080,
                                               nullptr, "Paper"},
@@ -399,9 +413,6 @@ TEST_F(ToolTipTest, RecordsOfAnotherSizeAndTextsOfAStringTableAreTold) {
         EXPECT_FALSE(SendMessageW(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info)));
         EXPECT_FALSE(Shown());
     }
-    TOOLINFOW callback = ToolOf(page, paper, TTF_IDISHWND, LPSTR_TEXTCALLBACKW);
-    EXPECT_FALSE(SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&callback)));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CALL_NOT_IMPLEMENTED));
     TOOLINFOW nowhere = ToolOf(page, reinterpret_cast<HWND>(0x4321), TTF_IDISHWND | TTF_SUBCLASS, u"Paper");
     EXPECT_FALSE(SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&nowhere)));
 
@@ -429,6 +440,44 @@ TEST_F(ToolTipTest, RecordsOfAnotherSizeAndTextsOfAStringTableAreTold) {
     byText.cbSize = 44;
     SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&byText));
     EXPECT_TRUE(Shown());
+    PlatformUnregisterStringResources(module);
+}
+
+TEST_F(ToolTipTest, ACallbackToolAsksItsOwnerForTheTextEachTimeUnlessTheAnswerIsKept) {
+    auto module = reinterpret_cast<HINSTANCE>(0x7B0000);
+    PlatformRegisterStringResource(module, 4101, u"Tray 2 holds A4 paper");
+    g_answerText = [module](NMTTDISPINFOW* info) {
+        info->hinst = module;
+        info->lpszText = MAKEINTRESOURCEW(4101);
+    };
+    ASSERT_TRUE(Add(paper, LPSTR_TEXTCALLBACKW, TTF_IDISHWND | TTF_TRACK));
+    ASSERT_TRUE(Add(finishing, u"Tray 2 holds A4 paper", TTF_IDISHWND | TTF_TRACK));
+    TOOLINFOW asked = ToolOf(page, paper, 0, nullptr), literal = ToolOf(page, finishing, 0, nullptr);
+    auto show = [this](TOOLINFOW& info) {
+        SendMessageW(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
+        EXPECT_TRUE(Shown());
+        const SIZE size = TipSize();
+        SendMessageW(tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&info));
+        return size;
+    };
+    const SIZE loaded = show(asked);
+    ASSERT_EQ(g_asked.size(), 1u);
+    EXPECT_EQ(g_asked[0].code, TTN_GETDISPINFOW);
+    EXPECT_EQ(g_asked[0].hwndFrom, tip);
+    EXPECT_EQ(g_asked[0].idFrom, reinterpret_cast<UINT_PTR>(paper));
+    EXPECT_EQ(show(literal).cx, loaded.cx);
+    EXPECT_EQ(g_asked.size(), 1u);
+
+    // Its own buffer, kept as the tool's text from then on.
+    g_answerText = [](NMTTDISPINFOW* info) {
+        std::u16string text = u"Tray 2";
+        text.copy(info->szText, text.size());
+        info->uFlags |= TTF_DI_SETITEM;
+    };
+    const SIZE kept = show(asked);
+    EXPECT_LT(kept.cx, loaded.cx);
+    EXPECT_EQ(show(asked).cx, kept.cx);
+    EXPECT_EQ(g_asked.size(), 2u);
     PlatformUnregisterStringResources(module);
 }
 

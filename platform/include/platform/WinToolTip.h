@@ -4,6 +4,7 @@
 // in a framed box (COLOR_INFOBK, COLOR_INFOTEXT, a 1-pixel frame). Showing
 // a tip never takes activation or focus, and the tip lets the mouse through.
 #include <cstddef>
+#include "platform/WinListView.h"
 #include "platform/WinUser.h"
 
 #define TOOLTIPS_CLASSW u"tooltips_class32"
@@ -45,8 +46,8 @@ typedef TOOLINFOW TTTOOLINFOW;
 // window and the tool is its client area; otherwise rect, in hwnd's client
 // coordinates. Its text is copied: a string, or with hinst the string
 // resource MAKEINTRESOURCEW(id) of that module (LoadStringW); null is no
-// text (no tip shows). The text callback (LPSTR_TEXTCALLBACKW) is not
-// offered: such a record fails TTM_ADDTOOLW with ERROR_CALL_NOT_IMPLEMENTED.
+// text (no tip shows). LPSTR_TEXTCALLBACKW asks hwnd for the text each
+// time the tip shows (TTN_GETDISPINFOW).
 // TTF_SUBCLASS watches the mouse messages of the tool's window (uId, or
 // hwnd) without replacing its window procedure; otherwise the caller passes
 // them with TTM_RELAYEVENT. A pointer at rest on a tool shows the tip after
@@ -73,6 +74,25 @@ typedef TOOLINFOW TTTOOLINFOW;
 // lParam null: whether a tip is shown (its tool is current). With a record:
 // fills it for the current tool, all but lpszText, and answers TRUE.
 #define TTM_GETCURRENTTOOLW (WM_USER + 59)
+
+// The text callback: WM_NOTIFY to the tool's hwnd (idFrom uId). The
+// receiver points lpszText at a text (szText is there for it), or sets it
+// to MAKEINTRESOURCEW(id) with hinst; TTF_DI_SETITEM in uFlags keeps the
+// answer as the tool's text from then on.
+#define TTN_FIRST (0U - 520U)
+#define TTN_GETDISPINFOW (TTN_FIRST - 10)
+#define TTN_NEEDTEXTW TTN_GETDISPINFOW
+#define TTF_DI_SETITEM 0x8000u
+
+struct NMTTDISPINFOW {
+    NMHDR hdr;
+    LPWSTR lpszText;
+    WCHAR szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+};
+typedef NMTTDISPINFOW* LPNMTTDISPINFOW;
 
 // Delays, by default from the double-click time (500 ms): initial 500,
 // automatic hiding ten times that, moving on to the next tool a fifth.
