@@ -3,6 +3,7 @@
 // tips, the record checks; and GetWindowInfo.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -545,6 +546,96 @@ TEST_F(ToolTipTest, DelaysWidthAndFontAnswerWhatWasSet) {
     EXPECT_EQ(SendMessageW(tip, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(bold));
     DestroyWindow(tip);
     DeleteObject(bold);
+}
+
+// The UI framework's tooltip object on a modal page: made at WM_INITDIALOG,
+// wrapping at 800 pixels, its subclass keeping tips up (WM_TIMER 4), tips
+// shown at once as the info button asks.
+std::atomic<HWND> g_modalTip{nullptr};
+std::atomic<int> g_modalSwallowed{0};
+WNDPROC g_modalTipProc = nullptr;
+
+LRESULT KeepUpProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == kAutoPopTimerId) {
+        ++g_modalSwallowed;
+        return 0;
+    }
+    return CallWindowProcW(g_modalTipProc, tip, message, wParam, lParam);
+}
+
+INT_PTR ModalPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
+                                   nullptr, nullptr);
+        SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, 800);
+        g_modalTipProc =
+            reinterpret_cast<WNDPROC>(SetWindowLongPtrW(tip, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(KeepUpProc)));
+        TOOLINFOW info = ToolOf(dialog, GetDlgItem(dialog, kPaper), TTF_IDISHWND | TTF_SUBCLASS,
+                                u"Paper size and source.\r\nThe tray is chosen by the printer when set to Automatic.");
+        SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 10);
+        SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 40);
+        g_modalTip = tip;
+        return TRUE;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+        DestroyWindow(g_modalTip);
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Polls from the user's thread, at most kBound ms.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBound);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST(ToolTipModalTest, TheUserRestsOnAControlOfAModalPageAndReadsItsTipUntilLeavingIt) {
+    g_modalTip = nullptr;
+    g_modalSwallowed = 0;
+    std::vector<WORD> words = TemplateWriter().Build(
+        false, WS_POPUP | WS_CAPTION | WS_VISIBLE, 240, 100, "Paper Source",
+        {{WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 60, 14, kPaper, 0x0080, nullptr, "Paper"},
+         {WS_CHILD | WS_VISIBLE | WS_TABSTOP, 170, 80, 60, 14, IDCANCEL, 0x0080, nullptr, "Cancel"}},
+        20, 20);
+    // The page with its tip, beside the page's own screenshot.
+    std::u16string picture;
+    if (const char* shots = std::getenv("KQ_SCREENSHOTS"); shots != nullptr && *shots != '\0') {
+        const std::filesystem::path folder = std::filesystem::path(shots) /
+                                             ("ToolTipModalTest." +
+                                              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(folder);
+        const std::string path = (folder / "tip-modal-page.png").string();
+        picture.assign(path.begin(), path.end());
+    }
+    PlatformScriptedUser user([&picture] {
+        HWND dialog = PlatformWaitForWindow(nullptr, nullptr, u"Paper Source", -1, kBound);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(WaitFor([] { return g_modalTip.load() != nullptr; }));
+        const HWND tip = g_modalTip;
+        ASSERT_TRUE(PlatformMoveMouse(GetDlgItem(dialog, kPaper), POINT{8, 6}));
+        ASSERT_TRUE(WaitFor([tip] { return IsWindowVisible(tip) != FALSE; }));
+        // Kept up past the automatic hiding, which the subclass swallows.
+        ASSERT_TRUE(WaitFor([] { return g_modalSwallowed >= 3; }));
+        EXPECT_TRUE(IsWindowVisible(tip));
+        RECT rect{};
+        GetWindowRect(tip, &rect);
+        EXPECT_GT(rect.bottom - rect.top, 2 * 11);  // two lines: the line break counts with a maximum width
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, kBound));
+        if (!picture.empty()) EXPECT_TRUE(PlatformCaptureWindow(dialog, picture.c_str()));
+        ASSERT_TRUE(PlatformMoveMouse(nullptr, POINT{900, 700}));
+        ASSERT_TRUE(WaitFor([tip] { return !IsWindowVisible(tip); }));
+        ASSERT_TRUE(PlatformPressKey(dialog, VK_ESCAPE));
+    });
+    EXPECT_EQ(DialogBoxIndirectParamW(nullptr, AsTemplate(words), nullptr, ModalPageProc, 0), IDCANCEL);
+    EXPECT_EQ(user.Finish(), "");
 }
 
 TEST(WindowInfoTest, GivesScreenRectanglesStylesAndTheActiveCaption) {
