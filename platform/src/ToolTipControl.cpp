@@ -13,7 +13,9 @@
 #include "platform/WinToolTip.h"
 #include "platform/WinUserDraw.h"
 
-namespace kqplatform::wm {
+// A namespace of its own: the helpers' names stay apart from the other
+// files of a unity batch.
+namespace kqplatform::wm::tooltip {
 namespace {
 
 // The tooltip window's timers. The automatic hiding is 4, as on Windows:
@@ -604,4 +606,4 @@ struct ToolTipRegistrar {
 const ToolTipRegistrar g_toolTipRegistrar;
 
 }  // namespace
-}  // namespace kqplatform::wm
+}  // namespace kqplatform::wm::tooltip

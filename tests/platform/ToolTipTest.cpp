@@ -45,6 +45,15 @@ bool PumpUntil(const std::function<bool()>& done) {
     }
 }
 
+// Pumps the calling thread for a short while (what must not happen has
+// had its time then).
+void PumpFor(int milliseconds) {
+    const auto start = std::chrono::steady_clock::now();
+    PumpUntil([start, milliseconds] {
+        return std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(milliseconds);
+    });
+}
+
 // What the tooltip window's procedure went through, seen from a subclass
 // of it as a caller's would be: the timer being dispatched when the tip
 // appeared or went, and the automatic hiding swallowed on request.
@@ -273,7 +282,7 @@ TEST_F(ToolTipTest, RestingOnAWatchedToolShowsItsTipBelowRightOfThePointerUntilT
 
 TEST_F(ToolTipTest, ATipHidesByItsOwnTimerFourUnlessASubclassSwallowsIt) {
     Watch();
-    SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 60);
+    SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 200);
     ASSERT_TRUE(Add(paper, u"Paper"));
     ASSERT_TRUE(Hover(paper));
     ASSERT_TRUE(PumpUntil([this] { return !Shown(); }));
@@ -389,9 +398,9 @@ TEST_F(ToolTipTest, ATrackingTipShowsAtItsPositionAtOnceKeptOnTheScreen) {
     SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30);
     ASSERT_TRUE(Add(finishing, u"Finishing"));
     ASSERT_TRUE(PlatformMoveMouse(finishing, POINT{5, 5}));
-    PlatformPumpMessagesUntilIdle(kBound);
+    PumpFor(150);
+    EXPECT_TRUE(Shown());
     EXPECT_EQ(RectOf(tip).left, window.rcWindow.left);
-    PlatformPumpMessagesUntilIdle(kBound);
     ExpectTipInPicture(Capture("tip-tracking.png"));
 
     SendMessageW(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(1020, 760));
