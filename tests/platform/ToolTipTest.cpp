@@ -453,6 +453,46 @@ TEST_F(ToolTipTest, RecordsOfAnotherSizeAndTextsOfAStringTableAreTold) {
     PlatformUnregisterStringResources(module);
 }
 
+TEST_F(ToolTipTest, ToolsNotWatchedShowFromTheMessagesTheCallerRelays) {
+    ASSERT_TRUE(Add(paper, u"Paper", TTF_IDISHWND));
+    ASSERT_TRUE(PlatformMoveMouse(paper, POINT{5, 4}));
+    PumpFor(100);  // five times the initial delay: nothing relayed, nothing shown
+    EXPECT_FALSE(Shown());
+    auto relay = [this](HWND window, POINT at) {
+        MSG message{window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y), 0, {}};
+        SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
+    };
+    relay(paper, POINT{5, 4});
+    ASSERT_TRUE(PumpUntil([this] { return Shown(); }));
+    MoveAway();
+    ASSERT_TRUE(PumpUntil([this] { return !Shown(); }));
+
+    // A tool that is an area of the page, not a window.
+    TOOLINFOW area = ToolOf(page, nullptr, 0, u"The page's margin");
+    area.uId = 7;
+    area.rect = RECT{250, 100, 350, 150};
+    ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&area)));
+    ASSERT_TRUE(PlatformMoveMouse(page, POINT{300, 120}));
+    relay(page, POINT{300, 120});
+    ASSERT_TRUE(PumpUntil([this] { return Shown(); }));
+    ASSERT_TRUE(PlatformMoveMouse(page, POINT{200, 120}));
+    relay(page, POINT{200, 120});  // off the area
+    EXPECT_FALSE(Shown());
+}
+
+TEST_F(ToolTipTest, AHoverTipNearTheScreensCornerStaysOnItAboveThePointer) {
+    HWND corner = CreateWindowExW(0, u"Button", u"Corner", WS_POPUP | WS_VISIBLE, 944, 728, 80, 40, page, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_TRUE(Add(corner, u"A tip that would leave the screen"));
+    ASSERT_TRUE(Hover(corner, POINT{66, 32}));  // the pointer at (1010, 760)
+    const RECT rect = RectOf(tip);
+    EXPECT_EQ(rect.right, 1024);
+    EXPECT_LE(rect.bottom, 760);
+    EXPECT_GE(rect.top, 0);
+    DestroyWindow(corner);
+}
+
 TEST_F(ToolTipTest, ACallbackToolAsksItsOwnerForTheTextEachTimeUnlessTheAnswerIsKept) {
     auto module = reinterpret_cast<HINSTANCE>(0x7B0000);
     PlatformRegisterStringResource(module, 4101, u"Tray 2 holds A4 paper");
