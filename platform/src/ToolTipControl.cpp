@@ -2,6 +2,7 @@
 // delays, the tip shown near the pointer or at a tracking position, and the
 // watch on the tools' windows (TTF_SUBCLASS).
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>

@@ -493,6 +493,33 @@ TEST_F(ToolTipTest, AHoverTipNearTheScreensCornerStaysOnItAboveThePointer) {
     DestroyWindow(corner);
 }
 
+TEST_F(ToolTipTest, ACentredTipSitsBelowTheMiddleOfItsTool) {
+    ASSERT_TRUE(Add(finishing, u"Staples", TTF_IDISHWND | TTF_SUBCLASS | TTF_CENTERTIP));
+    ASSERT_TRUE(Hover(finishing, POINT{3, 3}));
+    const RECT tool = RectOf(finishing), shown = RectOf(tip);
+    EXPECT_LE(std::abs((shown.left + shown.right) - (tool.left + tool.right)), 1);
+    EXPECT_GE(shown.top, tool.bottom);
+    EXPECT_LT(shown.top, tool.bottom + 8);
+}
+
+TEST_F(ToolTipTest, WithoutNoPrefixATextEndsAtItsTabAndLosesItsMarks) {
+    HWND marked = MakeTip(TTS_ALWAYSTIP);
+    ASSERT_NE(marked, nullptr);
+    auto widthOf = [this](HWND which, LPCWSTR text) {
+        TOOLINFOW info = ToolOf(page, paper, TTF_IDISHWND | TTF_TRACK, text);
+        SendMessageW(which, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        SendMessageW(which, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
+        EXPECT_TRUE(IsWindowVisible(which));
+        const RECT rect = RectOf(which);
+        SendMessageW(which, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&info));
+        return rect.right - rect.left;
+    };
+    EXPECT_EQ(widthOf(marked, u"&Paper\tsize and source"), widthOf(tip, u"Paper"));
+    EXPECT_EQ(widthOf(marked, u"Paper && Quality"), widthOf(tip, u"Paper & Quality"));
+    EXPECT_GT(widthOf(tip, u"&Paper\tsize"), widthOf(tip, u"Paper"));
+    DestroyWindow(marked);
+}
+
 TEST_F(ToolTipTest, ACallbackToolAsksItsOwnerForTheTextEachTimeUnlessTheAnswerIsKept) {
     auto module = reinterpret_cast<HINSTANCE>(0x7B0000);
     PlatformRegisterStringResource(module, 4101, u"Tray 2 holds A4 paper");
