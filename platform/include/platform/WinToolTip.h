@@ -62,7 +62,7 @@ typedef TOOLINFOW TTTOOLINFOW;
 #define TTM_ACTIVATE (WM_USER + 1)         // wParam TRUE / FALSE (hides the tip; none shows until TRUE)
 #define TTM_SETDELAYTIME (WM_USER + 3)     // wParam TTDT_*, LOWORD(lParam) milliseconds; -1: the default
 #define TTM_RELAYEVENT (WM_USER + 7)       // lParam MSG* of a mouse message of a tool's window
-#define TTM_TRACKACTIVATE (WM_USER + 17)   // wParam TRUE / FALSE, lParam TOOLINFOW* naming the tool
+#define TTM_TRACKACTIVATE (WM_USER + 17)   // wParam TRUE / FALSE, lParam TOOLINFOW* naming a TTF_TRACK tool
 #define TTM_TRACKPOSITION (WM_USER + 18)   // lParam MAKELPARAM(x, y) on the screen
 #define TTM_GETDELAYTIME (WM_USER + 21)    // wParam TTDT_AUTOPOP, TTDT_INITIAL or TTDT_RESHOW
 #define TTM_SETMAXTIPWIDTH (WM_USER + 24)  // lParam pixels (-1: none); returns the previous maximum
