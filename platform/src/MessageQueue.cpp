@@ -54,8 +54,9 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time
     if (!target->queue) return 0;
     if (target->queue == self) {
         WNDPROC proc = target->proc;
+        std::vector<MessageObserver> observers = target->observers;
         lock.unlock();
-        return proc ? proc(window, message, wParam, lParam) : 0;
+        return CallObservedProc(observers, proc, window, message, wParam, lParam);
     }
     std::shared_ptr<ThreadQueue> queue = target->queue;
     if (!queue->alive) return 0;
@@ -189,6 +190,8 @@ void ServiceOneSentLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock
     sent->started = true;
     std::shared_ptr<Window> target = FindLocked(sent->window);
     WNDPROC proc = (target && target->queue.get() == &queue) ? target->proc : nullptr;
+    std::vector<MessageObserver> observers;
+    if (proc) observers = target->observers;
     lock.unlock();
     // Completes the send even when the procedure throws.
     struct Completion {
@@ -200,7 +203,10 @@ void ServiceOneSentLocked(ThreadQueue& queue, std::unique_lock<std::mutex>& lock
             CompleteLocked(sent, result);
         }
     } completion{*sent, lock};
-    if (proc) completion.result = proc(sent->window, sent->message, sent->wParam, sent->lParam);
+    if (proc) {
+        completion.result =
+            CallObservedProc(observers, proc, sent->window, sent->message, sent->wParam, sent->lParam);
+    }
 }
 
 }  // namespace kqplatform::wm
@@ -309,12 +315,13 @@ LRESULT DispatchMessageW(const MSG* message) {
         return 0;
     }
     WNDPROC proc = target->proc;
+    std::vector<MessageObserver> observers = target->observers;
     const unsigned validations = target->validations;
     lock.unlock();
     if (message->message != WM_PAINT) {
-        return proc ? proc(message->hwnd, message->message, message->wParam, message->lParam) : 0;
+        return CallObservedProc(observers, proc, message->hwnd, message->message, message->wParam, message->lParam);
     }
-    LRESULT result = proc ? proc(message->hwnd, WM_PAINT, message->wParam, message->lParam) : 0;
+    LRESULT result = CallObservedProc(observers, proc, message->hwnd, WM_PAINT, message->wParam, message->lParam);
     AfterPaintDispatch(message->hwnd, validations);
     return result;
 }

@@ -54,6 +54,15 @@ struct DialogState {
 struct ThreadQueue;
 struct InputState;  // platform/src/Input.h
 
+// A platform control watching another window's messages (AddMessageObserver).
+struct MessageObserver {
+    void (*notify)(HWND observer, const MSG& message) = nullptr;
+    HWND observer = nullptr;
+    bool operator==(const MessageObserver& other) const {
+        return notify == other.notify && observer == other.observer;
+    }
+};
+
 struct Window {
     HWND handle = nullptr;
     DWORD threadId = 0;
@@ -89,6 +98,7 @@ struct Window {
     unsigned validations = 0;  // counts BeginPaint and ValidateRect calls
     bool paintTaken = false;   // a WM_PAINT was removed from the queue at paintTakenAt validations
     unsigned paintTakenAt = 0;
+    std::vector<MessageObserver> observers;  // told every message before proc runs
 };
 
 struct Timer {
@@ -199,6 +209,18 @@ struct CreateParams {
     int minimumExtra = 0;                 // window bytes beyond the class's
 };
 HWND CreateWindowInternal(CreateParams params);
+
+// ---- Observers (WindowObservers.cpp) ------------------------------------------------
+// Lets a platform control see every message sent or dispatched to another
+// window, on that window's thread, just before the window's procedure runs;
+// the procedure (GWLP_WNDPROC) stays what it was and still gets the message.
+// An observer is added once; it goes with the window.
+bool AddMessageObserver(HWND window, const MessageObserver& observer);
+void RemoveMessageObserver(HWND window, const MessageObserver& observer);
+// Runs proc for the message as sending and dispatching do: the observers
+// (copied from the window under the lock) first.
+LRESULT CallObservedProc(const std::vector<MessageObserver>& observers, WNDPROC proc, HWND window, UINT message,
+                         WPARAM wParam, LPARAM lParam);
 
 // ---- Timers ---------------------------------------------------------------------------
 // A WM_TIMER of a due timer that matches the filter; remove restarts its period.

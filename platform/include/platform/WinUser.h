@@ -356,6 +356,24 @@ KQPLATFORM_API BOOL BringWindowToTop(HWND window);
 // In screen coordinates.
 KQPLATFORM_API BOOL GetWindowRect(HWND window, LPRECT rect);
 KQPLATFORM_API BOOL GetClientRect(HWND window, LPRECT rect);
+
+#define WS_ACTIVECAPTION 0x0001
+struct WINDOWINFO {
+    DWORD cbSize;
+    RECT rcWindow;  // the screen rectangles; windows have no non-client area,
+    RECT rcClient;  // so both are the same and the borders are 0
+    DWORD dwStyle;
+    DWORD dwExStyle;
+    DWORD dwWindowStatus;  // WS_ACTIVECAPTION for the active window of its thread
+    UINT cxWindowBorders;
+    UINT cyWindowBorders;
+    ATOM atomWindowType;  // the class atom
+    WORD wCreatorVersion;  // 0
+};
+typedef WINDOWINFO* PWINDOWINFO;
+typedef WINDOWINFO* LPWINDOWINFO;
+// FALSE with ERROR_INVALID_PARAMETER unless info->cbSize is sizeof(WINDOWINFO).
+KQPLATFORM_API BOOL GetWindowInfo(HWND window, PWINDOWINFO info);
 KQPLATFORM_API BOOL ClientToScreen(HWND window, POINT* point);
 KQPLATFORM_API BOOL ScreenToClient(HWND window, POINT* point);
 // Null stands for the screen. Returns MAKELONG of the horizontal and
