@@ -380,7 +380,7 @@ LRESULT Handle(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
         s->items.erase(s->items.begin() + index);
         if (s->mark == index) s->mark = -1;
         else if (s->mark > index) --s->mark;
-        s->top = std::clamp(s->top, 0, std::max(0, static_cast<int>(s->items.size()) - 1));
+        s->top = std::clamp(s->top, 0, Layout(list, *s).MaxTop());
         return TRUE;
     case LVM_DELETEALLITEMS:
         s->items.clear();
