@@ -356,6 +356,9 @@ LRESULT Handle(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
         return 1;  // WM_PAINT fills every pixel
+    case WM_SIZE:
+        s->top = std::clamp(s->top, 0, Layout(list, *s).MaxTop());  // a taller list shows more rows
+        return DefWindowProcW(list, message, wParam, lParam);
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
         return 0;

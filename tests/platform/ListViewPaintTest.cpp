@@ -208,9 +208,21 @@ TEST_F(ListViewPaintTest, CustomDrawStagesComeInWindowsOrderWithTheirRecords) {
         EXPECT_EQ(m_drawing.stages, c.stages) << c.name;
     }
     EXPECT_TRUE(m_drawing.rasterDc);
+    const std::vector<NMLVCUSTOMDRAW> enabledRecords = m_drawing.records;
 
-    // The records of the "postpaints" paint: geometry as the rectangle messages answer it.
+    EnableWindow(list, FALSE);
+    Paint(list);
+    ASSERT_EQ(m_drawing.records.size(), enabledRecords.size());
     for (const NMLVCUSTOMDRAW& draw : m_drawing.records) {
+        if (!(draw.nmcd.dwDrawStage & CDDS_ITEM)) continue;
+        EXPECT_EQ(draw.nmcd.uItemState, draw.nmcd.dwItemSpec == 1 ? CDIS_SELECTED | CDIS_DISABLED : CDIS_DISABLED)
+            << "no focus once disabled: " << StageName(draw);
+        EXPECT_EQ(draw.clrText, GetSysColor(COLOR_GRAYTEXT));
+        EXPECT_EQ(draw.clrTextBk, GetSysColor(COLOR_BTNFACE));
+    }
+
+    // The records of the enabled "postpaints" paint: geometry as the rectangle messages answer it.
+    for (const NMLVCUSTOMDRAW& draw : enabledRecords) {
         EXPECT_EQ(draw.nmcd.hdr.hwndFrom, list);
         EXPECT_EQ(draw.nmcd.hdr.idFrom, 7u);
         const DWORD stage = draw.nmcd.dwDrawStage;

@@ -305,9 +305,12 @@ typedef int (*PFNLVCOMPARE)(LPARAM first, LPARAM second, LPARAM sortParameter);
 #define LVM_SETITEMTEXTW (LVM_FIRST + 116)        // item, LVITEMW* (iSubItem, pszText)
 
 // ---- Tests ------------------------------------------------------------------------------
-// A user's left click at a client point: on an item's check box it toggles
-// the check; elsewhere on an item that item alone becomes selected and
-// focused. The parent gets LVN_ITEMCHANGED for every change, then NM_CLICK.
+// A user's left click at a client point (what the list does with
+// WM_LBUTTONDOWN): the list takes the focus; on the scroll bar's arrows it
+// scrolls a row, beside its thumb a page, and nothing else happens; on an
+// item's check box it toggles the check; elsewhere on an item that item
+// alone becomes selected and focused. The parent gets LVN_ITEMCHANGED for
+// every change, then NM_CLICK (not for the scroll bar).
 // FALSE, and nothing happens, when the list is not a window, disabled or
 // hidden.
 KQPLATFORM_API BOOL PlatformClickListView(HWND list, POINT point);
