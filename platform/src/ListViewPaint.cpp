@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include "platform/src/ListViewLayout.h"
+#include "platform/WinDialog.h"
 #include "platform/WinUserDraw.h"
 
 namespace kqplatform::wm::listview {
@@ -144,7 +145,7 @@ void PaintScrollBar(const PaintContext& p, const Layout& layout) {
 // The box in the state image slot: empty for image 1, ticked for image 2.
 void PaintCheckBox(const PaintContext& p, const RECT& slot, UINT image) {
     if (image != 1 && image != 2) return;
-    int left = slot.left + (slot.right - slot.left - kCheckBoxSize) / 2;
+    int left = slot.left + (slot.right - slot.left - kCheckBoxSize + 1) / 2;
     int top = slot.top + (slot.bottom - slot.top - kCheckBoxSize) / 2;
     RECT box{left, top, left + kCheckBoxSize, top + kCheckBoxSize};
     FillColour(p.dc, box, GetSysColor(p.enabled ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW));
