@@ -294,6 +294,26 @@ TEST_F(ListViewPaintTest, TheParentsColoursFontsAndSkippedCellsShowInThePicture)
     DeleteObject(bigFont);
 }
 
+TEST_F(ListViewPaintTest, AParentThatEmptiesOrDestroysTheListWhileToldEndsThePaint) {
+    const std::function<void(HWND)> actions[] = {
+        [](HWND list) { SendMessageW(list, LVM_DELETEALLITEMS, 0, 0); },
+        [](HWND list) { DestroyWindow(list); },
+    };
+    for (const auto& action : actions) {
+        HWND list = MakeList(0, 0, 3);
+        m_drawing.answer = [&](NMLVCUSTOMDRAW& draw) -> LRESULT {
+            if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+            if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && draw.nmcd.dwItemSpec == 1) action(list);
+            return CDRF_NOTIFYSUBITEMDRAW;
+        };
+        Paint(list);
+        const std::vector<std::string> expected = {"pre", "item 0", "sub 0.0", "sub 0.1", "item 1"};
+        EXPECT_EQ(m_drawing.stages, expected);
+        m_drawing.answer = nullptr;
+        if (IsWindow(list)) DestroyWindow(list);
+    }
+}
+
 TEST_F(ListViewPaintTest, SelectionAndFocusShowAsTheFocusStylesAndEnabledStateSay) {
     struct Case {
         const char* name;
