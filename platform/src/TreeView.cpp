@@ -3,6 +3,7 @@
 // the painting.
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -669,7 +670,8 @@ void KeyDown(HWND tree, WPARAM key) {
 
 LRESULT GetItemRect(HWND tree, TreeState& s, BOOL textOnly, RECT* rect) {
     if (rect == nullptr) return FALSE;
-    HTREEITEM item = *reinterpret_cast<HTREEITEM*>(rect);
+    HTREEITEM item = nullptr;
+    std::memcpy(&item, rect, sizeof(item));
     std::vector<HTREEITEM> rows = Rows(s);
     int row = RowOf(rows, item);
     if (row < 0) return FALSE;
@@ -861,13 +863,13 @@ BOOL ChooseTreeItem(HWND tree, int index) {
     const int count = static_cast<int>(SendMessageW(tree, TVM_GETCOUNT, 0, 0));
     for (int attempt = 0; attempt <= count; ++attempt) {
         RECT rect{};
-        *reinterpret_cast<HTREEITEM*>(&rect) = item;
+        std::memcpy(&rect, &item, sizeof(item));
         if (!SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect))) return FALSE;
         RECT client{};
         GetClientRect(tree, &client);
         if (rect.top >= 0 && rect.bottom <= client.bottom) {
             RECT row{};
-            *reinterpret_cast<HTREEITEM*>(&row) = item;
+            std::memcpy(&row, &item, sizeof(item));
             SendMessageW(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row));
             POINT centre{(rect.left + std::min(rect.right, row.right)) / 2, (rect.top + rect.bottom) / 2};
             return PlatformClick(tree, &centre);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -123,7 +124,7 @@ std::vector<std::u16string> Walk(HWND tree, HTREEITEM first, UINT code) {
 }
 
 bool ItemRect(HWND tree, HTREEITEM item, BOOL textOnly, RECT* rect) {
-    *reinterpret_cast<HTREEITEM*>(rect) = item;
+    std::memcpy(rect, &item, sizeof(item));
     return SendMessageW(tree, TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(rect)) != FALSE;
 }
 
@@ -472,6 +473,35 @@ TEST_F(TreeViewDialogTest, TheUserSelectsExpandsAndCollapsesAndTheParentMayRefus
     });
     EXPECT_EQ(Run(), IDCANCEL);
     EXPECT_EQ(user.Finish(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The selection's look by focus and TVS_SHOWSELALWAYS.
+TEST_F(TreeWindowTest, TheSelectionIsHighlightedWhenFocusedAndGreyWithoutFocusUnderShowSelAlways) {
+    struct Case {
+        bool focused;
+        bool showAlways;
+        int colour;
+    };
+    const Case cases[] = {{true, true, COLOR_HIGHLIGHT}, {true, false, COLOR_HIGHLIGHT},
+                          {false, true, COLOR_BTNFACE}, {false, false, COLOR_WINDOW}};
+    ASSERT_TRUE(SendMessageW(m_tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(b)));
+    RECT text{};
+    ASSERT_TRUE(ItemRect(m_tree, b, TRUE, &text));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "focused " << c.focused << " show always " << c.showAlways);
+        DWORD style = c.showAlways ? kTreeStyle : kTreeStyle & ~static_cast<DWORD>(TVS_SHOWSELALWAYS);
+        SetWindowLongPtrW(m_tree, GWL_STYLE, style);
+        SetFocus(c.focused ? m_tree : m_holder);
+        InvalidateRect(m_tree, nullptr, TRUE);
+        PlatformPumpMessagesUntilIdle(2000);
+        HDC dc = GetDC(m_tree);
+        EXPECT_EQ(GetPixel(dc, text.right - 2, text.top + 1), GetSysColor(c.colour));
+        ReleaseDC(m_tree, dc);
+    }
 }
 
 }  // namespace
