@@ -42,7 +42,6 @@ struct TreeState {
     int top = 0;  // the row shown first
     int indent = kTreeDefaultIndent;
     HFONT font = nullptr;
-    bool pressed = false;  // a left press on the rows, for NM_CLICK at its release
 };
 
 TreeState* StateOf(HWND tree) { return reinterpret_cast<TreeState*>(GetWindowLongPtrW(tree, 0)); }
@@ -611,17 +610,13 @@ void PressLeft(HWND tree, LPARAM lParam, bool doubleClick) {
     }
     UINT flags = 0;
     HTREEITEM item = HitItem(tree, *s, point, flags);
-    s->pressed = true;
     if (item == nullptr) return;
     if (flags == TVHT_ONITEMBUTTON) {
         Expand(tree, item, TVE_TOGGLE, true, TVC_BYMOUSE);
         return;
     }
     if (flags & TVHT_ONITEM) Select(tree, item, TVC_BYMOUSE);
-    if (doubleClick && (flags & TVHT_ONITEM)) {
-        NMHDR header{};
-        if (SendNotify(tree, header, NM_DBLCLK) == 0) Expand(tree, item, TVE_TOGGLE, true, TVC_BYMOUSE);
-    }
+    if (doubleClick && (flags & TVHT_ONITEM)) Expand(tree, item, TVE_TOGGLE, true, TVC_BYMOUSE);
 }
 
 HTREEITEM Neighbour(TreeState& s, HTREEITEM from, int step) {
@@ -720,18 +715,6 @@ LRESULT TreeProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
         PressLeft(tree, lParam, message == WM_LBUTTONDBLCLK);
         return 0;
-    case WM_LBUTTONUP:
-        if (s->pressed) {
-            s->pressed = false;
-            NMHDR header{};
-            SendNotify(tree, header, NM_CLICK);
-        }
-        return 0;
-    case WM_RBUTTONUP: {
-        NMHDR header{};
-        if (SendNotify(tree, header, NM_RCLICK) != 0) return 0;
-        return DefWindowProcW(tree, message, wParam, lParam);
-    }
     case WM_MOUSEWHEEL:
         ScrollBy(tree, -static_cast<SHORT>(HIWORD(wParam)) / 120 * kTreeWheelRows);
         return 0;

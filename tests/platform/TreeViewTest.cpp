@@ -75,9 +75,6 @@ LRESULT RecordTreeNotify(const NMHDR* header) {
     case TVN_DELETEITEMW:
         seen = TreeSeen{header->code, 0, change->itemOld.hItem, nullptr, change->itemOld.lParam};
         break;
-    case NM_CLICK:
-    case NM_DBLCLK:
-        break;
     default:
         return 0;
     }
@@ -407,8 +404,7 @@ TEST_F(TreeViewDialogTest, TheUserSelectsExpandsAndCollapsesAndTheParentMayRefus
         ASSERT_TRUE(kqplatform::wm::ChooseTreeItem(tree, 3));
         settle();
         EXPECT_EQ(m_log.Take(), (Seen{{TVN_SELCHANGINGW, TVC_BYMOUSE, r.size, r.source},
-                                      {TVN_SELCHANGEDW, TVC_BYMOUSE, r.size, r.source},
-                                      {NM_CLICK}}));
+                                      {TVN_SELCHANGEDW, TVC_BYMOUSE, r.size, r.source}}));
         // Down to "Finishing"; Up refused stays there.
         ASSERT_TRUE(PlatformPressKey(dialog, VK_DOWN));
         settle();
@@ -428,7 +424,7 @@ TEST_F(TreeViewDialogTest, TheUserSelectsExpandsAndCollapsesAndTheParentMayRefus
         POINT box = BoxOf(tree, r.finishing);
         ASSERT_TRUE(PlatformClick(tree, &box));
         settle();
-        EXPECT_EQ(m_log.Take(), (Seen{{TVN_ITEMEXPANDINGW, TVE_EXPAND, nullptr, r.finishing}, {NM_CLICK}}));
+        EXPECT_EQ(m_log.Take(), (Seen{{TVN_ITEMEXPANDINGW, TVE_EXPAND, nullptr, r.finishing}}));
         EXPECT_FALSE(ItemRect(tree, r.staple, TRUE, &rect));
         m_log.refuseExpand = false;
         ASSERT_TRUE(PlatformPressKey(dialog, VK_ADD));
@@ -441,8 +437,7 @@ TEST_F(TreeViewDialogTest, TheUserSelectsExpandsAndCollapsesAndTheParentMayRefus
         ASSERT_TRUE(PlatformClick(tree, &box));
         settle();
         EXPECT_EQ(m_log.Take(), (Seen{{TVN_ITEMEXPANDINGW, TVE_COLLAPSE, nullptr, r.paper},
-                                      {TVN_ITEMEXPANDEDW, TVE_COLLAPSE, nullptr, r.paper},
-                                      {NM_CLICK}}));
+                                      {TVN_ITEMEXPANDEDW, TVE_COLLAPSE, nullptr, r.paper}}));
         EXPECT_FALSE(ItemRect(tree, r.size, TRUE, &rect));
         EXPECT_FALSE(ItemRect(tree, r.source, TRUE, &rect));
         EXPECT_EQ(Next(tree, TVGN_CARET), r.finishing);
@@ -454,6 +449,17 @@ TEST_F(TreeViewDialogTest, TheUserSelectsExpandsAndCollapsesAndTheParentMayRefus
                                       {TVN_ITEMEXPANDEDW, TVE_COLLAPSE, nullptr, r.finishing},
                                       {TVN_SELCHANGINGW, TVC_BYKEYBOARD, r.finishing, r.document},
                                       {TVN_SELCHANGEDW, TVC_BYKEYBOARD, r.finishing, r.document}}));
+
+        // A double click on an item selects it and opens or closes it.
+        ASSERT_TRUE(ItemRect(tree, r.colour, TRUE, &rect));
+        const POINT label{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        ASSERT_TRUE(PlatformDoubleClick(tree, &label));
+        settle();
+        EXPECT_EQ(m_log.Take(), (Seen{{TVN_SELCHANGINGW, TVC_BYMOUSE, r.document, r.colour},
+                                      {TVN_SELCHANGEDW, TVC_BYMOUSE, r.document, r.colour},
+                                      {TVN_ITEMEXPANDINGW, TVE_COLLAPSE, nullptr, r.colour},
+                                      {TVN_ITEMEXPANDEDW, TVE_COLLAPSE, nullptr, r.colour}}));
+        EXPECT_FALSE(ItemRect(tree, r.mode, TRUE, &rect));
 
         // The last root lies below the rows shown: choosing it scrolls it into view first.
         int last = 0;
@@ -469,6 +475,7 @@ TEST_F(TreeViewDialogTest, TheUserSelectsExpandsAndCollapsesAndTheParentMayRefus
         ASSERT_TRUE(ItemRect(tree, r.last, TRUE, &rect));
         EXPECT_LE(rect.bottom, client.bottom);
         EXPECT_FALSE(kqplatform::wm::ChooseTreeItem(tree, last + 1));
+        EXPECT_FALSE(kqplatform::wm::ChooseTreeItem(dialog, 0));  // no tree
         ASSERT_TRUE(PlatformPressKey(dialog, VK_ESCAPE));
     });
     EXPECT_EQ(Run(), IDCANCEL);

@@ -216,8 +216,7 @@ typedef TVHITTESTINFO* LPTVHITTESTINFO;
 //   + and - (and the characters + and -); action TVE_EXPAND or
 //   TVE_COLLAPSE, itemNew the item.
 // - TVN_DELETEITEMW: itemOld the deleted item.
-// NM_CLICK, NM_DBLCLK (a nonzero answer keeps the item as it is) and
-// NM_RCLICK (a nonzero answer: no WM_CONTEXTMENU) with a plain NMHDR.
+// A right click gives the parent WM_CONTEXTMENU (DefWindowProcW).
 #define TVN_FIRST (0u - 400u)
 #define TVN_SELCHANGINGW (TVN_FIRST - 50)
 #define TVN_SELCHANGEDW (TVN_FIRST - 51)
