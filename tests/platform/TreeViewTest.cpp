@@ -299,6 +299,32 @@ TEST_F(TreeWindowTest, ProgrammaticSelectionIsAskedAndCollapseHidesTheChildren) 
     EXPECT_EQ(row.top, height);
 }
 
+TEST_F(TreeWindowTest, OverflowingRowsBringTheScrollBarAndEnsureVisibleScrollsToAnItem) {
+    RECT client{}, row{};
+    GetClientRect(m_tree, &client);
+    ASSERT_TRUE(ItemRect(m_tree, a, FALSE, &row));
+    EXPECT_EQ(row.right, client.right);  // the rows fit: no scroll bar
+    HTREEITEM last = nullptr;
+    for (int i = 0; i < 12; ++i) last = Add(m_tree, c, u"leaf");
+    ASSERT_TRUE(SendMessageW(m_tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(last)));
+    EXPECT_EQ(SendMessageW(m_tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(c), TVIS_EXPANDED), TVIS_EXPANDED);
+    EXPECT_NE(Next(m_tree, TVGN_FIRSTVISIBLE), a);
+    ASSERT_TRUE(ItemRect(m_tree, last, FALSE, &row));
+    EXPECT_GE(row.top, 0);
+    EXPECT_LE(row.bottom, client.bottom);
+    EXPECT_EQ(row.right, client.right - GetSystemMetrics(SM_CXVSCROLL));
+    TVHITTESTINFO hit{{client.right - 2, row.top + 1}, 0, nullptr};
+    EXPECT_EQ(SendMessageW(m_tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 0);
+    EXPECT_EQ(hit.flags, static_cast<UINT>(TVHT_TORIGHT));  // on the scroll bar
+    // TVGN_FIRSTVISIBLE scrolls back to the top; the indent moves the texts.
+    ASSERT_TRUE(SendMessageW(m_tree, TVM_SELECTITEM, TVGN_FIRSTVISIBLE, reinterpret_cast<LPARAM>(a)));
+    EXPECT_EQ(Next(m_tree, TVGN_FIRSTVISIBLE), a);
+    SendMessageW(m_tree, TVM_SETINDENT, 30, 0);
+    EXPECT_EQ(SendMessageW(m_tree, TVM_GETINDENT, 0, 0), 30);
+    ASSERT_TRUE(ItemRect(m_tree, a, TRUE, &row));
+    EXPECT_EQ(row.left, 30 + kTreeTextGap);
+}
+
 // An editor placed in the tree over its rows, as the print system's tree
 // page places its editors: the tree's repaints must not cover it, even
 // with WS_CLIPCHILDREN, which the window manager does not clip by.
