@@ -121,7 +121,7 @@ void ApplyItem(Tab& tab, const TCITEMW& item) {
     if (item.mask & TCIF_PARAM) tab.param = item.lParam;
 }
 
-// tab: the tab's rectangle; the selected one is drawn raised around it.
+// The selected tab is drawn raised around its rectangle, with the focus frame.
 void DrawTab(HDC dc, const TabState& s, int index, bool selected, bool focused, HBRUSH brush) {
     const RECT tab = TabRect(s, index);
     const RECT shape = selected ? RaisedRect(tab) : tab;

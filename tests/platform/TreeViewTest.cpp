@@ -261,6 +261,10 @@ TEST_F(TreeWindowTest, DeletionTellsEveryItemAndTakesTheSelectionWithIt) {
     EXPECT_EQ(m_log.Take().size(), 5u);
     EXPECT_EQ(SendMessageW(m_tree, TVM_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(Next(m_tree, TVGN_ROOT), nullptr);
+    // A tree destroyed tells its items too, so their values can be freed.
+    HTREEITEM left = Add(m_tree, TVI_ROOT, u"left", TVI_LAST, 7);
+    ASSERT_TRUE(DestroyWindow(m_tree));
+    EXPECT_EQ(m_log.Take(), (std::vector<TreeSeen>{{TVN_DELETEITEMW, 0, left, nullptr, 7}}));
 }
 
 TEST_F(TreeWindowTest, ProgrammaticSelectionIsAskedAndCollapseHidesTheChildren) {

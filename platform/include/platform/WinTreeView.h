@@ -215,7 +215,8 @@ typedef TVHITTESTINFO* LPTVHITTESTINFO;
 //   expand box, a double click on an item, Left / Right / the numeric pad's
 //   + and - (and the characters + and -); action TVE_EXPAND or
 //   TVE_COLLAPSE, itemNew the item.
-// - TVN_DELETEITEMW: itemOld the deleted item.
+// - TVN_DELETEITEMW: itemOld the deleted item; also for every item when
+//   the tree is destroyed.
 // A right click gives the parent WM_CONTEXTMENU (DefWindowProcW).
 #define TVN_FIRST (0u - 400u)
 #define TVN_SELCHANGINGW (TVN_FIRST - 50)
