@@ -112,14 +112,17 @@ void Drop(HWND combo) {
 // CBN_SELENDOK (the user chose from the list) and CBN_CLOSEUP, as the
 // selection handling of the pages relies on. Moving the pointer over the
 // list only highlights; a choice by the keys is told at once (KeyDown).
-void CloseUp(HWND combo, bool accept) {
+enum class Close { Accept, Cancel, Quietly };  // Quietly: CB_SHOWDROPDOWN, CBN_CLOSEUP alone
+
+void CloseUp(HWND combo, Close how) {
+    const bool accept = how == Close::Accept;
     ComboState* s = ComboStateOf(combo);
     if (s == nullptr || !s->dropped) return;
     s->dropped = false;
     const int chosen = static_cast<int>(SendMessageW(s->list, LB_GETCURSEL, 0, 0));
     const bool changed = accept && chosen >= 0 && chosen != s->selected;
     if (changed) s->selected = chosen;
-    Notify(*s, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
+    if (how != Close::Quietly) Notify(*s, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     if ((s = ComboStateOf(combo)) == nullptr) return;
     if (GetCapture() == s->list) ReleaseCapture();
     ShowWindow(s->list, SW_HIDE);
@@ -139,12 +142,12 @@ void SetSelected(ComboState& s, int index, bool notify) {
 void ComboKeyDown(HWND combo, WPARAM key) {
     ComboState* s = ComboStateOf(combo);
     if (key == VK_F4) {
-        if (s->dropped) CloseUp(combo, true);
+        if (s->dropped) CloseUp(combo, Close::Accept);
         else Drop(combo);
         return;
     }
     if (s->dropped && (key == VK_RETURN || key == VK_ESCAPE)) {
-        CloseUp(combo, key == VK_RETURN);
+        CloseUp(combo, key == VK_RETURN ? Close::Accept : Close::Cancel);
         return;
     }
     const int count = ItemCount(*s);
@@ -333,7 +336,7 @@ LRESULT ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         return 1;  // the paint fills the whole window
     case WM_ENABLE:
-        if (!wParam) CloseUp(combo, false);
+        if (!wParam) CloseUp(combo, Close::Cancel);
         if ((s = ComboStateOf(combo)) != nullptr) Repaint(*s);
         return 0;
     case WM_SETFOCUS:
@@ -342,7 +345,7 @@ LRESULT ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
         Notify(*s, CBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
-        CloseUp(combo, false);
+        CloseUp(combo, Close::Cancel);
         if ((s = ComboStateOf(combo)) == nullptr) return 0;
         s->focused = false;
         Repaint(*s);
@@ -352,7 +355,7 @@ LRESULT ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
         if (GetFocus() != combo) SetFocus(combo);
         if ((s = ComboStateOf(combo)) == nullptr || GetFocus() != combo) return 0;
-        if (s->dropped) CloseUp(combo, false);
+        if (s->dropped) CloseUp(combo, Close::Cancel);
         else Drop(combo);
         return 0;
     case WM_KEYDOWN:
@@ -360,7 +363,7 @@ LRESULT ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSKEYDOWN:
         if ((wParam == VK_DOWN || wParam == VK_UP) && (lParam & (1 << 29))) {
-            if (s->dropped) CloseUp(combo, true);
+            if (s->dropped) CloseUp(combo, Close::Accept);
             else Drop(combo);
             return 0;
         }
@@ -369,10 +372,10 @@ LRESULT ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
         return SendMessageW(s->list, message, wParam, lParam);
     case kComboListChose:
         SendMessageW(s->list, LB_SETCURSEL, wParam, 0);
-        CloseUp(combo, true);
+        CloseUp(combo, Close::Accept);
         return 0;
     case kComboListCancel:
-        CloseUp(combo, false);
+        CloseUp(combo, Close::Cancel);
         return 0;
     case CB_ADDSTRING:
         return AfterInsert(*s, SendMessageW(s->list, LB_ADDSTRING, 0, lParam));
@@ -433,7 +436,7 @@ LRESULT ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
         return s->minVisible;
     case CB_SHOWDROPDOWN:
         if (wParam) Drop(combo);
-        else CloseUp(combo, false);
+        else CloseUp(combo, Close::Quietly);
         return TRUE;
     case CB_GETDROPPEDSTATE:
         return s->dropped ? TRUE : FALSE;
