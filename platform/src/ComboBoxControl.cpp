@@ -369,7 +369,8 @@ LRESULT ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return DefWindowProcW(combo, message, wParam, lParam);
     case WM_MOUSEWHEEL:
-        return SendMessageW(s->list, message, wParam, lParam);
+        if (s->dropped) return SendMessageW(s->list, message, wParam, lParam);
+        return DefWindowProcW(combo, message, wParam, lParam);
     case kComboListChose:
         SendMessageW(s->list, LB_SETCURSEL, wParam, 0);
         CloseUp(combo, Close::Accept);

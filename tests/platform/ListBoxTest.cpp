@@ -197,10 +197,18 @@ TEST_F(ListBoxTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheParent) {
     }
     EXPECT_EQ(SendMessageW(fixed, LB_GETITEMHEIGHT, 0, 0), 18);
     Fill(fixed, 3);
-    SendMessageW(fixed, LB_SETCURSEL, 1, 0);
-    m_record.TakeDrawn();
     UpdateWindow(fixed);
+    m_record.TakeDrawn();
+    // A new selection draws the item at once with ODA_SELECT.
+    SendMessageW(fixed, LB_SETCURSEL, 1, 0);
     std::vector<listtest::Drawn> drawn = m_record.TakeDrawn();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].item, 1u);
+    EXPECT_EQ(drawn[0].action, static_cast<UINT>(ODA_SELECT));
+    EXPECT_EQ(drawn[0].state, static_cast<UINT>(ODS_SELECTED));
+    InvalidateRect(fixed, nullptr, TRUE);
+    UpdateWindow(fixed);
+    drawn = m_record.TakeDrawn();
     ASSERT_EQ(drawn.size(), 3u);
     for (UINT i = 0; i < 3; ++i) {
         EXPECT_EQ(drawn[i].type, static_cast<UINT>(ODT_LISTBOX));
