@@ -285,6 +285,9 @@ TEST_F(ComboBoxTest, DroppedListShowsOverThePageAndScrollsPastTheMinimumVisible)
             ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
             HWND list = DroppedList(combo);
             ASSERT_NE(list, nullptr);
+            EXPECT_EQ(GetWindow(list, GW_OWNER), dialog);  // a popup of its own over the page
+            EXPECT_TRUE(GetWindowLongPtrW(list, GWL_STYLE) & WS_POPUP);
+            EXPECT_TRUE(GetWindowLongPtrW(list, GWL_EXSTYLE) & WS_EX_TOPMOST);
             RECT listRect{}, item{}, client{};
             GetWindowRect(list, &listRect);
             GetClientRect(list, &client);
