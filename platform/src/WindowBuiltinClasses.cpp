@@ -174,8 +174,6 @@ void AddBuiltinClasses(State& state) {
         SystemClass(u"Button", ButtonProc, sizeof(LONG_PTR), CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"Edit", EditProc, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"Static", StaticProc, 0, CS_DBLCLKS | CS_PARENTDC),
-        SystemClass(u"ListBox", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
-        SystemClass(u"ComboBox", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ScrollBar", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
     };
     for (const WNDCLASSEXW& windowClass : classes) state.classes.push_back(MakeSystemClass(windowClass));

@@ -115,6 +115,17 @@ KQPLATFORM_API BOOL PlatformPressKey(HWND window, UINT key, UINT modifiers = 0);
 // (Shift for capitals and shifted signs; "\n" is the return key). FALSE,
 // and nothing is typed, when a character has no key.
 KQPLATFORM_API BOOL PlatformType(HWND window, LPCWSTR text);
+// The clicks a user makes to choose item index of a list: a list box
+// ("ListBox"; its scroll arrows are clicked first until the item is in
+// view), a combo box (a click drops its list when closed, then the item is
+// clicked in the dropped list) or a list view (the row is brought into view
+// as the wheel would, LVM_ENSUREVISIBLE, then its label is clicked). Waits
+// for the UI thread to take each click but the last, so call it from the
+// user thread. FALSE with ERROR_INVALID_WINDOW_HANDLE for no window,
+// ERROR_NOT_SUPPORTED for a window it cannot choose in, ERROR_INVALID_INDEX
+// for no such item, ERROR_ACCESS_DENIED while the window is hidden or
+// disabled.
+KQPLATFORM_API BOOL PlatformChooseItem(HWND window, int index);
 // The first visible window matching every criterion given (class and
 // caption compare case-insensitively; null or id -1: any), top-level ones
 // when parent is null, else parent's descendants, waiting up to
