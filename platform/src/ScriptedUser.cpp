@@ -162,6 +162,13 @@ BOOL PlatformRightClick(HWND window, const POINT* point) {
                                                                                                             : FALSE;
 }
 
+BOOL PlatformDrag(HWND window, POINT from, POINT to) {
+    return PostMouse(window, &from, {Mouse(WM_MOUSEMOVE), Mouse(WM_LBUTTONDOWN, true)}) &&
+                   PostMouse(window, &to, {Mouse(WM_MOUSEMOVE), Mouse(WM_LBUTTONUP)})
+               ? TRUE
+               : FALSE;
+}
+
 BOOL PlatformPressKey(HWND window, UINT key, UINT modifiers) {
     if (key == 0 || key > 0xFE) {
         SetLastError(ERROR_INVALID_PARAMETER);

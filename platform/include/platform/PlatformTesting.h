@@ -79,6 +79,9 @@ KQPLATFORM_API BOOL PlatformMoveMouse(HWND window, POINT point);
 KQPLATFORM_API BOOL PlatformClick(HWND window, const POINT* point = nullptr);
 KQPLATFORM_API BOOL PlatformDoubleClick(HWND window, const POINT* point = nullptr);
 KQPLATFORM_API BOOL PlatformRightClick(HWND window, const POINT* point = nullptr);
+// Presses the left button at from, moves to to and releases it there, both
+// points in window's client coordinates.
+KQPLATFORM_API BOOL PlatformDrag(HWND window, POINT from, POINT to);
 // Presses and releases key with the modifiers (MOD_SHIFT, MOD_CONTROL,
 // MOD_ALT) held around it, for the focus of window's thread.
 KQPLATFORM_API BOOL PlatformPressKey(HWND window, UINT key, UINT modifiers = 0);
