@@ -4,6 +4,7 @@
 // multi-line editing, scrolling, and how each state is painted.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -564,6 +565,17 @@ TEST_F(EditControlTest, EachStateIsPaintedInItsColours) {
         EXPECT_EQ(PixelOf(coloured, 4, 4), RGB(0, 0, 160));
         EXPECT_TRUE(Shows(coloured, RGB(255, 255, 255)));
         EXPECT_EQ(PixelOf(coloured, 0, 0), GetSysColor(COLOR_BTNSHADOW));  // the sunken edge
+        // Focused with part of its text selected and the caret at the selection's end.
+        HWND notes = GetDlgItem(dialog, kNotes);
+        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(notes), TRUE);
+        SendMessageW(notes, EM_SETSEL, 6, 17);
+        Idle(dialog);
+        EXPECT_TRUE(Shows(notes, GetSysColor(COLOR_HIGHLIGHT)));
+        EXPECT_FALSE(Shows(name, GetSysColor(COLOR_HIGHLIGHT)));
+        if (const char* folder = std::getenv("KQ_SCREENSHOTS")) {
+            const std::string path = std::string(folder) + "/EditControlTest.EachStateIsPaintedInItsColours/focused.png";
+            EXPECT_TRUE(PlatformCaptureWindow(dialog, std::u16string(path.begin(), path.end()).c_str()));
+        }
         ASSERT_TRUE(PlatformPressKey(dialog, VK_ESCAPE));
     });
     EXPECT_EQ(Run(), IDCANCEL);
