@@ -582,6 +582,32 @@ TEST_F(EditControlTest, EachStateIsPaintedInItsColours) {
     EXPECT_EQ(user.Finish(), "");
 }
 
+TEST_F(EditControlTest, AlignmentStylesPlaceAShortLine) {
+    HWND parent = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 300, 100, nullptr, nullptr, nullptr, nullptr);
+    int firstLeft = -1;
+    int lastRight = -1;
+    for (DWORD style : {ES_LEFT, ES_CENTER, ES_RIGHT}) {
+        SCOPED_TRACE(style);
+        HWND edit = CreateWindowExW(0, u"Edit", u"abc", WS_CHILD | WS_BORDER | style, 0, 0, 200, 24, parent, nullptr,
+                                    nullptr, nullptr);
+        ASSERT_NE(edit, nullptr);
+        const int first = static_cast<SHORT>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, 0, 0)));
+        const int last = static_cast<SHORT>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, 2, 0)));
+        if (style == ES_LEFT) {
+            firstLeft = first;
+            EXPECT_LT(first, 5);
+        } else if (style == ES_CENTER) {
+            EXPECT_NEAR(first + (last - first) / 2, 100, 10);
+        } else {
+            lastRight = last;
+            EXPECT_GT(lastRight, 180);
+        }
+        DestroyWindow(edit);
+    }
+    EXPECT_GT(lastRight, firstLeft);
+    DestroyWindow(parent);
+}
+
 // A parent that destroys the edit on its first EN_CHANGE.
 LRESULT DestroyingParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) DestroyWindow(reinterpret_cast<HWND>(lParam));
