@@ -52,6 +52,7 @@ std::vector<Item> EditItems() {
 struct Notes {
     std::mutex lock;
     std::vector<std::pair<int, WORD>> notes;  // (control id, EN_*)
+    std::vector<std::pair<std::u16string, bool>> updates;  // the text and modify flag each EN_UPDATE saw
 };
 Notes* g_notes = nullptr;
 HBRUSH g_colouredBrush = nullptr;  // answered to WM_CTLCOLOREDIT of kColoured
@@ -78,8 +79,16 @@ INT_PTR EditsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             EndDialog(dialog, LOWORD(wParam));
         } else if (g_notes != nullptr) {
+            std::pair<std::u16string, bool> update;
+            if (HIWORD(wParam) == EN_UPDATE) {
+                auto edit = reinterpret_cast<HWND>(lParam);
+                WCHAR text[512];
+                GetWindowTextW(edit, text, 512);
+                update = {text, SendMessageW(edit, EM_GETMODIFY, 0, 0) != 0};
+            }
             std::lock_guard<std::mutex> guard(g_notes->lock);
             g_notes->notes.emplace_back(LOWORD(wParam), HIWORD(wParam));
+            if (HIWORD(wParam) == EN_UPDATE) g_notes->updates.push_back(update);
         }
         return TRUE;
     default:
@@ -162,7 +171,12 @@ protected:
         for (const auto& note : m_notes.notes)
             if (note.first == id) codes.push_back(note.second);
         m_notes.notes.clear();
+        m_notes.updates.clear();
         return codes;
+    }
+    std::vector<std::pair<std::u16string, bool>> Updates() {
+        std::lock_guard<std::mutex> guard(m_notes.lock);
+        return m_notes.updates;
     }
     // Puts text and a selection in the edit and gives it the focus, with
     // the notifications that makes forgotten.
@@ -264,6 +278,10 @@ TEST_F(EditControlTest, UserEditsChangeTheTextAndNotifyAsWindowsDoes) {
             Idle(dialog);
             EXPECT_EQ(TextOf(edit), c.result);
             EXPECT_EQ(SelectionOf(edit), std::make_pair(c.start, c.end));
+            // EN_UPDATE comes once the text and the modify flag have changed.
+            const auto updates = Updates();
+            for (const auto& update : updates) EXPECT_TRUE(update.second);
+            if (!updates.empty()) EXPECT_EQ(updates.back().first, c.result);
             EXPECT_EQ(TakeNotes(kName), c.notes);
             EXPECT_EQ(SendMessageW(edit, EM_GETMODIFY, 0, 0) != 0, c.modified);
             if (c.clipboardAfter != nullptr) EXPECT_EQ(Clipboard(), c.clipboardAfter);
@@ -294,6 +312,7 @@ TEST_F(EditControlTest, StylesRefuseWhatTheyForbidAndLimitsHold) {
         SendMessageW(name, EM_SETMODIFY, TRUE, 0);
         SetWindowTextW(name, u"set");
         EXPECT_FALSE(SendMessageW(name, EM_GETMODIFY, 0, 0));
+        EXPECT_EQ(Updates(), (std::vector<std::pair<std::u16string, bool>>{{u"set", false}}));
         EXPECT_EQ(TakeNotes(kName), (std::vector<WORD>{U, C}));
 
         // A paste of 30 characters into a limit of 20 keeps 20.
