@@ -16,6 +16,9 @@
 
 namespace kqplatform::wm {
 namespace {
+// A namespace of its own: the unity build joins this file with others whose
+// helpers may have the same names.
+namespace editctl {
 
 constexpr size_t kDefaultEditLimit = 32767;
 constexpr int kEditMargin = 2;  // pixels between the frame and the text, left and right
@@ -971,9 +974,11 @@ EditState* MakeState(HWND edit, LPARAM lParam) {
     return s;
 }
 
+}  // namespace editctl
 }  // namespace
 
 LRESULT EditControlProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    using namespace editctl;
     if (message == WM_NCCREATE) {
         MakeState(edit, lParam);
         return DefWindowProcW(edit, message, wParam, lParam);

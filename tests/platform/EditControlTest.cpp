@@ -284,6 +284,7 @@ TEST_F(EditControlTest, UserEditsChangeTheTextAndNotifyAsWindowsDoes) {
             if (!updates.empty()) EXPECT_EQ(updates.back().first, c.result);
             EXPECT_EQ(TakeNotes(kName), c.notes);
             EXPECT_EQ(SendMessageW(edit, EM_GETMODIFY, 0, 0) != 0, c.modified);
+            EXPECT_EQ(SendMessageW(edit, EM_CANUNDO, 0, 0) != 0, !c.notes.empty());
             if (c.clipboardAfter != nullptr) EXPECT_EQ(Clipboard(), c.clipboardAfter);
         }
         EXPECT_TRUE(PlatformMessageBeeps().empty());
@@ -378,11 +379,18 @@ TEST_F(EditControlTest, StylesRefuseWhatTheyForbidAndLimitsHold) {
         EXPECT_EQ(Clipboard(), u"re");
         EXPECT_TRUE(TakeNotes(kReadOnly).empty());
         EXPECT_EQ(PlatformMessageBeeps().size(), 2u);  // the character and the backspace
+        SendMessageW(readOnly, WM_CLEAR, 0, 0);
+        EXPECT_EQ(TextOf(readOnly), u"read only");
         // Programs still write into it.
         SendMessageW(readOnly, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"RE"));
         EXPECT_EQ(TextOf(readOnly), u"REad only");
+        EXPECT_EQ(TakeNotes(kReadOnly), (std::vector<WORD>{U, C}));
         SendMessageW(readOnly, EM_SETREADONLY, FALSE, 0);
         EXPECT_FALSE(GetWindowLongPtrW(readOnly, GWL_STYLE) & ES_READONLY);
+        SendMessageW(readOnly, EM_SETSEL, 0, 3);
+        SendMessageW(readOnly, WM_CLEAR, 0, 0);
+        EXPECT_EQ(TextOf(readOnly), u"d only");
+        EXPECT_EQ(TakeNotes(kReadOnly), (std::vector<WORD>{U, C}));
 
         // A disabled edit takes no click; a hidden one no key.
         HWND disabled = GetDlgItem(dialog, kDisabled);
@@ -627,24 +635,50 @@ TEST_F(EditControlTest, AlignmentStylesPlaceAShortLine) {
     DestroyWindow(parent);
 }
 
-// A parent that destroys the edit on its first EN_CHANGE.
-LRESULT DestroyingParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) DestroyWindow(reinterpret_cast<HWND>(lParam));
+// A parent keeping the notifications it gets, that destroys the edit on
+// EN_CHANGE when asked.
+std::vector<WORD> g_parentNotes;
+bool g_destroyOnChange = false;
+LRESULT RecordingParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) {
+        g_parentNotes.push_back(HIWORD(wParam));
+        if (g_destroyOnChange && HIWORD(wParam) == EN_CHANGE) DestroyWindow(reinterpret_cast<HWND>(lParam));
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-TEST_F(EditControlTest, AParentMayDestroyTheEditFromANotification) {
+HWND RecordingParent() {
     WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DestroyingParentProc;
-    windowClass.lpszClassName = u"KqDestroyingParent";
-    ASSERT_NE(RegisterClassW(&windowClass), 0);
-    HWND parent = CreateWindowExW(0, u"KqDestroyingParent", u"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr,
-                                  nullptr);
+    windowClass.lpfnWndProc = RecordingParentProc;
+    windowClass.lpszClassName = u"KqRecordingParent";
+    RegisterClassW(&windowClass);
+    g_parentNotes.clear();
+    return CreateWindowExW(0, u"KqRecordingParent", u"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(EditControlTest, AMultiLineEditWithoutAutoVScrollStopsAtItsLastLine) {
+    HWND parent = RecordingParent();
+    // Two lines of the system font (16 pixels) and the frame.
+    HWND edit = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_BORDER | ES_MULTILINE, 0, 0, 150, 36, parent, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u"one\r\ntwo\r\nthree\r\nfour"));
+    EXPECT_EQ(TextOf(edit), u"one\r\ntwo");
+    EXPECT_EQ(g_parentNotes, (std::vector<WORD>{M, U, C}));
+    EXPECT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), 2);
+    DestroyWindow(parent);
+}
+
+TEST_F(EditControlTest, AParentMayDestroyTheEditFromANotification) {
+    HWND parent = RecordingParent();
     HWND edit = CreateWindowExW(0, u"Edit", u"", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 100, 20, parent, nullptr, nullptr,
                                 nullptr);
     ASSERT_NE(edit, nullptr);
+    g_destroyOnChange = true;
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u"text"));
+    g_destroyOnChange = false;
     EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(g_parentNotes, (std::vector<WORD>{U, C}));
     DestroyWindow(parent);
 }
 
