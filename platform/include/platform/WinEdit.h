@@ -20,8 +20,8 @@
 // Keys: arrows, Home and End (Ctrl: words, the whole text), Page Up and
 // Page Down, with Shift extending the selection; Ctrl+C, Ctrl+Insert copy,
 // Ctrl+X, Shift+Delete cut, Ctrl+V, Shift+Insert paste, Ctrl+Z undoes.
-// ES_READONLY refuses every change by the user (a typed character beeps) but
-// moves the caret, selects and copies; ES_NUMBER refuses (and beeps for) a
+// ES_READONLY refuses every change by the user (a typed character, Backspace
+// and Delete beep) but moves the caret, selects and copies; ES_NUMBER refuses (and beeps for) a
 // typed character other than a digit. A password edit (ES_PASSWORD, single
 // line) shows each character as its password character ("*" at first) and
 // never copies or cuts. The mouse: a press places the caret (Shift: extends
@@ -38,7 +38,8 @@
 // COLOR_GRAYTEXT while disabled, the selection in COLOR_HIGHLIGHT and
 // COLOR_HIGHLIGHTTEXT (only while focused unless ES_NOHIDESEL), and a
 // one-pixel caret while focused. ES_CENTER and ES_RIGHT align each line.
-// Focus changes send EN_SETFOCUS and EN_KILLFOCUS.
+// Focus changes send EN_SETFOCUS and EN_KILLFOCUS. ES_UPPERCASE, ES_LOWERCASE
+// and ES_OEMCONVERT are accepted and change nothing.
 #include "platform/WinDialog.h"
 
 // Styles.
@@ -68,7 +69,7 @@
 // Messages. EM_SETSEL (WinDialog.h): wParam the anchor, lParam the caret
 // (-1: the end); an anchor of -1 drops the selection at the caret. Neither
 // it nor EM_SETMODIFY scrolls; EM_SCROLLCARET and EM_REPLACESEL do.
-#define EM_GETSEL 0x00B0             // wParam, lParam: DWORD* or null; returns MAKELONG(start, end)
+#define EM_GETSEL 0x00B0             // wParam, lParam: DWORD* or null; MAKELONG(start, end), -1 past 65535
 #define EM_LINESCROLL 0x00B6         // multi-line: wParam characters across, lParam lines down
 #define EM_SCROLLCARET 0x00B7
 #define EM_GETMODIFY 0x00B8
@@ -78,7 +79,7 @@
 #define EM_LIMITTEXT 0x00C5          // wParam the limit (0: the largest)
 #define EM_SETLIMITTEXT EM_LIMITTEXT
 #define EM_CANUNDO 0x00C6
-#define EM_UNDO 0x00C7
+#define EM_UNDO 0x00C7               // TRUE when it undid (a single-line edit: always), as WM_UNDO
 #define EM_SETPASSWORDCHAR 0x00CC    // wParam the character, 0: none (ES_PASSWORD follows it)
 #define EM_GETFIRSTVISIBLELINE 0x00CE  // multi-line: the top line; else the first character seen
 #define EM_SETREADONLY 0x00CF        // wParam TRUE sets ES_READONLY, FALSE clears it
