@@ -263,6 +263,12 @@ int LineTop(HWND edit, const EditState& s, size_t line) {
     return rect.top + (static_cast<int>(line) - static_cast<int>(s.topLine)) * s.lineHeight;
 }
 
+// Where the caret ends a line: before the last character of a wrapped line
+// (its end is where the next line starts), else at its end.
+size_t CaretEndOf(const EditLine& line, bool last) {
+    return !last && line.next == line.end && line.end > line.start ? line.end - 1 : line.end;
+}
+
 // The boundary in line nearest client x (nearest false: before the
 // character x falls on).
 size_t IndexInLine(HWND edit, EditState& s, size_t lineIndex, int x, bool nearest) {
@@ -274,7 +280,7 @@ size_t IndexInLine(HWND edit, EditState& s, size_t lineIndex, int x, bool neares
         if (x < left + (nearest ? width / 2 : width)) return i;
         left += width;
     }
-    return line.end;
+    return CaretEndOf(line, lineIndex + 1 == s.lines.size());
 }
 
 size_t IndexAt(HWND edit, EditState& s, POINT point, bool nearest) {
@@ -573,7 +579,12 @@ void KeyPress(HWND edit, EditState& s, UINT key) {
         MoveCaret(edit, s, control || !multiLine ? 0 : s.lines[LineOf(s, s.caret)].start, shift);
         break;
     case VK_END:
-        MoveCaret(edit, s, control || !multiLine ? s.text.size() : s.lines[LineOf(s, s.caret)].end, shift);
+        if (control || !multiLine) {
+            MoveCaret(edit, s, s.text.size(), shift);
+        } else {
+            const size_t line = LineOf(s, s.caret);
+            MoveCaret(edit, s, CaretEndOf(s.lines[line], line + 1 == s.lines.size()), shift);
+        }
         break;
     case VK_DELETE:
         if (shift) {

@@ -468,6 +468,11 @@ TEST_F(EditControlTest, MultiLineEditsTakeReturnMoveByLinesAndWrap) {
         ASSERT_LT(second, wrapped.size());
         EXPECT_EQ(wrapped[second - 1], u' ') << second;
         EXPECT_EQ(PointOfChar(notes, second).x, PointOfChar(notes, 0).x);
+        // End keeps the caret on a wrapped line: before the blank it ends with.
+        SendMessageW(notes, EM_SETSEL, 0, 0);
+        ASSERT_TRUE(PlatformPressKey(dialog, VK_END));
+        Idle(dialog);
+        EXPECT_EQ(SelectionOf(notes), std::make_pair(DWORD(second - 1), DWORD(second - 1)));
         // The dialog asks the edit about each key; Tab and Escape stay the dialog's.
         MSG tab{notes, WM_KEYDOWN, VK_TAB, 0, 0, {}};
         EXPECT_EQ(SendMessageW(notes, WM_GETDLGCODE, VK_TAB, reinterpret_cast<LPARAM>(&tab)),
