@@ -527,7 +527,7 @@ void Character(HWND edit, EditState& s, WCHAR c) {
     default: break;
     }
     const bool text = c >= 32 && c != 127;
-    const bool wanted = text || c == VK_BACK || (multiLine && (c == u'\r' || c == u'\t'));
+    const bool wanted = text || c == VK_BACK || (multiLine && (c == u'\r' || c == u'\n' || c == u'\t'));
     if (!wanted) return;
     if (IsReadOnly(edit) || ((EditStyle(edit) & ES_NUMBER) && text && (c < u'0' || c > u'9'))) {
         Refuse();
@@ -536,7 +536,8 @@ void Character(HWND edit, EditState& s, WCHAR c) {
     if (c == VK_BACK) {
         Backspace(edit, s);
     } else {
-        ReplaceSelection(edit, s, c == u'\r' ? std::u16string(u"\r\n") : std::u16string(1, c), EditRun::Typing, true);
+        const bool lineBreak = c == u'\r' || c == u'\n';  // the return key, or Ctrl+Return
+        ReplaceSelection(edit, s, lineBreak ? std::u16string(u"\r\n") : std::u16string(1, c), EditRun::Typing, true);
     }
 }
 
@@ -733,11 +734,13 @@ UINT DialogCode(HWND edit, LPARAM lParam) {
     UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     if (!IsMultiLine(edit)) return code;
     code |= DLGC_WANTALLKEYS;
-    // Tab, Escape and, without ES_WANTRETURN, the return key stay the dialog's.
+    // Tab, Escape and, without ES_WANTRETURN, the return key (Ctrl+Return
+    // still breaks the line) stay the dialog's.
     const auto* message = reinterpret_cast<const MSG*>(lParam);
     if (message != nullptr && message->message == WM_KEYDOWN) {
         const WPARAM key = message->wParam;
-        if (key == VK_TAB || key == VK_ESCAPE || (key == VK_RETURN && !(EditStyle(edit) & ES_WANTRETURN))) {
+        const bool returnKept = (EditStyle(edit) & ES_WANTRETURN) || KeyDown(VK_CONTROL);
+        if (key == VK_TAB || key == VK_ESCAPE || (key == VK_RETURN && !returnKept)) {
             code &= ~static_cast<UINT>(DLGC_WANTALLKEYS);
         }
     }

@@ -487,7 +487,15 @@ TEST_F(EditControlTest, MultiLineEditsTakeReturnMoveByLinesAndWrap) {
         EXPECT_TRUE(TakeNotes(kNotes).empty());
         ASSERT_TRUE(PlatformPressKey(dialog, VK_TAB));
         EXPECT_EQ(FocusOf(dialog), kNarrow);
-        // The return key of a single-line edit is the default button's.
+        ASSERT_TRUE(PlatformPressKey(dialog, VK_TAB, MOD_SHIFT));
+        EXPECT_EQ(FocusOf(dialog), kNotes);
+        // Without ES_WANTRETURN Ctrl+Return breaks the line, the return key
+        // presses the default button.
+        SetWindowLongPtrW(notes, GWL_STYLE, GetWindowLongPtrW(notes, GWL_STYLE) & ~ES_WANTRETURN);
+        SendMessageW(notes, EM_SETSEL, 5, 5);
+        ASSERT_TRUE(PlatformPressKey(dialog, VK_RETURN, MOD_CONTROL));
+        Idle(dialog);
+        EXPECT_EQ(TextOf(notes), u"quiet\r\n");
         ASSERT_TRUE(PlatformPressKey(dialog, VK_RETURN));
     });
     EXPECT_EQ(Run(), IDOK);

@@ -5,7 +5,9 @@
 //
 // Text and selection: positions are character indexes; the selection runs
 // from its anchor to the caret (EM_GETSEL answers them in order). Multi-line
-// text breaks lines at "\r\n" (the return key inserts it); without
+// text breaks lines at "\r\n" (the return key inserts it; in a dialog,
+// without ES_WANTRETURN, only Ctrl+Return does, the return key being the
+// dialog's, as Tab and Escape always are); without
 // ES_AUTOHSCROLL or WS_HSCROLL long lines wrap after the last blank that
 // fits (a longer word at the edge). Typed characters, Backspace, Delete,
 // cut, paste, clear, undo and EM_REPLACESEL are changes: each sets the
