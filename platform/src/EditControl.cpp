@@ -222,8 +222,8 @@ void EnsureLayout(HWND edit, EditState& s) {
     s.laidOut = true;
     s.topLine = std::min(s.topLine, s.lines.size() - 1);
     const RECT rect = TextRect(edit);
-    s.scrollX = ScrollsAcross(edit) ? std::clamp(s.scrollX, 0, std::max(0, WidestLine(s) + 1 - (rect.right - rect.left)))
-                                    : 0;
+    const int most = std::max(0, WidestLine(s) + 1 - (rect.right - rect.left));
+    s.scrollX = ScrollsAcross(edit) ? std::clamp(s.scrollX, 0, most) : 0;
 }
 
 void Relayout(HWND edit, EditState& s) {
@@ -455,7 +455,7 @@ size_t LineMove(HWND edit, EditState& s, int lines) {
     const int line = static_cast<int>(LineOf(s, s.caret));
     if (s.preferredX < 0) s.preferredX = XOf(edit, s, s.caret);
     const int target = std::clamp(line + lines, 0, static_cast<int>(s.lines.size()) - 1);
-    if (target == line) return lines < 0 ? s.lines[static_cast<size_t>(line)].start : s.lines[static_cast<size_t>(line)].end;
+    if (target == line) return s.caret;
     return IndexInLine(edit, s, static_cast<size_t>(target), s.preferredX, true);
 }
 

@@ -613,7 +613,8 @@ TEST_F(EditControlTest, EachStateIsPaintedInItsColours) {
         EXPECT_TRUE(Shows(notes, GetSysColor(COLOR_HIGHLIGHT)));
         EXPECT_FALSE(Shows(name, GetSysColor(COLOR_HIGHLIGHT)));
         if (const char* folder = std::getenv("KQ_SCREENSHOTS")) {
-            const std::string path = std::string(folder) + "/EditControlTest.EachStateIsPaintedInItsColours/focused.png";
+            const std::string path =
+                std::string(folder) + "/EditControlTest.EachStateIsPaintedInItsColours/focused.png";
             EXPECT_TRUE(PlatformCaptureWindow(dialog, std::u16string(path.begin(), path.end()).c_str()));
         }
         ASSERT_TRUE(PlatformPressKey(dialog, VK_ESCAPE));
