@@ -653,10 +653,21 @@ TEST_F(EditControlTest, AlignmentStylesPlaceAShortLine) {
 // EN_CHANGE when asked.
 std::vector<WORD> g_parentNotes;
 bool g_destroyOnChange = false;
+bool g_refuseLetters = false;  // the typing rule of the driver's number fields
 LRESULT RecordingParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) {
         g_parentNotes.push_back(HIWORD(wParam));
-        if (g_destroyOnChange && HIWORD(wParam) == EN_CHANGE) DestroyWindow(reinterpret_cast<HWND>(lParam));
+        auto edit = reinterpret_cast<HWND>(lParam);
+        if (g_destroyOnChange && HIWORD(wParam) == EN_CHANGE) DestroyWindow(edit);
+        if (g_refuseLetters && HIWORD(wParam) == EN_UPDATE && SendMessageW(edit, EM_GETMODIFY, 0, 0)) {
+            SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
+            DWORD caret = 0;
+            SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+            if (TextOf(edit).find_first_not_of(u"0123456789") != std::u16string::npos) {
+                SetWindowTextW(edit, u"12");
+                SendMessageW(edit, EM_SETSEL, caret - 1, caret - 1);
+            }
+        }
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -680,6 +691,25 @@ TEST_F(EditControlTest, AMultiLineEditWithoutAutoVScrollStopsAtItsLastLine) {
     EXPECT_EQ(TextOf(edit), u"one\r\ntwo");
     EXPECT_EQ(g_parentNotes, (std::vector<WORD>{M, U, C}));
     EXPECT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), 2);
+    DestroyWindow(parent);
+}
+
+TEST_F(EditControlTest, AParentPuttingTheTextBackOnEnUpdateHasTheLastWord) {
+    HWND parent = RecordingParent();
+    HWND edit = CreateWindowExW(0, u"Edit", u"12", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 100, 20, parent, nullptr, nullptr,
+                                nullptr);
+    ASSERT_NE(edit, nullptr);
+    SendMessageW(edit, EM_SETSEL, 2, 2);
+    g_refuseLetters = true;
+    SendMessageW(edit, WM_CHAR, u'a', 0);
+    EXPECT_EQ(TextOf(edit), u"12");
+    EXPECT_EQ(SelectionOf(edit), std::make_pair(DWORD{2}, DWORD{2}));
+    EXPECT_FALSE(SendMessageW(edit, EM_GETMODIFY, 0, 0));
+    SendMessageW(edit, WM_CHAR, u'3', 0);
+    g_refuseLetters = false;
+    EXPECT_EQ(TextOf(edit), u"123");
+    // The text put back notifies inside the typed character's pair.
+    EXPECT_EQ(g_parentNotes, (std::vector<WORD>{U, U, C, C, U, C}));
     DestroyWindow(parent);
 }
 
