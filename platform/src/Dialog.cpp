@@ -164,7 +164,11 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, HWND parent, DLGPR
     HWND focus = FirstTabStop(dialog);
     LRESULT takeFocus = SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), parameter);
     if (!IsWindow(dialog)) return nullptr;
-    if (takeFocus && focus != nullptr && IsWindow(focus)) SetFocus(focus);
+    if (takeFocus && focus != nullptr && IsWindow(focus)) {
+        SetFocus(focus);
+        // As WM_NEXTDLGCTL does: an edit taking the first focus has its text selected.
+        if (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(focus, EM_SETSEL, 0, -1);
+    }
     if (!modal && (parsed.style & WS_VISIBLE)) ShowWindow(dialog, SW_SHOWNORMAL);
     return IsWindow(dialog) ? dialog : nullptr;
 }

@@ -170,6 +170,10 @@ BOOL PlatformMouseUp(HWND window, const POINT* point) {
     return PostMouse(window, point, {Mouse(WM_MOUSEMOVE), Mouse(WM_LBUTTONUP)}) ? TRUE : FALSE;
 }
 
+BOOL PlatformDrag(HWND window, POINT from, POINT to) {
+    return PlatformMouseDown(window, &from) && PlatformMouseUp(window, &to) ? TRUE : FALSE;
+}
+
 BOOL PlatformPressKey(HWND window, UINT key, UINT modifiers) {
     if (key == 0 || key > 0xFE) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -2,6 +2,7 @@
 // standard controls that keep their text and, for buttons, the check state
 // and the click. The full standard controls replace them
 // (RegisterSystemClass).
+#include "platform/src/EditControl.h"
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
@@ -151,11 +152,6 @@ LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_GETDLGCODE) return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    return DefWindowProcW(edit, message, wParam, lParam);
-}
-
 WNDCLASSEXW SystemClass(LPCWSTR name, WNDPROC proc, int extra, UINT style) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
@@ -172,7 +168,7 @@ void AddBuiltinClasses(State& state) {
     const WNDCLASSEXW classes[] = {
         SystemClass(u"#32770", DefDlgProcW, DLGWINDOWEXTRA, CS_DBLCLKS | CS_SAVEBITS),
         SystemClass(u"Button", ButtonProc, sizeof(LONG_PTR), CS_DBLCLKS | CS_PARENTDC),
-        SystemClass(u"Edit", EditProc, 0, CS_DBLCLKS | CS_PARENTDC),
+        SystemClass(u"Edit", EditControlProc, kEditWindowExtra, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"Static", StaticProc, 0, CS_DBLCLKS | CS_PARENTDC),
         SystemClass(u"ScrollBar", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
     };

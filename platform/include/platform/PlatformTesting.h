@@ -108,6 +108,9 @@ KQPLATFORM_API BOOL PlatformRightClick(HWND window, const POINT* point = nullptr
 // first; PlatformMoveMouse between the two drags.
 KQPLATFORM_API BOOL PlatformMouseDown(HWND window, const POINT* point = nullptr);
 KQPLATFORM_API BOOL PlatformMouseUp(HWND window, const POINT* point = nullptr);
+// Presses the left button at from, moves to to and releases it there, both
+// points in window's client coordinates.
+KQPLATFORM_API BOOL PlatformDrag(HWND window, POINT from, POINT to);
 // Presses and releases key with the modifiers (MOD_SHIFT, MOD_CONTROL,
 // MOD_ALT) held around it, for the focus of window's thread.
 KQPLATFORM_API BOOL PlatformPressKey(HWND window, UINT key, UINT modifiers = 0);

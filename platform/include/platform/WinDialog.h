@@ -8,9 +8,9 @@
 // font the template names. Tests may change the base units
 // (PlatformSetDialogBaseUnits, PlatformTesting.h).
 //
-// Controls: the system classes "Button", "Edit", "Static", "ListBox",
-// "ComboBox" and "ScrollBar" keep their window text; "Static" paints it
-// (below); "Button" also
+// Controls: "Edit" is the edit control (WinEdit.h). The system classes
+// "Button", "Static", "ListBox", "ComboBox" and "ScrollBar" keep their window
+// text; "Static" paints it (below); "Button" also
 // keeps its check state (BM_GETCHECK / BM_SETCHECK) and answers BM_CLICK as
 // a click does: automatic check boxes and radio buttons change state, then
 // the parent gets WM_COMMAND with BN_CLICKED.
