@@ -1,11 +1,14 @@
 // The scripted user choosing an item: the clicks a user makes in each kind
 // of list, found by the window's class.
 #include <algorithm>
+#include "platform/src/ChooseItemRows.h"
 #include "platform/src/ListBoxControl.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
 #include "platform/WinInput.h"
 #include "platform/WinListView.h"
+#include "platform/WinTabControl.h"
+#include "platform/WinTreeView.h"
 #include "platform/WinString.h"
 #include "platform/WinUserDraw.h"
 
@@ -103,6 +106,13 @@ bool ChooseInListView(HWND list, int index) {
     return PlatformClick(list, &point) != FALSE;
 }
 
+// The tab and tree rows fail without an error of their own for an index
+// that names no item.
+bool ChooseOrNoSuchItem(BOOL chosen) {
+    if (!chosen && GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_INVALID_INDEX);
+    return chosen != FALSE;
+}
+
 struct Chooser {
     const char16_t* className;
     bool (*choose)(HWND, int);
@@ -114,6 +124,8 @@ const Chooser kChoosers[] = {
     {KQ_COMBOLBOX_CLASS, ChooseInListBox},
     {u"ComboBox", ChooseInComboBox},
     {WC_LISTVIEWW, ChooseInListView},
+    {WC_TABCONTROLW, [](HWND tab, int index) { return ChooseOrNoSuchItem(ChooseTabItem(tab, index)); }},
+    {WC_TREEVIEWW, [](HWND tree, int index) { return ChooseOrNoSuchItem(ChooseTreeItem(tree, index)); }},
 };
 
 }  // namespace
@@ -126,8 +138,11 @@ BOOL PlatformChooseItem(HWND window, int index) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    for (const Chooser& chooser : kChoosers)
-        if (_wcsicmp(name, chooser.className) == 0) return chooser.choose(window, index) ? TRUE : FALSE;
+    for (const Chooser& chooser : kChoosers) {
+        if (_wcsicmp(name, chooser.className) != 0) continue;
+        SetLastError(ERROR_SUCCESS);
+        return chooser.choose(window, index) ? TRUE : FALSE;
+    }
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
 }

@@ -6,6 +6,8 @@
 #include "tests/platform/ListControlTestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinListView.h"
+#include "platform/WinTabControl.h"
+#include "platform/WinTreeView.h"
 
 using listtest::kComboBoxAtom;
 using listtest::kListBoxAtom;
@@ -93,6 +95,12 @@ TEST_F(ChooseItemTest, AnswersFalseWhereNoItemCanBeChosen) {
     AddTexts(list, LB_ADDSTRING, 5);
     AddTexts(plain, LB_ADDSTRING, 10);  // no scroll bar to reach the last ones
     EnableWindow(list, FALSE);
+    HWND tab = CreateWindowExW(0, WC_TABCONTROLW, u"", kChild, 5, 90, 80, 40, dialog, nullptr, nullptr, nullptr);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<LPWSTR>(u"One");
+    SendMessageW(tab, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    HWND tree = CreateWindowExW(0, WC_TREEVIEWW, u"", kChild, 95, 90, 80, 40, dialog, nullptr, nullptr, nullptr);
     struct Case {
         const char* what;
         HWND window;
@@ -105,6 +113,8 @@ TEST_F(ChooseItemTest, AnswersFalseWhereNoItemCanBeChosen) {
         {"a disabled list", list, 0, ERROR_ACCESS_DENIED},
         {"no such item", plain, 10, ERROR_INVALID_INDEX},
         {"out of reach", plain, 9, ERROR_NOT_SUPPORTED},
+        {"no such tab", tab, 1, ERROR_INVALID_INDEX},
+        {"an empty tree", tree, 0, ERROR_INVALID_INDEX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

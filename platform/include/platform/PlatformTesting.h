@@ -122,7 +122,10 @@ KQPLATFORM_API BOOL PlatformType(HWND window, LPCWSTR text);
 // ("ListBox"; its scroll arrows are clicked first until the item is in
 // view), a combo box (a click drops its list when closed, then the item is
 // clicked in the dropped list) or a list view (the row is brought into view
-// as the wheel would, LVM_ENSUREVISIBLE, then its label is clicked). Waits
+// as the wheel would, LVM_ENSUREVISIBLE, then its label is clicked), a tab
+// of a tab control (clicked in its middle) or a tree view's item counted top
+// to bottom over the items not hidden in a collapsed parent (scrolled into
+// view by the scroll bar's arrows, then its text clicked). Waits
 // for the UI thread to take each click but the last, so call it from the
 // user thread. FALSE with ERROR_INVALID_WINDOW_HANDLE for no window,
 // ERROR_NOT_SUPPORTED for a window it cannot choose in, ERROR_INVALID_INDEX
