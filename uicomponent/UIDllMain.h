@@ -3,14 +3,8 @@
 // object sends the process-attach notification and its destruction at
 // unload the process-detach one.
 #include "uicomponent/KqGuiApi.h"
+#include "datamodel/datamodeldll/CoreDllMain.h"  // the DLL_* notifications
 #include "platform/WinTypes.h"
-
-#ifndef DLL_PROCESS_DETACH
-#define DLL_PROCESS_DETACH 0
-#define DLL_PROCESS_ATTACH 1
-#define DLL_THREAD_ATTACH 2
-#define DLL_THREAD_DETACH 3
-#endif
 
 // Process attach keeps the module handle, allocates the thread-local slot
 // (once, however often it is sent) and switches the sibling loader on;

@@ -8,6 +8,7 @@
 #include <vector>
 #include "uicomponent/UIImageUtility.h"
 #include "tests/support/DibWriter.h"
+#include "tests/support/ScreenCanvas.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
@@ -40,28 +41,7 @@ IPicture* Load(HGLOBAL block) {
     return picture;
 }
 
-// A memory context holding a bitmap of the screen's format, filled.
-struct Canvas {
-    Canvas(int width, int height, COLORREF fill) {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, width, height);
-        ReleaseDC(nullptr, screen);
-        previous = SelectObject(dc, bitmap);
-        HBRUSH brush = CreateSolidBrush(fill);
-        RECT all{0, 0, width, height};
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
-    }
-    ~Canvas() {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ previous;
-};
+using Canvas = kqtest::ScreenCanvas;
 
 // A bitmap of one colour, made as the controls' item images are.
 HBITMAP Solid(int width, int height, COLORREF colour) {
