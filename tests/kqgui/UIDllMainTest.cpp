@@ -1,6 +1,8 @@
 // The library entry: its module and its one thread-local slot.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include "uicomponent/UIDllMain.h"
 #include "platform/WinThread.h"
 
@@ -50,4 +52,26 @@ TEST(UIDllMainTest, SlotIsAllocatedOnceAndFreedOnce) {
     EXPECT_EQ(GetUIDllTlsSlot(), free);
     EXPECT_EQ(LowestFreeSlot(), next);
     EXPECT_EQ(GetUIDllModuleHandle(), module);
+}
+
+TEST(UIDllMainTest, HostThatLoadsAndUnloadsTheLibraryLosesOneSlotWhileItIsLoaded) {
+    // The library's path in Windows form ("Z:" is the root folder).
+    std::string path = "Z:" + std::string(KQ_GUI_LIBRARY);
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    const std::string command = std::string(KQ_GUI_LOAD_PROBE) + " '" + path + "'";
+    FILE* probe = popen(command.c_str(), "r");
+    ASSERT_NE(probe, nullptr);
+    unsigned before[2] = {}, loaded[2] = {}, after[2] = {};
+    const int read = fscanf(probe, "%u,%u %u,%u %u,%u", &before[0], &before[1], &loaded[0], &loaded[1], &after[0],
+                            &after[1]);
+    ASSERT_EQ(pclose(probe), 0);
+    ASSERT_EQ(read, 6);
+    // Loaded, the lowest free slot is taken and the next stays free: one slot.
+    EXPECT_EQ(loaded[0], before[1]);
+    EXPECT_GT(loaded[1], loaded[0]);
+    // Unloaded, it is free again.
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
 }
