@@ -177,7 +177,7 @@ TEST_F(CPSUIDialogProcedureTest, ExceptionAtInitDialogIsShownAndThePageStillOpen
     EXPECT_EQ(PlatformMessageBoxRecords().size(), 2u);
 }
 
-TEST_F(CPSUIDialogProcedureTest, ExceptionAtInitDialogOfAModalPopupLeavesItOpenForTheUser) {
+TEST_F(DialogProcedureTest, ExceptionAtInitDialogOfAModalPopupLeavesItOpenForTheUser) {
     PlatformResetMessageBoxes();
     handler.onMessage = [](const _UIWindowsMessage& record) {
         if (record.message == WM_INITDIALOG) throw std::runtime_error("no molecules");

@@ -161,6 +161,27 @@ TEST(UIImageUtilityTest, PictureIsDrawnAtItsNaturalSizeOrTheOneGiven) {
     picture->Release();
 }
 
+TEST(UIImageUtilityTest, TransparentPictureKeepsTheBackgroundOfTheTargetArea) {
+    // Colour 0 transparent, colour 1 RGB(0, 127, 0); drawn 4 x 2 at (3, 2).
+    const std::vector<BYTE> bytes = kqtest::TransparentGif();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    IPicture* picture = Load(block);
+    ASSERT_NE(picture, nullptr);
+    for (int keepBackground : {1, 0}) {
+        Canvas canvas(12, 6, kBlue);
+        EXPECT_EQ(UIImageUtility::ZDrawPicture(canvas.dc, 3, 2, 4, 2, picture, keepBackground), 1);
+        struct Pixel {
+            int x, y;
+            COLORREF colour;
+        } pixels[] = {{3, 2, kBlue}, {4, 3, kBlue}, {5, 2, RGB(0, 127, 0)}, {6, 3, RGB(0, 127, 0)},
+                      {7, 2, kBlue}, {5, 4, kBlue}, {2, 2, kBlue}};
+        for (const Pixel& p : pixels) EXPECT_EQ(GetPixel(canvas.dc, p.x, p.y), p.colour) << p.x << "," << p.y;
+    }
+    picture->Release();
+}
+
 TEST(UIImageUtilityTest, BlitsLeaveOutTheTransparentColourOnly) {
     struct Case {
         COLORREF colour;
