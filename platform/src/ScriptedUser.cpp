@@ -172,6 +172,17 @@ BOOL PlatformPressKey(HWND window, UINT key, UINT modifiers) {
     return PostKeys(window, events) ? TRUE : FALSE;
 }
 
+BOOL PlatformScrollWheel(HWND window, int delta) {
+    if (delta < -32768 || delta > 32767) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    InputEvent event;
+    event.message = WM_MOUSEWHEEL;
+    event.wheel = static_cast<SHORT>(delta);
+    return PostKeys(window, {event}) ? TRUE : FALSE;
+}
+
 BOOL PlatformType(HWND window, LPCWSTR text) {
     std::vector<InputEvent> events;
     for (WCHAR character : View(text)) {
