@@ -157,6 +157,14 @@ BOOL PlatformDoubleClick(HWND window, const POINT* point) {
                : FALSE;
 }
 
+BOOL PlatformMouseDown(HWND window, const POINT* point) {
+    return PostMouse(window, point, {Mouse(WM_MOUSEMOVE), Mouse(WM_LBUTTONDOWN, true)}) ? TRUE : FALSE;
+}
+
+BOOL PlatformMouseUp(HWND window, const POINT* point) {
+    return PostMouse(window, point, {Mouse(WM_MOUSEMOVE), Mouse(WM_LBUTTONUP)}) ? TRUE : FALSE;
+}
+
 BOOL PlatformRightClick(HWND window, const POINT* point) {
     return PostMouse(window, point, {Mouse(WM_MOUSEMOVE), Mouse(WM_RBUTTONDOWN, true), Mouse(WM_RBUTTONUP)}) ? TRUE
                                                                                                             : FALSE;

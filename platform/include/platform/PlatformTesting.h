@@ -79,6 +79,10 @@ KQPLATFORM_API BOOL PlatformMoveMouse(HWND window, POINT point);
 KQPLATFORM_API BOOL PlatformClick(HWND window, const POINT* point = nullptr);
 KQPLATFORM_API BOOL PlatformDoubleClick(HWND window, const POINT* point = nullptr);
 KQPLATFORM_API BOOL PlatformRightClick(HWND window, const POINT* point = nullptr);
+// The left button pressed, or released, at the point (the pointer moved
+// there first): a drag is a press, moves and a release.
+KQPLATFORM_API BOOL PlatformMouseDown(HWND window, const POINT* point = nullptr);
+KQPLATFORM_API BOOL PlatformMouseUp(HWND window, const POINT* point = nullptr);
 // Presses and releases key with the modifiers (MOD_SHIFT, MOD_CONTROL,
 // MOD_ALT) held around it, for the focus of window's thread.
 KQPLATFORM_API BOOL PlatformPressKey(HWND window, UINT key, UINT modifiers = 0);
