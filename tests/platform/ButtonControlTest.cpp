@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -345,6 +346,91 @@ TEST_F(ButtonControlTest, ThemedPushButtonsDrawTheirFiveStates) {
     });
     EXPECT_EQ(Run(), IDCANCEL);
     EXPECT_EQ(user.Finish(), "");
+}
+
+// Buttons outside a dialog, pumped on the test's thread.
+class ButtonLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_parent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                   nullptr, nullptr);
+        ASSERT_NE(m_parent, nullptr);
+    }
+    void TearDown() override { DestroyWindow(m_parent); }
+    HWND Make(DWORD style, const char16_t* text, int width = 120, int height = 40) {
+        return CreateWindowExW(0, u"Button", text, WS_CHILD | WS_VISIBLE | style, 10, 10, width, height, m_parent,
+                               nullptr, nullptr, nullptr);
+    }
+    // The box around the pixels of colour.
+    static RECT InkOf(HWND control, COLORREF colour) {
+        PlatformPumpMessagesUntilIdle(2000);
+        RECT client = ClientOf(control), box{client.right, client.bottom, 0, 0};
+        HDC dc = GetDC(control);
+        for (LONG y = 0; y < client.bottom; ++y) {
+            for (LONG x = 0; x < client.right; ++x) {
+                if (GetPixel(dc, x, y) != colour) continue;
+                box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                           std::max(box.bottom, y + 1)};
+            }
+        }
+        ReleaseDC(control, dc);
+        return box;
+    }
+    HWND m_parent = nullptr;
+};
+
+TEST_F(ButtonLayoutTest, LabelsGoWhereTheAlignmentStylesSay) {
+    const COLORREF black = GetSysColor(COLOR_BTNTEXT);
+    struct Case {
+        DWORD style;
+        const char* where;
+        std::function<bool(const RECT& ink, const RECT& client)> holds;
+    };
+    const auto centreX = [](const RECT& r) { return (r.left + r.right) / 2; };
+    const auto centreY = [](const RECT& r) { return (r.top + r.bottom) / 2; };
+    const Case cases[] = {
+        {BS_PUSHBUTTON, "centred", [&](const RECT& i, const RECT& c) { return std::abs(centreX(i) - centreX(c)) <= 2 && std::abs(centreY(i) - centreY(c)) <= 3; }},
+        {BS_PUSHBUTTON | BS_LEFT, "left", [](const RECT& i, const RECT&) { return i.left <= 6; }},
+        {BS_PUSHBUTTON | BS_RIGHT, "right", [](const RECT& i, const RECT& c) { return i.right >= c.right - 6; }},
+        {BS_PUSHBUTTON | BS_TOP, "top", [](const RECT& i, const RECT&) { return i.top <= 6; }},
+        {BS_PUSHBUTTON | BS_BOTTOM, "bottom", [](const RECT& i, const RECT& c) { return i.bottom >= c.bottom - 6; }},
+        {BS_AUTOCHECKBOX, "after the box", [](const RECT& i, const RECT&) { return i.left >= 13 + 4 && i.left <= 13 + 6; }},
+        {BS_AUTOCHECKBOX | BS_LEFTTEXT | BS_RIGHT, "before the box, on the right",
+         [](const RECT& i, const RECT& c) { return i.right <= c.right - 13 - 4 && i.right >= c.right - 13 - 6; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        HWND button = Make(c.style, u"Wide label");
+        const RECT ink = InkOf(button, black);
+        EXPECT_TRUE(c.holds(ink, ClientOf(button))) << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom;
+        DestroyWindow(button);
+    }
+    // BS_MULTILINE breaks a long label into lines; without it the label is one line.
+    HWND single = Make(BS_PUSHBUTTON, u"one two three four five six", 100, 60);
+    HWND several = Make(BS_PUSHBUTTON | BS_MULTILINE, u"one two three four five six", 100, 60);
+    SetWindowPos(several, nullptr, 150, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const RECT line = InkOf(single, black), lines = InkOf(several, black);
+    EXPECT_GT(lines.bottom - lines.top, 2 * (line.bottom - line.top));
+}
+
+TEST_F(ButtonLayoutTest, BitmapButtonsShowTheirBitmapAndAnswerIt) {
+    HWND button = Make(BS_PUSHBUTTON | BS_BITMAP, u"Text");
+    HBITMAP bitmap = MakePicture();
+    EXPECT_EQ(SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)), 0);
+    EXPECT_EQ(SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(bitmap));
+    EXPECT_EQ(SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, 1234), 0) << "no icons";
+    EXPECT_EQ(SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0), 0);
+    const RECT left = InkOf(button, kPictureLeft), right = InkOf(button, kPictureRight);
+    EXPECT_EQ(left.right - left.left, 10);
+    EXPECT_EQ(left.bottom - left.top, 10);
+    EXPECT_EQ(right.left, left.right);
+    EXPECT_NEAR((left.left + right.right) / 2, 60, 1) << "centred, in place of the text";
+    EXPECT_EQ(InkOf(button, GetSysColor(COLOR_BTNTEXT)).right, 0) << "no text";
+    // Set to nothing, it answers the bitmap it had.
+    EXPECT_EQ(SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(bitmap));
+    EXPECT_EQ(InkOf(button, kPictureLeft).right, 0);
+    DestroyWindow(button);
+    DeleteObject(bitmap);
 }
 
 }  // namespace
