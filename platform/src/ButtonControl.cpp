@@ -90,14 +90,14 @@ void NotifyButtonParent(HWND button, WORD code) {
     SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), code), reinterpret_cast<LPARAM>(button));
 }
 
-bool InClient(HWND button, LPARAM lParam) {
+bool PointInButton(HWND button, LPARAM lParam) {
     RECT client{};
     GetClientRect(button, &client);
     const LONG x = static_cast<SHORT>(LOWORD(lParam)), y = static_cast<SHORT>(HIWORD(lParam));
     return x >= client.left && x < client.right && y >= client.top && y < client.bottom;
 }
 
-RECT Inset(RECT rect, LONG by) { return RECT{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by}; }
+RECT ShrunkBy(RECT rect, LONG by) { return RECT{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by}; }
 
 // ---- Painting ---------------------------------------------------------------------------
 
@@ -170,15 +170,15 @@ void DrawPushButton(HWND button, HDC dc, const ButtonPaintState& paint) {
         if (defaulted) {
             // The default button's heavier frame.
             FrameSysColour(dc, face, COLOR_WINDOWFRAME);
-            face = Inset(face, 1);
+            face = ShrunkBy(face, 1);
         }
         if (pressed) {
             if (!defaulted) {
                 FrameSysColour(dc, face, COLOR_WINDOWFRAME);
-                face = Inset(face, 1);
+                face = ShrunkBy(face, 1);
             }
             FrameSysColour(dc, face, COLOR_BTNSHADOW);
-            FillSysColour(dc, Inset(face, 1), COLOR_BTNFACE);
+            FillSysColour(dc, ShrunkBy(face, 1), COLOR_BTNFACE);
             sunken = true;
         } else if (pushLike && check != BST_UNCHECKED) {
             DrawEdge(dc, &face, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
@@ -188,7 +188,7 @@ void DrawPushButton(HWND button, HDC dc, const ButtonPaintState& paint) {
             DrawEdge(dc, &face, EDGE_RAISED, BF_RECT | BF_MIDDLE);
         }
     }
-    RECT label = Inset(paint.client, 3);
+    RECT label = ShrunkBy(paint.client, 3);
     if (sunken) {
         label.left += 1;
         label.top += 1;
@@ -198,7 +198,7 @@ void DrawPushButton(HWND button, HDC dc, const ButtonPaintState& paint) {
     DrawButtonLabel(button, dc, paint.style, LabelFormat(paint.style, true), label,
                     GetSysColor(paint.enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     if (paint.focused) {
-        RECT focus = Inset(paint.client, defaulted && theme == nullptr ? 4 : 3);
+        RECT focus = ShrunkBy(paint.client, defaulted && theme == nullptr ? 4 : 3);
         DrawFocusRect(dc, &focus);
     }
 }
@@ -472,10 +472,10 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
         BeginTracking(button);
         return 0;
     case WM_LBUTTONUP:
-        EndTracking(button, InClient(button, lParam));
+        EndTracking(button, PointInButton(button, lParam));
         return 0;
     case WM_MOUSEMOVE: {
-        const bool inside = InClient(button, lParam);
+        const bool inside = PointInButton(button, lParam);
         if ((ButtonState(button) & kButtonTracking) && (wParam & MK_LBUTTON) && GetCapture() == button) {
             SendMessageW(button, BM_SETSTATE, inside ? TRUE : FALSE, 0);
         }

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 #include "tests/platform/ControlsDialog.h"
-#include "platform/WinRegistry.h"
+#include "tests/platform/ThemeSetting.h"
 #include "platform/WinTheme.h"
 
 using namespace kqtest::controls;
+using kqtest::SetThemes;
 
 namespace {
 
@@ -306,16 +307,6 @@ TEST_F(ButtonControlTest, EachStateIsSeenInTheColoursAskedOfTheParent) {
     });
     EXPECT_EQ(Run(), IDCANCEL);
     EXPECT_EQ(user.Finish(), "");
-}
-
-void SetThemes(DWORD on) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, KQ_LOOK_SETTINGS_KEY, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(key, u"Themes", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof(on)),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
 }
 
 TEST_F(ButtonControlTest, ThemedPushButtonsDrawTheirFiveStates) {

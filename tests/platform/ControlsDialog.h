@@ -250,20 +250,16 @@ protected:
     INT_PTR Run() { return DialogBoxIndirectParamW(nullptr, AsTemplate(m_words), nullptr, DialogProc, 0); }
     static HWND WaitForDialog() { return PlatformWaitForWindow(nullptr, u"#32770", u"Controls", -1, kWait); }
     // What was recorded since the last call, once the dialog is idle.
-    static std::vector<Sent> TakeSent(HWND dialog) {
+    template <typename Record>
+    static std::vector<Record> Take(HWND dialog, std::vector<Record> Log::*records) {
         EXPECT_TRUE(PlatformWaitForIdle(dialog, kWait));
         std::lock_guard<std::mutex> guard(g_log->lock);
-        std::vector<Sent> sent;
-        sent.swap(g_log->sent);
-        return sent;
+        std::vector<Record> taken;
+        taken.swap(g_log->*records);
+        return taken;
     }
-    static std::vector<Drawn> TakeDrawn(HWND dialog) {
-        EXPECT_TRUE(PlatformWaitForIdle(dialog, kWait));
-        std::lock_guard<std::mutex> guard(g_log->lock);
-        std::vector<Drawn> drawn;
-        drawn.swap(g_log->drawn);
-        return drawn;
-    }
+    static std::vector<Sent> TakeSent(HWND dialog) { return Take(dialog, &Log::sent); }
+    static std::vector<Drawn> TakeDrawn(HWND dialog) { return Take(dialog, &Log::drawn); }
     // A picture of the dialog as it is now, beside the one taken when it settled.
     static void Capture(HWND dialog, const std::string& state) {
         ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
