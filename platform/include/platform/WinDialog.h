@@ -88,7 +88,11 @@ typedef DLGTEMPLATE* LPDLGTEMPLATEW;
 // over it, defaulted for BS_DEFPUSHBUTTON, else normal). Check boxes and
 // radio buttons draw their mark (a tick, a grey tick when indeterminate, a
 // dot) beside the text, BS_PUSHLIKE ones a push button pressed while
-// checked. BS_BITMAP draws the BM_SETIMAGE bitmap in place of the text;
+// checked. Labels sit as BS_LEFT, BS_CENTER, BS_RIGHT and BS_TOP,
+// BS_VCENTER, BS_BOTTOM say (push buttons centred, the others at the left,
+// all centred vertically by default), on one line unless BS_MULTILINE;
+// BS_LEFTTEXT puts the box after the text. BS_BITMAP draws the BM_SETIMAGE
+// bitmap in place of the text;
 // icons are not offered (BM_SETIMAGE IMAGE_ICON answers 0 and keeps
 // nothing). BS_OWNERDRAW sends WM_DRAWITEM (ODT_BUTTON) to the parent:
 // ODA_DRAWENTIRE when painted, ODA_SELECT when pressed or released,
