@@ -220,8 +220,9 @@ KQPLATFORM_API DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
 // list boxes, COLOR_BTNFACE otherwise). Input: WM_SETCURSOR
 // and WM_MOUSEACTIVATE ask a child's parent first (then the class cursor is
 // set; MA_ACTIVATE), WM_SETCURSOR of HTERROR with a button press beeps,
-// WM_RBUTTONUP and Shift+F10 (WM_SYSKEYDOWN) send WM_CONTEXTMENU (screen
-// coordinates; -1 from the keyboard), which a child passes to its parent.
+// WM_RBUTTONUP, Shift+F10 (WM_SYSKEYDOWN) and the Apps key (WM_KEYUP of
+// VK_APPS) send WM_CONTEXTMENU (screen coordinates; -1 from the keyboard),
+// which a child passes to its parent, as it does WM_MOUSEWHEEL.
 // Everything else 0.
 KQPLATFORM_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls the procedure that a subclass replaced (GWLP_WNDPROC); 0 for null.
