@@ -218,21 +218,23 @@ TEST_F(ButtonControlTest, OwnerDrawnButtonsAreToldTheirStateAndWhatChanged) {
              {{ODT_BUTTON, kOwner, ODA_FOCUS, ODS_FOCUS}, {ODT_BUTTON, kOwner, ODA_SELECT, ODS_SELECTED | ODS_FOCUS}}},
             {"released", [&] { PlatformMouseUp(owner); }, {{ODT_BUTTON, kOwner, ODA_SELECT, ODS_FOCUS}}},
             {"the focus leaves", [&] { PlatformPressKey(dialog, VK_TAB); }, {{ODT_BUTTON, kOwner, ODA_FOCUS, 0}}},
-            {"disabled",
+            {"the focus comes back", [&] { PlatformPressKey(dialog, VK_TAB, MOD_SHIFT); },
+             {{ODT_BUTTON, kOwner, ODA_FOCUS, ODS_FOCUS}}},
+            {"disabled while focused: the focus leaves, then it is drawn disabled",
              [&] { SendMessageW(dialog, kEnable, kOwner, FALSE); },
-             {{ODT_BUTTON, kOwner, ODA_DRAWENTIRE, ODS_DISABLED}}},
+             {{ODT_BUTTON, kOwner, ODA_FOCUS, ODS_DISABLED}, {ODT_BUTTON, kOwner, ODA_DRAWENTIRE, ODS_DISABLED}}},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             c.act();
             EXPECT_EQ(TakeDrawn(dialog), c.expected);
-            if (c.expected.size() == 2) Capture(dialog, "owner-drawn-pressed");
+            if (c.expected.size() == 2 && c.expected[1].state & ODS_SELECTED) Capture(dialog, "owner-drawn-pressed");
         }
         std::vector<Sent> sent = TakeSent(dialog);
         EXPECT_NE(std::find(sent.begin(), sent.end(), Sent{kOwner, WM_COMMAND, BN_CLICKED}), sent.end());
         PlatformClick(owner);  // disabled: nothing
         EXPECT_TRUE(TakeDrawn(dialog).empty());
-        PlatformPressKey(dialog, VK_ESCAPE);
+        PlatformClick(Item(dialog, IDCANCEL));  // nothing has the focus for Escape now
     });
     EXPECT_EQ(Run(), IDCANCEL);
     EXPECT_EQ(user.Finish(), "");

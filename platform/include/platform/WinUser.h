@@ -338,7 +338,8 @@ struct WINDOWPOS {
 typedef WINDOWPOS* LPWINDOWPOS;
 
 // Returns nonzero when the window was disabled before. Sends WM_ENABLE when
-// the state changes.
+// the state changes; disabling the focus or an ancestor of it first takes
+// the focus away (WM_KILLFOCUS, wParam null).
 KQPLATFORM_API BOOL EnableWindow(HWND window, BOOL enable);
 KQPLATFORM_API BOOL IsWindowEnabled(HWND window);
 // SW_HIDE hides, every other command shows. Sends WM_SHOWWINDOW when the
