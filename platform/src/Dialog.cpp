@@ -355,10 +355,15 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         return MAKELRESULT(found->dialog->defaultId, DC_HASDEFID);
     }
     case DM_SETDEFID: {
-        std::lock_guard<std::mutex> guard(GetState().lock);
-        std::shared_ptr<Window> found = FindLocked(dialog);
-        if (!found || !found->dialog) return FALSE;
-        found->dialog->defaultId = static_cast<WORD>(wParam);
+        WORD previous = 0;
+        {
+            std::lock_guard<std::mutex> guard(GetState().lock);
+            std::shared_ptr<Window> found = FindLocked(dialog);
+            if (!found || !found->dialog) return FALSE;
+            previous = found->dialog->defaultId;
+            found->dialog->defaultId = static_cast<WORD>(wParam);
+        }
+        MoveDefaultButtonStyle(dialog, previous, static_cast<WORD>(wParam));
         return TRUE;
     }
     case WM_NEXTDLGCTL:

@@ -114,6 +114,10 @@ KQPLATFORM_API BOOL PlatformDrag(HWND window, POINT from, POINT to);
 // Presses and releases key with the modifiers (MOD_SHIFT, MOD_CONTROL,
 // MOD_ALT) held around it, for the focus of window's thread.
 KQPLATFORM_API BOOL PlatformPressKey(HWND window, UINT key, UINT modifiers = 0);
+// Turns the wheel by delta (WHEEL_DELTA a notch away from the user, negative
+// towards): WM_MOUSEWHEEL for the focus of window's thread, the pointer's
+// screen position in lParam.
+KQPLATFORM_API BOOL PlatformScrollWheel(HWND window, int delta);
 // Types text as the key presses that make it on the United States layout
 // (Shift for capitals and shifted signs; "\n" is the return key). FALSE,
 // and nothing is typed, when a character has no key.
