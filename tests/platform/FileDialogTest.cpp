@@ -10,6 +10,7 @@
 #include "platform/WinCommDlg.h"
 #include "platform/WinDialog.h"
 #include "platform/WinFile.h"
+#include "platform/WinInput.h"
 #include "platform/WinListBox.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinThread.h"
@@ -34,7 +35,8 @@ struct HookLog {
     int nameId = edt1;
     bool later = false;
     int refuseFileOk = 0;  // CDN_FILEOKs refused
-    int doubleClick = -1;  // the list item double-clicked after CDN_INITDONE
+    int doubleClick = -1;  // the list item double-clicked after CDN_INITDONE; -2: Home in the folder box
+    std::u16string typeName;  // on CDN_TYPECHANGE: the name box's text and, from the type, the default extension
     RECT hookRect{}, okRect{}, dialogRect{};  // on the screen at CDN_INITDONE
 };
 HookLog* g_hook = nullptr;
@@ -69,6 +71,10 @@ UINT_PTR RecordingHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
         SendMessageW(dialog, CDM_SETCONTROLTEXT, log.nameId, reinterpret_cast<LPARAM>(log.initName.c_str()));
         return TRUE;
     case kDoubleClickLater: {
+        if (log.doubleClick == -2) {
+            SendDlgItemMessageW(dialog, cmb2, WM_KEYDOWN, VK_HOME, 0);
+            return TRUE;
+        }
         // What the list box does on a double click: the item selected, then LBN_DBLCLK.
         HWND list = GetDlgItem(dialog, lst1);
         SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(log.doubleClick), 0);
@@ -88,13 +94,17 @@ UINT_PTR RecordingHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
             GetWindowRect(GetDlgItem(dialog, IDOK), &log.okRect);
             GetWindowRect(dialog, &log.dialogRect);
             SendMessageW(dialog, CDM_SETCONTROLTEXT, stc2, reinterpret_cast<LPARAM>(u"Kind of file:"));
-            if (log.doubleClick >= 0) PostMessageW(hook, kDoubleClickLater, 0, 0);
+            if (log.doubleClick != -1) PostMessageW(hook, kDoubleClickLater, 0, 0);
             if (log.later) PostMessageW(hook, kSetNameLater, 0, 0);
             else if (!log.initName.empty())
                 SendMessageW(dialog, CDM_SETCONTROLTEXT, log.nameId, reinterpret_cast<LPARAM>(log.initName.c_str()));
         } else if (notify->hdr.code == CDN_TYPECHANGE) {
             log.typeIndexes.push_back(notify->lpOFN->nFilterIndex);
             log.listAtTypeChange = ListItems(GetDlgItem(dialog, lst1));
+            if (!log.typeName.empty()) {
+                SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(log.typeName.c_str()));
+                notify->lpOFN->lpstrDefExt = notify->lpOFN->nFilterIndex == 2 ? u".mdl" : u".que";
+            }
         } else if (notify->hdr.code == CDN_FILEOK) {
             log.specs.push_back(Answered(dialog, CDM_GETSPEC));
             log.paths.push_back(Answered(dialog, CDM_GETFILEPATH));
@@ -246,6 +256,21 @@ TEST_F(FileDialogTest, TypeChangeRefillsTheListWithThatTypesFiles) {
     EXPECT_EQ(File(), u"C:\\Out\\C.que");
 }
 
+TEST_F(FileDialogTest, AHookAnsweringTypeChangeSetsTheNameAndTheDefaultExtensionOkTakes) {
+    Hooked();
+    m_log.initName = u"Printer One";
+    m_log.typeName = u"Driver";
+    m_ofn.lpstrFilter = u"Queue (.que)\0*.que\0Model (.mdl)\0*.mdl\0\0";
+    m_ofn.lpstrDefExt = u".que";
+    PlatformFileDialogAnswer answer = KindAnswer(PlatformFileDialogAnswer::Shown);
+    answer.filterIndex = 2;
+    PlatformQueueFileDialogAnswer(answer);
+    ASSERT_TRUE(GetSaveFileNameW(&m_ofn));
+    EXPECT_EQ(File(), u"C:\\Out\\Driver.mdl");
+    EXPECT_EQ(m_ofn.nFilterIndex, 2u);
+    EXPECT_EQ(m_log.typeIndexes, std::vector<DWORD>{2});
+}
+
 TEST_F(FileDialogTest, CancelOrNoAnswerIsFalseWithNoErrorAndTheBufferAsItWas) {
     for (bool queued : {true, false}) {
         SCOPED_TRACE(queued);
@@ -379,11 +404,11 @@ TEST_F(FileDialogTest, ATemplateHookIsAChildDialogBelowTheStandardControls) {
     PlatformUnregisterDialogTemplates(module);
 }
 
-TEST_F(FileDialogTest, ADoubleClickInTheListEntersAFolderOrChoosesAFile) {
+TEST_F(FileDialogTest, TheListAndTheFolderBoxEnterFoldersAndChooseFiles) {
     MakeFolder(u"C:\\Out\\Reports");
     MakeFile(u"C:\\Out\\Reports\\june.que");
     MakeFile(u"C:\\Out\\one.que");
-    for (int item : {0, 1}) {
+    for (int item : {0, 1, -2}) {
         SCOPED_TRACE(item);
         m_log = HookLog{};
         m_log.doubleClick = item;
@@ -391,8 +416,8 @@ TEST_F(FileDialogTest, ADoubleClickInTheListEntersAFolderOrChoosesAFile) {
         Hooked();
         PlatformQueueFileDialogAnswer(NameAnswer(u"june.que"));
         ASSERT_TRUE(GetOpenFileNameW(&m_ofn));
-        if (item == 0) {
-            EXPECT_EQ(File(), u"C:\\Out\\Reports\\june.que");
+        if (item == 0 || item == -2) {
+            EXPECT_EQ(File(), item == 0 ? u"C:\\Out\\Reports\\june.que" : u"C:\\june.que");
             EXPECT_EQ(m_log.notifications, (std::vector<UINT>{CDN_INITDONE, CDN_FOLDERCHANGE, CDN_FILEOK}));
         } else {
             EXPECT_EQ(File(), u"C:\\Out\\one.que");
