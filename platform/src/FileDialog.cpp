@@ -274,8 +274,14 @@ void FillFolders(DialogRun& run) {
     SendMessageW(combo, CB_SETCURSEL, run.chain.size() - 1, 0);
 }
 
+// A folder as the dialog keeps it: no '\\' at the end but a root's.
+std::u16string Unslashed(std::u16string folder) {
+    if (folder.size() > RootLength(folder) && folder.back() == u'\\') folder.pop_back();
+    return folder;
+}
+
 void EnterFolder(DialogRun& run, const std::u16string& folder) {
-    run.folder = folder;
+    run.folder = Unslashed(folder);
     FillFolders(run);
     FillList(run);
     NotifyHook(run, CDN_FOLDERCHANGE);
@@ -612,7 +618,7 @@ void FirstFolderAndName(DialogRun& run) {
         const DWORD length = GetCurrentDirectoryW(MAX_PATH * 4, current);
         run.folder = length > 0 && length < MAX_PATH * 4 ? std::u16string(current, length) : u"C:\\";
     }
-    if (run.folder.size() > RootLength(run.folder) && run.folder.back() == u'\\') run.folder.pop_back();
+    run.folder = Unslashed(run.folder);
 }
 
 BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {

@@ -24,7 +24,7 @@ constexpr UINT kDoubleClickLater = WM_APP + 9;
 struct HookLog {
     std::vector<UINT> notifications;       // CDN_* codes in order
     std::vector<DWORD> typeIndexes;        // lpOFN->nFilterIndex at each CDN_TYPECHANGE
-    std::vector<std::u16string> listAtInit, listAtTypeChange;
+    std::vector<std::u16string> listAtInit, listAtTypeChange, foldersAtTypeChange;
     std::vector<std::u16string> specs, paths;  // CDM_GETSPEC and CDM_GETFILEPATH at CDN_FILEOK
     LPARAM initParameter = 0;
     bool destroyed = false;
@@ -47,6 +47,17 @@ std::vector<std::u16string> ListItems(HWND list) {
     for (int i = 0; i < count; ++i) {
         std::u16string text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)), u'\0');
         SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        items.push_back(text);
+    }
+    return items;
+}
+
+std::vector<std::u16string> ComboItems(HWND combo) {
+    std::vector<std::u16string> items;
+    const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::u16string text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)), u'\0');
+        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
         items.push_back(text);
     }
     return items;
@@ -101,6 +112,7 @@ UINT_PTR RecordingHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
         } else if (notify->hdr.code == CDN_TYPECHANGE) {
             log.typeIndexes.push_back(notify->lpOFN->nFilterIndex);
             log.listAtTypeChange = ListItems(GetDlgItem(dialog, lst1));
+            log.foldersAtTypeChange = ComboItems(GetDlgItem(dialog, cmb2));
             if (!log.typeName.empty()) {
                 SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(log.typeName.c_str()));
                 notify->lpOFN->lpstrDefExt = notify->lpOFN->nFilterIndex == 2 ? u".mdl" : u".que";
@@ -219,7 +231,7 @@ TEST_F(FileDialogTest, OpenListsTheFolderByTypeAndTypeChangeCarriesTheChosenInde
     m_ofn.lpstrTitle = u"Import settings";
     m_ofn.lpstrFilter = u"Text\0*.txt\0Queues\0*.que; *.QCF\0All\0*.*\0\0";
     m_ofn.nFilterIndex = 1;
-    PlatformQueueFileDialogAnswer(NameAnswer(u"Sub"));
+    PlatformQueueFileDialogAnswer(NameAnswer(u"Sub\\"));
     PlatformQueueFileDialogAnswer(NameAnswer(u"..\\b.que", 2));
     ASSERT_TRUE(GetOpenFileNameW(&m_ofn)) << CommDlgExtendedError();
     EXPECT_EQ(File(), u"C:\\In\\b.que");
@@ -228,6 +240,7 @@ TEST_F(FileDialogTest, OpenListsTheFolderByTypeAndTypeChangeCarriesTheChosenInde
     EXPECT_EQ(m_log.typeIndexes, std::vector<DWORD>{2});
     // Typing the folder's name entered it: the list then is Sub's, of the new type.
     EXPECT_EQ(m_log.listAtTypeChange, std::vector<std::u16string>{});
+    EXPECT_EQ(m_log.foldersAtTypeChange, (std::vector<std::u16string>{u"C:\\", u"C:\\In", u"C:\\In\\Sub"}));
     EXPECT_EQ(m_log.notifications, (std::vector<UINT>{CDN_INITDONE, CDN_FOLDERCHANGE, CDN_TYPECHANGE, CDN_FILEOK}));
     const std::vector<PlatformFileDialogRecord> records = PlatformFileDialogRecords();
     ASSERT_EQ(records.size(), 1u);
