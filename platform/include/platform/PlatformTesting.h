@@ -167,6 +167,38 @@ private:
     std::shared_ptr<Run> m_run;
 };
 
+// ---- File dialogs (WinCommDlg.h) -----------------------------------------------------
+// What a file dialog does once it has settled, applied through its own
+// controls. Name: the type is chosen first when filterIndex is not 0 (the
+// type combo box dropped, the item highlighted, Return), then the name box
+// is given name as typed text replacing its whole text, then OK is clicked.
+// Shown: the type as for Name, then OK is clicked on what the name box
+// holds. Cancel: Cancel is clicked. Error: the dialog ends, failing with
+// error as CommDlgExtendedError.
+struct PlatformFileDialogAnswer {
+    enum Kind { Name, Shown, Cancel, Error } kind = Cancel;
+    std::u16string name;
+    DWORD filterIndex = 0;  // 1-based; 0 leaves the type
+    DWORD error = 0;
+};
+// Dialogs take the answers in order, one after another while a dialog
+// stays open (a refused name leaves it open for the next); a dialog that
+// finds none left is cancelled.
+KQPLATFORM_API void PlatformQueueFileDialogAnswer(const PlatformFileDialogAnswer& answer);
+// What each file dialog showed, oldest first (the last 100).
+struct PlatformFileDialogRecord {
+    bool save = false;
+    std::u16string title;
+    std::u16string folder;                // the first folder
+    std::vector<std::u16string> filters;  // the type combo box's texts
+    DWORD filterIndex = 0;                // the first type, 1-based (0: no types)
+    std::vector<std::u16string> files;    // the folder list as last shown
+    std::u16string chosen;                // the path answered; empty: none
+};
+KQPLATFORM_API std::vector<PlatformFileDialogRecord> PlatformFileDialogRecords();
+// Forgets the records and the queued answers.
+KQPLATFORM_API void PlatformResetFileDialogs();
+
 // ---- Dialog units --------------------------------------------------------------------------
 // Base units in pixels per average character (default 8 x 16) for dialogs
 // created from now on and for GetDialogBaseUnits.
