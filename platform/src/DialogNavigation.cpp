@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "platform/src/TabControl.h"
 #include "platform/WinInput.h"
 
 namespace kqplatform::wm {
@@ -213,6 +214,9 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG message) {
             if (kind == WM_KEYDOWN) {
                 switch (key) {
                 case VK_TAB:
+                    if (GetKeyState(VK_CONTROL) < 0 &&
+                        kqplatform::wm::SwitchDialogTab(dialog, GetKeyState(VK_SHIFT) < 0))
+                        return TRUE;
                     if (code & DLGC_WANTTAB) break;
                     SendMessageW(dialog, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, 0);
                     return TRUE;
