@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "platform/src/PropertySheet.h"
 #include "platform/src/DialogTemplate.h"
 #include "platform/WinError.h"
 #include "platform/WinInput.h"
@@ -23,6 +24,7 @@ struct _PSP {
     std::u16string title;                       // the tab's text
     short cx = 0, cy = 0;                       // the template's size, dialog units
     bool claimed = false;                       // a sheet owns it
+    HWND frame = nullptr;                       // the frame showing its tab
     HWND window = nullptr;                      // once made
     bool changed = false;
 
@@ -379,6 +381,7 @@ bool AddPage(Sheet& sheet, HPROPSHEETPAGE page) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
+    page->frame = sheet.frame;
     sheet.pages.push_back(page);
     InsertTab(sheet, static_cast<int>(sheet.pages.size()) - 1);
     Grow(sheet, PixelsOf(page->cx, page->cy));
@@ -444,6 +447,7 @@ bool SetUpFrame(Sheet& sheet) {
     SetPropW(sheet.tab, kTabProcProp, reinterpret_cast<HANDLE>(GetWindowLongPtrW(sheet.tab, GWLP_WNDPROC)));
     SetWindowLongPtrW(sheet.tab, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SheetTabProc));
     for (size_t i = 0; i < sheet.pages.size(); ++i) {
+        sheet.pages[i]->frame = sheet.frame;
         InsertTab(sheet, static_cast<int>(i));
         SIZE size = PixelsOf(sheet.pages[i]->cx, sheet.pages[i]->cy);
         sheet.pageSize = SIZE{std::max(sheet.pageSize.cx, size.cx), std::max(sheet.pageSize.cy, size.cy)};
@@ -585,6 +589,27 @@ void ReleaseUnclaimed(const std::vector<HPROPSHEETPAGE>& pages) {
 }
 
 }  // namespace
+
+HWND FrameOfPage(HPROPSHEETPAGE page) {
+    if (!IsLivePage(page) || page->frame == nullptr || SheetOf(page->frame) == nullptr) return nullptr;
+    return page->frame;
+}
+
+bool SetPageTitle(HPROPSHEETPAGE page, const std::u16string& title) {
+    if (!IsLivePage(page)) return false;
+    page->title = title;
+    Sheet* sheet = page->frame != nullptr ? SheetOf(page->frame) : nullptr;
+    if (sheet == nullptr) return true;
+    auto found = std::find(sheet->pages.begin(), sheet->pages.end(), page);
+    if (found == sheet->pages.end()) return true;
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<LPWSTR>(page->title.c_str());
+    SendMessageW(sheet->tab, TCM_SETITEMW, static_cast<WPARAM>(found - sheet->pages.begin()),
+                 reinterpret_cast<LPARAM>(&item));
+    return true;
+}
+
 }  // namespace kqplatform::wm::sheets
 
 using namespace kqplatform::wm::sheets;

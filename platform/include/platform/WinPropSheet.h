@@ -197,7 +197,7 @@ typedef const PROPSHEETHEADERW* LPCPROPSHEETHEADERW;
 // OK or Apply was accepted before the sheet ended, else 0. Modeless: answers
 // the frame, shown; the caller's loop passes its messages through
 // IsDialogMessageW and destroys the frame once PSM_GETCURRENTPAGEHWND
-// answers null. -1 (modeless: null) when the sheet cannot be made: a bad
+// answers null. -1 (modal and modeless) when the sheet cannot be made: a bad
 // header or handle (ERROR_INVALID_PARAMETER), an unsupported flag, or a
 // start page that cannot be created (its error).
 KQPLATFORM_API INT_PTR PropertySheetW(LPCPROPSHEETHEADERW header);
