@@ -7,10 +7,11 @@ include(CMakePackageConfigHelpers)
 # The packaged libraries, lowest first. Each marks its exports with
 # <NAME>_API (KQUTIL_API for kqutil); a library that has no target yet is
 # left out.
-set(KQ_PACKAGE_CANDIDATES kqplatform kqutil kqcore kqcoms)
+set(KQ_PACKAGE_CANDIDATES kqplatform kqutil kqcore kqgui kqcoms)
 set(KQ_PACKAGE_DESCRIPTION_kqplatform "The Windows facilities of the kq libraries, on Linux")
 set(KQ_PACKAGE_DESCRIPTION_kqutil "The kq foundation library: utilities and the environment")
 set(KQ_PACKAGE_DESCRIPTION_kqcore "The kq print-settings data model")
+set(KQ_PACKAGE_DESCRIPTION_kqgui "The kq printer-properties user interface")
 set(KQ_PACKAGE_DESCRIPTION_kqcoms "The kq network and USB communication library")
 
 set(KQ_PACKAGE_LIBRARIES)

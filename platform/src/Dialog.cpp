@@ -164,7 +164,11 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, HWND parent, DLGPR
     HWND focus = FirstTabStop(dialog);
     LRESULT takeFocus = SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), parameter);
     if (!IsWindow(dialog)) return nullptr;
-    if (takeFocus && focus != nullptr && IsWindow(focus)) SetFocus(focus);
+    if (takeFocus && focus != nullptr && IsWindow(focus)) {
+        SetFocus(focus);
+        // As WM_NEXTDLGCTL does: an edit taking the first focus has its text selected.
+        if (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(focus, EM_SETSEL, 0, -1);
+    }
     if (!modal && (parsed.style & WS_VISIBLE)) ShowWindow(dialog, SW_SHOWNORMAL);
     return IsWindow(dialog) ? dialog : nullptr;
 }
@@ -352,10 +356,15 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         return MAKELRESULT(found->dialog->defaultId, DC_HASDEFID);
     }
     case DM_SETDEFID: {
-        std::lock_guard<std::mutex> guard(GetState().lock);
-        std::shared_ptr<Window> found = FindLocked(dialog);
-        if (!found || !found->dialog) return FALSE;
-        found->dialog->defaultId = static_cast<WORD>(wParam);
+        WORD previous = 0;
+        {
+            std::lock_guard<std::mutex> guard(GetState().lock);
+            std::shared_ptr<Window> found = FindLocked(dialog);
+            if (!found || !found->dialog) return FALSE;
+            previous = found->dialog->defaultId;
+            found->dialog->defaultId = static_cast<WORD>(wParam);
+        }
+        MoveDefaultButtonStyle(dialog, previous, static_cast<WORD>(wParam));
         return TRUE;
     }
     case WM_NEXTDLGCTL:

@@ -187,6 +187,18 @@ LRESULT NextDialogControl(HWND dialog, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+void MoveDefaultButtonStyle(HWND dialog, WORD previousId, WORD id) {
+    auto restyle = [&](WORD controlId, UINT wanted, DWORD type) {
+        HWND control = controlId != 0 ? GetDlgItem(dialog, controlId) : nullptr;
+        if (control == nullptr || !(CodeOf(control) & wanted)) return;
+        const DWORD style = (StyleOf(control) & 0xFFFF & ~static_cast<DWORD>(BS_TYPEMASK)) | type;
+        SendMessageW(control, BM_SETSTYLE, style, TRUE);
+    };
+    if (previousId == id) return;
+    restyle(previousId, DLGC_DEFPUSHBUTTON, BS_PUSHBUTTON);
+    restyle(id, DLGC_UNDEFPUSHBUTTON, BS_DEFPUSHBUTTON);
+}
+
 }  // namespace kqplatform::wm
 
 using namespace kqplatform::wm;

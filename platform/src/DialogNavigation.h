@@ -8,5 +8,8 @@ namespace kqplatform::wm {
 // tab stop (wParam non-zero: the previous one). An edit reached gets its
 // whole text selected.
 LRESULT NextDialogControl(HWND dialog, WPARAM wParam, LPARAM lParam);
+// DM_SETDEFID's look: the push button previousId loses BS_DEFPUSHBUTTON,
+// the push button id gains it (BM_SETSTYLE, redrawn).
+void MoveDefaultButtonStyle(HWND dialog, WORD previousId, WORD id);
 
 }  // namespace kqplatform::wm

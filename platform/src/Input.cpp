@@ -32,6 +32,9 @@ Pointer& ThePointer() {
 
 bool IsDown(const BYTE* keys, UINT key) { return (keys[key & 0xFF] & 0x80) != 0; }
 
+// Key and wheel input goes to the focus, not to the window under the pointer.
+bool GoesToFocus(UINT message) { return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_MOUSEWHEEL; }
+
 bool IsButtonDown(UINT message) {
     return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
 }
@@ -179,7 +182,7 @@ Routed RouteLocked(ThreadQueue& queue, InputState& input, const InputEvent& even
     BYTE keys[256];
     std::copy(std::begin(input.keys), std::end(input.keys), keys);
     Apply(keys, event);
-    if (event.message == WM_KEYDOWN || event.message == WM_KEYUP) {
+    if (GoesToFocus(event.message)) {
         routed.message.pt = ThePointer().position;
         std::shared_ptr<Window> target = FindLocked(queue.focus);
         bool system = false;
@@ -188,6 +191,13 @@ Routed RouteLocked(ThreadQueue& queue, InputState& input, const InputEvent& even
             system = true;
         }
         if (!target || !UsableLocked(target)) return routed;
+        if (event.message == WM_MOUSEWHEEL) {
+            routed.message.hwnd = target->handle;
+            routed.message.message = WM_MOUSEWHEEL;
+            routed.message.wParam = MAKEWPARAM(static_cast<WORD>(MouseKeys(keys)), static_cast<WORD>(event.wheel));
+            routed.message.lParam = PointParam(routed.message.pt.x, routed.message.pt.y);
+            return routed;
+        }
         bool alt = IsDown(keys, VK_MENU), control = IsDown(keys, VK_CONTROL);
         if ((alt && !control) || event.key == VK_F10 || (event.key == VK_MENU && !control)) system = true;
         bool down = event.message == WM_KEYDOWN;
@@ -231,7 +241,7 @@ Routed RouteLocked(ThreadQueue& queue, InputState& input, const InputEvent& even
 // Bookkeeping once an event is taken: key state, click, pointer, tracking.
 void TakenLocked(ThreadQueue& queue, InputState& input, const InputEvent& event, const Routed& routed) {
     Apply(input.keys, event);
-    if (event.message == WM_KEYDOWN || event.message == WM_KEYUP) return;
+    if (GoesToFocus(event.message)) return;
     if (IsButtonDown(event.message)) {
         if (routed.doubleClick) {
             input.clickWindow = nullptr;
@@ -304,7 +314,7 @@ int TakeInput(ThreadQueue& queue, std::unique_lock<std::mutex>& lock, HWND filte
     while (index < input.events.size()) {
         const InputEvent event = input.events[index];
         Routed routed = RouteLocked(queue, input, event, transparent);
-        const bool mouse = event.message != WM_KEYDOWN && event.message != WM_KEYUP;
+        const bool mouse = !GoesToFocus(event.message);
         HWND target = routed.message.hwnd;
         if (target != nullptr && mouse && input.capture == nullptr && target != tested) {
             // The window under the pointer says whether it is there for the mouse.
@@ -395,7 +405,7 @@ bool PostInputLocked(ThreadQueue& queue, const InputEvent& event) {
     input.events.push_back(event);
     Pointer& pointer = ThePointer();
     Apply(pointer.keys, event);
-    if (event.message != WM_KEYDOWN && event.message != WM_KEYUP) {
+    if (!GoesToFocus(event.message)) {
         pointer.position = event.point;
         pointer.lastMouseQueue = queue.shared_from_this();
     }
@@ -432,7 +442,7 @@ bool ModalAbandonedLocked(ThreadQueue& queue) {
 LRESULT DefWindowInputProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCHITTEST) return HTCLIENT;  // no non-client area
     if (message != WM_SETCURSOR && message != WM_MOUSEACTIVATE && message != WM_RBUTTONUP &&
-        message != WM_SYSKEYDOWN && message != WM_CONTEXTMENU) {
+        message != WM_SYSKEYDOWN && message != WM_KEYUP && message != WM_CONTEXTMENU && message != WM_MOUSEWHEEL) {
         return 0;
     }
     HWND parent = nullptr;
@@ -473,9 +483,15 @@ LRESULT DefWindowInputProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), -1);
         }
         return 0;
+    case WM_KEYUP:
+        // The Apps key asks for the context menu once it is released.
+        if (wParam == VK_APPS) SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), -1);
+        return 0;
     case WM_CONTEXTMENU:
         if (parent != nullptr) SendMessageW(parent, WM_CONTEXTMENU, wParam, lParam);
         return 0;
+    case WM_MOUSEWHEEL:
+        return parent != nullptr ? SendMessageW(parent, WM_MOUSEWHEEL, wParam, lParam) : 0;
     default:
         return 0;
     }

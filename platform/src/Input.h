@@ -12,11 +12,13 @@
 
 namespace kqplatform::wm {
 
-// One step of a user: a key going down or up, or the pointer at a screen
-// point with a button going down or up (WM_MOUSEMOVE: none).
+// One step of a user: a key going down or up, a turn of the wheel, or the
+// pointer at a screen point with a button going down or up (WM_MOUSEMOVE:
+// none).
 struct InputEvent {
-    UINT message = 0;  // WM_KEYDOWN, WM_KEYUP, WM_MOUSEMOVE, WM_[LRM]BUTTON{DOWN,UP}
+    UINT message = 0;  // WM_KEYDOWN, WM_KEYUP, WM_MOUSEWHEEL, WM_MOUSEMOVE, WM_[LRM]BUTTON{DOWN,UP}
     UINT key = 0;      // the virtual key of key events
+    SHORT wheel = 0;   // the wheel's turn (WHEEL_DELTA a notch) of WM_MOUSEWHEEL
     POINT point{};     // screen coordinates of mouse events
     DWORD time = 0;
     bool single = false;  // a button press that never makes a double click
@@ -65,8 +67,9 @@ void ForgetWindowInputLocked(ThreadQueue& queue, HWND window);
 // its dialog's caption as abandoned and ends.
 bool ModalAbandonedLocked(ThreadQueue& queue);
 // DefWindowProcW for the input messages: WM_NCHITTEST (HTCLIENT),
-// WM_SETCURSOR, WM_MOUSEACTIVATE, WM_CONTEXTMENU from WM_RBUTTONUP and
-// Shift+F10. 0 for other messages.
+// WM_SETCURSOR, WM_MOUSEACTIVATE, WM_CONTEXTMENU from WM_RBUTTONUP,
+// Shift+F10 and the Apps key, WM_MOUSEWHEEL passed to the parent. 0 for
+// other messages.
 LRESULT DefWindowInputProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace kqplatform::wm

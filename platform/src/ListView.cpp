@@ -1,14 +1,18 @@
 // The list view control in report view: columns, items with sub-item texts,
-// images, item values and state, layout from the font, notifications.
+// images, item values and state, notifications; painted by ListViewPaint.cpp
+// from the layout of ListViewLayout.cpp.
 #include <algorithm>
 #include <map>
 #include <numeric>
 #include <string>
 #include <vector>
+#include "platform/src/ListViewLayout.h"
+#include "platform/src/ListViewPaint.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinDialog.h"
 #include "platform/WinGdi.h"
 #include "platform/WinListView.h"
+#include "platform/WinPaint.h"
 #include "platform/WinString.h"
 
 struct _IMAGELIST {
@@ -37,172 +41,12 @@ BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy) {
     return TRUE;
 }
 
-namespace kqplatform::wm {
+namespace kqplatform::wm::listview {
 namespace {
-
-constexpr int kCheckBoxWidth = 16;
-constexpr int kTextMargin = 12;  // what auto-sizing adds to a text's width
-
-struct Column {
-    std::u16string text;
-    int width = 0;
-    int fmt = LVCFMT_LEFT;
-    int subItem = 0;
-};
-
-struct Item {
-    std::map<int, std::u16string> texts;  // by sub-item
-    int image = 0;
-    LPARAM param = 0;
-    UINT state = 0;
-    int indent = 0;
-};
-
-struct ListState {
-    std::vector<Column> columns;
-    std::vector<Item> items;
-    DWORD exStyle = 0;
-    HIMAGELIST images[3] = {nullptr, nullptr, nullptr};
-    HFONT font = nullptr;
-    int top = 0;
-    int scrollX = 0;
-    int mark = -1;
-};
-
-ListState* StateOf(HWND list) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(list, 0)); }
 
 std::u16string Text(LPCWSTR text) { return text != nullptr ? std::u16string(text) : std::u16string(); }
 
-int TextWidth(const ListState& s, const std::u16string& text) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = s.font != nullptr ? SelectObject(dc, s.font) : nullptr;
-    SIZE size{0, 0};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    if (old != nullptr) SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return size.cx;
-}
-
-int FontHeight(const ListState& s) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = s.font != nullptr ? SelectObject(dc, s.font) : nullptr;
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    if (old != nullptr) SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return metrics.tmHeight;
-}
-
-SIZE IconSize(const ListState& s) {
-    SIZE size{0, 0};
-    if (s.images[LVSIL_SMALL] != nullptr) {
-        size.cx = s.images[LVSIL_SMALL]->cx;
-        size.cy = s.images[LVSIL_SMALL]->cy;
-    }
-    return size;
-}
-
-int HeaderHeight(HWND list, const ListState& s) {
-    return (GetWindowLongPtrW(list, GWL_STYLE) & LVS_NOCOLUMNHEADER) ? 0 : FontHeight(s) + 8;
-}
-
-int RowHeight(const ListState& s) { return std::max<int>(FontHeight(s), IconSize(s).cy) + 4; }
-
-int TotalWidth(const ListState& s) {
-    int width = 0;
-    for (const Column& c : s.columns) width += c.width;
-    return width;
-}
-
-RECT Client(HWND list) {
-    RECT rect{};
-    GetClientRect(list, &rect);
-    return rect;
-}
-
-int PerPage(HWND list, const ListState& s) {
-    int rows = (Client(list).bottom - HeaderHeight(list, s)) / RowHeight(s);
-    return std::max(rows, 1);
-}
-
 bool ValidItem(const ListState& s, int item) { return item >= 0 && item < static_cast<int>(s.items.size()); }
-
-int ColumnOfSubItem(const ListState& s, int subItem) {
-    for (size_t i = 0; i < s.columns.size(); ++i)
-        if (s.columns[i].subItem == subItem) return static_cast<int>(i);
-    return -1;
-}
-
-// Left edge of a column in client coordinates.
-int ColumnLeft(const ListState& s, int column) {
-    int left = -s.scrollX;
-    for (int i = 0; i < column; ++i) left += s.columns[static_cast<size_t>(i)].width;
-    return left;
-}
-
-RECT RowBounds(HWND list, const ListState& s, int item) {
-    int top = HeaderHeight(list, s) + (item - s.top) * RowHeight(s);
-    return RECT{-s.scrollX, top, TotalWidth(s) - s.scrollX, top + RowHeight(s)};
-}
-
-RECT ItemRect(HWND list, const ListState& s, int item, int code) {
-    RECT row = RowBounds(list, s, item);
-    if (code == LVIR_BOUNDS) return row;
-    RECT first = row;
-    if (!s.columns.empty()) {
-        first.left = ColumnLeft(s, 0);
-        first.right = first.left + s.columns[0].width;
-    }
-    int iconLeft = first.left + ((s.exStyle & LVS_EX_CHECKBOXES) ? kCheckBoxWidth : 0);
-    int iconRight = iconLeft + IconSize(s).cx;
-    switch (code) {
-    case LVIR_ICON: return RECT{iconLeft, row.top, iconRight, row.bottom};
-    case LVIR_LABEL: return RECT{iconRight, row.top, std::max(iconRight, first.right), row.bottom};
-    default:  // LVIR_SELECTBOUNDS
-        if (s.exStyle & LVS_EX_FULLROWSELECT) return row;
-        return RECT{iconLeft, row.top, std::max(iconRight, first.right), row.bottom};
-    }
-}
-
-bool SubItemRect(HWND list, const ListState& s, int item, int subItem, int code, RECT& out) {
-    if (subItem == 0) {
-        out = ItemRect(list, s, item, code);
-        return true;
-    }
-    int column = ColumnOfSubItem(s, subItem);
-    if (column < 0) return false;
-    RECT row = RowBounds(list, s, item);
-    int left = ColumnLeft(s, column);
-    int right = left + s.columns[static_cast<size_t>(column)].width;
-    out = RECT{left, row.top, right, row.bottom};
-    if (code == LVIR_ICON) out.right = left + IconSize(s).cx;
-    if (code == LVIR_LABEL) out.left = std::min(right, left + IconSize(s).cx);
-    return true;
-}
-
-// The item under a client point, with LVHT_* flags.
-int HitTest(HWND list, const ListState& s, POINT point, UINT& flags, int& subItem) {
-    flags = LVHT_NOWHERE;
-    subItem = -1;
-    int header = HeaderHeight(list, s);
-    RECT client = Client(list);
-    if (point.y < header || point.y >= client.bottom || point.x < 0 || point.x >= client.right) return -1;
-    int item = (point.y - header) / RowHeight(s) + s.top;
-    if (!ValidItem(s, item) || point.x >= TotalWidth(s) - s.scrollX) return -1;
-    for (size_t c = 0; c < s.columns.size(); ++c) {
-        int left = ColumnLeft(s, static_cast<int>(c));
-        if (point.x >= left && point.x < left + s.columns[c].width) subItem = s.columns[c].subItem;
-    }
-    RECT icon = ItemRect(list, s, item, LVIR_ICON);
-    int boxLeft = icon.left - ((s.exStyle & LVS_EX_CHECKBOXES) ? kCheckBoxWidth : 0);
-    if ((s.exStyle & LVS_EX_CHECKBOXES) && point.x >= boxLeft && point.x < icon.left)
-        flags = LVHT_ONITEMSTATEICON;
-    else if (point.x >= icon.left && point.x < icon.right)
-        flags = LVHT_ONITEMICON;
-    else
-        flags = LVHT_ONITEMLABEL;
-    return item;
-}
 
 LRESULT Notify(HWND list, NMHDR& header, UINT code) {
     header.hwndFrom = list;
@@ -266,15 +110,17 @@ void CopyOut(const std::u16string& text, LPWSTR buffer, int size) {
     buffer[n] = 0;
 }
 
-int AutoWidth(const ListState& s, int column, bool useHeader) {
+int AutoWidth(HWND list, const ListState& s, int column, bool useHeader) {
     const Column& c = s.columns[static_cast<size_t>(column)];
     int width = 0;
     for (const Item& item : s.items) {
         auto text = item.texts.find(c.subItem);
         width = std::max(width, TextWidth(s, text != item.texts.end() ? text->second : std::u16string()));
     }
-    if (column == 0 && !s.items.empty())
-        width += ((s.exStyle & LVS_EX_CHECKBOXES) ? kCheckBoxWidth : 0) + IconSize(s).cx;
+    if (column == 0 && !s.items.empty()) {
+        Layout layout(list, s);
+        width += layout.ItemRect(0, LVIR_LABEL).left - layout.ColumnLeft(0);
+    }
     if (!s.items.empty()) width += kTextMargin;
     if (useHeader) width = std::max(width, TextWidth(s, c.text) + kTextMargin);
     return width;
@@ -283,12 +129,14 @@ int AutoWidth(const ListState& s, int column, bool useHeader) {
 LRESULT SetColumnWidth(HWND list, ListState& s, int column, int width) {
     if (column < 0 || column >= static_cast<int>(s.columns.size())) return FALSE;
     if (width == LVSCW_AUTOSIZE) {
-        width = AutoWidth(s, column, false);
+        width = AutoWidth(list, s, column, false);
     } else if (width == LVSCW_AUTOSIZE_USEHEADER) {
-        width = AutoWidth(s, column, true);
-        // The last column also takes the rest of the client area.
-        if (column + 1 == static_cast<int>(s.columns.size()))
-            width = std::max<int>(width, Client(list).right - (ColumnLeft(s, column) + s.scrollX));
+        width = AutoWidth(list, s, column, true);
+        // The last column also takes the rest of the rows' width.
+        if (column + 1 == static_cast<int>(s.columns.size())) {
+            Layout layout(list, s);
+            width = std::max<int>(width, layout.View().right - (layout.ColumnLeft(column) + s.scrollX));
+        }
     } else if (width < 0) {
         return FALSE;
     }
@@ -329,7 +177,8 @@ LRESULT GetItem(const ListState& s, LVITEMW* item) {
 LRESULT SetItem(HWND list, const LVITEMW* item) {
     ListState* s = StateOf(list);
     if (item == nullptr || !ValidItem(*s, item->iItem)) return FALSE;
-    if (item->iSubItem != 0 && (item->iSubItem < 0 || ColumnOfSubItem(*s, item->iSubItem) < 0)) return FALSE;
+    if (item->iSubItem != 0 && (item->iSubItem < 0 || Layout(list, *s).ColumnOfSubItem(item->iSubItem) < 0))
+        return FALSE;
     Item& entry = s->items[static_cast<size_t>(item->iItem)];
     if (item->mask & LVIF_TEXT) entry.texts[item->iSubItem] = Text(item->pszText);
     if (item->iSubItem == 0) {
@@ -388,30 +237,53 @@ LRESULT Sort(HWND list, LPARAM parameter, PFNLVCOMPARE compare) {
 }
 
 void EnsureVisible(HWND list, ListState& s, int item, bool partialOk) {
-    int perPage = PerPage(list, s);
-    int rowHeight = RowHeight(s);
-    int room = Client(list).bottom - HeaderHeight(list, s);
+    Layout layout(list, s);
+    int perPage = layout.PerPage();
+    int room = layout.View().bottom - layout.View().top;
     if (item < s.top) {
         s.top = item;
     } else if (item >= s.top + perPage) {
-        bool partlyShown = partialOk && item == s.top + perPage && room % rowHeight != 0;
+        bool partlyShown = partialOk && item == s.top + perPage && room % layout.RowHeight() != 0;
         if (!partlyShown) s.top = item - perPage + 1;
     }
-    s.top = std::clamp(s.top, 0, std::max(0, static_cast<int>(s.items.size()) - perPage));
+    s.top = std::clamp(s.top, 0, layout.MaxTop());
 }
 
 void Scroll(HWND list, ListState& s, int dx, int dy) {
-    s.scrollX = std::clamp(s.scrollX + dx, 0, std::max(0, TotalWidth(s) - static_cast<int>(Client(list).right)));
-    int rows = dy / RowHeight(s);
-    s.top = std::clamp(s.top + rows, 0, std::max(0, static_cast<int>(s.items.size()) - PerPage(list, s)));
+    Layout layout(list, s);
+    int width = layout.View().right - layout.View().left;
+    s.scrollX = std::clamp(s.scrollX + dx, 0, std::max(0, layout.TotalWidth() - width));
+    s.top = std::clamp(s.top + dy / layout.RowHeight(), 0, layout.MaxTop());
+}
+
+// A click on the vertical scroll bar: a row for an arrow, a page beside the thumb.
+void ClickScrollBar(HWND list, ListState& s, ScrollPart part) {
+    Layout layout(list, s);
+    int rows = 0;
+    switch (part) {
+    case ScrollPart::kUpArrow: rows = -1; break;
+    case ScrollPart::kDownArrow: rows = 1; break;
+    case ScrollPart::kPageUp: rows = -layout.PerPage(); break;
+    case ScrollPart::kPageDown: rows = layout.PerPage(); break;
+    default: return;
+    }
+    s.top = std::clamp(s.top + rows, 0, layout.MaxTop());
 }
 
 void Click(HWND list, LPARAM lParam, bool doubleClick) {
+    // A click takes the focus, as on Windows, before anything is told.
+    if (GetFocus() != list) SetFocus(list);
     ListState* s = StateOf(list);
+    if (s == nullptr) return;
     POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+    ScrollPart part = Layout(list, *s).ScrollPartAt(point);
+    if (part != ScrollPart::kNone) {
+        ClickScrollBar(list, *s, part);
+        return;
+    }
     UINT flags = 0;
     int subItem = -1;
-    int item = HitTest(list, *s, point, flags, subItem);
+    int item = Layout(list, *s).HitTest(point, flags, subItem);
     if (item >= 0 && flags == LVHT_ONITEMSTATEICON) {
         UINT image = (s->items[static_cast<size_t>(item)].state & LVIS_STATEIMAGEMASK) >> 12;
         SetState(list, item, INDEXTOSTATEIMAGEMASK(image == 2 ? 1 : 2), LVIS_STATEIMAGEMASK);
@@ -429,7 +301,39 @@ void Click(HWND list, LPARAM lParam, bool doubleClick) {
     if (doubleClick) Notify(list, activate.hdr, NM_DBLCLK);
 }
 
-LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+// Messages after which the list looks different.
+bool Repaints(UINT message) {
+    switch (message) {
+    case WM_SETFONT:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+    case WM_STYLECHANGED:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case LVM_SETIMAGELIST:
+    case LVM_DELETEITEM:
+    case LVM_DELETEALLITEMS:
+    case LVM_ENSUREVISIBLE:
+    case LVM_SCROLL:
+    case LVM_UPDATE:
+    case LVM_INSERTCOLUMNW:
+    case LVM_DELETECOLUMN:
+    case LVM_SETCOLUMNW:
+    case LVM_SETCOLUMNWIDTH:
+    case LVM_SETITEMSTATE:
+    case LVM_SORTITEMS:
+    case LVM_SETEXTENDEDLISTVIEWSTYLE:
+    case LVM_SETITEMW:
+    case LVM_INSERTITEMW:
+    case LVM_SETITEMTEXTW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT Handle(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         SetWindowLongPtrW(list, 0, reinterpret_cast<LONG_PTR>(new ListState));
         return DefWindowProcW(list, message, wParam, lParam);
@@ -443,6 +347,18 @@ LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     if (s == nullptr) return DefWindowProcW(list, message, wParam, lParam);
     const int index = static_cast<int>(static_cast<INT_PTR>(wParam));
     switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(list, &paint);
+        if (dc != nullptr) PaintList(list, dc);
+        EndPaint(list, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;  // WM_PAINT fills every pixel
+    case WM_SIZE:
+        s->top = std::clamp(s->top, 0, Layout(list, *s).MaxTop());  // a taller list shows more rows
+        return DefWindowProcW(list, message, wParam, lParam);
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
         return 0;
@@ -467,7 +383,7 @@ LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
         s->items.erase(s->items.begin() + index);
         if (s->mark == index) s->mark = -1;
         else if (s->mark > index) --s->mark;
-        s->top = std::clamp(s->top, 0, std::max(0, static_cast<int>(s->items.size()) - 1));
+        s->top = std::clamp(s->top, 0, Layout(list, *s).MaxTop());
         return TRUE;
     case LVM_DELETEALLITEMS:
         s->items.clear();
@@ -479,21 +395,21 @@ LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_GETITEMRECT: {
         auto* rect = reinterpret_cast<RECT*>(lParam);
         if (rect == nullptr || !ValidItem(*s, index)) return FALSE;
-        *rect = ItemRect(list, *s, index, rect->left);
+        *rect = Layout(list, *s).ItemRect(index, rect->left);
         return TRUE;
     }
     case LVM_GETSUBITEMRECT: {
         auto* rect = reinterpret_cast<RECT*>(lParam);
         if (rect == nullptr || !ValidItem(*s, index)) return FALSE;
         RECT out{};
-        if (!SubItemRect(list, *s, index, rect->top, rect->left, out)) return FALSE;
+        if (!Layout(list, *s).SubItemRect(index, rect->top, rect->left, out)) return FALSE;
         *rect = out;
         return TRUE;
     }
     case LVM_HITTEST: {
         auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
         if (info == nullptr) return -1;
-        info->iItem = HitTest(list, *s, info->pt, info->flags, info->iSubItem);
+        info->iItem = Layout(list, *s).HitTest(info->pt, info->flags, info->iSubItem);
         return info->iItem;
     }
     case LVM_ENSUREVISIBLE:
@@ -506,7 +422,7 @@ LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_GETTOPINDEX:
         return s->top;
     case LVM_GETCOUNTPERPAGE:
-        return PerPage(list, *s);
+        return Layout(list, *s).PerPage();
     case LVM_UPDATE:
         return ValidItem(*s, index) ? TRUE : FALSE;
     case LVM_INSERTCOLUMNW: {
@@ -583,8 +499,10 @@ LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
         return s->exStyle;
     case LVM_APPROXIMATEVIEWRECT: {
         int count = index < 0 ? static_cast<int>(s->items.size()) : index;
-        int height = HeaderHeight(list, *s) + count * RowHeight(*s);
-        return MAKELONG(static_cast<WORD>(TotalWidth(*s)), static_cast<WORD>(height));
+        Layout layout(list, *s);
+        RECT header = layout.Header();
+        int height = (header.bottom - header.top) + count * layout.RowHeight();
+        return MAKELONG(static_cast<WORD>(layout.TotalWidth()), static_cast<WORD>(height));
     }
     case LVM_GETSELECTIONMARK:
         return s->mark;
@@ -617,7 +535,7 @@ LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_SETITEMTEXTW: {
         const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
         if (item == nullptr || !ValidItem(*s, index)) return FALSE;
-        if (item->iSubItem != 0 && ColumnOfSubItem(*s, item->iSubItem) < 0) return FALSE;
+        if (item->iSubItem != 0 && Layout(list, *s).ColumnOfSubItem(item->iSubItem) < 0) return FALSE;
         s->items[static_cast<size_t>(index)].texts[item->iSubItem] = Text(item->pszText);
         return TRUE;
     }
@@ -626,11 +544,17 @@ LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = Handle(list, message, wParam, lParam);
+    if (Repaints(message) && StateOf(list) != nullptr) InvalidateRect(list, nullptr, TRUE);
+    return result;
+}
+
 struct Registrar {
     Registrar() {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS;
+        windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
         windowClass.lpfnWndProc = ListProc;
         windowClass.cbWndExtra = sizeof(LONG_PTR);
         windowClass.lpszClassName = WC_LISTVIEWW;
@@ -642,10 +566,10 @@ const Registrar g_registrar;
 bool Clickable(HWND list) { return IsWindow(list) && IsWindowEnabled(list) && IsWindowVisible(list); }
 
 }  // namespace
-}  // namespace kqplatform::wm
+}  // namespace kqplatform::wm::listview
 
 BOOL PlatformClickListView(HWND list, POINT point) {
-    if (!kqplatform::wm::Clickable(list)) return FALSE;
+    if (!kqplatform::wm::listview::Clickable(list)) return FALSE;
     SendMessageW(list, WM_LBUTTONDOWN, 0x0001, MAKELPARAM(point.x, point.y));
     SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
     return TRUE;
@@ -659,7 +583,7 @@ BOOL PlatformDoubleClickListView(HWND list, POINT point) {
 }
 
 BOOL PlatformCheckListViewItem(HWND list, int item, BOOL check) {
-    if (!kqplatform::wm::Clickable(list)) return FALSE;
+    if (!kqplatform::wm::listview::Clickable(list)) return FALSE;
     if (!(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_CHECKBOXES)) return FALSE;
     UINT image = static_cast<UINT>(SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK)) >> 12;
     if (image == 0) return FALSE;

@@ -157,17 +157,21 @@ BOOL PlatformDoubleClick(HWND window, const POINT* point) {
                : FALSE;
 }
 
-BOOL PlatformRightClick(HWND window, const POINT* point) {
-    return PostMouse(window, point, {Mouse(WM_MOUSEMOVE), Mouse(WM_RBUTTONDOWN, true), Mouse(WM_RBUTTONUP)}) ? TRUE
-                                                                                                            : FALSE;
-}
-
 BOOL PlatformMouseDown(HWND window, const POINT* point) {
     return PostMouse(window, point, {Mouse(WM_MOUSEMOVE), Mouse(WM_LBUTTONDOWN, true)}) ? TRUE : FALSE;
 }
 
 BOOL PlatformMouseUp(HWND window, const POINT* point) {
     return PostMouse(window, point, {Mouse(WM_MOUSEMOVE), Mouse(WM_LBUTTONUP)}) ? TRUE : FALSE;
+}
+
+BOOL PlatformRightClick(HWND window, const POINT* point) {
+    return PostMouse(window, point, {Mouse(WM_MOUSEMOVE), Mouse(WM_RBUTTONDOWN, true), Mouse(WM_RBUTTONUP)}) ? TRUE
+                                                                                                            : FALSE;
+}
+
+BOOL PlatformDrag(HWND window, POINT from, POINT to) {
+    return PlatformMouseDown(window, &from) && PlatformMouseUp(window, &to) ? TRUE : FALSE;
 }
 
 BOOL PlatformPressKey(HWND window, UINT key, UINT modifiers) {
@@ -178,6 +182,17 @@ BOOL PlatformPressKey(HWND window, UINT key, UINT modifiers) {
     std::vector<InputEvent> events;
     Press(events, key, modifiers);
     return PostKeys(window, events) ? TRUE : FALSE;
+}
+
+BOOL PlatformScrollWheel(HWND window, int delta) {
+    if (delta < -32768 || delta > 32767) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    InputEvent event;
+    event.message = WM_MOUSEWHEEL;
+    event.wheel = static_cast<SHORT>(delta);
+    return PostKeys(window, {event}) ? TRUE : FALSE;
 }
 
 BOOL PlatformType(HWND window, LPCWSTR text) {

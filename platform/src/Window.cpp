@@ -226,6 +226,12 @@ BOOL DestroyWindow(HWND window) {
             return FALSE;
         }
         if (found->destroying) return TRUE;
+        // A shown child leaves its place in the parent to be painted again.
+        std::shared_ptr<Window> parent = FindLocked(found->parent);
+        if ((found->style & (WS_CHILD | WS_VISIBLE)) == (WS_CHILD | WS_VISIBLE) && parent && !parent->root &&
+            !parent->destroying) {
+            InvalidateLocked(*parent, &found->rect, true, false, false);
+        }
         MarkDestroyingLocked(*found);
         for (const auto& [key, other] : state.windows) {
             if (other->owner == window && !other->destroying) owned.push_back(other->handle);

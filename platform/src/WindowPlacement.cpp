@@ -112,6 +112,7 @@ using namespace kqplatform::wm;
 
 BOOL EnableWindow(HWND window, BOOL enable) {
     bool wasDisabled = false;
+    HWND lostFocus = nullptr;
     {
         std::lock_guard<std::mutex> guard(GetState().lock);
         std::shared_ptr<Window> found = FindUsable(window);
@@ -124,10 +125,13 @@ BOOL EnableWindow(HWND window, BOOL enable) {
             found->style |= WS_DISABLED;
             ThreadQueue& queue = *found->queue;
             if (queue.focus && (queue.focus == window || IsDescendantLocked(window, queue.focus))) {
+                lostFocus = queue.focus;
                 queue.focus = nullptr;
             }
         }
     }
+    // The focus leaves as SetFocus(nullptr) takes it: the window hears it.
+    if (lostFocus != nullptr) SendMessageW(lostFocus, WM_KILLFOCUS, 0, 0);
     SendMessageW(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled;
 }

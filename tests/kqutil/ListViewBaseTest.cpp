@@ -74,9 +74,14 @@ protected:
 
 }  // namespace
 
+constexpr LONG kListFrame = 1;  // the WS_BORDER line inside the list's client area
+
 TEST_F(ListViewBaseTest, ColumnWidthsComeFromPixelsPercentagesOrTheHeader) {
     RECT client{};
     GetClientRect(list->getWindow(), &client);
+    // The list's WS_BORDER is drawn inside its client area here (there is no
+    // non-client area): the rows are that much narrower.
+    client.right -= 2 * kListFrame;
     ASSERT_GT(client.right, 100);
     EXPECT_EQ(list->getReferenceWidth(), 0) << "an empty list has no width yet";
     EXPECT_EQ(list->insertColumn(0, -1, CZString(u"Name"), 0), 0);
@@ -223,8 +228,8 @@ TEST_F(ListViewBaseTest, CheckBoxesAndCellRectanglesAgreeWithTheControl) {
 
     RECT cell{};
     ASSERT_TRUE(list->getCellRect(2, 1, cell, false));
-    EXPECT_EQ(cell.left, 120);
-    EXPECT_EQ(cell.right, 210);
+    EXPECT_EQ(cell.left, kListFrame + 120);
+    EXPECT_EQ(cell.right, kListFrame + 210);
     RECT row{};
     ASSERT_TRUE(list->getItemRect(2, row, false));
     EXPECT_EQ(cell.top, row.top);

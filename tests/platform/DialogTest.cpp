@@ -180,7 +180,8 @@ TEST_F(DialogTest, DialogItemsKeepTextNumbersAndCheckStates) {
     std::vector<WORD> words = m_writer.Build(false, kPopup | WS_VISIBLE, 100, 100, "Items", items);
     std::vector<std::pair<WORD, WORD>> commands;
     g_dialog = [&](HWND, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-        if (message == WM_COMMAND) commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        // The buttons' commands; the edit's notifications are EditControlTest's.
+        if (message == WM_COMMAND && LOWORD(wParam) != 201) commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
         return FALSE;
     };
     HWND dialog = CreateDialogIndirectParamW(nullptr, AsTemplate(words), nullptr, ForwardingProc, 0);

@@ -1,6 +1,6 @@
 // Input as the window manager queues it: routing to the window under the
 // pointer, the capture and the focus; the key state; double clicks; mouse
-// tracking; context menus; and TranslateMessage.
+// tracking; context menus; the wheel; and TranslateMessage.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -351,6 +351,45 @@ TEST_F(InputTest, RightClickAndShiftF10GiveContextMenusToTheWindowAndItsParent) 
     const Seen* keyboard = Find(b, WM_CONTEXTMENU);
     ASSERT_NE(keyboard, nullptr);
     EXPECT_EQ(keyboard->lParam, -1);
+
+    // The Apps key asks once it is released, as Shift+F10 does.
+    g_seen.clear();
+    ASSERT_TRUE(PlatformPressKey(frame, VK_APPS));
+    Pump();
+    EXPECT_EQ(MessagesOf(b, {WM_KEYDOWN, WM_KEYUP, WM_CONTEXTMENU}),
+              (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP, WM_CONTEXTMENU}));
+    for (HWND window : {b, frame}) {
+        const Seen* apps = Find(window, WM_CONTEXTMENU);
+        ASSERT_NE(apps, nullptr);
+        EXPECT_EQ(apps->wParam, reinterpret_cast<WPARAM>(b));
+        EXPECT_EQ(apps->lParam, -1);
+    }
+}
+
+TEST_F(InputTest, TheWheelTurnsForTheFocusAndClimbsToTheParent) {
+    const POINT at{5, 6};
+    ASSERT_TRUE(PlatformMoveMouse(a, at));  // the pointer over a, the focus on b
+    SetFocus(b);
+    Pump();
+    g_seen.clear();
+    ASSERT_TRUE(PlatformScrollWheel(frame, -2 * WHEEL_DELTA));
+    Pump();
+    for (HWND window : {b, frame}) {
+        SCOPED_TRACE(window == b ? "the focus" : "its parent");
+        const Seen* wheel = Find(window, WM_MOUSEWHEEL);
+        ASSERT_NE(wheel, nullptr);
+        EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel->wParam), -240);
+        EXPECT_EQ(GET_KEYSTATE_WPARAM(wheel->wParam), 0);
+        EXPECT_EQ(PointOf(wheel->lParam).x, 115);  // where the pointer is, on the screen
+        EXPECT_EQ(PointOf(wheel->lParam).y, 116);
+    }
+    EXPECT_EQ(MessagesOf(a), std::vector<UINT>{}) << "the window under the pointer hears nothing";
+    EXPECT_EQ(MessagesOf(b), std::vector<UINT>{WM_MOUSEWHEEL}) << "no WM_SETCURSOR: the pointer did not move";
+    POINT cursor{};
+    ASSERT_TRUE(GetCursorPos(&cursor));
+    EXPECT_EQ(cursor.x, 115);
+    EXPECT_FALSE(PlatformScrollWheel(frame, 40000));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
 TEST_F(InputTest, KeysGoToTheFocusAndTheKeyStateFollowsWhatWasTaken) {

@@ -8,6 +8,7 @@
 #include "platform/WinGdi.h"
 #include "platform/WinPicture.h"
 #include "tests/support/DibWriter.h"
+#include "tests/support/ScreenCanvas.h"
 
 namespace {
 
@@ -37,47 +38,9 @@ std::vector<BYTE> Quadrants() {
     return kqtest::BmpFile(layout);
 }
 
-// 2 x 1 GIF: colour 0 RGB(0, 128, 0), transparent; colour 1 RGB(0, 127, 0).
-const std::vector<BYTE> kTransparentGif = {
-    'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,           // screen, two-colour table
-    0, 0x80, 0, 0, 0x7F, 0,                                           // the table
-    0x21, 0xF9, 4, 1, 0, 0, 0, 0,                                     // graphic control: colour 0 transparent
-    0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x44, 0x0A, 0, 0x3B};      // pixels 0, 1
+const std::vector<BYTE> kTransparentGif = kqtest::TransparentGif();
 
-struct Canvas {
-    Canvas(int w, int h, COLORREF fill) {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, w, h);
-        ReleaseDC(nullptr, screen);
-        old = SelectObject(dc, bitmap);
-        HBRUSH brush = CreateSolidBrush(fill);
-        RECT all{0, 0, w, h};
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    // The box of pixels other than colour.
-    RECT Drawn(int w, int h, COLORREF colour) const {
-        RECT box{w, h, 0, 0};
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (GetPixel(dc, x, y) != colour) {
-                    box.left = std::min<LONG>(box.left, x);
-                    box.top = std::min<LONG>(box.top, y);
-                    box.right = std::max<LONG>(box.right, x + 1);
-                    box.bottom = std::max<LONG>(box.bottom, y + 1);
-                }
-        return box;
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-};
+using Canvas = kqtest::ScreenCanvas;
 
 }  // namespace
 

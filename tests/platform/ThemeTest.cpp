@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "tests/platform/ThemeSetting.h"
 #include "platform/WinCommonControls.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
@@ -15,17 +16,9 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinTheme.h"
 
-namespace {
+using kqtest::SetThemes;
 
-void SetThemes(DWORD on) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, KQ_LOOK_SETTINGS_KEY, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(key, u"Themes", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof(on)),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-}
+namespace {
 
 std::u16string SystemFile(const char16_t* name) {
     WCHAR folder[MAX_PATH];

@@ -181,6 +181,10 @@ protected:
         return PlatformMoveMouse(control, at) && PumpUntil([this] { return Shown(); });
     }
     static void MoveAway() { ASSERT_TRUE(PlatformMoveMouse(nullptr, POINT{900, 700})); }
+    // The tooltip notices a leave by its next look at the pointer or at once
+    // from the tool's WM_MOUSELEAVE (buttons track the mouse): either has
+    // happened after three looks' time.
+    static void WaitForLeaveNoticed() { PumpFor(150); }
     // Waits until the tooltip has looked where the pointer is (Watch()).
     static bool WaitForLeaveCheck() {
         const int seen = g_watch.leaveChecks;
@@ -296,7 +300,7 @@ TEST_F(ToolTipTest, ATipHidesByItsOwnTimerFourUnlessASubclassSwallowsIt) {
     // As the UI framework keeps tips up: its subclass swallows WM_TIMER 4.
     g_watch.swallowAutoPop = true;
     MoveAway();
-    ASSERT_TRUE(WaitForLeaveCheck());
+    WaitForLeaveNoticed();
     ASSERT_TRUE(Hover(paper));
     ASSERT_TRUE(PumpUntil([] { return g_watch.autoPopsSwallowed >= 3; }));
     EXPECT_TRUE(Shown());
@@ -316,7 +320,7 @@ TEST_F(ToolTipTest, AClickHidesTheTipUntilThePointerHasLeftTheTool) {
     ASSERT_TRUE(WaitForLeaveCheck());
     EXPECT_FALSE(Shown());
     MoveAway();
-    ASSERT_TRUE(WaitForLeaveCheck());
+    WaitForLeaveNoticed();
     ASSERT_TRUE(Hover(paper));
 }
 

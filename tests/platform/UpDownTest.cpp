@@ -2,6 +2,7 @@
 // alignment and subclass, and what a user's clicks and keys send the parent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -160,18 +161,20 @@ TEST_F(UpDownTest, BuddyIntegerWritesAndReadsTheBuddysText) {
 
 // A list box's selection as LB_SETCURSEL and LB_GETCURSEL keep it.
 LRESULT g_listSelection = -1;
+WNDPROC g_listOriginal = nullptr;
 LRESULT SelectionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == 0x0186) {  // LB_SETCURSEL
         g_listSelection = static_cast<int>(wParam);
         return g_listSelection;
     }
     if (message == 0x0188) return g_listSelection;  // LB_GETCURSEL
-    return DefWindowProcW(window, message, wParam, lParam);
+    return CallWindowProcW(g_listOriginal, window, message, wParam, lParam);
 }
 
 TEST_F(UpDownTest, ListBoxBuddyHasItsSelectionSetAndRead) {
     HWND list = CreateWindowExW(0, u"ListBox", u"", kChild, 10, 40, 100, 40, m_parent, nullptr, nullptr, nullptr);
-    SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SelectionProc));
+    g_listOriginal = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SelectionProc)));
     HWND spin = MakeSpin(UDS_SETBUDDYINT);
     SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(list), 0);
     SendMessageW(spin, UDM_SETRANGE32, 0, 5);
@@ -220,10 +223,10 @@ TEST_F(UpDownTest, AlignsAtTheBuddysEdgeAndNarrowsIt) {
     EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(spin, UDM_GETBUDDY, 0, 0)), m_edit);
 }
 
-std::atomic<int> g_laterSubclassCalls{0};
+std::vector<UINT> g_laterSubclassSaw;
 WNDPROC g_laterNext = nullptr;
 LRESULT LaterSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    ++g_laterSubclassCalls;
+    g_laterSubclassSaw.push_back(message);
     return CallWindowProcW(g_laterNext, window, message, wParam, lParam);
 }
 
@@ -260,11 +263,15 @@ TEST_F(UpDownTest, ArrowKeysWatchTheBuddyWithoutReplacingItsProcedure) {
     g_laterNext = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(other, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LaterSubclassProc)));
     SendMessageW(spin, UDM_SETBUDDY, 0, 0);
-    g_laterSubclassCalls = 0;
+    g_laterSubclassSaw.clear();
     SendMessageW(other, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"kept"));
     SendMessageW(other, WM_KEYDOWN, VK_UP, 0);
     EXPECT_EQ(TextOf(other), u"kept");
-    EXPECT_EQ(g_laterSubclassCalls, 3);
+    // The edit may send itself more; what the test sent passed the subclass.
+    for (UINT sent : {WM_SETTEXT, WM_KEYDOWN, WM_GETTEXT}) {
+        EXPECT_NE(std::find(g_laterSubclassSaw.begin(), g_laterSubclassSaw.end(), sent), g_laterSubclassSaw.end())
+            << sent;
+    }
     EXPECT_TRUE(g_parentSaw.empty());
 
     // A plain window as buddy: the arrows are the spin's while it is

@@ -256,6 +256,7 @@ TEST_F(WindowPaintTest, WindowChangesInvalidateAsWindowsDoes) {
     const Case cases[] = {
         {"show a hidden child", false, [](HWND, HWND child) { ShowWindow(child, SW_SHOW); }, none, childAll},
         {"hide the child", true, [](HWND, HWND child) { ShowWindow(child, SW_HIDE); }, wasChild, none},
+        {"destroy the child", true, [](HWND, HWND child) { DestroyWindow(child); }, wasChild, none},
         {"move the child", true, [](HWND, HWND child) { MoveWindow(child, 20, 25, 50, 20, TRUE); }, wasChild,
          childAll},
         {"size the child", true, [](HWND, HWND child) { MoveWindow(child, 10, 10, 30, 20, TRUE); }, wasChild,

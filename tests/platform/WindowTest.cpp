@@ -404,9 +404,9 @@ TEST_F(WindowTest, EnableAndShowReportThePreviousStateAndNotifyChanges) {
 
     EXPECT_EQ(SetFocus(child), nullptr);
     EXPECT_EQ(GetFocus(), child);
-    EnableWindow(top, FALSE);  // disabling takes the focus from the subtree
+    EnableWindow(top, FALSE);  // disabling takes the focus from the subtree, and says so
     EXPECT_EQ(GetFocus(), nullptr);
-    EXPECT_EQ(MessagesOf(child, {WM_SETFOCUS}), (std::vector<UINT>{WM_SETFOCUS}));
+    EXPECT_EQ(MessagesOf(child, {WM_SETFOCUS, WM_KILLFOCUS}), (std::vector<UINT>{WM_SETFOCUS, WM_KILLFOCUS}));
 }
 
 }  // namespace

@@ -63,4 +63,13 @@ inline std::vector<BYTE> BmpFile(const DibShape& shape) {
     return file;
 }
 
+// 2 x 1 GIF: colour 0 RGB(0, 128, 0), transparent; colour 1 RGB(0, 127, 0).
+inline std::vector<BYTE> TransparentGif() {
+    return {
+        'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,           // screen, two-colour table
+        0, 0x80, 0, 0, 0x7F, 0,                                           // the table
+        0x21, 0xF9, 4, 1, 0, 0, 0, 0,                                     // graphic control: colour 0 transparent
+        0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x44, 0x0A, 0, 0x3B};      // pixels 0, 1
+}
+
 }  // namespace kqtest

@@ -108,13 +108,34 @@ KQPLATFORM_API BOOL PlatformRightClick(HWND window, const POINT* point = nullptr
 // first; PlatformMoveMouse between the two drags.
 KQPLATFORM_API BOOL PlatformMouseDown(HWND window, const POINT* point = nullptr);
 KQPLATFORM_API BOOL PlatformMouseUp(HWND window, const POINT* point = nullptr);
+// Presses the left button at from, moves to to and releases it there, both
+// points in window's client coordinates.
+KQPLATFORM_API BOOL PlatformDrag(HWND window, POINT from, POINT to);
 // Presses and releases key with the modifiers (MOD_SHIFT, MOD_CONTROL,
 // MOD_ALT) held around it, for the focus of window's thread.
 KQPLATFORM_API BOOL PlatformPressKey(HWND window, UINT key, UINT modifiers = 0);
+// Turns the wheel by delta (WHEEL_DELTA a notch away from the user, negative
+// towards): WM_MOUSEWHEEL for the focus of window's thread, the pointer's
+// screen position in lParam.
+KQPLATFORM_API BOOL PlatformScrollWheel(HWND window, int delta);
 // Types text as the key presses that make it on the United States layout
 // (Shift for capitals and shifted signs; "\n" is the return key). FALSE,
 // and nothing is typed, when a character has no key.
 KQPLATFORM_API BOOL PlatformType(HWND window, LPCWSTR text);
+// The clicks a user makes to choose item index of a list: a list box
+// ("ListBox"; its scroll arrows are clicked first until the item is in
+// view), a combo box (a click drops its list when closed, then the item is
+// clicked in the dropped list) or a list view (the row is brought into view
+// as the wheel would, LVM_ENSUREVISIBLE, then its label is clicked), a tab
+// of a tab control (clicked in its middle) or a tree view's item counted top
+// to bottom over the items not hidden in a collapsed parent (scrolled into
+// view by the scroll bar's arrows, then its text clicked). Waits
+// for the UI thread to take each click but the last, so call it from the
+// user thread. FALSE with ERROR_INVALID_WINDOW_HANDLE for no window,
+// ERROR_NOT_SUPPORTED for a window it cannot choose in, ERROR_INVALID_INDEX
+// for no such item, ERROR_ACCESS_DENIED while the window is hidden or
+// disabled.
+KQPLATFORM_API BOOL PlatformChooseItem(HWND window, int index);
 // The first visible window matching every criterion given (class and
 // caption compare case-insensitively; null or id -1: any), top-level ones
 // when parent is null, else parent's descendants, waiting up to

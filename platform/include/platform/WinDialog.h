@@ -8,12 +8,9 @@
 // font the template names. Tests may change the base units
 // (PlatformSetDialogBaseUnits, PlatformTesting.h).
 //
-// Controls: the system classes "Button", "Edit", "Static", "ListBox",
-// "ComboBox" and "ScrollBar" keep their window text; "Static" paints it
-// (below); "Button" also
-// keeps its check state (BM_GETCHECK / BM_SETCHECK) and answers BM_CLICK as
-// a click does: automatic check boxes and radio buttons change state, then
-// the parent gets WM_COMMAND with BN_CLICKED.
+// Controls: "Edit" is the edit control (WinEdit.h), "ListBox" and
+// "ComboBox" the list controls (WinListBox.h); "Button" and "Static" are the
+// full controls described below; "ScrollBar" keeps its window text only.
 #include "platform/WinUser.h"
 
 typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -79,7 +76,39 @@ typedef DLGTEMPLATE* LPDLGTEMPLATEW;
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B
 
-// ---- Buttons (the state the dialog calls need) -------------------------------------
+// ---- Buttons --------------------------------------------------------------------------
+// "Button" as Windows' classic control, painted in the colours its parent
+// answers (WM_CTLCOLORBTN for push buttons, owner-drawn and BS_PUSHLIKE
+// ones, WM_CTLCOLORSTATIC for check boxes, radio buttons and group boxes;
+// the standard colours when it answers null); "&" underlines the next
+// character. Push buttons have a raised frame, a heavier one for
+// BS_DEFPUSHBUTTON, a sunken one while pressed, a focus rectangle while
+// focused, grey text while disabled; with themes on (WinTheme.h) their face
+// is the theme's PBS_* state (pressed, disabled, hot while the pointer is
+// over it, defaulted for BS_DEFPUSHBUTTON, else normal). Check boxes and
+// radio buttons draw their mark (a tick, a grey tick when indeterminate, a
+// dot) beside the text, BS_PUSHLIKE ones a push button pressed while
+// checked. Labels sit as BS_LEFT, BS_CENTER, BS_RIGHT and BS_TOP,
+// BS_VCENTER, BS_BOTTOM say (push buttons centred, the others at the left,
+// all centred vertically by default), on one line unless BS_MULTILINE;
+// BS_LEFTTEXT puts the box after the text. BS_BITMAP draws the BM_SETIMAGE
+// bitmap in place of the text;
+// icons are not offered (BM_SETIMAGE IMAGE_ICON answers 0 and keeps
+// nothing). BS_OWNERDRAW sends WM_DRAWITEM (ODT_BUTTON) to the parent:
+// ODA_DRAWENTIRE when painted, ODA_SELECT when pressed or released,
+// ODA_FOCUS when the focus comes or goes, drawn at once.
+// The mouse: a press focuses the button, takes the capture and presses it
+// (BM_SETSTATE TRUE); while the button is down it is pressed only while the
+// pointer is over it; the release over it releases it (BM_SETSTATE FALSE),
+// changes an automatic button's check (BM_SETCHECK: check boxes toggle,
+// three-state ones cycle unchecked, checked, indeterminate, radio buttons
+// are checked and the other automatic radio buttons of their WS_GROUP
+// unchecked) and sends BN_CLICKED; released elsewhere nothing is clicked.
+// Space does the same from the keyboard. BM_CLICK is WM_LBUTTONDOWN and
+// WM_LBUTTONUP sent to the button (nothing for a disabled one). A double
+// click of BS_RADIOBUTTON, BS_USERBUTTON, BS_OWNERDRAW and BS_NOTIFY buttons
+// sends BN_DBLCLK instead of pressing; BS_NOTIFY also sends BN_SETFOCUS and
+// BN_KILLFOCUS. BM_SETCHECK notifies nothing.
 #define BS_PUSHBUTTON 0x00000000L
 #define BS_DEFPUSHBUTTON 0x00000001L
 #define BS_CHECKBOX 0x00000002L
@@ -93,19 +122,47 @@ typedef DLGTEMPLATE* LPDLGTEMPLATEW;
 #define BS_PUSHBOX 0x0000000AL
 #define BS_OWNERDRAW 0x0000000BL
 #define BS_TYPEMASK 0x0000000FL
+#define BS_LEFTTEXT 0x00000020L
+#define BS_RIGHTBUTTON BS_LEFTTEXT
+#define BS_TEXT 0x00000000L
+#define BS_ICON 0x00000040L
+#define BS_BITMAP 0x00000080L
+#define BS_LEFT 0x00000100L
+#define BS_RIGHT 0x00000200L
+#define BS_CENTER 0x00000300L
+#define BS_TOP 0x00000400L
+#define BS_BOTTOM 0x00000800L
+#define BS_VCENTER 0x00000C00L
+#define BS_PUSHLIKE 0x00001000L
+#define BS_MULTILINE 0x00002000L
+#define BS_NOTIFY 0x00004000L
+#define BS_FLAT 0x00008000L
 
 #define BST_UNCHECKED 0x0000
 #define BST_CHECKED 0x0001
 #define BST_INDETERMINATE 0x0002
+#define BST_PUSHED 0x0004
+#define BST_FOCUS 0x0008
+#define BST_HOT 0x0200
 
+// BM_GETSTATE: the check state with BST_PUSHED, BST_FOCUS and BST_HOT.
+// BM_SETSTYLE: wParam the new low word of the style, lParam TRUE redraws.
+// BM_SETIMAGE: wParam IMAGE_BITMAP, lParam the bitmap (the caller's; the
+// button keeps the handle); answers the previous one.
 #define BM_GETCHECK 0x00F0
 #define BM_SETCHECK 0x00F1
 #define BM_GETSTATE 0x00F2
 #define BM_SETSTATE 0x00F3
 #define BM_SETSTYLE 0x00F4
 #define BM_CLICK 0x00F5
+#define BM_GETIMAGE 0x00F6
+#define BM_SETIMAGE 0x00F7
 
 #define BN_CLICKED 0
+#define BN_DBLCLK 5
+#define BN_DOUBLECLICKED BN_DBLCLK
+#define BN_SETFOCUS 6
+#define BN_KILLFOCUS 7
 
 // ---- Static controls ----------------------------------------------------------------
 // "Static" paints its text styles (SS_LEFT, SS_CENTER, SS_RIGHT wrapped at
@@ -113,23 +170,52 @@ typedef DLGTEMPLATE* LPDLGTEMPLATEW;
 // vertically on one line) with DrawTextW in its WM_SETFONT font: the client
 // area filled with the brush the parent answers to WM_CTLCOLORSTATIC (else
 // the standard colours), "&" prefixes unless SS_NOPREFIX, COLOR_GRAYTEXT
-// while disabled. WM_SETTEXT and WM_ENABLE repaint it. Its other styles
-// paint nothing yet.
+// while disabled. WM_SETTEXT and WM_ENABLE repaint it.
+// SS_BITMAP draws the STM_SETIMAGE bitmap (the caller's; the control keeps
+// the handle) at its top left and takes the bitmap's size; SS_CENTERIMAGE
+// keeps the control's size and centres the bitmap, SS_REALSIZECONTROL keeps
+// it and stretches the bitmap over it. Icons are not offered (SS_ICON draws
+// nothing; STM_SETIMAGE IMAGE_ICON answers 0). SS_OWNERDRAW sends
+// WM_DRAWITEM (ODT_STATIC, ODA_DRAWENTIRE) to the parent. The rectangles and
+// frames: SS_BLACK*, SS_GRAY*, SS_WHITE* in COLOR_WINDOWFRAME,
+// COLOR_BTNSHADOW and COLOR_WINDOW; SS_ETCHEDHORZ, SS_ETCHEDVERT and
+// SS_ETCHEDFRAME an etched line along the top, the left or all round.
+// Without SS_NOTIFY a static lets the mouse through (HTTRANSPARENT); with it
+// a click sends STN_CLICKED, a double click STN_DBLCLK, and enabling or
+// disabling it STN_ENABLE or STN_DISABLE.
 #define SS_LEFT 0x00000000L
 #define SS_CENTER 0x00000001L
 #define SS_RIGHT 0x00000002L
 #define SS_ICON 0x00000003L
 #define SS_BLACKRECT 0x00000004L
+#define SS_GRAYRECT 0x00000005L
+#define SS_WHITERECT 0x00000006L
 #define SS_BLACKFRAME 0x00000007L
+#define SS_GRAYFRAME 0x00000008L
+#define SS_WHITEFRAME 0x00000009L
 #define SS_SIMPLE 0x0000000BL
 #define SS_LEFTNOWORDWRAP 0x0000000CL
 #define SS_OWNERDRAW 0x0000000DL
 #define SS_BITMAP 0x0000000EL
 #define SS_ETCHEDHORZ 0x00000010L
+#define SS_ETCHEDVERT 0x00000011L
+#define SS_ETCHEDFRAME 0x00000012L
 #define SS_TYPEMASK 0x0000001FL
+#define SS_REALSIZECONTROL 0x00000040L
 #define SS_NOPREFIX 0x00000080L
 #define SS_NOTIFY 0x00000100L
 #define SS_CENTERIMAGE 0x00000200L
+#define SS_REALSIZEIMAGE 0x00000800L
+
+#define STM_SETICON 0x0170
+#define STM_GETICON 0x0171
+#define STM_SETIMAGE 0x0172
+#define STM_GETIMAGE 0x0173
+
+#define STN_CLICKED 0
+#define STN_DBLCLK 1
+#define STN_ENABLE 2
+#define STN_DISABLE 3
 
 // ---- Creating and running dialogs ----------------------------------------------------
 // Makes the dialog window (class WC_DIALOG unless the template names one)
@@ -176,7 +262,9 @@ KQPLATFORM_API BOOL EndDialog(HWND dialog, INT_PTR result);
 // WM_QUERYDRAGICON, DWLP_MSGRESULT for every other message. When it answers
 // FALSE, the default: WM_CLOSE posts WM_COMMAND IDCANCEL / BN_CLICKED
 // (beeps instead when the IDCANCEL control is disabled), DM_GETDEFID /
-// DM_SETDEFID (IDOK at first), everything else DefWindowProcW.
+// DM_SETDEFID (IDOK at first; DM_SETDEFID gives the new default push button
+// BS_DEFPUSHBUTTON and the old one BS_PUSHBUTTON with BM_SETSTYLE),
+// everything else DefWindowProcW.
 KQPLATFORM_API LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // WM_GETDLGCODE answers: what a control handles itself, and what it is.
 #define DLGC_WANTARROWS 0x0001

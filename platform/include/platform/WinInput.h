@@ -8,7 +8,8 @@
 // press beeps); a button press within 500 ms and 2 pixels of the last one on
 // the same window of a CS_DBLCLKS class is a double click. Keys go to the
 // focus, or as WM_SYSKEY* to the active window when nothing has the focus,
-// and to no one when the focus is hidden.
+// and to no one when the focus is hidden; so does the wheel
+// (WM_MOUSEWHEEL, which DefWindowProcW passes to the parent).
 #include "platform/PlatformApi.h"
 #include "platform/WinUser.h"
 
@@ -60,6 +61,12 @@
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
+
+// WM_MOUSEWHEEL: wParam the MK_* keys and, in the high word, the turn in
+// WHEEL_DELTA units a notch; lParam the pointer in screen coordinates.
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(wParam) (static_cast<short>(HIWORD(wParam)))
+#define GET_KEYSTATE_WPARAM(wParam) (LOWORD(wParam))
 
 // Hit-test codes (low word of WM_SETCURSOR and WM_MOUSEACTIVATE).
 #define HTERROR (-2)

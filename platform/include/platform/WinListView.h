@@ -1,17 +1,41 @@
 #pragma once
 // The list view control ("SysListView32") in report view, available to
 // dialogs and CreateWindowExW from the start, as after InitCommonControlsEx;
-// the notification header of the common controls; image lists as the list
-// needs them. Nothing is painted: the control keeps its columns, items and
-// state, measures text in its font and lays rows out from it.
+// the notification header and custom-draw records of the common controls;
+// image lists as the list needs them. The control keeps its columns, items
+// and state, measures text in its font, lays rows out from it and paints
+// them; every view is laid out and painted as the report view.
 //
-// Layout in client coordinates: the header (unless LVS_NOCOLUMNHEADER) is
-// the font's height + 8 pixels high; rows follow, each max(font height, the
-// small image list's icon height) + 4 pixels high; columns run from x = 0 in
-// column order, shifted left by the horizontal scroll. In a row's first
-// column come, from its left edge, the check box (16 pixels, with
+// Layout in client coordinates (there is no non-client area): WS_BORDER
+// takes a 1-pixel frame (COLOR_WINDOWFRAME) inside the client area; inside
+// it the header (unless LVS_NOCOLUMNHEADER) is the font's height + 8 pixels
+// high; rows follow, each max(font height, the small image list's icon
+// height) + 4 pixels high; columns run from the frame's left in column
+// order, shifted left by the horizontal scroll. When the rows do not all
+// fit, a vertical scroll bar SM_CXVSCROLL wide stands at the frame's right
+// from top to bottom (arrows square at its ends, the thumb showing the top
+// index); the header and rows end at its left. In a row's first column
+// come, from its left edge, the check box (16 pixels, with
 // LVS_EX_CHECKBOXES), the icon (the image list's icon width, when one is
-// set) and the label.
+// set; image lists hold no pictures, so nothing is drawn there) and the
+// label. LVM_GETITEMRECT, LVM_GETSUBITEMRECT, LVM_HITTEST and clicks answer
+// this layout.
+//
+// Painting: the header's column texts on COLOR_BTNFACE with raised edges;
+// the rows' area in COLOR_WINDOW (disabled: COLOR_BTNFACE, texts
+// COLOR_GRAYTEXT); cell texts in the control's font, 6 pixels inside their
+// cell (the first column's after its check box and icon), one line,
+// vertically centred, aligned as their column's LVCFMT_* says (the first
+// column always left) and ended with "..." when cut off. The selection is
+// shown in COLOR_HIGHLIGHT / COLOR_HIGHLIGHTTEXT while the list has the
+// focus, in COLOR_BTNFACE / COLOR_WINDOWTEXT without it when LVS_SHOWSELALWAYS
+// is set, else not at all; it covers the first column's label, or the whole
+// row with LVS_EX_FULLROWSELECT. The focused item gets a focus rectangle
+// round the same area while the list has the focus. A check box is a 13 x 13
+// box with a tick for state image 2. LVS_EX_GRIDLINES draws COLOR_BTNFACE
+// lines at every column's right and every row's bottom edge, down the whole
+// rows' area.
+#include "platform/WinGdi.h"
 #include "platform/WinUser.h"
 
 #define WC_LISTVIEWW u"SysListView32"
@@ -28,9 +52,40 @@ typedef NMHDR* LPNMHDR;
 #define NM_CLICK (NM_FIRST - 2)
 #define NM_DBLCLK (NM_FIRST - 3)
 #define NM_RCLICK (NM_FIRST - 5)
+#define NM_CUSTOMDRAW (NM_FIRST - 12)
 #define LVN_FIRST (0u - 100u)
 #define LVN_ITEMCHANGING (LVN_FIRST - 0)
 #define LVN_ITEMCHANGED (LVN_FIRST - 1)
+
+// ---- Custom draw (NM_CUSTOMDRAW) ---------------------------------------------------
+#define CDDS_PREPAINT 0x00000001u
+#define CDDS_POSTPAINT 0x00000002u
+#define CDDS_ITEM 0x00010000u
+#define CDDS_ITEMPREPAINT (CDDS_ITEM | CDDS_PREPAINT)
+#define CDDS_ITEMPOSTPAINT (CDDS_ITEM | CDDS_POSTPAINT)
+#define CDDS_SUBITEM 0x00020000u
+
+#define CDRF_DODEFAULT 0x00000000
+#define CDRF_NEWFONT 0x00000002
+#define CDRF_SKIPDEFAULT 0x00000004
+#define CDRF_NOTIFYPOSTPAINT 0x00000010
+#define CDRF_NOTIFYITEMDRAW 0x00000020
+#define CDRF_NOTIFYSUBITEMDRAW 0x00000020  // the same bit, answered to an item stage
+
+#define CDIS_SELECTED 0x0001u
+#define CDIS_DISABLED 0x0004u
+#define CDIS_FOCUS 0x0010u
+
+struct NMCUSTOMDRAW {
+    NMHDR hdr;
+    DWORD dwDrawStage;
+    HDC hdc;
+    RECT rc;
+    DWORD_PTR dwItemSpec;
+    UINT uItemState;
+    LPARAM lItemlParam;
+};
+typedef NMCUSTOMDRAW* LPNMCUSTOMDRAW;
 
 // ---- Image lists ---------------------------------------------------------------------
 struct _IMAGELIST;
@@ -175,6 +230,38 @@ struct LVHITTESTINFO {
     int iSubItem;
 };
 
+#define LVCDI_ITEM 0x00000000u
+#define LVCDI_ITEMSLIST 0x00000002u
+
+// The list view's custom draw, sent to the parent in each paint as Windows
+// does and answered by its WM_NOTIFY result (a dialog's DWLP_MSGRESULT):
+// CDDS_PREPAINT (rc the client area, dwItemType LVCDI_ITEMSLIST) after the
+// header and the empty rows' area are drawn; with CDRF_NOTIFYITEMDRAW, for
+// each row shown in order, CDDS_ITEMPREPAINT (rc the row's LVIR_BOUNDS,
+// dwItemSpec the item, lItemlParam its value, uItemState CDIS_SELECTED,
+// CDIS_FOCUS while the list has the focus, CDIS_DISABLED); with
+// CDRF_NOTIFYSUBITEMDRAW to that, for each column in order
+// CDDS_ITEMPREPAINT | CDDS_SUBITEM (rc the cell, iSubItem the column's
+// sub-item); CDDS_ITEMPOSTPAINT (| CDDS_SUBITEM) after a row or cell whose
+// answer held CDRF_NOTIFYPOSTPAINT, CDDS_POSTPAINT at the end when the
+// first answer did. Before each item stage the DC holds the list's font,
+// clrText as text and clrTextBk as background colour. Answers:
+// CDRF_SKIPDEFAULT leaves the row (with its cells and focus rectangle) or
+// the cell to the parent, and at CDDS_PREPAINT the whole paint;
+// CDRF_NEWFONT draws the row or cell in the font then selected in the DC;
+// clrText and clrTextBk as the parent leaves them colour the row or cell,
+// except where the selection is shown (clearing CDIS_SELECTED or CDIS_FOCUS
+// in uItemState draws the row as not selected or not focused). A cell
+// starts from its row's answer.
+struct NMLVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText;
+    COLORREF clrTextBk;
+    int iSubItem;
+    DWORD dwItemType;
+};
+typedef NMLVCUSTOMDRAW* LPNMLVCUSTOMDRAW;
+
 // Answers a negative number when the first item goes first.
 typedef int (*PFNLVCOMPARE)(LPARAM first, LPARAM second, LPARAM sortParameter);
 
@@ -218,9 +305,12 @@ typedef int (*PFNLVCOMPARE)(LPARAM first, LPARAM second, LPARAM sortParameter);
 #define LVM_SETITEMTEXTW (LVM_FIRST + 116)        // item, LVITEMW* (iSubItem, pszText)
 
 // ---- Tests ------------------------------------------------------------------------------
-// A user's left click at a client point: on an item's check box it toggles
-// the check; elsewhere on an item that item alone becomes selected and
-// focused. The parent gets LVN_ITEMCHANGED for every change, then NM_CLICK.
+// A user's left click at a client point (what the list does with
+// WM_LBUTTONDOWN): the list takes the focus; on the scroll bar's arrows it
+// scrolls a row, beside its thumb a page, and nothing else happens; on an
+// item's check box it toggles the check; elsewhere on an item that item
+// alone becomes selected and focused. The parent gets LVN_ITEMCHANGED for
+// every change, then NM_CLICK (not for the scroll bar).
 // FALSE, and nothing happens, when the list is not a window, disabled or
 // hidden.
 KQPLATFORM_API BOOL PlatformClickListView(HWND list, POINT point);

@@ -16,8 +16,8 @@
 //
 // What invalidates, as on Windows:
 // - showing a window: the window and its visible descendants, with erase;
-// - hiding, moving or sizing a child window: the parent where the child was,
-//   with erase; moving or sizing a child also invalidates the child itself
+// - hiding, moving, sizing or destroying a child window: the parent where
+//   the child was, with erase; moving or sizing a child also invalidates the child itself
 //   (all of it), sizing a window of a CS_HREDRAW / CS_VREDRAW class all of it,
 //   growing any other window the area gained; SWP_NOREDRAW none of this;
 //   moving a top-level window nothing (its picture moves with it);

@@ -220,8 +220,9 @@ KQPLATFORM_API DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
 // list boxes, COLOR_BTNFACE otherwise). Input: WM_SETCURSOR
 // and WM_MOUSEACTIVATE ask a child's parent first (then the class cursor is
 // set; MA_ACTIVATE), WM_SETCURSOR of HTERROR with a button press beeps,
-// WM_RBUTTONUP and Shift+F10 (WM_SYSKEYDOWN) send WM_CONTEXTMENU (screen
-// coordinates; -1 from the keyboard), which a child passes to its parent.
+// WM_RBUTTONUP, Shift+F10 (WM_SYSKEYDOWN) and the Apps key (WM_KEYUP of
+// VK_APPS) send WM_CONTEXTMENU (screen coordinates; -1 from the keyboard),
+// which a child passes to its parent, as it does WM_MOUSEWHEEL.
 // Everything else 0.
 KQPLATFORM_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls the procedure that a subclass replaced (GWLP_WNDPROC); 0 for null.
@@ -337,7 +338,8 @@ struct WINDOWPOS {
 typedef WINDOWPOS* LPWINDOWPOS;
 
 // Returns nonzero when the window was disabled before. Sends WM_ENABLE when
-// the state changes.
+// the state changes; disabling the focus or an ancestor of it first takes
+// the focus away (WM_KILLFOCUS, wParam null).
 KQPLATFORM_API BOOL EnableWindow(HWND window, BOOL enable);
 KQPLATFORM_API BOOL IsWindowEnabled(HWND window);
 // SW_HIDE hides, every other command shows. Sends WM_SHOWWINDOW when the

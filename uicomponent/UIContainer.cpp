@@ -1,0 +1,5 @@
+#include "uicomponent/UIContainer.h"
+
+UIContainer::~UIContainer() = default;
+
+void UIContainer::dump() const {}
