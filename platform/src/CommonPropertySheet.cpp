@@ -105,17 +105,17 @@ std::u16string ItemText(const OPTITEM& item) {
     case TVOT_2STATES:
     case TVOT_3STATES:
         if (const OPTPARAM* chosen = param(item.Sel); chosen != nullptr && chosen->pData != nullptr)
-            text += u": " + std::u16string(chosen->pData);
+            text.append(u": ").append(chosen->pData);
         break;
     case TVOT_UDARROW: {
         std::string number = std::to_string(item.Sel);
-        text += u": " + std::u16string(number.begin(), number.end());
+        text.append(u": ").append(number.begin(), number.end());
         if (const OPTPARAM* postfix = param(0); postfix != nullptr && postfix->pData != nullptr && *postfix->pData)
-            text += u" " + std::u16string(postfix->pData);
+            text.append(u" ").append(postfix->pData);
         break;
     }
     case TVOT_EDITBOX:
-        text += u": " + std::u16string(item.pSel != nullptr ? item.pSel : u"");
+        text.append(u": ").append(item.pSel != nullptr ? item.pSel : u"");
         break;
     default:
         break;

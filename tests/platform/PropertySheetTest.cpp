@@ -159,7 +159,7 @@ protected:
         EXPECT_TRUE(PlatformWaitForIdle(frame, kWait));
     }
     static void Press(HWND frame, int id) {
-        EXPECT_TRUE(PlatformClickButton(GetDlgItem(frame, id)));
+        EXPECT_TRUE(PlatformClick(GetDlgItem(frame, id)));
         EXPECT_TRUE(PlatformWaitForIdle(frame, kWait));
     }
     static HWND CurrentPage(HWND frame) {
@@ -210,7 +210,8 @@ TEST_F(PropertySheetTest, TabChangesApplyAndCancelSendTheNotificationsInOrderAnd
         // the page never shown is not asked.
         HWND apply = GetDlgItem(frame, kSheetApplyId);
         EXPECT_FALSE(IsWindowEnabled(apply));
-        EXPECT_FALSE(PlatformClickButton(apply));
+        Press(frame, kSheetApplyId);
+        EXPECT_EQ(m_log.Take(), Seq{});
         m_log.Answer(1, PSN_APPLY, PSNRET_INVALID);
         EXPECT_TRUE(SendMessageW(frame, PSM_CHANGED, reinterpret_cast<WPARAM>(paper), 0));
         EXPECT_TRUE(IsWindowEnabled(apply));

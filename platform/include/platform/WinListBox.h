@@ -159,5 +159,5 @@
 #endif
 #ifndef WHEEL_DELTA
 #define WHEEL_DELTA 120
-#define GET_WHEEL_DELTA_WPARAM(w) (static_cast<short>(HIWORD(w)))
+#define GET_WHEEL_DELTA_WPARAM(wParam) (static_cast<short>(HIWORD(wParam)))
 #endif
