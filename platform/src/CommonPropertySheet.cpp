@@ -1,16 +1,16 @@
-// The common property sheet host: the plug-in's calls, the handle tree of
-// groups and pages, and the tree-view page of a COMPROPSHEETUI.
+// The common property sheet host: the plug-in's calls and the handle tree
+// of groups and pages.
 #include <algorithm>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
+#include "platform/src/CommonTreeViewPage.h"
 #include "platform/src/PropertySheet.h"
 #include "platform/WinComPropSheet.h"
 #include "platform/WinError.h"
 #include "platform/WinString.h"
-#include "platform/WinTreeView.h"
 
 namespace kqplatform::wm::cpsui {
 namespace {
@@ -90,124 +90,6 @@ Node* AddPage(Node& parent, HPROPSHEETPAGE page) {
     return node;
 }
 
-// ---- The tree-view page ---------------------------------------------------------------
-
-std::u16string ItemText(const OPTITEM& item) {
-    std::u16string text = item.pName != nullptr ? item.pName : u"";
-    const OPTTYPE* type = item.pOptType;
-    if (type == nullptr || type->pOptParam == nullptr) return text;
-    auto param = [&](LONG index) -> const OPTPARAM* {
-        return index >= 0 && index < static_cast<LONG>(type->Count) ? &type->pOptParam[index] : nullptr;
-    };
-    switch (type->Type) {
-    case TVOT_COMBOBOX:
-    case TVOT_LISTBOX:
-    case TVOT_2STATES:
-    case TVOT_3STATES:
-        if (const OPTPARAM* chosen = param(item.Sel); chosen != nullptr && chosen->pData != nullptr)
-            text.append(u": ").append(chosen->pData);
-        break;
-    case TVOT_UDARROW: {
-        std::string number = std::to_string(item.Sel);
-        text.append(u": ").append(number.begin(), number.end());
-        if (const OPTPARAM* postfix = param(0); postfix != nullptr && postfix->pData != nullptr && *postfix->pData)
-            text.append(u" ").append(postfix->pData);
-        break;
-    }
-    case TVOT_EDITBOX:
-        text.append(u": ").append(item.pSel != nullptr ? item.pSel : u"");
-        break;
-    default:
-        break;
-    }
-    return text;
-}
-
-HTREEITEM InsertRow(HWND tree, HTREEITEM parent, const std::u16string& text, UINT state, LPARAM data) {
-    TVINSERTSTRUCTW insert{};
-    insert.hParent = parent;
-    insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
-    insert.item.pszText = const_cast<LPWSTR>(text.c_str());
-    insert.item.state = state;
-    insert.item.stateMask = TVIS_CUT | TVIS_EXPANDED;
-    insert.item.lParam = data;
-    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
-}
-
-// The items under the heading, each below the nearest item before it of a lower level.
-void FillTree(HWND tree, const COMPROPSHEETUI& ui) {
-    SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-    HTREEITEM heading = InsertRow(tree, TVI_ROOT, ui.pOptItemName != nullptr ? ui.pOptItemName : u"", TVIS_EXPANDED, -1);
-    struct Open {
-        int level;
-        HTREEITEM row;  // null: hidden, and so is everything below it
-    };
-    std::vector<Open> open{{-1, heading}};
-    for (WORD i = 0; i < ui.cOptItem; ++i) {
-        const OPTITEM& item = ui.pOptItem[i];
-        while (open.size() > 1 && open.back().level >= item.Level) open.pop_back();
-        HTREEITEM parent = open.back().row;
-        HTREEITEM row = nullptr;
-        if (parent != nullptr && !(item.Flags & OPTIF_HIDE)) {
-            UINT state = (item.Flags & OPTIF_COLLAPSE) ? 0 : TVIS_EXPANDED;
-            if (item.Flags & OPTIF_DISABLED) state |= TVIS_CUT;
-            row = InsertRow(tree, parent, ItemText(item), state, i);
-        }
-        open.push_back({item.Level, row});
-    }
-}
-
-INT_PTR TreePageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
-    if (message != WM_INITDIALOG) return FALSE;
-    const auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
-    Node* group = NodeOf(reinterpret_cast<HANDLE>(record->lParam));
-    HWND tree = GetDlgItem(page, kTreeViewId);
-    if (group == nullptr || tree == nullptr) return FALSE;
-    CreateWindowExW(0, u"Button", u"", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, tree,
-                    reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(kTreeViewPushButtonId)), nullptr, nullptr);
-    FillTree(tree, group->items);
-    return TRUE;
-}
-
-// The page's template: the tree filling it.
-std::vector<WORD> TreePageTemplate() {
-    std::vector<WORD> words;
-    auto dword = [&](DWORD value) {
-        words.push_back(LOWORD(value));
-        words.push_back(HIWORD(value));
-    };
-    auto text = [&](const char16_t* value) {
-        for (const char16_t* c = value; *c; ++c) words.push_back(*c);
-        words.push_back(0);
-    };
-    dword(WS_CHILD | DS_SETFONT | DS_CONTROL);
-    dword(0);
-    words.push_back(1);  // one item
-    words.push_back(0);
-    words.push_back(0);
-    words.push_back(static_cast<WORD>(kTreeViewPageWidth));
-    words.push_back(static_cast<WORD>(kTreeViewPageHeight));
-    words.push_back(0);  // no menu
-    words.push_back(0);  // the dialog class
-    text(kTreeViewPageTitle);
-    words.push_back(8);
-    text(u"MS Shell Dlg");
-    if (words.size() % 2) words.push_back(0);
-    dword(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
-          TVS_SHOWSELALWAYS);
-    dword(0);
-    words.push_back(4);
-    words.push_back(4);
-    words.push_back(static_cast<WORD>(kTreeViewPageWidth - 8));
-    words.push_back(static_cast<WORD>(kTreeViewPageHeight - 8));
-    words.push_back(kTreeViewId);
-    text(WC_TREEVIEWW);
-    words.push_back(0);  // no text
-    words.push_back(0);  // no creation data
-    return words;
-}
-
 Node* AddItems(Node& parent, const COMPROPSHEETUI* ui, LONG* added) {
     auto refuse = [&](DWORD error) -> Node* {
         if (added != nullptr) *added = ERR_CPSUI_GETLASTERROR;
@@ -219,14 +101,7 @@ Node* AddItems(Node& parent, const COMPROPSHEETUI* ui, LONG* added) {
     if (ui->pDlgPage != CPSUI_PDLGPAGE_TREEVIEWONLY) return refuse(ERROR_NOT_SUPPORTED);
     Node* group = NewNode(*parent.host, &parent);
     group->items = *ui;
-    const std::vector<WORD> words = TreePageTemplate();
-    PROPSHEETPAGEW page{};
-    page.dwSize = sizeof page;
-    page.dwFlags = PSP_DLGINDIRECT;
-    page.pResource = reinterpret_cast<LPCDLGTEMPLATEW>(words.data());
-    page.pfnDlgProc = TreePageProc;
-    page.lParam = reinterpret_cast<LPARAM>(group);
-    HPROPSHEETPAGE handle = CreatePropertySheetPageW(&page);
+    HPROPSHEETPAGE handle = CreateTreeViewPage(&group->items);
     if (handle == nullptr || AddPage(*group, handle) == nullptr) return refuse(GetLastError());
     if (added != nullptr) *added = 1;
     return group;
