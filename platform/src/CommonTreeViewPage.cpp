@@ -22,6 +22,7 @@ constexpr WORD kExtPushId = 9032;   // the item's ext-push button
 constexpr int kEditorWidth = 140;   // pixels
 constexpr int kEditorGap = 6;       // between the row's text and the editor
 constexpr int kPushWidth = 100;
+constexpr int kSpinWidth = 16;      // the up-down, taken from the edit's width
 
 std::u16string NumberText(long value) {
     std::string digits = std::to_string(value);
@@ -152,7 +153,8 @@ void OpenEditor(TreePage& t) {
     }
     case TVOT_UDARROW: {
         t.editor = MakeEditor(t, u"Edit", ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER, kEditorId, place);
-        t.spin = MakeEditor(t, UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, kSpinId, place);
+        t.spin = MakeEditor(t, UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, kSpinId,
+                            RECT{place.right - kSpinWidth, place.top, place.right, place.bottom});
         SendMessageW(t.spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(t.editor), 0);
         const OPTPARAM* range = ParamAt(*item, 1);
         if (range != nullptr) SendMessageW(t.spin, UDM_SETRANGE32, range->IconID, range->lParam);

@@ -3,12 +3,15 @@
 // tree-view page listing the items, and the plug-in's calls around it.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinComPropSheet.h"
 #include "platform/WinError.h"
+#include "platform/WinInput.h"
 #include "platform/WinTabControl.h"
 #include "platform/WinTreeView.h"
 
@@ -254,6 +257,233 @@ TEST_F(CommonPropertySheetTest, RefusedItemsAndASheetWithoutPagesFailWithTheCaus
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
     EXPECT_EQ(empty.reasons, (std::vector<WORD>{PROPSHEETUI_REASON_INIT, PROPSHEETUI_REASON_DESTROY}));
     EXPECT_EQ(CommonPropertySheetUIW(nullptr, nullptr, 0, nullptr), ERR_CPSUI_GETLASTERROR);
+}
+
+
+// ---- The tree-view page played by the user ------------------------------------------------
+
+struct Called {
+    WORD reason;
+    int item;  // pCurItem's index
+    LONG oldSel;
+    LONG sel;  // the item's Sel when told
+    std::u16string oldText;
+};
+
+// A plug-in whose items are edited on the tree-view page.
+struct Editing {
+    std::mutex lock;
+    std::vector<Called> calls;
+    std::map<WORD, LONG> answers;  // by reason
+    OPTPARAM collation[3]{}, copies[2]{}, name[2]{}, defaults[1]{}, paper[2]{};
+    OPTTYPE comboType{}, spinType{}, editType{}, pushType{}, paperType{};
+    EXTPUSH setup{};
+    OPTITEM items[6]{};
+    WCHAR jobName[16] = u"Report";
+    COMPROPSHEETUI ui{};
+    HWND page = nullptr;
+    std::vector<Called> Take() {
+        std::lock_guard<std::mutex> guard(lock);
+        std::vector<Called> out;
+        out.swap(calls);
+        return out;
+    }
+};
+Editing* g_editing = nullptr;
+
+LONG Record(PCPSUICBPARAM param) {
+    Editing& e = *g_editing;
+    std::lock_guard<std::mutex> guard(e.lock);
+    Called called{param->Reason, static_cast<int>(param->pCurItem - param->pOptItem), param->OldSel,
+                  param->pCurItem->Sel, {}};
+    if (param->pCurItem->pOptType != nullptr && param->pCurItem->pOptType->Type == TVOT_EDITBOX) {
+        called.oldText = param->Reason == CPSUICB_REASON_SEL_CHANGED ? param->pOldSel : u"";
+        called.sel = 0;
+        called.oldSel = 0;
+    }
+    e.calls.push_back(called);
+    e.page = param->hDlg;
+    auto answer = e.answers.find(param->Reason);
+    LONG result = answer == e.answers.end() ? CPSUICB_ACTION_NONE : answer->second;
+    if (param->Reason == CPSUICB_REASON_SEL_CHANGED && result == CPSUICB_ACTION_OPTIF_CHANGED) {
+        // Another item follows the change, and is marked; the job name changes unmarked.
+        e.items[2].Sel = 10;
+        e.items[2].Flags |= OPTIF_CHANGED;
+        e.jobName[0] = u'r';
+    }
+    return result;
+}
+
+LONG EditingPlugIn(PPROPSHEETUI_INFO info, LPARAM lParam) {
+    Editing& e = *g_editing;
+    if (info->Reason == PROPSHEETUI_REASON_GET_INFO_HEADER) {
+        reinterpret_cast<PPROPSHEETUI_INFO_HEADER>(lParam)->pTitle = const_cast<LPWSTR>(u"Editing");
+        return 1;
+    }
+    if (info->Reason != PROPSHEETUI_REASON_INIT) return 1;
+    auto param = [](LPCWSTR text, BYTE flags, BYTE style, ULONG_PTR icon, LPARAM value) {
+        return OPTPARAM{sizeof(OPTPARAM), flags, style, const_cast<LPWSTR>(text), icon, value, {}};
+    };
+    e.collation[0] = param(u"Off", 0, 0, 0, 0);
+    e.collation[1] = param(u"On", 0, 0, 0, 1);
+    e.collation[2] = param(u"Stapled", OPTPF_DISABLED, 0, 0, 2);
+    e.copies[0] = param(u"", 0, 0, 0, 0);
+    e.copies[1] = param(nullptr, 0, 0, 1, 99);
+    e.name[0] = param(u"", 0, 0, 0, 0);
+    e.name[1] = param(nullptr, 0, 0, 16, 0);
+    e.defaults[0] = param(reinterpret_cast<LPCWSTR>(&Record), 0, PUSHBUTTON_TYPE_CALLBACK, 0, 0);
+    e.paper[0] = param(u"A4", 0, 0, 0, 0);
+    e.paper[1] = param(u"Letter", 0, 0, 0, 1);
+    e.comboType = {sizeof(OPTTYPE), TVOT_COMBOBOX, 0, 3, 31, e.collation, 0, {}, {}};
+    e.spinType = {sizeof(OPTTYPE), TVOT_UDARROW, 0, 2, 43, e.copies, 0, {}, {}};
+    e.editType = {sizeof(OPTTYPE), TVOT_EDITBOX, 0, 2, 78, e.name, 0, {}, {}};
+    e.pushType = {sizeof(OPTTYPE), TVOT_PUSHBUTTON, 0, 1, 90, e.defaults, 0xA0, {}, {}};
+    e.paperType = {sizeof(OPTTYPE), TVOT_COMBOBOX, 0, 2, 91, e.paper, 0, {}, {}};
+    e.setup = EXTPUSH{};
+    e.setup.cbSize = sizeof(EXTPUSH);
+    e.setup.pTitle = const_cast<LPWSTR>(u"Setup");
+    e.setup.pfnCallBack = Record;
+    struct Row {
+        BYTE level;
+        DWORD flags;
+        const char16_t* name;
+        POPTTYPE type;
+    };
+    const Row rows[] = {
+        {0, OPTIF_CALLBACK, u"Document Options", nullptr},
+        {1, OPTIF_CALLBACK, u"Collate", &e.comboType},
+        {1, OPTIF_CALLBACK, u"Copies", &e.spinType},
+        {1, OPTIF_CALLBACK, u"Job name", &e.editType},
+        {1, OPTIF_CALLBACK, u"Defaults", &e.pushType},
+        {1, OPTIF_CALLBACK | OPTIF_EXT_IS_EXTPUSH, u"Paper", &e.paperType},
+    };
+    for (size_t i = 0; i < 6; ++i) {
+        e.items[i] = OPTITEM{};
+        e.items[i].cbSize = sizeof(OPTITEM);
+        e.items[i].Level = rows[i].level;
+        e.items[i].Flags = rows[i].flags;
+        e.items[i].pName = const_cast<LPWSTR>(rows[i].name);
+        e.items[i].pOptType = rows[i].type;
+    }
+    e.items[1].Sel = 1;
+    e.items[2].Sel = 3;
+    e.items[3].pSel = e.jobName;
+    e.items[5].pExtPush = &e.setup;
+    e.ui.cbSize = sizeof(COMPROPSHEETUI);
+    e.ui.pfnCallBack = Record;
+    e.ui.pOptItem = e.items;
+    e.ui.pDlgPage = CPSUI_PDLGPAGE_TREEVIEWONLY;
+    e.ui.cOptItem = 6;
+    e.ui.pOptItemName = const_cast<LPWSTR>(u"Options");
+    return info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_ADD_PCOMPROPSHEETUIW, reinterpret_cast<LPARAM>(&e.ui), 0)
+               ? 1
+               : -1;
+}
+
+bool operator==(const Called& a, const Called& b) {
+    return a.reason == b.reason && a.item == b.item && a.oldSel == b.oldSel && a.sel == b.sel &&
+           a.oldText == b.oldText;
+}
+std::ostream& operator<<(std::ostream& out, const Called& c) {
+    return out << "reason " << c.reason << " item " << c.item << " old " << c.oldSel << " sel " << c.sel;
+}
+
+TEST_F(CommonPropertySheetTest, TreeViewPageEditsTheChosenItemAndCallsBackWithTheUsersReasons) {
+    Editing editing;
+    g_editing = &editing;
+    editing.answers[CPSUICB_REASON_SETACTIVE] = CPSUICB_ACTION_REINIT_ITEMS;
+    std::vector<std::u16string> afterCombo, afterAll;
+    std::u16string pushText, extText;
+    bool pushShown = false;
+    PlatformScriptedUser user([&] {
+        HWND frame = PlatformWaitForWindow(nullptr, u"#32770", u"Editing", -1, kWait);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(PlatformWaitForIdle(frame, kWait));
+        HWND page = reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0));
+        HWND tree = GetDlgItem(page, kTreeViewId);
+        EXPECT_EQ(editing.Take(), (std::vector<Called>{{CPSUICB_REASON_SETACTIVE, 0, 0, 0, {}}}));
+        {
+            std::lock_guard<std::mutex> guard(editing.lock);
+            EXPECT_EQ(editing.page, page);
+        }
+        auto settle = [&] { EXPECT_TRUE(PlatformWaitForIdle(frame, kWait)); };
+        // The combo: the choice is written before the caller hears of it; a
+        // disabled option cannot be chosen; answer 1 re-reads the marked items only.
+        ASSERT_TRUE(PlatformChooseItem(tree, 2));
+        settle();
+        HWND combo = GetDlgItem(tree, 9030);
+        ASSERT_NE(combo, nullptr);
+        editing.answers[CPSUICB_REASON_SEL_CHANGED] = CPSUICB_ACTION_OPTIF_CHANGED;
+        ASSERT_TRUE(PlatformChooseItem(combo, 0));
+        settle();
+        ASSERT_TRUE(PlatformChooseItem(GetDlgItem(tree, 9030), 2));
+        settle();
+        EXPECT_EQ(editing.items[1].Sel, 0);
+        Rows(tree, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), 0, afterCombo);
+        editing.answers[CPSUICB_REASON_SEL_CHANGED] = CPSUICB_ACTION_NONE;
+
+        // The up-down: its arrow key steps within the range.
+        ASSERT_TRUE(PlatformChooseItem(tree, 3));
+        settle();
+        HWND spinEdit = GetDlgItem(tree, 9030);
+        ASSERT_TRUE(PlatformClick(spinEdit));
+        ASSERT_TRUE(PlatformPressKey(spinEdit, VK_UP));
+        settle();
+        // The edit box: typed text lands in the caller's buffer.
+        ASSERT_TRUE(PlatformChooseItem(tree, 4));
+        settle();
+        HWND edit = GetDlgItem(tree, 9030);
+        ASSERT_TRUE(PlatformClick(edit));
+        ASSERT_TRUE(PlatformPressKey(edit, VK_END));
+        ASSERT_TRUE(PlatformType(edit, u"s"));
+        settle();
+        // The push button area, then the ext-push button.
+        ASSERT_TRUE(PlatformChooseItem(tree, 5));
+        settle();
+        HWND push = GetDlgItem(tree, kTreeViewPushButtonId);
+        pushShown = IsWindowVisible(push) != FALSE;
+        WCHAR text[32] = {};
+        GetWindowTextW(push, text, 32);
+        pushText = text;
+        ASSERT_TRUE(PlatformClick(push));
+        settle();
+        ASSERT_TRUE(PlatformChooseItem(tree, 6));
+        settle();
+        HWND ext = GetDlgItem(tree, 9032);
+        ASSERT_NE(ext, nullptr);
+        GetWindowTextW(ext, text, 32);
+        extText = text;
+        ASSERT_TRUE(PlatformClick(ext));
+        settle();
+        Rows(tree, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), 0, afterAll);
+        EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDOK)));
+    });
+    EXPECT_EQ(CommonPropertySheetUIW(nullptr, EditingPlugIn, 0, nullptr), CPSUI_OK);
+    EXPECT_EQ(user.Finish(), "");
+    g_editing = nullptr;
+    const std::vector<Called> expected{
+        {CPSUICB_REASON_OPTITEM_SETFOCUS, 1, 0, 1, {}},
+        {CPSUICB_REASON_SEL_CHANGED, 1, 1, 0, {}},
+        {CPSUICB_REASON_OPTITEM_SETFOCUS, 2, 0, 10, {}},
+        {CPSUICB_REASON_SEL_CHANGED, 2, 10, 11, {}},
+        {CPSUICB_REASON_OPTITEM_SETFOCUS, 3, 0, 0, {}},
+        {CPSUICB_REASON_SEL_CHANGED, 3, 0, 0, u"report"},
+        {CPSUICB_REASON_OPTITEM_SETFOCUS, 4, 0, 0, {}},
+        {CPSUICB_REASON_PUSHBUTTON, 4, 0, 0, {}},
+        {CPSUICB_REASON_OPTITEM_SETFOCUS, 5, 0, 0, {}},
+        {CPSUICB_REASON_EXTPUSH, 5, 0, 0, {}},
+        {CPSUICB_REASON_KILLACTIVE, 5, 0, 0, {}},
+    };
+    EXPECT_EQ(editing.Take(), expected);
+    EXPECT_EQ(afterCombo, (std::vector<std::u16string>{u"Options", u" Document Options", u"  Collate: Off",
+                                                       u"  Copies: 10", u"  Job name: Report", u"  Defaults",
+                                                       u"  Paper: A4"}));
+    EXPECT_EQ(std::u16string(editing.jobName), u"reports");
+    EXPECT_EQ(editing.items[2].Sel, 11);
+    EXPECT_EQ(afterAll[4], u"  Job name: reports");
+    EXPECT_TRUE(pushShown);
+    EXPECT_EQ(pushText, u"Defaults");
+    EXPECT_EQ(extText, u"Setup...");
 }
 
 }  // namespace
