@@ -271,11 +271,14 @@ void CallForItem(TreePage& t, WORD reason, int index, LONG oldSel = 0, LPWSTR ol
     TakeAnswer(t, Call(t, t.ui->pfnCallBack, reason, item, oldSel, oldText));
 }
 
+// The caller hears of the focus first, so what it does to the push-button
+// area (a label of its own) comes before the area is labelled and placed.
 void Choose(TreePage& t, int index) {
     if (index == t.chosen || ItemOf(t, index) == nullptr) return;
+    CloseEditor(t);
     t.chosen = index;
-    OpenEditor(t);
     CallForItem(t, CPSUICB_REASON_OPTITEM_SETFOCUS, index);
+    OpenEditor(t);
 }
 
 // What the user did in the editor, pushed or typed.

@@ -291,8 +291,26 @@ struct Editing {
 };
 Editing* g_editing = nullptr;
 
+// As a UI subclasses the push-button area: only its own labels (wParam 1) stick.
+WNDPROC g_pushProc = nullptr;
+int g_refusedLabels = 0, g_placements = 0;
+LRESULT OwnLabelsOnly(HWND area, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTEXT && wParam == 0) {
+        ++g_refusedLabels;
+        return 0;
+    }
+    if (message == WM_WINDOWPOSCHANGING) ++g_placements;
+    return CallWindowProcW(g_pushProc, area, message, message == WM_SETTEXT ? 0 : wParam, lParam);
+}
+
 LONG Record(PCPSUICBPARAM param) {
     Editing& e = *g_editing;
+    if (param->Reason == CPSUICB_REASON_OPTITEM_SETFOCUS && param->pCurItem == &e.items[4] && !g_pushProc) {
+        HWND area = GetDlgItem(GetDlgItem(param->hDlg, kTreeViewId), kTreeViewPushButtonId);
+        g_pushProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(area, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OwnLabelsOnly)));
+        SendMessageW(area, WM_SETTEXT, 1, reinterpret_cast<LPARAM>(u"Restore Defaults"));
+    }
     std::lock_guard<std::mutex> guard(e.lock);
     Called called{param->Reason, static_cast<int>(param->pCurItem - param->pOptItem), param->OldSel,
                   param->pCurItem->Sel, {}};
@@ -482,7 +500,9 @@ TEST_F(CommonPropertySheetTest, TreeViewPageEditsTheChosenItemAndCallsBackWithTh
     EXPECT_EQ(editing.items[2].Sel, 11);
     EXPECT_EQ(afterAll[4], u"  Job name: reports");
     EXPECT_TRUE(pushShown);
-    EXPECT_EQ(pushText, u"Defaults");
+    EXPECT_EQ(pushText, u"Restore Defaults");  // labelled after the caller heard of the focus
+    EXPECT_EQ(g_refusedLabels, 1);
+    EXPECT_GE(g_placements, 1);
     EXPECT_EQ(extText, u"Setup...");
 }
 
