@@ -158,6 +158,8 @@ struct Mask {
     std::vector<uint8_t> bits;
 };
 void FillPolygons(Mask& mask, const std::vector<std::vector<std::pair<double, double>>>& figures, bool winding);
+// Glyph outlines (nonzero winding), thin strokes kept.
+void FillGlyphs(Mask& mask, const std::vector<std::vector<std::pair<double, double>>>& figures);
 void StrokePolylines(Mask& mask, const std::vector<std::vector<std::pair<double, double>>>& lines, bool closed,
                      const std::vector<bool>& closedFlags, double width);
 void PaintMask(Dc& dc, Surface& surface, const Mask& mask, const Brush* brush, COLORREF colour, int rop2);

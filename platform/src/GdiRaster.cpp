@@ -99,6 +99,57 @@ void FillPolygons(Mask& mask, const std::vector<Figure>& figures, bool winding) 
     }
 }
 
+// Text: pixel centres as FillPolygons, then the glyph rasteriser's dropout
+// rule in both directions: a span of a stem or bar thinner than a pixel that
+// holds no pixel centre sets the pixel under its middle, so thin strokes of
+// small text never vanish.
+void FillGlyphs(Mask& mask, const std::vector<Figure>& figures) {
+    FillPolygons(mask, figures, true);
+    for (bool across : {false, true}) {
+        // across: columns scanned as rows, with x and y swapped.
+        const int lines = across ? mask.width : mask.height;
+        const int length = across ? mask.height : mask.width;
+        struct Edge {
+            double u0, v0, u1, v1;
+            int dir;
+        };
+        std::vector<Edge> edges;
+        for (const Figure& f : figures) {
+            for (size_t i = 0; i < f.size(); ++i) {
+                auto a = f[i], b = f[(i + 1) % f.size()];
+                if (across) {
+                    std::swap(a.first, a.second);
+                    std::swap(b.first, b.second);
+                }
+                if (a.second == b.second) continue;
+                int dir = a.second < b.second ? 1 : -1;
+                if (dir < 0) std::swap(a, b);
+                edges.push_back(Edge{a.first, a.second, b.first, b.second, dir});
+            }
+        }
+        std::vector<std::pair<double, int>> us;
+        for (int v = 0; v < lines; ++v) {
+            const double cv = v + 0.5;
+            us.clear();
+            for (const Edge& e : edges)
+                if (cv >= e.v0 && cv < e.v1) us.emplace_back(e.u0 + (cv - e.v0) * (e.u1 - e.u0) / (e.v1 - e.v0), e.dir);
+            if (us.size() < 2) continue;
+            std::sort(us.begin(), us.end());
+            int count = 0;
+            for (size_t i = 0; i + 1 < us.size(); ++i) {
+                count += us[i].second;
+                if (count == 0) continue;
+                const double a = us[i].first, b = us[i + 1].first;
+                if (std::ceil(a - 0.5) < std::ceil(b - 0.5)) continue;  // a centre lies inside
+                const int u = static_cast<int>(std::floor((a + b) / 2));
+                if (u < 0 || u >= length) continue;
+                const size_t at = across ? static_cast<size_t>(u) * mask.width + v : static_cast<size_t>(v) * mask.width + u;
+                mask.bits[at] = 1;
+            }
+        }
+    }
+}
+
 void StrokePolylines(Mask& mask, const std::vector<Figure>& lines, bool, const std::vector<bool>& closedFlags,
                      double width) {
     double h = std::max(width, 1.0) / 2;

@@ -245,7 +245,7 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
         m.width = surface->width;
         m.height = surface->height;
         m.bits.assign(static_cast<size_t>(m.width) * m.height, 0);
-        FillPolygons(m, figures, true);
+        FillGlyphs(m, figures);
         PaintMask(*dc, *surface, m, nullptr, colour, dc->state.rop2);
     }
     return TRUE;

@@ -183,7 +183,7 @@ TEST_F(ComboBoxTest, OwnerDrawnFieldAndItemsReachTheParent) {
     }
     SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
     EXPECT_EQ(m_record.TakeCodes(kCombo),
-              (std::vector<int>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_CLOSEUP}));
+              (std::vector<int>{CBN_SETFOCUS, CBN_KILLFOCUS, CBN_DROPDOWN, CBN_CLOSEUP}));  // disabling took the focus
 }
 
 // The user against a modal dialog: the combo box's notifications, step by

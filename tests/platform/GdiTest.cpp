@@ -374,6 +374,34 @@ TEST(GdiTest, TextFilledAndSurfaceWrittenAsPng) {
     DeleteObject(font);
 }
 
+// Stems and bars thinner than a pixel still leave ink at small sizes: every
+// glyph of a text whose thin strokes land at many fractions of a pixel.
+TEST(GdiTest, SmallTextKeepsItsThinStrokes) {
+    const std::u16string text = u"i l i l i l i l i l i l i l i l - - - - - - - - . . . . . . . .";
+    for (int size : {-8, -9, -10, -11, -12, -13}) {
+        LOGFONTW f = Font(size);
+        f.lfWeight = 400;
+        HFONT font = CreateFontIndirectW(&f);
+        MemoryDc m(400, 40);
+        HGDIOBJ old = SelectObject(m.dc, font);
+        SetTextColor(m.dc, RGB(0, 0, 0));
+        ASSERT_TRUE(TextOutW(m.dc, 2, 5, text.c_str(), static_cast<int>(text.size())));
+        int blank = 0;
+        for (size_t i = 0; i < text.size(); i += 2) {
+            SIZE before{}, after{};
+            GetTextExtentPoint32W(m.dc, text.c_str(), static_cast<int>(i), &before);
+            GetTextExtentPoint32W(m.dc, text.c_str(), static_cast<int>(i + 1), &after);
+            bool inked = false;
+            for (int x = 2 + before.cx - 1; x <= 2 + after.cx && !inked; ++x)
+                for (int y = 0; y < 40 && !inked; ++y) inked = GetPixel(m.dc, x, y) == RGB(0, 0, 0);
+            if (!inked) ++blank;
+        }
+        EXPECT_EQ(blank, 0) << "glyphs without ink at size " << size;
+        SelectObject(m.dc, old);
+        DeleteObject(font);
+    }
+}
+
 TEST(GdiTest, DateTimeTextsAndFixedZone) {
     SYSTEMTIME t{2026, 3, 0, 5, 14, 7, 9, 0};
     WCHAR text[64];

@@ -229,6 +229,12 @@ TEST_F(ListBoxTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheParent) {
     EXPECT_EQ(drawn[0].state, static_cast<UINT>(ODS_SELECTED | ODS_FOCUS));
     // Disabled: ODS_DISABLED, and the colours come from WM_CTLCOLORSTATIC.
     EnableWindow(fixed, FALSE);
+    // Disabling the focus takes it away: the caret item loses its focus look.
+    drawn = m_record.TakeDrawn();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].action, static_cast<UINT>(ODA_FOCUS));
+    EXPECT_EQ(drawn[0].item, 1u);
+    EXPECT_FALSE(drawn[0].state & ODS_FOCUS);
     m_record.colours.clear();
     UpdateWindow(fixed);
     drawn = m_record.TakeDrawn();
