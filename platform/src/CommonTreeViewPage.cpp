@@ -68,6 +68,7 @@ struct TreePage {
     HWND editor = nullptr, spin = nullptr, extPush = nullptr;
     std::vector<HTREEITEM> rows;  // per item; null for one left out
     int chosen = -1;              // the item being edited
+    LONG editorRowTop = 0;        // where the chosen row was when its editor was placed
     std::u16string oldText;       // an edit box's text before the user's change
     bool filling = false;         // the page itself changes the editor
 };
@@ -136,6 +137,7 @@ void OpenEditor(TreePage& t) {
     *reinterpret_cast<HTREEITEM*>(&text) = row;
     if (row == nullptr || !SendMessageW(t.tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text))) return;
     const int x = text.right + kEditorGap, height = text.bottom - text.top + 4;
+    t.editorRowTop = text.top;
     RECT place{x, text.top - 2, x + kEditorWidth, text.top - 2 + height};
     const BOOL enabled = (item->Flags & OPTIF_DISABLED) ? FALSE : TRUE;
     t.filling = true;
@@ -191,6 +193,29 @@ void OpenEditor(TreePage& t) {
         EnableWindow(t.extPush, (item->Flags & (OPTIF_EXT_DISABLED | OPTIF_DISABLED)) ? FALSE : TRUE);
     }
     t.filling = false;
+}
+
+// The editor follows its row when the tree scrolls or folds, and hides
+// while the row is out of sight.
+void FollowRow(TreePage& t) {
+    if (ItemOf(t, t.chosen) == nullptr || t.rows[static_cast<size_t>(t.chosen)] == nullptr) return;
+    RECT text{};
+    *reinterpret_cast<HTREEITEM*>(&text) = t.rows[static_cast<size_t>(t.chosen)];
+    RECT client{};
+    GetClientRect(t.tree, &client);
+    const bool seen = SendMessageW(t.tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text)) &&
+                      text.top >= 0 && text.bottom <= client.bottom;
+    const LONG shift = seen ? text.top - t.editorRowTop : 0;
+    t.editorRowTop += shift;
+    const bool pushShown = TypeOf(*ItemOf(t, t.chosen)) == TVOT_PUSHBUTTON;
+    for (HWND window : {t.editor, t.spin, t.extPush, pushShown ? t.pushArea : nullptr}) {
+        if (window == nullptr) continue;
+        RECT place{};
+        GetWindowRect(window, &place);
+        MapWindowPoints(nullptr, t.tree, reinterpret_cast<POINT*>(&place), 2);
+        SetWindowPos(window, nullptr, place.left, place.top + shift, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (seen ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    }
 }
 
 // Every item below the heading, each under the nearest item before it of a lower level.
@@ -274,9 +299,10 @@ void CallForItem(TreePage& t, WORD reason, int index, LONG oldSel = 0, LPWSTR ol
 // The caller hears of the focus first, so what it does to the push-button
 // area (a label of its own) comes before the area is labelled and placed.
 void Choose(TreePage& t, int index) {
-    if (index == t.chosen || ItemOf(t, index) == nullptr) return;
+    if (index == t.chosen) return;
     CloseEditor(t);
-    t.chosen = index;
+    t.chosen = ItemOf(t, index) != nullptr ? index : -1;
+    if (t.chosen < 0) return;  // the heading
     CallForItem(t, CPSUICB_REASON_OPTITEM_SETFOCUS, index);
     OpenEditor(t);
 }
@@ -344,6 +370,11 @@ LRESULT TreeProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
         if (TreePage* t = PageOf(GetParent(tree))) EditorCommand(*t, LOWORD(wParam), HIWORD(wParam));
         return 0;
     }
+    if (message == WM_VSCROLL || message == WM_MOUSEWHEEL || message == WM_KEYDOWN || message == WM_SIZE) {
+        LRESULT result = CallWindowProcW(previous, tree, message, wParam, lParam);
+        if (TreePage* t = PageOf(GetParent(tree))) FollowRow(*t);
+        return result;
+    }
     if (message == WM_NCDESTROY) {
         RemovePropW(tree, kTreeProcProp);
         SetWindowLongPtrW(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
@@ -378,6 +409,10 @@ INT_PTR TreePageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
             const WORD reason = header->code == PSN_SETACTIVE ? CPSUICB_REASON_SETACTIVE : CPSUICB_REASON_KILLACTIVE;
             TakeAnswer(*t, Call(*t, t->ui->pfnCallBack, reason, ItemOf(*t, t->chosen), 0, nullptr));
             SetWindowLongPtrW(page, DWLP_MSGRESULT, 0);
+            return TRUE;
+        }
+        if (header->hwndFrom == t->tree && header->code == TVN_ITEMEXPANDEDW) {
+            FollowRow(*t);
             return TRUE;
         }
         if (header->hwndFrom == t->tree && header->code == TVN_SELCHANGEDW) {

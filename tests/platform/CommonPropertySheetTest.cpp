@@ -278,7 +278,8 @@ struct Editing {
     OPTPARAM collation[3]{}, copies[2]{}, name[2]{}, defaults[1]{}, paper[2]{};
     OPTTYPE comboType{}, spinType{}, editType{}, pushType{}, paperType{};
     EXTPUSH setup{};
-    OPTITEM items[6]{};
+    OPTITEM items[40]{};
+    WORD count = 6;  // more: headings after the six, so that the tree scrolls
     WCHAR jobName[16] = u"Report";
     COMPROPSHEETUI ui{};
     HWND page = nullptr;
@@ -375,13 +376,13 @@ LONG EditingPlugIn(PPROPSHEETUI_INFO info, LPARAM lParam) {
         {1, OPTIF_CALLBACK, u"Defaults", &e.pushType},
         {1, OPTIF_CALLBACK | OPTIF_EXT_IS_EXTPUSH, u"Paper", &e.paperType},
     };
-    for (size_t i = 0; i < 6; ++i) {
+    for (size_t i = 0; i < e.count; ++i) {
         e.items[i] = OPTITEM{};
         e.items[i].cbSize = sizeof(OPTITEM);
-        e.items[i].Level = rows[i].level;
-        e.items[i].Flags = rows[i].flags;
-        e.items[i].pName = const_cast<LPWSTR>(rows[i].name);
-        e.items[i].pOptType = rows[i].type;
+        e.items[i].Level = i < 6 ? rows[i].level : 1;
+        e.items[i].Flags = i < 6 ? rows[i].flags : 0;
+        e.items[i].pName = const_cast<LPWSTR>(i < 6 ? rows[i].name : u"More");
+        e.items[i].pOptType = i < 6 ? rows[i].type : nullptr;
     }
     e.items[1].Sel = 1;
     e.items[2].Sel = 3;
@@ -391,7 +392,7 @@ LONG EditingPlugIn(PPROPSHEETUI_INFO info, LPARAM lParam) {
     e.ui.pfnCallBack = Record;
     e.ui.pOptItem = e.items;
     e.ui.pDlgPage = CPSUI_PDLGPAGE_TREEVIEWONLY;
-    e.ui.cOptItem = 6;
+    e.ui.cOptItem = e.count;
     e.ui.pOptItemName = const_cast<LPWSTR>(u"Options");
     return info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_ADD_PCOMPROPSHEETUIW, reinterpret_cast<LPARAM>(&e.ui), 0)
                ? 1
@@ -504,6 +505,49 @@ TEST_F(CommonPropertySheetTest, TreeViewPageEditsTheChosenItemAndCallsBackWithTh
     EXPECT_EQ(g_refusedLabels, 1);
     EXPECT_GE(g_placements, 1);
     EXPECT_EQ(extText, u"Setup...");
+}
+
+TEST_F(CommonPropertySheetTest, TheEditorFollowsItsRowAsTheTreeScrolls) {
+    Editing editing;
+    editing.count = 40;
+    g_editing = &editing;
+    std::vector<LONG> offsets;  // the combo's top less its row's, while seen
+    std::vector<bool> shown;
+    PlatformScriptedUser user([&] {
+        HWND frame = PlatformWaitForWindow(nullptr, u"#32770", u"Editing", -1, kWait);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(PlatformWaitForIdle(frame, kWait));
+        HWND page = reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0));
+        HWND tree = GetDlgItem(page, kTreeViewId);
+        ASSERT_TRUE(PlatformChooseItem(tree, 3));  // "Copies"
+        ASSERT_TRUE(PlatformWaitForIdle(frame, kWait));
+        HWND editor = GetDlgItem(tree, 9030);
+        ASSERT_NE(editor, nullptr);
+        auto look = [&] {
+            RECT row{};
+            *reinterpret_cast<HTREEITEM*>(&row) =
+                reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+            SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row));
+            RECT place{};
+            GetWindowRect(editor, &place);
+            MapWindowPoints(nullptr, tree, reinterpret_cast<POINT*>(&place), 2);
+            shown.push_back(IsWindowVisible(editor) != FALSE);
+            offsets.push_back(place.top - row.top);
+        };
+        look();
+        for (int notches : {-1, -1, 2}) {  // towards the user: down the list
+            ASSERT_TRUE(PlatformScrollWheel(tree, notches * WHEEL_DELTA));
+            ASSERT_TRUE(PlatformWaitForIdle(frame, kWait));
+            look();
+        }
+        EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));
+    });
+    EXPECT_EQ(CommonPropertySheetUIW(nullptr, EditingPlugIn, 0, nullptr), CPSUI_CANCEL);
+    EXPECT_EQ(user.Finish(), "");
+    g_editing = nullptr;
+    // Moved with its row, then out of sight with it, and back.
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(offsets, (std::vector<LONG>{-2, -2, offsets[2], -2}));
 }
 
 }  // namespace

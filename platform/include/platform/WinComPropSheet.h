@@ -16,8 +16,31 @@
 // TVOT_COMBOBOX, Sel and the OPTPARAM[0] postfix for TVOT_UDARROW, pSel for
 // TVOT_EDITBOX; pName alone for headings, push buttons and other types);
 // OPTIF_HIDE leaves an item and the items below it out, OPTIF_COLLAPSE
-// keeps an item's children folded, OPTIF_DISABLED greys it. The push-button
-// area kTreeViewPushButtonId is a child of the tree, hidden.
+// keeps an item's children folded, OPTIF_DISABLED greys it (and disables
+// its editor).
+//
+// Choosing an item's row opens its editor, a child of the tree right of the
+// row's text that follows the row as the tree scrolls: a drop-down list of
+// the OPTPARAMs not OPTPF_HIDE (TVOT_COMBOBOX; an OPTPF_DISABLED one cannot
+// be chosen), an edit with an up-down over OPTPARAM[1]'s IconID to lParam
+// (TVOT_UDARROW), an edit of at most OPTPARAM[1].IconID - 1 characters
+// writing into pSel (TVOT_EDITBOX), or the push-button area
+// kTreeViewPushButtonId (a child of the tree, hidden until then), labelled
+// pName with WM_SETTEXT (wParam 0) and placed with SetWindowPos each time
+// (TVOT_PUSHBUTTON); with OPTIF_EXT_IS_EXTPUSH and pExtPush also a button
+// reading pTitle ("..." added unless EPF_NO_DOT_DOT_DOT), disabled with
+// OPTIF_EXT_DISABLED, hidden with OPTIF_EXT_HIDE.
+//
+// Callbacks (CPSUICBPARAM: hDlg the page, the caller's items, pCurItem the
+// chosen item or the first, UserData the COMPROPSHEETUI's): pfnCallBack
+// with CPSUICB_REASON_SETACTIVE and _KILLACTIVE as the page is shown and
+// left; for items with OPTIF_CALLBACK, _OPTITEM_SETFOCUS when chosen (before
+// the editor opens) and _SEL_CHANGED once the user's change is written to
+// Sel or pSel (OldSel or pOldSel the value before); _PUSHBUTTON to
+// OPTPARAM[0].pData of a PUSHBUTTON_TYPE_CALLBACK button (else pfnCallBack);
+// _EXTPUSH to the EXTPUSH's pfnCallBack (else pfnCallBack). An answer of
+// CPSUICB_ACTION_OPTIF_CHANGED re-reads the items marked OPTIF_CHANGED,
+// CPSUICB_ACTION_REINIT_ITEMS every item; the marks are cleared as read.
 #include "platform/WinPropSheet.h"
 
 inline constexpr WORD kTreeViewId = 9110;
