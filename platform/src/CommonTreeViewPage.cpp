@@ -3,6 +3,7 @@
 // answers.
 #include "platform/src/CommonTreeViewPage.h"
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,14 @@ void UpdateRow(TreePage& t, int index) {
     SendMessageW(t.tree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&change));
 }
 
+// TVM_GETITEMRECT's RECT, holding the row on the way in.
+RECT RowRectRequest(HTREEITEM row) {
+    RECT rect{};
+    static_assert(sizeof(RECT) >= sizeof(HTREEITEM), "a RECT holds the row");
+    std::memcpy(&rect, &row, sizeof row);
+    return rect;
+}
+
 void CloseEditor(TreePage& t) {
     for (HWND* window : {&t.editor, &t.spin, &t.extPush}) {
         if (*window != nullptr) DestroyWindow(*window);
@@ -133,8 +142,7 @@ void OpenEditor(TreePage& t) {
     OPTITEM* item = ItemOf(t, t.chosen);
     if (item == nullptr || (item->Flags & OPTIF_HIDE)) return;
     HTREEITEM row = t.rows[static_cast<size_t>(t.chosen)];
-    RECT text{};
-    *reinterpret_cast<HTREEITEM*>(&text) = row;
+    RECT text = RowRectRequest(row);
     if (row == nullptr || !SendMessageW(t.tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text))) return;
     const int x = text.right + kEditorGap, height = text.bottom - text.top + 4;
     t.editorRowTop = text.top;
@@ -199,8 +207,7 @@ void OpenEditor(TreePage& t) {
 // while the row is out of sight.
 void FollowRow(TreePage& t) {
     if (ItemOf(t, t.chosen) == nullptr || t.rows[static_cast<size_t>(t.chosen)] == nullptr) return;
-    RECT text{};
-    *reinterpret_cast<HTREEITEM*>(&text) = t.rows[static_cast<size_t>(t.chosen)];
+    RECT text = RowRectRequest(t.rows[static_cast<size_t>(t.chosen)]);
     RECT client{};
     GetClientRect(t.tree, &client);
     const bool seen = SendMessageW(t.tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&text)) &&
