@@ -121,6 +121,8 @@ struct Sheet {
     bool ended = false;
     bool accepted = false;    // an OK or Apply went through
     bool ownedByFrame = false;  // a modeless sheet once made: freed with its frame
+    bool gone = false;          // the frame was destroyed (perhaps by a page while it was told)
+    int busy = 0;               // messages of the frame being handled
     DWORD error = 0;          // why the frame could not be made
 };
 
@@ -132,7 +134,7 @@ SIZE PixelsOf(short cx, short cy) {
 }
 
 HWND CurrentWindow(const Sheet& sheet) {
-    if (sheet.ended || sheet.current < 0 || sheet.current >= static_cast<int>(sheet.pages.size())) return nullptr;
+    if (sheet.ended || sheet.gone || sheet.current < 0 || sheet.current >= static_cast<int>(sheet.pages.size())) return nullptr;
     return sheet.pages[static_cast<size_t>(sheet.current)]->window;
 }
 
@@ -197,7 +199,7 @@ bool Activate(Sheet& sheet, int index) {
     HPROPSHEETPAGE page = sheet.pages[static_cast<size_t>(index)];
     if (!MakePage(sheet, page)) return false;
     Notify(sheet, page->window, PSN_SETACTIVE, 0);
-    if (!IsWindow(sheet.frame) || page->window == nullptr) return false;
+    if (sheet.gone || page->window == nullptr) return false;
     HWND old = CurrentWindow(sheet);
     PlacePage(sheet, page->window);
     ShowWindow(page->window, SW_SHOW);
@@ -254,7 +256,7 @@ void ApplyPages(Sheet& sheet, bool ok) {
             return;
         }
     }
-    if (sheet.ended) return;
+    if (sheet.ended || sheet.gone) return;
     sheet.accepted = true;
     for (HPROPSHEETPAGE page : sheet.pages) page->changed = false;
     UpdateApply(sheet);
@@ -465,9 +467,28 @@ void ReleasePages(Sheet& sheet) {
     sheet.pages.clear();
 }
 
+INT_PTR HandleFrame(Sheet* sheet, HWND frame, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A page may destroy the frame while it is told something: the sheet then
+// outlives the frame until the frame's messages have returned.
 INT_PTR FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+    Sheet* sheet = message == WM_INITDIALOG ? reinterpret_cast<Sheet*>(lParam) : SheetOf(frame);
+    if (sheet == nullptr) return FALSE;
+    if (message == WM_NCDESTROY) {
+        RemovePropW(frame, kSheetProp);
+        ReleasePages(*sheet);
+        sheet->gone = true;
+        if (sheet->busy == 0 && sheet->ownedByFrame) delete sheet;
+        return FALSE;
+    }
+    ++sheet->busy;
+    INT_PTR result = HandleFrame(sheet, frame, message, wParam, lParam);
+    if (--sheet->busy == 0 && sheet->gone && sheet->ownedByFrame) delete sheet;
+    return result;
+}
+
+INT_PTR HandleFrame(Sheet* sheet, HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        Sheet* sheet = reinterpret_cast<Sheet*>(lParam);
         sheet->frame = frame;
         SetPropW(frame, kSheetProp, sheet);
         if (!SetUpFrame(*sheet)) {
@@ -476,8 +497,6 @@ INT_PTR FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return FALSE;
     }
-    Sheet* sheet = SheetOf(frame);
-    if (sheet == nullptr) return FALSE;
     auto answer = [&](LRESULT result) {
         SetWindowLongPtrW(frame, DWLP_MSGRESULT, result);
         return TRUE;
@@ -539,11 +558,6 @@ INT_PTR FrameProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
         return answer(reinterpret_cast<LRESULT>(sheet->tab));
     case PSM_GETCURRENTPAGEHWND:
         return answer(reinterpret_cast<LRESULT>(CurrentWindow(*sheet)));
-    case WM_NCDESTROY:
-        RemovePropW(frame, kSheetProp);
-        ReleasePages(*sheet);
-        if (sheet->ownedByFrame) delete sheet;
-        return FALSE;
     default:
         return FALSE;
     }

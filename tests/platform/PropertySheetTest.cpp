@@ -27,6 +27,7 @@ constexpr DWORD kWait = 5000;
 constexpr WORD kDuplexId = 100;
 constexpr const char16_t* kCaption = u"Printing Preferences";
 constexpr UINT kInit = 1;  // WM_INITDIALOG in the log, beside the PSN_ codes
+constexpr LRESULT kDestroyFrame = -99;  // an answer: the page destroys the frame instead
 
 struct Seen {
     int page;
@@ -70,7 +71,7 @@ struct PageLog {
 PageLog* g_log = nullptr;
 
 INT_PTR PageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
-    std::lock_guard<std::mutex> guard(g_log->lock);
+    std::unique_lock<std::mutex> guard(g_log->lock);
     switch (message) {
     case WM_INITDIALOG: {
         const auto* record = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
@@ -84,6 +85,11 @@ INT_PTR PageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
         g_log->seen.push_back({index, notice->hdr.code, notice->lParam});
         g_log->frameOfNotices = notice->hdr.hwndFrom;
         auto answer = g_log->answers.find({index, notice->hdr.code});
+        if (answer != g_log->answers.end() && answer->second == kDestroyFrame) {
+            guard.unlock();  // the page hears of its own end
+            DestroyWindow(notice->hdr.hwndFrom);
+            return TRUE;
+        }
         SetWindowLongPtrW(page, DWLP_MSGRESULT, answer == g_log->answers.end() ? 0 : answer->second);
         return TRUE;
     }
@@ -536,6 +542,23 @@ TEST_F(PropertySheetTest, EveryPageLeavesAScreenshotWhenItFirstSettles) {
     EXPECT_EQ(names, (std::vector<std::string>{"001-Printing Preferences.png", "002-Printing Preferences-General.png",
                                                "003-Printing Preferences-Paper.png",
                                                "004-Printing Preferences-Finishing.png"}));
+}
+
+TEST_F(PropertySheetTest, APageMayDestroyAModelessSheetWhileItIsTold) {
+    for (UINT code : {PSN_APPLY, PSN_SETACTIVE, PSN_RESET}) {
+        SCOPED_TRACE(code);
+        m_handles.clear();
+        m_log.answers.clear();
+        HWND frame = reinterpret_cast<HWND>(Run(PSH_MODELESS));
+        ASSERT_TRUE(IsWindow(frame));
+        m_log.Answer(code == PSN_SETACTIVE ? 1 : 0, code, kDestroyFrame);
+        if (code == PSN_SETACTIVE) SendMessageW(frame, PSM_SETCURSEL, 1, 0);
+        if (code == PSN_APPLY) PlatformClickButton(GetDlgItem(frame, IDOK));
+        if (code == PSN_RESET) PlatformClickButton(GetDlgItem(frame, IDCANCEL));
+        EXPECT_FALSE(IsWindow(frame));
+        for (HPROPSHEETPAGE page : m_handles) EXPECT_FALSE(DestroyPropertySheetPage(page));  // freed with it
+        m_log.Take();
+    }
 }
 
 }  // namespace
