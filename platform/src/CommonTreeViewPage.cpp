@@ -71,7 +71,8 @@ struct TreePage {
     int chosen = -1;              // the item being edited
     LONG editorRowTop = 0;        // where the chosen row was when its editor was placed
     std::u16string oldText;       // an edit box's text before the user's change
-    bool filling = false;         // the page itself changes the editor
+    bool filling = false;         // the page itself changes the editor or the rows
+    bool inCommand = false;       // an editor's notification is being handled
 };
 
 TreePage* PageOf(HWND page) { return static_cast<TreePage*>(GetPropW(page, kTreePageProp)); }
@@ -148,6 +149,7 @@ void OpenEditor(TreePage& t) {
     t.editorRowTop = text.top;
     RECT place{x, text.top - 2, x + kEditorWidth, text.top - 2 + height};
     const BOOL enabled = (item->Flags & OPTIF_DISABLED) ? FALSE : TRUE;
+    const bool wasFilling = t.filling;
     t.filling = true;
     switch (TypeOf(*item)) {
     case TVOT_COMBOBOX: {
@@ -200,7 +202,49 @@ void OpenEditor(TreePage& t) {
         SetWindowTextW(t.extPush, title.c_str());
         EnableWindow(t.extPush, (item->Flags & (OPTIF_EXT_DISABLED | OPTIF_DISABLED)) ? FALSE : TRUE);
     }
-    t.filling = false;
+    t.filling = wasFilling;
+}
+
+// The chosen item re-read. While one of the editors tells of a change it
+// stays (it must not be destroyed in its own notification) and shows the
+// item's value and state; else it is made afresh.
+void RefreshEditor(TreePage& t) {
+    OPTITEM* item = ItemOf(t, t.chosen);
+    if (item == nullptr || !t.inCommand || t.editor == nullptr) {
+        OpenEditor(t);
+        return;
+    }
+    const bool wasFilling = t.filling;
+    t.filling = true;
+    const BOOL enabled = (item->Flags & OPTIF_DISABLED) ? FALSE : TRUE;
+    switch (TypeOf(*item)) {
+    case TVOT_COMBOBOX: {
+        const auto count = static_cast<int>(SendMessageW(t.editor, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            if (static_cast<LONG>(SendMessageW(t.editor, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)) == item->Sel)
+                SendMessageW(t.editor, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        }
+        break;
+    }
+    case TVOT_UDARROW:
+        SendMessageW(t.spin, UDM_SETPOS32, 0, item->Sel);
+        SetWindowTextW(t.editor, NumberText(item->Sel).c_str());
+        break;
+    case TVOT_EDITBOX: {
+        WCHAR shown[512] = {};
+        GetWindowTextW(t.editor, shown, 512);
+        if (item->pSel != nullptr && std::u16string(shown) != item->pSel) SetWindowTextW(t.editor, item->pSel);
+        break;
+    }
+    default:
+        break;
+    }
+    for (HWND window : {t.editor, t.spin}) {
+        if (window != nullptr) EnableWindow(window, enabled);
+    }
+    if (t.extPush != nullptr)
+        EnableWindow(t.extPush, (item->Flags & (OPTIF_EXT_DISABLED | OPTIF_DISABLED)) ? FALSE : TRUE);
+    t.filling = wasFilling;
 }
 
 // The editor follows its row when the tree scrolls or folds, and hides
@@ -227,7 +271,8 @@ void FollowRow(TreePage& t) {
 
 // Every item below the heading, each under the nearest item before it of a lower level.
 void FillTree(TreePage& t) {
-    CloseEditor(t);
+    const bool wasFilling = t.filling;
+    t.filling = true;  // the selection the rows take with them is not the user's
     SendMessageW(t.tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     const COMPROPSHEETUI& ui = *t.ui;
     HTREEITEM heading = InsertRow(t.tree, TVI_ROOT, ui.pOptItemName != nullptr ? ui.pOptItemName : u"",
@@ -248,10 +293,18 @@ void FillTree(TreePage& t) {
         t.rows[i] = row;
         open.push_back({item.Level, row});
     }
-    if (OPTITEM* item = ItemOf(t, t.chosen); item != nullptr && t.rows[static_cast<size_t>(t.chosen)] != nullptr) {
+    const bool keep = ItemOf(t, t.chosen) != nullptr && t.rows[static_cast<size_t>(t.chosen)] != nullptr;
+    if (keep) {
         SendMessageW(t.tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(t.rows[static_cast<size_t>(t.chosen)]));
-        OpenEditor(t);
     }
+    t.filling = wasFilling;
+    if (!keep) {
+        CloseEditor(t);
+        t.chosen = -1;
+        return;
+    }
+    RefreshEditor(t);
+    FollowRow(t);
 }
 
 // The caller's answer: 1 re-reads the items it marked OPTIF_CHANGED, 2 all of them.
@@ -274,7 +327,7 @@ void TakeAnswer(TreePage& t, LONG answer) {
     if (refill) {
         FillTree(t);
     } else if (editorChanged) {
-        OpenEditor(t);
+        RefreshEditor(t);
     }
 }
 
@@ -315,9 +368,18 @@ void Choose(TreePage& t, int index) {
 }
 
 // What the user did in the editor, pushed or typed.
+void HandleEditorCommand(TreePage& t, WORD id, WORD code);
+
 void EditorCommand(TreePage& t, WORD id, WORD code) {
+    if (t.filling || t.inCommand) return;
+    t.inCommand = true;
+    HandleEditorCommand(t, id, code);
+    t.inCommand = false;
+}
+
+void HandleEditorCommand(TreePage& t, WORD id, WORD code) {
     OPTITEM* item = ItemOf(t, t.chosen);
-    if (item == nullptr || t.filling) return;
+    if (item == nullptr) return;
     const int type = TypeOf(*item);
     if (id == kEditorId && type == TVOT_COMBOBOX && code == CBN_SELCHANGE) {
         LRESULT at = SendMessageW(t.editor, CB_GETCURSEL, 0, 0);
@@ -325,7 +387,7 @@ void EditorCommand(TreePage& t, WORD id, WORD code) {
         const OPTPARAM* chosen = ParamAt(*item, option);
         if (at < 0 || chosen == nullptr || option == item->Sel) return;
         if (chosen->Flags & OPTPF_DISABLED) {
-            OpenEditor(t);  // a disabled option cannot be chosen: back to the selection
+            RefreshEditor(t);  // a disabled option cannot be chosen: back to the selection
             return;
         }
         const LONG old = item->Sel;
@@ -423,6 +485,7 @@ INT_PTR TreePageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
             return TRUE;
         }
         if (header->hwndFrom == t->tree && header->code == TVN_SELCHANGEDW) {
+            if (t->filling) return TRUE;
             const auto* change = reinterpret_cast<const NMTREEVIEWW*>(lParam);
             Choose(*t, static_cast<int>(change->itemNew.lParam));
             return TRUE;

@@ -12,6 +12,7 @@
 #include "platform/WinComPropSheet.h"
 #include "platform/WinError.h"
 #include "platform/WinInput.h"
+#include "platform/WinListBox.h"
 #include "platform/WinTabControl.h"
 #include "platform/WinTreeView.h"
 
@@ -474,6 +475,13 @@ TEST_F(CommonPropertySheetTest, TreeViewPageEditsTheChosenItemAndCallsBackWithTh
         extText = text;
         ASSERT_TRUE(PlatformClick(ext));
         settle();
+        // Answer 2 to the combo's own change: every item re-read, the combo kept.
+        HWND paper = GetDlgItem(tree, 9030);
+        editing.answers[CPSUICB_REASON_SEL_CHANGED] = CPSUICB_ACTION_REINIT_ITEMS;
+        ASSERT_TRUE(PlatformChooseItem(paper, 1));
+        settle();
+        EXPECT_EQ(GetDlgItem(tree, 9030), paper);
+        EXPECT_EQ(SendMessageW(paper, CB_GETCURSEL, 0, 0), 1);
         Rows(tree, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), 0, afterAll);
         EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDOK)));
     });
@@ -491,7 +499,8 @@ TEST_F(CommonPropertySheetTest, TreeViewPageEditsTheChosenItemAndCallsBackWithTh
         {CPSUICB_REASON_PUSHBUTTON, 4, 0, 0, {}},
         {CPSUICB_REASON_OPTITEM_SETFOCUS, 5, 0, 0, {}},
         {CPSUICB_REASON_EXTPUSH, 5, 0, 0, {}},
-        {CPSUICB_REASON_KILLACTIVE, 5, 0, 0, {}},
+        {CPSUICB_REASON_SEL_CHANGED, 5, 0, 1, {}},
+        {CPSUICB_REASON_KILLACTIVE, 5, 0, 1, {}},
     };
     EXPECT_EQ(editing.Take(), expected);
     EXPECT_EQ(afterCombo, (std::vector<std::u16string>{u"Options", u" Document Options", u"  Collate: Off",
@@ -500,6 +509,7 @@ TEST_F(CommonPropertySheetTest, TreeViewPageEditsTheChosenItemAndCallsBackWithTh
     EXPECT_EQ(std::u16string(editing.jobName), u"reports");
     EXPECT_EQ(editing.items[2].Sel, 11);
     EXPECT_EQ(afterAll[4], u"  Job name: reports");
+    EXPECT_EQ(afterAll[6], u"  Paper: Letter");
     EXPECT_TRUE(pushShown);
     EXPECT_EQ(pushText, u"Restore Defaults");  // labelled after the caller heard of the focus
     EXPECT_EQ(g_refusedLabels, 1);
