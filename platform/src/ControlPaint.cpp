@@ -1,6 +1,7 @@
 // What the painted standard controls share (ControlPaint.h).
 #include "platform/src/ControlPaint.h"
 #include <algorithm>
+#include "platform/WinDialog.h"
 #include "platform/WinMenu.h"
 #include "platform/WinUserDraw.h"
 

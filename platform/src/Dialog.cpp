@@ -256,8 +256,10 @@ TemplateKey KeyOf(HINSTANCE module, LPCWSTR name) {
     return TemplateKey{module, 0, Fold(View(name))};
 }
 
+}  // namespace
+
 // A copy of the template, so that it stays valid while the dialog is made.
-bool FindTemplate(HINSTANCE module, LPCWSTR name, std::vector<unsigned char>& out) {
+bool FindModuleDialogTemplate(HINSTANCE module, LPCWSTR name, std::vector<unsigned char>& out) {
     if (name == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -273,7 +275,6 @@ bool FindTemplate(HINSTANCE module, LPCWSTR name, std::vector<unsigned char>& ou
     return true;
 }
 
-}  // namespace
 }  // namespace kqplatform::wm
 
 using namespace kqplatform::wm;
@@ -306,13 +307,13 @@ void PlatformUnregisterDialogTemplates(HINSTANCE module) {
 
 HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC procedure, LPARAM parameter) {
     std::vector<unsigned char> data;
-    if (!FindTemplate(instance, templateName, data)) return nullptr;
+    if (!FindModuleDialogTemplate(instance, templateName, data)) return nullptr;
     return CreateFromTemplate(instance, data.data(), parent, procedure, parameter, false);
 }
 
 INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC procedure, LPARAM parameter) {
     std::vector<unsigned char> data;
-    if (!FindTemplate(instance, templateName, data)) return -1;
+    if (!FindModuleDialogTemplate(instance, templateName, data)) return -1;
     return RunModal(instance, data.data(), parent, procedure, parameter);
 }
 

@@ -41,6 +41,7 @@ public:
     }
 
     const WORD* Here() const { return reinterpret_cast<const WORD*>(m_at); }
+    size_t Offset() const { return static_cast<size_t>(m_at - m_base); }
     void Skip(size_t bytes) { m_at += bytes; }
 
 private:
@@ -123,6 +124,7 @@ bool ParseDialogTemplate(const void* data, DialogTemplate& out) {
         ReadCreationData(reader, item);
         out.items.push_back(std::move(item));
     }
+    out.size = reader.Offset();
     return true;
 }
 

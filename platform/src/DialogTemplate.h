@@ -37,10 +37,15 @@ struct DialogTemplate {
     BYTE charSet = 1;    // extended templates only; DEFAULT_CHARSET otherwise
     std::u16string typeface;
     std::vector<DialogItem> items;
+    size_t size = 0;  // bytes from the start to the end of the last item
 };
 
 // False for a null pointer or an extended template of an unknown version.
 bool ParseDialogTemplate(const void* data, DialogTemplate& out);
+
+// A copy of the template hInstance registered under name (WinDialog.h);
+// false with the last error set when there is none.
+bool FindModuleDialogTemplate(HINSTANCE module, LPCWSTR name, std::vector<unsigned char>& out);
 
 // The class name of a predefined control atom (0x0080 "Button" ...), else null.
 LPCWSTR PredefinedControlClass(WORD atom);
