@@ -1,8 +1,11 @@
-// The shell's version and the registry's file associations.
+// The shell's version, the registry's file associations and command lines.
 #include <string>
+#include <vector>
+#include "platform/src/ProcessCommandLine.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinShell.h"
+#include "platform/WinThread.h"
 #include "platform/WinVersion.h"
 
 namespace {
@@ -94,4 +97,30 @@ HRESULT AssocQueryStringW(ASSOCF, ASSOCSTR str, LPCWSTR assoc, LPCWSTR extra, LP
     out[text.size()] = u'\0';
     *size = needed;
     return S_OK;
+}
+
+LPWSTR* CommandLineToArgvW(LPCWSTR commandLine, int* count) {
+    if (count == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::vector<std::u16string> arguments;
+    if (commandLine == nullptr || *commandLine == u'\0') {
+        WCHAR program[MAX_PATH + 1] = {};
+        arguments.push_back(std::u16string(program, GetModuleFileNameW(nullptr, program, MAX_PATH + 1)));
+    } else {
+        arguments = kqplatform::SplitCommandLine(commandLine);
+    }
+    size_t bytes = (arguments.size() + 1) * sizeof(LPWSTR);
+    for (const std::u16string& argument : arguments) bytes += (argument.size() + 1) * sizeof(WCHAR);
+    LPWSTR* block = static_cast<LPWSTR*>(LocalAlloc(LMEM_ZEROINIT, bytes));
+    if (block == nullptr) return nullptr;
+    WCHAR* text = reinterpret_cast<WCHAR*>(block + arguments.size() + 1);
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        block[i] = text;
+        arguments[i].copy(text, arguments[i].size());
+        text += arguments[i].size() + 1;
+    }
+    *count = static_cast<int>(arguments.size());
+    return block;
 }

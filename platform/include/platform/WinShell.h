@@ -156,3 +156,10 @@ typedef int ASSOCSTR;
 // is none; E_INVALIDARG for another ASSOCSTR.
 KQPLATFORM_API HRESULT AssocQueryStringW(ASSOCF flags, ASSOCSTR str, LPCWSTR assoc, LPCWSTR extra, LPWSTR out,
                                          DWORD* size);
+
+// ---- Command lines ----------------------------------------------------------------------
+// "shell32.dll": the arguments of a command line by the Windows C run-time
+// rules (see CreateProcessW), the first the program's name, as one LocalAlloc
+// block of pointers and texts the caller frees with LocalFree; *count gets
+// their number. An empty line gives the program's own path alone.
+KQPLATFORM_API LPWSTR* CommandLineToArgvW(LPCWSTR commandLine, int* count);
