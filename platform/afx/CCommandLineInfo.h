@@ -42,9 +42,13 @@ public:
     std::u16string m_strDriverName;
     std::u16string m_strPortName;
 
+protected:
+    // What the last argument settles (a document name opens it), for a
+    // derived class that took the last argument itself.
+    void ParseLast(BOOL last);
+
 private:
     void ParseFlag(const std::u16string& flag);
     void ParseNonFlag(const std::u16string& text);
-    void ParseLast(BOOL last);
     int m_printToArgument = 0;
 };
