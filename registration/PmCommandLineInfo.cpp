@@ -10,11 +10,15 @@ PmString Upper(const PmString& text) {
     return upper;
 }
 
-}  // namespace
+// A value the option reader takes back as it is: one beginning with a quote
+// loses its first and last characters there.
+std::u16string Wrapped(const PmString& value) {
+    const std::u16string text = value.str();
+    return !text.empty() && text[0] == u'"' ? u"\"" + text + u"\"" : text;
+}
 
-PmString QuoteOptionValue(const PmString& value) {
-    std::u16string text = value.str();
-    if (!text.empty() && text[0] == u'"') text = u"\"" + text + u"\"";
+// text quoted as one argument by Windows' argument rules.
+std::u16string ArgumentQuoted(const std::u16string& text) {
     std::u16string quoted = u"\"";
     size_t backslashes = 0;
     for (char16_t c : text) {
@@ -28,8 +32,12 @@ PmString QuoteOptionValue(const PmString& value) {
     }
     quoted.append(2 * backslashes, u'\\');
     quoted += u'"';
-    return PmString(quoted);
+    return quoted;
 }
+
+}  // namespace
+
+PmString QuoteOptionValue(const PmString& value) { return PmString(ArgumentQuoted(Wrapped(value))); }
 
 PmCommandLineInfo::PmCommandLineInfo(FieldList* headers) : m_headers(headers) { RegisterCommands(); }
 
@@ -52,7 +60,12 @@ bool PmCommandLineInfo::IsOption(const PmString& name) const { return m_optionNa
 
 void PmCommandLineInfo::PassOn(const PmString& name, const PmString& value) {
     if (!m_passThrough.IsEmpty()) m_passThrough += u' ';
-    m_passThrough += PmString(u"/") + name + PmString(u"=") + QuoteOptionValue(value);
+    // A name with a blank or quote is quoted with its value as one argument.
+    if (name.str().find_first_of(u" \t\"") != std::u16string::npos) {
+        m_passThrough += PmString(ArgumentQuoted(u"/" + name.str() + u"=" + Wrapped(value)));
+    } else {
+        m_passThrough += PmString(u"/") + name + PmString(u"=") + QuoteOptionValue(value);
+    }
 }
 
 void PmCommandLineInfo::ParseParam(const WCHAR* param, BOOL flag, BOOL last) {
