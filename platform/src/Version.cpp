@@ -81,6 +81,26 @@ std::u16string Quoted(const std::u16string& text) {
     return text.find(u' ') == std::u16string::npos ? text : u"\"" + text + u"\"";
 }
 
+// An argument as Windows' argument rules read it back: quoted when it is
+// empty or holds a blank, tab or quote; a quote as \" and the backslashes
+// before a quote or the closing quote doubled.
+std::u16string Argument(const std::u16string& text) {
+    if (!text.empty() && text.find_first_of(u" \t\"") == std::u16string::npos) return text;
+    std::u16string quoted = u"\"";
+    size_t backslashes = 0;
+    for (char16_t c : text) {
+        if (c == u'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == u'"' ? 2 * backslashes + 1 : backslashes, u'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, u'\\');
+    return quoted + u'"';
+}
+
 std::u16string BuildCommandLine() {
     WCHAR program[4096] = {};
     GetModuleFileNameW(nullptr, program, 4096);
@@ -97,7 +117,7 @@ std::u16string BuildCommandLine() {
             current.push_back(c);
         }
     }
-    for (size_t i = 1; i < arguments.size(); ++i) line += u" " + Quoted(kqplatform::WidePath(arguments[i]));
+    for (size_t i = 1; i < arguments.size(); ++i) line += u" " + Argument(kqplatform::WidePath(arguments[i]));
     return line;
 }
 

@@ -69,8 +69,10 @@ KQPLATFORM_API void GetSystemInfo(LPSYSTEM_INFO info);
 KQPLATFORM_API void GetNativeSystemInfo(LPSYSTEM_INFO info);
 
 // The process's command line as Windows gives it: the program's path in
-// Windows form, quoted when it holds a blank, then the arguments, each
-// quoted when it holds a blank. Valid for the life of the process.
+// Windows form, quoted when it holds a blank, then the arguments written by
+// Windows' argument rules (quoted when empty or holding a blank, tab or
+// quote; a quote as \" and the backslashes before one doubled), so splitting
+// the line gives them back. Valid for the life of the process.
 KQPLATFORM_API LPWSTR GetCommandLineW();
 
 // "kernel32.dll": the process runs natively, so *wow64 is always FALSE.
