@@ -24,6 +24,12 @@ WCHAR g_browserVersion[kBrowserVersionLength];
 bool g_browserLoaded = false;
 bool g_browserDefaultsSet = false;
 
+// The export as the function type the caller knows it by; null without it.
+template <typename Function>
+Function Entry(HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
 void Copy(WCHAR* to, size_t size, const std::u16string& text) {
     const size_t length = text.size() < size - 1 ? text.size() : size - 1;
     text.copy(to, length);
@@ -80,7 +86,7 @@ bool RunsUnderWow64() {
     HMODULE kernel = GetModuleHandleW(u"KERNEL32");
     if (kernel == nullptr) return false;
     typedef BOOL (*IsWow64Call)(HANDLE, BOOL*);
-    auto call = reinterpret_cast<IsWow64Call>(GetProcAddress(kernel, "IsWow64Process"));
+    auto call = Entry<IsWow64Call>(kernel, "IsWow64Process");
     BOOL wow64 = FALSE;
     return call != nullptr && call(GetCurrentProcess(), &wow64) && wow64;
 }
@@ -121,7 +127,7 @@ uint32_t GetDllVersion(const WCHAR* library) {
     HMODULE module = LoadLibraryW(library);
     if (module == nullptr) return 0;
     typedef HRESULT (*GetVersionCall)(DLLVERSIONINFO*);
-    auto call = reinterpret_cast<GetVersionCall>(GetProcAddress(module, "DllGetVersion"));
+    auto call = Entry<GetVersionCall>(module, "DllGetVersion");
     uint32_t version = 0;
     if (call != nullptr) {
         DLLVERSIONINFO info = {};
@@ -151,7 +157,7 @@ void LoadBrowserInfo() {
     HMODULE shlwapi = LoadLibraryW(u"SHLWAPI.DLL");
     if (shlwapi == nullptr) return;
     typedef HRESULT (*AssocCall)(ASSOCF, ASSOCSTR, LPCWSTR, LPCWSTR, LPWSTR, DWORD*);
-    auto assoc = reinterpret_cast<AssocCall>(GetProcAddress(shlwapi, "AssocQueryStringW"));
+    auto assoc = Entry<AssocCall>(shlwapi, "AssocQueryStringW");
     if (assoc == nullptr) {
         FreeLibrary(shlwapi);
         return;

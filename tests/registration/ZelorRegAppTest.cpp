@@ -52,7 +52,7 @@ TEST(ZelorRegAppTest, LanguageFromTheOptionOrTheUsersLocale) {
         {u"", 0x0407, u"DE", "DEU"},
         {u"", 0x0804, u"ZH", "CHS"},
         {u"", 0x0401, u"EN", "ARA"},
-        {u"/language=FRENCH", 0x0407, u"FR", "FRE"},
+        {u"/language=FRANC", 0x0407, u"FR", "FRA"},
         {u"/language", 0x0407, u"DE", "DEU"},
     };
     for (const auto& c : cases) {
