@@ -5,6 +5,7 @@
 #include "platform/WinShell.h"
 #include "platform/WinString.h"
 #include "platform/WinThread.h"
+#include "platform/WinVersion.h"
 
 namespace {
 
@@ -29,6 +30,15 @@ std::u16string Wide(LPCSTR text) {
     MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], length);
     wide.resize(static_cast<size_t>(length) - 1);
     return wide;
+}
+
+std::string Ansi(const std::u16string& text) {
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return std::string();
+    std::string narrow(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, &narrow[0], size, nullptr, nullptr);
+    narrow.resize(static_cast<size_t>(size) - 1);
+    return narrow;
 }
 
 }  // namespace
@@ -146,7 +156,10 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
     CWinApp* app = AfxGetApp();
     if (app == nullptr) return -1;
     app->m_hInstance = instance;
-    app->m_lpCmdLine = Wide(commandLine);
+    // The wide line the narrow one was made from, as a Unicode program reads
+    // it: nothing is lost to the ANSI code page.
+    const std::u16string wide = PathGetArgsW(GetCommandLineW());
+    app->m_lpCmdLine = commandLine != nullptr && Ansi(wide) != commandLine ? Wide(commandLine) : wide;
     app->m_nCmdShow = show;
     if (!app->InitInstance()) {
         if (app->m_pMainWnd != nullptr && app->m_pMainWnd->m_hWnd != nullptr) app->m_pMainWnd->DestroyWindow();

@@ -74,5 +74,7 @@ int AfxMessageBox(LPCWSTR text, UINT type = 0, UINT helpId = 0);
 // The program's string id as the text (an empty text when it has none).
 int AfxMessageBox(UINT textId, UINT type = 0, UINT helpId = static_cast<UINT>(-1));
 
-// The framework's program entry, for a program's WinMain.
+// The framework's program entry, for a program's WinMain. The command line
+// is the process's own wide one when commandLine is its ANSI form, else
+// commandLine.
 int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);

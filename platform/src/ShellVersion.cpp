@@ -124,3 +124,18 @@ LPWSTR* CommandLineToArgvW(LPCWSTR commandLine, int* count) {
     *count = static_cast<int>(arguments.size());
     return block;
 }
+
+LPCWSTR PathGetArgsW(LPCWSTR commandLine) {
+    if (commandLine == nullptr) return nullptr;
+    bool quoted = false;
+    LPCWSTR at = commandLine;
+    for (; *at != u'\0'; ++at) {
+        if (*at == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && (*at == u' ' || *at == u'\t')) {
+            break;
+        }
+    }
+    while (*at == u' ' || *at == u'\t') ++at;
+    return at;
+}

@@ -6,35 +6,16 @@
 #include "platform/PlatformRecords.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinMain.h"
+#include "platform/WinShell.h"
 #include "platform/WinString.h"
 #include "platform/WinThread.h"
 #include "platform/WinUser.h"
 #include "platform/WinVersion.h"
 
-namespace {
-
-// The command line after the program's name, by the program-name rule:
-// quotes group, nothing is escaped, the first blank outside quotes ends it.
-std::u16string AfterProgramName(const std::u16string& line) {
-    size_t i = 0;
-    bool quoted = false;
-    for (; i < line.size(); ++i) {
-        if (line[i] == u'"') {
-            quoted = !quoted;
-        } else if (!quoted && (line[i] == u' ' || line[i] == u'\t')) {
-            break;
-        }
-    }
-    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
-    return line.substr(i);
-}
-
-}  // namespace
-
 int main() {
     PlatformRecordToMachineRoot(TRUE);
     if (const char* name = std::getenv("KQ_SCREENSHOT_NAME")) PlatformSetRunningTestName(name);
-    const std::u16string arguments = AfterProgramName(GetCommandLineW());
+    const std::u16string arguments = PathGetArgsW(GetCommandLineW());
     const int size = WideCharToMultiByte(CP_ACP, 0, arguments.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::vector<char> narrow(size > 0 ? static_cast<size_t>(size) : 1, '\0');
     if (size > 0) WideCharToMultiByte(CP_ACP, 0, arguments.c_str(), -1, narrow.data(), size, nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include "platform/WinError.h"
 #include "platform/WinLibrary.h"
 #include "platform/WinLocale.h"
@@ -238,6 +239,27 @@ TEST_F(VersionTest, TheCommandLineStartsWithTheProgram) {
     const std::u16string line = GetCommandLineW();
     EXPECT_EQ(line.compare(0, std::u16string(program).size(), program), 0);
     EXPECT_NE(line.find(u"--gtest"), std::u16string::npos);
+}
+
+TEST_F(VersionTest, CommandLinesSplitByTheArgumentRules) {
+    const struct {
+        const char16_t* line;
+        const char16_t* arguments;  // after the program's name
+        std::vector<std::u16string> split;
+    } cases[] = {
+        {u"\"C:\\Program Files\\enrolapp.exe\" /SRNU=\"a\\\" b\" x", u"/SRNU=\"a\\\" b\" x",
+         {u"C:\\Program Files\\enrolapp.exe", u"/SRNU=a\" b", u"x"}},
+        {u"prog.exe \t \"C:\\dir\\\\\" \"\"", u"\"C:\\dir\\\\\" \"\"", {u"prog.exe", u"C:\\dir\\", u""}},
+        {u"prog.exe", u"", {u"prog.exe"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::u16string(PathGetArgsW(c.line)), c.arguments);
+        int count = 0;
+        LPWSTR* arguments = CommandLineToArgvW(c.line, &count);
+        ASSERT_NE(arguments, nullptr);
+        EXPECT_EQ(std::vector<std::u16string>(arguments, arguments + count), c.split);
+        LocalFree(arguments);
+    }
 }
 
 TEST_F(VersionTest, CountryAndMeasurement) {

@@ -163,3 +163,7 @@ KQPLATFORM_API HRESULT AssocQueryStringW(ASSOCF flags, ASSOCSTR str, LPCWSTR ass
 // block of pointers and texts the caller frees with LocalFree; *count gets
 // their number. An empty line gives the program's own path alone.
 KQPLATFORM_API LPWSTR* CommandLineToArgvW(LPCWSTR commandLine, int* count);
+// "SHLWAPI.DLL": the arguments of a command line, past the program's name
+// (quotes group, the first blank or tab outside them ends it) and the blanks
+// after it; the end of the text when there are none. Null for null.
+KQPLATFORM_API LPCWSTR PathGetArgsW(LPCWSTR commandLine);
