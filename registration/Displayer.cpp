@@ -111,3 +111,33 @@ void FileDisplayer::WriteRaw(const WCHAR* text, int length) {
     DWORD written = 0;
     WriteFile(m_file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
+
+TextDisplayer* gTraceDisplayer = nullptr;
+
+HWND TextDisplayer::Target() const {
+    if (m_dialog != nullptr && m_controlId != 0) return GetDlgItem(m_dialog, m_controlId);
+    return m_window;
+}
+
+void TextDisplayer::SetDialogControl(HWND dialog, WORD controlId) {
+    m_dialog = dialog;
+    m_controlId = controlId;
+}
+
+void TextDisplayer::Clear() {
+    if (!IsEnabled()) return;
+    if (HWND target = Target()) SetWindowTextW(target, u"");
+}
+
+void TextDisplayer::WriteRaw(const WCHAR* text, int length) {
+    if (text == nullptr || length <= 0 || !IsEnabled()) return;
+    HWND target = Target();
+    if (target == nullptr) return;
+    PrepareAppend(1000);
+    const std::u16string characters(text, static_cast<size_t>(length));
+    SendMessageW(target, EM_SETSEL, 32000, 32000);
+    SendMessageW(target, EM_SCROLLCARET, 0, 0);
+    SendMessageW(target, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(characters.c_str()));
+    SendMessageW(target, EM_SETSEL, 32000, 32000);
+    SendMessageW(target, EM_SCROLLCARET, 0, 0);
+}

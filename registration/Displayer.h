@@ -71,3 +71,28 @@ private:
     void Close();
     HANDLE m_file = nullptr;
 };
+
+// Appends to an edit control: the dialog's child of the control id when
+// both are set, else the window; with neither the text is discarded. The
+// application's trace sink is one with no window.
+class TextDisplayer : public Displayer {
+public:
+    TextDisplayer() = default;
+    void Clear() override;
+    void WriteRaw(const WCHAR* text, int length) override;
+    virtual void SetDialogControl(HWND dialog, WORD controlId);
+    virtual void SetWindow(HWND window) { m_window = window; }
+    virtual HWND GetWindow() const { return m_window; }
+    // Called with 1000 before every append; nothing here.
+    virtual void PrepareAppend(int) {}
+
+private:
+    HWND Target() const;
+    HWND m_window = nullptr;
+    HWND m_dialog = nullptr;
+    WORD m_controlId = 0;
+};
+
+// The process-wide trace sink, made and deleted by the application; null
+// outside it.
+extern TextDisplayer* gTraceDisplayer;

@@ -10,6 +10,7 @@
 #include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
 #include "platform/WinUserDraw.h"
+#include "platform/WinVersion.h"
 
 using namespace kqplatform::gdi;
 
@@ -351,6 +352,7 @@ int GetSystemMetrics(int index) {
     case SM_CYSMICON: return 16;
     case SM_CXMENUCHECK:
     case SM_CYMENUCHECK: return 15;
+    case SM_SERVERR2: return PlatformIsServerR2() ? 1 : 0;
     default: return 0;
     }
 }

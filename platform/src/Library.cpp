@@ -20,11 +20,13 @@
 #include "platform/WinPath.h"
 #include "platform/WinPrintUi.h"
 #include "platform/WinSetupApi.h"
+#include "platform/WinShell.h"
 #include "platform/WinSock.h"
 #include "platform/WinSpool.h"
 #include "platform/WinString.h"
 #include "platform/WinTheme.h"
 #include "platform/WinThread.h"
+#include "platform/WinVersion.h"
 
 namespace {
 
@@ -124,6 +126,11 @@ const BuiltInExport kBuiltInExports[] = {
     // "comctl32.dll" (WinCommonControls.h).
     {"InitCommonControlsEx", 0, reinterpret_cast<const void*>(&InitCommonControlsEx)},
     {"_TrackMouseEvent", 0, reinterpret_cast<const void*>(&_TrackMouseEvent)},
+    // "kernel32.dll", "shell32.dll" and "SHLWAPI.DLL": the calls looked up by
+    // name (WinVersion.h, WinShell.h).
+    {"IsWow64Process", 0, reinterpret_cast<const void*>(&IsWow64Process)},
+    {"DllGetVersion", 0, reinterpret_cast<const void*>(&DllGetVersion)},
+    {"AssocQueryStringW", 0, reinterpret_cast<const void*>(&AssocQueryStringW)},
 };
 
 // Built-in entries a test has hidden.
@@ -159,7 +166,8 @@ bool IsCabinetName(const std::u16string& name) {
            lower == u"iphlpapi.dll" || lower == u"iphlpapi" || lower == u"icmp.dll" || lower == u"icmp" ||
            lower == u"wldap32.dll" || lower == u"wldap32" ||
            lower == u"setupapi.dll" || lower == u"setupapi" || lower == u"uxtheme.dll" || lower == u"uxtheme" ||
-           lower == u"comctl32.dll" || lower == u"comctl32";
+           lower == u"comctl32.dll" || lower == u"comctl32" || lower == u"kernel32.dll" || lower == u"kernel32" ||
+           lower == u"shell32.dll" || lower == u"shell32" || lower == u"shlwapi.dll" || lower == u"shlwapi";
 }
 
 // A built-in library named by its path in the system folder.

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include "platform/WinError.h"
 #include "platform/WinLocale.h"
+#include "platform/src/LocaleLanguageRows.h"
 
 namespace {
 
@@ -9,6 +11,23 @@ std::atomic<LANGID> g_userInterfaceLanguage{0x0409};
 std::atomic<int> g_countryCode{1};
 std::atomic<int> g_measurementSystem{1};
 std::atomic<bool> g_twentyFourHourClock{false};
+
+// The abbreviation of the user's language, empty when the table has none.
+std::u16string AbbreviatedLanguage() {
+    const LANGID language = g_userInterfaceLanguage.load();
+    const kqplatform::LocaleLanguageRow* begin = kqplatform::kLocaleLanguageRows;
+    const kqplatform::LocaleLanguageRow* end = begin + kqplatform::kLocaleLanguageRowCount;
+    const auto* found = std::lower_bound(begin, end, language, [](const kqplatform::LocaleLanguageRow& row, LANGID id) {
+        return row.langid < id;
+    });
+    return found != end && found->langid == language ? std::u16string(found->abbreviation) : std::u16string();
+}
+
+std::u16string Decimal(int number) {
+    std::u16string text;
+    for (char c : std::to_string(number)) text.push_back(static_cast<char16_t>(c));
+    return text;
+}
 
 }  // namespace
 
@@ -23,19 +42,20 @@ int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    int number = 0;
+    std::u16string text;
     if (type == LOCALE_ICOUNTRY) {
-        number = g_countryCode.load();
+        text = Decimal(g_countryCode.load());
     } else if (type == LOCALE_IMEASURE) {
-        number = g_measurementSystem.load();
+        text = Decimal(g_measurementSystem.load());
     } else if (type == LOCALE_ITIME) {
-        number = g_twentyFourHourClock.load() ? 1 : 0;
-    } else {
+        text = Decimal(g_twentyFourHourClock.load() ? 1 : 0);
+    } else if (type == LOCALE_SABBREVLANGNAME) {
+        text = AbbreviatedLanguage();
+    }
+    if (text.empty()) {
         SetLastError(ERROR_INVALID_FLAGS);
         return 0;
     }
-    std::u16string text;
-    for (char c : std::to_string(number)) text.push_back(static_cast<char16_t>(c));
     const int needed = static_cast<int>(text.size()) + 1;
     if (size == 0) return needed;
     if (data == nullptr || size < needed) {

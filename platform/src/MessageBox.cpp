@@ -1,6 +1,8 @@
 // Message boxes and beeps: recorded and answered at once, never shown.
 #include <deque>
 #include <mutex>
+#include <cstdio>
+#include "platform/PlatformRecords.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
 #include "platform/WinMessageBox.h"
@@ -36,6 +38,12 @@ std::vector<int> Buttons(UINT type) {
     }
 }
 
+std::u16string Ascii(const char* format, unsigned number) {
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, format, number);
+    return std::u16string(text, text + (length > 0 ? length : 0));
+}
+
 }  // namespace
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
@@ -59,6 +67,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     }
     PlatformMessageBoxRecord record{owner, caption ? std::u16string(caption) : std::u16string(u"Error"),
                                     text ? std::u16string(text) : std::u16string(), type, answer};
+    PlatformAppendRecord("message-boxes", {record.caption, record.text, Ascii("0x%08X", type), Ascii("%d", answer)});
     sink.boxes.push_back(std::move(record));
     if (sink.boxes.size() > kKeptRecords) sink.boxes.pop_front();
     return answer;

@@ -114,6 +114,8 @@ HMODULE PlatformModuleFromAddress(const void* address) {
 HMODULE GetModuleHandleW(LPCWSTR name) {
     if (name == nullptr) return ProgramHandle();
     std::string asked = NameStem(Utf8(name));
+    // Every process has the system's base library loaded: the platform.
+    if (asked == "kernel32") return PlatformModuleFromAddress(reinterpret_cast<const void*>(&GetModuleHandleW));
     if (!asked.empty()) {
         for (const Module& module : LoadedModules()) {
             if (SameModuleName(asked, NameStem(module.path))) return module.handle;

@@ -4,6 +4,7 @@
 
 #include <thread>
 #include "tests/support/TestSupport.h"
+#include "platform/PlatformRecords.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
 #include "platform/WinMessageBox.h"
@@ -105,6 +106,24 @@ TEST_F(MessageBoxTest, BeepsAreRecordedAndTheRecordStaysBounded) {
     EXPECT_TRUE(PlatformMessageBeeps().empty());
     EXPECT_TRUE(PlatformBeeps().empty());
     EXPECT_EQ(MessageBoxW(nullptr, nullptr, nullptr, MB_YESNO), IDYES);  // the queued answer went too
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MessageBoxRecordsTest, AProgramAppendsItsBoxesToTheMachineRoot) {
+    MessageBoxW(nullptr, u"kept in memory only", u"Test", MB_OK);
+    EXPECT_TRUE(PlatformReadRecords("message-boxes").empty()) << "off until the program's entry turns it on";
+    PlatformRecordToMachineRoot(TRUE);
+    MessageBoxW(nullptr, u"Line one\r\nTab\there \\ end", u"Error", MB_OK | MB_ICONERROR | MB_TOPMOST);
+    PlatformQueueMessageBoxAnswer(IDNO);
+    MessageBoxW(nullptr, u"Again?", nullptr, MB_YESNO);
+    PlatformRecordToMachineRoot(FALSE);
+    const std::vector<std::vector<std::u16string>> lines = PlatformReadRecords("message-boxes");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (std::vector<std::u16string>{u"Error", u"Line one\r\nTab\there \\ end", u"0x00040010", u"1"}));
+    EXPECT_EQ(lines[1], (std::vector<std::u16string>{u"Error", u"Again?", u"0x00000004", u"7"}));
 }
 
 }  // namespace

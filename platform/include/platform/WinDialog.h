@@ -281,6 +281,9 @@ KQPLATFORM_API LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPA
 #define SS_NOPREFIX 0x00000080L
 #define SS_NOTIFY 0x00000100L
 #define EM_SETSEL 0x00B1
+#define EM_SCROLLCARET 0x00B7
+#define EM_REPLACESEL 0x00C2
+#define EM_LIMITTEXT 0x00C5
 
 // Takes every message meant for the dialog or its controls. Keys are first
 // offered to the control (WM_GETDLGCODE with the key and the message); what

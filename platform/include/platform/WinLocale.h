@@ -23,6 +23,7 @@ typedef DWORD LCID;
 typedef DWORD LCTYPE;
 #define LOCALE_USER_DEFAULT 0x0400u
 #define LOCALE_SYSTEM_DEFAULT 0x0800u
+#define LOCALE_SABBREVLANGNAME 0x00000003u
 #define LOCALE_ICOUNTRY 0x00000005u
 #define LOCALE_IMEASURE 0x0000000Du
 #define LOCALE_ITIME 0x00000023u
@@ -30,8 +31,10 @@ typedef DWORD LCTYPE;
 // The user's country code (LOCALE_ICOUNTRY, decimal text; 1 unless set)
 // and measurement system (LOCALE_IMEASURE, "0" metric, "1" US; "1" unless
 // set) and clock (LOCALE_ITIME, "0" 12-hour, "1" 24-hour; "0" unless
-// set). Other locales and types fail with ERROR_INVALID_PARAMETER /
-// ERROR_INVALID_FLAGS. size 0 answers the characters needed with terminator;
+// set), and the abbreviation of the user's language (LOCALE_SABBREVLANGNAME:
+// "ENU", "DEU", "CHS", ... of the interface language, for the languages of
+// platform/src/rows/LocaleLanguages.tsv). Other locales and types fail with
+// ERROR_INVALID_PARAMETER / ERROR_INVALID_FLAGS. size 0 answers the characters needed with terminator;
 // a buffer too small fails with ERROR_INSUFFICIENT_BUFFER.
 KQPLATFORM_API int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size);
 // Sets the user's country code and measurement system for the process.

@@ -124,3 +124,46 @@ KQPLATFORM_API BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info);
 // another verb or another scheme).
 KQPLATFORM_API HINSTANCE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters,
                                        LPCWSTR directory, INT show);
+
+// ---- The shell's version and file associations -----------------------------------------
+struct DLLVERSIONINFO {
+    DWORD cbSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformID;
+};
+#define DLLVER_PLATFORM_WINDOWS 0x00000001
+#define DLLVER_PLATFORM_NT 0x00000002
+// "shell32.dll": the shell's version on the Windows the process sees
+// (WinVersion.h): 6.1 on 7, 6.0 on XP, 2003 and Vista, 5.0 on 2000, 4.72 on
+// 98 and Me, 4.0 on 95 and NT 4.0, major.minor of the system from 6.2 on.
+// E_INVALIDARG unless cbSize is the record's size. Every built-in library
+// answers it, as they are one module.
+KQPLATFORM_API HRESULT DllGetVersion(DLLVERSIONINFO* info);
+
+typedef DWORD ASSOCF;
+typedef int ASSOCSTR;
+#define ASSOCSTR_COMMAND 1
+#define ASSOCSTR_EXECUTABLE 2
+// "SHLWAPI.DLL": the executable of the verb (null: "open") of an association
+// (a protocol, a class or, through its default value, an extension) from the
+// registry's classes: HKCR\<class>\shell\<verb>\command, the quoted first
+// part of the command or, unquoted, the part up to ".exe" or the first
+// blank. ASSOCSTR_COMMAND answers the whole command. *size is in and out in
+// characters with the terminator; a null out answers S_FALSE with the size,
+// a short one E_POINTER. HRESULT_FROM_WIN32(ERROR_NO_ASSOCIATION) when there
+// is none; E_INVALIDARG for another ASSOCSTR.
+KQPLATFORM_API HRESULT AssocQueryStringW(ASSOCF flags, ASSOCSTR str, LPCWSTR assoc, LPCWSTR extra, LPWSTR out,
+                                         DWORD* size);
+
+// ---- Command lines ----------------------------------------------------------------------
+// "shell32.dll": the arguments of a command line by the Windows C run-time
+// rules (see CreateProcessW), the first the program's name, as one LocalAlloc
+// block of pointers and texts the caller frees with LocalFree; *count gets
+// their number. An empty line gives the program's own path alone.
+KQPLATFORM_API LPWSTR* CommandLineToArgvW(LPCWSTR commandLine, int* count);
+// "SHLWAPI.DLL": the arguments of a command line, past the program's name
+// (quotes group, the first blank or tab outside them ends it) and the blanks
+// after it; the end of the text when there are none. Null for null.
+KQPLATFORM_API LPCWSTR PathGetArgsW(LPCWSTR commandLine);

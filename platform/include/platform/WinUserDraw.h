@@ -100,8 +100,9 @@ KQPLATFORM_API HBRUSH GetSysColorBrush(int index);
 #define SM_CYSMICON 50
 #define SM_CXMENUCHECK 71
 #define SM_CYMENUCHECK 72
-// At 96 dpi; the screen is the window manager's (1024 x 768). 0 for an
-// index not offered.
+#define SM_SERVERR2 89
+// At 96 dpi; the screen is the window manager's (1024 x 768). SM_SERVERR2
+// is the version setting's (WinVersion.h). 0 for an index not offered.
 KQPLATFORM_API int GetSystemMetrics(int index);
 
 #define SPI_GETWORKAREA 0x0030

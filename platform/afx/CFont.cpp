@@ -1,0 +1,30 @@
+#include "platform/afx/CFont.h"
+
+BOOL CFont::CreateFontIndirect(const LOGFONTW* font) {
+    if (m_hObject != nullptr || font == nullptr) return FALSE;
+    m_hObject = ::CreateFontIndirectW(font);
+    return m_hObject != nullptr;
+}
+
+BOOL CFont::CreatePointFont(int pointSize, LPCWSTR faceName) {
+    LOGFONTW font = {};
+    // Tenths of a point at 96 pixels per inch; negative: the character height.
+    font.lfHeight = -((pointSize * 96 + 360) / 720);
+    font.lfWeight = 400;
+    for (int i = 0; faceName != nullptr && faceName[i] != u'\0' && i < LF_FACESIZE - 1; ++i) {
+        font.lfFaceName[i] = faceName[i];
+    }
+    return CreateFontIndirect(&font);
+}
+
+BOOL CFont::GetLogFont(LOGFONTW* font) const {
+    return m_hObject != nullptr && font != nullptr &&
+           ::GetObjectW(m_hObject, sizeof(LOGFONTW), font) == static_cast<int>(sizeof(LOGFONTW));
+}
+
+BOOL CFont::DeleteObject() {
+    if (m_hObject == nullptr) return FALSE;
+    const BOOL deleted = ::DeleteObject(m_hObject);
+    m_hObject = nullptr;
+    return deleted;
+}

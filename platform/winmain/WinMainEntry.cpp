@@ -1,0 +1,23 @@
+// main for the programs built on the platform (see platform/WinMain.h).
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/PlatformRecords.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinMain.h"
+#include "platform/WinShell.h"
+#include "platform/WinString.h"
+#include "platform/WinThread.h"
+#include "platform/WinUser.h"
+#include "platform/WinVersion.h"
+
+int main() {
+    PlatformRecordToMachineRoot(TRUE);
+    if (const char* name = std::getenv("KQ_SCREENSHOT_NAME")) PlatformSetRunningTestName(name);
+    const std::u16string arguments = PathGetArgsW(GetCommandLineW());
+    const int size = WideCharToMultiByte(CP_ACP, 0, arguments.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::vector<char> narrow(size > 0 ? static_cast<size_t>(size) : 1, '\0');
+    if (size > 0) WideCharToMultiByte(CP_ACP, 0, arguments.c_str(), -1, narrow.data(), size, nullptr, nullptr);
+    return WinMain(GetModuleHandleW(nullptr), nullptr, narrow.data(), SW_SHOWDEFAULT);
+}

@@ -1,0 +1,76 @@
+#include "registration/ZelorRegApp.h"
+
+#include "platform/WinCommonControls.h"
+#include "platform/WinLocale.h"
+#include "platform/WinMessageBox.h"
+#include "registration/Displayer.h"
+#include "registration/RegAppSupport.h"
+
+ZelorRegApp::ZelorRegApp()
+    : CWinApp(u"enrolapp"),
+      m_headers(new FieldList),
+      m_commandLineInfo(new PmCommandLineInfo(m_headers.get())) {}
+
+ZelorRegApp::~ZelorRegApp() {
+    delete gTraceDisplayer;
+    gTraceDisplayer = nullptr;
+    m_parser.reset();
+    m_commandLineInfo.reset();
+    m_headers.reset();
+}
+
+BOOL ZelorRegApp::InitInstance() {
+    INITCOMMONCONTROLSEX controls = {sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    SetRegistryKey(u"PelmarTech");
+    // The printed form registers its document template here once it exists;
+    // until then a new document opens nothing.
+    m_nCmdShow = SW_HIDE;
+    if (gTraceDisplayer == nullptr) gTraceDisplayer = new TextDisplayer;
+
+    ParseCommandLine(*m_commandLineInfo);
+    if (!ProcessShellCommand(*m_commandLineInfo)) return FALSE;
+    PmString flags;
+    m_commandLineInfo->GetFlags(flags);
+    m_passThrough = m_commandLineInfo->GetPassThrough();
+
+    SetLanguageAlias(LangCode("CHS"), LangCode("ZH"));
+    m_commandLineInfo->GetLanguage(m_language);
+    if (m_language == LangCode()) {
+        WCHAR name[256] = {};
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SABBREVLANGNAME, name, 255);
+        PmString upper(name);
+        upper.MakeUpper();
+        m_language.AssignWide(upper.c_str());
+    }
+    SetCurrentLanguage(m_language);
+    if (!RunWizard(flags)) {
+        m_exitCode = 1;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL ZelorRegApp::RunWizard(const PmString& flags) {
+    PmStrStream* stream = LoadPageScript(m_language);
+    m_parser.reset(new RegScript(stream, flags, m_language));
+    m_parser->ParseScript();
+    delete stream;
+    // The wizard's window is made by the script's WIND directive, which the
+    // wizard engine acts on; a script that makes none cannot start.
+    if (m_pMainWnd == nullptr) {
+        MessageBoxW(nullptr, u"The registration wizard cannot start: its page script defines no wizard window.",
+                    u"Error", MB_OK | MB_ICONERROR | MB_TOPMOST);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int ZelorRegApp::ExitInstance() {
+    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) {
+        m_pMainWnd->ShowWindow(SW_HIDE);
+        m_pMainWnd->DestroyWindow();
+    }
+    const int framework = CWinApp::ExitInstance();
+    return m_exitCode != 0 ? m_exitCode : framework;
+}

@@ -1,0 +1,27 @@
+// The registration program: its application object and WinMain.
+#include "platform/WinMain.h"
+#include "platform/WinThread.h"
+#include "platform/WinVersion.h"
+#include "platform/afx/CWinApp.h"
+#include "registration/ZelorRegApp.h"
+
+namespace {
+
+ZelorRegApp theApp;
+
+// The program's own version block, as its file carries it.
+void RegisterOwnVersion() {
+    WCHAR path[MAX_PATH + 1] = {};
+    if (GetModuleFileNameW(nullptr, path, MAX_PATH + 1) == 0) return;
+    const PlatformVersionString strings[] = {{u"FileDescription", u"Registration Wizard"},
+                                             {u"ProductVersion", u"5130.0.0.0"},
+                                             {u"FileVersion", u"5130.0.0.0"}};
+    PlatformRegisterFileVersionInfo(path, 5130u << 16, 0, 0x0409, 1200, strings, 3);
+}
+
+}  // namespace
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+    RegisterOwnVersion();
+    return AfxWinMain(instance, previous, commandLine, show);
+}
