@@ -29,6 +29,9 @@ public:
     HWND getHwnd() const override { return UIControl::getHwnd(); }
     SIZE getDimensionInPixels() const override { return UIControl::getDimensionInPixels(); }
     int getId() const override { return UIControl::getId(); }
+    // Both bases do the same; the control's own are meant.
+    using UIControl::setEnable;
+    using UIControl::setShow;
 
     // Reloads the bitmaps whose ids changed and repaints the button.
     void setBitmaps(long normalBitmap, long disabledBitmap);
