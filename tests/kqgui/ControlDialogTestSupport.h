@@ -6,8 +6,10 @@
 // recorded.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 #include "uicomponent/UIMessageManager.h"
 #include "uicomponent/UIServices.h"
