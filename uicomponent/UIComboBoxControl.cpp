@@ -3,7 +3,6 @@
 #include <algorithm>
 #include "uicomponent/UIComboListMessages.h"
 #include "uicomponent/UIWindowSubclass.h"
-#include "platform/WinInput.h"
 #include "platform/WinListBox.h"
 #include "platform/WinUserDraw.h"
 
@@ -46,7 +45,7 @@ UIComboBoxControl::UIComboBoxControl(HWND parent, int id, UIServices& services, 
 
 UIComboBoxControl::~UIComboBoxControl() {
     UIUnsubclassWindow(m_hwnd, m_previousProc);
-    if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
+    if (m_hwnd != nullptr && IsWindow(m_hwnd)) DestroyWindow(m_hwnd);
 }
 
 bool UIComboBoxControl::handleMessage(const _UIWindowsMessage&) { return false; }
@@ -85,11 +84,13 @@ int UIComboBoxControl::addString(const CZString& text) {
     HGDIOBJ previous = SelectObject(dc, font);
     SIZE extent{0, 0};
     GetTextExtentPoint32W(dc, text.c_str(), text.GetLength(), &extent);
-    POINT width{extent.cx + m_widthOfO, extent.cy};
-    LPtoDP(dc, &width, 1);
+    // A width, not a place: converted as the span between two points, so
+    // that the context's origin does not count.
+    POINT span[2] = {{0, 0}, {extent.cx + m_widthOfO, extent.cy}};
+    LPtoDP(dc, span, 2);
     SelectObject(dc, previous);
     ReleaseDC(m_hwnd, dc);
-    m_widestDropWidth = std::max(m_widestDropWidth, static_cast<int>(width.x));
+    m_widestDropWidth = std::max(m_widestDropWidth, static_cast<int>(span[1].x - span[0].x));
     const int scrollBar = getCount() > m_minVisible ? GetSystemMetrics(SM_CXVSCROLL) : 0;
     SendMessageW(m_hwnd, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(m_widestDropWidth + scrollBar), 0);
     return index;

@@ -29,7 +29,7 @@ UIListBoxControl::UIListBoxControl(HWND parent, int id, UIServices& services, HF
 
 UIListBoxControl::~UIListBoxControl() {
     UIUnsubclassWindow(m_hwnd, m_previousProc);
-    if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
+    if (m_hwnd != nullptr && IsWindow(m_hwnd)) DestroyWindow(m_hwnd);
 }
 
 bool UIListBoxControl::handleMessage(const _UIWindowsMessage&) { return false; }

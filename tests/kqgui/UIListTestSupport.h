@@ -3,6 +3,7 @@
 // WM_INITDIALOG on the popup's thread, the popup's handler draws the
 // owner-drawn items as a page does (unavailable ones grey) and keeps every
 // WM_APP + 6 a list box sends.
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -46,12 +47,15 @@ inline void DrawListItem(const DRAWITEMSTRUCT& item) {
 }
 
 struct ListPopup {
+    static constexpr UINT kEndMessage = WM_APP + 50;
+
     explicit ListPopup(std::function<void(HWND)> makeControls, const char16_t* caption = u"List controls")
         : make(std::move(makeControls)), title(caption) {
         manager.registerDialogHandler(&handler);
         handler.AnswerWith(WM_DRAWITEM, {true, TRUE});
         handler.onMessage = [this](const _UIWindowsMessage& record) {
             if (record.message == WM_INITDIALOG) {
+                dialog = record.hwnd;
                 SetWindowTextW(record.hwnd, title.c_str());
                 services.getDialogConversion().initDialogConversions(record.hwnd);
                 if (make) make(record.hwnd);
@@ -59,6 +63,8 @@ struct ListPopup {
                 DrawListItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(record.lParam));
                 std::lock_guard<std::mutex> guard(lock);
                 ++drawn;
+            } else if (record.message == kEndMessage) {
+                EndDialog(record.hwnd, IDOK);
             } else if (record.message == WM_APP + 6) {
                 std::lock_guard<std::mutex> guard(lock);
                 hovers.push_back({record.wParam, record.lParam});
@@ -66,18 +72,20 @@ struct ListPopup {
         };
     }
     ~ListPopup() {
-        if (IsWindow(dialog)) DestroyWindow(dialog);
+        if (IsWindow(dialog.load())) DestroyWindow(dialog.load());
     }
     // Modeless, shown and settled.
     HWND Open() {
         dialog = OpenPopup(block);
-        return dialog;
+        return dialog.load();
     }
     // Modal, for the scripted user; ends when the user ends it.
     INT_PTR RunModal() {
         return DialogBoxParamW(GetUIDllModuleHandle(), MAKEINTRESOURCEW(101), nullptr, &DialogProcedure,
                                reinterpret_cast<LPARAM>(&block));
     }
+    // Ends the modal popup; from the user's thread.
+    void End() { PostMessageW(dialog, kEndMessage, 0, 0); }
     // The owner-drawn items drawn since the last call.
     int TakeDrawn() {
         std::lock_guard<std::mutex> guard(lock);
@@ -98,7 +106,7 @@ struct ListPopup {
     UIRoutingBlock block{&manager, 1};
     RecordingHandler handler;
     UIServices services;
-    HWND dialog = nullptr;
+    std::atomic<HWND> dialog{nullptr};
     std::mutex lock;
     int drawn = 0;
     std::vector<std::pair<WPARAM, LPARAM>> hovers;
