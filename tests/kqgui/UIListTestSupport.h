@@ -26,7 +26,9 @@ inline void DrawListItem(const DRAWITEMSTRUCT& item) {
     const bool combo = item.CtlType == ODT_COMBOBOX;
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     RECT rect = item.rcItem;
-    FillRect(item.hDC, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const bool disabledList = (item.itemState & ODS_DISABLED) != 0;
+    FillRect(item.hDC, &rect,
+             GetSysColorBrush(selected ? COLOR_HIGHLIGHT : disabledList ? COLOR_BTNFACE : COLOR_WINDOW));
     if (item.itemID != static_cast<UINT>(-1)) {
         const UINT lengthMessage = combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
         const UINT textMessage = combo ? CB_GETLBTEXT : LB_GETTEXT;
@@ -34,7 +36,7 @@ inline void DrawListItem(const DRAWITEMSTRUCT& item) {
         std::u16string text(length > 0 ? static_cast<size_t>(length) : 0, u'\0');
         if (length > 0) SendMessageW(item.hwndItem, textMessage, item.itemID, reinterpret_cast<LPARAM>(text.data()));
         const auto* record = reinterpret_cast<const UIComboListItem*>(item.itemData);
-        const bool available = record != nullptr && !record->disabled && !(item.itemState & ODS_DISABLED);
+        const bool available = record != nullptr && !record->disabled && !disabledList;
         SetBkMode(item.hDC, TRANSPARENT);
         SetTextColor(item.hDC, GetSysColor(!available        ? COLOR_GRAYTEXT
                                            : selected       ? COLOR_HIGHLIGHTTEXT
