@@ -12,7 +12,6 @@
 #include "uicomponent/UIListViewControl.h"
 #include "uicomponent/UIToolTips.h"
 #include "tests/kqgui/UIListTestSupport.h"
-#include "tests/platform/ListControlTestSupport.h"
 #include "platform/WinToolTip.h"
 
 namespace {
@@ -110,13 +109,13 @@ TEST_F(UIListControlsLookTest, EnabledDisabledFocusedDroppedAndTipped) {
         ASSERT_TRUE(PlatformClick(stored, &fourth));
         ASSERT_TRUE(PlatformWaitForIdle(dialog, kqguitest::kUserWait));
         EXPECT_EQ(lists[0]->getCurSel(true), 3);
-        listtest::SaveShot(dialog, "focused-list");
+        kqguitest::CaptureState(dialog, "focused-list");
 
         HWND paper = combos[0]->UIControl::getHwnd();
         ASSERT_TRUE(PlatformClick(paper));
         ASSERT_TRUE(PlatformWaitForIdle(dialog, kqguitest::kUserWait));
         EXPECT_TRUE(SendMessageW(paper, CB_GETDROPPEDSTATE, 0, 0));
-        listtest::SaveShot(dialog, "dropped-combo");
+        kqguitest::CaptureState(dialog, "dropped-combo");
         ASSERT_TRUE(PlatformPressKey(paper, VK_ESCAPE));
         ASSERT_TRUE(PlatformWaitForIdle(dialog, kqguitest::kUserWait));
         EXPECT_FALSE(SendMessageW(paper, CB_GETDROPPEDSTATE, 0, 0));
@@ -130,7 +129,17 @@ TEST_F(UIListControlsLookTest, EnabledDisabledFocusedDroppedAndTipped) {
         HWND tip = tips->getToolTipWindow();
         ASSERT_TRUE(Eventually([tip] { return IsWindowVisible(tip) != FALSE; }));
         ASSERT_TRUE(PlatformWaitForIdle(tip, kqguitest::kUserWait));
-        listtest::SaveShot(dialog, "list-view-tip");
+        const kqguitest::Picture picture = kqguitest::CaptureState(dialog, "list-view-tip");
+        // The tip is seen over the list, below the pointer (the picture
+        // starts with the 20-pixel caption strip).
+        RECT tipRect{}, dialogRect{};
+        GetWindowRect(tip, &tipRect);
+        GetWindowRect(dialog, &dialogRect);
+        const int x = tipRect.left + 3 - dialogRect.left;
+        const int y = tipRect.top + 3 - dialogRect.top + 20;
+        ASSERT_LT(x, picture.width);
+        ASSERT_LT(y, picture.height);
+        EXPECT_EQ(picture.At(x, y), GetSysColor(COLOR_INFOBK));
         popup.End();
     });
     EXPECT_EQ(popup.RunModal(), IDOK);
