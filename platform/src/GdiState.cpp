@@ -222,6 +222,10 @@ BOOL LPtoDP(HDC hdc, POINT* points, int count) {
         for (int i = 0; i < count; ++i) {
             double x, y;
             ToDevice(dc.state, points[i].x, points[i].y, x, y);
+            // Device points are the window's own: a child's place in its
+            // top-level raster stays inside the context.
+            x -= dc.state.deviceOrigin.x;
+            y -= dc.state.deviceOrigin.y;
             points[i] = POINT{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))};
         }
         return TRUE;
@@ -231,7 +235,7 @@ BOOL DPtoLP(HDC hdc, POINT* points, int count) {
     return WithDc(hdc, FALSE, [&](Dc& dc) -> BOOL {
         for (int i = 0; i < count; ++i) {
             double x, y;
-            ToLogical(dc.state, points[i].x, points[i].y, x, y);
+            ToLogical(dc.state, points[i].x + dc.state.deviceOrigin.x, points[i].y + dc.state.deviceOrigin.y, x, y);
             points[i] = POINT{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))};
         }
         return TRUE;

@@ -315,6 +315,17 @@ TEST_F(WindowPaintTest, AChildDrawsOnlyInsideItselfAndItsAncestors) {
     RECT clip{};
     EXPECT_EQ(GetClipBox(child, &clip), SIMPLEREGION);
     EXPECT_TRUE(Same(clip, RECT{0, 0, 40, 20})) << Text(clip);
+    // Device points are the child's own, whatever its place in the raster.
+    POINT points[2] = {{0, 0}, {7, 3}};
+    SetViewportOrgEx(child, 5, 6, nullptr);
+    EXPECT_TRUE(LPtoDP(child, points, 2));
+    EXPECT_EQ(points[0].x, 5);
+    EXPECT_EQ(points[0].y, 6);
+    EXPECT_EQ(points[1].x, 12);
+    EXPECT_TRUE(DPtoLP(child, points, 2));
+    EXPECT_EQ(points[0].x, 0);
+    EXPECT_EQ(points[1].y, 3);
+    SetViewportOrgEx(child, 0, 0, nullptr);
     ReleaseDC(left, child);
     HDC sibling = GetDC(right);
     EXPECT_EQ(GetPixel(sibling, 0, 0), RGB(255, 255, 255));
