@@ -387,7 +387,9 @@ KQPLATFORM_API int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 // Text from the selected font's glyph outlines (filled, not smoothed), or
 // added to the open path; escapement turns the baseline (tenths of degrees).
 // The background mode is kept but no background box is painted. Every
-// character is drawn as it is: "&" is no prefix here (DrawTextW's).
+// character is drawn as it is: "&" is no prefix here (DrawTextW's). A font with
+// lfUnderline has the face's underline, at least a pixel thick, under the
+// whole advance.
 KQPLATFORM_API BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count);
 KQPLATFORM_API BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW metrics);
 KQPLATFORM_API BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE* size);
