@@ -23,14 +23,21 @@ UIColorControl::UIColorControl(HWND parent, int id, UIServices& services, HFONT 
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     windowClass.lpszClassName = kColorClass;
     RegisterClassW(&windowClass);
-    if (createControlWindow(kColorClass, kSwatchStyle | (visible ? WS_VISIBLE : 0))) {
+    // The class is the library's own: the window is made with the library's instance.
+    const POINT at = getLocationInPixels();
+    const SIZE extent = getDimensionInPixels();
+    m_hwnd = CreateWindowExW(0, kColorClass, u"", kSwatchStyle | (visible ? WS_VISIBLE : 0), at.x, at.y, extent.cx,
+                             extent.cy, m_parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             GetUIDllModuleHandle(), nullptr);
+    if (m_hwnd != nullptr) {
+        SendMessageW(m_hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
         if (visible) setShow(true);
         SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
 }
 
 UIColorControl::~UIColorControl() {
-    if (m_hwnd == nullptr) return;
+    if (m_hwnd == nullptr || !IsWindow(m_hwnd)) return;
     SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
     DestroyWindow(m_hwnd);
 }

@@ -27,7 +27,7 @@ UIDrawingSurfaceControl::UIDrawingSurfaceControl(HWND parent, int id, UIServices
 }
 
 UIDrawingSurfaceControl::~UIDrawingSurfaceControl() {
-    if (m_hwnd == nullptr) return;
+    if (m_hwnd == nullptr || !IsWindow(m_hwnd)) return;
     if (m_previousProcedure != nullptr) {
         SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProcedure));
     }

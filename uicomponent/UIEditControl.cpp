@@ -53,7 +53,7 @@ UIEditControl::UIEditControl(HWND parent, int id, UIServices& services, HFONT fo
 }
 
 UIEditControl::~UIEditControl() {
-    if (m_hwnd == nullptr) return;
+    if (m_hwnd == nullptr || !IsWindow(m_hwnd)) return;
     if (m_previousProcedure != nullptr) {
         SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProcedure));
     }

@@ -34,7 +34,7 @@ UIHyperlinkTextControl::UIHyperlinkTextControl(HWND parent, int id, UIServices& 
 }
 
 UIHyperlinkTextControl::~UIHyperlinkTextControl() {
-    if (m_hwnd == nullptr) return;
+    if (m_hwnd == nullptr || !IsWindow(m_hwnd)) return;
     if (m_previousProcedure != nullptr) {
         SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProcedure));
     }

@@ -28,10 +28,14 @@ UIImageControl::UIImageControl(HWND parent, int id, UIServices& services, HFONT 
       m_rightToLeft(TextResourceLoader::LoadStringW(kRightToLeftText).CompareNoCase(u"HEB") == 0) {}
 
 UIImageControl::~UIImageControl() {
-    if (m_hwnd == nullptr) return;
-    IPicture* picture = PictureOf(m_hwnd);
+    if (m_hwnd != nullptr && IsWindow(m_hwnd)) ReleasePicture(m_hwnd);
+}
+
+void UIImageControl::ReleasePicture(HWND window) {
+    IPicture* picture = PictureOf(window);
     if (IsValid(picture)) picture->Release();
-    RemovePropW(m_hwnd, kPictureProperty);
+    RemovePropW(window, kPictureProperty);
+    m_picture = nullptr;
 }
 
 IPicture* UIImageControl::PictureOf(HWND window) {
@@ -60,6 +64,11 @@ void UIImageControl::setImage(const ProductData& product, UIImageUtility::ImageT
 }
 
 LRESULT UIImageControl::processMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    // A page destroys its controls' windows before their owners delete them.
+    if (message == WM_NCDESTROY) {
+        ReleasePicture(window);
+        return 0;
+    }
     if ((GetWindowLongW(window, GWL_STYLE) & SS_TYPEMASK) != SS_BITMAP) return 0;
     if (message == STM_SETIMAGE && static_cast<UIImageUtility::ImageType>(wParam) >= kFirstPictureType) {
         m_picture = PictureOf(window);

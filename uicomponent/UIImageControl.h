@@ -30,6 +30,9 @@ public:
     static bool IsValid(IPicture* picture);
 
 protected:
+    // Releases the picture "pIpic" holds and removes the property.
+    void ReleasePicture(HWND window);
+
     bool m_stretch;
     IPicture* m_picture;
     bool m_keepOrientation;

@@ -72,6 +72,11 @@ TEST(UIImageControlTest, SetImageBelow100ReachesTheStaticControlFrom100ThePictur
             EXPECT_EQ(drawn.bottom, 4);
             SendMessageW(window, STM_SETIMAGE, IMAGE_BITMAP, 0);
             DeleteObject(bitmap);
+            // The window destroyed before the control (as a closing page does): the picture goes with it.
+            picture->AddRef();
+            DestroyWindow(window);
+            EXPECT_EQ(PictureProperty(window), nullptr);
+            EXPECT_EQ(picture->Release(), 0u);
         });
     });
     EXPECT_EQ(failure, "");
