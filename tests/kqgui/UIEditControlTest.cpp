@@ -14,6 +14,7 @@
 #include "platform/WinEdit.h"
 #include "platform/WinInput.h"
 #include "platform/WinMessageBox.h"
+#include "platform/WinPaint.h"
 #include "platform/WinPicture.h"
 
 using kqguitest::ControlTestDialog;
@@ -37,6 +38,26 @@ struct Play {
         ControlTestDialog::OnUi(dialog, std::move(work));
     }
 };
+
+// Whether the field, painted now, shows a caret: a column of text-coloured
+// pixels as tall as a line. On the UI thread.
+bool ShowsCaret(HWND field) {
+    UpdateWindow(field);
+    HDC dc = GetDC(field);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(field, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    RECT client{};
+    GetClientRect(field, &client);
+    int longest = 0;
+    for (int x = 0; x < client.right; ++x) {
+        int run = 0;
+        for (int y = 0; y < client.bottom; ++y) longest = std::max(longest, run = GetPixel(dc, x, y) == 0 ? run + 1 : 0);
+    }
+    ReleaseDC(field, dc);
+    return longest >= metrics.tmHeight;
+}
 
 struct EdgeCase {
     const char* name;
@@ -85,7 +106,10 @@ std::vector<EdgeCase> EdgeCases() {
          [](const Play& p) {
              p.Click();
              p.Type(u"5");
-             p.OnUi([&p] { p.edit->setNumericText(7, false); });
+             p.OnUi([&p] {
+                 p.edit->setNumericText(7, false);
+                 EXPECT_TRUE(ShowsCaret(p.Field()));
+             });
          },
          u"5", 1, 5, 0, 0},
         {"read-only field takes the focus without caret or typing flag", kNumeric, 0, 100, ES_READONLY, u"3",
@@ -98,6 +122,7 @@ std::vector<EdgeCase> EdgeCases() {
              p.Click();
              p.OnUi([&p] {
                  EXPECT_EQ(GetFocus(), p.Field());
+                 EXPECT_FALSE(ShowsCaret(p.Field()));
                  p.edit->setNumericText(7, false);  // written: the user is not typing
              });
              EXPECT_EQ(setFocusNotes(), before) << "the field took the focus as an editable one";
