@@ -2,8 +2,11 @@
 // the source, and the bytes that fill each row are left alone.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 #include "uicomponent/colorlibrary/ColorPreviewTransform.h"
+#include "tests/kqutil/DebugConfigRegistry.h"
+#include "platform/MachineRoot.h"
 
 TEST(ColorPreviewTransformTest, CopiesThePixelsAndLeavesTheRowFillerAlone) {
     // 3 x 2 pixels of blue, green, red; rows of 9 bytes filled to 12.
@@ -14,7 +17,14 @@ TEST(ColorPreviewTransformTest, CopiesThePixelsAndLeavesTheRowFillerAlone) {
     const float table[19] = {0.2f};
     const float sliders[6] = {0.5f};
     const char* phrases[] = {"much more red", nullptr};
+    // Debug lines to a log file.
+    debugtest::SetBool(u"NextGenDebugConfig", u"MessagesEnabled", true);
+    debugtest::SetBool(u"NextGenDebugConfig", u"UseLogFile", true);
+    debugtest::SetString(u"NextGenDebugConfig", u"LogFileName", u"C:\\colour.log");
+    debugtest::SetString(u"NextGenDebugConfig", u"IncludedMsgCategories", u"all");
     cp_adjust_pixels(in, out, 3, 6, 3, 3, table, sliders, phrases);
+    const std::string log = debugtest::ReadFileBytes(PlatformMachineRoot() + "/drive_c/colour.log");
+    EXPECT_NE(log.find("no colour adjustment is applied"), std::string::npos) << log;
     for (size_t row = 0; row < 2; ++row) {
         for (size_t i = 0; i < 12; ++i) {
             const size_t at = row * 12 + i;
