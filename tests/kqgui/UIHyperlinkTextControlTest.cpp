@@ -5,12 +5,14 @@
 #include <memory>
 #include "uicomponent/UIHyperlinkTextControl.h"
 #include "tests/kqgui/ControlTestDialog.h"
+#include "tests/support/ScreenCanvas.h"
 #include "platform/WinCursor.h"
 #include "platform/WinDialog.h"
 #include "platform/WinMenu.h"
 #include "platform/WinUserDraw.h"
 
 using kqguitest::ControlTestDialog;
+using kqtest::ScreenCanvas;
 
 namespace {
 
@@ -38,30 +40,6 @@ Ink InkOf(HDC dc, int width, int height, COLORREF colour) {
     return ink;
 }
 
-struct Canvas {
-    Canvas(int w, int h) : width(w), height(h) {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, w, h);
-        ReleaseDC(nullptr, screen);
-        old = SelectObject(dc, bitmap);
-        Clear();
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    void Clear() {
-        RECT all{0, 0, width, height};
-        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    int width, height;
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-};
-
 HFONT DialogFont(HWND dialog) { return reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)); }
 
 }  // namespace
@@ -78,14 +56,18 @@ TEST(UIHyperlinkTextControlTest, DrawnBoldUnderlinedAndBlueGreyWhenDisabled) {
         ControlTestDialog::OnUi(dialog, [&] {
             const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(link->getHwnd(), GWL_STYLE));
             EXPECT_EQ(style & 0x4000010Du, 0x4000010Du);
-            Canvas canvas(200, 30);
+            const COLORREF white = RGB(255, 255, 255);
             DRAWITEMSTRUCT item{};
-            item.hDC = canvas.dc;
             item.rcItem = RECT{0, 0, 200, 30};
-            link->draw(item);
-            const Ink blue = InkOf(canvas.dc, 200, 30, RGB(0, 0, 255));
+            auto drawn = [&](COLORREF colour) {
+                ScreenCanvas canvas(200, 30, white);
+                item.hDC = canvas.dc;
+                link->draw(item);
+                return InkOf(canvas.dc, 200, 30, colour);
+            };
+            const Ink blue = drawn(RGB(0, 0, 255));
             // The same text in the page font's own weight, black.
-            canvas.Clear();
+            ScreenCanvas canvas(200, 30, white);
             HGDIOBJ previous = SelectObject(canvas.dc, DialogFont(dialog));
             SIZE extent{};
             GetTextExtentPoint32W(canvas.dc, u"Support pages", 13, &extent);
@@ -98,15 +80,11 @@ TEST(UIHyperlinkTextControlTest, DrawnBoldUnderlinedAndBlueGreyWhenDisabled) {
             EXPECT_GE(blue.longestRun, extent.cx * 9 / 10) << "not underlined";
 
             link->UIControl::setEnable(false);
-            canvas.Clear();
-            link->draw(item);
-            EXPECT_EQ(InkOf(canvas.dc, 200, 30, RGB(0, 0, 255)).count, 0);
-            EXPECT_GE(InkOf(canvas.dc, 200, 30, GetSysColor(COLOR_GRAYTEXT)).count, blue.count * 3 / 4);
+            EXPECT_EQ(drawn(RGB(0, 0, 255)).count, 0);
+            EXPECT_GE(drawn(GetSysColor(COLOR_GRAYTEXT)).count, blue.count * 3 / 4);
             // No text: nothing drawn.
             link->clearText();
-            canvas.Clear();
-            link->draw(item);
-            EXPECT_EQ(InkOf(canvas.dc, 200, 30, RGB(255, 255, 255)).count, 200 * 30);
+            EXPECT_EQ(drawn(white).count, 200 * 30);
         });
     });
     EXPECT_EQ(failure, "");
