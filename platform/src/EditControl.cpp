@@ -60,6 +60,9 @@ struct EditState {
     size_t topLine = 0;
     int preferredX = -1;  // the column Up and Down keep
     bool dragging = false;
+    // The caret is made when the edit takes WM_SETFOCUS: a subclass that
+    // swallows the message leaves the focused edit without one.
+    bool hasCaret = false;
     // The procedure may be re-entered by what a notification does; the state
     // outlives WM_NCDESTROY until the outermost call returns.
     int depth = 0;
@@ -717,7 +720,7 @@ void Paint(HWND edit, EditState& s) {
             x += width;
         }
     }
-    if (focused) {
+    if (focused && s.hasCaret) {
         const int x = XOf(edit, s, s.caret);
         const int top = LineTop(edit, s, LineOf(s, s.caret));
         const RECT caret{x, top, x + 1, top + s.lineHeight};
@@ -852,10 +855,12 @@ LRESULT Handle(HWND edit, EditState& s, UINT message, WPARAM wParam, LPARAM lPar
         Redraw(edit);
         return 0;
     case WM_SETFOCUS:
+        s.hasCaret = true;
         Redraw(edit);
         Notify(edit, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
+        s.hasCaret = false;
         if (s.dragging) {
             s.dragging = false;
             if (GetCapture() == edit) ReleaseCapture();

@@ -39,7 +39,8 @@
 // WM_CTLCOLOREDIT (WM_CTLCOLORSTATIC while disabled or read-only),
 // COLOR_GRAYTEXT while disabled, the selection in COLOR_HIGHLIGHT and
 // COLOR_HIGHLIGHTTEXT (only while focused unless ES_NOHIDESEL), and a
-// one-pixel caret while focused. ES_CENTER and ES_RIGHT align each line.
+// one-pixel caret while focused (made by WM_SETFOCUS: a subclass that
+// swallows it leaves the edit without one). ES_CENTER and ES_RIGHT align each line.
 // Focus changes send EN_SETFOCUS and EN_KILLFOCUS. ES_UPPERCASE, ES_LOWERCASE
 // and ES_OEMCONVERT are accepted and change nothing.
 #include "platform/WinDialog.h"
