@@ -120,6 +120,8 @@ def bitmaps_source(path):
         fail(path, "not a readable JSON description: %s" % e)
     if not isinstance(spec, dict) or set(spec) != BITMAP_KEYS:
         fail(path, "bitmaps need exactly the keys %s" % ", ".join(sorted(BITMAP_KEYS)))
+    if not isinstance(spec["palette"], dict) or not isinstance(spec["bitmaps"], dict):
+        fail(path, "palette and bitmaps must be objects")
     palette = spec["palette"]
     for letter, colour in palette.items():
         if len(letter) != 1 or not isinstance(colour, list) or len(colour) != 3 or not all(

@@ -229,6 +229,12 @@ TEST_F(InfoButtonTest, WithThemesEveryStateOfBothKindsDrawsItsBitmap) {
         EXPECT_EQ(tip.left, at.left);
         EXPECT_EQ(tip.top, at.top + 16);
         ExpectShows(dialog, 106, "information-tracking-tip");
+        // The focus leaves the button (it has it since it was pressed): the tip goes.
+        ModalPopup::OnUIThread(dialog, [this] {
+            EXPECT_EQ(GetFocus(), Button());
+            SetFocus(nullptr);
+        });
+        ASSERT_TRUE(WaitForTip(dialog, false));
         ModalPopup::Close(dialog);
     });
     EXPECT_EQ(popup.Run(), IDOK);
