@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr UINT_PTR kAutoPopTimer = 4;
+constexpr UINT_PTR kToolTipAutoPopTimer = 4;
 constexpr LPARAM kMaxTipWidth = 800;
 constexpr int kTrackingTipBelowTop = 16;
 constexpr LONG kCentredText = 0x200;  // of BS_CENTER, which leaves BS_LEFT
@@ -46,7 +46,7 @@ UIToolTips::~UIToolTips() {
 
 LRESULT UIToolTips::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto* self = reinterpret_cast<const UIToolTips*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_TIMER && wParam == kAutoPopTimer) return 0;
+    if (message == WM_TIMER && wParam == kToolTipAutoPopTimer) return 0;
     if (self == nullptr || self->m_previousProc == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     return CallWindowProcW(self->m_previousProc, window, message, wParam, lParam);
 }

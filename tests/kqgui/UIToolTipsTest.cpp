@@ -27,7 +27,7 @@ constexpr UINT_PTR kAutoPopTimer = 4;
 // What the tooltip window was asked to register, seen from a subclass of
 // it outside the library's own.
 struct Registered {
-    UINT cbSize, flags;
+    UINT message, cbSize, flags;
     HWND owner;
     UINT_PTR tool;
     std::u16string text;  // "#<number>" for a text number of hinst
@@ -41,7 +41,7 @@ struct Watch {
 Watch* g_watch = nullptr;
 
 LRESULT WatchProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == TTM_ADDTOOLW) {
+    if (message == TTM_ADDTOOLW || message == TTM_UPDATETIPTEXTW) {
         const auto* info = reinterpret_cast<const TOOLINFOW*>(lParam);
         std::u16string text;
         if (IS_INTRESOURCE(info->lpszText)) {
@@ -51,7 +51,7 @@ LRESULT WatchProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam) {
             text = info->lpszText;
         }
         std::lock_guard<std::mutex> guard(g_watch->lock);
-        g_watch->added.push_back({info->cbSize, info->uFlags, info->hwnd, info->uId, text});
+        g_watch->added.push_back({message, info->cbSize, info->uFlags, info->hwnd, info->uId, text});
     }
     if (message == WM_TIMER && wParam == kAutoPopTimer) ++g_watch->autoPops;
     return CallWindowProcW(g_watch->previous, tip, message, wParam, lParam);
@@ -176,6 +176,7 @@ TEST_F(UIToolTipsTest, OnlyACutOffLabelBecomesItsTipAndAPushButtonThenShowsItsBe
             const std::vector<Registered> added = TakeAdded();
             ASSERT_EQ(added.size(), c.registered ? 1u : 0u);
             if (c.registered) {
+                EXPECT_EQ(added[0].message, static_cast<UINT>(TTM_ADDTOOLW));
                 EXPECT_EQ(added[0].text, c.tip);
                 EXPECT_EQ(added[0].flags, TTF_IDISHWND | TTF_SUBCLASS);
                 EXPECT_EQ(added[0].cbSize, sizeof(TOOLINFOW));
@@ -184,6 +185,15 @@ TEST_F(UIToolTipsTest, OnlyACutOffLabelBecomesItsTipAndAPushButtonThenShowsItsBe
             }
             EXPECT_EQ(GetWindowLongW(control, GWL_STYLE) & BS_CENTER, c.leftAligned ? BS_LEFT : BS_CENTER);
         }
+        // A new text for a registered tool, loaded from the thread's table.
+        ModalPopup::OnUIThread(dialog, [&] {
+            tips->UpdateTipMessage(GetDlgItem(dialog, kCut), nullptr, MAKEINTRESOURCEW(kFinisherText));
+        });
+        const std::vector<Registered> updated = TakeAdded();
+        ASSERT_EQ(updated.size(), 1u);
+        EXPECT_EQ(updated[0].message, static_cast<UINT>(TTM_UPDATETIPTEXTW));
+        EXPECT_EQ(updated[0].flags, TTF_IDISHWND | TTF_CENTERTIP | TTF_SUBCLASS);
+        EXPECT_EQ(updated[0].text, u"Punching needs the finisher.");
         kqguitest::CaptureState(dialog, "left-aligned");
         ModalPopup::Close(dialog);
     });
