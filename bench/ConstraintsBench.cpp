@@ -247,8 +247,12 @@ struct Peer {
 Ours* g_ours = nullptr;
 Peer* g_peer = nullptr;
 
+// Each change flips f000, also from one call of a case to the next.
+int g_oursNext = 1;
+int g_peerNext = 1;
+
 void UserOptionChange_ours(benchmark::State& state) {
-    int next = 0;
+    int& next = g_oursNext;
     for (auto _ : state) {
         next = 1 - next;
         g_ours->Set(0, next);
@@ -256,7 +260,7 @@ void UserOptionChange_ours(benchmark::State& state) {
 }
 
 void UserOptionChange_peer(benchmark::State& state) {
-    int next = 0;
+    int& next = g_peerNext;
     for (auto _ : state) {
         next = 1 - next;
         benchmark::DoNotOptimize(g_peer->Set(0, next));

@@ -107,7 +107,11 @@ void SweepOurs(benchmark::State& state) {
             discovery.DiscoverLocalDevices();
             for (int i = 0; i < 3000 && !found.complete; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        if (found.devices != printers) state.SkipWithError("not every printer was found");
+        if (found.devices != printers) {
+            const std::string error = std::to_string(found.devices.load()) + " printers of " +
+                                      std::to_string(printers) + " found";
+            state.SkipWithError(error.c_str());
+        }
     }
 }
 
