@@ -129,6 +129,12 @@ public:
     // ExceptionDuplicateAttributeId, keeping the records added before it.
     void ImportFromRawList(const AttributeBytesRawList& list);
     void GetAttributeBytesIndexedListState(ByteBuffer& out) const;
+    // Appends the same bytes to out.
+    void AppendAttributeBytesIndexedListState(ByteBuffer& out) const;
+    // Appends the records alone, in key order, as a raw list holds them; a
+    // record that cannot be written leaves no part of itself behind and
+    // raises, the records before it kept.
+    void AppendAttributeBytesRecords(ByteBuffer& out) const;
     // A wrong magic raises ExceptionMissingOrBadAttributeBytesFormat with the
     // list unchanged; then the records replace this list's as ImportFromRawList.
     void ImportAttributeBytesIndexedListState(const ByteBuffer& state);
