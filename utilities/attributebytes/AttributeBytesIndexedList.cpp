@@ -12,8 +12,7 @@ const LONG kPaperSizeFirstFeatureId = 172;
 const LONG kPaperSizeSecondFeatureId = 173;
 
 AttributeBytesIndexKey KeyOf(const AttributeBytes& record) {
-    return AttributeBytesIndexKey{
-        AttributeBytesIdSharedPtr(const_cast<AttributeBytesId*>(&record.GetAttributeBytesId()), false)};
+    return AttributeBytesIndexKey{&record.GetAttributeBytesId()};
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ typedef SharedPtr<AttributeBytesId, AttributeBytesIdCompare> AttributeBytesIdSha
 // Mutable only so that copy on write can point it at the identifier of the
 // record's copy, which orders exactly as the original.
 struct AttributeBytesIndexKey {
-    mutable AttributeBytesIdSharedPtr m_pId;
+    mutable const AttributeBytesId* m_pId;
 };
 
 // Identifier order, with lookups by a plain identifier.
