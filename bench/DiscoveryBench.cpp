@@ -3,9 +3,10 @@
 // net-snmp's tools asking every host of the subnet the same objects, hosts
 // in parallel (snmpget of sysObjectID.0 and the four identification
 // objects, snmpbulkwalk of the Printer MIB root), each within the sweep's
-// 1.5 s. A /27 with 8 or 24 printers, and a /24 with 10 (most addresses
-// never answer). Everything runs inside namespaces of its own; nothing
-// leaves them.
+// 1.5 s. A /27 with 8 or 24 printers (discovery_bench), and a /24 with 10,
+// most addresses never answering (discovery_subnet24_bench: discovery reads
+// the machine's networks once per process, so a process sweeps one subnet).
+// Everything runs inside namespaces of its own; nothing leaves them.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -69,14 +70,13 @@ private:
     bool m_ok = false;
 };
 
-// The lab of the running case, made by its first case and replaced (its
-// agents stopped, its links gone) when a case needs another subnet.
+// The lab of the process, made by its first case.
 std::unique_ptr<Lab> g_lab;
 
 Lab* TheLab(int printers, int length) {
     const std::string prefix = length == 24 ? "10.10.0." : "10.9.0.";
-    if (g_lab && !g_lab->Is(prefix, length)) g_lab.reset();
     if (!g_lab) g_lab = std::make_unique<Lab>(prefix, length, length == 24 ? 10 : 24);
+    if (!g_lab->Is(prefix, length)) return nullptr;
     return g_lab->Printers(printers) ? g_lab.get() : nullptr;
 }
 
@@ -134,12 +134,15 @@ void SweepPeer(benchmark::State& state) {
     for (auto _ : state) kqtest::RunCommand(command);
 }
 
+#ifdef KQ_DISCOVERY_SUBNET_24
+BENCHMARK(SweepOurs)->Name("SweepAndIdentify10PrintersIn24/ours")->Args({10, 24})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SweepPeer)->Name("SweepAndIdentify10PrintersIn24/peer")->Args({10, 24})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+#else
 BENCHMARK(SweepOurs)->Name("SweepAndIdentify8Printers/ours")->Args({8, 27})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SweepPeer)->Name("SweepAndIdentify8Printers/peer")->Args({8, 27})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SweepOurs)->Name("SweepAndIdentify24Printers/ours")->Args({24, 27})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SweepPeer)->Name("SweepAndIdentify24Printers/peer")->Args({24, 27})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(SweepOurs)->Name("SweepAndIdentify10PrintersIn24/ours")->Args({10, 24})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(SweepPeer)->Name("SweepAndIdentify10PrintersIn24/peer")->Args({10, 24})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 
