@@ -1,5 +1,7 @@
-// Settings of 800 attributes to attribute bytes and back, against libcups
-// writing and reading an ipp_t that holds the same attributes.
+// Settings of 800 attributes to attribute bytes and back as a data model
+// keeps them (the settings' raw list under a namespace, the namespaced state;
+// read back into an indexed list), against libcups writing and reading an
+// ipp_t that holds the same attributes.
 #include <benchmark/benchmark.h>
 #include <cups/ipp.h>
 
@@ -8,6 +10,7 @@
 #include <vector>
 #include "tests/kqutil/AttributeBytesSettingsSet.h"
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "utilities/attributebytes/AttributeBytesNameSpaces.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 
 namespace {
@@ -77,6 +80,27 @@ void AddToIpp(ipp_t* ipp, ipp_tag_t group, const AttributeBytes& record) {
     }
 }
 
+const AttributeBytesNameSpacesId kSettingsNameSpace(0);
+
+// The settings' namespaced state, as a data model's export writes it.
+void EncodeState(const AttributeBytesIndexedList& settings, ByteBuffer& out) {
+    AttributeBytesRawList raw;
+    raw.ImportFromIndexedList(settings);
+    AttributeBytesNameSpaces nameSpaces;
+    nameSpaces.SetNameSpaceAttributes(kSettingsNameSpace, std::move(raw));
+    nameSpaces.GetAttributeBytesNameSpacesState(out);
+}
+
+// Every record of the state parsed into an indexed list, as an import does.
+unsigned long DecodeState(const ByteBuffer& state) {
+    AttributeBytesNameSpaces nameSpaces(state, nullptr);
+    AttributeBytesRawList raw;
+    nameSpaces.GetNameSpaceAttributes(kSettingsNameSpace, raw);
+    AttributeBytesIndexedList indexed;
+    indexed.ImportFromRawList(raw);
+    return indexed.GetNumberOfAttributeBytes();
+}
+
 struct Workload {
     AttributeBytesIndexedList settings = abtest::MakeSettingsSet();
     ByteBuffer bytes;
@@ -84,7 +108,8 @@ struct Workload {
     std::vector<unsigned char> ippBytes;
 
     Workload() {
-        settings.GetAttributeBytesIndexedListState(bytes);
+        EncodeState(settings, bytes);
+        if (DecodeState(bytes) != static_cast<unsigned long>(abtest::kSettingsSetSize)) std::abort();
         AttributeBytesIndexedListIterator iterator = settings.GetIndexedListIterator();
         while (settings.IsValidIndexedListIterator(iterator)) {
             AddToIpp(ipp, IPP_TAG_JOB, settings.GetAttributeBytesRefFromIndexedListIterator(iterator));
@@ -129,7 +154,7 @@ void EncodeOurs(benchmark::State& state) {
     Workload& work = TheWorkload();
     ByteBuffer out;
     for (auto _ : state) {
-        work.settings.GetAttributeBytesIndexedListState(out);
+        EncodeState(work.settings, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
@@ -147,10 +172,7 @@ void EncodePeer(benchmark::State& state) {
 
 void DecodeOurs(benchmark::State& state) {
     Workload& work = TheWorkload();
-    for (auto _ : state) {
-        AttributeBytesIndexedList list(work.bytes);
-        benchmark::DoNotOptimize(list.GetNumberOfAttributeBytes());
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(DecodeState(work.bytes));
 }
 
 void DecodePeer(benchmark::State& state) {

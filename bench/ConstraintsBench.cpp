@@ -1,11 +1,15 @@
 // One user option change, delivered and resolved: the second-generation
 // engine on a populated data model ("ours") against libcups' conflict
 // resolution over the same options and rules written as a PPD file
-// ("peer"). 100 option features of four values; about 300 rows from a seeded
-// generator: two chains (f000 = v1 -> f001 = v1 -> ... and the same for v0)
-// force ten corrections whichever way f000 flips, the other rows never
-// trigger. The peer reads each row as constraint pairs with a resolver. Before timing, one change must end in the same values on both
-// sides. The program prints both times and the ratio libcups / ours.
+// ("peer"), in the size of an office printer's rule set: 50 option features
+// of four values, 228 rows from a seeded generator. Two chains (f000 = v1 ->
+// f001 = v1 -> ... and the same for v0) force ten corrections whichever way
+// f000 flips; every other row is triggered by a value (v3) of a feature the
+// chains change, so a change touches the inputs of every row and each is
+// checked, though only the chains correct. The peer reads each row as
+// constraint pairs with a resolver. Before timing, one change must end in the
+// same values on both sides. RuleSetPopulate makes that rule set: a data
+// model populated from it against ppdOpenFile of the PPD file.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // the PPD interface of libcups
 #include <benchmark/benchmark.h>
 #include <cups/cups.h>
@@ -36,10 +40,10 @@
 
 namespace {
 
-constexpr int kFeatures = 100;
+constexpr int kFeatures = 50;
 constexpr int kValues = 4;
 constexpr int kChain = 10;       // corrections per change
-constexpr int kOtherRows = 280;  // rows that never trigger
+constexpr int kOtherRows = 208;  // rows checked on every change, never true
 constexpr unsigned kSeed = 20261217;
 
 std::string FeatureName(int i) {
@@ -58,19 +62,19 @@ struct Row {
     int trigger, triggerValue, target, targetValue;
 };
 
-// The chains, then rows whose trigger value (v3 on a feature outside the
-// chains, none of which ever changes) never occurs.
+// The chains, then rows whose trigger is v3 (never set) of a chain feature,
+// with a target outside the chains.
 std::vector<Row> MakeRows() {
     std::vector<Row> rows;
     for (int value : {1, 0})
         for (int i = 0; i < kChain; ++i) rows.push_back({i, value, i + 1, value});
     std::mt19937 random(kSeed);
+    std::uniform_int_distribution<int> chain(0, kChain);
     std::uniform_int_distribution<int> outside(kChain + 1, kFeatures - 1);
     std::uniform_int_distribution<int> targetValue(0, kValues - 1);
     while (static_cast<int>(rows.size()) < 2 * kChain + kOtherRows) {
-        const int trigger = outside(random);
+        const int trigger = chain(random);
         const int target = outside(random);
-        if (trigger == target) continue;
         rows.push_back({trigger, kValues - 1, target, targetValue(random)});
     }
     return rows;
@@ -140,6 +144,8 @@ public:
         using namespace DataModelIds;
         ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
         std::vector<FeatureId> features;
+        m_features.clear();
+        m_firstValues.clear();
         for (int i = 0; i < kFeatures; ++i) {
             const FeatureId feature = capabilities.GetOrCreateFeature(
                 CZString(FeatureName(i).c_str()), FEATURE_ANY, AttributeValue::AVTE_OPTION, DDSE_DRIVER_DEFAULTS_IGNORES,
@@ -174,11 +180,13 @@ private:
 };
 
 struct Ours {
-    Ours() : strings(facts), source(RowTable(MakeRows())) {
-        manager.reset(new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, nullptr,
-                                           false, false));
+    Ours() : strings(facts), source(RowTable(MakeRows())) { manager = Populated(); }
+    std::unique_ptr<DataModelManager> Populated() {
+        std::unique_ptr<DataModelManager> made(new DataModelManager(
+            DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, nullptr, false, false));
         std::vector<DataSource*> sources = {&source};
-        manager->PopulateFromSourceData(sources, false);
+        made->PopulateFromSourceData(sources, false);
+        return made;
     }
     FeatureIdWithContext Feature(int i) const { return FeatureIdWithContext(FeatureId(CZString(FeatureName(i).c_str()))); }
     void Set(int i, int v) {
@@ -239,8 +247,12 @@ struct Peer {
 Ours* g_ours = nullptr;
 Peer* g_peer = nullptr;
 
+// Each change flips f000, also from one call of a case to the next.
+int g_oursNext = 1;
+int g_peerNext = 1;
+
 void UserOptionChange_ours(benchmark::State& state) {
-    int next = 0;
+    int& next = g_oursNext;
     for (auto _ : state) {
         next = 1 - next;
         g_ours->Set(0, next);
@@ -248,10 +260,23 @@ void UserOptionChange_ours(benchmark::State& state) {
 }
 
 void UserOptionChange_peer(benchmark::State& state) {
-    int next = 0;
+    int& next = g_peerNext;
     for (auto _ : state) {
         next = 1 - next;
         benchmark::DoNotOptimize(g_peer->Set(0, next));
+    }
+}
+
+void RuleSetPopulate_ours(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(g_ours->Populated().get());
+}
+
+void RuleSetPopulate_peer(benchmark::State& state) {
+    for (auto _ : state) {
+        ppd_file_t* ppd = ppdOpenFile(g_peer->path.c_str());
+        if (ppd == nullptr) std::abort();
+        ppdMarkDefaults(ppd);
+        ppdClose(ppd);
     }
 }
 
@@ -271,6 +296,8 @@ public:
 
 BENCHMARK(UserOptionChange_ours)->Name("UserOptionChange/ours");
 BENCHMARK(UserOptionChange_peer)->Name("UserOptionChange/peer");
+BENCHMARK(RuleSetPopulate_ours)->Name("RuleSetPopulate/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(RuleSetPopulate_peer)->Name("RuleSetPopulate/peer")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -302,7 +329,7 @@ int main(int argc, char** argv) {
     const auto o = reporter.times.find("UserOptionChange/ours");
     const auto p = reporter.times.find("UserOptionChange/peer");
     if (o != reporter.times.end() && p != reporter.times.end() && o->second > 0)
-        std::printf("UserOptionChange: ours %.3g, libcups %.3g (%s per change); libcups / ours = %.2f (goal: 10)\n",
+        std::printf("UserOptionChange: ours %.3g, libcups %.3g (%s per change); libcups / ours = %.2f (goal: 20)\n",
                     o->second, p->second, benchmark::GetTimeUnitString(benchmark::kNanosecond), p->second / o->second);
     return 0;
 }

@@ -261,16 +261,26 @@ void SetNewPeer1(DWORD value) {
     peer.Commit();
 }
 
+// A value set in a transaction of its own: an iteration sets
+// kSetsPerIteration of them (new values, or overwrites), so that a count of one call spreads the WAL's
+// checkpoints (every 1000 pages, on both sides) over its commits as a long
+// run of calls does.
+constexpr int kSetsPerIteration = 1000;
+
 void SetNewOurs(benchmark::State& state) {
     DWORD value = 0;
-    for (auto _ : state) SetNewOurs1(++value);
+    for (auto _ : state)
+        for (int i = 0; i < kSetsPerIteration; ++i) SetNewOurs1(++value);
+    state.SetItemsProcessed(state.iterations() * kSetsPerIteration);
     static double pages = PagesPerCommit(OurPath(), [&] { SetNewOurs1(++value); });
     state.counters["pages/commit"] = pages;
 }
 
 void SetNewPeer(benchmark::State& state) {
     DWORD value = 0;
-    for (auto _ : state) SetNewPeer1(++value);
+    for (auto _ : state)
+        for (int i = 0; i < kSetsPerIteration; ++i) SetNewPeer1(++value);
+    state.SetItemsProcessed(state.iterations() * kSetsPerIteration);
     static double pages = PagesPerCommit(PeerPath(), [&] { SetNewPeer1(++value); });
     state.counters["pages/commit"] = pages;
 }
@@ -294,7 +304,9 @@ void OverwriteOurs(benchmark::State& state) {
     FillOurs();
     DWORD value = 0;
     int i = 0;
-    for (auto _ : state) OverwriteOurs1(i, ++value);
+    for (auto _ : state)
+        for (int n = 0; n < kSetsPerIteration; ++n) OverwriteOurs1(i, ++value);
+    state.SetItemsProcessed(state.iterations() * kSetsPerIteration);
     static double pages = PagesPerCommit(OurPath(), [&] { OverwriteOurs1(i, ++value); });
     state.counters["pages/commit"] = pages;
 }
@@ -303,7 +315,9 @@ void OverwritePeer(benchmark::State& state) {
     FillPeer();
     DWORD value = 0;
     int i = 0;
-    for (auto _ : state) OverwritePeer1(i, ++value);
+    for (auto _ : state)
+        for (int n = 0; n < kSetsPerIteration; ++n) OverwritePeer1(i, ++value);
+    state.SetItemsProcessed(state.iterations() * kSetsPerIteration);
     static double pages = PagesPerCommit(PeerPath(), [&] { OverwritePeer1(i, ++value); });
     state.counters["pages/commit"] = pages;
 }
@@ -361,10 +375,10 @@ void QueryPeer(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(SetNewOurs)->Name("RegSetValueExWNewValue/ours");
-BENCHMARK(SetNewPeer)->Name("RegSetValueExWNewValue/peer");
-BENCHMARK(OverwriteOurs)->Name("RegSetValueExWOverwrite/ours");
-BENCHMARK(OverwritePeer)->Name("RegSetValueExWOverwrite/peer");
+BENCHMARK(SetNewOurs)->Name("RegSetValueExWNewValue/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(SetNewPeer)->Name("RegSetValueExWNewValue/peer")->Unit(benchmark::kMillisecond);
+BENCHMARK(OverwriteOurs)->Name("RegSetValueExWOverwrite/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(OverwritePeer)->Name("RegSetValueExWOverwrite/peer")->Unit(benchmark::kMillisecond);
 BENCHMARK(SetAllOurs)->Name("RegSetValueExW1000InOneTransaction/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(SetAllPeer)->Name("RegSetValueExW1000InOneTransaction/peer")->Unit(benchmark::kMillisecond);
 BENCHMARK(QueryOurs)->Name("RegQueryValueExW/ours");

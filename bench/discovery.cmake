@@ -7,4 +7,8 @@
 if(TARGET kqcoms AND TARGET kqtestnet)
   kq_add_benchmark(discovery_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/DiscoveryBench.cpp
                    LIBS kqtestnet kqcoms)
+  # The /24 row in a process of its own (discovery reads the networks once).
+  kq_add_benchmark(discovery_subnet24_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/DiscoveryBench.cpp
+                   LIBS kqtestnet kqcoms)
+  target_compile_definitions(discovery_subnet24_bench PRIVATE KQ_DISCOVERY_SUBNET_24)
 endif()

@@ -71,6 +71,16 @@ if $smoke; then
   exit "$failed"
 fi
 
+# One dlopen of a library in a fresh process (library_load_bench --count):
+# its instructions.
+count_load() {
+  local program="$1" side="$2" out="$results/callgrind/LibraryLoad-$2"
+  mkdir -p "$out"
+  (cd "$out" && valgrind --tool=callgrind --collect-atstart=no --toggle-collect=LoadForCount \
+     --callgrind-out-file="$out/cg.out" "$program" --count "$side" </dev/null >/dev/null 2>&1) || return 0
+  if [ -f "$out/cg.out" ]; then awk '/^totals:/ { print $2; exit }' "$out/cg.out"; fi
+}
+
 # One call of a case's function under callgrind, after a first call: its
 # instructions.
 count_instructions() {
@@ -87,9 +97,19 @@ count_instructions() {
 
 : >"$results/instructions.tsv"
 if command -v valgrind >/dev/null; then
-  while read -r row _; do
+  while read -r row _ judged _; do
     case "$row" in ''|'#'*) continue ;; esac
+    [ "${judged:-}" != time ] || continue
     for side in ours peer; do
+      if [ "$row" = LibraryLoad ]; then
+        program="$build_dir/bench/library_load_bench"
+        [ -x "$program" ] || continue
+        printf '%s\n' "$row/$side" | grep -Eq -- "$filter" || continue
+        echo "counting $row/$side under callgrind" >&2
+        count="$(count_load "$program" "$side")"
+        [ -z "$count" ] || printf '%s\t%s\t%s\n' "$row" "$side" "$count" >>"$results/instructions.tsv"
+        continue
+      fi
       while IFS= read -r program; do
         listed="$("$program" --benchmark_list_tests --benchmark_filter="^$row/$side(/.*)?\$" </dev/null 2>/dev/null |
           grep -v '^$' || true)"
@@ -151,12 +171,14 @@ def show(ns):
             return "%.3g %s" % (ns / scale, unit)
     return "%.3g ns" % ns
 
+# case -> (limit, strictly below, judged on time alone)
 goals = {}
 with open(sys.argv[3]) as f:
     for line in f:
         fields = line.split()
         if fields and not fields[0].startswith("#"):
-            goals[fields[0]] = float(fields[1])
+            strict = fields[1].startswith("<")
+            goals[fields[0]] = (float(fields[1].lstrip("<")), strict, fields[2:3] == ["time"])
 instructions = {}
 with open(sys.argv[1] + "/instructions.tsv") as f:
     for line in f:
@@ -175,11 +197,12 @@ for case in order:
     ratio_i = ours_i / peer_i if ours_i and peer_i else None
     goal, met = "—", "—"
     if case in goals:
-        goal = "<= %.2f" % goals[case]
-        judged = ratio_i if ratio_i is not None else ratio
+        limit, strict, on_time = goals[case]
+        goal = ("< %.2f" if strict else "<= %.2f") % limit
+        judged = ratio if on_time or ratio_i is None else ratio_i
         if judged is not None:
-            met = "met" if judged <= goals[case] else "not met"
-            if ratio_i is None:
+            met = "met" if (judged < limit if strict else judged <= limit) else "not met"
+            if judged is ratio:
                 met += " (time)"
     rows.append((case, show(ours), show(peer), "%.2fx" % ratio if ratio else "—", count(ours_i), count(peer_i),
                  "%.3fx" % ratio_i if ratio_i else "—", goal, met))

@@ -54,4 +54,10 @@ foreach(target IN LISTS kq_product)
   if(KQ_FUZZ)
     target_compile_options(${target} PRIVATE -O1 -fsanitize=fuzzer-no-link)
   endif()
+  # A shared library's calls of its own functions bind to them when it is
+  # linked, not by a look-up over every library loaded when it loads.
+  get_target_property(type ${target} TYPE)
+  if(type MATCHES "^(SHARED_LIBRARY|MODULE_LIBRARY)$")
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+  endif()
 endforeach()

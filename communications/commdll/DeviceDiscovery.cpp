@@ -291,7 +291,7 @@ void DeviceDiscovery::RunSweep(const std::vector<_NetworkAttributes>& networks) 
         bool more = true;
         while (more) {
             std::vector<ULONG> batch;
-            while (batch.size() < kSweepBatch) {
+            while (batch.size() < kSweepBatch * kSweepWindowBatches) {
                 batch.push_back(host);
                 if (host >= end) {
                     more = false;
@@ -303,14 +303,14 @@ void DeviceDiscovery::RunSweep(const std::vector<_NetworkAttributes>& networks) 
                     break;
                 }
             }
-            if (!SweepBatch(network, batch)) return;
+            if (!SweepWindow(network, batch)) return;
             // batch is emptied when a send failed: the network is done.
             if (batch.empty()) more = false;
         }
     }
 }
 
-bool DeviceDiscovery::SweepBatch(const _NetworkAttributes& network, std::vector<ULONG>& hosts) {
+bool DeviceDiscovery::SweepWindow(const _NetworkAttributes& network, std::vector<ULONG>& hosts) {
     struct Probe {
         ULONG host = 0;  // host order
         SOCKET socket = INVALID_SOCKET;
@@ -325,8 +325,26 @@ bool DeviceDiscovery::SweepBatch(const _NetworkAttributes& network, std::vector<
                                                    : m_community.GetAsMultiByte();
     CSNMPWrapper wrapper;
     bool sendFailed = false;
+    // Each batch's receives are posted once it is sent.
+    auto post = [&probes](size_t from) {
+        for (size_t i = from; i < probes.size(); ++i) {
+            Probe& probe = *probes[i];
+            probe.buffer.len = sizeof probe.data;
+            probe.buffer.buf = probe.data;
+            probe.overlapped.hEvent = probe.event;
+            DWORD received = 0, flags = 0;
+            int result = WSARecvFrom(probe.socket, &probe.buffer, 1, &received, &flags, nullptr, nullptr,
+                                     &probe.overlapped, nullptr);
+            probe.waiting = result == 0 || WSAGetLastError() == WSA_IO_PENDING;
+        }
+    };
+    size_t posted = 0;
     for (ULONG host : hosts) {
         if (Stopped()) break;
+        if (probes.size() - posted == kSweepBatch) {
+            post(posted);
+            posted = probes.size();
+        }
         auto probe = std::make_unique<Probe>();
         probe->host = host;
         probe->socket = WSASocketW(AF_INET, SOCK_DGRAM, IPPROTO_UDP, nullptr, 0, WSA_FLAG_OVERLAPPED);
@@ -354,23 +372,18 @@ bool DeviceDiscovery::SweepBatch(const _NetworkAttributes& network, std::vector<
         }
     }
     const auto lastSend = std::chrono::steady_clock::now();
+    post(posted);
     std::vector<PrintingDevice> candidates;
-    for (auto& probe : probes) {
-        probe->buffer.len = sizeof probe->data;
-        probe->buffer.buf = probe->data;
-        probe->overlapped.hEvent = probe->event;
-        DWORD received = 0, flags = 0;
-        int result = WSARecvFrom(probe->socket, &probe->buffer, 1, &received, &flags, nullptr, nullptr,
-                                 &probe->overlapped, nullptr);
-        probe->waiting = result == 0 || WSAGetLastError() == WSA_IO_PENDING;
-    }
     bool stopped = false;
     for (bool anyWaiting = true; anyWaiting && !stopped;) {
         anyWaiting = false;
+        // Once the window has passed, a socket still waiting is looked at
+        // without waiting and given up.
+        const bool late = std::chrono::steady_clock::now() - lastSend >= std::chrono::milliseconds(kSweepWindowMs);
         for (auto& probe : probes) {
             if (!probe->waiting) continue;
             HANDLE handles[2] = {probe->event, m_stopEvent};
-            DWORD wait = WaitForMultipleObjects(2, handles, FALSE, kSweepWaitMs);
+            DWORD wait = WaitForMultipleObjects(2, handles, FALSE, late ? 0 : kSweepWaitMs);
             if (wait == WAIT_OBJECT_0 + 1) {
                 stopped = true;
                 break;

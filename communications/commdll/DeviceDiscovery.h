@@ -25,8 +25,11 @@ public:
     enum DiscoveryCallbackType { DEVICE_FOUND = 0, DISCOVERY_COMPLETE = 1, WALKUP_INSTALL_REQUEST = 2 };
     typedef void (*DiscoveryCallback)(DiscoveryCallbackType type, PrintingDevice* device, void* userData);
 
-    // The sweep: hosts in flight per batch and the answer window.
-    enum { kSweepBatch = 128, kSweepWindowMs = 1500, kSweepWaitMs = 2, kSweepReceiveBytes = 100 };
+    // The sweep: hosts sent per batch, the batches that share one answer
+    // window (a /24 in one window; each host holds a socket until then) and
+    // the window.
+    enum { kSweepBatch = 128, kSweepWindowBatches = 4, kSweepWindowMs = 1500, kSweepWaitMs = 2 };
+    enum { kSweepReceiveBytes = 100 };
     enum { kBroadcastPasses = 3, kBroadcastWaitMs = 2000 };
     enum { kWalkupPort = 1204 };
 
@@ -74,8 +77,10 @@ private:
     void RunUsb();
     void RunBroadcast(const std::vector<_NetworkAttributes>& networks);
     void RunSweep(const std::vector<_NetworkAttributes>& networks);
-    // false when the stop event ended the batch.
-    bool SweepBatch(const _NetworkAttributes& network, std::vector<ULONG>& hosts);
+    // Sends to the hosts batch by batch and waits one answer window for all
+    // of them, ending early once each has answered or failed; false when the
+    // stop event ended it.
+    bool SweepWindow(const _NetworkAttributes& network, std::vector<ULONG>& hosts);
     void RunWalkup(HANDLE walkupStop);
     void Listen(UINT_PTR socket, HANDLE received, HANDLE walkupStop);
     // Reconciles a batch with the found list, validates and delivers it.

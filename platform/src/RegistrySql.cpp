@@ -57,6 +57,7 @@ SqlConnection::SqlConnection(const std::string& path) {
         // SQLITE_BUSY at once, without the busy handler, while another
         // process opens it too (several processes starting on a fresh
         // machine root): wait for them as the busy timeout would.
+        Execute("PRAGMA page_size=1024");
         for (int waited = 0;; waited += kJournalRetryMs) {
             int rc = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
             if ((rc & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) {

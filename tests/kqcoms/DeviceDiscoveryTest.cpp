@@ -169,6 +169,46 @@ TEST(DeviceDiscoveryTest, BroadcastAndSweepDeliverEachPrinterOnceThenOneCompleti
     }));
 }
 
+// A /24 is asked in batches that share one answer window: printers in the
+// first and the last batch are found, and the sweep ends before the two
+// windows that one window per batch took.
+TEST(DeviceDiscoveryTest, SweepOfATwentyFourBitNetworkWaitsOneWindow) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    EXPECT_EQ(0, kqtest::RunInNetNamespace([] {
+        kqtest::TempFolder folder;
+        kqtest::TestSubnet subnet{"10.9.1.", 24};
+        kqtest::PeerNamespace printers;
+        if (!subnet.JoinHere({1}) || !subnet.Join(printers, {2, 254})) {
+            ADD_FAILURE() << "subnet";
+            return 1;
+        }
+        std::vector<std::unique_ptr<kqtest::SnmpAgent>> agents;
+        for (int host : {2, 254}) {
+            agents.push_back(std::make_unique<kqtest::SnmpAgent>());
+            const std::string name = "s" + std::to_string(host);
+            if (!agents.back()->StartPrinter(folder.Path(), name, "10.9.1." + std::to_string(host),
+                                             Printer(".1.3.6.1.4.1.32473.1.7", name, {{2, 47}}), printers.Launcher())) {
+                ADD_FAILURE() << agents.back()->Error();
+                return 1;
+            }
+        }
+        Received received;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            DeviceDiscovery discovery;
+            discovery.Initialize(&received, Received::Callback, Methods({PrintingDevice::NETWORK_SWEEP}),
+                                 ModelsToDiscover(), CZString(), PrintingDevice::ANY_PDL);
+            discovery.DiscoverLocalDevices();
+            EXPECT_TRUE(received.WaitComplete(20));
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start,
+                  std::chrono::milliseconds(2 * DeviceDiscovery::kSweepWindowMs));
+        EXPECT_EQ((std::multiset<std::string>{"10.9.1.2", "10.9.1.254"}), received.Found());
+        EXPECT_EQ(1, received.completions.load());
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    }));
+}
+
 TEST(DeviceDiscoveryTest, LanguageAndModelFilters) {
     KQ_REQUIRE_NET_NAMESPACE();
     EXPECT_EQ(0, InLab([](Lab&) {

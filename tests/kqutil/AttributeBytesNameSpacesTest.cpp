@@ -2,6 +2,7 @@
 
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
 #include "tests/kqutil/AttributeBytesSamples.h"
+#include "tests/kqutil/AttributeBytesSettingsSet.h"
 #include "utilities/utilitiesdll/DriverVersion.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
@@ -127,4 +128,30 @@ TEST(AttributeBytesNameSpacesTest, BadStatesAreRefused) {
     AttributeBytesRawList out;
     EXPECT_TRUE(odd.Exists(N(1)));
     EXPECT_THROW(odd.GetNameSpaceAttributes(N(1), out), ExceptionAttributeValueTypeMismatch);
+}
+
+TEST(AttributeBytesNameSpacesTest, LargeStateIsMarkVersionAndTheNamespacesIndexedList) {
+    AttributeBytesRawList settings;
+    settings.ImportFromIndexedList(abtest::MakeSettingsSet());
+    const AttributeBytesRawList kept = settings;
+    AttributeBytesNameSpaces container;
+    container.SetNameSpaceAttributes(N(7), settings);
+    container.SetNameSpaceAttributes(N(0), abtest::TwoRecordList());
+    container.SetNameSpaceAttributes(N(0), settings);
+    EXPECT_TRUE(settings == kept);  // the caller's list is copied, not taken
+
+    AttributeBytesIndexedList inner;
+    inner.SetAttributeBytes(N(0), AttributeBytesListValue(0, kept));
+    inner.SetAttributeBytes(N(7), AttributeBytesListValue(0, kept));
+    ByteBuffer expected = ByteBuffer::createFromLongValue(static_cast<LONG>(AttributeBytesNameSpaces::kNameSpacesMagic));
+    expected.append(gkoCurrentBuildDriverVersion.GetVersionAsByteBuffer());
+    ByteBuffer innerState;
+    inner.GetAttributeBytesIndexedListState(innerState);
+    expected.append(innerState);
+    EXPECT_TRUE(State(container) == expected);
+
+    AttributeBytesNameSpaces back(State(container), nullptr);
+    AttributeBytesRawList out;
+    back.GetNameSpaceAttributes(N(0), out);
+    EXPECT_TRUE(out == kept);
 }

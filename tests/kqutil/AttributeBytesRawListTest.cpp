@@ -165,3 +165,35 @@ TEST(AttributeBytesRawListTest, ForeignIteratorsAreRefused) {
     EXPECT_THROW(indexed.IsValid(*rawIterator), ExceptionAttributeValueTypeMismatch);
     EXPECT_THROW(indexed.GetNextAttributeBytes(*rawIterator), ExceptionAttributeValueTypeMismatch);
 }
+
+TEST(AttributeBytesRawListTest, MovesTakeTheRecordsAndLeaveAnEmptyList) {
+    AttributeBytesRawList source;
+    source.AddAttributeBytes(Record(172, 300));
+    const AttributeBytesRawList copy = source;
+    AttributeBytesRawList moved(std::move(source));
+    EXPECT_TRUE(moved == copy);
+    EXPECT_TRUE(source.IsEmpty());
+    EXPECT_EQ(ToHex(source.GetAttributeBytesRawListState()), ToHex(Hex("x")));
+    source.AddAttributeBytes(Record(5, 6));
+    EXPECT_EQ(Walk(source).size(), 1u);
+
+    AttributeBytesRawList assigned;
+    assigned.AddAttributeBytes(Record(9, 9));
+    assigned = std::move(moved);
+    EXPECT_TRUE(assigned == copy);
+    EXPECT_TRUE(moved.IsEmpty());
+}
+
+TEST(AttributeBytesRawListTest, FromAnIndexedListAreItsRecordsInKeyOrder) {
+    AttributeBytesIndexedList indexed;
+    indexed.SetAttributeBytes(AttributeBytesFeatureId(30), AttributeBytesIntegerValue(3));
+    indexed.SetAttributeBytes(AttributeBytesFeatureId(10), AttributeBytesIntegerValue(1));
+    indexed.SetAttributeBytes(AttributeBytesFeatureId(20), AttributeBytesIntegerValue(2));
+    AttributeBytesRawList expected;
+    for (LONG feature : {10, 20, 30}) expected.AddAttributeBytes(Record(feature, feature / 10));
+    AttributeBytesRawList raw;
+    raw.AddAttributeBytes(Record(99, 99));  // replaced
+    raw.ImportFromIndexedList(indexed);
+    EXPECT_TRUE(raw == expected);
+    EXPECT_EQ(raw.GetAttributeBytesRawListStateSize(), expected.GetAttributeBytesRawListStateSize());
+}

@@ -12,8 +12,7 @@ const LONG kPaperSizeFirstFeatureId = 172;
 const LONG kPaperSizeSecondFeatureId = 173;
 
 AttributeBytesIndexKey KeyOf(const AttributeBytes& record) {
-    return AttributeBytesIndexKey{
-        AttributeBytesIdSharedPtr(const_cast<AttributeBytesId*>(&record.GetAttributeBytesId()), false)};
+    return AttributeBytesIndexKey{&record.GetAttributeBytesId()};
 }
 
 }  // namespace
@@ -206,10 +205,26 @@ void AttributeBytesIndexedList::GetAttributeBytesIndexedListState(ByteBuffer& ou
     // Written into one buffer, which replaces out only once complete.
     ByteBuffer state;
     state.reserve(std::max<size_t>(out.capacity(), 8 + 16 * m_oRecords.size()));
-    attributebyteswriting::AppendLong(state, static_cast<LONG>(kIndexedListMagic));
-    attributebyteswriting::AppendLong(state, static_cast<LONG>(AttributeBytesRawList::kRawListMagic));
-    for (const auto& entry : m_oRecords) entry.second->AppendAttributeBytesState(state);
+    AppendAttributeBytesIndexedListState(state);
     out.swap(state);
+}
+
+void AttributeBytesIndexedList::AppendAttributeBytesIndexedListState(ByteBuffer& out) const {
+    attributebyteswriting::AppendLong(out, static_cast<LONG>(kIndexedListMagic));
+    attributebyteswriting::AppendLong(out, static_cast<LONG>(AttributeBytesRawList::kRawListMagic));
+    AppendAttributeBytesRecords(out);
+}
+
+void AttributeBytesIndexedList::AppendAttributeBytesRecords(ByteBuffer& out) const {
+    for (const auto& entry : m_oRecords) {
+        const size_t before = out.size();
+        try {
+            entry.second->AppendAttributeBytesState(out);
+        } catch (...) {
+            out.resize(before);
+            throw;
+        }
+    }
 }
 
 void AttributeBytesIndexedList::ImportAttributeBytesIndexedListState(const ByteBuffer& state) {

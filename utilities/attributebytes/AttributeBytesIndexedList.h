@@ -36,7 +36,7 @@ typedef SharedPtr<AttributeBytesId, AttributeBytesIdCompare> AttributeBytesIdSha
 // Mutable only so that copy on write can point it at the identifier of the
 // record's copy, which orders exactly as the original.
 struct AttributeBytesIndexKey {
-    mutable AttributeBytesIdSharedPtr m_pId;
+    mutable const AttributeBytesId* m_pId;
 };
 
 // Identifier order, with lookups by a plain identifier.
@@ -129,6 +129,12 @@ public:
     // ExceptionDuplicateAttributeId, keeping the records added before it.
     void ImportFromRawList(const AttributeBytesRawList& list);
     void GetAttributeBytesIndexedListState(ByteBuffer& out) const;
+    // Appends the same bytes to out.
+    void AppendAttributeBytesIndexedListState(ByteBuffer& out) const;
+    // Appends the records alone, in key order, as a raw list holds them; a
+    // record that cannot be written leaves no part of itself behind and
+    // raises, the records before it kept.
+    void AppendAttributeBytesRecords(ByteBuffer& out) const;
     // A wrong magic raises ExceptionMissingOrBadAttributeBytesFormat with the
     // list unchanged; then the records replace this list's as ImportFromRawList.
     void ImportAttributeBytesIndexedListState(const ByteBuffer& state);

@@ -1,6 +1,7 @@
 #include "utilities/attributebytes/AttributeBytesNameSpaces.h"
 
 #include "utilities/attributebytes/AttributeBytesValue.h"
+#include "utilities/attributebytes/AttributeBytesWriting.h"
 #include "utilities/utilitiesdll/DriverVersion.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
@@ -28,7 +29,11 @@ void AttributeBytesNameSpaces::GetNameSpaceAttributes(const AttributeBytesNameSp
 
 void AttributeBytesNameSpaces::SetNameSpaceAttributes(const AttributeBytesNameSpacesId& id,
                                                       AttributeBytesRawList list) {
-    m_oNameSpaces.SetAttributeBytes(id, AttributeBytesListValue(0, list));
+    // As SetAttributeBytes, with the list moved into the record.
+    AttributeBytesSharedPtr record(
+        new AttributeBytes(id.Clone(), std::unique_ptr<AttributeBytesValue>(new AttributeBytesListValue(0, std::move(list)))));
+    m_oNameSpaces.DeleteAttributesBytes(id);
+    m_oNameSpaces.AddAttributeBytes(record);
 }
 
 void AttributeBytesNameSpaces::DeleteNameSpaceAttributes(const AttributeBytesNameSpacesId& id) {
@@ -43,11 +48,22 @@ void AttributeBytesNameSpaces::GetNameSpaceByIndex(unsigned long index, Attribut
 }
 
 void AttributeBytesNameSpaces::GetAttributeBytesNameSpacesState(ByteBuffer& out) const {
-    ByteBuffer inner;
-    m_oNameSpaces.GetAttributeBytesIndexedListState(inner);
-    out = ByteBuffer::createFromLongValue(static_cast<LONG>(kNameSpacesMagic));
-    out.append(gkoCurrentBuildDriverVersion.GetVersionAsByteBuffer());
-    out.append(inner);
+    // Written into one buffer, which replaces out only once complete.
+    const ByteBuffer version = gkoCurrentBuildDriverVersion.GetVersionAsByteBuffer();
+    size_t size = 4 + version.size() + 8;
+    AttributeBytesIndexedListIterator iterator = m_oNameSpaces.GetIndexedListIterator();
+    while (m_oNameSpaces.IsValidIndexedListIterator(iterator)) {
+        const AttributeBytesValue& value =
+            m_oNameSpaces.GetAttributeBytesRefFromIndexedListIterator(iterator).GetAttributeBytesValue();
+        if (value.IsList()) size += 32 + static_cast<const AttributeBytesListValue&>(value).GetRawListStateSize();
+        m_oNameSpaces.IncrementIndexedListIterator(iterator);
+    }
+    ByteBuffer state;
+    state.reserve(size);
+    attributebyteswriting::AppendLong(state, static_cast<LONG>(kNameSpacesMagic));
+    state.insert(state.end(), version.begin(), version.end());
+    m_oNameSpaces.AppendAttributeBytesIndexedListState(state);
+    out.swap(state);
 }
 
 DriverVersion AttributeBytesNameSpaces::ImportAttributeBytesNameSpacesState(const ByteBuffer& state) {

@@ -11,6 +11,12 @@ AttributeBytesRawList::AttributeBytesRawList() : m_dwLength(0) {}
 AttributeBytesRawList::AttributeBytesRawList(const AttributeBytesRawList& other)
     : AttributeBytesList(other), m_oRecordBytes(other.m_oRecordBytes), m_dwLength(other.m_dwLength) {}
 
+AttributeBytesRawList::AttributeBytesRawList(AttributeBytesRawList&& other) noexcept
+    : AttributeBytesList(other), m_oRecordBytes(std::move(other.m_oRecordBytes)), m_dwLength(other.m_dwLength) {
+    other.m_oRecordBytes.clear();
+    other.m_dwLength = 0;
+}
+
 AttributeBytesRawList::AttributeBytesRawList(const ByteBuffer& state) : m_dwLength(0) {
     ImportAttributeBytesRawListState(state);
 }
@@ -18,6 +24,15 @@ AttributeBytesRawList::AttributeBytesRawList(const ByteBuffer& state) : m_dwLeng
 AttributeBytesRawList& AttributeBytesRawList::operator=(const AttributeBytesRawList& other) {
     m_oRecordBytes = other.m_oRecordBytes;
     m_dwLength = other.m_dwLength;
+    return *this;
+}
+
+AttributeBytesRawList& AttributeBytesRawList::operator=(AttributeBytesRawList&& other) noexcept {
+    if (this == &other) return *this;
+    m_oRecordBytes = std::move(other.m_oRecordBytes);
+    m_dwLength = other.m_dwLength;
+    other.m_oRecordBytes.clear();
+    other.m_dwLength = 0;
     return *this;
 }
 
@@ -99,11 +114,13 @@ void AttributeBytesRawList::ImportAttributeBytesRawListState(const unsigned char
 
 void AttributeBytesRawList::ImportFromIndexedList(const AttributeBytesIndexedList& list) {
     DeleteAllAttributeBytes();
-    AttributeBytesIndexedListIterator iterator = list.GetIndexedListIterator();
-    while (list.IsValidIndexedListIterator(iterator)) {
-        AddAttributeBytes(list.GetAttributeBytesRefFromIndexedListIterator(iterator));
-        list.IncrementIndexedListIterator(iterator);
+    try {
+        list.AppendAttributeBytesRecords(m_oRecordBytes);
+    } catch (...) {
+        m_dwLength = static_cast<DWORD>(m_oRecordBytes.size());
+        throw;
     }
+    m_dwLength = static_cast<DWORD>(m_oRecordBytes.size());
 }
 
 bool AttributeBytesRawList::IsValidRawListIterator(const AttributeBytesRawListIterator& iterator) const {

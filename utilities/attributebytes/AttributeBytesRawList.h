@@ -33,9 +33,12 @@ public:
 
     AttributeBytesRawList();
     AttributeBytesRawList(const AttributeBytesRawList& other);
+    // Takes other's records; other is left empty.
+    AttributeBytesRawList(AttributeBytesRawList&& other) noexcept;
     // A raw-list state ("ABRL" and the records).
     explicit AttributeBytesRawList(const ByteBuffer& state);
     AttributeBytesRawList& operator=(const AttributeBytesRawList& other);
+    AttributeBytesRawList& operator=(AttributeBytesRawList&& other) noexcept;
     ~AttributeBytesRawList() override;
 
     bool IsEmpty() const override;

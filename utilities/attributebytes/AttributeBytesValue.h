@@ -390,6 +390,8 @@ public:
     AttributeBytesListValue() = default;
     AttributeBytesListValue(unsigned char kindOfList, const AttributeBytesRawList& list)
         : m_byKindOfList(kindOfList), m_oList(list) {}
+    AttributeBytesListValue(unsigned char kindOfList, AttributeBytesRawList&& list)
+        : m_byKindOfList(kindOfList), m_oList(std::move(list)) {}
     AttributeBytesListValue(const AttributeBytesListValue&) = default;
     AttributeBytesListValue& operator=(const AttributeBytesListValue&) = default;
     ~AttributeBytesListValue() override;
@@ -397,6 +399,8 @@ public:
     void GetValue(AttributeBytesRawList& list) const { list = m_oList; }
     void SetValue(const AttributeBytesRawList& list) { m_oList = list; }
     unsigned char GetKindOfList() const { return m_byKindOfList; }
+    // The bytes the list's raw-list state takes.
+    unsigned long GetRawListStateSize() const { return m_oList.GetAttributeBytesRawListStateSize(); }
     void SetKindOfList(unsigned char kindOfList) { m_byKindOfList = kindOfList; }
 
     bool operator==(const AttributeBytesListValue& other) const;

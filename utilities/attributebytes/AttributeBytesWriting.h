@@ -11,7 +11,9 @@ namespace attributebyteswriting {
 template <class T>
 inline void AppendLittleEndian(ByteBuffer& out, T value) {
     const std::uint64_t bits = static_cast<std::uint64_t>(value);
-    for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<unsigned char>(bits >> (8 * i)));
+    unsigned char bytes[sizeof(T)];
+    for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+    out.insert(out.end(), bytes, bytes + sizeof(T));
 }
 
 inline void AppendByte(ByteBuffer& out, unsigned char value) { out.push_back(value); }
