@@ -1,0 +1,363 @@
+#include "installer/installer2/InstallerDataModule.h"
+
+#include <exception>
+#include <string>
+
+#include "installer/installer2/InstallerWindow.h"
+#include "platform/WinCursor.h"
+#include "platform/WinError.h"
+#include "platform/WinFile.h"
+#include "platform/WinGdi.h"
+#include "platform/WinMessageBox.h"
+#include "platform/WinMutex.h"
+#include "platform/WinUser.h"
+#include "utilities/utilitiesdll/MiscRoutines.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/xmlparser/MicrosoftXmlParser.h"
+
+namespace {
+
+const WCHAR kMutexName[] = u"ZDRIVERINSTALLER_MUTEX";
+const WCHAR kDefaultConfiguration[] = u"ZDriverInstaller.xml";
+DWORD g_parserCreationFailure = ERROR_SUCCESS;
+
+CZString WithoutTrailingBackslashes(CZString folder) {
+    folder.TrimRight(u'\\');
+    return folder;
+}
+
+bool FolderExists(const CZString& folder) {
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The key's element below node, the first of its name in document order.
+std::unique_ptr<XmlDomNode> Key(XmlDomNode& node, const WCHAR* name) {
+    return node.FindNamedChildElementNodeRecursive(CZString(name), 0);
+}
+
+CZString TextKey(XmlDomNode& node, const WCHAR* name, const CZString& fallback = CZString()) {
+    std::unique_ptr<XmlDomNode> key = Key(node, name);
+    return *key ? key->GetTextValue() : fallback;
+}
+
+// Numbers stop at the first non-digit and read 0 without a leading number,
+// so flags given as words read false.
+int NumberKey(XmlDomNode& node, const WCHAR* name, int fallback) {
+    std::unique_ptr<XmlDomNode> key = Key(node, name);
+    return *key ? static_cast<int>(key->GetLongValue()) : fallback;
+}
+
+bool FlagKey(XmlDomNode& node, const WCHAR* name) { return NumberKey(node, name, 0) != 0; }
+
+// Every element of that name below node, in document order, in one walk;
+// elements inside a match are not searched.
+void CollectElements(XmlDomNode& node, const CZString& name, std::vector<std::unique_ptr<XmlDomNode>>& found) {
+    std::unique_ptr<XmlDomNode> child = node.getFirstChild();
+    while (child && *child) {
+        std::unique_ptr<XmlDomNode> next = child->getNextSibling();
+        if (child->isElementNode()) {
+            CZString childName = child->getNodeName();
+            childName.TrimLeft();
+            childName.TrimRight();
+            if (childName.Compare(name) == 0) {
+                found.push_back(std::move(child));
+            } else {
+                CollectElements(*child, name, found);
+            }
+        }
+        child = std::move(next);
+    }
+}
+
+}  // namespace
+
+InstallerDataModule::InstallerDataModule(const CZString& line) : commandLine(line) {}
+
+InstallerDataModule::~InstallerDataModule() {
+    // Only the instance that owned the mutex and ran the wizard may remove
+    // the folder: a second instance probing before the first took the mutex
+    // would otherwise delete the first one's packages and report.
+    if (onlyInstance && ranWizardAsOwner && pathVariables.Contains(CZString(u"!INSTALLERTEMPDIR!"))) {
+        const CZString folder = pathVariables.GetValue(CZString(u"!INSTALLERTEMPDIR!"));
+        OperatingSystem::DeleteDirectory(folder, CZString(u"*.*"));
+        RemoveDirectoryW(folder.c_str());
+    }
+    xmlRoot.reset();
+    xmlParser.reset();
+}
+
+void InstallerDataModule::FailParserCreationForTesting(DWORD lastError) { g_parserCreationFailure = lastError; }
+
+bool InstallerDataModule::InstallTypeIncludesPrinters() const {
+    switch (installType) {
+    case 1: case 3: case 4: case 6: case 7: case 8:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool InstallerDataModule::InstallTypeIncludesScanners() const {
+    return installType == 2 || installType == 3 || installType == 5 || installType == 6;
+}
+
+CZString InstallerDataModule::SwitchValue(const WCHAR* name) const {
+    const int at = commandLine.Find(name);
+    if (at < 0) return CZString();
+    const int start = at + static_cast<int>(std::char_traits<char16_t>::length(name));
+    const int blank = commandLine.Find(u' ', start);
+    return blank < 0 ? commandLine.Mid(start) : commandLine.Mid(start, blank - start);
+}
+
+bool InstallerDataModule::LoadConfiguration() {
+    if (!RegisterWindowClassAndCreateWindow()) return false;
+    AddProgramVariables();
+    ChooseConfigurationFile();
+    if (!ParseConfiguration()) return false;
+    ReadMarkerFiles();
+    if (OperatingSystem::FileExists(CZString(u"psonly.txt"))) {
+        pclAllowed = false;
+    } else if (OperatingSystem::FileExists(CZString(u"pclonly.txt"))) {
+        postScriptAllowed = false;
+    }
+    if (OperatingSystem::FileExists(CZString(u"download.txt"))) webDownloadMode = 1;
+    AddFolderVariables();
+    PrepareTemporaryFolders();
+
+    std::unique_ptr<XmlDomNode> admin = Key(*xmlRoot, u"AdminSection");
+    if (*admin) ReadAdminSection(*admin);
+    std::unique_ptr<XmlDomNode> core = Key(*xmlRoot, u"CoreSection");
+    if (*core) ReadCoreSection(*core);
+    AddCdRoot();
+    return true;
+}
+
+bool InstallerDataModule::RegisterWindowClassAndCreateWindow() {
+    instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = InstallerWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszClassName = kInstallerWindowClass;
+    if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    mainWindow = CreateWindowExW(0, kInstallerWindowClass, u"Zelor Print Driver Installer", WS_OVERLAPPEDWINDOW,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                 instance, this);
+    return mainWindow != nullptr;
+}
+
+void InstallerDataModule::AddProgramVariables() {
+    WCHAR path[MAX_PATH + 1] = {};
+    CZString folder(path, static_cast<int>(GetModuleFileNameW(nullptr, path, MAX_PATH + 1)));
+    const int slash = folder.ReverseFind(u'\\');
+    folder = slash >= 0 ? folder.Left(slash) : OperatingSystem::GetCurrentDirectoryW();
+    pathVariables.Add(CZString(u"!INSTALLERDIR!"), WithoutTrailingBackslashes(folder));
+    pathVariables.Add(CZString(u"!COMMDLLNAME!"), CZString(u"kqcoms.dll"));
+    pathVariables.Add(CZString(u"!UTILDLLNAME!"), CZString(u"kqutil.dll"));
+    pathVariables.Add(CZString(u"!TEXTRESDLLNAME!"), CZString(u"kqtxt.dll"));
+    pathVariables.Add(CZString(u"!OSBITS!"), CZString(OperatingSystem::Is64BitProcess() ? u"64" : u"32"));
+}
+
+void InstallerDataModule::ChooseConfigurationFile() {
+    const CZString given = SwitchValue(u"/XMLFILE:");
+    if (!given.IsEmpty() && OperatingSystem::FileExists(given)) {
+        configurationFile = given;
+        return;
+    }
+    WCHAR path[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
+    CZString own(path, static_cast<int>(length));
+    const int slash = own.ReverseFind(u'\\');
+    if (slash >= 0) own = own.Mid(slash + 1);
+    const int dot = own.ReverseFind(u'.');
+    if (dot >= 0) own = own.Left(dot);
+    own += u".xml";
+    configurationFile = OperatingSystem::FileExists(own) ? own : CZString(kDefaultConfiguration);
+}
+
+void InstallerDataModule::ReadMarkerFiles() {
+    static const struct {
+        const WCHAR* file;
+        int type;
+    } kMarkers[] = {{u"global.txt", 7},
+                    {u"printandscaninstall.txt", 3},
+                    {u"printonlyinstall.txt", 1},
+                    {u"scanonlyinstall.txt", 2}};
+    for (const auto& marker : kMarkers) {
+        if (OperatingSystem::FileExists(CZString(marker.file))) {
+            installType = marker.type;
+            break;
+        }
+    }
+    static const struct {
+        const WCHAR* word;
+        int type;
+    } kWords[] = {{u"PRINTER_ONLY", 1}, {u"SCANNER_ONLY", 2}, {u"PRINTER_AND_SCANNER", 3}, {u"VELORA_DRIVER", 7}};
+    const CZString word = SwitchValue(u"/INSTALLTYPE:");
+    for (const auto& known : kWords) {
+        if (word.Compare(known.word) == 0) installType = known.type;
+    }
+}
+
+void InstallerDataModule::AddFolderVariables() {
+    const auto addFolder = [this](const WCHAR* name, const CZString& folder) {
+        if (!folder.IsEmpty() && FolderExists(folder)) pathVariables.Add(CZString(name), WithoutTrailingBackslashes(folder));
+    };
+    const CZString windows = WithoutTrailingBackslashes(OperatingSystem::GetWindowsDirectoryW());
+    addFolder(u"!WINDOWSDIR!", windows);
+    addFolder(u"!SYSTEMDIR!", OperatingSystem::GetSystemDirectoryW());
+    MiscRoutines routines;
+    CZString folder;
+    if (routines.GetCSIDLPath(folder, CSIDL_PROGRAM_FILES)) addFolder(u"!PROGRAMDIR!", folder);
+    if (routines.GetCSIDLPath(folder, CSIDL_PROGRAM_FILES_COMMON)) addFolder(u"!COMMONDIR!", folder);
+    if (routines.GetCSIDLPath(folder, CSIDL_COMMON_PROGRAMS) || routines.GetCSIDLPath(folder, CSIDL_PROGRAMS)) {
+        addFolder(u"!STARTMENUPROGRAMSDIR!", folder);
+    }
+    if (routines.GetCSIDLPath(folder, CSIDL_FAVORITES)) addFolder(u"!FAVORITESDIR!", folder);
+    addFolder(u"!TEMPDIR!", TemporaryPath());
+}
+
+CZString InstallerDataModule::TemporaryPath() const {
+    const CZString windows = WithoutTrailingBackslashes(OperatingSystem::GetWindowsDirectoryW());
+    CZString temporary = WithoutTrailingBackslashes(OperatingSystem::GetTempPathW());
+    if (temporary.CompareNoCase(windows) == 0) {
+        temporary = windows + u"\\TEMP";
+        if (!FolderExists(temporary)) OperatingSystem::CreateDirectoryW(temporary);
+    }
+    return temporary;
+}
+
+void InstallerDataModule::PrepareTemporaryFolders() {
+    HANDLE probe = OpenMutexW(SYNCHRONIZE, FALSE, kMutexName);
+    if (probe == nullptr) {
+        onlyInstance = true;
+    } else {
+        CloseHandle(probe);
+    }
+    const auto prepare = [this](const WCHAR* name, const CZString& folder) {
+        if (onlyInstance && FolderExists(folder)) OperatingSystem::DeleteDirectory(folder, CZString(u"*.*"));
+        OperatingSystem::CreateDirectoryW(folder);
+        if (FolderExists(folder)) pathVariables.Add(CZString(name), folder);
+    };
+    prepare(u"!INSTALLERTEMPDIR!", TemporaryPath() + u"\\Zelor\\Installer2");
+    if (pathVariables.Contains(CZString(u"!INSTALLERTEMPDIR!"))) {
+        prepare(u"!INSTALLERHTMLDIR!", pathVariables.GetValue(CZString(u"!INSTALLERTEMPDIR!")) + u"\\HTML");
+    }
+}
+
+bool InstallerDataModule::ParseConfiguration() {
+    const CZString builtInParseText = CZString(u"The installer could not parse the ") + configurationFile +
+                                      u" file.\r\nPlease verify that this file exists under the installer32 "
+                                      u"and/or installer64 folder.";
+    bool created = false;
+    if (g_parserCreationFailure != ERROR_SUCCESS) {
+        SetLastError(g_parserCreationFailure);
+        g_parserCreationFailure = ERROR_SUCCESS;
+    } else {
+        try {
+            xmlParser = std::make_unique<MicrosoftXmlParser>(CZString(u"Don't Know"), false);
+            created = true;
+        } catch (const std::exception&) {
+        }
+    }
+    if (!created) {
+        if (GetLastError() == ERROR_NO_TOKEN) {
+            ShowLoadingFailure(40951, CZString(u"The Zelor Installer requires MSXML version 3 or later to run "
+                                               u"properly.\r\nThese libraries are available from the operating "
+                                               u"system maker's web site, and are installed automatically with "
+                                               u"Internet Explorer 6.0 or later."));
+        }
+        return false;
+    }
+    try {
+        if (xmlParser->parse(configurationFile)) {
+            std::unique_ptr<XmlDomDocument> document = xmlParser->getDocument();
+            if (document) {
+                std::unique_ptr<XmlDomElement> root = document->getDocumentElement();
+                if (root && *root) xmlRoot = root->getAsDomNode();
+            }
+        }
+    } catch (const std::exception&) {
+        xmlRoot.reset();
+    }
+    if (!xmlRoot || !*xmlRoot) {
+        ShowLoadingFailure(40953, builtInParseText);
+        return false;
+    }
+    return true;
+}
+
+void InstallerDataModule::ShowLoadingFailure(UINT textId, const CZString& builtInText) const {
+    CZString caption(u"Error");
+    CZString text = builtInText;
+    CZString parent = WithoutTrailingBackslashes(pathVariables.GetValue(CZString(u"!INSTALLERDIR!")));
+    const int slash = parent.ReverseFind(u'\\');
+    parent = slash >= 0 ? parent.Left(slash) : CZString();
+    CZString library;
+    library.Format(u"%s\\LanguageFiles\\%s\\%s", parent.c_str(), TextResourceLoader::GetCurrentUserUILanguage().c_str(),
+                   u"kqtxt.dll");
+    if (TextResourceLoader::Initialize(library, true)) {
+        caption = TextResourceLoader::LoadStringW(11024);
+        if (textId == 40953) {
+            text.Format(TextResourceLoader::LoadStringW(textId).c_str(), configurationFile.c_str());
+        } else {
+            text = TextResourceLoader::LoadStringW(textId);
+        }
+    }
+    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void InstallerDataModule::ReadAdminSection(XmlDomNode& section) {
+    if (installType == 0) {
+        installType = NumberKey(section, u"InstallType", 1);
+        if (installType == 0) installType = 1;
+    }
+    adminDialog = NumberKey(section, u"AdminDialog", 0);
+    if (adminDialog == 1) {
+        adminDialogCaption = TextKey(section, u"AdminDialogCaption");
+        adminDialogMessage = TextKey(section, u"AdminDialogMessage");
+        MessageBoxW(nullptr, adminDialogMessage.c_str(), adminDialogCaption.c_str(),
+                    MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+    }
+    std::unique_ptr<XmlDomNode> silent = Key(section, u"SilentInstall");
+    if (*silent) {
+        silentInstall = FlagKey(*silent, u"Enabled");
+        if (silentInstall) {
+            silentDeviceAddress = TextKey(*silent, u"DeviceIPOrDNS");
+            if (silentDeviceAddress.IsBlank()) silentInstall = false;
+        }
+    }
+    std::vector<std::unique_ptr<XmlDomNode>> programs;
+    CollectElements(section, CZString(u"LaunchExecutable"), programs);
+    for (const std::unique_ptr<XmlDomNode>& program : programs) {
+        if (NumberKey(*program, u"Enabled", 0) == 0) continue;
+        LaunchExecutableEntry entry;
+        entry.path = TextKey(*program, u"Path");
+        if (entry.path.IsBlank()) continue;
+        entry.condition = NumberKey(*program, u"Status", 0);
+        entry.stage = NumberKey(*program, u"Time", 0);
+        entry.waitMode = NumberKey(*program, u"Wait", 0);
+        entry.params = TextKey(*program, u"Params");
+        launchExecutables.push_back(entry);
+    }
+}
+
+void InstallerDataModule::ReadCoreSection(XmlDomNode& section) {
+    supportedPrintOSList = TextKey(section, u"SupportedPrintOSList");
+    supportedScanOSList = TextKey(section, u"SupportedScanOSList");
+    directoryLevel = NumberKey(section, u"DirectoryLevel", 0);
+}
+
+void InstallerDataModule::AddCdRoot() {
+    CZString root = pathVariables.GetValue(CZString(u"!INSTALLERDIR!"));
+    for (int level = 0; level < directoryLevel && !root.IsEmpty(); ++level) {
+        const int slash = root.ReverseFind(u'\\');
+        root = slash >= 0 ? root.Left(slash) : CZString();
+    }
+    pathVariables.Add(CZString(u"!CDROOT!"), root);
+}

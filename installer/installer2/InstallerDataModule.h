@@ -1,0 +1,103 @@
+#pragma once
+// InstallerDataModule: the driver installer's one context object. Built by
+// the entry from the command line, it loads the configuration (the command
+// line's switches, the marker files beside the program, the path variables
+// and temporary folders, the XML configuration) and holds what the wizard's
+// steps read and set.
+#include <memory>
+#include <vector>
+
+#include "installer/installer2/PathVariableTable.h"
+#include "platform/WinTypes.h"
+#include "utilities/utilitiesdll/CZString.h"
+
+class MicrosoftXmlParser;
+class XmlDomNode;
+
+// One configured program (AdminSection LaunchExecutable).
+struct LaunchExecutableEntry {
+    CZString path;
+    CZString params;
+    int condition = 0;  // Status: 0 every step that ran installed, 1 printers, 2 scanners, other always
+    int stage = 0;      // Time: the wizard stage it runs at
+    int waitMode = 0;   // Wait: MiscRoutines::WaitTypeEnum
+};
+
+class InstallerDataModule {
+public:
+    explicit InstallerDataModule(const CZString& commandLine);
+    ~InstallerDataModule();
+    InstallerDataModule(const InstallerDataModule&) = delete;
+    InstallerDataModule& operator=(const InstallerDataModule&) = delete;
+
+    // False ends the program: the window class or the hidden window could
+    // not be made, or the configuration could not be parsed (its box shown).
+    bool LoadConfiguration();
+
+    // Printer steps run for the types 1, 3, 4, 6, 7 and 8.
+    bool InstallTypeIncludesPrinters() const;
+    // Scanner steps run for the types 2, 3, 5 and 6.
+    bool InstallTypeIncludesScanners() const;
+
+    // The entry sets this once it owns the single-instance mutex and starts
+    // the wizard: only then does the destructor delete !INSTALLERTEMPDIR!.
+    void SetRanWizardAsOwner() { ranWizardAsOwner = true; }
+
+    // A failure to create the parser, as the system reports when its XML
+    // component is missing (ERROR_NO_TOKEN), for tests; reset by the next
+    // load.
+    static void FailParserCreationForTesting(DWORD lastError);
+
+    CZString commandLine;
+    CZString configurationFile;
+    int installType = 0;
+    bool postScriptAllowed = true;
+    bool pclAllowed = true;
+    int webDownloadMode = 0;
+    bool onlyInstance = false;
+    bool ranWizardAsOwner = false;
+    PathVariableTable pathVariables;
+    HWND mainWindow = nullptr;
+    HINSTANCE instance = nullptr;
+
+    std::unique_ptr<MicrosoftXmlParser> xmlParser;
+    std::unique_ptr<XmlDomNode> xmlRoot;
+
+    // AdminSection and CoreSection values read so far.
+    int adminDialog = 0;
+    CZString adminDialogCaption;
+    CZString adminDialogMessage;
+    bool silentInstall = false;
+    CZString silentDeviceAddress;
+    int directoryLevel = 0;
+    CZString supportedPrintOSList;
+    CZString supportedScanOSList;
+    std::vector<LaunchExecutableEntry> launchExecutables;
+
+    // Results of the wizard's steps.
+    bool printersInstalled = false;
+    bool scannersInstalled = false;
+    bool softwareInstalled = false;
+    bool cancelled = false;
+    int installOutcome = 0;
+
+private:
+    bool RegisterWindowClassAndCreateWindow();
+    void AddProgramVariables();
+    void ChooseConfigurationFile();
+    void ReadMarkerFiles();
+    void AddFolderVariables();
+    void PrepareTemporaryFolders();
+    // The temporary folder; when it is the Windows folder, its "\\TEMP", made.
+    CZString TemporaryPath() const;
+    bool ParseConfiguration();
+    void ReadAdminSection(XmlDomNode& section);
+    void ReadCoreSection(XmlDomNode& section);
+    void AddCdRoot();
+    // The box of a loading failure: its caption and text from the language
+    // table beside the medium, else the built-in ones.
+    void ShowLoadingFailure(UINT textId, const CZString& builtInText) const;
+
+    // The value of a command-line switch: from behind it to the next blank.
+    CZString SwitchValue(const WCHAR* name) const;
+};
