@@ -223,8 +223,12 @@ void InstallerDataModule::AddFolderVariables() {
 }
 
 CZString InstallerDataModule::TemporaryPath() const {
-    const CZString windows = WithoutTrailingBackslashes(OperatingSystem::GetWindowsDirectoryW());
-    CZString temporary = WithoutTrailingBackslashes(OperatingSystem::GetTempPathW());
+    return TemporaryFolderFor(OperatingSystem::GetTempPathW(), OperatingSystem::GetWindowsDirectoryW());
+}
+
+CZString InstallerDataModule::TemporaryFolderFor(const CZString& temporaryPath, const CZString& windowsFolder) {
+    const CZString windows = WithoutTrailingBackslashes(windowsFolder);
+    CZString temporary = WithoutTrailingBackslashes(temporaryPath);
     if (temporary.CompareNoCase(windows) == 0) {
         temporary = windows + u"\\TEMP";
         if (!FolderExists(temporary)) OperatingSystem::CreateDirectoryW(temporary);

@@ -48,6 +48,10 @@ public:
     // load.
     static void FailParserCreationForTesting(DWORD lastError);
 
+    // The temporary folder without trailing backslashes; when it is the
+    // Windows folder, that folder's "\\TEMP", created when missing.
+    static CZString TemporaryFolderFor(const CZString& temporaryPath, const CZString& windowsFolder);
+
     CZString commandLine;
     CZString configurationFile;
     int installType = 0;
@@ -88,7 +92,6 @@ private:
     void ReadMarkerFiles();
     void AddFolderVariables();
     void PrepareTemporaryFolders();
-    // The temporary folder; when it is the Windows folder, its "\\TEMP", made.
     CZString TemporaryPath() const;
     bool ParseConfiguration();
     void ReadAdminSection(XmlDomNode& section);
