@@ -73,7 +73,38 @@ void CollectElements(XmlDomNode& node, const CZString& name, std::vector<std::un
 
 }  // namespace
 
-InstallerDataModule::InstallerDataModule(const CZString& line) : commandLine(line) {}
+InstallerDataModule::InstallerDataModule(const CZString& line) : commandLine(line) { BuildLanguageTable(); }
+
+void InstallerDataModule::BuildLanguageTable() {
+    static const struct {
+        const WCHAR* code;
+        const WCHAR* identifier;
+    } kLanguages[] = {{u"en-us", u"EN"}, {u"bg", u"BG"},     {u"ca-es", u"CA"},  {u"cs", u"CS"},    {u"da", u"DA"},
+                      {u"de", u"DE"},    {u"el", u"EL"},     {u"es", u"ES"},     {u"fi", u"FI"},    {u"fr", u"FR"},
+                      {u"he", u"HE"},    {u"hu", u"HU"},     {u"it", u"IT"},     {u"ja", u"JP"},    {u"ko", u"KO"},
+                      {u"nl", u"NL"},    {u"no", u"NO"},     {u"pl", u"PL"},     {u"pt-br", u"PT"}, {u"ro", u"RO"},
+                      {u"ru", u"RU"},    {u"sv", u"SV"},     {u"tr", u"TR"},     {u"uk", u"UK"},    {u"zh-chs", u"ZH"},
+                      {u"zh-cht", u"CH"}};
+    installedLanguages.clear();
+    languageTable.clear();
+    for (const auto& language : kLanguages) languageTable[language.code] = CZString(language.identifier);
+    languageVariables = nullptr;
+}
+
+bool InstallerDataModule::InitializeLanguage(PathVariableTable* table) {
+    if (table == nullptr) return false;
+    languageVariables = table;
+    CZString folder;
+    folder.Format(u"%s\\Windows Utilities\\LanguageFiles", table->GetValue(CZString(u"!CDROOT!")).c_str());
+    TextResourceLoader::InitializeFromDesignatedStartingPath(folder, CZString(u"kqtxt.dll"), false);
+    TextResourceLoader::DetermineInstalledLanguageList(folder, CZString(u"kqtxt.dll"), installedLanguages);
+    table->Set(CZString(u"!LANGISO!"), TextResourceLoader::GetCurrentLanguage());
+    return true;
+}
+
+CZString InstallerDataModule::GetLanguageIdentifier() {
+    return languageTable[std::u16string(TextResourceLoader::GetCurrentLanguage().c_str())];
+}
 
 InstallerDataModule::~InstallerDataModule() {
     // Only the instance that owned the mutex and ran the wizard may remove
@@ -131,6 +162,7 @@ bool InstallerDataModule::LoadConfiguration() {
     std::unique_ptr<XmlDomNode> core = Key(*xmlRoot, u"CoreSection");
     if (*core) ReadCoreSection(*core);
     AddCdRoot();
+    InitializeLanguage(&pathVariables);
     return true;
 }
 

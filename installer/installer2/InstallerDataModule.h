@@ -4,7 +4,9 @@
 // line's switches, the marker files beside the program, the path variables
 // and temporary folders, the XML configuration) and holds what the wizard's
 // steps read and set.
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "installer/installer2/PathVariableTable.h"
@@ -38,6 +40,18 @@ public:
     bool InstallTypeIncludesPrinters() const;
     // Scanner steps run for the types 2, 3, 5 and 6.
     bool InstallTypeIncludesScanners() const;
+
+    // The 26 known UI languages and the identifiers the registration
+    // program is given; the installed list empty, no variables yet.
+    void BuildLanguageTable();
+    // Loads the text library of the user's language from the medium's
+    // "!CDROOT!\Windows Utilities\LanguageFiles" ("en-us" when it has
+    // none), lists the languages there and sets !LANGISO!. False without a
+    // table.
+    bool InitializeLanguage(PathVariableTable* table);
+    // The identifier of the current UI language; empty (and added so) for a
+    // code outside the table.
+    CZString GetLanguageIdentifier();
 
     // The entry sets this once it owns the single-instance mutex and starts
     // the wizard: only then does the destructor delete !INSTALLERTEMPDIR!.
@@ -77,6 +91,11 @@ public:
     CZString supportedPrintOSList;
     CZString supportedScanOSList;
     std::vector<LaunchExecutableEntry> launchExecutables;
+
+    // Language settings.
+    std::vector<CZString> installedLanguages;
+    std::map<std::u16string, CZString> languageTable;
+    PathVariableTable* languageVariables = nullptr;
 
     // Results of the wizard's steps.
     bool printersInstalled = false;

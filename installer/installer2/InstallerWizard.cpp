@@ -2,6 +2,7 @@
 
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/LaunchConfiguredExecutable.h"
+#include "installer/installer2/StartCheck.h"
 #include "platform/WinThread.h"
 
 namespace {
@@ -19,5 +20,13 @@ void EndAtMissingStep(const WCHAR* step) {
 
 void RunInstallWizard(InstallerDataModule& module) {
     LaunchConfiguredExecutable(module, 4);
-    EndAtMissingStep(u"the administrator and operating-system check");
+    if (!CheckAdministratorAndOS(module.installType, module.supportedPrintOSList, module.supportedScanOSList)) return;
+    if (!module.silentInstall) return EndAtMissingStep(u"the licence page");
+    if (module.InstallTypeIncludesPrinters()) return EndAtMissingStep(u"the printer step");
+    if (module.cancelled) return;
+    LaunchConfiguredExecutable(module, 1);
+    if (module.installType == 2 || module.installType == 5) return EndAtMissingStep(u"the scanner step");
+    LaunchConfiguredExecutable(module, 2);
+    // No printer was installed, so the software step does not run.
+    EndAtMissingStep(u"the installation report");
 }

@@ -38,7 +38,8 @@ TEST(InstallerEntryTest, AnInstanceThatProbedBeforeTheOwnerLeavesTheOwnersFolder
 
 TEST(InstallerEntryTest, TheOwnerRunsTheWizardAndRemovesItsFolderAtTheEnd) {
     InstallerFolder folder;
-    folder.Configuration("");
+    folder.Configuration("<CoreSection><SupportedPrintOSList>" + std::string(kqtest::kEverySystem) +
+                         "</SupportedPrintOSList></CoreSection>");
     auto module = folder.Load();
     const CZString temporary = module->pathVariables.GetValue(CZString(u"!INSTALLERTEMPDIR!"));
     kqtest::PutFile((temporary + u"\\HTML\\status.htm").c_str(), "report");
@@ -47,7 +48,7 @@ TEST(InstallerEntryTest, TheOwnerRunsTheWizardAndRemovesItsFolderAtTheEnd) {
     EXPECT_TRUE(RunWizardIfOnlyInstance(*module, mutex));
     const std::vector<std::u16string> lines = PlatformRecentDebugOutput();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::u16string& line) {
-        return line.find(u"the wizard ends before the administrator and operating-system check") != std::u16string::npos;
+        return line.find(u"the wizard ends before the licence page") != std::u16string::npos;
     }));
     EXPECT_TRUE(Exists(temporary));
     module.reset();

@@ -31,6 +31,10 @@ kqtest::ProgramRun FromMedium(const InstallerFolder&, const std::string& name = 
         .Setting("KQ_SCREENSHOT_NAME", "ZDriverInstaller");
 }
 
+std::string EverySystem() {
+    return std::string("<CoreSection><SupportedPrintOSList>") + kqtest::kEverySystem + "</SupportedPrintOSList></CoreSection>";
+}
+
 std::vector<std::vector<std::u16string>> Boxes() { return PlatformReadRecords("message-boxes"); }
 
 CZString InstallerTemporaryFolder() {
@@ -70,10 +74,10 @@ TEST(InstallerProgramTest, ShowsTheAdminBoxAndReadsTheXmlOfItsOwnName) {
     InstallerFolder folder;
     folder.Configuration(
         "<AdminSection><AdminDialog>1</AdminDialog><AdminDialogCaption>Admin</AdminDialogCaption>"
-        "<AdminDialogMessage>Default file</AdminDialogMessage></AdminSection>");
+        "<AdminDialogMessage>Default file</AdminDialogMessage></AdminSection>" + EverySystem());
     folder.Put("Other.xml",
                "<Installer><AdminSection><AdminDialog>1</AdminDialog><AdminDialogCaption>Other</AdminDialogCaption>"
-               "<AdminDialogMessage>Own name</AdminDialogMessage></AdminSection></Installer>");
+               "<AdminDialogMessage>Own name</AdminDialogMessage></AdminSection>" + EverySystem() + "</Installer>");
     EXPECT_EQ(FromMedium(folder).Run().status, 0);
     EXPECT_EQ(FromMedium(folder, "Other.exe").Run().status, 0);
     const auto boxes = Boxes();

@@ -13,6 +13,10 @@
 namespace kqtest {
 
 inline const std::u16string kInstallerFolder = u"D:\\Windows Utilities\\Installer64";
+// An OS list naming every system.
+inline constexpr char kEverySystem[] =
+    "Win2000 WinXP32 WinXP64 WinServer2003_32 WinServer2003_64 Vista32 Vista64 Win7_32 Win7_64 "
+    "WinServer2008_32 WinServer2008_64 Other";
 
 class InstallerFolder {
 public:
