@@ -8,6 +8,7 @@
 #include "platform/PlatformRecords.h"
 #include "platform/WinFile.h"
 #include "platform/WinMutex.h"
+#include "platform/WinThread.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
@@ -17,14 +18,20 @@ namespace {
 using kqtest::InstallerFolder;
 using kqtest::W;
 
-// The program linked into the medium under name; the run from there.
-kqtest::ProgramRun FromMedium(const InstallerFolder&, const std::string& name = "ZDriverInstaller.exe",
-                              std::vector<std::string> arguments = {}) {
+// A program linked into the installer's folder of the medium under name.
+std::string Link(const char* program, const std::string& name) {
     const std::string linked = kqtest::LinuxPath(kqtest::kInstallerFolder + u"\\" + W(name.c_str()));
     std::error_code ignored;
     std::filesystem::remove(linked, ignored);
-    std::filesystem::create_hard_link(KQ_ZDRIVERINSTALLER, linked, ignored);
-    if (ignored) std::filesystem::copy_file(KQ_ZDRIVERINSTALLER, linked);
+    std::filesystem::create_hard_link(program, linked, ignored);
+    if (ignored) std::filesystem::copy_file(program, linked);
+    return linked;
+}
+
+// The installer linked into the medium under name; the run from there.
+kqtest::ProgramRun FromMedium(const InstallerFolder&, const std::string& name = "ZDriverInstaller.exe",
+                              std::vector<std::string> arguments = {}) {
+    const std::string linked = Link(KQ_ZDRIVERINSTALLER, name);
     return kqtest::ProgramRun(linked)
         .Arguments(std::move(arguments))
         .Folder(kqtest::MachineRoot())
@@ -105,6 +112,82 @@ TEST(InstallerProgramTest, ASecondInstanceEndsAtOnceAndLeavesTheFirstsFolders) {
     EXPECT_EQ(Boxes().size(), 1u) << "the configuration is loaded, its box shown";
     ReleaseMutex(first);
     CloseHandle(first);
+}
+
+// The start check's boxes by the system's version and the user's identity:
+// a No to the administrator question ends the run, a Yes goes on to the
+// licence page's step, where this build ends.
+TEST(InstallerProgramTest, TheStartCheckByVersionAndIdentity) {
+    InstallerFolder folder;
+    kqtest::PutFile(u"D:\\Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll",
+                    "40428\tUnsupported\n40914\tprinters\n40915\tscanners\n40466\tRights\n40467\tgo on?\n");
+    const struct {
+        const char* version;
+        const char* identity;  // null: the default administrator
+        int installType;
+        const char* answer;  // the script's answer to the next box, or null
+        const char* box;     // the text of the one box, or null
+        bool licencePage;
+    } cases[] = {
+        {"6.1.7601 x64", nullptr, 1, nullptr, nullptr, true},
+        {"5.1.2600 x86", nullptr, 1, nullptr, "printers", false},
+        {"6.0.6002 x64", nullptr, 2, nullptr, "scanners", false},
+        {"6.1.7601 x64", "NEWPC\\newuser", 1, "7", "go on?", false},
+        {"6.1.7601 x64", "NEWPC\\newuser", 1, "6", "go on?", true},
+        {"6.1.7601 x64", "NEWPC\\newuser,admin", 1, nullptr, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " " + (c.identity != nullptr ? c.identity : "(admin)"));
+        std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
+        folder.Configuration("<AdminSection><InstallType>" + std::to_string(c.installType) +
+                             "</InstallType></AdminSection><CoreSection><DirectoryLevel>2</DirectoryLevel>"
+                             "<SupportedPrintOSList>Win7_64</SupportedPrintOSList>"
+                             "<SupportedScanOSList>Win7_64 WinXP32</SupportedScanOSList></CoreSection>");
+        kqtest::ProgramRun run = FromMedium(folder).Setting("KQ_WINDOWS_VERSION", c.version).Setting("KQ_DEBUG_OUTPUT", "1");
+        if (c.identity != nullptr) run.Setting("KQ_IDENTITY", c.identity);
+        if (c.answer != nullptr) {
+            kqtest::PutFile(u"C:\\script.txt", std::string("answer ") + c.answer + "\n");
+            run.Setting("KQ_USER_SCRIPT", kqtest::LinuxPath(u"C:\\script.txt"));
+        }
+        const kqtest::ProgramResult result = run.Run();
+        ASSERT_FALSE(result.timedOut) << result.standardError;
+        EXPECT_EQ(result.status, 0) << result.standardError;
+        const auto boxes = Boxes();
+        ASSERT_EQ(boxes.size(), c.box != nullptr ? 1u : 0u);
+        if (c.box != nullptr) EXPECT_EQ(boxes[0][1], W(c.box));
+        if (c.answer != nullptr) EXPECT_EQ(boxes[0][3], W(c.answer));
+        EXPECT_EQ(result.standardError.find("the wizard ends before the licence page") != std::string::npos,
+                  c.licencePage)
+            << result.standardError;
+    }
+}
+
+// Stage 4's configured program, started as "\"path\" params" with each wait
+// mode; the programs of later stages do not run when the wizard stops.
+TEST(InstallerProgramTest, StartsTheConfiguredProgramsOfTheFirstStage) {
+    InstallerFolder folder;
+    Link(KQ_RECORDER, "Orchelan.exe");
+    for (int wait : {0, 1, 2}) {
+        SCOPED_TRACE(wait);
+        std::filesystem::remove(kqtest::MachineRoot() + "/records/programs");
+        folder.Configuration(
+            "<AdminSection><LaunchExecutable><Enabled>1</Enabled><Path>!INSTALLERDIR!\\Orchelan.exe</Path>"
+            "<Params>/a \"b c\"</Params><Time>4</Time><Wait>" + std::to_string(wait) + "</Wait></LaunchExecutable>"
+            "<LaunchExecutable><Enabled>1</Enabled><Path>!INSTALLERDIR!\\Orchelan.exe</Path><Time>1</Time>"
+            "<Status>9</Status></LaunchExecutable></AdminSection>" + EverySystem());
+        const kqtest::ProgramResult result =
+            FromMedium(folder).Setting("KQ_RECORDER_DELAY_MS", wait == 2 ? "300" : "0").Run();
+        EXPECT_EQ(result.status, 0) << result.standardError;
+        if (wait == 2) {
+            EXPECT_EQ(PlatformReadRecords("programs").size(), 1u) << "waited for the program's end";
+        }
+        for (int waited = 0; waited < 10000 && PlatformReadRecords("programs").empty(); waited += 50) Sleep(50);
+        const auto programs = PlatformReadRecords("programs");
+        ASSERT_EQ(programs.size(), 1u);
+        const std::vector<std::u16string> expected = {kqtest::kInstallerFolder + u"\\Orchelan.exe", kqtest::kInstallerFolder,
+                                                      u"/a", u"b c"};
+        EXPECT_EQ(programs[0], expected);
+    }
 }
 
 }  // namespace
