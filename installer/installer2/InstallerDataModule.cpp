@@ -1,8 +1,10 @@
 #include "installer/installer2/InstallerDataModule.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
+#include "environment/Printer.h"
 #include "installer/installer2/InstallerWindow.h"
 #include "platform/WinCursor.h"
 #include "platform/WinError.h"
@@ -10,6 +12,7 @@
 #include "platform/WinGdi.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinMutex.h"
+#include "platform/WinSpool.h"
 #include "platform/WinUser.h"
 #include "utilities/utilitiesdll/MiscRoutines.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
@@ -161,6 +164,7 @@ bool InstallerDataModule::LoadConfiguration() {
     if (*admin) ReadAdminSection(*admin);
     std::unique_ptr<XmlDomNode> core = Key(*xmlRoot, u"CoreSection");
     if (*core) ReadCoreSection(*core);
+    ChooseDefaultPrinterSetting();
     AddCdRoot();
     InitializeLanguage(&pathVariables);
     return true;
@@ -360,12 +364,93 @@ void InstallerDataModule::ReadAdminSection(XmlDomNode& section) {
         MessageBoxW(nullptr, adminDialogMessage.c_str(), adminDialogCaption.c_str(),
                     MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
     }
+    eulaFormat = NumberKey(section, u"EULAFormat", 0);
+    printNetSearch = FlagKey(section, u"PrintNETSearch");
+    printUsbSearch = FlagKey(section, u"PrintUSBSearch");
+    printNetInstall = FlagKey(section, u"PrintNETInstall");
+    printUsbInstall = FlagKey(section, u"PrintUSBInstall");
+    scanNetSearch = FlagKey(section, u"ScanNETSearch");
+    scanUsbSearch = FlagKey(section, u"ScanUSBSearch");
+    scanNetInstall = FlagKey(section, u"ScanNETInstall");
+    scanUsbInstall = FlagKey(section, u"ScanUSBInstall");
     std::unique_ptr<XmlDomNode> silent = Key(section, u"SilentInstall");
     if (*silent) {
         silentInstall = FlagKey(*silent, u"Enabled");
         if (silentInstall) {
             silentDeviceAddress = TextKey(*silent, u"DeviceIPOrDNS");
             if (silentDeviceAddress.IsBlank()) silentInstall = false;
+        }
+        silentTestPage = FlagKey(*silent, u"SilentTestPage");
+        silentDefaultPrinter = FlagKey(*silent, u"SilentDefaultPrinter");
+        silentSharePrinter = FlagKey(*silent, u"SilentSharePrinter");
+    }
+    qorDiscovery = FlagKey(section, u"QorDLP");
+    snmpDiscovery = FlagKey(section, u"SNMP");
+    walkupInstall = FlagKey(section, u"WalkupInstall");
+    if (walkupInstall) walkupHtmlFile = TextKey(section, u"WalkupHTMLFile");
+    forcePrinterDetection = FlagKey(section, u"ForcePrinterDetection");
+    bidiSetting = NumberKey(section, u"BidiSetting", 0);
+    productBanner = NumberKey(section, u"ProductBanner", 0);
+    brand = productBanner;
+    installScreen = NumberKey(section, u"InstallScreen", 2);
+    if (installScreen == 0) installScreen = 2;
+    disableOrvisk = NumberKey(section, u"DisableOrvisk", 0);
+    hideExtendedSearch = FlagKey(section, u"HideExtendedSearch");
+    forceScannerDetection = FlagKey(section, u"ForceScannerDetection");
+    portValue = TextKey(section, u"PortValue");
+    gatewayAndSubnet = TextKey(section, u"Gateway") + u" / " + TextKey(section, u"SubnetMask");
+    communityName = TextKey(section, u"CommunityName", CZString(u"public"));
+    std::unique_ptr<XmlDomNode> contact = Key(section, u"SetContactLocation");
+    if (*contact) {
+        contactLocationBehavior = NumberKey(*contact, u"ContactLocationBehavior", 0);
+        if (contactLocationBehavior != 0) {
+            deviceContactOid = TextKey(*contact, u"DeviceContactSNMPOID");
+            deviceLocationOid = TextKey(*contact, u"DeviceLocationSNMPOID");
+            if (deviceContactOid.IsBlank() || deviceLocationOid.IsBlank()) {
+                contactLocationBehavior = 0;
+            } else {
+                defaultDeviceContact = TextKey(*contact, u"DefaultDeviceContact");
+                defaultDeviceLocation = TextKey(*contact, u"DefaultDeviceLocation");
+                supportedContactFields = NumberKey(*contact, u"SupportedFields", 0);
+            }
+        }
+    }
+    if (InstallTypeIncludesScanners()) {
+        std::unique_ptr<XmlDomNode> support = Key(section, u"ZSUSupport");
+        if (*support) {
+            const OperatingSystem::OperatingSystemType running = OperatingSystem::GetCurrentOS();
+            twainSupported = OperatingSystem::IsOSSupported(TextKey(*support, u"TWAIN"), true, running);
+            wiaSupported = OperatingSystem::IsOSSupported(TextKey(*support, u"WIA"), true, running);
+        }
+    }
+    if (InstallTypeIncludesPrinters()) ReadDriverList(section, true);
+    if (InstallTypeIncludesScanners()) ReadDriverList(section, false);
+    warnOnPostScriptUncheck = FlagKey(section, u"WarnOnPostScriptUncheck");
+    scanDriverSupportsIPv6 = FlagKey(section, u"ScanDriverSupportsIPv6");
+    setAsDefault = NumberKey(section, u"SetPrinterAsDefault", 2);
+    std::unique_ptr<XmlDomNode> skip = Key(section, u"SkipDefault");
+    if (*skip) {
+        std::vector<std::unique_ptr<XmlDomNode>> words;
+        CollectElements(*skip, CZString(u"Manufacturer"), words);
+        for (const std::unique_ptr<XmlDomNode>& word : words) skipDefaultManufacturers.push_back(word->GetTextValue());
+    }
+    printTestPage = NumberKey(section, u"PrintTestPage", 2);
+    sharePrinter = NumberKey(section, u"SharePrinter", 2);
+    if (sharePrinter == 0) sharePrinter = OperatingSystem::IsServerOS(false) ? 1 : 6;
+    installSorvane = NumberKey(section, u"InstallSorvane", 2);
+    webInstallEnabled = FlagKey(section, u"SmartVantraHDInstall");
+    if (webDownloadMode == 1) {
+        ApplyWebDownloadMode(1);
+    } else {
+        ApplyWebDownloadMode(NumberKey(section, u"WebDownload", 2));
+    }
+    std::unique_ptr<XmlDomNode> registration = Key(section, u"Registration");
+    if (*registration) {
+        registrationEnabled = FlagKey(*registration, u"Enabled");
+        if (registrationEnabled) {
+            serialSnmpOid = TextKey(*registration, u"SerialSNMPOID");
+            registrationFileSrc = TextKey(*registration, u"FileSrc");
+            registrationFileDst = TextKey(*registration, u"FileDst");
         }
     }
     std::vector<std::unique_ptr<XmlDomNode>> programs;
@@ -380,6 +465,93 @@ void InstallerDataModule::ReadAdminSection(XmlDomNode& section) {
         entry.waitMode = NumberKey(*program, u"Wait", 0);
         entry.params = TextKey(*program, u"Params");
         launchExecutables.push_back(entry);
+    }
+}
+
+void InstallerDataModule::ApplyWebDownloadMode(int mode) {
+    static const struct {
+        int mode;
+        bool copyFromDisc;
+        bool downloadFromWeb;
+        bool webInstallOff;
+    } kModes[] = {{1, false, true, false}, {2, true, false, false}, {3, false, true, true},
+                  {4, true, true, false},  {5, true, false, false}, {6, false, true, true}};
+    webDownloadMode = 7;
+    copyFromDisc = true;
+    downloadFromWeb = true;
+    for (const auto& known : kModes) {
+        if (known.mode != mode) continue;
+        webDownloadMode = mode;
+        copyFromDisc = known.copyFromDisc;
+        downloadFromWeb = known.downloadFromWeb;
+        if (known.webInstallOff) webInstallEnabled = false;
+    }
+}
+
+void InstallerDataModule::ReadDriverList(XmlDomNode& section, bool printers) {
+    std::unique_ptr<XmlDomNode> list = Key(section, printers ? u"SupportedPrintDrivers" : u"SupportedScanDrivers");
+    std::vector<int>& defaults = printers ? defaultPrintDriverTypes : defaultScanDriverTypes;
+    if (*list) {
+        static const struct {
+            const WCHAR* name;
+            int type;
+            bool printer;
+        } kNames[] = {{u"PostScript", 0, true}, {u"PCL5", 1, true}, {u"PCL6", 2, true}, {u"GDI", 3, true},
+                      {u"XPS", 8, true},        {u"TWAIN", 5, false}, {u"WIA", 4, false}};
+        const OperatingSystem::OperatingSystemType running = OperatingSystem::GetCurrentOS();
+        std::vector<std::unique_ptr<XmlDomNode>> drivers;
+        CollectElements(*list, CZString(printers ? u"PrintDriver" : u"ScanDriver"), drivers);
+        for (const std::unique_ptr<XmlDomNode>& driver : drivers) {
+            if (!OperatingSystem::IsOSSupported(TextKey(*driver, u"OSList"), true, running)) continue;
+            const CZString name = TextKey(*driver, u"Name");
+            for (const auto& known : kNames) {
+                if (known.printer != printers || name.CompareNoCase(known.name) != 0) continue;
+                if (known.type == 0 && !postScriptAllowed) break;
+                if ((known.type == 1 || known.type == 2) && !pclAllowed) break;
+                availableDriverTypes.push_back(known.type);
+                if (FlagKey(*driver, u"Default")) defaults.push_back(known.type);
+                break;
+            }
+        }
+    }
+    // Each default once for every time it is available, in the defaults' order.
+    std::vector<int> kept;
+    for (int type : defaults) {
+        for (int offered : availableDriverTypes) {
+            if (offered == type) kept.push_back(type);
+        }
+    }
+    defaults = kept;
+    if (!defaults.empty()) return;
+    for (int type : availableDriverTypes) {
+        const bool scanType = type == 4 || type == 5;
+        if (printers ? !(scanType || type == 7 || type == 9) : scanType) {
+            defaults.push_back(type);
+            return;
+        }
+    }
+    defaults.push_back(printers ? 0 : 5);
+}
+
+void InstallerDataModule::ChooseDefaultPrinterSetting() {
+    if (setAsDefault != 0) return;
+    setAsDefault = 1;
+    WCHAR name[512] = {};
+    DWORD size = 512;
+    if (!GetDefaultPrinterW(name, &size) || name[0] == 0) {
+        setAsDefault = 3;
+        return;
+    }
+    Printer printer;
+    CZString driver;
+    if (!printer.GetPrintDriverName(CZString(name), driver)) return;
+    driver.MakeLower();
+    for (CZString word : skipDefaultManufacturers) {
+        word.MakeLower();
+        if (!word.IsEmpty() && driver.Find(word.c_str()) >= 0) {
+            setAsDefault = 6;
+            return;
+        }
     }
 }
 

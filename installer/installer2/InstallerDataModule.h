@@ -81,12 +81,64 @@ public:
     std::unique_ptr<MicrosoftXmlParser> xmlParser;
     std::unique_ptr<XmlDomNode> xmlRoot;
 
-    // AdminSection and CoreSection values read so far.
+    // AdminSection and CoreSection values.
     int adminDialog = 0;
     CZString adminDialogCaption;
     CZString adminDialogMessage;
+    int eulaFormat = 0;
+    bool printNetSearch = false;
+    bool printUsbSearch = false;
+    bool printNetInstall = false;
+    bool printUsbInstall = false;
+    bool scanNetSearch = false;
+    bool scanUsbSearch = false;
+    bool scanNetInstall = false;
+    bool scanUsbInstall = false;
     bool silentInstall = false;
     CZString silentDeviceAddress;
+    bool silentTestPage = false;
+    bool silentDefaultPrinter = false;
+    bool silentSharePrinter = false;
+    bool qorDiscovery = false;
+    bool snmpDiscovery = false;
+    bool walkupInstall = false;
+    CZString walkupHtmlFile;
+    bool forcePrinterDetection = false;
+    int bidiSetting = 0;
+    int productBanner = 0;
+    int brand = 0;
+    int installScreen = 2;
+    int disableOrvisk = 0;
+    bool hideExtendedSearch = false;
+    bool forceScannerDetection = false;
+    CZString portValue;
+    CZString gatewayAndSubnet;
+    CZString communityName = CZString(u"public");
+    int contactLocationBehavior = 0;
+    CZString deviceContactOid;
+    CZString deviceLocationOid;
+    CZString defaultDeviceContact;
+    CZString defaultDeviceLocation;
+    int supportedContactFields = 0;
+    bool twainSupported = false;
+    bool wiaSupported = false;
+    std::vector<int> availableDriverTypes;
+    std::vector<int> defaultPrintDriverTypes;
+    std::vector<int> defaultScanDriverTypes;
+    bool warnOnPostScriptUncheck = false;
+    bool scanDriverSupportsIPv6 = false;
+    int setAsDefault = 0;
+    std::vector<CZString> skipDefaultManufacturers;
+    int printTestPage = 1;
+    int sharePrinter = 0;
+    int installSorvane = 2;
+    bool webInstallEnabled = false;
+    bool copyFromDisc = true;
+    bool downloadFromWeb = true;
+    bool registrationEnabled = false;
+    CZString serialSnmpOid;
+    CZString registrationFileSrc;
+    CZString registrationFileDst;
     int directoryLevel = 0;
     CZString supportedPrintOSList;
     CZString supportedScanOSList;
@@ -115,6 +167,12 @@ private:
     bool ParseConfiguration();
     void ReadAdminSection(XmlDomNode& section);
     void ReadCoreSection(XmlDomNode& section);
+    // The driver choices of SupportedPrintDrivers or SupportedScanDrivers.
+    void ReadDriverList(XmlDomNode& section, bool printers);
+    void ApplyWebDownloadMode(int mode);
+    // SetPrinterAsDefault 0: offered, unless the system has no default
+    // printer (3) or the default queue's driver names a SkipDefault word (6).
+    void ChooseDefaultPrinterSetting();
     void AddCdRoot();
     // The box of a loading failure: its caption and text from the language
     // table beside the medium, else the built-in ones.

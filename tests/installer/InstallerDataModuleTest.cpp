@@ -64,10 +64,10 @@ TEST(InstallerDataModuleTest, PdlAndDownloadMarkers) {
         bool postScriptAllowed;
         int webDownloadMode;
     } cases[] = {
-        {{}, true, true, 0},
-        {{"psonly.txt"}, false, true, 0},
-        {{"pclonly.txt"}, true, false, 0},
-        {{"psonly.txt", "pclonly.txt"}, false, true, 0},  // only PCL goes
+        {{}, true, true, 4},
+        {{"psonly.txt"}, false, true, 4},
+        {{"pclonly.txt"}, true, false, 4},
+        {{"psonly.txt", "pclonly.txt"}, false, true, 4},  // only PCL goes
         {{"download.txt"}, true, true, 1},
     };
     for (const auto& c : cases) {
