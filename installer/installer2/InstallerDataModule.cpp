@@ -120,6 +120,7 @@ InstallerDataModule::~InstallerDataModule() {
     }
     xmlRoot.reset();
     xmlParser.reset();
+    ClearModelData();
 }
 
 void InstallerDataModule::FailParserCreationForTesting(DWORD lastError) { g_parserCreationFailure = lastError; }
@@ -162,6 +163,11 @@ bool InstallerDataModule::LoadConfiguration() {
 
     std::unique_ptr<XmlDomNode> admin = Key(*xmlRoot, u"AdminSection");
     if (*admin) ReadAdminSection(*admin);
+    std::unique_ptr<XmlDomNode> models = Key(*xmlRoot, u"ModelSection");
+    if (*models) {
+        ReadModelSection(*xmlRoot);
+        ReadShortcuts(*models);
+    }
     std::unique_ptr<XmlDomNode> core = Key(*xmlRoot, u"CoreSection");
     if (*core) ReadCoreSection(*core);
     ChooseDefaultPrinterSetting();
@@ -568,4 +574,202 @@ void InstallerDataModule::AddCdRoot() {
         root = slash >= 0 ? root.Left(slash) : CZString();
     }
     pathVariables.Add(CZString(u"!CDROOT!"), root);
+}
+
+int DriverTypeFromString(const CZString& word) {
+    static const struct {
+        const WCHAR* word;
+        int type;
+    } kWords[] = {{u"PS", 0},   {u"PCL5", 1},  {u"PCL6", 2}, {u"GDI", 3}, {u"WIA", 4},
+                  {u"TWAIN", 5}, {u"Mobile", 6}, {u"ZSV", 7},  {u"XPS", 8}, {u"CUSTOMSOFTWARE", 9}};
+    for (const auto& known : kWords) {
+        if (word.Compare(known.word) == 0) return known.type;
+    }
+    return 0;
+}
+
+void InstallerDataModule::ClearModelData() {
+    printerDrivers.clear();
+    scannerDrivers.clear();
+    softwarePackages.clear();
+    availableDriverTypes.clear();
+    defaultPrintDriverTypes.clear();
+    defaultScanDriverTypes.clear();
+    modelsToDiscover = ModelsToDiscover();
+    modelInfos.clear();
+    webInstallModels.clear();
+    elementsToInstall.Clear();
+}
+
+void InstallerDataModule::ReadModelSection(XmlDomNode& root) {
+    std::unique_ptr<XmlDomNode> models = Key(root, u"ModelSection");
+    if (!*models) return;
+    std::unique_ptr<XmlDomNode> files = Key(root, u"FilesSection");
+    XmlDomNode* filesSection = *files ? files.get() : nullptr;
+    std::vector<std::unique_ptr<XmlDomNode>> groups;
+    if (InstallTypeIncludesPrinters()) {
+        CollectElements(*models, CZString(u"PrinterToInstall"), groups);
+        for (const std::unique_ptr<XmlDomNode>& group : groups) ReadDeviceGroup(*group, *models, filesSection, false);
+    }
+    if (InstallTypeIncludesScanners()) {
+        groups.clear();
+        CollectElements(*models, CZString(u"ScannerToInstall"), groups);
+        for (const std::unique_ptr<XmlDomNode>& group : groups) ReadDeviceGroup(*group, *models, filesSection, true);
+    }
+    groups.clear();
+    CollectElements(*models, CZString(u"SoftwareToInstall"), groups);
+    for (const std::unique_ptr<XmlDomNode>& group : groups) {
+        std::vector<std::unique_ptr<XmlDomNode>> packages;
+        CollectElements(*group, CZString(u"Software"), packages);
+        for (const std::unique_ptr<XmlDomNode>& package : packages) {
+            DriverEntry entry;
+            entry.kind = 2;
+            entry.driverType = 7;
+            entry.name = TextKey(*package, u"Name");
+            entry.regKey = TextKey(*package, u"RegKey");
+            if (*Key(*package, u"SoftwareType")) entry.driverType = DriverTypeFromString(TextKey(*package, u"SoftwareType"));
+            ReadTargets(*package, filesSection, false, entry.targets);
+            if (!entry.targets.empty()) softwarePackages.push_back(entry);
+        }
+    }
+}
+
+void InstallerDataModule::ReadDeviceGroup(XmlDomNode& group, XmlDomNode& models, XmlDomNode* files, bool scanner) {
+    DriverEntry entry;
+    const CZString vendor = TextKey(group, u"USB_Vendor");
+    const CZString product = TextKey(group, u"USB_ProductID");
+    const CZString pnpId = TextKey(group, u"USB_PnpID");
+    std::vector<std::unique_ptr<XmlDomNode>> found;
+    CollectElements(group, CZString(u"SysObjectID"), found);
+    std::vector<CZString> sysObjectIds;
+    for (const std::unique_ptr<XmlDomNode>& id : found) sysObjectIds.push_back(id->GetTextValue());
+    CZString bracketed;
+    for (const CZString& id : sysObjectIds) {
+        const CZString part = CZString(u"[") + id + u"]";
+        if (bracketed.Find(part.c_str()) < 0) bracketed += part;
+    }
+    // A block is named by the group's suffix; without one, the search would
+    // find a group's own ModelInfo element and hand its texts to this group.
+    const auto block = [&](const WCHAR* name) {
+        const CZString suffix = TextKey(group, name);
+        std::unique_ptr<XmlDomNode> found;
+        if (!suffix.IsBlank()) found = Key(models, (CZString(name) + suffix).c_str());
+        return found && *found ? std::move(found) : nullptr;
+    };
+    std::unique_ptr<XmlDomNode> info = block(u"ModelInfo");
+    std::unique_ptr<XmlDomNode> forwarding = block(u"InformationForwardingInfo");
+
+    found.clear();
+    CollectElements(group, CZString(scanner ? u"Scanner" : u"Printer"), found);
+    for (const std::unique_ptr<XmlDomNode>& model : found) {
+        const CZString modelName = model->GetTextValue();
+        for (const CZString& id : sysObjectIds) {
+            _ModelToDiscover discover;
+            discover.m_Printer = modelName;
+            discover.m_PnpID = pnpId;
+            discover.m_USBVendor = vendor;
+            discover.m_USBProductID = product;
+            discover.m_SysObjectID = id;
+            entry.models.push_back(discover);
+            modelsToDiscover.AddModelIfUnique(discover);
+        }
+        if (!info) continue;
+        ModelDescription description;
+        description.modelName = modelName;
+        description.sysObjectIds = bracketed;
+        description.registrationModel = TextKey(*info, u"RegistrationModel");
+        description.webInstallCookieModel = TextKey(*info, u"VantraHDCookieModel");
+        description.projectModel = TextKey(*info, u"ProjectModel");
+        description.fullModel = TextKey(*info, u"FullModel");
+        description.fullUrlModel = TextKey(*info, u"FullURLModel");
+        description.shortcutsModel = TextKey(*info, u"ShortcutsModel");
+        description.fileDownloadModel = TextKey(*info, u"FileDownloadModel");
+        description.failedUrl = TextKey(*info, u"FailedURL");
+        description.succeededUrl = TextKey(*info, u"SucceededURL");
+        const bool known = std::any_of(webInstallModels.begin(), webInstallModels.end(), [&](const CZString& text) {
+            return text.Compare(description.webInstallCookieModel) == 0;
+        });
+        if (!known) webInstallModels.push_back(description.webInstallCookieModel);
+        if (forwarding && *Key(*forwarding, u"InfoForwardGetOID")) {
+            description.infoForwarding.getOid = TextKey(*forwarding, u"InfoForwardGetOID");
+            std::vector<std::unique_ptr<XmlDomNode>> sets;
+            CollectElements(*forwarding, CZString(u"InfoForwardSet"), sets);
+            for (const std::unique_ptr<XmlDomNode>& set : sets) {
+                std::vector<std::unique_ptr<XmlDomNode>> data;
+                CollectElements(*set, CZString(u"SetData"), data);
+                std::vector<SetDataItem> items;
+                for (const std::unique_ptr<XmlDomNode>& datum : data) {
+                    SetDataItem item;
+                    const CZString type = TextKey(*datum, u"ValType");
+                    if (type.CompareNoCase(u"OID") == 0) item.valueType = 6;
+                    item.oid = TextKey(*datum, u"OID");
+                    if (item.valueType == 2) {
+                        item.intValue = NumberKey(*datum, u"Val", 0);
+                    } else {
+                        item.stringValue = TextKey(*datum, u"Val");
+                    }
+                    item.valueLength = NumberKey(*datum, u"ValLength", 1);
+                    if (item.valueLength == 0) item.valueLength = item.stringValue.GetLength() + 1;
+                    items.push_back(item);
+                }
+                if (!items.empty()) description.infoForwarding.sets.push_back(items);
+            }
+        }
+        modelInfos.push_back(description);
+    }
+
+    found.clear();
+    CollectElements(group, CZString(u"Driver"), found);
+    for (const std::unique_ptr<XmlDomNode>& driver : found) {
+        entry.name = TextKey(*driver, u"Name");
+        entry.name.Remove(u'"');
+        entry.kind = scanner ? 1 : 0;
+        entry.driverType = scanner ? 5 : 0;
+        if (*Key(*driver, u"DriverType")) entry.driverType = DriverTypeFromString(TextKey(*driver, u"DriverType"));
+        entry.targets.clear();
+        ReadTargets(*driver, files, true, entry.targets);
+        if (!entry.targets.empty() && !entry.models.empty()) (scanner ? scannerDrivers : printerDrivers).push_back(entry);
+    }
+}
+
+void InstallerDataModule::ReadTargets(XmlDomNode& entry, XmlDomNode* files, bool withInf,
+                                      std::vector<TargetEnvironment>& targets) {
+    std::vector<std::unique_ptr<XmlDomNode>> environments;
+    CollectElements(entry, CZString(u"TargetEnv"), environments);
+    for (const std::unique_ptr<XmlDomNode>& environment : environments) {
+        TargetEnvironment target;
+        if (withInf) target.inf = TextKey(*environment, u"inf");
+        target.osList = TextKey(*environment, u"OS");
+        CZString packName = TextKey(*environment, u"FilePackData");
+        packName.TrimLeft();
+        packName.TrimRight();
+        if (files == nullptr || packName.IsEmpty()) continue;
+        std::unique_ptr<XmlDomNode> pack = Key(*files, packName.c_str());
+        if (!*pack) continue;
+        target.cdPath = TextKey(*pack, u"CD");
+        target.webPath = TextKey(*pack, u"Web");
+        target.webInstallPath = TextKey(*pack, u"VantraHD");
+        target.tempPath = TextKey(*pack, u"Temp");
+        target.isFolderOnCD = NumberKey(*pack, u"IsFolderOnCD", 1) != 0;
+        target.runAsExe = FlagKey(*pack, u"RunAsExe");
+        targets.push_back(target);
+    }
+}
+
+void InstallerDataModule::ReadShortcuts(XmlDomNode& section) {
+    std::unique_ptr<XmlDomNode> list = Key(section, u"Shortcuts");
+    if (!*list) return;
+    shortcutsEnabled = FlagKey(*list, u"Enabled");
+    if (!shortcutsEnabled) return;
+    std::vector<std::unique_ptr<XmlDomNode>> entries;
+    CollectElements(*list, CZString(u"ShortcutEntry"), entries);
+    for (const std::unique_ptr<XmlDomNode>& entry : entries) {
+        ShortcutDefinition shortcut;
+        shortcut.type = NumberKey(*entry, u"Type", 0);
+        shortcut.usesIp = FlagKey(*entry, u"UsesIP");
+        shortcut.name = TextKey(*entry, u"Name");
+        shortcut.path = TextKey(*entry, u"Path");
+        shortcut.url = TextKey(*entry, u"URL");
+        shortcuts.push_back(shortcut);
+    }
 }

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "communications/commdll/ModelsToDiscover.h"
+#include "installer/installer2/ElementsToInstall.h"
+#include "installer/installer2/InstallerRecords.h"
 #include "installer/installer2/PathVariableTable.h"
 #include "platform/WinTypes.h"
 #include "utilities/utilitiesdll/CZString.h"
@@ -144,6 +147,22 @@ public:
     CZString supportedScanOSList;
     std::vector<LaunchExecutableEntry> launchExecutables;
 
+    // Fills the driver lists, the discovery filter, the model descriptions
+    // and the web-install models from the ModelSection below root.
+    void ReadModelSection(XmlDomNode& root);
+    void ClearModelData();
+
+    // Model data.
+    std::vector<DriverEntry> printerDrivers;
+    std::vector<DriverEntry> scannerDrivers;
+    std::vector<DriverEntry> softwarePackages;
+    ModelsToDiscover modelsToDiscover;
+    std::vector<ModelDescription> modelInfos;
+    std::vector<CZString> webInstallModels;
+    ElementsToInstall elementsToInstall;
+    bool shortcutsEnabled = false;
+    std::vector<ShortcutDefinition> shortcuts;
+
     // Language settings.
     std::vector<CZString> installedLanguages;
     std::map<std::u16string, CZString> languageTable;
@@ -174,6 +193,11 @@ private:
     // printer (3) or the default queue's driver names a SkipDefault word (6).
     void ChooseDefaultPrinterSetting();
     void AddCdRoot();
+    void ReadShortcuts(XmlDomNode& section);
+    // One PrinterToInstall or ScannerToInstall group.
+    void ReadDeviceGroup(XmlDomNode& group, XmlDomNode& models, XmlDomNode* files, bool scanner);
+    // The TargetEnv entries of a Driver or Software whose pack exists.
+    static void ReadTargets(XmlDomNode& entry, XmlDomNode* files, bool withInf, std::vector<TargetEnvironment>& targets);
     // The box of a loading failure: its caption and text from the language
     // table beside the medium, else the built-in ones.
     void ShowLoadingFailure(UINT textId, const CZString& builtInText) const;
