@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <unordered_map>
 
 #include "environment/Printer.h"
 #include "installer/installer2/InstallerWindow.h"
@@ -72,6 +73,38 @@ void CollectElements(XmlDomNode& node, const CZString& name, std::vector<std::un
         }
         child = std::move(next);
     }
+}
+
+// The first element of each name below node in document order, found in
+// one walk: what Key answers for every name, without a walk per lookup.
+using ElementIndex = InstallerDataModule::ElementIndex;
+
+void IndexElements(XmlDomNode& node, ElementIndex& index) {
+    std::unique_ptr<XmlDomNode> child = node.getFirstChild();
+    while (child && *child) {
+        std::unique_ptr<XmlDomNode> next = child->getNextSibling();
+        if (child->isElementNode()) {
+            CZString name = child->getNodeName();
+            name.TrimLeft();
+            name.TrimRight();
+            // The element before its descendants: document order. References
+            // into the map stay valid while it grows.
+            auto inserted = index.emplace(std::u16string(name.c_str()), nullptr);
+            if (inserted.second) {
+                std::unique_ptr<XmlDomNode>& slot = inserted.first->second;
+                slot = std::move(child);
+                IndexElements(*slot, index);
+            } else {
+                IndexElements(*child, index);
+            }
+        }
+        child = std::move(next);
+    }
+}
+
+XmlDomNode* Indexed(const ElementIndex& index, const CZString& name) {
+    const auto found = index.find(std::u16string(name.c_str()));
+    return found != index.end() ? found->second.get() : nullptr;
 }
 
 }  // namespace
@@ -605,16 +638,20 @@ void InstallerDataModule::ReadModelSection(XmlDomNode& root) {
     std::unique_ptr<XmlDomNode> models = Key(root, u"ModelSection");
     if (!*models) return;
     std::unique_ptr<XmlDomNode> files = Key(root, u"FilesSection");
-    XmlDomNode* filesSection = *files ? files.get() : nullptr;
+    ElementIndex packs;
+    if (*files) IndexElements(*files, packs);
+    ElementIndex blocks;
+    IndexElements(*models, blocks);
+    const ElementIndex* filesSection = *files ? &packs : nullptr;
     std::vector<std::unique_ptr<XmlDomNode>> groups;
     if (InstallTypeIncludesPrinters()) {
         CollectElements(*models, CZString(u"PrinterToInstall"), groups);
-        for (const std::unique_ptr<XmlDomNode>& group : groups) ReadDeviceGroup(*group, *models, filesSection, false);
+        for (const std::unique_ptr<XmlDomNode>& group : groups) ReadDeviceGroup(*group, blocks, filesSection, false);
     }
     if (InstallTypeIncludesScanners()) {
         groups.clear();
         CollectElements(*models, CZString(u"ScannerToInstall"), groups);
-        for (const std::unique_ptr<XmlDomNode>& group : groups) ReadDeviceGroup(*group, *models, filesSection, true);
+        for (const std::unique_ptr<XmlDomNode>& group : groups) ReadDeviceGroup(*group, blocks, filesSection, true);
     }
     groups.clear();
     CollectElements(*models, CZString(u"SoftwareToInstall"), groups);
@@ -634,7 +671,8 @@ void InstallerDataModule::ReadModelSection(XmlDomNode& root) {
     }
 }
 
-void InstallerDataModule::ReadDeviceGroup(XmlDomNode& group, XmlDomNode& models, XmlDomNode* files, bool scanner) {
+void InstallerDataModule::ReadDeviceGroup(XmlDomNode& group, const ElementIndex& blocks, const ElementIndex* files,
+                                          bool scanner) {
     DriverEntry entry;
     const CZString vendor = TextKey(group, u"USB_Vendor");
     const CZString product = TextKey(group, u"USB_ProductID");
@@ -652,12 +690,10 @@ void InstallerDataModule::ReadDeviceGroup(XmlDomNode& group, XmlDomNode& models,
     // find a group's own ModelInfo element and hand its texts to this group.
     const auto block = [&](const WCHAR* name) {
         const CZString suffix = TextKey(group, name);
-        std::unique_ptr<XmlDomNode> found;
-        if (!suffix.IsBlank()) found = Key(models, (CZString(name) + suffix).c_str());
-        return found && *found ? std::move(found) : nullptr;
+        return suffix.IsBlank() ? nullptr : Indexed(blocks, CZString(name) + suffix);
     };
-    std::unique_ptr<XmlDomNode> info = block(u"ModelInfo");
-    std::unique_ptr<XmlDomNode> forwarding = block(u"InformationForwardingInfo");
+    XmlDomNode* info = block(u"ModelInfo");
+    XmlDomNode* forwarding = block(u"InformationForwardingInfo");
 
     found.clear();
     CollectElements(group, CZString(scanner ? u"Scanner" : u"Printer"), found);
@@ -732,7 +768,7 @@ void InstallerDataModule::ReadDeviceGroup(XmlDomNode& group, XmlDomNode& models,
     }
 }
 
-void InstallerDataModule::ReadTargets(XmlDomNode& entry, XmlDomNode* files, bool withInf,
+void InstallerDataModule::ReadTargets(XmlDomNode& entry, const ElementIndex* files, bool withInf,
                                       std::vector<TargetEnvironment>& targets) {
     std::vector<std::unique_ptr<XmlDomNode>> environments;
     CollectElements(entry, CZString(u"TargetEnv"), environments);
@@ -744,8 +780,8 @@ void InstallerDataModule::ReadTargets(XmlDomNode& entry, XmlDomNode* files, bool
         packName.TrimLeft();
         packName.TrimRight();
         if (files == nullptr || packName.IsEmpty()) continue;
-        std::unique_ptr<XmlDomNode> pack = Key(*files, packName.c_str());
-        if (!*pack) continue;
+        XmlDomNode* pack = Indexed(*files, packName);
+        if (pack == nullptr) continue;
         target.cdPath = TextKey(*pack, u"CD");
         target.webPath = TextKey(*pack, u"Web");
         target.webInstallPath = TextKey(*pack, u"VantraHD");

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "communications/commdll/ModelsToDiscover.h"
@@ -30,6 +31,9 @@ struct LaunchExecutableEntry {
 
 class InstallerDataModule {
 public:
+    // The first element of each name below a section, by name.
+    using ElementIndex = std::unordered_map<std::u16string, std::unique_ptr<XmlDomNode>>;
+
     explicit InstallerDataModule(const CZString& commandLine);
     ~InstallerDataModule();
     InstallerDataModule(const InstallerDataModule&) = delete;
@@ -195,9 +199,12 @@ private:
     void AddCdRoot();
     void ReadShortcuts(XmlDomNode& section);
     // One PrinterToInstall or ScannerToInstall group.
-    void ReadDeviceGroup(XmlDomNode& group, XmlDomNode& models, XmlDomNode* files, bool scanner);
+    // blocks and files: the first element of each name below the ModelSection
+    // and the FilesSection (files null without a FilesSection).
+    void ReadDeviceGroup(XmlDomNode& group, const ElementIndex& blocks, const ElementIndex* files, bool scanner);
     // The TargetEnv entries of a Driver or Software whose pack exists.
-    static void ReadTargets(XmlDomNode& entry, XmlDomNode* files, bool withInf, std::vector<TargetEnvironment>& targets);
+    static void ReadTargets(XmlDomNode& entry, const ElementIndex* files, bool withInf,
+                            std::vector<TargetEnvironment>& targets);
     // The box of a loading failure: its caption and text from the language
     // table beside the medium, else the built-in ones.
     void ShowLoadingFailure(UINT textId, const CZString& builtInText) const;
