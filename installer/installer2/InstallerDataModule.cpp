@@ -382,11 +382,11 @@ void InstallerDataModule::ShowLoadingFailure(UINT textId, const CZString& builtI
                    u"kqtxt.dll");
     if (TextResourceLoader::Initialize(library, true)) {
         caption = TextResourceLoader::LoadStringW(11024);
-        if (textId == 40953) {
-            text.Format(TextResourceLoader::LoadStringW(textId).c_str(), configurationFile.c_str());
-        } else {
-            text = TextResourceLoader::LoadStringW(textId);
-        }
+        text = TextResourceLoader::LoadStringW(textId);
+        // The medium's text is not a format: only its first "%s" takes the
+        // file's name, whatever else it holds.
+        const int placeholder = textId == 40953 ? text.Find(u"%s") : -1;
+        if (placeholder >= 0) text = text.Left(placeholder) + configurationFile + text.Mid(placeholder + 2);
     }
     MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }

@@ -75,6 +75,14 @@ TEST(InstallerProgramTest, EndsWithZeroWithoutOrWithABrokenConfiguration) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0][0], u"Installer failure");
     EXPECT_EQ(boxes[0][1], u"Cannot read ZDriverInstaller.xml.");
+
+    // The medium's text is no format: further conversions stay as written.
+    kqtest::PutFile(u"D:\\Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll",
+                    "11024\tInstaller failure\n40953\t%s: %s %n %d%%\n");
+    std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
+    EXPECT_EQ(FromMedium(folder).Run().status, 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0][1], u"ZDriverInstaller.xml: %s %n %d%%");
 }
 
 TEST(InstallerProgramTest, ShowsTheAdminBoxAndReadsTheXmlOfItsOwnName) {
