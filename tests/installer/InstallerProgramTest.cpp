@@ -10,6 +10,7 @@
 #include "platform/WinMutex.h"
 #include "platform/WinThread.h"
 #include "tests/installer/InstallerTestSupport.h"
+#include "tests/support/Medium.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
 
@@ -18,20 +19,12 @@ namespace {
 using kqtest::InstallerFolder;
 using kqtest::W;
 
-// A program linked into the installer's folder of the medium under name.
-std::string Link(const char* program, const std::string& name) {
-    const std::string linked = kqtest::LinuxPath(kqtest::kInstallerFolder + u"\\" + W(name.c_str()));
-    std::error_code ignored;
-    std::filesystem::remove(linked, ignored);
-    std::filesystem::create_hard_link(program, linked, ignored);
-    if (ignored) std::filesystem::copy_file(program, linked);
-    return linked;
-}
+const std::u16string kInstallerPath = u"Windows Utilities\\Installer64\\";
 
 // The installer linked into the medium under name; the run from there.
-kqtest::ProgramRun FromMedium(const InstallerFolder&, const std::string& name = "ZDriverInstaller.exe",
+kqtest::ProgramRun FromMedium(const kqtest::Medium& medium, const std::string& name = "ZDriverInstaller.exe",
                               std::vector<std::string> arguments = {}) {
-    const std::string linked = Link(KQ_ZDRIVERINSTALLER, name);
+    const std::string linked = medium.Link(KQ_ZDRIVERINSTALLER, kInstallerPath + W(name.c_str()));
     return kqtest::ProgramRun(linked)
         .Arguments(std::move(arguments))
         .Folder(kqtest::MachineRoot())
@@ -54,11 +47,14 @@ CZString InstallerTemporaryFolder() {
 
 TEST(InstallerProgramTest, EndsWithZeroWithoutOrWithABrokenConfiguration) {
     InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    medium.Drop(kInstallerPath + u"ZDriverInstaller.xml");
+    medium.Drop(u"Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll");  // the built-in texts
     for (const char* content : {static_cast<const char*>(nullptr), "<Installer><Admin"}) {
         SCOPED_TRACE(content != nullptr ? content : "(missing)");
         std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
         if (content != nullptr) folder.Put("ZDriverInstaller.xml", content);
-        const kqtest::ProgramResult result = FromMedium(folder).Run();
+        const kqtest::ProgramResult result = FromMedium(medium).Run();
         ASSERT_FALSE(result.timedOut) << result.standardError;
         EXPECT_EQ(result.status, 0) << result.standardError;
         const auto boxes = Boxes();
@@ -70,7 +66,7 @@ TEST(InstallerProgramTest, EndsWithZeroWithoutOrWithABrokenConfiguration) {
     kqtest::PutFile(u"D:\\Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll",
                     "11024\tInstaller failure\n40953\tCannot read %s.\n");
     std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
-    EXPECT_EQ(FromMedium(folder).Run().status, 0);
+    EXPECT_EQ(FromMedium(medium).Run().status, 0);
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0][0], u"Installer failure");
@@ -80,21 +76,22 @@ TEST(InstallerProgramTest, EndsWithZeroWithoutOrWithABrokenConfiguration) {
     kqtest::PutFile(u"D:\\Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll",
                     "11024\tInstaller failure\n40953\t%s: %s %n %d%%\n");
     std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
-    EXPECT_EQ(FromMedium(folder).Run().status, 0);
+    EXPECT_EQ(FromMedium(medium).Run().status, 0);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0][1], u"ZDriverInstaller.xml: %s %n %d%%");
 }
 
 TEST(InstallerProgramTest, ShowsTheAdminBoxAndReadsTheXmlOfItsOwnName) {
     InstallerFolder folder;
+    const kqtest::Medium medium("installer");
     folder.Configuration(
         "<AdminSection><AdminDialog>1</AdminDialog><AdminDialogCaption>Admin</AdminDialogCaption>"
         "<AdminDialogMessage>Default file</AdminDialogMessage></AdminSection>" + EverySystem());
     folder.Put("Other.xml",
                "<Installer><AdminSection><AdminDialog>1</AdminDialog><AdminDialogCaption>Other</AdminDialogCaption>"
                "<AdminDialogMessage>Own name</AdminDialogMessage></AdminSection>" + EverySystem() + "</Installer>");
-    EXPECT_EQ(FromMedium(folder).Run().status, 0);
-    EXPECT_EQ(FromMedium(folder, "Other.exe").Run().status, 0);
+    EXPECT_EQ(FromMedium(medium).Run().status, 0);
+    EXPECT_EQ(FromMedium(medium, "Other.exe").Run().status, 0);
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0][0], u"Admin");
@@ -107,6 +104,7 @@ TEST(InstallerProgramTest, ShowsTheAdminBoxAndReadsTheXmlOfItsOwnName) {
 
 TEST(InstallerProgramTest, ASecondInstanceEndsAtOnceAndLeavesTheFirstsFolders) {
     InstallerFolder folder;
+    const kqtest::Medium medium("installer");
     folder.Configuration(
         "<AdminSection><AdminDialog>1</AdminDialog><AdminDialogCaption>Admin</AdminDialogCaption>"
         "<AdminDialogMessage>Second</AdminDialogMessage></AdminSection>");
@@ -114,7 +112,7 @@ TEST(InstallerProgramTest, ASecondInstanceEndsAtOnceAndLeavesTheFirstsFolders) {
     ASSERT_NE(first, nullptr);
     const CZString package = InstallerTemporaryFolder() + u"\\HTML\\status.htm";
     kqtest::PutFile(package.c_str(), "the first's report");
-    const kqtest::ProgramResult result = FromMedium(folder).Run();
+    const kqtest::ProgramResult result = FromMedium(medium).Run();
     EXPECT_EQ(result.status, 0) << result.standardError;
     EXPECT_EQ(kqtest::GetFile(package.c_str()), "the first's report");
     EXPECT_EQ(Boxes().size(), 1u) << "the configuration is loaded, its box shown";
@@ -127,6 +125,7 @@ TEST(InstallerProgramTest, ASecondInstanceEndsAtOnceAndLeavesTheFirstsFolders) {
 // licence page's step, where this build ends.
 TEST(InstallerProgramTest, TheStartCheckByVersionAndIdentity) {
     InstallerFolder folder;
+    const kqtest::Medium medium("installer");
     kqtest::PutFile(u"D:\\Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll",
                     "40428\tUnsupported\n40914\tprinters\n40915\tscanners\n40466\tRights\n40467\tgo on?\n");
     const struct {
@@ -151,7 +150,7 @@ TEST(InstallerProgramTest, TheStartCheckByVersionAndIdentity) {
                              "</InstallType></AdminSection><CoreSection><DirectoryLevel>2</DirectoryLevel>"
                              "<SupportedPrintOSList>Win7_64</SupportedPrintOSList>"
                              "<SupportedScanOSList>Win7_64 WinXP32</SupportedScanOSList></CoreSection>");
-        kqtest::ProgramRun run = FromMedium(folder).Setting("KQ_WINDOWS_VERSION", c.version).Setting("KQ_DEBUG_OUTPUT", "1");
+        kqtest::ProgramRun run = FromMedium(medium).Setting("KQ_WINDOWS_VERSION", c.version).Setting("KQ_DEBUG_OUTPUT", "1");
         if (c.identity != nullptr) run.Setting("KQ_IDENTITY", c.identity);
         if (c.answer != nullptr) {
             kqtest::PutFile(u"C:\\script.txt", std::string("answer ") + c.answer + "\n");
@@ -174,7 +173,8 @@ TEST(InstallerProgramTest, TheStartCheckByVersionAndIdentity) {
 // mode; the programs of later stages do not run when the wizard stops.
 TEST(InstallerProgramTest, StartsTheConfiguredProgramsOfTheFirstStage) {
     InstallerFolder folder;
-    Link(KQ_RECORDER, "Orchelan.exe");
+    const kqtest::Medium medium("installer");
+    medium.Link(KQ_RECORDER, kInstallerPath + u"Orchelan.exe");
     for (int wait : {0, 1, 2}) {
         SCOPED_TRACE(wait);
         std::filesystem::remove(kqtest::MachineRoot() + "/records/programs");
@@ -184,7 +184,7 @@ TEST(InstallerProgramTest, StartsTheConfiguredProgramsOfTheFirstStage) {
             "<LaunchExecutable><Enabled>1</Enabled><Path>!INSTALLERDIR!\\Orchelan.exe</Path><Time>1</Time>"
             "<Status>9</Status></LaunchExecutable></AdminSection>" + EverySystem());
         const kqtest::ProgramResult result =
-            FromMedium(folder).Setting("KQ_RECORDER_DELAY_MS", wait == 2 ? "300" : "0").Run();
+            FromMedium(medium).Setting("KQ_RECORDER_DELAY_MS", wait == 2 ? "300" : "0").Run();
         EXPECT_EQ(result.status, 0) << result.standardError;
         if (wait == 2) {
             EXPECT_EQ(PlatformReadRecords("programs").size(), 1u) << "waited for the program's end";
@@ -196,6 +196,30 @@ TEST(InstallerProgramTest, StartsTheConfiguredProgramsOfTheFirstStage) {
                                                       u"/a", u"b c"};
         EXPECT_EQ(programs[0], expected);
     }
+}
+
+// The medium as built, with the project's English texts: an administrator
+// reaches the licence page's step; another user's unanswered question takes
+// its default button, No, and ends the run.
+TEST(InstallerProgramTest, TheMediumAsBuiltByIdentity) {
+    const kqtest::Medium medium("installer");
+    const kqtest::ProgramResult admin =
+        FromMedium(medium).Setting("KQ_WINDOWS_VERSION", "6.1.7601 x64").Setting("KQ_DEBUG_OUTPUT", "1").Run();
+    EXPECT_EQ(admin.status, 0) << admin.standardError;
+    EXPECT_NE(admin.standardError.find("the wizard ends before the licence page"), std::string::npos) << admin.standardError;
+    EXPECT_TRUE(Boxes().empty());
+
+    const kqtest::ProgramResult user = FromMedium(medium)
+                                           .Setting("KQ_WINDOWS_VERSION", "6.1.7601 x64")
+                                           .Setting("KQ_IDENTITY", "NEWPC\\newuser")
+                                           .Setting("KQ_DEBUG_OUTPUT", "1")
+                                           .Run();
+    EXPECT_EQ(user.status, 0) << user.standardError;
+    EXPECT_EQ(user.standardError.find("the wizard ends before"), std::string::npos) << user.standardError;
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0][0], u"Administrator Rights");
+    EXPECT_EQ(boxes[0][3], u"7");
 }
 
 }  // namespace
