@@ -22,7 +22,6 @@
 
 namespace {
 
-const WCHAR kMutexName[] = u"ZDRIVERINSTALLER_MUTEX";
 const WCHAR kDefaultConfiguration[] = u"ZDriverInstaller.xml";
 DWORD g_parserCreationFailure = ERROR_SUCCESS;
 

@@ -31,6 +31,10 @@ struct LaunchExecutableEntry {
 
 class InstallerDataModule {
 public:
+    // The single-instance mutex: owned by the instance that runs the wizard,
+    // probed while loading.
+    static constexpr WCHAR kMutexName[] = u"ZDRIVERINSTALLER_MUTEX";
+
     // The first element of each name below a section, by name.
     using ElementIndex = std::unordered_map<std::u16string, std::unique_ptr<XmlDomNode>>;
 

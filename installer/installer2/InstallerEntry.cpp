@@ -31,7 +31,7 @@ SingleInstanceMutex::~SingleInstanceMutex() {
 
 bool SingleInstanceMutex::Acquire() {
     if (m_handle != nullptr) return m_owned;
-    m_handle = CreateMutexW(nullptr, TRUE, u"ZDRIVERINSTALLER_MUTEX");
+    m_handle = CreateMutexW(nullptr, TRUE, InstallerDataModule::kMutexName);
     m_owned = m_handle != nullptr && GetLastError() != ERROR_ALREADY_EXISTS;
     return m_owned;
 }
