@@ -205,6 +205,9 @@ bool InstallerDataModule::LoadConfiguration() {
     ChooseDefaultPrinterSetting();
     AddCdRoot();
     InitializeLanguage(&pathVariables);
+    pageResources.smallIcon = &smallIconSlot;
+    pageResources.largeIcon = &installerIcon;
+    pageResources.brand = brand;
     return true;
 }
 

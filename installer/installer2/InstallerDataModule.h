@@ -13,6 +13,7 @@
 #include "communications/commdll/ModelsToDiscover.h"
 #include "installer/installer2/ElementsToInstall.h"
 #include "installer/installer2/InstallerRecords.h"
+#include "installer/installer2/PageResources.h"
 #include "installer/installer2/PathVariableTable.h"
 #include "platform/WinTypes.h"
 #include "utilities/utilitiesdll/CZString.h"
@@ -175,6 +176,11 @@ public:
     std::vector<CZString> installedLanguages;
     std::map<std::u16string, CZString> languageTable;
     PathVariableTable* languageVariables = nullptr;
+
+    // The pages' shared record; its icon references point at the two slots.
+    PageResources pageResources;
+    HICON smallIconSlot = nullptr;  // always empty
+    HICON installerIcon = nullptr;
 
     // Results of the wizard's steps.
     bool printersInstalled = false;

@@ -58,6 +58,8 @@ TEST(InstallerConfigurationTest, KeysPresentAndMissing) {
     EXPECT_EQ(read->walkupHtmlFile.Compare(u"w.htm"), 0);
     EXPECT_EQ(read->bidiSetting, 2);
     EXPECT_EQ(read->brand, 1);
+    EXPECT_EQ(read->pageResources.brand, 1);
+    EXPECT_EQ(read->pageResources.largeIcon, &read->installerIcon);
     EXPECT_EQ(read->installScreen, 2) << "0 keeps 2";
     EXPECT_EQ(read->disableOrvisk, 2);
     EXPECT_EQ(read->portValue.Compare(u"9100"), 0);
