@@ -21,7 +21,9 @@ std::string Admin(const std::string& keys) { return "<AdminSection>" + keys + "<
 void SeedOfficeQueue(bool asDefault) {
     kqtest::PutFile(u"C:\\seed.txt", kqtest::SeededMachineText());
     ASSERT_TRUE(PlatformSeedMachine(u"C:\\seed.txt"));
-    if (asDefault) ASSERT_TRUE(SetDefaultPrinterW(u"Office"));
+    if (asDefault) {
+        ASSERT_TRUE(SetDefaultPrinterW(u"Office"));
+    }
 }
 
 TEST(InstallerConfigurationTest, KeysPresentAndMissing) {

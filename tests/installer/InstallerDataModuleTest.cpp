@@ -248,7 +248,9 @@ TEST(InstallerDataModuleTest, DefinesThePathVariablesAndTemporaryFolders) {
         }
         auto leveled = folder.Load();
         EXPECT_EQ(Variable(*leveled, u"!CDROOT!").Compare(expected), 0) << level;
-        if (level > folders) EXPECT_TRUE(Variable(*leveled, u"!CDROOT!").IsEmpty());
+        if (level > folders) {
+            EXPECT_TRUE(Variable(*leveled, u"!CDROOT!").IsEmpty());
+        }
     }
 }
 

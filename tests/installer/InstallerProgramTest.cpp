@@ -161,8 +161,12 @@ TEST(InstallerProgramTest, TheStartCheckByVersionAndIdentity) {
         EXPECT_EQ(result.status, 0) << result.standardError;
         const auto boxes = Boxes();
         ASSERT_EQ(boxes.size(), c.box != nullptr ? 1u : 0u);
-        if (c.box != nullptr) EXPECT_EQ(boxes[0][1], W(c.box));
-        if (c.answer != nullptr) EXPECT_EQ(boxes[0][3], W(c.answer));
+        if (c.box != nullptr) {
+            EXPECT_EQ(boxes[0][1], W(c.box));
+        }
+        if (c.answer != nullptr) {
+            EXPECT_EQ(boxes[0][3], W(c.answer));
+        }
         EXPECT_EQ(result.standardError.find("the wizard ends before the licence page") != std::string::npos,
                   c.licencePage)
             << result.standardError;
