@@ -1,20 +1,27 @@
 #pragma once
 // What the kqgui tests share: a handler that answers as it is told and
-// keeps what it saw, popups and pages made from the library's template 101,
+// keeps what it saw, popups and pages made from the library's template 101
+// (and a modal one for tests that play its user), pictures of windows,
 // and a text table of the test's own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 #include "uicomponent/UIDialogProcedures.h"
 #include "uicomponent/UIDllMain.h"
 #include "uicomponent/UIMessageHandler.h"
+#include "uicomponent/UIMessageManager.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/MachineRoot.h"
 #include "platform/PlatformTesting.h"
+#include "platform/WinGdi.h"
 #include "platform/WinPropSheet.h"
 #include "platform/WinResource.h"
 
@@ -79,6 +86,75 @@ inline HWND OpenPage(PROPSHEETPAGEW& page, UIRoutingBlock& block, LPCWSTR templa
         PlatformPumpMessagesUntilIdle(1000);
     }
     return dialog;
+}
+
+// A modal popup on template 101 whose user a test plays from a second
+// thread. Run (on the test's thread, the UI thread) shows it under caption:
+// fill makes its content at WM_INITDIALOG, onMessage sees every message
+// after that. From the user thread, OnUIThread runs work on the UI thread
+// and waits for it; Close ends the dialog.
+class ModalPopup {
+public:
+    static constexpr UINT kRunOnUIThread = WM_APP + 60;
+    static constexpr DWORD kWait = 5000;
+
+    explicit ModalPopup(std::u16string caption) : m_caption(std::move(caption)) {
+        handler.onMessage = [this](const _UIWindowsMessage& record) {
+            if (record.message == WM_INITDIALOG) {
+                SetWindowTextW(record.hwnd, m_caption.c_str());
+                if (fill) fill(record.hwnd);
+            } else if (record.message == kRunOnUIThread) {
+                (*reinterpret_cast<const std::function<void()>*>(record.lParam))();
+            }
+            if (onMessage) onMessage(record);
+        };
+        m_manager.registerDialogHandler(&handler);
+    }
+    INT_PTR Run() {
+        return DialogBoxParamW(GetUIDllModuleHandle(), MAKEINTRESOURCEW(101), nullptr, &DialogProcedure,
+                               reinterpret_cast<LPARAM>(&m_block));
+    }
+    HWND Wait() const { return PlatformWaitForWindow(nullptr, u"#32770", m_caption.c_str(), -1, kWait); }
+    static void OnUIThread(HWND dialog, const std::function<void()>& work) {
+        SendMessageW(dialog, kRunOnUIThread, 0, reinterpret_cast<LPARAM>(&work));
+    }
+    static void Close(HWND dialog) {
+        OnUIThread(dialog, [dialog] { EndDialog(dialog, IDOK); });
+    }
+
+    std::function<void(HWND)> fill;
+    std::function<void(const _UIWindowsMessage&)> onMessage;
+    RecordingHandler handler;
+
+private:
+    std::u16string m_caption;
+    UIMessageManager m_manager;
+    UIRoutingBlock m_block{&m_manager, 1};
+};
+
+// A picture of a window as it is seen now.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Captures window into the running test's screenshots as state-<name>.png
+// (into the machine root without KQ_SCREENSHOTS) and reads it back.
+inline Picture CaptureState(HWND window, const std::string& name) {
+    const char* shots = std::getenv("KQ_SCREENSHOTS");
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path folder =
+        shots != nullptr && *shots != '\0'
+            ? std::filesystem::path(shots) / (std::string(test->test_suite_name()) + "." + test->name())
+            : std::filesystem::path(PlatformMachineRoot());
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / ("state-" + name + ".png")).string();
+    const std::u16string wide(path.begin(), path.end());
+    Picture picture;
+    EXPECT_TRUE(PlatformCaptureWindow(window, wide.c_str())) << path;
+    EXPECT_TRUE(PlatformGdiReadPng(wide.c_str(), &picture.width, &picture.height, &picture.pixels)) << path;
+    return picture;
 }
 
 // Gives the calling thread a text table of these lines ("number<TAB>text")
