@@ -4,17 +4,24 @@
 // a record of its owner: the value it stands for, then its disabled flag.
 #include "uicomponent/UIControl.h"
 
+// The record behind one item, owned by the molecule that fills the list. An
+// item without a record counts as unavailable.
+struct UIComboListItem {
+    int value;      // the number of the option value (ValueId) the item stands for
+    bool disabled;  // drawn grey and skipped by the owner
+};
+
 class KQGUI_API IComboListControl {
 public:
     virtual ~IComboListControl();
     virtual int getCurSel(bool allowNone) = 0;
     virtual int getCount() = 0;
     virtual CZString getItemText(int index) = 0;
-    virtual void* getItemData(int index) = 0;
+    virtual UIComboListItem* getItemData(int index) = 0;
     virtual int findItemByValue(int value) = 0;
     virtual bool isItemEnabled(int index) = 0;
     virtual void setCurSel(int index) = 0;
-    virtual void setItemData(int index, void* item) = 0;
+    virtual void setItemData(int index, UIComboListItem* item) = 0;
     virtual void resetContent() = 0;
     virtual void setItemDisabled(bool disabled, int index) = 0;
     virtual int addString(const CZString& text) = 0;
