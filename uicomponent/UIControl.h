@@ -65,14 +65,13 @@ protected:
     // parent's font. Returns the window, also kept as the own window; null
     // when it cannot be made.
     HWND createControlWindow(LPCWSTR className, DWORD style);
+    // A size in dialog units as pixels.
+    SIZE ToPixels(SIZE units) const;
 
     HWND m_parent;
     HWND m_hwnd;
 
 private:
-    // A size in dialog units as pixels.
-    SIZE ToPixels(SIZE units) const;
-
     DialogConversion& m_conversion;
     HFONT m_parentFont;
     int m_id;
