@@ -79,6 +79,23 @@ HGLOBAL UIImageUtility::ZLoadPictureFromFile(const CZString& path) {
     return block;
 }
 
+IPicture* UIImageUtility::ZLoadPicture(HGLOBAL block, BOOL deleteOnRelease) {
+    if (block == nullptr) return nullptr;
+    IStream* stream = nullptr;
+    if (!SUCCEEDED(CreateStreamOnHGlobal(block, deleteOnRelease, &stream)) || stream == nullptr) {
+        // The block was handed over: it is not left behind.
+        if (deleteOnRelease) GlobalFree(block);
+        return nullptr;
+    }
+    IPicture* picture = nullptr;
+    const LONG size = static_cast<LONG>(GlobalSize(block));
+    if (!SUCCEEDED(OleLoadPicture(stream, size, FALSE, IID_IPicture, reinterpret_cast<void**>(&picture)))) {
+        picture = nullptr;
+    }
+    stream->Release();
+    return picture;
+}
+
 int UIImageUtility::ZDrawPicture(HDC dc, int x, int y, IPicture* picture, int keepBackground) {
     return ZStretchDrawPicture(dc, x, y, -1, -1, picture, keepBackground);
 }

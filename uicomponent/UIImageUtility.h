@@ -20,6 +20,12 @@ public:
     // Null as well when the file reads shorter than its size.
     static HGLOBAL ZLoadPictureFromFile(const CZString& path);
 
+    // A picture of the block's bytes (BMP, JPEG or GIF); null for a null
+    // block, a stream that cannot be made, or bytes the loader does not
+    // understand. With deleteOnRelease the block is the picture loader's:
+    // it is freed in every case.
+    static IPicture* ZLoadPicture(HGLOBAL block, BOOL deleteOnRelease);
+
     // keepBackground: a transparent picture is drawn over what the target
     // area shows. 1 when the picture was rendered.
     static int ZDrawPicture(HDC dc, int x, int y, IPicture* picture, int keepBackground);

@@ -1,4 +1,4 @@
-// Device-independent bitmaps: GetDIBits and StretchDIBits.
+// Device-independent bitmaps: GetDIBits, StretchDIBits and SetDIBitsToDevice.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -30,10 +30,18 @@ struct SourceDib {
     size_t stride;
     bool bottomUp;
     LONG width, height;
+    // The scan lines bits holds, in storage order (from the bottom of a
+    // bottom-up picture): the first and how many.
+    LONG firstScan, scanCount;
 
-    // (x, y) with y counted from the top of the picture.
+    // Whether bits holds row y, counted from the top of the picture.
+    bool Holds(LONG y) const {
+        LONG scan = bottomUp ? height - 1 - y : y;
+        return y >= 0 && y < height && scan >= firstScan && scan < firstScan + scanCount;
+    }
+    // (x, y) with y counted from the top of the picture; Holds(y) must be true.
     uint32_t At(LONG x, LONG y) const {
-        LONG row = bottomUp ? height - 1 - y : y;
+        LONG row = (bottomUp ? height - 1 - y : y) - firstScan;
         const uint8_t* r = bits + stride * row;
         switch (h->biBitCount) {
         case 1: return colours[(r[x / 8] >> (7 - x % 8)) & 1];
@@ -154,27 +162,27 @@ int GetDIBits(HDC hdc, HBITMAP handle, UINT start, UINT lines, void* bits, LPBIT
     return static_cast<int>(copied);
 }
 
-int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
-                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
-    auto guard = Lock();
-    Dc* dc = FindDc(hdc);
-    if (dc == nullptr || bits == nullptr || info == nullptr || (rop != SRCCOPY && rop != SRCAND) ||
-        (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) {
+namespace {
+
+// Checks the header and resolves the colour table; false (last error set)
+// for what cannot be drawn.
+bool ReadSource(Dc& dc, const void* bits, const BITMAPINFO* info, UINT usage, SourceDib& src) {
+    if (bits == nullptr || info == nullptr || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS)) {
         SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return false;
     }
     const BITMAPINFOHEADER& h = info->bmiHeader;
     int bc = h.biBitCount;
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0 ||
-        (bc != 1 && bc != 4 && bc != 8 && bc != 16 && bc != 24 && bc != 32) || srcWidth == 0 || srcHeight == 0) {
+        (bc != 1 && bc != 4 && bc != 8 && bc != 16 && bc != 24 && bc != 32)) {
         SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
+        return false;
     }
-    SourceDib src{&h, static_cast<const uint8_t*>(bits), {}, Stride(h.biWidth, bc), h.biHeight > 0, h.biWidth,
-                  std::abs(h.biHeight)};
+    src = SourceDib{&h, static_cast<const uint8_t*>(bits), {}, Stride(h.biWidth, bc), h.biHeight > 0, h.biWidth,
+                    std::abs(h.biHeight), 0, std::abs(h.biHeight)};
     int tableSize = TableSize(h);
     if (tableSize > 0) {
-        const auto* palette = static_cast<Palette*>(dc->state.palette.get());
+        const auto* palette = static_cast<Palette*>(dc.state.palette.get());
         for (int i = 0; i < tableSize; ++i) {
             if (usage == DIB_PAL_COLORS) {
                 WORD index;
@@ -187,37 +195,40 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
             }
         }
     }
-    Surface* surface = Target(*dc);
-    if (surface == nullptr) return 0;
-    // A bottom-up picture's source origin is its lower-left corner.
-    int top = src.bottomUp ? static_cast<int>(src.height) - ySrc - srcHeight : ySrc;
+    return true;
+}
+
+// The source rectangle (ySrc from the picture's top) onto the destination
+// one in logical units, nearest pixel, clipped to the context.
+void DrawSource(Dc& dc, Surface& surface, const SourceDib& src, int xDest, int yDest, int destWidth, int destHeight,
+                int xSrc, int top, int srcWidth, int srcHeight, DWORD rop) {
     double x0, y0, x1, y1;
-    ToDevice(dc->state, xDest, yDest, x0, y0);
-    ToDevice(dc->state, xDest + destWidth, yDest + destHeight, x1, y1);
-    RECT clip{0, 0, surface->width, surface->height};
-    if (dc->state.clipped) {
-        clip.left = std::max(clip.left, dc->state.clip.left);
-        clip.top = std::max(clip.top, dc->state.clip.top);
-        clip.right = std::min(clip.right, dc->state.clip.right);
-        clip.bottom = std::min(clip.bottom, dc->state.clip.bottom);
+    ToDevice(dc.state, xDest, yDest, x0, y0);
+    ToDevice(dc.state, xDest + destWidth, yDest + destHeight, x1, y1);
+    RECT clip{0, 0, surface.width, surface.height};
+    if (dc.state.clipped) {
+        clip.left = std::max(clip.left, dc.state.clip.left);
+        clip.top = std::max(clip.top, dc.state.clip.top);
+        clip.right = std::min(clip.right, dc.state.clip.right);
+        clip.bottom = std::min(clip.bottom, dc.state.clip.bottom);
     }
     int dx0 = static_cast<int>(std::lround(std::min(x0, x1))), dx1 = static_cast<int>(std::lround(std::max(x0, x1)));
     int dy0 = static_cast<int>(std::lround(std::min(y0, y1))), dy1 = static_cast<int>(std::lround(std::max(y0, y1)));
     bool flipX = (x1 < x0) != (srcWidth < 0), flipY = (y1 < y0) != (srcHeight < 0);
-    if (MirrorWidth(dc->state)) {
+    if (MirrorWidth(dc.state)) {
         // Mirrored: the exclusive edge moves one pixel; pictures turn unless preserved.
         ++dx0;
         ++dx1;
-        if (dc->state.layout & LAYOUT_BITMAPORIENTATIONPRESERVED) flipX = !flipX;
+        if (dc.state.layout & LAYOUT_BITMAPORIENTATIONPRESERVED) flipX = !flipX;
     }
     int sw = std::abs(srcWidth), sh = std::abs(srcHeight);
     int dw = dx1 - dx0, dh = dy1 - dy0;
-    if (dw == 0 || dh == 0) return std::abs(srcHeight);
+    if (dw == 0 || dh == 0) return;
     for (int y = std::max(dy0, static_cast<int>(clip.top)); y < std::min(dy1, static_cast<int>(clip.bottom)); ++y) {
         int fy = static_cast<int>((static_cast<int64_t>(y - dy0) * sh) / dh);
         if (flipY) fy = sh - 1 - fy;
         int sy = top + fy;
-        if (sy < 0 || sy >= src.height) continue;
+        if (!src.Holds(sy)) continue;
         for (int x = std::max(dx0, static_cast<int>(clip.left)); x < std::min(dx1, static_cast<int>(clip.right));
              ++x) {
             int fx = static_cast<int>((static_cast<int64_t>(x - dx0) * sw) / dw);
@@ -225,9 +236,50 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
             int sx = xSrc + fx;
             if (sx < 0 || sx >= src.width) continue;
             uint32_t p = src.At(sx, sy);
-            uint32_t& d = surface->pixels[static_cast<size_t>(y) * surface->width + x];
+            uint32_t& d = surface.pixels[static_cast<size_t>(y) * surface.width + x];
             d = rop == SRCAND ? (d & p) : p;
         }
     }
+}
+
+}  // namespace
+
+int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+    auto guard = Lock();
+    Dc* dc = FindDc(hdc);
+    if (dc == nullptr || (rop != SRCCOPY && rop != SRCAND) || srcWidth == 0 || srcHeight == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    SourceDib src;
+    if (!ReadSource(*dc, bits, info, usage, src)) return 0;
+    Surface* surface = Target(*dc);
+    if (surface == nullptr) return 0;
+    // A bottom-up picture's source origin is its lower-left corner.
+    int top = src.bottomUp ? static_cast<int>(src.height) - ySrc - srcHeight : ySrc;
+    DrawSource(*dc, *surface, src, xDest, yDest, destWidth, destHeight, xSrc, top, srcWidth, srcHeight, rop);
     return std::abs(srcHeight);
+}
+
+int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
+                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
+    auto guard = Lock();
+    Dc* dc = FindDc(hdc);
+    if (dc == nullptr || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    SourceDib src;
+    if (!ReadSource(*dc, bits, info, usage, src)) return 0;
+    if (startScan >= static_cast<UINT>(src.height)) return 0;
+    src.firstScan = static_cast<LONG>(startScan);
+    src.scanCount = static_cast<LONG>(std::min<UINT>(lines, static_cast<UINT>(src.height) - startScan));
+    Surface* surface = Target(*dc);
+    if (surface == nullptr) return 0;
+    if (width == 0 || height == 0) return src.scanCount;
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    int top = src.bottomUp ? static_cast<int>(src.height) - ySrc - h : ySrc;
+    DrawSource(*dc, *surface, src, xDest, yDest, w, h, xSrc, top, w, h, SRCCOPY);
+    return src.scanCount;
 }

@@ -1,6 +1,7 @@
 // Text from glyph outlines (FreeType) of the fonts the system ships. Every
 // face name maps to one of three families by a fixed rule, so outlines and
 // metrics are the same on every machine.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <ft2build.h>
@@ -147,6 +148,7 @@ bool FontMetrics(const LOGFONTW& font, TEXTMETRICW& m) {
     m.tmMaxCharWidth = static_cast<LONG>(std::lround(face->max_advance_width * scale));
     m.tmWeight = font.lfWeight == 0 ? 400 : font.lfWeight;
     m.tmItalic = font.lfItalic;
+    m.tmUnderlined = font.lfUnderline;
     m.tmFirstChar = 0x20;
     m.tmLastChar = 0xFFFC;
     m.tmDefaultChar = 0x20;
@@ -192,6 +194,17 @@ bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vecto
             if (!out.empty()) out.back().type |= PT_CLOSEFIGURE;
         }
         pen += face->glyph->advance.x * scale;
+    }
+    if (font.lfUnderline && total > 0) {
+        // The face's underline under the whole advance, at least a pixel thick.
+        FT_Pos thickness = std::max<FT_Pos>(face->underline_thickness, static_cast<FT_Pos>(std::ceil(1.0 / scale)));
+        FT_Pos top = face->underline_position + thickness / 2;
+        Emit e{&out, ox, oy, scale, cs, sn, &dc.state, {0, 0}};
+        e.toEnd = total * scale;
+        e.Point(0, top, PT_MOVETO);
+        e.Point(total, top, PT_LINETO);
+        e.Point(total, top - thickness, PT_LINETO);
+        e.Point(0, top - thickness, PT_LINETO | PT_CLOSEFIGURE);
     }
     return true;
 }

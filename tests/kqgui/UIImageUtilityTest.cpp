@@ -209,3 +209,24 @@ TEST(UIImageUtilityTest, BlitsLeaveOutTheTransparentColourOnly) {
         DeleteObject(bitmap);
     }
 }
+
+TEST(UIImageUtilityTest, ZLoadPictureMakesPicturesOfPictureBytesOnly) {
+    const std::vector<BYTE> gif = kqtest::TransparentGif();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, gif.size());
+    std::memcpy(GlobalLock(block), gif.data(), gif.size());
+    GlobalUnlock(block);
+    IPicture* picture = UIImageUtility::ZLoadPicture(block, TRUE);
+    ASSERT_NE(picture, nullptr);
+    OLE_XSIZE_HIMETRIC width = 0;
+    picture->get_Width(&width);
+    EXPECT_EQ(width, MulDiv(2, 2540, 96));
+    picture->Release();
+
+    const char text[] = "plain text, no picture";
+    block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+    std::memcpy(GlobalLock(block), text, sizeof text);
+    GlobalUnlock(block);
+    EXPECT_EQ(UIImageUtility::ZLoadPicture(block, FALSE), nullptr);
+    EXPECT_EQ(GlobalFree(block), nullptr);  // without delete-on-release the block stays the caller's
+    EXPECT_EQ(UIImageUtility::ZLoadPicture(nullptr, TRUE), nullptr);
+}

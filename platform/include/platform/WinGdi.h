@@ -387,7 +387,9 @@ KQPLATFORM_API int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 // Text from the selected font's glyph outlines (filled, not smoothed), or
 // added to the open path; escapement turns the baseline (tenths of degrees).
 // The background mode is kept but no background box is painted. Every
-// character is drawn as it is: "&" is no prefix here (DrawTextW's).
+// character is drawn as it is: "&" is no prefix here (DrawTextW's). A font with
+// lfUnderline has the face's underline, at least a pixel thick, under the
+// whole advance.
 KQPLATFORM_API BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count);
 KQPLATFORM_API BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW metrics);
 KQPLATFORM_API BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE* size);
@@ -434,6 +436,15 @@ KQPLATFORM_API int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, vo
 KQPLATFORM_API int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
                                  DWORD rop);
+// The source rectangle at its size, SRCCOPY. bits holds lines scan lines
+// from startScan on, counted in storage order (from the bottom of a
+// bottom-up picture); ySrc is the source's lower-left corner counted from
+// the bottom for a bottom-up picture, its top row from the top for a
+// top-down one. Pixels outside the lines given or the picture are left
+// alone. Answers the scan lines given that the picture has; 0 on failure.
+KQPLATFORM_API int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc,
+                                     UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info,
+                                     UINT usage);
 
 // Copies the source rectangle (memory, screen or window context) onto the
 // destination one, stretched by nearest pixel, leaving out source pixels of
