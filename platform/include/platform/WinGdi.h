@@ -52,6 +52,9 @@ struct LOGFONTW {
 };
 typedef LOGFONTW* LPLOGFONTW;
 
+#define FW_NORMAL 400
+#define FW_BOLD 700
+
 #define PC_RESERVED 0x01
 #define PC_EXPLICIT 0x02
 #define PC_NOCOLLAPSE 0x04
