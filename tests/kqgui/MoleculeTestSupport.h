@@ -117,7 +117,8 @@ struct MoleculeSpec {
     int spacingAfter = 0;
     int offset = 0;
     bool sideImage = false;
-    int availability = 1;
+    int availability = 1;  // the definition's availability class
+    int answer = -1;       // what the molecule answers; -1: as the base
     bool focus = false;
     bool infoButton = false;
 };
@@ -132,7 +133,9 @@ inline std::unique_ptr<TestMoleculeData> MakeMoleculeData(const MoleculeSpec& sp
     fields.availability = spec.availability;
     fields.focus = spec.focus;
     fields.infoButton = spec.infoButton;
-    return std::make_unique<TestMoleculeData>(fields, spec.width, spec.height, spec.sideImage);
+    auto data = std::make_unique<TestMoleculeData>(fields, spec.width, spec.height, spec.sideImage);
+    data->availability = spec.answer;
+    return data;
 }
 
 struct ColumnSpec {
