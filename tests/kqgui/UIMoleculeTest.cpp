@@ -402,3 +402,110 @@ TEST_F(UIMoleculeTest, AButtonAtSixtyThousandThatIsNoInfoButtonIsDrawnByItsOwnMo
 }
 
 }  // namespace
+
+namespace {
+
+// The popup run modally for a user played from a second thread.
+class ModalMolecules : public UIMessageHandler {
+public:
+    static constexpr UINT kRunOnUIThread = WM_APP + 61;
+    static constexpr DWORD kWait = 5000;
+
+    explicit ModalMolecules(MoleculeFixture& fixture) : m_fixture(fixture) { m_manager.registerDialogHandler(this); }
+    bool handleMessage(const _UIWindowsMessage& message) override {
+        if (message.message == WM_INITDIALOG) SetWindowTextW(message.hwnd, u"Molecules");
+        if (message.message == kRunOnUIThread) {
+            (*reinterpret_cast<const std::function<void()>*>(message.lParam))();
+            return true;
+        }
+        if (message.message == WM_DESTROY) m_fixture.Release();
+        m_fixture.Route(message);
+        return false;
+    }
+    INT_PTR Run() {
+        return DialogBoxParamW(GetUIDllModuleHandle(), MAKEINTRESOURCEW(101), nullptr, &DialogProcedure,
+                               reinterpret_cast<LPARAM>(&m_block));
+    }
+    static HWND Wait() { return PlatformWaitForWindow(nullptr, u"#32770", u"Molecules", -1, kWait); }
+    static void OnUIThread(HWND dialog, const std::function<void()>& work) {
+        SendMessageW(dialog, kRunOnUIThread, 0, reinterpret_cast<LPARAM>(&work));
+    }
+
+private:
+    MoleculeFixture& m_fixture;
+    UIMessageManager m_manager;
+    UIRoutingBlock m_block{&m_manager, 1};
+};
+
+RECT PlacedAt(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+bool Shows(const kqguitest::Picture& picture, COLORREF colour) {
+    for (COLORREF pixel : picture.pixels) {
+        if (pixel == colour) return true;
+    }
+    return false;
+}
+
+// The user drops the owner-drawn combo box (its disabled item grey),
+// chooses an item, and sees an info button appear before it and go again.
+TEST(UIMoleculeOnAPopupTest, TheUserDropsAnOwnerDrawnComboAndSeesAnInfoButtonComeAndGo) {
+    kqguitest::ScopedTestCreator text(kText);
+    MoleculeFixture fixture({Spec(1, true), Spec(2)});
+    fixture.GiveCombo(0, {u"Plain", u"Transparency", u"Labels"}, {false, true, false});
+    ModalMolecules popup(fixture);
+    PlatformScriptedUser user([&] {
+        HWND dialog = ModalMolecules::Wait();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, ModalMolecules::kWait));
+        TestMolecule& molecule = fixture.Molecule(0);
+        HWND combo = molecule.mainControl->getHwnd();
+        kqguitest::CaptureState(dialog, "combo");
+
+        ASSERT_TRUE(PlatformClick(combo));
+        HWND list = PlatformWaitForWindow(nullptr, u"ComboLBox", nullptr, -1, ModalMolecules::kWait);
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, ModalMolecules::kWait));
+        const kqguitest::Picture dropped = kqguitest::CaptureState(list, "combo-dropped");
+        EXPECT_TRUE(Shows(dropped, GetSysColor(COLOR_GRAYTEXT)));     // "Transparency"
+        EXPECT_TRUE(Shows(dropped, GetSysColor(COLOR_HIGHLIGHT)));    // the selected "Plain"
+        ASSERT_TRUE(PlatformPressKey(combo, VK_ESCAPE));
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, ModalMolecules::kWait));
+        ASSERT_TRUE(PlatformChooseItem(combo, 2));
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, ModalMolecules::kWait));
+        EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2);
+
+        const RECT before = PlacedAt(combo);
+        ModalMolecules::OnUIThread(dialog, [&] {
+            molecule.updateInfoButton(kFeature, InterpretedState(false, kInfo, kRestriction), molecule.mainControl);
+        });
+        ASSERT_NE(molecule.getInfoButton(), nullptr);
+        HWND button = molecule.getInfoButton()->getHwnd();
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, ModalMolecules::kWait));
+        EXPECT_EQ(PlacedAt(button).left, before.left);
+        EXPECT_EQ(PlacedAt(combo).left, before.left + 18);
+        EXPECT_EQ(molecule.getInfoButton()->getKind(), InfoButton::kRestriction);
+        const kqguitest::Picture shown = kqguitest::CaptureState(dialog, "info-button");
+        EXPECT_NE(shown.At(PlacedAt(button).left + 8, PlacedAt(button).top + 8),
+                  shown.At(PlacedAt(button).left + 8, PlacedAt(button).top + 30));
+
+        ModalMolecules::OnUIThread(dialog, [&] {
+            molecule.updateInfoButton(kFeature, InterpretedState(false, CZString(), CZString()),
+                                      molecule.mainControl);
+        });
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, ModalMolecules::kWait));
+        EXPECT_EQ(molecule.getInfoButton(), nullptr);
+        EXPECT_FALSE(IsWindow(button));
+        EXPECT_EQ(PlacedAt(combo).left, before.left);
+        kqguitest::CaptureState(dialog, "info-button-removed");
+        ModalMolecules::OnUIThread(dialog, [dialog] { EndDialog(dialog, IDOK); });
+    });
+    EXPECT_EQ(popup.Run(), IDOK);
+    EXPECT_EQ(user.Finish(), "");
+}
+
+}  // namespace
