@@ -16,6 +16,7 @@
 #include "uicomponent/UIMoleculeContainer.h"
 #include "uicomponent/UIServices.h"
 #include "uicomponent/UIToolTips.h"
+#include "constraintengine/IStateInfoManager.h"
 #include "constraintengine/InterpretedState.h"
 #include "tests/kqcore/TestFeatureServices.h"
 #include "tests/kqgui/GuiTestSupport.h"
@@ -44,6 +45,30 @@ MoleculeSpec Spec(int availability, bool infoButton = false) {
     spec.height = 14;
     return spec;
 }
+
+// Feature services whose constraints give every feature one state.
+class StateInfo : public IStateInfoManager {
+public:
+    std::shared_ptr<InterpretedState> GetInterpretedState(const FeatureIdWithContext&) const override {
+        return std::make_shared<InterpretedState>(state);
+    }
+    std::shared_ptr<InterpretedState> GetUnspecifiedInterpretedState(const FeatureIdWithContext&) const override {
+        return nullptr;
+    }
+    int GetOptionInterpretedStates(const FeatureIdWithContext&, const std::vector<ValueId>&,
+                                   std::vector<InterpretedState>&, bool, CZString*, CZString*) const override {
+        return InterpretedState::NOT_CONSTRAINED_PRIORITY;
+    }
+    void AddOptionLink(const FeatureIdWithContext&, const ValueId&, const FeatureIdWithContext&,
+                       const ValueId&) override {}
+    InterpretedState state{false, CZString(), CZString()};
+};
+
+class StatefulFeatureServices : public kqcoretest::TestFeatureServices {
+public:
+    const IStateInfoManager* GetStateInfoManagerPtr() const override { return &states; }
+    StateInfo states;
+};
 
 // Test molecules in one column of a container, their controls made on a
 // dialog of template 101 by the container's initDialog.
@@ -96,7 +121,7 @@ public:
         combos.clear();
     }
 
-    kqcoretest::TestFeatureServices features;
+    StatefulFeatureServices features;
     UIServices services;
     std::unique_ptr<UIContainerData> data;
     std::unique_ptr<UIMoleculeContainer> container;
@@ -361,6 +386,27 @@ TEST_F(UIMoleculeTest, TheInfoButtonFollowsTheMessagesWhereItIsAllowed) {
     EXPECT_FALSE(IsWindowVisible(hiddenOne.getInfoButton()->getHwnd()));
     hiddenOne.setShow(true);
     EXPECT_TRUE(IsWindowVisible(hiddenOne.getInfoButton()->getHwnd()));
+}
+
+// A press on the info button shows the feature's restriction message when
+// it has one, else its information message.
+TEST_F(UIMoleculeTest, APressOnTheInfoButtonShowsTheRestrictionBeforeTheInformation) {
+    MoleculeFixture& fixture = Make({Spec(1, true)});
+    fixture.GiveCombo(0, {u"Letter"}, {false});
+    ASSERT_NE(Open(fixture), nullptr);
+    TestMolecule& molecule = fixture.Molecule(0);
+    fixture.features.states.state = InterpretedState(false, kInfo, kRestriction);
+    molecule.updateInfoButton(kFeature, fixture.features.states.state, molecule.mainControl);
+    InfoButton* button = molecule.getInfoButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(molecule.getInfoButtonMessage(button), kRestriction);
+    fixture.features.states.state = InterpretedState(false, kInfo, CZString());
+    EXPECT_EQ(molecule.getInfoButtonMessage(button), kInfo);
+
+    const _UIWindowsMessage press{kDialogLevel, dialog, WM_COMMAND, MAKEWPARAM(button->getId(), BN_CLICKED),
+                                  reinterpret_cast<LPARAM>(button->getHwnd()), 0};
+    EXPECT_TRUE(molecule.handleCommonMessage(press, molecule.mainControl));
+    EXPECT_TRUE(button->isMessageShown());
 }
 
 // A button of 60000 or more that is not a molecule's info button (a
