@@ -108,7 +108,7 @@ private:
     UIMoleculeCreator m_previous;
 };
 
-struct MoleculeSpec {
+struct MoleculeShape {
     int type = 16;
     int alignment = 0;
     int width = 0;
@@ -123,31 +123,31 @@ struct MoleculeSpec {
     bool infoButton = false;
 };
 
-inline std::unique_ptr<TestMoleculeData> MakeMoleculeData(const MoleculeSpec& spec) {
+inline std::unique_ptr<TestMoleculeData> MakeMoleculeData(const MoleculeShape& shape) {
     UIMoleculeData::Fields fields;
-    fields.type = spec.type;
-    fields.alignment = spec.alignment;
-    fields.horizontalOffset = spec.offset;
-    fields.spacingBefore = spec.spacingBefore;
-    fields.spacingAfter = spec.spacingAfter;
-    fields.availability = spec.availability;
-    fields.focus = spec.focus;
-    fields.infoButton = spec.infoButton;
-    auto data = std::make_unique<TestMoleculeData>(fields, spec.width, spec.height, spec.sideImage);
-    data->availability = spec.answer;
+    fields.type = shape.type;
+    fields.alignment = shape.alignment;
+    fields.horizontalOffset = shape.offset;
+    fields.spacingBefore = shape.spacingBefore;
+    fields.spacingAfter = shape.spacingAfter;
+    fields.availability = shape.availability;
+    fields.focus = shape.focus;
+    fields.infoButton = shape.infoButton;
+    auto data = std::make_unique<TestMoleculeData>(fields, shape.width, shape.height, shape.sideImage);
+    data->availability = shape.answer;
     return data;
 }
 
-struct ColumnSpec {
+struct ColumnShape {
     bool laneOnDemand = true;
     int width = 200;
     int leftMargin = 7;
     int rightMargin = 5;
     int laneWidth = 0;
-    std::vector<MoleculeSpec> molecules;
+    std::vector<MoleculeShape> molecules;
 };
 
-inline std::unique_ptr<UIContainerData> MakeContainerData(const std::vector<ColumnSpec>& columns, int width = 0,
+inline std::unique_ptr<UIContainerData> MakeContainerData(const std::vector<ColumnShape>& columns, int width = 0,
                                                           int height = 0, int top = 5, int bottom = 5) {
     UIContainerData::Fields fields;
     fields.width = width;
@@ -155,10 +155,10 @@ inline std::unique_ptr<UIContainerData> MakeContainerData(const std::vector<Colu
     fields.topMargin = top;
     fields.bottomMargin = bottom;
     auto data = std::make_unique<UIContainerData>(fields);
-    for (const ColumnSpec& spec : columns) {
+    for (const ColumnShape& shape : columns) {
         UIColumnData& column = data->addColumn(std::make_unique<UIColumnData>(
-            spec.laneOnDemand, spec.width, spec.leftMargin, spec.rightMargin, spec.laneWidth));
-        for (const MoleculeSpec& molecule : spec.molecules) column.addMolecule(MakeMoleculeData(molecule));
+            shape.laneOnDemand, shape.width, shape.leftMargin, shape.rightMargin, shape.laneWidth));
+        for (const MoleculeShape& molecule : shape.molecules) column.addMolecule(MakeMoleculeData(molecule));
     }
     return data;
 }

@@ -10,8 +10,8 @@
 #include "tests/kqcore/TestFeatureServices.h"
 #include "tests/kqgui/MoleculeTestSupport.h"
 
-using kqguitest::ColumnSpec;
-using kqguitest::MoleculeSpec;
+using kqguitest::ColumnShape;
+using kqguitest::MoleculeShape;
 
 namespace {
 
@@ -24,41 +24,41 @@ struct Placed {
 
 struct LayoutCase {
     std::string name;
-    std::vector<ColumnSpec> columns;
+    std::vector<ColumnShape> columns;
     int height;  // the container's own height (pages)
     bool sizeContainer;
     std::vector<Placed> expected;  // in creation order
     std::pair<int, int> size;      // the container's size afterwards
 };
 
-MoleculeSpec Molecule(int alignment, int width, int height, int before = 0, int after = 0) {
-    MoleculeSpec spec;
-    spec.alignment = alignment;
-    spec.width = width;
-    spec.height = height;
-    spec.spacingBefore = before;
-    spec.spacingAfter = after;
-    return spec;
+MoleculeShape Molecule(int alignment, int width, int height, int before = 0, int after = 0) {
+    MoleculeShape shape;
+    shape.alignment = alignment;
+    shape.width = width;
+    shape.height = height;
+    shape.spacingBefore = before;
+    shape.spacingAfter = after;
+    return shape;
 }
 
-MoleculeSpec WithType(MoleculeSpec spec, int type) {
-    spec.type = type;
-    return spec;
+MoleculeShape WithType(MoleculeShape shape, int type) {
+    shape.type = type;
+    return shape;
 }
 
-MoleculeSpec WithSideImage(MoleculeSpec spec) {
-    spec.sideImage = true;
-    return spec;
+MoleculeShape WithSideImage(MoleculeShape shape) {
+    shape.sideImage = true;
+    return shape;
 }
 
-MoleculeSpec AtOffset(int offset, int width) {
-    MoleculeSpec spec = Molecule(3, width, 10);
-    spec.offset = offset;
-    return spec;
+MoleculeShape AtOffset(int offset, int width) {
+    MoleculeShape shape = Molecule(3, width, 10);
+    shape.offset = offset;
+    return shape;
 }
 
-ColumnSpec Column(std::vector<MoleculeSpec> molecules, bool laneOnDemand = true, int laneWidth = 0) {
-    ColumnSpec column;
+ColumnShape Column(std::vector<MoleculeShape> molecules, bool laneOnDemand = true, int laneWidth = 0) {
+    ColumnShape column;
     column.laneOnDemand = laneOnDemand;
     column.laneWidth = laneWidth;
     column.molecules = std::move(molecules);
@@ -136,9 +136,9 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, UILayoutManagerTest, ::testing::ValuesIn(Cas
 TEST(UILayoutManagerColumnsTest, MoreThanSixColumnsAreLaidOutLikeTheOthers) {
     kqguitest::ScopedTestCreator text(kText);
     kqcoretest::TestFeatureServices features;
-    std::vector<ColumnSpec> columns;
+    std::vector<ColumnShape> columns;
     for (int i = 0; i < 7; ++i) {
-        ColumnSpec column = Column({Molecule(0, 0, 10 + i)});
+        ColumnShape column = Column({Molecule(0, 0, 10 + i)});
         column.width = 30;
         column.leftMargin = 2;
         column.rightMargin = 1;

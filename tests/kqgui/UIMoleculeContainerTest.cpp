@@ -18,27 +18,27 @@
 #include "tests/kqgui/MoleculeTestSupport.h"
 #include "platform/WinGdi.h"
 
-using kqguitest::ColumnSpec;
+using kqguitest::ColumnShape;
 using kqguitest::MoleculeAt;
-using kqguitest::MoleculeSpec;
+using kqguitest::MoleculeShape;
 using kqguitest::ScopedTestCreator;
 
 namespace {
 
 constexpr int kText = 16;
 
-MoleculeSpec OfType(int type, int availability = 1, bool focus = false) {
-    MoleculeSpec spec;
-    spec.type = type;
-    spec.answer = availability;
-    spec.focus = focus;
-    return spec;
+MoleculeShape OfType(int type, int availability = 1, bool focus = false) {
+    MoleculeShape shape;
+    shape.type = type;
+    shape.answer = availability;
+    shape.focus = focus;
+    return shape;
 }
 
 class UIMoleculeContainerTest : public ::testing::Test {
 protected:
-    std::unique_ptr<UIMoleculeContainer> Build(std::vector<MoleculeSpec> molecules, int idBase = 0) {
-        ColumnSpec column;
+    std::unique_ptr<UIMoleculeContainer> Build(std::vector<MoleculeShape> molecules, int idBase = 0) {
+        ColumnShape column;
         column.molecules = std::move(molecules);
         data = kqguitest::MakeContainerData({column});
         auto container = std::make_unique<UIMoleculeContainer>(&features, nullptr, nullptr, nullptr,

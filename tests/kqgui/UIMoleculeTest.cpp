@@ -27,7 +27,7 @@
 #include "platform/WinUserDraw.h"
 
 using kqguitest::MoleculeAt;
-using kqguitest::MoleculeSpec;
+using kqguitest::MoleculeShape;
 using kqguitest::TestMolecule;
 
 namespace {
@@ -38,12 +38,12 @@ const CZString kInfo(u"Stapling needs plain paper.");
 const CZString kRestriction(u"Your administrator allows black and white only.");
 const FeatureIdWithContext kFeature{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(46))};
 
-MoleculeSpec Spec(int availability, bool infoButton = false) {
-    MoleculeSpec spec;
-    spec.availability = availability;
-    spec.infoButton = infoButton;
-    spec.height = 14;
-    return spec;
+MoleculeShape Shape(int availability, bool infoButton = false) {
+    MoleculeShape shape;
+    shape.availability = availability;
+    shape.infoButton = infoButton;
+    shape.height = 14;
+    return shape;
 }
 
 // Feature services whose constraints give every feature one state.
@@ -74,8 +74,8 @@ public:
 // dialog of template 101 by the container's initDialog.
 class MoleculeFixture {
 public:
-    explicit MoleculeFixture(std::vector<MoleculeSpec> molecules) {
-        kqguitest::ColumnSpec column;
+    explicit MoleculeFixture(std::vector<MoleculeShape> molecules) {
+        kqguitest::ColumnShape column;
         column.molecules = std::move(molecules);
         data = kqguitest::MakeContainerData({column});
         container = std::make_unique<UIMoleculeContainer>(&features, nullptr, nullptr, &services,
@@ -150,7 +150,7 @@ protected:
         dialog = kqguitest::OpenPopup(block);
         return dialog;
     }
-    MoleculeFixture& Make(std::vector<MoleculeSpec> molecules) {
+    MoleculeFixture& Make(std::vector<MoleculeShape> molecules) {
         made = std::make_unique<MoleculeFixture>(std::move(molecules));
         return *made;
     }
@@ -168,7 +168,7 @@ protected:
 };
 
 TEST_F(UIMoleculeTest, AvailabilityClassesZeroAndTwoGiveTwoOneGivesOne) {
-    MoleculeFixture& fixture = Make({Spec(0), Spec(1), Spec(2)});
+    MoleculeFixture& fixture = Make({Shape(0), Shape(1), Shape(2)});
     ASSERT_EQ(fixture.container->getMolecules().size(), 3u);
     EXPECT_EQ(fixture.Molecule(0).getAvailability(), 2);
     EXPECT_EQ(fixture.Molecule(1).getAvailability(), 1);
@@ -251,7 +251,7 @@ TEST_F(UIMoleculeTest, ListItemsAreDrawnInTheColoursOfTheirState) {
         {"disabled combo", false, false, 0, 0, window, GetSysColor(COLOR_GRAYTEXT)},
         {"disabled combo clearing on disable", false, true, 0, 0, window, window},
     };
-    MoleculeFixture& fixture = Make({Spec(1)});
+    MoleculeFixture& fixture = Make({Shape(1)});
     fixture.GiveCombo(0, {u"Letter", u"Transparency"}, {false, true});
     ASSERT_NE(Open(fixture), nullptr);
     UIComboBoxControl& combo = *fixture.combos.at(0);
@@ -273,7 +273,7 @@ TEST_F(UIMoleculeTest, ListItemsAreDrawnInTheColoursOfTheirState) {
 // The text is read at its own length: 2,000 characters are drawn to the end.
 TEST_F(UIMoleculeTest, ALongItemIsDrawnWhole) {
     const std::u16string longText = std::u16string(1999, u'i') + u"W";
-    MoleculeFixture& fixture = Make({Spec(1)});
+    MoleculeFixture& fixture = Make({Shape(1)});
     fixture.GiveCombo(0, {longText}, {false});
     ASSERT_NE(Open(fixture), nullptr);
     UIComboBoxControl& combo = *fixture.combos.at(0);
@@ -292,7 +292,7 @@ TEST_F(UIMoleculeTest, ALongItemIsDrawnWhole) {
 }
 
 TEST_F(UIMoleculeTest, TheImageComesBeforeTheTextAndANegativeIndexIsLeftAlone) {
-    MoleculeFixture& fixture = Make({Spec(1)});
+    MoleculeFixture& fixture = Make({Shape(1)});
     fixture.GiveCombo(0, {u"Tray 1"}, {false});
     ASSERT_NE(Open(fixture), nullptr);
     UIComboBoxControl& combo = *fixture.combos.at(0);
@@ -324,7 +324,7 @@ TEST_F(UIMoleculeTest, TheImageComesBeforeTheTextAndANegativeIndexIsLeftAlone) {
 }
 
 TEST_F(UIMoleculeTest, PaletteAndThemeChangesAreLeftToOthers) {
-    MoleculeFixture& fixture = Make({Spec(1)});
+    MoleculeFixture& fixture = Make({Shape(1)});
     ASSERT_NE(Open(fixture), nullptr);
     struct Case {
         UINT message;
@@ -344,7 +344,7 @@ TEST_F(UIMoleculeTest, PaletteAndThemeChangesAreLeftToOthers) {
 // the restriction kind when both messages are there, gone with the
 // messages, and hidden with a hidden control.
 TEST_F(UIMoleculeTest, TheInfoButtonFollowsTheMessagesWhereItIsAllowed) {
-    MoleculeFixture& fixture = Make({Spec(1, true), Spec(1, false), Spec(1, true)});
+    MoleculeFixture& fixture = Make({Shape(1, true), Shape(1, false), Shape(1, true)});
     fixture.GiveCombo(0, {u"Letter"}, {false});
     fixture.GiveCombo(1, {u"Letter"}, {false});
     fixture.GiveCombo(2, {u"Letter"}, {false});
@@ -391,7 +391,7 @@ TEST_F(UIMoleculeTest, TheInfoButtonFollowsTheMessagesWhereItIsAllowed) {
 // A press on the info button shows the feature's restriction message when
 // it has one, else its information message.
 TEST_F(UIMoleculeTest, APressOnTheInfoButtonShowsTheRestrictionBeforeTheInformation) {
-    MoleculeFixture& fixture = Make({Spec(1, true)});
+    MoleculeFixture& fixture = Make({Shape(1, true)});
     fixture.GiveCombo(0, {u"Letter"}, {false});
     ASSERT_NE(Open(fixture), nullptr);
     TestMolecule& molecule = fixture.Molecule(0);
@@ -413,7 +413,7 @@ TEST_F(UIMoleculeTest, APressOnTheInfoButtonShowsTheRestrictionBeforeTheInformat
 // computed id can reach there) is not drawn as one: its own molecule draws
 // it, and a press on it shows no other molecule's message.
 TEST_F(UIMoleculeTest, AButtonAtSixtyThousandThatIsNoInfoButtonIsDrawnByItsOwnMolecule) {
-    MoleculeFixture& fixture = Make({Spec(1, true), Spec(1)});
+    MoleculeFixture& fixture = Make({Shape(1, true), Shape(1)});
     fixture.GiveCombo(0, {u"Letter"}, {false});
     ASSERT_NE(Open(fixture), nullptr);
     TestMolecule& withInfo = fixture.Molecule(0);
@@ -501,7 +501,7 @@ bool Shows(const kqguitest::Picture& picture, COLORREF colour) {
 // chooses an item, and sees an info button appear before it and go again.
 TEST(UIMoleculeOnAPopupTest, TheUserDropsAnOwnerDrawnComboAndSeesAnInfoButtonComeAndGo) {
     kqguitest::ScopedTestCreator text(kText);
-    MoleculeFixture fixture({Spec(1, true), Spec(2)});
+    MoleculeFixture fixture({Shape(1, true), Shape(2)});
     fixture.GiveCombo(0, {u"Plain", u"Transparency", u"Labels"}, {false, true, false});
     ModalMolecules popup(fixture);
     PlatformScriptedUser user([&] {
