@@ -52,7 +52,6 @@ struct LOGFONTW {
 };
 typedef LOGFONTW* LPLOGFONTW;
 
-#define FW_NORMAL 400
 #define FW_BOLD 700
 
 #define PC_RESERVED 0x01
