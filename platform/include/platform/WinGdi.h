@@ -52,6 +52,8 @@ struct LOGFONTW {
 };
 typedef LOGFONTW* LPLOGFONTW;
 
+#define FW_BOLD 700
+
 #define PC_RESERVED 0x01
 #define PC_EXPLICIT 0x02
 #define PC_NOCOLLAPSE 0x04
