@@ -15,3 +15,28 @@ function(kq_install_program target)
     file(RPATH_CHANGE FILE \"\${kq_program}\" OLD_RPATH \"${KQ_PROGRAM_RPATH_PLACEHOLDER}\"
          NEW_RPATH \"$ORIGIN/../lib:\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}\")")
 endfunction()
+
+# kq_add_dialog_templates(<target> <stem> <template file>...): the dialogs of
+# the text templates (scripts/gen_dialogs.py) compiled into <target>, which
+# registers them with RegisterDialogTemplates<stem>(module).
+set(KQ_DIALOG_GENERATOR ${PROJECT_SOURCE_DIR}/scripts/gen_dialogs.py)
+set(KQ_DIALOG_HEADERS ${PROJECT_SOURCE_DIR}/platform/include/platform/WinUser.h
+    ${PROJECT_SOURCE_DIR}/platform/include/platform/WinDialog.h)
+function(kq_add_dialog_templates target stem)
+  set(output ${CMAKE_BINARY_DIR}/generated/dialogs/${stem}DialogTemplates.cpp)
+  set(templates)
+  foreach(file ${ARGN})
+    list(APPEND templates ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
+  set(header_options)
+  foreach(header ${KQ_DIALOG_HEADERS})
+    list(APPEND header_options --header ${header})
+  endforeach()
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/dialogs
+    COMMAND ${Python3_EXECUTABLE} ${KQ_DIALOG_GENERATOR} --stem ${stem} ${header_options} --out ${output} ${templates}
+    DEPENDS ${templates} ${KQ_DIALOG_GENERATOR} ${KQ_DIALOG_HEADERS}
+    COMMENT "Generating the ${stem} dialog templates")
+  target_sources(${target} PRIVATE ${output})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()

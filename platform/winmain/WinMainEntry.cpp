@@ -5,6 +5,7 @@
 
 #include "platform/PlatformRecords.h"
 #include "platform/PlatformTesting.h"
+#include "platform/PlatformUserScript.h"
 #include "platform/WinMain.h"
 #include "platform/WinShell.h"
 #include "platform/WinString.h"
@@ -15,6 +16,7 @@
 int main() {
     PlatformRecordToMachineRoot(TRUE);
     if (const char* name = std::getenv("KQ_SCREENSHOT_NAME")) PlatformSetRunningTestName(name);
+    PlatformStartUserScript();
     const std::u16string arguments = PathGetArgsW(GetCommandLineW());
     const int size = WideCharToMultiByte(CP_ACP, 0, arguments.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::vector<char> narrow(size > 0 ? static_cast<size_t>(size) : 1, '\0');

@@ -4,8 +4,9 @@
 // command line after the program's name as GetCommandLineW gives it (in the
 // ANSI code page) and SW_SHOWDEFAULT, and makes its answer the exit status
 // (Linux keeps the low 8 bits: -1 reads 255). Before it the process records
-// to the machine root (PlatformRecords.h) and, with KQ_SCREENSHOT_NAME set,
-// names its captures' folder after it.
+// to the machine root (PlatformRecords.h), with KQ_SCREENSHOT_NAME set
+// names its captures' folder after it, and starts its user
+// (PlatformUserScript.h).
 #include "platform/WinTypes.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);

@@ -1,0 +1,27 @@
+#pragma once
+// The user of a program run by a test as a child: the steps of the file
+// KQ_USER_SCRIPT names, played on a thread of the program, and a watch that
+// ends a program nobody is using any more. kqwinmain starts both.
+//
+// Steps, one a line ('#' comments and blank lines are skipped), each bounded
+// by 10 s:
+//   window <caption>        wait for a visible top-level window of that caption
+//   click <id>              click the button of that id in the last window
+//   type <id> <text>        type the text into the control of that id
+//   key <name|number>       press a key in the last window (return, escape,
+//                           tab, space, up, down, left, right, or a number)
+//   answer <button>         the next message box answers IDOK=1 ... IDNO=7
+//   file <path>             wait for the file (Windows form) to exist
+//   capture <name>          a PNG of the last window, <name>.png in
+//                           KQ_SCREENSHOTS/KQ_SCREENSHOT_NAME
+// A step that fails ends the script; it is recorded in records/user-script
+// (line, step, what failed).
+//
+// When every top-level window's thread has waited for input, with nothing to
+// paint, for KQ_USER_WAIT_SECONDS (default 30) and the script has ended, the
+// process ends with status 3 after recording the waiting windows' captions in
+// records/user-waits: no child run hangs.
+#include "platform/PlatformApi.h"
+#include "platform/WinTypes.h"
+
+KQPLATFORM_API void PlatformStartUserScript();
