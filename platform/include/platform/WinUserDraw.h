@@ -119,7 +119,10 @@ typedef HIGHCONTRASTW* LPHIGHCONTRASTW;
 
 // The machine settings of the look, REG_DWORD values (nonzero: on, absent:
 // off) under this key of HKEY_LOCAL_MACHINE: "HighContrast" (what
-// SPI_GETHIGHCONTRAST reports) and "Themes" (IsThemeActive, WinTheme.h).
+// SPI_GETHIGHCONTRAST reports), "Themes" (IsThemeActive, WinTheme.h) and
+// "ScreenDpi" (the screen's dots per inch that GetDeviceCaps answers for
+// LOGPIXELSX and LOGPIXELSY of screen, window and memory contexts: 48 to
+// 480, else 96).
 // They are read on every call.
 #define KQ_LOOK_SETTINGS_KEY u"Software\\Zelor\\Platform\\Look"
 
