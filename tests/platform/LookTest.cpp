@@ -111,6 +111,25 @@ TEST(LookTest, ThreeDimensionalColoursAndTheirBrushes) {
     EXPECT_EQ(described.lbColor, RGB(227, 227, 227));
 }
 
+TEST(LookTest, TheScreensDotsPerInchFollowTheMachineSetting) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 96) << "unless set";
+    struct Case {
+        DWORD setting;
+        int dpi;
+    };
+    for (const Case& c : {Case{120, 120}, Case{48, 48}, Case{480, 480}, Case{47, 96}, Case{0, 96}, Case{9999, 96}}) {
+        SCOPED_TRACE(c.setting);
+        SetLookSetting(u"ScreenDpi", c.setting);
+        EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), c.dpi);
+        EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), c.dpi);
+        EXPECT_EQ(GetDeviceCaps(memory, LOGPIXELSY), c.dpi) << "a memory context of the screen's";
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
 TEST(LookTest, WorkAreaAndHighContrastFromTheMachineSetting) {
     RECT area{1, 1, 1, 1};
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
