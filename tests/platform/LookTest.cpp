@@ -111,6 +111,25 @@ TEST(LookTest, ThreeDimensionalColoursAndTheirBrushes) {
     EXPECT_EQ(described.lbColor, RGB(227, 227, 227));
 }
 
+TEST(LookTest, SetSysColorsReplacesColoursAndTheirBrushesAndTellsTheWindows) {
+    HBRUSH text = GetSysColorBrush(COLOR_WINDOWTEXT);
+    HWND window = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    const INT indexes[] = {COLOR_WINDOWTEXT, 25, 9999};
+    const COLORREF colours[] = {RGB(0, 0, 200), RGB(1, 1, 1), RGB(2, 2, 2)};
+    ASSERT_TRUE(SetSysColors(3, indexes, colours));
+    EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), RGB(0, 0, 200));
+    EXPECT_EQ(GetSysColor(25), 0u) << "unknown indexes are passed over";
+    EXPECT_EQ(GetSysColorBrush(COLOR_WINDOWTEXT), text) << "the same brush, in the new colour";
+    LOGBRUSH described{};
+    ASSERT_EQ(GetObjectW(text, sizeof(described), &described), static_cast<int>(sizeof(LOGBRUSH)));
+    EXPECT_EQ(described.lbColor, RGB(0, 0, 200));
+    MSG message{};
+    EXPECT_TRUE(PeekMessageW(&message, window, WM_SYSCOLORCHANGE, WM_SYSCOLORCHANGE, PM_REMOVE));
+    EXPECT_FALSE(SetSysColors(1, nullptr, colours));
+    DestroyWindow(window);
+}
+
 TEST(LookTest, TheScreensDotsPerInchFollowTheMachineSetting) {
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
