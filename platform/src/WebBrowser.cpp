@@ -503,3 +503,12 @@ std::u16string PlatformWebBrowserFailure(IUnknown* object) {
     kqplatform::web::Browser* browser = kqplatform::web::BrowserOf(object);
     return browser != nullptr ? browser->Failure() : std::u16string();
 }
+
+int PlatformWebPageRender(const char* bytes, size_t size, int width, int height, HDC hdc) {
+    kqplatform::web::SanitizedPage page = kqplatform::web::SanitizePage(std::string(bytes, size));
+    kqplatform::web::WebPageView view(page, {}, "file:///C:/");
+    view.Layout(width, height);
+    RECT clip{0, 0, width, height};
+    if (hdc != nullptr) view.Paint(hdc, clip);
+    return view.Height();
+}

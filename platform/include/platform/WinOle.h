@@ -21,10 +21,13 @@
 #include <string>
 #include "platform/PlatformApi.h"
 #include "platform/WinCom.h"
+#include "platform/WinError.h"
 #include "platform/WinLocale.h"
 #include "platform/WinTypes.h"
 #include "platform/WinUser.h"
 
+struct HDC__;
+typedef HDC__* HDC;
 typedef WCHAR OLECHAR;
 typedef OLECHAR* LPOLESTR;
 typedef const OLECHAR* LPCOLESTR;
@@ -323,3 +326,7 @@ KQPLATFORM_API HRESULT OleCreate(REFCLSID rclsid, REFIID riid, DWORD renderopt, 
 // when the last one succeeded or none ended yet).
 KQPLATFORM_API ULONG PlatformWebBrowserBusyQueries(IUnknown* object);
 KQPLATFORM_API std::u16string PlatformWebBrowserFailure(IUnknown* object);
+// For tests and the fuzz target: page bytes through the browser's sanitizer
+// and layout at width x height, painted onto hdc (no resources are fetched).
+// Answers the laid-out height.
+KQPLATFORM_API int PlatformWebPageRender(const char* bytes, size_t size, int width, int height, HDC hdc);
