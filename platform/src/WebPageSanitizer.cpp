@@ -3,6 +3,7 @@
 #include <gumbo.h>
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace kqplatform::web {
@@ -25,12 +26,18 @@ const char* const kDroppedElements[] = {"script", "noscript", "iframe", "frame",
                                         "embed", "applet", "param", "template", "svg", "math", "canvas", "audio",
                                         "video", "source", "track", "base", "meta", "input", "button", "select",
                                         "textarea", "option", "optgroup", "map", "area", "xmp", "plaintext",
-                                        "isindex", "head-less"};
+                                        "isindex"};
 
 const char* const kKeptAttributes[] = {"class", "id", "style", "title", "align", "valign", "width", "height",
                                        "colspan", "rowspan", "border", "cellpadding", "cellspacing", "bgcolor",
                                        "color", "face", "size", "alt", "lang", "dir", "start", "nowrap", "type",
                                        "media", "span", "text", "clear", "noshade", "value"};
+
+// Numeric attributes keep at most this value; spans at most kMaxSpan.
+constexpr long kMaxNumber = 10000;
+constexpr long kMaxSpan = 100;
+const char* const kNumericAttributes[] = {"width", "height", "border", "cellpadding", "cellspacing", "size",
+                                          "start", "span", "colspan", "rowspan"};
 
 bool InList(const char* const* begin, const char* const* end, const std::string& name) {
     return std::any_of(begin, end, [&](const char* entry) { return name == entry; });
@@ -85,6 +92,18 @@ void AppendEscaped(std::string& out, const char* text, size_t length, bool attri
             if (c != '\0') out += c;
         }
     }
+}
+
+// A number (digits, an optional "%" or "px") at most limit; a larger one
+// becomes the limit. False for anything else.
+bool BoundNumber(std::string& value, long limit) {
+    size_t digits = 0;
+    while (digits < value.size() && std::isdigit(static_cast<unsigned char>(value[digits]))) ++digits;
+    std::string unit = value.substr(digits);
+    if (digits == 0 || (!unit.empty() && unit != "%" && unit != "px")) return false;
+    long number = digits > 6 ? limit : std::strtol(value.substr(0, digits).c_str(), nullptr, 10);
+    value = std::to_string(std::min(number, limit)) + unit;
+    return true;
 }
 
 void AddOnce(std::vector<std::string>& list, const std::string& value) {
@@ -173,12 +192,17 @@ private:
                 m_page.bounded = true;
                 continue;
             }
+            std::string value = attribute->value;
+            bool span = attributeName == "colspan" || attributeName == "rowspan";
+            if (span || In(kNumericAttributes, attributeName)) {
+                if (!BoundNumber(value, span ? kMaxSpan : kMaxNumber)) continue;
+            }
             if (name == "img" && attributeName == "src") AddOnce(m_page.images, attribute->value);
             if (name == "link" && attributeName == "href") AddOnce(m_page.styleSheets, attribute->value);
             m_page.html += ' ';
             m_page.html += attributeName;
             m_page.html += "=\"";
-            AppendEscaped(m_page.html, attribute->value, length, true);
+            AppendEscaped(m_page.html, value.data(), value.size(), true);
             m_page.html += '"';
         }
         m_page.html += '>';

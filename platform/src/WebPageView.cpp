@@ -15,6 +15,9 @@ namespace kqplatform::web {
 namespace {
 
 constexpr int kMaxImageSide = 8192;
+// litehtml lays a table's cells out several times to size its columns, so
+// its time grows exponentially with tables inside tables: deeper ones go.
+constexpr int kMaxTableNesting = 8;
 constexpr long kMaxImagePixels = 16L << 20;
 
 struct Font {
@@ -29,6 +32,18 @@ struct Image {
     int height = 0;
     std::vector<DWORD> pixels;
 };
+
+// Page coordinates are the layout's ints; sums of extreme CSS values are
+// taken in 64 bits and kept within this distance of the origin.
+constexpr long long kFar = 1 << 24;
+
+LONG Near(long long value) { return static_cast<LONG>(std::clamp(value, -kFar, kFar)); }
+
+RECT ToRect(long long x, long long y, long long width, long long height) {
+    return RECT{Near(x), Near(y), Near(x + width), Near(y + height)};
+}
+
+RECT ToRect(const litehtml::position& pos) { return ToRect(pos.x, pos.y, pos.width, pos.height); }
 
 COLORREF ToColor(const litehtml::web_color& colour) { return RGB(colour.red, colour.green, colour.blue); }
 
@@ -198,11 +213,11 @@ public:
         HDC dc = reinterpret_cast<HDC>(hdc);
         if (!marker.image.empty()) {
             if (const Image* image = FindImage(marker.image.c_str(), marker.baseurl)) {
-                DrawImage(dc, *image, marker.pos.x, marker.pos.y, marker.pos.width, marker.pos.height);
+                DrawImage(dc, *image, ToRect(marker.pos));
                 return;
             }
         }
-        const litehtml::position& p = marker.pos;
+        const RECT p = ToRect(marker.pos);
         switch (marker.marker_type) {
         case litehtml::list_style_type_none:
             return;
@@ -214,7 +229,7 @@ public:
                                                     ? static_cast<HGDIOBJ>(brush)
                                                     : GetStockObject(NULL_BRUSH));
             HGDIOBJ oldPen = SelectObject(dc, pen);
-            RoundRect(dc, p.x, p.y, p.x + p.width, p.y + p.height, p.width, p.height);
+            RoundRect(dc, p.left, p.top, p.right, p.bottom, p.right - p.left, p.bottom - p.top);
             SelectObject(dc, oldBrush);
             SelectObject(dc, oldPen);
             DeleteObject(pen);
@@ -232,7 +247,8 @@ public:
             std::string number = std::to_string(marker.index) + ".";
             int width = text_width(number.c_str(), marker.font);
             Font* font = reinterpret_cast<Font*>(marker.font);
-            litehtml::position at(p.x + p.width - width, p.y + p.height - font->height, width, font->height);
+            litehtml::position at(Near(static_cast<long long>(p.right) - width),
+                                  Near(static_cast<long long>(p.bottom) - font->height), width, font->height);
             draw_text(hdc, number.c_str(), marker.font, marker.color, at);
         }
         }
@@ -247,30 +263,32 @@ public:
     }
     void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override {
         HDC dc = reinterpret_cast<HDC>(hdc);
-        if (bg.color.alpha != 0) Fill(dc, bg.clip_box, bg.color);
+        if (bg.color.alpha != 0) Fill(dc, ToRect(bg.clip_box), bg.color);
         if (bg.image.empty()) return;
         const Image* image = FindImage(bg.image.c_str(), bg.baseurl.c_str());
         if (image == nullptr || bg.image_size.width <= 0 || bg.image_size.height <= 0) return;
         int saved = SaveDC(dc);
-        IntersectClipRect(dc, bg.clip_box.left(), bg.clip_box.top(), bg.clip_box.right(), bg.clip_box.bottom());
-        DrawImage(dc, *image, bg.position_x, bg.position_y, bg.image_size.width, bg.image_size.height);
+        RECT clip = ToRect(bg.clip_box);
+        IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+        DrawImage(dc, *image, ToRect(bg.position_x, bg.position_y, bg.image_size.width, bg.image_size.height));
         RestoreDC(dc, saved);
     }
     void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders, const litehtml::position& pos,
                       bool) override {
         HDC dc = reinterpret_cast<HDC>(hdc);
-        auto side = [&](const litehtml::border& border, const litehtml::position& strip) {
+        RECT box = ToRect(pos);
+        auto side = [&](const litehtml::border& border, const RECT& strip) {
             if (border.width <= 0 || border.style == litehtml::border_style_none ||
                 border.style == litehtml::border_style_hidden)
                 return;
             Fill(dc, strip, border.color);
         };
-        side(borders.top, litehtml::position(pos.x, pos.y, pos.width, borders.top.width));
-        side(borders.bottom, litehtml::position(pos.x, pos.bottom() - borders.bottom.width, pos.width,
-                                                borders.bottom.width));
-        side(borders.left, litehtml::position(pos.x, pos.y, borders.left.width, pos.height));
-        side(borders.right, litehtml::position(pos.right() - borders.right.width, pos.y, borders.right.width,
-                                               pos.height));
+        side(borders.top, RECT{box.left, box.top, box.right, Near(static_cast<long long>(box.top) + borders.top.width)});
+        side(borders.bottom,
+             RECT{box.left, Near(static_cast<long long>(box.bottom) - borders.bottom.width), box.right, box.bottom});
+        side(borders.left, RECT{box.left, box.top, Near(static_cast<long long>(box.left) + borders.left.width), box.bottom});
+        side(borders.right,
+             RECT{Near(static_cast<long long>(box.right) - borders.right.width), box.top, box.right, box.bottom});
     }
 
     void set_caption(const litehtml::tchar_t*) override {}
@@ -295,7 +313,8 @@ public:
     void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool, bool) override {
         if (m_hdc == nullptr) return;
         SaveDC(m_hdc);
-        IntersectClipRect(m_hdc, pos.left(), pos.top(), pos.right(), pos.bottom());
+        RECT clip = ToRect(pos);
+        IntersectClipRect(m_hdc, clip.left, clip.top, clip.right, clip.bottom);
         ++m_clips;
     }
     void del_clip() override {
@@ -325,15 +344,15 @@ public:
     }
 
 private:
-    void Fill(HDC dc, const litehtml::position& pos, const litehtml::web_color& colour) {
-        if (pos.width <= 0 || pos.height <= 0) return;
-        RECT rect{pos.left(), pos.top(), pos.right(), pos.bottom()};
+    void Fill(HDC dc, const RECT& rect, const litehtml::web_color& colour) {
+        if (rect.right <= rect.left || rect.bottom <= rect.top) return;
         HBRUSH brush = CreateSolidBrush(ToColor(colour));
         FillRect(dc, &rect, brush);
         DeleteObject(brush);
     }
 
-    void DrawImage(HDC dc, const Image& image, int x, int y, int width, int height) {
+    void DrawImage(HDC dc, const Image& image, const RECT& at) {
+        int x = at.left, y = at.top, width = at.right - at.left, height = at.bottom - at.top;
         if (width <= 0 || height <= 0) return;
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -369,6 +388,28 @@ private:
     int m_height = 0;
 };
 
+bool IsTable(const litehtml::element::ptr& element) {
+    litehtml::style_display display = element->get_display();
+    return display == litehtml::display_table || display == litehtml::display_inline_table;
+}
+
+// Removes every table nested deeper than kMaxTableNesting, with its content.
+void DropDeepTables(const litehtml::element::ptr& root) {
+    std::vector<std::pair<litehtml::element::ptr, int>> pending{{root, 0}};
+    std::vector<std::pair<litehtml::element::ptr, litehtml::element::ptr>> dropped;
+    while (!pending.empty()) {
+        auto [element, tables] = pending.back();
+        pending.pop_back();
+        for (size_t i = 0; i < element->get_children_count(); ++i) {
+            litehtml::element::ptr child = element->get_child(static_cast<int>(i));
+            int depth = tables + (IsTable(child) ? 1 : 0);
+            if (depth > kMaxTableNesting) dropped.emplace_back(element, child);
+            else pending.emplace_back(child, depth);
+        }
+    }
+    for (auto& [parent, child] : dropped) parent->removeChild(child);
+}
+
 }  // namespace
 
 struct WebPageView::Impl {
@@ -384,6 +425,7 @@ WebPageView::WebPageView(const SanitizedPage& page, std::map<std::string, std::s
     : m_impl(std::make_unique<Impl>(std::move(resources), baseUrl)) {
     m_impl->context.load_master_stylesheet(DefaultStyleSheet());
     m_impl->document = litehtml::document::createFromUTF8(page.html.c_str(), &m_impl->container, &m_impl->context);
+    if (m_impl->document) DropDeepTables(m_impl->document->root());
 }
 
 WebPageView::~WebPageView() {
