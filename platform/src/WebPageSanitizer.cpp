@@ -162,10 +162,7 @@ private:
         const GumboElement& element = node->v.element;
         std::string name = TagName(element);
         if (In(kDroppedElements, name)) return;
-        if (depth >= kMaxNestingDepth || m_elements >= kMaxElements) {
-            m_page.bounded = true;
-            return;
-        }
+        if (depth >= kMaxNestingDepth || m_elements >= kMaxElements) return;
         if (!In(kKeptElements, name)) {
             Children(&element.children, depth + 1);
             return;
@@ -173,12 +170,6 @@ private:
         ++m_elements;
         const GumboAttribute* rel = gumbo_get_attribute(&element.attributes, "rel");
         if (name == "link" && (rel == nullptr || Lower(rel->value, std::strlen(rel->value)) != "stylesheet")) return;
-        if (name == "title") {
-            for (unsigned i = 0; i < element.children.length; ++i) {
-                const GumboNode* child = static_cast<const GumboNode*>(element.children.data[i]);
-                if (child->type == GUMBO_NODE_TEXT) m_page.title += child->v.text.text;
-            }
-        }
         m_page.html += '<';
         m_page.html += name;
         for (unsigned i = 0; i < element.attributes.length; ++i) {
@@ -188,10 +179,7 @@ private:
             bool kept = In(kKeptAttributes, attributeName) || (name == "img" && attributeName == "src") ||
                         (name == "link" && (attributeName == "href" || attributeName == "rel"));
             if (!kept) continue;
-            if (length > kMaxAttributeBytes) {
-                m_page.bounded = true;
-                continue;
-            }
+            if (length > kMaxAttributeBytes) continue;
             std::string value = attribute->value;
             bool span = attributeName == "colspan" || attributeName == "rowspan";
             if (span || In(kNumericAttributes, attributeName)) {
@@ -223,7 +211,6 @@ SanitizedPage SanitizePage(const std::string& bytes) {
     SanitizedPage page;
     size_t length = std::min(bytes.size(), kMaxSanitizedInputBytes);
     length = std::min(length, RawNestingCut(bytes.substr(0, length)));
-    page.bounded = length < bytes.size();
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 100;
     GumboOutput* output = gumbo_parse_with_options(&options, bytes.data(), length);

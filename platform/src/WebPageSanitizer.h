@@ -21,8 +21,6 @@ struct SanitizedPage {
     std::string html;                      // UTF-8, for litehtml::document::createFromUTF8
     std::vector<std::string> images;       // img src values, in page order, each once
     std::vector<std::string> styleSheets;  // link rel=stylesheet href values, likewise
-    std::string title;
-    bool bounded = false;                  // something was cut to a bound
 };
 
 SanitizedPage SanitizePage(const std::string& bytes);
