@@ -67,6 +67,7 @@ TEST(WebControlEmptyTest, NothingHappensBeforeStartAndStartFailsWithoutOle) {
     EXPECT_EQ(-1, control.StartBrowser(window, &rect));
     EXPECT_FALSE(control.IsOleObjectCreated());
     EXPECT_EQ(nullptr, GetWindow(window, GW_CHILD));
+    kqtest::Screenshot(window, "no-control");
     DestroyWindow(window);
 }
 
@@ -142,6 +143,8 @@ TEST_F(WebControlTest, WaitOnAPageThatNeverEndsStopsAfterAHundredPolls) {
     control.Navigate2Site(CZString(kqtest::W(peer.Url("/delayed.html").c_str()).c_str()), true);
     EXPECT_FALSE(Busy(control));
     EXPECT_LT(PlatformWebBrowserBusyQueries(BrowserOf(control)), 150u);
+    kqtest::PumpUntil([] { return false; }, 1);
+    kqtest::Screenshot(window, "delayed-page");
 }
 
 TEST_F(WebControlTest, ReleasedDuringAFetchIsNeverCalledBack) {
@@ -157,6 +160,7 @@ TEST_F(WebControlTest, ReleasedDuringAFetchIsNeverCalledBack) {
     // The page would have come by now; its events find no sink.
     kqtest::PumpUntil([] { return false; }, 2);
     EXPECT_EQ(nullptr, BrowserWindow());
+    kqtest::Screenshot(window, "released");
 }
 
 TEST_F(WebControlTest, InstallationReportShowsFromTheMachineRoot) {

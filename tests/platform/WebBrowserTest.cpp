@@ -279,6 +279,7 @@ TEST(WebBrowserFetchTest, StopAndCloseEndFetchesAndNoSinkIsCalledAfterward) {
     for (int i = 0; i < 100 && host.Busy(); ++i) Sleep(100);
     EXPECT_FALSE(host.Busy());
     EXPECT_TRUE(kqtest::PumpUntil([&] { return host.sink.events.size() == 2; }));
+    kqtest::Screenshot(host.window, "delayed-page");
     // Closed during a fetch: the sink is released and never called.
     host.Navigate(peer.Url("/endless.html"));
     EXPECT_EQ(1u, host.sink.references);
@@ -316,6 +317,7 @@ TEST(WebBrowserFetchTest, NavigationTimeEndsAPageThatNeverEnds) {
     BrowserHost host;
     std::string failure = host.Show(peer.Url("/endless.html"));
     EXPECT_NE(std::string::npos, failure.find("the page did not come in time")) << failure;
+    kqtest::Screenshot(host.window, "timed-out");
 }
 
 TEST(WebBrowserFetchTest, PageNestedDeeperThanTheBoundIsLaidOutToIt) {
