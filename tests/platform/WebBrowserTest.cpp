@@ -216,6 +216,7 @@ TEST(WebBrowserPageTest, RefusedAddressesFetchNothingAndShowTheirFailure) {
         {peer.Url("/to-ftp"), "redirected to ftp://127.0.0.1/report.html, which is not followed"},
         {peer.Url("/to-file"), "redirected to file:///C:/report/report.xhtml, which is not followed"},
         {peer.Url("/missing"), "the server answered 404"},
+        {peer.Url("/loop/0"), "more than 10 redirects"},
     };
     BrowserHost host;
     for (const Case& c : cases) {
@@ -225,8 +226,10 @@ TEST(WebBrowserPageTest, RefusedAddressesFetchNothingAndShowTheirFailure) {
         EXPECT_NE(std::string::npos, failure.find(c.failure)) << failure;
     }
     EXPECT_EQ(2 * cases.size(), host.sink.events.size());
-    // The redirects were answered; nothing beyond them was asked.
-    EXPECT_EQ(3u, peer.Log().size());
+    // The redirects were answered, the loop ten times over; nothing beyond them was asked.
+    EXPECT_EQ(3u + 11u, peer.Log().size());
+    EXPECT_TRUE(peer.Requested("/loop/10"));
+    EXPECT_FALSE(peer.Requested("/loop/11"));
     kqtest::Seen seen = kqtest::Screenshot(host.window, "failure-line");
     EXPECT_TRUE(seen.Has(RGB(0, 0, 0))) << "the failure line's text";
     std::filesystem::remove(outside);
@@ -307,6 +310,25 @@ TEST(WebBrowserFetchTest, PageLargerThanTheBoundIsCutNotReadToItsEnd) {
     long bytes = std::stol(sent.substr(sent.find(':') + 1));
     EXPECT_LT(bytes, 32L << 20) << sent;
     kqtest::Screenshot(host.window, "large-page");
+}
+
+TEST(WebBrowserFetchTest, ResourcesPerPageAndTheirBytesAreBounded) {
+    KQ_REQUIRE_TOOL("python3");
+    kqtest::WebPagePeer peer;
+    ASSERT_TRUE(peer.Started());
+    kqtest::SetBrowserBound(u"MaxResources", 1);
+    BrowserHost host;
+    EXPECT_EQ("", host.Show(peer.Url("/table.html")));
+    EXPECT_TRUE(peer.Requested("/style.css"));  // style sheets come first
+    EXPECT_FALSE(peer.Requested("/dot.png"));
+    // A resource longer than its bound is left out, not shown cut.
+    kqtest::SetBrowserBound(u"MaxResources", 64);
+    kqtest::SetBrowserBound(u"MaxResourceBytes", 64);
+    EXPECT_EQ("", host.Show(peer.Url("/table.html")));
+    EXPECT_TRUE(peer.Requested("/dot.png"));
+    kqtest::Seen seen = kqtest::Screenshot(host.window, "resources-bounded");
+    EXPECT_FALSE(seen.Has(RGB(220, 20, 20))) << "the image is longer than 64 bytes";
+    EXPECT_FALSE(seen.Has(RGB(0x30, 0x60, 0xc0))) << "so is the style sheet";
 }
 
 TEST(WebBrowserFetchTest, NavigationTimeEndsAPageThatNeverEnds) {

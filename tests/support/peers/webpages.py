@@ -9,6 +9,7 @@
   /endless.html a page that never ends (a line every 100 ms, for at most 60 s)
   /large.html   32 MiB of page; logs how much it could send
   /to-ftp, /to-file   redirects to an ftp: and a file: URL
+  /loop/N       redirects to /loop/N+1, without end
 Stops on SIGTERM, and by itself after 120 s.
 """
 import http.server
@@ -108,6 +109,11 @@ class Pages(http.server.BaseHTTPRequestHandler):
                 pass
             log({"large_sent": sent, "large_total": total})
             self.close_connection = True
+        elif self.path.startswith("/loop/"):
+            self.send_response(302)
+            self.send_header("Location", "/loop/%d" % (int(self.path[6:]) + 1))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
         elif self.path in ("/to-ftp", "/to-file"):
             target = "ftp://127.0.0.1/report.html" if self.path == "/to-ftp" else "file:///C:/report/report.xhtml"
             self.send_response(302)
