@@ -16,6 +16,7 @@
 #include "platform/WinOle.h"
 #include "platform/WinPaint.h"
 #include "platform/WinThread.h"
+#include "platform/WinUserDraw.h"
 
 const CLSID CLSID_WebBrowser = {0x8856F961, 0x340A, 0x11D0, {0xA9, 0x6B, 0x00, 0xC0, 0x4F, 0xD7, 0x05, 0xA2}};
 const IID IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -382,7 +383,10 @@ private:
             HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, RGB(0, 0, 0));
-            TextOutW(dc, 8, 8, m_failure.c_str(), static_cast<int>(m_failure.size()));
+            // One line of text, broken where the window is too narrow for it.
+            RECT text{client.left + 8, client.top + 8, client.right - 8, client.bottom - 8};
+            std::u16string line = m_failure;
+            DrawTextW(dc, &line[0], static_cast<int>(line.size()), &text, DT_WORDBREAK | DT_NOPREFIX);
             SelectObject(dc, old);
         }
         RestoreDC(dc, saved);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 #include "platform/WinOle.h"
+#include "platform/WinPath.h"
+#include "tests/kqcoms/HttpPeers.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WebPageTestSupport.h"
 
@@ -310,6 +312,33 @@ TEST(WebBrowserFetchTest, PageLargerThanTheBoundIsCutNotReadToItsEnd) {
     long bytes = std::stol(sent.substr(sent.find(':') + 1));
     EXPECT_LT(bytes, 32L << 20) << sent;
     kqtest::Screenshot(host.window, "large-page");
+}
+
+TEST(WebBrowserFetchTest, HttpsChecksTheCertificateAndIsNeverRedirectedToHttp) {
+    KQ_REQUIRE_TOOL("python3");
+    KQ_REQUIRE_TOOL("openssl");
+    kqtest::TempFolder certificates;
+    ASSERT_TRUE(kqtest::MakeTestCertificates(certificates.Path()));
+    kqtest::WebPagePeer peer(certificates.Path() + "/server.pem", certificates.Path() + "/server.key");
+    ASSERT_TRUE(peer.Started());
+    BrowserHost host;
+    // Signed by an authority this machine does not trust.
+    std::string failure = host.Show(peer.SecureUrl("/table.html"));
+    EXPECT_NE(std::string::npos, failure.find("the server's certificate is not trusted")) << failure;
+    EXPECT_FALSE(peer.Requested("/table.html"));
+    // Trusted through the machine's extra authorities.
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Zelor\\Platform\\WinHttp", 0, nullptr,
+                                             0, KEY_WRITE, nullptr, &key, nullptr));
+    std::u16string ca = PlatformLinuxPathToWindows(certificates.Path() + "/ca.pem");
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(key, u"ExtraCAFile", 0, REG_SZ, reinterpret_cast<const BYTE*>(ca.c_str()),
+                                            static_cast<DWORD>((ca.size() + 1) * sizeof(WCHAR))));
+    RegCloseKey(key);
+    EXPECT_EQ("", host.Show(peer.SecureUrl("/table.html")));
+    EXPECT_TRUE(peer.Requested("/dot.png"));
+    failure = host.Show(peer.SecureUrl("/to-http"));
+    EXPECT_NE(std::string::npos, failure.find("redirected from https to " + peer.Url("/table.html"))) << failure;
+    kqtest::Screenshot(host.window, "https-to-http");
 }
 
 TEST(WebBrowserFetchTest, ResourcesPerPageAndTheirBytesAreBounded) {

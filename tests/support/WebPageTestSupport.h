@@ -30,11 +30,17 @@ namespace kqtest {
 
 class WebPagePeer {
 public:
-    // Waits up to 10 s for the server to listen; Started() says whether it did.
-    WebPagePeer() : m_folder(std::make_unique<TempFolder>()) {
+    // Waits up to 10 s for the server to listen; Started() says whether it
+    // did. With a certificate and key it serves the pages over TLS too.
+    explicit WebPagePeer(const std::string& certificate = "", const std::string& key = "")
+        : m_folder(std::make_unique<TempFolder>()) {
         m_pid = fork();
         if (m_pid == 0) {
-            execlp("python3", "python3", KQ_WEB_PAGES_SCRIPT, m_folder->Path().c_str(), static_cast<char*>(nullptr));
+            if (certificate.empty())
+                execlp("python3", "python3", KQ_WEB_PAGES_SCRIPT, m_folder->Path().c_str(), static_cast<char*>(nullptr));
+            else
+                execlp("python3", "python3", KQ_WEB_PAGES_SCRIPT, m_folder->Path().c_str(), certificate.c_str(),
+                       key.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         for (int i = 0; i < 200 && m_pid > 0 && m_port.empty(); ++i) {
@@ -42,6 +48,8 @@ public:
             std::getline(file, m_port);
             if (m_port.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        std::ifstream secure(m_folder->Path() + "/https-port");
+        std::getline(secure, m_securePort);
     }
     ~WebPagePeer() {
         if (m_pid > 0) {
@@ -55,6 +63,7 @@ public:
 
     bool Started() const { return !m_port.empty(); }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + m_port + path; }
+    std::string SecureUrl(const std::string& path) const { return "https://127.0.0.1:" + m_securePort + path; }
     // The logged requests, one JSON text each.
     std::vector<std::string> Log() const {
         std::vector<std::string> lines;
@@ -73,6 +82,7 @@ private:
     std::unique_ptr<TempFolder> m_folder;
     pid_t m_pid = -1;
     std::string m_port;
+    std::string m_securePort;
 };
 
 // A visible top-level window of 640 x 480 to put the browser in.

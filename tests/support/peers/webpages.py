@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Pages for the hosted web browser's tests, on 127.0.0.1 at a free port.
 
-  webpages.py FOLDER      writes FOLDER/port once listening; logs every
-                          request to FOLDER/log, one JSON line each
+  webpages.py FOLDER [CERT KEY]
+                          writes FOLDER/port once listening (with CERT and
+                          KEY also FOLDER/https-port, the same pages over
+                          TLS); logs every request to FOLDER/log, one JSON
+                          line each
 
   /table.html   a styled table, an image (/dot.png) and a style sheet (/style.css)
   /delayed.html answered after 1.5 s
@@ -10,12 +13,14 @@
   /large.html   32 MiB of page; logs how much it could send
   /to-ftp, /to-file   redirects to an ftp: and a file: URL
   /loop/N       redirects to /loop/N+1, without end
+  /to-http      redirects to /table.html over http
 Stops on SIGTERM, and by itself after 120 s.
 """
 import http.server
 import json
 import os
 import socketserver
+import ssl
 import struct
 import sys
 import threading
@@ -23,6 +28,7 @@ import time
 import zlib
 
 FOLDER = sys.argv[1]
+HTTP_PORT = 0
 LOCK = threading.Lock()
 
 
@@ -109,6 +115,11 @@ class Pages(http.server.BaseHTTPRequestHandler):
                 pass
             log({"large_sent": sent, "large_total": total})
             self.close_connection = True
+        elif self.path == "/to-http":
+            self.send_response(302)
+            self.send_header("Location", "http://127.0.0.1:%d/table.html" % HTTP_PORT)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
         elif self.path.startswith("/loop/"):
             self.send_response(302)
             self.send_header("Location", "/loop/%d" % (int(self.path[6:]) + 1))
@@ -130,12 +141,25 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
 
 
-def main():
-    server = Server(("127.0.0.1", 0), Pages)
-    threading.Timer(120, server.shutdown).start()
-    with open(os.path.join(FOLDER, "port.tmp"), "w") as f:
+def announce(name, server):
+    with open(os.path.join(FOLDER, name + ".tmp"), "w") as f:
         f.write(str(server.server_address[1]))
-    os.rename(os.path.join(FOLDER, "port.tmp"), os.path.join(FOLDER, "port"))
+    os.rename(os.path.join(FOLDER, name + ".tmp"), os.path.join(FOLDER, name))
+
+
+def main():
+    global HTTP_PORT
+    server = Server(("127.0.0.1", 0), Pages)
+    HTTP_PORT = server.server_address[1]
+    threading.Timer(120, server.shutdown).start()
+    if len(sys.argv) == 4:
+        secure = Server(("127.0.0.1", 0), Pages)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[2], sys.argv[3])
+        secure.socket = context.wrap_socket(secure.socket, server_side=True)
+        threading.Thread(target=secure.serve_forever, daemon=True).start()
+        announce("https-port", secure)
+    announce("port", server)
     server.serve_forever()
     os._exit(0)
 
