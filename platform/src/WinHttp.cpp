@@ -19,6 +19,7 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+#include "platform/src/HttpAuthorities.h"
 #include "platform/WinError.h"
 #include "platform/WinHttp.h"
 #include "platform/WinPath.h"
@@ -101,40 +102,6 @@ void Notify(const HttpObject& object, HINTERNET handle, DWORD_PTR context, DWORD
             DWORD length) {
     if (object.callback != nullptr && (object.notifications & status) != 0)
         object.callback(handle, context, status, information, length);
-}
-
-// Reads one REG_SZ of the machine hive; empty when absent.
-std::u16string MachineString(const WCHAR* keyPath, const WCHAR* valueName) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::u16string();
-    std::u16string value;
-    DWORD type = 0;
-    DWORD size = 0;
-    if (RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-        (type == REG_SZ || type == REG_EXPAND_SZ) && size >= sizeof(WCHAR)) {
-        std::vector<WCHAR> data(size / sizeof(WCHAR) + 1, 0);
-        if (RegQueryValueExW(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) ==
-            ERROR_SUCCESS)
-            value = data.data();
-    }
-    RegCloseKey(key);
-    return value;
-}
-
-std::string ExtraCaFile() {
-    std::u16string setting = MachineString(u"Software\\Zelor\\Platform\\WinHttp", u"ExtraCAFile");
-    if (setting.empty()) return std::string();
-    std::string path;
-    if (!PlatformWindowsPathToLinux(setting.c_str(), path)) return std::string();
-    return path;
-}
-
-CURLcode AddExtraAuthorities(CURL*, void* sslContext, void* userData) {
-    const std::string* file = static_cast<const std::string*>(userData);
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    // A file that cannot be loaded adds nothing; the default checks still hold.
-    if (store != nullptr && !file->empty()) X509_STORE_load_locations(store, file->c_str(), nullptr);
-    return CURLE_OK;
 }
 
 // "host:port", "http=host:port;https=host:port" or a list: the entry for the scheme.
@@ -466,7 +433,7 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile.empty()) {
-            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddExtraAuthorities);
+            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &kqplatform::AddExtraAuthorities);
             curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &caFile);
         }
         if (withCredentials) {
@@ -543,7 +510,7 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
     }
 
     void Run(HINTERNET handle) {
-        std::string caFile = ExtraCaFile();
+        std::string caFile = kqplatform::ExtraCaFile();
         std::string base = std::string(secure ? "https://" : "http://") + connection->host;
         if (connection->port != (secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT))
             base += ":" + std::to_string(connection->port);
