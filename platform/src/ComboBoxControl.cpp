@@ -3,6 +3,7 @@
 // selection, owner drawing, the mouse and the keys.
 #include <algorithm>
 #include "platform/src/ListBoxControl.h"
+#include "platform/src/ControlNotify.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinDialog.h"
 #include "platform/WinInput.h"
@@ -66,7 +67,7 @@ int WidthOf(HWND window) {
 
 int DroppedWidth(const ComboState& s) { return std::max(s.droppedWidth, WidthOf(s.self)); }
 
-void Notify(const ComboState& s, int code) { NotifyOwner(GetParent(s.self), s.self, code); }
+void Notify(const ComboState& s, int code) { NotifyParentCommand(s.self, static_cast<WORD>(code)); }
 
 void Repaint(const ComboState& s) { InvalidateRect(s.self, nullptr, TRUE); }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "platform/src/ControlNotify.h"
+#include "platform/src/ControlPaint.h"
 #include "platform/WinClipboard.h"
 #include "platform/WinEdit.h"
 #include "platform/WinInput.h"
@@ -319,12 +321,6 @@ void ScrollToCaret(HWND edit, EditState& s) {
 
 void Redraw(HWND edit) { InvalidateRect(edit, nullptr, FALSE); }
 
-void Notify(HWND edit, WORD code) {
-    HWND parent = GetParent(edit);
-    if (parent == nullptr) return;
-    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(edit), code), reinterpret_cast<LPARAM>(edit));
-}
-
 void Refuse() { MessageBeep(MB_OK); }
 
 // Whether the text as laid out stays inside an edit held by its edges.
@@ -387,7 +383,7 @@ bool Change(HWND edit, EditState& s, size_t from, size_t to, std::u16string inse
     insert.resize(count);
     const bool continues = run != EditRun::None && s.run == run && s.anchor == s.caret && s.undo.has_value();
     if (cut) {
-        Notify(edit, EN_MAXTEXT);
+        NotifyParentCommand(edit, EN_MAXTEXT);
         // What the parent did meanwhile may have changed the text.
         to = std::min(to, s.text.size());
         from = std::min(from, to);
@@ -406,8 +402,8 @@ bool Change(HWND edit, EditState& s, size_t from, size_t to, std::u16string inse
     Relayout(edit, s);
     ScrollToCaret(edit, s);
     Redraw(edit);
-    Notify(edit, EN_UPDATE);
-    Notify(edit, EN_CHANGE);
+    NotifyParentCommand(edit, EN_UPDATE);
+    NotifyParentCommand(edit, EN_CHANGE);
     return true;
 }
 
@@ -661,17 +657,7 @@ void DrawFrame(HWND edit, HDC dc, const RECT& client) {
 
 HBRUSH AskColours(HWND edit, HDC dc) {
     const UINT message = (!IsWindowEnabled(edit) || IsReadOnly(edit)) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-    HWND parent = GetParent(edit);
-    HBRUSH brush = nullptr;
-    if (parent != nullptr) {
-        brush = reinterpret_cast<HBRUSH>(
-            SendMessageW(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
-    }
-    if (brush == nullptr) {
-        brush = reinterpret_cast<HBRUSH>(
-            DefWindowProcW(edit, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
-    }
-    return brush;
+    return ControlColours(edit, dc, message);
 }
 
 void Paint(HWND edit, EditState& s) {
@@ -786,8 +772,8 @@ void SetText(HWND edit, EditState& s, LPCWSTR text) {
     Relayout(edit, s);
     Redraw(edit);
     if (!IsMultiLine(edit)) {
-        Notify(edit, EN_UPDATE);
-        Notify(edit, EN_CHANGE);
+        NotifyParentCommand(edit, EN_UPDATE);
+        NotifyParentCommand(edit, EN_CHANGE);
     }
 }
 
@@ -803,8 +789,8 @@ bool Undo(HWND edit, EditState& s) {
     Relayout(edit, s);
     ScrollToCaret(edit, s);
     Redraw(edit);
-    Notify(edit, EN_UPDATE);
-    Notify(edit, EN_CHANGE);
+    NotifyParentCommand(edit, EN_UPDATE);
+    NotifyParentCommand(edit, EN_CHANGE);
     return true;
 }
 
@@ -857,7 +843,7 @@ LRESULT Handle(HWND edit, EditState& s, UINT message, WPARAM wParam, LPARAM lPar
     case WM_SETFOCUS:
         s.hasCaret = true;
         Redraw(edit);
-        Notify(edit, EN_SETFOCUS);
+        NotifyParentCommand(edit, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         s.hasCaret = false;
@@ -866,7 +852,7 @@ LRESULT Handle(HWND edit, EditState& s, UINT message, WPARAM wParam, LPARAM lPar
             if (GetCapture() == edit) ReleaseCapture();
         }
         Redraw(edit);
-        Notify(edit, EN_KILLFOCUS);
+        NotifyParentCommand(edit, EN_KILLFOCUS);
         return 0;
     case WM_PAINT:
         Paint(edit, s);

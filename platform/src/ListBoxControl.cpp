@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "platform/src/ControlNotify.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinDialog.h"
 #include "platform/WinInput.h"
@@ -278,7 +279,7 @@ void Invalidate(const ListBoxState& s) { InvalidateRect(s.self, nullptr, TRUE); 
 void Notify(const ListBoxState& s, int code) {
     if (s.combo != nullptr) return;
     if ((code == LBN_SELCHANGE || code == LBN_DBLCLK) && !(ListStyle(s) & LBS_NOTIFY)) return;
-    NotifyOwner(GetParent(s.self), s.self, code);
+    NotifyParentCommand(s.self, static_cast<WORD>(code));
 }
 
 // Scrolls so that the item is wholly in view; true when the top changed.
@@ -870,12 +871,6 @@ void DrawArrowButton(HDC dc, const RECT& rect, bool up, bool enabled) {
     SelectObject(dc, oldPen);
     DeleteObject(brush);
     DeleteObject(pen);
-}
-
-void NotifyOwner(HWND owner, HWND control, int code) {
-    if (owner == nullptr) return;
-    SendMessageW(owner, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), static_cast<WORD>(code)),
-                 reinterpret_cast<LPARAM>(control));
 }
 
 }  // namespace kqplatform::wm

@@ -24,7 +24,5 @@ int ControlFontHeight(HFONT font);
 HBRUSH AskListColours(HWND owner, HWND control, HDC dc, bool enabled);
 // A raised button face with a triangle pointing up or down.
 void DrawArrowButton(HDC dc, const RECT& rect, bool up, bool enabled);
-// WM_COMMAND with code to owner from control.
-void NotifyOwner(HWND owner, HWND control, int code);
 
 }  // namespace kqplatform::wm

@@ -8,6 +8,7 @@
 #include <vector>
 #include "platform/src/ListViewLayout.h"
 #include "platform/src/ListViewPaint.h"
+#include "platform/src/ControlNotify.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinDialog.h"
 #include "platform/WinGdi.h"
@@ -48,15 +49,6 @@ std::u16string Text(LPCWSTR text) { return text != nullptr ? std::u16string(text
 
 bool ValidItem(const ListState& s, int item) { return item >= 0 && item < static_cast<int>(s.items.size()); }
 
-LRESULT Notify(HWND list, NMHDR& header, UINT code) {
-    header.hwndFrom = list;
-    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
-    header.code = code;
-    HWND parent = GetParent(list);
-    if (parent == nullptr) return 0;
-    return SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
-}
-
 // Changes one item's state with the notifications; the parent may change
 // the list while it is told, so nothing is held across them.
 bool ChangeState(HWND list, int item, UINT state, UINT mask) {
@@ -71,11 +63,11 @@ bool ChangeState(HWND list, int item, UINT state, UINT mask) {
     change.uNewState = now;
     change.uChanged = LVIF_STATE;
     change.lParam = s->items[static_cast<size_t>(item)].param;
-    if (Notify(list, change.hdr, LVN_ITEMCHANGING) != 0) return false;
+    if (NotifyParent(list, change.hdr, LVN_ITEMCHANGING) != 0) return false;
     s = StateOf(list);
     if (s == nullptr || !ValidItem(*s, item)) return false;
     s->items[static_cast<size_t>(item)].state = now;
-    Notify(list, change.hdr, LVN_ITEMCHANGED);
+    NotifyParent(list, change.hdr, LVN_ITEMCHANGED);
     return true;
 }
 
@@ -297,8 +289,8 @@ void Click(HWND list, LPARAM lParam, bool doubleClick) {
     activate.iItem = item;
     activate.iSubItem = item >= 0 ? std::max(subItem, 0) : 0;
     activate.ptAction = point;
-    Notify(list, activate.hdr, NM_CLICK);
-    if (doubleClick) Notify(list, activate.hdr, NM_DBLCLK);
+    NotifyParent(list, activate.hdr, NM_CLICK);
+    if (doubleClick) NotifyParent(list, activate.hdr, NM_DBLCLK);
 }
 
 // Messages after which the list looks different.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "platform/src/ControlNotify.h"
+#include "platform/src/ControlPaint.h"
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -79,10 +81,9 @@ void Redraw(HWND control) {
     InvalidateRect(control, &strip, TRUE);
 }
 
-LRESULT NotifyParent(HWND control, UINT code) {
-    NMHDR header{control, static_cast<UINT_PTR>(GetDlgCtrlID(control)), code};
-    HWND parent = GetParent(control);
-    return parent != nullptr ? SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
+LRESULT NotifyTabParent(HWND control, UINT code) {
+    NMHDR header{};
+    return NotifyParent(control, header, code);
 }
 
 // A selection the user asks for: the parent may refuse it, and may change
@@ -90,12 +91,12 @@ LRESULT NotifyParent(HWND control, UINT code) {
 bool UserSelect(HWND control, int index) {
     TabState* s = StateOf(control);
     if (s == nullptr || !ValidTab(*s, index) || index == s->selected) return false;
-    if (NotifyParent(control, TCN_SELCHANGING) != 0) return false;
+    if (NotifyTabParent(control, TCN_SELCHANGING) != 0) return false;
     s = StateOf(control);
     if (s == nullptr || !ValidTab(*s, index)) return false;
     s->selected = index;
     Redraw(control);
-    NotifyParent(control, TCN_SELCHANGE);
+    NotifyTabParent(control, TCN_SELCHANGE);
     return true;
 }
 
@@ -146,14 +147,7 @@ void PaintTabs(HWND control) {
         if (dc != nullptr) EndPaint(control, &paint);
         return;
     }
-    HWND parent = GetParent(control);
-    auto brush = parent != nullptr ? reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC,
-                                                                           reinterpret_cast<WPARAM>(dc),
-                                                                           reinterpret_cast<LPARAM>(control)))
-                                   : nullptr;
-    if (brush == nullptr)
-        brush = reinterpret_cast<HBRUSH>(DefWindowProcW(control, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                                                        reinterpret_cast<LPARAM>(control)));
+    HBRUSH brush = ControlColours(control, dc, WM_CTLCOLORSTATIC);
     RECT client{};
     GetClientRect(control, &client);
     FillRect(dc, &client, brush);

@@ -1,6 +1,7 @@
 // The trackbar control: range, position, sizes and buddies in a record the
 // window bytes point to; keys, thumb drags and channel presses move it.
 #include <algorithm>
+#include "platform/src/ControlPaint.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinInput.h"
 #include "platform/WinPaint.h"
@@ -306,14 +307,7 @@ void TrackbarPaint(HWND bar) {
     if (dc == nullptr) return;
     RECT client{};
     GetClientRect(bar, &client);
-    HWND parent = GetParent(bar);
-    auto brush = parent ? reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                                                                reinterpret_cast<LPARAM>(bar)))
-                        : nullptr;
-    if (brush == nullptr) {
-        brush = reinterpret_cast<HBRUSH>(
-            DefWindowProcW(bar, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(bar)));
-    }
+    HBRUSH brush = ControlColours(bar, dc, WM_CTLCOLORSTATIC);
     FillRect(dc, &client, brush);
     if (const TrackbarState* state = TrackbarOf(bar)) {
         const bool enabled = IsWindowEnabled(bar) != FALSE;

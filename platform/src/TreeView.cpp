@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 #include "platform/src/ChooseItemRows.h"
+#include "platform/src/ControlNotify.h"
+#include "platform/src/ControlPaint.h"
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -215,14 +217,6 @@ TVITEMW Describe(TreeState& s, HTREEITEM item) {
     return out;
 }
 
-LRESULT SendNotify(HWND tree, NMHDR& header, UINT code) {
-    header.hwndFrom = tree;
-    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(tree));
-    header.code = code;
-    HWND parent = GetParent(tree);
-    return parent != nullptr ? SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
-}
-
 void EnsureShown(HWND tree, TreeState& s, HTREEITEM item) {
     for (Node* node = NodeOf(s, item); node != nullptr && node->parent != nullptr; node = NodeOf(s, node->parent)) {
         Node* parent = NodeOf(s, node->parent);
@@ -247,7 +241,7 @@ bool Select(HWND tree, HTREEITEM item, UINT action) {
     change.action = action;
     change.itemOld = Describe(*s, s->caret);
     change.itemNew = Describe(*s, item);
-    if (SendNotify(tree, change.hdr, TVN_SELCHANGINGW) != 0) return false;
+    if (NotifyParent(tree, change.hdr, TVN_SELCHANGINGW) != 0) return false;
     s = StateOf(tree);
     if (s == nullptr || (item != nullptr && NodeOf(*s, item) == nullptr)) return false;
     if (Node* old = NodeOf(*s, s->caret)) old->state &= ~static_cast<UINT>(TVIS_SELECTED);
@@ -259,7 +253,7 @@ bool Select(HWND tree, HTREEITEM item, UINT action) {
     change.itemOld = Describe(*s, change.itemOld.hItem);
     change.itemNew = Describe(*s, item);
     Redraw(tree);
-    SendNotify(tree, change.hdr, TVN_SELCHANGEDW);
+    NotifyParent(tree, change.hdr, TVN_SELCHANGEDW);
     return true;
 }
 
@@ -278,7 +272,7 @@ bool Expand(HWND tree, HTREEITEM item, UINT code, bool notify, UINT selectAction
     NMTREEVIEWW change{};
     change.action = code;
     change.itemNew = Describe(*s, item);
-    if (notify && SendNotify(tree, change.hdr, TVN_ITEMEXPANDINGW) != 0) return false;
+    if (notify && NotifyParent(tree, change.hdr, TVN_ITEMEXPANDINGW) != 0) return false;
     s = StateOf(tree);
     node = s != nullptr ? NodeOf(*s, item) : nullptr;
     if (node == nullptr) return false;
@@ -293,7 +287,7 @@ bool Expand(HWND tree, HTREEITEM item, UINT code, bool notify, UINT selectAction
         s = StateOf(tree);
         if (s == nullptr) return true;
         change.itemNew = Describe(*s, item);
-        SendNotify(tree, change.hdr, TVN_ITEMEXPANDEDW);
+        NotifyParent(tree, change.hdr, TVN_ITEMEXPANDEDW);
     }
     return true;
 }
@@ -361,7 +355,7 @@ bool DeleteItems(HWND tree, HTREEITEM item) {
         deleted.itemOld = Describe(*s, gone);
         if (s->caret == gone) s->caret = nullptr;
         s->nodes.erase(gone);
-        SendNotify(tree, deleted.hdr, TVN_DELETEITEMW);
+        NotifyParent(tree, deleted.hdr, TVN_DELETEITEMW);
     }
     if ((s = StateOf(tree)) != nullptr) {
         std::vector<HTREEITEM> rows = Rows(*s);
@@ -549,14 +543,7 @@ void PaintTree(HWND tree) {
         if (dc != nullptr) EndPaint(tree, &paint);
         return;
     }
-    HWND parent = GetParent(tree);
-    auto background = parent != nullptr ? reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORLISTBOX,
-                                                                                reinterpret_cast<WPARAM>(dc),
-                                                                                reinterpret_cast<LPARAM>(tree)))
-                                        : nullptr;
-    if (background == nullptr)
-        background = reinterpret_cast<HBRUSH>(DefWindowProcW(tree, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
-                                                             reinterpret_cast<LPARAM>(tree)));
+    HBRUSH background = ControlColours(tree, dc, WM_CTLCOLORLISTBOX);
     const COLORREF text = GetTextColor(dc);
     std::vector<HTREEITEM> rows = Rows(*s);
     Frame f = FrameOf(tree, *s, static_cast<int>(rows.size()));

@@ -2,6 +2,7 @@
 // bytes point to; the buddy's arrow keys through a subclass of the buddy.
 #include <algorithm>
 #include <string>
+#include "platform/src/ControlNotify.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinInput.h"
 #include "platform/WinPaint.h"
@@ -198,16 +199,9 @@ void UpDownStep(HWND control, UpDownPart part) {
     int toward = part == UpDownPart::kUp ? 1 : -1;
     if (state->minimum > state->maximum) toward = -toward;
     NMUPDOWN notify{};
-    notify.hdr.hwndFrom = control;
-    notify.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(control));
-    notify.hdr.code = UDN_DELTAPOS;
     notify.iPos = state->position;
     notify.iDelta = toward;
-    HWND parent = GetParent(control);
-    if (parent != nullptr &&
-        SendMessageW(parent, WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify)) != 0) {
-        return;
-    }
+    if (NotifyParent(control, notify.hdr, UDN_DELTAPOS) != 0) return;
     state = UpDownOf(control);  // the parent may have destroyed it
     if (state == nullptr) return;
     const long long wanted = static_cast<long long>(state->position) + notify.iDelta;
