@@ -32,6 +32,11 @@ private:
     HGDIOBJ m_previous = nullptr;
 };
 
+// Measured in font (null: the system font) on the screen DC: the width of
+// text, and the font's metrics.
+int FontTextWidth(HFONT font, const std::u16string& text);
+TEXTMETRICW FontMetricsOf(HFONT font);
+
 // Where DrawControlText puts the text in rect (empty for an empty text).
 RECT PlaceControlText(HDC dc, const std::u16string& text, const RECT& rect, UINT format);
 // DrawTextW of the text in rect; with DT_VCENTER or DT_BOTTOM a text of

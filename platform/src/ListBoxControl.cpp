@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "platform/src/ControlNotify.h"
+#include "platform/src/ControlPaint.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinDialog.h"
 #include "platform/WinInput.h"
@@ -831,15 +832,7 @@ const ListBoxRegistrar g_listBoxRegistrar;
 
 namespace kqplatform::wm {
 
-int ControlFontHeight(HFONT font) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    if (old != nullptr) SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return std::max<int>(metrics.tmHeight, 1);
-}
+int ControlFontHeight(HFONT font) { return std::max<int>(FontMetricsOf(font).tmHeight, 1); }
 
 HBRUSH AskListColours(HWND owner, HWND control, HDC dc, bool enabled) {
     const UINT message = enabled ? WM_CTLCOLORLISTBOX : WM_CTLCOLORSTATIC;

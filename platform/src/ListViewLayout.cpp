@@ -2,21 +2,12 @@
 #include "platform/src/ListViewLayout.h"
 
 #include <algorithm>
+#include "platform/src/ControlPaint.h"
 #include "platform/WinGdi.h"
 #include "platform/WinUserDraw.h"
 
 namespace kqplatform::wm::listview {
 namespace {
-
-// Measures in the list's font on the screen DC.
-template <typename Measure>
-void WithListFont(const ListState& s, Measure measure) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = s.font != nullptr ? SelectObject(dc, s.font) : nullptr;
-    measure(dc);
-    if (old != nullptr) SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-}
 
 SIZE SmallIconSize(const ListState& s) {
     SIZE size{0, 0};
@@ -33,16 +24,10 @@ bool Contains(const RECT& rect, POINT point) {
 
 ListState* StateOf(HWND list) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(list, 0)); }
 
-int TextWidth(const ListState& s, const std::u16string& text) {
-    SIZE size{0, 0};
-    WithListFont(s, [&](HDC dc) { GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size); });
-    return size.cx;
-}
+int TextWidth(const ListState& s, const std::u16string& text) { return FontTextWidth(s.font, text); }
 
 Layout::Layout(HWND list, const ListState& s) : m_s(s) {
-    TEXTMETRICW metrics{};
-    WithListFont(s, [&](HDC dc) { GetTextMetricsW(dc, &metrics); });
-    m_fontHeight = metrics.tmHeight;
+    m_fontHeight = FontMetricsOf(s.font).tmHeight;
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(list, GWL_STYLE));
     m_headerHeight = (style & LVS_NOCOLUMNHEADER) ? 0 : m_fontHeight + kHeaderExtra;
     m_rowHeight = std::max<int>(m_fontHeight, SmallIconSize(s).cy) + kRowExtra;

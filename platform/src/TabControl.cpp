@@ -36,21 +36,11 @@ TabState* StateOf(HWND control) { return reinterpret_cast<TabState*>(GetWindowLo
 
 bool ValidTab(const TabState& s, int index) { return index >= 0 && index < static_cast<int>(s.tabs.size()); }
 
-int TabTextWidth(const TabState& s, const std::u16string& text) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = s.font != nullptr ? SelectObject(dc, s.font) : nullptr;
-    SIZE size{0, 0};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    if (old != nullptr) SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return size.cx;
-}
-
 RECT TabRect(const TabState& s, int index) {
     int left = kTabFirstLeft;
     for (int i = 0; i < index; ++i)
-        left += TabTextWidth(s, s.tabs[static_cast<size_t>(i)].text) + 2 * kTabPadding;
-    int width = TabTextWidth(s, s.tabs[static_cast<size_t>(index)].text) + 2 * kTabPadding;
+        left += FontTextWidth(s.font, s.tabs[static_cast<size_t>(i)].text) + 2 * kTabPadding;
+    int width = FontTextWidth(s.font, s.tabs[static_cast<size_t>(index)].text) + 2 * kTabPadding;
     return RECT{left, kTabSelectedLift, left + width, kTabStripHeight};
 }
 

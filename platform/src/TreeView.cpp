@@ -98,23 +98,7 @@ int RowOf(const std::vector<HTREEITEM>& rows, HTREEITEM item) {
 }
 
 int ItemHeight(const TreeState& s) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = s.font != nullptr ? SelectObject(dc, s.font) : nullptr;
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    if (old != nullptr) SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return std::max<int>(metrics.tmHeight + kTreeRowPadding, kTreeMinItemHeight);
-}
-
-int TreeTextWidth(const TreeState& s, const std::u16string& text) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = s.font != nullptr ? SelectObject(dc, s.font) : nullptr;
-    SIZE size{0, 0};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    if (old != nullptr) SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return size.cx;
+    return std::max<int>(FontMetricsOf(s.font).tmHeight + kTreeRowPadding, kTreeMinItemHeight);
 }
 
 DWORD StyleOf(HWND tree) { return static_cast<DWORD>(GetWindowLongPtrW(tree, GWL_STYLE)); }
@@ -156,7 +140,7 @@ RECT RowRect(const TreeState& s, const Frame& f, int row) {
 RECT TextRect(HWND tree, TreeState& s, const Frame& f, int row, HTREEITEM item) {
     RECT r = RowRect(s, f, row);
     r.left = Columns(tree, s, item) * s.indent + kTreeTextGap;
-    r.right = r.left + TreeTextWidth(s, NodeOf(s, item)->text) + 2 * kTreeTextPadding;
+    r.right = r.left + FontTextWidth(s.font, NodeOf(s, item)->text) + 2 * kTreeTextPadding;
     return r;
 }
 
