@@ -1,7 +1,8 @@
 #pragma once
 // A modal dialog that records what its up-down and trackbar controls tell
 // it (WM_NOTIFY UDN_DELTAPOS, WM_HSCROLL, WM_VSCROLL), for tests that play
-// the user against them from a second thread.
+// the user against them from a second thread; a plain parent window that
+// records which of those messages it got, for the tests that need no user.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <vector>
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
+#include "platform/WinError.h"
 #include "platform/WinTrackbar.h"
 #include "platform/WinUpDown.h"
 
@@ -122,6 +124,30 @@ inline INT_PTR ControlEventDialogProc(HWND dialog, UINT message, WPARAM wParam, 
     default:
         return FALSE;
     }
+}
+
+// The messages (WM_NOTIFY, WM_HSCROLL, WM_VSCROLL) a parent of
+// MakeRecordingParent got, in order.
+inline std::vector<UINT> g_parentSaw;
+
+inline LRESULT RecordingParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY || message == WM_HSCROLL || message == WM_VSCROLL) g_parentSaw.push_back(message);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A hidden top-level window (WS_POPUP at 0, 0) of width x height into
+// *parent; g_parentSaw starts empty.
+inline void MakeRecordingParent(int width, int height, HWND* parent) {
+    g_parentSaw.clear();
+    WNDCLASSW parentClass{};
+    parentClass.lpfnWndProc = RecordingParentProc;
+    parentClass.lpszClassName = u"KqRecordingParent";
+    if (RegisterClassW(&parentClass) == 0) {
+        ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
+    }
+    *parent = CreateWindowExW(0, u"KqRecordingParent", u"", WS_POPUP, 0, 0, width, height, nullptr, nullptr, nullptr,
+                              nullptr);
+    ASSERT_NE(*parent, nullptr);
 }
 
 // file in the screenshot folder of the running test; without
