@@ -156,19 +156,8 @@ void ComboKeyDown(HWND combo, WPARAM key) {
     // Dropped, the keys move on from the highlighted item.
     int from = s->dropped ? static_cast<int>(SendMessageW(s->list, LB_GETCURSEL, 0, 0)) : s->selected;
     const int page = std::max(std::min(s->minVisible, count) - 1, 1);
-    int to = from;
-    switch (key) {
-    case VK_UP:
-    case VK_LEFT: to = from < 0 ? 0 : from - 1; break;
-    case VK_DOWN:
-    case VK_RIGHT: to = from < 0 ? 0 : from + 1; break;
-    case VK_PRIOR: to = from - page; break;
-    case VK_NEXT: to = from + page; break;
-    case VK_HOME: to = 0; break;
-    case VK_END: to = count - 1; break;
-    default: return;
-    }
-    to = std::clamp(to, 0, count - 1);
+    const int to = ListKeyTarget(key, from, page, count);
+    if (to < 0) return;
     if (s->dropped) SendMessageW(s->list, LB_SETCURSEL, static_cast<WPARAM>(to), 0);
     SetSelected(*s, to, true);
 }

@@ -550,22 +550,13 @@ void KeyDown(HWND list, WPARAM key) {
     const int count = Count(*s);
     const int from = Multiple(*s) ? s->caret : (s->selected >= 0 ? s->selected : -1);
     const int page = std::max(PerPage(*s) - 1, 1);
-    int to = from;
-    switch (key) {
-    case VK_UP:
-    case VK_LEFT: to = from < 0 ? 0 : from - 1; break;
-    case VK_DOWN:
-    case VK_RIGHT: to = from < 0 ? 0 : from + 1; break;
-    case VK_PRIOR: to = from - page; break;
-    case VK_NEXT: to = from + page; break;
-    case VK_HOME: to = 0; break;
-    case VK_END: to = count - 1; break;
-    case VK_SPACE:
+    int to = -1;
+    if (key == VK_SPACE) {
         if (!Multiple(*s)) return;
-        break;
-    default: return;
+        to = std::clamp(from, 0, count - 1);
+    } else if ((to = ListKeyTarget(key, from, page, count)) < 0) {
+        return;
     }
-    to = std::clamp(to, 0, count - 1);
     const std::vector<bool> before = Selection(*s);
     const int oldCaret = s->caret;
     const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
@@ -843,6 +834,22 @@ HBRUSH AskListColours(HWND owner, HWND control, HDC dc, bool enabled) {
         brush = reinterpret_cast<HBRUSH>(
             DefWindowProcW(control, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
     return brush;
+}
+
+int ListKeyTarget(WPARAM key, int from, int page, int count) {
+    int to = from;
+    switch (key) {
+    case VK_UP:
+    case VK_LEFT: to = from < 0 ? 0 : from - 1; break;
+    case VK_DOWN:
+    case VK_RIGHT: to = from < 0 ? 0 : from + 1; break;
+    case VK_PRIOR: to = from - page; break;
+    case VK_NEXT: to = from + page; break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = count - 1; break;
+    default: return -1;
+    }
+    return std::clamp(to, 0, count - 1);
 }
 
 void DrawArrowButton(HDC dc, const RECT& rect, bool up, bool enabled) {
