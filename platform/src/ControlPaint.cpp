@@ -143,6 +143,11 @@ void DrawControlNow(HWND control, const std::function<void(HDC)>& draw) {
     ReleaseDC(control, dc);
 }
 
+ScrollThumb ScrollThumbOf(int track, int shown, int total, int top, int maxTop, int minimum) {
+    const int length = std::min(track, std::max(minimum, track * shown / total));
+    return ScrollThumb{maxTop > 0 ? (track - length) * top / maxTop : 0, length};
+}
+
 void FillSysColour(HDC dc, const RECT& rect, int colour) { FillRect(dc, &rect, GetSysColorBrush(colour)); }
 
 void FrameSysColour(HDC dc, const RECT& rect, int colour, int width) {

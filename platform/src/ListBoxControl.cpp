@@ -226,11 +226,8 @@ void DrawScrollBar(const ListBoxState& s, HDC dc) {
     DrawArrowButton(dc, RECT{bar.left, bar.bottom - arrow, bar.right, bar.bottom}, false, enabled && s.top < MaxTop(s));
     const int track = bar.bottom - bar.top - 2 * arrow;
     if (track <= 0 || Count(s) == 0) return;
-    const int shown = PerPage(s);
-    const int thumb = std::min(track, std::max(kMinThumb, track * shown / Count(s)));
-    const int maxTop = MaxTop(s);
-    const int offset = maxTop > 0 ? (track - thumb) * s.top / maxTop : 0;
-    RECT face{bar.left, bar.top + arrow + offset, bar.right, bar.top + arrow + offset + thumb};
+    const ScrollThumb thumb = ScrollThumbOf(track, PerPage(s), Count(s), s.top, MaxTop(s), kMinThumb);
+    RECT face{bar.left, bar.top + arrow + thumb.offset, bar.right, bar.top + arrow + thumb.offset + thumb.length};
     DrawEdge(dc, &face, EDGE_RAISED, BF_RECT | BF_MIDDLE);
 }
 
@@ -438,11 +435,11 @@ void ClickScrollBar(ListBoxState& s, POINT point) {
         VerticalScroll(s, SB_LINEDOWN, 0);
     } else {
         const int track = bar.bottom - bar.top - 2 * arrow;
-        const int thumb = std::min(track, std::max(kMinThumb, track * PerPage(s) / std::max(Count(s), 1)));
-        const int maxTop = MaxTop(s);
-        const int thumbTop = bar.top + arrow + (maxTop > 0 ? (track - thumb) * s.top / maxTop : 0);
+        const ScrollThumb thumb =
+            ScrollThumbOf(track, PerPage(s), std::max(Count(s), 1), s.top, MaxTop(s), kMinThumb);
+        const int thumbTop = bar.top + arrow + thumb.offset;
         if (point.y < thumbTop) VerticalScroll(s, SB_PAGEUP, 0);
-        else if (point.y >= thumbTop + thumb) VerticalScroll(s, SB_PAGEDOWN, 0);
+        else if (point.y >= thumbTop + thumb.length) VerticalScroll(s, SB_PAGEDOWN, 0);
     }
 }
 

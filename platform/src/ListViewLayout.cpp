@@ -59,10 +59,9 @@ RECT Layout::Thumb() const {
     int track = bar.bottom - m_scrollWidth - trackTop;
     int count = static_cast<int>(m_s.items.size());
     if (!m_scrollBar || track < kMinThumb || count == 0) return RECT{bar.left, trackTop, bar.right, trackTop};
-    int length = std::clamp(track * PerPage() / count, kMinThumb, track);
-    int maxTop = MaxTop();
-    int offset = maxTop > 0 ? (track - length) * std::clamp(m_s.top, 0, maxTop) / maxTop : 0;
-    return RECT{bar.left, trackTop + offset, bar.right, trackTop + offset + length};
+    const int maxTop = MaxTop();
+    const ScrollThumb thumb = ScrollThumbOf(track, PerPage(), count, std::clamp(m_s.top, 0, maxTop), maxTop, kMinThumb);
+    return RECT{bar.left, trackTop + thumb.offset, bar.right, trackTop + thumb.offset + thumb.length};
 }
 
 ScrollPart Layout::ScrollPartAt(POINT point) const {

@@ -400,6 +400,8 @@ HTREEITEM NextItem(TreeState& s, UINT code, HTREEITEM item) {
 }
 
 // ---- The scroll bar ------------------------------------------------------------------
+constexpr int kTreeMinThumb = 8;  // the thumb's least length
+
 struct Bar {
     RECT up{}, down{}, track{}, thumb{};
 };
@@ -412,10 +414,9 @@ Bar BarOf(const TreeState& s, const Frame& f) {
     b.down = RECT{left, bottom - arrow, right, bottom};
     b.track = RECT{left, arrow, right, bottom - arrow};
     const int length = std::max<int>(0, b.track.bottom - b.track.top);
-    const int thumb = std::min(length, std::max(8, length * f.perPage / std::max(1, f.rows)));
-    const int range = std::max(1, f.rows - f.perPage);
-    const int offset = (length - thumb) * s.top / range;
-    b.thumb = RECT{left, b.track.top + offset, right, b.track.top + offset + thumb};
+    const ScrollThumb thumb =
+        ScrollThumbOf(length, f.perPage, std::max(1, f.rows), s.top, std::max(1, f.rows - f.perPage), kTreeMinThumb);
+    b.thumb = RECT{left, b.track.top + thumb.offset, right, b.track.top + thumb.offset + thumb.length};
     return b;
 }
 
