@@ -8,6 +8,7 @@
 #include <vector>
 #include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPaint.h"
+#include "platform/src/ControlPoints.h"
 #include "platform/WinClipboard.h"
 #include "platform/WinEdit.h"
 #include "platform/WinInput.h"
@@ -605,15 +606,11 @@ void KeyPress(HWND edit, EditState& s, UINT key) {
 }
 
 // ---- The mouse -------------------------------------------------------------------------
-POINT PointOf(LPARAM lParam) {
-    return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-}
-
 void ButtonDown(HWND edit, EditState& s, WPARAM keys, LPARAM lParam) {
     if (GetFocus() != edit) SetFocus(edit);
     EditState* current = EditStateOf(edit);
     if (current != &s) return;
-    MoveCaret(edit, s, IndexAt(edit, s, PointOf(lParam), true), (keys & MK_SHIFT) != 0);
+    MoveCaret(edit, s, IndexAt(edit, s, MessagePoint(lParam), true), (keys & MK_SHIFT) != 0);
     s.dragging = true;
     SetCapture(edit);
 }
@@ -621,7 +618,7 @@ void ButtonDown(HWND edit, EditState& s, WPARAM keys, LPARAM lParam) {
 void SelectWordAt(HWND edit, EditState& s, LPARAM lParam) {
     if (GetFocus() != edit) SetFocus(edit);
     if (EditStateOf(edit) != &s || s.text.empty()) return;
-    size_t at = std::min(IndexAt(edit, s, PointOf(lParam), false), s.text.size() - 1);
+    size_t at = std::min(IndexAt(edit, s, MessagePoint(lParam), false), s.text.size() - 1);
     size_t from = at;
     size_t to = at;
     if (s.password) {
@@ -870,7 +867,7 @@ LRESULT Handle(HWND edit, EditState& s, UINT message, WPARAM wParam, LPARAM lPar
         SelectWordAt(edit, s, lParam);
         return 0;
     case WM_MOUSEMOVE:
-        if (s.dragging) MoveCaret(edit, s, IndexAt(edit, s, PointOf(lParam), true), true);
+        if (s.dragging) MoveCaret(edit, s, IndexAt(edit, s, MessagePoint(lParam), true), true);
         return 0;
     case WM_LBUTTONUP:
         if (s.dragging) {

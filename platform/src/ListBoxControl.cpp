@@ -7,6 +7,7 @@
 #include <vector>
 #include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPaint.h"
+#include "platform/src/ControlPoints.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinDialog.h"
 #include "platform/WinInput.h"
@@ -152,12 +153,6 @@ int ItemAt(const ListBoxState& s, POINT point) {
 bool IsSelected(const ListBoxState& s, int index) {
     if (!Valid(s, index)) return false;
     return Multiple(s) ? s.items[static_cast<size_t>(index)].selected : s.selected == index;
-}
-
-POINT PointOf(LPARAM lParam) { return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}; }
-
-bool Inside(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
 // ---- Drawing ---------------------------------------------------------------------------
@@ -479,23 +474,23 @@ void PressItem(HWND list, int item) {
 
 void ButtonDown(HWND list, LPARAM lParam, bool doubleClick) {
     ListBoxState* s = ListStateOf(list);
-    const POINT point = PointOf(lParam);
+    const POINT point = MessagePoint(lParam);
     if (s->combo != nullptr) {
         // A dropped list: a press outside it cancels; on it, only the scroll bar acts.
-        if (!Inside(ClientOf(list), point)) {
+        if (!RectContains(ClientOf(list), point)) {
             SendMessageW(s->combo, kComboListCancel, 0, 0);
-        } else if (ScrollBarShown(*s) && Inside(ScrollBarArea(*s), point)) {
+        } else if (ScrollBarShown(*s) && RectContains(ScrollBarArea(*s), point)) {
             ClickScrollBar(*s, point);
         }
         return;
     }
     if (GetFocus() != list) SetFocus(list);
     if ((s = ListStateOf(list)) == nullptr) return;
-    if (ScrollBarShown(*s) && Inside(ScrollBarArea(*s), point)) {
+    if (ScrollBarShown(*s) && RectContains(ScrollBarArea(*s), point)) {
         ClickScrollBar(*s, point);
         return;
     }
-    if (!Inside(ItemsArea(*s), point)) return;
+    if (!RectContains(ItemsArea(*s), point)) return;
     const int item = ItemAt(*s, point);
     if (item < 0) return;
     PressItem(list, item);
@@ -504,10 +499,10 @@ void ButtonDown(HWND list, LPARAM lParam, bool doubleClick) {
 
 void MouseMove(HWND list, LPARAM lParam) {
     ListBoxState* s = ListStateOf(list);
-    const POINT point = PointOf(lParam);
+    const POINT point = MessagePoint(lParam);
     const RECT area = ItemsArea(*s);
     if (s->combo != nullptr) {
-        if (!Inside(area, point)) return;
+        if (!RectContains(area, point)) return;
         const int item = ItemAt(*s, point);
         if (item < 0 || item == s->selected) return;
         const int old = s->selected;
@@ -529,8 +524,8 @@ void MouseMove(HWND list, LPARAM lParam) {
 void ButtonUp(HWND list, LPARAM lParam) {
     ListBoxState* s = ListStateOf(list);
     if (s->combo != nullptr) {
-        const POINT point = PointOf(lParam);
-        if (!Inside(ItemsArea(*s), point)) return;
+        const POINT point = MessagePoint(lParam);
+        if (!RectContains(ItemsArea(*s), point)) return;
         const int item = ItemAt(*s, point);
         if (item >= 0) SendMessageW(s->combo, kComboListChose, static_cast<WPARAM>(item), 0);
         return;
@@ -621,10 +616,10 @@ LRESULT SetSelection(ListBoxState& s, bool select, int index) {
 }
 
 LRESULT ItemFromPoint(const ListBoxState& s, LPARAM lParam) {
-    const POINT point = PointOf(lParam);
+    const POINT point = MessagePoint(lParam);
     const RECT area = ItemsArea(s);
     if (s.items.empty()) return MAKELONG(0, 1);
-    const bool outside = !Inside(area, point);
+    const bool outside = !RectContains(area, point);
     int item = point.y < area.top ? s.top : ItemAt(s, point);
     if (item < 0) item = Count(s) - 1;
     return MAKELONG(static_cast<WORD>(item), outside ? 1 : 0);

@@ -9,6 +9,7 @@
 #include "platform/src/ListViewLayout.h"
 #include "platform/src/ListViewPaint.h"
 #include "platform/src/ControlNotify.h"
+#include "platform/src/ControlPoints.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinDialog.h"
 #include "platform/WinGdi.h"
@@ -267,7 +268,7 @@ void Click(HWND list, LPARAM lParam, bool doubleClick) {
     if (GetFocus() != list) SetFocus(list);
     ListState* s = StateOf(list);
     if (s == nullptr) return;
-    POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+    POINT point = MessagePoint(lParam);
     ScrollPart part = Layout(list, *s).ScrollPartAt(point);
     if (part != ScrollPart::kNone) {
         ClickScrollBar(list, *s, part);

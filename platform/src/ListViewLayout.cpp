@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include "platform/src/ControlPaint.h"
+#include "platform/src/ControlPoints.h"
 #include "platform/WinGdi.h"
 #include "platform/WinUserDraw.h"
 
@@ -14,10 +15,6 @@ SIZE SmallIconSize(const ListState& s) {
     int cx = 0, cy = 0;
     if (s.images[LVSIL_SMALL] != nullptr && ImageList_GetIconSize(s.images[LVSIL_SMALL], &cx, &cy)) size = SIZE{cx, cy};
     return size;
-}
-
-bool Contains(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
 
 }  // namespace
@@ -66,7 +63,7 @@ RECT Layout::Thumb() const {
 
 ScrollPart Layout::ScrollPartAt(POINT point) const {
     RECT bar = ScrollBar();
-    if (!Contains(bar, point)) return ScrollPart::kNone;
+    if (!RectContains(bar, point)) return ScrollPart::kNone;
     if (point.y < bar.top + m_scrollWidth) return ScrollPart::kUpArrow;
     if (point.y >= bar.bottom - m_scrollWidth) return ScrollPart::kDownArrow;
     RECT thumb = Thumb();
@@ -148,7 +145,7 @@ bool Layout::SubItemRect(int item, int subItem, int code, RECT& out) const {
 int Layout::HitTest(POINT point, UINT& flags, int& subItem) const {
     flags = LVHT_NOWHERE;
     subItem = -1;
-    if (!Contains(m_view, point)) return -1;
+    if (!RectContains(m_view, point)) return -1;
     int item = (point.y - m_view.top) / m_rowHeight + m_s.top;
     if (item < 0 || item >= static_cast<int>(m_s.items.size())) return -1;
     if (point.x >= m_inner.left - m_s.scrollX + TotalWidth()) return -1;

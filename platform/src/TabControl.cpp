@@ -7,6 +7,7 @@
 #include <vector>
 #include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPaint.h"
+#include "platform/src/ControlPoints.h"
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -50,14 +51,12 @@ RECT RaisedRect(const RECT& tab) {
                 tab.bottom + 2};
 }
 
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
 int HitTab(const TabState& s, POINT point) {
-    if (ValidTab(s, s.selected) && Inside(RaisedRect(TabRect(s, s.selected)), point) &&
+    if (ValidTab(s, s.selected) && RectContains(RaisedRect(TabRect(s, s.selected)), point) &&
         point.y < kTabStripHeight)
         return s.selected;
     for (int i = 0; i < static_cast<int>(s.tabs.size()); ++i)
-        if (Inside(TabRect(s, i), point)) return i;
+        if (RectContains(TabRect(s, i), point)) return i;
     return -1;
 }
 
@@ -168,8 +167,7 @@ void Click(HWND control, LPARAM lParam) {
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
     if ((style & TCS_FOCUSONBUTTONDOWN) && !(style & TCS_FOCUSNEVER)) SetFocus(control);
     TabState* s = StateOf(control);
-    POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-    int hit = s != nullptr ? HitTab(*s, point) : -1;
+    int hit = s != nullptr ? HitTab(*s, MessagePoint(lParam)) : -1;
     if (hit >= 0) UserSelect(control, hit);
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/src/ControlPoints.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
 #include "platform/WinInput.h"
@@ -188,16 +189,12 @@ bool ToolScreenRect(const Tool& tool, RECT* rect) {
     return true;
 }
 
-bool Contains(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 // Whether the pointer is on the tool now: inside it, with nothing but the
 // tool's window (or its children, or the tip) there.
 bool PointerOnTool(HWND tip, const Tool& tool) {
     POINT pointer{};
     RECT rect{};
-    if (!GetCursorPos(&pointer) || !ToolScreenRect(tool, &rect) || !Contains(rect, pointer)) return false;
+    if (!GetCursorPos(&pointer) || !ToolScreenRect(tool, &rect) || !RectContains(rect, pointer)) return false;
     HWND under = WindowFromPoint(pointer);
     HWND watched = tool.Watched();
     return under == watched || under == tip || (under != nullptr && IsChild(watched, under));
@@ -208,7 +205,7 @@ const Tool* HitTool(const TipState& state, HWND window, POINT point) {
     for (const Tool& tool : state.tools) {
         if (tool.flags & TTF_TRACK) continue;
         if ((tool.flags & TTF_IDISHWND) ? tool.Watched() == window
-                                         : tool.key.hwnd == window && Contains(tool.rect, point)) {
+                                         : tool.key.hwnd == window && RectContains(tool.rect, point)) {
             return &tool;
         }
     }
@@ -564,7 +561,7 @@ LRESULT ToolTipProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam) {
         TrackActivate(tip, *state, wParam != 0, lParam);
         return 0;
     case TTM_TRACKPOSITION:
-        state->trackPoint = POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+        state->trackPoint = MessagePoint(lParam);
         if (state->track) Refresh(tip, *state);
         return 0;
     case TTM_SETMAXTIPWIDTH: {

@@ -2,6 +2,7 @@
 // window bytes point to; keys, thumb drags and channel presses move it.
 #include <algorithm>
 #include "platform/src/ControlPaint.h"
+#include "platform/src/ControlPoints.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinInput.h"
 #include "platform/WinPaint.h"
@@ -396,7 +397,7 @@ LRESULT TrackbarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
         return DefWindowProcW(bar, message, wParam, lParam);
     }
     if (state == nullptr) return DefWindowProcW(bar, message, wParam, lParam);
-    const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    const POINT point = MessagePoint(lParam);
     switch (message) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;

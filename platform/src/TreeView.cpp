@@ -10,6 +10,7 @@
 #include "platform/src/ChooseItemRows.h"
 #include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPaint.h"
+#include "platform/src/ControlPoints.h"
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -154,8 +155,6 @@ POINT JointOf(HWND tree, TreeState& s, const Frame& f, int row, HTREEITEM item) 
     RECT r = RowRect(s, f, row);
     return POINT{(Columns(tree, s, item) - 1) * s.indent + s.indent / 2, r.top + f.rowHeight / 2};
 }
-
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 HTREEITEM HitItem(HWND tree, TreeState& s, POINT point, UINT& flags) {
     std::vector<HTREEITEM> rows = Rows(s);
@@ -432,8 +431,8 @@ void ScrollBy(HWND tree, int rowsDelta) {
 
 void ClickBar(HWND tree, TreeState& s, const Frame& f, POINT point) {
     Bar b = BarOf(s, f);
-    if (Inside(b.up, point)) ScrollBy(tree, -1);
-    else if (Inside(b.down, point)) ScrollBy(tree, 1);
+    if (RectContains(b.up, point)) ScrollBy(tree, -1);
+    else if (RectContains(b.down, point)) ScrollBy(tree, 1);
     else if (point.y < b.thumb.top) ScrollBy(tree, -f.perPage);
     else if (point.y >= b.thumb.bottom) ScrollBy(tree, f.perPage);
 }
@@ -567,13 +566,11 @@ void PaintTree(HWND tree) {
 }
 
 // ---- Input -----------------------------------------------------------------------------
-POINT PointOf(LPARAM lParam) { return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}; }
-
 void PressLeft(HWND tree, LPARAM lParam, bool doubleClick) {
     if (GetFocus() != tree) SetFocus(tree);
     TreeState* s = StateOf(tree);
     if (s == nullptr) return;
-    POINT point = PointOf(lParam);
+    POINT point = MessagePoint(lParam);
     std::vector<HTREEITEM> rows = Rows(*s);
     Frame f = FrameOf(tree, *s, static_cast<int>(rows.size()));
     if (f.scroll && point.x >= f.rowsRight) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include "platform/src/ControlNotify.h"
+#include "platform/src/ControlPoints.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinInput.h"
 #include "platform/WinPaint.h"
@@ -389,7 +390,7 @@ LRESULT UpDownProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
         return (UpDownStyle(control) & UDS_ARROWKEYS) ? DLGC_WANTARROWS : 0;
     case WM_LBUTTONDOWN:
         UpDownPress(control,
-                    UpDownPartAt(control, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}),
+                    UpDownPartAt(control, MessagePoint(lParam)),
                     false);
         return 0;
     case WM_LBUTTONUP:
