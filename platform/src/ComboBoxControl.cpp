@@ -3,6 +3,7 @@
 // selection, owner drawing, the mouse and the keys.
 #include <algorithm>
 #include "platform/src/ListBoxControl.h"
+#include "platform/src/ControlClass.h"
 #include "platform/src/ControlNotify.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinDialog.h"
@@ -443,18 +444,7 @@ LRESULT ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-struct ComboRegistrar {
-    ComboRegistrar() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC;
-        windowClass.lpfnWndProc = ComboProc;
-        windowClass.cbWndExtra = sizeof(LONG_PTR);
-        windowClass.lpszClassName = u"ComboBox";
-        RegisterSystemClass(windowClass);
-    }
-};
-const ComboRegistrar g_comboRegistrar;
+const ControlClassRegistrar g_comboRegistrar(u"ComboBox", ComboProc, CS_DBLCLKS | CS_PARENTDC);
 
 }  // namespace
 }  // namespace kqplatform::wm::combobox

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "platform/src/ControlClass.h"
 #include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPaint.h"
 #include "platform/src/ControlPoints.h"
@@ -792,23 +793,8 @@ LRESULT ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-WNDCLASSEXW ListClass(LPCWSTR name, UINT style) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_GLOBALCLASS | style;
-    windowClass.lpfnWndProc = ListBoxProc;
-    windowClass.cbWndExtra = sizeof(LONG_PTR);
-    windowClass.lpszClassName = name;
-    return windowClass;
-}
-
-struct ListBoxRegistrar {
-    ListBoxRegistrar() {
-        RegisterSystemClass(ListClass(u"ListBox", CS_DBLCLKS | CS_PARENTDC));
-        RegisterSystemClass(ListClass(KQ_COMBOLBOX_CLASS, CS_SAVEBITS));
-    }
-};
-const ListBoxRegistrar g_listBoxRegistrar;
+const ControlClassRegistrar g_listBoxRegistrar(u"ListBox", ListBoxProc, CS_DBLCLKS | CS_PARENTDC);
+const ControlClassRegistrar g_comboListRegistrar(KQ_COMBOLBOX_CLASS, ListBoxProc, CS_SAVEBITS);
 
 }  // namespace
 }  // namespace kqplatform::wm::listbox

@@ -8,6 +8,7 @@
 #include <vector>
 #include "platform/src/ListViewLayout.h"
 #include "platform/src/ListViewPaint.h"
+#include "platform/src/ControlClass.h"
 #include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPoints.h"
 #include "platform/src/WindowManager.h"
@@ -543,18 +544,7 @@ LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
-struct Registrar {
-    Registrar() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = ListProc;
-        windowClass.cbWndExtra = sizeof(LONG_PTR);
-        windowClass.lpszClassName = WC_LISTVIEWW;
-        RegisterSystemClass(windowClass);
-    }
-};
-const Registrar g_registrar;
+const ControlClassRegistrar g_registrar(WC_LISTVIEWW, ListProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 
 bool Clickable(HWND list) { return IsWindow(list) && IsWindowEnabled(list) && IsWindowVisible(list); }
 

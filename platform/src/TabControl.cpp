@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "platform/src/ControlClass.h"
 #include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPaint.h"
 #include "platform/src/ControlPoints.h"
@@ -308,18 +309,7 @@ LRESULT TabProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-struct TabRegistrar {
-    TabRegistrar() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = TabProc;
-        windowClass.cbWndExtra = sizeof(LONG_PTR);
-        windowClass.lpszClassName = WC_TABCONTROLW;
-        RegisterSystemClass(windowClass);
-    }
-};
-const TabRegistrar g_tabRegistrar;
+const ControlClassRegistrar g_tabRegistrar(WC_TABCONTROLW, TabProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 
 bool IsTabControl(HWND window) {
     WCHAR name[32] = {};

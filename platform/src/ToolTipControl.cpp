@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/src/ControlClass.h"
 #include "platform/src/ControlPoints.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
@@ -590,18 +591,7 @@ LRESULT ToolTipProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-struct ToolTipRegistrar {
-    ToolTipRegistrar() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS;
-        windowClass.lpfnWndProc = ToolTipProc;
-        windowClass.cbWndExtra = sizeof(LONG_PTR);
-        windowClass.lpszClassName = TOOLTIPS_CLASSW;
-        RegisterSystemClass(windowClass);
-    }
-};
-const ToolTipRegistrar g_toolTipRegistrar;
+const ControlClassRegistrar g_toolTipRegistrar(TOOLTIPS_CLASSW, ToolTipProc, CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS);
 
 }  // namespace
 }  // namespace kqplatform::wm::tooltip

@@ -1,6 +1,7 @@
 // The trackbar control: range, position, sizes and buddies in a record the
 // window bytes point to; keys, thumb drags and channel presses move it.
 #include <algorithm>
+#include "platform/src/ControlClass.h"
 #include "platform/src/ControlPaint.h"
 #include "platform/src/ControlPoints.h"
 #include "platform/src/WindowManager.h"
@@ -443,18 +444,7 @@ LRESULT TrackbarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-struct TrackbarRegistrar {
-    TrackbarRegistrar() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = TrackbarProc;
-        windowClass.cbWndExtra = sizeof(LONG_PTR);
-        windowClass.lpszClassName = TRACKBAR_CLASSW;
-        RegisterSystemClass(windowClass);
-    }
-};
-const TrackbarRegistrar g_trackbarRegistrar;
+const ControlClassRegistrar g_trackbarRegistrar(TRACKBAR_CLASSW, TrackbarProc, CS_HREDRAW | CS_VREDRAW);
 
 }  // namespace
 }  // namespace kqplatform::wm

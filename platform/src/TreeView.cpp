@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 #include "platform/src/ChooseItemRows.h"
+#include "platform/src/ControlClass.h"
 #include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPaint.h"
 #include "platform/src/ControlPoints.h"
@@ -778,18 +779,7 @@ LRESULT TreeProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-struct TreeRegistrar {
-    TreeRegistrar() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS;
-        windowClass.lpfnWndProc = TreeProc;
-        windowClass.cbWndExtra = sizeof(LONG_PTR);
-        windowClass.lpszClassName = WC_TREEVIEWW;
-        RegisterSystemClass(windowClass);
-    }
-};
-const TreeRegistrar g_treeRegistrar;
+const ControlClassRegistrar g_treeRegistrar(WC_TREEVIEWW, TreeProc, CS_DBLCLKS);
 
 bool IsTree(HWND window) {
     WCHAR name[32] = {};

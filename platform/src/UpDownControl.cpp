@@ -2,6 +2,7 @@
 // bytes point to; the buddy's arrow keys through a subclass of the buddy.
 #include <algorithm>
 #include <string>
+#include "platform/src/ControlClass.h"
 #include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPoints.h"
 #include "platform/src/WindowManager.h"
@@ -425,18 +426,7 @@ LRESULT UpDownProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-struct UpDownRegistrar {
-    UpDownRegistrar() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = UpDownProc;
-        windowClass.cbWndExtra = sizeof(LONG_PTR);
-        windowClass.lpszClassName = UPDOWN_CLASSW;
-        RegisterSystemClass(windowClass);
-    }
-};
-const UpDownRegistrar g_upDownRegistrar;
+const ControlClassRegistrar g_upDownRegistrar(UPDOWN_CLASSW, UpDownProc, CS_HREDRAW | CS_VREDRAW);
 
 }  // namespace
 }  // namespace kqplatform::wm
