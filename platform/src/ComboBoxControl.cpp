@@ -31,7 +31,7 @@ struct ComboState {
     HFONT font = nullptr;
 };
 
-ComboState* ComboStateOf(HWND combo) { return reinterpret_cast<ComboState*>(GetWindowLongPtrW(combo, 0)); }
+ComboState* ComboStateOf(HWND combo) { return ControlStateOf<ComboState>(combo); }
 
 DWORD ComboStyle(const ComboState& s) { return static_cast<DWORD>(GetWindowLongPtrW(s.self, GWL_STYLE)); }
 
@@ -288,13 +288,12 @@ LRESULT ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* state = new ComboState;
         state->self = combo;
-        SetWindowLongPtrW(combo, 0, reinterpret_cast<LONG_PTR>(state));
+        AttachControlState(combo, state);
         return DefWindowProcW(combo, message, wParam, lParam);
     }
     ComboState* s = ComboStateOf(combo);
     if (message == WM_NCDESTROY) {
-        delete s;
-        SetWindowLongPtrW(combo, 0, 0);
+        DeleteControlState<ComboState>(combo);
         return DefWindowProcW(combo, message, wParam, lParam);
     }
     if (s == nullptr) return DefWindowProcW(combo, message, wParam, lParam);

@@ -4,8 +4,8 @@
 
 namespace kqplatform::wm {
 
-// A system class: a global class (CS_GLOBALCLASS and
-// style) with proc and extraBytes window bytes.
+// A system class: a global class (CS_GLOBALCLASS and style) with proc and
+// extraBytes window bytes.
 WNDCLASSEXW ControlClassOf(LPCWSTR name, WNDPROC proc, UINT style, int extraBytes);
 
 // Registers ControlClassOf when made, as a namespace-scope object of the
@@ -15,5 +15,25 @@ class ControlClassRegistrar {
 public:
     ControlClassRegistrar(LPCWSTR name, WNDPROC proc, UINT style, int extraBytes = sizeof(LONG_PTR));
 };
+
+// The record a standard control keeps in its first window bytes: attached
+// at WM_NCCREATE, deleted at WM_NCDESTROY, null before and after.
+template <class State>
+State* ControlStateOf(HWND control) {
+    return reinterpret_cast<State*>(GetWindowLongPtrW(control, 0));
+}
+
+template <class State>
+void AttachControlState(HWND control, State* state) {
+    SetWindowLongPtrW(control, 0, reinterpret_cast<LONG_PTR>(state));
+}
+
+// Clears the window bytes, then deletes the record.
+template <class State>
+void DeleteControlState(HWND control) {
+    State* state = ControlStateOf<State>(control);
+    SetWindowLongPtrW(control, 0, 0);
+    delete state;
+}
 
 }  // namespace kqplatform::wm

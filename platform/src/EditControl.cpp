@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "platform/src/ControlClass.h"
 #include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPaint.h"
 #include "platform/src/ControlPoints.h"
@@ -72,7 +73,7 @@ struct EditState {
     bool destroyed = false;
 };
 
-EditState* EditStateOf(HWND edit) { return reinterpret_cast<EditState*>(GetWindowLongPtrW(edit, 0)); }
+EditState* EditStateOf(HWND edit) { return ControlStateOf<EditState>(edit); }
 
 DWORD EditStyle(HWND edit) { return static_cast<DWORD>(GetWindowLongPtrW(edit, GWL_STYLE)); }
 bool IsMultiLine(HWND edit) { return (EditStyle(edit) & ES_MULTILINE) != 0; }
@@ -972,7 +973,7 @@ EditState* MakeState(HWND edit, LPARAM lParam) {
         s->text = create->lpszName;
     }
     if ((EditStyle(edit) & (ES_PASSWORD | ES_MULTILINE)) == ES_PASSWORD) s->password = u'*';
-    SetWindowLongPtrW(edit, 0, reinterpret_cast<LONG_PTR>(s));
+    AttachControlState(edit, s);
     return s;
 }
 

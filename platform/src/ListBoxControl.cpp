@@ -46,7 +46,7 @@ struct ListBoxState {
     int wheelRest = 0;      // wheel delta not yet scrolled
 };
 
-ListBoxState* ListStateOf(HWND list) { return reinterpret_cast<ListBoxState*>(GetWindowLongPtrW(list, 0)); }
+ListBoxState* ListStateOf(HWND list) { return ControlStateOf<ListBoxState>(list); }
 
 DWORD ListStyle(const ListBoxState& s) { return static_cast<DWORD>(GetWindowLongPtrW(s.self, GWL_STYLE)); }
 
@@ -633,7 +633,7 @@ void Create(HWND list, const CREATESTRUCTW* create) {
     GetClassNameW(list, name, 16);
     if (create != nullptr && _wcsicmp(name, KQ_COMBOLBOX_CLASS) == 0) s->combo = static_cast<HWND>(create->lpCreateParams);
     s->itemHeight = ControlFontHeight(nullptr);
-    SetWindowLongPtrW(list, 0, reinterpret_cast<LONG_PTR>(s));
+    AttachControlState(list, s);
 }
 
 LRESULT ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -644,8 +644,7 @@ LRESULT ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     ListBoxState* s = ListStateOf(list);
     if (message == WM_NCDESTROY) {
         if (s != nullptr && s->tracking) ReleaseCapture();
-        delete s;
-        SetWindowLongPtrW(list, 0, 0);
+        DeleteControlState<ListBoxState>(list);
         return DefWindowProcW(list, message, wParam, lParam);
     }
     if (s == nullptr) return DefWindowProcW(list, message, wParam, lParam);

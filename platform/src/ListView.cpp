@@ -329,13 +329,12 @@ bool Repaints(UINT message) {
 
 LRESULT Handle(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(list, 0, reinterpret_cast<LONG_PTR>(new ListState));
+        AttachControlState(list, new ListState);
         return DefWindowProcW(list, message, wParam, lParam);
     }
     ListState* s = StateOf(list);
     if (message == WM_NCDESTROY) {
-        delete s;
-        SetWindowLongPtrW(list, 0, 0);
+        DeleteControlState<ListState>(list);
         return 0;
     }
     if (s == nullptr) return DefWindowProcW(list, message, wParam, lParam);

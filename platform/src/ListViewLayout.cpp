@@ -2,6 +2,7 @@
 #include "platform/src/ListViewLayout.h"
 
 #include <algorithm>
+#include "platform/src/ControlClass.h"
 #include "platform/src/ControlPaint.h"
 #include "platform/src/ControlPoints.h"
 #include "platform/WinGdi.h"
@@ -19,7 +20,7 @@ SIZE SmallIconSize(const ListState& s) {
 
 }  // namespace
 
-ListState* StateOf(HWND list) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(list, 0)); }
+ListState* StateOf(HWND list) { return ControlStateOf<ListState>(list); }
 
 int TextWidth(const ListState& s, const std::u16string& text) { return FontTextWidth(s.font, text); }
 

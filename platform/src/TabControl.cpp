@@ -34,7 +34,7 @@ struct TabState {
     HFONT font = nullptr;
 };
 
-TabState* StateOf(HWND control) { return reinterpret_cast<TabState*>(GetWindowLongPtrW(control, 0)); }
+TabState* StateOf(HWND control) { return ControlStateOf<TabState>(control); }
 
 bool ValidTab(const TabState& s, int index) { return index >= 0 && index < static_cast<int>(s.tabs.size()); }
 
@@ -174,13 +174,12 @@ void Click(HWND control, LPARAM lParam) {
 
 LRESULT TabProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(control, 0, reinterpret_cast<LONG_PTR>(new TabState));
+        AttachControlState(control, new TabState);
         return DefWindowProcW(control, message, wParam, lParam);
     }
     TabState* s = StateOf(control);
     if (message == WM_NCDESTROY) {
-        delete s;
-        SetWindowLongPtrW(control, 0, 0);
+        DeleteControlState<TabState>(control);
         return 0;
     }
     if (s == nullptr) return DefWindowProcW(control, message, wParam, lParam);

@@ -33,7 +33,6 @@ constexpr int kBelowPointer = 20;  // the tip's top under the pointer, clear of 
 constexpr int kFrame = 1;
 constexpr int kPadX = 3;
 constexpr int kPadY = 1;
-constexpr int kStateSlot = 0;  // the window bytes holding the TipState
 
 struct ToolKey {
     HWND hwnd = nullptr;
@@ -76,7 +75,7 @@ struct TipState {
     UINT shownFormat = 0;
 };
 
-TipState* StateOf(HWND tip) { return reinterpret_cast<TipState*>(GetWindowLongPtrW(tip, kStateSlot)); }
+TipState* StateOf(HWND tip) { return ControlStateOf<TipState>(tip); }
 
 DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)); }
 
@@ -510,15 +509,14 @@ void Paint(HWND tip, const TipState& state) {
 
 LRESULT ToolTipProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(tip, kStateSlot, reinterpret_cast<LONG_PTR>(new TipState));
+        AttachControlState(tip, new TipState);
         return DefWindowProcW(tip, message, wParam, lParam);
     }
     TipState* state = StateOf(tip);
     if (state == nullptr) return DefWindowProcW(tip, message, wParam, lParam);
     switch (message) {
     case WM_NCDESTROY:
-        SetWindowLongPtrW(tip, kStateSlot, 0);
-        delete state;
+        DeleteControlState<TipState>(tip);
         return DefWindowProcW(tip, message, wParam, lParam);
     case WM_DESTROY:
         for (const Tool& tool : state->tools) {

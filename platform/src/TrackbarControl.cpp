@@ -45,7 +45,7 @@ struct TrackbarLayout {
     int thumbCentre = 0;
 };
 
-TrackbarState* TrackbarOf(HWND bar) { return reinterpret_cast<TrackbarState*>(GetWindowLongPtrW(bar, 0)); }
+TrackbarState* TrackbarOf(HWND bar) { return ControlStateOf<TrackbarState>(bar); }
 
 bool TrackbarVertical(HWND bar) { return (GetWindowLongPtrW(bar, GWL_STYLE) & TBS_VERT) != 0; }
 
@@ -389,12 +389,11 @@ LRESULT TrackbarMessage(HWND bar, TrackbarState& state, UINT message, WPARAM wPa
 LRESULT TrackbarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
     TrackbarState* state = TrackbarOf(bar);
     if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(bar, 0, reinterpret_cast<LONG_PTR>(new TrackbarState));
+        AttachControlState(bar, new TrackbarState);
         return DefWindowProcW(bar, message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(bar, 0, 0);
-        delete state;
+        DeleteControlState<TrackbarState>(bar);
         return DefWindowProcW(bar, message, wParam, lParam);
     }
     if (state == nullptr) return DefWindowProcW(bar, message, wParam, lParam);

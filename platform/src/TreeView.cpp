@@ -48,7 +48,7 @@ struct TreeState {
     HFONT font = nullptr;
 };
 
-TreeState* StateOf(HWND tree) { return reinterpret_cast<TreeState*>(GetWindowLongPtrW(tree, 0)); }
+TreeState* StateOf(HWND tree) { return ControlStateOf<TreeState>(tree); }
 
 Node* NodeOf(TreeState& s, HTREEITEM item) {
     auto found = s.nodes.find(item);
@@ -647,13 +647,12 @@ LRESULT GetItemRect(HWND tree, TreeState& s, BOOL textOnly, RECT* rect) {
 
 LRESULT TreeProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(tree, 0, reinterpret_cast<LONG_PTR>(new TreeState));
+        AttachControlState(tree, new TreeState);
         return DefWindowProcW(tree, message, wParam, lParam);
     }
     TreeState* s = StateOf(tree);
     if (message == WM_NCDESTROY) {
-        delete s;
-        SetWindowLongPtrW(tree, 0, 0);
+        DeleteControlState<TreeState>(tree);
         return 0;
     }
     if (s == nullptr) return DefWindowProcW(tree, message, wParam, lParam);

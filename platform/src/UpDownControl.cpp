@@ -33,7 +33,7 @@ struct UpDownState {
     bool pressedByKey = false;
 };
 
-UpDownState* UpDownOf(HWND control) { return reinterpret_cast<UpDownState*>(GetWindowLongPtrW(control, 0)); }
+UpDownState* UpDownOf(HWND control) { return ControlStateOf<UpDownState>(control); }
 
 DWORD UpDownStyle(HWND control) { return static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE)); }
 
@@ -368,7 +368,7 @@ LRESULT UpDownProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     UpDownState* state = UpDownOf(control);
     switch (message) {
     case WM_NCCREATE:
-        SetWindowLongPtrW(control, 0, reinterpret_cast<LONG_PTR>(new UpDownState));
+        AttachControlState(control, new UpDownState);
         return DefWindowProcW(control, message, wParam, lParam);
     case WM_CREATE:
         if (state != nullptr && (UpDownStyle(control) & UDS_AUTOBUDDY)) {
@@ -379,8 +379,7 @@ LRESULT UpDownProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
         if (state != nullptr) UpDownUnwatch(control, state->buddy);
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongPtrW(control, 0, 0);
-        delete state;
+        DeleteControlState<UpDownState>(control);
         return DefWindowProcW(control, message, wParam, lParam);
     default:
         break;
