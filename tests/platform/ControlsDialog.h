@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "tests/platform/TestScreenshots.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinBitmapResource.h"
@@ -263,13 +265,10 @@ protected:
     // A picture of the dialog as it is now, beside the one taken when it settled.
     static void Capture(HWND dialog, const std::string& state) {
         ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
-        const char* folder = std::getenv("KQ_SCREENSHOTS");
-        if (folder == nullptr || *folder == 0) return;
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string path = std::string(folder) + "/" + test->test_suite_name() + "." + test->name() + "/state-" +
-                           state + ".png";
-        std::u16string wide(path.begin(), path.end());
-        EXPECT_TRUE(PlatformCaptureWindow(dialog, wide.c_str())) << path;
+        const std::filesystem::path folder = TestScreenshotFolder();
+        if (folder.empty()) return;
+        const std::filesystem::path path = folder / ("state-" + state + ".png");
+        EXPECT_TRUE(PlatformCaptureWindow(dialog, WidePath(path).c_str())) << path.string();
     }
     Log m_log;
     std::vector<WORD> m_words;

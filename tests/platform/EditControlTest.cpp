@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
+#include "tests/platform/TestScreenshots.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinClipboard.h"
@@ -612,11 +614,8 @@ TEST_F(EditControlTest, EachStateIsPaintedInItsColours) {
         Idle(dialog);
         EXPECT_TRUE(Shows(notes, GetSysColor(COLOR_HIGHLIGHT)));
         EXPECT_FALSE(Shows(name, GetSysColor(COLOR_HIGHLIGHT)));
-        if (const char* folder = std::getenv("KQ_SCREENSHOTS")) {
-            const std::string path =
-                std::string(folder) + "/EditControlTest.EachStateIsPaintedInItsColours/focused.png";
-            EXPECT_TRUE(PlatformCaptureWindow(dialog, std::u16string(path.begin(), path.end()).c_str()));
-        }
+        if (const std::filesystem::path folder = kqtest::TestScreenshotFolder(); !folder.empty())
+            EXPECT_TRUE(PlatformCaptureWindow(dialog, kqtest::WidePath(folder / "focused.png").c_str()));
         ASSERT_TRUE(PlatformPressKey(dialog, VK_ESCAPE));
     });
     EXPECT_EQ(Run(), IDCANCEL);

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+#include "tests/platform/TestScreenshots.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
@@ -572,12 +574,8 @@ TEST(ListViewPaintDialogTest, ListsInADialogShowTheirStatesAndTakeTheUsersClicks
         Picture after = Capture(list);
         RECT selected = ItemRect(list, 5, LVIR_BOUNDS);
         EXPECT_EQ(after.At(selected.right - 3, (selected.top + selected.bottom) / 2), GetSysColor(COLOR_HIGHLIGHT));
-        if (const char* folder = std::getenv("KQ_SCREENSHOTS")) {
-            std::string path = std::string(folder) + "/ListViewPaintDialogTest." +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/900-after-clicks.png";
-            std::u16string wide(path.begin(), path.end());
-            EXPECT_TRUE(PlatformCaptureWindow(dialog, wide.c_str()));
-        }
+        if (const std::filesystem::path folder = kqtest::TestScreenshotFolder(); !folder.empty())
+            EXPECT_TRUE(PlatformCaptureWindow(dialog, kqtest::WidePath(folder / "900-after-clicks.png").c_str()));
         PlatformPressKey(dialog, VK_ESCAPE);
     });
     INT_PTR result = DialogBoxIndirectParamW(nullptr, AsTemplate(words), nullptr, ListDialogProc, 0);

@@ -7,12 +7,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/platform/TestScreenshots.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
 #include "platform/WinError.h"
@@ -153,16 +155,14 @@ inline void MakeRecordingParent(int width, int height, HWND* parent) {
 // file in the screenshot folder of the running test; without
 // KQ_SCREENSHOTS in the test's machine root (empty without either).
 inline std::u16string ScreenshotPath(const char* file) {
-    const char* folder = std::getenv("KQ_SCREENSHOTS");
-    if (folder == nullptr || *folder == '\0') {
+    const std::filesystem::path folder = TestScreenshotFolder();
+    if (folder.empty()) {
         const char* root = std::getenv("KQ_MACHINE_ROOT");
         if (root == nullptr || *root == '\0') return {};
         const std::string path = std::string(root) + "/" + file;
         return std::u16string(path.begin(), path.end());
     }
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path = std::string(folder) + "/" + test->test_suite_name() + "." + test->name() + "/" + file;
-    return std::u16string(path.begin(), path.end());
+    return WidePath(folder / file);
 }
 
 }  // namespace kqtest

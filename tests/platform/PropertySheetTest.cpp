@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <vector>
+#include "tests/platform/TestScreenshots.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
@@ -532,10 +533,8 @@ TEST_F(PropertySheetTest, EveryPageLeavesAScreenshotWhenItFirstSettles) {
     });
     EXPECT_EQ(Run(0), 1);
     EXPECT_EQ(user.Finish(), "");
-    const char* folder = std::getenv("KQ_SCREENSHOTS");
-    if (folder == nullptr || *folder == '\0') GTEST_SKIP() << "KQ_SCREENSHOTS names no folder";
-    const std::filesystem::path shots =
-        std::filesystem::path(folder) / "PropertySheetTest.EveryPageLeavesAScreenshotWhenItFirstSettles";
+    const std::filesystem::path shots = kqtest::TestScreenshotFolder();
+    if (shots.empty()) GTEST_SKIP() << "KQ_SCREENSHOTS names no folder";
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(shots)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
