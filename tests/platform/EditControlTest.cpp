@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 #include "tests/platform/TestScreenshots.h"
+#include "tests/platform/WindowPixels.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinClipboard.h"
@@ -25,6 +26,7 @@
 
 using kqtest::AsTemplate;
 using kqtest::Item;
+using kqtest::PixelOf;
 using kqtest::TemplateWriter;
 
 namespace {
@@ -559,14 +561,6 @@ TEST_F(EditControlTest, ScrollingKeepsTheCaretSeenUnlessTheEditStopsAtItsEdge) {
     });
     EXPECT_EQ(Run(), IDCANCEL);
     EXPECT_EQ(user.Finish(), "");
-}
-
-// The colour of the edit's pixel at (x, y) of its client area.
-COLORREF PixelOf(HWND edit, int x, int y) {
-    HDC dc = GetDC(edit);
-    COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(edit, dc);
-    return colour;
 }
 
 // Whether any pixel of the edit's text area has the colour.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "tests/platform/TestScreenshots.h"
+#include "tests/platform/WindowPixels.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
@@ -139,12 +140,7 @@ protected:
         m_drawing.records.clear();
         RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
-    static COLORREF At(HWND list, int x, int y) {
-        HDC dc = GetDC(list);
-        COLORREF colour = GetPixel(dc, x, y);
-        ReleaseDC(list, dc);
-        return colour;
-    }
+    static COLORREF At(HWND list, int x, int y) { return kqtest::PixelOf(list, x, y); }
     static int Count(HWND list, const RECT& area, COLORREF colour) {
         HDC dc = GetDC(list);
         int count = 0;
@@ -502,23 +498,7 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     }
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-    // The centre of the pixels of colour inside area; (-1, -1) when none.
-    POINT CentreOf(const RECT& area, COLORREF colour) const {
-        int left = area.right, top = area.bottom, right = area.left - 1, bottom = area.top - 1;
-        for (int y = std::max<int>(area.top, 0); y < std::min<int>(area.bottom, height); ++y)
-            for (int x = std::max<int>(area.left, 0); x < std::min<int>(area.right, width); ++x)
-                if (At(x, y) == colour) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                }
-        if (right < left) return POINT{-1, -1};
-        return POINT{(left + right) / 2, (top + bottom) / 2};
-    }
-};
+using kqtest::Picture;
 
 Picture Capture(HWND window) {
     const std::string path = kqtest::MachineRoot() + "/list.png";

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 #include "tests/platform/TestScreenshots.h"
+#include "tests/platform/WindowPixels.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
@@ -129,11 +130,7 @@ RECT RectOf(HWND window) {
     return rect;
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
+using kqtest::Picture;
 
 // A page with two buttons, at (40, 40) on the screen, and its tooltip
 // window made as the UI framework makes it.
