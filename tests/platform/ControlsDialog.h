@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "tests/platform/LockedRecords.h"
 #include "tests/platform/TestScreenshots.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
@@ -255,10 +256,7 @@ protected:
     template <typename Record>
     static std::vector<Record> Take(HWND dialog, std::vector<Record> Log::*records) {
         EXPECT_TRUE(PlatformWaitForIdle(dialog, kWait));
-        std::lock_guard<std::mutex> guard(g_log->lock);
-        std::vector<Record> taken;
-        taken.swap(g_log->*records);
-        return taken;
+        return TakeLocked(g_log->lock, g_log->*records);
     }
     static std::vector<Sent> TakeSent(HWND dialog) { return Take(dialog, &Log::sent); }
     static std::vector<Drawn> TakeDrawn(HWND dialog) { return Take(dialog, &Log::drawn); }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "tests/platform/LockedRecords.h"
 #include "tests/platform/TestScreenshots.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
@@ -50,12 +51,7 @@ struct Record {
         commands.clear();
         return codes;
     }
-    std::vector<Drawn> TakeDrawn() {
-        std::lock_guard<std::mutex> guard(lock);
-        std::vector<Drawn> out;
-        out.swap(drawn);
-        return out;
-    }
+    std::vector<Drawn> TakeDrawn() { return kqtest::TakeLocked(lock, drawn); }
 };
 
 inline Record*& TheRecord() {

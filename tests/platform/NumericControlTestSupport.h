@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/platform/LockedRecords.h"
 #include "tests/platform/TestScreenshots.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -54,12 +55,7 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         m_events.push_back(event);
     }
-    std::vector<ControlEvent> Take() {
-        std::lock_guard<std::mutex> guard(m_lock);
-        std::vector<ControlEvent> taken;
-        taken.swap(m_events);
-        return taken;
-    }
+    std::vector<ControlEvent> Take() { return TakeLocked(m_lock, m_events); }
     // Waits (up to maxMilliseconds) until count events of the message have
     // come; false if they did not.
     bool WaitFor(UINT message, size_t count, DWORD maxMilliseconds) {

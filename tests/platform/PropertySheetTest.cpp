@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <vector>
+#include "tests/platform/LockedRecords.h"
 #include "tests/platform/TestScreenshots.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
@@ -58,12 +59,7 @@ struct PageLog {
     HWND helpItem = nullptr;
     HWND frameOfNotices = nullptr;
 
-    std::vector<Seen> Take() {
-        std::lock_guard<std::mutex> guard(lock);
-        std::vector<Seen> out;
-        out.swap(seen);
-        return out;
-    }
+    std::vector<Seen> Take() { return kqtest::TakeLocked(lock, seen); }
     void Answer(int page, UINT code, LRESULT answer) {
         std::lock_guard<std::mutex> guard(lock);
         answers[{page, code}] = answer;

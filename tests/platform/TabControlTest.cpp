@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 #include "platform/src/ChooseItemRows.h"
+#include "tests/platform/LockedRecords.h"
 #include "tests/platform/RedWindow.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
@@ -36,12 +37,7 @@ struct TabLog {
     std::mutex lock;
     std::vector<Seen> seen;
     std::atomic<bool> refuse{false};
-    std::vector<Seen> Take() {
-        std::lock_guard<std::mutex> guard(lock);
-        std::vector<Seen> out;
-        out.swap(seen);
-        return out;
-    }
+    std::vector<Seen> Take() { return kqtest::TakeLocked(lock, seen); }
 };
 TabLog* g_tabLog = nullptr;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "platform/src/ChooseItemRows.h"
+#include "tests/platform/LockedRecords.h"
 #include "tests/platform/RedWindow.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
@@ -51,12 +52,7 @@ struct TreeLog {
     std::vector<TreeSeen> seen;
     std::atomic<bool> refuseSelect{false};
     std::atomic<bool> refuseExpand{false};
-    std::vector<TreeSeen> Take() {
-        std::lock_guard<std::mutex> guard(lock);
-        std::vector<TreeSeen> out;
-        out.swap(seen);
-        return out;
-    }
+    std::vector<TreeSeen> Take() { return kqtest::TakeLocked(lock, seen); }
 };
 TreeLog* g_treeLog = nullptr;
 
