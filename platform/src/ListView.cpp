@@ -11,6 +11,7 @@
 #include "platform/src/ControlClass.h"
 #include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPoints.h"
+#include "platform/src/ItemText.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinDialog.h"
 #include "platform/WinGdi.h"
@@ -97,13 +98,6 @@ bool SetState(HWND list, int item, UINT state, UINT mask) {
     return ChangeState(list, item, state, mask);
 }
 
-void CopyOut(const std::u16string& text, LPWSTR buffer, int size) {
-    if (buffer == nullptr || size <= 0) return;
-    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-    text.copy(buffer, n);
-    buffer[n] = 0;
-}
-
 int AutoWidth(HWND list, const ListState& s, int column, bool useHeader) {
     const Column& c = s.columns[static_cast<size_t>(column)];
     int width = 0;
@@ -159,7 +153,7 @@ LRESULT GetItem(const ListState& s, LVITEMW* item) {
     const Item& entry = s.items[static_cast<size_t>(item->iItem)];
     if (item->mask & LVIF_TEXT) {
         auto text = entry.texts.find(item->iSubItem);
-        CopyOut(text != entry.texts.end() ? text->second : std::u16string(), item->pszText, item->cchTextMax);
+        CopyItemText(text != entry.texts.end() ? text->second : std::u16string(), item->pszText, item->cchTextMax);
     }
     if (item->mask & LVIF_IMAGE) item->iImage = item->iSubItem == 0 ? entry.image : 0;
     if (item->mask & LVIF_PARAM) item->lParam = entry.param;
@@ -444,7 +438,7 @@ LRESULT Handle(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
         const Column& entry = s->columns[static_cast<size_t>(index)];
         if (column->mask & LVCF_FMT) column->fmt = entry.fmt;
         if (column->mask & LVCF_WIDTH) column->cx = entry.width;
-        if (column->mask & LVCF_TEXT) CopyOut(entry.text, column->pszText, column->cchTextMax);
+        if (column->mask & LVCF_TEXT) CopyItemText(entry.text, column->pszText, column->cchTextMax);
         if (column->mask & LVCF_SUBITEM) column->iSubItem = entry.subItem;
         return TRUE;
     }
@@ -522,7 +516,7 @@ LRESULT Handle(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
         if (item == nullptr || !ValidItem(*s, index) || item->pszText == nullptr || item->cchTextMax <= 0) return 0;
         const Item& entry = s->items[static_cast<size_t>(index)];
         auto text = entry.texts.find(item->iSubItem);
-        CopyOut(text != entry.texts.end() ? text->second : std::u16string(), item->pszText, item->cchTextMax);
+        CopyItemText(text != entry.texts.end() ? text->second : std::u16string(), item->pszText, item->cchTextMax);
         return static_cast<LRESULT>(std::char_traits<char16_t>::length(item->pszText));
     }
     case LVM_SETITEMTEXTW: {

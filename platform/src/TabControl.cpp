@@ -9,6 +9,7 @@
 #include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPaint.h"
 #include "platform/src/ControlPoints.h"
+#include "platform/src/ItemText.h"
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -97,13 +98,6 @@ bool StepSelection(HWND control, int step, bool wrap) {
     int next = s->selected < 0 ? 0 : s->selected + step;
     if (wrap) next = (next % count + count) % count;
     return UserSelect(control, next);
-}
-
-void CopyText(const std::u16string& text, LPWSTR buffer, int size) {
-    if (buffer == nullptr || size <= 0) return;
-    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-    text.copy(buffer, n);
-    buffer[n] = 0;
 }
 
 void ApplyItem(Tab& tab, const TCITEMW& item) {
@@ -257,7 +251,7 @@ LRESULT TabProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* item = reinterpret_cast<TCITEMW*>(lParam);
         if (item == nullptr || !ValidTab(*s, index)) return FALSE;
         const Tab& tab = s->tabs[static_cast<size_t>(index)];
-        if (item->mask & TCIF_TEXT) CopyText(tab.text, item->pszText, item->cchTextMax);
+        if (item->mask & TCIF_TEXT) CopyItemText(tab.text, item->pszText, item->cchTextMax);
         if (item->mask & TCIF_IMAGE) item->iImage = tab.image;
         if (item->mask & TCIF_PARAM) item->lParam = tab.param;
         if (item->mask & TCIF_STATE) item->dwState = 0;

@@ -12,6 +12,7 @@
 #include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPaint.h"
 #include "platform/src/ControlPoints.h"
+#include "platform/src/ItemText.h"
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -751,11 +752,7 @@ LRESULT TreeProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* out = reinterpret_cast<TVITEMW*>(lParam);
         Node* node = out != nullptr ? NodeOf(*s, out->hItem) : nullptr;
         if (node == nullptr) return FALSE;
-        if (out->mask & TVIF_TEXT && out->pszText != nullptr && out->cchTextMax > 0) {
-            size_t n = std::min(node->text.size(), static_cast<size_t>(out->cchTextMax - 1));
-            node->text.copy(out->pszText, n);
-            out->pszText[n] = 0;
-        }
+        if (out->mask & TVIF_TEXT) CopyItemText(node->text, out->pszText, out->cchTextMax);
         if (out->mask & TVIF_PARAM) out->lParam = node->param;
         if (out->mask & TVIF_STATE) out->state = node->state & out->stateMask;
         if (out->mask & TVIF_CHILDREN) out->cChildren = HasChildren(*node) ? 1 : 0;
