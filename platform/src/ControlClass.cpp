@@ -1,6 +1,7 @@
 // The system classes of the dialog and the standard controls (ControlClass.h).
 #include "platform/src/ControlClass.h"
 #include "platform/src/WindowManager.h"
+#include "platform/WinString.h"
 
 namespace kqplatform::wm {
 
@@ -12,6 +13,11 @@ WNDCLASSEXW ControlClassOf(LPCWSTR name, WNDPROC proc, UINT style, int extraByte
     windowClass.cbWndExtra = extraBytes;
     windowClass.lpszClassName = name;
     return windowClass;
+}
+
+bool HasClassName(HWND window, LPCWSTR className) {
+    WCHAR name[256] = {};
+    return GetClassNameW(window, name, 256) > 0 && _wcsicmp(name, className) == 0;
 }
 
 ControlClassRegistrar::ControlClassRegistrar(LPCWSTR name, WNDPROC proc, UINT style, int extraBytes) {

@@ -16,6 +16,10 @@ public:
     ControlClassRegistrar(LPCWSTR name, WNDPROC proc, UINT style, int extraBytes = sizeof(LONG_PTR));
 };
 
+// Whether the window's class is named className (ASCII letters folded, as
+// class names compare).
+bool HasClassName(HWND window, LPCWSTR className);
+
 // The record a standard control keeps in its first window bytes: attached
 // at WM_NCCREATE, deleted at WM_NCDESTROY, null before and after.
 template <class State>

@@ -629,9 +629,7 @@ LRESULT ItemFromPoint(const ListBoxState& s, LPARAM lParam) {
 void Create(HWND list, const CREATESTRUCTW* create) {
     auto* s = new ListBoxState;
     s->self = list;
-    WCHAR name[16] = {};
-    GetClassNameW(list, name, 16);
-    if (create != nullptr && _wcsicmp(name, KQ_COMBOLBOX_CLASS) == 0) s->combo = static_cast<HWND>(create->lpCreateParams);
+    if (create != nullptr && HasClassName(list, KQ_COMBOLBOX_CLASS)) s->combo = static_cast<HWND>(create->lpCreateParams);
     s->itemHeight = ControlFontHeight(nullptr);
     AttachControlState(list, s);
 }

@@ -305,8 +305,7 @@ LRESULT TabProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
 const ControlClassRegistrar g_tabRegistrar(WC_TABCONTROLW, TabProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 
 bool IsTabControl(HWND window) {
-    WCHAR name[32] = {};
-    return GetClassNameW(window, name, 32) > 0 && _wcsicmp(name, WC_TABCONTROLW) == 0;
+    return HasClassName(window, WC_TABCONTROLW);
 }
 
 }  // namespace

@@ -778,8 +778,7 @@ LRESULT TreeProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
 const ControlClassRegistrar g_treeRegistrar(WC_TREEVIEWW, TreeProc, CS_DBLCLKS);
 
 bool IsTree(HWND window) {
-    WCHAR name[32] = {};
-    return GetClassNameW(window, name, 32) > 0 && _wcsicmp(name, WC_TREEVIEWW) == 0;
+    return HasClassName(window, WC_TREEVIEWW);
 }
 
 constexpr DWORD kScrollWait = 5000;

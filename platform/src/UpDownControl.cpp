@@ -44,8 +44,7 @@ int UpDownClamp(const UpDownState& state, long long value) {
 }
 
 bool UpDownBuddyIsList(HWND buddy) {
-    WCHAR name[16] = {};
-    return GetClassNameW(buddy, name, 16) > 0 && EqualNoCase(View(name), u"ListBox");
+    return HasClassName(buddy, u"ListBox");
 }
 
 std::u16string UpDownFormat(int value, bool thousands) {
