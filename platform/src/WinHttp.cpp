@@ -232,6 +232,8 @@ DWORD ErrorOf(CURLcode code) {
             return ERROR_WINHTTP_SECURE_FAILURE;
         case CURLE_WEIRD_SERVER_REPLY:
         case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_PARTIAL_FILE:  // body short of its length, or a chunk cut
+        case CURLE_GOT_NOTHING:
             return ERROR_WINHTTP_INVALID_SERVER_RESPONSE;
         case CURLE_URL_MALFORMAT:
             return ERROR_WINHTTP_INVALID_URL;
@@ -250,6 +252,10 @@ struct PendingNotification {
 
 constexpr size_t kQueueCap = 256 * 1024;
 constexpr int kMaxRedirects = 10;
+// The header block of a transfer, as Windows' default
+// WINHTTP_OPTION_MAX_RESPONSE_HEADER_SIZE: a peer cannot make the client
+// hold more; past it the response is invalid.
+constexpr size_t kMaxHeaderBytes = 64 * 1024;
 
 struct Request : HttpObject, std::enable_shared_from_this<Request> {
     Request() : HttpObject(Kind::Request) {}
@@ -293,6 +299,8 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
     bool readPending = false;
     bool endNotified = false;
     bool discardBody = false;  // body of a redirect being followed
+    size_t headerBytes = 0;    // of the current transfer
+    bool headersTooLarge = false;
     Clock::time_point lastActivity;
 
     size_t Queued() const { return queue.size() - queueStart; }
@@ -371,6 +379,11 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         std::lock_guard<std::mutex> guard(self->lock);
         self->sent = true;
         self->lastActivity = Clock::now();
+        self->headerBytes += size * count;
+        if (self->headerBytes > kMaxHeaderBytes) {
+            self->headersTooLarge = true;
+            return 0;  // ends the transfer
+        }
         if (line.compare(0, 5, "HTTP/") == 0) {
             size_t space = line.find(' ');
             self->statusCode = space == std::string::npos ? 0 : static_cast<DWORD>(std::strtoul(line.c_str() + space + 1, nullptr, 10));
@@ -477,6 +490,8 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         {
             std::lock_guard<std::mutex> guard(lock);
             discardBody = false;
+            headerBytes = 0;
+            headersTooLarge = false;
             lastActivity = Clock::now();
         }
         curl_multi_add_handle(multi, easy);
@@ -532,6 +547,12 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
         std::lock_guard<std::mutex> guard(lock);
+        // A transfer that ended before its header block was complete is no
+        // response, whatever libcurl made of it.
+        if (headersTooLarge || (outcome == CURLE_OK && !headersDone && !discardBody)) {
+            error = ERROR_WINHTTP_INVALID_SERVER_RESPONSE;
+            return false;
+        }
         if (outcome != CURLE_OK) {
             error = ErrorOf(outcome);
             if (outcome == CURLE_PEER_FAILED_VERIFICATION) secureFlags = SecureFlagsOf(verify);
