@@ -139,6 +139,7 @@ bool DeviceDiscovery::ExtendSearchAutomatically() {
         if (!port.OpenPort(CZString(ports[i].pPortName))) continue;
         // The subnet is asked for whatever the identification gave.
         PrintingDevice device;
+        device.SetStopEvent(m_stopEvent);
         device.GetIdentification(port.GetPortAddress(), true, true, false, community);
         if (device.m_Subnet.IsBlank()) continue;
         ULONG address = CIPAddress::GetLong(device.m_IPAddress);
@@ -192,7 +193,10 @@ void DeviceDiscovery::MethodFinished(ThreadRecord* record) {
 void DeviceDiscovery::Deliver(DiscoveryCallbackType type, const PrintingDevice* device) {
     ZLR_OWN_RESOURCE(m_lock);
     if (m_callback == nullptr || Stopped() || WalkupStopped(m_walkupStopEvent)) return;
-    m_callback(type, device != nullptr ? new PrintingDevice(*device) : nullptr, m_userData);
+    PrintingDevice* copy = device != nullptr ? new PrintingDevice(*device) : nullptr;
+    // The receiver's device outlives the discovery's stop event.
+    if (copy != nullptr) copy->SetStopEvent(nullptr);
+    m_callback(type, copy, m_userData);
 }
 
 void DeviceDiscovery::Reconcile(std::vector<PrintingDevice>& candidates) {
@@ -212,6 +216,7 @@ void DeviceDiscovery::Reconcile(std::vector<PrintingDevice>& candidates) {
 }
 
 bool DeviceDiscovery::Validate(PrintingDevice& candidate) {
+    candidate.SetStopEvent(m_stopEvent);
     if (!candidate.GetIdentification(false, false, false, m_community) || Stopped()) return false;
     if (!candidate.IsPrinter(m_community) || Stopped()) return false;
     if (m_language != PrintingDevice::ANY_PDL && !candidate.SupportsPDL(m_language, m_community)) return false;
@@ -242,6 +247,7 @@ void DeviceDiscovery::RunBroadcast(const std::vector<_NetworkAttributes>& networ
         std::set<std::u16string> seen;
         for (int pass = 0; pass < kBroadcastPasses && !Stopped(); ++pass) {
             CSNMPMediator mediator;
+            mediator.SetStopEvent(m_stopEvent);
             if (mediator.Initialize(CZString(u"0.0.0.0"), CSNMPMediator::kDefaultPort) != 1) break;
             CSimpleOIDList list;
             list.AddOID(kSysObjectId);
