@@ -324,6 +324,17 @@ int CSNMPTransaction::RunV3(const CZString& deviceAddress, Operation operation, 
                             SNMP_VERSION_SUPPORTED version) {
     V3Lock lock(m_stopEvent);
     if (!lock.Acquired() || !PrepareV3(version)) return -1;
+    ClearLastError();
+    const int result = RunV3Step(deviceAddress, operation, list, version);
+    // The adapter's reason, or none after a success.
+    CErrorMap::GetInstance()->SetErrorCode(result == 1    ? 0
+                                           : result == -2 ? ZLR_SNMP_NO_USABLE_RESPONSE
+                                                          : m_v3->getLastError());
+    return result;
+}
+
+int CSNMPTransaction::RunV3Step(const CZString& deviceAddress, Operation operation, CSimpleOIDList* list,
+                                SNMP_VERSION_SUPPORTED version) {
     switch (operation) {
         case OP_GET:
         case OP_GET_NEXT: {

@@ -87,6 +87,8 @@ private:
     int RunV1(const CZString& deviceAddress, Operation operation, CSimpleOIDList* list, const WCHAR* startOid);
     int RunV3(const CZString& deviceAddress, Operation operation, CSimpleOIDList* list,
               SNMP_VERSION_SUPPORTED version);
+    int RunV3Step(const CZString& deviceAddress, Operation operation, CSimpleOIDList* list,
+                  SNMP_VERSION_SUPPORTED version);
     bool PrepareV3(SNMP_VERSION_SUPPORTED version);
     bool ExecuteV1Request(const CZString& deviceAddress, CSNMPUtilBase& request);
     CSNMPUtilBase& CachedRequest(UtilityObjectID id);

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "tests/support/BerWire.h"
 
 namespace kqtest {
 namespace ldapwire {
@@ -14,27 +15,9 @@ namespace ldapwire {
 constexpr uint8_t kBindRequest = 0x60, kBindResponse = 0x61, kUnbindRequest = 0x42, kSearchRequest = 0x63,
                   kSearchEntry = 0x64, kSearchDone = 0x65, kAbandonRequest = 0x50;
 
-inline std::string Length(size_t length) {
-    if (length < 0x80) return std::string(1, static_cast<char>(length));
-    std::string bytes;
-    for (size_t rest = length; rest != 0; rest >>= 8) bytes.insert(bytes.begin(), static_cast<char>(rest & 0xFF));
-    return std::string(1, static_cast<char>(0x80 | bytes.size())) + bytes;
-}
-
-inline std::string Tlv(uint8_t tag, const std::string& content) {
-    return std::string(1, static_cast<char>(tag)) + Length(content.size()) + content;
-}
-
-inline std::string Integer(uint8_t tag, int value) {
-    std::string bytes;
-    unsigned rest = static_cast<unsigned>(value);
-    do {
-        bytes.insert(bytes.begin(), static_cast<char>(rest & 0xFF));
-        rest >>= 8;
-    } while (rest != 0);
-    if ((static_cast<uint8_t>(bytes[0]) & 0x80) != 0) bytes.insert(bytes.begin(), '\0');
-    return Tlv(tag, bytes);
-}
+using berwire::Integer;
+using berwire::Tlv;
+using berwire::Element;
 
 inline std::string Message(int id, const std::string& operation) { return Tlv(0x30, Integer(0x02, id) + operation); }
 
@@ -53,25 +36,6 @@ inline std::string Entry(int id, const std::string& dn, const Attributes& attrib
         list += Tlv(0x30, Tlv(0x04, attribute.first) + Tlv(0x31, values));
     }
     return Message(id, Tlv(kSearchEntry, Tlv(0x04, dn) + Tlv(0x30, list)));
-}
-
-// Reads the element at bytes[at]: its tag, where its content starts and its
-// length. False when it is incomplete or its length cannot be read.
-inline bool Element(const std::string& bytes, size_t at, uint8_t& tag, size_t& content, size_t& length) {
-    if (at + 2 > bytes.size()) return false;
-    tag = static_cast<uint8_t>(bytes[at]);
-    size_t next = at + 1;
-    uint8_t first = static_cast<uint8_t>(bytes[next++]);
-    if (first < 0x80) {
-        length = first;
-    } else {
-        size_t count = first & 0x7F;
-        if (count == 0 || count > 4 || next + count > bytes.size()) return false;
-        length = 0;
-        for (size_t i = 0; i < count; ++i) length = (length << 8) | static_cast<uint8_t>(bytes[next++]);
-    }
-    content = next;
-    return content + length <= bytes.size();
 }
 
 // A request read from a client: its message id and operation tag.
