@@ -2,6 +2,7 @@
 #include "platform/src/LdapClient.h"
 #include <ldap.h>
 #include <sasl/sasl.h>
+#include <signal.h>
 #include <sys/time.h>
 #include <chrono>
 #include <memory>
@@ -23,6 +24,39 @@ constexpr int kDefaultSizeLimit = 10000;
 constexpr size_t kMaxSearchBytes = 32 * 1024 * 1024;
 
 using SteadyClock = std::chrono::steady_clock;
+
+// libldap writes to its socket with write(2): a directory that hung up
+// would end the process with SIGPIPE. Held around every call that may write,
+// it keeps the signal from this thread and discards one it raised.
+class NoSigpipe {
+public:
+    NoSigpipe() {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe, &m_saved);
+    }
+    ~NoSigpipe() {
+        if (!m_wasPending) {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            timespec none{0, 0};
+            while (sigtimedwait(&pipe, nullptr, &none) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
+    }
+    NoSigpipe(const NoSigpipe&) = delete;
+    NoSigpipe& operator=(const NoSigpipe&) = delete;
+
+private:
+    sigset_t m_saved;
+    bool m_wasPending = false;
+};
 
 // The library's code of its last failure on ld.
 int LdapLastCode(LDAP* ld, int fallback) {
@@ -147,11 +181,13 @@ int LdapClient::SetProtocolVersion(int version) {
 
 int LdapClient::Connect() {
     if (m_ld == nullptr) return LDAP_PARAM_ERROR;
+    NoSigpipe guard;
     return ldap_connect(Ld(m_ld));
 }
 
 int LdapClient::BindSimple(const std::string& dn, const std::string& password) {
     if (m_ld == nullptr) return LDAP_PARAM_ERROR;
+    NoSigpipe guard;
     std::string secret = password;
     berval credentials{static_cast<ber_len_t>(secret.size()), secret.empty() ? nullptr : &secret[0]};
     int code = ldap_sasl_bind_s(Ld(m_ld), dn.empty() ? nullptr : dn.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr,
@@ -162,6 +198,7 @@ int LdapClient::BindSimple(const std::string& dn, const std::string& password) {
 
 int LdapClient::BindGssapi() {
     if (m_ld == nullptr) return LDAP_PARAM_ERROR;
+    NoSigpipe guard;
     return ldap_sasl_interactive_bind_s(Ld(m_ld), nullptr, "GSSAPI", nullptr, nullptr, LDAP_SASL_QUIET,
                                         NoInteraction, nullptr);
 }
@@ -171,6 +208,7 @@ int LdapClient::Search(const std::string& base, int scope, const std::string& fi
                        std::vector<LdapRow>& rows) {
     rows.clear();
     if (m_ld == nullptr) return LDAP_PARAM_ERROR;
+    NoSigpipe guard;
     LDAP* ld = Ld(m_ld);
     std::vector<char*> names;
     for (const std::string& a : attributes) names.push_back(const_cast<char*>(a.c_str()));
@@ -191,6 +229,7 @@ int LdapClient::Search(const std::string& base, int scope, const std::string& fi
 }
 
 void LdapClient::Close() {
+    NoSigpipe guard;
     if (m_ld != nullptr) ldap_unbind_ext_s(Ld(m_ld), nullptr, nullptr);
     m_ld = nullptr;
 }

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <atomic>
 #include <functional>
+#include <list>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,7 +63,7 @@ public:
     ~RawTcpPeer() {
         m_stop = true;
         if (m_thread.joinable()) m_thread.join();
-        for (std::thread& talk : m_talks) talk.join();
+        for (Talker& talk : m_talks) talk.thread.join();
         if (m_listen >= 0) close(m_listen);
     }
     RawTcpPeer(const RawTcpPeer&) = delete;
@@ -87,10 +89,23 @@ private:
             int connection = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
             if (connection < 0) continue;
             ++m_connections;
-            m_talks.emplace_back([this, connection] {
-                Talk(connection, m_answer);
-                close(connection);
-            });
+            // Connections that ended are joined: a long-lived peer (a fuzz
+            // target's) keeps no thread per past connection.
+            for (auto talk = m_talks.begin(); talk != m_talks.end();) {
+                if (*talk->done) {
+                    talk->thread.join();
+                    talk = m_talks.erase(talk);
+                } else {
+                    ++talk;
+                }
+            }
+            auto done = std::make_shared<std::atomic<bool>>(false);
+            m_talks.push_back({std::thread([this, connection, done] {
+                                   Talk(connection, m_answer);
+                                   close(connection);
+                                   *done = true;
+                               }),
+                               done});
         }
     }
 
@@ -128,7 +143,11 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_connections{0};
     std::thread m_thread;
-    std::vector<std::thread> m_talks;  // only the accepting thread adds
+    struct Talker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::list<Talker> m_talks;  // only the accepting thread changes it
 };
 
 }  // namespace kqtest
