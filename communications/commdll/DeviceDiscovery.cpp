@@ -263,20 +263,43 @@ void DeviceDiscovery::RunBroadcast(const std::vector<_NetworkAttributes>& networ
                 int result = mediator.GetResponse(request, nullptr, &sender);
                 if (result == 0 || (result < 0 && sender.IsBlank())) break;
                 answered = true;
-                if (result < 0) continue;  // did not parse
-                if (sender.Compare(destination) == 0 || !seen.insert(std::u16string(sender.c_str())).second)
-                    continue;
                 PrintingDevice candidate;
-                candidate.m_IPAddress = sender;
-                candidate.m_Subnet = network.m_Address;
-                candidate.m_SysObjectID = list[0]->value;
-                candidate.m_DiscoveryType = PrintingDevice::SNMP_BROADCAST;
-                candidates.push_back(candidate);
+                if (AcceptBroadcastAnswer(result, sender, destination, network.m_Address, list[0]->value, seen,
+                                          candidate))
+                    candidates.push_back(candidate);
             }
             CommonEnd(candidates);
             if (!answered) break;
         }
     }
+}
+
+bool DeviceDiscovery::ReadSweepAnswer(const BYTE* data, int size, ULONG host, const CZString& network,
+                                      PrintingDevice& candidate) {
+    CSimpleOIDList list;
+    list.AddOID(kSysObjectId);
+    CSimpleSNMP parser(&list, nullptr, nullptr);
+    INT32 responseId = 0;
+    if (data == nullptr || size <= 0 || parser.ParseResponse(data, size, &responseId) <= 0) return false;
+    // The id names the host asked; an answer naming another is not its.
+    if (static_cast<ULONG>(responseId) != htonl(host)) return false;
+    candidate.m_IPAddress = DottedNetworkOrder(static_cast<ULONG>(responseId));
+    candidate.m_Subnet = network;
+    candidate.m_SysObjectID = list[0]->value;
+    candidate.m_DiscoveryType = PrintingDevice::NETWORK_SWEEP;
+    return true;
+}
+
+bool DeviceDiscovery::AcceptBroadcastAnswer(int parseResult, const CZString& sender, const CZString& destination,
+                                            const CZString& network, const WCHAR* objectId,
+                                            std::set<std::u16string>& seen, PrintingDevice& candidate) {
+    if (parseResult < 0 || sender.IsBlank()) return false;  // did not parse
+    if (sender.Compare(destination) == 0 || !seen.insert(std::u16string(sender.c_str())).second) return false;
+    candidate.m_IPAddress = sender;
+    candidate.m_Subnet = network;
+    candidate.m_SysObjectID = objectId != nullptr ? objectId : u"";
+    candidate.m_DiscoveryType = PrintingDevice::SNMP_BROADCAST;
+    return true;
 }
 
 ULONG DeviceDiscovery::NextSweepHost(ULONG host) {
@@ -392,21 +415,10 @@ bool DeviceDiscovery::SweepBatch(const _NetworkAttributes& network, std::vector<
             probe->waiting = false;
             DWORD transferred = 0, flags = 0;
             if (!WSAGetOverlappedResult(probe->socket, &probe->overlapped, &transferred, FALSE, &flags)) continue;
-            CSimpleOIDList list;
-            list.AddOID(kSysObjectId);
-            CSimpleSNMP parser(&list, nullptr, nullptr);
-            INT32 responseId = 0;
-            if (parser.ParseResponse(reinterpret_cast<const BYTE*>(probe->data), static_cast<int>(transferred),
-                                     &responseId) <= 0)
-                continue;
-            // The id names the host asked; an answer naming another is not its.
-            if (static_cast<ULONG>(responseId) != htonl(probe->host)) continue;
             PrintingDevice candidate;
-            candidate.m_IPAddress = DottedNetworkOrder(static_cast<ULONG>(responseId));
-            candidate.m_Subnet = network.m_Address;
-            candidate.m_SysObjectID = list[0]->value;
-            candidate.m_DiscoveryType = PrintingDevice::NETWORK_SWEEP;
-            candidates.push_back(candidate);
+            if (ReadSweepAnswer(reinterpret_cast<const BYTE*>(probe->data), static_cast<int>(transferred), probe->host,
+                                network.m_Address, candidate))
+                candidates.push_back(candidate);
         }
     }
     if (!stopped) CommonEnd(candidates);
