@@ -311,13 +311,16 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         changed.notify_all();
     }
 
-    // Collects the notifications that are due; run under lock.
+    // Collects the notifications that are due; run under lock. A failure
+    // after a complete header block (a body cut short) leaves the headers
+    // to be received and fails the read that reaches it.
     void Due(std::vector<PendingNotification>& out, WINHTTP_ASYNC_RESULT& result) {
-        if (sent && !sendNotified && error == 0) {
+        const bool headersStand = error == 0 || headersDone;
+        if (sent && !sendNotified && headersStand) {
             sendNotified = true;
             out.push_back({WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE, nullptr, 0});
         }
-        if (receiveRequested && headersDone && !headersNotified && error == 0) {
+        if (receiveRequested && headersDone && !headersNotified && headersStand) {
             headersNotified = true;
             out.push_back({WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE, nullptr, 0});
         }
@@ -803,6 +806,8 @@ BOOL WinHttpReceiveResponse(HINTERNET handle, LPVOID) {
     if (request == nullptr) return Fail(ERROR_INVALID_HANDLE);
     {
         std::lock_guard<std::mutex> guard(request->lock);
+        // A request that failed fails every later call at once, with its error.
+        if (request->errorNotified) return Fail(request->error);
         if (!request->started || request->receiveRequested) return Fail(ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
         request->receiveRequested = true;
     }
@@ -845,6 +850,7 @@ BOOL WinHttpReadData(HINTERNET handle, LPVOID buffer, DWORD bytesToRead, LPDWORD
     if (buffer == nullptr && bytesToRead != 0) return Fail(ERROR_INVALID_PARAMETER);
     {
         std::lock_guard<std::mutex> guard(request->lock);
+        if (request->errorNotified) return Fail(request->error);
         if (!request->headersNotified || request->readPending || request->endNotified)
             return Fail(ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
         request->readBuffer = static_cast<BYTE*>(buffer);

@@ -65,6 +65,7 @@ struct Outcome {
     std::string body;
     DWORD error = 0;
     DWORD_PTR api = 0;
+    DWORD laterReadError = 0;  // of a read asked after the failure
 };
 
 Outcome Get(int port) {
@@ -95,6 +96,10 @@ Outcome Get(int port) {
         std::lock_guard<std::mutex> guard(progress.lock);
         outcome.error = progress.error;
         outcome.api = progress.api;
+    }
+    if (outcome.error != 0) {
+        // The calls after the failure answer at once.
+        if (!WinHttpReadData(request, buffer, sizeof(buffer), nullptr)) outcome.laterReadError = GetLastError();
     }
     // The request's worker sends HANDLE_CLOSING; the context must outlive it.
     WinHttpCloseHandle(request);
@@ -143,6 +148,7 @@ TEST(WinHttpAnswerTest, CutOrOversizedAnswersFailAtOnce) {
         EXPECT_FALSE(outcome.completed);
         EXPECT_EQ(static_cast<DWORD>(ERROR_WINHTTP_INVALID_SERVER_RESPONSE), outcome.error);
         EXPECT_EQ(c.api, outcome.api);
+        EXPECT_EQ(static_cast<DWORD>(ERROR_WINHTTP_INVALID_SERVER_RESPONSE), outcome.laterReadError);
         EXPECT_LE(outcome.body.size(), c.bodyAtMost);
     }
     // The same answers complete are read whole; headers just below the bound pass.
