@@ -199,6 +199,8 @@ DWORD ErrorOf(CURLcode code) {
             return ERROR_WINHTTP_SECURE_FAILURE;
         case CURLE_WEIRD_SERVER_REPLY:
         case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_PARTIAL_FILE:  // body short of its length, or a chunk cut
+        case CURLE_GOT_NOTHING:
             return ERROR_WINHTTP_INVALID_SERVER_RESPONSE;
         case CURLE_URL_MALFORMAT:
             return ERROR_WINHTTP_INVALID_URL;
@@ -217,6 +219,10 @@ struct PendingNotification {
 
 constexpr size_t kQueueCap = 256 * 1024;
 constexpr int kMaxRedirects = 10;
+// The header block of a transfer, as Windows' default
+// WINHTTP_OPTION_MAX_RESPONSE_HEADER_SIZE: a peer cannot make the client
+// hold more; past it the response is invalid.
+constexpr size_t kMaxHeaderBytes = 64 * 1024;
 
 struct Request : HttpObject, std::enable_shared_from_this<Request> {
     Request() : HttpObject(Kind::Request) {}
@@ -260,6 +266,8 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
     bool readPending = false;
     bool endNotified = false;
     bool discardBody = false;  // body of a redirect being followed
+    size_t headerBytes = 0;    // of the current transfer
+    bool headersTooLarge = false;
     Clock::time_point lastActivity;
 
     size_t Queued() const { return queue.size() - queueStart; }
@@ -270,13 +278,16 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         changed.notify_all();
     }
 
-    // Collects the notifications that are due; run under lock.
+    // Collects the notifications that are due; run under lock. A failure
+    // after a complete header block (a body cut short) leaves the headers
+    // to be received and fails the read that reaches it.
     void Due(std::vector<PendingNotification>& out, WINHTTP_ASYNC_RESULT& result) {
-        if (sent && !sendNotified && error == 0) {
+        const bool headersStand = error == 0 || headersDone;
+        if (sent && !sendNotified && headersStand) {
             sendNotified = true;
             out.push_back({WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE, nullptr, 0});
         }
-        if (receiveRequested && headersDone && !headersNotified && error == 0) {
+        if (receiveRequested && headersDone && !headersNotified && headersStand) {
             headersNotified = true;
             out.push_back({WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE, nullptr, 0});
         }
@@ -338,6 +349,11 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         std::lock_guard<std::mutex> guard(self->lock);
         self->sent = true;
         self->lastActivity = Clock::now();
+        self->headerBytes += size * count;
+        if (self->headerBytes > kMaxHeaderBytes) {
+            self->headersTooLarge = true;
+            return 0;  // ends the transfer
+        }
         if (line.compare(0, 5, "HTTP/") == 0) {
             size_t space = line.find(' ');
             self->statusCode = space == std::string::npos ? 0 : static_cast<DWORD>(std::strtoul(line.c_str() + space + 1, nullptr, 10));
@@ -444,6 +460,8 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         {
             std::lock_guard<std::mutex> guard(lock);
             discardBody = false;
+            headerBytes = 0;
+            headersTooLarge = false;
             lastActivity = Clock::now();
         }
         curl_multi_add_handle(multi, easy);
@@ -499,6 +517,12 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
         std::lock_guard<std::mutex> guard(lock);
+        // A transfer that ended before its header block was complete is no
+        // response, whatever libcurl made of it.
+        if (headersTooLarge || (outcome == CURLE_OK && !headersDone && !discardBody)) {
+            error = ERROR_WINHTTP_INVALID_SERVER_RESPONSE;
+            return false;
+        }
         if (outcome != CURLE_OK) {
             error = ErrorOf(outcome);
             if (outcome == CURLE_PEER_FAILED_VERIFICATION) secureFlags = SecureFlagsOf(verify);
@@ -749,6 +773,8 @@ BOOL WinHttpReceiveResponse(HINTERNET handle, LPVOID) {
     if (request == nullptr) return Fail(ERROR_INVALID_HANDLE);
     {
         std::lock_guard<std::mutex> guard(request->lock);
+        // A request that failed fails every later call at once, with its error.
+        if (request->errorNotified) return Fail(request->error);
         if (!request->started || request->receiveRequested) return Fail(ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
         request->receiveRequested = true;
     }
@@ -791,6 +817,7 @@ BOOL WinHttpReadData(HINTERNET handle, LPVOID buffer, DWORD bytesToRead, LPDWORD
     if (buffer == nullptr && bytesToRead != 0) return Fail(ERROR_INVALID_PARAMETER);
     {
         std::lock_guard<std::mutex> guard(request->lock);
+        if (request->errorNotified) return Fail(request->error);
         if (!request->headersNotified || request->readPending || request->endNotified)
             return Fail(ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
         request->readBuffer = static_cast<BYTE*>(buffer);
