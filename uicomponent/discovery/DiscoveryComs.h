@@ -5,6 +5,7 @@
 // PrintingDevice objects of the page are made and destroyed through the
 // bound constructor and destructor; their fields are read and written here.
 #include "communications/commdll/PrintingDevice.h"
+#include "uicomponent/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 // PrintingDevice is polymorphic and its type information lives in kqcoms: a
@@ -16,7 +17,7 @@ namespace DiscoveryComs {
 
 // The mangled names of every operation bound, for the check that kqcoms
 // still exports them all.
-const char* const* BoundOperationNames(unsigned& count);
+KQGUI_API const char* const* BoundOperationNames(unsigned& count);
 
 // A new device holding the fields of source; free it with DeleteDevice.
 PrintingDevice* CopyDevice(const PrintingDevice& source);
