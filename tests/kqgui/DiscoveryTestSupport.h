@@ -24,7 +24,7 @@ namespace discoverytest {
 // status service, Lumen 100 a USB printer known by its model name.
 inline const char kModels[] =
     "Model:Zelor Lumen 300,1.3.6.1.4.1.32473.1.30\r\nFAMPATH:LUMN\r\nCONTROLLERFAMILY:E\r\nPLATFORMVERSION:3.5\r\n"
-    "COLORCAPABLE:Color\r\nTONERTYPE:ColorKCMY_Order\r\nAUTO:LUMN\\auto.acf\r\n"
+    "COLORCAPABLE:Color\r\nTONERTYPE:ColorOnOff\r\nAUTO:LUMN\\auto.acf\r\n"
     "Model:Zelor Lumen 400,1.3.6.1.4.1.32473.1.40\r\nFAMPATH:LUMN\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.5\r\n"
     "COLORCAPABLE:Color\r\nZBDS_SUPPORT:yes\r\n"
     "Model:Zelor Lumen 100\r\nFAMPATH:LUMN\r\nCOLORCAPABLE:Monochrome\r\n";
@@ -97,16 +97,9 @@ inline bool WaitUntil(const std::function<bool()>& done, int milliseconds = 6000
     return true;
 }
 
-// Until the element's status run has ended (run state 1, 3 or 4) and its
-// name thread has had its chance; IsMakerDevice waits for the identification.
+// Until both threads of the element have ended.
 inline bool RunEnded(DeviceListElement* element, int milliseconds = 60000) {
-    return WaitUntil(
-        [&] {
-            const INT32 run = element->GetStatusRunState();
-            return run == DeviceListElement::kRunNotAnswering || run == DeviceListElement::kRunIdentified ||
-                   run == DeviceListElement::kRunStatusRead;
-        },
-        milliseconds);
+    return WaitUntil([&] { return element->ThreadsEndedForTesting(); }, milliseconds);
 }
 
 }  // namespace discoverytest

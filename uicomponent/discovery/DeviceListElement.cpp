@@ -213,6 +213,11 @@ bool DeviceListElement::StatusRunGoing() const {
     return ThreadStillActive(m_statusThread);
 }
 
+bool DeviceListElement::ThreadsEndedForTesting() const {
+    ZLR_OWN_RESOURCE(m_lock);
+    return !ThreadStillActive(m_statusThread) && !ThreadStillActive(m_nameThread);
+}
+
 void DeviceListElement::WaitForStatusRun() const {
     while (StatusRunGoing()) Sleep(50);
 }

@@ -69,6 +69,9 @@ public:
     // Level of the tray at index; 0 past the last tray.
     INT32 GetTrayLevel(INT32 index) const;
 
+    // Whether both threads of the last start have ended; tests wait for it.
+    bool ThreadsEndedForTesting() const;
+
     void SetInMyPrinters(bool inMyPrinters) { m_inMyPrinters.store(inMyPrinters); }
 
     // Copies of device fields, under the element lock.
