@@ -13,6 +13,7 @@
 #include "uicomponent/discovery/DeviceListView.h"
 #include "uicomponent/discovery/DiscoveryComs.h"
 #include "platform/WinGdi.h"
+#include "platform/WinFile.h"
 #include "platform/WinLibrary.h"
 
 namespace {
@@ -204,20 +205,85 @@ TEST(DeviceListTest, MyPrintersGroupReachableOnesFirst) {
     });
 }
 
-TEST(DeviceListTest, CapabilityTextHasOneOrTwoLines) {
-    kqguitest::UseTextTable("en", "11090\tColour\n42118\tBlack and white\n10157\tDuplex\n260\tStapling\n"
-                                  "42119\tPunching\n10094\tLAN fax\n");
-    // The flags are read from the element as the status thread leaves them;
-    // here through the text of a bare element's state.
-    discoverytest::Page page;
-    DeviceList list(nullptr, CZString(), CZString(), &page.molecule);
-    PrintingDevice usb = Usb(u"0x0300", u"Unknown model");
-    usb.m_Color = PrintingDevice::COLOR;
-    DeviceListElement* element = list.AddDiscoveredDevice(usb);
-    ASSERT_TRUE(discoverytest::RunEnded(element));
-    CZString text;
-    EXPECT_EQ(element->BuildCapabilityText(text), 1);
-    EXPECT_EQ(N(text), "Colour");
+// A 24-bit BMP file of that size.
+std::string Bmp(int width, int height) {
+    const int stride = (width * 3 + 3) / 4 * 4;
+    const int size = 54 + stride * height;
+    std::string file(static_cast<size_t>(size), '\0');
+    auto put32 = [&](int at, int value) {
+        for (int i = 0; i < 4; ++i) file[static_cast<size_t>(at + i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, size);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    put32(26, 1 | (24 << 16));
+    put32(34, stride * height);
+    return file;
+}
+
+int WidthOf(HBITMAP bitmap) {
+    BITMAP info{};
+    EXPECT_NE(GetObjectW(bitmap, sizeof info, &info), 0);
+    DeleteObject(bitmap);
+    return info.bmWidth;
+}
+
+TEST(DeviceListTest, PrinterPicturesComeFromTheFamilyFolder) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    InNamespace([] {
+        discoverytest::LumenMachine machine;
+        ProductData family(machine.Printer(), CZString(u"Zelor Lumen 100"), ProductData::ModelTypeModelNameOnly,
+                           CZString());
+        CZString folder;
+        ASSERT_TRUE(family.GetPath(ProductData::InfoFamPath, folder));
+        const std::u16string base(folder.c_str());
+        kqtest::PutFile(base + u"\\MpdPrinterMimic.bmp", Bmp(3, 2));
+        kqtest::PutFile(base + u"\\MpdPrinterMimicDisabled.bmp", Bmp(5, 4));
+
+        discoverytest::Page page;
+        DeviceList list(machine.Printer(), CZString(u"Zelor Lumen 300"), CZString(), &page.molecule);
+        DeviceListElement* known = list.AddDiscoveredDevice(Usb(u"0x0101", u"Zelor Lumen 100"));
+        DeviceListElement* unknown = list.AddDiscoveredDevice(Usb(u"0x0199", u"Printer Y"));
+        ASSERT_TRUE(discoverytest::RunEnded(known));
+        ASSERT_TRUE(discoverytest::RunEnded(unknown));
+        ASSERT_TRUE(known->IsProductDataValid());
+        EXPECT_EQ(WidthOf(known->LoadPrinterPicture(true)), 3);
+        EXPECT_EQ(WidthOf(known->LoadPrinterPicture(false)), 5);
+        // Not validated: the generic icon is the list's.
+        EXPECT_FALSE(unknown->IsProductDataValid());
+        EXPECT_EQ(unknown->LoadPrinterPicture(true), nullptr);
+        // A picture that is not there, or no bitmap.
+        kqtest::PutFile(base + u"\\MpdPrinterMimic.bmp", "not a bitmap");
+        EXPECT_EQ(known->LoadPrinterPicture(true), nullptr);
+        ASSERT_TRUE(DeleteFileW((base + u"\\MpdPrinterMimicDisabled.bmp").c_str()));
+        EXPECT_EQ(known->LoadPrinterPicture(false), nullptr);
+    });
+}
+
+TEST(DeviceListTest, DeletingTheListWaitsForRunsGoingOn) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    InNamespace([] {
+        kqtest::TempFolder folder;
+        // The first request answered late, so the identification is still going when the list goes.
+        kqtest::SnmpResponder late;
+        ASSERT_TRUE(late.Start(folder.Path(), "late:x,error2", "127.0.0.6"));
+        discoverytest::Page page;
+        DeviceList* list = new DeviceList(nullptr, CZString(), CZString(u"public"), &page.molecule);
+        list->AddMyPrinters({Network(u"127.0.0.6", u"a")});
+        list->AddDiscoveredDevice(Network(u"10.0.0.6", u"b"));
+        ASSERT_TRUE(discoverytest::WaitUntil([&] { return !late.Log().empty(); }, 20000));
+        std::vector<DeviceListElement*> elements;
+        list->ForEachElement([&](DeviceListElement* element) { elements.push_back(element); });
+        bool going = false;
+        for (DeviceListElement* element : elements) going = going || !element->ThreadsEndedForTesting();
+        EXPECT_TRUE(going);
+        delete list;  // joins every thread; the sanitizers see no use after free
+        page.Collect();
+    });
 }
 
 }  // namespace

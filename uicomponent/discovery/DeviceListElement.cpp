@@ -254,7 +254,8 @@ RECT DeviceListElement::GetTrayIconRect() const {
 
 HBITMAP DeviceListElement::LoadPrinterPicture(bool enabled) {
     ZLR_OWN_RESOURCE(m_lock);
-    if (!m_productData.IsValidated()) return nullptr;
+    // Until the printer's own model is known, the product data is the queue's.
+    if (!m_productDataValid.load() || !m_productData.IsValidated()) return nullptr;
     CZString folder;
     if (!m_productData.GetPath(ProductData::InfoFamPath, folder)) return nullptr;
     CZString path;
