@@ -10,6 +10,7 @@
 #include <vector>
 #include "tests/kqgui/DiscoveryTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "datamodel/datamodeldll/PageSizeDictionary.h"
 #include "uicomponent/discovery/DeviceListView.h"
 #include "uicomponent/discovery/DiscoveryComs.h"
 #include "platform/WinGdi.h"
@@ -284,6 +285,38 @@ TEST(DeviceListTest, DeletingTheListWaitsForRunsGoingOn) {
         delete list;  // joins every thread; the sanitizers see no use after free
         page.Collect();
     });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeviceListTest, ThePageServesItsElementThreads) {
+    discoverytest::Page page;
+    // Finishing checks against the finisher database, for values it knows and does not know.
+    const struct {
+        int value;
+        bool staples, punches;
+    } cases[] = {
+        {7795, true, false},   // optional-finisher-basic-office-finisher
+        {7788, false, false},  // optional-finisher-not-installed
+        {7879, false, true},   // optional-hole-punch-2-hole
+        {7831, false, false},  // optional-hole-punch-not-installed
+    };
+    for (const auto& c : cases) {
+        const auto value = static_cast<DataModelIds::tagValueEnum>(c.value);
+        EXPECT_EQ(page.molecule.doesSupportStapling(value), c.staples) << c.value;
+        EXPECT_EQ(page.molecule.doesSupportPunching(value), c.punches) << c.value;
+    }
+    // One dictionary, made on first use.
+    PageSizeDictionary* sizes = page.molecule.GetPageSizeDictionary();
+    ASSERT_NE(sizes, nullptr);
+    EXPECT_EQ(page.molecule.GetPageSizeDictionary(), sizes);
+    // The element-changed message goes to the host with 0 and the element.
+    DeviceListElement* element = reinterpret_cast<DeviceListElement*>(0x1234);
+    page.molecule.SendDeviceListElementNotification(element);
+    page.molecule.SendDeviceListElementNotification(element);
+    EXPECT_EQ(page.Posted(element), 2);
 }
 
 }  // namespace
