@@ -82,6 +82,10 @@ HBITMAP Load(HINSTANCE module, LPCWSTR name, bool dibSection) {
 
 // A BMP file of at most 256 MiB, decoded as it is.
 HBITMAP LoadFromFile(LPCWSTR path, bool dibSection) {
+    if (IS_INTRESOURCE(path)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;

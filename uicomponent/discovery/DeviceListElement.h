@@ -127,8 +127,8 @@ private:
     void RunStatus();
     void RunStatusSteps(bool& identified);
     void RunNameLookup();
-    void ReadZbdsStatus();
-    void ReadSnmpStatus();
+    bool ReadZbdsStatus();
+    bool ReadSnmpStatus();
     void Notify();
     // Waits until the thread has ended (20 ms steps), closes it and clears it.
     static void JoinThread(HANDLE& thread);

@@ -201,21 +201,18 @@ KQ_DEVICE_FIELDS_ACCESS void DeviceListElement::RunStatusSteps(bool& identified)
         m_canDuplex.store(DiscoveryComs::CanDuplex(*scratch->device, m_communityName));
     }
 
-    if (zbds) {
-        ReadZbdsStatus();
-    } else {
-        ReadSnmpStatus();
-    }
+    // False once the element is being destroyed: nothing was read.
+    if (!(zbds ? ReadZbdsStatus() : ReadSnmpStatus())) return;
     Notify();
     m_statusRunState.store(kRunStatusRead);
 }
 
-KQ_DEVICE_FIELDS_ACCESS void DeviceListElement::ReadZbdsStatus() {
+KQ_DEVICE_FIELDS_ACCESS bool DeviceListElement::ReadZbdsStatus() {
     DeviceStatus* source;
     CZString address;
     {
         ZLR_OWN_RESOURCE(m_lock);
-        if (m_stopping) return;
+        if (m_stopping) return false;
         m_deviceStatus = new DeviceStatusZBDS(m_printerHandle, DeviceStatus::kQueryAlertsTonerAndTrays);
         source = m_deviceStatus;
         address = m_device->m_IPAddress;
@@ -231,15 +228,16 @@ KQ_DEVICE_FIELDS_ACCESS void DeviceListElement::ReadZbdsStatus() {
         throw;
     }
     StoreResults(results);
+    return true;
 }
 
-KQ_DEVICE_FIELDS_ACCESS void DeviceListElement::ReadSnmpStatus() {
+KQ_DEVICE_FIELDS_ACCESS bool DeviceListElement::ReadSnmpStatus() {
     AutoConfig* options;
     DeviceStatus* source;
     CZString address;
     {
         ZLR_OWN_RESOURCE(m_lock);
-        if (m_stopping) return;
+        if (m_stopping) return false;
         m_autoConfig = new AutoConfig(m_communityName);
         m_deviceStatus = new DeviceStatusSNMP(m_printerHandle, m_device->m_SysObjectID, m_communityName,
                                               DeviceStatus::kQueryAlertsTonerAndTrays);
@@ -300,6 +298,7 @@ KQ_DEVICE_FIELDS_ACCESS void DeviceListElement::ReadSnmpStatus() {
             if (StatusValue(kFeatureLanFax, values[i]) != kLanFaxNotInstalled) m_hasLanFax.store(true);
         }
     }
+    return true;
 }
 
 DeviceListElement::_StatusResults DeviceListElement::TakeResults() const {

@@ -24,6 +24,7 @@ KQPLATFORM_API HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name);
 // keeps the resource's format (bits per pixel and colour table, as GetDIBits
 // gives them back; 16-bit rows become 32-bit ones). cx and cy 0 (or the bitmap's own size): another size,
 // image type or flag fails with ERROR_NOT_SUPPORTED. LR_LOADFROMFILE: name is
-// the path of a BMP file (module ignored); a file that does not open keeps
+// the path of a BMP file (module ignored; a resource number fails with
+// ERROR_INVALID_PARAMETER); a file that does not open keeps
 // CreateFileW's error, one that is no bitmap gives ERROR_INVALID_DATA.
 KQPLATFORM_API HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
