@@ -533,11 +533,11 @@ void RegWind::SetCleanupFlags(const PmString& letters) {
     m_cleanupFlags = 0;
     for (int i = 0; i < letters.GetLength(); ++i) {
         switch (letters.GetAt(i)) {
-        case u'S': m_cleanupFlags |= 1; break;
-        case u'N': m_cleanupFlags |= 2; break;
-        case u'R': m_cleanupFlags |= 4; break;
-        case u'P': m_cleanupFlags |= 8; break;
-        case u'D': m_cleanupFlags |= 16; break;
+        case u'S': m_cleanupFlags += 1; break;
+        case u'N': m_cleanupFlags += 2; break;
+        case u'R': m_cleanupFlags += 4; break;
+        case u'P': m_cleanupFlags += 8; break;
+        case u'D': m_cleanupFlags += 16; break;
         default: break;
         }
     }
