@@ -290,6 +290,8 @@ int RegWind::GoToPage(int index) {
     WCHAR caption[101] = {};
     page->GetText(caption, 101);
     if (caption[0] != 0) SetWindowTextW(m_hWnd, caption);
+    if (PmWind* button = page->GetDefaultButton(); button != nullptr && button->GetHwnd() != nullptr)
+        SendMessageW(m_hWnd, DM_SETDEFID, static_cast<WPARAM>(button->GetControlId()), 0);
     page->Activate();
     page->PerformEvent(kEventShown);
     return m_currentPage;
@@ -752,7 +754,14 @@ int RegWind::HandleCommand(PmWind* source, int command, int parameter) {
 // ---- Window messages ---------------------------------------------------------------------
 
 LRESULT RegWind::OnCommandMessage(WPARAM wParam, LPARAM lParam) {
-    if (PmPushButton::ReflectClick(reinterpret_cast<HWND>(lParam), HIWORD(wParam))) return 0;
+    HWND control = reinterpret_cast<HWND>(lParam);
+    // The keyboard presses a page's button by its id (Return, the default
+    // button), which is no child of the wizard's own.
+    if (control == nullptr && LOWORD(wParam) != IDCANCEL) {
+        if (PmRegPage* page = GetPage(m_currentPage); page != nullptr && page->GetHwnd() != nullptr)
+            control = ::GetDlgItem(page->GetHwnd(), LOWORD(wParam));
+    }
+    if (PmPushButton::ReflectClick(control, HIWORD(wParam))) return 0;
     if (LOWORD(wParam) == IDCANCEL) OnCancel();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/PlatformTesting.h"
@@ -279,6 +280,39 @@ TEST(RegWindTest, TheApplicationShowsTheWizardAfterItsCommandLine) {
         EXPECT_FALSE(app.InitInstance());
         EXPECT_EQ(app.ExitInstance(), 0) << "the uninstall command ends with 0";
     }
+}
+
+TEST(RegWindTest, TheUserMovesWithKeysAndClicks) {
+    kqtest::RegisterScript(u"PAGESEN", FivePageScript(u"0", u"EN", u">DEFAULTCANCELCMD 2999\r\n"));
+    ZelorRegApp app;
+    app.m_lpCmdLine = u"/language=EN";
+    ASSERT_TRUE(app.InitInstance());
+    HWND wizard = app.m_pMainWnd->m_hWnd;
+    const DWORD uiThread = GetCurrentThreadId();
+    std::vector<std::u16string> titles;
+    std::thread user([&] {
+        auto title = [&] {
+            WCHAR text[64] = {};
+            GetWindowTextW(wizard, text, 64);
+            titles.push_back(text);
+        };
+        if (PlatformWaitForWindow(nullptr, nullptr, u"Welcome", -1, 5000) == wizard) {
+            PlatformPressKey(wizard, VK_RETURN);  // the focus is on Next
+            PlatformWaitForIdle(wizard, 5000);
+            title();
+            HWND back = PlatformWaitForWindow(wizard, u"Button", u"Back", -1, 5000);
+            PlatformClick(back);
+            PlatformWaitForIdle(wizard, 5000);
+            title();
+            PlatformPressKey(wizard, VK_ESCAPE);  // the default cancel command quits
+            PlatformWaitForIdle(wizard, 2000);
+        }
+        PostThreadMessageW(uiThread, WM_QUIT, 9, 0);  // ends a loop nothing quit
+    });
+    const int status = app.Run();
+    user.join();
+    EXPECT_EQ(titles, (std::vector<std::u16string>{u"Your name", u"Welcome"}));
+    EXPECT_EQ(status, 0) << "Escape quit before the user's fallback";
 }
 
 }  // namespace
