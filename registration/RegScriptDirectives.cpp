@@ -86,6 +86,13 @@ PmString PeekLine(const PmStrStream& stream) {
     return PmString(text.substr(from, to - from));
 }
 
+// The rest of the line after a word: nothing when the word's reader took
+// the line feed that ends it.
+PmString RestOfWordLine(PmStrStream& stream, int maxKept) {
+    if (stream.Previous() == u'\n') return PmString();
+    return ReadTrimmedLine(stream, maxKept);
+}
+
 }  // namespace
 
 unsigned& DefaultControlFlags() {
@@ -137,13 +144,15 @@ bool RegScript::Refused(const WCHAR* directive) {
     return true;
 }
 
-// The picture name is the word after pictureArgument numbers past the tag.
-bool RegScript::RefusesPicture(int pictureArgument) {
+// The picture name is the word after the tag, decimals decimal numbers and
+// a hexadecimal one (GRAPHIC), or the first word (decimals -1).
+bool RegScript::RefusesPicture(int decimals) {
     if (!m_serverText) return false;
     PmStrStream line(PeekLine(*m_stream).str());
-    if (pictureArgument >= 0) {
+    if (decimals >= 0) {
         ReadTag(line);
-        for (int i = 0; i < pictureArgument; ++i) ReadDecimal(line);
+        for (int i = 0; i < decimals; ++i) ReadDecimal(line);
+        ReadHexadecimal(line);
     }
     PmString name = ReadWord(line);
     name.MakeLower();
@@ -330,7 +339,7 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
         auto* button = new PmPushButton(s, m_parent);
         if ((button->GetStyle() & kStyleDefaultButton) && m_page != nullptr) m_page->SetDefaultButton(button);
     } else if (code == c.graphic) {
-        if (m_parent != nullptr && !RefusesPicture(3)) new PmDibWind(s, m_parent);
+        if (m_parent != nullptr && !RefusesPicture(2)) new PmDibWind(s, m_parent);
     } else if (code == c.box) {
         if (m_parent != nullptr) new PmBox(s, m_parent);
     } else if (code == c.clearButton) {
@@ -367,8 +376,7 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
     } else if (code == c.derive) {
         FieldTag tag;
         tag.AssignWide(ReadPlainWord(s).c_str());
-        SkipBlanks(s);
-        const PmString value = ReadTrimmedLine(s, 99);
+        const PmString value = RestOfWordLine(s, 99).Trim();
         if (m_wizard != nullptr) m_wizard->GetDerivedFields().SetValue(tag, value);
     } else if (code == c.outputOrder) {
         const PmStringList* list = FindList(ReadWord(s));
@@ -389,7 +397,7 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
         const FieldTag tag = ReadTag(s);
         ReadWord(s);
         ReadWord(s);
-        PmStrStream rest(ReadTrimmedLine(s, 99).str());
+        PmStrStream rest(RestOfWordLine(s, 99).str());
         ReadHexadecimal(rest);
         const PmString fallback = ReadWord(rest);
         if (m_wizard != nullptr && !fallback.IsEmpty()) m_wizard->SetFieldOfKind('H', tag, fallback);
@@ -432,7 +440,7 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
         if (m_wizard != nullptr) m_wizard->SetWebRegSite(address);
     } else if (code == c.setMail) {
         const PmString flags = ReadPlainWord(s);
-        const PmString recipient = ReadTrimmedLine(s, 199);
+        const PmString recipient = RestOfWordLine(s, 199);
         PmString trimmed = recipient;
         trimmed.Trim();
         if (m_wizard != nullptr) m_wizard->SetMailOptions(flags, trimmed);
