@@ -47,7 +47,13 @@ TEST(RegScriptDirectivesTest, FieldsHeadersAndSettings) {
                           u">APPCLEANUP SS\r\n"
                           u">SETMAIL N reg@example.invalid\r\n"
                           u">DEFAULTCANCELCMD 811 and the rest\r\n"
-                          u">WMIQUERY CPUN \"select * from x\" Name 1 Unknown\r\n"));
+                          u">WMIQUERY CPUN \"select * from x\" Name 1 Unknown\r\n"
+                          u">DERIVE FULL <NAME> in <CITY>\r\n"
+                          u">LIST ORDER\r\nNAME first\r\nCITY\r\n"
+                          u">OUTPUTORDER ORDER\r\n"
+                          u">LIST SUBS\r\nDear <NAME>\r\n<$APP.unknown>plain\r\n"
+                          u">DOLISTSUBS SUBS\r\n"
+                          u">SETMAIL N\n>SETFIELD AFTR kept\n"));
     EXPECT_EQ(w.wizard->GetListByNumber(0).Find(FieldTag("_CAL")), nullptr);
     EXPECT_EQ(w.User("NAME"), u"Ann Lee");
     EXPECT_EQ(w.User("NEXT"), u"from the next line");
@@ -59,6 +65,10 @@ TEST(RegScriptDirectivesTest, FieldsHeadersAndSettings) {
     EXPECT_FALSE(w.wizard->GetTryMapi());
     EXPECT_EQ(w.wizard->GetMailRecipient().str(), u"reg@example.invalid");
     EXPECT_EQ(w.Header("CPUN"), u"Unknown") << "a query that cannot run leaves its default";
+    EXPECT_EQ(w.wizard->GetListByNumber(6).GetValue(FieldTag("FULL")).str(), u"<NAME> in <CITY>");
+    EXPECT_EQ(Entries(*w.parser, u"SUBS"), u"Dear Ann Lee|plain");
+    EXPECT_EQ(w.User("AFTR"), u"kept") << "a rest of line after a word ends at its line feed";
+    EXPECT_EQ(w.wizard->GetMailRecipient().str(), u"reg@example.invalid");
 
     const struct {
         const char16_t* letter;

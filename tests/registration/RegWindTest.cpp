@@ -257,10 +257,10 @@ TEST(RegWindTest, LinksOpenOnlyWebAddresses) {
 }
 
 TEST(RegWindTest, TheApplicationShowsTheWizardAfterItsCommandLine) {
-    kqtest::RegisterScript(u"PAGESEN", FivePageScript());
+    kqtest::RegisterScript(u"PAGESEN", FivePageScript(u"0", u"EN", u">GETCOMMANDLINEHEADERS\r\n"));
     {
         ZelorRegApp app;
-        app.m_lpCmdLine = u"/REGSTATUS /language=EN";
+        app.m_lpCmdLine = u"/REGSTATUS /language=EN /SRNU=12345";
         ASSERT_TRUE(app.InitInstance());
         auto* wizard = dynamic_cast<ZelorRegWind*>(app.m_pMainWnd);
         ASSERT_NE(wizard, nullptr);
@@ -269,6 +269,9 @@ TEST(RegWindTest, TheApplicationShowsTheWizardAfterItsCommandLine) {
         WCHAR title[64] = {};
         GetWindowTextW(wizard->GetHwnd(), title, 64);
         EXPECT_EQ(std::u16string(title), u"Welcome");
+        EXPECT_EQ(wizard->GetListByNumber(1).GetValue(FieldTag("SRNU")).str(), u"12345");
+        EXPECT_EQ(wizard->GetRelaunchArguments().str(), app.GetPassThrough().str());
+        EXPECT_EQ(RegWind::WizardOf(wizard->GetPage(1)->GetChild(0)), wizard);
         kqtest::SaveWizardShot(wizard->GetHwnd(), "application-start");
         EXPECT_EQ(app.ExitInstance(), 0);
         EXPECT_EQ(app.m_pMainWnd, nullptr);
