@@ -159,6 +159,29 @@ TEST(CUtilBaseTest, GetNextReplacesTheOidAndStopsTextsAtNul) {
     EXPECT_EQ(14002u, TakeError());
 }
 
+// A model in UTF-8 and one in Windows-1252, through a GET and a GET-NEXT.
+TEST(CUtilBaseTest, TextsAreUtf8WhenValidElseAnsi) {
+    const Bytes utf8 = {0xC3, 0x9C, '-', '9', ' ', 0xCE, 0xA9, 'm', 'e', 'g', 'a'}, ansi = {0xDC, '-', '9'};
+    CSimpleOIDList list;
+    list.AddOID(W(kText).c_str());
+    list.AddOID(W(kNumber).c_str());
+    CSimpleMultiSNMP multi;
+    multi.SetList(&list);
+    Bytes out;
+    ASSERT_GT(BuildInto(multi, out), 0);
+    EXPECT_EQ(4, Parse(multi, Response(multi.GetRequestId(), {{kText, Tlv(0x04, utf8)}, {kNumber, Tlv(0x04, ansi)}})));
+    EXPECT_EQ(u"\u00DC-9 \u03A9mega", std::u16string(list[0]->value));
+    EXPECT_EQ(u"\u00DC-9", std::u16string(list[1]->value));
+
+    CSimpleOIDList one;
+    one.AddOID(u"");
+    CSimpleGetNextSNMP next(u"1.3.6.1.4.1.9");
+    next.SetList(&one);
+    ASSERT_GT(BuildInto(next, out), 0);
+    EXPECT_EQ(4, Parse(next, Response(next.GetRequestId(), {{kText, Tlv(0x04, utf8)}})));
+    EXPECT_EQ(u"\u00DC-9 \u03A9mega", std::u16string(one[0]->value));
+}
+
 TEST(CUtilBaseTest, SetSendsValuesAsTheirTypesSay) {
     CSimpleOIDList list;
     SimpleOID* small = list.AddOID(W(kNumber).c_str());
