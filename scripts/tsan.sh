@@ -2,8 +2,9 @@
 # ./test.sh --tsan: the test suites that start threads, built with clang and
 # ThreadSanitizer in their own tree (build-tsan/), then run. A suite starts
 # threads when its test file does (std::thread, std::async, CreateThread,
-# _beginthreadex) or drives a class that does (the device sources' download
-# threads, discovery, the SNMP transactions, the HTTP and directory clients).
+# _beginthreadex, the scripted user of the UI tests) or drives a class that
+# does (the device sources' download threads, discovery, the SNMP
+# transactions, the HTTP and directory clients).
 # A race, a lock-order inversion or a use of a freed lock fails the suite
 # (halt_on_error); suppressions, each with its reason, are in
 # tests/tsan-suppressions.txt.
@@ -13,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 jobs="${KQ_JOBS:-$(nproc)}"
 build=build-tsan
-thread_starters='std::thread|std::jthread|std::async|CreateThread|_beginthreadex|StartThread|ThreadedBidi|ThreadedWsd|K52ColorPin|K52CustomType|QuentaVCDs|BasicDeviceDetection|DeviceStatus|JobStatus|AutoConfig|ContextBasedRestrictions|DeviceInterface|DeviceDiscovery|CSNMPTransaction|ZHttp|WinHttp|LdapClient|LDAPPhonebook|ActiveDirectory'
+thread_starters='std::thread|PlatformScriptedUser|std::jthread|std::async|CreateThread|_beginthreadex|StartThread|ThreadedBidi|ThreadedWsd|K52ColorPin|K52CustomType|QuentaVCDs|BasicDeviceDetection|DeviceStatus|JobStatus|AutoConfig|ContextBasedRestrictions|DeviceInterface|DeviceDiscovery|CSNMPTransaction|ZHttp|WinHttp|LdapClient|LDAPPhonebook|ActiveDirectory'
 
 # The suites: "<program>.<suite>" for each TEST, TEST_F and TEST_P of a test
 # file of tests/<library>/ that names a thread starter.
