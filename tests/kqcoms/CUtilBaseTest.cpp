@@ -8,6 +8,7 @@
 #include <vector>
 #include "communications/commdll/CErrorMap.h"
 #include "communications/commdll/CUtilBase.h"
+#include "communications/commdll/DeviceText.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -159,8 +160,10 @@ TEST(CUtilBaseTest, GetNextReplacesTheOidAndStopsTextsAtNul) {
     EXPECT_EQ(14002u, TakeError());
 }
 
-// A model in UTF-8 and one in Windows-1252, through a GET and a GET-NEXT.
-TEST(CUtilBaseTest, TextsAreUtf8WhenValidElseAnsi) {
+// Octet strings are kept byte for byte in the ANSI page, through a GET and a
+// GET-NEXT; a model in UTF-8 reads as UTF-8 from the record, one in
+// Windows-1252 as it was.
+TEST(CUtilBaseTest, RecordsKeepTheBytesAndTextsReadAsUtf8WhenValid) {
     const Bytes utf8 = {0xC3, 0x9C, '-', '9', ' ', 0xCE, 0xA9, 'm', 'e', 'g', 'a'}, ansi = {0xDC, '-', '9'};
     CSimpleOIDList list;
     list.AddOID(W(kText).c_str());
@@ -170,8 +173,9 @@ TEST(CUtilBaseTest, TextsAreUtf8WhenValidElseAnsi) {
     Bytes out;
     ASSERT_GT(BuildInto(multi, out), 0);
     EXPECT_EQ(4, Parse(multi, Response(multi.GetRequestId(), {{kText, Tlv(0x04, utf8)}, {kNumber, Tlv(0x04, ansi)}})));
-    EXPECT_EQ(u"\u00DC-9 \u03A9mega", std::u16string(list[0]->value));
-    EXPECT_EQ(u"\u00DC-9", std::u16string(list[1]->value));
+    EXPECT_EQ(u"\u00C3\u0153-9 \u00CE\u00A9mega", std::u16string(list[0]->value));
+    EXPECT_EQ(u"\u00DC-9 \u03A9mega", DeviceText::FromRecord(*list[0]));
+    EXPECT_EQ(u"\u00DC-9", DeviceText::FromRecord(*list[1]));
 
     CSimpleOIDList one;
     one.AddOID(u"");
@@ -179,7 +183,7 @@ TEST(CUtilBaseTest, TextsAreUtf8WhenValidElseAnsi) {
     next.SetList(&one);
     ASSERT_GT(BuildInto(next, out), 0);
     EXPECT_EQ(4, Parse(next, Response(next.GetRequestId(), {{kText, Tlv(0x04, utf8)}})));
-    EXPECT_EQ(u"\u00DC-9 \u03A9mega", std::u16string(one[0]->value));
+    EXPECT_EQ(u"\u00DC-9 \u03A9mega", DeviceText::FromRecord(*one[0]));
 }
 
 TEST(CUtilBaseTest, SetSendsValuesAsTheirTypesSay) {
