@@ -70,7 +70,7 @@ void ThreadedWsd::InitializeContextBasedRestrictions(const CZString& printerAddr
     {
         ZLR_OWN_RESOURCE(m_resultLock);
         mode = ChooseRestrictionsMode(m_bAnswerValid, m_bCounterPresent, m_deviceChangeCounter, m_cachedChangeCounter);
-        if (IsStopSet() || m_bRestrictionsInitialized) return;
+        if (IsStopSet()) return;
         m_bRestrictionsInitialized = true;
     }
     m_restrictions.Initialize(mode, printerAddress, &GetProductData());
@@ -81,7 +81,6 @@ bool ThreadedWsd::GetCBRs(ByteBuffer& bytes, int& offsetSeconds) {
     {
         ZLR_OWN_RESOURCE(m_resultLock);
         offsetSeconds = m_bAnswerValid ? m_clockOffset : m_cachedClockOffset;
-        // The download thread or this call initialises the restrictions, once.
         initialize = !m_bRestrictionsInitialized;
         m_bRestrictionsInitialized = true;
     }
