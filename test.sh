@@ -8,7 +8,7 @@ set -euo pipefail
 
 usage() {
   cat <<'EOF'
-Usage: ./test.sh [--help]
+Usage: ./test.sh [--help | --tsan]
 
 Builds one tree, build-test/, with clang, AddressSanitizer and
 UndefinedBehaviorSanitizer: the libraries (-O1, with libFuzzer's coverage
@@ -28,6 +28,12 @@ ccache, when installed, caches the compiles, across clones too.
 At the end it prints how long the build, the tests, the benchmarks and the
 fuzzing took.
 
+--tsan instead builds the test programs whose suites start threads with
+clang and ThreadSanitizer in a tree of their own, build-tsan/, and runs
+those suites alone (scripts/tsan.sh: how they are chosen; suppressions,
+each with its reason, in tests/tsan-suppressions.txt). A data race, a
+lock-order inversion or a misused lock fails its suite.
+
 Settings (environment):
   KQ_JOBS           build jobs and parallel tests/fuzzers (default: nproc)
   KQ_FUZZ_SECONDS   seconds of fuzzing in all, shared evenly between the
@@ -42,6 +48,13 @@ EOF
 
 case "${1:-}" in
   -h|--help) usage; exit 0 ;;
+  --tsan)
+    cd "$(dirname "$0")"
+    bash scripts/install-deps.sh
+    start=$(date +%s)
+    bash scripts/tsan.sh
+    echo "tsan: $(($(date +%s) - start))s"
+    exit 0 ;;
   "") ;;
   *) echo "test.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
 esac

@@ -28,6 +28,22 @@ void BasicDeviceDetection::RunBasicDeviceDetection() {
         m_bConnectionLive = true;
         SetSuccess(true);
     } else {
+        ZLR_OWN_RESOURCE(m_resultLock);
         m_bConnectionLive = false;
     }
+}
+
+bool BasicDeviceDetection::IsConnectionLive() const {
+    ZLR_OWN_RESOURCE(const_cast<volatile CriticalResource&>(m_resultLock));
+    return m_bConnectionLive;
+}
+
+CZString BasicDeviceDetection::GetDeviceModel() const {
+    ZLR_OWN_RESOURCE(const_cast<volatile CriticalResource&>(m_resultLock));
+    return m_deviceModel;
+}
+
+CZString BasicDeviceDetection::GetSystemObjectId() const {
+    ZLR_OWN_RESOURCE(const_cast<volatile CriticalResource&>(m_resultLock));
+    return m_systemObjectId;
 }

@@ -10,10 +10,10 @@ public:
     explicit BasicDeviceDetection(const CZString& community);
     ~BasicDeviceDetection() override;
 
-    bool IsConnectionLive() const { return m_bConnectionLive; }
+    bool IsConnectionLive() const;
     // Valid after Initialize has returned.
-    const CZString& GetDeviceModel() const { return m_deviceModel; }
-    const CZString& GetSystemObjectId() const { return m_systemObjectId; }
+    CZString GetDeviceModel() const;
+    CZString GetSystemObjectId() const;
 
 protected:
     HANDLE RunDownloadThread() override;

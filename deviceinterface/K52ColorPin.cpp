@@ -71,6 +71,16 @@ bool K52ColorPin::ProceedWithBidi() {
     return GetProductData().GetControllerFamily() == ProductData::kFamilyQuenta && version >= 3.5 && version <= 3.6;
 }
 
+bool K52ColorPin::IsDownloaded() const {
+    ZLR_OWN_RESOURCE(const_cast<volatile CriticalResource&>(m_resultLock));
+    return m_bDownloaded;
+}
+
+bool K52ColorPin::HasPermission() const {
+    ZLR_OWN_RESOURCE(const_cast<volatile CriticalResource&>(m_resultLock));
+    return m_bHasPermission;
+}
+
 bool K52ColorPin::IsPinEntered() const { return WaitForSingleObject(m_hPinEnteredEvent, 0) == WAIT_OBJECT_0; }
 
 CZString K52ColorPin::GetPin() const {
@@ -251,7 +261,7 @@ void K52ColorPin::PublishPermission(bool hasPermission) {
 }
 
 bool K52ColorPin::UpdateDataModelWithBidiInfo() {
-    if (!m_bDownloaded) return UpdateDataModelWithCachedBidiInfo();
+    if (!IsDownloaded()) return UpdateDataModelWithCachedBidiInfo();
     AddRestOfFeaturesToDatamodel();
     bool permitted;
     {

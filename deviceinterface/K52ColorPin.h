@@ -30,8 +30,8 @@ public:
     bool ProceedWithBidi() override;
 
     // For tests and the device interface.
-    bool IsDownloaded() const { return m_bDownloaded; }
-    bool HasPermission() const { return m_bHasPermission; }
+    bool IsDownloaded() const;
+    bool HasPermission() const;
     bool IsPinEntered() const;
     CZString GetPin() const;
 
@@ -55,7 +55,7 @@ private:
     CZString m_deviceAddress;
     CZString m_userName;
     CZString m_pin;
-    volatile bool m_bDownloaded;
+    bool m_bDownloaded;  // with m_bHasPermission, under m_resultLock
     bool m_bHasPermission;
     bool m_bCachedPermission;
     bool m_bFeaturesAdded;

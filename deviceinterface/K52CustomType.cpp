@@ -177,4 +177,9 @@ bool K52CustomType::ProvideCacheDataBytes(ByteBuffer& bytes) {
     return true;
 }
 
+std::vector<CZString> K52CustomType::GetDownloadedNames() const {
+    ZLR_OWN_RESOURCE(const_cast<volatile CriticalResource&>(m_resultLock));
+    return m_downloaded;
+}
+
 bool K52CustomType::UnpackCachedDataBytes(const ByteBuffer& bytes) { return UnpackNames(bytes, m_cached); }

@@ -31,7 +31,7 @@ public:
 
     bool ProceedWithBidi() override;
 
-    const std::vector<CZString>& GetDownloadedNames() const { return m_downloaded; }
+    std::vector<CZString> GetDownloadedNames() const;
     const std::vector<CZString>& GetCachedNames() const { return m_cached; }
 
 protected:

@@ -167,6 +167,11 @@ bool QuentaVCDs::ProvideCacheDataBytes(ByteBuffer& bytes) {
     return true;
 }
 
+std::vector<QuentaVCDs::_VCD> QuentaVCDs::GetDownloadedModes() const {
+    ZLR_OWN_RESOURCE(const_cast<volatile CriticalResource&>(m_resultLock));
+    return m_downloaded;
+}
+
 bool QuentaVCDs::UnpackCachedDataBytes(const ByteBuffer& bytes) { return UnpackModes(bytes, m_cached); }
 
 // ---- Download -------------------------------------------------------------------------------------------------

@@ -43,7 +43,7 @@ public:
 
     bool ProceedWithBidi() override;
 
-    const std::vector<_VCD>& GetDownloadedModes() const { return m_downloaded; }
+    std::vector<_VCD> GetDownloadedModes() const;
     const std::vector<_VCD>& GetCachedModes() const { return m_cached; }
 
 protected:

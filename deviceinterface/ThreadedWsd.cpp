@@ -66,23 +66,46 @@ bool ThreadedWsd::ExecuteWsdRequest(const CZString& printerAddress) {
 }
 
 void ThreadedWsd::InitializeContextBasedRestrictions(const CZString& printerAddress) {
-    const _TerminationMode mode =
-        ChooseRestrictionsMode(m_bAnswerValid, m_bCounterPresent, m_deviceChangeCounter, m_cachedChangeCounter);
-    if (IsStopSet()) return;
-    m_bRestrictionsInitialized = true;
+    _TerminationMode mode;
+    {
+        ZLR_OWN_RESOURCE(m_resultLock);
+        mode = ChooseRestrictionsMode(m_bAnswerValid, m_bCounterPresent, m_deviceChangeCounter, m_cachedChangeCounter);
+        if (IsStopSet()) return;
+        m_bRestrictionsInitialized = true;
+    }
     m_restrictions.Initialize(mode, printerAddress, &GetProductData());
 }
 
 bool ThreadedWsd::GetCBRs(ByteBuffer& bytes, int& offsetSeconds) {
+    bool initialize;
     {
         ZLR_OWN_RESOURCE(m_resultLock);
         offsetSeconds = m_bAnswerValid ? m_clockOffset : m_cachedClockOffset;
-    }
-    if (!m_bRestrictionsInitialized) {
+        initialize = !m_bRestrictionsInitialized;
         m_bRestrictionsInitialized = true;
-        m_restrictions.Initialize(TERMINATION_MODE_1, m_address, &m_constructorProductData);
     }
+    if (initialize) m_restrictions.Initialize(TERMINATION_MODE_1, m_address, &m_constructorProductData);
     return m_restrictions.GetCBRs(bytes);
+}
+
+bool ThreadedWsd::IsAnswerValid() const {
+    ZLR_OWN_RESOURCE(const_cast<volatile CriticalResource&>(m_resultLock));
+    return m_bAnswerValid;
+}
+
+bool ThreadedWsd::AreRestrictionsInitialized() const {
+    ZLR_OWN_RESOURCE(const_cast<volatile CriticalResource&>(m_resultLock));
+    return m_bRestrictionsInitialized;
+}
+
+int ThreadedWsd::GetClockOffset() const {
+    ZLR_OWN_RESOURCE(const_cast<volatile CriticalResource&>(m_resultLock));
+    return m_clockOffset;
+}
+
+int ThreadedWsd::GetCachedChangeCounter() const {
+    ZLR_OWN_RESOURCE(const_cast<volatile CriticalResource&>(m_resultLock));
+    return m_cachedChangeCounter;
 }
 
 bool ThreadedWsd::ProvideCacheDataBytes(ByteBuffer& bytes) {

@@ -33,10 +33,10 @@ public:
 
     // For the device interface and tests.
     ContextBasedRestrictions& GetRestrictions() { return m_restrictions; }
-    bool IsAnswerValid() const { return m_bAnswerValid; }
-    bool AreRestrictionsInitialized() const { return m_bRestrictionsInitialized; }
-    int GetClockOffset() const { return m_clockOffset; }
-    int GetCachedChangeCounter() const { return m_cachedChangeCounter; }
+    bool IsAnswerValid() const;
+    bool AreRestrictionsInitialized() const;
+    int GetClockOffset() const;
+    int GetCachedChangeCounter() const;
 
 protected:
     HANDLE RunDownloadThread() override;

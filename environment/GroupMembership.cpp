@@ -53,7 +53,11 @@ bool GroupMembership::ReadSidFromCache(const CZString& name, ByteBuffer& sid) co
         LONG length = ByteBuffer::WalkBufferToGetLong(cursor, remaining);
         if (length <= 0 || static_cast<unsigned int>(length) > remaining) return false;
         ByteBuffer stored(cursor, static_cast<unsigned long>(length));
-        if (storedName != name || !IsValidSid(stored.data())) return false;
+        // The SID's header says its length: it must be the stored length
+        // exactly, or the SID would be read past its bytes.
+        if (storedName != name || stored.size() < 2 || !IsValidSid(stored.data()) ||
+            GetLengthSid(stored.data()) != stored.size())
+            return false;
         sid = stored;
         return true;
     } catch (const ZelorException&) {

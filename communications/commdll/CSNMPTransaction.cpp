@@ -1,6 +1,7 @@
 #include "communications/commdll/CSNMPTransaction.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include "communications/commdll/CIPAddress.h"
@@ -25,10 +26,36 @@ constexpr DWORD kV3MutexWaitMs = 100;
 std::mutex g_orderLock;
 SNMP_VERSION_SUPPORTED g_order[3] = {SNMP_V1, SNMP_V3_SHA, SNMP_V3_MD5};
 
+// A lock with a bounded wait, made of a mutex and a condition variable:
+// std::timed_mutex waits through pthread_mutex_clocklock, which
+// ThreadSanitizer (LLVM 14) does not see, so it would report every access
+// the lock guards.
+class TimedProcessLock {
+public:
+    bool try_lock_for(std::chrono::milliseconds wait) {
+        std::unique_lock<std::mutex> guard(m_lock);
+        if (!m_freed.wait_for(guard, wait, [this] { return !m_held; })) return false;
+        m_held = true;
+        return true;
+    }
+    void unlock() {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_held = false;
+        }
+        m_freed.notify_one();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_freed;
+    bool m_held = false;
+};
+
 // net-snmp keeps process-wide state: one SNMPv3 step at a time in the
 // process, whatever the machine-wide mutex answers.
-std::timed_mutex& V3ProcessLock() {
-    static auto* lock = new std::timed_mutex();
+TimedProcessLock& V3ProcessLock() {
+    static auto* lock = new TimedProcessLock();
     return *lock;
 }
 

@@ -1,10 +1,12 @@
 #include "communications/commdll/CUtilBase.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
 #include "communications/commdll/CErrorMap.h"
+#include "communications/commdll/DeviceText.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinString.h"
 
@@ -22,25 +24,6 @@ std::string Ansi(const WCHAR* text) {
 }
 
 void Fail() { CErrorMap::GetInstance()->SetErrorCode(ZLR_SNMP_NO_USABLE_RESPONSE); }
-
-// bytes as the record's text: at most 255 characters, NUL-terminated.
-int StoreText(SimpleOID& record, const char* bytes, int count, bool widen) {
-    std::memset(record.value, 0, sizeof record.value);
-    if (count <= 0) return 0;
-    int characters = 0;
-    if (widen) {
-        characters = count < 255 ? count : 255;
-        for (int i = 0; i < characters; ++i) record.value[i] = static_cast<unsigned char>(bytes[i]);
-        return characters;
-    }
-    int needed = MultiByteToWideChar(CP_ACP, 0, bytes, count, nullptr, 0);
-    if (needed <= 0) return 0;
-    std::vector<WCHAR> wide(static_cast<size_t>(needed));
-    MultiByteToWideChar(CP_ACP, 0, bytes, count, wide.data(), needed);
-    characters = needed < 255 ? needed : 255;
-    std::memcpy(record.value, wide.data(), static_cast<size_t>(characters) * sizeof(WCHAR));
-    return characters;
-}
 
 bool IsIntegerType(int tag) {
     return tag == SNMP_TAG_INTEGER || tag == SNMP_TAG_COUNTER32 || tag == SNMP_TAG_GAUGE32 ||
@@ -82,7 +65,8 @@ int ReadValues(CSNMPWrapper& wrapper, CSimpleOIDList& list, const BYTE* data, in
             }
             const bool embeddedNul = std::memchr(value.data(), 0, static_cast<size_t>(count)) != nullptr;
             record.type = tag;
-            record.length = StoreText(record, value.data(), count, wanted == kPhysicalAddressOid || embeddedNul);
+            record.length = DeviceText::Store(record, value.data(), static_cast<size_t>(std::max(count, 0)),
+                                              wanted == kPhysicalAddressOid || embeddedNul);
             result = tag;
         } else {
             if (tag == SNMP_TAG_NULL) Fail();
@@ -238,7 +222,7 @@ int CSimpleGetNextSNMP::ParseResponse(const BYTE* data, int size, INT32* respons
             }
             int bytes = static_cast<int>(strnlen(value.data(), static_cast<size_t>(count)));
             record.type = tag;
-            StoreText(record, value.data(), bytes, false);
+            DeviceText::Store(record, value.data(), static_cast<size_t>(bytes), false);
             record.length = bytes < 256 ? bytes : 256;
             result = tag;
         } else {

@@ -12,6 +12,7 @@
 #include "communications/commdll/CErrorMap.h"
 #include "communications/commdll/CIPAddress.h"
 #include "communications/commdll/CSNMPSettings.h"
+#include "communications/commdll/DeviceText.h"
 #include "platform/WinString.h"
 
 namespace {
@@ -61,25 +62,6 @@ void SetText(WCHAR* field, size_t capacity, const std::string& text) {
     for (size_t i = 0; i < text.size() && i + 1 < capacity; ++i) field[i] = static_cast<unsigned char>(text[i]);
 }
 
-// A text value: at most 255 characters from the ANSI code page, or the bytes
-// widened one by one; the character count.
-int StoreText(SimpleOID& record, const unsigned char* bytes, size_t count, bool widen) {
-    std::memset(record.value, 0, sizeof record.value);
-    if (bytes == nullptr || count == 0) return 0;
-    if (widen) {
-        size_t n = count < 255 ? count : 255;
-        for (size_t i = 0; i < n; ++i) record.value[i] = bytes[i];
-        return static_cast<int>(n);
-    }
-    int needed = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), static_cast<int>(count), nullptr, 0);
-    if (needed <= 0) return 0;
-    std::vector<WCHAR> wide(static_cast<size_t>(needed));
-    MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes), static_cast<int>(count), wide.data(), needed);
-    int n = needed < 255 ? needed : 255;
-    std::memcpy(record.value, wide.data(), static_cast<size_t>(n) * sizeof(WCHAR));
-    return n;
-}
-
 void CopyVariable(const netsnmp_variable_list* variable, SimpleOID& record) {
     const std::string name = OidText(variable->name, variable->name_length);
     SetText(record.oid, 512, name);
@@ -89,7 +71,8 @@ void CopyVariable(const netsnmp_variable_list* variable, SimpleOID& record) {
         case ASN_BIT_STR:
         case ASN_OCTET_STR:
             record.type = SNMP_TYPE_OCTET_STRING;
-            record.length = StoreText(record, variable->val.string, variable->val_len, name == kPhysicalAddressOid);
+            record.length = DeviceText::Store(record, reinterpret_cast<const char*>(variable->val.string), variable->val_len,
+                                              name == kPhysicalAddressOid);
             break;
         case ASN_NULL:
         case SNMP_NOSUCHOBJECT:

@@ -3,6 +3,7 @@
 #include <vector>
 #include "communications/commdll/CIPAddress.h"
 #include "communications/commdll/CSNMPTransaction.h"
+#include "communications/commdll/DeviceText.h"
 #include "communications/commdll/SimpleOID.h"
 #include "communications/commdll/SnmpWalk.h"
 
@@ -94,15 +95,15 @@ bool PrintingDevice::GetIdentification(bool pingFirst, bool askSubnet, bool, con
     list.AddOID(kSysContact);
     bool identified = false;
     if (transaction.ExecuteMultOID(m_IPAddress, &list)) {
-        m_SystemName = list[0]->value;
-        CZString model = list[1]->value;
+        m_SystemName = DeviceText::FromRecord(*list[0]).c_str();
+        CZString model = DeviceText::FromRecord(*list[1]).c_str();
         int cut = model.Find(u',');
         if (cut >= 0) model = model.Left(cut);
         cut = model.Find(u';');
         if (cut >= 0) model = model.Left(cut);
         m_Model = model;
-        m_Location = list[2]->value;
-        m_Contact = list[3]->value;
+        m_Location = DeviceText::FromRecord(*list[2]).c_str();
+        m_Contact = DeviceText::FromRecord(*list[3]).c_str();
         identified = !m_Model.IsBlank();
     }
 

@@ -1,6 +1,7 @@
 #include "communications/commdll/USBDiscovery.h"
 
 #include <string>
+#include "communications/commdll/DeviceText.h"
 #include "platform/WinFile.h"
 
 namespace {
@@ -34,7 +35,8 @@ bool USBDiscovery::ModelFromDeviceId(const char* id, int count, CZString& model)
         if (part.find("MDL:") != std::string::npos) {
             const size_t colon = part.find(':');
             if (part.find(':', colon + 1) != std::string::npos) return false;
-            model = CZString(part.substr(colon + 1).c_str());
+            const std::string name = part.substr(colon + 1);
+            model = CZString(DeviceText::ToWide(name.data(), name.size()).c_str());
             return true;
         }
         start = end + 1;

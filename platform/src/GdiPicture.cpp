@@ -379,6 +379,42 @@ int GifRead(GifFileType* gif, GifByteType* out, int count) {
     return static_cast<int>(n);
 }
 
+// The largest logical screen a GIF picture may have (2048 x 2048 pixels).
+// GIF pictures are the dialogs' pictures and animations, shown by picture
+// controls no larger than a screen, and every pixel of the screen costs
+// memory and work in each reader of the picture whatever the images inside
+// cover; a larger screen is refused before anything is allocated.
+constexpr int64_t kMaxGifScreenPixels = int64_t(1) << 22;
+
+// Rows of an interlaced image in the order they are stored: every 8th from 0,
+// every 8th from 4, every 4th from 2, every 2nd from 1.
+int GifInterlacedRow(int index, int height) {
+    static const int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        const int rows = height > kStart[pass] ? (height - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
+        if (index < rows) return kStart[pass] + index * kStep[pass];
+        index -= rows;
+    }
+    return -1;
+}
+
+// Skips an extension's sub-blocks; a graphic control block sets transparent.
+bool GifReadExtension(GifFileType* gif, int& transparent) {
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+    if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr) {
+        GraphicsControlBlock control{};
+        if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) transparent = control.TransparentColor;
+    }
+    while (block != nullptr)
+        if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+    return true;
+}
+
+// The first image of a GIF on its logical screen. The image is read row by
+// row and clipped to the screen, so the work follows the image data actually
+// present; the screen is allocated only once that image has been read whole.
 // transparent: the index of the transparent colour, or -1.
 std::shared_ptr<Bitmap> DecodeGif(const uint8_t* d, size_t n, int& transparent) {
     transparent = -1;
@@ -387,40 +423,59 @@ std::shared_ptr<Bitmap> DecodeGif(const uint8_t* d, size_t n, int& transparent) 
     int error = 0;
     GifFileType* gif = DGifOpen(&input, GifRead, &error);
     if (gif == nullptr) return nullptr;
-    std::shared_ptr<Bitmap> b;
-    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0 &&
-        static_cast<int64_t>(gif->SWidth) * gif->SHeight <= kMaxPixels) {
-        const SavedImage& image = gif->SavedImages[0];
-        const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-        int width = gif->SWidth, height = gif->SHeight;
-        const GifImageDesc& desc = image.ImageDesc;
-        if (map != nullptr && desc.Left >= 0 && desc.Top >= 0 && desc.Width > 0 && desc.Height > 0 &&
-            desc.Left + desc.Width <= width && desc.Top + desc.Height <= height && image.RasterBits != nullptr) {
-            b = NewBitmap(width, height);
+    struct Closer {
+        GifFileType* gif;
+        ~Closer() {
+            int ignored = 0;
+            DGifCloseFile(gif, &ignored);
         }
-        if (b) {
-            GraphicsControlBlock control{};
-            if (DGifSavedExtensionToGCB(gif, 0, &control) == GIF_OK) transparent = control.TransparentColor;
-            b->bitCount = 8;
-            b->table.resize(256, RGBQUAD{255, 255, 255, 0});
-            for (int i = 0; i < map->ColorCount && i < 256; ++i)
-                b->table[i] = RGBQUAD{map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red, 0};
-            // A transparent entry shows white, as a picture on paper.
-            if (transparent >= 0 && transparent < 256) b->table[transparent] = RGBQUAD{255, 255, 255, 0};
-            int background = gif->SBackGroundColor < 256 ? gif->SBackGroundColor : 0;
-            if (transparent >= 0) background = transparent;
-            b->indices.assign(b->surface.pixels.size(), static_cast<uint8_t>(background));
-            for (int y = 0; y < desc.Height; ++y)
-                for (int x = 0; x < desc.Width; ++x)
-                    b->indices[static_cast<size_t>(desc.Top + y) * width + desc.Left + x] =
-                        image.RasterBits[static_cast<size_t>(y) * desc.Width + x];
-            for (size_t i = 0; i < b->indices.size(); ++i) {
-                const RGBQUAD& q = b->table[b->indices[i]];
-                b->surface.pixels[i] = (q.rgbRed << 16) | (q.rgbGreen << 8) | q.rgbBlue;
-            }
+    } closer{gif};
+    const int width = gif->SWidth, height = gif->SHeight;
+    if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > kMaxGifScreenPixels) return nullptr;
+    int control = -1;  // the transparent colour of the last graphic control block
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) != GIF_OK) return nullptr;
+        if (type == EXTENSION_RECORD_TYPE) {
+            if (!GifReadExtension(gif, control)) return nullptr;
+            continue;
         }
+        if (type != IMAGE_DESC_RECORD_TYPE) return nullptr;  // the trailer, or junk, before any image
+        break;
     }
-    DGifCloseFile(gif, &error);
+    if (DGifGetImageDesc(gif) != GIF_OK) return nullptr;
+    const GifImageDesc desc = gif->Image;
+    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    if (map == nullptr || desc.Left < 0 || desc.Top < 0 || desc.Width <= 0 || desc.Height <= 0) return nullptr;
+    // The part of the image on the screen.
+    const int left = std::min(desc.Left, width), right = std::min(desc.Left + desc.Width, width);
+    if (left >= right || desc.Top >= height) return nullptr;
+    std::vector<GifPixelType> row(static_cast<size_t>(desc.Width));
+    std::vector<std::pair<int, std::vector<uint8_t>>> rows;  // screen row, the clipped pixels
+    for (int i = 0; i < desc.Height; ++i) {
+        if (DGifGetLine(gif, row.data(), desc.Width) != GIF_OK) return nullptr;
+        const int y = desc.Top + (desc.Interlace ? GifInterlacedRow(i, desc.Height) : i);
+        if (y >= height) continue;
+        rows.emplace_back(y, std::vector<uint8_t>(row.begin() + (left - desc.Left), row.begin() + (right - desc.Left)));
+    }
+    auto b = NewBitmap(width, height);
+    if (!b) return nullptr;
+    transparent = control;
+    b->bitCount = 8;
+    b->table.resize(256, RGBQUAD{255, 255, 255, 0});
+    for (int i = 0; i < map->ColorCount && i < 256; ++i)
+        b->table[i] = RGBQUAD{map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red, 0};
+    // A transparent entry shows white, as a picture on paper.
+    if (transparent >= 0 && transparent < 256) b->table[transparent] = RGBQUAD{255, 255, 255, 0};
+    int background = gif->SBackGroundColor < 256 ? gif->SBackGroundColor : 0;
+    if (transparent >= 0) background = transparent;
+    b->indices.assign(b->surface.pixels.size(), static_cast<uint8_t>(background));
+    for (const auto& [y, pixels] : rows)
+        std::copy(pixels.begin(), pixels.end(), b->indices.begin() + static_cast<ptrdiff_t>(y) * width + left);
+    for (size_t i = 0; i < b->indices.size(); ++i) {
+        const RGBQUAD& q = b->table[b->indices[i]];
+        b->surface.pixels[i] = (q.rgbRed << 16) | (q.rgbGreen << 8) | q.rgbBlue;
+    }
     return b;
 }
 

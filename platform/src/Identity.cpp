@@ -239,15 +239,18 @@ void SeedMachineFirst() {
 
 std::shared_ptr<const Identity> ProcessIdentity() {
     ProcessState& state = Process();
-    bool made = false;
     {
         std::lock_guard<std::mutex> guard(state.lock);
-        made = state.identity != nullptr;
+        if (state.identity) return state.identity;
     }
-    if (!made) SeedMachineFirst();
+    SeedMachineFirst();
+    // Made outside the identity's lock: it writes the account into the
+    // machine hive, whose lock a seeding thread holds while it asks for the
+    // identity. A thread that lost the race drops its copy.
+    std::shared_ptr<const Identity> made = EnvironmentIdentity();
     std::lock_guard<std::mutex> guard(state.lock);
     if (!state.identity) {
-        state.identity = EnvironmentIdentity();
+        state.identity = std::move(made);
         state.token = std::make_shared<Token>(state.identity, TokenPrimary, SecurityAnonymous);
     }
     return state.identity;
@@ -261,10 +264,13 @@ std::shared_ptr<Token> ProcessToken() {
 }
 
 void SetProcessIdentity(std::shared_ptr<const Identity> identity) {
-    if (!identity) SeedMachineFirst();
+    if (!identity) {
+        SeedMachineFirst();
+        identity = EnvironmentIdentity();  // outside the lock, as in ProcessIdentity
+    }
     ProcessState& state = Process();
     std::lock_guard<std::mutex> guard(state.lock);
-    state.identity = identity ? std::move(identity) : EnvironmentIdentity();
+    state.identity = std::move(identity);
     state.token = std::make_shared<Token>(state.identity, TokenPrimary, SecurityAnonymous);
 }
 

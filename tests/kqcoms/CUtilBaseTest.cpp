@@ -8,6 +8,7 @@
 #include <vector>
 #include "communications/commdll/CErrorMap.h"
 #include "communications/commdll/CUtilBase.h"
+#include "communications/commdll/DeviceText.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -157,6 +158,32 @@ TEST(CUtilBaseTest, GetNextReplacesTheOidAndStopsTextsAtNul) {
     list[0]->oid[0] = 0;
     EXPECT_EQ(0, BuildInto(none, out));
     EXPECT_EQ(14002u, TakeError());
+}
+
+// Octet strings are kept byte for byte in the ANSI page, through a GET and a
+// GET-NEXT; a model in UTF-8 reads as UTF-8 from the record, one in
+// Windows-1252 as it was.
+TEST(CUtilBaseTest, RecordsKeepTheBytesAndTextsReadAsUtf8WhenValid) {
+    const Bytes utf8 = {0xC3, 0x9C, '-', '9', ' ', 0xCE, 0xA9, 'm', 'e', 'g', 'a'}, ansi = {0xDC, '-', '9'};
+    CSimpleOIDList list;
+    list.AddOID(W(kText).c_str());
+    list.AddOID(W(kNumber).c_str());
+    CSimpleMultiSNMP multi;
+    multi.SetList(&list);
+    Bytes out;
+    ASSERT_GT(BuildInto(multi, out), 0);
+    EXPECT_EQ(4, Parse(multi, Response(multi.GetRequestId(), {{kText, Tlv(0x04, utf8)}, {kNumber, Tlv(0x04, ansi)}})));
+    EXPECT_EQ(u"\u00C3\u0153-9 \u00CE\u00A9mega", std::u16string(list[0]->value));
+    EXPECT_EQ(u"\u00DC-9 \u03A9mega", DeviceText::FromRecord(*list[0]));
+    EXPECT_EQ(u"\u00DC-9", DeviceText::FromRecord(*list[1]));
+
+    CSimpleOIDList one;
+    one.AddOID(u"");
+    CSimpleGetNextSNMP next(u"1.3.6.1.4.1.9");
+    next.SetList(&one);
+    ASSERT_GT(BuildInto(next, out), 0);
+    EXPECT_EQ(4, Parse(next, Response(next.GetRequestId(), {{kText, Tlv(0x04, utf8)}})));
+    EXPECT_EQ(u"\u00DC-9 \u03A9mega", DeviceText::FromRecord(*one[0]));
 }
 
 TEST(CUtilBaseTest, SetSendsValuesAsTheirTypesSay) {

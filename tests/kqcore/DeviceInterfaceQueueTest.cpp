@@ -92,6 +92,13 @@ std::string CustomTypes(const std::vector<std::string>& names) {
 
 // Threads of this process.
 int ThreadCount() {
+    // ThreadSanitizer's runtime starts a thread of its own with the first
+    // thread the process makes: it is made here, before anything is counted.
+    static const bool warmed = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)warmed;
     int count = 0;
     if (DIR* tasks = opendir("/proc/self/task")) {
         while (const dirent* entry = readdir(tasks))

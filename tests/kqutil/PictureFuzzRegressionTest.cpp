@@ -3,15 +3,19 @@
 // picture, and none faults.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include "tests/fuzz/PictureFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
 TEST(PictureFuzzRegressionTest, CorpusPicturesLoadOrAreRefused) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("picture");
-    ASSERT_GE(corpus.size(), 8u);
+    ASSERT_GE(corpus.size(), 13u);
     for (const kqtest::CorpusInput& input : corpus) {
         SCOPED_TRACE(input.name);
-        const bool whole = input.name == "bmp-4x4-8bit" || input.name == "gif-1x1";
+        static const std::set<std::string> kWhole = {"bmp-4x4-8bit", "gif-1x1", "gif-image-past-screen-edges",
+                                                     "gif-interlaced", "gif-screen-1024-corner-pixel"};
+        const bool whole = kWhole.count(input.name) != 0;
         EXPECT_EQ(whole, picturefuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }

@@ -75,6 +75,7 @@ struct LoaderState {
     std::map<CZString, CZString> loadedLanguagesByPath;
     TextResourceLoader::QueueFactsSource queueFacts = &PrinterQueueFacts;
     CZString moduleFolder;
+    CZString englishTablePath;  // built from moduleFolder on first use
     std::set<CZString> unreadableEnglishTables;
 };
 
@@ -128,21 +129,25 @@ TextResourceLoader::QueueFacts FactsOf(HANDLE printer) {
     return source(printer);
 }
 
-CZString EnglishTablePath() {
-    CZString folder;
-    {
-        ZLR_TEXT_LOCK();
-        folder = State().moduleFolder;
-    }
-    if (folder.IsEmpty()) {
-        // kqutil's own folder does not change while the process runs.
-        static const CZString* const modulePath = new CZString(ZelorUtilities::getModulePath());
-        folder = *modulePath;
-    }
+// The English table below folder, kqutil's own folder when empty.
+CZString EnglishTablePathIn(CZString folder) {
+    if (folder.IsEmpty()) folder = ZelorUtilities::getModulePath();
     CZString path;
     path.Format(u"%sZelor\\%s\\%s\\%s\\%s", folder.c_str(), kLanguageDataFolder, kVersionFolder, kEnglish,
                 kStandardTable);
     return path;
+}
+
+// The English table's path, built once for the module folder and kept with
+// the maps; the lock must be held.
+const CZString& EnglishTablePathLocked(LoaderState& state) {
+    if (state.englishTablePath.IsEmpty()) state.englishTablePath = EnglishTablePathIn(state.moduleFolder);
+    return state.englishTablePath;
+}
+
+CZString EnglishTablePath() {
+    ZLR_TEXT_LOCK();
+    return EnglishTablePathLocked(State());
 }
 
 // The text of id in the English table of kqutil's folder, which stands in
@@ -150,9 +155,9 @@ CZString EnglishTablePath() {
 // shared by path like any other; a table that cannot be read is not tried
 // again.
 CZString EnglishFallbackText(UINT id) {
-    const CZString path = EnglishTablePath();
     ZLR_TEXT_LOCK();
     LoaderState& state = State();
+    const CZString& path = EnglishTablePathLocked(state);
     auto shared = state.loadedDllsByPath.find(path);
     if (shared == state.loadedDllsByPath.end()) {
         if (state.unreadableEnglishTables.count(path) != 0) return CZString();
@@ -397,6 +402,7 @@ bool TextResourceLoader::UnpackLanguagesCabFile(const CZString& cabinet, const C
 void TextResourceLoader::SetModuleFolderForTesting(const CZString& folder) {
     ZLR_TEXT_LOCK();
     State().moduleFolder = folder;
+    State().englishTablePath.Empty();
 }
 
 void TextResourceLoader::ResetForTesting() {

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# ./test.sh --tsan: the test suites that start threads, built with clang and
+# ThreadSanitizer in their own tree (build-tsan/), then run. A suite starts
+# threads when its test file does (std::thread, std::async, CreateThread,
+# _beginthreadex, the scripted user of the UI tests) or drives a class that
+# does (the device sources' download threads, discovery, the SNMP
+# transactions, the HTTP and directory clients).
+# A race, a lock-order inversion or a use of a freed lock fails the suite
+# (halt_on_error); suppressions, each with its reason, are in
+# tests/tsan-suppressions.txt.
+#   bash scripts/tsan.sh          (KQ_JOBS: build jobs and parallel suites)
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+jobs="${KQ_JOBS:-$(nproc)}"
+build=build-tsan
+thread_starters='std::thread|PlatformScriptedUser|std::jthread|std::async|CreateThread|_beginthreadex|StartThread|ThreadedBidi|ThreadedWsd|K52ColorPin|K52CustomType|QuentaVCDs|BasicDeviceDetection|DeviceStatus|JobStatus|AutoConfig|ContextBasedRestrictions|DeviceInterface|DeviceDiscovery|CSNMPTransaction|ZHttp|WinHttp|LdapClient|LDAPPhonebook|ActiveDirectory'
+
+# The suites: "<program>.<suite>" for each TEST, TEST_F and TEST_P of a test
+# file of tests/<library>/ that names a thread starter.
+declare -A programs=([platform]=platform_tests [kqutil]=kqutil_tests [kqcore]=kqcore_tests
+                     [kqcoms]=kqcoms_tests [kqgui]=kqgui_tests [afx]=afx_tests
+                     [registration]=registration_tests)
+suites=()
+targets=()
+for folder in "${!programs[@]}"; do
+  [ -d "tests/$folder" ] || continue
+  found=$(grep -lE "$thread_starters" "tests/$folder"/*Test.cpp 2>/dev/null | xargs -r \
+            grep -hoE '^(TEST|TEST_F|TEST_P)\(\s*[A-Za-z0-9_]+' | sed -E 's/.*\(\s*//' | sort -u || true)
+  [ -n "$found" ] || continue
+  targets+=("${programs[$folder]}")
+  while IFS= read -r suite; do suites+=("${programs[$folder]}.$suite"); done <<<"$found"
+done
+if [ ${#suites[@]} -eq 0 ]; then
+  echo "tsan.sh: no thread-starting suites found" >&2
+  exit 1
+fi
+echo "tsan: ${#suites[@]} suites of ${targets[*]}"
+
+# -O1: ThreadSanitizer's checks make -O0 code several times slower still.
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+  -DKQ_TSAN=ON -DKQ_BUILD_TESTS=ON -DKQ_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+
+regex="^($(printf '%s|' "${suites[@]}" | sed -e 's/|$//' -e 's/\./\\./g'))$"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=$PWD/tests/tsan-suppressions.txt"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -R "$regex"
