@@ -83,7 +83,10 @@ inline ValueId Value(const char16_t* feature, const char16_t* keyword) {
 // The test data model, with the features a test names counted as supported.
 class FrameFeatureServices : public kqcoretest::TestFeatureServices {
 public:
-    FrameFeatureServices() { RegisterPrivateFeatures(); }
+    FrameFeatureServices() {
+        RegisterPrivateFeatures();
+        RecordTransactions();
+    }
     bool IsFeatureSupported(const FeatureIdWithContext& feature, bool) override {
         return supported.count(feature.GetFeatureId().GetFeatureEnum()) != 0;
     }
