@@ -10,6 +10,7 @@
 #include "uicomponent/UITab.h"
 #include "uicomponent/UITabManager.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "environment/User.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
@@ -18,6 +19,7 @@
 #include "platform/WinListView.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinPropSheet.h"
+#include "platform/WinTabControl.h"
 
 namespace {
 
@@ -187,6 +189,54 @@ TEST_F(UITabManagerTest, CancelIsAnnouncedAndTheSheetIsVisibleOnceAfterTheFirstP
     EXPECT_EQ(announcements.Count(EVENT_DRIVER_UI_MAIN_CANCEL), 1);
     EXPECT_EQ(announcements.Count(EVENT_DRIVER_UI_VISIBLE), 1);
     EXPECT_EQ(announcements.Count(EVENT_DRIVER_UI_MAIN_OK), 0);
+}
+
+TEST_F(UITabManagerTest, APagesHelpAndDefaultsEventsAnswerOnlyForItsOwnWindow) {
+    MakePages(2);
+    features.GetStringFeature(kqguitest::Path({u"zdrv-help-path"})).SetValue(CZString(u"C:\\Help\\driver.chm"));
+    PlatformResetHelpAndShellRecords();
+    bool applyBefore = true, applyAfter = false;
+    RunSheet([&](HWND sheet) {
+        HWND page = CurrentPage(sheet);
+        HWND apply = GetDlgItem(sheet, kSheetApplyId);
+        FrameMolecule::OnUIThread(page, [&] {
+            frame.events.notifyDataModel(EVENT_DRIVER_UI_HELP, reinterpret_cast<HWND>(0x4321));
+            frame.events.notifyDataModel(EVENT_DRIVER_UI_HELP, page);
+            frame.events.notifyDataModel(EVENT_DRIVER_UI_DEFAULT, reinterpret_cast<HWND>(0x4321));
+            applyBefore = IsWindowEnabled(apply) != FALSE;
+            frame.events.notifyDataModel(EVENT_DRIVER_UI_DEFAULT, page);
+            applyAfter = IsWindowEnabled(apply) != FALSE;
+        });
+        Click(sheet, IDCANCEL);
+    });
+    const auto help = PlatformHtmlHelpRecords();
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(help[0].data, 60u);  // the first page's help id
+    EXPECT_FALSE(applyBefore);
+    EXPECT_TRUE(applyAfter);
+}
+
+TEST_F(UITabManagerTest, PagesAddedToAnOpenSheetJoinIt) {
+    MakePages(1);
+    kqguitest::TestRoot root;
+    root.pages = {[] { return kqguitest::MakeFrameContainer(7, u"Added", 2, 150, 40, nullptr); },
+                  [] { return kqguitest::MakeFrameContainer(8, u"Empty", 2, 150, 40, [](FrameMoleculeData& data) {
+                           data.availability = 0;  // shows nothing: no page
+                       }); }};
+    kqguitest::ScopedRoot scoped(&root);
+    UIData model(UI_MODE_DOCUMENT, 8434, 1);
+    UITabManager host(&frame.services, &frame.messages, GetUIDllModuleHandle(), &features, &frame.strings,
+                      &frame.product, &frame.events, UI_MODE_DOCUMENT, 0);
+    frame.messages.registerPageHandler(&host);
+    LRESULT tabs = 0;
+    RunSheet([&](HWND sheet) {
+        FrameMolecule::OnUIThread(CurrentPage(sheet), [&] { host.addPagesToSheet(sheet, &model, nullptr); });
+        tabs = SendDlgItemMessageW(sheet, kSheetTabControlId, TCM_GETITEMCOUNT, 0, 0);
+        Visit(sheet, 1);
+        Click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(tabs, 2);
+    EXPECT_EQ(host.getPages().size(), 1u);
 }
 
 // ---- The common property sheet ----
