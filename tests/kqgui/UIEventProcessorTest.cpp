@@ -4,13 +4,12 @@
 // box's parameters and the configuration-file save dialog with its hook.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include "uicomponent/UIEventProcessor.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/support/SeededMachine.h"
 #include "platform/MachineRoot.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinCommDlg.h"
@@ -196,13 +195,7 @@ class ConfigFileDialogTest : public UIEventProcessorTest {
 protected:
     void SetUp() override {
         UIEventProcessorTest::SetUp();
-        const std::u16string seed = u"C:\\seed\\machine.txt";
-        std::string path;
-        ASSERT_TRUE(PlatformWindowsPathToLinux(seed.c_str(), path));
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path) << kMachine;
-        DWORD line = 0;
-        ASSERT_TRUE(PlatformSeedMachine(seed.c_str(), &line)) << "line " << line;
+        ASSERT_EQ(kqtest::SeedMachine(kMachine), "");
         kqguitest::UseTextTable("ENU",
                                 "42167\tQueue\n42168\tModel\n42169\tConfiguration\n42170\tSave defaults\n"
                                 "42171\tDefaults\n42172\tSaved\n42173\tKind:\n165\tSave it\n");
