@@ -159,6 +159,15 @@ TEST_F(UIPopupLauncherTest, TheRunAsDialogFlagReachesALaterCustomDialog) {
     EXPECT_EQ(flags, std::vector<bool>({true, true, false}));
 }
 
+TEST_F(UIPopupLauncherTest, APopupWhoseRunFailsConfirmsNothing) {
+    AddPopup(76, 0, [](FrameMoleculeData& data) { data.copiesOnInitialize = 3; });
+    // The user does nothing; the run is ended after the bound with -1.
+    PlatformScriptedUser user([] {}, 300);
+    EXPECT_FALSE(launcher.launchDialog(76, features.GetFeatures(), nullptr, false));
+    EXPECT_NE(user.Finish(), "");
+    EXPECT_EQ(Copies(), 0);
+}
+
 TEST_F(UIPopupLauncherTest, AnUnknownIdShowsNothing) {
     PlatformScriptedUser user([] {}, 1000);
     EXPECT_FALSE(launcher.launchDialog(999, features.GetFeatures(), nullptr, false));

@@ -156,6 +156,20 @@ TEST_F(UITabManagerTest, AfterAnAcceptedApplyANewlyVisitedPageIsWaitedForToo) {
     EXPECT_EQ(announcedAt, std::vector<int>({2, 3}));
 }
 
+TEST_F(UITabManagerTest, AJobTypeWhoseCheckIsMissingIsRefusedNotPassed) {
+    MakePages(1);
+    features.SetOption(u"zdrv-job-type", u"secure-print");
+    bool stayed = false;
+    RunSheet([&](HWND sheet) {
+        Click(sheet, IDOK);
+        stayed = IsWindowVisible(sheet) != FALSE;
+        Click(sheet, IDCANCEL);
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(announcements.Count(EVENT_DRIVER_UI_MAIN_OK), 0);
+    EXPECT_FALSE(features.Boolean(UIPrivateFeatureIds::kOkToClose));
+}
+
 TEST_F(UITabManagerTest, TooMuchSettingsDataKeepsTheSheetOpenWithItsMessage) {
     MakePages(1);
     kqguitest::UseTextTable("ENU", "35000\tSettings\n35001\tToo much settings data\n");
