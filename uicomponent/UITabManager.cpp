@@ -4,6 +4,7 @@
 #include <cstring>
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIDataValidator.h"
+#include "uicomponent/UIDebugLog.h"
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UIListViewControl.h"
 #include "uicomponent/UIMessageManager.h"
@@ -18,6 +19,7 @@
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinDialog.h"
 #include "platform/WinListView.h"
@@ -289,6 +291,9 @@ bool UITabManager::handleApply(const _UIWindowsMessage& message) {
 }
 
 void SaveListViewColumnWidths(const CZString& valueName, UIListViewControl* listView, CZString key) {
+    // Without a printer's key nothing is stored: never directly below the
+    // version key.
+    if (key.IsEmpty()) return;
     CZString widths;
     if (listView != nullptr) {
         for (int column = 0;; ++column) {
@@ -304,10 +309,17 @@ void SaveListViewColumnWidths(const CZString& valueName, UIListViewControl* list
         }
         widths.TrimRight();
     }
-    User(CZString(u"PrinterDriver")).StoreUserDataStringInRegistry(key, valueName, false, widths, true);
+    try {
+        User(CZString(u"PrinterDriver")).StoreUserDataStringInRegistry(key, valueName, false, widths, true);
+    } catch (const ZelorException& failure) {
+        CZString note;
+        note.Format(u"Column widths \"%s\" not stored: %s", valueName.c_str(), failure.GetExceptionMesage().c_str());
+        UIWriteDebugLine(note, u"SaveListViewColumnWidths");
+    }
 }
 
 std::vector<CZString> LoadListViewColumnWidths(const CZString& valueName, CZString key) {
+    if (key.IsEmpty()) return {};
     const CZString stored =
         User(CZString(u"PrinterDriver")).GetUserDataStringFromRegistry(key, valueName, CZString(), true);
     std::vector<CZString> widths;

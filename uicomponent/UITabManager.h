@@ -86,8 +86,9 @@ protected:
 
 // The widths of the list's columns, "%d" each, one blank between, stored
 // under the driver's per-user version key followed by key (the printer's
-// key name) as valueName; an empty string without a list. Raises
-// ExceptionUserFailure when it cannot be stored.
+// key name) as valueName; an empty string without a list. Nothing is
+// stored without a key; a failed write is lost (noted in the debug log).
 KQGUI_API void SaveListViewColumnWidths(const CZString& valueName, UIListViewControl* listView, CZString key);
-// The stored widths as texts; empty when missing or unreadable.
+// The stored widths as texts; empty when missing or unreadable, or without
+// a key.
 KQGUI_API std::vector<CZString> LoadListViewColumnWidths(const CZString& valueName, CZString key);

@@ -318,6 +318,7 @@ TEST(ListViewColumnWidthsTest, WidthsAreStoredAsNumbersBetweenSingleBlanks) {
         }
         SaveListViewColumnWidths(CZString(u"Feature40"), list.get(), CZString(u"Office"));
         SaveListViewColumnWidths(CZString(u"Feature41"), nullptr, CZString(u"Office"));
+        SaveListViewColumnWidths(CZString(u"Feature40"), list.get(), CZString());
     };
     PlatformScriptedUser user([&] { kqguitest::ModalPopup::Close(popup.Wait()); });
     popup.Run();
@@ -330,6 +331,9 @@ TEST(ListViewColumnWidthsTest, WidthsAreStoredAsNumbersBetweenSingleBlanks) {
               std::vector<CZString>({CZString(u"120"), CZString(u"80"), CZString(u"200")}));
     EXPECT_TRUE(LoadListViewColumnWidths(CZString(u"Feature41"), CZString(u"Office")).empty());
     EXPECT_TRUE(LoadListViewColumnWidths(CZString(u"Feature42"), CZString(u"Office")).empty());
+    // Without a printer's key nothing lands directly below the version key.
+    EXPECT_FALSE(user5.DoesUserDataExistInRegistry(CZString(), CZString(u"Feature40"), true));
+    EXPECT_TRUE(LoadListViewColumnWidths(CZString(u"Feature40"), CZString()).empty());
 }
 
 }  // namespace
