@@ -243,10 +243,13 @@ TEST_F(ConfigFileDialogTest, EachTypeNamesTheFileAndTheConfirmedPathIsStored) {
 TEST_F(ConfigFileDialogTest, TheHookLabelsTheTypeAndTheSaveButton) {
     features.SetPrinterName(u"Office");
     std::u16string label, button;
-    // Names the dialog refuses keep it open while the user looks at it.
+    bool nameEnabled = true;
+    // Names the dialog refuses keep it open while the user looks at it; the
+    // model file's type is chosen first.
     PlatformFileDialogAnswer refused;
     refused.kind = PlatformFileDialogAnswer::Name;
     refused.name = u"bad*name";
+    refused.filterIndex = 2;
     for (int i = 0; i < 300; ++i) PlatformQueueFileDialogAnswer(refused);
     PlatformScriptedUser user([&] {
         HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Save defaults", -1, 5000);
@@ -256,6 +259,10 @@ TEST_F(ConfigFileDialogTest, TheHookLabelsTheTypeAndTheSaveButton) {
         label = text;
         GetDlgItemTextW(dialog, IDOK, text, 100);
         button = text;
+        for (int look = 0; look < 100 && nameEnabled; ++look) {
+            nameEnabled = IsWindowEnabled(GetDlgItem(dialog, edt1)) != FALSE;
+            if (nameEnabled) Sleep(10);
+        }
         PlatformClickButton(GetDlgItem(dialog, IDCANCEL));
     });
     events.launchConfigFileSetup(nullptr);
@@ -263,7 +270,17 @@ TEST_F(ConfigFileDialogTest, TheHookLabelsTheTypeAndTheSaveButton) {
     PlatformResetFileDialogs();
     EXPECT_EQ(label, u"Kind:");
     EXPECT_EQ(button, u"Save it");
+    EXPECT_FALSE(nameEnabled);  // the model file is named after the driver
     EXPECT_TRUE(Chosen().IsEmpty());
+}
+
+TEST_F(ConfigFileDialogTest, AJobTrackerThatCannotStartIsReported) {
+    features.SetPrinterName(u"Office");
+    features.SetOption(u"zdrv-device-connection", u"device-connection-connected-with-data");
+    features.GetStringFeature(Path({u"zdrv-device-bidi-ip-address"})).SetValue(CZString(u"10.0.0.5"));
+    // The package's job tracker is not installed on the test machine.
+    EXPECT_THROW(events.launchJobTracker(nullptr, true), ExceptionProcessSpawnFailure);
+    EXPECT_TRUE(PlatformMessageBoxRecords().empty());
 }
 
 TEST_F(ConfigFileDialogTest, ALineDriverOffersOnlyTheQueueFileAndCancelChangesNothing) {
