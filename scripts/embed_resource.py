@@ -79,6 +79,9 @@ struct Registrar {{
     Registrar() {{
         PlatformRegisterDialogTemplate(PlatformModuleFromAddress(kTemplate), MAKEINTRESOURCEW({identifier}), kTemplate,
                                        sizeof kTemplate);
+        // Also its bytes as a resource, for code that copies the template.
+        PlatformRegisterResource(PlatformModuleFromAddress(kTemplate), MAKEINTRESOURCEW({identifier}), RT_DIALOG,
+                                 kTemplate, sizeof kTemplate);
     }}
     ~Registrar() {{ PlatformUnregisterDialogTemplates(PlatformModuleFromAddress(kTemplate)); }}
 }};

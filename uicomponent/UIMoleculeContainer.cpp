@@ -2,6 +2,8 @@
 
 #include <memory>
 #include "uicomponent/UIData.h"
+#include "uicomponent/UIEventProcessor.h"
+#include "uicomponent/UIPopupLauncher.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UIToolTips.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
@@ -181,9 +183,13 @@ void UIMoleculeContainer::collectAllSettingIds(SetOfSettingIds& settings) {
     if (!dialogs.empty() || !propertySheets.empty()) {
         // The dependent-popup collector is the popup launcher's, reached
         // through the event processor.
-        ZLR_THROW(ExceptionApplicationFailure,
-                  u"The settings of the %u popup(s) the molecules open cannot be collected: there is no popup launcher",
-                  static_cast<unsigned>(dialogs.size() + propertySheets.size()));
+        if (m_eventProcessor == nullptr) {
+            ZLR_THROW(ExceptionApplicationFailure,
+                      u"The settings of the %u popup(s) the molecules open cannot be collected: there is no popup launcher",
+                      static_cast<unsigned>(dialogs.size() + propertySheets.size()));
+        }
+        UIPopupLauncher::collectDependentSettings(settings, dialogs, propertySheets, *m_featureServices,
+                                                  m_eventProcessor->getPopupLauncher(), m_features);
     }
     settings.RemoveEachThatStartsWith(FeatureIdWithContext(FeatureId(DataModelIds::FEATURE_ANY)));
 }

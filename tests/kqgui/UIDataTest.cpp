@@ -1,6 +1,8 @@
 // Feature numbers of the page tables as paths inside a feature list.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "uicomponent/UIData.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "tests/kqcore/TestFeatureServices.h"
@@ -26,6 +28,43 @@ TEST(UIDataTest, FeatureNumbersBecomePathsInTheList) {
     FeatureIdWithContext innerType(effective);
     innerType.PushFeature(Numbered(210)).PushFeature(Numbered(175));
     EXPECT_EQ(UIData::makeDataModelFeatureContext(175, inner), innerType);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIDataTest, TheRootFollowsWorkflowThenFamilyAndMode) {
+    struct Case {
+        UIMode mode;
+        int family;
+        int workflow;
+        UIData::RootSlot root;
+    };
+    const Case cases[] = {
+        {UI_MODE_DOCUMENT, 8430, 2, UIData::kReducedDocument},  // the family is not asked
+        {UI_MODE_PRINTER, 9999, 2, UIData::kReducedPrinter},
+        {UI_MODE_DIALOG, 8430, 2, UIData::kNoRoot},
+        {UI_MODE_DOCUMENT, 8430, 1, UIData::kDocumentQuenta},
+        {UI_MODE_PRINTER, 8431, 0, UIData::kPrinterOstrel},
+        {UI_MODE_DIALOG, 8433, 1, UIData::kDialogRoot},
+        {UI_MODE_LANFAX, 8434, 1, UIData::kLanFaxRoot},
+        {UI_MODE_DOCUMENT, 8432, 1, UIData::kDocumentQuillSP},
+        {UI_MODE_DIALOG, 8432, 1, UIData::kNoRoot},  // two slots only
+        {UI_MODE_LANFAX, 8432, 1, UIData::kNoRoot},
+        {static_cast<UIMode>(5), 8434, 1, UIData::kNoRoot},
+        {UI_MODE_DOCUMENT, 5001, 1, UIData::kNoRoot},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UIData::ChooseRoot(c.mode, c.family, c.workflow), c.root) << c.mode << " " << c.family;
+    }
+    // Until the page records land every slot is empty: the model is too.
+    const UIData empty(UI_MODE_DOCUMENT, 8430, 1);
+    EXPECT_FALSE(empty.hasRoot());
+    EXPECT_TRUE(empty.getContainers().empty());
+    EXPECT_EQ(empty.findPopupContainer(41), nullptr);
+    std::vector<UIContainerData*> pages, offTabs;
+    EXPECT_FALSE(empty.findTabbedPopup(35, pages, offTabs));
 }
 
 }  // namespace

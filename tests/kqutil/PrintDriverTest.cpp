@@ -15,6 +15,7 @@
 #include "tests/kqutil/ProductCabinetWriter.h"
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "tests/support/SeededMachine.h"
 #include "tests/support/TestSupport.h"
 #include "platform/HostContext.h"
 #include "platform/WinError.h"
@@ -86,13 +87,7 @@ class PrintDriverTest : public testing::Test {
 protected:
     void SetUp() override {
         PrintDriver::ClearCapabilityCacheForTesting();
-        const std::u16string seed = u"C:\\seed\\machine.txt";
-        std::string path;
-        ASSERT_TRUE(PlatformWindowsPathToLinux(seed.c_str(), path));
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path) << kMachine;
-        DWORD line = 0;
-        ASSERT_TRUE(PlatformSeedMachine(seed.c_str(), &line)) << "line " << line;
+        ASSERT_EQ(kqtest::SeedMachine(kMachine), "");
     }
     void TearDown() override {
         for (HANDLE handle : m_open) ClosePrinter(handle);

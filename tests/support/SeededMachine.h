@@ -2,10 +2,28 @@
 // The machine-seed text (PlatformSeedMachine) of one driver, "Zelor
 // Universal", on one standard TCP/IP port ("IP_<address>"), with queues of
 // given product facts. Shared by tests and benchmarks that open a seeded queue.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+#include "platform/WinPath.h"
+#include "platform/WinSpool.h"
 
 namespace kqtest {
+
+// Writes text to C:\seed\machine.txt and seeds the machine from it; empty
+// when it was taken, else what went wrong.
+inline std::string SeedMachine(const std::string& text) {
+    const std::u16string seed = u"C:\\seed\\machine.txt";
+    std::string path;
+    if (!PlatformWindowsPathToLinux(seed.c_str(), path)) return "no path for the seed file";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << text;
+    DWORD line = 0;
+    std::string message;
+    if (!PlatformSeedMachine(seed.c_str(), &line, &message)) return "line " + std::to_string(line) + ": " + message;
+    return std::string();
+}
 
 struct SeededQueue {
     std::string name = "Office";

@@ -30,6 +30,7 @@ KQPLATFORM_API void PlatformUnregisterStringResources(HINSTANCE module);
 struct HRSRC__;
 typedef HRSRC__* HRSRC;
 #define RT_RCDATA MAKEINTRESOURCEW(10)
+#define RT_DIALOG MAKEINTRESOURCEW(5)
 
 // Null with ERROR_RESOURCE_TYPE_NOT_FOUND when the module has no resource
 // of that type, ERROR_RESOURCE_NAME_NOT_FOUND when it has none of that name.

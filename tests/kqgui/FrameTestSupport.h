@@ -1,0 +1,301 @@
+#pragma once
+// What the tests of the event processor, the popups and the pages share: the
+// UI-private features they read (registered in this thread's dictionary as
+// the UI data source registers them), feature paths and values by name, the
+// printer name, and a data model whose feature support a test decides.
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+#include "uicomponent/IDataUpdater.h"
+#include "uicomponent/UIData.h"
+#include "uicomponent/UIDataDrivenStringGenerator.h"
+#include "uicomponent/UIDllMain.h"
+#include "uicomponent/UIEventProcessor.h"
+#include "uicomponent/UIMessageManager.h"
+#include "uicomponent/UIPopupLauncher.h"
+#include "uicomponent/UIPrivateFeatureIds.h"
+#include "uicomponent/UIServices.h"
+#include "datamodel/attributes/SetOfSettingIds.h"
+#include "datamodel/datamodeldll/EventNotification.h"
+#include "environment/ProductData.h"
+#include "tests/kqgui/MoleculeTestSupport.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
+#include "datamodel/datamodeldll/FeatureRef.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "tests/kqcore/TestFeatureServices.h"
+
+namespace kqguitest {
+
+// Registers the private features once per thread, each shaped like a
+// data-model feature of the same syntax.
+inline void RegisterPrivateFeatures() {
+    static thread_local bool done = false;
+    if (done) return;
+    done = true;
+    struct Row {
+        int feature;
+        const char16_t* name;
+        int shapedLike;
+    };
+    const Row rows[] = {{UIPrivateFeatureIds::kOkToClose, u"zdrv-priv-ui-ok-to-close", 38},
+                        {UIPrivateFeatureIds::kDoNotShowAgain, u"zdrv-priv-ui-do-not-show-again", 38},
+                        {UIPrivateFeatureIds::kSavedSettingString, u"zdrv-priv-ui-saved-setting-string", 39},
+                        {UIPrivateFeatureIds::kPrintWithPasscode, u"zdrv-priv-print-with-passcode", 638},
+                        {UIPrivateFeatureIds::kTabMargin, u"zdrv-priv-ui-tab-margin", 36}};
+    FeatureDictionaryInterface& dictionary = DataModelDictionaries::GetFeatureDictionaryForChange();
+    for (const Row& row : rows) {
+        const FeatureDictionaryRow* like =
+            dictionary.FindFeature(static_cast<DataModelIds::tagFeatureEnum>(row.shapedLike));
+        NewFeatureRow added;
+        added.feature = static_cast<DataModelIds::tagFeatureEnum>(row.feature);
+        added.syntax = like->GetSyntax();
+        for (int p = 0; p < FeatureDictionaryRow::PROP_COUNT; ++p) {
+            added.properties[p] = like->GetProperty(static_cast<FeatureDictionaryRow::PropertyEnum>(p));
+        }
+        added.cpssSyntax = like->GetCpssSyntax();
+        added.name = CZString(row.name);
+        added.displayString = added.name;
+        dictionary.AddNewEntry(added);
+    }
+}
+
+inline FeatureIdWithContext Path(std::initializer_list<const char16_t*> names) {
+    FeatureIdWithContext path;
+    for (const char16_t* name : names) path.PushFeature(FeatureId(CZString(name)));
+    return path;
+}
+
+inline FeatureIdWithContext Numbered(int feature) {
+    FeatureIdWithContext path;
+    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature)));
+    return path;
+}
+
+inline ValueId Value(const char16_t* feature, const char16_t* keyword) {
+    return ValueId(FeatureId(CZString(feature)), CZString(keyword));
+}
+
+// The test data model, with the features a test names counted as supported.
+class FrameFeatureServices : public kqcoretest::TestFeatureServices {
+public:
+    FrameFeatureServices() {
+        RegisterPrivateFeatures();
+        RecordTransactions();
+    }
+    bool IsFeatureSupported(const FeatureIdWithContext& feature, bool) override {
+        return supported.count(feature.GetFeatureId().GetFeatureEnum()) != 0;
+    }
+    void Support(const char16_t* name) { supported.insert(FeatureId(CZString(name)).GetFeatureEnum()); }
+    void Support(int feature) { supported.insert(static_cast<DataModelIds::tagFeatureEnum>(feature)); }
+    void SetOption(const char16_t* feature, const char16_t* keyword) {
+        GetOptionFeature(Path({feature})).SetValue(Value(feature, keyword));
+    }
+    void SetPrinterName(const char16_t* name) {
+        GetOptionFeature(Path({u"zdrv-printer-name"})).SetValue(CZString(name));
+    }
+    bool Boolean(int feature) {
+        bool value = false;
+        GetBooleanFeature(Numbered(feature)).GetValue(value);
+        return value;
+    }
+
+    std::set<DataModelIds::tagFeatureEnum> supported;
+};
+
+// ---- Molecules of the frame tests ----
+
+// A test molecule definition that also says whether the molecule validates,
+// what it writes on initialisation or commit, and what it records.
+class FrameMoleculeData : public TestMoleculeData {
+public:
+    using TestMoleculeData::TestMoleculeData;
+    bool valid = true;
+    int copiesOnInitialize = 0;  // written through the data updater when not 0
+    std::set<DialogId> opensDialogs;
+    std::set<DialogId> opensSheets;
+    std::vector<FeatureIdWithContext> edits;
+    std::function<void(class FrameMolecule&)> onInitialize;
+    int* validations = nullptr;  // counts validate calls when set
+    int* commits = nullptr;
+};
+
+class FrameMolecule : public TestMolecule {
+public:
+    static constexpr UINT kRunOnUIThread = WM_APP + 61;
+    using TestMolecule::TestMolecule;
+    FrameMoleculeData& data() const { return *static_cast<FrameMoleculeData*>(m_definition); }
+    void initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* tips) override {
+        TestMolecule::initialize(dialog, font, boldFont, tips);
+        if (data().copiesOnInitialize != 0) m_dataUpdater->setIntegerValue(Path({u"copies"}), data().copiesOnInitialize);
+        if (data().onInitialize) data().onInitialize(*this);
+    }
+    bool validate() override {
+        if (data().validations != nullptr) ++*data().validations;
+        return data().valid;
+    }
+    void commitPendingInput() override {
+        if (data().commits != nullptr) ++*data().commits;
+    }
+    void collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
+                           std::set<DialogId>& sheets) override {
+        for (const FeatureIdWithContext& edit : data().edits) settings.InsertSetting(edit);
+        dialogs.insert(data().opensDialogs.begin(), data().opensDialogs.end());
+        sheets.insert(data().opensSheets.begin(), data().opensSheets.end());
+    }
+    bool handleMessage(const _UIWindowsMessage& message) override {
+        if (message.message != kRunOnUIThread) return false;
+        (*reinterpret_cast<const std::function<void()>*>(message.lParam))();
+        message.result = 1;
+        return true;
+    }
+    UIMoleculeContainer* container() const { return m_container; }
+    // From a user thread: work runs on the UI thread of window's molecules.
+    static void OnUIThread(HWND window, const std::function<void()>& work) {
+        SendMessageW(window, kRunOnUIThread, 0, reinterpret_cast<LPARAM>(&work));
+    }
+};
+
+constexpr int kFrameMoleculeType = 16;
+
+class ScopedFrameCreator {
+public:
+    ScopedFrameCreator() : m_previous(UIMoleculeContainer::replaceCreator(kFrameMoleculeType, &Create)) {}
+    ~ScopedFrameCreator() { UIMoleculeContainer::replaceCreator(kFrameMoleculeType, m_previous); }
+    ScopedFrameCreator(const ScopedFrameCreator&) = delete;
+    ScopedFrameCreator& operator=(const ScopedFrameCreator&) = delete;
+    static UIMolecule* Create(const _UIMoleculeInitStruct& init, int) { return new FrameMolecule(init); }
+
+private:
+    UIMoleculeCreator m_previous;
+};
+
+// A container definition of one column holding one frame molecule of
+// width by height, the molecule's definition given to shape.
+inline std::unique_ptr<UIContainerData> MakeFrameContainer(int id, const char16_t* title, int kind, int width,
+                                                           int height,
+                                                           const std::function<void(FrameMoleculeData&)>& shape) {
+    UIContainerData::Fields fields;
+    fields.id = id;
+    fields.title = CZString(title);
+    fields.helpId = id * 10;
+    fields.width = width;
+    fields.height = height + 24;
+    fields.validationKind = kind;
+    auto container = std::make_unique<UIContainerData>(fields);
+    UIColumnData& column = container->addColumn(std::make_unique<UIColumnData>(false, width, 0, 0, 0));
+    UIMoleculeData::Fields molecule;
+    molecule.type = kFrameMoleculeType;
+    molecule.availability = 1;
+    auto data = std::make_unique<FrameMoleculeData>(molecule, width, height);
+    data->availability = 1;
+    if (shape) shape(*data);
+    column.addMolecule(std::move(data));
+    return container;
+}
+
+inline FrameMoleculeData& MoleculeDataOf(UIContainerData& container) {
+    return *static_cast<FrameMoleculeData*>(container.getColumns()[0]->getMolecules()[0]);
+}
+
+// A root of the page model made of definitions a test describes; each
+// look-up makes new copies through the makers.
+class TestRoot : public UIDataRoot {
+public:
+    using Maker = std::function<std::unique_ptr<UIContainerData>()>;
+    CZString getTitle() const override { return CZString(u"Test root"); }
+    std::vector<std::unique_ptr<UIContainerData>> makePages() const override {
+        std::vector<std::unique_ptr<UIContainerData>> made;
+        for (const Maker& page : pages) made.push_back(page());
+        return made;
+    }
+    std::vector<std::unique_ptr<UIContainerData>> makeOffTabAreas() const override { return {}; }
+    std::unique_ptr<UIContainerData> makePopup(DialogId id) const override {
+        lookedUp.push_back(id);
+        auto found = popups.find(id);
+        return found != popups.end() ? found->second() : nullptr;
+    }
+    bool makeTabbedPopup(DialogId id, std::vector<std::unique_ptr<UIContainerData>>& made,
+                         std::vector<std::unique_ptr<UIContainerData>>&) const override {
+        auto found = tabbed.find(id);
+        if (found == tabbed.end()) return false;
+        for (const Maker& page : found->second) made.push_back(page());
+        return true;
+    }
+    CZString getTabbedPopupTitle(DialogId id) const override {
+        CZString title;
+        title.Format(u"Tabbed %d", id);
+        return title;
+    }
+
+    std::vector<Maker> pages;
+    std::map<DialogId, Maker> popups;
+    std::map<DialogId, std::vector<Maker>> tabbed;
+    mutable std::vector<DialogId> lookedUp;
+};
+
+// Puts a root into the document slot of the Caldris family for the test.
+class ScopedRoot {
+public:
+    explicit ScopedRoot(const UIDataRoot* root)
+        : m_previous(UIData::replaceRoot(UIData::kDocumentCaldris, root)) {}
+    ~ScopedRoot() { UIData::replaceRoot(UIData::kDocumentCaldris, m_previous); }
+    ScopedRoot(const ScopedRoot&) = delete;
+    ScopedRoot& operator=(const ScopedRoot&) = delete;
+
+private:
+    const UIDataRoot* m_previous;
+};
+
+// Counts the events a test names, with the parameters they carried.
+class EventRecorder : public IObserver {
+public:
+    EventRecorder(FeatureServices& features, std::initializer_list<DataModelIds::EventEnum> events) {
+        for (DataModelIds::EventEnum event : events) features.RegisterObserver(*this, EventId(event), 1);
+    }
+    void ProcessNotification(const INotification& notification, unsigned) override {
+        const auto* event = dynamic_cast<const EventNotification*>(&notification);
+        if (event == nullptr) return;
+        seen.push_back(event->GetEventId().GetEventEnum());
+        params.push_back(event->GetParam());
+        if (const auto* withFeature = dynamic_cast<const EventWithFeatureNotification*>(event)) {
+            features.push_back(withFeature->GetFeatureIdWithContext());
+        }
+        if (onEvent) onEvent(event->GetEventId().GetEventEnum());
+    }
+    int Count(DataModelIds::EventEnum event) const {
+        int count = 0;
+        for (DataModelIds::EventEnum one : seen) count += one == event ? 1 : 0;
+        return count;
+    }
+    std::vector<DataModelIds::EventEnum> seen;
+    std::vector<void*> params;
+    std::vector<FeatureIdWithContext> features;
+    std::function<void(DataModelIds::EventEnum)> onEvent;
+};
+
+// The UI's frame over the test data model: page model, services, message
+// manager, launcher and event processor, as the UI manager wires them.
+struct Frame {
+    explicit Frame(FrameFeatureServices& features)
+        : model(UI_MODE_DOCUMENT, 8434, 1),
+          strings(features, nullptr, &product),
+          launcher(&services, &messages, GetUIDllModuleHandle(), &features, &strings, &product, &model, nullptr,
+                   UI_MODE_DOCUMENT),
+          events(launcher, features, product, strings) {
+        launcher.setEventProcessor(&events);
+    }
+    UIData model;
+    ProductData product;
+    UIServices services;
+    UIMessageManager messages;
+    UIDataDrivenStringGenerator strings;
+    UIPopupLauncher launcher;
+    UIEventProcessor events;
+};
+
+}  // namespace kqguitest

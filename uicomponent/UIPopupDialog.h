@@ -1,0 +1,70 @@
+#pragma once
+// UIPopupDialog: a modal dialog on the library's template 101 whose content
+// is one popup definition of the page model. It sizes its window to what
+// its molecules need, and on OK commits their input, validates (popup kinds
+// 3 and 4), tells the data model of a change and runs the definition's OK
+// actions. The popup launcher makes it, runs it inside a group transaction
+// and deletes it. UI thread only.
+#include "uicomponent/UIMessageHandler.h"
+#include "uicomponent/UIMoleculeContainer.h"
+#include "datamodel/attributes/SetOfSettingIds.h"
+#include "utilities/observermanager/IObserver.h"
+
+// The launch parameters, filled by the launcher.
+struct _UIPopupDialogInitStruct {
+    FeatureServices* featureServices;
+    UIDataDrivenStringGenerator* stringGenerator;
+    ListOfFeaturesRef features;
+    ProductData* productData;
+    UIContainerData* definition;  // not owned
+    UIEventProcessor* eventProcessor;
+    UIServices* services;
+    WORD callerValue;
+    bool layOutNow;
+    bool foregroundHotKey;  // the run-as-dialog flag
+    HWND ownerWindow;
+};
+
+// The parameter of EVENT_DRIVER_UI_VALIDATION_UPDATE.
+struct UIValidationState {
+    HWND window;
+    int failing;  // molecules whose validate answers false
+};
+
+class KQGUI_API UIPopupDialog : public UIMoleculeContainer, public UIMessageHandler, public IObserver {
+public:
+    explicit UIPopupDialog(const _UIPopupDialogInitStruct& init);
+    ~UIPopupDialog() override;
+
+    int getId() override { return m_dialogId; }
+    // False keeps the dialog open.
+    virtual bool onOK();
+    // The definition's open actions; none run until the actions land.
+    virtual void runOpenActions();
+    // The definition's OK actions; none run until the actions land (true).
+    bool validateAndCommit();
+
+    bool handleMessage(const _UIWindowsMessage& message) override;
+    void ProcessNotification(const INotification& notification, unsigned priority) override;
+    // A molecule's change only marks the popup changed; OK announces it.
+    void notifyUserChange() override;
+
+    bool isChanged() const { return m_changed; }
+    bool registersForegroundHotKey() const { return m_foregroundHotKey; }
+    WORD getCallerValue() const { return m_callerValue; }
+    const SetOfSettingIds& getSettings() const { return m_settings; }
+
+protected:
+    // The number of molecules that do not validate, with the window, in
+    // EVENT_DRIVER_UI_VALIDATION_UPDATE (parameter: a UIValidationState).
+    void publishValidationState();
+    int popupKind() const;
+
+    WORD m_callerValue;
+    DialogId m_dialogId;
+    bool m_changed;
+    SetOfSettingIds m_settings;
+    bool m_foregroundHotKey;
+    WORD m_hotKey;
+    HWND m_ownerWindow;
+};

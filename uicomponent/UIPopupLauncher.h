@@ -1,0 +1,80 @@
+#pragma once
+// UIPopupLauncher: opens popups (UIPopupDialog on template 101) and tabbed
+// popups (a small property sheet of UIPopupTabManager) by DialogId, each
+// modally inside a group transaction of the data model that is kept when
+// the user confirms and rolled back otherwise. Also the dependent-popup
+// collector: every setting a dialog, and the dialogs it can open, would
+// edit. One per UI manager; UI thread only. The particular dialog classes
+// (named paper, inserts, exceptions) and the colour-adjustment handler come
+// with their subsystems; until then their ids open a plain popup.
+#include <set>
+#include <vector>
+#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/UIManager.h"
+#include "uicomponent/UIMolecule.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "platform/WinTypes.h"
+
+class FeatureServices;
+class ProductData;
+class SetOfSettingIds;
+class UIContainerData;
+class UIData;
+class UIDataDrivenStringGenerator;
+class UIEventProcessor;
+class UIMessageManager;
+class UIPopupDialog;
+class UIServices;
+
+class KQGUI_API UIPopupLauncher {
+public:
+    // None is owned.
+    UIPopupLauncher(UIServices* services, UIMessageManager* messageManager, HINSTANCE instance,
+                    FeatureServices* featureServices, UIDataDrivenStringGenerator* stringGenerator,
+                    ProductData* productData, UIData* pageModel, void* activationContext, UIMode uiMode);
+    virtual ~UIPopupLauncher();
+    UIPopupLauncher(const UIPopupLauncher&) = delete;
+    UIPopupLauncher& operator=(const UIPopupLauncher&) = delete;
+    virtual void dump() const;
+
+    // Set by the UI manager once the event processor exists.
+    void setEventProcessor(UIEventProcessor* eventProcessor) { m_eventProcessor = eventProcessor; }
+    // True when the user confirmed; false, showing nothing, for an unknown
+    // id. The run-as-dialog flag is kept for later popups too.
+    bool launchDialog(DialogId id, ListOfFeaturesRef features, HWND parent, bool runAsDialog);
+    bool launchCustomDialog(DialogId id, ListOfFeaturesRef features, HWND parent, void* param);
+    bool launchPropertySheet(DialogId id, ListOfFeaturesRef features, HWND parent, void* param);
+    bool findTabbedPopup(DialogId id, std::vector<UIContainerData*>& pages,
+                         std::vector<UIContainerData*>& offTabs) const;
+    // The popup object, not laid out and not run (null for an unknown id);
+    // definition receives the new definition, which the caller deletes
+    // after the popup.
+    UIPopupDialog* createPopupForDialogId(DialogId id, ListOfFeaturesRef features,
+                                          UIContainerData*& definition) const;
+    UIPopupDialog* createPopupForContainer(UIContainerData* definition, ListOfFeaturesRef features) const;
+    // Extends settings with those of every dialog reachable from the two
+    // sets, handling each id once.
+    static void collectDependentSettings(SetOfSettingIds& settings, std::set<DialogId>& popups,
+                                         std::set<DialogId>& tabbedPopups, FeatureServices& features,
+                                         const UIPopupLauncher& launcher, ListOfFeaturesRef context);
+
+    bool getRunAsDialog() const { return m_runAsDialog; }
+
+private:
+    bool runPopup(DialogId id, ListOfFeaturesRef features, HWND parent, void* param);
+    ListOfFeaturesRef getPopupFeatures(ListOfFeaturesRef features, DialogId id) const;
+    UIPopupDialog* createPopupDialog(DialogId id, UIContainerData* definition, ListOfFeaturesRef features,
+                                     HWND parent, void* param, bool layOutNow) const;
+
+    UIMessageManager* m_messageManager;
+    HINSTANCE m_instance;
+    FeatureServices* m_featureServices;
+    UIDataDrivenStringGenerator* m_stringGenerator;
+    ProductData* m_productData;
+    UIData* m_pageModel;
+    UIEventProcessor* m_eventProcessor;
+    UIServices* m_services;
+    void* m_activationContext;
+    UIMode m_uiMode;
+    bool m_runAsDialog;
+};
