@@ -222,6 +222,21 @@ HANDLE LoadGroupIcon(HMODULE module, LPCWSTR name, int cx, int cy, UINT flags) {
     return inserted.first->second;
 }
 
+void ForgetSharedIcons(HMODULE module) {
+    IconStore& store = Icons();
+    std::lock_guard<std::mutex> guard(store.lock);
+    for (auto it = store.shared.begin(); it != store.shared.end();) {
+        if (std::get<0>(it->first) != module) {
+            ++it;
+            continue;
+        }
+        auto* icon = reinterpret_cast<IconObject*>(it->second);
+        store.live.erase(icon);
+        delete icon;
+        it = store.shared.erase(it);
+    }
+}
+
 }  // namespace kqplatform::icon
 
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {

@@ -1,5 +1,5 @@
 // Icons: group icons of a module chosen and scaled by size, shared and
-// owned handles, alpha and AND-mask transparency, refused resources, the
+// owned handles (shared ones made anew when the module's icons are), alpha and AND-mask transparency, refused resources, the
 // system icons, a window's WM_SETICON / WM_GETICON and its caption's icon in
 // a capture.
 #include <gtest/gtest.h>
@@ -191,6 +191,13 @@ TEST(IconTest, SharedIconsAreOneHandleAndStayOwnedOnesAreFreed) {
     EXPECT_NE(small, shared) << "another size is another icon";
     EXPECT_TRUE(DestroyIcon(static_cast<HICON>(shared)));
     EXPECT_EQ(DrawnSize(static_cast<HICON>(shared)), 32) << "a shared icon stays";
+    EXPECT_EQ(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, LR_SHARED), shared);
+
+    // The module's icons registered anew: a shared load reads the new bytes.
+    resources.Add(MAKEINTRESOURCEW(12), RT_ICON, Image(32, RGB(0, 255, 0), 32));
+    HANDLE renewed = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, LR_SHARED);
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_EQ(DrawnColour(static_cast<HICON>(renewed)), RGB(0, 255, 0));
 
     HANDLE first = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0);
     HANDLE second = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0);
