@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 #include "communications/commdll/DeviceDiscovery.h"
-#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/SnmpPeers.h"
 #include "tests/support/NetNamespace.h"
 
 namespace {

@@ -64,3 +64,34 @@ function(kq_add_pictures target function description)
   target_sources(${target} PRIVATE ${output})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# kq_add_resources(<target> <function> [ICONS <id>=<file.ico>...]
+# [BINARY <type>:<id>=<file>...]): committed icon files (drawn by
+# scripts/draw_pictures.py, checked against their description by ctest) and
+# files of a named resource type compiled into <target>, which registers them
+# with <function>(module) (scripts/embed_resource.py).
+function(kq_add_resources target function)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "ICONS;BINARY")
+  set(output ${CMAKE_BINARY_DIR}/generated/resources/${function}.cpp)
+  set(options)
+  set(inputs)
+  foreach(entry ${arg_ICONS})
+    string(REGEX REPLACE "^([^=]*)=(.*)$" "\\1=${CMAKE_CURRENT_SOURCE_DIR}/\\2" entry "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" file "${entry}")
+    list(APPEND options --icon ${entry})
+    list(APPEND inputs ${file})
+  endforeach()
+  foreach(entry ${arg_BINARY})
+    string(REGEX REPLACE "^([^=]*)=(.*)$" "\\1=${CMAKE_CURRENT_SOURCE_DIR}/\\2" entry "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" file "${entry}")
+    list(APPEND options --binary ${entry})
+    list(APPEND inputs ${file})
+  endforeach()
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${Python3_EXECUTABLE} ${KQ_RESOURCE_GENERATOR} --function ${function} ${options} --output ${output}
+    DEPENDS ${inputs} ${KQ_RESOURCE_GENERATOR}
+    COMMENT "Embedding the ${function} resources"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()

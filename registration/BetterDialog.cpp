@@ -32,8 +32,8 @@ BOOL BetterDialog::OnInitDialog() {
         SetForegroundWindow(m_hWnd);
     }
     if (m_icon != nullptr) {
-        SendMessage(WM_SETICON, 1, reinterpret_cast<LPARAM>(m_icon));  // the large icon
-        SendMessage(WM_SETICON, 0, reinterpret_cast<LPARAM>(m_icon));  // the small one
+        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
+        SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
     }
     return TRUE;
 }

@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
 """Draws the program's pictures from a text description and writes each as
 the bytes of an RT_BITMAP resource (BITMAPINFOHEADER and bottom-up rows, no
-file header) into a folder, named <PICTURE>.dib.
+file header) into a folder, named <PICTURE>.dib; pictures gathered into an
+icon file or a GIF file are written only as those.
 
 A description file holds pictures of this form ('#' comments, blank lines):
 
-    PICTURE <name> <width> <height> <bits>    bits: 1 or 24
+    PICTURE <name> <width> <height> <bits>    bits: 1, 24 or 32
     FILL <r> <g> <b>
     RECT <x> <y> <width> <height> <r> <g> <b>
     ELLIPSE <x> <y> <width> <height> <r> <g> <b>
     END
+    ICON <file> <picture>...    <file>.ico with the pictures as its images
+    GIF <file> <picture>        <file>.gif of a 24-bit picture
 
-A 1-bit picture is white where a colour is nearer white, black elsewhere.
+A 1-bit picture is white where a colour is nearer white, black elsewhere. A
+32-bit picture starts transparent; what is drawn on it is opaque. An icon's
+pictures are at most 256 pixels each way; a GIF's picture has at most 256
+colours. With --check nothing is written: a file of the folder that differs
+from its drawing, or is missing, fails with its name.
 A fault stops the script with the file, the line and what is wrong."""
 import argparse
 import pathlib
@@ -56,8 +63,78 @@ def dib(width, height, bits, pixels):
     return header + table + bytes(rows)
 
 
+def ico(images):
+    """An icon file: the directory, then each image as a 32-bit BITMAPINFOHEADER
+    of twice the height, its bottom-up BGRA rows and its AND mask (1:
+    transparent)."""
+    blocks = []
+    for width, height, pixels in images:
+        colour, mask = bytearray(), bytearray()
+        mask_stride = ((width + 31) // 32) * 4
+        for y in range(height - 1, -1, -1):
+            row = bytearray(mask_stride)
+            for x in range(width):
+                pixel = pixels[y][x]
+                if pixel is None:
+                    colour += bytes(4)
+                    row[x // 8] |= 0x80 >> (x % 8)
+                else:
+                    r, g, b = pixel
+                    colour += bytes((b, g, r, 255))
+            mask += row
+        header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0, len(colour) + len(mask), 0, 0, 0, 0)
+        blocks.append(header + bytes(colour) + bytes(mask))
+    data = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for (width, height, _), block in zip(images, blocks):
+        data += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, 32, len(block), offset)
+        offset += len(block)
+    return data + b"".join(blocks)
+
+
+def gif(width, height, pixels, where):
+    """A GIF89a file of one image with a global table of 256 colours. The
+    codes are the pixels' indices, 9 bits each, a clear code before every 250
+    so the decoder's table never widens them."""
+    palette, indices = {}, []
+    for row in pixels:
+        for pixel in row:
+            if pixel not in palette:
+                if len(palette) == 256:
+                    raise Failure("%s: a GIF picture has at most 256 colours" % where)
+                palette[pixel] = len(palette)
+            indices.append(palette[pixel])
+    table = bytearray(768)
+    for (r, g, b), index in palette.items():
+        table[index * 3:index * 3 + 3] = bytes((r, g, b))
+    codes = []
+    for start in range(0, len(indices), 250):
+        codes.append(256)
+        codes += indices[start:start + 250]
+    codes.append(257)
+    stream, value, count = bytearray(), 0, 0
+    for code in codes:
+        value |= code << count
+        count += 9
+        while count >= 8:
+            stream.append(value & 0xFF)
+            value >>= 8
+            count -= 8
+    if count:
+        stream.append(value & 0xFF)
+    blocks = bytearray()
+    for start in range(0, len(stream), 255):
+        chunk = stream[start:start + 255]
+        blocks += bytes((len(chunk),)) + chunk
+    return (b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + bytes(table) +
+            b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08" + bytes(blocks) + b"\x00\x3b")
+
+
 def draw(path):
-    pictures = {}
+    """The files of the description, by file name."""
+    files = {}
+    drawn = {}
+    gathered = set()
     current = None
     for number, line in enumerate(pathlib.Path(path).read_text().splitlines(), 1):
         where = "%s:%d" % (path, number)
@@ -69,16 +146,38 @@ def draw(path):
             if current is not None or len(rest) != 4:
                 raise Failure("%s: PICTURE <name> <width> <height> <bits>, outside a picture" % where)
             width, height, bits = numbers(rest[1:], 3, where)
-            if not (0 < width <= 4096 and 0 < height <= 4096 and bits in (1, 24)):
-                raise Failure("%s: sizes from 1 to 4096, bits 1 or 24" % where)
-            if rest[0] in pictures:
+            if not (0 < width <= 4096 and 0 < height <= 4096 and bits in (1, 24, 32)):
+                raise Failure("%s: sizes from 1 to 4096, bits 1, 24 or 32" % where)
+            if rest[0] in drawn:
                 raise Failure("%s: picture %s drawn twice" % (where, rest[0]))
-            current = (rest[0], width, height, bits, [[(255, 255, 255)] * width for _ in range(height)])
+            blank = None if bits == 32 else (255, 255, 255)
+            current = (rest[0], width, height, bits, [[blank] * width for _ in range(height)])
+        elif word in ("ICON", "GIF") and current is None:
+            if len(rest) < 2 or (word == "GIF" and len(rest) != 2):
+                raise Failure("%s: %s <file> <picture>%s" % (where, word, "..." if word == "ICON" else ""))
+            name = rest[0] + (".ico" if word == "ICON" else ".gif")
+            if name in files:
+                raise Failure("%s: file %s written twice" % (where, name))
+            pictures = []
+            for picture in rest[1:]:
+                if picture not in drawn:
+                    raise Failure("%s: picture %s is not drawn above" % (where, picture))
+                pictures.append(drawn[picture])
+                gathered.add(picture)
+            if word == "ICON":
+                if not all(w <= 256 and h <= 256 and b in (24, 32) for w, h, b, _ in pictures):
+                    raise Failure("%s: icon pictures have 24 or 32 bits and at most 256 pixels each way" % where)
+                files[name] = ico([(w, h, p) for w, h, b, p in pictures])
+            else:
+                width, height, bits, pixels = pictures[0]
+                if bits != 24:
+                    raise Failure("%s: a GIF picture has 24 bits" % where)
+                files[name] = gif(width, height, pixels, where)
         elif current is None:
             raise Failure("%s: %s outside a picture" % (where, word))
         elif word == "END":
             name, width, height, bits, pixels = current
-            pictures[name] = dib(width, height, bits, pixels)
+            drawn[name] = (width, height, bits, pixels)
             current = None
         elif word == "FILL":
             c = colour(numbers(rest, 3, where), where)
@@ -99,22 +198,35 @@ def draw(path):
             raise Failure("%s: unknown word %s" % (where, word))
     if current is not None:
         raise Failure("%s: picture %s has no END" % (path, current[0]))
-    return pictures
+    for name, (width, height, bits, pixels) in drawn.items():
+        if name not in gathered:
+            if bits == 32:
+                raise Failure("%s: the 32-bit picture %s is in no icon" % (path, name))
+            files[name + ".dib"] = dib(width, height, bits, pixels)
+    return files
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--out", required=True, help="the folder for the .dib files")
+    parser.add_argument("--out", required=True, help="the folder for the files")
+    parser.add_argument("--check", action="store_true", help="compare the folder's files with the drawings")
     parser.add_argument("descriptions", nargs="+")
     args = parser.parse_args()
     try:
         out = pathlib.Path(args.out)
-        out.mkdir(parents=True, exist_ok=True)
+        if not args.check:
+            out.mkdir(parents=True, exist_ok=True)
+        stale = []
         for description in args.descriptions:
             for name, data in draw(description).items():
-                target = out / (name + ".dib")
+                target = out / name
                 if not target.exists() or target.read_bytes() != data:
-                    target.write_bytes(data)
+                    if args.check:
+                        stale.append(str(target))
+                    else:
+                        target.write_bytes(data)
+        if stale:
+            raise Failure("not as drawn (run scripts/draw_pictures.py --out %s): %s" % (args.out, ", ".join(stale)))
     except (Failure, OSError) as e:
         sys.exit(str(e))
 

@@ -4,10 +4,11 @@ compiled into: a file's bytes as a binary resource (platform/WinResource.h),
 with --dialog a dialog template described in a JSON file
 (platform/WinDialog.h), or with --bitmaps the bitmaps drawn in a JSON file
 as RT_BITMAP resources (platform/WinBitmapResource.h). With --function,
-named bitmaps (--bitmap NAME=FILE, each file a bitmap resource's bytes) are
-kept and registered as RT_BITMAP resources by the function of that name,
-which the program calls with its module: a static library's registrar would
-be dropped by the linker.
+named bitmaps (--bitmap NAME=FILE, each file a bitmap resource's bytes),
+icon files (--icon ID=FILE: RT_ICON images and an RT_GROUP_ICON,
+platform/WinIcon.h) and files of a named type (--binary TYPE:ID=FILE) are
+kept and registered by the function of that name, which the program calls
+with its module: a static library's registrar would be dropped by the linker.
 
 A dialog description holds "style" (a list of the platform's style macro
 names), "x", "y", "cx", "cy" (dialog units), "title" and "font" ("points",
@@ -174,24 +175,87 @@ const BitmapRegistrar g_bitmapRegistrar;
 """
 
 
-def named_bitmaps_source(function, entries):
+def resource_name(text, where):
+    """A resource's name in C++: an ordinal for digits, else a string."""
+    if text.isdigit():
+        if not 1 <= int(text) <= 0xFFFF:
+            fail(where, "an ordinal runs from 1 to 65535")
+        return "MAKEINTRESOURCEW(%d)" % int(text)
+    if not re.fullmatch(r"[A-Za-z0-9_]+", text):
+        fail(where, "a name of letters, digits and _, or an ordinal")
+    return 'u"%s"' % text
+
+
+def read_bytes(path):
+    try:
+        return pathlib.Path(path).read_bytes()
+    except OSError as e:
+        fail(path, str(e))
+
+
+def icon_images(path):
+    """The images of an icon file: its directory entries (12 bytes each, as a
+    group icon holds them before the image's ordinal) and their bytes."""
+    data = read_bytes(path)
+    if len(data) < 6 or data[0:4] != b"\x00\x00\x01\x00":
+        fail(path, "not an icon file")
+    count = int.from_bytes(data[4:6], "little")
+    if count == 0 or len(data) < 6 + 16 * count:
+        fail(path, "an icon file needs its images")
+    images = []
+    for index in range(count):
+        entry = data[6 + 16 * index:22 + 16 * index]
+        size = int.from_bytes(entry[8:12], "little")
+        offset = int.from_bytes(entry[12:16], "little")
+        if size == 0 or offset + size > len(data):
+            fail(path, "image %d lies outside the file" % (index + 1))
+        images.append((entry[0:12], data[offset:offset + size]))
+    return images
+
+
+def named_resources_source(function, bitmaps, icons, binaries):
+    """Bitmaps by name (RT_BITMAP), icon files as RT_ICON images numbered
+    from 1 in the order given with an RT_GROUP_ICON of each, and files' bytes
+    as resources of a named type."""
     if not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", function):
         fail(function, "not a function name")
     arrays, calls, seen = [], [], set()
-    for index, entry in enumerate(entries):
+
+    def carry(data, name, kind):
+        index = len(arrays)
+        arrays.append("const unsigned char kResource%d[] = {%s%s%s};" % (index, chr(10), byte_lines(data), chr(10)))
+        calls.append("    PlatformRegisterResource(module, %s, %s, kResource%d, %d);" % (name, kind, index, len(data)))
+
+    def claim(kind, name, entry):
+        if (kind, name.upper()) in seen:
+            fail(entry, "%s given twice" % name)
+        seen.add((kind, name.upper()))
+
+    for entry in bitmaps:
         name, _, path = entry.partition("=")
         if not re.fullmatch(r"[A-Za-z0-9_]+", name) or not path:
             fail(entry, "a bitmap is NAME=FILE, the name of letters, digits and _")
-        if name.upper() in seen:
-            fail(entry, "bitmap %s given twice" % name)
-        seen.add(name.upper())
-        try:
-            data = pathlib.Path(path).read_bytes()
-        except OSError as e:
-            fail(path, str(e))
-        arrays.append("const unsigned char kBitmap%d[] = {%s%s%s};" % (index, chr(10), byte_lines(data), chr(10)))
-        calls.append('    PlatformRegisterResource(module, u"%s", MAKEINTRESOURCEW(2), kBitmap%d, %d);' %
-                     (name, index, len(data)))
+        claim("bitmap", name, entry)
+        carry(read_bytes(path), 'u"%s"' % name, "MAKEINTRESOURCEW(2)")
+    ordinal = 0
+    for entry in icons:
+        name, _, path = entry.partition("=")
+        if not path:
+            fail(entry, "an icon is ID=FILE")
+        claim("icon", name, entry)
+        group = bytearray(b"\x00\x00\x01\x00") + len(icon_images(path)).to_bytes(2, "little")
+        for directory, image in icon_images(path):
+            ordinal += 1
+            carry(image, "MAKEINTRESOURCEW(%d)" % ordinal, "MAKEINTRESOURCEW(3)")
+            group += directory + ordinal.to_bytes(2, "little")
+        carry(bytes(group), resource_name(name, entry), "MAKEINTRESOURCEW(14)")
+    for entry in binaries:
+        kind, _, rest = entry.partition(":")
+        name, _, path = rest.partition("=")
+        if not re.fullmatch(r"[A-Za-z0-9_]+", kind) or not path:
+            fail(entry, "a binary resource is TYPE:NAME=FILE")
+        claim(kind.upper(), name, entry)
+        carry(read_bytes(path), resource_name(name, entry), 'u"%s"' % kind)
     newline = chr(10)
     return f"""// Generated by scripts/embed_resource.py; do not edit.
 #include "platform/WinResource.h"
@@ -218,6 +282,8 @@ def main():
     parser.add_argument("--id", type=int, help="resource ordinal")
     parser.add_argument("--function", help="the registering function of the named bitmaps")
     parser.add_argument("--bitmap", action="append", default=[], help="NAME=FILE, a named bitmap")
+    parser.add_argument("--icon", action="append", default=[], help="ID=FILE, an icon file as a group icon")
+    parser.add_argument("--binary", action="append", default=[], help="TYPE:ID=FILE, a file's bytes")
     args = parser.parse_args()
     if args.bitmaps:
         if args.input or args.type or args.dialog or args.function or args.id is not None:
@@ -225,9 +291,9 @@ def main():
         write(args.output, bitmaps_source(args.bitmaps))
         return
     if args.function:
-        if args.input or args.dialog or args.id is not None or not args.bitmap:
-            parser.error("--function takes --bitmap NAME=FILE only")
-        write(args.output, named_bitmaps_source(args.function, args.bitmap))
+        if args.input or args.dialog or args.id is not None or not (args.bitmap or args.icon or args.binary):
+            parser.error("--function takes --bitmap NAME=FILE, --icon ID=FILE and --binary TYPE:ID=FILE only")
+        write(args.output, named_resources_source(args.function, args.bitmap, args.icon, args.binary))
         return
     if args.id is None:
         parser.error("--id is needed")

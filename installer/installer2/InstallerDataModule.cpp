@@ -6,15 +6,19 @@
 #include <unordered_map>
 
 #include "environment/Printer.h"
+#include "installer/installer2/InstallerResources.h"
 #include "installer/installer2/InstallerWindow.h"
 #include "platform/WinCursor.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinGdi.h"
+#include "platform/WinIcon.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinMutex.h"
 #include "platform/WinSpool.h"
 #include "platform/WinUser.h"
+#include "platform/WinUserDraw.h"
+#include "uicomponent/UIImageUtility.h"
 #include "utilities/utilitiesdll/MiscRoutines.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
@@ -150,6 +154,8 @@ InstallerDataModule::~InstallerDataModule() {
         OperatingSystem::DeleteDirectory(folder, CZString(u"*.*"));
         RemoveDirectoryW(folder.c_str());
     }
+    if (largeBanner != nullptr) largeBanner->Release();
+    if (smallBanner != nullptr) smallBanner->Release();
     xmlRoot.reset();
     xmlParser.reset();
     ClearModelData();
@@ -203,8 +209,11 @@ bool InstallerDataModule::LoadConfiguration() {
     std::unique_ptr<XmlDomNode> core = Key(*xmlRoot, u"CoreSection");
     if (*core) ReadCoreSection(*core);
     ChooseDefaultPrinterSetting();
+    LoadBannersAndIcons(*core ? core.get() : nullptr);
     AddCdRoot();
     InitializeLanguage(&pathVariables);
+    pageResources.topBanner = largeBanner;
+    pageResources.smallBanner = smallBanner;
     pageResources.smallIcon = &smallIconSlot;
     pageResources.largeIcon = &installerIcon;
     pageResources.brand = brand;
@@ -218,6 +227,10 @@ bool InstallerDataModule::RegisterWindowClassAndCreateWindow() {
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = InstallerWindowProc;
     windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kSmallIconResource), IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                                        LR_DEFAULTCOLOR));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     windowClass.lpszClassName = kInstallerWindowClass;
@@ -600,6 +613,29 @@ void InstallerDataModule::ReadCoreSection(XmlDomNode& section) {
     supportedPrintOSList = TextKey(section, u"SupportedPrintOSList");
     supportedScanOSList = TextKey(section, u"SupportedScanOSList");
     directoryLevel = NumberKey(section, u"DirectoryLevel", 0);
+}
+
+IPicture* InstallerDataModule::LoadBanner(XmlDomNode* core, const WCHAR* key, WORD resource) const {
+    const CZString file = core != nullptr ? TextKey(*core, key) : CZString();
+    // A relative name is the program folder's, which the entry made current;
+    // variables stay as written.
+    if (!file.IsEmpty()) {
+        if (IPicture* picture = UIImageUtility::ZLoadPicture(UIImageUtility::ZLoadPictureFromFile(file), TRUE))
+            return picture;
+    }
+    if (resource == 0) return nullptr;
+    return UIImageUtility::ZLoadPicture(
+        UIImageUtility::ZLoadPictureFromResInt(instance, 0, MAKEINTRESOURCEW(resource)), TRUE);
+}
+
+void InstallerDataModule::LoadBannersAndIcons(XmlDomNode* core) {
+    const WORD topBanner = productBanner == 0   ? kTopBannerResource
+                           : productBanner == 1 ? kAffiliatedTopBannerResource
+                                                : 0;
+    largeBanner = LoadBanner(core, u"TopBannerLarge", topBanner);
+    smallBanner = LoadBanner(core, u"TopBannerSmall", kSmallBannerResource);
+    installerIcon = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(kInstallerIconResource), IMAGE_ICON, 32, 32, LR_SHARED));
 }
 
 void InstallerDataModule::AddCdRoot() {

@@ -177,8 +177,11 @@ public:
     std::map<std::u16string, CZString> languageTable;
     PathVariableTable* languageVariables = nullptr;
 
-    // The pages' shared record; its icon references point at the two slots.
+    // The pages' shared record; its icon references point at the two slots,
+    // its pictures are the banners (null when none loaded).
     PageResources pageResources;
+    IPicture* largeBanner = nullptr;
+    IPicture* smallBanner = nullptr;
     HICON smallIconSlot = nullptr;  // always empty
     HICON installerIcon = nullptr;
 
@@ -206,6 +209,13 @@ private:
     // SetPrinterAsDefault 0: offered, unless the system has no default
     // printer (3) or the default queue's driver names a SkipDefault word (6).
     void ChooseDefaultPrinterSetting();
+    // The top banners: TopBannerLarge's file, else GIF 20001 (ProductBanner
+    // 0) or 20003 (1), none for other brands; TopBannerSmall's, else GIF
+    // 20002. Then the pages' icon 10001 at 32 x 32, shared.
+    void LoadBannersAndIcons(XmlDomNode* core);
+    // The picture of the CoreSection key's file, else of the program's
+    // resource (0: none); null when neither loads.
+    IPicture* LoadBanner(XmlDomNode* core, const WCHAR* key, WORD resource) const;
     void AddCdRoot();
     void ReadShortcuts(XmlDomNode& section);
     // One PrinterToInstall or ScannerToInstall group.

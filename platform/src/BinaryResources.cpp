@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include "platform/src/IconResource.h"
 #include "platform/WinError.h"
 #include "platform/WinResource.h"
 #include "platform/WinString.h"
@@ -87,14 +88,21 @@ DWORD SizeofResource(HMODULE, HRSRC resource) {
 
 void PlatformRegisterResource(HMODULE module, LPCWSTR name, LPCWSTR type, const void* bytes, DWORD size) {
     if (name == nullptr || type == nullptr) return;
-    Table& table = TheTable();
-    std::lock_guard<std::mutex> guard(table.lock);
-    table.resources[{module, Key(type), Key(name)}] = Resource{bytes, size};
+    const std::u16string typeKey = Key(type);
+    {
+        Table& table = TheTable();
+        std::lock_guard<std::mutex> guard(table.lock);
+        table.resources[{module, typeKey, Key(name)}] = Resource{bytes, size};
+    }
+    if (typeKey == Key(RT_ICON) || typeKey == Key(RT_GROUP_ICON)) kqplatform::icon::ForgetSharedIcons(module);
 }
 
 void PlatformUnregisterResources(HMODULE module) {
-    Table& table = TheTable();
-    std::lock_guard<std::mutex> guard(table.lock);
-    for (auto it = table.resources.begin(); it != table.resources.end();)
-        it = std::get<0>(it->first) == module ? table.resources.erase(it) : std::next(it);
+    {
+        Table& table = TheTable();
+        std::lock_guard<std::mutex> guard(table.lock);
+        for (auto it = table.resources.begin(); it != table.resources.end();)
+            it = std::get<0>(it->first) == module ? table.resources.erase(it) : std::next(it);
+    }
+    kqplatform::icon::ForgetSharedIcons(module);
 }

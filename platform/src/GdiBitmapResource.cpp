@@ -1,8 +1,9 @@
-// LoadBitmapW and LoadImageW over RT_BITMAP module resources.
+// LoadBitmapW and LoadImageW over RT_BITMAP module resources (icons: Icon.cpp).
 #include <cstring>
 #include <vector>
 #include "platform/src/GdiBmp.h"
 #include "platform/src/GdiContext.h"
+#include "platform/src/IconResource.h"
 #include "platform/WinBitmapResource.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
@@ -113,6 +114,7 @@ HBITMAP LoadFromFile(LPCWSTR path, bool dibSection) {
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name) { return Load(module, name, false); }
 
 HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {
+    if (type == IMAGE_ICON) return kqplatform::icon::LoadGroupIcon(module, name, cx, cy, flags);
     if (type != IMAGE_BITMAP || (flags & ~(LR_CREATEDIBSECTION | LR_LOADFROMFILE)) != 0) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;

@@ -13,6 +13,7 @@
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
+#include "platform/WinIcon.h"
 #include "platform/WinUserDraw.h"
 
 namespace kqplatform::gdi {
@@ -64,6 +65,7 @@ struct Scene {
     RECT target{};
     bool caption = false;
     std::u16string title;
+    HICON icon = nullptr;  // drawn at the caption's left
     std::vector<Layer> layers;  // visible top-level windows, bottom first
 };
 
@@ -82,6 +84,7 @@ bool SceneOf(HWND window, Scene& scene) {
     std::shared_ptr<Window> top = TopLevelLocked(found);
     scene.caption = top == found && (found->style & WS_CAPTION) == WS_CAPTION;
     scene.title = found->text;
+    if (scene.caption) scene.icon = CaptionIconLocked(*found);
     std::shared_ptr<Window> desktop = FindLocked(state.desktop);
     for (auto it = desktop->children.rbegin(); it != desktop->children.rend(); ++it) {
         std::shared_ptr<Window> layer = FindLocked(*it);
@@ -230,6 +233,10 @@ BOOL PlatformCaptureWindow(HWND window, LPCWSTR path) {
         RECT band{0, 0, width, strip};
         FillRect(canvas, &band, GetSysColorBrush(COLOR_ACTIVECAPTION));
         RECT text{6, 0, width - 6, strip};
+        const int iconSize = GetSystemMetrics(SM_CXSMICON);
+        if (scene.icon != nullptr &&
+            DrawIconEx(canvas, 4, (strip - iconSize) / 2, scene.icon, iconSize, iconSize, 0, nullptr, DI_NORMAL))
+            text.left = 8 + iconSize;
         std::u16string title = scene.title;
         SetBkMode(canvas, TRANSPARENT);
         SetTextColor(canvas, GetSysColor(COLOR_WINDOWTEXT));

@@ -1,10 +1,16 @@
-// Message boxes and beeps: recorded and answered at once, never shown.
+// Message boxes and beeps: recorded and answered at once, never shown (a
+// child's scripted answer may wait for a file first).
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <cstdio>
+#include <string>
+#include <thread>
+#include "platform/src/MessageBoxAnswers.h"
 #include "platform/PlatformRecords.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
+#include "platform/WinFile.h"
 #include "platform/WinMessageBox.h"
 
 namespace {
@@ -16,7 +22,11 @@ struct Sink {
     std::deque<PlatformMessageBoxRecord> boxes;
     std::deque<UINT> beeps;
     std::deque<PlatformBeepRecord> tones;
-    std::deque<int> answers;
+    struct Answer {
+        int button;
+        std::u16string after;  // a file waited for first; empty: none
+    };
+    std::deque<Answer> answers;
 };
 
 Sink& GetSink() {
@@ -60,10 +70,19 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     size_t defaultIndex = (type & MB_DEFMASK) >> 8;
     int answer = defaultIndex < buttons.size() ? buttons[defaultIndex] : buttons.front();
     Sink& sink = GetSink();
-    std::lock_guard<std::mutex> guard(sink.lock);
+    std::unique_lock<std::mutex> guard(sink.lock);
     if (!sink.answers.empty()) {
-        answer = sink.answers.front();
+        const Sink::Answer queued = sink.answers.front();
         sink.answers.pop_front();
+        answer = queued.button;
+        if (!queued.after.empty()) {
+            guard.unlock();
+            for (int waited = 0; waited < kqplatform::kAnswerWaitMilliseconds &&
+                                 GetFileAttributesW(queued.after.c_str()) == INVALID_FILE_ATTRIBUTES;
+                 waited += 50)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            guard.lock();
+        }
     }
     PlatformMessageBoxRecord record{owner, caption ? std::u16string(caption) : std::u16string(u"Error"),
                                     text ? std::u16string(text) : std::u16string(), type, answer};
@@ -115,10 +134,12 @@ std::vector<PlatformBeepRecord> PlatformBeeps() {
     return std::vector<PlatformBeepRecord>(sink.tones.begin(), sink.tones.end());
 }
 
-void PlatformQueueMessageBoxAnswer(int answer) {
+void PlatformQueueMessageBoxAnswer(int answer) { kqplatform::QueueMessageBoxAnswerAfter(answer, std::u16string()); }
+
+void kqplatform::QueueMessageBoxAnswerAfter(int answer, const std::u16string& file) {
     Sink& sink = GetSink();
     std::lock_guard<std::mutex> guard(sink.lock);
-    sink.answers.push_back(answer);
+    sink.answers.push_back(Sink::Answer{answer, file});
 }
 
 void PlatformResetMessageBoxes() {

@@ -17,6 +17,7 @@
 #include "platform/WinFile.h"
 #include "platform/WinShell.h"
 #include "platform/WinUser.h"
+#include "platform/src/MessageBoxAnswers.h"
 #include "platform/src/PathText.h"
 
 namespace {
@@ -58,7 +59,7 @@ struct Player {
             return window != nullptr || Fail("no such window");
         }
         if (verb == u"answer") {
-            PlatformQueueMessageBoxAnswer(std::atoi(kqplatform::NarrowPath(rest).c_str()));
+            kqplatform::QueueMessageBoxAnswerAfter(std::atoi(kqplatform::NarrowPath(first).c_str()), second);
             return true;
         }
         if (verb == u"file") {

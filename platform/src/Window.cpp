@@ -296,6 +296,28 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         std::shared_ptr<Window> found = FindLocked(window);
         return found ? static_cast<LRESULT>(found->text.size()) : 0;
     }
+    case WM_SETICON: {
+        // ICON_BIG and ICON_SMALL: the window's own icons; the previous one answers.
+        if (wParam != ICON_BIG && wParam != ICON_SMALL) return 0;
+        std::lock_guard<std::mutex> guard(state.lock);
+        std::shared_ptr<Window> found = FindLocked(window);
+        if (!found) return 0;
+        HICON& slot = wParam == ICON_BIG ? found->bigIcon : found->smallIcon;
+        HICON previous = slot;
+        slot = reinterpret_cast<HICON>(lParam);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON: {
+        std::lock_guard<std::mutex> guard(state.lock);
+        std::shared_ptr<Window> found = FindLocked(window);
+        if (!found) return 0;
+        switch (wParam) {
+        case ICON_BIG: return reinterpret_cast<LRESULT>(found->bigIcon);
+        case ICON_SMALL: return reinterpret_cast<LRESULT>(found->smallIcon);
+        case ICON_SMALL2: return reinterpret_cast<LRESULT>(CaptionIconLocked(*found));
+        default: return 0;
+        }
+    }
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;

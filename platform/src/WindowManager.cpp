@@ -82,6 +82,13 @@ std::shared_ptr<Window> Find(HWND window) {
     return FindLocked(window);
 }
 
+HICON CaptionIconLocked(const Window& window) {
+    if (window.smallIcon != nullptr) return window.smallIcon;
+    if (window.bigIcon != nullptr) return window.bigIcon;
+    if (!window.windowClass) return nullptr;
+    return window.windowClass->smallIcon != nullptr ? window.windowClass->smallIcon : window.windowClass->icon;
+}
+
 std::shared_ptr<Window> TopLevelLocked(const std::shared_ptr<Window>& window) {
     std::shared_ptr<Window> current = window;
     while (current && !current->root) {

@@ -99,6 +99,8 @@ struct Window {
     bool paintTaken = false;   // a WM_PAINT was removed from the queue at paintTakenAt validations
     unsigned paintTakenAt = 0;
     std::vector<MessageObserver> observers;  // told every message before proc runs
+    HICON bigIcon = nullptr;    // WM_SETICON's
+    HICON smallIcon = nullptr;
 };
 
 struct Timer {
@@ -163,6 +165,9 @@ std::shared_ptr<Window> TopLevelLocked(const std::shared_ptr<Window>& window);
 bool IsDescendantLocked(HWND ancestor, HWND window);
 // Position of the client origin on the screen.
 POINT ScreenOriginLocked(const Window& window);
+// The icon its caption shows (WM_GETICON ICON_SMALL2): the small icon of
+// WM_SETICON, else the big one, else the class's small icon, else its icon.
+HICON CaptionIconLocked(const Window& window);
 
 // The calling thread's queue, made on first use. A thread that has ended
 // (its detach ran) gets a queue that nothing can reach.

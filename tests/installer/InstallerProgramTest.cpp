@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/PlatformRecords.h"
@@ -102,22 +103,110 @@ TEST(InstallerProgramTest, ShowsTheAdminBoxAndReadsTheXmlOfItsOwnName) {
         << "the instance that ran the wizard removes its folder";
 }
 
+// Waits (at most 10 s) until ready says so.
+template <typename Ready>
+bool WaitFor(Ready ready) {
+    for (int waited = 0; waited < 10000; waited += 20) {
+        if (ready()) return true;
+        Sleep(20);
+    }
+    return ready();
+}
+
+bool MutexTaken() {
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, u"ZDRIVERINSTALLER_MUTEX");
+    if (mutex == nullptr) return false;
+    CloseHandle(mutex);
+    return true;
+}
+
+bool Exists(const CZString& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A run on a thread of its own, with its user's script.
+class BackgroundRun {
+public:
+    BackgroundRun(kqtest::ProgramRun run, const std::u16string& script, const std::string& steps) {
+        kqtest::PutFile(script, steps);
+        run.Setting("KQ_USER_SCRIPT", kqtest::LinuxPath(script));
+        m_thread = std::thread([this, run] { m_result = run.Run(); });
+    }
+    ~BackgroundRun() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    kqtest::ProgramResult Finish() {
+        m_thread.join();
+        return m_result;
+    }
+
+private:
+    kqtest::ProgramResult m_result;
+    std::thread m_thread;
+};
+
+// The configuration of the two-instance runs: an AdminDialog box while
+// loading, and a printer list without the Windows XP the first instance
+// runs on, so its start check stops at a box.
+std::string TwoInstanceConfiguration(const char* message) {
+    return std::string("<AdminSection><AdminDialog>1</AdminDialog><AdminDialogCaption>Admin</AdminDialogCaption>"
+                       "<AdminDialogMessage>") +
+           message + "</AdminDialogMessage></AdminSection><CoreSection><SupportedPrintOSList>Win7_64"
+                     "</SupportedPrintOSList></CoreSection>";
+}
+constexpr char kWindowsXp[] = "5.1.2600 x86";
+
+// The first instance owns the mutex and waits in the start check's box; a
+// second one loads its configuration (its box shown), ends at once with 0
+// and leaves the first's folder, which the first removes at its end.
 TEST(InstallerProgramTest, ASecondInstanceEndsAtOnceAndLeavesTheFirstsFolders) {
     InstallerFolder folder;
     const kqtest::Medium medium("installer");
-    folder.Configuration(
-        "<AdminSection><AdminDialog>1</AdminDialog><AdminDialogCaption>Admin</AdminDialogCaption>"
-        "<AdminDialogMessage>Second</AdminDialogMessage></AdminSection>");
-    HANDLE first = CreateMutexW(nullptr, TRUE, u"ZDRIVERINSTALLER_MUTEX");
-    ASSERT_NE(first, nullptr);
+    folder.Configuration(TwoInstanceConfiguration("Both"));
+    BackgroundRun first(FromMedium(medium).Setting("KQ_WINDOWS_VERSION", kWindowsXp), u"C:\\first.txt",
+                        "answer 1\nanswer 1 C:\\first-answers\n");
+    ASSERT_TRUE(WaitFor(MutexTaken)) << "the first waits in its start check, the mutex taken";
     const CZString package = InstallerTemporaryFolder() + u"\\HTML\\status.htm";
     kqtest::PutFile(package.c_str(), "the first's report");
-    const kqtest::ProgramResult result = FromMedium(medium).Run();
-    EXPECT_EQ(result.status, 0) << result.standardError;
+
+    const kqtest::ProgramResult second = FromMedium(medium).Run();
+    EXPECT_EQ(second.status, 0) << second.standardError;
     EXPECT_EQ(kqtest::GetFile(package.c_str()), "the first's report");
-    EXPECT_EQ(Boxes().size(), 1u) << "the configuration is loaded, its box shown";
-    ReleaseMutex(first);
-    CloseHandle(first);
+    kqtest::PutFile(u"C:\\first-answers", "");
+    const kqtest::ProgramResult result = first.Finish();
+    EXPECT_EQ(result.status, 0) << result.standardError;
+    EXPECT_FALSE(Exists(InstallerTemporaryFolder())) << "the owner removes its folder at its end";
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 3u) << "each instance's AdminDialog box, the first's start check";
+    EXPECT_EQ(boxes[1][1], u"Both") << "the second's, while the first waits";
+    EXPECT_EQ(boxes[2][1], u"This printer driver package does not support the operating system of this computer.");
+}
+
+// The mend: instance A waits in its AdminDialog box, before the mutex
+// exists; B, started meanwhile, takes the mutex and waits in its start
+// check. A, ending after its box as the second instance, leaves B's
+// folder; B removes it at its end.
+TEST(InstallerProgramTest, AnInstanceThatProbedBeforeTheOwnerLeavesTheOwnersFolder) {
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    folder.Configuration(TwoInstanceConfiguration("Either"));
+    const CZString temporary = InstallerTemporaryFolder();
+    ASSERT_FALSE(Exists(temporary));
+    BackgroundRun a(FromMedium(medium), u"C:\\a.txt", "answer 1 C:\\a-answers\n");
+    ASSERT_TRUE(WaitFor([&] { return Exists(temporary + u"\\HTML"); })) << "A has probed and made its folders";
+    BackgroundRun b(FromMedium(medium).Setting("KQ_WINDOWS_VERSION", kWindowsXp), u"C:\\b.txt",
+                    "answer 1\nanswer 1 C:\\b-answers\n");
+    ASSERT_TRUE(WaitFor(MutexTaken)) << "B runs the wizard";
+    const CZString package = temporary + u"\\package.cab";
+    kqtest::PutFile(package.c_str(), "B's package");
+
+    kqtest::PutFile(u"C:\\a-answers", "");
+    const kqtest::ProgramResult endedA = a.Finish();
+    EXPECT_EQ(endedA.status, 0) << endedA.standardError;
+    EXPECT_EQ(kqtest::GetFile(package.c_str()), "B's package") << "A did not own the mutex";
+    kqtest::PutFile(u"C:\\b-answers", "");
+    const kqtest::ProgramResult endedB = b.Finish();
+    EXPECT_EQ(endedB.status, 0) << endedB.standardError;
+    EXPECT_FALSE(Exists(temporary)) << "B owned the mutex and ran the wizard";
+    EXPECT_EQ(Boxes().size(), 3u);
 }
 
 // The start check's boxes by the system's version and the user's identity:

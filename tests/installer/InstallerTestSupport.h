@@ -6,6 +6,7 @@
 #include <string>
 
 #include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/InstallerResources.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinFile.h"
 #include "tests/support/TestSupport.h"
@@ -25,6 +26,8 @@ public:
         PutFile(kInstallerFolder + u"\\Install.exe", "");
         SetCurrentDirectoryW(kInstallerFolder.c_str());
         PlatformResetMessageBoxes();
+        // The program's resources, as its WinMain registers them.
+        RegisterInstallerResources(GetModuleHandleW(nullptr));
     }
     // A file beside the installer (a marker when empty).
     void Put(const std::string& name, const std::string& content = "") const {

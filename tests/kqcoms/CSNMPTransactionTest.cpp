@@ -15,7 +15,7 @@
 #include "communications/commdll/CSNMPTransaction.h"
 #include "communications/commdll/CUtilBase.h"
 #include "communications/commdll/CZlrSNMPV3.h"
-#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/SnmpPeers.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/SnmpV3Wire.h"
 #include "tests/support/TestSupport.h"

@@ -13,7 +13,7 @@
 #include "communications/commdll/CIPAddress.h"
 #include "communications/commdll/DeviceDiscovery.h"
 #include "environment/TCPMonPort.h"
-#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/SnmpPeers.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 #include "platform/WinSock.h"

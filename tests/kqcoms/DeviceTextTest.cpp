@@ -10,7 +10,7 @@
 #include "communications/commdll/PrintingDevice.h"
 #include "communications/commdll/USBDiscovery.h"
 #include "platform/WinString.h"
-#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/SnmpPeers.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 #include "communications/commdll/PrintingDevice.h"
 #include "communications/commdll/SnmpWalk.h"
-#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/SnmpPeers.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 

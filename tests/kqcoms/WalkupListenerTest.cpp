@@ -11,7 +11,7 @@
 #include <thread>
 #include "communications/commdll/DeviceDiscovery.h"
 #include "environment/User.h"
-#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/SnmpPeers.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 

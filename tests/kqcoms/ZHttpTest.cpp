@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "tests/kqcoms/HttpPeers.h"
+#include "tests/support/HttpPeers.h"
 #include "tests/support/TestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"

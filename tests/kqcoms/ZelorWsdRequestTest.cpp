@@ -5,7 +5,7 @@
 #include <ctime>
 #include <string>
 #include <vector>
-#include "tests/kqcoms/HttpPeers.h"
+#include "tests/support/HttpPeers.h"
 #include "tests/support/TestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"

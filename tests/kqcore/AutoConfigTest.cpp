@@ -20,7 +20,7 @@
 #include "tests/fuzz/AutoConfigFuzzInput.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqcore/TestFeatureServices.h"
-#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/SnmpPeers.h"
 #include "utilities/registry/DataCache.h"
 #include "utilities/registry/RegistryKey.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"

@@ -6,7 +6,7 @@
 
 #include "deviceinterface/BasicDeviceDetection.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
-#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/SnmpPeers.h"
 #include "utilities/registry/DataCache.h"
 
 namespace {

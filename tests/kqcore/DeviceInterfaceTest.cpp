@@ -24,7 +24,7 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
-#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/SnmpPeers.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "platform/MachineRoot.h"
 #include "platform/WinError.h"

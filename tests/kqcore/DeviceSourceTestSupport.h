@@ -138,7 +138,7 @@ inline bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000
 
 #include <fstream>
 #include <vector>
-#include "tests/kqcoms/HttpPeers.h"
+#include "tests/support/HttpPeers.h"
 #include "tests/support/NetNamespace.h"
 
 namespace devsrctest {

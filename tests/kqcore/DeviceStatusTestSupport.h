@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "tests/kqcore/DeviceSourceTestSupport.h"
-#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/SnmpPeers.h"
 
 namespace statustest {
 

@@ -22,7 +22,7 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
-#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/SnmpPeers.h"
 #include "utilities/utilitiesdll/UtcTime.h"
 #include "utilities/utilitiesdll/ZDateTime.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 #include "communications/commdll/PrintingDevice.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
-#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/SnmpPeers.h"
 #include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
 #include "uicomponent/discovery/DeviceList.h"
 #include "uicomponent/discovery/DeviceListElement.h"

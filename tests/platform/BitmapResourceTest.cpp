@@ -107,7 +107,7 @@ TEST_F(BitmapResourceTest, MissingHostileAndUnofferedLoadsAreRefusedWithTheirCau
         {"no such bitmap", 9, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR, ERROR_RESOURCE_NAME_NOT_FOUND},
         {"rows cut short", 2, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR, ERROR_INVALID_DATA},
         {"rows beyond the resource", 3, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION, ERROR_INVALID_DATA},
-        {"an icon", 1, 1, 0, 0, LR_DEFAULTCOLOR, ERROR_NOT_SUPPORTED},
+        {"an icon of a module without icons", 1, IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR, ERROR_RESOURCE_TYPE_NOT_FOUND},
         {"a resource number as a file", 1, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE, ERROR_INVALID_PARAMETER},
         {"another size", 1, IMAGE_BITMAP, 4, 4, LR_DEFAULTCOLOR, ERROR_NOT_SUPPORTED},
     };

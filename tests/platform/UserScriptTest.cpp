@@ -1,16 +1,21 @@
-// The child's user: a script played on a thread of the program, and the
-// watch that ends a program left waiting with status 3.
+// The child's user: a script played on a thread of the program, an answer
+// that waits for a file, and the watch that ends a program left waiting
+// with status 3.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/MachineRoot.h"
 #include "platform/PlatformRecords.h"
 #include "platform/PlatformUserScript.h"
 #include "platform/WinDialog.h"
+#include "platform/WinFile.h"
+#include "platform/WinMessageBox.h"
+#include "platform/WinThread.h"
 #include "tests/support/DialogTemplateWriter.h"
 
 namespace {
@@ -56,6 +61,30 @@ TEST(UserScriptTest, AProgramLeftWaitingEndsWithThree) {
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0], (std::vector<std::u16string>{u"2", u"click 999", u"no such button"}));
     EXPECT_EQ(PlatformReadRecords("user-waits"), (std::vector<std::vector<std::u16string>>{{u"Nobody expected this"}}));
+}
+
+// "answer 6 C:\\go": the box waits until the file exists, then answers Yes.
+[[noreturn]] void AnswerAfterAFile() {
+    setenv("KQ_USER_SCRIPT", WriteScript("answer 6 C:\\go\n").c_str(), 1);
+    PlatformRecordToMachineRoot(TRUE);
+    PlatformStartUserScript();
+    Sleep(300);  // the script's thread queues its answer
+    std::thread user([] {
+        Sleep(300);
+        HANDLE file = CreateFileW(u"C:\\go", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        CloseHandle(file);
+    });
+    const int answer = MessageBoxW(nullptr, u"Go on?", u"Question", MB_YESNO | MB_DEFBUTTON2);
+    const bool waited = GetFileAttributesW(u"C:\\go") != INVALID_FILE_ATTRIBUTES;
+    user.join();
+    std::_Exit(answer == IDYES && waited ? 0 : 1);
+}
+
+TEST(UserScriptTest, AnAnswerMayWaitForAFile) {
+    EXPECT_EXIT(AnswerAfterAFile(), ::testing::ExitedWithCode(0), "");
+    const auto boxes = PlatformReadRecords("message-boxes");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0][3], u"6");
 }
 
 }  // namespace

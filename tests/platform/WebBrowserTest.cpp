@@ -11,7 +11,7 @@
 #include <vector>
 #include "platform/WinOle.h"
 #include "platform/WinPath.h"
-#include "tests/kqcoms/HttpPeers.h"
+#include "tests/support/HttpPeers.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WebPageTestSupport.h"
 

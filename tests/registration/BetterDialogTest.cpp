@@ -1,10 +1,12 @@
 // The dialog base: bitmap placeholders, transparent texts and buttons in
-// the window-text colour, command 4 and a Cancel that takes the data first.
+// the window-text colour, command 4, a Cancel that takes the data first and
+// the icon given for both sizes.
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "platform/PlatformTesting.h"
+#include "platform/WinIcon.h"
 #include "platform/WinPaint.h"
 #include "platform/WinUserDraw.h"
 #include "platform/afx/CWinApp.h"
@@ -115,12 +117,16 @@ TEST_F(BetterDialogTest, PlaceholdersBecomeBitmapsAndTextsShowTheBackgroundInThe
     EXPECT_EQ(dialog.m_saves, 0) << "command 4 takes no data";
 }
 
-TEST_F(BetterDialogTest, CancelTakesTheControlsDataFirst) {
+TEST_F(BetterDialogTest, CancelTakesTheControlsDataFirstAndTheIconIsTheWindowsBothWays) {
     PaperDialog dialog;
+    HICON icon = LoadIconW(nullptr, IDI_INFORMATION);
+    dialog.SetIcon(icon);
     PlatformScriptedUser user([&] {
         HWND window = PlatformWaitForWindow(nullptr, u"#32770", u"Better dialog", -1, kWait);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(PlatformWaitForIdle(window, kWait));
+        EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(icon));
+        EXPECT_EQ(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(icon));
         PlatformClick(GetDlgItem(window, IDCANCEL));
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The picture script's refusals (each names the file, the line and the
-fault) and the bitmap resource bytes it writes, registered by the resource
-generator's named-bitmap function."""
+fault), the bitmap resource bytes, icon files and GIF files it writes, and
+their registration by the resource generator's named-resource function."""
 import os
 import struct
 import subprocess
@@ -11,7 +11,14 @@ import tempfile
 DRAW, EMBED = sys.argv[1], sys.argv[2]
 
 REFUSALS = [
-    ("PICTURE A 2 2 16\nEND\n", ":1: sizes from 1 to 4096, bits 1 or 24"),
+    ("PICTURE A 2 2 16\nEND\n", ":1: sizes from 1 to 4096, bits 1, 24 or 32"),
+    ("ICON I B\n", ":1: picture B is not drawn above"),
+    ("PICTURE A 300 2 32\nEND\nICON I A\n", ":3: icon pictures have 24 or 32 bits and at most 256"),
+    ("PICTURE A 2 2 32\nEND\n", "the 32-bit picture A is in no icon"),
+    ("PICTURE A 2 2 32\nEND\nGIF G A\n", ":3: a GIF picture has 24 bits"),
+    ("PICTURE A 20 20 24\n" + "".join("RECT %d %d 1 1 %d %d 0\n" % (i % 20, i // 20, i % 256, i // 256) for i in range(257)) +
+     "END\nGIF G A\n", "a GIF picture has at most 256 colours"),
+    ("PICTURE A 2 2 24\nEND\nGIF G A\nGIF G A\n", "file G.gif written twice"),
     ("PICTURE A 2 2 24\nRECT 0 0 1 1 300 0 0\nEND\n", ":2: colours run from 0 to 255"),
     ("FILL 1 2 3\n", ":1: FILL outside a picture"),
     ("PICTURE A 2 2 24\n", "picture A has no END"),
@@ -50,12 +57,58 @@ with tempfile.TemporaryDirectory() as folder:
     subprocess.run([sys.executable, EMBED, "--function", "RegisterSome", "--bitmap",
                     "RED=" + os.path.join(folder, "RED.dib"), "--output", out], check=True)
     source = open(out).read()
-    if "void RegisterSome(HMODULE module)" not in source or 'u"RED", MAKEINTRESOURCEW(2), kBitmap0, 64' not in source:
+    if "void RegisterSome(HMODULE module)" not in source or 'u"RED", MAKEINTRESOURCEW(2), kResource0, 64' not in source:
         print("pictures.cpp: no registration of RED:\n" + source)
         failed += 1
     twice = subprocess.run([sys.executable, EMBED, "--function", "F", "--bitmap", "A=" + out, "--bitmap",
                             "a=" + out, "--output", out], capture_output=True, text=True)
     if twice.returncode == 0 or "given twice" not in twice.stderr:
         print("a bitmap named twice was not refused: %s" % twice.stderr)
+        failed += 1
+
+    # An icon of two images and a GIF: the directory, the image headers and
+    # masks, the GIF's table and codes; --check passes on them and names a
+    # changed one.
+    path = os.path.join(folder, "icons.txt")
+    with open(path, "w") as description:
+        description.write("PICTURE BIG 32 32 32\nRECT 0 0 16 32 255 0 0\nEND\n"
+                          "PICTURE SMALL 16 16 24\nFILL 0 0 255\nEND\n"
+                          "ICON App BIG SMALL\n"
+                          "PICTURE BAN 5 3 24\nFILL 0 128 0\nRECT 0 0 1 1 255 255 255\nEND\nGIF Banner BAN\n")
+    subprocess.run([sys.executable, DRAW, "--out", folder, path], check=True)
+    icon = open(os.path.join(folder, "App.ico"), "rb").read()
+    entries = [struct.unpack("<BBBBHHII", icon[6 + 16 * i:22 + 16 * i]) for i in range(2)]
+    big = icon[entries[0][7]:entries[0][7] + entries[0][6]]
+    if icon[:6] != b"\x00\x00\x01\x00\x02\x00" or [e[:6] for e in entries] != [(32, 32, 0, 0, 1, 32), (16, 16, 0, 0, 1, 32)] \
+            or struct.unpack("<iiHH", big[4:16]) != (32, 64, 1, 32) or len(big) != 40 + 32 * 32 * 4 + 32 * 4 \
+            or big[40:44] != b"\x00\x00\xff\xff" or big[40 + 16 * 4:44 + 16 * 4] != b"\x00\x00\x00\x00" \
+            or big[40 + 4096:44 + 4096] != b"\x00\x00\xff\xff":
+        print("App.ico: unexpected bytes (%d, %r)" % (len(icon), entries))
+        failed += 1
+    banner = open(os.path.join(folder, "Banner.gif"), "rb").read()
+    if banner[:13] != b"GIF89a\x05\x00\x03\x00\xf7\x00\x00" or banner[13:19] != b"\xff\xff\xff\x00\x80\x00" \
+            or banner[13 + 768:13 + 768 + 11] != b"\x2c\x00\x00\x00\x00\x05\x00\x03\x00\x00\x08" \
+            or banner[-1:] != b"\x3b":
+        print("Banner.gif: unexpected bytes %r" % banner[:40])
+        failed += 1
+    out = os.path.join(folder, "icons.cpp")
+    subprocess.run([sys.executable, EMBED, "--function", "RegisterIcons", "--icon", "5=" + os.path.join(folder, "App.ico"),
+                    "--binary", "BINARY:20001=" + os.path.join(folder, "Banner.gif"), "--output", out], check=True)
+    source = open(out).read()
+    # Two images numbered 1 and 2, then the group: its entries end in the ordinals.
+    expected = ["MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(3), kResource0, %d" % entries[0][6],
+                "MAKEINTRESOURCEW(2), MAKEINTRESOURCEW(3), kResource1, %d" % entries[1][6],
+                "MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(14), kResource2, 34",
+                'MAKEINTRESOURCEW(20001), u"BINARY", kResource3, %d' % len(banner)]
+    if not all(line in source for line in expected) or "0x20, 0x20, 0x00, 0x00, 0x01, 0x00, 0x20, 0x00" not in source:
+        print("icons.cpp: not the expected registrations:\n" + source[-600:])
+        failed += 1
+    if subprocess.run([sys.executable, DRAW, "--check", "--out", folder, path]).returncode != 0:
+        print("--check refused the files just drawn")
+        failed += 1
+    open(os.path.join(folder, "Banner.gif"), "ab").write(b"\x00")
+    check = subprocess.run([sys.executable, DRAW, "--check", "--out", folder, path], capture_output=True, text=True)
+    if check.returncode == 0 or "Banner.gif" not in check.stderr or "App.ico" in check.stderr:
+        print("--check did not name the changed file alone: %s" % check.stderr)
         failed += 1
 sys.exit(1 if failed else 0)

@@ -1,5 +1,9 @@
 // The driver installer's WinMain, on the platform's main.
 #include "installer/installer2/InstallerEntry.h"
+#include "installer/installer2/InstallerResources.h"
 #include "platform/WinMain.h"
 
-int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) { return RunInstaller(commandLine); }
+int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+    RegisterInstallerResources(instance);
+    return RunInstaller(commandLine);
+}

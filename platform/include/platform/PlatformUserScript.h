@@ -10,7 +10,10 @@
 //   type <id> <text>        type the text into the control of that id
 //   key <name|number>       press a key in the last window (return, escape,
 //                           tab, space, up, down, left, right, or a number)
-//   answer <button>         the next message box answers IDOK=1 ... IDNO=7
+//   answer <button> [<path>] the next message box answers IDOK=1 ... IDNO=7;
+//                           with a path (Windows form) it waits for that file
+//                           to exist first (at most 10 s), as a user who
+//                           answers later
 //   file <path>             wait for the file (Windows form) to exist
 //   capture <name>          a PNG of the last window, <name>.png in
 //                           KQ_SCREENSHOTS/KQ_SCREENSHOT_NAME

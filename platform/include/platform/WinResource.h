@@ -43,7 +43,8 @@ KQPLATFORM_API LPVOID LockResource(HGLOBAL resource);
 KQPLATFORM_API DWORD SizeofResource(HMODULE module, HRSRC resource);
 
 // Adds or replaces a resource of module; the bytes are not copied and must
-// outlive the registration.
+// outlive the registration. Registering an icon resource, or unregistering,
+// frees the module's shared icons (WinIcon.h): later loads read the new bytes.
 KQPLATFORM_API void PlatformRegisterResource(HMODULE module, LPCWSTR name, LPCWSTR type, const void* bytes,
                                              DWORD size);
 // Removes every binary resource of module.

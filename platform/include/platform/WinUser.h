@@ -453,6 +453,10 @@ typedef HELPINFO* LPHELPINFO;
 #define WM_STYLECHANGED 0x007D
 #define WM_GETICON 0x007F
 #define WM_SETICON 0x0080
+// WM_SETICON's and WM_GETICON's wParam (platform/WinIcon.h).
+#define ICON_SMALL 0
+#define ICON_BIG 1
+#define ICON_SMALL2 2
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_NCCALCSIZE 0x0083

@@ -1,4 +1,4 @@
-#include "tests/kqcoms/SnmpPeers.h"
+#include "tests/support/SnmpPeers.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "tests/kqcoms/HttpPeers.h"
+#include "tests/support/HttpPeers.h"
 #include <arpa/inet.h>
 #include <net/if.h>
 #include <netinet/in.h>

@@ -1,0 +1,17 @@
+#pragma once
+// The driver installer's resources: its icons and banner pictures, drawn in
+// resources/Pictures.txt and registered by the program at its start.
+#include "platform/WinTypes.h"
+
+// The window class's small icon.
+inline constexpr WORD kSmallIconResource = 5;
+// The pages' window icon (at 32 x 32).
+inline constexpr WORD kInstallerIconResource = 10001;
+// GIF pictures of the resource type "BINARY": the top banners of the maker's
+// and the affiliated brand (398 pixels wide) and the small banner (300).
+inline constexpr WORD kTopBannerResource = 20001;
+inline constexpr WORD kSmallBannerResource = 20002;
+inline constexpr WORD kAffiliatedTopBannerResource = 20003;
+
+// Generated from resources/ (scripts/embed_resource.py).
+void RegisterInstallerResources(HMODULE module);
