@@ -65,8 +65,11 @@ void UIAnimatedGifControl::Initialize(HWND target) {
 LRESULT CALLBACK UIAnimatedGifControl::WindowProcedure(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* control = reinterpret_cast<UIAnimatedGifControl*>(GetWindowLongPtrW(target, GWLP_USERDATA));
     if (control == nullptr) return 0;
+    // The window's own paint goes first (a static fills its client), then
+    // the composed picture over it.
+    const LRESULT result = CallWindowProcW(control->oldWindowProc, target, message, wParam, lParam);
     if (message == WM_PAINT) control->PaintImage();
-    return CallWindowProcW(control->oldWindowProc, target, message, wParam, lParam);
+    return result;
 }
 
 bool UIAnimatedGifControl::Load(const ByteBuffer* bytes) {

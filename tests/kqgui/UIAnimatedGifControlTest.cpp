@@ -49,7 +49,7 @@ std::string Hex(COLORREF c) {
     return text;
 }
 
-struct FrameSpec {
+struct FrameRecipe {
     LONG width, height, left, top;
     int hue;
     DWORD delay, disposal;
@@ -60,10 +60,10 @@ struct FrameSpec {
 // by gifsicle into name; with 200 colours a frame, the frames of the second
 // hue get local colour tables (which gifsicle cannot unoptimize), with 60
 // they share the global one.
-std::string MakeAnimation(const std::string& name, const std::vector<FrameSpec>& specs, int colours = 200) {
+std::string MakeAnimation(const std::string& name, const std::vector<FrameRecipe>& recipes, int colours = 200) {
     std::string arguments = "--logical-screen " + std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight);
-    for (size_t n = 0; n < specs.size(); ++n) {
-        const FrameSpec& s = specs[n];
+    for (size_t n = 0; n < recipes.size(); ++n) {
+        const FrameRecipe& s = recipes[n];
         const std::string frame = name + "-frame" + std::to_string(n) + ".gif";
         WriteFile(FixturePath(frame), GifFrame(s.width, s.height, Shades(s.hue), Pattern(s.width, s.height, 3 * static_cast<int>(n), colours)));
         arguments += " --delay " + std::to_string(s.delay) + " --disposal " + std::to_string(s.disposal) +
@@ -75,7 +75,7 @@ std::string MakeAnimation(const std::string& name, const std::vector<FrameSpec>&
     return name;
 }
 
-const std::vector<FrameSpec> kFrames = {
+const std::vector<FrameRecipe> kFrames = {
     {20, 12, 0, 0, 0, 7, 0, true},   // the whole screen, see-through, kept (disposal 0)
     {8, 6, 3, 2, 1, 3, 2, true},     // local table, transparent, back to the background
     {6, 5, 10, 5, 0, 10, 3, true},   // transparent, the area restored afterwards
@@ -164,10 +164,10 @@ TEST(UIAnimatedGifControlTest, EachComposedFrameEqualsGifsiclesUnoptimizedFrame)
 TEST(UIAnimatedGifControlTest, ACallersTransparentColourIsKeyedOutWhenPainted) {
     KQ_REQUIRE_TOOL("gifsicle");
     // Opaque frames; the caller makes one colour of them transparent.
-    const std::vector<FrameSpec> specs = {{20, 12, 0, 0, 0, 10, 1, false}, {8, 6, 3, 2, 0, 10, 1, false}};
-    const std::string file = MakeAnimation("opaque.gif", specs);
+    const std::vector<FrameRecipe> recipes = {{20, 12, 0, 0, 0, 10, 1, false}, {8, 6, 3, 2, 0, 10, 1, false}};
+    const std::string file = MakeAnimation("opaque.gif", recipes);
     const COLORREF keyed = Shades(0)[7];
-    const auto composed = GifsicleComposed(file, specs.size(), kBackground, kScreenWidth, kScreenHeight);
+    const auto composed = GifsicleComposed(file, recipes.size(), kBackground, kScreenWidth, kScreenHeight);
     UIRoutingBlock block{nullptr, 1};
     HWND popup = OpenPopup(block);
     ASSERT_NE(popup, nullptr);
@@ -335,8 +335,8 @@ bool operator==(const RECT& a, const RECT& b) {
 TEST(UIAnimatedGifControlTest, PaintPlacesThePictureByItsModes) {
     KQ_REQUIRE_TOOL("gifsicle");
     // One opaque frame filling the screen, so the painted box is the picture.
-    const std::vector<FrameSpec> specs = {{20, 12, 0, 0, 0, 10, 1, false}, {20, 12, 0, 0, 0, 10, 1, false}};
-    const std::string bytes = ReadFile(FixturePath(MakeAnimation("solid.gif", specs)));
+    const std::vector<FrameRecipe> recipes = {{20, 12, 0, 0, 0, 10, 1, false}, {20, 12, 0, 0, 0, 10, 1, false}};
+    const std::string bytes = ReadFile(FixturePath(MakeAnimation("solid.gif", recipes)));
     const RECT quarter{0, 0, 30, 20};
     const struct {
         const char* what;
