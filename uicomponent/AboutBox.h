@@ -15,6 +15,7 @@
 
 class UIDrawTextControl;
 class UIImageControl;
+struct AboutBoxTestAccess;
 
 struct _AboutBoxParameters {
     CZString title;
@@ -44,6 +45,8 @@ public:
     static INT_PTR AboutBoxDlgProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    friend struct AboutBoxTestAccess;
+
     INT_PTR AboutBoxDlgHandler(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     void OnInitDialog(HWND dialog);
     // One white, transparent text control at x 10, 310 wide, as high as its
