@@ -52,13 +52,15 @@ void AnimatedGIFProgressDialog::StopActivity() {
     // Ready, or the thread ended without a dialog: whichever comes first.
     HANDLE either[] = {readyEvent, dialogThread};
     WaitForMultipleObjects(2, either, FALSE, kReadyWait);
-    if (dialogWindow != nullptr && IsWindow(dialogWindow)) SendMessageW(dialogWindow, WM_CLOSE, 0, 0);
+    HWND dialog = dialogWindow;
+    if (dialog != nullptr && IsWindow(dialog)) SendMessageW(dialog, WM_CLOSE, 0, 0);
     if (ownerWindow != nullptr) SetForegroundWindow(ownerWindow);
     if (WaitForSingleObject(dialogThread, kEndWait) == WAIT_TIMEOUT) {
         OutputDebugStringW(u"AnimatedGIFProgressDialog: the dialog has not ended after 2000 ms; waiting on");
         // A dialog that started late is closed as soon as it is ready.
         while (WaitForSingleObject(dialogThread, kEndWait) == WAIT_TIMEOUT) {
-            if (dialogWindow != nullptr && IsWindow(dialogWindow)) PostMessageW(dialogWindow, WM_CLOSE, 0, 0);
+            dialog = dialogWindow;
+            if (dialog != nullptr && IsWindow(dialog)) PostMessageW(dialog, WM_CLOSE, 0, 0);
         }
     }
     CloseHandle(dialogThread);

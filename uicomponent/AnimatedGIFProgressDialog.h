@@ -11,6 +11,7 @@
 // thread has ended (after 2000 ms one line goes to the debug output and the
 // wait goes on); a second call finds nothing to do. With text 40586 "HEB"
 // the dialog is mirrored.
+#include <atomic>
 #include "uicomponent/KqGuiApi.h"
 #include "uicomponent/UIAnimatedGifControl.h"
 #include "utilities/utilitiesdll/CZString.h"
@@ -43,7 +44,8 @@ private:
     HANDLE dialogThread = nullptr;
     HCURSOR waitCursor = nullptr;
     HANDLE readyEvent = nullptr;
-    HWND dialogWindow = nullptr;
+    // Set on the dialog thread, read by the caller's StopActivity.
+    std::atomic<HWND> dialogWindow{nullptr};
     HWND ownerWindow = nullptr;
     WORD gifResource = 0;
     LONG gifWidth = 0;
