@@ -381,12 +381,14 @@ TEST(UIAnimatedGifControlTest, StopClearsOrLeavesTheLastFrame) {
         PaintWindow paint(bytes);
         ASSERT_TRUE(paint.control.Draw());
         const DWORD start = GetTickCount();
-        while (paint.Painted().right == 60 && GetTickCount() - start < kSettle) Sleep(10);
-        const COLORREF frame = paint.At(0, 0);
+        // Painted once the thread plays; (1, 0) is an opaque pixel of frame 0.
+        while (paint.Painted().right == 0 && GetTickCount() - start < kSettle) Sleep(10);
+        const COLORREF frame = paint.At(1, 0);
         ASSERT_NE(frame, RGB(0, 0, 0));
+        ASSERT_NE(frame, kBackground);
         paint.control.Stop(clear);
         EXPECT_FALSE(paint.control.IsPlaying());
-        EXPECT_EQ(paint.At(0, 0), clear ? kBackground : frame);
+        EXPECT_EQ(paint.At(1, 0), clear ? kBackground : frame);
         EXPECT_EQ(paint.At(50, 30), clear ? kBackground : RGB(0, 0, 0));
         // A stopped control paints nothing.
         EXPECT_EQ(paint.Painted().right, 0);
