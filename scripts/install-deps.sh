@@ -15,7 +15,7 @@ packages=(
   libbenchmark-dev libcups2-dev
   clang libclang-rt-14-dev llvm-14
   libldap-dev libsasl2-dev slapd ldap-utils
-  libfreetype-dev libpng-dev libgif-dev fonts-dejavu-core
+  libfreetype-dev libpng-dev libgif-dev fonts-dejavu-core gifsicle
   libsnmp-dev snmpd snmp iproute2 iptables nftables
   libcurl4-openssl-dev uuid-dev libgsoap-dev gsoap openssl
   liblitehtml-dev libgumbo-dev

@@ -11,6 +11,10 @@ public:
     // No repaint.
     void setText(const CZString& text) { m_text = text; }
     void setTextColor(COLORREF colour) { m_textColour = colour; }
+    // TRANSPARENT: what lies under the control shows between the letters.
+    void setBackgroundMode(int mode) { m_backgroundMode = mode; }
+    // One line (DT_SINGLELINE) instead of words wrapped at the width.
+    void setSingleLine(bool singleLine) { m_singleLine = singleLine; }
     // The height the text takes at the control's width, in dialog units.
     int getTextHeightInDialogUnits();
 

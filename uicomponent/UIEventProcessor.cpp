@@ -259,7 +259,7 @@ bool UIEventProcessor::calculateAndDisplayDialog(DialogId id, ListOfFeaturesRef 
     return displayDialog(id, features, owner);
 }
 
-_AboutBoxParameters UIEventProcessor::makeAboutBoxParameters() {
+_AboutBoxParameters UIEventProcessor::makeAboutBoxParameters(std::vector<CZString>& lines) {
     _AboutBoxParameters parameters;
     const int company = m_product.GetCompanyName();
     const FeatureId companyFeature(CZString(u"zdrv-printer-company-name"));
@@ -277,17 +277,17 @@ _AboutBoxParameters UIEventProcessor::makeAboutBoxParameters() {
             break;
         }
     }
-    parameters.versionLine = Formatted(466, version);
-    parameters.noticeLines.push_back(Formatted(468, CZString(kCopyrightYears)));
-    parameters.noticeLines.push_back(Formatted(469, CZString(kCopyrightYear)));
-    parameters.noticeLines.push_back(Text(11208));
-    parameters.affiliate = affiliate;
+    parameters.subtitle = Formatted(466, version);
+    lines = {Formatted(468, CZString(kCopyrightYears)), Formatted(469, CZString(kCopyrightYear)), Text(11208)};
+    parameters.lines = &lines;
+    parameters.picture = affiliate ? 1 : 0;
     return parameters;
 }
 
-void UIEventProcessor::displayAboutBox(HWND) {
-    const _AboutBoxParameters parameters = makeAboutBoxParameters();
-    ZLR_THROW(ExceptionApplicationFailure, u"The about box of \"%s\" is not part of this build", parameters.title.c_str());
+void UIEventProcessor::displayAboutBox(HWND owner) {
+    std::vector<CZString> lines;
+    const _AboutBoxParameters parameters = makeAboutBoxParameters(lines);
+    AboutBox(owner).Display(parameters);
 }
 
 // ---- Programs ----

@@ -8,6 +8,7 @@
 // which the page manager knows that every visited page accepted OK or
 // Apply. One per UI manager; UI thread only. Exceptions of the data model
 // and of the launcher pass to the caller.
+#include "uicomponent/AboutBox.h"
 #include <vector>
 #include "uicomponent/KqGuiApi.h"
 #include "uicomponent/UIMolecule.h"
@@ -47,14 +48,6 @@ enum ButtonAction : int {
     kButtonRemoveEntryAfterQuestion = 58,
 };
 
-// What the about box shows.
-struct _AboutBoxParameters {
-    CZString title;
-    CZString versionLine;
-    std::vector<CZString> noticeLines;
-    bool affiliate = false;
-};
-
 class KQGUI_API UIEventProcessor {
 public:
     // Not owned, but the do-not-show store it makes.
@@ -84,7 +77,8 @@ public:
     // The about box is not part of this build: raises
     // ExceptionApplicationFailure once its parameters are made.
     void displayAboutBox(HWND owner);
-    _AboutBoxParameters makeAboutBoxParameters();
+    // The about box's record, its lines kept in lines (which must outlive it).
+    _AboutBoxParameters makeAboutBoxParameters(std::vector<CZString>& lines);
 
     // ---- Programs ----
     // Only http and https URLs are opened; an IPv6 host gains brackets.

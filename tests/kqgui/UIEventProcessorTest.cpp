@@ -155,15 +155,26 @@ TEST_F(UIEventProcessorTest, AStringFromAValueIsTheNameOfAValueAddedAtRunTimeOnl
 }
 
 TEST_F(UIEventProcessorTest, TheAboutBoxParametersFollowTheLanguageTextsAndTheDriversLanguage) {
-    kqguitest::UseTextTable("ENU", "466\tVersion %s|\n468\tCopyright %s\n469\tSince %s\n11208\tNotice\n");
-    _AboutBoxParameters plain = events.makeAboutBoxParameters();
-    EXPECT_EQ(plain.versionLine, CZString(u"Version " KQ_TEST_DRIVER_VERSION u"|"));
-    ASSERT_EQ(plain.noticeLines.size(), 3u);
-    EXPECT_EQ(plain.noticeLines[2], CZString(u"Notice"));
-    EXPECT_FALSE(plain.affiliate);
+    kqguitest::UseTextTable("ENU", "466\tVersion %s|\n468\tCopyright %s\n469\tSince %s\n11208\tNotice\n"
+                                   "458\tAbout\n207\tClose\n");
+    std::vector<CZString> lines;
+    _AboutBoxParameters plain = events.makeAboutBoxParameters(lines);
+    EXPECT_EQ(plain.subtitle, CZString(u"Version " KQ_TEST_DRIVER_VERSION u"|"));
+    ASSERT_EQ(plain.lines, &lines);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], CZString(u"Notice"));
+    EXPECT_EQ(plain.picture, 0u);
     features.SetOption(u"zdrv-driver-pdl", u"pdl-pclxl");
-    EXPECT_EQ(events.makeAboutBoxParameters().versionLine, CZString(u"Version " KQ_TEST_DRIVER_VERSION u" |"));
-    EXPECT_THROW(events.displayAboutBox(nullptr), ExceptionApplicationFailure);
+    EXPECT_EQ(events.makeAboutBoxParameters(lines).subtitle, CZString(u"Version " KQ_TEST_DRIVER_VERSION u" |"));
+    // The box itself, closed by the user.
+    PlatformScriptedUser user([&] {
+        HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"About", -1, 5000);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, 5000));
+        EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, 2)));
+    });
+    events.displayAboutBox(nullptr);
+    EXPECT_EQ(user.Finish(), "");
 }
 
 // ---- The configuration-file dialog ----

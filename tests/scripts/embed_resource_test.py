@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks of the bitmap mode of scripts/embed_resource.py.
+"""Checks of the bitmap and dialog modes of scripts/embed_resource.py.
 
 Usage: embed_resource_test.py <path of embed_resource.py>   (run from a scratch folder)
 """
@@ -72,6 +72,45 @@ class BitmapsSourceTest(unittest.TestCase):
                 with self.assertRaises(SystemExit) as raised:
                     embed.bitmaps_source(self.write(spec))
                 self.assertEqual(str(raised.exception.code), message)
+
+
+DIALOG = {"style": ["WS_POPUP", "DS_SETFONT"], "x": 0, "y": 0, "cx": 330, "cy": 220, "title": "Ab",
+          "font": {"points": 8, "weight": 400, "italic": 0, "charset": 0, "face": "F"}}
+BUTTON = {"class": "BUTTON", "id": 2, "x": 275, "y": 202, "cx": 50, "cy": 14, "style": ["BS_DEFPUSHBUTTON"],
+          "text": "Go"}
+
+
+class DialogControlsTest(unittest.TestCase):
+    def source(self, controls):
+        spec = dict(DIALOG, controls=controls)
+        with open("dialog.json", "w") as out:
+            json.dump(spec, out)
+        return embed.dialog_source("dialog.json", 113)
+
+    def test_an_item_follows_on_a_dword_boundary_with_its_class_ordinal_and_text(self):
+        source = self.source([BUTTON])
+        self.assertIn("constexpr DWORD kItemStyle1 = WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON;", source)
+        self.assertIn("alignas(4) const WORD kTemplate[]", source)
+        body = source.split("kTemplate[] = {")[1].split("};")[0]
+        words = [w.strip() for w in body.replace(chr(10), " ").split(",") if w.strip()]
+        self.assertEqual(words[8], "1")  # the item count
+        start = words.index("LOWORD(kItemStyle1)") - 4  # help id and extended style before the style
+        self.assertEqual(start % 2, 0)
+        self.assertEqual(words[start + 10:start + 14], ["2", "0", "0xFFFF", "0x0080"])  # id, the button class
+        self.assertEqual(words[start + 14:], ["71", "111", "0", "0"])  # "Go", no creation data
+
+    def test_bad_controls_fail_naming_the_control(self):
+        cases = [
+            (dict(BUTTON, kind="x"), "dialog.json: control 1: a control needs exactly the keys"),
+            (dict(BUTTON, **{"class": "TREE"}), "dialog.json: control 1: class must be one of"),
+            (dict(BUTTON, id=70000), "dialog.json: control 1: id must be a number from 0 to 65535"),
+            (dict(BUTTON, style=["WS_CHILD; x"]), "dialog.json: control 1: style must list macro names"),
+        ]
+        for control, message in cases:
+            with self.subTest(message=message):
+                with self.assertRaises(SystemExit) as raised:
+                    self.source([control])
+                self.assertTrue(str(raised.exception.code).startswith(message), raised.exception.code)
 
 
 def main():
