@@ -40,3 +40,27 @@ function(kq_add_dialog_templates target stem)
   target_sources(${target} PRIVATE ${output})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# kq_add_pictures(<target> <function> <description> PICTURES <name>...): the
+# pictures of the description (scripts/draw_pictures.py), named as listed,
+# compiled into <target>, which registers them as bitmap resources with
+# <function>(module).
+set(KQ_PICTURE_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/draw_pictures.py)
+set(KQ_RESOURCE_GENERATOR ${PROJECT_SOURCE_DIR}/scripts/embed_resource.py)
+function(kq_add_pictures target function description)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "PICTURES")
+  set(folder ${CMAKE_BINARY_DIR}/generated/pictures/${function})
+  set(output ${folder}/${function}.cpp)
+  set(bitmaps)
+  foreach(name ${arg_PICTURES})
+    list(APPEND bitmaps --bitmap ${name}=${folder}/${name}.dib)
+  endforeach()
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${Python3_EXECUTABLE} ${KQ_PICTURE_SCRIPT} --out ${folder} ${CMAKE_CURRENT_SOURCE_DIR}/${description}
+    COMMAND ${Python3_EXECUTABLE} ${KQ_RESOURCE_GENERATOR} --function ${function} ${bitmaps} --output ${output}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${description} ${KQ_PICTURE_SCRIPT} ${KQ_RESOURCE_GENERATOR}
+    COMMENT "Drawing the ${function} pictures"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()

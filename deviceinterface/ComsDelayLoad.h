@@ -23,7 +23,8 @@ KQCORE_API const char* const* BoundOperationNames(unsigned& count);
 
 // ZHttp::DownloadHttpContent (remembered protocol) over a ZHttp built with
 // the stop event, no window and, when timeoutMilliseconds is not 0, that
-// time-out. direct: no proxy.
+// time-out; 0 gives each attempt the settings' budget
+// ("HttpTimeoutMilliseconds", 300000 ms unless set). direct: no proxy.
 KQCORE_API bool DownloadHttpContent(HANDLE stopEvent, DWORD timeoutMilliseconds, const CZString& host,
                                     const CZString& path, ByteBuffer& output, bool direct, const WCHAR* user,
                                     const WCHAR* password);

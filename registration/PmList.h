@@ -28,12 +28,15 @@ public:
     virtual void RemoveAll() { m_count = 0; }
     // For constructors: an empty list of that element size (frees nothing).
     virtual void Init(int elementSize);
-    // Storage for at least n elements. When it cannot be had a message box
-    // says "You are out of memory" and std::bad_alloc reaches the caller;
-    // the list keeps its storage and count.
+    // Storage for at least n elements. When it cannot be had, or its byte
+    // count would not fit 32 bits, a message box says "You are out of
+    // memory" and std::bad_alloc reaches the caller; the list keeps its
+    // storage and count.
     virtual void Reserve(int n);
 
 protected:
+    [[noreturn]] static void OutOfMemory();
+
     int m_count;
     int m_capacity;
     int m_elementSize;

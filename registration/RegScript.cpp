@@ -8,7 +8,9 @@
 #include "platform/WinResource.h"
 #include "platform/WinString.h"
 #include "platform/WinThread.h"
+#include "registration/PageBackground.h"
 #include "registration/PageScriptDirectiveRows.h"
+#include "registration/RegWind.h"
 #include "registration/PmStringTable.h"
 #include "registration/ScriptReader.h"
 
@@ -60,13 +62,20 @@ RegScript::RegScript(PmStrStream* stream, const PmString& startText, const LangC
     m_language = language;
 }
 
-RegScript::~RegScript() { DeleteLists(); }
+RegScript::~RegScript() {
+    if (m_wizard != nullptr) m_wizard->SetParser(nullptr);
+    DeleteLists();
+}
 
 void RegScript::Reset() {
     m_language = LangCode("EN");
     m_stream = nullptr;
     m_startText.Empty();
     m_nested = false;
+    m_page = nullptr;
+    m_modemPage = nullptr;
+    m_parent = m_wizard;
+    PageBackgroundInForce().colour.reset();
 }
 
 void RegScript::DeleteLists() {
@@ -76,6 +85,9 @@ void RegScript::DeleteLists() {
 
 void RegScript::Clear() {
     m_stream = nullptr;
+    m_page = nullptr;
+    m_modemPage = nullptr;
+    m_parent = m_wizard;
     DeleteLists();
     ClearStringTables();
 }
@@ -91,6 +103,7 @@ int RegScript::ParseScript(PmStrStream* stream) {
     if (stream) m_stream = stream;
     int skipDepth = 0;
     bool ended = false;
+    bool firstEdit = false;
     while (m_stream && !ended && !m_stream->AtEnd()) {
         for (int c = m_stream->Get(); c != PmStrStream::kEnd && c != '>'; c = m_stream->Get()) {
         }
@@ -115,6 +128,7 @@ int RegScript::ParseScript(PmStrStream* stream) {
         } else if (code == kStringTable) {
             new PmStringTable(*m_stream);  // the registry keeps it
         } else if (code == kInclude) {
+            if (Refused(u"INCLUDE")) continue;
             const PmString file = ReadPlainWord(*m_stream);
             SkipRestOfLine(*m_stream);
             const PmString folder = ProgramFolder();
@@ -122,8 +136,13 @@ int RegScript::ParseScript(PmStrStream* stream) {
             if (!file.IsEmpty() && !folder.IsEmpty() && folder.GetLength() + file.GetLength() < MAX_PATH) {
                 IncludeFile(folder + file);
             }
+        } else if (code >= 0) {
+            ExecuteDirective(code, firstEdit);
         }
-        // Every other directive is read over until it is given its effect.
+    }
+    if (m_wizard != nullptr) {
+        m_wizard->SetDefaultHeaders();
+        if (!m_nested) m_wizard->GoToFirstPage();
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/WinMessageBox.h"
 #include "registration/Displayer.h"
 #include "registration/RegAppSupport.h"
+#include "registration/RegWind.h"
 
 ZelorRegApp::ZelorRegApp()
     : CWinApp(u"enrolapp"),
@@ -12,6 +13,7 @@ ZelorRegApp::ZelorRegApp()
       m_commandLineInfo(new PmCommandLineInfo(m_headers.get())) {}
 
 ZelorRegApp::~ZelorRegApp() {
+    DestroyWizard();
     delete gTraceDisplayer;
     gTraceDisplayer = nullptr;
     m_parser.reset();
@@ -48,14 +50,21 @@ BOOL ZelorRegApp::InitInstance() {
         m_exitCode = 1;
         return FALSE;
     }
+    RegWind* wizard = m_parser->GetRegWind();
+    wizard->SetRelaunchArguments(m_passThrough);
+    if (!wizard->PerformCommandLine(*m_commandLineInfo)) return FALSE;
+    wizard->ShowWizard(-1);
     return TRUE;
 }
 
 BOOL ZelorRegApp::RunWizard(const PmString& flags) {
     PmStrStream* stream = LoadPageScript(m_language);
     m_parser.reset(new RegScript(stream, flags, m_language));
+    m_parser->SetWindFactory([](PmStrStream& line) -> RegWind* { return new ZelorRegWind(line); });
+    m_parser->SetCommandLineHeaders(m_headers.get());
     m_parser->ParseScript();
     delete stream;
+    m_pMainWnd = m_parser->GetRegWind();
     // The wizard's window is made by the script's WIND directive, which the
     // wizard engine acts on; a script that makes none cannot start.
     if (m_pMainWnd == nullptr) {
@@ -67,10 +76,13 @@ BOOL ZelorRegApp::RunWizard(const PmString& flags) {
 }
 
 int ZelorRegApp::ExitInstance() {
-    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) {
-        m_pMainWnd->ShowWindow(SW_HIDE);
-        m_pMainWnd->DestroyWindow();
-    }
+    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->ShowWindow(SW_HIDE);
+    DestroyWizard();
     const int framework = CWinApp::ExitInstance();
     return m_exitCode != 0 ? m_exitCode : framework;
+}
+
+void ZelorRegApp::DestroyWizard() {
+    if (m_parser != nullptr) delete m_parser->ReleaseWizard();
+    m_pMainWnd = nullptr;
 }

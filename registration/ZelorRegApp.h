@@ -31,6 +31,7 @@ public:
     RegScript* GetParser() const { return m_parser.get(); }
 
 private:
+    void DestroyWizard();
     std::unique_ptr<RegScript> m_parser;
     LangCode m_language;
     std::unique_ptr<FieldList> m_headers;

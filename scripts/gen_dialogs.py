@@ -5,6 +5,7 @@ A template file holds dialogs of this form ('#' comments, blank lines):
 
     DIALOG <name> <x> <y> <cx> <cy>
     STYLE <flag> | <flag> ...          WS_, DS_ names or numbers
+    EXSTYLE <flag> | <flag> ...        WS_EX_ names or numbers (optional)
     CAPTION "<text>"
     FONT <points> "<face>"
     CONTROL "<text>" <id> <class> <style flags> <x> <y> <cx> <cy>
@@ -74,7 +75,7 @@ def dword(value):
 
 
 def build(dialog):
-    words = dword(dialog["style"] | DS_SETFONT) + dword(0)
+    words = dword(dialog["style"] | DS_SETFONT) + dword(dialog["exstyle"])
     words += [len(dialog["controls"])] + [v & 0xFFFF for v in dialog["rect"]]
     words += [0, 0] + words_of_text(dialog["caption"])
     words += [dialog["font"][0]] + words_of_text(dialog["font"][1])
@@ -105,12 +106,14 @@ def parse(path, flags):
             if keyword == "DIALOG":
                 if dialog is not None or len(parts) != 6 or not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", parts[1]):
                     raise Failure("%s: DIALOG <name> <x> <y> <cx> <cy>, outside another dialog" % where)
-                dialog = {"name": parts[1], "rect": [number(p, where) for p in parts[2:]], "style": 0,
+                dialog = {"name": parts[1], "rect": [number(p, where) for p in parts[2:]], "style": 0, "exstyle": 0,
                           "caption": "", "font": (8, "MS Shell Dlg"), "controls": [], "where": where}
             elif dialog is None:
                 raise Failure("%s: %s outside a dialog" % (where, keyword))
             elif keyword == "STYLE":
                 dialog["style"] = style(" ".join(parts[1:]), flags, where)
+            elif keyword == "EXSTYLE":
+                dialog["exstyle"] = style(" ".join(parts[1:]), flags, where)
             elif keyword == "CAPTION" and len(parts) == 2:
                 dialog["caption"] = parts[1]
             elif keyword == "FONT" and len(parts) == 3:

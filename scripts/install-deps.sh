@@ -18,6 +18,7 @@ packages=(
   libfreetype-dev libpng-dev libgif-dev fonts-dejavu-core
   libsnmp-dev snmpd snmp iproute2 iptables nftables
   libcurl4-openssl-dev uuid-dev libgsoap-dev gsoap openssl
+  liblitehtml-dev libgumbo-dev
 )
 
 missing=()

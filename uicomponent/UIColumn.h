@@ -17,8 +17,8 @@ public:
     int getWidth() const { return m_definition.getWidth(); }
     int getLeftMargin() const { return m_definition.getLeftMargin(); }
     int getRightMargin() const { return m_definition.getRightMargin(); }
-    // True: the info-button lane is kept only when a molecule of the column
-    // has an info button.
+    // True: the lane at the column's left is kept only when a molecule of the
+    // column has a side image.
     bool getInfoLaneOnlyWhenNeeded() const { return m_definition.getInfoLaneOnlyWhenNeeded(); }
     // 0 means the layout's 18 dialog units.
     int getInfoLaneWidth() const { return m_definition.getInfoLaneWidth(); }

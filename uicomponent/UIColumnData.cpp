@@ -7,4 +7,11 @@ UIColumnData::UIColumnData(bool infoLaneOnlyWhenNeeded, int width, int leftMargi
       m_rightMargin(rightMargin),
       m_infoLaneWidth(infoLaneWidth) {}
 
-UIColumnData::~UIColumnData() = default;
+UIColumnData::~UIColumnData() {
+    for (UIMoleculeData* molecule : m_molecules) delete molecule;
+}
+
+UIMoleculeData& UIColumnData::addMolecule(std::unique_ptr<UIMoleculeData> molecule) {
+    m_molecules.push_back(molecule.get());
+    return *molecule.release();
+}

@@ -25,6 +25,24 @@ void CErrorMap::SetErrorCode(DWORD code) {
     m_threadCodes[GetCurrentThreadId()] = code;
 }
 
+namespace {
+// The texts of the SNMPv3 codes; they name no user and no pass phrase.
+const WCHAR* LibraryText(DWORD code) {
+    switch (code) {
+        case ZLR_SNMPV3_AUTHENTICATION_FAILURE:
+            return u"SNMPv3 authentication failed: the device refused the authentication pass phrase or protocol.";
+        case ZLR_SNMPV3_UNKNOWN_USER:
+            return u"SNMPv3: the device does not know the user name.";
+        case ZLR_SNMPV3_DECRYPTION_FAILURE:
+            return u"SNMPv3: the device could not decrypt the request (privacy pass phrase or protocol).";
+        case ZLR_SNMPV3_NO_ANSWER:
+            return u"SNMPv3: no answer from the device.";
+        default:
+            return nullptr;
+    }
+}
+}  // namespace
+
 void CErrorMap::GetErrorObj(SXError& error) {
     std::memset(&error, 0, sizeof error);
     DWORD code = 0;
@@ -44,6 +62,10 @@ void CErrorMap::GetErrorObj(SXError& error) {
         }
     }
     error.code = code;
+    if (const WCHAR* text = LibraryText(code)) {
+        for (size_t i = 0; i < 259 && text[i] != 0; ++i) error.message[i] = text[i];
+        return;
+    }
     if (code == 0 || (code >= 14000 && code < 15000)) return;
     DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
                                   error.message, 260, nullptr);

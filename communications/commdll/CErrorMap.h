@@ -15,6 +15,11 @@ enum : DWORD {
     ZLR_SNMP_REQUEST_NOT_BUILT = 14002,
     ZLR_NOT_DOTTED_IPV4 = 14003,
     ZLR_SNMP_TIMEOUT = 14005,
+    // SNMPv3 failures a user can act on; each has its own text.
+    ZLR_SNMPV3_AUTHENTICATION_FAILURE = 14010,
+    ZLR_SNMPV3_UNKNOWN_USER = 14011,
+    ZLR_SNMPV3_DECRYPTION_FAILURE = 14012,
+    ZLR_SNMPV3_NO_ANSWER = 14013,
 };
 
 struct KQCOMS_API SXError {
@@ -32,8 +37,8 @@ public:
     // The calling thread's last error (insert or replace).
     void SetErrorCode(DWORD code);
     // Fills error for the calling thread and consumes its code: a second call
-    // answers 0. Codes of the 14000 series have an empty text, others the
-    // system's message text (at most 259 characters).
+    // answers 0. Codes of the 14000 series have an empty text but for the
+    // SNMPv3 ones, others the system's message text (at most 259 characters).
     void GetErrorObj(SXError& error);
 
 private:

@@ -4,6 +4,7 @@
 #include <exception>
 #include "communications/commdll/CErrorMap.h"
 #include "platform/WinSock.h"
+#include "platform/WinThread.h"
 
 CSNMPMediator::CSNMPMediator() = default;
 CSNMPMediator::~CSNMPMediator() = default;
@@ -70,8 +71,13 @@ int CSNMPMediator::SendRequest(const CZString& deviceAddress, CUtilBase& request
 int CSNMPMediator::GetResponse(CUtilBase& request, INT32* responseId, CZString* sender) {
     if (sender != nullptr) sender->Empty();
     if (!m_initialized) return -1;
-    TIMEVAL wait{kResponseWaitMs / 1000, (kResponseWaitMs % 1000) * 1000};
-    int ready = m_socket.SelectForRead(&wait);
+    // In slices, so that the stop event ends the wait early.
+    int ready = 0;
+    for (int waited = 0; waited < kResponseWaitMs && ready == 0; waited += kStopSliceMs) {
+        if (m_stopEvent != nullptr && WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0) break;
+        TIMEVAL wait{0, kStopSliceMs * 1000};
+        ready = m_socket.SelectForRead(&wait);
+    }
     if (ready < 0) return -1;
     if (ready == 0) {
         CErrorMap::GetInstance()->SetErrorCode(ZLR_SNMP_TIMEOUT);

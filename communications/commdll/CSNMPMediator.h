@@ -1,6 +1,7 @@
 #pragma once
 // CSNMPMediator: sends one SNMPv1 request datagram to a device's port 161
-// and waits up to 2 seconds for the answer; no retransmission.
+// and waits up to 2 seconds for the answer; no retransmission. A stop event
+// given ends the wait within kStopSliceMs of being set.
 #include <vector>
 #include "communications/commdll/CUtilBase.h"
 #include "communications/commdll/CZSocket.h"
@@ -9,7 +10,7 @@
 
 class KQCOMS_API CSNMPMediator {
 public:
-    enum { kSendBufferSize = 1734, kDefaultPort = 161, kResponseWaitMs = 2000 };
+    enum { kSendBufferSize = 1734, kDefaultPort = 161, kResponseWaitMs = 2000, kStopSliceMs = 50 };
 
     CSNMPMediator();
     CSNMPMediator(const CSNMPMediator&) = delete;
@@ -22,7 +23,9 @@ public:
     // Bytes sent; 0 when nothing was sent (unresolvable address, empty
     // request); -1 on a send failure or when not initialised.
     int SendRequest(const CZString& deviceAddress, CUtilBase& request);
-    // The request's ParseResponse result; 0 on time-out (14005); -1 when
+    // The caller's event (may be null) that ends a wait for an answer.
+    void SetStopEvent(HANDLE stopEvent) { m_stopEvent = stopEvent; }
+    // The request's ParseResponse result; 0 on time-out (14005) or stop; -1 when
     // reading failed or not initialised. sender, when given, receives the
     // numeric address of the datagram read (empty when none was read).
     int GetResponse(CUtilBase& request, INT32* responseId = nullptr, CZString* sender = nullptr);
@@ -37,4 +40,5 @@ private:
     CZSocket m_socket;
     bool m_initialized = false;
     int m_family = 0;
+    HANDLE m_stopEvent = nullptr;
 };

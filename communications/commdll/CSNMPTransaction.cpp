@@ -32,13 +32,18 @@ std::timed_mutex& V3ProcessLock() {
     return *lock;
 }
 
-// Holds both SNMPv3 locks for one step.
+bool EventSet(HANDLE event) { return event != nullptr && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
+
+// Holds both SNMPv3 locks for one step; a set stop event ends the waits.
 class V3Lock {
 public:
-    V3Lock() : m_mutex(CZString(u"Z_SNMPV3_MUTEX")) {
-        if (!V3ProcessLock().try_lock_for(std::chrono::milliseconds(kV3MutexWaits * kV3MutexWaitMs))) return;
-        m_process = true;
-        for (int i = 0; i < kV3MutexWaits; ++i) {
+    explicit V3Lock(HANDLE stopEvent = nullptr) : m_mutex(CZString(u"Z_SNMPV3_MUTEX")) {
+        for (int i = 0; i < kV3MutexWaits && !m_process; ++i) {
+            if (EventSet(stopEvent)) return;
+            m_process = V3ProcessLock().try_lock_for(std::chrono::milliseconds(kV3MutexWaitMs));
+        }
+        if (!m_process) return;
+        for (int i = 0; i < kV3MutexWaits && !EventSet(stopEvent); ++i) {
             // Owned, abandoned, failed or no mutex: only a time-out waits on.
             if (m_mutex.Wait(kV3MutexWaitMs) != WAIT_TIMEOUT) {
                 m_acquired = true;
@@ -152,8 +157,23 @@ void CSNMPTransaction::GetFallbackOrder(SNMP_VERSION_SUPPORTED order[3]) {
 
 void CSNMPTransaction::GetLastError(SXError& error) { CErrorMap::GetInstance()->GetErrorObj(error); }
 
-bool CSNMPTransaction::Stopped() const {
-    return m_stopEvent != nullptr && WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0;
+bool CSNMPTransaction::Stopped() const { return EventSet(m_stopEvent); }
+
+void CSNMPTransaction::SetBudget(int maxRequests, DWORD milliseconds) {
+    m_requestsLeft = maxRequests < 0 ? 0 : maxRequests;
+    m_budgetMilliseconds = milliseconds;
+    m_budgetStart = GetTickCount();
+}
+
+bool CSNMPTransaction::Spend() {
+    if (m_requestsLeft < 0) return true;
+    if (m_requestsLeft == 0 || GetTickCount() - m_budgetStart >= m_budgetMilliseconds) {
+        m_requestsLeft = 0;
+        CErrorMap::GetInstance()->SetErrorCode(ZLR_SNMP_TIMEOUT);
+        return false;
+    }
+    --m_requestsLeft;
+    return true;
 }
 
 void CSNMPTransaction::SelectDevice(const CZString& deviceAddress) {
@@ -213,7 +233,7 @@ bool CSNMPTransaction::RunAllVersions(const CZString& deviceAddress, Operation o
     SNMP_VERSION_SUPPORTED order[3];
     GetFallbackOrder(order);
     for (SNMP_VERSION_SUPPORTED version : order) {
-        if (Stopped()) return false;
+        if (Stopped() || m_requestsLeft == 0) return false;
         if (version == remembered) continue;
         int result = RunVersion(deviceAddress, operation, list, startOid, version);
         if (result == 1) return true;
@@ -224,7 +244,7 @@ bool CSNMPTransaction::RunAllVersions(const CZString& deviceAddress, Operation o
 
 int CSNMPTransaction::RunVersion(const CZString& deviceAddress, Operation operation, CSimpleOIDList* list,
                                  const WCHAR* startOid, SNMP_VERSION_SUPPORTED version) {
-    if (Stopped()) return -1;
+    if (Stopped() || !Spend()) return -1;
     if (version == SNMP_V1) return RunV1(deviceAddress, operation, list, startOid);
     if (version == SNMP_V3_SHA || version == SNMP_V3_MD5) return RunV3(deviceAddress, operation, list, version);
     return -1;
@@ -257,6 +277,7 @@ bool CSNMPTransaction::ExecuteV1Request(const CZString& deviceAddress, CSNMPUtil
         CIPAddress device(deviceAddress);
         m_mediator = new CSNMPMediator();
         m_ownsMediator = true;
+        m_mediator->SetStopEvent(m_stopEvent);
         if (device.GetIPVer() == CIPAddress::IPV_4) m_mediator->Initialize(CZString(u"0.0.0.0"), 161);
         else if (device.GetIPVer() == CIPAddress::IPV_6) m_mediator->Initialize(CZString(u"::"), 161);
     }
@@ -301,8 +322,19 @@ bool CSNMPTransaction::PrepareV3(SNMP_VERSION_SUPPORTED version) {
 
 int CSNMPTransaction::RunV3(const CZString& deviceAddress, Operation operation, CSimpleOIDList* list,
                             SNMP_VERSION_SUPPORTED version) {
-    V3Lock lock;
+    V3Lock lock(m_stopEvent);
     if (!lock.Acquired() || !PrepareV3(version)) return -1;
+    ClearLastError();
+    const int result = RunV3Step(deviceAddress, operation, list, version);
+    // The adapter's reason, or none after a success.
+    CErrorMap::GetInstance()->SetErrorCode(result == 1    ? 0
+                                           : result == -2 ? ZLR_SNMP_NO_USABLE_RESPONSE
+                                                          : m_v3->getLastError());
+    return result;
+}
+
+int CSNMPTransaction::RunV3Step(const CZString& deviceAddress, Operation operation, CSimpleOIDList* list,
+                                SNMP_VERSION_SUPPORTED version) {
     switch (operation) {
         case OP_GET:
         case OP_GET_NEXT: {

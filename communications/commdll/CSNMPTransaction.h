@@ -28,7 +28,9 @@ class KQCOMS_API CSNMPTransaction {
 public:
     static const WCHAR* const kVersionMemoryKey;
 
-    // The stop event is the caller's and may be null.
+    // The stop event is the caller's and may be null; once it is set no
+    // request starts, and a wait for an SNMPv1 answer or for the SNMPv3
+    // locks ends.
     explicit CSNMPTransaction(HANDLE stopEvent = nullptr);
     // Uses the caller's mediator without owning it.
     explicit CSNMPTransaction(CSNMPMediator* mediator);
@@ -43,6 +45,11 @@ public:
     // As above, then reads the device's remembered version.
     bool initialize(const CZString& deviceAddress, const char* readCommunity, const char* writeCommunity);
     void setCommunityNames(const char* readCommunity, const char* writeCommunity);
+    // Bounds all exchanges from now on together: at most maxRequests
+    // requests (each version tried is one) within milliseconds. Past either,
+    // every call fails at once with last error 14005; a request under way
+    // ends at its own time-out.
+    void SetBudget(int maxRequests, DWORD milliseconds);
 
     bool ExecuteOneOID(const CZString& deviceAddress, SimpleOID* record);
     bool ExecuteMultOID(const CZString& deviceAddress, CSimpleOIDList* list);
@@ -80,10 +87,14 @@ private:
     int RunV1(const CZString& deviceAddress, Operation operation, CSimpleOIDList* list, const WCHAR* startOid);
     int RunV3(const CZString& deviceAddress, Operation operation, CSimpleOIDList* list,
               SNMP_VERSION_SUPPORTED version);
+    int RunV3Step(const CZString& deviceAddress, Operation operation, CSimpleOIDList* list,
+                  SNMP_VERSION_SUPPORTED version);
     bool PrepareV3(SNMP_VERSION_SUPPORTED version);
     bool ExecuteV1Request(const CZString& deviceAddress, CSNMPUtilBase& request);
     CSNMPUtilBase& CachedRequest(UtilityObjectID id);
     bool Stopped() const;
+    // Spends one request of the budget; false when none is left.
+    bool Spend();
     void SelectDevice(const CZString& deviceAddress);
     SNMP_VERSION_SUPPORTED ReadVersion(const CZString& deviceAddress);
     void StoreVersion(const CZString& deviceAddress, SNMP_VERSION_SUPPORTED version);
@@ -99,4 +110,7 @@ private:
     char m_readCommunity[640] = {};
     char m_writeCommunity[640] = {};
     bool m_namesGiven = false;
+    int m_requestsLeft = -1;  // -1: no budget
+    DWORD m_budgetStart = 0;
+    DWORD m_budgetMilliseconds = 0;
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "communications/commdll/CErrorMap.h"
 #include "communications/commdll/CIPAddress.h"
 #include "communications/commdll/CSNMPSettings.h"
 #include "platform/WinString.h"
@@ -131,6 +132,26 @@ void PrepareLibrary() {
     setenv("MIBS", "", 1);
 }
 
+// A net-snmp failure (session or library code) as a library code.
+DWORD LibraryError(int status, int snmpError) {
+    if (status == STAT_TIMEOUT) return ZLR_SNMPV3_NO_ANSWER;
+    switch (snmpError) {
+        case SNMPERR_TIMEOUT:
+            return ZLR_SNMPV3_NO_ANSWER;
+        case SNMPERR_AUTHENTICATION_FAILURE:
+        case SNMPERR_USM_AUTHENTICATIONFAILURE:
+            return ZLR_SNMPV3_AUTHENTICATION_FAILURE;
+        case SNMPERR_UNKNOWN_USER_NAME:
+        case SNMPERR_USM_UNKNOWNSECURITYNAME:
+            return ZLR_SNMPV3_UNKNOWN_USER;
+        case SNMPERR_DECRYPTION_ERR:
+        case SNMPERR_USM_DECRYPTIONERROR:
+            return ZLR_SNMPV3_DECRYPTION_FAILURE;
+        default:
+            return ZLR_SNMP_NO_USABLE_RESPONSE;
+    }
+}
+
 // net-snmp keeps the keys of a user it has met per engine and reuses them
 // for the next session of that name, whatever that session's settings say;
 // each exchange forgets its user so that the next one uses its own keys.
@@ -212,12 +233,18 @@ CZString CZlrSNMPV3::PeerName(const CZString& address) {
 
 bool CZlrSNMPV3::Exchange(int pduType, const CZString& address, SimpleOID* const* records, int count) {
     m_lastStatus = NETSNMP_FAILURE;
+    m_lastError = ZLR_SNMP_NO_USABLE_RESPONSE;
     if (!m_session || address.IsBlank()) return false;
     const std::string peer = Ansi(PeerName(address), 259);
     netsnmp_session settings = m_session->templateSession;
     settings.peername = const_cast<char*>(peer.c_str());
     void* session = snmp_sess_open(&settings);
-    if (session == nullptr) return false;
+    if (session == nullptr) {
+        // The engine's discovery found no agent, or the address was refused.
+        m_lastError = LibraryError(STAT_ERROR, settings.s_snmp_errno != 0 ? settings.s_snmp_errno : snmp_errno);
+        if (m_lastError == ZLR_SNMP_NO_USABLE_RESPONSE) m_lastError = ZLR_SNMPV3_NO_ANSWER;
+        return false;
+    }
     netsnmp_pdu* pdu = snmp_pdu_create(pduType);
     bool built = pdu != nullptr;
     for (int i = 0; built && i < count; ++i) {
@@ -254,6 +281,7 @@ bool CZlrSNMPV3::Exchange(int pduType, const CZString& address, SimpleOID* const
     const int status = snmp_sess_synch_response(session, pdu, &response);
     if (status == STAT_SUCCESS && response != nullptr && response->errstat == SNMP_ERR_NOERROR) {
         m_lastStatus = NETSNMP_SUCCESS;
+        m_lastError = 0;
         int i = 0;
         for (netsnmp_variable_list* variable = response->variables; variable != nullptr && i < count;
              variable = variable->next_variable, ++i) {
@@ -261,6 +289,8 @@ bool CZlrSNMPV3::Exchange(int pduType, const CZString& address, SimpleOID* const
         }
     } else {
         m_lastStatus = status == STAT_TIMEOUT ? NETSNMP_TIMEOUT : NETSNMP_FAILURE;
+        m_lastError = status == STAT_SUCCESS ? ZLR_SNMP_NO_USABLE_RESPONSE
+                                             : LibraryError(status, snmp_sess_session(session)->s_snmp_errno);
         // Names the session only; no user name or pass phrase.
         if (pduType == SNMP_MSG_GET && count > 1) snmp_sess_perror("snmpget", snmp_sess_session(session));
     }

@@ -12,6 +12,7 @@
 #include "communications/commdll/KqComsApi.h"
 #include "communications/commdll/SimpleOID.h"
 #include "utilities/utilitiesdll/CZString.h"
+#include "platform/WinTypes.h"
 
 class KQCOMS_API CZlrSNMPV3 {
 public:
@@ -40,6 +41,10 @@ public:
     bool setMultipleOIDs(const CZString& address, CSimpleOIDList& list);
     bool setNextMultipleOIDs(const CZString&, MultiSimpleObject&) { return false; }
     netSnmpResult getLastStatus() const { return m_lastStatus; }
+    // The last exchange's failure as a library code (CErrorMap): 0 after a
+    // success, 14010 authentication refused, 14011 unknown user, 14012 not
+    // decrypted, 14013 no answer, 14000 any other failure.
+    DWORD getLastError() const { return m_lastError; }
 
     // The net-snmp peer name of an address ("udp6:[...]" for IPv6).
     static CZString PeerName(const CZString& address);
@@ -51,4 +56,5 @@ private:
     SNMP_VERSION_SUPPORTED m_version = SNMP_VERSION_UNKNOWN;
     std::unique_ptr<Session> m_session;
     netSnmpResult m_lastStatus = NETSNMP_FAILURE;
+    DWORD m_lastError = 0;
 };

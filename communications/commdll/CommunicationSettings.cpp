@@ -18,6 +18,11 @@ std::size_t HttpMaximumBodyBytes() {
     return value > 0 ? static_cast<std::size_t>(static_cast<DWORD>(value)) : 64u * 1024 * 1024;
 }
 
+DWORD HttpTimeoutMilliseconds() {
+    LONG value = MachineLong(u"HttpTimeoutMilliseconds", 300000);
+    return value > 0 ? static_cast<DWORD>(value) : 300000;
+}
+
 int WsdTimeoutSeconds() {
     LONG value = MachineLong(u"WsdTimeoutSeconds", 20);
     return value > 0 && value <= 3600 ? static_cast<int>(value) : 20;

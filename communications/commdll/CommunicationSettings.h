@@ -4,10 +4,15 @@
 // unreadable value gives its default.
 #include <cstddef>
 #include <string>
+#include "platform/WinTypes.h"
 
 namespace kqcoms {
 // "HttpMaximumBodyBytes" (DWORD): the largest body a download keeps.
 std::size_t HttpMaximumBodyBytes();
+// "HttpTimeoutMilliseconds" (DWORD): the budget of one download attempt
+// whose caller gives none (300000: no longer than one of its steps may take
+// alone), so no peer holds a download without end.
+DWORD HttpTimeoutMilliseconds();
 // "WsdTimeoutSeconds" (DWORD): connect, send and receive time-out of a
 // WS-Print exchange.
 int WsdTimeoutSeconds();

@@ -139,6 +139,7 @@ bool DeviceDiscovery::ExtendSearchAutomatically() {
         if (!port.OpenPort(CZString(ports[i].pPortName))) continue;
         // The subnet is asked for whatever the identification gave.
         PrintingDevice device;
+        device.SetStopEvent(m_stopEvent);
         device.GetIdentification(port.GetPortAddress(), true, true, false, community);
         if (device.m_Subnet.IsBlank()) continue;
         ULONG address = CIPAddress::GetLong(device.m_IPAddress);
@@ -192,7 +193,10 @@ void DeviceDiscovery::MethodFinished(ThreadRecord* record) {
 void DeviceDiscovery::Deliver(DiscoveryCallbackType type, const PrintingDevice* device) {
     ZLR_OWN_RESOURCE(m_lock);
     if (m_callback == nullptr || Stopped() || WalkupStopped(m_walkupStopEvent)) return;
-    m_callback(type, device != nullptr ? new PrintingDevice(*device) : nullptr, m_userData);
+    PrintingDevice* copy = device != nullptr ? new PrintingDevice(*device) : nullptr;
+    // The receiver's device outlives the discovery's stop event.
+    if (copy != nullptr) copy->SetStopEvent(nullptr);
+    m_callback(type, copy, m_userData);
 }
 
 void DeviceDiscovery::Reconcile(std::vector<PrintingDevice>& candidates) {
@@ -212,6 +216,7 @@ void DeviceDiscovery::Reconcile(std::vector<PrintingDevice>& candidates) {
 }
 
 bool DeviceDiscovery::Validate(PrintingDevice& candidate) {
+    candidate.SetStopEvent(m_stopEvent);
     if (!candidate.GetIdentification(false, false, false, m_community) || Stopped()) return false;
     if (!candidate.IsPrinter(m_community) || Stopped()) return false;
     if (m_language != PrintingDevice::ANY_PDL && !candidate.SupportsPDL(m_language, m_community)) return false;
@@ -242,6 +247,7 @@ void DeviceDiscovery::RunBroadcast(const std::vector<_NetworkAttributes>& networ
         std::set<std::u16string> seen;
         for (int pass = 0; pass < kBroadcastPasses && !Stopped(); ++pass) {
             CSNMPMediator mediator;
+            mediator.SetStopEvent(m_stopEvent);
             if (mediator.Initialize(CZString(u"0.0.0.0"), CSNMPMediator::kDefaultPort) != 1) break;
             CSimpleOIDList list;
             list.AddOID(kSysObjectId);
@@ -257,20 +263,43 @@ void DeviceDiscovery::RunBroadcast(const std::vector<_NetworkAttributes>& networ
                 int result = mediator.GetResponse(request, nullptr, &sender);
                 if (result == 0 || (result < 0 && sender.IsBlank())) break;
                 answered = true;
-                if (result < 0) continue;  // did not parse
-                if (sender.Compare(destination) == 0 || !seen.insert(std::u16string(sender.c_str())).second)
-                    continue;
                 PrintingDevice candidate;
-                candidate.m_IPAddress = sender;
-                candidate.m_Subnet = network.m_Address;
-                candidate.m_SysObjectID = list[0]->value;
-                candidate.m_DiscoveryType = PrintingDevice::SNMP_BROADCAST;
-                candidates.push_back(candidate);
+                if (AcceptBroadcastAnswer(result, sender, destination, network.m_Address, list[0]->value, seen,
+                                          candidate))
+                    candidates.push_back(candidate);
             }
             CommonEnd(candidates);
             if (!answered) break;
         }
     }
+}
+
+bool DeviceDiscovery::ReadSweepAnswer(const BYTE* data, int size, ULONG host, const CZString& network,
+                                      PrintingDevice& candidate) {
+    CSimpleOIDList list;
+    list.AddOID(kSysObjectId);
+    CSimpleSNMP parser(&list, nullptr, nullptr);
+    INT32 responseId = 0;
+    if (data == nullptr || size <= 0 || parser.ParseResponse(data, size, &responseId) <= 0) return false;
+    // The id names the host asked; an answer naming another is not its.
+    if (static_cast<ULONG>(responseId) != htonl(host)) return false;
+    candidate.m_IPAddress = DottedNetworkOrder(static_cast<ULONG>(responseId));
+    candidate.m_Subnet = network;
+    candidate.m_SysObjectID = list[0]->value;
+    candidate.m_DiscoveryType = PrintingDevice::NETWORK_SWEEP;
+    return true;
+}
+
+bool DeviceDiscovery::AcceptBroadcastAnswer(int parseResult, const CZString& sender, const CZString& destination,
+                                            const CZString& network, const WCHAR* objectId,
+                                            std::set<std::u16string>& seen, PrintingDevice& candidate) {
+    if (parseResult < 0 || sender.IsBlank()) return false;  // did not parse
+    if (sender.Compare(destination) == 0 || !seen.insert(std::u16string(sender.c_str())).second) return false;
+    candidate.m_IPAddress = sender;
+    candidate.m_Subnet = network;
+    candidate.m_SysObjectID = objectId != nullptr ? objectId : u"";
+    candidate.m_DiscoveryType = PrintingDevice::SNMP_BROADCAST;
+    return true;
 }
 
 ULONG DeviceDiscovery::NextSweepHost(ULONG host) {
@@ -399,21 +428,10 @@ bool DeviceDiscovery::SweepWindow(const _NetworkAttributes& network, std::vector
             probe->waiting = false;
             DWORD transferred = 0, flags = 0;
             if (!WSAGetOverlappedResult(probe->socket, &probe->overlapped, &transferred, FALSE, &flags)) continue;
-            CSimpleOIDList list;
-            list.AddOID(kSysObjectId);
-            CSimpleSNMP parser(&list, nullptr, nullptr);
-            INT32 responseId = 0;
-            if (parser.ParseResponse(reinterpret_cast<const BYTE*>(probe->data), static_cast<int>(transferred),
-                                     &responseId) <= 0)
-                continue;
-            // The id names the host asked; an answer naming another is not its.
-            if (static_cast<ULONG>(responseId) != htonl(probe->host)) continue;
             PrintingDevice candidate;
-            candidate.m_IPAddress = DottedNetworkOrder(static_cast<ULONG>(responseId));
-            candidate.m_Subnet = network.m_Address;
-            candidate.m_SysObjectID = list[0]->value;
-            candidate.m_DiscoveryType = PrintingDevice::NETWORK_SWEEP;
-            candidates.push_back(candidate);
+            if (ReadSweepAnswer(reinterpret_cast<const BYTE*>(probe->data), static_cast<int>(transferred), probe->host,
+                                network.m_Address, candidate))
+                candidates.push_back(candidate);
         }
     }
     if (!stopped) CommonEnd(candidates);

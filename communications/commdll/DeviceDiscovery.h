@@ -11,6 +11,8 @@
 // with ReleaseObject.
 #include <list>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 #include "communications/commdll/KqComsApi.h"
 #include "communications/commdll/ModelsToDiscover.h"
@@ -65,6 +67,19 @@ public:
     // The answer to a query: "zelor", 0x01, 0x03, "3", "<type>1</type>",
     // "<user>" name "</user>" and a NUL, ANSI.
     static std::vector<BYTE> BuildWalkupAnswer(const CZString& userName);
+
+    // The readers of the discovery's answers. A sweep answer (a datagram
+    // of size bytes) names its host (host byte order) as its request id;
+    // true and the candidate filled when it is a usable answer of that host.
+    static bool ReadSweepAnswer(const BYTE* data, int size, ULONG hostOrderAddress, const CZString& network,
+                                PrintingDevice& candidate);
+    // A broadcast answer that parsed (parseResult of the request's
+    // ParseResponse, the request's list holding sysObjectID) from sender:
+    // true and the candidate filled unless it failed to parse, came from the
+    // broadcast address itself or from a sender already seen.
+    static bool AcceptBroadcastAnswer(int parseResult, const CZString& sender, const CZString& destination,
+                                      const CZString& network, const WCHAR* objectId,
+                                      std::set<std::u16string>& seen, PrintingDevice& candidate);
 
 private:
     struct ThreadRecord;

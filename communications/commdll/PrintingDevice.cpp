@@ -57,6 +57,7 @@ bool PrintingDevice::IsUnder(const WCHAR* oid, const WCHAR* column) { return Snm
 bool PrintingDevice::IsAfter(const WCHAR* a, const WCHAR* b) { return SnmpWalk::IsAfter(a, b); }
 
 void PrintingDevice::Setup(CSNMPTransaction& transaction, const CZString& community) const {
+    transaction.SetBudget(kQuestionMaxRequests, kQuestionMaxMilliseconds);
     if (community.IsBlank()) return;
     std::vector<char> name = community.GetAsMultiByte();
     transaction.initialize(name.data(), name.data());
@@ -79,7 +80,7 @@ bool PrintingDevice::GetIdentification(bool pingFirst, bool askSubnet, bool, con
         CIPAddress address(m_IPAddress);
         if (!address.Ping(kPingTimeoutMs, kPingAttempts)) return false;
     }
-    CSNMPTransaction transaction;
+    CSNMPTransaction transaction(m_stopEvent);
     Setup(transaction, community);
     SimpleOID objectId{};
     SetOid(objectId, kSysObjectId);
@@ -129,7 +130,7 @@ bool PrintingDevice::DeviceIndexes(CSNMPTransaction& transaction, const WCHAR* s
 }
 
 bool PrintingDevice::IsPrinter(const CZString& community) {
-    CSNMPTransaction transaction;
+    CSNMPTransaction transaction(m_stopEvent);
     Setup(transaction, community);
     SimpleOID record{};
     if (!transaction.ExecuteGetNextOID(m_IPAddress, kPrinterMib, &record)) return false;
@@ -137,7 +138,7 @@ bool PrintingDevice::IsPrinter(const CZString& community) {
 }
 
 bool PrintingDevice::CanDuplex(const CZString& community) {
-    CSNMPTransaction transaction;
+    CSNMPTransaction transaction(m_stopEvent);
     Setup(transaction, community);
     std::vector<int> printers;
     DeviceIndexes(transaction, u".5", false, printers);
@@ -151,7 +152,7 @@ bool PrintingDevice::CanDuplex(const CZString& community) {
 }
 
 bool PrintingDevice::SupportsPDL(PDLs language, const CZString& community) {
-    CSNMPTransaction transaction;
+    CSNMPTransaction transaction(m_stopEvent);
     Setup(transaction, community);
     std::vector<int> printers;
     DeviceIndexes(transaction, u".5", false, printers);
@@ -172,7 +173,7 @@ bool PrintingDevice::SupportsPDL(PDLs language, const CZString& community) {
 }
 
 bool PrintingDevice::SupportsColorPrinting(const CZString& community) {
-    CSNMPTransaction transaction;
+    CSNMPTransaction transaction(m_stopEvent);
     Setup(transaction, community);
     bool color = Walk(transaction, kColorantValue, [](const SimpleOID& row) {
         CZString value(row.value);

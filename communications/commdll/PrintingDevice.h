@@ -6,6 +6,7 @@
 #include <vector>
 #include "communications/commdll/KqComsApi.h"
 #include "utilities/utilitiesdll/CZString.h"
+#include "platform/WinTypes.h"
 
 class CSNMPTransaction;
 
@@ -16,6 +17,9 @@ public:
     enum ColorCapability { COLOR = 0, BLACK_AND_WHITE = 1, COLOR_UNKNOWN = 2 };
     // Rows a capability walk reads at most.
     enum { kMaxWalkRows = 1024 };
+    // One question's requests (every version tried counts) and time; a real
+    // printer answers any of them in a few dozen requests.
+    enum { kQuestionMaxRequests = 512, kQuestionMaxMilliseconds = 8000 };
 
     PrintingDevice();
     PrintingDevice(const PrintingDevice&) = default;
@@ -36,6 +40,9 @@ public:
     bool SupportsColorPrinting(const CZString& community);
     bool SupportsPDL(PDLs language, const CZString& community);
     bool ConvertHostNameToDNS();
+    // The caller's event (may be null) that ends the questions' exchanges;
+    // it must outlive them. Copies of the device carry it.
+    void SetStopEvent(HANDLE stopEvent) { m_stopEvent = stopEvent; }
 
     // True when oid lies under column, arc by arc.
     static bool IsUnder(const WCHAR* oid, const WCHAR* column);
@@ -61,6 +68,7 @@ public:
     int m_Color = COLOR_UNKNOWN;
 
 private:
+    // The question's community names and bound.
     void Setup(CSNMPTransaction& transaction, const CZString& community) const;
     // The rows of hrDeviceType whose value ends with suffix, by device index.
     bool DeviceIndexes(CSNMPTransaction& transaction, const WCHAR* suffix, bool firstOnly, std::vector<int>& indexes);
@@ -68,4 +76,6 @@ private:
     // visit answers true to stop. True when visit stopped the walk.
     template <typename Visit>
     bool Walk(CSNMPTransaction& transaction, const CZString& column, Visit visit);
+
+    HANDLE m_stopEvent = nullptr;
 };

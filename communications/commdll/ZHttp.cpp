@@ -77,7 +77,8 @@ ZHttp::ZHttp(HANDLE stopEvent, DWORD timeoutMilliseconds, HWND progressWindow)
       m_progressWindow(progressWindow),
       m_expectedLength(0),
       m_startTick(0),
-      m_highestPercentageSent(0) {}
+      m_highestPercentageSent(0),
+      m_defaultTimeout(0) {}
 
 bool ZHttp::DownloadHttpContent(const CZString& host, const CZString& path, ByteBuffer& output, bool direct,
                                 const WCHAR* user, const WCHAR* password) {
@@ -140,8 +141,10 @@ bool ZHttp::DownloadHttpContentToFileUsingFullURL(const CZString& url, const CZS
 }
 
 DWORD ZHttp::CalculateMaximumTimeToBlockOnWaitCall() const {
-    if (m_timeout == kNoTimeout || m_startTick == 0) return INFINITE;
-    long long left = static_cast<long long>(m_startTick) + m_timeout - static_cast<long long>(GetTickCount());
+    if (m_startTick == 0) return INFINITE;
+    // Without a time-out of its own an attempt has the settings' budget.
+    const DWORD budget = m_timeout == kNoTimeout ? m_defaultTimeout : m_timeout;
+    long long left = static_cast<long long>(m_startTick) + budget - static_cast<long long>(GetTickCount());
     return left < 0 ? 0 : static_cast<DWORD>(left);
 }
 
@@ -168,6 +171,7 @@ bool ZHttp::Attempt(const CZString& host, const CZString& path, ByteBuffer& outp
 
     const ByteBuffer::size_type entrySize = output.size();
     const std::size_t maximumBody = kqcoms::HttpMaximumBodyBytes();
+    if (m_timeout == kNoTimeout) m_defaultTimeout = kqcoms::HttpTimeoutMilliseconds();
     m_startTick = GetTickCount();
     if (m_startTick == 0) m_startTick = 1;
 

@@ -2,7 +2,8 @@
 // ZHttp: the system's one HTTP client. One GET per attempt over WinHTTP in
 // asynchronous mode; the calling thread waits on events that the status
 // callback sets, so a stop event and an overall time-out end a download at
-// any point. The protocol that last worked for a host (http or https) is
+// any point. A client without a time-out (0xFFFFFFFF) gives each attempt
+// the budget of the machine setting "HttpTimeoutMilliseconds". The protocol that last worked for a host (http or https) is
 // remembered per user under HTTP_DOWNLOAD_PROTOCOLS.
 //
 // Credentials (user and password both given) never travel over a fall-back
@@ -81,4 +82,5 @@ private:
     DWORD m_expectedLength;
     DWORD m_startTick;
     int m_highestPercentageSent;
+    DWORD m_defaultTimeout;  // the settings' budget, for a client without a time-out
 };

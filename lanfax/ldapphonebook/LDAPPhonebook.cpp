@@ -352,7 +352,7 @@ int LDAPPhonebook::SearchLDAPPhonebook(const CZString& text, FaxRecipientList& r
                                    nullptr, nullptr, &timeout, limit, &result);
     if (code != LDAP_SUCCESS && code != LDAP_SIZELIMIT_EXCEEDED) {
         if (result != nullptr) ldap.msgFree(result);
-        return 0;
+        return kSearchFailed;
     }
     const bool truncated = code == LDAP_SIZELIMIT_EXCEEDED;
     const ULONG count = ldap.countEntries(m_connection, result);
@@ -366,7 +366,7 @@ int LDAPPhonebook::SearchLDAPPhonebook(const CZString& text, FaxRecipientList& r
         if (entry == nullptr) {
             results.clear();
             ldap.msgFree(result);
-            return 0;
+            return kSearchFailed;
         }
         SharedPtr<FAX_RECIPIENT> record(new FAX_RECIPIENT{});
         record->id = static_cast<int32_t>(i + 1);

@@ -89,7 +89,11 @@ public:
     bool IsLDAPConnectionUp();
     void CheckLDAPSettings();
     bool IsCheckRunning() const { return m_checkRunning.load(); }
-    // The number of hits; 1001 when the 1000 shown are not all.
+    // The number of hits; 1001 when the 1000 shown are not all; 0 when
+    // nothing matched or the connection is down; kSearchFailed (the list
+    // empty) when the directory failed the search: an error, a cut or
+    // oversized answer, or no answer within kSearchTimeoutMilliseconds.
+    static constexpr int kSearchFailed = -1;
     int SearchLDAPPhonebook(const CZString& text, FaxRecipientList& results);
 
     // A filter value with the RFC 4515 escapes.

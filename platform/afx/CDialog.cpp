@@ -52,3 +52,9 @@ void CDialog::EndDialog(int result) {
         ShowWindow(SW_HIDE);
     }
 }
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+    CDataExchange exchange(this, saveAndValidate);
+    DoDataExchange(&exchange);
+    return TRUE;
+}

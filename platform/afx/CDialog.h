@@ -5,6 +5,14 @@
 // the dialog's messages from WM_INITDIALOG on.
 #include "platform/afx/CWnd.h"
 
+// The direction of a data exchange between a dialog's controls and its members.
+class CDataExchange {
+public:
+    CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
+    BOOL m_bSaveAndValidate;  // TRUE: controls to members
+    CWnd* m_pDlgWnd;
+};
+
 class CDialog : public CWnd {
 public:
     CDialog() = default;
@@ -24,9 +32,16 @@ public:
 
     // Answers as the dialog procedure's WM_INITDIALOG does.
     virtual BOOL OnInitDialog() { return TRUE; }
-    // IDOK and IDCANCEL end the dialog with their id.
-    virtual void OnOK() { EndDialog(IDOK); }
+    // OK takes the controls' data first (UpdateData); IDCANCEL ends the
+    // dialog with its id.
+    virtual void OnOK() {
+        if (UpdateData(TRUE)) EndDialog(IDOK);
+    }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
+    // DoDataExchange in the direction asked.
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    // Moves data between the controls and the members; nothing here.
+    virtual void DoDataExchange(CDataExchange*) {}
 
     BOOL IsModal() const { return m_modal; }
 

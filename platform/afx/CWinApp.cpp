@@ -56,6 +56,8 @@ CWinApp::~CWinApp() {
 
 CWinApp* AfxGetApp() { return g_app; }
 
+HINSTANCE AfxGetResourceHandle() { return g_app != nullptr ? g_app->m_hInstance : nullptr; }
+
 int CWinApp::ExitInstance() { return m_exitCode; }
 
 BOOL CWinApp::OnIdle(LONG count) {

@@ -67,6 +67,9 @@ private:
 };
 
 CWinApp* AfxGetApp();
+// The module whose resources the program's windows load: the application's
+// (null, the program, without one).
+HINSTANCE AfxGetResourceHandle();
 
 // A box owned by the safe owner, captioned with the application's name; its
 // answer.

@@ -1,6 +1,7 @@
 // The directory client on OpenLDAP's client library.
 #include <ldap.h>
 #include <sys/time.h>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -45,6 +46,10 @@ HRESULT FromLdap(int code) {
     case LDAP_FILTER_ERROR:
     case LDAP_INVALID_DN_SYNTAX:
         return E_ADS_BAD_PARAMETER;
+    case LDAP_SIZELIMIT_EXCEEDED:
+        return HRESULT_FROM_WIN32(ERROR_DS_SIZELIMIT_EXCEEDED);
+    case LDAP_TIMELIMIT_EXCEEDED:
+        return HRESULT_FROM_WIN32(ERROR_DS_TIMELIMIT_EXCEEDED);
     default:
         return E_FAIL;
     }
@@ -116,11 +121,19 @@ ADSTYPE TypeOf(const std::string& attribute) {
 using Attribute = LdapAttribute;
 using Row = LdapRow;
 
-// Runs one search (answers bounded to 10 s); the rows or the failure.
+constexpr int kSearchTimeLimitMilliseconds = 10000;
+
+// Runs one search within its time limit; the rows or the failure. An
+// answer cut by the size limit is a failure: membership is never judged on
+// part of an answer.
 HRESULT Search(Connection& connection, const std::string& base, int scope, const std::string& filter,
-               const std::vector<std::string>& attributes, std::vector<Row>& rows) {
-    int code = connection.Search(base, scope, filter, attributes, 10000, 0, rows);
-    if (code != LDAP_SUCCESS && code != LDAP_SIZELIMIT_EXCEEDED) return FromLdap(code);
+               const std::vector<std::string>& attributes, std::vector<Row>& rows,
+               int timeLimitMilliseconds = kSearchTimeLimitMilliseconds, int sizeLimit = 0) {
+    int code = connection.Search(base, scope, filter, attributes, timeLimitMilliseconds, sizeLimit, rows);
+    if (code != LDAP_SUCCESS) {
+        rows.clear();
+        return FromLdap(code);
+    }
     return S_OK;
 }
 
@@ -197,6 +210,12 @@ public:
                               : prefs[i].vValue.Integer == ADS_SCOPE_ONELEVEL ? LDAP_SCOPE_ONELEVEL
                                                                               : LDAP_SCOPE_SUBTREE;
                 }
+            } else if (prefs[i].dwSearchPref == ADS_SEARCHPREF_TIME_LIMIT) {
+                const DWORD seconds = static_cast<DWORD>(prefs[i].vValue.Integer);
+                m_timeLimit = seconds == 0 || seconds > 3600 ? kSearchTimeLimitMilliseconds
+                                                             : static_cast<int>(seconds) * 1000;
+            } else if (prefs[i].dwSearchPref == ADS_SEARCHPREF_SIZE_LIMIT) {
+                m_sizeLimit = static_cast<int>(std::min<DWORD>(prefs[i].vValue.Integer, 0x7FFFFFFF));
             } else if (prefs[i].dwSearchPref != ADS_SEARCHPREF_PAGESIZE) {
                 prefs[i].dwStatus = ADS_STATUS_INVALID_SEARCHPREF;
                 hr = S_FALSE;
@@ -216,7 +235,8 @@ public:
             attributes.push_back(NarrowPath(names[i]));
         }
         auto state = std::make_unique<SearchState>();
-        HRESULT hr = Search(*m_connection, m_target.dn, m_scope, NarrowPath(filter), attributes, state->rows);
+        HRESULT hr = Search(*m_connection, m_target.dn, m_scope, NarrowPath(filter), attributes, state->rows,
+                            m_timeLimit, m_sizeLimit);
         if (FAILED(hr)) return hr;
         *handle = state.release();
         return S_OK;
@@ -315,6 +335,8 @@ private:
     Target m_target;
     std::unique_ptr<Connection> m_connection;
     int m_scope = LDAP_SCOPE_SUBTREE;
+    int m_timeLimit = kSearchTimeLimitMilliseconds;
+    int m_sizeLimit = 0;  // the client's default bound
     std::atomic<ULONG> m_references{1};
 };
 

@@ -2,6 +2,7 @@
 // boxes and owner-drawn buttons; their state, mouse and keyboard, painting.
 #include "platform/src/ButtonControl.h"
 #include <algorithm>
+#include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPaint.h"
 #include "platform/src/WindowBuiltinClasses.h"
 #include "platform/PlatformTesting.h"
@@ -82,12 +83,6 @@ UINT ButtonDialogCode(DWORD style) {
 bool NotifiesDoubleClicks(DWORD style) {
     const DWORD type = style & BS_TYPEMASK;
     return (style & BS_NOTIFY) || type == BS_RADIOBUTTON || type == BS_USERBUTTON || type == BS_OWNERDRAW;
-}
-
-void NotifyButtonParent(HWND button, WORD code) {
-    HWND parent = GetParent(button);
-    if (parent == nullptr) return;
-    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), code), reinterpret_cast<LPARAM>(button));
 }
 
 bool PointInButton(HWND button, LPARAM lParam) {
@@ -418,7 +413,7 @@ void ButtonClicked(HWND button) {
     default:
         break;
     }
-    NotifyButtonParent(button, BN_CLICKED);
+    NotifyParentCommand(button, BN_CLICKED);
 }
 
 void BeginTracking(HWND button) {
@@ -462,7 +457,7 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDBLCLK:
         if (NotifiesDoubleClicks(style)) {
-            NotifyButtonParent(button, BN_DBLCLK);
+            NotifyParentCommand(button, BN_DBLCLK);
             return 0;
         }
         [[fallthrough]];
@@ -504,12 +499,12 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETFOCUS:
         RedrawButton(button, ODA_FOCUS);
-        if (style & BS_NOTIFY) NotifyButtonParent(button, BN_SETFOCUS);
+        if (style & BS_NOTIFY) NotifyParentCommand(button, BN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         EndTracking(button, false);
         RedrawButton(button, ODA_FOCUS);
-        if (style & BS_NOTIFY) NotifyButtonParent(button, BN_KILLFOCUS);
+        if (style & BS_NOTIFY) NotifyParentCommand(button, BN_KILLFOCUS);
         return 0;
     case WM_ENABLE:
         if (!wParam) {

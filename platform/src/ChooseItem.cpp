@@ -2,6 +2,7 @@
 // of list, found by the window's class.
 #include <algorithm>
 #include "platform/src/ChooseItemRows.h"
+#include "platform/src/ControlClass.h"
 #include "platform/src/ListBoxControl.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
@@ -80,8 +81,7 @@ bool ChooseInComboBox(HWND combo, int index) {
     RECT dropped{};
     SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
     HWND list = WindowFromPoint(RectCentre(dropped));
-    WCHAR name[16] = {};
-    if (list == nullptr || GetClassNameW(list, name, 16) == 0 || _wcsicmp(name, KQ_COMBOLBOX_CLASS) != 0)
+    if (list == nullptr || !HasClassName(list, KQ_COMBOLBOX_CLASS))
         return ChooseFailed(ERROR_NOT_SUPPORTED);
     return ChooseInList(list, index);
 }

@@ -6,6 +6,7 @@
 #include "platform/WinCom.h"
 #include "platform/WinFunctionDiscovery.h"
 #include "platform/WinError.h"
+#include "platform/WinOle.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID IID_IPropertyStore = {0x886d8eeb, 0x8cf2, 0x4446, {0x8d, 0x02, 0xcd, 0xba, 0x1d, 0xbd, 0xcf, 0x99}};
@@ -146,8 +147,22 @@ UINT SysStringLen(BSTR pbstr) {
 
 HRESULT VariantClear(VARIANT* pvarg) {
     if (pvarg == nullptr) return E_INVALIDARG;
-    if (pvarg->vt == VT_BSTR) SysFreeString(pvarg->bstrVal);
-    else if (pvarg->vt != VT_EMPTY && pvarg->vt != VT_I4) return E_INVALIDARG;
+    switch (pvarg->vt) {
+    case VT_BSTR:
+        SysFreeString(pvarg->bstrVal);
+        break;
+    case VT_DISPATCH:
+        if (pvarg->pdispVal != nullptr) pvarg->pdispVal->Release();
+        break;
+    case VT_EMPTY:
+    case VT_I4:
+    case VT_UI4:
+    case VT_BOOL:
+    case VT_BYREF | VT_VARIANT:
+        break;
+    default:
+        return E_INVALIDARG;
+    }
     VariantInit(pvarg);
     return S_OK;
 }

@@ -3,6 +3,8 @@
 // selection, owner drawing, the mouse and the keys.
 #include <algorithm>
 #include "platform/src/ListBoxControl.h"
+#include "platform/src/ControlClass.h"
+#include "platform/src/ControlNotify.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinDialog.h"
 #include "platform/WinInput.h"
@@ -29,7 +31,7 @@ struct ComboState {
     HFONT font = nullptr;
 };
 
-ComboState* ComboStateOf(HWND combo) { return reinterpret_cast<ComboState*>(GetWindowLongPtrW(combo, 0)); }
+ComboState* ComboStateOf(HWND combo) { return ControlStateOf<ComboState>(combo); }
 
 DWORD ComboStyle(const ComboState& s) { return static_cast<DWORD>(GetWindowLongPtrW(s.self, GWL_STYLE)); }
 
@@ -66,7 +68,7 @@ int WidthOf(HWND window) {
 
 int DroppedWidth(const ComboState& s) { return std::max(s.droppedWidth, WidthOf(s.self)); }
 
-void Notify(const ComboState& s, int code) { NotifyOwner(GetParent(s.self), s.self, code); }
+void Notify(const ComboState& s, int code) { NotifyParentCommand(s.self, static_cast<WORD>(code)); }
 
 void Repaint(const ComboState& s) { InvalidateRect(s.self, nullptr, TRUE); }
 
@@ -155,19 +157,8 @@ void ComboKeyDown(HWND combo, WPARAM key) {
     // Dropped, the keys move on from the highlighted item.
     int from = s->dropped ? static_cast<int>(SendMessageW(s->list, LB_GETCURSEL, 0, 0)) : s->selected;
     const int page = std::max(std::min(s->minVisible, count) - 1, 1);
-    int to = from;
-    switch (key) {
-    case VK_UP:
-    case VK_LEFT: to = from < 0 ? 0 : from - 1; break;
-    case VK_DOWN:
-    case VK_RIGHT: to = from < 0 ? 0 : from + 1; break;
-    case VK_PRIOR: to = from - page; break;
-    case VK_NEXT: to = from + page; break;
-    case VK_HOME: to = 0; break;
-    case VK_END: to = count - 1; break;
-    default: return;
-    }
-    to = std::clamp(to, 0, count - 1);
+    const int to = ListKeyTarget(key, from, page, count);
+    if (to < 0) return;
     if (s->dropped) SendMessageW(s->list, LB_SETCURSEL, static_cast<WPARAM>(to), 0);
     SetSelected(*s, to, true);
 }
@@ -297,13 +288,12 @@ LRESULT ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* state = new ComboState;
         state->self = combo;
-        SetWindowLongPtrW(combo, 0, reinterpret_cast<LONG_PTR>(state));
+        AttachControlState(combo, state);
         return DefWindowProcW(combo, message, wParam, lParam);
     }
     ComboState* s = ComboStateOf(combo);
     if (message == WM_NCDESTROY) {
-        delete s;
-        SetWindowLongPtrW(combo, 0, 0);
+        DeleteControlState<ComboState>(combo);
         return DefWindowProcW(combo, message, wParam, lParam);
     }
     if (s == nullptr) return DefWindowProcW(combo, message, wParam, lParam);
@@ -453,18 +443,7 @@ LRESULT ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-struct ComboRegistrar {
-    ComboRegistrar() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_PARENTDC;
-        windowClass.lpfnWndProc = ComboProc;
-        windowClass.cbWndExtra = sizeof(LONG_PTR);
-        windowClass.lpszClassName = u"ComboBox";
-        RegisterSystemClass(windowClass);
-    }
-};
-const ComboRegistrar g_comboRegistrar;
+const ControlClassRegistrar g_comboRegistrar(u"ComboBox", ComboProc, CS_DBLCLKS | CS_PARENTDC);
 
 }  // namespace
 }  // namespace kqplatform::wm::combobox

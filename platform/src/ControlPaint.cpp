@@ -38,6 +38,31 @@ ControlFontScope::~ControlFontScope() {
     if (m_previous != nullptr) SelectObject(m_dc, m_previous);
 }
 
+namespace {
+
+template <typename Measure>
+void MeasureInFont(HFONT font, Measure measure) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+    measure(dc);
+    if (old != nullptr) SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+}
+
+}  // namespace
+
+int FontTextWidth(HFONT font, const std::u16string& text) {
+    SIZE size{0, 0};
+    MeasureInFont(font, [&](HDC dc) { GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size); });
+    return size.cx;
+}
+
+TEXTMETRICW FontMetricsOf(HFONT font) {
+    TEXTMETRICW metrics{};
+    MeasureInFont(font, [&](HDC dc) { GetTextMetricsW(dc, &metrics); });
+    return metrics;
+}
+
 RECT PlaceControlText(HDC dc, const std::u16string& text, const RECT& rect, UINT format) {
     if (text.empty()) return RECT{rect.left, rect.top, rect.left, rect.top};
     std::u16string buffer = text;
@@ -116,6 +141,11 @@ void DrawControlNow(HWND control, const std::function<void(HDC)>& draw) {
     if (dc == nullptr) return;
     draw(dc);
     ReleaseDC(control, dc);
+}
+
+ScrollThumb ScrollThumbOf(int track, int shown, int total, int top, int maxTop, int minimum) {
+    const int length = std::min(track, std::max(minimum, track * shown / total));
+    return ScrollThumb{maxTop > 0 ? (track - length) * top / maxTop : 0, length};
 }
 
 void FillSysColour(HDC dc, const RECT& rect, int colour) { FillRect(dc, &rect, GetSysColorBrush(colour)); }

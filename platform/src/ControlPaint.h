@@ -32,6 +32,11 @@ private:
     HGDIOBJ m_previous = nullptr;
 };
 
+// Measured in font (null: the system font) on the screen DC: the width of
+// text, and the font's metrics.
+int FontTextWidth(HFONT font, const std::u16string& text);
+TEXTMETRICW FontMetricsOf(HFONT font);
+
 // Where DrawControlText puts the text in rect (empty for an empty text).
 RECT PlaceControlText(HDC dc, const std::u16string& text, const RECT& rect, UINT format);
 // DrawTextW of the text in rect; with DT_VCENTER or DT_BOTTOM a text of
@@ -49,6 +54,16 @@ void SendDrawItem(HWND control, HDC dc, UINT type, UINT action, UINT state);
 
 // Draws with a DC of the control now (GetDC), when it is visible.
 void DrawControlNow(HWND control, const std::function<void(HDC)>& draw);
+
+// The thumb of a scroll bar drawn in a control's client area: its offset
+// into a track of track pixels and its length, with shown of total (> 0)
+// rows in view from row top, maxTop the last top row. The length is the
+// rows' share of the track, at least minimum and at most the track.
+struct ScrollThumb {
+    int offset;
+    int length;
+};
+ScrollThumb ScrollThumbOf(int track, int shown, int total, int top, int maxTop, int minimum);
 
 // Fills rect with the system colour.
 void FillSysColour(HDC dc, const RECT& rect, int colour);

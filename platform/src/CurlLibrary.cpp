@@ -5,10 +5,6 @@
 #include <mutex>
 #include "platform/src/LazyLibrary.h"
 
-#ifndef KQ_CURL_SONAME
-#define KQ_CURL_SONAME "libcurl.so.4"
-#endif
-
 namespace kqcurl {
 
 namespace {
@@ -39,6 +35,7 @@ const Entries* LoadCurlOnce() {
                        BindLazyEntry(library, "curl_url_get", entries.url_get) &&
                        BindLazyEntry(library, "curl_url_cleanup", entries.url_cleanup) &&
                        BindLazyEntry(library, "curl_free", entries.free) &&
+                       BindLazyEntry(library, "curl_easy_strerror", entries.easy_strerror) &&
                        BindLazyEntry(library, "SSL_CTX_get_cert_store", entries.ssl_ctx_get_cert_store);
     if (!bound || entries.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         dlclose(library);

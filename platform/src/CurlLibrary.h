@@ -5,6 +5,11 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 
+// The run-time name libcurl is loaded by (the build reads it from the library).
+#ifndef KQ_CURL_SONAME
+#define KQ_CURL_SONAME "libcurl.so.4"
+#endif
+
 namespace kqcurl {
 
 struct Entries {
@@ -27,6 +32,7 @@ struct Entries {
     decltype(&::curl_url_get) url_get;
     decltype(&::curl_url_cleanup) url_cleanup;
     decltype(&::curl_free) free;
+    decltype(&::curl_easy_strerror) easy_strerror;
     // Of libssl, which libcurl's TLS needs: the store of a transfer's TLS
     // context.
     decltype(&::SSL_CTX_get_cert_store) ssl_ctx_get_cert_store;

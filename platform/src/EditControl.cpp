@@ -6,6 +6,10 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "platform/src/ControlClass.h"
+#include "platform/src/ControlNotify.h"
+#include "platform/src/ControlPaint.h"
+#include "platform/src/ControlPoints.h"
 #include "platform/WinClipboard.h"
 #include "platform/WinEdit.h"
 #include "platform/WinInput.h"
@@ -69,7 +73,7 @@ struct EditState {
     bool destroyed = false;
 };
 
-EditState* EditStateOf(HWND edit) { return reinterpret_cast<EditState*>(GetWindowLongPtrW(edit, 0)); }
+EditState* EditStateOf(HWND edit) { return ControlStateOf<EditState>(edit); }
 
 DWORD EditStyle(HWND edit) { return static_cast<DWORD>(GetWindowLongPtrW(edit, GWL_STYLE)); }
 bool IsMultiLine(HWND edit) { return (EditStyle(edit) & ES_MULTILINE) != 0; }
@@ -319,12 +323,6 @@ void ScrollToCaret(HWND edit, EditState& s) {
 
 void Redraw(HWND edit) { InvalidateRect(edit, nullptr, FALSE); }
 
-void Notify(HWND edit, WORD code) {
-    HWND parent = GetParent(edit);
-    if (parent == nullptr) return;
-    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(edit), code), reinterpret_cast<LPARAM>(edit));
-}
-
 void Refuse() { MessageBeep(MB_OK); }
 
 // Whether the text as laid out stays inside an edit held by its edges.
@@ -387,7 +385,7 @@ bool Change(HWND edit, EditState& s, size_t from, size_t to, std::u16string inse
     insert.resize(count);
     const bool continues = run != EditRun::None && s.run == run && s.anchor == s.caret && s.undo.has_value();
     if (cut) {
-        Notify(edit, EN_MAXTEXT);
+        NotifyParentCommand(edit, EN_MAXTEXT);
         // What the parent did meanwhile may have changed the text.
         to = std::min(to, s.text.size());
         from = std::min(from, to);
@@ -406,8 +404,8 @@ bool Change(HWND edit, EditState& s, size_t from, size_t to, std::u16string inse
     Relayout(edit, s);
     ScrollToCaret(edit, s);
     Redraw(edit);
-    Notify(edit, EN_UPDATE);
-    Notify(edit, EN_CHANGE);
+    NotifyParentCommand(edit, EN_UPDATE);
+    NotifyParentCommand(edit, EN_CHANGE);
     return true;
 }
 
@@ -609,15 +607,11 @@ void KeyPress(HWND edit, EditState& s, UINT key) {
 }
 
 // ---- The mouse -------------------------------------------------------------------------
-POINT PointOf(LPARAM lParam) {
-    return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-}
-
 void ButtonDown(HWND edit, EditState& s, WPARAM keys, LPARAM lParam) {
     if (GetFocus() != edit) SetFocus(edit);
     EditState* current = EditStateOf(edit);
     if (current != &s) return;
-    MoveCaret(edit, s, IndexAt(edit, s, PointOf(lParam), true), (keys & MK_SHIFT) != 0);
+    MoveCaret(edit, s, IndexAt(edit, s, MessagePoint(lParam), true), (keys & MK_SHIFT) != 0);
     s.dragging = true;
     SetCapture(edit);
 }
@@ -625,7 +619,7 @@ void ButtonDown(HWND edit, EditState& s, WPARAM keys, LPARAM lParam) {
 void SelectWordAt(HWND edit, EditState& s, LPARAM lParam) {
     if (GetFocus() != edit) SetFocus(edit);
     if (EditStateOf(edit) != &s || s.text.empty()) return;
-    size_t at = std::min(IndexAt(edit, s, PointOf(lParam), false), s.text.size() - 1);
+    size_t at = std::min(IndexAt(edit, s, MessagePoint(lParam), false), s.text.size() - 1);
     size_t from = at;
     size_t to = at;
     if (s.password) {
@@ -661,17 +655,7 @@ void DrawFrame(HWND edit, HDC dc, const RECT& client) {
 
 HBRUSH AskColours(HWND edit, HDC dc) {
     const UINT message = (!IsWindowEnabled(edit) || IsReadOnly(edit)) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-    HWND parent = GetParent(edit);
-    HBRUSH brush = nullptr;
-    if (parent != nullptr) {
-        brush = reinterpret_cast<HBRUSH>(
-            SendMessageW(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
-    }
-    if (brush == nullptr) {
-        brush = reinterpret_cast<HBRUSH>(
-            DefWindowProcW(edit, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
-    }
-    return brush;
+    return ControlColours(edit, dc, message);
 }
 
 void Paint(HWND edit, EditState& s) {
@@ -786,8 +770,8 @@ void SetText(HWND edit, EditState& s, LPCWSTR text) {
     Relayout(edit, s);
     Redraw(edit);
     if (!IsMultiLine(edit)) {
-        Notify(edit, EN_UPDATE);
-        Notify(edit, EN_CHANGE);
+        NotifyParentCommand(edit, EN_UPDATE);
+        NotifyParentCommand(edit, EN_CHANGE);
     }
 }
 
@@ -803,8 +787,8 @@ bool Undo(HWND edit, EditState& s) {
     Relayout(edit, s);
     ScrollToCaret(edit, s);
     Redraw(edit);
-    Notify(edit, EN_UPDATE);
-    Notify(edit, EN_CHANGE);
+    NotifyParentCommand(edit, EN_UPDATE);
+    NotifyParentCommand(edit, EN_CHANGE);
     return true;
 }
 
@@ -857,7 +841,7 @@ LRESULT Handle(HWND edit, EditState& s, UINT message, WPARAM wParam, LPARAM lPar
     case WM_SETFOCUS:
         s.hasCaret = true;
         Redraw(edit);
-        Notify(edit, EN_SETFOCUS);
+        NotifyParentCommand(edit, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         s.hasCaret = false;
@@ -866,7 +850,7 @@ LRESULT Handle(HWND edit, EditState& s, UINT message, WPARAM wParam, LPARAM lPar
             if (GetCapture() == edit) ReleaseCapture();
         }
         Redraw(edit);
-        Notify(edit, EN_KILLFOCUS);
+        NotifyParentCommand(edit, EN_KILLFOCUS);
         return 0;
     case WM_PAINT:
         Paint(edit, s);
@@ -884,7 +868,7 @@ LRESULT Handle(HWND edit, EditState& s, UINT message, WPARAM wParam, LPARAM lPar
         SelectWordAt(edit, s, lParam);
         return 0;
     case WM_MOUSEMOVE:
-        if (s.dragging) MoveCaret(edit, s, IndexAt(edit, s, PointOf(lParam), true), true);
+        if (s.dragging) MoveCaret(edit, s, IndexAt(edit, s, MessagePoint(lParam), true), true);
         return 0;
     case WM_LBUTTONUP:
         if (s.dragging) {
@@ -989,7 +973,7 @@ EditState* MakeState(HWND edit, LPARAM lParam) {
         s->text = create->lpszName;
     }
     if ((EditStyle(edit) & (ES_PASSWORD | ES_MULTILINE)) == ES_PASSWORD) s->password = u'*';
-    SetWindowLongPtrW(edit, 0, reinterpret_cast<LONG_PTR>(s));
+    AttachControlState(edit, s);
     return s;
 }
 

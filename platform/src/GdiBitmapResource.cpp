@@ -5,6 +5,7 @@
 #include "platform/src/GdiContext.h"
 #include "platform/WinBitmapResource.h"
 #include "platform/WinError.h"
+#include "platform/WinFile.h"
 
 using namespace kqplatform::gdi;
 
@@ -79,16 +80,45 @@ HBITMAP Load(HINSTANCE module, LPCWSTR name, bool dibSection) {
     return AddObject(bitmap);
 }
 
+// A BMP file of at most 256 MiB, decoded as it is.
+HBITMAP LoadFromFile(LPCWSTR path, bool dibSection) {
+    if (IS_INTRESOURCE(path)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    std::vector<uint8_t> bytes;
+    const DWORD size = GetFileSize(file, nullptr);
+    bool read = size != INVALID_FILE_SIZE && size <= (256u << 20);
+    if (read) {
+        bytes.resize(size);
+        DWORD got = 0;
+        read = size == 0 || (ReadFile(file, bytes.data(), size, &got, nullptr) && got == size);
+    }
+    CloseHandle(file);
+    std::shared_ptr<Bitmap> bitmap = read ? DecodeBmpFile(bytes.data(), bytes.size()) : nullptr;
+    if (!bitmap) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    if (!dibSection) ToDeviceFormat(*bitmap);
+    auto guard = Lock();
+    return AddObject(bitmap);
+}
+
 }  // namespace
 
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name) { return Load(module, name, false); }
 
 HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {
-    if (type != IMAGE_BITMAP || (flags & ~LR_CREATEDIBSECTION) != 0) {
+    if (type != IMAGE_BITMAP || (flags & ~(LR_CREATEDIBSECTION | LR_LOADFROMFILE)) != 0) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
-    HBITMAP bitmap = Load(module, name, (flags & LR_CREATEDIBSECTION) != 0);
+    const bool dibSection = (flags & LR_CREATEDIBSECTION) != 0;
+    HBITMAP bitmap = (flags & LR_LOADFROMFILE) != 0 ? LoadFromFile(name, dibSection) : Load(module, name, dibSection);
     if (bitmap == nullptr || (cx == 0 && cy == 0)) return bitmap;
     bool ownSize;
     {

@@ -110,7 +110,7 @@ struct Dc {
     std::shared_ptr<Surface> raster;  // screen and printer, made on first drawing; a window's from the start
     int width = 0;
     int height = 0;
-    int dpi = 96;
+    int dpi = 0;  // 0: the screen's (the look setting); printers and their memory contexts 600
     // A window's DC: the raster pixels it may read and draw (the window cut
     // by its ancestors).
     bool view = false;

@@ -39,17 +39,17 @@ struct SourceDib {
         LONG scan = bottomUp ? height - 1 - y : y;
         return y >= 0 && y < height && scan >= firstScan && scan < firstScan + scanCount;
     }
+    uint32_t Colour(unsigned index) const { return index < colours.size() ? colours[index] : 0; }
     // (x, y) with y counted from the top of the picture; Holds(y) must be true.
     uint32_t At(LONG x, LONG y) const {
         LONG row = (bottomUp ? height - 1 - y : y) - firstScan;
         const uint8_t* r = bits + stride * row;
         switch (h->biBitCount) {
-        case 1: return colours[(r[x / 8] >> (7 - x % 8)) & 1];
-        case 4: return colours[(r[x / 2] >> (x % 2 ? 0 : 4)) & 15];
-        case 8: {
-            uint8_t i = r[x];
-            return i < colours.size() ? colours[i] : 0;
-        }
+        // A colour table may be shorter than the depth allows (biClrUsed):
+        // indexes past it are black.
+        case 1: return Colour((r[x / 8] >> (7 - x % 8)) & 1);
+        case 4: return Colour((r[x / 2] >> (x % 2 ? 0 : 4)) & 15);
+        case 8: return Colour(r[x]);
         case 16: {
             uint16_t v;
             std::memcpy(&v, r + x * 2, 2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "platform/src/GdiContext.h"
+#include "platform/src/LookSettings.h"
 #include "platform/WinError.h"
 
 namespace kqplatform::gdi {
@@ -82,10 +83,14 @@ void Retain(DcState& s, int delta) {
 }  // namespace
 
 int GetDeviceCaps(HDC hdc, int index) {
+    // Read before the context is held: the setting is a registry value.
+    const bool perInch = index == LOGPIXELSX || index == LOGPIXELSY || index == HORZSIZE || index == VERTSIZE;
+    const int screenDpi = perInch ? kqplatform::look::ScreenDpi() : 96;
     return WithDc(hdc, 0, [&](Dc& dc) -> int {
         bool printer = dc.kind == DcKind::Printer;
         int margin = printer ? 100 : 0;
         int width = dc.width, height = dc.height;
+        const int dpi = dc.dpi != 0 ? dc.dpi : screenDpi;
         if (dc.kind == DcKind::Memory) {
             width = static_cast<Bitmap*>(dc.state.bitmap.get())->surface.width;
             height = static_cast<Bitmap*>(dc.state.bitmap.get())->surface.height;
@@ -95,10 +100,10 @@ int GetDeviceCaps(HDC hdc, int index) {
         case DESKTOPHORZRES: return width - 2 * margin;
         case VERTRES:
         case DESKTOPVERTRES: return height - 2 * margin;
-        case HORZSIZE: return MulDiv(width - 2 * margin, 254, dc.dpi * 10);
-        case VERTSIZE: return MulDiv(height - 2 * margin, 254, dc.dpi * 10);
+        case HORZSIZE: return MulDiv(width - 2 * margin, 254, dpi * 10);
+        case VERTSIZE: return MulDiv(height - 2 * margin, 254, dpi * 10);
         case LOGPIXELSX:
-        case LOGPIXELSY: return dc.dpi;
+        case LOGPIXELSY: return dpi;
         case BITSPIXEL: return dc.kind == DcKind::Memory ? static_cast<Bitmap*>(dc.state.bitmap.get())->bitCount : 32;
         case PLANES: return 1;
         case NUMCOLORS: return -1;

@@ -286,7 +286,20 @@ int DrawTextW(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format) {
     return (single && (format & (DT_VCENTER | DT_BOTTOM))) ? top - rect->top + height : total;
 }
 
-DWORD GetSysColor(int index) {
+namespace {
+
+// Colours SetSysColors replaced, and the system's brushes, one per colour.
+std::map<int, COLORREF>& ColourOverrides() {
+    static auto* overrides = new std::map<int, COLORREF>();
+    return *overrides;
+}
+std::map<int, HBRUSH>& SystemBrushes() {
+    static auto* brushes = new std::map<int, HBRUSH>();
+    return *brushes;
+}
+bool IsSysColorIndex(int index) { return index >= COLOR_SCROLLBAR && index <= COLOR_MENUBAR && index != 25; }
+
+DWORD DefaultSysColor(int index) {
     switch (index) {
     case COLOR_SCROLLBAR: return RGB(200, 200, 200);
     case COLOR_BACKGROUND: return RGB(0, 0, 0);
@@ -322,11 +335,46 @@ DWORD GetSysColor(int index) {
     }
 }
 
+BOOL CALLBACK TellOfColours(HWND window, LPARAM) {
+    PostMessageW(window, WM_SYSCOLORCHANGE, 0, 0);
+    return TRUE;
+}
+
+}  // namespace
+
+DWORD GetSysColor(int index) {
+    {
+        auto guard = Lock();
+        auto found = ColourOverrides().find(index);
+        if (found != ColourOverrides().end()) return found->second;
+    }
+    return DefaultSysColor(index);
+}
+
+BOOL SetSysColors(int count, const INT* indexes, const COLORREF* colours) {
+    if (count < 0 || (count > 0 && (indexes == nullptr || colours == nullptr))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    {
+        auto guard = Lock();
+        for (int i = 0; i < count; ++i) {
+            if (!IsSysColorIndex(indexes[i])) continue;
+            ColourOverrides()[indexes[i]] = colours[i] & 0xFFFFFF;
+            auto brush = SystemBrushes().find(indexes[i]);
+            if (brush != SystemBrushes().end())
+                if (auto object = std::static_pointer_cast<Brush>(FindObject(brush->second))) object->colour = colours[i] & 0xFFFFFF;
+        }
+    }
+    EnumWindows(TellOfColours, 0);
+    return TRUE;
+}
+
 HBRUSH GetSysColorBrush(int index) {
-    if (index < COLOR_SCROLLBAR || index > COLOR_MENUBAR || index == 25) return nullptr;
+    if (!IsSysColorIndex(index)) return nullptr;
     auto guard = Lock();
     // One brush per colour for the life of the process, as the system's.
-    static auto* brushes = new std::map<int, HBRUSH>();
+    std::map<int, HBRUSH>* brushes = &SystemBrushes();
     auto found = brushes->find(index);
     if (found != brushes->end()) return found->second;
     auto brush = std::make_shared<Brush>();

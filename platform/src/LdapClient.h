@@ -37,7 +37,11 @@ public:
     int BindGssapi();
     // scope: 0 base, 1 one level, 2 subtree. Rows are kept for code 0 and
     // for code 4 (size limit exceeded, the partial result). sizeLimit 0 is
-    // none; timeoutMilliseconds bounds the whole search.
+    // the client's default bound; the client ends the search (code 4) past
+    // the limit or past its bound of bytes even where the server ignores
+    // them. timeoutMilliseconds bounds the whole search (code -5 past it).
+    // An element announced above the bound of incoming bytes (Initialize)
+    // fails the connection at once, before anything is allocated for it.
     int Search(const std::string& base, int scope, const std::string& filter,
                const std::vector<std::string>& attributes, int timeoutMilliseconds, int sizeLimit,
                std::vector<LdapRow>& rows);

@@ -14,6 +14,7 @@
 #include "platform/WinCommonControls.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
+#include "platform/WinGeo.h"
 #include "platform/WinIpHlpApi.h"
 #include "platform/WinLdap.h"
 #include "platform/WinLibrary.h"
@@ -131,6 +132,8 @@ const BuiltInExport kBuiltInExports[] = {
     {"IsWow64Process", 0, reinterpret_cast<const void*>(&IsWow64Process)},
     {"DllGetVersion", 0, reinterpret_cast<const void*>(&DllGetVersion)},
     {"AssocQueryStringW", 0, reinterpret_cast<const void*>(&AssocQueryStringW)},
+    {"GetUserGeoID", 0, reinterpret_cast<const void*>(&GetUserGeoID)},
+    {"GetGeoInfoW", 0, reinterpret_cast<const void*>(&GetGeoInfoW)},
 };
 
 // Built-in entries a test has hidden.

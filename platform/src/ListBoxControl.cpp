@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "platform/src/ControlClass.h"
+#include "platform/src/ControlNotify.h"
+#include "platform/src/ControlPaint.h"
+#include "platform/src/ControlPoints.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinDialog.h"
 #include "platform/WinInput.h"
@@ -42,7 +46,7 @@ struct ListBoxState {
     int wheelRest = 0;      // wheel delta not yet scrolled
 };
 
-ListBoxState* ListStateOf(HWND list) { return reinterpret_cast<ListBoxState*>(GetWindowLongPtrW(list, 0)); }
+ListBoxState* ListStateOf(HWND list) { return ControlStateOf<ListBoxState>(list); }
 
 DWORD ListStyle(const ListBoxState& s) { return static_cast<DWORD>(GetWindowLongPtrW(s.self, GWL_STYLE)); }
 
@@ -152,12 +156,6 @@ bool IsSelected(const ListBoxState& s, int index) {
     return Multiple(s) ? s.items[static_cast<size_t>(index)].selected : s.selected == index;
 }
 
-POINT PointOf(LPARAM lParam) { return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}; }
-
-bool Inside(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 // ---- Drawing ---------------------------------------------------------------------------
 
 struct ListColours {
@@ -224,11 +222,8 @@ void DrawScrollBar(const ListBoxState& s, HDC dc) {
     DrawArrowButton(dc, RECT{bar.left, bar.bottom - arrow, bar.right, bar.bottom}, false, enabled && s.top < MaxTop(s));
     const int track = bar.bottom - bar.top - 2 * arrow;
     if (track <= 0 || Count(s) == 0) return;
-    const int shown = PerPage(s);
-    const int thumb = std::min(track, std::max(kMinThumb, track * shown / Count(s)));
-    const int maxTop = MaxTop(s);
-    const int offset = maxTop > 0 ? (track - thumb) * s.top / maxTop : 0;
-    RECT face{bar.left, bar.top + arrow + offset, bar.right, bar.top + arrow + offset + thumb};
+    const ScrollThumb thumb = ScrollThumbOf(track, PerPage(s), Count(s), s.top, MaxTop(s), kMinThumb);
+    RECT face{bar.left, bar.top + arrow + thumb.offset, bar.right, bar.top + arrow + thumb.offset + thumb.length};
     DrawEdge(dc, &face, EDGE_RAISED, BF_RECT | BF_MIDDLE);
 }
 
@@ -278,7 +273,7 @@ void Invalidate(const ListBoxState& s) { InvalidateRect(s.self, nullptr, TRUE); 
 void Notify(const ListBoxState& s, int code) {
     if (s.combo != nullptr) return;
     if ((code == LBN_SELCHANGE || code == LBN_DBLCLK) && !(ListStyle(s) & LBS_NOTIFY)) return;
-    NotifyOwner(GetParent(s.self), s.self, code);
+    NotifyParentCommand(s.self, static_cast<WORD>(code));
 }
 
 // Scrolls so that the item is wholly in view; true when the top changed.
@@ -436,11 +431,11 @@ void ClickScrollBar(ListBoxState& s, POINT point) {
         VerticalScroll(s, SB_LINEDOWN, 0);
     } else {
         const int track = bar.bottom - bar.top - 2 * arrow;
-        const int thumb = std::min(track, std::max(kMinThumb, track * PerPage(s) / std::max(Count(s), 1)));
-        const int maxTop = MaxTop(s);
-        const int thumbTop = bar.top + arrow + (maxTop > 0 ? (track - thumb) * s.top / maxTop : 0);
+        const ScrollThumb thumb =
+            ScrollThumbOf(track, PerPage(s), std::max(Count(s), 1), s.top, MaxTop(s), kMinThumb);
+        const int thumbTop = bar.top + arrow + thumb.offset;
         if (point.y < thumbTop) VerticalScroll(s, SB_PAGEUP, 0);
-        else if (point.y >= thumbTop + thumb) VerticalScroll(s, SB_PAGEDOWN, 0);
+        else if (point.y >= thumbTop + thumb.length) VerticalScroll(s, SB_PAGEDOWN, 0);
     }
 }
 
@@ -480,23 +475,23 @@ void PressItem(HWND list, int item) {
 
 void ButtonDown(HWND list, LPARAM lParam, bool doubleClick) {
     ListBoxState* s = ListStateOf(list);
-    const POINT point = PointOf(lParam);
+    const POINT point = MessagePoint(lParam);
     if (s->combo != nullptr) {
         // A dropped list: a press outside it cancels; on it, only the scroll bar acts.
-        if (!Inside(ClientOf(list), point)) {
+        if (!RectContains(ClientOf(list), point)) {
             SendMessageW(s->combo, kComboListCancel, 0, 0);
-        } else if (ScrollBarShown(*s) && Inside(ScrollBarArea(*s), point)) {
+        } else if (ScrollBarShown(*s) && RectContains(ScrollBarArea(*s), point)) {
             ClickScrollBar(*s, point);
         }
         return;
     }
     if (GetFocus() != list) SetFocus(list);
     if ((s = ListStateOf(list)) == nullptr) return;
-    if (ScrollBarShown(*s) && Inside(ScrollBarArea(*s), point)) {
+    if (ScrollBarShown(*s) && RectContains(ScrollBarArea(*s), point)) {
         ClickScrollBar(*s, point);
         return;
     }
-    if (!Inside(ItemsArea(*s), point)) return;
+    if (!RectContains(ItemsArea(*s), point)) return;
     const int item = ItemAt(*s, point);
     if (item < 0) return;
     PressItem(list, item);
@@ -505,10 +500,10 @@ void ButtonDown(HWND list, LPARAM lParam, bool doubleClick) {
 
 void MouseMove(HWND list, LPARAM lParam) {
     ListBoxState* s = ListStateOf(list);
-    const POINT point = PointOf(lParam);
+    const POINT point = MessagePoint(lParam);
     const RECT area = ItemsArea(*s);
     if (s->combo != nullptr) {
-        if (!Inside(area, point)) return;
+        if (!RectContains(area, point)) return;
         const int item = ItemAt(*s, point);
         if (item < 0 || item == s->selected) return;
         const int old = s->selected;
@@ -530,8 +525,8 @@ void MouseMove(HWND list, LPARAM lParam) {
 void ButtonUp(HWND list, LPARAM lParam) {
     ListBoxState* s = ListStateOf(list);
     if (s->combo != nullptr) {
-        const POINT point = PointOf(lParam);
-        if (!Inside(ItemsArea(*s), point)) return;
+        const POINT point = MessagePoint(lParam);
+        if (!RectContains(ItemsArea(*s), point)) return;
         const int item = ItemAt(*s, point);
         if (item >= 0) SendMessageW(s->combo, kComboListChose, static_cast<WPARAM>(item), 0);
         return;
@@ -548,22 +543,13 @@ void KeyDown(HWND list, WPARAM key) {
     const int count = Count(*s);
     const int from = Multiple(*s) ? s->caret : (s->selected >= 0 ? s->selected : -1);
     const int page = std::max(PerPage(*s) - 1, 1);
-    int to = from;
-    switch (key) {
-    case VK_UP:
-    case VK_LEFT: to = from < 0 ? 0 : from - 1; break;
-    case VK_DOWN:
-    case VK_RIGHT: to = from < 0 ? 0 : from + 1; break;
-    case VK_PRIOR: to = from - page; break;
-    case VK_NEXT: to = from + page; break;
-    case VK_HOME: to = 0; break;
-    case VK_END: to = count - 1; break;
-    case VK_SPACE:
+    int to = -1;
+    if (key == VK_SPACE) {
         if (!Multiple(*s)) return;
-        break;
-    default: return;
+        to = std::clamp(from, 0, count - 1);
+    } else if ((to = ListKeyTarget(key, from, page, count)) < 0) {
+        return;
     }
-    to = std::clamp(to, 0, count - 1);
     const std::vector<bool> before = Selection(*s);
     const int oldCaret = s->caret;
     const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
@@ -631,10 +617,10 @@ LRESULT SetSelection(ListBoxState& s, bool select, int index) {
 }
 
 LRESULT ItemFromPoint(const ListBoxState& s, LPARAM lParam) {
-    const POINT point = PointOf(lParam);
+    const POINT point = MessagePoint(lParam);
     const RECT area = ItemsArea(s);
     if (s.items.empty()) return MAKELONG(0, 1);
-    const bool outside = !Inside(area, point);
+    const bool outside = !RectContains(area, point);
     int item = point.y < area.top ? s.top : ItemAt(s, point);
     if (item < 0) item = Count(s) - 1;
     return MAKELONG(static_cast<WORD>(item), outside ? 1 : 0);
@@ -643,11 +629,9 @@ LRESULT ItemFromPoint(const ListBoxState& s, LPARAM lParam) {
 void Create(HWND list, const CREATESTRUCTW* create) {
     auto* s = new ListBoxState;
     s->self = list;
-    WCHAR name[16] = {};
-    GetClassNameW(list, name, 16);
-    if (create != nullptr && _wcsicmp(name, KQ_COMBOLBOX_CLASS) == 0) s->combo = static_cast<HWND>(create->lpCreateParams);
+    if (create != nullptr && HasClassName(list, KQ_COMBOLBOX_CLASS)) s->combo = static_cast<HWND>(create->lpCreateParams);
     s->itemHeight = ControlFontHeight(nullptr);
-    SetWindowLongPtrW(list, 0, reinterpret_cast<LONG_PTR>(s));
+    AttachControlState(list, s);
 }
 
 LRESULT ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -658,8 +642,7 @@ LRESULT ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     ListBoxState* s = ListStateOf(list);
     if (message == WM_NCDESTROY) {
         if (s != nullptr && s->tracking) ReleaseCapture();
-        delete s;
-        SetWindowLongPtrW(list, 0, 0);
+        DeleteControlState<ListBoxState>(list);
         return DefWindowProcW(list, message, wParam, lParam);
     }
     if (s == nullptr) return DefWindowProcW(list, message, wParam, lParam);
@@ -807,38 +790,15 @@ LRESULT ListBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-WNDCLASSEXW ListClass(LPCWSTR name, UINT style) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_GLOBALCLASS | style;
-    windowClass.lpfnWndProc = ListBoxProc;
-    windowClass.cbWndExtra = sizeof(LONG_PTR);
-    windowClass.lpszClassName = name;
-    return windowClass;
-}
-
-struct ListBoxRegistrar {
-    ListBoxRegistrar() {
-        RegisterSystemClass(ListClass(u"ListBox", CS_DBLCLKS | CS_PARENTDC));
-        RegisterSystemClass(ListClass(KQ_COMBOLBOX_CLASS, CS_SAVEBITS));
-    }
-};
-const ListBoxRegistrar g_listBoxRegistrar;
+const ControlClassRegistrar g_listBoxRegistrar(u"ListBox", ListBoxProc, CS_DBLCLKS | CS_PARENTDC);
+const ControlClassRegistrar g_comboListRegistrar(KQ_COMBOLBOX_CLASS, ListBoxProc, CS_SAVEBITS);
 
 }  // namespace
 }  // namespace kqplatform::wm::listbox
 
 namespace kqplatform::wm {
 
-int ControlFontHeight(HFONT font) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    if (old != nullptr) SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return std::max<int>(metrics.tmHeight, 1);
-}
+int ControlFontHeight(HFONT font) { return std::max<int>(FontMetricsOf(font).tmHeight, 1); }
 
 HBRUSH AskListColours(HWND owner, HWND control, HDC dc, bool enabled) {
     const UINT message = enabled ? WM_CTLCOLORLISTBOX : WM_CTLCOLORSTATIC;
@@ -849,6 +809,22 @@ HBRUSH AskListColours(HWND owner, HWND control, HDC dc, bool enabled) {
         brush = reinterpret_cast<HBRUSH>(
             DefWindowProcW(control, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
     return brush;
+}
+
+int ListKeyTarget(WPARAM key, int from, int page, int count) {
+    int to = from;
+    switch (key) {
+    case VK_UP:
+    case VK_LEFT: to = from < 0 ? 0 : from - 1; break;
+    case VK_DOWN:
+    case VK_RIGHT: to = from < 0 ? 0 : from + 1; break;
+    case VK_PRIOR: to = from - page; break;
+    case VK_NEXT: to = from + page; break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = count - 1; break;
+    default: return -1;
+    }
+    return std::clamp(to, 0, count - 1);
 }
 
 void DrawArrowButton(HDC dc, const RECT& rect, bool up, bool enabled) {
@@ -870,12 +846,6 @@ void DrawArrowButton(HDC dc, const RECT& rect, bool up, bool enabled) {
     SelectObject(dc, oldPen);
     DeleteObject(brush);
     DeleteObject(pen);
-}
-
-void NotifyOwner(HWND owner, HWND control, int code) {
-    if (owner == nullptr) return;
-    SendMessageW(owner, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), static_cast<WORD>(code)),
-                 reinterpret_cast<LPARAM>(control));
 }
 
 }  // namespace kqplatform::wm

@@ -16,15 +16,17 @@ constexpr UINT kComboListChose = WM_USER + 0x7A0;
 // To the combo box: a click outside the list, or the list lost the capture.
 constexpr UINT kComboListCancel = WM_USER + 0x7A1;
 
-// Drawing shared by the list box and the combo box.
+// Drawing and keys shared by the list box and the combo box.
 // The height of the font's characters (null: the system font).
 int ControlFontHeight(HFONT font);
 // Asks owner for the colours of control: WM_CTLCOLORLISTBOX, or while
 // disabled WM_CTLCOLORSTATIC; the standard colours when it answers none.
 HBRUSH AskListColours(HWND owner, HWND control, HDC dc, bool enabled);
+// The item the arrows, Page Up and Down, Home and End move to from item
+// from (-1: none) among count (> 0) items, page items to a page; -1 for
+// other keys.
+int ListKeyTarget(WPARAM key, int from, int page, int count);
 // A raised button face with a triangle pointing up or down.
 void DrawArrowButton(HDC dc, const RECT& rect, bool up, bool enabled);
-// WM_COMMAND with code to owner from control.
-void NotifyOwner(HWND owner, HWND control, int code);
 
 }  // namespace kqplatform::wm

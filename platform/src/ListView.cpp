@@ -8,6 +8,10 @@
 #include <vector>
 #include "platform/src/ListViewLayout.h"
 #include "platform/src/ListViewPaint.h"
+#include "platform/src/ControlClass.h"
+#include "platform/src/ControlNotify.h"
+#include "platform/src/ControlPoints.h"
+#include "platform/src/ItemText.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinDialog.h"
 #include "platform/WinGdi.h"
@@ -48,15 +52,6 @@ std::u16string Text(LPCWSTR text) { return text != nullptr ? std::u16string(text
 
 bool ValidItem(const ListState& s, int item) { return item >= 0 && item < static_cast<int>(s.items.size()); }
 
-LRESULT Notify(HWND list, NMHDR& header, UINT code) {
-    header.hwndFrom = list;
-    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
-    header.code = code;
-    HWND parent = GetParent(list);
-    if (parent == nullptr) return 0;
-    return SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
-}
-
 // Changes one item's state with the notifications; the parent may change
 // the list while it is told, so nothing is held across them.
 bool ChangeState(HWND list, int item, UINT state, UINT mask) {
@@ -71,11 +66,11 @@ bool ChangeState(HWND list, int item, UINT state, UINT mask) {
     change.uNewState = now;
     change.uChanged = LVIF_STATE;
     change.lParam = s->items[static_cast<size_t>(item)].param;
-    if (Notify(list, change.hdr, LVN_ITEMCHANGING) != 0) return false;
+    if (NotifyParent(list, change.hdr, LVN_ITEMCHANGING) != 0) return false;
     s = StateOf(list);
     if (s == nullptr || !ValidItem(*s, item)) return false;
     s->items[static_cast<size_t>(item)].state = now;
-    Notify(list, change.hdr, LVN_ITEMCHANGED);
+    NotifyParent(list, change.hdr, LVN_ITEMCHANGED);
     return true;
 }
 
@@ -101,13 +96,6 @@ bool SetState(HWND list, int item, UINT state, UINT mask) {
         }
     }
     return ChangeState(list, item, state, mask);
-}
-
-void CopyOut(const std::u16string& text, LPWSTR buffer, int size) {
-    if (buffer == nullptr || size <= 0) return;
-    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-    text.copy(buffer, n);
-    buffer[n] = 0;
 }
 
 int AutoWidth(HWND list, const ListState& s, int column, bool useHeader) {
@@ -165,7 +153,7 @@ LRESULT GetItem(const ListState& s, LVITEMW* item) {
     const Item& entry = s.items[static_cast<size_t>(item->iItem)];
     if (item->mask & LVIF_TEXT) {
         auto text = entry.texts.find(item->iSubItem);
-        CopyOut(text != entry.texts.end() ? text->second : std::u16string(), item->pszText, item->cchTextMax);
+        CopyItemText(text != entry.texts.end() ? text->second : std::u16string(), item->pszText, item->cchTextMax);
     }
     if (item->mask & LVIF_IMAGE) item->iImage = item->iSubItem == 0 ? entry.image : 0;
     if (item->mask & LVIF_PARAM) item->lParam = entry.param;
@@ -275,7 +263,7 @@ void Click(HWND list, LPARAM lParam, bool doubleClick) {
     if (GetFocus() != list) SetFocus(list);
     ListState* s = StateOf(list);
     if (s == nullptr) return;
-    POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+    POINT point = MessagePoint(lParam);
     ScrollPart part = Layout(list, *s).ScrollPartAt(point);
     if (part != ScrollPart::kNone) {
         ClickScrollBar(list, *s, part);
@@ -297,8 +285,8 @@ void Click(HWND list, LPARAM lParam, bool doubleClick) {
     activate.iItem = item;
     activate.iSubItem = item >= 0 ? std::max(subItem, 0) : 0;
     activate.ptAction = point;
-    Notify(list, activate.hdr, NM_CLICK);
-    if (doubleClick) Notify(list, activate.hdr, NM_DBLCLK);
+    NotifyParent(list, activate.hdr, NM_CLICK);
+    if (doubleClick) NotifyParent(list, activate.hdr, NM_DBLCLK);
 }
 
 // Messages after which the list looks different.
@@ -335,13 +323,12 @@ bool Repaints(UINT message) {
 
 LRESULT Handle(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(list, 0, reinterpret_cast<LONG_PTR>(new ListState));
+        AttachControlState(list, new ListState);
         return DefWindowProcW(list, message, wParam, lParam);
     }
     ListState* s = StateOf(list);
     if (message == WM_NCDESTROY) {
-        delete s;
-        SetWindowLongPtrW(list, 0, 0);
+        DeleteControlState<ListState>(list);
         return 0;
     }
     if (s == nullptr) return DefWindowProcW(list, message, wParam, lParam);
@@ -451,7 +438,7 @@ LRESULT Handle(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
         const Column& entry = s->columns[static_cast<size_t>(index)];
         if (column->mask & LVCF_FMT) column->fmt = entry.fmt;
         if (column->mask & LVCF_WIDTH) column->cx = entry.width;
-        if (column->mask & LVCF_TEXT) CopyOut(entry.text, column->pszText, column->cchTextMax);
+        if (column->mask & LVCF_TEXT) CopyItemText(entry.text, column->pszText, column->cchTextMax);
         if (column->mask & LVCF_SUBITEM) column->iSubItem = entry.subItem;
         return TRUE;
     }
@@ -529,7 +516,7 @@ LRESULT Handle(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
         if (item == nullptr || !ValidItem(*s, index) || item->pszText == nullptr || item->cchTextMax <= 0) return 0;
         const Item& entry = s->items[static_cast<size_t>(index)];
         auto text = entry.texts.find(item->iSubItem);
-        CopyOut(text != entry.texts.end() ? text->second : std::u16string(), item->pszText, item->cchTextMax);
+        CopyItemText(text != entry.texts.end() ? text->second : std::u16string(), item->pszText, item->cchTextMax);
         return static_cast<LRESULT>(std::char_traits<char16_t>::length(item->pszText));
     }
     case LVM_SETITEMTEXTW: {
@@ -550,18 +537,7 @@ LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
-struct Registrar {
-    Registrar() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = ListProc;
-        windowClass.cbWndExtra = sizeof(LONG_PTR);
-        windowClass.lpszClassName = WC_LISTVIEWW;
-        RegisterSystemClass(windowClass);
-    }
-};
-const Registrar g_registrar;
+const ControlClassRegistrar g_registrar(WC_LISTVIEWW, ListProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 
 bool Clickable(HWND list) { return IsWindow(list) && IsWindowEnabled(list) && IsWindowVisible(list); }
 

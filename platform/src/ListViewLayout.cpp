@@ -2,21 +2,14 @@
 #include "platform/src/ListViewLayout.h"
 
 #include <algorithm>
+#include "platform/src/ControlClass.h"
+#include "platform/src/ControlPaint.h"
+#include "platform/src/ControlPoints.h"
 #include "platform/WinGdi.h"
 #include "platform/WinUserDraw.h"
 
 namespace kqplatform::wm::listview {
 namespace {
-
-// Measures in the list's font on the screen DC.
-template <typename Measure>
-void WithListFont(const ListState& s, Measure measure) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = s.font != nullptr ? SelectObject(dc, s.font) : nullptr;
-    measure(dc);
-    if (old != nullptr) SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-}
 
 SIZE SmallIconSize(const ListState& s) {
     SIZE size{0, 0};
@@ -25,24 +18,14 @@ SIZE SmallIconSize(const ListState& s) {
     return size;
 }
 
-bool Contains(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 }  // namespace
 
-ListState* StateOf(HWND list) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(list, 0)); }
+ListState* StateOf(HWND list) { return ControlStateOf<ListState>(list); }
 
-int TextWidth(const ListState& s, const std::u16string& text) {
-    SIZE size{0, 0};
-    WithListFont(s, [&](HDC dc) { GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size); });
-    return size.cx;
-}
+int TextWidth(const ListState& s, const std::u16string& text) { return FontTextWidth(s.font, text); }
 
 Layout::Layout(HWND list, const ListState& s) : m_s(s) {
-    TEXTMETRICW metrics{};
-    WithListFont(s, [&](HDC dc) { GetTextMetricsW(dc, &metrics); });
-    m_fontHeight = metrics.tmHeight;
+    m_fontHeight = FontMetricsOf(s.font).tmHeight;
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(list, GWL_STYLE));
     m_headerHeight = (style & LVS_NOCOLUMNHEADER) ? 0 : m_fontHeight + kHeaderExtra;
     m_rowHeight = std::max<int>(m_fontHeight, SmallIconSize(s).cy) + kRowExtra;
@@ -74,15 +57,14 @@ RECT Layout::Thumb() const {
     int track = bar.bottom - m_scrollWidth - trackTop;
     int count = static_cast<int>(m_s.items.size());
     if (!m_scrollBar || track < kMinThumb || count == 0) return RECT{bar.left, trackTop, bar.right, trackTop};
-    int length = std::clamp(track * PerPage() / count, kMinThumb, track);
-    int maxTop = MaxTop();
-    int offset = maxTop > 0 ? (track - length) * std::clamp(m_s.top, 0, maxTop) / maxTop : 0;
-    return RECT{bar.left, trackTop + offset, bar.right, trackTop + offset + length};
+    const int maxTop = MaxTop();
+    const ScrollThumb thumb = ScrollThumbOf(track, PerPage(), count, std::clamp(m_s.top, 0, maxTop), maxTop, kMinThumb);
+    return RECT{bar.left, trackTop + thumb.offset, bar.right, trackTop + thumb.offset + thumb.length};
 }
 
 ScrollPart Layout::ScrollPartAt(POINT point) const {
     RECT bar = ScrollBar();
-    if (!Contains(bar, point)) return ScrollPart::kNone;
+    if (!RectContains(bar, point)) return ScrollPart::kNone;
     if (point.y < bar.top + m_scrollWidth) return ScrollPart::kUpArrow;
     if (point.y >= bar.bottom - m_scrollWidth) return ScrollPart::kDownArrow;
     RECT thumb = Thumb();
@@ -164,7 +146,7 @@ bool Layout::SubItemRect(int item, int subItem, int code, RECT& out) const {
 int Layout::HitTest(POINT point, UINT& flags, int& subItem) const {
     flags = LVHT_NOWHERE;
     subItem = -1;
-    if (!Contains(m_view, point)) return -1;
+    if (!RectContains(m_view, point)) return -1;
     int item = (point.y - m_view.top) / m_rowHeight + m_s.top;
     if (item < 0 || item >= static_cast<int>(m_s.items.size())) return -1;
     if (point.x >= m_inner.left - m_s.scrollX + TotalWidth()) return -1;

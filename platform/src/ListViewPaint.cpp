@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include "platform/src/ControlNotify.h"
 #include "platform/src/ListViewLayout.h"
 #include "platform/WinDialog.h"
 #include "platform/WinUserDraw.h"
@@ -199,13 +200,8 @@ void PaintCell(const PaintContext& p, const ListState& s, const Layout& layout, 
 LRESULT Tell(const PaintContext& p, NMLVCUSTOMDRAW& draw, DWORD stage) {
     draw.nmcd.dwDrawStage = stage;
     draw.nmcd.hdc = p.dc;
-    NMHDR& header = draw.nmcd.hdr;
-    header.hwndFrom = p.list;
-    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(p.list));
-    header.code = NM_CUSTOMDRAW;
-    HWND parent = GetParent(p.list);
-    if (parent == nullptr) return CDRF_DODEFAULT;
-    return SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&draw));
+    // Without a parent: 0, CDRF_DODEFAULT.
+    return NotifyParent(p.list, draw.nmcd.hdr, NM_CUSTOMDRAW);
 }
 
 // Readies the DC as the parent is to find it for an item stage.

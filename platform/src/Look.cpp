@@ -7,13 +7,20 @@
 
 namespace kqplatform::look {
 
-bool SettingOn(const char16_t* name) {
+DWORD SettingValue(const char16_t* name, DWORD fallback) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KQ_LOOK_SETTINGS_KEY, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KQ_LOOK_SETTINGS_KEY, 0, KEY_READ, &key) != ERROR_SUCCESS) return fallback;
     DWORD value = 0, type = 0, size = sizeof(value);
     LONG read = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     RegCloseKey(key);
-    return read == ERROR_SUCCESS && type == REG_DWORD && size == sizeof(value) && value != 0;
+    return read == ERROR_SUCCESS && type == REG_DWORD && size == sizeof(value) ? value : fallback;
+}
+
+bool SettingOn(const char16_t* name) { return SettingValue(name, 0) != 0; }
+
+int ScreenDpi() {
+    const DWORD dpi = SettingValue(u"ScreenDpi", 96);
+    return dpi >= 48 && dpi <= 480 ? static_cast<int>(dpi) : 96;
 }
 
 }  // namespace kqplatform::look

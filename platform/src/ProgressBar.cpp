@@ -1,4 +1,5 @@
 // The progress bar control: range, position and step in the window bytes.
+#include "platform/src/ControlClass.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinProgressBar.h"
 
@@ -82,18 +83,7 @@ LRESULT ProgressProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-struct Registrar {
-    Registrar() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = ProgressProc;
-        windowClass.cbWndExtra = kSlots * sizeof(LONG_PTR);
-        windowClass.lpszClassName = PROGRESS_CLASSW;
-        RegisterSystemClass(windowClass);
-    }
-};
-const Registrar g_registrar;
+const ControlClassRegistrar g_registrar(PROGRESS_CLASSW, ProgressProc, CS_HREDRAW | CS_VREDRAW, kSlots * sizeof(LONG_PTR));
 
 }  // namespace
 }  // namespace kqplatform::wm

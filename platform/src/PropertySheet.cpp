@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "platform/src/PropertySheet.h"
+#include "platform/src/ControlPoints.h"
 #include "platform/src/DialogTemplate.h"
 #include "platform/WinError.h"
 #include "platform/WinInput.h"
@@ -398,7 +399,7 @@ LRESULT SheetTabProc(HWND tab, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_NCHITTEST: {
         TCHITTESTINFO hit{};
-        hit.pt = POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+        hit.pt = MessagePoint(lParam);
         ScreenToClient(tab, &hit.pt);
         if (SendMessageW(tab, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0) return HTTRANSPARENT;
         break;

@@ -1,6 +1,7 @@
 // The "Static" control: text, bitmaps, owner-drawn items, rectangles,
 // frames and etched lines, and the notifications of SS_NOTIFY.
 #include "platform/src/StaticControl.h"
+#include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPaint.h"
 #include "platform/src/WindowBuiltinClasses.h"
 #include "platform/WinBitmapResource.h"
@@ -19,12 +20,6 @@ DWORD StaticStyle(HWND control) { return static_cast<DWORD>(GetWindowLongPtrW(co
 
 bool IsTextStatic(DWORD type) {
     return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
-}
-
-void NotifyStaticParent(HWND control, WORD code) {
-    HWND parent = GetParent(control);
-    if (parent == nullptr) return;
-    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
 }
 
 void PaintStaticText(HWND control, HDC dc, DWORD style, const RECT& client) {
@@ -121,14 +116,14 @@ LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
         PaintStatic(control);
         return 0;
     case WM_LBUTTONDOWN:
-        if (style & SS_NOTIFY) NotifyStaticParent(control, STN_CLICKED);
+        if (style & SS_NOTIFY) NotifyParentCommand(control, STN_CLICKED);
         return 0;
     case WM_LBUTTONDBLCLK:
-        if (style & SS_NOTIFY) NotifyStaticParent(control, STN_DBLCLK);
+        if (style & SS_NOTIFY) NotifyParentCommand(control, STN_DBLCLK);
         return 0;
     case WM_ENABLE: {
         LRESULT result = DefControlProc(control, message, wParam, lParam);
-        if (style & SS_NOTIFY) NotifyStaticParent(control, wParam ? STN_ENABLE : STN_DISABLE);
+        if (style & SS_NOTIFY) NotifyParentCommand(control, wParam ? STN_ENABLE : STN_DISABLE);
         return result;
     }
     case STM_SETIMAGE:

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "platform/src/ControlClass.h"
+#include "platform/src/ControlNotify.h"
+#include "platform/src/ControlPaint.h"
+#include "platform/src/ControlPoints.h"
+#include "platform/src/ItemText.h"
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -30,25 +35,15 @@ struct TabState {
     HFONT font = nullptr;
 };
 
-TabState* StateOf(HWND control) { return reinterpret_cast<TabState*>(GetWindowLongPtrW(control, 0)); }
+TabState* StateOf(HWND control) { return ControlStateOf<TabState>(control); }
 
 bool ValidTab(const TabState& s, int index) { return index >= 0 && index < static_cast<int>(s.tabs.size()); }
-
-int TabTextWidth(const TabState& s, const std::u16string& text) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = s.font != nullptr ? SelectObject(dc, s.font) : nullptr;
-    SIZE size{0, 0};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    if (old != nullptr) SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return size.cx;
-}
 
 RECT TabRect(const TabState& s, int index) {
     int left = kTabFirstLeft;
     for (int i = 0; i < index; ++i)
-        left += TabTextWidth(s, s.tabs[static_cast<size_t>(i)].text) + 2 * kTabPadding;
-    int width = TabTextWidth(s, s.tabs[static_cast<size_t>(index)].text) + 2 * kTabPadding;
+        left += FontTextWidth(s.font, s.tabs[static_cast<size_t>(i)].text) + 2 * kTabPadding;
+    int width = FontTextWidth(s.font, s.tabs[static_cast<size_t>(index)].text) + 2 * kTabPadding;
     return RECT{left, kTabSelectedLift, left + width, kTabStripHeight};
 }
 
@@ -58,14 +53,12 @@ RECT RaisedRect(const RECT& tab) {
                 tab.bottom + 2};
 }
 
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
 int HitTab(const TabState& s, POINT point) {
-    if (ValidTab(s, s.selected) && Inside(RaisedRect(TabRect(s, s.selected)), point) &&
+    if (ValidTab(s, s.selected) && RectContains(RaisedRect(TabRect(s, s.selected)), point) &&
         point.y < kTabStripHeight)
         return s.selected;
     for (int i = 0; i < static_cast<int>(s.tabs.size()); ++i)
-        if (Inside(TabRect(s, i), point)) return i;
+        if (RectContains(TabRect(s, i), point)) return i;
     return -1;
 }
 
@@ -79,10 +72,9 @@ void Redraw(HWND control) {
     InvalidateRect(control, &strip, TRUE);
 }
 
-LRESULT NotifyParent(HWND control, UINT code) {
-    NMHDR header{control, static_cast<UINT_PTR>(GetDlgCtrlID(control)), code};
-    HWND parent = GetParent(control);
-    return parent != nullptr ? SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
+LRESULT NotifyTabParent(HWND control, UINT code) {
+    NMHDR header{};
+    return NotifyParent(control, header, code);
 }
 
 // A selection the user asks for: the parent may refuse it, and may change
@@ -90,12 +82,12 @@ LRESULT NotifyParent(HWND control, UINT code) {
 bool UserSelect(HWND control, int index) {
     TabState* s = StateOf(control);
     if (s == nullptr || !ValidTab(*s, index) || index == s->selected) return false;
-    if (NotifyParent(control, TCN_SELCHANGING) != 0) return false;
+    if (NotifyTabParent(control, TCN_SELCHANGING) != 0) return false;
     s = StateOf(control);
     if (s == nullptr || !ValidTab(*s, index)) return false;
     s->selected = index;
     Redraw(control);
-    NotifyParent(control, TCN_SELCHANGE);
+    NotifyTabParent(control, TCN_SELCHANGE);
     return true;
 }
 
@@ -106,13 +98,6 @@ bool StepSelection(HWND control, int step, bool wrap) {
     int next = s->selected < 0 ? 0 : s->selected + step;
     if (wrap) next = (next % count + count) % count;
     return UserSelect(control, next);
-}
-
-void CopyText(const std::u16string& text, LPWSTR buffer, int size) {
-    if (buffer == nullptr || size <= 0) return;
-    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-    text.copy(buffer, n);
-    buffer[n] = 0;
 }
 
 void ApplyItem(Tab& tab, const TCITEMW& item) {
@@ -146,14 +131,7 @@ void PaintTabs(HWND control) {
         if (dc != nullptr) EndPaint(control, &paint);
         return;
     }
-    HWND parent = GetParent(control);
-    auto brush = parent != nullptr ? reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC,
-                                                                           reinterpret_cast<WPARAM>(dc),
-                                                                           reinterpret_cast<LPARAM>(control)))
-                                   : nullptr;
-    if (brush == nullptr)
-        brush = reinterpret_cast<HBRUSH>(DefWindowProcW(control, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                                                        reinterpret_cast<LPARAM>(control)));
+    HBRUSH brush = ControlColours(control, dc, WM_CTLCOLORSTATIC);
     RECT client{};
     GetClientRect(control, &client);
     FillRect(dc, &client, brush);
@@ -184,20 +162,18 @@ void Click(HWND control, LPARAM lParam) {
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
     if ((style & TCS_FOCUSONBUTTONDOWN) && !(style & TCS_FOCUSNEVER)) SetFocus(control);
     TabState* s = StateOf(control);
-    POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-    int hit = s != nullptr ? HitTab(*s, point) : -1;
+    int hit = s != nullptr ? HitTab(*s, MessagePoint(lParam)) : -1;
     if (hit >= 0) UserSelect(control, hit);
 }
 
 LRESULT TabProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(control, 0, reinterpret_cast<LONG_PTR>(new TabState));
+        AttachControlState(control, new TabState);
         return DefWindowProcW(control, message, wParam, lParam);
     }
     TabState* s = StateOf(control);
     if (message == WM_NCDESTROY) {
-        delete s;
-        SetWindowLongPtrW(control, 0, 0);
+        DeleteControlState<TabState>(control);
         return 0;
     }
     if (s == nullptr) return DefWindowProcW(control, message, wParam, lParam);
@@ -275,7 +251,7 @@ LRESULT TabProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* item = reinterpret_cast<TCITEMW*>(lParam);
         if (item == nullptr || !ValidTab(*s, index)) return FALSE;
         const Tab& tab = s->tabs[static_cast<size_t>(index)];
-        if (item->mask & TCIF_TEXT) CopyText(tab.text, item->pszText, item->cchTextMax);
+        if (item->mask & TCIF_TEXT) CopyItemText(tab.text, item->pszText, item->cchTextMax);
         if (item->mask & TCIF_IMAGE) item->iImage = tab.image;
         if (item->mask & TCIF_PARAM) item->lParam = tab.param;
         if (item->mask & TCIF_STATE) item->dwState = 0;
@@ -326,22 +302,10 @@ LRESULT TabProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-struct TabRegistrar {
-    TabRegistrar() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = TabProc;
-        windowClass.cbWndExtra = sizeof(LONG_PTR);
-        windowClass.lpszClassName = WC_TABCONTROLW;
-        RegisterSystemClass(windowClass);
-    }
-};
-const TabRegistrar g_tabRegistrar;
+const ControlClassRegistrar g_tabRegistrar(WC_TABCONTROLW, TabProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 
 bool IsTabControl(HWND window) {
-    WCHAR name[32] = {};
-    return GetClassNameW(window, name, 32) > 0 && _wcsicmp(name, WC_TABCONTROLW) == 0;
+    return HasClassName(window, WC_TABCONTROLW);
 }
 
 }  // namespace

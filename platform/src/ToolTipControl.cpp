@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/src/ControlClass.h"
+#include "platform/src/ControlPoints.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
 #include "platform/WinInput.h"
@@ -31,7 +33,6 @@ constexpr int kBelowPointer = 20;  // the tip's top under the pointer, clear of 
 constexpr int kFrame = 1;
 constexpr int kPadX = 3;
 constexpr int kPadY = 1;
-constexpr int kStateSlot = 0;  // the window bytes holding the TipState
 
 struct ToolKey {
     HWND hwnd = nullptr;
@@ -74,7 +75,7 @@ struct TipState {
     UINT shownFormat = 0;
 };
 
-TipState* StateOf(HWND tip) { return reinterpret_cast<TipState*>(GetWindowLongPtrW(tip, kStateSlot)); }
+TipState* StateOf(HWND tip) { return ControlStateOf<TipState>(tip); }
 
 DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)); }
 
@@ -188,16 +189,12 @@ bool ToolScreenRect(const Tool& tool, RECT* rect) {
     return true;
 }
 
-bool Contains(const RECT& rect, POINT point) {
-    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 // Whether the pointer is on the tool now: inside it, with nothing but the
 // tool's window (or its children, or the tip) there.
 bool PointerOnTool(HWND tip, const Tool& tool) {
     POINT pointer{};
     RECT rect{};
-    if (!GetCursorPos(&pointer) || !ToolScreenRect(tool, &rect) || !Contains(rect, pointer)) return false;
+    if (!GetCursorPos(&pointer) || !ToolScreenRect(tool, &rect) || !RectContains(rect, pointer)) return false;
     HWND under = WindowFromPoint(pointer);
     HWND watched = tool.Watched();
     return under == watched || under == tip || (under != nullptr && IsChild(watched, under));
@@ -208,7 +205,7 @@ const Tool* HitTool(const TipState& state, HWND window, POINT point) {
     for (const Tool& tool : state.tools) {
         if (tool.flags & TTF_TRACK) continue;
         if ((tool.flags & TTF_IDISHWND) ? tool.Watched() == window
-                                         : tool.key.hwnd == window && Contains(tool.rect, point)) {
+                                         : tool.key.hwnd == window && RectContains(tool.rect, point)) {
             return &tool;
         }
     }
@@ -512,15 +509,14 @@ void Paint(HWND tip, const TipState& state) {
 
 LRESULT ToolTipProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(tip, kStateSlot, reinterpret_cast<LONG_PTR>(new TipState));
+        AttachControlState(tip, new TipState);
         return DefWindowProcW(tip, message, wParam, lParam);
     }
     TipState* state = StateOf(tip);
     if (state == nullptr) return DefWindowProcW(tip, message, wParam, lParam);
     switch (message) {
     case WM_NCDESTROY:
-        SetWindowLongPtrW(tip, kStateSlot, 0);
-        delete state;
+        DeleteControlState<TipState>(tip);
         return DefWindowProcW(tip, message, wParam, lParam);
     case WM_DESTROY:
         for (const Tool& tool : state->tools) {
@@ -564,7 +560,7 @@ LRESULT ToolTipProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam) {
         TrackActivate(tip, *state, wParam != 0, lParam);
         return 0;
     case TTM_TRACKPOSITION:
-        state->trackPoint = POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+        state->trackPoint = MessagePoint(lParam);
         if (state->track) Refresh(tip, *state);
         return 0;
     case TTM_SETMAXTIPWIDTH: {
@@ -593,18 +589,7 @@ LRESULT ToolTipProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-struct ToolTipRegistrar {
-    ToolTipRegistrar() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS;
-        windowClass.lpfnWndProc = ToolTipProc;
-        windowClass.cbWndExtra = sizeof(LONG_PTR);
-        windowClass.lpszClassName = TOOLTIPS_CLASSW;
-        RegisterSystemClass(windowClass);
-    }
-};
-const ToolTipRegistrar g_toolTipRegistrar;
+const ControlClassRegistrar g_toolTipRegistrar(TOOLTIPS_CLASSW, ToolTipProc, CS_HREDRAW | CS_VREDRAW | CS_SAVEBITS);
 
 }  // namespace
 }  // namespace kqplatform::wm::tooltip

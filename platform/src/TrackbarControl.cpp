@@ -1,6 +1,9 @@
 // The trackbar control: range, position, sizes and buddies in a record the
 // window bytes point to; keys, thumb drags and channel presses move it.
 #include <algorithm>
+#include "platform/src/ControlClass.h"
+#include "platform/src/ControlPaint.h"
+#include "platform/src/ControlPoints.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinInput.h"
 #include "platform/WinPaint.h"
@@ -42,7 +45,7 @@ struct TrackbarLayout {
     int thumbCentre = 0;
 };
 
-TrackbarState* TrackbarOf(HWND bar) { return reinterpret_cast<TrackbarState*>(GetWindowLongPtrW(bar, 0)); }
+TrackbarState* TrackbarOf(HWND bar) { return ControlStateOf<TrackbarState>(bar); }
 
 bool TrackbarVertical(HWND bar) { return (GetWindowLongPtrW(bar, GWL_STYLE) & TBS_VERT) != 0; }
 
@@ -306,14 +309,7 @@ void TrackbarPaint(HWND bar) {
     if (dc == nullptr) return;
     RECT client{};
     GetClientRect(bar, &client);
-    HWND parent = GetParent(bar);
-    auto brush = parent ? reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                                                                reinterpret_cast<LPARAM>(bar)))
-                        : nullptr;
-    if (brush == nullptr) {
-        brush = reinterpret_cast<HBRUSH>(
-            DefWindowProcW(bar, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(bar)));
-    }
+    HBRUSH brush = ControlColours(bar, dc, WM_CTLCOLORSTATIC);
     FillRect(dc, &client, brush);
     if (const TrackbarState* state = TrackbarOf(bar)) {
         const bool enabled = IsWindowEnabled(bar) != FALSE;
@@ -393,16 +389,15 @@ LRESULT TrackbarMessage(HWND bar, TrackbarState& state, UINT message, WPARAM wPa
 LRESULT TrackbarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
     TrackbarState* state = TrackbarOf(bar);
     if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(bar, 0, reinterpret_cast<LONG_PTR>(new TrackbarState));
+        AttachControlState(bar, new TrackbarState);
         return DefWindowProcW(bar, message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(bar, 0, 0);
-        delete state;
+        DeleteControlState<TrackbarState>(bar);
         return DefWindowProcW(bar, message, wParam, lParam);
     }
     if (state == nullptr) return DefWindowProcW(bar, message, wParam, lParam);
-    const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    const POINT point = MessagePoint(lParam);
     switch (message) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
@@ -448,18 +443,7 @@ LRESULT TrackbarProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-struct TrackbarRegistrar {
-    TrackbarRegistrar() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = TrackbarProc;
-        windowClass.cbWndExtra = sizeof(LONG_PTR);
-        windowClass.lpszClassName = TRACKBAR_CLASSW;
-        RegisterSystemClass(windowClass);
-    }
-};
-const TrackbarRegistrar g_trackbarRegistrar;
+const ControlClassRegistrar g_trackbarRegistrar(TRACKBAR_CLASSW, TrackbarProc, CS_HREDRAW | CS_VREDRAW);
 
 }  // namespace
 }  // namespace kqplatform::wm

@@ -8,6 +8,11 @@
 #include <unordered_map>
 #include <vector>
 #include "platform/src/ChooseItemRows.h"
+#include "platform/src/ControlClass.h"
+#include "platform/src/ControlNotify.h"
+#include "platform/src/ControlPaint.h"
+#include "platform/src/ControlPoints.h"
+#include "platform/src/ItemText.h"
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -44,7 +49,7 @@ struct TreeState {
     HFONT font = nullptr;
 };
 
-TreeState* StateOf(HWND tree) { return reinterpret_cast<TreeState*>(GetWindowLongPtrW(tree, 0)); }
+TreeState* StateOf(HWND tree) { return ControlStateOf<TreeState>(tree); }
 
 Node* NodeOf(TreeState& s, HTREEITEM item) {
     auto found = s.nodes.find(item);
@@ -96,23 +101,7 @@ int RowOf(const std::vector<HTREEITEM>& rows, HTREEITEM item) {
 }
 
 int ItemHeight(const TreeState& s) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = s.font != nullptr ? SelectObject(dc, s.font) : nullptr;
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    if (old != nullptr) SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return std::max<int>(metrics.tmHeight + kTreeRowPadding, kTreeMinItemHeight);
-}
-
-int TreeTextWidth(const TreeState& s, const std::u16string& text) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = s.font != nullptr ? SelectObject(dc, s.font) : nullptr;
-    SIZE size{0, 0};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    if (old != nullptr) SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return size.cx;
+    return std::max<int>(FontMetricsOf(s.font).tmHeight + kTreeRowPadding, kTreeMinItemHeight);
 }
 
 DWORD StyleOf(HWND tree) { return static_cast<DWORD>(GetWindowLongPtrW(tree, GWL_STYLE)); }
@@ -154,7 +143,7 @@ RECT RowRect(const TreeState& s, const Frame& f, int row) {
 RECT TextRect(HWND tree, TreeState& s, const Frame& f, int row, HTREEITEM item) {
     RECT r = RowRect(s, f, row);
     r.left = Columns(tree, s, item) * s.indent + kTreeTextGap;
-    r.right = r.left + TreeTextWidth(s, NodeOf(s, item)->text) + 2 * kTreeTextPadding;
+    r.right = r.left + FontTextWidth(s.font, NodeOf(s, item)->text) + 2 * kTreeTextPadding;
     return r;
 }
 
@@ -168,8 +157,6 @@ POINT JointOf(HWND tree, TreeState& s, const Frame& f, int row, HTREEITEM item) 
     RECT r = RowRect(s, f, row);
     return POINT{(Columns(tree, s, item) - 1) * s.indent + s.indent / 2, r.top + f.rowHeight / 2};
 }
-
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 HTREEITEM HitItem(HWND tree, TreeState& s, POINT point, UINT& flags) {
     std::vector<HTREEITEM> rows = Rows(s);
@@ -215,14 +202,6 @@ TVITEMW Describe(TreeState& s, HTREEITEM item) {
     return out;
 }
 
-LRESULT SendNotify(HWND tree, NMHDR& header, UINT code) {
-    header.hwndFrom = tree;
-    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(tree));
-    header.code = code;
-    HWND parent = GetParent(tree);
-    return parent != nullptr ? SendMessageW(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
-}
-
 void EnsureShown(HWND tree, TreeState& s, HTREEITEM item) {
     for (Node* node = NodeOf(s, item); node != nullptr && node->parent != nullptr; node = NodeOf(s, node->parent)) {
         Node* parent = NodeOf(s, node->parent);
@@ -247,7 +226,7 @@ bool Select(HWND tree, HTREEITEM item, UINT action) {
     change.action = action;
     change.itemOld = Describe(*s, s->caret);
     change.itemNew = Describe(*s, item);
-    if (SendNotify(tree, change.hdr, TVN_SELCHANGINGW) != 0) return false;
+    if (NotifyParent(tree, change.hdr, TVN_SELCHANGINGW) != 0) return false;
     s = StateOf(tree);
     if (s == nullptr || (item != nullptr && NodeOf(*s, item) == nullptr)) return false;
     if (Node* old = NodeOf(*s, s->caret)) old->state &= ~static_cast<UINT>(TVIS_SELECTED);
@@ -259,7 +238,7 @@ bool Select(HWND tree, HTREEITEM item, UINT action) {
     change.itemOld = Describe(*s, change.itemOld.hItem);
     change.itemNew = Describe(*s, item);
     Redraw(tree);
-    SendNotify(tree, change.hdr, TVN_SELCHANGEDW);
+    NotifyParent(tree, change.hdr, TVN_SELCHANGEDW);
     return true;
 }
 
@@ -278,7 +257,7 @@ bool Expand(HWND tree, HTREEITEM item, UINT code, bool notify, UINT selectAction
     NMTREEVIEWW change{};
     change.action = code;
     change.itemNew = Describe(*s, item);
-    if (notify && SendNotify(tree, change.hdr, TVN_ITEMEXPANDINGW) != 0) return false;
+    if (notify && NotifyParent(tree, change.hdr, TVN_ITEMEXPANDINGW) != 0) return false;
     s = StateOf(tree);
     node = s != nullptr ? NodeOf(*s, item) : nullptr;
     if (node == nullptr) return false;
@@ -293,7 +272,7 @@ bool Expand(HWND tree, HTREEITEM item, UINT code, bool notify, UINT selectAction
         s = StateOf(tree);
         if (s == nullptr) return true;
         change.itemNew = Describe(*s, item);
-        SendNotify(tree, change.hdr, TVN_ITEMEXPANDEDW);
+        NotifyParent(tree, change.hdr, TVN_ITEMEXPANDEDW);
     }
     return true;
 }
@@ -361,7 +340,7 @@ bool DeleteItems(HWND tree, HTREEITEM item) {
         deleted.itemOld = Describe(*s, gone);
         if (s->caret == gone) s->caret = nullptr;
         s->nodes.erase(gone);
-        SendNotify(tree, deleted.hdr, TVN_DELETEITEMW);
+        NotifyParent(tree, deleted.hdr, TVN_DELETEITEMW);
     }
     if ((s = StateOf(tree)) != nullptr) {
         std::vector<HTREEITEM> rows = Rows(*s);
@@ -422,6 +401,8 @@ HTREEITEM NextItem(TreeState& s, UINT code, HTREEITEM item) {
 }
 
 // ---- The scroll bar ------------------------------------------------------------------
+constexpr int kTreeMinThumb = 8;  // the thumb's least length
+
 struct Bar {
     RECT up{}, down{}, track{}, thumb{};
 };
@@ -434,10 +415,9 @@ Bar BarOf(const TreeState& s, const Frame& f) {
     b.down = RECT{left, bottom - arrow, right, bottom};
     b.track = RECT{left, arrow, right, bottom - arrow};
     const int length = std::max<int>(0, b.track.bottom - b.track.top);
-    const int thumb = std::min(length, std::max(8, length * f.perPage / std::max(1, f.rows)));
-    const int range = std::max(1, f.rows - f.perPage);
-    const int offset = (length - thumb) * s.top / range;
-    b.thumb = RECT{left, b.track.top + offset, right, b.track.top + offset + thumb};
+    const ScrollThumb thumb =
+        ScrollThumbOf(length, f.perPage, std::max(1, f.rows), s.top, std::max(1, f.rows - f.perPage), kTreeMinThumb);
+    b.thumb = RECT{left, b.track.top + thumb.offset, right, b.track.top + thumb.offset + thumb.length};
     return b;
 }
 
@@ -453,8 +433,8 @@ void ScrollBy(HWND tree, int rowsDelta) {
 
 void ClickBar(HWND tree, TreeState& s, const Frame& f, POINT point) {
     Bar b = BarOf(s, f);
-    if (Inside(b.up, point)) ScrollBy(tree, -1);
-    else if (Inside(b.down, point)) ScrollBy(tree, 1);
+    if (RectContains(b.up, point)) ScrollBy(tree, -1);
+    else if (RectContains(b.down, point)) ScrollBy(tree, 1);
     else if (point.y < b.thumb.top) ScrollBy(tree, -f.perPage);
     else if (point.y >= b.thumb.bottom) ScrollBy(tree, f.perPage);
 }
@@ -549,14 +529,7 @@ void PaintTree(HWND tree) {
         if (dc != nullptr) EndPaint(tree, &paint);
         return;
     }
-    HWND parent = GetParent(tree);
-    auto background = parent != nullptr ? reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORLISTBOX,
-                                                                                reinterpret_cast<WPARAM>(dc),
-                                                                                reinterpret_cast<LPARAM>(tree)))
-                                        : nullptr;
-    if (background == nullptr)
-        background = reinterpret_cast<HBRUSH>(DefWindowProcW(tree, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
-                                                             reinterpret_cast<LPARAM>(tree)));
+    HBRUSH background = ControlColours(tree, dc, WM_CTLCOLORLISTBOX);
     const COLORREF text = GetTextColor(dc);
     std::vector<HTREEITEM> rows = Rows(*s);
     Frame f = FrameOf(tree, *s, static_cast<int>(rows.size()));
@@ -595,13 +568,11 @@ void PaintTree(HWND tree) {
 }
 
 // ---- Input -----------------------------------------------------------------------------
-POINT PointOf(LPARAM lParam) { return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))}; }
-
 void PressLeft(HWND tree, LPARAM lParam, bool doubleClick) {
     if (GetFocus() != tree) SetFocus(tree);
     TreeState* s = StateOf(tree);
     if (s == nullptr) return;
-    POINT point = PointOf(lParam);
+    POINT point = MessagePoint(lParam);
     std::vector<HTREEITEM> rows = Rows(*s);
     Frame f = FrameOf(tree, *s, static_cast<int>(rows.size()));
     if (f.scroll && point.x >= f.rowsRight) {
@@ -677,13 +648,12 @@ LRESULT GetItemRect(HWND tree, TreeState& s, BOOL textOnly, RECT* rect) {
 
 LRESULT TreeProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(tree, 0, reinterpret_cast<LONG_PTR>(new TreeState));
+        AttachControlState(tree, new TreeState);
         return DefWindowProcW(tree, message, wParam, lParam);
     }
     TreeState* s = StateOf(tree);
     if (message == WM_NCDESTROY) {
-        delete s;
-        SetWindowLongPtrW(tree, 0, 0);
+        DeleteControlState<TreeState>(tree);
         return 0;
     }
     if (s == nullptr) return DefWindowProcW(tree, message, wParam, lParam);
@@ -782,11 +752,7 @@ LRESULT TreeProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* out = reinterpret_cast<TVITEMW*>(lParam);
         Node* node = out != nullptr ? NodeOf(*s, out->hItem) : nullptr;
         if (node == nullptr) return FALSE;
-        if (out->mask & TVIF_TEXT && out->pszText != nullptr && out->cchTextMax > 0) {
-            size_t n = std::min(node->text.size(), static_cast<size_t>(out->cchTextMax - 1));
-            node->text.copy(out->pszText, n);
-            out->pszText[n] = 0;
-        }
+        if (out->mask & TVIF_TEXT) CopyItemText(node->text, out->pszText, out->cchTextMax);
         if (out->mask & TVIF_PARAM) out->lParam = node->param;
         if (out->mask & TVIF_STATE) out->state = node->state & out->stateMask;
         if (out->mask & TVIF_CHILDREN) out->cChildren = HasChildren(*node) ? 1 : 0;
@@ -809,22 +775,10 @@ LRESULT TreeProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-struct TreeRegistrar {
-    TreeRegistrar() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_DBLCLKS;
-        windowClass.lpfnWndProc = TreeProc;
-        windowClass.cbWndExtra = sizeof(LONG_PTR);
-        windowClass.lpszClassName = WC_TREEVIEWW;
-        RegisterSystemClass(windowClass);
-    }
-};
-const TreeRegistrar g_treeRegistrar;
+const ControlClassRegistrar g_treeRegistrar(WC_TREEVIEWW, TreeProc, CS_DBLCLKS);
 
 bool IsTree(HWND window) {
-    WCHAR name[32] = {};
-    return GetClassNameW(window, name, 32) > 0 && _wcsicmp(name, WC_TREEVIEWW) == 0;
+    return HasClassName(window, WC_TREEVIEWW);
 }
 
 constexpr DWORD kScrollWait = 5000;

@@ -2,6 +2,9 @@
 // bytes point to; the buddy's arrow keys through a subclass of the buddy.
 #include <algorithm>
 #include <string>
+#include "platform/src/ControlClass.h"
+#include "platform/src/ControlNotify.h"
+#include "platform/src/ControlPoints.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinInput.h"
 #include "platform/WinPaint.h"
@@ -30,7 +33,7 @@ struct UpDownState {
     bool pressedByKey = false;
 };
 
-UpDownState* UpDownOf(HWND control) { return reinterpret_cast<UpDownState*>(GetWindowLongPtrW(control, 0)); }
+UpDownState* UpDownOf(HWND control) { return ControlStateOf<UpDownState>(control); }
 
 DWORD UpDownStyle(HWND control) { return static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE)); }
 
@@ -41,8 +44,7 @@ int UpDownClamp(const UpDownState& state, long long value) {
 }
 
 bool UpDownBuddyIsList(HWND buddy) {
-    WCHAR name[16] = {};
-    return GetClassNameW(buddy, name, 16) > 0 && EqualNoCase(View(name), u"ListBox");
+    return HasClassName(buddy, u"ListBox");
 }
 
 std::u16string UpDownFormat(int value, bool thousands) {
@@ -198,16 +200,9 @@ void UpDownStep(HWND control, UpDownPart part) {
     int toward = part == UpDownPart::kUp ? 1 : -1;
     if (state->minimum > state->maximum) toward = -toward;
     NMUPDOWN notify{};
-    notify.hdr.hwndFrom = control;
-    notify.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(control));
-    notify.hdr.code = UDN_DELTAPOS;
     notify.iPos = state->position;
     notify.iDelta = toward;
-    HWND parent = GetParent(control);
-    if (parent != nullptr &&
-        SendMessageW(parent, WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify)) != 0) {
-        return;
-    }
+    if (NotifyParent(control, notify.hdr, UDN_DELTAPOS) != 0) return;
     state = UpDownOf(control);  // the parent may have destroyed it
     if (state == nullptr) return;
     const long long wanted = static_cast<long long>(state->position) + notify.iDelta;
@@ -372,7 +367,7 @@ LRESULT UpDownProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     UpDownState* state = UpDownOf(control);
     switch (message) {
     case WM_NCCREATE:
-        SetWindowLongPtrW(control, 0, reinterpret_cast<LONG_PTR>(new UpDownState));
+        AttachControlState(control, new UpDownState);
         return DefWindowProcW(control, message, wParam, lParam);
     case WM_CREATE:
         if (state != nullptr && (UpDownStyle(control) & UDS_AUTOBUDDY)) {
@@ -383,8 +378,7 @@ LRESULT UpDownProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
         if (state != nullptr) UpDownUnwatch(control, state->buddy);
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongPtrW(control, 0, 0);
-        delete state;
+        DeleteControlState<UpDownState>(control);
         return DefWindowProcW(control, message, wParam, lParam);
     default:
         break;
@@ -395,7 +389,7 @@ LRESULT UpDownProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
         return (UpDownStyle(control) & UDS_ARROWKEYS) ? DLGC_WANTARROWS : 0;
     case WM_LBUTTONDOWN:
         UpDownPress(control,
-                    UpDownPartAt(control, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}),
+                    UpDownPartAt(control, MessagePoint(lParam)),
                     false);
         return 0;
     case WM_LBUTTONUP:
@@ -430,18 +424,7 @@ LRESULT UpDownProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-struct UpDownRegistrar {
-    UpDownRegistrar() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = UpDownProc;
-        windowClass.cbWndExtra = sizeof(LONG_PTR);
-        windowClass.lpszClassName = UPDOWN_CLASSW;
-        RegisterSystemClass(windowClass);
-    }
-};
-const UpDownRegistrar g_upDownRegistrar;
+const ControlClassRegistrar g_upDownRegistrar(UPDOWN_CLASSW, UpDownProc, CS_HREDRAW | CS_VREDRAW);
 
 }  // namespace
 }  // namespace kqplatform::wm

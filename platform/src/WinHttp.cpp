@@ -3,9 +3,6 @@
 // issues every notification of the request, so the callback never runs on
 // the caller's thread except for HANDLE_CLOSING of handles without a worker.
 #include <openssl/crypto.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
-#include <openssl/x509_vfy.h>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -18,6 +15,7 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+#include "platform/src/HttpAuthorities.h"
 #include "platform/WinError.h"
 #include "platform/WinHttp.h"
 #include "platform/WinPath.h"
@@ -101,40 +99,6 @@ void Notify(const HttpObject& object, HINTERNET handle, DWORD_PTR context, DWORD
             DWORD length) {
     if (object.callback != nullptr && (object.notifications & status) != 0)
         object.callback(handle, context, status, information, length);
-}
-
-// Reads one REG_SZ of the machine hive; empty when absent.
-std::u16string MachineString(const WCHAR* keyPath, const WCHAR* valueName) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::u16string();
-    std::u16string value;
-    DWORD type = 0;
-    DWORD size = 0;
-    if (RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-        (type == REG_SZ || type == REG_EXPAND_SZ) && size >= sizeof(WCHAR)) {
-        std::vector<WCHAR> data(size / sizeof(WCHAR) + 1, 0);
-        if (RegQueryValueExW(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) ==
-            ERROR_SUCCESS)
-            value = data.data();
-    }
-    RegCloseKey(key);
-    return value;
-}
-
-std::string ExtraCaFile() {
-    std::u16string setting = MachineString(u"Software\\Zelor\\Platform\\WinHttp", u"ExtraCAFile");
-    if (setting.empty()) return std::string();
-    std::string path;
-    if (!PlatformWindowsPathToLinux(setting.c_str(), path)) return std::string();
-    return path;
-}
-
-CURLcode AddExtraAuthorities(CURL*, void* sslContext, void* userData) {
-    const std::string* file = static_cast<const std::string*>(userData);
-    X509_STORE* store = kqcurl::Curl().ssl_ctx_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    // A file that cannot be loaded adds nothing; the default checks still hold.
-    if (store != nullptr && !file->empty()) X509_STORE_load_locations(store, file->c_str(), nullptr);
-    return CURLE_OK;
 }
 
 // "host:port", "http=host:port;https=host:port" or a list: the entry for the scheme.
@@ -234,6 +198,8 @@ DWORD ErrorOf(CURLcode code) {
             return ERROR_WINHTTP_SECURE_FAILURE;
         case CURLE_WEIRD_SERVER_REPLY:
         case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_PARTIAL_FILE:  // body short of its length, or a chunk cut
+        case CURLE_GOT_NOTHING:
             return ERROR_WINHTTP_INVALID_SERVER_RESPONSE;
         case CURLE_URL_MALFORMAT:
             return ERROR_WINHTTP_INVALID_URL;
@@ -252,6 +218,10 @@ struct PendingNotification {
 
 constexpr size_t kQueueCap = 256 * 1024;
 constexpr int kMaxRedirects = 10;
+// The header block of a transfer, as Windows' default
+// WINHTTP_OPTION_MAX_RESPONSE_HEADER_SIZE: a peer cannot make the client
+// hold more; past it the response is invalid.
+constexpr size_t kMaxHeaderBytes = 64 * 1024;
 
 struct Request : HttpObject, std::enable_shared_from_this<Request> {
     Request() : HttpObject(Kind::Request) {}
@@ -295,6 +265,8 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
     bool readPending = false;
     bool endNotified = false;
     bool discardBody = false;  // body of a redirect being followed
+    size_t headerBytes = 0;    // of the current transfer
+    bool headersTooLarge = false;
     Clock::time_point lastActivity;
 
     size_t Queued() const { return queue.size() - queueStart; }
@@ -305,13 +277,16 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         changed.notify_all();
     }
 
-    // Collects the notifications that are due; run under lock.
+    // Collects the notifications that are due; run under lock. A failure
+    // after a complete header block (a body cut short) leaves the headers
+    // to be received and fails the read that reaches it.
     void Due(std::vector<PendingNotification>& out, WINHTTP_ASYNC_RESULT& result) {
-        if (sent && !sendNotified && error == 0) {
+        const bool headersStand = error == 0 || headersDone;
+        if (sent && !sendNotified && headersStand) {
             sendNotified = true;
             out.push_back({WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE, nullptr, 0});
         }
-        if (receiveRequested && headersDone && !headersNotified && error == 0) {
+        if (receiveRequested && headersDone && !headersNotified && headersStand) {
             headersNotified = true;
             out.push_back({WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE, nullptr, 0});
         }
@@ -373,6 +348,11 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         std::lock_guard<std::mutex> guard(self->lock);
         self->sent = true;
         self->lastActivity = Clock::now();
+        self->headerBytes += size * count;
+        if (self->headerBytes > kMaxHeaderBytes) {
+            self->headersTooLarge = true;
+            return 0;  // ends the transfer
+        }
         if (line.compare(0, 5, "HTTP/") == 0) {
             size_t space = line.find(' ');
             self->statusCode = space == std::string::npos ? 0 : static_cast<DWORD>(std::strtoul(line.c_str() + space + 1, nullptr, 10));
@@ -469,7 +449,7 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile.empty()) {
-            curl.easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddExtraAuthorities);
+            curl.easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &kqplatform::AddExtraAuthorities);
             curl.easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &caFile);
         }
         if (withCredentials) {
@@ -480,6 +460,8 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         {
             std::lock_guard<std::mutex> guard(lock);
             discardBody = false;
+            headerBytes = 0;
+            headersTooLarge = false;
             lastActivity = Clock::now();
         }
         curl.multi_add_handle(multi, easy);
@@ -535,6 +517,12 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         curl.multi_remove_handle(multi, easy);
         curl.easy_cleanup(easy);
         std::lock_guard<std::mutex> guard(lock);
+        // A transfer that ended before its header block was complete is no
+        // response, whatever libcurl made of it.
+        if (headersTooLarge || (outcome == CURLE_OK && !headersDone && !discardBody)) {
+            error = ERROR_WINHTTP_INVALID_SERVER_RESPONSE;
+            return false;
+        }
         if (outcome != CURLE_OK) {
             error = ErrorOf(outcome);
             if (outcome == CURLE_PEER_FAILED_VERIFICATION) secureFlags = SecureFlagsOf(verify);
@@ -546,7 +534,7 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
     }
 
     void Run(HINTERNET handle) {
-        std::string caFile = ExtraCaFile();
+        std::string caFile = kqplatform::ExtraCaFile();
         std::string base = std::string(secure ? "https://" : "http://") + connection->host;
         if (connection->port != (secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT))
             base += ":" + std::to_string(connection->port);
@@ -785,6 +773,8 @@ BOOL WinHttpReceiveResponse(HINTERNET handle, LPVOID) {
     if (request == nullptr) return Fail(ERROR_INVALID_HANDLE);
     {
         std::lock_guard<std::mutex> guard(request->lock);
+        // A request that failed fails every later call at once, with its error.
+        if (request->errorNotified) return Fail(request->error);
         if (!request->started || request->receiveRequested) return Fail(ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
         request->receiveRequested = true;
     }
@@ -827,6 +817,7 @@ BOOL WinHttpReadData(HINTERNET handle, LPVOID buffer, DWORD bytesToRead, LPDWORD
     if (buffer == nullptr && bytesToRead != 0) return Fail(ERROR_INVALID_PARAMETER);
     {
         std::lock_guard<std::mutex> guard(request->lock);
+        if (request->errorNotified) return Fail(request->error);
         if (!request->headersNotified || request->readPending || request->endNotified)
             return Fail(ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
         request->readBuffer = static_cast<BYTE*>(buffer);

@@ -3,6 +3,7 @@
 // them (RegisterSystemClass).
 #include "platform/src/WindowBuiltinClasses.h"
 #include "platform/src/ButtonControl.h"
+#include "platform/src/ControlClass.h"
 #include "platform/src/EditControl.h"
 #include "platform/src/StaticControl.h"
 #include "platform/src/WindowManager.h"
@@ -19,27 +20,13 @@ LRESULT DefControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-namespace {
-
-WNDCLASSEXW SystemClass(LPCWSTR name, WNDPROC proc, int extra, UINT style) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = style | CS_GLOBALCLASS;
-    windowClass.lpfnWndProc = proc;
-    windowClass.cbWndExtra = extra;
-    windowClass.lpszClassName = name;
-    return windowClass;
-}
-
-}  // namespace
-
 void AddBuiltinClasses(State& state) {
     const WNDCLASSEXW classes[] = {
-        SystemClass(u"#32770", DefDlgProcW, DLGWINDOWEXTRA, CS_DBLCLKS | CS_SAVEBITS),
-        SystemClass(u"Button", ButtonProc, kButtonWindowExtra, CS_DBLCLKS | CS_PARENTDC),
-        SystemClass(u"Edit", EditControlProc, kEditWindowExtra, CS_DBLCLKS | CS_PARENTDC),
-        SystemClass(u"Static", StaticProc, kStaticWindowExtra, CS_DBLCLKS | CS_PARENTDC),
-        SystemClass(u"ScrollBar", DefWindowProcW, 0, CS_DBLCLKS | CS_PARENTDC),
+        ControlClassOf(u"#32770", DefDlgProcW, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA),
+        ControlClassOf(u"Button", ButtonProc, CS_DBLCLKS | CS_PARENTDC, kButtonWindowExtra),
+        ControlClassOf(u"Edit", EditControlProc, CS_DBLCLKS | CS_PARENTDC, kEditWindowExtra),
+        ControlClassOf(u"Static", StaticProc, CS_DBLCLKS | CS_PARENTDC, kStaticWindowExtra),
+        ControlClassOf(u"ScrollBar", DefWindowProcW, CS_DBLCLKS | CS_PARENTDC, 0),
     };
     for (const WNDCLASSEXW& windowClass : classes) state.classes.push_back(MakeSystemClass(windowClass));
 }

@@ -14,6 +14,7 @@
 #include "platform/WinThread.h"
 #include "registration/PmStringTable.h"
 #include "registration/RegScript.h"
+#include "registration/RegWind.h"
 
 namespace pagescriptfuzz {
 
@@ -57,6 +58,7 @@ inline bool Run(const std::uint8_t* data, std::size_t size) {
         std::unique_ptr<PmStrStream> stream(LoadPageScript(LangCode("EN")));
         RegScript script(stream.get(), PmString(), LangCode("EN"));
         script.ParseScript();
+        delete script.ReleaseWizard();
         script.Clear();
         clean = script.GetListCount() == 0 && TheStringTables().GetCount() == 0;
     }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include "communications/commdll/CSNMPMediator.h"
@@ -16,6 +17,7 @@
 #include "communications/commdll/CZlrSNMPV3.h"
 #include "tests/kqcoms/SnmpPeers.h"
 #include "tests/support/NetNamespace.h"
+#include "tests/support/SnmpV3Wire.h"
 #include "tests/support/TestSupport.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
@@ -441,6 +443,59 @@ TEST(CSNMPTransactionTest, SnmpV3Matrix) {
         SimpleOID text = Record(kqtest::kAgentText);
         EXPECT_TRUE(adapter.getOneOID(u"127.0.0.1", text));
         EXPECT_EQ(CZlrSNMPV3::NETSNMP_SUCCESS, adapter.getLastStatus());
+    });
+}
+
+TEST(CSNMPTransactionTest, SnmpV3FailuresHaveTheirOwnErrors) {
+    KQ_IN_NAMESPACE({
+        kqtest::TempFolder folder;
+        START_AGENT(agent, folder);
+        const kqtest::SnmpUser& user = kqtest::AgentUsers()[3];  // SHA and DES
+        const struct {
+            const char* name;
+            const char* authPhrase;
+            const char* privPhrase;
+            const char* address;
+            DWORD expected;
+        } cases[] = {
+            {user.name, "wrong-auth-phrase-XYZQ", user.privPhrase, "127.0.0.1", ZLR_SNMPV3_AUTHENTICATION_FAILURE},
+            {"kqnobody", user.authPhrase, user.privPhrase, "127.0.0.1", ZLR_SNMPV3_UNKNOWN_USER},
+            // snmpd drops what does not decrypt (DES with another key gives
+            // garbage); an agent of ours reports the decryption failure.
+            {user.name, user.authPhrase, "wrong-priv-phrase-XYZQ", "127.0.0.3", ZLR_SNMPV3_DECRYPTION_FAILURE},
+            {user.name, user.authPhrase, user.privPhrase, "127.0.0.9", ZLR_SNMPV3_NO_ANSWER},
+        };
+        namespace v3 = kqtest::snmpv3wire;
+        v3::Agent reporting(v3::AfterDiscovery([](const v3::Request& request) {
+                                return v3::Report(request, v3::kDecryptionErrors);
+                            }),
+                            161, "127.0.0.3");
+        ASSERT_TRUE(reporting.Ok());
+        std::set<std::u16string> texts;
+        for (const auto& c : cases) {
+            SetSetting(u"UserName", c.name);
+            SetSetting(u"AuthPassPhrase", c.authPhrase);
+            SetSetting(u"PrivPassPhrase", c.privPhrase);
+            SetSetting(u"SecurityLevel", "authPriv");
+            SetSetting(u"PrivProtocol", "DES");
+            CSNMPTransaction transaction(static_cast<HANDLE>(nullptr));
+            SimpleOID record = Record(kqtest::kAgentText);
+            EXPECT_EQ(-1, transaction.ExecuteOneOID(W(c.address).c_str(), &record, SNMP_V3_SHA)) << c.expected;
+            std::u16string text;
+            EXPECT_EQ(c.expected, LastError(&text));
+            EXPECT_FALSE(text.empty()) << c.expected;
+            EXPECT_EQ(std::string::npos, kqtest::N(text.c_str()).find("XYZQ"));
+            EXPECT_EQ(std::string::npos, kqtest::N(text.c_str()).find(c.name));
+            texts.insert(text);
+            // A success after the failure leaves no error behind.
+            UseUser(user, "authPriv", "DES");
+            CSNMPTransaction next(static_cast<HANDLE>(nullptr));
+            record = Record(kqtest::kAgentText);
+            CErrorMap::GetInstance()->SetErrorCode(ZLR_SNMP_TIMEOUT);
+            EXPECT_EQ(1, next.ExecuteOneOID(u"127.0.0.1", &record, SNMP_V3_SHA)) << c.expected;
+            EXPECT_EQ(0u, LastError());
+        }
+        EXPECT_EQ(4u, texts.size());
     });
 }
 

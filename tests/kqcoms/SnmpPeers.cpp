@@ -234,11 +234,12 @@ bool SnmpAgent::StartPrinter(const std::string& folder, const std::string& name,
 
 SnmpAgent::~SnmpAgent() { Stop(m_pid); }
 
-bool SnmpResponder::Start(const std::string& folder, const std::string& modes, const std::string& address) {
+bool SnmpResponder::Start(const std::string& folder, const std::string& modes, const std::string& address,
+                          int maxRequests) {
     m_log = folder + "/responder-" + address + ".log";
     const std::string ready = folder + "/responder-" + address + ".ready";
     m_pid = Spawn({"python3", KQ_SNMP_RESPONDER, "--address", address, "--log", m_log, "--ready", ready, "--modes",
-                   modes, "--max-requests", "50", "--max-seconds", "60"},
+                   modes, "--max-requests", std::to_string(maxRequests), "--max-seconds", "60"},
                   {});
     for (int i = 0; i < 200 && m_pid > 0; ++i) {
         if (access(ready.c_str(), F_OK) == 0) return true;

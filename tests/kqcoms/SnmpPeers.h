@@ -71,8 +71,9 @@ private:
 class SnmpResponder {
 public:
     // modes: one per SNMPv1 request in turn, the last repeating (see the
-    // script). Bounded to 50 requests and 60 seconds.
-    bool Start(const std::string& folder, const std::string& modes, const std::string& address = "127.0.0.2");
+    // script). Bounded to maxRequests requests and 60 seconds.
+    bool Start(const std::string& folder, const std::string& modes, const std::string& address = "127.0.0.2",
+               int maxRequests = 50);
     ~SnmpResponder();
     // One line per datagram received so far: "v1 a0" or "other 3".
     std::vector<std::string> Log() const;

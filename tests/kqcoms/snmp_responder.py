@@ -71,10 +71,17 @@ def encode_oid(text):
     return out
 
 
-def answer(community, request_id, items, mode, version=0, pdu=0xA2, status=0, index=0):
+DEVICE_TYPE = encode_oid("1.3.6.1.2.1.25.3.2.1.2")
+
+
+def answer(community, request_id, items, mode, version=0, pdu=0xA2, status=0, index=0, request_pdu=0xA0):
     bindings = b""
     for i, (oid, vtag, value) in enumerate(items):
-        if mode == "null":
+        if mode == "endless" and request_pdu == 0xA1:
+            under_type = oid.startswith(DEVICE_TYPE)
+            oid = oid + b"\x01"
+            v = tlv(0x06, encode_oid("1.3.6.1.2.1.25.3.1.5")) if under_type else integer(1)
+        elif mode == "null":
             v = tlv(0x05, b"")
         elif mode == "octets300":
             v = tlv(0x04, b"A" * 300)
@@ -159,7 +166,7 @@ def main():
         elif mode == "pdu_a8":
             reply = answer(community, request_id, items, "ok", pdu=0xA8)
         else:
-            reply = answer(community, request_id, items, mode)
+            reply = answer(community, request_id, items, mode, request_pdu=pdu)
         sock.sendto(reply, peer)
 
 

@@ -108,7 +108,7 @@ TEST_F(BitmapResourceTest, MissingHostileAndUnofferedLoadsAreRefusedWithTheirCau
         {"rows cut short", 2, IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR, ERROR_INVALID_DATA},
         {"rows beyond the resource", 3, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION, ERROR_INVALID_DATA},
         {"an icon", 1, 1, 0, 0, LR_DEFAULTCOLOR, ERROR_NOT_SUPPORTED},
-        {"from a file", 1, IMAGE_BITMAP, 0, 0, 0x10, ERROR_NOT_SUPPORTED},
+        {"a resource number as a file", 1, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE, ERROR_INVALID_PARAMETER},
         {"another size", 1, IMAGE_BITMAP, 4, 4, LR_DEFAULTCOLOR, ERROR_NOT_SUPPORTED},
     };
     for (const Case& c : cases) {

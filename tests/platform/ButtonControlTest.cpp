@@ -11,9 +11,11 @@
 #include <vector>
 #include "tests/platform/ControlsDialog.h"
 #include "tests/platform/ThemeSetting.h"
+#include "tests/platform/WindowPixels.h"
 #include "platform/WinTheme.h"
 
 using namespace kqtest::controls;
+using kqtest::PixelOf;
 using kqtest::SetThemes;
 
 namespace {
@@ -39,13 +41,6 @@ RECT BoxOf(HWND control) {
 }
 
 RECT Inside(RECT rect, LONG by) { return RECT{rect.left + by, rect.top + by, rect.right - by, rect.bottom - by}; }
-
-COLORREF PixelOf(HWND control, int x, int y) {
-    HDC dc = GetDC(control);
-    COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(control, dc);
-    return colour;
-}
 
 COLORREF Inverted(COLORREF colour) { return RGB(255 - GetRValue(colour), 255 - GetGValue(colour), 255 - GetBValue(colour)); }
 

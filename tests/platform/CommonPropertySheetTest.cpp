@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "tests/platform/LockedRecords.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinComPropSheet.h"
@@ -284,12 +285,7 @@ struct Editing {
     WCHAR jobName[16] = u"Report";
     COMPROPSHEETUI ui{};
     HWND page = nullptr;
-    std::vector<Called> Take() {
-        std::lock_guard<std::mutex> guard(lock);
-        std::vector<Called> out;
-        out.swap(calls);
-        return out;
-    }
+    std::vector<Called> Take() { return kqtest::TakeLocked(lock, calls); }
 };
 Editing* g_editing = nullptr;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <ostream>
@@ -12,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "tests/platform/LockedRecords.h"
+#include "tests/platform/TestScreenshots.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinBitmapResource.h"
@@ -253,23 +256,17 @@ protected:
     template <typename Record>
     static std::vector<Record> Take(HWND dialog, std::vector<Record> Log::*records) {
         EXPECT_TRUE(PlatformWaitForIdle(dialog, kWait));
-        std::lock_guard<std::mutex> guard(g_log->lock);
-        std::vector<Record> taken;
-        taken.swap(g_log->*records);
-        return taken;
+        return TakeLocked(g_log->lock, g_log->*records);
     }
     static std::vector<Sent> TakeSent(HWND dialog) { return Take(dialog, &Log::sent); }
     static std::vector<Drawn> TakeDrawn(HWND dialog) { return Take(dialog, &Log::drawn); }
     // A picture of the dialog as it is now, beside the one taken when it settled.
     static void Capture(HWND dialog, const std::string& state) {
         ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
-        const char* folder = std::getenv("KQ_SCREENSHOTS");
-        if (folder == nullptr || *folder == 0) return;
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string path = std::string(folder) + "/" + test->test_suite_name() + "." + test->name() + "/state-" +
-                           state + ".png";
-        std::u16string wide(path.begin(), path.end());
-        EXPECT_TRUE(PlatformCaptureWindow(dialog, wide.c_str())) << path;
+        const std::filesystem::path folder = TestScreenshotFolder();
+        if (folder.empty()) return;
+        const std::filesystem::path path = folder / ("state-" + state + ".png");
+        EXPECT_TRUE(PlatformCaptureWindow(dialog, WidePath(path).c_str())) << path.string();
     }
     Log m_log;
     std::vector<WORD> m_words;

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
+#include "tests/platform/TestScreenshots.h"
+#include "tests/platform/WindowPixels.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinClipboard.h"
@@ -23,6 +26,7 @@
 
 using kqtest::AsTemplate;
 using kqtest::Item;
+using kqtest::PixelOf;
 using kqtest::TemplateWriter;
 
 namespace {
@@ -559,14 +563,6 @@ TEST_F(EditControlTest, ScrollingKeepsTheCaretSeenUnlessTheEditStopsAtItsEdge) {
     EXPECT_EQ(user.Finish(), "");
 }
 
-// The colour of the edit's pixel at (x, y) of its client area.
-COLORREF PixelOf(HWND edit, int x, int y) {
-    HDC dc = GetDC(edit);
-    COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(edit, dc);
-    return colour;
-}
-
 // Whether any pixel of the edit's text area has the colour.
 bool Shows(HWND edit, COLORREF colour) {
     RECT client{};
@@ -612,11 +608,8 @@ TEST_F(EditControlTest, EachStateIsPaintedInItsColours) {
         Idle(dialog);
         EXPECT_TRUE(Shows(notes, GetSysColor(COLOR_HIGHLIGHT)));
         EXPECT_FALSE(Shows(name, GetSysColor(COLOR_HIGHLIGHT)));
-        if (const char* folder = std::getenv("KQ_SCREENSHOTS")) {
-            const std::string path =
-                std::string(folder) + "/EditControlTest.EachStateIsPaintedInItsColours/focused.png";
-            EXPECT_TRUE(PlatformCaptureWindow(dialog, std::u16string(path.begin(), path.end()).c_str()));
-        }
+        if (const std::filesystem::path folder = kqtest::TestScreenshotFolder(); !folder.empty())
+            EXPECT_TRUE(PlatformCaptureWindow(dialog, kqtest::WidePath(folder / "focused.png").c_str()));
         ASSERT_TRUE(PlatformPressKey(dialog, VK_ESCAPE));
     });
     EXPECT_EQ(Run(), IDCANCEL);

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include "tests/platform/LockedRecords.h"
+#include "tests/platform/TestScreenshots.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -49,12 +51,7 @@ struct Record {
         commands.clear();
         return codes;
     }
-    std::vector<Drawn> TakeDrawn() {
-        std::lock_guard<std::mutex> guard(lock);
-        std::vector<Drawn> out;
-        out.swap(drawn);
-        return out;
-    }
+    std::vector<Drawn> TakeDrawn() { return kqtest::TakeLocked(lock, drawn); }
 };
 
 inline Record*& TheRecord() {
@@ -122,15 +119,11 @@ inline std::vector<WORD> DialogTemplate(const char* title, std::vector<kqtest::I
 // Writes a picture of the dialog as it is now beside the screenshots the
 // dialogs leave (nothing when KQ_SCREENSHOTS is not set).
 inline void SaveShot(HWND dialog, const char* name) {
-    const char* folder = std::getenv("KQ_SCREENSHOTS");
-    if (folder == nullptr || *folder == '\0') return;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path directory(folder);
-    if (test != nullptr) directory /= std::string(test->test_suite_name()) + "." + test->name();
+    const std::filesystem::path directory = kqtest::TestScreenshotFolder();
+    if (directory.empty()) return;
     std::error_code ignored;
     std::filesystem::create_directories(directory, ignored);
-    const std::string path = (directory / (std::string(name) + ".png")).string();
-    const std::u16string wide(path.begin(), path.end());
+    const std::u16string wide = kqtest::WidePath(directory / (std::string(name) + ".png"));
     EXPECT_TRUE(PlatformCaptureWindow(dialog, wide.c_str()));
 }
 

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+#include "tests/platform/TestScreenshots.h"
+#include "tests/platform/WindowPixels.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
@@ -137,12 +140,7 @@ protected:
         m_drawing.records.clear();
         RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
-    static COLORREF At(HWND list, int x, int y) {
-        HDC dc = GetDC(list);
-        COLORREF colour = GetPixel(dc, x, y);
-        ReleaseDC(list, dc);
-        return colour;
-    }
+    static COLORREF At(HWND list, int x, int y) { return kqtest::PixelOf(list, x, y); }
     static int Count(HWND list, const RECT& area, COLORREF colour) {
         HDC dc = GetDC(list);
         int count = 0;
@@ -500,23 +498,7 @@ INT_PTR CALLBACK ListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     }
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-    // The centre of the pixels of colour inside area; (-1, -1) when none.
-    POINT CentreOf(const RECT& area, COLORREF colour) const {
-        int left = area.right, top = area.bottom, right = area.left - 1, bottom = area.top - 1;
-        for (int y = std::max<int>(area.top, 0); y < std::min<int>(area.bottom, height); ++y)
-            for (int x = std::max<int>(area.left, 0); x < std::min<int>(area.right, width); ++x)
-                if (At(x, y) == colour) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                }
-        if (right < left) return POINT{-1, -1};
-        return POINT{(left + right) / 2, (top + bottom) / 2};
-    }
-};
+using kqtest::Picture;
 
 Picture Capture(HWND window) {
     const std::string path = kqtest::MachineRoot() + "/list.png";
@@ -572,12 +554,8 @@ TEST(ListViewPaintDialogTest, ListsInADialogShowTheirStatesAndTakeTheUsersClicks
         Picture after = Capture(list);
         RECT selected = ItemRect(list, 5, LVIR_BOUNDS);
         EXPECT_EQ(after.At(selected.right - 3, (selected.top + selected.bottom) / 2), GetSysColor(COLOR_HIGHLIGHT));
-        if (const char* folder = std::getenv("KQ_SCREENSHOTS")) {
-            std::string path = std::string(folder) + "/ListViewPaintDialogTest." +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/900-after-clicks.png";
-            std::u16string wide(path.begin(), path.end());
-            EXPECT_TRUE(PlatformCaptureWindow(dialog, wide.c_str()));
-        }
+        if (const std::filesystem::path folder = kqtest::TestScreenshotFolder(); !folder.empty())
+            EXPECT_TRUE(PlatformCaptureWindow(dialog, kqtest::WidePath(folder / "900-after-clicks.png").c_str()));
         PlatformPressKey(dialog, VK_ESCAPE);
     });
     INT_PTR result = DialogBoxIndirectParamW(nullptr, AsTemplate(words), nullptr, ListDialogProc, 0);

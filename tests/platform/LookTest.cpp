@@ -111,6 +111,44 @@ TEST(LookTest, ThreeDimensionalColoursAndTheirBrushes) {
     EXPECT_EQ(described.lbColor, RGB(227, 227, 227));
 }
 
+TEST(LookTest, SetSysColorsReplacesColoursAndTheirBrushesAndTellsTheWindows) {
+    HBRUSH text = GetSysColorBrush(COLOR_WINDOWTEXT);
+    HWND window = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    const INT indexes[] = {COLOR_WINDOWTEXT, 25, 9999};
+    const COLORREF colours[] = {RGB(0, 0, 200), RGB(1, 1, 1), RGB(2, 2, 2)};
+    ASSERT_TRUE(SetSysColors(3, indexes, colours));
+    EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), RGB(0, 0, 200));
+    EXPECT_EQ(GetSysColor(25), 0u) << "unknown indexes are passed over";
+    EXPECT_EQ(GetSysColorBrush(COLOR_WINDOWTEXT), text) << "the same brush, in the new colour";
+    LOGBRUSH described{};
+    ASSERT_EQ(GetObjectW(text, sizeof(described), &described), static_cast<int>(sizeof(LOGBRUSH)));
+    EXPECT_EQ(described.lbColor, RGB(0, 0, 200));
+    MSG message{};
+    EXPECT_TRUE(PeekMessageW(&message, window, WM_SYSCOLORCHANGE, WM_SYSCOLORCHANGE, PM_REMOVE));
+    EXPECT_FALSE(SetSysColors(1, nullptr, colours));
+    DestroyWindow(window);
+}
+
+TEST(LookTest, TheScreensDotsPerInchFollowTheMachineSetting) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 96) << "unless set";
+    struct Case {
+        DWORD setting;
+        int dpi;
+    };
+    for (const Case& c : {Case{120, 120}, Case{48, 48}, Case{480, 480}, Case{47, 96}, Case{0, 96}, Case{9999, 96}}) {
+        SCOPED_TRACE(c.setting);
+        SetLookSetting(u"ScreenDpi", c.setting);
+        EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), c.dpi);
+        EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), c.dpi);
+        EXPECT_EQ(GetDeviceCaps(memory, LOGPIXELSY), c.dpi) << "a memory context of the screen's";
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
 TEST(LookTest, WorkAreaAndHighContrastFromTheMachineSetting) {
     RECT area{1, 1, 1, 1};
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));

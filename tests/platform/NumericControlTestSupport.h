@@ -1,19 +1,24 @@
 #pragma once
 // A modal dialog that records what its up-down and trackbar controls tell
 // it (WM_NOTIFY UDN_DELTAPOS, WM_HSCROLL, WM_VSCROLL), for tests that play
-// the user against them from a second thread.
+// the user against them from a second thread; a plain parent window that
+// records which of those messages it got, for the tests that need no user.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/platform/LockedRecords.h"
+#include "tests/platform/TestScreenshots.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
+#include "platform/WinError.h"
 #include "platform/WinTrackbar.h"
 #include "platform/WinUpDown.h"
 
@@ -50,12 +55,7 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         m_events.push_back(event);
     }
-    std::vector<ControlEvent> Take() {
-        std::lock_guard<std::mutex> guard(m_lock);
-        std::vector<ControlEvent> taken;
-        taken.swap(m_events);
-        return taken;
-    }
+    std::vector<ControlEvent> Take() { return TakeLocked(m_lock, m_events); }
     // Waits (up to maxMilliseconds) until count events of the message have
     // come; false if they did not.
     bool WaitFor(UINT message, size_t count, DWORD maxMilliseconds) {
@@ -124,19 +124,41 @@ inline INT_PTR ControlEventDialogProc(HWND dialog, UINT message, WPARAM wParam, 
     }
 }
 
+// The messages (WM_NOTIFY, WM_HSCROLL, WM_VSCROLL) a parent of
+// MakeRecordingParent got, in order.
+inline std::vector<UINT> g_parentSaw;
+
+inline LRESULT RecordingParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY || message == WM_HSCROLL || message == WM_VSCROLL) g_parentSaw.push_back(message);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A hidden top-level window (WS_POPUP at 0, 0) of width x height into
+// *parent; g_parentSaw starts empty.
+inline void MakeRecordingParent(int width, int height, HWND* parent) {
+    g_parentSaw.clear();
+    WNDCLASSW parentClass{};
+    parentClass.lpfnWndProc = RecordingParentProc;
+    parentClass.lpszClassName = u"KqRecordingParent";
+    if (RegisterClassW(&parentClass) == 0) {
+        ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
+    }
+    *parent = CreateWindowExW(0, u"KqRecordingParent", u"", WS_POPUP, 0, 0, width, height, nullptr, nullptr, nullptr,
+                              nullptr);
+    ASSERT_NE(*parent, nullptr);
+}
+
 // file in the screenshot folder of the running test; without
 // KQ_SCREENSHOTS in the test's machine root (empty without either).
 inline std::u16string ScreenshotPath(const char* file) {
-    const char* folder = std::getenv("KQ_SCREENSHOTS");
-    if (folder == nullptr || *folder == '\0') {
+    const std::filesystem::path folder = TestScreenshotFolder();
+    if (folder.empty()) {
         const char* root = std::getenv("KQ_MACHINE_ROOT");
         if (root == nullptr || *root == '\0') return {};
         const std::string path = std::string(root) + "/" + file;
         return std::u16string(path.begin(), path.end());
     }
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path = std::string(folder) + "/" + test->test_suite_name() + "." + test->name() + "/" + file;
-    return std::u16string(path.begin(), path.end());
+    return WidePath(folder / file);
 }
 
 }  // namespace kqtest

@@ -9,6 +9,8 @@
 #include <map>
 #include <mutex>
 #include <vector>
+#include "tests/platform/LockedRecords.h"
+#include "tests/platform/TestScreenshots.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
@@ -57,12 +59,7 @@ struct PageLog {
     HWND helpItem = nullptr;
     HWND frameOfNotices = nullptr;
 
-    std::vector<Seen> Take() {
-        std::lock_guard<std::mutex> guard(lock);
-        std::vector<Seen> out;
-        out.swap(seen);
-        return out;
-    }
+    std::vector<Seen> Take() { return kqtest::TakeLocked(lock, seen); }
     void Answer(int page, UINT code, LRESULT answer) {
         std::lock_guard<std::mutex> guard(lock);
         answers[{page, code}] = answer;
@@ -532,10 +529,8 @@ TEST_F(PropertySheetTest, EveryPageLeavesAScreenshotWhenItFirstSettles) {
     });
     EXPECT_EQ(Run(0), 1);
     EXPECT_EQ(user.Finish(), "");
-    const char* folder = std::getenv("KQ_SCREENSHOTS");
-    if (folder == nullptr || *folder == '\0') GTEST_SKIP() << "KQ_SCREENSHOTS names no folder";
-    const std::filesystem::path shots =
-        std::filesystem::path(folder) / "PropertySheetTest.EveryPageLeavesAScreenshotWhenItFirstSettles";
+    const std::filesystem::path shots = kqtest::TestScreenshotFolder();
+    if (shots.empty()) GTEST_SKIP() << "KQ_SCREENSHOTS names no folder";
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(shots)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());

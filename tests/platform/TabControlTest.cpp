@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 #include "platform/src/ChooseItemRows.h"
+#include "tests/platform/LockedRecords.h"
+#include "tests/platform/RedWindow.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -35,12 +37,7 @@ struct TabLog {
     std::mutex lock;
     std::vector<Seen> seen;
     std::atomic<bool> refuse{false};
-    std::vector<Seen> Take() {
-        std::lock_guard<std::mutex> guard(lock);
-        std::vector<Seen> out;
-        out.swap(seen);
-        return out;
-    }
+    std::vector<Seen> Take() { return kqtest::TakeLocked(lock, seen); }
 };
 TabLog* g_tabLog = nullptr;
 
@@ -283,24 +280,11 @@ TEST_F(TabWindowTest, TheSelectedTabStandsRaisedAndJoinsThePanel) {
     ReleaseDC(m_tab, dc);
 }
 
-LRESULT RedPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    RECT client{};
-    GetClientRect(window, &client);
-    FillRect(dc, &client, red);
-    DeleteObject(red);
-    EndPaint(window, &paint);
-    return 0;
-}
-
 // A page is a sibling over the display area, as in a property sheet: the
 // tab control repainting its tabs must not paint over it.
 TEST_F(TabWindowTest, APageOverTheDisplayAreaStaysInSightWhenTheTabChanges) {
     WNDCLASSW page{};
-    page.lpfnWndProc = RedPageProc;
+    page.lpfnWndProc = kqtest::RedWindowProc;
     page.lpszClassName = u"KqTabRedPage";
     RegisterClassW(&page);
     InsertTab(m_tab, 0, u"General", 0);

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "tests/platform/TestScreenshots.h"
+#include "tests/platform/WindowPixels.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
@@ -128,11 +130,7 @@ RECT RectOf(HWND window) {
     return rect;
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
+using kqtest::Picture;
 
 // A page with two buttons, at (40, 40) on the screen, and its tooltip
 // window made as the UI framework makes it.
@@ -193,15 +191,11 @@ protected:
     // The page as seen, saved with the test's screenshots (a temporary
     // folder without KQ_SCREENSHOTS).
     Picture Capture(const std::string& name) {
-        const char* shots = std::getenv("KQ_SCREENSHOTS");
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::filesystem::path folder = shots != nullptr && *shots != '\0'
-                                           ? std::filesystem::path(shots) /
-                                                 (std::string(test->test_suite_name()) + "." + test->name())
-                                           : std::filesystem::path(m_scratch.Path());
+        std::filesystem::path folder = kqtest::TestScreenshotFolder();
+        if (folder.empty()) folder = m_scratch.Path();
         std::filesystem::create_directories(folder);
         const std::string path = (folder / name).string();
-        const std::u16string wide(path.begin(), path.end());
+        const std::u16string wide = kqtest::WidePath(path);
         Picture picture;
         EXPECT_TRUE(PlatformCaptureWindow(page, wide.c_str()));
         EXPECT_TRUE(PlatformGdiReadPng(wide.c_str(), &picture.width, &picture.height, &picture.pixels)) << path;
@@ -687,13 +681,9 @@ TEST(ToolTipModalTest, TheUserRestsOnAControlOfAModalPageAndReadsItsTipUntilLeav
         20, 20);
     // The page with its tip, beside the page's own screenshot.
     std::u16string picture;
-    if (const char* shots = std::getenv("KQ_SCREENSHOTS"); shots != nullptr && *shots != '\0') {
-        const std::filesystem::path folder = std::filesystem::path(shots) /
-                                             ("ToolTipModalTest." +
-                                              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    if (const std::filesystem::path folder = kqtest::TestScreenshotFolder(); !folder.empty()) {
         std::filesystem::create_directories(folder);
-        const std::string path = (folder / "tip-modal-page.png").string();
-        picture.assign(path.begin(), path.end());
+        picture = kqtest::WidePath(folder / "tip-modal-page.png");
     }
     PlatformScriptedUser user([&picture] {
         HWND dialog = PlatformWaitForWindow(nullptr, nullptr, u"Paper Source", -1, kBound);

@@ -8,12 +8,12 @@
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
-#include "platform/WinError.h"
 #include "platform/WinGdi.h"
 #include "platform/WinInput.h"
 #include "platform/WinTrackbar.h"
 
 using kqtest::ControlEvent;
+using kqtest::g_parentSaw;
 using kqtest::HScroll;
 using kqtest::VScroll;
 
@@ -21,13 +21,6 @@ namespace {
 
 constexpr DWORD kWait = 5000;
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
-
-std::vector<UINT> g_trackbarParentSaw;
-
-LRESULT TrackbarParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_HSCROLL || message == WM_VSCROLL || message == WM_NOTIFY) g_trackbarParentSaw.push_back(message);
-    return DefWindowProcW(window, message, wParam, lParam);
-}
 
 POINT Centre(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
@@ -47,16 +40,7 @@ RECT PlacedIn(HWND parent, HWND window) {
 class TrackbarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_trackbarParentSaw.clear();
-        WNDCLASSW parentClass{};
-        parentClass.lpfnWndProc = TrackbarParentProc;
-        parentClass.lpszClassName = u"KqTrackbarParent";
-        if (RegisterClassW(&parentClass) == 0) {
-            ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
-        }
-        m_parent = CreateWindowExW(0, u"KqTrackbarParent", u"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr,
-                                   nullptr);
-        ASSERT_NE(m_parent, nullptr);
+        ASSERT_NO_FATAL_FAILURE(kqtest::MakeRecordingParent(400, 300, &m_parent));
     }
     void TearDown() override { DestroyWindow(m_parent); }
     HWND MakeBar(DWORD style, int x, int y, int width, int height) {
@@ -104,7 +88,7 @@ TEST_F(TrackbarTest, RangePositionAndSizesNotifyNothing) {
         EXPECT_EQ(Send(bar, TBM_GETPAGESIZE), c.page);
     }
     EXPECT_EQ(Send(bar, TBM_GETLINESIZE), 4);
-    EXPECT_TRUE(g_trackbarParentSaw.empty());
+    EXPECT_TRUE(g_parentSaw.empty());
 
     // The thumb's centre sits at the position's share of the channel.
     struct Place {

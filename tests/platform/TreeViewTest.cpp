@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 #include "platform/src/ChooseItemRows.h"
+#include "tests/platform/LockedRecords.h"
+#include "tests/platform/RedWindow.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -50,12 +52,7 @@ struct TreeLog {
     std::vector<TreeSeen> seen;
     std::atomic<bool> refuseSelect{false};
     std::atomic<bool> refuseExpand{false};
-    std::vector<TreeSeen> Take() {
-        std::lock_guard<std::mutex> guard(lock);
-        std::vector<TreeSeen> out;
-        out.swap(seen);
-        return out;
-    }
+    std::vector<TreeSeen> Take() { return kqtest::TakeLocked(lock, seen); }
 };
 TreeLog* g_treeLog = nullptr;
 
@@ -128,19 +125,6 @@ bool ItemRect(HWND tree, HTREEITEM item, BOOL textOnly, RECT* rect) {
 LRESULT HolderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NOTIFY) return RecordTreeNotify(reinterpret_cast<const NMHDR*>(lParam));
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT RedEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    RECT client{};
-    GetClientRect(window, &client);
-    FillRect(dc, &client, red);
-    DeleteObject(red);
-    EndPaint(window, &paint);
-    return 0;
 }
 
 // A tree made on the test's thread, in a holder window that records what it is told.
@@ -334,7 +318,7 @@ TEST_F(TreeWindowTest, OverflowingRowsBringTheScrollBarAndEnsureVisibleScrollsTo
 // with WS_CLIPCHILDREN, which the window manager does not clip by.
 TEST_F(TreeWindowTest, ChildWindowsStayOverTheRowsWhenTheTreeRepaints) {
     WNDCLASSW editor{};
-    editor.lpfnWndProc = RedEditorProc;
+    editor.lpfnWndProc = kqtest::RedWindowProc;
     editor.lpszClassName = u"KqTreeRedEditor";
     RegisterClassW(&editor);
     SetWindowLongPtrW(m_tree, GWL_STYLE, kTreeStyle | WS_CLIPCHILDREN);

@@ -11,25 +11,18 @@
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
-#include "platform/WinError.h"
 #include "platform/WinInput.h"
 #include "platform/WinUpDown.h"
 
 using kqtest::ControlEvent;
 using kqtest::DeltaPos;
+using kqtest::g_parentSaw;
 using kqtest::VScroll;
 
 namespace {
 
 constexpr DWORD kWait = 5000;
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
-
-std::vector<UINT> g_parentSaw;  // the notifications a plain parent window got
-
-LRESULT ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NOTIFY || message == WM_VSCROLL || message == WM_HSCROLL) g_parentSaw.push_back(message);
-    return DefWindowProcW(window, message, wParam, lParam);
-}
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -46,16 +39,7 @@ std::u16string TextOf(HWND window) {
 class UpDownTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_parentSaw.clear();
-        WNDCLASSW parentClass{};
-        parentClass.lpfnWndProc = ParentProc;
-        parentClass.lpszClassName = u"KqUpDownParent";
-        if (RegisterClassW(&parentClass) == 0) {
-            ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
-        }
-        m_parent = CreateWindowExW(0, u"KqUpDownParent", u"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr,
-                                   nullptr);
-        ASSERT_NE(m_parent, nullptr);
+        ASSERT_NO_FATAL_FAILURE(kqtest::MakeRecordingParent(300, 200, &m_parent));
         m_edit = CreateWindowExW(0, u"Edit", u"", kChild, 10, 10, 100, 20, m_parent, nullptr, nullptr, nullptr);
         ASSERT_NE(m_edit, nullptr);
     }

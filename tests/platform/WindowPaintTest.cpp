@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <vector>
+#include "tests/platform/WindowPixels.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
@@ -65,11 +66,7 @@ std::string Text(const RECT& r) {
            std::to_string(r.bottom) + ")";
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
+using kqtest::Picture;
 
 Picture Read(const std::string& path) {
     Picture picture;

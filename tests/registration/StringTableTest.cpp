@@ -27,27 +27,6 @@ protected:
     void TearDown() override { ClearStringTables(); }
 };
 
-TEST(PmListTest, GrowsInStepsAndCopiesBytes) {
-    PmList list(4);
-    for (int32_t i = 0; i < 6; ++i) list.Add(&i);
-    int32_t value = 0;
-    ASSERT_NE(list.GetAt(5, &value), nullptr);
-    EXPECT_EQ(value, 5);
-    EXPECT_EQ(list.GetAt(6, &value), nullptr);
-    EXPECT_EQ(list.GetAt(0, nullptr), nullptr);
-    const int32_t nine = 9;
-    list.SetAt(8, &nine);  // the gap is zeroed
-    EXPECT_EQ(list.GetCount(), 9);
-    list.GetAt(7, &value);
-    EXPECT_EQ(value, 0);
-    list.RemoveAt(1, 100);
-    EXPECT_EQ(list.GetCount(), 1);
-    list.RemoveAt(-1, 1);
-    list.SetAt(-1, &nine);
-    list.SetAt(0, nullptr);
-    EXPECT_EQ(list.GetCount(), 1);
-}
-
 TEST_F(StringTableTest, NumbersTextsAndPositions) {
     ReadTable(u"CAPT ENGL\r\n1 One\r\n2 Two\r\n2 Second two   \r\n>PAGE");
     EXPECT_EQ(GetTableText(u"default", 2, FieldTag("CAPT")), u"Second two");

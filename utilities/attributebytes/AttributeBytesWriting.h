@@ -11,9 +11,10 @@ namespace attributebyteswriting {
 template <class T>
 inline void AppendLittleEndian(ByteBuffer& out, T value) {
     const std::uint64_t bits = static_cast<std::uint64_t>(value);
-    unsigned char bytes[sizeof(T)];
-    for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
-    out.insert(out.end(), bytes, bytes + sizeof(T));
+    const std::size_t at = out.size();
+    out.resize(at + sizeof(T));
+    unsigned char* to = out.data() + at;
+    for (std::size_t i = 0; i < sizeof(T); ++i) to[i] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
 inline void AppendByte(ByteBuffer& out, unsigned char value) { out.push_back(value); }

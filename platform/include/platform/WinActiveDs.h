@@ -18,7 +18,11 @@
 // value); on rootDSE "defaultNamingContext" is, when the server holds none,
 // its first "namingContexts" value. IDirectorySearch searches below its
 // object (ADS_SEARCHPREF_SEARCH_SCOPE; default subtree) and hands out every
-// row in one page whatever ADS_SEARCHPREF_PAGESIZE asks. Columns are the
+// row in one page whatever ADS_SEARCHPREF_PAGESIZE asks, within
+// ADS_SEARCHPREF_TIME_LIMIT (seconds; default 10) and ADS_SEARCHPREF_SIZE_LIMIT
+// (rows; default the client's bound). A search past either, an answer too
+// large or cut, fails: HRESULT_FROM_WIN32(ERROR_DS_SIZELIMIT_EXCEEDED), or
+// ERROR_DS_SERVER_DOWN for no answer in time or a broken one. Columns are the
 // attributes each row holds, in the server's order; distinguishedName,
 // memberOf and member are ADSTYPE_DN_STRING, objectSid, objectGUID and
 // tokenGroups ADSTYPE_OCTET_STRING, the rest ADSTYPE_CASE_IGNORE_STRING.
@@ -35,6 +39,8 @@
 #define E_ADS_BAD_PARAMETER (static_cast<HRESULT>(0x80005008L))
 #define ERROR_DS_NO_SUCH_OBJECT 8240L
 #define ERROR_DS_SERVER_DOWN 8250L
+#define ERROR_DS_TIMELIMIT_EXCEEDED 8226L
+#define ERROR_DS_SIZELIMIT_EXCEEDED 8227L
 #define ERROR_NO_SUCH_DOMAIN 1355L
 #define ERROR_LOGON_FAILURE 1326L
 
@@ -74,7 +80,12 @@ struct ADS_SEARCH_COLUMN {
 };
 typedef ADS_SEARCH_COLUMN* PADS_SEARCH_COLUMN;
 
-enum ADS_SEARCHPREF_ENUM { ADS_SEARCHPREF_SEARCH_SCOPE = 5, ADS_SEARCHPREF_PAGESIZE = 11 };
+enum ADS_SEARCHPREF_ENUM {
+    ADS_SEARCHPREF_SIZE_LIMIT = 2,
+    ADS_SEARCHPREF_TIME_LIMIT = 3,
+    ADS_SEARCHPREF_SEARCH_SCOPE = 5,
+    ADS_SEARCHPREF_PAGESIZE = 11
+};
 enum ADS_SCOPEENUM { ADS_SCOPE_BASE = 0, ADS_SCOPE_ONELEVEL = 1, ADS_SCOPE_SUBTREE = 2 };
 enum ADS_STATUSENUM { ADS_STATUS_S_OK = 0, ADS_STATUS_INVALID_SEARCHPREF = 1, ADS_STATUS_INVALID_SEARCHPREFVALUE = 2 };
 

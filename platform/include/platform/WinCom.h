@@ -70,7 +70,21 @@ KQPLATFORM_API UINT SysStringLen(BSTR pbstr);
 
 // ---- Property values ------------------------------------------------------------
 typedef unsigned short VARTYPE;
-enum VARENUM : VARTYPE { VT_EMPTY = 0, VT_I4 = 3, VT_BSTR = 8, VT_UI4 = 19, VT_LPWSTR = 31, VT_VECTOR = 0x1000 };
+enum VARENUM : VARTYPE {
+    VT_EMPTY = 0,
+    VT_I4 = 3,
+    VT_BSTR = 8,
+    VT_DISPATCH = 9,
+    VT_BOOL = 11,
+    VT_VARIANT = 12,
+    VT_UI4 = 19,
+    VT_LPWSTR = 31,
+    VT_VECTOR = 0x1000,
+    VT_BYREF = 0x4000
+};
+typedef short VARIANT_BOOL;
+#define VARIANT_TRUE (static_cast<VARIANT_BOOL>(-1))
+#define VARIANT_FALSE (static_cast<VARIANT_BOOL>(0))
 
 struct CALPWSTR {
     ULONG cElems;
@@ -108,7 +122,9 @@ KQPLATFORM_API HRESULT PropVariantClear(PROPVARIANT* pvar);
 // A deep copy into an uninitialised destination.
 KQPLATFORM_API HRESULT PropVariantCopy(PROPVARIANT* pvarDest, const PROPVARIANT* pvarSrc);
 
-// A variant holds VT_EMPTY, VT_I4 or VT_BSTR.
+struct IDispatch;
+// A variant holds VT_EMPTY, VT_I4, VT_UI4, VT_BOOL, VT_BSTR (owned),
+// VT_DISPATCH (a reference) or VT_BYREF | VT_VARIANT (borrowed).
 struct VARIANT {
     VARTYPE vt;
     WORD wReserved1;
@@ -116,7 +132,11 @@ struct VARIANT {
     WORD wReserved3;
     union {
         LONG lVal;
+        ULONG ulVal;
+        VARIANT_BOOL boolVal;
         BSTR bstrVal;
+        IDispatch* pdispVal;
+        VARIANT* pvarVal;
     };
 };
 inline void VariantInit(VARIANT* value) {
@@ -124,6 +144,8 @@ inline void VariantInit(VARIANT* value) {
     value->wReserved1 = value->wReserved2 = value->wReserved3 = 0;
     value->bstrVal = nullptr;
 }
+// Frees a BSTR, releases a VT_DISPATCH and empties the variant; E_INVALIDARG
+// for another type.
 KQPLATFORM_API HRESULT VariantClear(VARIANT* pvarg);
 
 #define STGM_READ 0x0u

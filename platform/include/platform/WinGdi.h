@@ -52,6 +52,8 @@ struct LOGFONTW {
 };
 typedef LOGFONTW* LPLOGFONTW;
 
+#define FW_BOLD 700
+
 #define PC_RESERVED 0x01
 #define PC_EXPLICIT 0x02
 #define PC_NOCOLLAPSE 0x04
@@ -178,7 +180,8 @@ struct LOGBRUSH {
 };
 
 // ---- Device contexts ------------------------------------------------------------------
-// GetDC(nullptr): a screen context (96 dpi, 1024 x 768, 32 bits, the
+// GetDC(nullptr): a screen context (the look setting "ScreenDpi" of
+// WinUserDraw.h, 96 unless set; 1024 x 768, 32 bits, the
 // window manager's screen; its pixels are its own), released with
 // ReleaseDC. GetDC(window): a context on the window's client area in client
 // coordinates, a view into the raster of the window's top-level window (see
@@ -305,6 +308,7 @@ KQPLATFORM_API int GetStretchBltMode(HDC hdc);
 #define WHITE_BRUSH 0
 #define BLACK_BRUSH 4
 #define NULL_BRUSH 5
+#define HOLLOW_BRUSH NULL_BRUSH
 #define WHITE_PEN 6
 #define BLACK_PEN 7
 #define NULL_PEN 8

@@ -32,3 +32,10 @@ KQPLATFORM_API BOOL WritePrivateProfileStructA(LPCSTR section, LPCSTR key, LPCVO
                                                LPCSTR fileName);
 // Replaces the section's lines by the list (null removes the section).
 KQPLATFORM_API BOOL WritePrivateProfileSectionA(LPCSTR section, LPCSTR entries, LPCSTR fileName);
+
+// The wide forms: the same files, texts through the ANSI code page. The
+// list reads end each item with a zero character and the list with another.
+KQPLATFORM_API DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer,
+                                              DWORD size, LPCWSTR fileName);
+KQPLATFORM_API DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR fileName);
+KQPLATFORM_API DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName);

@@ -81,8 +81,13 @@ KQPLATFORM_API int DrawTextW(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT 
 #define COLOR_3DHILIGHT COLOR_BTNHIGHLIGHT
 #define COLOR_BTNHILIGHT COLOR_BTNHIGHLIGHT
 // The colours of the standard light scheme (Windows 10's defaults), the
-// same whether high contrast is on or not; 0 for an unknown index.
+// same whether high contrast is on or not, unless SetSysColors replaced
+// them; 0 for an unknown index.
 KQPLATFORM_API DWORD GetSysColor(int index);
+// Replaces the colours of the process (unknown indexes are passed over),
+// the system's brushes of them included, then posts WM_SYSCOLORCHANGE to
+// every top-level window.
+KQPLATFORM_API BOOL SetSysColors(int count, const INT* indexes, const COLORREF* colours);
 // A solid brush of the system colour, owned by the system: DeleteObject
 // leaves it alone. Null for an unknown index.
 KQPLATFORM_API HBRUSH GetSysColorBrush(int index);
@@ -119,7 +124,10 @@ typedef HIGHCONTRASTW* LPHIGHCONTRASTW;
 
 // The machine settings of the look, REG_DWORD values (nonzero: on, absent:
 // off) under this key of HKEY_LOCAL_MACHINE: "HighContrast" (what
-// SPI_GETHIGHCONTRAST reports) and "Themes" (IsThemeActive, WinTheme.h).
+// SPI_GETHIGHCONTRAST reports), "Themes" (IsThemeActive, WinTheme.h) and
+// "ScreenDpi" (the screen's dots per inch that GetDeviceCaps answers for
+// LOGPIXELSX and LOGPIXELSY of screen, window and memory contexts: 48 to
+// 480, else 96).
 // They are read on every call.
 #define KQ_LOOK_SETTINGS_KEY u"Software\\Zelor\\Platform\\Look"
 

@@ -1,0 +1,8 @@
+#include "installer/installer2/ElementsToInstall.h"
+
+#include "utilities/debuggingandexceptions/ThrowSupport.h"
+
+ElementToInstall& ElementsToInstall::At(int index) {
+    if (index < 0 || index >= GetCount()) ZLR_THROW_EMPTY(ExceptionIndexOutOfBounds);
+    return m_elements[static_cast<size_t>(index)];
+}

@@ -1,0 +1,224 @@
+#pragma once
+// InstallerDataModule: the driver installer's one context object. Built by
+// the entry from the command line, it loads the configuration (the command
+// line's switches, the marker files beside the program, the path variables
+// and temporary folders, the XML configuration) and holds what the wizard's
+// steps read and set.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "communications/commdll/ModelsToDiscover.h"
+#include "installer/installer2/ElementsToInstall.h"
+#include "installer/installer2/InstallerRecords.h"
+#include "installer/installer2/PageResources.h"
+#include "installer/installer2/PathVariableTable.h"
+#include "platform/WinTypes.h"
+#include "utilities/utilitiesdll/CZString.h"
+
+class MicrosoftXmlParser;
+class XmlDomNode;
+
+// One configured program (AdminSection LaunchExecutable).
+struct LaunchExecutableEntry {
+    CZString path;
+    CZString params;
+    int condition = 0;  // Status: 0 every step that ran installed, 1 printers, 2 scanners, other always
+    int stage = 0;      // Time: the wizard stage it runs at
+    int waitMode = 0;   // Wait: MiscRoutines::WaitTypeEnum
+};
+
+class InstallerDataModule {
+public:
+    // The single-instance mutex: owned by the instance that runs the wizard,
+    // probed while loading.
+    static constexpr WCHAR kMutexName[] = u"ZDRIVERINSTALLER_MUTEX";
+
+    // The first element of each name below a section, by name.
+    using ElementIndex = std::unordered_map<std::u16string, std::unique_ptr<XmlDomNode>>;
+
+    explicit InstallerDataModule(const CZString& commandLine);
+    ~InstallerDataModule();
+    InstallerDataModule(const InstallerDataModule&) = delete;
+    InstallerDataModule& operator=(const InstallerDataModule&) = delete;
+
+    // False ends the program: the window class or the hidden window could
+    // not be made, or the configuration could not be parsed (its box shown).
+    bool LoadConfiguration();
+
+    // Printer steps run for the types 1, 3, 4, 6, 7 and 8.
+    bool InstallTypeIncludesPrinters() const;
+    // Scanner steps run for the types 2, 3, 5 and 6.
+    bool InstallTypeIncludesScanners() const;
+
+    // The 26 known UI languages and the identifiers the registration
+    // program is given; the installed list empty, no variables yet.
+    void BuildLanguageTable();
+    // Loads the text library of the user's language from the medium's
+    // "!CDROOT!\Windows Utilities\LanguageFiles" ("en-us" when it has
+    // none), lists the languages there and sets !LANGISO!. False without a
+    // table.
+    bool InitializeLanguage(PathVariableTable* table);
+    // The identifier of the current UI language; empty (and added so) for a
+    // code outside the table.
+    CZString GetLanguageIdentifier();
+
+    // The entry sets this once it owns the single-instance mutex and starts
+    // the wizard: only then does the destructor delete !INSTALLERTEMPDIR!.
+    void SetRanWizardAsOwner() { ranWizardAsOwner = true; }
+
+    // A failure to create the parser, as the system reports when its XML
+    // component is missing (ERROR_NO_TOKEN), for tests; reset by the next
+    // load.
+    static void FailParserCreationForTesting(DWORD lastError);
+
+    // The temporary folder without trailing backslashes; when it is the
+    // Windows folder, that folder's "\\TEMP", created when missing.
+    static CZString TemporaryFolderFor(const CZString& temporaryPath, const CZString& windowsFolder);
+
+    CZString commandLine;
+    CZString configurationFile;
+    int installType = 0;
+    bool postScriptAllowed = true;
+    bool pclAllowed = true;
+    int webDownloadMode = 0;
+    bool onlyInstance = false;
+    bool ranWizardAsOwner = false;
+    PathVariableTable pathVariables;
+    HWND mainWindow = nullptr;
+    HINSTANCE instance = nullptr;
+
+    std::unique_ptr<MicrosoftXmlParser> xmlParser;
+    std::unique_ptr<XmlDomNode> xmlRoot;
+
+    // AdminSection and CoreSection values.
+    int adminDialog = 0;
+    CZString adminDialogCaption;
+    CZString adminDialogMessage;
+    int eulaFormat = 0;
+    bool printNetSearch = false;
+    bool printUsbSearch = false;
+    bool printNetInstall = false;
+    bool printUsbInstall = false;
+    bool scanNetSearch = false;
+    bool scanUsbSearch = false;
+    bool scanNetInstall = false;
+    bool scanUsbInstall = false;
+    bool silentInstall = false;
+    CZString silentDeviceAddress;
+    bool silentTestPage = false;
+    bool silentDefaultPrinter = false;
+    bool silentSharePrinter = false;
+    bool qorDiscovery = false;
+    bool snmpDiscovery = false;
+    bool walkupInstall = false;
+    CZString walkupHtmlFile;
+    bool forcePrinterDetection = false;
+    int bidiSetting = 0;
+    int productBanner = 0;
+    int brand = 0;
+    int installScreen = 2;
+    int disableOrvisk = 0;
+    bool hideExtendedSearch = false;
+    bool forceScannerDetection = false;
+    CZString portValue;
+    CZString gatewayAndSubnet;
+    CZString communityName = CZString(u"public");
+    int contactLocationBehavior = 0;
+    CZString deviceContactOid;
+    CZString deviceLocationOid;
+    CZString defaultDeviceContact;
+    CZString defaultDeviceLocation;
+    int supportedContactFields = 0;
+    bool twainSupported = false;
+    bool wiaSupported = false;
+    std::vector<int> availableDriverTypes;
+    std::vector<int> defaultPrintDriverTypes;
+    std::vector<int> defaultScanDriverTypes;
+    bool warnOnPostScriptUncheck = false;
+    bool scanDriverSupportsIPv6 = false;
+    int setAsDefault = 0;
+    std::vector<CZString> skipDefaultManufacturers;
+    int printTestPage = 1;
+    int sharePrinter = 0;
+    int installSorvane = 2;
+    bool webInstallEnabled = false;
+    bool copyFromDisc = true;
+    bool downloadFromWeb = true;
+    bool registrationEnabled = false;
+    CZString serialSnmpOid;
+    CZString registrationFileSrc;
+    CZString registrationFileDst;
+    int directoryLevel = 0;
+    CZString supportedPrintOSList;
+    CZString supportedScanOSList;
+    std::vector<LaunchExecutableEntry> launchExecutables;
+
+    // Fills the driver lists, the discovery filter, the model descriptions
+    // and the web-install models from the ModelSection below root.
+    void ReadModelSection(XmlDomNode& root);
+    void ClearModelData();
+
+    // Model data.
+    std::vector<DriverEntry> printerDrivers;
+    std::vector<DriverEntry> scannerDrivers;
+    std::vector<DriverEntry> softwarePackages;
+    ModelsToDiscover modelsToDiscover;
+    std::vector<ModelDescription> modelInfos;
+    std::vector<CZString> webInstallModels;
+    ElementsToInstall elementsToInstall;
+    bool shortcutsEnabled = false;
+    std::vector<ShortcutDefinition> shortcuts;
+
+    // Language settings.
+    std::vector<CZString> installedLanguages;
+    std::map<std::u16string, CZString> languageTable;
+    PathVariableTable* languageVariables = nullptr;
+
+    // The pages' shared record; its icon references point at the two slots.
+    PageResources pageResources;
+    HICON smallIconSlot = nullptr;  // always empty
+    HICON installerIcon = nullptr;
+
+    // Results of the wizard's steps.
+    bool printersInstalled = false;
+    bool scannersInstalled = false;
+    bool softwareInstalled = false;
+    bool cancelled = false;
+    int installOutcome = 0;
+
+private:
+    bool RegisterWindowClassAndCreateWindow();
+    void AddProgramVariables();
+    void ChooseConfigurationFile();
+    void ReadMarkerFiles();
+    void AddFolderVariables();
+    void PrepareTemporaryFolders();
+    CZString TemporaryPath() const;
+    bool ParseConfiguration();
+    void ReadAdminSection(XmlDomNode& section);
+    void ReadCoreSection(XmlDomNode& section);
+    // The driver choices of SupportedPrintDrivers or SupportedScanDrivers.
+    void ReadDriverList(XmlDomNode& section, bool printers);
+    void ApplyWebDownloadMode(int mode);
+    // SetPrinterAsDefault 0: offered, unless the system has no default
+    // printer (3) or the default queue's driver names a SkipDefault word (6).
+    void ChooseDefaultPrinterSetting();
+    void AddCdRoot();
+    void ReadShortcuts(XmlDomNode& section);
+    // One PrinterToInstall or ScannerToInstall group.
+    // blocks and files: the first element of each name below the ModelSection
+    // and the FilesSection (files null without a FilesSection).
+    void ReadDeviceGroup(XmlDomNode& group, const ElementIndex& blocks, const ElementIndex* files, bool scanner);
+    // The TargetEnv entries of a Driver or Software whose pack exists.
+    static void ReadTargets(XmlDomNode& entry, const ElementIndex* files, bool withInf,
+                            std::vector<TargetEnvironment>& targets);
+    // The box of a loading failure: its caption and text from the language
+    // table beside the medium, else the built-in ones.
+    void ShowLoadingFailure(UINT textId, const CZString& builtInText) const;
+
+    // The value of a command-line switch: from behind it to the next blank.
+    CZString SwitchValue(const WCHAR* name) const;
+};

@@ -1,0 +1,7 @@
+#pragma once
+// The configured programs (AdminSection LaunchExecutable) of one stage of
+// the wizard: 4 at the start, 1 after the printer step, 2 after the scanner
+// step, 3 before the finish page, 0 after it, 5 at the end.
+class InstallerDataModule;
+
+void LaunchConfiguredExecutable(InstallerDataModule& module, int stage);

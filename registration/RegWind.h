@@ -1,0 +1,275 @@
+#pragma once
+// The wizard: one modeless dialog that owns the pages, the field lists of
+// the registration record and the page script's settings, and the command
+// handler of every page element. It is the root of the element tree.
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "platform/WinRegistry.h"
+#include "platform/WinTime.h"
+#include "platform/afx/CDialog.h"
+#include "registration/FieldList.h"
+#include "registration/LangCode.h"
+#include "registration/PmRegPage.h"
+#include "registration/PmWind.h"
+
+class PmCommandLineInfo;
+class PmStrStream;
+class RegScript;
+
+// The wizard's own messages.
+constexpr UINT kMessageLanguageCheck = 0x433;     // WM_USER + 51: AUTOLANGUAGE
+constexpr UINT kMessageLanguageSelected = 1074;   // the "-Lng" element chose one
+constexpr UINT kMessageAutoLanguage = 1075;
+
+// Style bits of the WIND line.
+constexpr unsigned kWindNoDataFile = 0x200;
+constexpr unsigned kWindTopmost = 0x10000;
+constexpr unsigned kWindStartHidden = 0x20000;
+constexpr unsigned kWindClientRect = 0x400000;
+
+class RegWind : public CDialog, public PmWind {
+public:
+    static constexpr int kMaxPages = 20;
+    static constexpr int kCommandBack = 2000;
+    static constexpr int kCommandNext = 2001;
+
+    // Reads tag, rectangle, style (hexadecimal) and caption from the WIND
+    // line and makes the window from the template "BASE", hidden.
+    explicit RegWind(PmStrStream& stream);
+    ~RegWind() override;
+
+    // The wizard at the root of the element's owner chain, or null.
+    static RegWind* WizardOf(PmWind* element);
+
+    // ---- The operations other parts and the server use -------------------------------
+    // Flag 2 (the initial fill) skips elements of style 0x200, of 0x8000
+    // unless the product matches, and those whose owner has 0x100.
+    virtual void SetPageFieldValue(const FieldTag& tag, const WCHAR* value, int flags);
+    virtual PmString PassThroughValue(const PmString&, const PmString& second) { return second; }
+    // One manipulate record of size bytes (host order).
+    virtual void ExecuteManipulate(const BYTE* record, size_t size);
+    // Page-script lines from the server: the directives that read files or
+    // the registry or move the data file are refused.
+    virtual void RunScriptText(const PmString& text);
+    virtual void ChangeLanguage(const LangCode& language);
+    virtual void AddHeaders(const FieldList& list) { m_headers.Merge(list); }
+    virtual void StepPage(int command);
+    virtual void GoToFirstPage() { GoToPage(0); }
+    virtual void ShowWizard(int page);
+    virtual PmString SubstituteText(const PmString& text, bool urlEncode);
+    // buffer holds 1024 characters.
+    virtual void SubstituteInPlace(WCHAR* buffer, bool urlEncode);
+    virtual PmString LookupValue(const FieldTag& tag);
+    virtual void CopySavedValueToUser(const FieldTag& tag);
+    virtual void Quit(bool quit);
+    virtual bool CheckReminder();
+    virtual void OpenProductRegistryKey();
+    virtual bool RunCommand(int command);
+    virtual bool ApplySetting(const PmString&, const PmString&) { return true; }
+    virtual void OfferOnlineUpdate() {}
+    virtual void ClearField(const FieldTag& tag, bool alsoLists);
+    virtual void SetNoSend(const FieldTag& tag, bool on);
+    virtual void SetFieldEverywhere(const FieldTag& tag, const PmString& value);
+    virtual void SetNamedValue(const PmString& name, const PmString& value) { m_namedValues[name] = value; }
+    virtual PmString SubstituteAppValue(const PmString& name);
+    virtual void Uninstall();
+    virtual PmString GetRelaunchArguments() const { return m_relaunchArguments; }
+    // True: close the wizard.
+    virtual bool ConfirmCancel(bool fromButton);
+    virtual void SubstitutePageTexts();
+    virtual bool LeavePage(int index);
+    virtual void SwapPages(int mode, const PmString& firstTag, const PmString& secondTag);
+    virtual void AddDefaultFields(FieldList& list, int flag);
+
+    int HandleCommand(PmWind* source, int command, int parameter) override;
+
+    // ---- Pages ---------------------------------------------------------------------------
+    // Clamped to the pages; the new current index.
+    int GoToPage(int index);
+    void GoToPageNamed(const PmString& name);
+    void GoToSuccessPage();
+    bool CollectPage(bool check);
+    // Kind 2 makes it the method page. A page past the twentieth is deleted.
+    void AddPage(PmRegPage* page, int kind);
+    void DestroyPages();
+    void FillPage(const FieldList& list, bool initial);
+    void ConditionalNext();
+    int GetPageCount() const { return m_pageCount; }
+    int GetCurrentPage() const { return m_currentPage; }
+    int GetPreviousPage() const { return m_previousPage; }
+    PmRegPage* GetPage(int index) const;
+    PmRegPage* GetMethodPage() const { return m_methodPage; }
+
+    // ---- The start -----------------------------------------------------------------------
+    bool PerformCommandLine(const PmCommandLineInfo& commandLine);
+    void SetRelaunchArguments(const PmString& arguments) { m_relaunchArguments = arguments; }
+    void SetParser(RegScript* parser) { m_parser = parser; }
+    RegScript* GetParser() const { return m_parser; }
+
+    // ---- The record ----------------------------------------------------------------------
+    bool Register(const PmString& method);
+    // 0 user, 1 header, 2 saved, 3 alternate, 4 blank, 5 external; others the user list.
+    FieldList& GetListByNumber(int number);
+    FieldList& GetDerivedFields() { return m_derived; }
+    const FieldList& GetNoSendList() const { return m_noSend; }
+    // 'U', 'P', 'H' or 'B'; other letters set nothing.
+    void SetFieldOfKind(char kind, const FieldTag& tag, const PmString& value);
+    void SetDefaultHeaders();
+    void RecordInstallType();
+    // null: just SRNM.
+    void StorePrivateFields(const WCHAR* listName);
+    FieldList& GetProductFields() { return m_productFields; }
+    void AddSavedField(const Field& field) { m_saved.SetField(field); }
+    void SubstituteListItems(const PmString& listName);
+
+    // ---- Settings ------------------------------------------------------------------------
+    void SetWebRegSite(const PmString& address) { m_webRegSite = address; }
+    void SetMailOptions(const PmString& flags, const PmString& recipient);
+    void SetPhones(const PmString& phones) { m_phones = phones; }
+    void SetIpRedirect(const PmString& address) { m_ipRedirect = address; }
+    void SetRpcRedirect(const PmString& address) { m_rpcRedirect = address; }
+    void SetFtpRedirect(const PmString& address) { m_ftpRedirect = address; }
+    void SetOutputOrder(const FieldList& order) { m_outputOrder = std::make_unique<FieldList>(order); }
+    void SetCleanupFlags(const PmString& letters);
+    void SetUpdateMode(WCHAR letter);
+    void SetStartPages(int normal, int reminder, int external);
+    void SetReminderLinkName(const PmString& name) { m_reminderLinkName = name; }
+    void SetReminderDays(int days) { m_remindDays = days; }
+    void SetRegistryKeyTag(const FieldTag& tag) { m_registryKeyTag = tag; }
+    void SetSuccessPage(const FieldTag& tag) { m_successPage = tag; }
+    void SetDefaultCancelCommand(int command) { m_defaultCancelCommand = command; }
+    void SetCancelTemplate(int id) { m_cancelTemplate = id; }
+    void SetTokenSettings(int length, const PmString& tags) {
+        m_tokenLength = length;
+        m_tokenTags = tags;
+    }
+    void SetTokenKey(const PmString& key) { m_tokenKey = key; }
+    void SetBackupMethod(const PmString& method) { m_backupMethod = method; }
+    void SetExternalStart(bool on) { m_externalStart = on ? 1 : 0; }
+    void SetStartedForReminder(int on) { m_startedForReminder = on; }
+    void SetCheckOnForward(bool on) { m_checkOnForward = on ? 1 : 0; }
+    // Once per run: the language-check message was asked for.
+    bool TakeAutoLanguage();
+
+    unsigned GetWindStyle() const { return m_windStyle; }
+    unsigned GetCleanupFlags() const { return m_cleanupFlags; }
+    int GetUpdateMode() const { return m_updateMode; }
+    const PmString& GetReminderLinkName() const { return m_reminderLinkName; }
+    const PmString& GetMailRecipient() const { return m_mailRecipient; }
+    bool GetTryMapi() const { return m_tryMapi != 0; }
+    int GetExternalStart() const { return m_externalStart; }
+    int GetStartPage(int which) const { return m_startPages[which]; }
+    BYTE GetPageChangedByServer() const { return m_pageChangedByServer; }
+    BYTE GetQuitAfterCommand() const { return m_quitAfterCommand; }
+    void SetQuitAfterCommand(BYTE on) { m_quitAfterCommand = on; }
+    BYTE GetStatusLetter() const { return m_statusLetter; }
+    void SetStatusLetter(BYTE letter) { m_statusLetter = letter; }
+    HKEY GetProductKey() const { return m_productKey; }
+    const PmString& GetProductKeyPath() const { return m_productKeyPath; }
+    const std::map<PmString, PmString>& GetNamedValues() const { return m_namedValues; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    LRESULT OnCommandMessage(WPARAM, LPARAM);
+    LRESULT OnLeftButton(WPARAM, LPARAM) { return 0; }
+    LRESULT OnLanguageSelected(WPARAM, LPARAM);
+    LRESULT OnAutoLanguage(WPARAM, LPARAM);
+    LRESULT OnSettingsChanged(WPARAM, LPARAM);
+    LRESULT OnEraseBackground(WPARAM, LPARAM);
+    LRESULT OnCloseMessage(WPARAM, LPARAM);
+    void OnCancel() override;
+    void OnOK() override {}
+
+private:
+    void OnFirstPage();
+    bool CollectElement(PmWind* element, FieldList& list, bool check);
+    void SubstituteElementTexts(PmWind* element);
+    int FindPageNamed(const PmString& name) const;
+    void MoveBy(int delta) { GoToPage(m_currentPage + delta); }
+    void QuitAfterCommand();
+    void OpenUrl(const PmString& address);
+    void CloseWizard();
+    void SaveDataFile();
+
+    unsigned m_windStyle = 0;
+    PmRegPage* m_pages[kMaxPages] = {};
+    int m_pageCount = 0;
+    int m_currentPage = -1;
+    int m_previousPage = -1;
+    FieldList m_user;
+    FieldList m_saved;
+    FieldList m_headers;
+    FieldList m_alternate;
+    FieldList m_blank;
+    FieldList m_external;
+    FieldList m_derived;
+    FieldList m_noSend;
+    FieldList m_productFields;
+    BYTE m_checkOnForward = 1;
+    BYTE m_pageChangedByServer = 0;
+    BYTE m_serverAnswered = 0;
+    BYTE m_quitAfterCommand = 0;
+    BYTE m_productMatches = 0;
+    BYTE m_tryMapi = 1;
+    BYTE m_statusLetter = 0;
+    BYTE m_autoLanguageAsked = 0;
+    BYTE m_autoLanguageDone = 0;
+    PmString m_dataFileName;
+    PmString m_webRegSite;
+    PmRegPage* m_methodPage = nullptr;
+    int m_cancelTemplate = 0;
+    int m_externalStart = 0;
+    int m_startPages[3] = {};
+    PmString m_phones;
+    FieldTag m_successPage;
+    PmString m_ftpRedirect;
+    int m_defaultCancelCommand = 0;
+    PmString m_relaunchArguments;
+    unsigned m_cleanupFlags = 0;
+    PmString m_ipRedirect;
+    PmString m_rpcRedirect;
+    PmString m_tokenTags;
+    int m_tokenLength = 0;
+    PmString m_tokenKey;
+    PmString m_mailRecipient;
+    PmString m_reminderLinkName;
+    FieldTag m_registryKeyTag;
+    int m_remindDays = 14;
+    int m_updateMode = 0;
+    int m_startedForReminder = 0;
+    std::unique_ptr<FieldList> m_outputOrder;
+    HBITMAP m_background = nullptr;
+    unsigned m_backgroundStyle = 0;
+    std::optional<COLORREF> m_colour;
+    std::map<PmString, PmString> m_namedValues;
+    PmString m_backupMethod;
+    RegScript* m_parser = nullptr;
+    HKEY m_productKey = nullptr;
+    PmString m_productKeyPath;
+};
+
+// The wizard the application makes.
+class ZelorRegWind : public RegWind {
+public:
+    explicit ZelorRegWind(PmStrStream& stream) : RegWind(stream) {}
+};
+
+// ---- Substitution helpers --------------------------------------------------------------
+// Replaces old by new from left to right; the count.
+int ReplaceAll(PmString& text, const PmString& oldText, const PmString& newText);
+// UTF-8 bytes: letters and digits kept, every other byte "%XX".
+PmString UrlEncode(const PmString& text);
+// The manipulate command's index 0-22, or 9999.
+int LookupManipulateCommand(const char* name);
+// Reads the value (the text after the last '\' of pathAndName) below root:
+// REG_DWORD in decimal, or "0x%08X" with hex; other data as text.
+bool ReadRegistryValue(bool hex, HKEY root, const PmString& pathAndName, PmString& out);
+// The local time the application values read (tests set one); null
+// restores the system's.
+using WizardClock = bool (*)(SYSTEMTIME*);
+void SetWizardClock(WizardClock clock);
+// Debug output of the wizard: the text and a line end.
+void WizardDebugLine(const PmString& text);

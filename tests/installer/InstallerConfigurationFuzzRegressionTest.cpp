@@ -1,0 +1,15 @@
+// The installer configuration fuzz target's committed corpus
+// (tests/fuzz/corpus/installerconfiguration) through the same driver.
+#include <gtest/gtest.h>
+
+#include "tests/fuzz/InstallerConfigurationFuzzInput.h"
+#include "tests/support/TestSupport.h"
+
+TEST(InstallerConfigurationFuzzRegressionTest, CorpusInputsAreHandledSafely) {
+    const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("installerconfiguration");
+    ASSERT_GE(corpus.size(), 10u);
+    for (const kqtest::CorpusInput& input : corpus) {
+        SCOPED_TRACE(input.name);
+        EXPECT_TRUE(installerconfigurationfuzz::Run(input.bytes.data(), input.bytes.size()));
+    }
+}

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/InstallerEntry.h"
+#include "platform/PlatformDebug.h"
+#include "platform/WinFile.h"
+#include "tests/installer/InstallerTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using kqtest::InstallerFolder;
+
+bool Exists(const CZString& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Instance A probes while nobody holds the mutex (as when it waits in its
+// AdminDialog box); B starts meanwhile, takes the mutex and fills the
+// folder. A then ends as the second instance and must leave B's files.
+TEST(InstallerEntryTest, AnInstanceThatProbedBeforeTheOwnerLeavesTheOwnersFolder) {
+    InstallerFolder folder;
+    folder.Configuration("");
+    auto a = folder.Load();
+    ASSERT_TRUE(a->onlyInstance);
+    const CZString temporary = a->pathVariables.GetValue(CZString(u"!INSTALLERTEMPDIR!"));
+
+    SingleInstanceMutex b;
+    ASSERT_TRUE(b.Acquire());
+    kqtest::PutFile((temporary + u"\\package.cab").c_str(), "B's package");
+    SingleInstanceMutex aMutex;
+    EXPECT_FALSE(RunWizardIfOnlyInstance(*a, aMutex));
+    a.reset();
+    EXPECT_EQ(kqtest::GetFile((temporary + u"\\package.cab").c_str()), "B's package");
+}
+
+TEST(InstallerEntryTest, TheOwnerRunsTheWizardAndRemovesItsFolderAtTheEnd) {
+    InstallerFolder folder;
+    folder.Configuration("<CoreSection><SupportedPrintOSList>" + std::string(kqtest::kEverySystem) +
+                         "</SupportedPrintOSList></CoreSection>");
+    auto module = folder.Load();
+    const CZString temporary = module->pathVariables.GetValue(CZString(u"!INSTALLERTEMPDIR!"));
+    kqtest::PutFile((temporary + u"\\HTML\\status.htm").c_str(), "report");
+    PlatformClearDebugOutput();
+    SingleInstanceMutex mutex;
+    EXPECT_TRUE(RunWizardIfOnlyInstance(*module, mutex));
+    const std::vector<std::u16string> lines = PlatformRecentDebugOutput();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::u16string& line) {
+        return line.find(u"the wizard ends before the licence page") != std::u16string::npos;
+    }));
+    EXPECT_TRUE(Exists(temporary));
+    module.reset();
+    EXPECT_FALSE(Exists(temporary));
+}
+
+TEST(InstallerEntryTest, TheMutexIsReleasedForTheNextInstance) {
+    {
+        SingleInstanceMutex first;
+        ASSERT_TRUE(first.Acquire());
+        SingleInstanceMutex second;
+        EXPECT_FALSE(second.Acquire());
+    }
+    SingleInstanceMutex later;
+    EXPECT_TRUE(later.Acquire());
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// ZDriverInstaller run as a child process from a medium on drive D:.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/PlatformRecords.h"
+#include "platform/WinFile.h"
+#include "platform/WinMutex.h"
+#include "platform/WinThread.h"
+#include "tests/installer/InstallerTestSupport.h"
+#include "tests/support/Medium.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using kqtest::InstallerFolder;
+using kqtest::W;
+
+const std::u16string kInstallerPath = u"Windows Utilities\\Installer64\\";
+
+// The installer linked into the medium under name; the run from there.
+kqtest::ProgramRun FromMedium(const kqtest::Medium& medium, const std::string& name = "ZDriverInstaller.exe",
+                              std::vector<std::string> arguments = {}) {
+    const std::string linked = medium.Link(KQ_ZDRIVERINSTALLER, kInstallerPath + W(name.c_str()));
+    return kqtest::ProgramRun(linked)
+        .Arguments(std::move(arguments))
+        .Folder(kqtest::MachineRoot())
+        .Setting("KQ_SCREENSHOT_NAME", "ZDriverInstaller");
+}
+
+std::string EverySystem() {
+    return std::string("<CoreSection><SupportedPrintOSList>") + kqtest::kEverySystem + "</SupportedPrintOSList></CoreSection>";
+}
+
+std::vector<std::vector<std::u16string>> Boxes() { return PlatformReadRecords("message-boxes"); }
+
+CZString InstallerTemporaryFolder() {
+    WCHAR path[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, path);
+    CZString folder(path);
+    folder.TrimRight(u'\\');
+    return folder + u"\\Zelor\\Installer2";
+}
+
+TEST(InstallerProgramTest, EndsWithZeroWithoutOrWithABrokenConfiguration) {
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    medium.Drop(kInstallerPath + u"ZDriverInstaller.xml");
+    medium.Drop(u"Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll");  // the built-in texts
+    for (const char* content : {static_cast<const char*>(nullptr), "<Installer><Admin"}) {
+        SCOPED_TRACE(content != nullptr ? content : "(missing)");
+        std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
+        if (content != nullptr) folder.Put("ZDriverInstaller.xml", content);
+        const kqtest::ProgramResult result = FromMedium(medium).Run();
+        ASSERT_FALSE(result.timedOut) << result.standardError;
+        EXPECT_EQ(result.status, 0) << result.standardError;
+        const auto boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0][0], u"Error");
+        EXPECT_EQ(boxes[0][1].find(u"The installer could not parse the ZDriverInstaller.xml file."), 0u);
+    }
+    // With the medium's language table the box takes its texts.
+    kqtest::PutFile(u"D:\\Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll",
+                    "11024\tInstaller failure\n40953\tCannot read %s.\n");
+    std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
+    EXPECT_EQ(FromMedium(medium).Run().status, 0);
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0][0], u"Installer failure");
+    EXPECT_EQ(boxes[0][1], u"Cannot read ZDriverInstaller.xml.");
+
+    // The medium's text is no format: further conversions stay as written.
+    kqtest::PutFile(u"D:\\Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll",
+                    "11024\tInstaller failure\n40953\t%s: %s %n %d%%\n");
+    std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
+    EXPECT_EQ(FromMedium(medium).Run().status, 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0][1], u"ZDriverInstaller.xml: %s %n %d%%");
+}
+
+TEST(InstallerProgramTest, ShowsTheAdminBoxAndReadsTheXmlOfItsOwnName) {
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    folder.Configuration(
+        "<AdminSection><AdminDialog>1</AdminDialog><AdminDialogCaption>Admin</AdminDialogCaption>"
+        "<AdminDialogMessage>Default file</AdminDialogMessage></AdminSection>" + EverySystem());
+    folder.Put("Other.xml",
+               "<Installer><AdminSection><AdminDialog>1</AdminDialog><AdminDialogCaption>Other</AdminDialogCaption>"
+               "<AdminDialogMessage>Own name</AdminDialogMessage></AdminSection>" + EverySystem() + "</Installer>");
+    EXPECT_EQ(FromMedium(medium).Run().status, 0);
+    EXPECT_EQ(FromMedium(medium, "Other.exe").Run().status, 0);
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0][0], u"Admin");
+    EXPECT_EQ(boxes[0][1], u"Default file");
+    EXPECT_EQ(boxes[1][0], u"Other");
+    EXPECT_EQ(boxes[1][1], u"Own name");
+    EXPECT_EQ(GetFileAttributesW(InstallerTemporaryFolder().c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the instance that ran the wizard removes its folder";
+}
+
+TEST(InstallerProgramTest, ASecondInstanceEndsAtOnceAndLeavesTheFirstsFolders) {
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    folder.Configuration(
+        "<AdminSection><AdminDialog>1</AdminDialog><AdminDialogCaption>Admin</AdminDialogCaption>"
+        "<AdminDialogMessage>Second</AdminDialogMessage></AdminSection>");
+    HANDLE first = CreateMutexW(nullptr, TRUE, u"ZDRIVERINSTALLER_MUTEX");
+    ASSERT_NE(first, nullptr);
+    const CZString package = InstallerTemporaryFolder() + u"\\HTML\\status.htm";
+    kqtest::PutFile(package.c_str(), "the first's report");
+    const kqtest::ProgramResult result = FromMedium(medium).Run();
+    EXPECT_EQ(result.status, 0) << result.standardError;
+    EXPECT_EQ(kqtest::GetFile(package.c_str()), "the first's report");
+    EXPECT_EQ(Boxes().size(), 1u) << "the configuration is loaded, its box shown";
+    ReleaseMutex(first);
+    CloseHandle(first);
+}
+
+// The start check's boxes by the system's version and the user's identity:
+// a No to the administrator question ends the run, a Yes goes on to the
+// licence page's step, where this build ends.
+TEST(InstallerProgramTest, TheStartCheckByVersionAndIdentity) {
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    kqtest::PutFile(u"D:\\Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll",
+                    "40428\tUnsupported\n40914\tprinters\n40915\tscanners\n40466\tRights\n40467\tgo on?\n");
+    const struct {
+        const char* version;
+        const char* identity;  // null: the default administrator
+        int installType;
+        const char* answer;  // the script's answer to the next box, or null
+        const char* box;     // the text of the one box, or null
+        bool licencePage;
+    } cases[] = {
+        {"6.1.7601 x64", nullptr, 1, nullptr, nullptr, true},
+        {"5.1.2600 x86", nullptr, 1, nullptr, "printers", false},
+        {"6.0.6002 x64", nullptr, 2, nullptr, "scanners", false},
+        {"6.1.7601 x64", "NEWPC\\newuser", 1, "7", "go on?", false},
+        {"6.1.7601 x64", "NEWPC\\newuser", 1, "6", "go on?", true},
+        {"6.1.7601 x64", "NEWPC\\newuser,admin", 1, nullptr, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " " + (c.identity != nullptr ? c.identity : "(admin)"));
+        std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
+        folder.Configuration("<AdminSection><InstallType>" + std::to_string(c.installType) +
+                             "</InstallType></AdminSection><CoreSection><DirectoryLevel>2</DirectoryLevel>"
+                             "<SupportedPrintOSList>Win7_64</SupportedPrintOSList>"
+                             "<SupportedScanOSList>Win7_64 WinXP32</SupportedScanOSList></CoreSection>");
+        kqtest::ProgramRun run = FromMedium(medium).Setting("KQ_WINDOWS_VERSION", c.version).Setting("KQ_DEBUG_OUTPUT", "1");
+        if (c.identity != nullptr) run.Setting("KQ_IDENTITY", c.identity);
+        if (c.answer != nullptr) {
+            kqtest::PutFile(u"C:\\script.txt", std::string("answer ") + c.answer + "\n");
+            run.Setting("KQ_USER_SCRIPT", kqtest::LinuxPath(u"C:\\script.txt"));
+        }
+        const kqtest::ProgramResult result = run.Run();
+        ASSERT_FALSE(result.timedOut) << result.standardError;
+        EXPECT_EQ(result.status, 0) << result.standardError;
+        const auto boxes = Boxes();
+        ASSERT_EQ(boxes.size(), c.box != nullptr ? 1u : 0u);
+        if (c.box != nullptr) {
+            EXPECT_EQ(boxes[0][1], W(c.box));
+        }
+        if (c.answer != nullptr) {
+            EXPECT_EQ(boxes[0][3], W(c.answer));
+        }
+        EXPECT_EQ(result.standardError.find("the wizard ends before the licence page") != std::string::npos,
+                  c.licencePage)
+            << result.standardError;
+    }
+}
+
+// Stage 4's configured program, started as "\"path\" params" with each wait
+// mode; the programs of later stages do not run when the wizard stops.
+TEST(InstallerProgramTest, StartsTheConfiguredProgramsOfTheFirstStage) {
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    medium.Link(KQ_RECORDER, kInstallerPath + u"Orchelan.exe");
+    for (int wait : {0, 1, 2}) {
+        SCOPED_TRACE(wait);
+        std::filesystem::remove(kqtest::MachineRoot() + "/records/programs");
+        folder.Configuration(
+            "<AdminSection><LaunchExecutable><Enabled>1</Enabled><Path>!INSTALLERDIR!\\Orchelan.exe</Path>"
+            "<Params>/a \"b c\"</Params><Time>4</Time><Wait>" + std::to_string(wait) + "</Wait></LaunchExecutable>"
+            "<LaunchExecutable><Enabled>1</Enabled><Path>!INSTALLERDIR!\\Orchelan.exe</Path><Time>1</Time>"
+            "<Status>9</Status></LaunchExecutable></AdminSection>" + EverySystem());
+        const kqtest::ProgramResult result =
+            FromMedium(medium).Setting("KQ_RECORDER_DELAY_MS", wait == 2 ? "300" : "0").Run();
+        EXPECT_EQ(result.status, 0) << result.standardError;
+        if (wait == 2) {
+            EXPECT_EQ(PlatformReadRecords("programs").size(), 1u) << "waited for the program's end";
+        }
+        for (int waited = 0; waited < 10000 && PlatformReadRecords("programs").empty(); waited += 50) Sleep(50);
+        const auto programs = PlatformReadRecords("programs");
+        ASSERT_EQ(programs.size(), 1u);
+        const std::vector<std::u16string> expected = {kqtest::kInstallerFolder + u"\\Orchelan.exe", kqtest::kInstallerFolder,
+                                                      u"/a", u"b c"};
+        EXPECT_EQ(programs[0], expected);
+    }
+}
+
+// The medium as built, with the project's English texts: an administrator
+// reaches the licence page's step; another user's unanswered question takes
+// its default button, No, and ends the run.
+TEST(InstallerProgramTest, TheMediumAsBuiltByIdentity) {
+    const kqtest::Medium medium("installer");
+    const kqtest::ProgramResult admin =
+        FromMedium(medium).Setting("KQ_WINDOWS_VERSION", "6.1.7601 x64").Setting("KQ_DEBUG_OUTPUT", "1").Run();
+    EXPECT_EQ(admin.status, 0) << admin.standardError;
+    EXPECT_NE(admin.standardError.find("the wizard ends before the licence page"), std::string::npos) << admin.standardError;
+    EXPECT_TRUE(Boxes().empty());
+
+    const kqtest::ProgramResult user = FromMedium(medium)
+                                           .Setting("KQ_WINDOWS_VERSION", "6.1.7601 x64")
+                                           .Setting("KQ_IDENTITY", "NEWPC\\newuser")
+                                           .Setting("KQ_DEBUG_OUTPUT", "1")
+                                           .Run();
+    EXPECT_EQ(user.status, 0) << user.standardError;
+    EXPECT_EQ(user.standardError.find("the wizard ends before"), std::string::npos) << user.standardError;
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0][0], u"Administrator Rights");
+    EXPECT_EQ(boxes[0][3], u"7");
+}
+
+}  // namespace

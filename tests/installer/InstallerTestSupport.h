@@ -1,0 +1,45 @@
+#pragma once
+// The installer's folder of a medium on drive D:, made the current folder,
+// with its configuration and marker files, for the in-process tests.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "installer/installer2/InstallerDataModule.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinFile.h"
+#include "tests/support/TestSupport.h"
+
+namespace kqtest {
+
+inline const std::u16string kInstallerFolder = u"D:\\Windows Utilities\\Installer64";
+// An OS list naming every system.
+inline constexpr char kEverySystem[] =
+    "Win2000 WinXP32 WinXP64 WinServer2003_32 WinServer2003_64 Vista32 Vista64 Win7_32 Win7_64 "
+    "WinServer2008_32 WinServer2008_64 Other";
+
+class InstallerFolder {
+public:
+    InstallerFolder() {
+        std::filesystem::create_directories(MachineRoot() + "/drive_d");
+        PutFile(kInstallerFolder + u"\\Install.exe", "");
+        SetCurrentDirectoryW(kInstallerFolder.c_str());
+        PlatformResetMessageBoxes();
+    }
+    // A file beside the installer (a marker when empty).
+    void Put(const std::string& name, const std::string& content = "") const {
+        PutFile(kInstallerFolder + u"\\" + W(name.c_str()), content);
+    }
+    // "ZDriverInstaller.xml" with this root element's content.
+    void Configuration(const std::string& content) const {
+        Put("ZDriverInstaller.xml", "<?xml version=\"1.0\"?>\n<Installer>" + content + "</Installer>\n");
+    }
+    std::unique_ptr<InstallerDataModule> Load(const std::string& commandLine = "", bool* loaded = nullptr) const {
+        auto module = std::make_unique<InstallerDataModule>(CZString(commandLine.c_str()));
+        const bool result = module->LoadConfiguration();
+        if (loaded != nullptr) *loaded = result;
+        return module;
+    }
+};
+
+}  // namespace kqtest

@@ -1,0 +1,179 @@
+#pragma once
+// Small molecules of the tests' own for the container, the layout and the
+// molecule base: a definition that also gives the molecule's size and side
+// image, a molecule that records what it was asked, a creator that puts it
+// into a factory row for the length of a test, and page definitions made in
+// one expression.
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+#include "uicomponent/UIColumnData.h"
+#include "uicomponent/UIContainerData.h"
+#include "uicomponent/UIMolecule.h"
+#include "uicomponent/UIMoleculeContainer.h"
+#include "uicomponent/UIMoleculeData.h"
+
+namespace kqguitest {
+
+// A molecule definition that also says how large the test molecule is.
+class TestMoleculeData : public UIMoleculeData {
+public:
+    TestMoleculeData(const Fields& fields, int width, int height, bool sideImage = false)
+        : UIMoleculeData(fields), width(width), height(height), sideImage(sideImage) {}
+    int width;
+    int height;
+    bool sideImage;
+    // Answered by getAvailability when not -1 (else the base's answer).
+    int availability = -1;
+};
+
+class TestMolecule : public UIMolecule {
+public:
+    explicit TestMolecule(const _UIMoleculeInitStruct& init) : UIMolecule(init) { readDefinition(); }
+    ~TestMolecule() override {
+        if (onDestroy) onDestroy(this);
+    }
+    void readDefinition() override {
+        if (const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition)) setSize(data->width, data->height);
+    }
+    void initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) override {
+        calls.push_back("initialize");
+        initializedOn = dialog;
+        fonts = {font, boldFont};
+        initializedTips = toolTips;
+        if (onInitialize) onInitialize(*this, dialog, font);
+    }
+    void setThemeEnabled(bool enabled) override {
+        calls.push_back("setThemeEnabled");
+        UIMolecule::setThemeEnabled(enabled);
+    }
+    void setToolTips(UIToolTips* toolTips) override {
+        calls.push_back("setToolTips");
+        UIMolecule::setToolTips(toolTips);
+    }
+    void setFocus() override { calls.push_back("setFocus"); }
+    void registerForNotifications() override { calls.push_back("register"); }
+    bool hasSideImage() override {
+        const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition);
+        return data != nullptr && data->sideImage;
+    }
+    int getAvailability() override {
+        const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition);
+        return data != nullptr && data->availability != -1 ? data->availability : UIMolecule::getAvailability();
+    }
+    void collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
+                           std::set<DialogId>& sheets) override {
+        if (onCollect) onCollect(settings, dialogs, sheets);
+    }
+    HBITMAP getItemImage(const DRAWITEMSTRUCT* item) override {
+        return itemImage != nullptr ? itemImage : UIMolecule::getItemImage(item);
+    }
+    void getItemImageSize(SIZE* size, const DRAWITEMSTRUCT* item) override {
+        if (itemImage != nullptr) {
+            *size = itemImageSize;
+        } else {
+            UIMolecule::getItemImageSize(size, item);
+        }
+    }
+    bool handleMessage(const _UIWindowsMessage& message) override {
+        return handleCommonMessage(message, mainControl);
+    }
+
+    std::vector<std::string> calls;
+    HWND initializedOn = nullptr;
+    std::pair<HFONT, HFONT> fonts{nullptr, nullptr};
+    UIToolTips* initializedTips = nullptr;
+    UIControl* mainControl = nullptr;
+    HBITMAP itemImage = nullptr;
+    SIZE itemImageSize{0, 0};
+    std::function<void(TestMolecule&, HWND, HFONT)> onInitialize;
+    std::function<void(SetOfSettingIds&, std::set<DialogId>&, std::set<DialogId>&)> onCollect;
+    std::function<void(TestMolecule*)> onDestroy;
+};
+
+// Puts the test molecule into the factory row of type for the test's length.
+class ScopedTestCreator {
+public:
+    explicit ScopedTestCreator(int type)
+        : m_type(type), m_previous(UIMoleculeContainer::replaceCreator(type, &Create)) {}
+    ~ScopedTestCreator() { UIMoleculeContainer::replaceCreator(m_type, m_previous); }
+    ScopedTestCreator(const ScopedTestCreator&) = delete;
+    ScopedTestCreator& operator=(const ScopedTestCreator&) = delete;
+    static UIMolecule* Create(const _UIMoleculeInitStruct& init, int) { return new TestMolecule(init); }
+
+private:
+    int m_type;
+    UIMoleculeCreator m_previous;
+};
+
+struct MoleculeShape {
+    int type = 16;
+    int alignment = 0;
+    int width = 0;
+    int height = 10;
+    int spacingBefore = 0;
+    int spacingAfter = 0;
+    int offset = 0;
+    bool sideImage = false;
+    int availability = 1;  // the definition's availability class
+    int answer = -1;       // what the molecule answers; -1: as the base
+    bool focus = false;
+    bool infoButton = false;
+};
+
+inline std::unique_ptr<TestMoleculeData> MakeMoleculeData(const MoleculeShape& shape) {
+    UIMoleculeData::Fields fields;
+    fields.type = shape.type;
+    fields.alignment = shape.alignment;
+    fields.horizontalOffset = shape.offset;
+    fields.spacingBefore = shape.spacingBefore;
+    fields.spacingAfter = shape.spacingAfter;
+    fields.availability = shape.availability;
+    fields.focus = shape.focus;
+    fields.infoButton = shape.infoButton;
+    auto data = std::make_unique<TestMoleculeData>(fields, shape.width, shape.height, shape.sideImage);
+    data->availability = shape.answer;
+    return data;
+}
+
+struct ColumnShape {
+    bool laneOnDemand = true;
+    int width = 200;
+    int leftMargin = 7;
+    int rightMargin = 5;
+    int laneWidth = 0;
+    std::vector<MoleculeShape> molecules;
+};
+
+inline std::unique_ptr<UIContainerData> MakeContainerData(const std::vector<ColumnShape>& columns, int width = 0,
+                                                          int height = 0, int top = 5, int bottom = 5) {
+    UIContainerData::Fields fields;
+    fields.width = width;
+    fields.height = height;
+    fields.topMargin = top;
+    fields.bottomMargin = bottom;
+    auto data = std::make_unique<UIContainerData>(fields);
+    for (const ColumnShape& shape : columns) {
+        UIColumnData& column = data->addColumn(std::make_unique<UIColumnData>(
+            shape.laneOnDemand, shape.width, shape.leftMargin, shape.rightMargin, shape.laneWidth));
+        for (const MoleculeShape& molecule : shape.molecules) column.addMolecule(MakeMoleculeData(molecule));
+    }
+    return data;
+}
+
+// A container built from a definition as a page builds it: definition,
+// margins and size from it, then the columns.
+inline void BuildFrom(UIMoleculeContainer& container, UIContainerData& data) {
+    container.setDefinition(&data);
+    container.setMargins(data.getTopMargin(), data.getBottomMargin());
+    container.setSize(data.getSize().first, data.getSize().second);
+    container.buildColumns();
+}
+
+inline TestMolecule& MoleculeAt(UIMoleculeContainer& container, size_t index) {
+    return dynamic_cast<TestMolecule&>(*container.getMolecules().at(index));
+}
+
+}  // namespace kqguitest

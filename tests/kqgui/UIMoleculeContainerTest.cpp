@@ -1,0 +1,201 @@
+// The molecule container and its factory over test molecules: codes that
+// make nothing, availability, the focus molecule, content, control ids,
+// initialisation on a dialog with and without a font, and the settings it
+// collects.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+#include "uicomponent/UIControlIdAllocator.h"
+#include "uicomponent/UIDllMain.h"
+#include "uicomponent/UIMoleculeContainer.h"
+#include "uicomponent/UIToolTips.h"
+#include "datamodel/attributes/SetOfSettingIds.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "tests/kqcore/TestFeatureServices.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/MoleculeTestSupport.h"
+#include "platform/WinGdi.h"
+
+using kqguitest::ColumnShape;
+using kqguitest::MoleculeAt;
+using kqguitest::MoleculeShape;
+using kqguitest::ScopedTestCreator;
+
+namespace {
+
+constexpr int kText = 16;
+
+MoleculeShape OfType(int type, int availability = 1, bool focus = false) {
+    MoleculeShape shape;
+    shape.type = type;
+    shape.answer = availability;
+    shape.focus = focus;
+    return shape;
+}
+
+class UIMoleculeContainerTest : public ::testing::Test {
+protected:
+    std::unique_ptr<UIMoleculeContainer> Build(std::vector<MoleculeShape> molecules, int idBase = 0) {
+        ColumnShape column;
+        column.molecules = std::move(molecules);
+        data = kqguitest::MakeContainerData({column});
+        auto container = std::make_unique<UIMoleculeContainer>(&features, nullptr, nullptr, nullptr,
+                                                               features.GetFeatures(), nullptr, idBase);
+        kqguitest::BuildFrom(*container, *data);
+        return container;
+    }
+
+    ScopedTestCreator text{kText};
+    kqcoretest::TestFeatureServices features;
+    std::unique_ptr<UIContainerData> data;
+};
+
+TEST_F(UIMoleculeContainerTest, CodesWithoutAClassAddNothingAndLeaveTheNextMoleculesAlone) {
+    auto container = Build({OfType(kText), OfType(28), OfType(31), OfType(0), OfType(88), OfType(5), OfType(kText)});
+    const auto& definitions = data->getColumns()[0]->getMolecules();
+    ASSERT_EQ(container->getMolecules().size(), 2u);
+    EXPECT_EQ(&container->getMolecules()[0]->getDefinition(), definitions[0]);
+    EXPECT_EQ(&container->getMolecules()[1]->getDefinition(), definitions[6]);
+    EXPECT_EQ(container->getColumns()[0]->getMolecules(), container->getMolecules());
+    // 28 and 31 make nothing by the table; 5 has not landed yet.
+    EXPECT_EQ(UIMoleculeContainer::findFactoryRow(28)->creator, nullptr);
+    EXPECT_EQ(UIMoleculeContainer::findFactoryRow(0), nullptr);
+    EXPECT_EQ(UIMoleculeContainer::findFactoryRow(88), nullptr);
+    EXPECT_EQ(UIMoleculeContainer::findFactoryRow(87)->type, 87);
+}
+
+// Type 63 asks the container; a container of custom molecules answers.
+class CustomContainer : public UIMoleculeContainer {
+public:
+    using UIMoleculeContainer::UIMoleculeContainer;
+    UIMolecule* createCustomMolecule(const _UIMoleculeInitStruct& init) override {
+        return new kqguitest::TestMolecule(init);
+    }
+};
+
+TEST_F(UIMoleculeContainerTest, TypeSixtyThreeAddsOnlyWhereTheContainerMakesCustomMolecules) {
+    auto plain = Build({OfType(63), OfType(kText)});
+    EXPECT_EQ(plain->getMolecules().size(), 1u);
+    CustomContainer custom(&features, nullptr, nullptr, nullptr, features.GetFeatures(), nullptr, 0);
+    kqguitest::BuildFrom(custom, *data);
+    EXPECT_EQ(custom.getMolecules().size(), 2u);
+}
+
+int destroyedMolecules = 0;
+
+UIMolecule* CreateCounted(const _UIMoleculeInitStruct& init, int) {
+    auto* molecule = new kqguitest::TestMolecule(init);
+    molecule->onDestroy = [](kqguitest::TestMolecule*) { ++destroyedMolecules; };
+    return molecule;
+}
+
+TEST_F(UIMoleculeContainerTest, AvailabilityZeroDeletesTheMoleculeAndContentNeedsAOne) {
+    UIMoleculeCreator previous = UIMoleculeContainer::replaceCreator(kText, &CreateCounted);
+    {
+        auto decorations = Build({OfType(kText, 0), OfType(kText, 2), OfType(kText, 2)});
+        EXPECT_EQ(destroyedMolecules, 1);
+        EXPECT_EQ(decorations->getMolecules().size(), 2u);
+        EXPECT_FALSE(decorations->hasContent());
+        auto content = Build({OfType(kText, 2), OfType(kText, 1)});
+        EXPECT_TRUE(content->hasContent());
+    }
+    EXPECT_EQ(destroyedMolecules, 5);
+    UIMoleculeContainer::replaceCreator(kText, previous);
+}
+
+TEST_F(UIMoleculeContainerTest, OfTwoFocusMoleculesTheLaterOneTakesTheFocus) {
+    auto container = Build({OfType(kText, 1, true), OfType(kText), OfType(kText, 1, true)});
+    EXPECT_EQ(container->getFocusMolecule(), container->getMolecules()[2]);
+    container->registerMolecules();
+    EXPECT_EQ(MoleculeAt(*container, 0).calls, std::vector<std::string>({"register"}));
+    EXPECT_EQ(MoleculeAt(*container, 2).calls, std::vector<std::string>({"register", "setFocus"}));
+}
+
+TEST_F(UIMoleculeContainerTest, ControlIdsWithoutAFeatureStartAboveTheBaseOfPageOrPopup) {
+    auto page = Build({OfType(kText)});
+    auto popup = Build({OfType(kText)}, 500);
+    const int pageId = page->getControlIdAllocator()->allocateId(2400, kText, 0, 0);
+    const int popupId = popup->getControlIdAllocator()->allocateId(2400, kText, 0, 0);
+    EXPECT_GT(pageId, 50000);
+    EXPECT_LT(pageId, 50500);
+    EXPECT_GT(popupId, 50500);
+    // Molecules get the container's allocator.
+    EXPECT_EQ(popup->getControlIdAllocator()->allocateId(2400, kText, 0, 0), popupId + 10);
+}
+
+TEST_F(UIMoleculeContainerTest, InitDialogWithAnotherIdChangesNothing) {
+    auto container = Build({OfType(kText)});
+    HWND window = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    const _UIWindowsMessage message{kDialogLevel, window, WM_INITDIALOG, 0, 0, 0};
+    EXPECT_FALSE(container->initDialog(message, 7));
+    EXPECT_EQ(container->getDialog(), nullptr);
+    EXPECT_EQ(container->getToolTips(), nullptr);
+    EXPECT_TRUE(MoleculeAt(*container, 0).calls.empty());
+    DestroyWindow(window);
+}
+
+// A window that never got a font: the system font and a bold copy of it;
+// each molecule is told the theme and the tips, then initialised.
+TEST_F(UIMoleculeContainerTest, ADialogWithoutAFontGetsTheSystemFontAndABoldOne) {
+    auto container = Build({OfType(kText), OfType(kText)});
+    HWND window = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(SendMessageW(window, WM_GETFONT, 0, 0), 0);
+    const _UIWindowsMessage message{kDialogLevel, window, WM_INITDIALOG, 0, 0, 0};
+    ASSERT_TRUE(container->initDialog(message, 0));
+    EXPECT_EQ(container->getFont(), static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+    LOGFONTW plain{}, bold{};
+    ASSERT_NE(GetObjectW(container->getFont(), sizeof plain, &plain), 0);
+    ASSERT_NE(GetObjectW(container->getBoldFont(), sizeof bold, &bold), 0);
+    EXPECT_EQ(bold.lfWeight, FW_BOLD);
+    EXPECT_EQ(bold.lfHeight, plain.lfHeight);
+    EXPECT_EQ(std::u16string(bold.lfFaceName), std::u16string(plain.lfFaceName));
+    for (size_t i = 0; i < 2; ++i) {
+        const kqguitest::TestMolecule& molecule = MoleculeAt(*container, i);
+        EXPECT_EQ(molecule.calls, std::vector<std::string>({"setThemeEnabled", "setToolTips", "initialize"}));
+        EXPECT_EQ(molecule.initializedOn, window);
+        EXPECT_EQ(molecule.fonts, std::make_pair(container->getFont(), container->getBoldFont()));
+        EXPECT_EQ(molecule.initializedTips, container->getToolTips());
+    }
+    container.reset();
+    DestroyWindow(window);
+}
+
+// The molecules' settings and the listed features (a media member inside
+// "media-col"), less what lies below the wildcard feature.
+TEST_F(UIMoleculeContainerTest, CollectsTheMoleculesSettingsAndTheListedFeatures) {
+    auto container = Build({OfType(kText)});
+    const FeatureIdWithContext copies{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(2))};
+    const FeatureIdWithContext none{FeatureId(DataModelIds::FEATURE_ANY)};
+    MoleculeAt(*container, 0).onCollect = [&](SetOfSettingIds& settings, std::set<DialogId>&, std::set<DialogId>&) {
+        settings.InsertSetting(copies);
+        settings.InsertSetting(none);
+    };
+    UIContainerData::Fields fields;
+    fields.features = {164, 46};
+    UIContainerData listing(fields);
+    container->setDefinition(&listing);
+    SetOfSettingIds settings;
+    container->collectAllSettingIds(settings);
+    FeatureIdWithContext mediaSize{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(210))};
+    mediaSize.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(164)));
+    EXPECT_EQ(settings.GetSize(), 3u);
+    EXPECT_TRUE(settings.Contains(copies));
+    EXPECT_TRUE(settings.Contains(mediaSize));
+    EXPECT_TRUE(settings.Contains(FeatureIdWithContext{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(46))}));
+    EXPECT_FALSE(settings.Contains(none));
+}
+
+// Dialogs a molecule can open are expanded by the popup launcher; without
+// one the collection fails instead of leaving them out.
+TEST_F(UIMoleculeContainerTest, RecordedDialogsWithoutAPopupLauncherAreAnError) {
+    auto container = Build({OfType(kText)});
+    MoleculeAt(*container, 0).onCollect = [](SetOfSettingIds&, std::set<DialogId>& dialogs, std::set<DialogId>&) {
+        dialogs.insert(33);
+    };
+    SetOfSettingIds settings;
+    EXPECT_THROW(container->collectAllSettingIds(settings), ZelorException);
+}
+
+}  // namespace

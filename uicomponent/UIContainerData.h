@@ -1,0 +1,56 @@
+#pragma once
+// UIContainerData: the definition of a page, off-tab area, popup or inner
+// container: its id (a popup's DialogId), title, help id, size and top and
+// bottom margins in dialog units, validation kind, columns, open and OK
+// actions (all owned) and the feature numbers it lists.
+#include <memory>
+#include <utility>
+#include <vector>
+#include "uicomponent/KqGuiApi.h"
+#include "uicomponent/UIColumnData.h"
+#include "uicomponent/UIDialogActionData.h"
+#include "utilities/utilitiesdll/CZString.h"
+
+class KQGUI_API UIContainerData {
+public:
+    struct Fields {
+        int id = 0;
+        CZString title;
+        int helpId = 0;
+        int width = 0;
+        int height = 0;
+        int topMargin = 0;
+        int bottomMargin = 0;
+        int validationKind = 0;
+        std::vector<int> features;
+    };
+
+    explicit UIContainerData(const Fields& fields);
+    virtual ~UIContainerData();
+    UIContainerData(const UIContainerData&) = delete;
+    UIContainerData& operator=(const UIContainerData&) = delete;
+
+    int getId() const { return m_fields.id; }
+    CZString getTitle() const { return m_fields.title; }
+    int getHelpId() const { return m_fields.helpId; }
+    std::pair<int, int> getSize() const { return {m_fields.width, m_fields.height}; }
+    void setSize(int width, int height);
+    int getTopMargin() const { return m_fields.topMargin; }
+    int getBottomMargin() const { return m_fields.bottomMargin; }
+    int getValidationKind() const { return m_fields.validationKind; }
+    const std::vector<UIColumnData*>& getColumns() const { return m_columns; }
+    const std::vector<UIDialogActionData*>& getOpenActions() const { return m_openActions; }
+    const std::vector<UIDialogActionData*>& getOkActions() const { return m_okActions; }
+    const std::vector<int>& getFeatures() const { return m_fields.features; }
+
+    // Take ownership; kept in the order added.
+    UIColumnData& addColumn(std::unique_ptr<UIColumnData> column);
+    void addOpenAction(std::unique_ptr<UIDialogActionData> action);
+    void addOkAction(std::unique_ptr<UIDialogActionData> action);
+
+private:
+    Fields m_fields;
+    std::vector<UIColumnData*> m_columns;            // owned
+    std::vector<UIDialogActionData*> m_openActions;  // owned
+    std::vector<UIDialogActionData*> m_okActions;    // owned
+};

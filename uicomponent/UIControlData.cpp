@@ -1,0 +1,5 @@
+#include "uicomponent/UIControlData.h"
+
+UIControlData::UIControlData(int type) : m_type(type) {}
+
+UIControlData::~UIControlData() = default;
