@@ -30,8 +30,6 @@ struct LdapEntries {
     decltype(&::ldap_parse_result) parse_result;
     decltype(&::ldap_abandon_ext) abandon_ext;
     decltype(&::ldap_msgfree) msgfree;
-    decltype(&::ldap_first_entry) first_entry;
-    decltype(&::ldap_next_entry) next_entry;
     decltype(&::ldap_first_attribute) first_attribute;
     decltype(&::ldap_next_attribute) next_attribute;
     decltype(&::ldap_get_values_len) get_values_len;
@@ -58,8 +56,6 @@ const LdapEntries* LoadLdapOnce() {
                        BindLazyEntry(library, "ldap_parse_result", entries.parse_result) &&
                        BindLazyEntry(library, "ldap_abandon_ext", entries.abandon_ext) &&
                        BindLazyEntry(library, "ldap_msgfree", entries.msgfree) &&
-                       BindLazyEntry(library, "ldap_first_entry", entries.first_entry) &&
-                       BindLazyEntry(library, "ldap_next_entry", entries.next_entry) &&
                        BindLazyEntry(library, "ldap_first_attribute", entries.first_attribute) &&
                        BindLazyEntry(library, "ldap_next_attribute", entries.next_attribute) &&
                        BindLazyEntry(library, "ldap_get_values_len", entries.get_values_len) &&
@@ -266,8 +262,8 @@ int LdapClient::BindSimple(const std::string& dn, const std::string& password) {
     NoSigpipe guard;
     std::string secret = password;
     berval credentials{static_cast<ber_len_t>(secret.size()), secret.empty() ? nullptr : &secret[0]};
-    int code = Ldap().sasl_bind_s(Ld(m_ld), dn.empty() ? nullptr : dn.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr,
-                                nullptr, nullptr);
+    int code = Ldap().sasl_bind_s(Ld(m_ld), dn.empty() ? nullptr : dn.c_str(), LDAP_SASL_SIMPLE, &credentials,
+                                  nullptr, nullptr, nullptr);
     std::fill(secret.begin(), secret.end(), '\0');
     return code;
 }
@@ -276,7 +272,7 @@ int LdapClient::BindGssapi() {
     if (m_ld == nullptr) return LDAP_PARAM_ERROR;
     NoSigpipe guard;
     return Ldap().sasl_interactive_bind_s(Ld(m_ld), nullptr, "GSSAPI", nullptr, nullptr, LDAP_SASL_QUIET,
-                                        NoInteraction, nullptr);
+                                          NoInteraction, nullptr);
 }
 
 int LdapClient::Search(const std::string& base, int scope, const std::string& filter,
@@ -293,8 +289,9 @@ int LdapClient::Search(const std::string& base, int scope, const std::string& fi
     // The server is told the limits; the client holds to them whatever it does.
     timeval limit = Interval(timeoutMilliseconds);
     int id = 0;
-    int code = Ldap().search_ext(ld, base.c_str(), scope, filter.c_str(), attributes.empty() ? nullptr : names.data(), 0,
-                               nullptr, nullptr, &limit, sizeLimit, &id);
+    int code = Ldap().search_ext(ld, base.c_str(), scope, filter.c_str(),
+                                 attributes.empty() ? nullptr : names.data(), 0, nullptr, nullptr, &limit, sizeLimit,
+                                 &id);
     if (code != LDAP_SUCCESS) return code;
     const SteadyClock::time_point deadline =
         SteadyClock::now() + std::chrono::milliseconds(timeoutMilliseconds < 1 ? 1 : timeoutMilliseconds);
