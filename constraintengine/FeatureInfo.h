@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 #include "constraintengine/ConditionOptions.h"
+#include "constraintengine/ConstraintSet.h"
 #include "constraintengine/FeaturePriority.h"
 #include "constraintengine/IConditionMkII.h"
 #include "constraintengine/InterpretedState.h"
@@ -26,11 +27,6 @@ class IConstraintEngineMkIIHost;
 
 typedef std::shared_ptr<AttributeValue> AttributeValueSharedPtr;
 
-// Orders constraints by id, so that set order does not depend on addresses.
-struct KQCORE_API ConstraintIdLess {
-    bool operator()(const ConstraintMkII* a, const ConstraintMkII* b) const;
-};
-typedef std::set<const ConstraintMkII*, ConstraintIdLess> ConstraintSet;
 
 // One option of an option record: the constraints that disable it (or, in
 // the preference map, that prefer it).

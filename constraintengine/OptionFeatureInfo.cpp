@@ -114,7 +114,20 @@ void OptionBaseFeatureInfo::ApplyDisableOutcome(ConditionStateEnum wanted, const
     if (tell) QueueChange(FEAT_CHANGE_OPTIONS_STATE_CHANGED);
 }
 
+bool OptionBaseFeatureInfo::HoldsStatesOf(const ConstraintMkII* constraint) const {
+    if (GetDisablingSet().count(constraint) != 0 || GetUnspecifiedDisablingSet().count(constraint) != 0) return true;
+    if (m_options)
+        for (const auto& entry : *m_options)
+            if (entry.second.constraints.count(constraint) != 0) return true;
+    for (const auto& entry : m_preferences)
+        if (entry.second.constraints.count(constraint) != 0) return true;
+    return false;
+}
+
 void OptionBaseFeatureInfo::ClearConstraintStates(const ConstraintMkII* constraint, bool flag) {
+    // Nothing of the constraint's to withdraw, whether its trigger holds or
+    // not: the trigger is not evaluated.
+    if (!HoldsStatesOf(constraint)) return;
     if (flag && IsTriggerTrue(constraint)) return;
     bool tell = false;
     if (m_options)

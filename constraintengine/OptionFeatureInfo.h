@@ -44,6 +44,10 @@ protected:
     virtual ValueId GetCurrentOptionOf() = 0;
 
 private:
+    // Whether the constraint is registered on an option, a preference or the
+    // record itself.
+    bool HoldsStatesOf(const ConstraintMkII* constraint) const;
+
     OptionStateMapSharedPtr m_options;
     OptionStateMap m_preferences;
 };

@@ -105,6 +105,41 @@ bool IsMediaColList(const Attribute& member) {
            member.GetAttributeValue() && member.GetAttributeValue()->IsList();
 }
 
+int FeatureOf(const AttributeId& id);
+bool IsFeatureOrCapability(AttributeId::AttributeIdEnum kind);
+bool LessByText(const CZString& a, const CZString& b);
+const CZString& CpssNameOf(int feature);
+
+// A member of a list in document order: the attribute, with the feature's
+// name fetched once, when first compared, instead of on every comparison.
+struct OrderedMember {
+    explicit OrderedMember(const Attribute* member)
+        : attribute(member),
+          named(IsFeatureOrCapability(member->GetAttributeIdPtr()->GetAttributeIdType())),
+          feature(named ? FeatureOf(*member->GetAttributeIdPtr()) : 0) {}
+    const CZString& Name() const {
+        if (name.IsEmpty()) name = CpssNameOf(feature);
+        return name;
+    }
+
+    const Attribute* attribute;
+    bool named;
+    int feature;
+    mutable CZString name;
+};
+
+// XmlOutputAttributeComparator's order over the members.
+struct OrderedMemberLess {
+    bool operator()(const OrderedMember& a, const OrderedMember& b) const {
+        if (a.named && b.named && a.feature != b.feature) {
+            if (a.feature == FEATURE_JOB_LEVEL) return true;
+            if (b.feature == FEATURE_JOB_LEVEL) return false;
+            return LessByText(a.Name(), b.Name());
+        }
+        return XmlOutputAttributeComparator::LessThan(*a.attribute, *b.attribute);
+    }
+};
+
 }  // namespace
 
 AttributeTranslatorForXml::AttributeTranslatorForXml(std::unique_ptr<AttributeFilter> filter,
@@ -223,7 +258,7 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& settings, co
             return;
         }
     }
-    std::set<const Attribute*, XmlOutputAttributeComparator> ordered;
+    std::set<OrderedMember, OrderedMemberLess> ordered;
     const bool inDatabase = IsFeatureNamed(context, u"media-col-database");
     for (std::unique_ptr<ListValueIterator> it = list.GetIterator(); list.IsValid(*it); list.Increment(*it)) {
         const Attribute* member = list.GetAttribute(*it);
@@ -231,14 +266,14 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& settings, co
         if (inDatabase && IsMediaColList(*member)) {
             const ListValue& inner = member->GetAttributeValue()->GetListValue();
             for (std::unique_ptr<ListValueIterator> in = inner.GetIterator(); inner.IsValid(*in); inner.Increment(*in))
-                if (const Attribute* nested = inner.GetAttribute(*in)) ordered.insert(nested);
+                if (const Attribute* nested = inner.GetAttribute(*in)) ordered.insert(OrderedMember(nested));
             continue;
         }
-        ordered.insert(member);
+        ordered.insert(OrderedMember(member));
     }
     document.BeginChildLevel(parent);
-    for (const Attribute* member : ordered)
-        ExportAttributeInstance(settings, *member, filter, context, document, parent, expand, isTopLevel,
+    for (const OrderedMember& member : ordered)
+        ExportAttributeInstance(settings, *member.attribute, filter, context, document, parent, expand, isTopLevel,
                                 closeCategories);
     document.EndChildLevel(parent, closeCategories);
 }

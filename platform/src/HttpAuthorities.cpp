@@ -4,6 +4,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 #include <vector>
+#include "platform/src/CurlLibrary.h"
 #include "platform/WinError.h"
 #include "platform/WinPath.h"
 #include "platform/WinRegistry.h"
@@ -41,7 +42,8 @@ std::string ExtraCaFile() {
 
 CURLcode AddExtraAuthorities(CURL*, void* sslContext, void* userData) {
     const std::string* file = static_cast<const std::string*>(userData);
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    // Called by libcurl, so its entries are bound.
+    X509_STORE* store = kqcurl::Curl().ssl_ctx_get_cert_store(static_cast<SSL_CTX*>(sslContext));
     if (store != nullptr && !file->empty()) X509_STORE_load_locations(store, file->c_str(), nullptr);
     return CURLE_OK;
 }

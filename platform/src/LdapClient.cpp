@@ -1,4 +1,5 @@
-// The libldap side of LdapClient.
+// The libldap side of LdapClient. libldap is bound on the first Initialize
+// (platform/src/LazyLibrary.h).
 #include "platform/src/LdapClient.h"
 #include <ldap.h>
 #include <sasl/sasl.h>
@@ -6,10 +7,80 @@
 #include <sys/time.h>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include "platform/src/LazyLibrary.h"
+
+#ifndef KQ_LDAP_SONAME
+#define KQ_LDAP_SONAME "libldap.so.2"
+#endif
 
 namespace kqplatform {
 
 namespace {
+
+struct LdapEntries {
+    decltype(&::ldap_initialize) initialize;
+    decltype(&::ldap_set_option) set_option;
+    decltype(&::ldap_connect) connect;
+    decltype(&::ldap_sasl_bind_s) sasl_bind_s;
+    decltype(&::ldap_sasl_interactive_bind_s) sasl_interactive_bind_s;
+    decltype(&::ldap_get_option) get_option;
+    decltype(&::ldap_search_ext) search_ext;
+    decltype(&::ldap_result) result;
+    decltype(&::ldap_parse_result) parse_result;
+    decltype(&::ldap_abandon_ext) abandon_ext;
+    decltype(&::ldap_msgfree) msgfree;
+    decltype(&::ldap_first_attribute) first_attribute;
+    decltype(&::ldap_next_attribute) next_attribute;
+    decltype(&::ldap_get_values_len) get_values_len;
+    decltype(&::ldap_value_free_len) value_free_len;
+    decltype(&::ldap_memfree) memfree;
+    decltype(&::ldap_unbind_ext_s) unbind_ext_s;
+    // Of liblber, which libldap needs.
+    decltype(&::ber_free) ber_free;
+    decltype(&::ber_sockbuf_ctrl) ber_sockbuf_ctrl;
+};
+
+const LdapEntries* LoadLdapOnce() {
+    static LdapEntries entries;
+    void* library = OpenLazyLibrary(KQ_LDAP_SONAME);
+    if (library == nullptr) return nullptr;
+    const bool bound = BindLazyEntry(library, "ldap_initialize", entries.initialize) &&
+                       BindLazyEntry(library, "ldap_set_option", entries.set_option) &&
+                       BindLazyEntry(library, "ldap_connect", entries.connect) &&
+                       BindLazyEntry(library, "ldap_sasl_bind_s", entries.sasl_bind_s) &&
+                       BindLazyEntry(library, "ldap_sasl_interactive_bind_s", entries.sasl_interactive_bind_s) &&
+                       BindLazyEntry(library, "ldap_get_option", entries.get_option) &&
+                       BindLazyEntry(library, "ldap_search_ext", entries.search_ext) &&
+                       BindLazyEntry(library, "ldap_result", entries.result) &&
+                       BindLazyEntry(library, "ldap_parse_result", entries.parse_result) &&
+                       BindLazyEntry(library, "ldap_abandon_ext", entries.abandon_ext) &&
+                       BindLazyEntry(library, "ldap_msgfree", entries.msgfree) &&
+                       BindLazyEntry(library, "ldap_first_attribute", entries.first_attribute) &&
+                       BindLazyEntry(library, "ldap_next_attribute", entries.next_attribute) &&
+                       BindLazyEntry(library, "ldap_get_values_len", entries.get_values_len) &&
+                       BindLazyEntry(library, "ldap_value_free_len", entries.value_free_len) &&
+                       BindLazyEntry(library, "ldap_memfree", entries.memfree) &&
+                       BindLazyEntry(library, "ldap_unbind_ext_s", entries.unbind_ext_s) &&
+                       BindLazyEntry(library, "ber_free", entries.ber_free) &&
+                       BindLazyEntry(library, "ber_sockbuf_ctrl", entries.ber_sockbuf_ctrl);
+    if (!bound) {
+        dlclose(library);
+        return nullptr;
+    }
+    return &entries;
+}
+
+// Loaded once per process; null when libldap or an entry point is missing.
+const LdapEntries* LoadLdap() {
+    static std::once_flag once;
+    static const LdapEntries* loaded = nullptr;
+    std::call_once(once, [] { loaded = LoadLdapOnce(); });
+    return loaded;
+}
+
+// Only once a client holds a handle, so after a successful LoadLdap.
+const LdapEntries& Ldap() { return *LoadLdap(); }
 
 LDAP* Ld(void* handle) { return static_cast<LDAP*>(handle); }
 
@@ -61,7 +132,7 @@ private:
 // The library's code of its last failure on ld.
 int LdapLastCode(LDAP* ld, int fallback) {
     int code = fallback;
-    ldap_get_option(ld, LDAP_OPT_RESULT_CODE, &code);
+    Ldap().get_option(ld, LDAP_OPT_RESULT_CODE, &code);
     return code == LDAP_SUCCESS ? fallback : code;
 }
 
@@ -69,21 +140,21 @@ int LdapLastCode(LDAP* ld, int fallback) {
 LdapRow EntryRow(LDAP* ld, LDAPMessage* entry, size_t& bytes) {
     LdapRow row;
     BerElement* ber = nullptr;
-    for (char* name = ldap_first_attribute(ld, entry, &ber); name != nullptr;
-         name = ldap_next_attribute(ld, entry, ber)) {
+    for (char* name = Ldap().first_attribute(ld, entry, &ber); name != nullptr;
+         name = Ldap().next_attribute(ld, entry, ber)) {
         LdapAttribute attribute;
         attribute.name = name;
         bytes += attribute.name.size();
-        berval** values = ldap_get_values_len(ld, entry, name);
+        berval** values = Ldap().get_values_len(ld, entry, name);
         for (int i = 0; values != nullptr && values[i] != nullptr; ++i) {
             attribute.values.emplace_back(values[i]->bv_val, values[i]->bv_len);
             bytes += values[i]->bv_len;
         }
-        ldap_value_free_len(values);
-        ldap_memfree(name);
+        Ldap().value_free_len(values);
+        Ldap().memfree(name);
         row.push_back(std::move(attribute));
     }
-    if (ber != nullptr) ber_free(ber, 0);
+    if (ber != nullptr) Ldap().ber_free(ber, 0);
     return row;
 }
 
@@ -97,7 +168,7 @@ int CollectSearchAnswers(LDAP* ld, int id, SteadyClock::time_point deadline, int
                          std::vector<LdapRow>& rows) {
     size_t bytes = 0;
     auto stop = [&](int reason) {
-        ldap_abandon_ext(ld, id, nullptr, nullptr);
+        Ldap().abandon_ext(ld, id, nullptr, nullptr);
         return reason;
     };
     for (;;) {
@@ -105,8 +176,8 @@ int CollectSearchAnswers(LDAP* ld, int id, SteadyClock::time_point deadline, int
         if (left <= 0) return stop(LDAP_TIMEOUT);
         timeval wait = Interval(static_cast<int>(left));
         LDAPMessage* message = nullptr;
-        const int type = ldap_result(ld, id, LDAP_MSG_ONE, &wait, &message);
-        std::unique_ptr<LDAPMessage, int (*)(LDAPMessage*)> owned(message, ldap_msgfree);
+        const int type = Ldap().result(ld, id, LDAP_MSG_ONE, &wait, &message);
+        std::unique_ptr<LDAPMessage, int (*)(LDAPMessage*)> owned(message, Ldap().msgfree);
         if (type == 0) return stop(LDAP_TIMEOUT);
         // The request stays outstanding (with its bytes) until abandoned.
         if (type < 0) return stop(LdapLastCode(ld, LDAP_SERVER_DOWN));
@@ -119,7 +190,7 @@ int CollectSearchAnswers(LDAP* ld, int id, SteadyClock::time_point deadline, int
             }
         } else if (type == LDAP_RES_SEARCH_RESULT) {
             int result = LDAP_OTHER;
-            if (ldap_parse_result(ld, message, &result, nullptr, nullptr, nullptr, nullptr, 0) != LDAP_SUCCESS)
+            if (Ldap().parse_result(ld, message, &result, nullptr, nullptr, nullptr, nullptr, 0) != LDAP_SUCCESS)
                 return stop(LdapLastCode(ld, LDAP_DECODING_ERROR));
             return result;
         } else if (type != LDAP_RES_SEARCH_REFERENCE) {
@@ -143,19 +214,20 @@ LdapClient::~LdapClient() { Close(); }
 
 int LdapClient::Initialize(const std::string& url) {
     Close();
+    if (LoadLdap() == nullptr) return LDAP_NOT_SUPPORTED;
     LDAP* ld = nullptr;
-    int code = ldap_initialize(&ld, url.c_str());
+    int code = Ldap().initialize(&ld, url.c_str());
     if (code != LDAP_SUCCESS) return code;
     m_ld = ld;
     Sockbuf* socket = nullptr;
     ber_len_t maxIncoming = kMaxIncomingBytes;
-    if (ldap_get_option(ld, LDAP_OPT_SOCKBUF, &socket) != LDAP_OPT_SUCCESS || socket == nullptr ||
-        ber_sockbuf_ctrl(socket, LBER_SB_OPT_SET_MAX_INCOMING, &maxIncoming) != 1) {
+    if (Ldap().get_option(ld, LDAP_OPT_SOCKBUF, &socket) != LDAP_OPT_SUCCESS || socket == nullptr ||
+        Ldap().ber_sockbuf_ctrl(socket, LBER_SB_OPT_SET_MAX_INCOMING, &maxIncoming) != 1) {
         Close();
         return LDAP_LOCAL_ERROR;
     }
     SetProtocolVersion(LDAP_VERSION3);
-    ldap_set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
+    Ldap().set_option(ld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
     SetNetworkTimeout(m_networkTimeout);
     return LDAP_SUCCESS;
 }
@@ -164,9 +236,9 @@ void LdapClient::SetNetworkTimeout(int milliseconds) {
     m_networkTimeout = milliseconds;
     if (m_ld == nullptr) return;
     timeval network = Interval(milliseconds);
-    ldap_set_option(Ld(m_ld), LDAP_OPT_NETWORK_TIMEOUT, &network);
+    Ldap().set_option(Ld(m_ld), LDAP_OPT_NETWORK_TIMEOUT, &network);
     timeval answer = Interval(m_answerTimeout > 0 ? m_answerTimeout : milliseconds);
-    ldap_set_option(Ld(m_ld), LDAP_OPT_TIMEOUT, &answer);
+    Ldap().set_option(Ld(m_ld), LDAP_OPT_TIMEOUT, &answer);
 }
 
 void LdapClient::SetAnswerTimeout(int milliseconds) {
@@ -176,13 +248,13 @@ void LdapClient::SetAnswerTimeout(int milliseconds) {
 
 int LdapClient::SetProtocolVersion(int version) {
     if (m_ld == nullptr) return LDAP_PARAM_ERROR;
-    return ldap_set_option(Ld(m_ld), LDAP_OPT_PROTOCOL_VERSION, &version);
+    return Ldap().set_option(Ld(m_ld), LDAP_OPT_PROTOCOL_VERSION, &version);
 }
 
 int LdapClient::Connect() {
     if (m_ld == nullptr) return LDAP_PARAM_ERROR;
     NoSigpipe guard;
-    return ldap_connect(Ld(m_ld));
+    return Ldap().connect(Ld(m_ld));
 }
 
 int LdapClient::BindSimple(const std::string& dn, const std::string& password) {
@@ -190,8 +262,8 @@ int LdapClient::BindSimple(const std::string& dn, const std::string& password) {
     NoSigpipe guard;
     std::string secret = password;
     berval credentials{static_cast<ber_len_t>(secret.size()), secret.empty() ? nullptr : &secret[0]};
-    int code = ldap_sasl_bind_s(Ld(m_ld), dn.empty() ? nullptr : dn.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr,
-                                nullptr, nullptr);
+    int code = Ldap().sasl_bind_s(Ld(m_ld), dn.empty() ? nullptr : dn.c_str(), LDAP_SASL_SIMPLE, &credentials,
+                                  nullptr, nullptr, nullptr);
     std::fill(secret.begin(), secret.end(), '\0');
     return code;
 }
@@ -199,8 +271,8 @@ int LdapClient::BindSimple(const std::string& dn, const std::string& password) {
 int LdapClient::BindGssapi() {
     if (m_ld == nullptr) return LDAP_PARAM_ERROR;
     NoSigpipe guard;
-    return ldap_sasl_interactive_bind_s(Ld(m_ld), nullptr, "GSSAPI", nullptr, nullptr, LDAP_SASL_QUIET,
-                                        NoInteraction, nullptr);
+    return Ldap().sasl_interactive_bind_s(Ld(m_ld), nullptr, "GSSAPI", nullptr, nullptr, LDAP_SASL_QUIET,
+                                          NoInteraction, nullptr);
 }
 
 int LdapClient::Search(const std::string& base, int scope, const std::string& filter,
@@ -217,8 +289,9 @@ int LdapClient::Search(const std::string& base, int scope, const std::string& fi
     // The server is told the limits; the client holds to them whatever it does.
     timeval limit = Interval(timeoutMilliseconds);
     int id = 0;
-    int code = ldap_search_ext(ld, base.c_str(), scope, filter.c_str(), attributes.empty() ? nullptr : names.data(), 0,
-                               nullptr, nullptr, &limit, sizeLimit, &id);
+    int code = Ldap().search_ext(ld, base.c_str(), scope, filter.c_str(),
+                                 attributes.empty() ? nullptr : names.data(), 0, nullptr, nullptr, &limit, sizeLimit,
+                                 &id);
     if (code != LDAP_SUCCESS) return code;
     const SteadyClock::time_point deadline =
         SteadyClock::now() + std::chrono::milliseconds(timeoutMilliseconds < 1 ? 1 : timeoutMilliseconds);
@@ -230,7 +303,7 @@ int LdapClient::Search(const std::string& base, int scope, const std::string& fi
 
 void LdapClient::Close() {
     NoSigpipe guard;
-    if (m_ld != nullptr) ldap_unbind_ext_s(Ld(m_ld), nullptr, nullptr);
+    if (m_ld != nullptr) Ldap().unbind_ext_s(Ld(m_ld), nullptr, nullptr);
     m_ld = nullptr;
 }
 

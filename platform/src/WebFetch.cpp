@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include "platform/src/CurlLibrary.h"
 #include "platform/src/HttpAuthorities.h"
 #include "platform/src/PathText.h"
 #include "platform/MachineRoot.h"
@@ -170,52 +171,48 @@ struct Transfer {
     }
 };
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // One request, no redirect followed; next gets the redirect's target.
-Fetched FetchOnce(const std::string& url, size_t maxBytes, const std::atomic<bool>& cancel,
-                  Clock::time_point deadline, const std::string& caFile, std::string& next) {
+Fetched FetchOnce(const kqcurl::Entries& curl, const std::string& url, size_t maxBytes,
+                  const std::atomic<bool>& cancel, Clock::time_point deadline, const std::string& caFile,
+                  std::string& next) {
     Fetched result;
     result.url = url;
     Transfer transfer;
     transfer.maxBytes = maxBytes;
     transfer.cancel = &cancel;
     transfer.deadline = deadline;
-    CURL* easy = curl_easy_init();
-    CURLM* multi = curl_multi_init();
+    CURL* easy = curl.easy_init();
+    CURLM* multi = curl.multi_init();
     if (easy == nullptr || multi == nullptr) {
-        if (easy != nullptr) curl_easy_cleanup(easy);
-        if (multi != nullptr) curl_multi_cleanup(multi);
+        if (easy != nullptr) curl.easy_cleanup(easy);
+        if (multi != nullptr) curl.multi_cleanup(multi);
         result.failure = "the transfer cannot be started";
         return result;
     }
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_PROXY, "");
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+    curl.easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.empty()) {
-        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddExtraAuthorities);
-        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &caFile);
+        curl.easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &AddExtraAuthorities);
+        curl.easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &caFile);
     }
-    curl_multi_add_handle(multi, easy);
+    curl.multi_add_handle(multi, easy);
     CURLcode outcome = CURLE_OK;
     for (;;) {
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl.multi_perform(multi, &running);
         int queued = 0;
-        if (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (CURLMsg* message = curl.multi_info_read(multi, &queued)) {
             if (message->msg == CURLMSG_DONE) {
                 outcome = message->data.result;
                 break;
@@ -230,17 +227,17 @@ Fetched FetchOnce(const std::string& url, size_t maxBytes, const std::atomic<boo
             outcome = CURLE_OPERATION_TIMEDOUT;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+        curl.multi_poll(multi, nullptr, 0, 50, nullptr);
     }
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     char* redirect = nullptr;
     if (outcome == CURLE_OK && status >= 300 && status < 400 &&
-        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect != nullptr)
+        curl.easy_getinfo(easy, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect != nullptr)
         next = redirect;
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
-    curl_multi_cleanup(multi);
+    curl.multi_remove_handle(multi, easy);
+    curl.easy_cleanup(easy);
+    curl.multi_cleanup(multi);
     if (cancel.load()) {
         result.failure = "the navigation was stopped";
     } else if (transfer.timedOut) {
@@ -250,7 +247,7 @@ Fetched FetchOnce(const std::string& url, size_t maxBytes, const std::atomic<boo
     } else if (outcome == CURLE_PEER_FAILED_VERIFICATION || outcome == CURLE_SSL_CONNECT_ERROR) {
         result.failure = "the server's certificate is not trusted";
     } else if (outcome != CURLE_OK) {
-        result.failure = curl_easy_strerror(outcome);
+        result.failure = curl.easy_strerror(outcome);
     } else if (next.empty() && (status < 200 || status >= 300)) {
         result.failure = "the server answered " + std::to_string(status);
     } else {
@@ -263,12 +260,18 @@ Fetched FetchOnce(const std::string& url, size_t maxBytes, const std::atomic<boo
 
 Fetched FetchHttp(const std::string& first, size_t maxBytes, const std::atomic<bool>& cancel,
                   Clock::time_point deadline) {
-    GlobalInit();
+    const kqcurl::Entries* curl = kqcurl::Load();
+    if (curl == nullptr) {
+        Fetched unloaded;
+        unloaded.url = first;
+        unloaded.failure = "the HTTP library (" KQ_CURL_SONAME ") cannot be loaded";
+        return unloaded;
+    }
     std::string caFile = ExtraCaFile();
     std::string url = first;
     for (int redirects = 0;; ++redirects) {
         std::string next;
-        Fetched result = FetchOnce(url, maxBytes, cancel, deadline, caFile, next);
+        Fetched result = FetchOnce(*curl, url, maxBytes, cancel, deadline, caFile, next);
         if (!result.ok || next.empty()) return result;
         Fetched refused;
         refused.url = url;

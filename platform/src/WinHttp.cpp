@@ -2,11 +2,7 @@
 // thread that drives a curl multi handle, follows redirects itself and
 // issues every notification of the request, so the callback never runs on
 // the caller's thread except for HANDLE_CLOSING of handles without a worker.
-#include <curl/curl.h>
 #include <openssl/crypto.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
-#include <openssl/x509_vfy.h>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -26,6 +22,7 @@
 #include "platform/WinPicture.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinString.h"
+#include "platform/src/CurlLibrary.h"
 
 namespace {
 
@@ -146,14 +143,16 @@ struct UrlParts {
 };
 
 bool ParseUrl(const std::string& url, UrlParts& parts) {
-    CURLU* handle = curl_url();
+    const kqcurl::Entries* curl = kqcurl::Load();
+    if (curl == nullptr) return false;
+    CURLU* handle = curl->url();
     if (handle == nullptr) return false;
-    bool ok = curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    bool ok = curl->url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     auto part = [&](CURLUPart which, unsigned flags, std::string& out) {
         char* text = nullptr;
-        if (ok && curl_url_get(handle, which, &text, flags) == CURLUE_OK) {
+        if (ok && curl->url_get(handle, which, &text, flags) == CURLUE_OK) {
             out = text;
-            curl_free(text);
+            curl->free(text);
         } else {
             ok = false;
         }
@@ -161,7 +160,7 @@ bool ParseUrl(const std::string& url, UrlParts& parts) {
     part(CURLUPART_SCHEME, 0, parts.scheme);
     part(CURLUPART_HOST, 0, parts.host);
     part(CURLUPART_PORT, CURLU_DEFAULT_PORT, parts.port);
-    curl_url_cleanup(handle);
+    curl->url_cleanup(handle);
     for (char& c : parts.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (char& c : parts.scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ok;
@@ -227,7 +226,7 @@ constexpr size_t kMaxHeaderBytes = 64 * 1024;
 struct Request : HttpObject, std::enable_shared_from_this<Request> {
     Request() : HttpObject(Kind::Request) {}
     ~Request() override {
-        if (multi != nullptr) curl_multi_cleanup(multi);
+        if (multi != nullptr) kqcurl::Curl().multi_cleanup(multi);
     }
 
     std::shared_ptr<Connection> connection;
@@ -274,7 +273,7 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
 
     void Wake() {
         std::lock_guard<std::mutex> guard(lock);
-        if (multi != nullptr) curl_multi_wakeup(multi);
+        if (multi != nullptr) kqcurl::Curl().multi_wakeup(multi);
         changed.notify_all();
     }
 
@@ -302,7 +301,7 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
             readPending = false;
             if (count == 0) endNotified = true;
             out.push_back({WINHTTP_CALLBACK_STATUS_READ_COMPLETE, readBuffer, count});
-            if (multi != nullptr) curl_multi_wakeup(multi);
+            if (multi != nullptr) kqcurl::Curl().multi_wakeup(multi);
         }
         if (error != 0 && !errorNotified) {
             DWORD_PTR api = 0;
@@ -422,40 +421,41 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
     // redirect to follow.
     bool Transfer(HINTERNET handle, const std::string& url, bool withCredentials, const std::string& caFile,
                   std::string& next) {
-        CURL* easy = curl_easy_init();
+        const kqcurl::Entries& curl = kqcurl::Curl();
+        CURL* easy = curl.easy_init();
         if (easy == nullptr) {
             std::lock_guard<std::mutex> guard(lock);
             error = ERROR_NOT_ENOUGH_MEMORY;
             return false;
         }
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, connection->session->userAgent.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
-        curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout + resolveTimeout));
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Request::OnHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::OnBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Request::OnPrerequest);
-        curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Request::OnProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl.easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(easy, CURLOPT_USERAGENT, connection->session->userAgent.c_str());
+        curl.easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
+        curl.easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout + resolveTimeout));
+        curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Request::OnHeader);
+        curl.easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::OnBody);
+        curl.easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl.easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Request::OnPrerequest);
+        curl.easy_setopt(easy, CURLOPT_PREREQDATA, this);
+        curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Request::OnProgress);
+        curl.easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+        curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile.empty()) {
-            curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &kqplatform::AddExtraAuthorities);
-            curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &caFile);
+            curl.easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &kqplatform::AddExtraAuthorities);
+            curl.easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &caFile);
         }
         if (withCredentials) {
-            curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-            curl_easy_setopt(easy, CURLOPT_USERNAME, user.c_str());
-            curl_easy_setopt(easy, CURLOPT_PASSWORD, password.c_str());
+            curl.easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+            curl.easy_setopt(easy, CURLOPT_USERNAME, user.c_str());
+            curl.easy_setopt(easy, CURLOPT_PASSWORD, password.c_str());
         }
         {
             std::lock_guard<std::mutex> guard(lock);
@@ -464,15 +464,15 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
             headersTooLarge = false;
             lastActivity = Clock::now();
         }
-        curl_multi_add_handle(multi, easy);
+        curl.multi_add_handle(multi, easy);
         CURLcode outcome = CURLE_OK;
         bool finished = false;
         while (!finished) {
             int running = 0;
-            curl_multi_perform(multi, &running);
+            curl.multi_perform(multi, &running);
             CURLMsg* message = nullptr;
             int left = 0;
-            while ((message = curl_multi_info_read(multi, &left)) != nullptr) {
+            while ((message = curl.multi_info_read(multi, &left)) != nullptr) {
                 if (message->msg == CURLMSG_DONE) {
                     outcome = message->data.result;
                     finished = true;
@@ -499,23 +499,23 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
                     break;
                 }
             }
-            if (resume) curl_easy_pause(easy, CURLPAUSE_CONT);
-            curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+            if (resume) curl.easy_pause(easy, CURLPAUSE_CONT);
+            curl.multi_poll(multi, nullptr, 0, 100, nullptr);
         }
         long verify = 0;
-        if (outcome == CURLE_PEER_FAILED_VERIFICATION) curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
+        if (outcome == CURLE_PEER_FAILED_VERIFICATION) curl.easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
         char* redirect = nullptr;
         bool followed = false;
         {
             std::lock_guard<std::mutex> guard(lock);
             if (outcome == CURLE_OK && discardBody &&
-                curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect != nullptr) {
+                curl.easy_getinfo(easy, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect != nullptr) {
                 next = redirect;
                 followed = true;
             }
         }
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        curl.multi_remove_handle(multi, easy);
+        curl.easy_cleanup(easy);
         std::lock_guard<std::mutex> guard(lock);
         // A transfer that ended before its header block was complete is no
         // response, whatever libcurl made of it.
@@ -574,7 +574,7 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
         {
             std::lock_guard<std::mutex> guard(lock);
             ctx = context;
-            curl_multi_cleanup(multi);
+            kqcurl::Curl().multi_cleanup(multi);
             multi = nullptr;
         }
         // The TLS library's state of this thread (its error queue) goes
@@ -585,10 +585,6 @@ struct Request : HttpObject, std::enable_shared_from_this<Request> {
     }
 };
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 template <class T>
 std::shared_ptr<T> As(HINTERNET handle, Kind kind) {
@@ -607,7 +603,11 @@ LPWSTR GlobalCopy(const std::u16string& text) {
 }  // namespace
 
 HINTERNET WinHttpOpen(LPCWSTR userAgent, DWORD accessType, LPCWSTR proxyName, LPCWSTR proxyBypass, DWORD flags) {
-    GlobalInit();
+    // Every later call needs a session, so libcurl is bound here.
+    if (kqcurl::Load() == nullptr) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
     if ((flags & WINHTTP_FLAG_ASYNC) == 0) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
@@ -750,7 +750,7 @@ BOOL WinHttpSendRequest(HINTERNET handle, LPCWSTR headers, DWORD, LPVOID optiona
     {
         std::lock_guard<std::mutex> guard(request->lock);
         if (request->started) return Fail(ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
-        request->multi = curl_multi_init();
+        request->multi = kqcurl::Curl().multi_init();
         if (request->multi == nullptr) return Fail(ERROR_NOT_ENOUGH_MEMORY);
         request->started = true;
         request->context = context;
@@ -760,7 +760,7 @@ BOOL WinHttpSendRequest(HINTERNET handle, LPCWSTR headers, DWORD, LPVOID optiona
     } catch (const std::system_error&) {
         std::lock_guard<std::mutex> guard(request->lock);
         request->started = false;
-        curl_multi_cleanup(request->multi);
+        kqcurl::Curl().multi_cleanup(request->multi);
         request->multi = nullptr;
         return Fail(ERROR_NOT_ENOUGH_MEMORY);
     }
@@ -839,7 +839,7 @@ BOOL WinHttpCloseHandle(HINTERNET handle) {
             std::lock_guard<std::mutex> guard(request->lock);
             started = request->started;
             request->closing = true;
-            if (request->multi != nullptr) curl_multi_wakeup(request->multi);
+            if (request->multi != nullptr) kqcurl::Curl().multi_wakeup(request->multi);
             request->changed.notify_all();
         }
         SetLastError(ERROR_SUCCESS);

@@ -74,6 +74,49 @@ class ForeignText : public XmlDomText {};
 
 }  // namespace
 
+// Names, attribute values and texts convert between the document's UTF-8
+// and UTF-16, whether every character is ASCII or not.
+TEST(XmlDomTest, TextsConvertBetweenUtf8AndUtf16AsciiOrNot) {
+    struct Case {
+        std::u16string wide;
+        std::string narrow;
+        bool inName;  // also makes a valid element name
+    };
+    const Case cases[] = {
+        {u"media-col", "media-col", true},
+        {u"\u007f", "\x7f", false},
+        {u"caf\u00e9", "caf\xc3\xa9", true},
+        {u"\u00e9t\u00e9 x", "\xc3\xa9t\xc3\xa9 x", false},
+        {u"\u20ac1", "\xe2\x82\xac" "1", false},
+        {u"\U0001F600", "\xf0\x9f\x98\x80", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        const CZString text(c.wide.c_str(), static_cast<int>(c.wide.size()));
+        MicrosoftXmlParser parser(CZString(u"xxx"), false);
+        std::string seed = "<settings/>";
+        parser.parse(reinterpret_cast<unsigned char*>(&seed[0]), static_cast<UINT>(seed.size()));
+        auto document = parser.getDocument();
+        const std::u16string wideName = c.inName ? u"n" + c.wide : u"n";
+        const std::string name = c.inName ? "n" + c.narrow : "n";
+        auto item = document->createElement(CZString(wideName.c_str(), static_cast<int>(wideName.size())));
+        item->setAttribute(CZString(u"a"), text);
+        auto value = document->createTextNode(text);
+        item->appendChild(*value);
+        document->getDocumentElement()->appendChild(*item);
+        // Written (libxml2 may write characters as references) and read
+        // back; and read from raw UTF-8.
+        const std::string element = "<" + name + " a=\"" + c.narrow + "\">" + c.narrow + "</" + name + ">";
+        for (const std::string& xml : {Output(parser), "<settings>" + element + "</settings>"}) {
+            auto back = Parse(xml);
+            auto node = Root(*back->getDocument())->getFirstChild();
+            EXPECT_EQ(wideName, S(node->getNodeName())) << xml;
+            EXPECT_EQ(c.wide, S(Attribute(*node, "a"))) << xml;
+            EXPECT_EQ(c.wide, S(node->getFirstChild()->getNodeValue())) << xml;
+        }
+    }
+}
+
 TEST(XmlDomTest, RecursiveSearchCountsMatchesInDocumentOrderWithoutDescendingIntoThem) {
     auto parser = Parse("<r><a id='1'><a id='inner'/></a><b><a id='2'/><c><a id='3'/></c></b><A id='upper'/></r>");
     auto document = parser->getDocument();

@@ -1,5 +1,6 @@
 #include "utilities/xmlparser/XmlTree.h"
 
+#include <string>
 #include <vector>
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinError.h"
@@ -24,9 +25,16 @@ std::shared_ptr<XmlTree> NewEmptyXmlTree() {
     return std::make_shared<XmlTree>(doc);
 }
 
+// Text below U+0080 is the same unit for unit in UTF-16 and UTF-8, and most
+// names and values of a document are: they are copied without the code page
+// conversion.
 std::string ToXmlText(const CZString& text) {
     int length = text.GetLength();
     if (length == 0) return std::string();
+    const char16_t* units = text.c_str();
+    int ascii = 0;
+    while (ascii < length && units[ascii] < 0x80) ++ascii;
+    if (ascii == length) return std::string(units, units + length);
     int needed = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), length, nullptr, 0, nullptr, nullptr);
     if (needed <= 0) ZLR_THROW_COM(E_OUTOFMEMORY, u"");
     std::string out(static_cast<size_t>(needed), '\0');
@@ -36,6 +44,12 @@ std::string ToXmlText(const CZString& text) {
 
 CZString FromXmlText(const char* text, size_t length) {
     if (text == nullptr || length == 0) return CZString();
+    size_t ascii = 0;
+    while (ascii < length && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    if (ascii == length) {
+        const std::u16string units(text, text + length);
+        return CZString(units.c_str(), static_cast<int>(length));
+    }
     int count = static_cast<int>(length);
     int needed = MultiByteToWideChar(CP_UTF8, 0, text, count, nullptr, 0);
     if (needed <= 0) return CZString();

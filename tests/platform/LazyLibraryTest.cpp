@@ -1,0 +1,46 @@
+// The HTTP and directory libraries load with the first call that needs them,
+// not with the platform layer (each test runs in a process of its own).
+#include <gtest/gtest.h>
+#include <fstream>
+#include <string>
+#include "platform/WinHttp.h"
+#include "platform/WinLdap.h"
+
+namespace {
+
+// Whether a file whose name holds part is mapped into the process.
+bool IsMapped(const std::string& part) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        const std::string::size_type slash = line.rfind('/');
+        if (slash != std::string::npos && line.find(part, slash) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(LazyLibraryTest, HttpAndDirectoryLibrariesLoadWithTheirFirstUse) {
+    EXPECT_FALSE(IsMapped("libcurl"));
+    EXPECT_FALSE(IsMapped("libssl"));
+    EXPECT_FALSE(IsMapped("libldap"));
+
+    // A directory handle alone needs no library; the first exchange does,
+    // even one that finds no server. (libcurl needs libldap too, so the
+    // directory comes first.)
+    PLDAP ld = ldap_initW(u"127.0.0.1:1", 389);
+    ASSERT_NE(nullptr, ld);
+    EXPECT_FALSE(IsMapped("libldap"));
+    l_timeval brief{1, 0};
+    EXPECT_EQ(static_cast<ULONG>(LDAP_SERVER_DOWN), ldap_connect(ld, &brief));
+    EXPECT_TRUE(IsMapped("libldap"));
+    EXPECT_FALSE(IsMapped("libcurl"));
+    EXPECT_EQ(static_cast<ULONG>(LDAP_SUCCESS), ldap_unbind(ld));
+
+    HINTERNET session = WinHttpOpen(u"agent", WINHTTP_ACCESS_TYPE_NO_PROXY, nullptr, nullptr, WINHTTP_FLAG_ASYNC);
+    ASSERT_NE(nullptr, session);
+    EXPECT_TRUE(IsMapped("libcurl"));
+    EXPECT_TRUE(IsMapped("libssl"));
+    EXPECT_TRUE(WinHttpCloseHandle(session));
+}
