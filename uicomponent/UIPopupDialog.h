@@ -39,9 +39,10 @@ public:
     int getId() override { return m_dialogId; }
     // False keeps the dialog open.
     virtual bool onOK();
-    // The definition's open actions; none run until the actions land.
+    // The definition's open actions, in order, before the molecules' controls.
     virtual void runOpenActions();
-    // The definition's OK actions; none run until the actions land (true).
+    // The definition's OK actions, in order; the first that fails has told
+    // the user and ends the run with false (the popup stays open).
     bool validateAndCommit();
 
     bool handleMessage(const _UIWindowsMessage& message) override;
@@ -59,6 +60,17 @@ protected:
     // EVENT_DRIVER_UI_VALIDATION_UPDATE (parameter: a UIValidationState).
     void publishValidationState();
     int popupKind() const;
+    // The action's feature number in the popup's context (UI-private ones at
+    // the top level).
+    FeatureIdWithContext actionFeature(int feature) const;
+    bool runOkAction(const UIDialogActionData& action);
+    bool checkJobTypeAndPasscode();
+    bool checkPasscode(int enteredFeature, const FeatureIdWithContext& entered, int storedFeature,
+                       const FeatureIdWithContext& stored, int jobType);
+    bool isSaveLocationValid();
+    bool checkRecipientField(int field);
+    bool checkPadPrinting();
+    bool checkEnabledJobType();
 
     WORD m_callerValue;
     DialogId m_dialogId;

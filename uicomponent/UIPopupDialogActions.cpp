@@ -1,0 +1,380 @@
+// The open and OK actions of a popup definition.
+#include <cstdint>
+#include <random>
+#include "uicomponent/UIData.h"
+#include "uicomponent/UIEventProcessor.h"
+#include "uicomponent/UIFeatureValueHelper.h"
+#include "uicomponent/UIPopupDialog.h"
+#include "datamodel/datamodeldll/FeatureRef.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "platform/WinMessageBox.h"
+
+namespace {
+
+using namespace DataModelIds;
+
+// Features by number.
+constexpr int kFirstPrivateFeature = 2001;
+constexpr int kLastPrivateFeature = 2330;
+constexpr int kJobType = 36;
+constexpr int kSecureSavedJob = 38;
+constexpr int kJobName = 78;
+constexpr int kMediaType = 175;
+constexpr int kMediaOrderCount = 176;
+constexpr int kJobSaveDisposition = 202;
+constexpr int kSaveInfo = 203;
+constexpr int kDeviceOptionalLanFax = 266;
+constexpr int kDeviceOptionalJobStorage = 267;
+constexpr int kRecipientName = 379;
+constexpr int kDestinationUri = 380;
+constexpr int kDocNameAsJobName = 438;
+constexpr int kSaveContext = 635;
+constexpr int kJobPassword = 638;
+constexpr int kSavePassword = 640;
+constexpr int kAdvancedSecurePrint = 645;
+constexpr int kSaveLocation = 721;
+constexpr int kPadPrinting = 739;
+constexpr int kSheetsPerPad = 741;
+constexpr int kConfigureFax = 787;
+constexpr int kSecurePrintPasscode = 2055;
+constexpr int kPasscodeRequiredMessage = 2057;
+constexpr int kRandomPasscode = 2058;
+constexpr int kRecipientCol = 2107;
+constexpr int kUiJobName = 2178;
+constexpr int kWatermarkEditor = 2280;
+constexpr int kSavePasscode = 2318;
+constexpr int kPadPrintStatus = 2321;
+constexpr int kNumberOfPads = 2322;
+
+// Values by number.
+constexpr int kUnspecified = 5001;
+constexpr int kJobTypeSecurePrint = 7891;
+constexpr int kJobTypeSave = 7895;
+constexpr int kJobTypePersonalSavedPrint = 7898;
+constexpr int kJobTypeSavedPrint = 7900;
+constexpr int kLanFaxInstalled = 7921;
+constexpr int kJobStorageInstalled = 8311;
+constexpr int kSaveContextPrivate = 8786;
+constexpr int kPadPrintEnabled = 20315;
+
+// Popups of the page tables.
+constexpr DialogId kGeneratedPasscodePopup = 89;
+constexpr DialogId kPadCountLoweredPopup = 248;
+constexpr DialogId kPadPrintingNotice = 243;
+
+constexpr int kMaxSheetsPerPad = 65500;
+constexpr std::int64_t kMaxPadSheets = 99999;
+
+FeatureId ActionFeatureNumbered(int number) { return FeatureId(static_cast<tagFeatureEnum>(number)); }
+
+FeatureIdWithContext TopLevel(int number) { return FeatureIdWithContext(ActionFeatureNumbered(number)); }
+
+// "save-password" or "save-context" inside the job's save disposition.
+FeatureIdWithContext InSaveInfo(int number) {
+    FeatureIdWithContext path(ActionFeatureNumbered(kJobSaveDisposition));
+    path.PushFeature(ActionFeatureNumbered(kSaveInfo), ListOfValuesItemId(0));
+    path.PushFeature(ActionFeatureNumbered(number));
+    return path;
+}
+
+CZString ActionText(UINT number) { return TextResourceLoader::LoadStringW(number); }
+
+int ValueNumber(FeatureServices& features, const FeatureIdWithContext& feature) {
+    ValueId value;
+    features.GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return static_cast<int>(value.GetValueEnum());
+}
+
+bool BooleanOf(FeatureServices& features, const FeatureIdWithContext& feature) {
+    bool value = false;
+    features.GetBooleanFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return value;
+}
+
+bool SupportedAndTrue(FeatureServices& features, const FeatureIdWithContext& feature) {
+    return features.IsFeatureSupported(feature, true) && BooleanOf(features, feature);
+}
+
+CZString StringOf(FeatureServices& features, const FeatureIdWithContext& feature) {
+    CZString value;
+    features.GetStringFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return value;
+}
+
+bool IsBlank(const CZString& text) {
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char16_t c = text.c_str()[i];
+        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n') return false;
+    }
+    return true;
+}
+
+bool AllDigits(const CZString& text) {
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char16_t c = text.c_str()[i];
+        if (c < u'0' || c > u'9') return false;
+    }
+    return true;
+}
+
+// Uniform over 1000 to 9999 from the system's random source.
+int GeneratePasscodeNumber() {
+    std::random_device source;
+    std::uniform_int_distribution<int> digits(1000, 9999);
+    return digits(source);
+}
+
+UINT JobTypeNameText(int jobType) {
+    switch (jobType) {
+        case kJobTypeSecurePrint: return 271;
+        case kJobTypeSavedPrint: return 10092;
+        case kJobTypePersonalSavedPrint: return 10192;
+        case kJobTypeSave: return 42217;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+FeatureIdWithContext UIPopupDialog::actionFeature(int feature) const {
+    if (feature >= kFirstPrivateFeature && feature <= kLastPrivateFeature) return TopLevel(feature);
+    return UIData::makeDataModelFeatureContext(feature, m_features);
+}
+
+void UIPopupDialog::runOpenActions() {
+    if (m_definition == nullptr) return;
+    for (const UIDialogActionData* action : m_definition->getOpenActions()) {
+        const int feature = action->getFeature();
+        switch (action->getKind()) {
+            case 3:
+                m_featureServices->GetStringFeature(actionFeature(feature)).SetValue(CZString());
+                break;
+            case 4:
+                if (action->getParameter() == 0) {
+                    m_eventProcessor->notifyDataModel(kButtonInitialize, actionFeature(feature), nullptr);
+                }
+                break;
+            case 5:
+                if (feature == kMediaType) {
+                    m_featureServices->GetIntegerFeature(actionFeature(kMediaOrderCount)).SetIsSpecified(false);
+                }
+                break;
+            case 9: {
+                const CZString jobName = StringOf(*m_featureServices, actionFeature(kJobName));
+                OptionFeatureRef chosen = m_featureServices->GetOptionFeature(TopLevel(kUiJobName));
+                if (BooleanOf(*m_featureServices, actionFeature(kDocNameAsJobName)) && !jobName.IsEmpty()) {
+                    chosen.SetValue(jobName);
+                } else {
+                    chosen.SetValue(ValueId(static_cast<tagValueEnum>(kUnspecified)));
+                }
+                break;
+            }
+            case 10:
+                m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_SINGLE_FINISHING, actionFeature(feature), nullptr);
+                break;
+            case 11:
+                m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_MULTI_FINISHING, actionFeature(feature), nullptr);
+                break;
+            case 42:
+                m_featureServices->GetBooleanFeature(TopLevel(kWatermarkEditor)).SetValue(true);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool UIPopupDialog::validateAndCommit() {
+    if (m_definition == nullptr) return true;
+    for (const UIDialogActionData* action : m_definition->getOkActions()) {
+        if (!runOkAction(*action)) return false;
+    }
+    return true;
+}
+
+bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
+    const int feature = action.getFeature();
+    switch (action.getKind()) {
+        case 8:
+            return checkJobTypeAndPasscode();
+        case 9: {
+            const ValueId chosen = m_featureServices->GetOptionFeature(TopLevel(kUiJobName)).GetValue();
+            const bool unnamed = static_cast<int>(chosen.GetValueEnum()) == kUnspecified ||
+                                 chosen.GetDisplayString() == ActionText(318);
+            if (unnamed) {
+                m_featureServices->GetStringFeature(actionFeature(kJobName)).SetIsSpecified(false);
+            } else {
+                m_featureServices->GetStringFeature(actionFeature(kJobName)).SetValue(chosen.GetDisplayString());
+            }
+            m_featureServices->GetBooleanFeature(actionFeature(kDocNameAsJobName)).SetValue(unnamed);
+            return true;
+        }
+        case 11:
+            m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_MULTI_FINISHING, actionFeature(feature), nullptr);
+            return true;
+        case 14:
+            return checkRecipientField(action.getParameter());
+        case 39:
+            return checkRecipientField(kRecipientName) && checkRecipientField(kDestinationUri);
+        case 34:
+            m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_LANFAX_PREFERENCES_OK, nullptr);
+            return true;
+        case 40:
+            return checkPadPrinting();
+        case 43:
+            return checkEnabledJobType();
+        default:
+            return true;
+    }
+}
+
+bool UIPopupDialog::isSaveLocationValid() {
+    const CZString text = m_featureServices->GetOptionFeature(actionFeature(kSaveLocation)).GetValue().GetDisplayString();
+    if (text.IsEmpty() || text.GetLength() > 9 || !AllDigits(text)) return false;
+    int location = 0;
+    for (int i = 0; i < text.GetLength(); ++i) location = location * 10 + (text.c_str()[i] - u'0');
+    return location > 0 && location <= 200;
+}
+
+bool UIPopupDialog::checkJobTypeAndPasscode() {
+    FeatureServices& features = *m_featureServices;
+    const int jobType = ValueNumber(features, actionFeature(kJobType));
+    const FeatureIdWithContext saveContext = InSaveInfo(kSaveContext);
+    const auto savedPrivate = [&] {
+        return features.IsFeatureSupported(saveContext, true) && ValueNumber(features, saveContext) == kSaveContextPrivate;
+    };
+    switch (jobType) {
+        case kJobTypeSave:
+            if (!isSaveLocationValid()) {
+                MessageBoxW(m_dialog, ActionText(10497).c_str(), ActionText(10498).c_str(), MB_OK | MB_ICONEXCLAMATION);
+                return false;
+            }
+            if (!SupportedAndTrue(features, actionFeature(kSecureSavedJob))) return true;
+            return checkPasscode(kSavePasscode, TopLevel(kSavePasscode), kSavePassword, InSaveInfo(kSavePassword), jobType);
+        case kJobTypeSavedPrint:
+        case kJobTypePersonalSavedPrint:
+            if (!savedPrivate()) return true;
+            return checkPasscode(kSavePasscode, TopLevel(kSavePasscode), kSavePassword, InSaveInfo(kSavePassword), jobType);
+        case kJobTypeSecurePrint:
+            return checkPasscode(kSecurePrintPasscode, TopLevel(kSecurePrintPasscode), kJobPassword,
+                                 actionFeature(kJobPassword), jobType);
+        default:
+            return true;
+    }
+}
+
+bool UIPopupDialog::checkPasscode(int, const FeatureIdWithContext& entered, int storedFeature,
+                                  const FeatureIdWithContext& stored, int jobType) {
+    FeatureServices& features = *m_featureServices;
+    ByteBuffer enteredBytes, storedBytes;
+    features.GetBytesFeature(entered).GetValue(enteredBytes, FeatureRef::UFAE_NO_ASSERT);
+    features.GetBytesFeature(stored).GetValue(storedBytes, FeatureRef::UFAE_NO_ASSERT);
+    const UIFeatureValueHelper limits(features);
+    bool applies = false;
+    const int minimum = limits.getMinCharacters(storedFeature, applies);
+    const int maximum = limits.getMaxCharacters(storedFeature, applies);
+    const CZString characters = limits.getSupportedCharacters(storedFeature);
+    const bool digitsOnly = AllDigits(characters);
+    const UINT nameText = JobTypeNameText(jobType);
+    const CZString jobTypeName = nameText != 0 ? ActionText(nameText) : CZString();
+
+    if (!enteredBytes.empty() || !storedBytes.empty()) {
+        if (enteredBytes == storedBytes) return true;
+        CZString message;
+        if (minimum == maximum) {
+            message.Format(ActionText(digitsOnly ? 11298 : 11307).c_str(), minimum, jobTypeName.c_str());
+        } else {
+            message.Format(ActionText(digitsOnly ? 11299 : 11308).c_str(), minimum, maximum, jobTypeName.c_str());
+        }
+        MessageBoxW(m_dialog, message.c_str(), ActionText(10107).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (jobType == kJobTypeSecurePrint && SupportedAndTrue(features, actionFeature(kAdvancedSecurePrint))) return true;
+
+    const int number = GeneratePasscodeNumber();
+    CZString suggestion;
+    suggestion.Format(u"%s %d", ActionText(1378).c_str(), number);
+    features.GetStringFeature(TopLevel(kRandomPasscode)).SetValue(suggestion);
+    CZString required;
+    if (minimum == maximum) {
+        required.Format(ActionText(digitsOnly ? 11296 : 11305).c_str(), jobTypeName.c_str(), minimum);
+    } else {
+        required.Format(ActionText(digitsOnly ? 11297 : 11306).c_str(), jobTypeName.c_str(), minimum, maximum);
+    }
+    features.GetStringFeature(TopLevel(kPasscodeRequiredMessage)).SetValue(required);
+    if (!m_eventProcessor->displayDialog(kGeneratedPasscodePopup, m_features, m_dialog)) return false;
+    const std::string digits = std::to_string(number);
+    features.GetBytesFeature(stored).SetValue(
+        ByteBuffer(reinterpret_cast<const unsigned char*>(digits.data()), static_cast<unsigned long>(digits.size())));
+    return true;
+}
+
+bool UIPopupDialog::checkRecipientField(int field) {
+    FeatureIdWithContext path = TopLevel(kRecipientCol);
+    path.PushFeature(ActionFeatureNumbered(field));
+    if (!IsBlank(StringOf(*m_featureServices, path))) return true;
+    MessageBeep(MB_ICONEXCLAMATION);
+    MessageBoxW(m_dialog, ActionText(field == kRecipientName ? 1090 : 1092).c_str(), ActionText(1089).c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+bool UIPopupDialog::checkPadPrinting() {
+    FeatureServices& features = *m_featureServices;
+    FeatureIdWithContext sheetsPath = actionFeature(kPadPrinting);
+    sheetsPath.PushFeature(ActionFeatureNumbered(kSheetsPerPad));
+    IntegerFeatureRef sheetsRef = features.GetIntegerFeature(sheetsPath);
+    IntegerFeatureRef padsRef = features.GetIntegerFeature(TopLevel(kNumberOfPads));
+    int sheets = 0, pads = 0;
+    const bool sheetsGiven = sheetsRef.GetValue(sheets, FeatureRef::UFAE_NO_ASSERT) && sheetsRef.IsSpecified();
+    const bool padsGiven = padsRef.GetValue(pads, FeatureRef::UFAE_NO_ASSERT) && padsRef.IsSpecified();
+    if (sheetsGiven && sheets > kMaxSheetsPerPad) {
+        sheets = kMaxSheetsPerPad;
+        sheetsRef.SetValue(sheets);
+    }
+    // In 64 bits: 65500 sheets times a large pad count overflows an int.
+    if (sheetsGiven && padsGiven && sheets > 0 &&
+        static_cast<std::int64_t>(sheets) * static_cast<std::int64_t>(pads) > kMaxPadSheets) {
+        padsRef.SetValue(static_cast<int>(kMaxPadSheets / sheets));
+        m_eventProcessor->displayDialog(kPadCountLoweredPopup, m_features, m_dialog);
+    }
+    if (ValueNumber(features, TopLevel(kPadPrintStatus)) == kPadPrintEnabled) {
+        m_eventProcessor->displayConditionalDialog(kPadPrintingNotice, m_features, m_dialog);
+    }
+    return true;
+}
+
+bool UIPopupDialog::checkEnabledJobType() {
+    FeatureServices& features = *m_featureServices;
+    // "zdrv-device-configure-job-type-normal" to "...-create-background-form"
+    // but fax, saved-print and save-and-print.
+    static const char16_t* const kAlways[] = {
+        u"zdrv-device-configure-job-type-normal",         u"zdrv-device-configure-job-type-secure-print",
+        u"zdrv-device-configure-job-type-delayed-print",  u"zdrv-device-configure-job-type-saved-job",
+        u"zdrv-device-configure-job-type-print-and-save", u"zdrv-device-configure-job-type-personal-print",
+        u"zdrv-device-configure-job-type-personal-saved-print", u"zdrv-device-configure-job-type-proof-print",
+        u"zdrv-device-configure-job-type-print-with",     u"zdrv-device-configure-job-type-hold",
+        u"zdrv-device-configure-job-type-create-background-form"};
+    const auto enabled = [&](const char16_t* name) {
+        return SupportedAndTrue(features, actionFeature(static_cast<int>(FeatureId(CZString(name)).GetFeatureEnum())));
+    };
+    bool any = false;
+    for (const char16_t* name : kAlways) any = any || enabled(name);
+    const int lanFax = ValueNumber(features, actionFeature(kDeviceOptionalLanFax));
+    if (!any && (lanFax == kLanFaxInstalled || lanFax == kUnspecified)) {
+        any = SupportedAndTrue(features, actionFeature(kConfigureFax));
+    }
+    const int storage = ValueNumber(features, actionFeature(kDeviceOptionalJobStorage));
+    if (!any && (storage == kJobStorageInstalled || storage == kUnspecified)) {
+        any = enabled(u"zdrv-device-configure-job-type-saved-print") ||
+              enabled(u"zdrv-device-configure-job-type-save-and-print");
+    }
+    if (any) return true;
+    MessageBeep(MB_ICONEXCLAMATION);
+    MessageBoxW(m_dialog, ActionText(14019).c_str(), ActionText(14020).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
