@@ -1,0 +1,384 @@
+// The open and OK actions of popups, run by the launcher over test
+// definitions and confirmed by the scripted user: the save location, the
+// passcode checks and the generated passcode, recipients, pad counts, the
+// device's job types and the actions that do nothing.
+#include <gtest/gtest.h>
+
+#include <set>
+#include "uicomponent/UIPopupDialog.h"
+#include "uicomponent/UIFeatureValueHelper.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "tests/kqgui/FrameTestSupport.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinDialog.h"
+#include "platform/WinMessageBox.h"
+
+namespace {
+
+using namespace DataModelIds;
+using kqguitest::FrameFeatureServices;
+using kqguitest::FrameMolecule;
+using kqguitest::Numbered;
+using kqguitest::Path;
+
+constexpr DWORD kWait = 5000;
+constexpr DialogId kPopup = 80;
+
+// The UI-private features the actions read and write.
+void RegisterActionFeatures() {
+    kqguitest::RegisterFeatureRows({{2055, u"zdrv-priv-ui-secure-print-passcode", 638},
+                                    {2318, u"zdrv-priv-ui-save-passcode", 640},
+                                    {2057, u"zdrv-priv-ui-passcode-required-msg", 78},
+                                    {2058, u"zdrv-priv-ui-random-passcode", 78},
+                                    {2107, u"zdrv-priv-ui-recipient-col", 739},
+                                    {2178, u"zdrv-priv-ui-job-name", 36},
+                                    {2280, u"zdrv-priv-ui-wm", 38},
+                                    {2321, u"zdrv-priv-ui-pad-print-status", 36},
+                                    {2322, u"zdrv-priv-ui-number-of-pads", 741}});
+}
+
+FeatureIdWithContext SavePassword() {
+    FeatureIdWithContext path(FeatureId(CZString(u"job-save-disposition")));
+    path.PushFeature(FeatureId(CZString(u"save-info")), ListOfValuesItemId(0));
+    path.PushFeature(FeatureId(CZString(u"save-password")));
+    return path;
+}
+
+FeatureIdWithContext Recipient(const char16_t* field) {
+    FeatureIdWithContext path = Numbered(2107);
+    path.PushFeature(FeatureId(CZString(field)));
+    return path;
+}
+
+std::string BytesText(FeatureServices& features, const FeatureIdWithContext& feature) {
+    ByteBuffer bytes;
+    features.GetBytesFeature(feature).GetValue(bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The text of ASCII-only strings.
+std::string Ascii(const CZString& text) { return std::string(text.c_str(), text.c_str() + text.GetLength()); }
+
+struct Action {
+    int kind;
+    int feature;
+    int parameter;
+};
+
+// What the user meets after OK: a follow-up popup confirmed or cancelled.
+struct FollowUp {
+    DialogId id;
+    bool confirm;
+};
+
+class UIPopupDialogActionsTest : public ::testing::Test {
+protected:
+    UIPopupDialogActionsTest() {
+        RegisterActionFeatures();
+        PlatformResetMessageBoxes();
+        kqguitest::UseTextTable("ENU",
+                                "10497\tBad location\n10498\tLocation\n10107\tPasscode\n"
+                                "11299\tDiffer %d-%d %s\n11297\t%s needs %d-%d\n271\tSecure\n42217\tSave\n"
+                                "1378\tSuggested:\n1089\tRecipient\n1090\tNo name\n1092\tNo address\n"
+                                "14019\tNo job type\n14020\tJob types\n");
+        for (DialogId id : {89, 248}) {
+            root.popups[id] = [id] {
+                CZString title;
+                title.Format(u"Popup %d", id);
+                return kqguitest::MakeFrameContainer(id, title.c_str(), 0, 150, 30, nullptr);
+            };
+        }
+    }
+    static HWND WaitForPopup(DialogId id) {
+        CZString title;
+        title.Format(u"Popup %d", id);
+        return PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kWait);
+    }
+    // Opens popup 80 with the OK actions, lets prepare set the model on the
+    // UI thread, presses OK and answers the follow-up popups. True when OK
+    // closed the popup; one that stayed open is then cancelled.
+    bool PressOk(const std::vector<Action>& actions, const std::function<void()>& prepare,
+                 const std::vector<FollowUp>& followUps = {}, const std::string& shot = "") {
+        root.popups[kPopup] = [actions] {
+            auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
+            for (const Action& a : actions) {
+                container->addOkAction(std::make_unique<UIDialogActionData>(a.kind, a.feature, a.parameter));
+            }
+            return container;
+        };
+        bool stayedOpen = false;
+        PlatformScriptedUser user([&] {
+            HWND popup = WaitForPopup(kPopup);
+            ASSERT_NE(popup, nullptr);
+            PlatformWaitForIdle(popup, kWait);
+            if (prepare) FrameMolecule::OnUIThread(popup, prepare);
+            if (!shot.empty()) kqguitest::CaptureState(popup, shot);
+            PostMessageW(popup, WM_COMMAND, IDOK, 0);
+            for (const FollowUp& next : followUps) {
+                HWND shown = WaitForPopup(next.id);
+                ASSERT_NE(shown, nullptr) << next.id;
+                PlatformWaitForIdle(shown, kWait);
+                if (!shot.empty()) kqguitest::CaptureState(shown, shot + "-" + std::to_string(next.id));
+                PostMessageW(shown, WM_COMMAND, next.confirm ? IDOK : IDCANCEL, 0);
+            }
+            PlatformWaitForIdle(popup, kWait);
+            stayedOpen = IsWindow(popup) && IsWindowVisible(popup);
+            if (stayedOpen) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+        });
+        launcher.launchDialog(kPopup, features.GetFeatures(), nullptr, false);
+        EXPECT_EQ(user.Finish(), "");
+        return !stayedOpen;
+    }
+    std::vector<std::u16string> BoxTexts() const {
+        std::vector<std::u16string> texts;
+        for (const PlatformMessageBoxRecord& box : PlatformMessageBoxRecords()) texts.push_back(box.text);
+        return texts;
+    }
+    void SetBytes(const FeatureIdWithContext& feature, const std::string& text) {
+        features.GetBytesFeature(feature).SetValue(
+            ByteBuffer(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned long>(text.size())));
+    }
+
+    kqguitest::ScopedFrameCreator creator;
+    kqguitest::TestRoot root;
+    kqguitest::ScopedRoot scopedRoot{&root};
+    FrameFeatureServices features;
+    kqguitest::Frame frame{features};
+    UIPopupLauncher& launcher = frame.launcher;
+};
+
+TEST_F(UIPopupDialogActionsTest, ASaveLocationOutsideOneTo200OrNotANumberFails) {
+    const struct {
+        const char16_t* location;
+        bool passes;
+    } cases[] = {{u"0", false}, {u"201", false}, {u"12ab", false}, {u"1", true}, {u"200", true}};
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        const bool closed = PressOk({{8, 1, 0}}, [&] {
+            features.SetOption(u"zdrv-job-type", u"save");
+            features.GetOptionFeature(Path({u"zdrv-ui-save-location"})).SetValue(CZString(c.location));
+        });
+        EXPECT_EQ(closed, c.passes) << Ascii(CZString(c.location));
+        EXPECT_EQ(BoxTexts(), c.passes ? std::vector<std::u16string>{} : std::vector<std::u16string>{u"Bad location"});
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, PasscodesThatDifferInOneCharacterFailWithTheRule) {
+    EXPECT_FALSE(PressOk({{8, 1, 0}}, [&] {
+        features.SetOption(u"zdrv-job-type", u"secure-print");
+        SetBytes(Numbered(2055), "1234");
+        SetBytes(Path({u"job-password"}), "1235");
+    }, {}, "passcode-differs"));
+    ASSERT_EQ(PlatformMessageBoxRecords().size(), 1u);
+    EXPECT_EQ(PlatformMessageBoxRecords()[0].text, u"Differ 0-12 Secure");
+    EXPECT_EQ(PlatformMessageBoxRecords()[0].caption, u"Passcode");
+    // Equal passcodes pass, for a saved job through the save disposition too.
+    EXPECT_TRUE(PressOk({{8, 1, 0}}, [&] {
+        features.SetOption(u"zdrv-job-type", u"save");
+        features.GetOptionFeature(Path({u"zdrv-ui-save-location"})).SetValue(CZString(u"5"));
+        features.Support(u"zdrv-secure-saved-job");
+        features.GetBooleanFeature(Path({u"zdrv-secure-saved-job"})).SetValue(true);
+        SetBytes(Numbered(2318), "98765");
+        SetBytes(SavePassword(), "98765");
+    }));
+    EXPECT_EQ(PlatformMessageBoxRecords().size(), 1u);
+}
+
+TEST_F(UIPopupDialogActionsTest, TwoEmptyPasscodesOfferAGeneratedOneAndCancellingKeepsThePopupOpen) {
+    const auto secure = [&] { features.SetOption(u"zdrv-job-type", u"secure-print"); };
+    EXPECT_FALSE(PressOk({{8, 1, 0}}, secure, {{89, false}}));
+    EXPECT_TRUE(PressOk({{8, 1, 0}}, secure, {{89, true}}, "generated-passcode"));
+    const std::string stored = BytesText(features, Path({u"job-password"}));
+    ASSERT_EQ(stored.size(), 4u) << stored;
+    EXPECT_GE(std::stoi(stored), 1000);
+    EXPECT_LE(std::stoi(stored), 9999);
+    CZString suggestion;
+    features.GetStringFeature(Numbered(2058)).GetValue(suggestion);
+    EXPECT_EQ(Ascii(suggestion), "Suggested: " + stored);
+    CZString required;
+    features.GetStringFeature(Numbered(2057)).GetValue(required);
+    EXPECT_EQ(Ascii(required), "Secure needs 0-12");
+    EXPECT_TRUE(PlatformMessageBoxRecords().empty());
+
+    // With advanced secure print both may stay empty.
+    features.Support(u"zdrv-device-advanced-secure-print");
+    features.GetBooleanFeature(Path({u"zdrv-device-advanced-secure-print"})).SetValue(true);
+    features.GetBytesFeature(Path({u"job-password"})).SetValue(ByteBuffer());
+    EXPECT_TRUE(PressOk({{8, 1, 0}}, secure));
+    EXPECT_EQ(BytesText(features, Path({u"job-password"})), "");
+}
+
+TEST_F(UIPopupDialogActionsTest, GeneratedPasscodesWithinOneSecondDiffer) {
+    root.popups[kPopup] = [] {
+        auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
+        container->addOkAction(std::make_unique<UIDialogActionData>(8, 1, 0));
+        return container;
+    };
+    features.SetOption(u"zdrv-job-type", u"secure-print");
+    std::set<std::string> offered;
+    PlatformScriptedUser user([&] {
+        HWND popup = WaitForPopup(kPopup);
+        ASSERT_NE(popup, nullptr);
+        for (int i = 0; i < 10; ++i) {
+            PlatformWaitForIdle(popup, kWait);
+            PostMessageW(popup, WM_COMMAND, IDOK, 0);
+            HWND offer = WaitForPopup(89);
+            ASSERT_NE(offer, nullptr);
+            PlatformWaitForIdle(offer, kWait);
+            FrameMolecule::OnUIThread(offer, [&] {
+                CZString suggestion;
+                features.GetStringFeature(Numbered(2058)).GetValue(suggestion);
+                offered.insert(Ascii(suggestion));
+            });
+            PostMessageW(offer, WM_COMMAND, IDCANCEL, 0);
+            while (IsWindow(offer)) Sleep(5);
+        }
+        PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+    });
+    launcher.launchDialog(kPopup, features.GetFeatures(), nullptr, false);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_GT(offered.size(), 1u);
+}
+
+TEST_F(UIPopupDialogActionsTest, AnEmptyRecipientNameOrAddressFailsWithItsText) {
+    const struct {
+        Action action;
+        const char16_t* name;
+        const char16_t* address;
+        const char16_t* box;  // nullptr: passes
+    } cases[] = {{{14, 1, 379}, u"", u"5551234", u"No name"},
+                 {{14, 1, 380}, u"Ann", u"  ", u"No address"},
+                 {{39, 1, 0}, u"Ann", u"", u"No address"},
+                 {{39, 1, 0}, u"", u"5551234", u"No name"},
+                 {{39, 1, 0}, u"Ann", u"5551234", nullptr}};
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        const bool closed = PressOk({c.action}, [&] {
+            features.GetStringFeature(Recipient(u"recipient-name")).SetValue(CZString(c.name));
+            features.GetStringFeature(Recipient(u"destination-uri")).SetValue(CZString(c.address));
+        });
+        EXPECT_EQ(closed, c.box == nullptr) << c.action.kind;
+        EXPECT_EQ(BoxTexts(), c.box == nullptr ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.box});
+        EXPECT_EQ(PlatformMessageBeeps().size(), c.box == nullptr ? 0u : 1u);
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, SheetsTimesPadsAboveTheLimitLowersThePadsWithoutOverflow) {
+    const struct {
+        int sheets, pads;
+        int expectedSheets, expectedPads;
+        bool notice;
+    } cases[] = {{65500, 65500, 65500, 1, true},  // 4,290,250,000 overflows 32 bits
+                 {70000, 1, 65500, 1, false},
+                 {1000, 100, 1000, 99, true},
+                 {100, 999, 100, 999, false}};
+    FeatureIdWithContext sheets = Path({u"pad-printing", u"number-of-sheets-per-pad"});
+    for (const auto& c : cases) {
+        std::vector<FollowUp> followUps;
+        if (c.notice) followUps.push_back({248, true});
+        EXPECT_TRUE(PressOk({{40, 1, 0}}, [&] {
+            features.GetIntegerFeature(sheets).SetValue(c.sheets);
+            features.GetIntegerFeature(Numbered(2322)).SetValue(c.pads);
+        }, followUps)) << c.sheets;
+        int gotSheets = 0, gotPads = 0;
+        features.GetIntegerFeature(sheets).GetValue(gotSheets);
+        features.GetIntegerFeature(Numbered(2322)).GetValue(gotPads);
+        EXPECT_EQ(gotSheets, c.expectedSheets) << c.sheets;
+        EXPECT_EQ(gotPads, c.expectedPads) << c.sheets;
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, FaxAloneCountsAsEnabledOnlyWhenTheLanFaxOptionMayBeThere) {
+    const struct {
+        const char16_t* lanFax;  // nullptr: unspecified
+        bool passes;
+    } cases[] = {{u"optional-lanfax-not-installed", false}, {u"optional-lanfax-installed", true}, {nullptr, true}};
+    features.Support(u"zdrv-device-configure-job-type-fax");
+    features.Support(u"zdrv-device-configure-job-type-normal");
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        const bool closed = PressOk({{43, 1, 0}}, [&] {
+            features.GetBooleanFeature(Path({u"zdrv-device-configure-job-type-fax"})).SetValue(true);
+            features.GetBooleanFeature(Path({u"zdrv-device-configure-job-type-normal"})).SetValue(false);
+            if (c.lanFax != nullptr) features.SetOption(u"zdrv-device-optional-lanfax", c.lanFax);
+        });
+        EXPECT_EQ(closed, c.passes);
+        EXPECT_EQ(BoxTexts(), c.passes ? std::vector<std::u16string>{} : std::vector<std::u16string>{u"No job type"});
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, OkKindsThirtyAndTwelveDoNothing) {
+    kqguitest::EventRecorder events{features, {EVENT_USER_CHANGED_DATA_MODEL, EVENT_DRIVER_UI_MULTI_FINISHING}};
+    EXPECT_TRUE(PressOk({{30, 1, 0}, {12, 1, 1}}, nullptr));
+    EXPECT_TRUE(PlatformMessageBoxRecords().empty());
+    EXPECT_TRUE(events.seen.empty());
+}
+
+TEST_F(UIPopupDialogActionsTest, OpenActionsPrepareTheDataModel) {
+    features.GetStringFeature(Path({u"job-name"})).SetValue(CZString(u"Report"));
+    features.GetBooleanFeature(Path({u"zdrv-doc-name-as-job-name"})).SetValue(true);
+    features.GetIntegerFeature(Path({u"media-col", u"media-order-count"})).SetValue(3);
+    root.popups[kPopup] = [] {
+        auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
+        for (Action a : {Action{3, 78, 0}, Action{5, 175, 0}, Action{9, 1, 0}, Action{42, 1, 0}}) {
+            container->addOpenAction(std::make_unique<UIDialogActionData>(a.kind, a.feature, a.parameter));
+        }
+        return container;
+    };
+    bool wm = false, orderSpecified = true;
+    CZString jobName, chosen;
+    PlatformScriptedUser user([&] {
+        HWND popup = WaitForPopup(kPopup);
+        ASSERT_NE(popup, nullptr);
+        PlatformWaitForIdle(popup, kWait);
+        FrameMolecule::OnUIThread(popup, [&] {
+            wm = features.Boolean(2280);
+            orderSpecified = features.GetIntegerFeature(Path({u"media-col", u"media-order-count"})).IsSpecified();
+            features.GetStringFeature(Path({u"job-name"})).GetValue(jobName);
+            chosen = features.GetOptionFeature(Numbered(2178)).GetValue().GetDisplayString();
+        });
+        PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+    });
+    launcher.launchDialog(kPopup, features.GetFeatures(), nullptr, false);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_TRUE(wm);
+    EXPECT_FALSE(orderSpecified);
+    EXPECT_EQ(jobName, CZString(u""));     // kind 3 on "job-name"
+    EXPECT_EQ(chosen, CZString(u"unspecified"));  // kind 9 after kind 3 emptied the name
+}
+
+TEST(UIFeatureValueHelperTest, LimitsComeFromTheStoredPasswordOrTheFallbacks) {
+    FrameFeatureServices features;
+    const UIFeatureValueHelper helper(features);
+    const struct {
+        int field;
+        int min, max;
+        const char16_t* characters;
+        bool applies;
+    } fallbacks[] = {{638, 0, 12, u"0123456789", false},
+                     {2055, 0, 12, u"0123456789", false},
+                     {640, 0, 20, u"0123456789", false},
+                     {2318, 0, 20, u"0123456789", false}};
+    for (const auto& c : fallbacks) {
+        bool applies = true;
+        EXPECT_EQ(helper.getMinCharacters(c.field, applies), c.min) << c.field;
+        EXPECT_EQ(applies, c.applies) << c.field;
+        applies = true;
+        EXPECT_EQ(helper.getMaxCharacters(c.field, applies), c.max) << c.field;
+        EXPECT_EQ(helper.getSupportedCharacters(c.field), CZString(c.characters)) << c.field;
+    }
+    // Another field leaves applies as it was.
+    bool untouched = true;
+    EXPECT_EQ(helper.getMaxCharacters(78, untouched), 12);
+    EXPECT_TRUE(untouched);
+    EXPECT_EQ(helper.getSupportedCharacters(78), CZString());
+    // A supported password answers its string capability.
+    features.Support(u"job-password");
+    bool applies = false;
+    EXPECT_EQ(helper.getMaxCharacters(2055, applies), 1024);
+    EXPECT_TRUE(applies);
+}
+
+}  // namespace
