@@ -71,6 +71,9 @@ protected:
     bool checkRecipientField(int field);
     bool checkPadPrinting();
     bool checkEnabledJobType();
+    // Kinds 1, 2, 32 and 33: store under "zdrv-priv-ui-new-name", asking
+    // before an option of the same name (in one of lists) is replaced.
+    bool saveUnderName(const UIDialogActionData& action);
 
     WORD m_callerValue;
     DialogId m_dialogId;

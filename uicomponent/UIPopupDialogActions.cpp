@@ -7,6 +7,7 @@
 #include "uicomponent/UIPopupDialog.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/OptionCapability.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
@@ -40,6 +41,10 @@ constexpr int kSaveLocation = 721;
 constexpr int kPadPrinting = 739;
 constexpr int kSheetsPerPad = 741;
 constexpr int kConfigureFax = 787;
+constexpr int kSavedSettings = 220;
+constexpr int kSharedSavedSettings = 565;
+constexpr int kNewName = 2002;
+constexpr int kSharedSavedSetting = 2197;
 constexpr int kSecurePrintPasscode = 2055;
 constexpr int kPasscodeRequiredMessage = 2057;
 constexpr int kRandomPasscode = 2058;
@@ -138,6 +143,20 @@ UINT JobTypeNameText(int jobType) {
     }
 }
 
+// The option of feature whose display name is name (without case).
+bool FindOptionNamed(FeatureServices& features, const FeatureIdWithContext& feature, const CZString& name,
+                     CZString& found) {
+    const auto options = features.GetOptionFeature(feature).GetOptionCapabilities();
+    for (int i = 0; options && i < options->GetNumberOfValues(); ++i) {
+        const CZString display = options->GetOptionWithState(static_cast<unsigned>(i)).GetOptionDisplayString();
+        if (display.CompareNoCase(name.c_str()) == 0) {
+            found = display;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 FeatureIdWithContext UIPopupDialog::actionFeature(int feature) const {
@@ -199,6 +218,16 @@ bool UIPopupDialog::validateAndCommit() {
 bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
     const int feature = action.getFeature();
     switch (action.getKind()) {
+        case 1:
+        case 2:
+        case 32:
+        case 33:
+            return saveUnderName(action);
+        case 5: {
+            const CZString name = StringOf(*m_featureServices, TopLevel(kNewName));
+            setStringValue(actionFeature(feature), name, true);
+            return true;
+        }
         case 8:
             return checkJobTypeAndPasscode();
         case 9: {
@@ -377,4 +406,48 @@ bool UIPopupDialog::checkEnabledJobType() {
     MessageBeep(MB_ICONEXCLAMATION);
     MessageBoxW(m_dialog, ActionText(14019).c_str(), ActionText(14020).c_str(), MB_OK | MB_ICONEXCLAMATION);
     return false;
+}
+
+bool UIPopupDialog::saveUnderName(const UIDialogActionData& action) {
+    FeatureServices& features = *m_featureServices;
+    const int kind = action.getKind();
+    const bool settings = kind == 32 || kind == 33;
+    const bool adds = kind == 1 || kind == 32;
+    CZString name = StringOf(features, TopLevel(kNewName));
+    FeatureIdWithContext target = actionFeature(action.getFeature());
+    std::vector<FeatureIdWithContext> lists;
+    if (settings) {
+        target = actionFeature(BooleanOf(features, TopLevel(kSharedSavedSetting)) ? kSharedSavedSettings : kSavedSettings);
+        lists = {actionFeature(kSavedSettings), actionFeature(kSharedSavedSettings)};
+    } else if (action.getParameter() != 0) {
+        lists = {target};
+    }
+    CZString foundName;
+    const FeatureIdWithContext* foundIn = nullptr;
+    for (const FeatureIdWithContext& list : lists) {
+        if (FindOptionNamed(features, list, name, foundName)) {
+            foundIn = &list;
+            break;
+        }
+    }
+    if (foundIn != nullptr) {
+        const int number = static_cast<int>(target.GetFeatureId().GetFeatureEnum());
+        if (!settings && number != kSavedSettings && number != kSharedSavedSettings) return false;
+        const CZString question = ActionText(238) + name + ActionText(241);
+        if (MessageBoxW(m_dialog, question.c_str(), ActionText(289).c_str(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+            return false;
+        }
+        if (adds) {
+            m_eventProcessor->notifyDataModel(kButtonRemove, *foundIn, &foundName);
+        } else {
+            OptionFeatureRef current = features.GetOptionFeature(target);
+            const ValueId value = current.GetValue();
+            if (value.GetDisplayString().CompareNoCase(name.c_str()) != 0) {
+                m_eventProcessor->notifyDataModel(kButtonRemove, *foundIn, &name);
+                current.SetValue(value);
+            }
+        }
+    }
+    m_eventProcessor->notifyDataModel(adds ? kButtonAdd : kButtonModify, target, &name);
+    return true;
 }

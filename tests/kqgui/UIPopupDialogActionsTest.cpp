@@ -7,6 +7,7 @@
 #include <set>
 #include "uicomponent/UIPopupDialog.h"
 #include "uicomponent/UIFeatureValueHelper.h"
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "tests/kqgui/FrameTestSupport.h"
@@ -28,7 +29,9 @@ constexpr DialogId kPopup = 80;
 
 // The UI-private features the actions read and write.
 void RegisterActionFeatures() {
-    kqguitest::RegisterFeatureRows({{2055, u"zdrv-priv-ui-secure-print-passcode", 638},
+    kqguitest::RegisterFeatureRows({{2002, u"zdrv-priv-ui-new-name", 78},
+                                    {2197, u"zdrv-priv-ui-shared-saved-setting", 38},
+                                    {2055, u"zdrv-priv-ui-secure-print-passcode", 638},
                                     {2318, u"zdrv-priv-ui-save-passcode", 640},
                                     {2057, u"zdrv-priv-ui-passcode-required-msg", 78},
                                     {2058, u"zdrv-priv-ui-random-passcode", 78},
@@ -82,7 +85,7 @@ protected:
                                 "10497\tBad location\n10498\tLocation\n10107\tPasscode\n"
                                 "11299\tDiffer %d-%d %s\n11297\t%s needs %d-%d\n271\tSecure\n42217\tSave\n"
                                 "1378\tSuggested:\n1089\tRecipient\n1090\tNo name\n1092\tNo address\n"
-                                "14019\tNo job type\n14020\tJob types\n");
+                                "14019\tNo job type\n14020\tJob types\n238\tReplace \"\n241\t\"?\n289\tSaved\n");
         for (DialogId id : {89, 248}) {
             root.popups[id] = [id] {
                 CZString title;
@@ -347,6 +350,42 @@ TEST_F(UIPopupDialogActionsTest, OpenActionsPrepareTheDataModel) {
     EXPECT_FALSE(orderSpecified);
     EXPECT_EQ(jobName, CZString(u""));     // kind 3 on "job-name"
     EXPECT_EQ(chosen, CZString(u"unspecified"));  // kind 9 after kind 3 emptied the name
+}
+
+TEST_F(UIPopupDialogActionsTest, ANameFoundOnlyAmongTheSharedSettingsIsReplacedThere) {
+    const FeatureIdWithContext personal = Path({u"zdrv-saved-settings"});
+    const FeatureIdWithContext shared = Path({u"zdrv-shared-saved-settings"});
+    for (const FeatureIdWithContext* list : {&personal, &shared}) {
+        features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), list->GetFeatureId(), true);
+    }
+    const ValueId office = features.GetOptionFeature(shared).SetValue(CZString(u"Office"));
+    features.GetCapabilitiesRef().SetSupportedValues(shared, {office}, false);
+    const struct {
+        int kind;
+        int answer;
+        bool closes;
+        std::vector<EventEnum> events;
+        const char16_t* replaced;  // the name the replace action carries
+    } cases[] = {{32, IDNO, false, {}, nullptr},
+                 {32, IDYES, true, {EVENT_DRIVER_UI_REMOVE, EVENT_DRIVER_UI_ADD}, u"Office"},
+                 {33, IDYES, true, {EVENT_DRIVER_UI_REMOVE, EVENT_DRIVER_UI_MODIFY}, u"office"}};
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        PlatformQueueMessageBoxAnswer(c.answer);
+        kqguitest::EventRecorder events{features, {EVENT_DRIVER_UI_REMOVE, EVENT_DRIVER_UI_ADD, EVENT_DRIVER_UI_MODIFY}};
+        std::vector<std::u16string> names;
+        events.onEvent = [&](EventEnum) { names.push_back(static_cast<CZString*>(events.params.back())->c_str()); };
+        EXPECT_EQ(PressOk({{c.kind, 1, 0}}, [&] {
+            features.GetStringFeature(Numbered(2002)).SetValue(CZString(u"office"));
+        }), c.closes) << c.kind;
+        EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"Replace \"office\"?"}) << c.kind;
+        EXPECT_EQ(events.seen, c.events) << c.kind;
+        if (c.replaced == nullptr) continue;
+        ASSERT_EQ(events.features.size(), 2u);
+        EXPECT_EQ(events.features[0], shared) << "the replace goes to the list that holds the name";
+        EXPECT_EQ(events.features[1], personal) << "the target: the shared flag is false";
+        EXPECT_EQ(names, (std::vector<std::u16string>{c.replaced, u"office"})) << c.kind;
+    }
 }
 
 TEST(UIFeatureValueHelperTest, LimitsComeFromTheStoredPasswordOrTheFallbacks) {
