@@ -74,6 +74,8 @@ protected:
     // Kinds 1, 2, 32 and 33: store under "zdrv-priv-ui-new-name", asking
     // before an option of the same name (in one of lists) is replaced.
     bool saveUnderName(const UIDialogActionData& action);
+    // Kinds 6 and 7: a new or edited custom paper size.
+    bool saveCustomSize(const UIDialogActionData& action);
 
     WORD m_callerValue;
     DialogId m_dialogId;

@@ -7,6 +7,10 @@
 #include "uicomponent/UIPopupDialog.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/MediaHandler.h"
+#include "datamodel/datamodeldll/PageSizeDictionary.h"
+#include "datamodel/datamodeldll/TransactionRef.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
 #include "datamodel/datamodeldll/OptionCapability.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
@@ -32,6 +36,7 @@ constexpr int kDeviceOptionalLanFax = 266;
 constexpr int kDeviceOptionalJobStorage = 267;
 constexpr int kRecipientName = 379;
 constexpr int kDestinationUri = 380;
+constexpr int kCustomSizeName = 437;
 constexpr int kDocNameAsJobName = 438;
 constexpr int kSaveContext = 635;
 constexpr int kJobPassword = 638;
@@ -68,6 +73,8 @@ constexpr int kPadPrintEnabled = 20315;
 
 // Popups of the page tables.
 constexpr DialogId kGeneratedPasscodePopup = 89;
+constexpr DialogId kCustomNameExistsPopup = 229;
+constexpr DialogId kCustomSizeInvalidPopup = 233;
 constexpr DialogId kPadCountLoweredPopup = 248;
 constexpr DialogId kPadPrintingNotice = 243;
 
@@ -228,6 +235,9 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
             setStringValue(actionFeature(feature), name, true);
             return true;
         }
+        case 6:
+        case 7:
+            return saveCustomSize(action);
         case 8:
             return checkJobTypeAndPasscode();
         case 9: {
@@ -449,5 +459,36 @@ bool UIPopupDialog::saveUnderName(const UIDialogActionData& action) {
         }
     }
     m_eventProcessor->notifyDataModel(adds ? kButtonAdd : kButtonModify, target, &name);
+    return true;
+}
+
+bool UIPopupDialog::saveCustomSize(const UIDialogActionData& action) {
+    FeatureServices& features = *m_featureServices;
+    const bool added = action.getKind() == 6;
+    const FeatureIdWithContext option = actionFeature(action.getFeature());
+    const CZString name = StringOf(features, actionFeature(kCustomSizeName));
+    const CZString expected = PageSizeDictionary::CreateCustomSizeValueString(name);
+    const bool isNew = added || !(features.GetOptionFeature(option).GetValue().GetDisplayString() == expected);
+    MediaHandler& media = features.GetMediaHandlerRef();
+    if (isNew && media.DoesCustomSizeNameAlreadyExist(name) &&
+        !m_eventProcessor->displayDialog(kCustomNameExistsPopup, m_features, m_dialog)) {
+        return false;
+    }
+    if (!media.IsCustomSizeValid() && !m_eventProcessor->displayDialog(kCustomSizeInvalidPopup, m_features, m_dialog)) {
+        return false;
+    }
+    std::unique_ptr<TransactionRef> check = features.GetOpenTransactionRef();
+    m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_CHECK_PAPER_SIZE, nullptr);
+    check->Close(true);
+    std::unique_ptr<TransactionRef> save = features.GetOpenTransactionRef();
+    try {
+        m_eventProcessor->notifyDataModel(
+            added ? EVENT_DRIVER_UI_CUSTOM_SIZE_SAVE_NEW : EVENT_DRIVER_UI_CUSTOM_SIZE_SAVE_MODIFIED, option, nullptr);
+        save->Close(true);
+    } catch (const ZelorException&) {
+        // The save is rolled back; the popup stays open with the entries.
+        if (!save->IsClosed()) save->Close(false);
+        return false;
+    }
     return true;
 }

@@ -103,7 +103,8 @@ protected:
     // UI thread, presses OK and answers the follow-up popups. True when OK
     // closed the popup; one that stayed open is then cancelled.
     bool PressOk(const std::vector<Action>& actions, const std::function<void()>& prepare,
-                 const std::vector<FollowUp>& followUps = {}, const std::string& shot = "") {
+                 const std::vector<FollowUp>& followUps = {}, const std::string& shot = "",
+                 const std::function<void()>& whileOpen = nullptr) {
         root.popups[kPopup] = [actions] {
             auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
             for (const Action& a : actions) {
@@ -128,6 +129,7 @@ protected:
             }
             PlatformWaitForIdle(popup, kWait);
             stayedOpen = IsWindow(popup) && IsWindowVisible(popup);
+            if (stayedOpen && whileOpen) FrameMolecule::OnUIThread(popup, whileOpen);
             if (stayedOpen) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
         });
         launcher.launchDialog(kPopup, features.GetFeatures(), nullptr, false);
