@@ -34,8 +34,12 @@ constexpr int kJobSaveDisposition = 202;
 constexpr int kSaveInfo = 203;
 constexpr int kDeviceOptionalLanFax = 266;
 constexpr int kDeviceOptionalJobStorage = 267;
+constexpr int kUseMediaByName = 572;
+constexpr int kMediaOrMediaKeyName = 573;
+constexpr int kStaplePosition = 661;
 constexpr int kRecipientName = 379;
 constexpr int kDestinationUri = 380;
+constexpr int kImageShiftOptions = 431;
 constexpr int kCustomSizeName = 437;
 constexpr int kDocNameAsJobName = 438;
 constexpr int kSaveContext = 635;
@@ -189,6 +193,15 @@ void UIPopupDialog::runOpenActions() {
                     m_featureServices->GetIntegerFeature(actionFeature(kMediaOrderCount)).SetIsSpecified(false);
                 }
                 break;
+            case 6:
+            case 7: {
+                std::unique_ptr<TransactionRef> transaction = m_featureServices->GetOpenTransactionRef();
+                m_eventProcessor->notifyDataModel(action->getKind() == 6 ? EVENT_DRIVER_UI_CUSTOM_SIZE_ADD_INIT
+                                                                         : EVENT_DRIVER_UI_CUSTOM_SIZE_EDIT_INIT,
+                                                  actionFeature(feature), nullptr);
+                transaction->Close(true);
+                break;
+            }
             case 9: {
                 const CZString jobName = StringOf(*m_featureServices, actionFeature(kJobName));
                 OptionFeatureRef chosen = m_featureServices->GetOptionFeature(TopLevel(kUiJobName));
@@ -255,8 +268,43 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
         case 11:
             m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_MULTI_FINISHING, actionFeature(feature), nullptr);
             return true;
+        case 13:
+            if (ValueNumber(*m_featureServices, actionFeature(kStaplePosition)) != kUnspecified) {
+                m_eventProcessor->notifyDataModel(EVENT_STAPLE_POSITION_CHANGED, nullptr);
+            }
+            return true;
         case 14:
             return checkRecipientField(action.getParameter());
+        case 15:
+        case 16: {
+            const FeatureIdWithContext target = action.getParameter() != 0 ? TopLevel(feature) : actionFeature(feature);
+            if (action.getKind() == 15 && feature == kSaveLocation &&
+                ValueNumber(*m_featureServices, actionFeature(kJobType)) == kJobTypeSave && !isSaveLocationValid()) {
+                return true;
+            }
+            m_eventProcessor->notifyDataModel(
+                action.getKind() == 15 ? EVENT_DRIVER_UI_UPDATE_MRU : EVENT_DRIVER_UI_UPDATE_MRU_MULTIPLE, target, nullptr);
+            return true;
+        }
+        case 26:
+            m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_NAMED_PAPER_SELECT, nullptr);
+            return true;
+        case 28:
+            if (ValueNumber(*m_featureServices, actionFeature(kImageShiftOptions)) == kUnspecified) {
+                for (const char16_t* shift :
+                     {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift", u"y-side2-image-shift"}) {
+                    m_featureServices->GetDimensionFeature(actionFeature(FeatureId(CZString(shift)).GetFeatureEnum()))
+                        .SetIsSpecified(false);
+                }
+            }
+            return true;
+        case 29:
+            if (m_featureServices->IsFeatureSupported(actionFeature(kUseMediaByName), true)) {
+                m_featureServices->GetBooleanFeature(actionFeature(kUseMediaByName)).SetValue(false);
+                m_featureServices->GetOptionFeature(actionFeature(kMediaOrMediaKeyName))
+                    .SetValue(ValueId(static_cast<tagValueEnum>(kUnspecified)));
+            }
+            return true;
         case 39:
             return checkRecipientField(kRecipientName) && checkRecipientField(kDestinationUri);
         case 34:

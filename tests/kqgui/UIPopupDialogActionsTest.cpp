@@ -327,11 +327,12 @@ TEST_F(UIPopupDialogActionsTest, OpenActionsPrepareTheDataModel) {
     features.GetIntegerFeature(Path({u"media-col", u"media-order-count"})).SetValue(3);
     root.popups[kPopup] = [] {
         auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
-        for (Action a : {Action{3, 78, 0}, Action{5, 175, 0}, Action{9, 1, 0}, Action{42, 1, 0}}) {
+        for (Action a : {Action{3, 78, 0}, Action{5, 175, 0}, Action{9, 1, 0}, Action{42, 1, 0}, Action{6, 36, 0}}) {
             container->addOpenAction(std::make_unique<UIDialogActionData>(a.kind, a.feature, a.parameter));
         }
         return container;
     };
+    kqguitest::EventRecorder events{features, {EVENT_DRIVER_UI_CUSTOM_SIZE_ADD_INIT}};
     bool wm = false, orderSpecified = true;
     CZString jobName, chosen;
     PlatformScriptedUser user([&] {
@@ -352,6 +353,8 @@ TEST_F(UIPopupDialogActionsTest, OpenActionsPrepareTheDataModel) {
     EXPECT_FALSE(orderSpecified);
     EXPECT_EQ(jobName, CZString(u""));     // kind 3 on "job-name"
     EXPECT_EQ(chosen, CZString(u"unspecified"));  // kind 9 after kind 3 emptied the name
+    ASSERT_EQ(events.features.size(), 1u);
+    EXPECT_EQ(events.features[0], Path({u"zdrv-job-type"}));
 }
 
 TEST_F(UIPopupDialogActionsTest, ANameFoundOnlyAmongTheSharedSettingsIsReplacedThere) {
@@ -388,6 +391,45 @@ TEST_F(UIPopupDialogActionsTest, ANameFoundOnlyAmongTheSharedSettingsIsReplacedT
         EXPECT_EQ(events.features[1], personal) << "the target: the shared flag is false";
         EXPECT_EQ(names, (std::vector<std::u16string>{c.replaced, u"office"})) << c.kind;
     }
+}
+
+TEST_F(UIPopupDialogActionsTest, OkKindsThatAnnounceOrClearAskTheirCondition) {
+    const FeatureIdWithContext shift = Path({u"x-side1-image-shift"});
+    const struct {
+        const char* name;
+        Action action;
+        std::function<void()> prepare;
+        std::vector<EventEnum> events;
+    } cases[] = {
+        {"staple unspecified", {13, 1, 0}, nullptr, {}},
+        {"staple front", {13, 1, 0}, [&] { features.SetOption(u"zdrv-staple-position", u"zdrv-staple-position-front"); },
+         {EVENT_STAPLE_POSITION_CHANGED}},
+        {"MRU of an invalid save location", {15, 721, 0}, [&] {
+             features.SetOption(u"zdrv-job-type", u"save");
+             features.GetOptionFeature(Path({u"zdrv-ui-save-location"})).SetValue(CZString(u"0"));
+         }, {}},
+        {"MRU of a valid save location", {15, 721, 0}, [&] {
+             features.SetOption(u"zdrv-job-type", u"save");
+             features.GetOptionFeature(Path({u"zdrv-ui-save-location"})).SetValue(CZString(u"7"));
+         }, {EVENT_DRIVER_UI_UPDATE_MRU}},
+        {"MRU of many", {16, 721, 1}, nullptr, {EVENT_DRIVER_UI_UPDATE_MRU_MULTIPLE}},
+        {"named paper", {26, 1, 0}, nullptr, {EVENT_DRIVER_UI_NAMED_PAPER_SELECT}},
+    };
+    for (const auto& c : cases) {
+        kqguitest::EventRecorder events{features, {EVENT_STAPLE_POSITION_CHANGED, EVENT_DRIVER_UI_UPDATE_MRU,
+                                                   EVENT_DRIVER_UI_UPDATE_MRU_MULTIPLE, EVENT_DRIVER_UI_NAMED_PAPER_SELECT}};
+        EXPECT_TRUE(PressOk({c.action}, c.prepare)) << c.name;
+        EXPECT_EQ(events.seen, c.events) << c.name;
+    }
+    // Kind 28 unspecifies the image shifts while their option is unspecified.
+    features.GetDimensionFeature(shift).SetValue(Dimension(2.0, Dimension::MILLIMETERS));
+    EXPECT_TRUE(PressOk({{28, 1, 0}}, nullptr));
+    EXPECT_FALSE(features.GetDimensionFeature(shift).IsSpecified());
+    // Kind 29 leaves media chosen by name.
+    features.Support(u"zdrv-use-media-by-name");
+    features.GetBooleanFeature(Path({u"zdrv-use-media-by-name"})).SetValue(true);
+    EXPECT_TRUE(PressOk({{29, 1, 0}}, nullptr));
+    EXPECT_FALSE(features.Boolean(572));
 }
 
 TEST(UIFeatureValueHelperTest, LimitsComeFromTheStoredPasswordOrTheFallbacks) {
