@@ -76,6 +76,8 @@ protected:
     bool saveUnderName(const UIDialogActionData& action);
     // Kinds 6 and 7: a new or edited custom paper size.
     bool saveCustomSize(const UIDialogActionData& action);
+    bool checkAccountingIds();
+    bool checkWatermarkEntries();
 
     WORD m_callerValue;
     DialogId m_dialogId;

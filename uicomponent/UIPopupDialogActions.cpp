@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <random>
 #include "uicomponent/UIData.h"
+#include "uicomponent/UIDataDrivenStringGenerator.h"
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UIFeatureValueHelper.h"
 #include "uicomponent/UIPopupDialog.h"
@@ -54,6 +55,14 @@ constexpr int kSavedSettings = 220;
 constexpr int kSharedSavedSettings = 565;
 constexpr int kNewName = 2002;
 constexpr int kSharedSavedSetting = 2197;
+constexpr int kAccountingSystem = 239;
+constexpr int kAccountingPromptOption = 240;
+constexpr int kAccountingUserId = 604;
+constexpr int kBillingId = 605;
+constexpr int kFaxRecipientsItemCount = 2123;
+constexpr int kFaxRecipientsSelectionCount = 2124;
+constexpr int kBookletCreationOpen = 2195;
+constexpr int kWatermarkName = 2236;
 constexpr int kSecurePrintPasscode = 2055;
 constexpr int kPasscodeRequiredMessage = 2057;
 constexpr int kRandomPasscode = 2058;
@@ -286,6 +295,17 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
                 action.getKind() == 15 ? EVENT_DRIVER_UI_UPDATE_MRU : EVENT_DRIVER_UI_UPDATE_MRU_MULTIPLE, target, nullptr);
             return true;
         }
+        case 23:
+            m_featureServices->GetBooleanFeature(TopLevel(kBookletCreationOpen)).SetValue(false);
+            return true;
+        case 31:
+            return feature != kAccountingSystem || checkAccountingIds();
+        case 37:
+            m_featureServices->GetIntegerFeature(TopLevel(kFaxRecipientsItemCount)).SetValue(0);
+            m_featureServices->GetIntegerFeature(TopLevel(kFaxRecipientsSelectionCount)).SetValue(0);
+            return true;
+        case 38:
+            return checkWatermarkEntries();
         case 26:
             m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_NAMED_PAPER_SELECT, nullptr);
             return true;
@@ -539,4 +559,42 @@ bool UIPopupDialog::saveCustomSize(const UIDialogActionData& action) {
         return false;
     }
     return true;
+}
+
+bool UIPopupDialog::checkAccountingIds() {
+    FeatureServices& features = *m_featureServices;
+    constexpr int kPromptNever = 7640;
+    if (ValueNumber(features, actionFeature(kAccountingPromptOption)) != kPromptNever) return true;
+    const int system = ValueNumber(features, actionFeature(kAccountingSystem));
+    const auto shortId = [&](int feature) {
+        const CZString id = StringOf(features, actionFeature(feature));
+        return !id.IsEmpty() && id.GetLength() < 4;
+    };
+    const bool userIdAsked = system == 7623 || system == 7626 || system == 7627;
+    const bool billingIdAsked = system == 7625 || system == 7627;
+    if ((userIdAsked && shortId(kAccountingUserId)) || (billingIdAsked && shortId(kBillingId))) {
+        MessageBoxW(m_dialog, ActionText(11074).c_str(), ActionText(10107).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+bool UIPopupDialog::checkWatermarkEntries() {
+    FeatureServices& features = *m_featureServices;
+    const bool print = BooleanOf(features, TopLevel(kWatermarkEditor));
+    const int type = ValueNumber(features, TopLevel(print ? 2237 : 2247));
+    UINT failure = 0;
+    if (StringOf(features, TopLevel(kWatermarkName)).IsEmpty()) {
+        failure = print ? 109 : 700;
+    } else if ((type == 20213 || type == 20226) && StringOf(features, TopLevel(print ? 2238 : 2248)).IsEmpty()) {
+        failure = print ? 110 : 701;
+    } else if ((type == 20215 || type == 20227) && StringOf(features, TopLevel(print ? 2240 : 2281)).IsEmpty()) {
+        failure = print ? 111 : 702;
+    }
+    if (failure == 0) {
+        m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_WM_ONOK, nullptr);
+        return true;
+    }
+    MessageBoxW(nullptr, ActionText(failure).c_str(), m_stringGenerator->getPrinterName().c_str(), MB_OK);
+    return false;
 }

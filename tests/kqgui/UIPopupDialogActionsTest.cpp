@@ -31,6 +31,12 @@ constexpr DialogId kPopup = 80;
 void RegisterActionFeatures() {
     kqguitest::RegisterFeatureRows({{2002, u"zdrv-priv-ui-new-name", 78},
                                     {2197, u"zdrv-priv-ui-shared-saved-setting", 38},
+                                    {2123, u"zdrv-priv-ui-fax-recipients-item-count3", 741},
+                                    {2124, u"zdrv-priv-ui-fax-recipients-selection-count3", 741},
+                                    {2195, u"zdrv-priv-booklet-creation-open", 38},
+                                    {2236, u"zdrv-priv-ui-watermark-name", 78},
+                                    {2237, u"zdrv-priv-ui-watermark-type-options", 36},
+                                    {2247, u"zdrv-priv-ui-lanfax-watermark-type-options", 36},
                                     {2055, u"zdrv-priv-ui-secure-print-passcode", 638},
                                     {2318, u"zdrv-priv-ui-save-passcode", 640},
                                     {2057, u"zdrv-priv-ui-passcode-required-msg", 78},
@@ -85,7 +91,7 @@ protected:
                                 "10497\tBad location\n10498\tLocation\n10107\tPasscode\n"
                                 "11299\tDiffer %d-%d %s\n11297\t%s needs %d-%d\n271\tSecure\n42217\tSave\n"
                                 "1378\tSuggested:\n1089\tRecipient\n1090\tNo name\n1092\tNo address\n"
-                                "14019\tNo job type\n14020\tJob types\n238\tReplace \"\n241\t\"?\n289\tSaved\n");
+                                "14019\tNo job type\n11074\tShort id\n109\tNo name\n700\tNo fax name\n110\tNo text\n14020\tJob types\n238\tReplace \"\n241\t\"?\n289\tSaved\n");
         for (DialogId id : {89, 248}) {
             root.popups[id] = [id] {
                 CZString title;
@@ -430,6 +436,69 @@ TEST_F(UIPopupDialogActionsTest, OkKindsThatAnnounceOrClearAskTheirCondition) {
     features.GetBooleanFeature(Path({u"zdrv-use-media-by-name"})).SetValue(true);
     EXPECT_TRUE(PressOk({{29, 1, 0}}, nullptr));
     EXPECT_FALSE(features.Boolean(572));
+}
+
+TEST_F(UIPopupDialogActionsTest, AccountingIdsMustBeEmptyOrFourCharactersWhenNeverPrompted) {
+    const struct {
+        const char16_t* prompt;
+        const char16_t* system;
+        const char16_t* userId;
+        const char16_t* billingId;
+        bool passes;
+    } cases[] = {{u"never", u"accounting-fennic-user-only", u"abc", u"", false},
+                 {u"never", u"accounting-fennic-user-only", u"abcd", u"x", true},  // billing id not asked
+                 {u"never", u"accounting-fennic-all", u"", u"xy", false},
+                 {u"never", u"accounting-fennic-all", u"", u"", true},
+                 {u"every-job", u"accounting-fennic-all", u"a", u"b", true}};
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        const bool closed = PressOk({{31, 239, 0}}, [&] {
+            features.SetOption(u"zdrv-dev-accounting-prompt-option", c.prompt);
+            features.SetOption(u"job-accounting-system", c.system);
+            features.GetStringFeature(Path({u"zdrv-job-accounting-user-id-passcode"})).SetValue(CZString(c.userId));
+            features.GetStringFeature(Path({u"zdrv-job-billing-id-passcode"})).SetValue(CZString(c.billingId));
+        });
+        EXPECT_EQ(closed, c.passes) << Ascii(CZString(c.system)) << " " << Ascii(CZString(c.userId));
+        EXPECT_EQ(BoxTexts(), c.passes ? std::vector<std::u16string>{} : std::vector<std::u16string>{u"Short id"});
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, TheWatermarkEditorNeedsANameAndTheTextOfItsType) {
+    features.SetPrinterName(u"Office printer");
+    const struct {
+        bool print;
+        const char16_t* name;
+        const char16_t* box;
+    } cases[] = {{true, u"", u"No name"}, {false, u"", u"No fax name"}, {true, u"Draft", nullptr}};
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        kqguitest::EventRecorder events{features, {EVENT_DRIVER_UI_WM_ONOK}};
+        const bool closed = PressOk({{38, 1, 0}}, [&] {
+            features.GetBooleanFeature(Numbered(2280)).SetValue(c.print);
+            features.GetStringFeature(Numbered(2236)).SetValue(CZString(c.name));
+        });
+        EXPECT_EQ(closed, c.box == nullptr);
+        EXPECT_EQ(BoxTexts(), c.box == nullptr ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.box});
+        EXPECT_EQ(events.Count(EVENT_DRIVER_UI_WM_ONOK), c.box == nullptr ? 1 : 0);
+        if (c.box != nullptr) {
+            EXPECT_EQ(PlatformMessageBoxRecords()[0].caption, u"Office printer");
+            EXPECT_EQ(PlatformMessageBoxRecords()[0].owner, nullptr);
+        }
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, KindsTwentyThreeAndThirtySevenResetTheirFeatures) {
+    EXPECT_TRUE(PressOk({{23, 1, 0}, {37, 1, 0}}, [&] {
+        features.GetBooleanFeature(Numbered(2195)).SetValue(true);
+        features.GetIntegerFeature(Numbered(2123)).SetValue(4);
+        features.GetIntegerFeature(Numbered(2124)).SetValue(2);
+    }));
+    int items = -1, selected = -1;
+    features.GetIntegerFeature(Numbered(2123)).GetValue(items);
+    features.GetIntegerFeature(Numbered(2124)).GetValue(selected);
+    EXPECT_FALSE(features.Boolean(2195));
+    EXPECT_EQ(items, 0);
+    EXPECT_EQ(selected, 0);
 }
 
 TEST(UIFeatureValueHelperTest, LimitsComeFromTheStoredPasswordOrTheFallbacks) {
