@@ -77,6 +77,8 @@ protected:
     // Kinds 6 and 7: a new or edited custom paper size.
     bool saveCustomSize(const UIDialogActionData& action);
     bool checkAccountingIds();
+    // Open kind 4 with a parameter: the preparation its feature needs.
+    void prepareFeature(int feature);
     bool checkWatermarkEntries();
 
     WORD m_callerValue;

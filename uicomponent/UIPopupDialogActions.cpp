@@ -195,6 +195,8 @@ void UIPopupDialog::runOpenActions() {
             case 4:
                 if (action->getParameter() == 0) {
                     m_eventProcessor->notifyDataModel(kButtonInitialize, actionFeature(feature), nullptr);
+                } else {
+                    prepareFeature(feature);
                 }
                 break;
             case 5:
@@ -597,4 +599,41 @@ bool UIPopupDialog::checkWatermarkEntries() {
     }
     MessageBoxW(nullptr, ActionText(failure).c_str(), m_stringGenerator->getPrinterName().c_str(), MB_OK);
     return false;
+}
+
+void UIPopupDialog::prepareFeature(int feature) {
+    FeatureServices& features = *m_featureServices;
+    constexpr int kSaveName = 467;
+    constexpr int kCoversheetWatermark = 365;
+    constexpr int kDeviceConnection = 421;
+    constexpr int kDiskAvailable = 274;
+    constexpr int kSaveDisposition = 63;
+    constexpr int kSaveJob = 2277;
+    switch (feature) {
+        case kSaveName: {
+            features.GetBooleanFeature(TopLevel(kSaveJob)).SetValue(true);
+            const FeatureIdWithContext context = InSaveInfo(kSaveContext);
+            if (ValueNumber(features, context) == kUnspecified) {
+                features.GetOptionFeature(context).SetValue(ValueId(static_cast<tagValueEnum>(8785)));  // "public"
+            }
+            const FeatureIdWithContext disposition(TopLevel(kJobSaveDisposition), ActionFeatureNumbered(kSaveDisposition));
+            if (ValueNumber(features, disposition) == 5530) {  // "none"
+                features.GetOptionFeature(disposition).SetValue(ValueId(static_cast<tagValueEnum>(5531)));  // "save-only"
+            }
+            break;
+        }
+        case kSaveLocation: {
+            const int disk = ValueNumber(features, actionFeature(kDiskAvailable));
+            if (ValueNumber(features, actionFeature(kDeviceConnection)) == 8202 && (disk == 8320 || disk == 8321)) {
+                MessageBoxW(GetParent(m_dialog), ActionText(1442).c_str(), ActionText(1441).c_str(),
+                            MB_OK | MB_ICONEXCLAMATION);
+            }
+            break;
+        }
+        case kCoversheetWatermark:
+            m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_TAB_ACTIVATED, nullptr);
+            break;
+        default:
+            break;
+    }
 }

@@ -44,6 +44,7 @@ void RegisterActionFeatures() {
                                     {2107, u"zdrv-priv-ui-recipient-col", 739},
                                     {2178, u"zdrv-priv-ui-job-name", 36},
                                     {2280, u"zdrv-priv-ui-wm", 38},
+                                    {2277, u"zdrv-priv-ui-save-job", 38},
                                     {2321, u"zdrv-priv-ui-pad-print-status", 36},
                                     {2322, u"zdrv-priv-ui-number-of-pads", 741}});
 }
@@ -91,7 +92,7 @@ protected:
                                 "10497\tBad location\n10498\tLocation\n10107\tPasscode\n"
                                 "11299\tDiffer %d-%d %s\n11297\t%s needs %d-%d\n271\tSecure\n42217\tSave\n"
                                 "1378\tSuggested:\n1089\tRecipient\n1090\tNo name\n1092\tNo address\n"
-                                "14019\tNo job type\n11074\tShort id\n109\tNo name\n700\tNo fax name\n110\tNo text\n14020\tJob types\n238\tReplace \"\n241\t\"?\n289\tSaved\n");
+                                "14019\tNo job type\n1441\tStorage\n1442\tNearly full\n11074\tShort id\n109\tNo name\n700\tNo fax name\n110\tNo text\n14020\tJob types\n238\tReplace \"\n241\t\"?\n289\tSaved\n");
         for (DialogId id : {89, 248}) {
             root.popups[id] = [id] {
                 CZString title;
@@ -111,8 +112,11 @@ protected:
     bool PressOk(const std::vector<Action>& actions, const std::function<void()>& prepare,
                  const std::vector<FollowUp>& followUps = {}, const std::string& shot = "",
                  const std::function<void()>& whileOpen = nullptr) {
-        root.popups[kPopup] = [actions] {
+        root.popups[kPopup] = [actions, opening = openActions] {
             auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
+            for (const Action& a : opening) {
+                container->addOpenAction(std::make_unique<UIDialogActionData>(a.kind, a.feature, a.parameter));
+            }
             for (const Action& a : actions) {
                 container->addOkAction(std::make_unique<UIDialogActionData>(a.kind, a.feature, a.parameter));
             }
@@ -152,6 +156,7 @@ protected:
             ByteBuffer(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned long>(text.size())));
     }
 
+    std::vector<Action> openActions;  // of the popup PressOk opens
     kqguitest::ScopedFrameCreator creator;
     kqguitest::TestRoot root;
     kqguitest::ScopedRoot scopedRoot{&root};
@@ -499,6 +504,36 @@ TEST_F(UIPopupDialogActionsTest, KindsTwentyThreeAndThirtySevenResetTheirFeature
     EXPECT_FALSE(features.Boolean(2195));
     EXPECT_EQ(items, 0);
     EXPECT_EQ(selected, 0);
+}
+
+TEST_F(UIPopupDialogActionsTest, OpeningTheSaveLocationWarnsWhenTheConnectedPrinterIsNearlyFull) {
+    const struct {
+        const char16_t* connection;
+        const char16_t* disk;
+        bool warns;
+    } cases[] = {{u"device-connection-connected-with-data", u"disk-space-too-low", true},
+                 {u"device-connection-connected-with-data", u"disk-space-warning", true},
+                 {u"device-connection-connected-with-data", u"disk-space-ample", false},
+                 {u"device-connection-connected", u"disk-space-too-low", false}};
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        features.SetOption(u"zdrv-device-connection", c.connection);
+        features.SetOption(u"zdrv-saved-job-disk-avail", c.disk);
+        openActions = {{4, 721, 1}, {4, 467, 1}};
+        bool saveJob = false;
+        ValueId disposition;
+        EXPECT_TRUE(PressOk({}, [&] {
+            saveJob = features.Boolean(2277);
+            disposition = features.GetOptionFeature(Path({u"job-save-disposition", u"save-disposition"})).GetValue();
+        }));
+        EXPECT_EQ(BoxTexts(), c.warns ? std::vector<std::u16string>{u"Nearly full"} : std::vector<std::u16string>{});
+        EXPECT_TRUE(saveJob);
+        EXPECT_EQ(static_cast<int>(disposition.GetValueEnum()), 5001) << "only a disposition of none becomes save-only";
+    }
+    const FeatureIdWithContext disposition = Path({u"job-save-disposition", u"save-disposition"});
+    features.GetOptionFeature(disposition).SetValue(kqguitest::Value(u"save-disposition", u"none"));
+    EXPECT_TRUE(PressOk({}, nullptr));
+    EXPECT_EQ(Ascii(features.GetOptionFeature(disposition).GetValue().GetValueName()), "save-only");
 }
 
 TEST(UIFeatureValueHelperTest, LimitsComeFromTheStoredPasswordOrTheFallbacks) {
