@@ -63,6 +63,7 @@ constexpr int kFaxRecipientsItemCount = 2123;
 constexpr int kFaxRecipientsSelectionCount = 2124;
 constexpr int kBookletCreationOpen = 2195;
 constexpr int kWatermarkName = 2236;
+constexpr int kOrderedStock = 2196;
 constexpr int kSecurePrintPasscode = 2055;
 constexpr int kPasscodeRequiredMessage = 2057;
 constexpr int kRandomPasscode = 2058;
@@ -229,6 +230,17 @@ void UIPopupDialog::runOpenActions() {
             case 11:
                 m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_MULTI_FINISHING, actionFeature(feature), nullptr);
                 break;
+            case 24: {
+                // Stocks of the run time have numbers from 10146 on.
+                const ValueId stock = m_featureServices->GetOptionFeature(actionFeature(feature)).GetValue();
+                OptionFeatureRef ordered = m_featureServices->GetOptionFeature(TopLevel(kOrderedStock));
+                if (static_cast<int>(stock.GetValueEnum()) >= 10146) {
+                    ordered.SetValue(stock.GetDisplayString());
+                } else {
+                    ordered.SetValue(ValueId(static_cast<tagValueEnum>(kUnspecified)));
+                }
+                break;
+            }
             case 42:
                 m_featureServices->GetBooleanFeature(TopLevel(kWatermarkEditor)).SetValue(true);
                 break;
@@ -308,6 +320,11 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
             return true;
         case 38:
             return checkWatermarkEntries();
+        case 24: {
+            const ValueId ordered = m_featureServices->GetOptionFeature(TopLevel(kOrderedStock)).GetValue();
+            m_featureServices->GetOptionFeature(actionFeature(feature)).SetValue(ordered.GetDisplayString());
+            return true;
+        }
         case 26:
             m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_NAMED_PAPER_SELECT, nullptr);
             return true;

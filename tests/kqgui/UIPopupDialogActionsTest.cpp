@@ -45,6 +45,7 @@ void RegisterActionFeatures() {
                                     {2178, u"zdrv-priv-ui-job-name", 36},
                                     {2280, u"zdrv-priv-ui-wm", 38},
                                     {2277, u"zdrv-priv-ui-save-job", 38},
+                                    {2196, u"zdrv-priv-ui-ordered-stock", 175},
                                     {2321, u"zdrv-priv-ui-pad-print-status", 36},
                                     {2322, u"zdrv-priv-ui-number-of-pads", 741}});
 }
@@ -534,6 +535,24 @@ TEST_F(UIPopupDialogActionsTest, OpeningTheSaveLocationWarnsWhenTheConnectedPrin
     features.GetOptionFeature(disposition).SetValue(kqguitest::Value(u"save-disposition", u"none"));
     EXPECT_TRUE(PressOk({}, nullptr));
     EXPECT_EQ(Ascii(features.GetOptionFeature(disposition).GetValue().GetValueName()), "save-only");
+}
+
+TEST_F(UIPopupDialogActionsTest, AnOrderedStockIsCopiedInOnOpeningAndBackOnOk) {
+    const FeatureIdWithContext mediaType = Path({u"media-col", u"media-type"});
+    features.GetOptionFeature(mediaType).SetValue(CZString(u"Heavy stock"));
+    openActions = {{24, 175, 0}};
+    CZString offered;
+    EXPECT_TRUE(PressOk({{24, 175, 0}}, [&] {
+        offered = features.GetOptionFeature(Numbered(2196)).GetValue().GetDisplayString();
+        features.GetOptionFeature(Numbered(2196)).SetValue(CZString(u"Light stock"));
+    }));
+    EXPECT_EQ(Ascii(offered), "Heavy stock");
+    EXPECT_EQ(Ascii(features.GetOptionFeature(mediaType).GetValue().GetDisplayString()), "Light stock");
+    // A dictionary media type is no ordered stock.
+    features.GetOptionFeature(mediaType).SetValue(kqguitest::Value(u"media-type", u"stationery"));
+    openActions = {{24, 175, 0}};
+    EXPECT_TRUE(PressOk({}, [&] { offered = features.GetOptionFeature(Numbered(2196)).GetValue().GetValueName(); }));
+    EXPECT_EQ(Ascii(offered), "unspecified");
 }
 
 TEST(UIFeatureValueHelperTest, LimitsComeFromTheStoredPasswordOrTheFallbacks) {
