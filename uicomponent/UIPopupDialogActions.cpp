@@ -230,6 +230,20 @@ void UIPopupDialog::runOpenActions() {
             case 11:
                 m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_MULTI_FINISHING, actionFeature(feature), nullptr);
                 break;
+            case 23: {
+                // The booklet choices get their starting values when still unchosen.
+                const std::pair<int, int> starts[] = {{411, 8060}, {218, 7611}};
+                for (const auto& start : starts) {
+                    const FeatureIdWithContext booklet = actionFeature(start.first);
+                    if (m_featureServices->IsFeatureSupported(booklet, true) &&
+                        ValueNumber(*m_featureServices, booklet) == kUnspecified) {
+                        m_featureServices->GetOptionFeature(booklet).SetValue(
+                            ValueId(static_cast<tagValueEnum>(start.second)));
+                    }
+                }
+                m_featureServices->GetBooleanFeature(TopLevel(kBookletCreationOpen)).SetValue(true);
+                break;
+            }
             case 24: {
                 // Stocks of the run time have numbers from 10146 on.
                 const ValueId stock = m_featureServices->GetOptionFeature(actionFeature(feature)).GetValue();

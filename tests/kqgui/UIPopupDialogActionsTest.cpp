@@ -555,6 +555,20 @@ TEST_F(UIPopupDialogActionsTest, AnOrderedStockIsCopiedInOnOpeningAndBackOnOk) {
     EXPECT_EQ(Ascii(offered), "unspecified");
 }
 
+TEST_F(UIPopupDialogActionsTest, OpeningTheBookletEditorStartsUnchosenSupportedChoices) {
+    features.Support(u"zdrv-ui-finshing-booklet-layout");
+    features.Support(u"zdrv-booklet-outlines");
+    features.SetOption(u"zdrv-booklet-outlines", u"on");
+    openActions = {{23, 1, 0}};
+    bool open = false;
+    EXPECT_TRUE(PressOk({}, [&] { open = features.Boolean(2195); }));
+    EXPECT_TRUE(open);
+    EXPECT_EQ(Ascii(features.GetOptionFeature(Path({u"zdrv-ui-finshing-booklet-layout"})).GetValue().GetValueName()),
+              "zdrv-booklet-layout");
+    EXPECT_EQ(Ascii(features.GetOptionFeature(Path({u"zdrv-booklet-outlines"})).GetValue().GetValueName()), "on")
+        << "a chosen value stays";
+}
+
 TEST(UIFeatureValueHelperTest, LimitsComeFromTheStoredPasswordOrTheFallbacks) {
     FrameFeatureServices features;
     const UIFeatureValueHelper helper(features);
