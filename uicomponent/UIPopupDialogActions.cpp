@@ -10,6 +10,8 @@
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/MediaHandler.h"
 #include "datamodel/datamodeldll/PageSizeDictionary.h"
+#include "datamodel/datamodeldll/RangeCapability.h"
+#include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "datamodel/datamodeldll/OptionCapability.h"
@@ -252,6 +254,29 @@ void UIPopupDialog::runOpenActions() {
                     ordered.SetValue(stock.GetDisplayString());
                 } else {
                     ordered.SetValue(ValueId(static_cast<tagValueEnum>(kUnspecified)));
+                }
+                break;
+            }
+            case 25: {
+                constexpr int kMediaWeightMetric = 179;
+                constexpr int kMediaWeightOption = 483;
+                IntegerFeatureRef weight = m_featureServices->GetIntegerFeature(actionFeature(kMediaWeightMetric));
+                int current = 0, fallback = 0;
+                weight.GetValue(current, FeatureRef::UFAE_NO_ASSERT);
+                weight.GetDefaultValue(fallback, FeatureRef::UFAE_NO_ASSERT);
+                const auto ranges = weight.GetRangeCapabilities();
+                bool fixed = false;
+                for (unsigned i = 0; ranges && i < ranges->GetNumberOfValues(); ++i) {
+                    const RangeOfInteger range = ranges->GetRangeValueByIndex(i);
+                    fixed = fixed || (range.GetLowerBound() == range.GetUpperBound() && range.GetLowerBound() == current);
+                }
+                if (fixed) {
+                    // A weight the device fixes: the remaining preparations do not apply.
+                    weight.SetValue(fallback);
+                    return;
+                }
+                if (ValueNumber(*m_featureServices, actionFeature(kMediaWeightOption)) == kUnspecified) {
+                    weight.SetValue(fallback);
                 }
                 break;
             }

@@ -8,6 +8,7 @@
 #include "uicomponent/UIPopupDialog.h"
 #include "uicomponent/UIFeatureValueHelper.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "tests/kqgui/FrameTestSupport.h"
@@ -567,6 +568,26 @@ TEST_F(UIPopupDialogActionsTest, OpeningTheBookletEditorStartsUnchosenSupportedC
               "zdrv-booklet-layout");
     EXPECT_EQ(Ascii(features.GetOptionFeature(Path({u"zdrv-booklet-outlines"})).GetValue().GetValueName()), "on")
         << "a chosen value stays";
+}
+
+TEST_F(UIPopupDialogActionsTest, AWeightTheDeviceFixesEndsTheOpeningPreparations) {
+    const FeatureIdWithContext weight = Path({u"media-col", u"media-weight-metric"});
+    CapabilitiesManager& caps = features.GetCapabilitiesRef();
+    caps.AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(u"media-col")), true);
+    caps.AddSupportedFeature(Path({u"media-col"}), FeatureId(CZString(u"media-weight-metric")), true);
+    const struct {
+        int lower, upper;
+        bool laterActionsRun;
+    } cases[] = {{120, 120, false}, {60, 300, true}};
+    for (const auto& c : cases) {
+        caps.SetListOfRanges(weight, {RangeOfInteger(c.lower, c.upper)}, false);
+        features.GetIntegerFeature(weight).SetValue(120);
+        features.GetBooleanFeature(Numbered(2280)).SetValue(false);
+        openActions = {{25, 1, 0}, {42, 1, 0}};
+        bool wm = true;
+        EXPECT_TRUE(PressOk({}, [&] { wm = features.Boolean(2280); }));
+        EXPECT_EQ(wm, c.laterActionsRun) << c.lower;
+    }
 }
 
 TEST(UIFeatureValueHelperTest, LimitsComeFromTheStoredPasswordOrTheFallbacks) {
