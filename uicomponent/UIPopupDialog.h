@@ -65,8 +65,9 @@ protected:
     FeatureIdWithContext actionFeature(int feature) const;
     bool runOkAction(const UIDialogActionData& action);
     bool checkJobTypeAndPasscode();
-    bool checkPasscode(int enteredFeature, const FeatureIdWithContext& entered, int storedFeature,
-                       const FeatureIdWithContext& stored, int jobType);
+    // The entered passcode against the stored password (limits of storedField).
+    bool checkPasscode(const FeatureIdWithContext& entered, int storedField, const FeatureIdWithContext& stored,
+                       int jobType);
     bool isSaveLocationValid();
     bool checkRecipientField(int field);
     bool checkPadPrinting();

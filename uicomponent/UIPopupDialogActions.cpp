@@ -419,20 +419,20 @@ bool UIPopupDialog::checkJobTypeAndPasscode() {
                 return false;
             }
             if (!SupportedAndTrue(features, actionFeature(kSecureSavedJob))) return true;
-            return checkPasscode(kSavePasscode, TopLevel(kSavePasscode), kSavePassword, InSaveInfo(kSavePassword), jobType);
+            return checkPasscode(TopLevel(kSavePasscode), kSavePassword, InSaveInfo(kSavePassword), jobType);
         case kJobTypeSavedPrint:
         case kJobTypePersonalSavedPrint:
             if (!savedPrivate()) return true;
-            return checkPasscode(kSavePasscode, TopLevel(kSavePasscode), kSavePassword, InSaveInfo(kSavePassword), jobType);
+            return checkPasscode(TopLevel(kSavePasscode), kSavePassword, InSaveInfo(kSavePassword), jobType);
         case kJobTypeSecurePrint:
-            return checkPasscode(kSecurePrintPasscode, TopLevel(kSecurePrintPasscode), kJobPassword,
+            return checkPasscode(TopLevel(kSecurePrintPasscode), kJobPassword,
                                  actionFeature(kJobPassword), jobType);
         default:
             return true;
     }
 }
 
-bool UIPopupDialog::checkPasscode(int, const FeatureIdWithContext& entered, int storedFeature,
+bool UIPopupDialog::checkPasscode(const FeatureIdWithContext& entered, int storedFeature,
                                   const FeatureIdWithContext& stored, int jobType) {
     FeatureServices& features = *m_featureServices;
     ByteBuffer enteredBytes, storedBytes;
