@@ -590,6 +590,29 @@ TEST_F(UIPopupDialogActionsTest, AWeightTheDeviceFixesEndsTheOpeningPreparations
     }
 }
 
+TEST_F(UIPopupDialogActionsTest, SavingUnderANameThatAnotherListHoldsFailsWithoutAMessage) {
+    const FeatureIdWithContext names = Path({u"zdrv-ui-save-name"});
+    features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), names.GetFeatureId(), true);
+    const ValueId report = features.GetOptionFeature(names).SetValue(CZString(u"Report"));
+    features.GetCapabilitiesRef().SetSupportedValues(names, {report}, false);
+    const struct {
+        Action action;
+        bool closes;
+        std::vector<EventEnum> events;
+    } cases[] = {{{1, 467, 1}, false, {}},  // the name exists: no question for this list
+                 {{1, 467, 0}, true, {EVENT_DRIVER_UI_ADD}},  // not looked up
+                 {{2, 467, 0}, true, {EVENT_DRIVER_UI_MODIFY}}};
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        kqguitest::EventRecorder events{features, {EVENT_DRIVER_UI_REMOVE, EVENT_DRIVER_UI_ADD, EVENT_DRIVER_UI_MODIFY}};
+        EXPECT_EQ(PressOk({c.action}, [&] { features.GetStringFeature(Numbered(2002)).SetValue(CZString(u"REPORT")); }),
+                  c.closes) << c.action.kind << c.action.parameter;
+        EXPECT_EQ(events.seen, c.events) << c.action.kind << c.action.parameter;
+        EXPECT_TRUE(PlatformMessageBoxRecords().empty());
+        if (!events.features.empty()) EXPECT_EQ(events.features[0], names);
+    }
+}
+
 TEST(UIFeatureValueHelperTest, LimitsComeFromTheStoredPasswordOrTheFallbacks) {
     FrameFeatureServices features;
     const UIFeatureValueHelper helper(features);
