@@ -80,6 +80,8 @@ protected:
     bool checkAccountingIds();
     // Open kind 4 with a parameter: the preparation its feature needs.
     void prepareFeature(int feature);
+    // Open kind 17: a print-with entry and its passcode.
+    void preparePrintWith();
     bool checkWatermarkEntries();
 
     WORD m_callerValue;

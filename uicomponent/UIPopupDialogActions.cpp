@@ -8,6 +8,8 @@
 #include "uicomponent/UIPopupDialog.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/MediaHandler.h"
 #include "datamodel/datamodeldll/PageSizeDictionary.h"
 #include "datamodel/datamodeldll/RangeCapability.h"
@@ -231,6 +233,9 @@ void UIPopupDialog::runOpenActions() {
                 break;
             case 11:
                 m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_MULTI_FINISHING, actionFeature(feature), nullptr);
+                break;
+            case 17:
+                preparePrintWith();
                 break;
             case 23: {
                 // The booklet choices get their starting values when still unchosen.
@@ -691,5 +696,35 @@ void UIPopupDialog::prepareFeature(int feature) {
             break;
         default:
             break;
+    }
+}
+
+void UIPopupDialog::preparePrintWith() {
+    FeatureServices& features = *m_featureServices;
+    constexpr int kPrintWithSavedJobs = 636;
+    constexpr int kPrintWithContext = 734;
+    constexpr int kPrintWithJobs = 468;
+    constexpr int kPrintWithShared = 8611;
+    constexpr int kSuppliedPdl = 9660;
+    constexpr int kPrintWithPasscode = 2156;
+    constexpr DialogId kPrintWithPasscodePopup = 90;
+    ListOfValuesRef jobs = features.GetListOfValues(actionFeature(kPrintWithSavedJobs));
+    if (jobs.GetNumItems() == 0) {
+        jobs.CreateListOfFeatures()
+            .GetOptionFeature(ActionFeatureNumbered(kPrintWithContext))
+            .SetValue(ValueId(static_cast<tagValueEnum>(kSuppliedPdl)));
+    }
+    const FeatureIdWithContext mode = actionFeature(kPrintWithJobs);
+    if (ValueNumber(features, mode) == kPrintWithShared) return;
+    ByteBuffer passcode;
+    features.GetBytesFeature(TopLevel(kPrintWithPasscode)).GetValue(passcode, FeatureRef::UFAE_NO_ASSERT);
+    if (passcode.empty()) {
+        features.GetBytesFeature(actionFeature(kJobPassword)).GetValue(passcode, FeatureRef::UFAE_NO_ASSERT);
+        if (!passcode.empty()) features.GetBytesFeature(TopLevel(kPrintWithPasscode)).SetValue(passcode);
+    }
+    if (!passcode.empty()) return;
+    HWND owner = m_ownerWindow != nullptr ? m_ownerWindow : GetParent(m_dialog);
+    if (!m_eventProcessor->displayDialog(kPrintWithPasscodePopup, m_features, owner)) {
+        features.GetOptionFeature(mode).SetValue(ValueId(static_cast<tagValueEnum>(kPrintWithShared)));
     }
 }

@@ -9,6 +9,7 @@
 #include "uicomponent/UIFeatureValueHelper.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/RangeOfInteger.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "tests/kqgui/FrameTestSupport.h"
@@ -95,7 +96,7 @@ protected:
                                 "11299\tDiffer %d-%d %s\n11297\t%s needs %d-%d\n271\tSecure\n42217\tSave\n"
                                 "1378\tSuggested:\n1089\tRecipient\n1090\tNo name\n1092\tNo address\n"
                                 "14019\tNo job type\n1441\tStorage\n1442\tNearly full\n11074\tShort id\n109\tNo name\n700\tNo fax name\n110\tNo text\n14020\tJob types\n238\tReplace \"\n241\t\"?\n289\tSaved\n");
-        for (DialogId id : {89, 248}) {
+        for (DialogId id : {89, 90, 248}) {
             root.popups[id] = [id] {
                 CZString title;
                 title.Format(u"Popup %d", id);
@@ -611,6 +612,38 @@ TEST_F(UIPopupDialogActionsTest, SavingUnderANameThatAnotherListHoldsFailsWithou
         EXPECT_TRUE(PlatformMessageBoxRecords().empty());
         if (!events.features.empty()) EXPECT_EQ(events.features[0], names);
     }
+}
+
+TEST_F(UIPopupDialogActionsTest, PrintWithAsksForAPasscodeOnlyWhenNoneIsKnown) {
+    const FeatureIdWithContext mode = Path({u"zdrv-print-with-jobs"});
+    openActions = {{17, 1, 0}};
+    // Without a passcode the user is asked; declining shares the job.
+    PlatformScriptedUser user([&] {
+        HWND asked = WaitForPopup(90);
+        ASSERT_NE(asked, nullptr);
+        PlatformWaitForIdle(asked, kWait);
+        PostMessageW(asked, WM_COMMAND, IDCANCEL, 0);
+        HWND popup = WaitForPopup(kPopup);
+        ASSERT_NE(popup, nullptr);
+        PlatformWaitForIdle(popup, kWait);
+        PostMessageW(popup, WM_COMMAND, IDOK, 0);
+    });
+    root.popups[kPopup] = [] {
+        auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
+        container->addOpenAction(std::make_unique<UIDialogActionData>(17, 1, 0));
+        return container;
+    };
+    EXPECT_TRUE(launcher.launchDialog(kPopup, features.GetFeatures(), nullptr, false));
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(Ascii(features.GetOptionFeature(mode).GetValue().GetValueName()), "print-with-shared");
+    EXPECT_EQ(features.GetListOfValues(Path({u"job-print-with-saved-jobs"})).GetNumItems(), 1u);
+
+    // A job passcode is taken over without asking.
+    features.SetOption(u"zdrv-print-with-jobs", u"print-with-personal");
+    SetBytes(Path({u"job-password"}), "4321");
+    EXPECT_TRUE(PressOk({}, nullptr));
+    EXPECT_EQ(BytesText(features, Numbered(UIPrivateFeatureIds::kPrintWithPasscode)), "4321");
+    EXPECT_EQ(Ascii(features.GetOptionFeature(mode).GetValue().GetValueName()), "print-with-personal");
 }
 
 TEST(UIFeatureValueHelperTest, LimitsComeFromTheStoredPasswordOrTheFallbacks) {
