@@ -44,10 +44,6 @@ UIPopupDialog::~UIPopupDialog() = default;
 
 int UIPopupDialog::popupKind() const { return m_definition != nullptr ? m_definition->getValidationKind() : 0; }
 
-void UIPopupDialog::runOpenActions() {}
-
-bool UIPopupDialog::validateAndCommit() { return true; }
-
 void UIPopupDialog::notifyUserChange() { m_changed = true; }
 
 bool UIPopupDialog::onOK() {

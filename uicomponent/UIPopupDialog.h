@@ -39,9 +39,10 @@ public:
     int getId() override { return m_dialogId; }
     // False keeps the dialog open.
     virtual bool onOK();
-    // The definition's open actions; none run until the actions land.
+    // The definition's open actions, in order, before the molecules' controls.
     virtual void runOpenActions();
-    // The definition's OK actions; none run until the actions land (true).
+    // The definition's OK actions, in order; the first that fails has told
+    // the user and ends the run with false (the popup stays open).
     bool validateAndCommit();
 
     bool handleMessage(const _UIWindowsMessage& message) override;
@@ -59,6 +60,29 @@ protected:
     // EVENT_DRIVER_UI_VALIDATION_UPDATE (parameter: a UIValidationState).
     void publishValidationState();
     int popupKind() const;
+    // The action's feature number in the popup's context (UI-private ones at
+    // the top level).
+    FeatureIdWithContext actionFeature(int feature) const;
+    bool runOkAction(const UIDialogActionData& action);
+    bool checkJobTypeAndPasscode();
+    // The entered passcode against the stored password (limits of storedField).
+    bool checkPasscode(const FeatureIdWithContext& entered, int storedField, const FeatureIdWithContext& stored,
+                       int jobType);
+    bool isSaveLocationValid();
+    bool checkRecipientField(int field);
+    bool checkPadPrinting();
+    bool checkEnabledJobType();
+    // Kinds 1, 2, 32 and 33: store under "zdrv-priv-ui-new-name", asking
+    // before an option of the same name (in one of lists) is replaced.
+    bool saveUnderName(const UIDialogActionData& action);
+    // Kinds 6 and 7: a new or edited custom paper size.
+    bool saveCustomSize(const UIDialogActionData& action);
+    bool checkAccountingIds();
+    // Open kind 4 with a parameter: the preparation its feature needs.
+    void prepareFeature(int feature);
+    // Open kind 17: a print-with entry and its passcode.
+    void preparePrintWith();
+    bool checkWatermarkEntries();
 
     WORD m_callerValue;
     DialogId m_dialogId;

@@ -31,24 +31,20 @@
 
 namespace kqguitest {
 
-// Registers the private features once per thread, each shaped like a
+// A UI-private feature as the UI data source registers it, shaped like a
 // data-model feature of the same syntax.
-inline void RegisterPrivateFeatures() {
-    static thread_local bool done = false;
-    if (done) return;
-    done = true;
-    struct Row {
-        int feature;
-        const char16_t* name;
-        int shapedLike;
-    };
-    const Row rows[] = {{UIPrivateFeatureIds::kOkToClose, u"zdrv-priv-ui-ok-to-close", 38},
-                        {UIPrivateFeatureIds::kDoNotShowAgain, u"zdrv-priv-ui-do-not-show-again", 38},
-                        {UIPrivateFeatureIds::kSavedSettingString, u"zdrv-priv-ui-saved-setting-string", 39},
-                        {UIPrivateFeatureIds::kPrintWithPasscode, u"zdrv-priv-print-with-passcode", 638},
-                        {UIPrivateFeatureIds::kTabMargin, u"zdrv-priv-ui-tab-margin", 36}};
+struct PrivateFeatureRow {
+    int feature;
+    const char16_t* name;
+    int shapedLike;
+};
+
+// Adds the rows to this thread's dictionary, each once.
+inline void RegisterFeatureRows(std::initializer_list<PrivateFeatureRow> rows) {
+    static thread_local std::set<int> done;
     FeatureDictionaryInterface& dictionary = DataModelDictionaries::GetFeatureDictionaryForChange();
-    for (const Row& row : rows) {
+    for (const PrivateFeatureRow& row : rows) {
+        if (!done.insert(row.feature).second) continue;
         const FeatureDictionaryRow* like =
             dictionary.FindFeature(static_cast<DataModelIds::tagFeatureEnum>(row.shapedLike));
         NewFeatureRow added;
@@ -62,6 +58,15 @@ inline void RegisterPrivateFeatures() {
         added.displayString = added.name;
         dictionary.AddNewEntry(added);
     }
+}
+
+// The private features the frame classes read.
+inline void RegisterPrivateFeatures() {
+    RegisterFeatureRows({{UIPrivateFeatureIds::kOkToClose, u"zdrv-priv-ui-ok-to-close", 38},
+                         {UIPrivateFeatureIds::kDoNotShowAgain, u"zdrv-priv-ui-do-not-show-again", 38},
+                         {UIPrivateFeatureIds::kSavedSettingString, u"zdrv-priv-ui-saved-setting-string", 39},
+                         {UIPrivateFeatureIds::kPrintWithPasscode, u"zdrv-priv-print-with-passcode", 638},
+                         {UIPrivateFeatureIds::kTabMargin, u"zdrv-priv-ui-tab-margin", 36}});
 }
 
 inline FeatureIdWithContext Path(std::initializer_list<const char16_t*> names) {

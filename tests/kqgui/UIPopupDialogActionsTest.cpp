@@ -1,0 +1,681 @@
+// The open and OK actions of popups, run by the launcher over test
+// definitions and confirmed by the scripted user: the save location, the
+// passcode checks and the generated passcode, recipients, pad counts, the
+// device's job types and the actions that do nothing.
+#include <gtest/gtest.h>
+
+#include <set>
+#include "uicomponent/UIPopupDialog.h"
+#include "uicomponent/UIFeatureValueHelper.h"
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/RangeOfInteger.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "tests/kqgui/FrameTestSupport.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinDialog.h"
+#include "platform/WinMessageBox.h"
+
+namespace {
+
+using namespace DataModelIds;
+using kqguitest::FrameFeatureServices;
+using kqguitest::FrameMolecule;
+using kqguitest::Numbered;
+using kqguitest::Path;
+
+constexpr DWORD kWait = 5000;
+constexpr DialogId kPopup = 80;
+
+// The UI-private features the actions read and write.
+void RegisterActionFeatures() {
+    kqguitest::RegisterFeatureRows({{2002, u"zdrv-priv-ui-new-name", 78},
+                                    {2197, u"zdrv-priv-ui-shared-saved-setting", 38},
+                                    {2123, u"zdrv-priv-ui-fax-recipients-item-count3", 741},
+                                    {2124, u"zdrv-priv-ui-fax-recipients-selection-count3", 741},
+                                    {2195, u"zdrv-priv-booklet-creation-open", 38},
+                                    {2236, u"zdrv-priv-ui-watermark-name", 78},
+                                    {2237, u"zdrv-priv-ui-watermark-type-options", 36},
+                                    {2247, u"zdrv-priv-ui-lanfax-watermark-type-options", 36},
+                                    {2055, u"zdrv-priv-ui-secure-print-passcode", 638},
+                                    {2318, u"zdrv-priv-ui-save-passcode", 640},
+                                    {2057, u"zdrv-priv-ui-passcode-required-msg", 78},
+                                    {2058, u"zdrv-priv-ui-random-passcode", 78},
+                                    {2107, u"zdrv-priv-ui-recipient-col", 739},
+                                    {2178, u"zdrv-priv-ui-job-name", 36},
+                                    {2280, u"zdrv-priv-ui-wm", 38},
+                                    {2277, u"zdrv-priv-ui-save-job", 38},
+                                    {2196, u"zdrv-priv-ui-ordered-stock", 175},
+                                    {2321, u"zdrv-priv-ui-pad-print-status", 36},
+                                    {2322, u"zdrv-priv-ui-number-of-pads", 741}});
+}
+
+FeatureIdWithContext SavePassword() {
+    FeatureIdWithContext path(FeatureId(CZString(u"job-save-disposition")));
+    path.PushFeature(FeatureId(CZString(u"save-info")), ListOfValuesItemId(0));
+    path.PushFeature(FeatureId(CZString(u"save-password")));
+    return path;
+}
+
+FeatureIdWithContext Recipient(const char16_t* field) {
+    FeatureIdWithContext path = Numbered(2107);
+    path.PushFeature(FeatureId(CZString(field)));
+    return path;
+}
+
+std::string BytesText(FeatureServices& features, const FeatureIdWithContext& feature) {
+    ByteBuffer bytes;
+    features.GetBytesFeature(feature).GetValue(bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The text of ASCII-only strings.
+std::string Ascii(const CZString& text) { return std::string(text.c_str(), text.c_str() + text.GetLength()); }
+
+struct Action {
+    int kind;
+    int feature;
+    int parameter;
+};
+
+// What the user meets after OK: a follow-up popup confirmed or cancelled.
+struct FollowUp {
+    DialogId id;
+    bool confirm;
+};
+
+class UIPopupDialogActionsTest : public ::testing::Test {
+protected:
+    UIPopupDialogActionsTest() {
+        RegisterActionFeatures();
+        PlatformResetMessageBoxes();
+        kqguitest::UseTextTable("ENU",
+                                "10497\tBad location\n10498\tLocation\n10107\tPasscode\n"
+                                "11299\tDiffer %d-%d %s\n11297\t%s needs %d-%d\n271\tSecure\n42217\tSave\n"
+                                "1378\tSuggested:\n1089\tRecipient\n1090\tNo name\n1092\tNo address\n"
+                                "14019\tNo job type\n1441\tStorage\n1442\tNearly full\n11074\tShort id\n109\tNo name\n700\tNo fax name\n110\tNo text\n14020\tJob types\n238\tReplace \"\n241\t\"?\n289\tSaved\n");
+        for (DialogId id : {89, 90, 248}) {
+            root.popups[id] = [id] {
+                CZString title;
+                title.Format(u"Popup %d", id);
+                return kqguitest::MakeFrameContainer(id, title.c_str(), 0, 150, 30, nullptr);
+            };
+        }
+    }
+    static HWND WaitForPopup(DialogId id) {
+        CZString title;
+        title.Format(u"Popup %d", id);
+        return PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kWait);
+    }
+    // Opens popup 80 with the OK actions, lets prepare set the model on the
+    // UI thread, presses OK and answers the follow-up popups. True when OK
+    // closed the popup; one that stayed open is then cancelled.
+    bool PressOk(const std::vector<Action>& actions, const std::function<void()>& prepare,
+                 const std::vector<FollowUp>& followUps = {}, const std::string& shot = "",
+                 const std::function<void()>& whileOpen = nullptr) {
+        root.popups[kPopup] = [actions, opening = openActions] {
+            auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
+            for (const Action& a : opening) {
+                container->addOpenAction(std::make_unique<UIDialogActionData>(a.kind, a.feature, a.parameter));
+            }
+            for (const Action& a : actions) {
+                container->addOkAction(std::make_unique<UIDialogActionData>(a.kind, a.feature, a.parameter));
+            }
+            return container;
+        };
+        bool stayedOpen = false;
+        PlatformScriptedUser user([&] {
+            HWND popup = WaitForPopup(kPopup);
+            ASSERT_NE(popup, nullptr);
+            PlatformWaitForIdle(popup, kWait);
+            if (prepare) FrameMolecule::OnUIThread(popup, prepare);
+            if (!shot.empty()) kqguitest::CaptureState(popup, shot);
+            PostMessageW(popup, WM_COMMAND, IDOK, 0);
+            for (const FollowUp& next : followUps) {
+                HWND shown = WaitForPopup(next.id);
+                ASSERT_NE(shown, nullptr) << next.id;
+                PlatformWaitForIdle(shown, kWait);
+                if (!shot.empty()) kqguitest::CaptureState(shown, shot + "-" + std::to_string(next.id));
+                PostMessageW(shown, WM_COMMAND, next.confirm ? IDOK : IDCANCEL, 0);
+            }
+            PlatformWaitForIdle(popup, kWait);
+            stayedOpen = IsWindow(popup) && IsWindowVisible(popup);
+            if (stayedOpen && whileOpen) FrameMolecule::OnUIThread(popup, whileOpen);
+            if (stayedOpen) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+        });
+        launcher.launchDialog(kPopup, features.GetFeatures(), nullptr, false);
+        EXPECT_EQ(user.Finish(), "");
+        return !stayedOpen;
+    }
+    std::vector<std::u16string> BoxTexts() const {
+        std::vector<std::u16string> texts;
+        for (const PlatformMessageBoxRecord& box : PlatformMessageBoxRecords()) texts.push_back(box.text);
+        return texts;
+    }
+    void SetBytes(const FeatureIdWithContext& feature, const std::string& text) {
+        features.GetBytesFeature(feature).SetValue(
+            ByteBuffer(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned long>(text.size())));
+    }
+
+    std::vector<Action> openActions;  // of the popup PressOk opens
+    kqguitest::ScopedFrameCreator creator;
+    kqguitest::TestRoot root;
+    kqguitest::ScopedRoot scopedRoot{&root};
+    FrameFeatureServices features;
+    kqguitest::Frame frame{features};
+    UIPopupLauncher& launcher = frame.launcher;
+};
+
+TEST_F(UIPopupDialogActionsTest, ASaveLocationOutsideOneTo200OrNotANumberFails) {
+    const struct {
+        const char16_t* location;
+        bool passes;
+    } cases[] = {{u"0", false}, {u"201", false}, {u"12ab", false}, {u"1", true}, {u"200", true}};
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        const bool closed = PressOk({{8, 1, 0}}, [&] {
+            features.SetOption(u"zdrv-job-type", u"save");
+            features.GetOptionFeature(Path({u"zdrv-ui-save-location"})).SetValue(CZString(c.location));
+        });
+        EXPECT_EQ(closed, c.passes) << Ascii(CZString(c.location));
+        EXPECT_EQ(BoxTexts(), c.passes ? std::vector<std::u16string>{} : std::vector<std::u16string>{u"Bad location"});
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, PasscodesThatDifferInOneCharacterFailWithTheRule) {
+    EXPECT_FALSE(PressOk({{8, 1, 0}}, [&] {
+        features.SetOption(u"zdrv-job-type", u"secure-print");
+        SetBytes(Numbered(2055), "1234");
+        SetBytes(Path({u"job-password"}), "1235");
+    }, {}, "passcode-differs"));
+    ASSERT_EQ(PlatformMessageBoxRecords().size(), 1u);
+    EXPECT_EQ(PlatformMessageBoxRecords()[0].text, u"Differ 0-12 Secure");
+    EXPECT_EQ(PlatformMessageBoxRecords()[0].caption, u"Passcode");
+    // Equal passcodes pass, for a saved job through the save disposition too.
+    EXPECT_TRUE(PressOk({{8, 1, 0}}, [&] {
+        features.SetOption(u"zdrv-job-type", u"save");
+        features.GetOptionFeature(Path({u"zdrv-ui-save-location"})).SetValue(CZString(u"5"));
+        features.Support(u"zdrv-secure-saved-job");
+        features.GetBooleanFeature(Path({u"zdrv-secure-saved-job"})).SetValue(true);
+        SetBytes(Numbered(2318), "98765");
+        SetBytes(SavePassword(), "98765");
+    }));
+    EXPECT_EQ(PlatformMessageBoxRecords().size(), 1u);
+}
+
+TEST_F(UIPopupDialogActionsTest, TwoEmptyPasscodesOfferAGeneratedOneAndCancellingKeepsThePopupOpen) {
+    const auto secure = [&] { features.SetOption(u"zdrv-job-type", u"secure-print"); };
+    EXPECT_FALSE(PressOk({{8, 1, 0}}, secure, {{89, false}}));
+    EXPECT_TRUE(PressOk({{8, 1, 0}}, secure, {{89, true}}, "generated-passcode"));
+    const std::string stored = BytesText(features, Path({u"job-password"}));
+    ASSERT_EQ(stored.size(), 4u) << stored;
+    EXPECT_GE(std::stoi(stored), 1000);
+    EXPECT_LE(std::stoi(stored), 9999);
+    CZString suggestion;
+    features.GetStringFeature(Numbered(2058)).GetValue(suggestion);
+    EXPECT_EQ(Ascii(suggestion), "Suggested: " + stored);
+    CZString required;
+    features.GetStringFeature(Numbered(2057)).GetValue(required);
+    EXPECT_EQ(Ascii(required), "Secure needs 0-12");
+    EXPECT_TRUE(PlatformMessageBoxRecords().empty());
+
+    // With advanced secure print both may stay empty.
+    features.Support(u"zdrv-device-advanced-secure-print");
+    features.GetBooleanFeature(Path({u"zdrv-device-advanced-secure-print"})).SetValue(true);
+    features.GetBytesFeature(Path({u"job-password"})).SetValue(ByteBuffer());
+    EXPECT_TRUE(PressOk({{8, 1, 0}}, secure));
+    EXPECT_EQ(BytesText(features, Path({u"job-password"})), "");
+}
+
+TEST_F(UIPopupDialogActionsTest, GeneratedPasscodesWithinOneSecondDiffer) {
+    root.popups[kPopup] = [] {
+        auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
+        container->addOkAction(std::make_unique<UIDialogActionData>(8, 1, 0));
+        return container;
+    };
+    features.SetOption(u"zdrv-job-type", u"secure-print");
+    std::set<std::string> offered;
+    PlatformScriptedUser user([&] {
+        HWND popup = WaitForPopup(kPopup);
+        ASSERT_NE(popup, nullptr);
+        for (int i = 0; i < 10; ++i) {
+            PlatformWaitForIdle(popup, kWait);
+            PostMessageW(popup, WM_COMMAND, IDOK, 0);
+            HWND offer = WaitForPopup(89);
+            ASSERT_NE(offer, nullptr);
+            PlatformWaitForIdle(offer, kWait);
+            FrameMolecule::OnUIThread(offer, [&] {
+                CZString suggestion;
+                features.GetStringFeature(Numbered(2058)).GetValue(suggestion);
+                offered.insert(Ascii(suggestion));
+            });
+            PostMessageW(offer, WM_COMMAND, IDCANCEL, 0);
+            while (IsWindow(offer)) Sleep(5);
+        }
+        PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+    });
+    launcher.launchDialog(kPopup, features.GetFeatures(), nullptr, false);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_GT(offered.size(), 1u);
+}
+
+TEST_F(UIPopupDialogActionsTest, AnEmptyRecipientNameOrAddressFailsWithItsText) {
+    const struct {
+        Action action;
+        const char16_t* name;
+        const char16_t* address;
+        const char16_t* box;  // nullptr: passes
+    } cases[] = {{{14, 1, 379}, u"", u"5551234", u"No name"},
+                 {{14, 1, 380}, u"Ann", u"  ", u"No address"},
+                 {{39, 1, 0}, u"Ann", u"", u"No address"},
+                 {{39, 1, 0}, u"", u"5551234", u"No name"},
+                 {{39, 1, 0}, u"Ann", u"5551234", nullptr}};
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        const bool closed = PressOk({c.action}, [&] {
+            features.GetStringFeature(Recipient(u"recipient-name")).SetValue(CZString(c.name));
+            features.GetStringFeature(Recipient(u"destination-uri")).SetValue(CZString(c.address));
+        });
+        EXPECT_EQ(closed, c.box == nullptr) << c.action.kind;
+        EXPECT_EQ(BoxTexts(), c.box == nullptr ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.box});
+        EXPECT_EQ(PlatformMessageBeeps().size(), c.box == nullptr ? 0u : 1u);
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, SheetsTimesPadsAboveTheLimitLowersThePadsWithoutOverflow) {
+    const struct {
+        int sheets, pads;
+        int expectedSheets, expectedPads;
+        bool notice;
+    } cases[] = {{65500, 65500, 65500, 1, true},  // 4,290,250,000 overflows 32 bits
+                 {70000, 1, 65500, 1, false},
+                 {1000, 100, 1000, 99, true},
+                 {100, 999, 100, 999, false}};
+    FeatureIdWithContext sheets = Path({u"pad-printing", u"number-of-sheets-per-pad"});
+    for (const auto& c : cases) {
+        std::vector<FollowUp> followUps;
+        if (c.notice) followUps.push_back({248, true});
+        EXPECT_TRUE(PressOk({{40, 1, 0}}, [&] {
+            features.GetIntegerFeature(sheets).SetValue(c.sheets);
+            features.GetIntegerFeature(Numbered(2322)).SetValue(c.pads);
+        }, followUps)) << c.sheets;
+        int gotSheets = 0, gotPads = 0;
+        features.GetIntegerFeature(sheets).GetValue(gotSheets);
+        features.GetIntegerFeature(Numbered(2322)).GetValue(gotPads);
+        EXPECT_EQ(gotSheets, c.expectedSheets) << c.sheets;
+        EXPECT_EQ(gotPads, c.expectedPads) << c.sheets;
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, FaxAloneCountsAsEnabledOnlyWhenTheLanFaxOptionMayBeThere) {
+    const struct {
+        const char16_t* lanFax;  // nullptr: unspecified
+        bool passes;
+    } cases[] = {{u"optional-lanfax-not-installed", false}, {u"optional-lanfax-installed", true}, {nullptr, true}};
+    features.Support(u"zdrv-device-configure-job-type-fax");
+    features.Support(u"zdrv-device-configure-job-type-normal");
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        const bool closed = PressOk({{43, 1, 0}}, [&] {
+            features.GetBooleanFeature(Path({u"zdrv-device-configure-job-type-fax"})).SetValue(true);
+            features.GetBooleanFeature(Path({u"zdrv-device-configure-job-type-normal"})).SetValue(false);
+            if (c.lanFax != nullptr) features.SetOption(u"zdrv-device-optional-lanfax", c.lanFax);
+        });
+        EXPECT_EQ(closed, c.passes);
+        EXPECT_EQ(BoxTexts(), c.passes ? std::vector<std::u16string>{} : std::vector<std::u16string>{u"No job type"});
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, OkKindsThirtyAndTwelveDoNothing) {
+    kqguitest::EventRecorder events{features, {EVENT_USER_CHANGED_DATA_MODEL, EVENT_DRIVER_UI_MULTI_FINISHING}};
+    EXPECT_TRUE(PressOk({{30, 1, 0}, {12, 1, 1}}, nullptr));
+    EXPECT_TRUE(PlatformMessageBoxRecords().empty());
+    EXPECT_TRUE(events.seen.empty());
+}
+
+TEST_F(UIPopupDialogActionsTest, OpenActionsPrepareTheDataModel) {
+    features.GetStringFeature(Path({u"job-name"})).SetValue(CZString(u"Report"));
+    features.GetBooleanFeature(Path({u"zdrv-doc-name-as-job-name"})).SetValue(true);
+    features.GetIntegerFeature(Path({u"media-col", u"media-order-count"})).SetValue(3);
+    root.popups[kPopup] = [] {
+        auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
+        for (Action a : {Action{3, 78, 0}, Action{5, 175, 0}, Action{9, 1, 0}, Action{42, 1, 0}, Action{6, 36, 0}}) {
+            container->addOpenAction(std::make_unique<UIDialogActionData>(a.kind, a.feature, a.parameter));
+        }
+        return container;
+    };
+    kqguitest::EventRecorder events{features, {EVENT_DRIVER_UI_CUSTOM_SIZE_ADD_INIT}};
+    bool wm = false, orderSpecified = true;
+    CZString jobName, chosen;
+    PlatformScriptedUser user([&] {
+        HWND popup = WaitForPopup(kPopup);
+        ASSERT_NE(popup, nullptr);
+        PlatformWaitForIdle(popup, kWait);
+        FrameMolecule::OnUIThread(popup, [&] {
+            wm = features.Boolean(2280);
+            orderSpecified = features.GetIntegerFeature(Path({u"media-col", u"media-order-count"})).IsSpecified();
+            features.GetStringFeature(Path({u"job-name"})).GetValue(jobName);
+            chosen = features.GetOptionFeature(Numbered(2178)).GetValue().GetDisplayString();
+        });
+        PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+    });
+    launcher.launchDialog(kPopup, features.GetFeatures(), nullptr, false);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_TRUE(wm);
+    EXPECT_FALSE(orderSpecified);
+    EXPECT_EQ(jobName, CZString(u""));     // kind 3 on "job-name"
+    EXPECT_EQ(chosen, CZString(u"unspecified"));  // kind 9 after kind 3 emptied the name
+    ASSERT_EQ(events.features.size(), 1u);
+    EXPECT_EQ(events.features[0], Path({u"zdrv-job-type"}));
+}
+
+TEST_F(UIPopupDialogActionsTest, ANameFoundOnlyAmongTheSharedSettingsIsReplacedThere) {
+    const FeatureIdWithContext personal = Path({u"zdrv-saved-settings"});
+    const FeatureIdWithContext shared = Path({u"zdrv-shared-saved-settings"});
+    for (const FeatureIdWithContext* list : {&personal, &shared}) {
+        features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), list->GetFeatureId(), true);
+    }
+    const ValueId office = features.GetOptionFeature(shared).SetValue(CZString(u"Office"));
+    features.GetCapabilitiesRef().SetSupportedValues(shared, {office}, false);
+    const struct {
+        int kind;
+        int answer;
+        bool closes;
+        std::vector<EventEnum> events;
+        const char16_t* replaced;  // the name the replace action carries
+    } cases[] = {{32, IDNO, false, {}, nullptr},
+                 {32, IDYES, true, {EVENT_DRIVER_UI_REMOVE, EVENT_DRIVER_UI_ADD}, u"Office"},
+                 {33, IDYES, true, {EVENT_DRIVER_UI_REMOVE, EVENT_DRIVER_UI_MODIFY}, u"office"}};
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        PlatformQueueMessageBoxAnswer(c.answer);
+        kqguitest::EventRecorder events{features, {EVENT_DRIVER_UI_REMOVE, EVENT_DRIVER_UI_ADD, EVENT_DRIVER_UI_MODIFY}};
+        std::vector<std::u16string> names;
+        events.onEvent = [&](EventEnum) { names.push_back(static_cast<CZString*>(events.params.back())->c_str()); };
+        EXPECT_EQ(PressOk({{c.kind, 1, 0}}, [&] {
+            features.GetStringFeature(Numbered(2002)).SetValue(CZString(u"office"));
+        }), c.closes) << c.kind;
+        EXPECT_EQ(BoxTexts(), std::vector<std::u16string>{u"Replace \"office\"?"}) << c.kind;
+        EXPECT_EQ(events.seen, c.events) << c.kind;
+        if (c.replaced == nullptr) continue;
+        ASSERT_EQ(events.features.size(), 2u);
+        EXPECT_EQ(events.features[0], shared) << "the replace goes to the list that holds the name";
+        EXPECT_EQ(events.features[1], personal) << "the target: the shared flag is false";
+        EXPECT_EQ(names, (std::vector<std::u16string>{c.replaced, u"office"})) << c.kind;
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, OkKindsThatAnnounceOrClearAskTheirCondition) {
+    const FeatureIdWithContext shift = Path({u"x-side1-image-shift"});
+    const struct {
+        const char* name;
+        Action action;
+        std::function<void()> prepare;
+        std::vector<EventEnum> events;
+    } cases[] = {
+        {"staple unspecified", {13, 1, 0}, nullptr, {}},
+        {"staple front", {13, 1, 0}, [&] { features.SetOption(u"zdrv-staple-position", u"zdrv-staple-position-front"); },
+         {EVENT_STAPLE_POSITION_CHANGED}},
+        {"MRU of an invalid save location", {15, 721, 0}, [&] {
+             features.SetOption(u"zdrv-job-type", u"save");
+             features.GetOptionFeature(Path({u"zdrv-ui-save-location"})).SetValue(CZString(u"0"));
+         }, {}},
+        {"MRU of a valid save location", {15, 721, 0}, [&] {
+             features.SetOption(u"zdrv-job-type", u"save");
+             features.GetOptionFeature(Path({u"zdrv-ui-save-location"})).SetValue(CZString(u"7"));
+         }, {EVENT_DRIVER_UI_UPDATE_MRU}},
+        {"MRU of many", {16, 721, 1}, nullptr, {EVENT_DRIVER_UI_UPDATE_MRU_MULTIPLE}},
+        {"named paper", {26, 1, 0}, nullptr, {EVENT_DRIVER_UI_NAMED_PAPER_SELECT}},
+    };
+    for (const auto& c : cases) {
+        kqguitest::EventRecorder events{features, {EVENT_STAPLE_POSITION_CHANGED, EVENT_DRIVER_UI_UPDATE_MRU,
+                                                   EVENT_DRIVER_UI_UPDATE_MRU_MULTIPLE, EVENT_DRIVER_UI_NAMED_PAPER_SELECT}};
+        EXPECT_TRUE(PressOk({c.action}, c.prepare)) << c.name;
+        EXPECT_EQ(events.seen, c.events) << c.name;
+    }
+    // Kind 28 unspecifies the image shifts while their option is unspecified.
+    features.GetDimensionFeature(shift).SetValue(Dimension(2.0, Dimension::MILLIMETERS));
+    EXPECT_TRUE(PressOk({{28, 1, 0}}, nullptr));
+    EXPECT_FALSE(features.GetDimensionFeature(shift).IsSpecified());
+    // Kind 29 leaves media chosen by name.
+    features.Support(u"zdrv-use-media-by-name");
+    features.GetBooleanFeature(Path({u"zdrv-use-media-by-name"})).SetValue(true);
+    EXPECT_TRUE(PressOk({{29, 1, 0}}, nullptr));
+    EXPECT_FALSE(features.Boolean(572));
+}
+
+TEST_F(UIPopupDialogActionsTest, AccountingIdsMustBeEmptyOrFourCharactersWhenNeverPrompted) {
+    const struct {
+        const char16_t* prompt;
+        const char16_t* system;
+        const char16_t* userId;
+        const char16_t* billingId;
+        bool passes;
+    } cases[] = {{u"never", u"accounting-fennic-user-only", u"abc", u"", false},
+                 {u"never", u"accounting-fennic-user-only", u"abcd", u"x", true},  // billing id not asked
+                 {u"never", u"accounting-fennic-all", u"", u"xy", false},
+                 {u"never", u"accounting-fennic-all", u"", u"", true},
+                 {u"every-job", u"accounting-fennic-all", u"a", u"b", true}};
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        const bool closed = PressOk({{31, 239, 0}}, [&] {
+            features.SetOption(u"zdrv-dev-accounting-prompt-option", c.prompt);
+            features.SetOption(u"job-accounting-system", c.system);
+            features.GetStringFeature(Path({u"zdrv-job-accounting-user-id-passcode"})).SetValue(CZString(c.userId));
+            features.GetStringFeature(Path({u"zdrv-job-billing-id-passcode"})).SetValue(CZString(c.billingId));
+        });
+        EXPECT_EQ(closed, c.passes) << Ascii(CZString(c.system)) << " " << Ascii(CZString(c.userId));
+        EXPECT_EQ(BoxTexts(), c.passes ? std::vector<std::u16string>{} : std::vector<std::u16string>{u"Short id"});
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, TheWatermarkEditorNeedsANameAndTheTextOfItsType) {
+    features.SetPrinterName(u"Office printer");
+    const struct {
+        bool print;
+        const char16_t* name;
+        const char16_t* box;
+    } cases[] = {{true, u"", u"No name"}, {false, u"", u"No fax name"}, {true, u"Draft", nullptr}};
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        kqguitest::EventRecorder events{features, {EVENT_DRIVER_UI_WM_ONOK}};
+        const bool closed = PressOk({{38, 1, 0}}, [&] {
+            features.GetBooleanFeature(Numbered(2280)).SetValue(c.print);
+            features.GetStringFeature(Numbered(2236)).SetValue(CZString(c.name));
+        });
+        EXPECT_EQ(closed, c.box == nullptr);
+        EXPECT_EQ(BoxTexts(), c.box == nullptr ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.box});
+        EXPECT_EQ(events.Count(EVENT_DRIVER_UI_WM_ONOK), c.box == nullptr ? 1 : 0);
+        if (c.box != nullptr) {
+            EXPECT_EQ(PlatformMessageBoxRecords()[0].caption, u"Office printer");
+            EXPECT_EQ(PlatformMessageBoxRecords()[0].owner, nullptr);
+        }
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, KindsTwentyThreeAndThirtySevenResetTheirFeatures) {
+    EXPECT_TRUE(PressOk({{23, 1, 0}, {37, 1, 0}}, [&] {
+        features.GetBooleanFeature(Numbered(2195)).SetValue(true);
+        features.GetIntegerFeature(Numbered(2123)).SetValue(4);
+        features.GetIntegerFeature(Numbered(2124)).SetValue(2);
+    }));
+    int items = -1, selected = -1;
+    features.GetIntegerFeature(Numbered(2123)).GetValue(items);
+    features.GetIntegerFeature(Numbered(2124)).GetValue(selected);
+    EXPECT_FALSE(features.Boolean(2195));
+    EXPECT_EQ(items, 0);
+    EXPECT_EQ(selected, 0);
+}
+
+TEST_F(UIPopupDialogActionsTest, OpeningTheSaveLocationWarnsWhenTheConnectedPrinterIsNearlyFull) {
+    const struct {
+        const char16_t* connection;
+        const char16_t* disk;
+        bool warns;
+    } cases[] = {{u"device-connection-connected-with-data", u"disk-space-too-low", true},
+                 {u"device-connection-connected-with-data", u"disk-space-warning", true},
+                 {u"device-connection-connected-with-data", u"disk-space-ample", false},
+                 {u"device-connection-connected", u"disk-space-too-low", false}};
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        features.SetOption(u"zdrv-device-connection", c.connection);
+        features.SetOption(u"zdrv-saved-job-disk-avail", c.disk);
+        openActions = {{4, 721, 1}, {4, 467, 1}};
+        bool saveJob = false;
+        ValueId disposition;
+        EXPECT_TRUE(PressOk({}, [&] {
+            saveJob = features.Boolean(2277);
+            disposition = features.GetOptionFeature(Path({u"job-save-disposition", u"save-disposition"})).GetValue();
+        }));
+        EXPECT_EQ(BoxTexts(), c.warns ? std::vector<std::u16string>{u"Nearly full"} : std::vector<std::u16string>{});
+        EXPECT_TRUE(saveJob);
+        EXPECT_EQ(static_cast<int>(disposition.GetValueEnum()), 5001) << "only a disposition of none becomes save-only";
+    }
+    const FeatureIdWithContext disposition = Path({u"job-save-disposition", u"save-disposition"});
+    features.GetOptionFeature(disposition).SetValue(kqguitest::Value(u"save-disposition", u"none"));
+    EXPECT_TRUE(PressOk({}, nullptr));
+    EXPECT_EQ(Ascii(features.GetOptionFeature(disposition).GetValue().GetValueName()), "save-only");
+}
+
+TEST_F(UIPopupDialogActionsTest, AnOrderedStockIsCopiedInOnOpeningAndBackOnOk) {
+    const FeatureIdWithContext mediaType = Path({u"media-col", u"media-type"});
+    features.GetOptionFeature(mediaType).SetValue(CZString(u"Heavy stock"));
+    openActions = {{24, 175, 0}};
+    CZString offered;
+    EXPECT_TRUE(PressOk({{24, 175, 0}}, [&] {
+        offered = features.GetOptionFeature(Numbered(2196)).GetValue().GetDisplayString();
+        features.GetOptionFeature(Numbered(2196)).SetValue(CZString(u"Light stock"));
+    }));
+    EXPECT_EQ(Ascii(offered), "Heavy stock");
+    EXPECT_EQ(Ascii(features.GetOptionFeature(mediaType).GetValue().GetDisplayString()), "Light stock");
+    // A dictionary media type is no ordered stock.
+    features.GetOptionFeature(mediaType).SetValue(kqguitest::Value(u"media-type", u"stationery"));
+    openActions = {{24, 175, 0}};
+    EXPECT_TRUE(PressOk({}, [&] { offered = features.GetOptionFeature(Numbered(2196)).GetValue().GetValueName(); }));
+    EXPECT_EQ(Ascii(offered), "unspecified");
+}
+
+TEST_F(UIPopupDialogActionsTest, OpeningTheBookletEditorStartsUnchosenSupportedChoices) {
+    features.Support(u"zdrv-ui-finshing-booklet-layout");
+    features.Support(u"zdrv-booklet-outlines");
+    features.SetOption(u"zdrv-booklet-outlines", u"on");
+    openActions = {{23, 1, 0}};
+    bool open = false;
+    EXPECT_TRUE(PressOk({}, [&] { open = features.Boolean(2195); }));
+    EXPECT_TRUE(open);
+    EXPECT_EQ(Ascii(features.GetOptionFeature(Path({u"zdrv-ui-finshing-booklet-layout"})).GetValue().GetValueName()),
+              "zdrv-booklet-layout");
+    EXPECT_EQ(Ascii(features.GetOptionFeature(Path({u"zdrv-booklet-outlines"})).GetValue().GetValueName()), "on")
+        << "a chosen value stays";
+}
+
+TEST_F(UIPopupDialogActionsTest, AWeightTheDeviceFixesEndsTheOpeningPreparations) {
+    const FeatureIdWithContext weight = Path({u"media-col", u"media-weight-metric"});
+    CapabilitiesManager& caps = features.GetCapabilitiesRef();
+    caps.AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(u"media-col")), true);
+    caps.AddSupportedFeature(Path({u"media-col"}), FeatureId(CZString(u"media-weight-metric")), true);
+    const struct {
+        int lower, upper;
+        bool laterActionsRun;
+    } cases[] = {{120, 120, false}, {60, 300, true}};
+    for (const auto& c : cases) {
+        caps.SetListOfRanges(weight, {RangeOfInteger(c.lower, c.upper)}, false);
+        features.GetIntegerFeature(weight).SetValue(120);
+        features.GetBooleanFeature(Numbered(2280)).SetValue(false);
+        openActions = {{25, 1, 0}, {42, 1, 0}};
+        bool wm = true;
+        EXPECT_TRUE(PressOk({}, [&] { wm = features.Boolean(2280); }));
+        EXPECT_EQ(wm, c.laterActionsRun) << c.lower;
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, SavingUnderANameThatAnotherListHoldsFailsWithoutAMessage) {
+    const FeatureIdWithContext names = Path({u"zdrv-ui-save-name"});
+    features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), names.GetFeatureId(), true);
+    const ValueId report = features.GetOptionFeature(names).SetValue(CZString(u"Report"));
+    features.GetCapabilitiesRef().SetSupportedValues(names, {report}, false);
+    const struct {
+        Action action;
+        bool closes;
+        std::vector<EventEnum> events;
+    } cases[] = {{{1, 467, 1}, false, {}},  // the name exists: no question for this list
+                 {{1, 467, 0}, true, {EVENT_DRIVER_UI_ADD}},  // not looked up
+                 {{2, 467, 0}, true, {EVENT_DRIVER_UI_MODIFY}}};
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        kqguitest::EventRecorder events{features, {EVENT_DRIVER_UI_REMOVE, EVENT_DRIVER_UI_ADD, EVENT_DRIVER_UI_MODIFY}};
+        EXPECT_EQ(PressOk({c.action}, [&] { features.GetStringFeature(Numbered(2002)).SetValue(CZString(u"REPORT")); }),
+                  c.closes) << c.action.kind << c.action.parameter;
+        EXPECT_EQ(events.seen, c.events) << c.action.kind << c.action.parameter;
+        EXPECT_TRUE(PlatformMessageBoxRecords().empty());
+        if (!events.features.empty()) EXPECT_EQ(events.features[0], names);
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, PrintWithAsksForAPasscodeOnlyWhenNoneIsKnown) {
+    const FeatureIdWithContext mode = Path({u"zdrv-print-with-jobs"});
+    openActions = {{17, 1, 0}};
+    // Without a passcode the user is asked; declining shares the job.
+    PlatformScriptedUser user([&] {
+        HWND asked = WaitForPopup(90);
+        ASSERT_NE(asked, nullptr);
+        PlatformWaitForIdle(asked, kWait);
+        PostMessageW(asked, WM_COMMAND, IDCANCEL, 0);
+        HWND popup = WaitForPopup(kPopup);
+        ASSERT_NE(popup, nullptr);
+        PlatformWaitForIdle(popup, kWait);
+        PostMessageW(popup, WM_COMMAND, IDOK, 0);
+    });
+    root.popups[kPopup] = [] {
+        auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
+        container->addOpenAction(std::make_unique<UIDialogActionData>(17, 1, 0));
+        return container;
+    };
+    EXPECT_TRUE(launcher.launchDialog(kPopup, features.GetFeatures(), nullptr, false));
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(Ascii(features.GetOptionFeature(mode).GetValue().GetValueName()), "print-with-shared");
+    EXPECT_EQ(features.GetListOfValues(Path({u"job-print-with-saved-jobs"})).GetNumItems(), 1u);
+
+    // A job passcode is taken over without asking.
+    features.SetOption(u"zdrv-print-with-jobs", u"print-with-personal");
+    SetBytes(Path({u"job-password"}), "4321");
+    EXPECT_TRUE(PressOk({}, nullptr));
+    EXPECT_EQ(BytesText(features, Numbered(UIPrivateFeatureIds::kPrintWithPasscode)), "4321");
+    EXPECT_EQ(Ascii(features.GetOptionFeature(mode).GetValue().GetValueName()), "print-with-personal");
+}
+
+TEST(UIFeatureValueHelperTest, LimitsComeFromTheStoredPasswordOrTheFallbacks) {
+    FrameFeatureServices features;
+    const UIFeatureValueHelper helper(features);
+    const struct {
+        int field;
+        int min, max;
+        const char16_t* characters;
+        bool applies;
+    } fallbacks[] = {{638, 0, 12, u"0123456789", false},
+                     {2055, 0, 12, u"0123456789", false},
+                     {640, 0, 20, u"0123456789", false},
+                     {2318, 0, 20, u"0123456789", false}};
+    for (const auto& c : fallbacks) {
+        bool applies = true;
+        EXPECT_EQ(helper.getMinCharacters(c.field, applies), c.min) << c.field;
+        EXPECT_EQ(applies, c.applies) << c.field;
+        applies = true;
+        EXPECT_EQ(helper.getMaxCharacters(c.field, applies), c.max) << c.field;
+        EXPECT_EQ(helper.getSupportedCharacters(c.field), CZString(c.characters)) << c.field;
+    }
+    // Another field leaves applies as it was.
+    bool untouched = true;
+    EXPECT_EQ(helper.getMaxCharacters(78, untouched), 12);
+    EXPECT_TRUE(untouched);
+    EXPECT_EQ(helper.getSupportedCharacters(78), CZString());
+    // A supported password answers its string capability.
+    features.Support(u"job-password");
+    bool applies = false;
+    EXPECT_EQ(helper.getMaxCharacters(2055, applies), 1024);
+    EXPECT_TRUE(applies);
+}
+
+}  // namespace
