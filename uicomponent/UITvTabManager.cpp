@@ -189,16 +189,14 @@ void UITvTabManager::removeHook() {
 }
 
 LRESULT UITvTabManager::HotKeyHook(int code, WPARAM wParam, LPARAM lParam) {
+    auto* manager = static_cast<UITvTabManager*>(TlsGetValue(GetUIDllTlsSlot()));
     const auto* message = reinterpret_cast<const MSG*>(lParam);
-    if (code == MSGF_DIALOGBOX && message != nullptr && message->message == WM_CHAR &&
-        message->wParam == kTvHotKeyCharacter && GetKeyState(VK_SHIFT) < 0) {
-        auto* manager = static_cast<UITvTabManager*>(TlsGetValue(GetUIDllTlsSlot()));
-        if (manager != nullptr && manager->m_dialog != nullptr) {
-            PostMessageW(manager->m_dialog, kAdminDialogMessage, 0, 0);
-            return -1;
-        }
+    if (manager != nullptr && manager->m_dialog != nullptr && code == MSGF_DIALOGBOX && message != nullptr &&
+        message->message == WM_CHAR && message->wParam == kTvHotKeyCharacter && GetKeyState(VK_SHIFT) < 0) {
+        PostMessageW(manager->m_dialog, kAdminDialogMessage, 0, 0);
+        return -1;
     }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
+    return CallNextHookEx(manager != nullptr ? manager->m_hook : nullptr, code, wParam, lParam);
 }
 
 // ---- The page's dialog ------------------------------------------------------------------

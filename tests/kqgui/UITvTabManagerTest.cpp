@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 #include "uicomponent/UITvTabManager.h"
@@ -18,6 +19,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinComPropSheet.h"
 #include "platform/WinInput.h"
+#include "platform/WinMenu.h"
 #include "platform/WinPropSheet.h"
 #include "platform/WinTabControl.h"
 #include "platform/WinTreeView.h"
@@ -46,13 +48,18 @@ UITvControlData::Fields Entry(int kind, int level, const char16_t* label, int fe
 
 // The host: the print system's sheet with the manager's items as its one plug-in.
 struct Host {
+    kqguitest::ScopedFrameCreator creator;
+    kqguitest::TestRoot root;
+    kqguitest::ScopedRoot scopedRoot{&root};
     kqguitest::FrameFeatureServices features;
     kqguitest::Frame frame{features};
     std::unique_ptr<UITvTabData> definition;
     std::unique_ptr<UITvTabManager> manager;
     UIMode mode = UI_MODE_DOCUMENT;
-    // Other pages of the sheet, each counted as a visited page when shown.
+    // Other pages of the sheet, each counted as a visited page when first shown.
     int plainPages = 0;
+    std::set<HWND> visited;
+    std::vector<std::string> applied;  // the pages' accepts and the announcements, in order
 };
 Host* g_host = nullptr;
 
@@ -60,10 +67,15 @@ INT_PTR PlainPageProc(HWND, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG) return TRUE;
     if (message == WM_NOTIFY) {
         const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
-        if (notice->code == PSN_SETACTIVE) g_host->frame.events.incrementVisitedTabCount();
-        if (notice->code == PSN_APPLY && g_host->frame.events.incrementNotificationCount()) {
-            g_host->frame.events.resetNotificationCount();
-            g_host->frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_MAIN_APPLY, nullptr);
+        if (notice->code == PSN_SETACTIVE && g_host->visited.insert(notice->hwndFrom).second) {
+            g_host->frame.events.incrementVisitedTabCount();
+        }
+        if (notice->code == PSN_APPLY) {
+            g_host->applied.push_back("page");
+            if (g_host->frame.events.incrementNotificationCount()) {
+                g_host->frame.events.resetNotificationCount();
+                g_host->frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_MAIN_APPLY, nullptr);
+            }
         }
     }
     return FALSE;
@@ -151,6 +163,7 @@ protected:
         EXPECT_EQ(user.Finish(), "");
         return result;
     }
+    void PlayPrinterMode(bool admin);
     Host host;
 };
 
@@ -237,5 +250,61 @@ TEST_F(UITvTabManagerTest, AnEditTextEqualToTheStoredValueWritesNothing) {
     EXPECT_EQ(std::u16string(writer.written[0].c_str()), u"report");
     control.unregister();
 }
+
+// The page in printer mode played by an administrator or not (each test
+// runs in a process of its own, so the identity holds for it).
+void UITvTabManagerTest::PlayPrinterMode(bool admin) {
+    setenv("KQ_IDENTITY", admin ? "tester,admin" : "tester", 1);
+    host.root.popups[UITvTabManager::kAdminDialogKey] = [] {
+        return kqguitest::MakeFrameContainer(UITvTabManager::kAdminDialogKey, u"Administration", 0, 150, 40, nullptr);
+    };
+    host.mode = UI_MODE_PRINTER;
+    host.plainPages = 1;
+    Define({Entry(UITvControlData::kNode, 0, u"Job"), Entry(UITvControlData::kSpin, 1, u"Copies", kCopies)});
+    PlatformResetMenus();
+    bool hookOnPage = false, hookAfterLeaving = true, applyEnabled = true, adminDialog = false;
+    Run([&](HWND frame, HWND page, HWND tree) {
+        auto settle = [&] { EXPECT_TRUE(PlatformWaitForIdle(frame, kWait)); };
+        hookOnPage = host.manager->hookInstalled();
+        ASSERT_TRUE(PlatformRightClick(page));
+        settle();
+        ASSERT_TRUE(PlatformChooseItem(tree, 2));
+        settle();
+        HWND spin = GetDlgItem(tree, 9030);
+        ASSERT_TRUE(PlatformClick(spin));
+        ASSERT_TRUE(PlatformPressKey(spin, VK_UP));
+        settle();
+        // The sheet enables Apply; the page's next message disables it again.
+        SendMessageW(frame, PSM_CHANGED, reinterpret_cast<WPARAM>(page), 0);
+        ASSERT_TRUE(PlatformMoveMouse(page, POINT{5, 5}));
+        settle();
+        applyEnabled = IsWindowEnabled(GetDlgItem(frame, 0x3021)) != FALSE;
+        ASSERT_TRUE(PlatformPressKey(spin, 'X', MOD_SHIFT | MOD_CONTROL));
+        HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Administration", -1, hookOnPage ? kWait : 500);
+        adminDialog = popup != nullptr;
+        if (popup != nullptr) {
+            PlatformWaitForIdle(popup, kWait);
+            kqguitest::CaptureState(popup, "administration");
+            PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+        }
+        settle();
+        ASSERT_TRUE(SendMessageW(frame, PSM_SETCURSEL, 0, 0));
+        settle();
+        hookAfterLeaving = host.manager->hookInstalled();
+        EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));
+    });
+    EXPECT_TRUE(PlatformMenuRecords().empty());
+    EXPECT_FALSE(applyEnabled);
+    EXPECT_FALSE(hookAfterLeaving);
+    int copies = 0;
+    host.features.GetIntegerFeature(Numbered(kCopies)).GetValue(copies);
+    EXPECT_EQ(copies, 4);
+    EXPECT_EQ(hookOnPage, admin);
+    EXPECT_EQ(adminDialog, admin);
+}
+
+TEST_F(UITvTabManagerTest, InPrinterModeTheAdministratorsHotKeyOpensTheirDialog) { PlayPrinterMode(true); }
+
+TEST_F(UITvTabManagerTest, InPrinterModeTheHotKeyDoesNothingForOtherUsers) { PlayPrinterMode(false); }
 
 }  // namespace
