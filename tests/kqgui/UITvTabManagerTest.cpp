@@ -60,14 +60,22 @@ struct Host {
     int plainPages = 0;
     std::set<HWND> visited;
     std::vector<std::string> applied;  // the pages' accepts and the announcements, in order
+    HANDLE sheet = nullptr;
+    PFNCOMPROPSHEET sheetFunction = nullptr;
 };
+// Sent to a plain page: runs the function in lParam on the UI thread.
+constexpr UINT kRunOnUi = WM_APP + 40;
 Host* g_host = nullptr;
 
-INT_PTR PlainPageProc(HWND, UINT message, WPARAM, LPARAM lParam) {
+INT_PTR PlainPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG) return TRUE;
+    if (message == kRunOnUi) {
+        (*reinterpret_cast<const std::function<void()>*>(lParam))();
+        return TRUE;
+    }
     if (message == WM_NOTIFY) {
         const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
-        if (notice->code == PSN_SETACTIVE && g_host->visited.insert(notice->hwndFrom).second) {
+        if (notice->code == PSN_SETACTIVE && g_host->visited.insert(page).second) {
             g_host->frame.events.incrementVisitedTabCount();
         }
         if (notice->code == PSN_APPLY) {
@@ -88,6 +96,8 @@ LONG PlugIn(PPROPSHEETUI_INFO info, LPARAM lParam) {
         return 1;
     }
     if (info->Reason != PROPSHEETUI_REASON_INIT) return 1;
+    host.sheet = info->hComPropSheet;
+    host.sheetFunction = info->pfnComPropSheet;
     static const std::vector<WORD> page = kqtest::TemplateWriter().Build(
         false, WS_POPUP | WS_CAPTION, 180, 120, "Paper", {{WS_CHILD | WS_VISIBLE, 6, 6, 80, 10, 200, 0x0082, nullptr, "Paper"}});
     for (int i = 0; i < host.plainPages; ++i) {
@@ -306,5 +316,69 @@ void UITvTabManagerTest::PlayPrinterMode(bool admin) {
 TEST_F(UITvTabManagerTest, InPrinterModeTheAdministratorsHotKeyOpensTheirDialog) { PlayPrinterMode(true); }
 
 TEST_F(UITvTabManagerTest, InPrinterModeTheHotKeyDoesNothingForOtherUsers) { PlayPrinterMode(false); }
+
+void OnUi(HWND plainPage, const std::function<void()>& action) {
+    SendMessageW(plainPage, kRunOnUi, 0, reinterpret_cast<LPARAM>(&action));
+}
+
+std::u16string TabText(HWND frame, int index) {
+    WCHAR text[64] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    SendMessageW(reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETTABCONTROL, 0, 0)), TCM_GETITEMW,
+                 static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndTheTabIsRenamedOnce) {
+    host.plainPages = 2;
+    Define({Entry(UITvControlData::kNode, 0, u"Job"), Entry(UITvControlData::kSpin, 1, u"Copies", kCopies)});
+    EventRecorder announced(host.features, {DataModelIds::EVENT_DRIVER_UI_MAIN_APPLY});
+    announced.onEvent = [&](DataModelIds::EventEnum) { host.applied.push_back("announced"); };
+    std::vector<std::string> firstApply;
+    std::vector<std::u16string> titles;
+    Run([&](HWND frame, HWND page, HWND) {
+        auto settle = [&] { EXPECT_TRUE(PlatformWaitForIdle(frame, kWait)); };
+        ASSERT_TRUE(SendMessageW(frame, PSM_SETCURSEL, 0, 0));
+        settle();
+        HWND paper = reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0));
+        // Renamed on the first activation event only.
+        OnUi(paper, [&] { host.frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_TAB_ACTIVATED, page); });
+        titles.push_back(TabText(frame, 2));
+        OnUi(paper, [&] {
+            HANDLE pages[3] = {};
+            host.sheetFunction(host.sheet, CPSFUNC_GET_HPSUIPAGES, reinterpret_cast<LPARAM>(pages), 3);
+            host.sheetFunction(host.sheet, CPSFUNC_SET_PSUIPAGE_TITLEW, reinterpret_cast<LPARAM>(pages[2]),
+                               reinterpret_cast<LPARAM>(u"Advanced"));
+            host.frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_TAB_ACTIVATED, page);
+        });
+        titles.push_back(TabText(frame, 2));
+        // Another page's defaults leave this page's settings alone.
+        OnUi(paper, [&] {
+            host.features.GetIntegerFeature(Numbered(kCopies)).SetValue(5);
+            host.frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_DEFAULT, paper);
+        });
+        SendMessageW(frame, PSM_CHANGED, reinterpret_cast<WPARAM>(paper), 0);
+        ASSERT_TRUE(PlatformClick(GetDlgItem(frame, 0x3021)));
+        settle();
+        firstApply = host.applied;
+        host.applied.clear();
+        ASSERT_TRUE(SendMessageW(frame, PSM_SETCURSEL, 1, 0));
+        settle();
+        SendMessageW(frame, PSM_CHANGED, reinterpret_cast<WPARAM>(page), 0);
+        ASSERT_TRUE(PlatformClick(GetDlgItem(frame, 0x3021)));
+        settle();
+        EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));
+    });
+    EXPECT_EQ(titles, (std::vector<std::u16string>{u"Advanced Options", u"Advanced"}));
+    int copies = 0;
+    host.features.GetIntegerFeature(Numbered(kCopies)).GetValue(copies);
+    EXPECT_EQ(copies, 5);
+    // The tree page and the first paper page; then all three.
+    EXPECT_EQ(firstApply, (std::vector<std::string>{"page", "announced"}));
+    EXPECT_EQ(host.applied, (std::vector<std::string>{"page", "page", "announced"}));
+}
 
 }  // namespace
