@@ -9,11 +9,14 @@
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/Dimension.h"
 #include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 
 namespace {
 constexpr unsigned kTvControlOrderKey = 26017;
@@ -272,5 +275,112 @@ void UITvEditControl::ProcessNotification(const INotification& notification, uns
     if (Carries(notification, DataModelIds::SETTINGS_CURRENT, DataModelIds::FEAT_CHANGE_ANY)) updateText();
     if (Carries(notification, DataModelIds::SETTINGS_CAPABILITIES, DataModelIds::FEAT_CHANGE_STATE_CHANGED)) {
         applyEnabled(readEnabled(false));
+    }
+}
+
+// ---- UITvButtonControl ------------------------------------------------------------------
+
+namespace {
+enum TvButtonAction : int {
+    kTvRestoreDefaults = 4,
+    kTvImportSettings = 8,
+    kTvHelp = 23,
+    kTvOpenDialog = 25,
+    kTvOpenDialogKey = 26,
+    kTvOpenSheet = 35,
+    kTvConfigFileSetup = 68,
+};
+constexpr int kTvAdminOnlyArgument = 225;
+constexpr int kTvHelpId = 40000;
+constexpr int kTvButtonDefaultsEntry = 7280;
+constexpr WORD kTvPushButtonStyle = 0xA0;
+}  // namespace
+
+void UITvButtonControl::Initialize(OPTITEM* item) {
+    fillItem(item);
+    fillType(TVOT_PUSHBUTTON, 1, m_params);
+    m_type.Style = kTvPushButtonStyle;
+    m_params[0].Style = PUSHBUTTON_TYPE_CALLBACK;
+    m_params[0].pData = reinterpret_cast<LPWSTR>(&UITvButtonControl::ButtonCallback);
+    item->UserData = reinterpret_cast<ULONG_PTR>(this);
+}
+
+bool UITvButtonControl::isAvailable() {
+    const FeatureIdWithContext mode(FeatureId(CZString(u"zdrv-settings-mode")));
+    if ((m_definition->getActionKind() == kTvRestoreDefaults || m_definition->getActionArgument() == kTvAdminOnlyArgument) &&
+        m_services->IsFeatureSupported(mode, true)) {
+        ValueId value;
+        m_services->GetOptionFeature(mode).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+        const ValueId admin(mode.GetFeatureId(), CZString(u"admin-defaults-context"));
+        const ValueId user(mode.GetFeatureId(), CZString(u"user-defaults-context"));
+        if (value.GetValueEnum() != admin.GetValueEnum() && value.GetValueEnum() != user.GetValueEnum()) return false;
+    }
+    return isNoFeature() || featureSupported();
+}
+
+int UITvButtonControl::refresh() {
+    registerStateChanges();
+    return applyEnabled(readEnabled(true)) ? kItemChanged : kNothing;
+}
+
+LONG UITvButtonControl::onFocus(const CPSUICBPARAM* param) {
+    if (param->pCurItem == m_item && param->hDlg != nullptr) {
+        HWND area = GetDlgItem(GetDlgItem(param->hDlg, kTreeViewId), kTreeViewPushButtonId);
+        SendMessageW(area, WM_SETTEXT, 1, reinterpret_cast<LPARAM>(m_definition->getButtonText().c_str()));
+    }
+    return CPSUICB_ACTION_NONE;
+}
+
+void UITvButtonControl::collectSettingIds(SetOfSettingIds&, std::set<int>& dialogKeys, std::set<int>& sheetKeys) {
+    const int action = m_definition->getActionKind();
+    if (action == kTvOpenDialog || action == kTvOpenDialogKey) dialogKeys.insert(m_definition->getActionArgument());
+    if (action == kTvOpenSheet) sheetKeys.insert(m_definition->getActionArgument());
+}
+
+void UITvButtonControl::ProcessNotification(const INotification& notification, unsigned) {
+    if (Carries(notification, DataModelIds::SETTINGS_CAPABILITIES, DataModelIds::FEAT_CHANGE_STATE_CHANGED)) {
+        applyEnabled(readEnabled(true));
+    }
+}
+
+LONG UITvButtonControl::ButtonCallback(CPSUICBPARAM* param) {
+    try {
+        if (param->Reason != CPSUICB_REASON_PUSHBUTTON || param->pCurItem == nullptr) return CPSUICB_ACTION_NONE;
+        auto* control = reinterpret_cast<UITvButtonControl*>(param->pCurItem->UserData);
+        return control != nullptr ? control->act(param->hDlg) : CPSUICB_ACTION_NONE;
+    } catch (const std::exception& e) {
+        ZelorException::DisplayExceptionMessage(false, false, &e, CZString(__FILE__), 727, CZString(u"BtnCallBack"),
+                                                &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), param->hDlg,
+                                                CZString(), CZString());
+    } catch (...) {
+        ZelorException::DisplayExceptionMessage(false, false, nullptr, CZString(__FILE__), 727, CZString(u"BtnCallBack"),
+                                                &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), param->hDlg,
+                                                CZString(), CZString());
+    }
+    return CPSUICB_ACTION_NONE;
+}
+
+LONG UITvButtonControl::act(HWND dialog) {
+    const int argument = m_definition->getActionArgument();
+    switch (m_definition->getActionKind()) {
+        case kTvOpenDialog:
+            if (argument == 0) return CPSUICB_ACTION_NONE;
+            m_eventProcessor->displayDialog(argument, m_services->GetFeatures(), dialog);
+            return CPSUICB_ACTION_OPTIF_CHANGED;
+        case kTvHelp:
+            m_eventProcessor->launchHelp(kTvHelpId);
+            return CPSUICB_ACTION_NONE;
+        case kTvRestoreDefaults: {
+            const FeatureIdWithContext saved(FeatureId(CZString(u"zdrv-saved-settings")));
+            m_services->GetOptionFeature(saved).SetValue(
+                ValueId(static_cast<DataModelIds::tagValueEnum>(kTvButtonDefaultsEntry)), true, false);
+            m_eventProcessor->notifyDataModel(DataModelIds::EVENT_DRIVER_UI_DEFAULT_ALL, dialog);
+            return CPSUICB_ACTION_NONE;
+        }
+        case kTvConfigFileSetup:
+            m_eventProcessor->launchConfigFileSetup(dialog);
+            return CPSUICB_ACTION_NONE;
+        default:
+            return CPSUICB_ACTION_NONE;
     }
 }

@@ -138,3 +138,23 @@ private:
     std::vector<WCHAR> m_text;
     EXTPUSH m_extPush{};
 };
+
+// A push button running the definition's action; the push-button area of
+// the tree page shows the definition's button text while it is chosen.
+class KQGUI_API UITvButtonControl : public UITvControl {
+public:
+    using UITvControl::UITvControl;
+    void Initialize(OPTITEM* item) override;
+    int refresh() override;
+    void unregister() override { unregisterStateChanges(); }
+    void onChange(const CPSUICBPARAM*, HWND) override {}
+    LONG onFocus(const CPSUICBPARAM* param) override;
+    bool isAvailable() override;
+    void collectSettingIds(SetOfSettingIds& settings, std::set<int>& dialogKeys, std::set<int>& sheetKeys) override;
+    void ProcessNotification(const INotification& notification, unsigned priority) override;
+
+private:
+    static LONG ButtonCallback(CPSUICBPARAM* param);
+    LONG act(HWND dialog);
+    OPTPARAM m_params[1]{};
+};

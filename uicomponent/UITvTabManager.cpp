@@ -14,7 +14,9 @@
 #include "environment/User.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "platform/WinGdi.h"
 #include "platform/WinInput.h"
+#include "platform/WinPaint.h"
 #include "platform/WinPropSheet.h"
 #include "platform/WinThread.h"
 
@@ -25,6 +27,8 @@ constexpr int kTvApplyButtonId = 0x3021;
 constexpr WPARAM kTvHotKeyCharacter = 24;  // Ctrl with the 24th letter
 const char16_t* const kTvPreviousProc = u"TvTabWin";
 const char16_t* const kTvManager = u"TvTabManager";
+const char16_t* const kTvAreaPreviousProc = u"TvSubClassWin";
+constexpr int kTvMaxLabel = 255;
 
 const DataModelIds::EventEnum kTvTabEvents[] = {
     DataModelIds::EVENT_DRIVER_UI_TAB_ACTIVATED,    DataModelIds::EVENT_SAVED_SETTINGS_LOADED,
@@ -39,6 +43,8 @@ std::unique_ptr<UITvControl> MakeTvControl(const UITvControlData* definition, UI
             return std::unique_ptr<UITvControl>(new UITvNodeControl(definition, events, writer, services, strings));
         case UITvControlData::kSpin:
             return std::unique_ptr<UITvControl>(new UITvSpinControl(definition, events, writer, services, strings));
+        case UITvControlData::kButton:
+            return std::unique_ptr<UITvControl>(new UITvButtonControl(definition, events, writer, services, strings));
         case UITvControlData::kEdit:
             return std::unique_ptr<UITvControl>(new UITvEditControl(definition, events, writer, services, strings));
         case UITvControlData::kPointsSpin:
@@ -143,6 +149,17 @@ LONG UITvTabManager::handleCallback(CPSUICBPARAM* param) {
             removeHook();
             return CPSUICB_ACTION_NONE;
         case CPSUICB_REASON_OPTITEM_SETFOCUS: {
+            const OPTITEM* current = param->pCurItem;
+            if (!m_pushButtonAreaSubclassed && current != nullptr && current->pOptType != nullptr &&
+                current->pOptType->Type == TVOT_PUSHBUTTON) {
+                HWND area = GetDlgItem(GetDlgItem(param->hDlg, kTreeViewId), kTreeViewPushButtonId);
+                if (area != nullptr) {
+                    const LONG_PTR previous = SetWindowLongPtrW(
+                        area, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&UITvTabManager::PushButtonAreaProc));
+                    SetPropW(area, kTvAreaPreviousProc, reinterpret_cast<HANDLE>(previous));
+                    m_pushButtonAreaSubclassed = true;
+                }
+            }
             LONG answer = CPSUICB_ACTION_NONE;
             for (std::unique_ptr<UITvControl>& control : m_controls) {
                 answer = std::max(answer, control->onFocus(param));
@@ -255,6 +272,34 @@ LRESULT UITvTabManager::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         ShowTvEscaped(nullptr, dialog);
     }
     return 0;
+}
+
+// Only the buttons' own labels (wParam 1) reach the area, sized to the text.
+LRESULT UITvTabManager::PushButtonAreaProc(HWND area, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto previous = reinterpret_cast<WNDPROC>(GetPropW(area, kTvAreaPreviousProc));
+    if (previous == nullptr) return DefWindowProcW(area, message, wParam, lParam);
+    if (message == WM_SETTEXT) {
+        if (wParam == 0) return 0;
+        return CallWindowProcW(previous, area, message, 0, lParam);
+    }
+    if (message == WM_WINDOWPOSCHANGING) {
+        WCHAR text[kTvMaxLabel + 1] = {};
+        const int length = GetWindowTextW(area, text, kTvMaxLabel + 1);
+        if (length > 0) {
+            HDC context = GetDC(area);
+            SIZE extent{};
+            GetTextExtentPoint32W(context, text, length, &extent);
+            ReleaseDC(area, context);
+            auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+            position->cx = extent.cx + 8;
+            position->cy = extent.cy + 8;
+        }
+    }
+    if (message == WM_DESTROY) {
+        RemovePropW(area, kTvAreaPreviousProc);
+        SetWindowLongPtrW(area, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    }
+    return CallWindowProcW(previous, area, message, wParam, lParam);
 }
 
 // ---- Data-model events ------------------------------------------------------------------

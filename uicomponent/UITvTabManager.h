@@ -62,6 +62,7 @@ private:
     void restoreDefaults();
     void renameLastPage();
     static LRESULT DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT PushButtonAreaProc(HWND area, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT HotKeyHook(int code, WPARAM wParam, LPARAM lParam);
 
     const UITvTabData* m_definition;
@@ -78,5 +79,6 @@ private:
     HHOOK m_hook = nullptr;
     UIMode m_mode;
     bool m_dialogSubclassed = false;
+    bool m_pushButtonAreaSubclassed = false;
     bool m_renamed = false;
 };

@@ -381,4 +381,42 @@ TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndT
     EXPECT_EQ(host.applied, (std::vector<std::string>{"page", "page", "announced"}));
 }
 
+TEST_F(UITvTabManagerTest, TheButtonLabelsThePushButtonAreaOnlyWhileChosenAndRunsItsAction) {
+    UITvControlData::Fields button = Entry(UITvControlData::kButton, 1, u"Defaults");
+    button.actionKind = 4;
+    button.buttonText = CZString(u"Restore Defaults");
+    Define({Entry(UITvControlData::kNode, 0, u"Job"), Entry(UITvControlData::kSpin, 1, u"Copies", kCopies), button});
+    EventRecorder events(host.features, {DataModelIds::EVENT_DRIVER_UI_DEFAULT_ALL});
+    std::u16string chosenText, afterRefusal;
+    bool shownOnButton = false, shownElsewhere = true;
+    Run([&](HWND frame, HWND, HWND tree) {
+        auto settle = [&] { EXPECT_TRUE(PlatformWaitForIdle(frame, kWait)); };
+        HWND area = GetDlgItem(tree, kTreeViewPushButtonId);
+        ASSERT_TRUE(PlatformChooseItem(tree, 3));
+        settle();
+        kqguitest::CaptureState(frame, "button");
+        shownOnButton = IsWindowVisible(area) != FALSE;
+        WCHAR text[64] = {};
+        GetWindowTextW(area, text, 64);
+        chosenText = text;
+        SendMessageW(area, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"Other"));
+        GetWindowTextW(area, text, 64);
+        afterRefusal = text;
+        ASSERT_TRUE(PlatformClick(area));
+        settle();
+        ASSERT_TRUE(PlatformChooseItem(tree, 2));
+        settle();
+        shownElsewhere = IsWindowVisible(area) != FALSE;
+        EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));
+    });
+    EXPECT_TRUE(shownOnButton);
+    EXPECT_FALSE(shownElsewhere);
+    EXPECT_EQ(chosenText, u"Restore Defaults");
+    EXPECT_EQ(afterRefusal, u"Restore Defaults");
+    EXPECT_EQ(events.Count(DataModelIds::EVENT_DRIVER_UI_DEFAULT_ALL), 1);
+    ValueId saved;
+    host.features.GetOptionFeature(kqguitest::Path({u"zdrv-saved-settings"})).GetValue(saved, FeatureRef::UFAE_NO_ASSERT);
+    EXPECT_EQ(static_cast<int>(saved.GetValueEnum()), 7280);
+}
+
 }  // namespace
