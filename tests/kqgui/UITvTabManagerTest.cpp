@@ -339,6 +339,8 @@ TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndT
     announced.onEvent = [&](DataModelIds::EventEnum) { host.applied.push_back("announced"); };
     std::vector<std::string> firstApply;
     std::vector<std::u16string> titles;
+    EventRecorder userChanges(host.features, {DataModelIds::EVENT_USER_CHANGED_DATA_MODEL});
+    int changesForOtherPage = -1, changesForThisPage = -1;
     Run([&](HWND frame, HWND page, HWND) {
         auto settle = [&] { EXPECT_TRUE(PlatformWaitForIdle(frame, kWait)); };
         ASSERT_TRUE(SendMessageW(frame, PSM_SETCURSEL, 0, 0));
@@ -355,10 +357,13 @@ TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndT
             host.frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_TAB_ACTIVATED, page);
         });
         titles.push_back(TabText(frame, 2));
-        // Another page's defaults leave this page's settings alone.
+        // Another page's defaults leave this page alone; its own restore and announce.
         OnUi(paper, [&] {
             host.features.GetIntegerFeature(Numbered(kCopies)).SetValue(5);
             host.frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_DEFAULT, paper);
+            changesForOtherPage = userChanges.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL);
+            host.frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_DEFAULT, page);
+            changesForThisPage = userChanges.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL);
         });
         SendMessageW(frame, PSM_CHANGED, reinterpret_cast<WPARAM>(paper), 0);
         ASSERT_TRUE(PlatformClick(GetDlgItem(frame, 0x3021)));
@@ -376,6 +381,8 @@ TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndT
     int copies = 0;
     host.features.GetIntegerFeature(Numbered(kCopies)).GetValue(copies);
     EXPECT_EQ(copies, 5);
+    EXPECT_EQ(changesForOtherPage, 0);
+    EXPECT_EQ(changesForThisPage, 1);
     // The tree page and the first paper page; then all three.
     EXPECT_EQ(firstApply, (std::vector<std::string>{"page", "announced"}));
     EXPECT_EQ(host.applied, (std::vector<std::string>{"page", "page", "announced"}));
