@@ -384,3 +384,60 @@ LONG UITvButtonControl::act(HWND dialog) {
             return CPSUICB_ACTION_NONE;
     }
 }
+
+// ---- UITvPointsComboControl -------------------------------------------------------------
+
+void UITvPointsComboControl::Initialize(OPTITEM* item) {
+    fillItem(item);
+    const std::vector<UIOptionData>& options = m_definition->getOptions();
+    m_params.assign(options.size(), OPTPARAM{});
+    fillType(TVOT_COMBOBOX, static_cast<WORD>(options.size()), m_params.data());
+    for (size_t i = 0; i < options.size(); ++i) {
+        m_params[i].pData = const_cast<LPWSTR>(options[i].getText().c_str());
+        m_params[i].IconID = static_cast<ULONG_PTR>(options[i].getIcon());
+        m_params[i].lParam = options[i].getValue();
+    }
+    item->Sel = selectionFrom(0);
+}
+
+LONG UITvPointsComboControl::selectionFrom(LONG index) {
+    int value = 0;
+    const bool hasValue =
+        !isNoFeature() && m_services->GetIntegerFeature(m_context).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    const bool inRange = index >= 0 && static_cast<size_t>(index) < m_params.size();
+    if (hasValue && inRange && m_params[static_cast<size_t>(index)].lParam == value && !m_definition->showsAll()) {
+        return index;
+    }
+    if (!hasValue) return 0;
+    for (size_t i = 0; i < m_params.size(); ++i) {
+        if (m_params[i].lParam == value) return static_cast<LONG>(i);
+    }
+    return index;
+}
+
+bool UITvPointsComboControl::updateSelection() {
+    const LONG selection = selectionFrom(m_item->Sel);
+    if (selection == m_item->Sel) return false;
+    m_item->Sel = selection;
+    m_item->Flags |= OPTIF_CHANGED;
+    return true;
+}
+
+int UITvPointsComboControl::refresh() {
+    registerAny();
+    const bool moved = updateSelection();
+    const bool stateChanged = applyEnabled(readEnabled(false));
+    return moved || stateChanged ? kItemChanged : kNothing;
+}
+
+void UITvPointsComboControl::onChange(const CPSUICBPARAM* param, HWND) {
+    if (!ownsItem(param->pCurItem) || m_item->Sel < 0 || static_cast<size_t>(m_item->Sel) >= m_params.size()) return;
+    m_writer->setIntegerValue(m_context, static_cast<int>(m_params[static_cast<size_t>(m_item->Sel)].lParam));
+}
+
+void UITvPointsComboControl::ProcessNotification(const INotification& notification, unsigned) {
+    if (Carries(notification, DataModelIds::SETTINGS_CURRENT, DataModelIds::FEAT_CHANGE_ANY)) updateSelection();
+    if (Carries(notification, DataModelIds::SETTINGS_CAPABILITIES, DataModelIds::FEAT_CHANGE_STATE_CHANGED)) {
+        applyEnabled(readEnabled(false));
+    }
+}

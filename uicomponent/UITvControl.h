@@ -158,3 +158,20 @@ private:
     LONG act(HWND dialog);
     OPTPARAM m_params[1]{};
 };
+
+// A choice among the definition's options, all enabled, whose values are
+// integers of the feature.
+class KQGUI_API UITvPointsComboControl : public UITvControl {
+public:
+    using UITvControl::UITvControl;
+    void Initialize(OPTITEM* item) override;
+    int refresh() override;
+    void onChange(const CPSUICBPARAM* param, HWND dialog) override;
+    void ProcessNotification(const INotification& notification, unsigned priority) override;
+
+private:
+    // The option index of the feature's value, starting from index.
+    LONG selectionFrom(LONG index);
+    bool updateSelection();
+    std::vector<OPTPARAM> m_params;
+};

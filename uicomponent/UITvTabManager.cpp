@@ -47,6 +47,9 @@ std::unique_ptr<UITvControl> MakeTvControl(const UITvControlData* definition, UI
             return std::unique_ptr<UITvControl>(new UITvButtonControl(definition, events, writer, services, strings));
         case UITvControlData::kEdit:
             return std::unique_ptr<UITvControl>(new UITvEditControl(definition, events, writer, services, strings));
+        case UITvControlData::kPointsCombo:
+            return std::unique_ptr<UITvControl>(
+                new UITvPointsComboControl(definition, events, writer, services, strings));
         case UITvControlData::kPointsSpin:
             return std::unique_ptr<UITvControl>(
                 new UITvPointsSpinControl(definition, events, writer, services, strings));

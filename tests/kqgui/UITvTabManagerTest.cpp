@@ -426,4 +426,42 @@ TEST_F(UITvTabManagerTest, TheButtonLabelsThePushButtonAreaOnlyWhileChosenAndRun
     EXPECT_EQ(static_cast<int>(saved.GetValueEnum()), 7280);
 }
 
+TEST_F(UITvTabManagerTest, APointsComboWritesTheChosenValueAndFollowsAChangeMadeElsewhere) {
+    host.plainPages = 1;
+    host.features.GetIntegerFeature(Numbered(kGutter)).SetValue(3528);
+    UITvControlData::Fields combo = Entry(UITvControlData::kPointsCombo, 1, u"Gutter", kGutter);
+    for (const auto& option : {std::make_pair(u"8 pt", 2822), std::make_pair(u"10 pt", 3528), std::make_pair(u"12 pt", 4233)}) {
+        UIOptionData::Fields fields;
+        fields.text = CZString(option.first);
+        fields.value = static_cast<DataModelIds::tagValueEnum>(option.second);
+        combo.options.push_back(fields);
+    }
+    Define({Entry(UITvControlData::kNode, 0, u"Layout"), combo});
+    std::vector<std::u16string> rows;
+    int written = 0;
+    LONG selectionAfterElsewhere = -1;
+    Run([&](HWND frame, HWND, HWND tree) {
+        auto settle = [&] { EXPECT_TRUE(PlatformWaitForIdle(frame, kWait)); };
+        rows = AllRows(tree);
+        ASSERT_TRUE(PlatformChooseItem(tree, 2));
+        settle();
+        ASSERT_TRUE(PlatformChooseItem(GetDlgItem(tree, 9030), 2));
+        settle();
+        kqguitest::CaptureState(frame, "points-combo");
+        ASSERT_TRUE(SendMessageW(frame, PSM_SETCURSEL, 0, 0));
+        settle();
+        HWND paper = reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0));
+        OnUi(paper, [&] {
+            host.features.GetIntegerFeature(Numbered(kGutter)).GetValue(written);
+            ASSERT_TRUE(SendMessageW(frame, PSM_SETCURSEL, 1, 0));
+            host.features.GetIntegerFeature(Numbered(kGutter)).SetValue(2822);
+            selectionAfterElsewhere = host.manager->getItems()[1].Sel;
+        });
+        EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));
+    });
+    EXPECT_EQ(rows, (std::vector<std::u16string>{u"Advanced Options", u" Layout", u"  Gutter: 10 pt"}));
+    EXPECT_EQ(written, 4233);
+    EXPECT_EQ(selectionAfterElsewhere, 0);
+}
+
 }  // namespace
