@@ -1,0 +1,443 @@
+#include "uicomponent/UITvControl.h"
+
+#include <algorithm>
+#include "uicomponent/IDataUpdater.h"
+#include "uicomponent/UIDataDrivenStringGenerator.h"
+#include "uicomponent/UIEventProcessor.h"
+#include "datamodel/attributes/SetOfSettingIds.h"
+#include "datamodel/datamodeldll/CapabilitiesNode.h"
+#include "datamodel/datamodeldll/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/FeatureRef.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/SettingsInstanceId.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/observermanager/NotificationBundle.h"
+#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+
+namespace {
+constexpr unsigned kTvControlOrderKey = 26017;
+// Whole numbers are reached by adding this before cutting off.
+constexpr double kTvHalfAdjust = 0.499999;
+
+bool TvChangeMatches(const INotification& notification, int instance, int change) {
+    const auto* feature = dynamic_cast<const FeatureChangeNotification*>(&notification);
+    if (feature == nullptr) return false;
+    if (feature->GetSettingsInstanceId().GetSettingsEnum() != instance) return false;
+    return change == DataModelIds::FEAT_CHANGE_ANY || feature->GetFeatureChangeId().GetFeatureChangeEnum() == change;
+}
+}  // namespace
+
+// ---- UITvControl ------------------------------------------------------------------------
+
+UITvControl::UITvControl(const UITvControlData* definition, UIEventProcessor* eventProcessor, IDataUpdater* writer,
+                         FeatureServices* services, UIDataDrivenStringGenerator* strings)
+    : m_context(definition->getFeatureIdWithContext()),
+      m_writer(writer),
+      m_services(services),
+      m_strings(strings),
+      m_definition(definition),
+      m_eventProcessor(eventProcessor) {}
+
+UITvControl::~UITvControl() = default;
+
+void UITvControl::ProcessNotification(const INotification&, unsigned) {}
+
+void UITvControl::Initialize(OPTITEM* item) { fillItem(item); }
+
+int UITvControl::refresh() { return kNothing; }
+
+void UITvControl::unregister() { unregisterAny(); }
+
+void UITvControl::onChange(const CPSUICBPARAM*, HWND) {}
+
+LONG UITvControl::onFocus(const CPSUICBPARAM*) { return CPSUICB_ACTION_NONE; }
+
+bool UITvControl::isAvailable() { return isNoFeature() || featureSupported(); }
+
+void UITvControl::collectSettingIds(SetOfSettingIds& settings, std::set<int>&, std::set<int>&) {
+    if (!isNoFeature()) settings.InsertSetting(m_context);
+}
+
+bool UITvControl::isNoFeature() const {
+    return m_context.GetFeatureId().GetFeatureEnum() == DataModelIds::FEATURE_ANY;
+}
+
+bool UITvControl::ownsItem(const OPTITEM* item) const {
+    return item != nullptr && item == m_item;
+}
+
+bool UITvControl::featureSupported() { return m_services->IsFeatureSupported(m_context, true); }
+
+bool UITvControl::readEnabled(bool interpretedOnly) {
+    if (isNoFeature()) return true;
+    std::unique_ptr<FeatureRef> feature = m_services->GetFeature(m_context);
+    std::unique_ptr<CapabilitiesNode> capabilities = feature ? feature->GetCapabilities() : nullptr;
+    if (!capabilities) return true;
+    if (!interpretedOnly && capabilities->IsReadOnly() && !capabilities->IsStateOnlyFeature()) return false;
+    return !capabilities->GetInterpretedState().IsDisabled();
+}
+
+bool UITvControl::applyEnabled(bool enabled) {
+    if (m_item == nullptr || enabled == m_enabled) return false;
+    m_enabled = enabled;
+    m_item->Flags ^= OPTIF_DISABLED;
+    m_item->Flags |= OPTIF_CHANGED;
+    return true;
+}
+
+void UITvControl::fillItem(OPTITEM* item) {
+    m_item = item;
+    *item = OPTITEM{};
+    item->cbSize = sizeof(OPTITEM);
+    item->Level = static_cast<BYTE>(m_definition->getLevel());
+    item->Flags = OPTIF_CALLBACK;
+    m_name = m_definition->getNameTemplate() != 0 && m_strings != nullptr
+                 ? m_strings->generateString(m_services->GetFeatures(), CZString(), m_definition->getNameTemplate(),
+                                             0, m_definition->getLabel())
+                 : m_definition->getLabel();
+    item->pName = const_cast<LPWSTR>(m_name.c_str());
+    item->HelpIndex = static_cast<DWORD>(m_definition->getHelpIndex());
+}
+
+void UITvControl::fillType(BYTE type, WORD count, OPTPARAM* params) {
+    m_type = OPTTYPE{};
+    m_type.cbSize = sizeof(OPTTYPE);
+    m_type.Type = type;
+    m_type.Count = count;
+    m_type.BegCtrlID = static_cast<WORD>(m_context.GetFeatureId().GetFeatureEnum());
+    m_type.pOptParam = params;
+    for (WORD i = 0; i < count; ++i) {
+        params[i] = OPTPARAM{};
+        params[i].cbSize = sizeof(OPTPARAM);
+    }
+    m_item->pOptType = &m_type;
+}
+
+void UITvControl::registerAny() {
+    if (m_registered || isNoFeature()) return;
+    m_services->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_ANY), m_context, kTvControlOrderKey);
+    m_registered = true;
+}
+
+void UITvControl::unregisterAny() {
+    if (!m_registered) return;
+    m_services->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_ANY), m_context,
+                                   kTvControlOrderKey);
+    m_registered = false;
+}
+
+void UITvControl::registerStateChanges() {
+    if (m_registered || isNoFeature()) return;
+    m_services->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CAPABILITIES), m_context,
+                                 FeatureChangeId(DataModelIds::FEAT_CHANGE_STATE_CHANGED), kTvControlOrderKey);
+    m_registered = true;
+}
+
+void UITvControl::unregisterStateChanges() {
+    if (!m_registered) return;
+    m_services->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CAPABILITIES), m_context,
+                                   FeatureChangeId(DataModelIds::FEAT_CHANGE_STATE_CHANGED), kTvControlOrderKey);
+    m_registered = false;
+}
+
+bool UITvControl::Carries(const INotification& notification, int instance, int change) {
+    const auto* bundle = dynamic_cast<const NotificationBundle*>(&notification);
+    if (bundle == nullptr) return TvChangeMatches(notification, instance, change);
+    for (NotificationBundleIterator it = bundle->GetIterator(); it.MoreNotifications();) {
+        if (TvChangeMatches(it.GetNext(), instance, change)) return true;
+    }
+    return false;
+}
+
+// ---- UITvNodeControl --------------------------------------------------------------------
+
+void UITvNodeControl::Initialize(OPTITEM* item) {
+    fillItem(item);
+    if (m_definition->getLevel() != 0) item->Flags |= OPTIF_COLLAPSE;
+    item->Sel = m_definition->getIcon();
+}
+
+// ---- UITvSpinControl --------------------------------------------------------------------
+
+void UITvSpinControl::Initialize(OPTITEM* item) {
+    fillItem(item);
+    fillType(TVOT_UDARROW, 2, m_params);
+    m_params[1].IconID = static_cast<ULONG_PTR>(m_definition->getMinimum());
+    m_params[1].lParam = m_definition->getMaximum();
+    item->Sel = readValue();
+}
+
+LONG UITvSpinControl::readValue() {
+    int value = 0;
+    if (!isNoFeature()) m_services->GetIntegerFeature(m_context).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return value;
+}
+
+void UITvSpinControl::writeValue(LONG shown) { m_writer->setIntegerValue(m_context, shown); }
+
+bool UITvSpinControl::updateValue() {
+    const LONG value = readValue();
+    if (value == m_item->Sel) return false;
+    m_item->Sel = value;
+    m_item->Flags |= OPTIF_CHANGED;
+    return true;
+}
+
+int UITvSpinControl::refresh() {
+    registerAny();
+    const bool valueChanged = updateValue();
+    const bool stateChanged = applyEnabled(readEnabled(false));
+    return valueChanged || stateChanged ? kItemChanged : kNothing;
+}
+
+void UITvSpinControl::onChange(const CPSUICBPARAM* param, HWND) {
+    if (ownsItem(param->pCurItem)) writeValue(m_item->Sel);
+}
+
+void UITvSpinControl::ProcessNotification(const INotification& notification, unsigned) {
+    if (Carries(notification, DataModelIds::SETTINGS_CURRENT, DataModelIds::FEAT_CHANGE_ANY)) updateValue();
+    if (Carries(notification, DataModelIds::SETTINGS_CAPABILITIES, DataModelIds::FEAT_CHANGE_STATE_CHANGED)) {
+        applyEnabled(readEnabled(false));
+    }
+}
+
+// ---- UITvPointsSpinControl --------------------------------------------------------------
+
+int UITvPointsSpinControl::PointsOf(double thousandthsOfMillimetre) {
+    const Dimension length(thousandthsOfMillimetre, Dimension::THOUSANDTHS_OF_MILLIMETERS);
+    return Number(length.GetDoubleValue(Dimension::POINTS)).GetIntValue(kTvHalfAdjust);
+}
+
+int UITvPointsSpinControl::ThousandthsOfMillimetreOf(int points) {
+    const Dimension length(static_cast<double>(points), Dimension::POINTS);
+    return Number(length.GetDoubleValue(Dimension::THOUSANDTHS_OF_MILLIMETERS)).GetIntValue(kTvHalfAdjust);
+}
+
+// The feature holds thousandths of a millimetre.
+LONG UITvPointsSpinControl::readValue() { return PointsOf(UITvSpinControl::readValue()); }
+
+void UITvPointsSpinControl::writeValue(LONG shown) {
+    m_writer->setIntegerValue(m_context, ThousandthsOfMillimetreOf(shown));
+}
+
+// ---- UITvEditControl --------------------------------------------------------------------
+
+void UITvEditControl::Initialize(OPTITEM* item) {
+    fillItem(item);
+    fillType(TVOT_EDITBOX, 2, m_params);
+    const int length = std::max(0, m_definition->getMaximumLength());
+    m_params[1].IconID = static_cast<ULONG_PTR>(length + 1);
+    m_text.assign(static_cast<size_t>(length) + 1, 0);
+    item->pSel = m_text.data();
+    if (m_definition->hasExtPush()) {
+        m_extPush.cbSize = sizeof(EXTPUSH);
+        m_extPush.Flags = EPF_NO_DOT_DOT_DOT;
+        m_extPush.pTitle = const_cast<LPWSTR>(m_definition->getExtPushTitle().c_str());
+        m_extPush.pfnCallBack = &UITvEditControl::NoExtPush;
+        item->Flags |= OPTIF_EXT_IS_EXTPUSH;
+        item->UserData = reinterpret_cast<ULONG_PTR>(this);
+        item->pExtPush = &m_extPush;
+    }
+}
+
+bool UITvEditControl::updateText() {
+    CZString value;
+    if (!isNoFeature()) m_services->GetStringFeature(m_context).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    const size_t length = std::min(static_cast<size_t>(value.GetLength()), m_text.size() - 1);
+    const std::u16string now(value.c_str(), length);
+    if (now == std::u16string(m_text.data())) return false;
+    std::copy(now.begin(), now.end(), m_text.begin());
+    m_text[length] = 0;
+    m_item->Flags |= OPTIF_CHANGED;
+    return true;
+}
+
+int UITvEditControl::refresh() {
+    registerAny();
+    const bool textChanged = updateText();
+    const bool stateChanged = applyEnabled(readEnabled(false));
+    return textChanged || stateChanged ? kItemChanged : kNothing;
+}
+
+void UITvEditControl::onChange(const CPSUICBPARAM* param, HWND) {
+    if (!ownsItem(param->pCurItem) || isNoFeature()) return;
+    const CZString text(m_item->pSel);
+    CZString current;
+    if (m_services->GetStringFeature(m_context).GetValue(current, FeatureRef::UFAE_NO_ASSERT) && current == text) return;
+    m_writer->setStringValue(m_context, text, true);
+}
+
+void UITvEditControl::ProcessNotification(const INotification& notification, unsigned) {
+    if (Carries(notification, DataModelIds::SETTINGS_CURRENT, DataModelIds::FEAT_CHANGE_ANY)) updateText();
+    if (Carries(notification, DataModelIds::SETTINGS_CAPABILITIES, DataModelIds::FEAT_CHANGE_STATE_CHANGED)) {
+        applyEnabled(readEnabled(false));
+    }
+}
+
+// ---- UITvButtonControl ------------------------------------------------------------------
+
+namespace {
+enum TvButtonAction : int {
+    kTvRestoreDefaults = 4,
+    kTvImportSettings = 8,
+    kTvHelp = 23,
+    kTvOpenDialog = 25,
+    kTvOpenDialogKey = 26,
+    kTvOpenSheet = 35,
+    kTvConfigFileSetup = 68,
+};
+constexpr int kTvAdminOnlyArgument = 225;
+constexpr int kTvHelpId = 40000;
+constexpr int kTvButtonDefaultsEntry = 7280;
+constexpr WORD kTvPushButtonStyle = 0xA0;
+}  // namespace
+
+void UITvButtonControl::Initialize(OPTITEM* item) {
+    fillItem(item);
+    fillType(TVOT_PUSHBUTTON, 1, m_params);
+    m_type.Style = kTvPushButtonStyle;
+    m_params[0].Style = PUSHBUTTON_TYPE_CALLBACK;
+    m_params[0].pData = reinterpret_cast<LPWSTR>(&UITvButtonControl::ButtonCallback);
+    item->UserData = reinterpret_cast<ULONG_PTR>(this);
+}
+
+bool UITvButtonControl::isAvailable() {
+    const FeatureIdWithContext mode(FeatureId(CZString(u"zdrv-settings-mode")));
+    if ((m_definition->getActionKind() == kTvRestoreDefaults || m_definition->getActionArgument() == kTvAdminOnlyArgument) &&
+        m_services->IsFeatureSupported(mode, true)) {
+        ValueId value;
+        m_services->GetOptionFeature(mode).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+        const ValueId admin(mode.GetFeatureId(), CZString(u"admin-defaults-context"));
+        const ValueId user(mode.GetFeatureId(), CZString(u"user-defaults-context"));
+        if (value.GetValueEnum() != admin.GetValueEnum() && value.GetValueEnum() != user.GetValueEnum()) return false;
+    }
+    return isNoFeature() || featureSupported();
+}
+
+int UITvButtonControl::refresh() {
+    registerStateChanges();
+    return applyEnabled(readEnabled(true)) ? kItemChanged : kNothing;
+}
+
+LONG UITvButtonControl::onFocus(const CPSUICBPARAM* param) {
+    if (param->pCurItem == m_item && param->hDlg != nullptr) {
+        HWND area = GetDlgItem(GetDlgItem(param->hDlg, kTreeViewId), kTreeViewPushButtonId);
+        SendMessageW(area, WM_SETTEXT, 1, reinterpret_cast<LPARAM>(m_definition->getButtonText().c_str()));
+    }
+    return CPSUICB_ACTION_NONE;
+}
+
+void UITvButtonControl::collectSettingIds(SetOfSettingIds&, std::set<int>& dialogKeys, std::set<int>& sheetKeys) {
+    const int action = m_definition->getActionKind();
+    if (action == kTvOpenDialog || action == kTvOpenDialogKey) dialogKeys.insert(m_definition->getActionArgument());
+    if (action == kTvOpenSheet) sheetKeys.insert(m_definition->getActionArgument());
+}
+
+void UITvButtonControl::ProcessNotification(const INotification& notification, unsigned) {
+    if (Carries(notification, DataModelIds::SETTINGS_CAPABILITIES, DataModelIds::FEAT_CHANGE_STATE_CHANGED)) {
+        applyEnabled(readEnabled(true));
+    }
+}
+
+LONG UITvButtonControl::ButtonCallback(CPSUICBPARAM* param) {
+    try {
+        if (param->Reason != CPSUICB_REASON_PUSHBUTTON || param->pCurItem == nullptr) return CPSUICB_ACTION_NONE;
+        auto* control = reinterpret_cast<UITvButtonControl*>(param->pCurItem->UserData);
+        return control != nullptr ? control->act(param->hDlg) : CPSUICB_ACTION_NONE;
+    } catch (const std::exception& e) {
+        ZelorException::DisplayExceptionMessage(false, false, &e, CZString(__FILE__), 727, CZString(u"BtnCallBack"),
+                                                &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), param->hDlg,
+                                                CZString(), CZString());
+    } catch (...) {
+        ZelorException::DisplayExceptionMessage(false, false, nullptr, CZString(__FILE__), 727, CZString(u"BtnCallBack"),
+                                                &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), param->hDlg,
+                                                CZString(), CZString());
+    }
+    return CPSUICB_ACTION_NONE;
+}
+
+LONG UITvButtonControl::act(HWND dialog) {
+    const int argument = m_definition->getActionArgument();
+    switch (m_definition->getActionKind()) {
+        case kTvOpenDialog:
+            if (argument == 0) return CPSUICB_ACTION_NONE;
+            m_eventProcessor->displayDialog(argument, m_services->GetFeatures(), dialog);
+            return CPSUICB_ACTION_OPTIF_CHANGED;
+        case kTvHelp:
+            m_eventProcessor->launchHelp(kTvHelpId);
+            return CPSUICB_ACTION_NONE;
+        case kTvRestoreDefaults: {
+            const FeatureIdWithContext saved(FeatureId(CZString(u"zdrv-saved-settings")));
+            m_services->GetOptionFeature(saved).SetValue(
+                ValueId(static_cast<DataModelIds::tagValueEnum>(kTvButtonDefaultsEntry)), true, false);
+            m_eventProcessor->notifyDataModel(DataModelIds::EVENT_DRIVER_UI_DEFAULT_ALL, dialog);
+            return CPSUICB_ACTION_NONE;
+        }
+        case kTvConfigFileSetup:
+            m_eventProcessor->launchConfigFileSetup(dialog);
+            return CPSUICB_ACTION_NONE;
+        default:
+            return CPSUICB_ACTION_NONE;
+    }
+}
+
+// ---- UITvPointsComboControl -------------------------------------------------------------
+
+void UITvPointsComboControl::Initialize(OPTITEM* item) {
+    fillItem(item);
+    const std::vector<UIOptionData>& options = m_definition->getOptions();
+    m_params.assign(options.size(), OPTPARAM{});
+    fillType(TVOT_COMBOBOX, static_cast<WORD>(options.size()), m_params.data());
+    for (size_t i = 0; i < options.size(); ++i) {
+        m_params[i].pData = const_cast<LPWSTR>(options[i].getText().c_str());
+        m_params[i].IconID = static_cast<ULONG_PTR>(options[i].getIcon());
+        m_params[i].lParam = options[i].getValue();
+    }
+    item->Sel = selectionFrom(0);
+}
+
+LONG UITvPointsComboControl::selectionFrom(LONG index) {
+    int value = 0;
+    const bool hasValue =
+        !isNoFeature() && m_services->GetIntegerFeature(m_context).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    const bool inRange = index >= 0 && static_cast<size_t>(index) < m_params.size();
+    if (hasValue && inRange && m_params[static_cast<size_t>(index)].lParam == value && !m_definition->showsAll()) {
+        return index;
+    }
+    if (!hasValue) return 0;
+    for (size_t i = 0; i < m_params.size(); ++i) {
+        if (m_params[i].lParam == value) return static_cast<LONG>(i);
+    }
+    return index;
+}
+
+bool UITvPointsComboControl::updateSelection() {
+    const LONG selection = selectionFrom(m_item->Sel);
+    if (selection == m_item->Sel) return false;
+    m_item->Sel = selection;
+    m_item->Flags |= OPTIF_CHANGED;
+    return true;
+}
+
+int UITvPointsComboControl::refresh() {
+    registerAny();
+    const bool moved = updateSelection();
+    const bool stateChanged = applyEnabled(readEnabled(false));
+    return moved || stateChanged ? kItemChanged : kNothing;
+}
+
+void UITvPointsComboControl::onChange(const CPSUICBPARAM* param, HWND) {
+    if (!ownsItem(param->pCurItem) || m_item->Sel < 0 || static_cast<size_t>(m_item->Sel) >= m_params.size()) return;
+    m_writer->setIntegerValue(m_context, static_cast<int>(m_params[static_cast<size_t>(m_item->Sel)].lParam));
+}
+
+void UITvPointsComboControl::ProcessNotification(const INotification& notification, unsigned) {
+    if (Carries(notification, DataModelIds::SETTINGS_CURRENT, DataModelIds::FEAT_CHANGE_ANY)) updateSelection();
+    if (Carries(notification, DataModelIds::SETTINGS_CAPABILITIES, DataModelIds::FEAT_CHANGE_STATE_CHANGED)) {
+        applyEnabled(readEnabled(false));
+    }
+}
