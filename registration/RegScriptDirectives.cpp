@@ -8,6 +8,7 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinUser.h"
 #include "registration/AccessibilitySettings.h"
+#include "registration/Constraint.h"
 #include "registration/PageBackground.h"
 #include "registration/PmBox.h"
 #include "registration/PmCaption.h"
@@ -51,7 +52,10 @@ struct DirectiveCodes {
         backupMethod = DirectiveCode(u"BACKUPREGMETHOD"), appCleanup = DirectiveCode(u"APPCLEANUP"),
         resUpdate = DirectiveCode(u"RESUPDATE"), pageColour = DirectiveCode(u"SETPAGECOLOR"),
         pageBackground = DirectiveCode(u"SETPAGEBACKGROUND"), defaultFlag = DirectiveCode(u"DEFAULTFLAG"),
-        accessibility = DirectiveCode(u"ACCESSIBILITY"), prefFile = DirectiveCode(u"PREFFILE");
+        accessibility = DirectiveCode(u"ACCESSIBILITY"), prefFile = DirectiveCode(u"PREFFILE"),
+        constraint = DirectiveCode(u"CONSTRAINT"), mask = DirectiveCode(u"MASK"),
+        mfgrConstraint = DirectiveCode(u"MFGRCONSTRAINT"), setConstraint = DirectiveCode(u"SETCONSTRAINT"),
+        setConstraintTries = DirectiveCode(u"SETCONSTRAINTTRIES");
 };
 
 const DirectiveCodes& Codes() {
@@ -319,6 +323,29 @@ void RegScript::Accessibility() {
     settings.Refresh();
 }
 
+void RegScript::ReadConstraintRef() {
+    const FieldTag tag = ReadTag(*m_stream);
+    // The name may be empty (the nameless free-text constraint): the blanks
+    // before it stay on the line.
+    while (m_stream->Peek() == u' ' || m_stream->Peek() == u'\t') m_stream->Get();
+    const PmString name = RestOfWordLine(*m_stream, 49);
+    Constraint* constraint = FindConstraint(name.c_str());
+    if (constraint == nullptr) return;
+    if (m_wizard != nullptr)
+        if (PmWind* element = m_wizard->FindByTag(tag)) element->SetConstraint(constraint);
+    if (m_page != nullptr)
+        if (PmWind* element = m_page->FindByTag(tag)) element->SetConstraint(constraint);
+}
+
+void RegScript::SetConstraintTries() {
+    const PmString name = ReadWord(*m_stream);
+    const long limit = ReadDecimal(*m_stream);
+    const FieldTag table = ReadTag(*m_stream);
+    const long entry = ReadDecimal(*m_stream);
+    if (Constraint* constraint = FindConstraint(name.c_str()))
+        constraint->SetTries(static_cast<int>(limit), table, static_cast<int>(entry));
+}
+
 void RegScript::ExecuteDirective(int code, bool& firstEdit) {
     const DirectiveCodes& c = Codes();
     PmStrStream& s = *m_stream;
@@ -484,6 +511,17 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
     } else if (code == c.defaultFlag) {
         DefaultControlFlags() = static_cast<unsigned>(ReadHexadecimal(s));
         SkipRestOfLine(s);
+    } else if (code == c.constraint) {
+        AddConstraint(new Constraint(s));
+    } else if (code == c.mask) {
+        AddConstraint(new MaskConstraint(s));
+    } else if (code == c.mfgrConstraint) {
+        SkipRestOfLine(s);
+        AddConstraint(new MFGRConstraint);
+    } else if (code == c.setConstraint) {
+        ReadConstraintRef();
+    } else if (code == c.setConstraintTries) {
+        SetConstraintTries();
     } else if (code == c.accessibility) {
         SkipBlanks(s);
         Accessibility();
