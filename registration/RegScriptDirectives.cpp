@@ -15,6 +15,7 @@
 #include "registration/PmClearButton.h"
 #include "registration/PmDataHolder.h"
 #include "registration/PmDibWind.h"
+#include "registration/PmEdit.h"
 #include "registration/PmPushButton.h"
 #include "registration/PmRegPage.h"
 #include "registration/PmStringTable.h"
@@ -55,7 +56,7 @@ struct DirectiveCodes {
         accessibility = DirectiveCode(u"ACCESSIBILITY"), prefFile = DirectiveCode(u"PREFFILE"),
         constraint = DirectiveCode(u"CONSTRAINT"), mask = DirectiveCode(u"MASK"),
         mfgrConstraint = DirectiveCode(u"MFGRCONSTRAINT"), setConstraint = DirectiveCode(u"SETCONSTRAINT"),
-        setConstraintTries = DirectiveCode(u"SETCONSTRAINTTRIES");
+        setConstraintTries = DirectiveCode(u"SETCONSTRAINTTRIES"), edit = DirectiveCode(u"EDIT");
 };
 
 const DirectiveCodes& Codes() {
@@ -511,6 +512,10 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
     } else if (code == c.defaultFlag) {
         DefaultControlFlags() = static_cast<unsigned>(ReadHexadecimal(s));
         SkipRestOfLine(s);
+    } else if (code == c.edit) {
+        if (m_parent == nullptr) return;
+        new PmEdit(s, m_parent, firstEdit);
+        firstEdit = false;
     } else if (code == c.constraint) {
         AddConstraint(new Constraint(s));
     } else if (code == c.mask) {
