@@ -16,6 +16,7 @@
 #include "registration/PmDataHolder.h"
 #include "registration/PmDibWind.h"
 #include "registration/PmEdit.h"
+#include "registration/PmMaskEdit.h"
 #include "registration/PmPushButton.h"
 #include "registration/PmRegPage.h"
 #include "registration/PmStringTable.h"
@@ -56,7 +57,8 @@ struct DirectiveCodes {
         accessibility = DirectiveCode(u"ACCESSIBILITY"), prefFile = DirectiveCode(u"PREFFILE"),
         constraint = DirectiveCode(u"CONSTRAINT"), mask = DirectiveCode(u"MASK"),
         mfgrConstraint = DirectiveCode(u"MFGRCONSTRAINT"), setConstraint = DirectiveCode(u"SETCONSTRAINT"),
-        setConstraintTries = DirectiveCode(u"SETCONSTRAINTTRIES"), edit = DirectiveCode(u"EDIT");
+        setConstraintTries = DirectiveCode(u"SETCONSTRAINTTRIES"), edit = DirectiveCode(u"EDIT"),
+        maskEdit = DirectiveCode(u"MASKEDIT");
 };
 
 const DirectiveCodes& Codes() {
@@ -512,9 +514,10 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
     } else if (code == c.defaultFlag) {
         DefaultControlFlags() = static_cast<unsigned>(ReadHexadecimal(s));
         SkipRestOfLine(s);
-    } else if (code == c.edit) {
+    } else if (code == c.edit || code == c.maskEdit) {
         if (m_parent == nullptr) return;
-        new PmEdit(s, m_parent, firstEdit);
+        if (code == c.edit) new PmEdit(s, m_parent, firstEdit);
+        else new PmMaskEdit(s, m_parent, firstEdit);
         firstEdit = false;
     } else if (code == c.constraint) {
         AddConstraint(new Constraint(s));
