@@ -13,6 +13,7 @@
 #include "registration/PmBox.h"
 #include "registration/PmCaption.h"
 #include "registration/PmClearButton.h"
+#include "registration/PmCombo.h"
 #include "registration/PmDataHolder.h"
 #include "registration/PmDibWind.h"
 #include "registration/PmEdit.h"
@@ -58,7 +59,7 @@ struct DirectiveCodes {
         constraint = DirectiveCode(u"CONSTRAINT"), mask = DirectiveCode(u"MASK"),
         mfgrConstraint = DirectiveCode(u"MFGRCONSTRAINT"), setConstraint = DirectiveCode(u"SETCONSTRAINT"),
         setConstraintTries = DirectiveCode(u"SETCONSTRAINTTRIES"), edit = DirectiveCode(u"EDIT"),
-        maskEdit = DirectiveCode(u"MASKEDIT");
+        maskEdit = DirectiveCode(u"MASKEDIT"), combo = DirectiveCode(u"COMBO");
 };
 
 const DirectiveCodes& Codes() {
@@ -519,6 +520,15 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
         if (code == c.edit) new PmEdit(s, m_parent, firstEdit);
         else new PmMaskEdit(s, m_parent, firstEdit);
         firstEdit = false;
+    } else if (code == c.combo) {
+        const PmStringList* list = FindList(ReadWord(s));
+        if (list == nullptr || m_parent == nullptr) {
+            SkipRestOfLine(s);
+            return;
+        }
+        auto* combo = new PmCombo(s, m_parent);
+        combo->SetList(*list);
+        if (!combo->GetInitialText().IsEmpty()) combo->SetValue(combo->GetInitialText().c_str());
     } else if (code == c.constraint) {
         AddConstraint(new Constraint(s));
     } else if (code == c.mask) {
