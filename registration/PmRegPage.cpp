@@ -6,6 +6,7 @@
 #include "registration/PageBackground.h"
 #include "registration/PmCombo.h"
 #include "registration/PmPushButton.h"
+#include "registration/PmStateButton.h"
 #include "registration/ScriptReader.h"
 
 BEGIN_MESSAGE_MAP(PmRegPage, CDialog)
@@ -71,6 +72,8 @@ LRESULT PmRegPage::OnEraseBackground(WPARAM wParam, LPARAM) {
 
 LRESULT PmRegPage::OnStaticColour(WPARAM wParam, LPARAM lParam) {
     HDC dc = reinterpret_cast<HDC>(wParam);
+    LRESULT brush = 0;
+    if (PmStateButton::ColourOf(reinterpret_cast<HWND>(lParam), dc, brush)) return brush;
     SetBkMode(dc, TRANSPARENT);
     if (auto* element = dynamic_cast<PmWind*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(lParam))))
         ::SetTextColor(dc, element->GetTextColor());

@@ -17,9 +17,11 @@
 #include "registration/PmDataHolder.h"
 #include "registration/PmDibWind.h"
 #include "registration/PmEdit.h"
+#include "registration/PmGroups.h"
 #include "registration/PmMaskEdit.h"
 #include "registration/PmPushButton.h"
 #include "registration/PmRegPage.h"
+#include "registration/PmStateButton.h"
 #include "registration/PmStringTable.h"
 #include "registration/RegScript.h"
 #include "registration/RegWind.h"
@@ -59,7 +61,11 @@ struct DirectiveCodes {
         constraint = DirectiveCode(u"CONSTRAINT"), mask = DirectiveCode(u"MASK"),
         mfgrConstraint = DirectiveCode(u"MFGRCONSTRAINT"), setConstraint = DirectiveCode(u"SETCONSTRAINT"),
         setConstraintTries = DirectiveCode(u"SETCONSTRAINTTRIES"), edit = DirectiveCode(u"EDIT"),
-        maskEdit = DirectiveCode(u"MASKEDIT"), combo = DirectiveCode(u"COMBO");
+        maskEdit = DirectiveCode(u"MASKEDIT"), combo = DirectiveCode(u"COMBO"),
+        checkBox = DirectiveCode(u"CHECKBOX"), radioButton = DirectiveCode(u"RADIOBUTTON"),
+        basicGroup = DirectiveCode(u"BASICGROUP"), checkGroup = DirectiveCode(u"CHECKGROUP"),
+        group = DirectiveCode(u"GROUP"), multiGroup = DirectiveCode(u"MULTIGROUP"),
+        radioColour = DirectiveCode(u"SETRADIOCOLOR");
 };
 
 const DirectiveCodes& Codes() {
@@ -390,7 +396,20 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
             m_page->SetErrorPage(page, letter.GetAt(0));
         }
     } else if (code == c.endGroup) {
+        if (auto* group = dynamic_cast<PmBasicGroup*>(m_parent)) group->EndGroup();
         if (m_parent != nullptr && m_parent->GetOwner() != nullptr) m_parent = m_parent->GetOwner();
+    } else if (code == c.checkBox || code == c.radioButton) {
+        if (m_parent == nullptr) return;
+        new PmStateButton(s, m_parent, code == c.checkBox ? PmStateButton::kCheckBox : PmStateButton::kRadio);
+    } else if (code == c.basicGroup || code == c.checkGroup || code == c.group || code == c.multiGroup) {
+        if (m_parent == nullptr) return;
+        if (code == c.basicGroup) m_parent = new PmBasicGroup(s, m_parent, true);
+        else if (code == c.checkGroup) m_parent = new PmChkGroupWindow(s, m_parent);
+        else if (code == c.group) m_parent = new PmGroupWindow(s, m_parent);
+        else m_parent = new PmMultiGroup(s, m_parent);
+    } else if (code == c.radioColour) {
+        const long red = ReadDecimal(s), green = ReadDecimal(s), blue = ReadDecimal(s);
+        PmStateButton::SetRadioColor(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
     } else if (code == c.autoLanguage) {
         if (m_wizard != nullptr && m_wizard->GetHwnd() != nullptr)
             PostMessageW(m_wizard->GetHwnd(), kMessageLanguageCheck, 0, 0);

@@ -8,6 +8,7 @@
 #include "platform/WinLocale.h"
 #include "platform/WinPaint.h"
 #include "platform/WinShell.h"
+#include "platform/WinString.h"
 #include "platform/WinUserDraw.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/AccessibilitySettings.h"
