@@ -4,6 +4,7 @@
 #include "platform/WinMessageBox.h"
 #include "registration/Constraint.h"
 #include "registration/PmControl.h"
+#include "registration/PmStateButton.h"
 #include "registration/PmStringTable.h"
 #include "registration/ScriptReader.h"
 
@@ -61,6 +62,15 @@ PmBasicGroup::PmBasicGroup(PmStrStream& stream, PmWind* owner, bool skipRest) : 
 WCHAR* PmBasicGroup::GetValue(WCHAR* buffer, int capacity) {
     if (buffer != nullptr && capacity > 0) buffer[0] = 0;
     return buffer;
+}
+
+LRESULT PmBasicGroup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) {
+        LRESULT brush = 0;
+        if (PmStateButton::ColourOf(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam), brush)) return brush;
+        if (HWND parent = ::GetParent(m_hWnd)) return ::SendMessageW(parent, message, wParam, lParam);
+    }
+    return PmBasicWindow::WindowProc(message, wParam, lParam);
 }
 
 int PmBasicGroup::CheckedCount() const {
@@ -208,8 +218,10 @@ void PmGroupWindow::EndGroup() {
 // ---- Multiple-choice group ----------------------------------------------------------
 
 PmMultiGroup::PmMultiGroup(PmStrStream& stream, PmWind* owner) : PmBasicGroup(stream, owner, false) {
-    if (m_hWnd != nullptr && !(GetStyle() & kGroupNoBorder))
+    if (m_hWnd != nullptr && !(GetStyle() & kGroupNoBorder)) {
         SetWindowLongPtrW(m_hWnd, GWL_STYLE, GetWindowLongPtrW(m_hWnd, GWL_STYLE) | WS_BORDER);
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    }
 }
 
 WCHAR* PmMultiGroup::GetValue(WCHAR* buffer, int capacity) {

@@ -17,6 +17,8 @@ public:
     WCHAR* GetValue(WCHAR* buffer, int capacity) override;
 
 protected:
+    // The boxes inside are coloured as on the page.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The checked children (GetState not 0).
     int CheckedCount() const;
     // Focus to the previous (1004) or next (1005) tab stop of the owner's window.
