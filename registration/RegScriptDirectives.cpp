@@ -18,6 +18,7 @@
 #include "registration/PmDibWind.h"
 #include "registration/PmEdit.h"
 #include "registration/PmGroups.h"
+#include "registration/PmPopup.h"
 #include "registration/PmMaskEdit.h"
 #include "registration/PmPushButton.h"
 #include "registration/PmRegPage.h"
@@ -65,7 +66,7 @@ struct DirectiveCodes {
         checkBox = DirectiveCode(u"CHECKBOX"), radioButton = DirectiveCode(u"RADIOBUTTON"),
         basicGroup = DirectiveCode(u"BASICGROUP"), checkGroup = DirectiveCode(u"CHECKGROUP"),
         group = DirectiveCode(u"GROUP"), multiGroup = DirectiveCode(u"MULTIGROUP"),
-        radioColour = DirectiveCode(u"SETRADIOCOLOR");
+        radioColour = DirectiveCode(u"SETRADIOCOLOR"), popup = DirectiveCode(u"POPUP");
 };
 
 const DirectiveCodes& Codes() {
@@ -548,6 +549,13 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
         auto* combo = new PmCombo(s, m_parent);
         combo->SetList(*list);
         if (!combo->GetInitialText().IsEmpty()) combo->SetValue(combo->GetInitialText().c_str());
+    } else if (code == c.popup) {
+        const PmStringList* list = FindList(ReadWord(s));
+        if (list == nullptr || m_parent == nullptr) {
+            SkipRestOfLine(s);
+            return;
+        }
+        (new PmPopup(s, m_parent))->SetList(*list);
     } else if (code == c.constraint) {
         AddConstraint(new Constraint(s));
     } else if (code == c.mask) {
