@@ -28,6 +28,8 @@ PmPopup::PmPopup(PmStrStream& stream, PmWind* owner) : PmPushButton(stream, owne
     if (m_noChoice.IsEmpty()) PmWind::SetText(u"");
 }
 
+PmPopup::PmPopup(const Record& record) : PmPushButton(record), m_menu(CreatePopupMenu()) {}
+
 PmPopup::~PmPopup() {
     if (m_menu != nullptr) DestroyMenu(m_menu);
 }

@@ -13,6 +13,8 @@ public:
 
     // The arguments of PUSHBUTTON; the caption is the no-choice text.
     PmPopup(PmStrStream& stream, PmWind* owner);
+    // A part of a date field: nothing is read, no caption.
+    explicit PmPopup(const Record& record);
     ~PmPopup() override;
 
     void SetList(const PmStringList& list);
@@ -20,6 +22,7 @@ public:
     void ShowMenu();
     HMENU GetMenu() const { return m_menu; }
     const PmString& GetNoChoiceText() const { return m_noChoice; }
+    int GetEntryCount() const { return m_count; }
 
     int SetState(int state) override;
     void SetValue(const WCHAR* text) override;

@@ -14,6 +14,7 @@
 #include "registration/PmCaption.h"
 #include "registration/PmClearButton.h"
 #include "registration/PmCombo.h"
+#include "registration/PmDateField.h"
 #include "registration/PmDataHolder.h"
 #include "registration/PmDibWind.h"
 #include "registration/PmEdit.h"
@@ -66,7 +67,8 @@ struct DirectiveCodes {
         checkBox = DirectiveCode(u"CHECKBOX"), radioButton = DirectiveCode(u"RADIOBUTTON"),
         basicGroup = DirectiveCode(u"BASICGROUP"), checkGroup = DirectiveCode(u"CHECKGROUP"),
         group = DirectiveCode(u"GROUP"), multiGroup = DirectiveCode(u"MULTIGROUP"),
-        radioColour = DirectiveCode(u"SETRADIOCOLOR"), popup = DirectiveCode(u"POPUP");
+        radioColour = DirectiveCode(u"SETRADIOCOLOR"), popup = DirectiveCode(u"POPUP"),
+        dateField = DirectiveCode(u"DATEFIELD");
 };
 
 const DirectiveCodes& Codes() {
@@ -556,6 +558,13 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
             return;
         }
         (new PmPopup(s, m_parent))->SetList(*list);
+    } else if (code == c.dateField) {
+        const PmString monthName = ReadWord(s).Left(100), yearName = ReadWord(s).Left(100);
+        if (m_parent == nullptr) return;
+        auto* field = new PmDateField(s, m_parent);
+        const PmStringList* months = FindList(monthName);
+        const PmStringList* years = FindList(yearName);
+        if (months != nullptr && years != nullptr) field->SetLists(*months, *years);
     } else if (code == c.constraint) {
         AddConstraint(new Constraint(s));
     } else if (code == c.mask) {
