@@ -158,7 +158,10 @@ void RegWind::OnFirstPage() {
 
 void RegWind::SetConstraintRequired(const WCHAR* name, bool on) {
     if (Constraint* constraint = FindConstraint(name))
-        constraint->ChangeFlags(on ? kConstraintRequired : 0, on ? 0 : kConstraintRequired);
+    {
+        const uint32_t required = kConstraintRequired;
+        constraint->ChangeFlags(on ? required : 0u, on ? 0u : required);
+    }
 }
 
 void RegWind::DestroyPages() {
