@@ -74,6 +74,13 @@ WCHAR* PmStateButton::GetValue(WCHAR* buffer, int capacity) {
     return buffer;
 }
 
+WCHAR* PmStateButton::GetValueAndSecond(WCHAR* value, int capacity, WCHAR** second, int secondCapacity) {
+    GetValue(value, capacity);
+    WCHAR* secondBuffer = second != nullptr ? *second : nullptr;
+    if (secondBuffer != nullptr && GetSecondValue(secondBuffer, secondCapacity) == nullptr) *second = nullptr;
+    return value;
+}
+
 int PmStateButton::SetState(int state) {
     const int result = PmControl::SetState(state);
     if (m_hWnd != nullptr) ::SendMessageW(m_hWnd, BM_SETCHECK, state != 0 ? BST_CHECKED : BST_UNCHECKED, 0);

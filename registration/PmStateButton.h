@@ -21,6 +21,8 @@ public:
     void SetValue(const WCHAR* text) override;
     // Empty when unchecked; else the caption (style 0x2) or "1".
     WCHAR* GetValue(WCHAR* buffer, int capacity) override;
+    // The value above; the second value as every control has it.
+    WCHAR* GetValueAndSecond(WCHAR* value, int capacity, WCHAR** second, int secondCapacity) override;
     int SetState(int state) override;
     void SetAlignment(WCHAR first, WCHAR second) override;
     HBRUSH GetBrush() const { return m_brush; }
