@@ -4,7 +4,9 @@
 #include "platform/WinPaint.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/PageBackground.h"
+#include "registration/PmCombo.h"
 #include "registration/PmPushButton.h"
+#include "registration/PmStateButton.h"
 #include "registration/ScriptReader.h"
 
 BEGIN_MESSAGE_MAP(PmRegPage, CDialog)
@@ -70,6 +72,8 @@ LRESULT PmRegPage::OnEraseBackground(WPARAM wParam, LPARAM) {
 
 LRESULT PmRegPage::OnStaticColour(WPARAM wParam, LPARAM lParam) {
     HDC dc = reinterpret_cast<HDC>(wParam);
+    LRESULT brush = 0;
+    if (PmStateButton::ColourOf(reinterpret_cast<HWND>(lParam), dc, brush)) return brush;
     SetBkMode(dc, TRANSPARENT);
     if (auto* element = dynamic_cast<PmWind*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(lParam))))
         ::SetTextColor(dc, element->GetTextColor());
@@ -83,5 +87,6 @@ LRESULT PmRegPage::OnPageColour(WPARAM, LPARAM) { return reinterpret_cast<LRESUL
 
 LRESULT PmRegPage::OnCommandMessage(WPARAM wParam, LPARAM lParam) {
     if (PmPushButton::ReflectClick(reinterpret_cast<HWND>(lParam), HIWORD(wParam))) return 0;
+    if (PmCombo::ReflectNotify(reinterpret_cast<HWND>(lParam), HIWORD(wParam))) return 0;
     return DefWindowProc(WM_COMMAND, wParam, lParam);
 }

@@ -3,6 +3,7 @@
 #include "platform/WinDialog.h"
 #include "platform/WinEdit.h"
 #include "platform/WinString.h"
+#include "registration/Constraint.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void PmWind::Reset() {
     m_window = nullptr;
     m_style = 0;
     m_commandsSuppressed = false;
+    m_constraint = nullptr;
     m_secondValue.release();
     m_textTemplate.release();
 }
@@ -200,7 +202,14 @@ bool PmWind::SuppressCommands(bool suppress) {
     return previous;
 }
 
-bool PmWind::Validate() { return PerformEvent(kEventValidate); }
+bool PmWind::Validate() {
+    if (m_constraint != nullptr) {
+        WCHAR value[512] = {};
+        GetValue(value, 512);
+        if (!m_constraint->Validate(value, m_name.IsEmpty() ? nullptr : m_name.c_str())) return false;
+    }
+    return PerformEvent(kEventValidate);
+}
 
 void PmWind::SelectText(int first, int last) {
     HWND window = GetHwnd();

@@ -14,6 +14,8 @@
 #include "registration/PmList.h"
 #include "registration/PmString.h"
 
+class Constraint;
+
 // Style bits of the elements (their meaning depends on the kind).
 enum PmStyle : unsigned {
     kStyleBoolean = 0x2,               // PmControl: the value is boolean
@@ -90,8 +92,12 @@ public:
     virtual unsigned SetStyle(unsigned flags);
     virtual void AddStyle(unsigned bits) { m_style |= bits; }
     virtual bool SuppressCommands(bool suppress);
-    // PerformEvent(kEventValidate).
+    // The constraint's check of GetValue (with the name, when there is one),
+    // then PerformEvent(kEventValidate).
     virtual bool Validate();
+    // Not owned: the constraints are the process-wide list's.
+    virtual void SetConstraint(Constraint* constraint) { m_constraint = constraint; }
+    Constraint* GetConstraint() const { return m_constraint; }
     virtual void SelectText(int first, int last);
     virtual void ShowElement(const FieldTag& tag, bool show);
     virtual void EnableElement(const FieldTag& tag, bool enable);
@@ -126,6 +132,7 @@ private:
     CWnd* m_window = nullptr;
     FieldTag m_tag;
     PmWind* m_owner = nullptr;
+    Constraint* m_constraint = nullptr;
     PmList m_children;  // PmWind pointers, owned
     unsigned m_style = 0;
     bool m_commandsSuppressed = false;

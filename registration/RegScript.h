@@ -84,6 +84,8 @@ private:
     void GetRegistry();
     void FieldFromIni();
     void ListFromIni();
+    void ReadConstraintRef();
+    void SetConstraintTries();
     void GetExternalFields();
     void Accessibility();
     void DeleteLists();

@@ -8,14 +8,22 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinUser.h"
 #include "registration/AccessibilitySettings.h"
+#include "registration/Constraint.h"
 #include "registration/PageBackground.h"
 #include "registration/PmBox.h"
 #include "registration/PmCaption.h"
 #include "registration/PmClearButton.h"
+#include "registration/PmCombo.h"
+#include "registration/PmDateField.h"
 #include "registration/PmDataHolder.h"
 #include "registration/PmDibWind.h"
+#include "registration/PmEdit.h"
+#include "registration/PmGroups.h"
+#include "registration/PmPopup.h"
+#include "registration/PmMaskEdit.h"
 #include "registration/PmPushButton.h"
 #include "registration/PmRegPage.h"
+#include "registration/PmStateButton.h"
 #include "registration/PmStringTable.h"
 #include "registration/RegScript.h"
 #include "registration/RegWind.h"
@@ -51,7 +59,16 @@ struct DirectiveCodes {
         backupMethod = DirectiveCode(u"BACKUPREGMETHOD"), appCleanup = DirectiveCode(u"APPCLEANUP"),
         resUpdate = DirectiveCode(u"RESUPDATE"), pageColour = DirectiveCode(u"SETPAGECOLOR"),
         pageBackground = DirectiveCode(u"SETPAGEBACKGROUND"), defaultFlag = DirectiveCode(u"DEFAULTFLAG"),
-        accessibility = DirectiveCode(u"ACCESSIBILITY"), prefFile = DirectiveCode(u"PREFFILE");
+        accessibility = DirectiveCode(u"ACCESSIBILITY"), prefFile = DirectiveCode(u"PREFFILE"),
+        constraint = DirectiveCode(u"CONSTRAINT"), mask = DirectiveCode(u"MASK"),
+        mfgrConstraint = DirectiveCode(u"MFGRCONSTRAINT"), setConstraint = DirectiveCode(u"SETCONSTRAINT"),
+        setConstraintTries = DirectiveCode(u"SETCONSTRAINTTRIES"), edit = DirectiveCode(u"EDIT"),
+        maskEdit = DirectiveCode(u"MASKEDIT"), combo = DirectiveCode(u"COMBO"),
+        checkBox = DirectiveCode(u"CHECKBOX"), radioButton = DirectiveCode(u"RADIOBUTTON"),
+        basicGroup = DirectiveCode(u"BASICGROUP"), checkGroup = DirectiveCode(u"CHECKGROUP"),
+        group = DirectiveCode(u"GROUP"), multiGroup = DirectiveCode(u"MULTIGROUP"),
+        radioColour = DirectiveCode(u"SETRADIOCOLOR"), popup = DirectiveCode(u"POPUP"),
+        dateField = DirectiveCode(u"DATEFIELD");
 };
 
 const DirectiveCodes& Codes() {
@@ -319,6 +336,29 @@ void RegScript::Accessibility() {
     settings.Refresh();
 }
 
+void RegScript::ReadConstraintRef() {
+    const FieldTag tag = ReadTag(*m_stream);
+    // The name may be empty (the nameless free-text constraint): the blanks
+    // before it stay on the line.
+    while (m_stream->Peek() == u' ' || m_stream->Peek() == u'\t') m_stream->Get();
+    const PmString name = RestOfWordLine(*m_stream, 49);
+    Constraint* constraint = FindConstraint(name.c_str());
+    if (constraint == nullptr) return;
+    if (m_wizard != nullptr)
+        if (PmWind* element = m_wizard->FindByTag(tag)) element->SetConstraint(constraint);
+    if (m_page != nullptr)
+        if (PmWind* element = m_page->FindByTag(tag)) element->SetConstraint(constraint);
+}
+
+void RegScript::SetConstraintTries() {
+    const PmString name = ReadWord(*m_stream);
+    const long limit = ReadDecimal(*m_stream);
+    const FieldTag table = ReadTag(*m_stream);
+    const long entry = ReadDecimal(*m_stream);
+    if (Constraint* constraint = FindConstraint(name.c_str()))
+        constraint->SetTries(static_cast<int>(limit), table, static_cast<int>(entry));
+}
+
 void RegScript::ExecuteDirective(int code, bool& firstEdit) {
     const DirectiveCodes& c = Codes();
     PmStrStream& s = *m_stream;
@@ -359,7 +399,20 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
             m_page->SetErrorPage(page, letter.GetAt(0));
         }
     } else if (code == c.endGroup) {
+        if (auto* group = dynamic_cast<PmBasicGroup*>(m_parent)) group->EndGroup();
         if (m_parent != nullptr && m_parent->GetOwner() != nullptr) m_parent = m_parent->GetOwner();
+    } else if (code == c.checkBox || code == c.radioButton) {
+        if (m_parent == nullptr) return;
+        new PmStateButton(s, m_parent, code == c.checkBox ? PmStateButton::kCheckBox : PmStateButton::kRadio);
+    } else if (code == c.basicGroup || code == c.checkGroup || code == c.group || code == c.multiGroup) {
+        if (m_parent == nullptr) return;
+        if (code == c.basicGroup) m_parent = new PmBasicGroup(s, m_parent, true);
+        else if (code == c.checkGroup) m_parent = new PmChkGroupWindow(s, m_parent);
+        else if (code == c.group) m_parent = new PmGroupWindow(s, m_parent);
+        else m_parent = new PmMultiGroup(s, m_parent);
+    } else if (code == c.radioColour) {
+        const long red = ReadDecimal(s), green = ReadDecimal(s), blue = ReadDecimal(s);
+        PmStateButton::SetRadioColor(static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
     } else if (code == c.autoLanguage) {
         if (m_wizard != nullptr && m_wizard->GetHwnd() != nullptr)
             PostMessageW(m_wizard->GetHwnd(), kMessageLanguageCheck, 0, 0);
@@ -484,6 +537,45 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
     } else if (code == c.defaultFlag) {
         DefaultControlFlags() = static_cast<unsigned>(ReadHexadecimal(s));
         SkipRestOfLine(s);
+    } else if (code == c.edit || code == c.maskEdit) {
+        if (m_parent == nullptr) return;
+        if (code == c.edit) new PmEdit(s, m_parent, firstEdit);
+        else new PmMaskEdit(s, m_parent, firstEdit);
+        firstEdit = false;
+    } else if (code == c.combo) {
+        const PmStringList* list = FindList(ReadWord(s));
+        if (list == nullptr || m_parent == nullptr) {
+            SkipRestOfLine(s);
+            return;
+        }
+        auto* combo = new PmCombo(s, m_parent);
+        combo->SetList(*list);
+        if (!combo->GetInitialText().IsEmpty()) combo->SetValue(combo->GetInitialText().c_str());
+    } else if (code == c.popup) {
+        const PmStringList* list = FindList(ReadWord(s));
+        if (list == nullptr || m_parent == nullptr) {
+            SkipRestOfLine(s);
+            return;
+        }
+        (new PmPopup(s, m_parent))->SetList(*list);
+    } else if (code == c.dateField) {
+        const PmString monthName = ReadWord(s).Left(100), yearName = ReadWord(s).Left(100);
+        if (m_parent == nullptr) return;
+        auto* field = new PmDateField(s, m_parent);
+        const PmStringList* months = FindList(monthName);
+        const PmStringList* years = FindList(yearName);
+        if (months != nullptr && years != nullptr) field->SetLists(*months, *years);
+    } else if (code == c.constraint) {
+        AddConstraint(new Constraint(s));
+    } else if (code == c.mask) {
+        AddConstraint(new MaskConstraint(s));
+    } else if (code == c.mfgrConstraint) {
+        SkipRestOfLine(s);
+        AddConstraint(new MFGRConstraint);
+    } else if (code == c.setConstraint) {
+        ReadConstraintRef();
+    } else if (code == c.setConstraintTries) {
+        SetConstraintTries();
     } else if (code == c.accessibility) {
         SkipBlanks(s);
         Accessibility();

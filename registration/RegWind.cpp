@@ -8,9 +8,11 @@
 #include "platform/WinLocale.h"
 #include "platform/WinPaint.h"
 #include "platform/WinShell.h"
+#include "platform/WinString.h"
 #include "platform/WinUserDraw.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/AccessibilitySettings.h"
+#include "registration/Constraint.h"
 #include "registration/PageBackground.h"
 #include "registration/PmCommandLineInfo.h"
 #include "registration/PmControl.h"
@@ -154,6 +156,14 @@ void RegWind::OnFirstPage() {
     m_productMatches = 0;
 }
 
+void RegWind::SetConstraintRequired(const WCHAR* name, bool on) {
+    if (Constraint* constraint = FindConstraint(name))
+    {
+        const uint32_t required = kConstraintRequired;
+        constraint->ChangeFlags(on ? required : 0u, on ? 0u : required);
+    }
+}
+
 void RegWind::DestroyPages() {
     DetachAll();
     for (int i = m_pageCount - 1; i >= 0; --i) {
@@ -166,6 +176,7 @@ void RegWind::DestroyPages() {
     m_methodPage = nullptr;
     m_cancelTemplate = 0;
     m_derived.RemoveAll();
+    DeleteAllConstraints();
 }
 
 int RegWind::FindPageNamed(const PmString& name) const {
@@ -216,7 +227,7 @@ bool RegWind::CollectElement(PmWind* element, FieldList& list, bool check) {
         }
     }
     if (check && m_noSend.Find(tag) == nullptr && !element->Validate()) {
-        element->SelectText(0, 32767);
+        if (!(ValidationQuiet() & 2)) element->SelectText(0, 32767);
         return false;
     }
     if (tag.CharAt(0) != '-') {
@@ -237,12 +248,16 @@ bool RegWind::CollectPage(bool check) {
     PmRegPage* page = GetPage(m_currentPage);
     if (page == nullptr) return false;
     FieldList collected;
-    if (CollectElement(page, collected, check)) {
+    const PmErrorHandler& handler = page->GetErrorHandler();
+    const int quiet = ValidationQuiet();
+    if (handler.IsSet()) ValidationQuiet() = 1;
+    const bool collectedAll = CollectElement(page, collected, check);
+    ValidationQuiet() = quiet;
+    if (collectedAll) {
         m_user.Merge(collected);
         if (!page->IsNotYetShown()) m_saved.Merge(m_user);
         return true;
     }
-    const PmErrorHandler& handler = page->GetErrorHandler();
     if (!handler.IsSet()) return false;
     const BYTE checkOnForward = m_checkOnForward;
     m_checkOnForward = 0;

@@ -95,6 +95,8 @@ public:
     // Kind 2 makes it the method page. A page past the twentieth is deleted.
     void AddPage(PmRegPage* page, int kind);
     void DestroyPages();
+    // Sets or clears the required flag of the named constraint.
+    void SetConstraintRequired(const WCHAR* name, bool on);
     void FillPage(const FieldList& list, bool initial);
     void ConditionalNext();
     int GetPageCount() const { return m_pageCount; }

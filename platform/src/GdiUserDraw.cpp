@@ -398,6 +398,8 @@ int GetSystemMetrics(int index) {
     case SM_CYMENU: return 20;
     case SM_CXSMICON:
     case SM_CYSMICON: return 16;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
     case SM_CXMENUCHECK:
     case SM_CYMENUCHECK: return 15;
     case SM_SERVERR2: return PlatformIsServerR2() ? 1 : 0;

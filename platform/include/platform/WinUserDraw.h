@@ -101,6 +101,8 @@ KQPLATFORM_API HBRUSH GetSysColorBrush(int index);
 #define SM_CXICON 11
 #define SM_CYICON 12
 #define SM_CYMENU 15
+#define SM_CXEDGE 45
+#define SM_CYEDGE 46
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
 #define SM_CXMENUCHECK 71
