@@ -28,6 +28,7 @@ UIPopupTabManager::~UIPopupTabManager() = default;
 bool UIPopupTabManager::handlePrimaryMessage(const _UIWindowsMessage& message) {
     if (message.message != WM_INITDIALOG) return offerToPages(message);
     m_services->getDialogConversion().initDialogConversions(message.hwnd);
+    if (!getOffTabs().empty()) handleSheetMessage(message);
     const bool taken = offerToPages(message);
     if (m_sheet == nullptr) {
         m_sheet = GetParent(message.hwnd);

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include "uicomponent/UIConstants.h"
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIDataValidator.h"
 #include "uicomponent/UIDebugLog.h"
+#include "uicomponent/UIDialogProcedures.h"
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UIListViewControl.h"
 #include "uicomponent/UIMessageManager.h"
+#include "uicomponent/UIOffTab.h"
 #include "uicomponent/UIPrivateFeatureIds.h"
 #include "uicomponent/UIServices.h"
 #include "uicomponent/UITab.h"
@@ -20,12 +24,14 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/utilitiesdll/DialogConversion.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinDialog.h"
 #include "platform/WinListView.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinPicture.h"
 #include "platform/WinResource.h"
+#include "platform/WinUserDraw.h"
 
 namespace {
 
@@ -33,6 +39,28 @@ constexpr UINT kFirstPaintMessage = WM_APP + 7;
 constexpr int kApplyContextId = 31594;
 constexpr UINT kRightToLeftText = 40586;
 constexpr int kPageTemplate = 101;
+constexpr int kOffTabIdStep = 1000;
+
+// A child's rectangle in its parent's client coordinates.
+RECT RectInParent(HWND child, HWND parent) {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void MoveChildBy(HWND child, HWND parent, int dx, int dy) {
+    if (child == nullptr) return;
+    const RECT rect = RectInParent(child, parent);
+    SetWindowPos(child, nullptr, rect.left + dx, rect.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// How far the frame must move back (negative) so that from..from + size
+// ends inside low..high; it never moves past low.
+LONG ShiftInside(LONG from, LONG size, LONG low, LONG high) {
+    if (from + size <= high) return 0;
+    return std::max(low, high - size) - from;
+}
 
 // A copy of the page template in fixed memory, its caption the page id and
 // its size the page's.
@@ -104,11 +132,28 @@ UITabManager::UITabManager(UIServices* services, UIMessageManager* messageManage
       m_firstPaint(true),
       m_maxPageWidth(0),
       m_maxPageHeight(0),
-      m_tabControl(nullptr) {}
+      m_tabControl(nullptr),
+      m_topAreaHeight(0),
+      m_bottomAreaHeight(0),
+      m_leftAreaWidth(0),
+      m_rightAreaWidth(0),
+      m_insets{0, 0, 0, 0},
+      m_frame(nullptr),
+      m_frameRect{0, 0, 0, 0},
+      m_previousFrameProcedure(nullptr),
+      m_previousFrameExStyle(0),
+      m_frameOk(nullptr),
+      m_frameCancel(nullptr),
+      m_frameApply(nullptr) {}
 
 UITabManager::~UITabManager() {
+    restoreSheet();
     m_messageManager->unregisterPageHandler(this);
     for (UITab* page : m_pages) delete page;
+    if (!m_offTabs.empty()) {
+        m_messageManager->unregisterSheetHandler(this);
+        for (UIOffTab* area : m_offTabs) delete area;
+    }
 }
 
 bool UITabManager::handleMessage(const _UIWindowsMessage& message) {
@@ -119,6 +164,7 @@ bool UITabManager::handleMessage(const _UIWindowsMessage& message) {
 
 void UITabManager::dump() const {
     for (UITab* page : m_pages) page->dump();
+    for (UIOffTab* area : m_offTabs) area->dump();
 }
 
 UITab* UITabManager::createPage(UIContainerData* definition, ListOfFeaturesRef features, PROPSHEETPAGEW& page,
@@ -219,9 +265,151 @@ int UITabManager::addPagesToCommonSheet(HANDLE commonSheet, PFNCOMPROPSHEET call
     return added;
 }
 
-void UITabManager::createOffTabs(const std::vector<UIContainerData*>&) {}
+void UITabManager::createOffTabs(const std::vector<UIContainerData*>& definitions) {
+    const bool hadAreas = !m_offTabs.empty();
+    int idBase = 0;
+    for (UIContainerData* definition : definitions) {
+        idBase += kOffTabIdStep;
+        auto area = std::make_unique<UIOffTab>(m_featureServices, m_stringGenerator, m_eventProcessor, m_services,
+                                               m_featureServices->GetFeatures(), m_productData, idBase);
+        if (!area->initializeArea(definition)) continue;
+        const int kind = area->getId();
+        if (kind < UIOffTab::kTop || kind > UIOffTab::kRight || (m_offTabMask & (1ul << (kind - 1))) == 0) continue;
+        const std::pair<int, int> size = area->getSize();
+        switch (kind) {
+            case UIOffTab::kTop: m_topAreaHeight = size.second; break;
+            case UIOffTab::kBottom: m_bottomAreaHeight = size.second; break;
+            case UIOffTab::kLeft: m_leftAreaWidth = size.first; break;
+            default: m_rightAreaWidth = size.first; break;
+        }
+        m_offTabs.push_back(area.release());
+    }
+    if (!hadAreas && !m_offTabs.empty()) m_messageManager->registerSheetHandler(this);
+}
 
-bool UITabManager::handleSheetMessage(const _UIWindowsMessage&) { return false; }
+bool UITabManager::offerToOffTabs(const _UIWindowsMessage& message) {
+    bool taken = false;
+    for (UIOffTab* area : m_offTabs) {
+        taken = area->handleMessage(message) || taken;
+        if (taken && message.message != WM_INITDIALOG) return true;
+    }
+    return taken;
+}
+
+bool UITabManager::handleSheetMessage(const _UIWindowsMessage& message) {
+    if (message.level == kPageLevel) {
+        if (message.message != WM_INITDIALOG || m_frame != nullptr || m_offTabs.empty()) return false;
+        return subclassSheet(message);
+    }
+    if (m_frame == nullptr || message.hwnd != m_frame) return false;
+    if (message.message == WM_CONTEXTMENU) {
+        message.result = 0;
+        return true;
+    }
+    if (offerToOffTabs(message)) return true;
+    message.result =
+        CallWindowProcW(m_previousFrameProcedure, message.hwnd, message.message, message.wParam, message.lParam);
+    return true;
+}
+
+bool UITabManager::subclassSheet(const _UIWindowsMessage& message) {
+    const HWND page = message.hwnd;
+    const HWND frame = GetParent(page);
+    if (frame == nullptr) return false;
+    m_frame = frame;
+    m_previousFrameExStyle = GetWindowLongW(frame, GWL_EXSTYLE);
+    SetWindowLongW(frame, GWL_EXSTYLE, m_previousFrameExStyle & ~static_cast<LONG>(WS_EX_CONTEXTHELP));
+    DialogConversion& conversion = m_services->getDialogConversion();
+    conversion.initDialogConversions(page);
+    m_tabControl = GetDlgItem(frame, kSheetTabControlId);
+    m_frameOk = GetDlgItem(frame, IDOK);
+    m_frameCancel = GetDlgItem(frame, IDCANCEL);
+    m_frameApply = GetDlgItem(frame, kSheetApplyId);
+
+    // What the sheet measures without areas, in dialog units.
+    RECT client{};
+    GetClientRect(frame, &client);
+    const RECT tab = m_tabControl != nullptr ? RectInParent(m_tabControl, frame) : RECT{0, 0, 0, 0};
+    RECT pageRect{};
+    GetWindowRect(page, &pageRect);
+    const auto unitsX = [&](LONG pixels) { return static_cast<int>(conversion.pixelsToDialogUnits(SIZE{pixels, 0}).cx); };
+    const auto unitsY = [&](LONG pixels) { return static_cast<int>(conversion.pixelsToDialogUnits(SIZE{0, pixels}).cy); };
+    const int tabWidth = unitsX(tab.right - tab.left);
+    const int tabHeight = unitsY(tab.bottom - tab.top);
+    const int naturalLeft = unitsX(client.right - (tab.right - tab.left)) / 2;
+    const int pageInset = unitsX((tab.right - tab.left) - (pageRect.right - pageRect.left)) / 2;
+    const int naturalTop = unitsY(tab.top);
+    const int naturalBottom = unitsY(client.bottom - tab.bottom);
+
+    const int left = std::max(m_leftAreaWidth, naturalLeft);
+    const int top = std::max(m_topAreaHeight, naturalTop);
+    const int bottom = std::max(m_bottomAreaHeight, naturalBottom);
+    for (UIOffTab* area : m_offTabs) {
+        const std::pair<int, int> size = area->getSize();
+        switch (area->getId()) {
+            case UIOffTab::kTop:
+                area->setOffset(left + pageInset, 0);
+                area->setSize(m_maxPageWidth, size.second);
+                break;
+            case UIOffTab::kBottom:
+                area->setOffset(left + pageInset, top + tabHeight);
+                area->setSize(m_maxPageWidth, size.second);
+                break;
+            case UIOffTab::kLeft:
+                area->setOffset(0, 0);
+                area->setSize(size.first, top + bottom + tabHeight);
+                break;
+            default:
+                area->setOffset(left + tabWidth, 0);
+                area->setSize(size.first, top + bottom + tabHeight);
+                break;
+        }
+    }
+
+    const auto beyond = [](int size, int natural) { return size > natural ? size - natural : 0; };
+    const RECT insetUnits{beyond(m_leftAreaWidth, naturalLeft), beyond(m_topAreaHeight, naturalTop),
+                          beyond(m_rightAreaWidth, naturalLeft), beyond(m_bottomAreaHeight, naturalBottom)};
+    GetWindowRect(frame, &m_frameRect);
+    if (insetUnits.left != 0 || insetUnits.top != 0 || insetUnits.right != 0 || insetUnits.bottom != 0) {
+        m_insets = conversion.dialogUnitsToPixels(insetUnits);
+        const LONG width = m_frameRect.right - m_frameRect.left + m_insets.left + m_insets.right;
+        const LONG height = m_frameRect.bottom - m_frameRect.top + m_insets.top + m_insets.bottom;
+        RECT workArea{0, 0, 0, 0};
+        if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0)) GetWindowRect(GetDesktopWindow(), &workArea);
+        const LONG x = m_frameRect.left + ShiftInside(m_frameRect.left, width, workArea.left, workArea.right);
+        const LONG y = m_frameRect.top + ShiftInside(m_frameRect.top, height, workArea.top, workArea.bottom);
+        SetWindowPos(frame, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        for (HWND button : {m_frameOk, m_frameCancel, m_frameApply}) {
+            MoveChildBy(button, frame, m_insets.left, m_insets.top + m_insets.bottom);
+        }
+        MoveChildBy(m_tabControl, frame, m_insets.left, m_insets.top);
+    }
+
+    // The property first: the procedure finds the manager through it.
+    SetPropW(frame, UIConstants::kOffTab.c_str(), m_messageManager);
+    m_previousFrameProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OffTabDialogProcedure)));
+    offerToOffTabs(message);
+    m_eventProcessor->notifyDataModel(DataModelIds::EVENT_WORKFLOW_UI_IN_INITDIALOG, page);
+    return true;
+}
+
+void UITabManager::restoreSheet() {
+    if (m_frame == nullptr) return;
+    for (HWND button : {m_frameOk, m_frameCancel, m_frameApply}) {
+        MoveChildBy(button, m_frame, -m_insets.left, -(m_insets.top + m_insets.bottom));
+    }
+    MoveChildBy(m_tabControl, m_frame, -m_insets.left, -m_insets.top);
+    if (m_insets.left != 0 || m_insets.top != 0 || m_insets.right != 0 || m_insets.bottom != 0) {
+        SetWindowPos(m_frame, nullptr, 0, 0, m_frameRect.right - m_frameRect.left, m_frameRect.bottom - m_frameRect.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RemovePropW(m_frame, UIConstants::kOffTab.c_str());
+    SetWindowLongPtrW(m_frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousFrameProcedure));
+    SetWindowLongW(m_frame, GWL_EXSTYLE, m_previousFrameExStyle);
+    m_insets = RECT{0, 0, 0, 0};
+    m_frame = nullptr;
+}
 
 bool UITabManager::offerToPages(const _UIWindowsMessage& message) {
     for (UITab* page : m_pages) {
@@ -234,6 +422,7 @@ bool UITabManager::handlePrimaryMessage(const _UIWindowsMessage& message) {
     switch (message.message) {
         case WM_INITDIALOG:
             m_services->getDialogConversion().initDialogConversions(message.hwnd);
+            if (!m_offTabs.empty()) handleSheetMessage(message);
             if (!offerToPages(message)) return false;
             m_eventProcessor->incrementVisitedTabCount();
             return true;

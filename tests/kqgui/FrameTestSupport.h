@@ -218,17 +218,25 @@ public:
         for (const Maker& page : pages) made.push_back(page());
         return made;
     }
-    std::vector<std::unique_ptr<UIContainerData>> makeOffTabAreas() const override { return {}; }
+    std::vector<std::unique_ptr<UIContainerData>> makeOffTabAreas() const override {
+        std::vector<std::unique_ptr<UIContainerData>> made;
+        for (const Maker& area : offTabs) made.push_back(area());
+        return made;
+    }
     std::unique_ptr<UIContainerData> makePopup(DialogId id) const override {
         lookedUp.push_back(id);
         auto found = popups.find(id);
         return found != popups.end() ? found->second() : nullptr;
     }
     bool makeTabbedPopup(DialogId id, std::vector<std::unique_ptr<UIContainerData>>& made,
-                         std::vector<std::unique_ptr<UIContainerData>>&) const override {
+                         std::vector<std::unique_ptr<UIContainerData>>& areas) const override {
         auto found = tabbed.find(id);
         if (found == tabbed.end()) return false;
         for (const Maker& page : found->second) made.push_back(page());
+        auto foundAreas = tabbedOffTabs.find(id);
+        if (foundAreas != tabbedOffTabs.end()) {
+            for (const Maker& area : foundAreas->second) areas.push_back(area());
+        }
         return true;
     }
     CZString getTabbedPopupTitle(DialogId id) const override {
@@ -240,6 +248,8 @@ public:
     std::vector<Maker> pages;
     std::map<DialogId, Maker> popups;
     std::map<DialogId, std::vector<Maker>> tabbed;
+    std::vector<Maker> offTabs;
+    std::map<DialogId, std::vector<Maker>> tabbedOffTabs;
     mutable std::vector<DialogId> lookedUp;
 };
 
