@@ -670,6 +670,10 @@ void UIPopupDialog::prepareFeature(int feature) {
     constexpr int kDiskAvailable = 274;
     constexpr int kSaveDisposition = 63;
     constexpr int kSaveJob = 2277;
+    constexpr int kImportJobTicket = 2009;
+    constexpr int kImportJobTicketFileName = 2199;
+    constexpr int kBookletTrimUnits = 762;
+    constexpr int kUnits = 237;
     switch (feature) {
         case kSaveName: {
             features.GetBooleanFeature(TopLevel(kSaveJob)).SetValue(true);
@@ -694,7 +698,27 @@ void UIPopupDialog::prepareFeature(int feature) {
         case kCoversheetWatermark:
             m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_TAB_ACTIVATED, nullptr);
             break;
+        case kImportJobTicket: {
+            const CZString file = StringOf(features, TopLevel(kImportJobTicketFileName));
+            if (!file.IsEmpty() && m_dialog != nullptr) {
+                CZString caption;
+                caption.Format(ActionText(10482).c_str(), file.c_str());
+                SetWindowTextW(m_dialog, caption.c_str());
+            }
+            break;
+        }
+        case kBookletTrimUnits: {
+            // The unit features share their value numbers.
+            const FeatureIdWithContext trimUnits = actionFeature(kBookletTrimUnits);
+            if (ValueNumber(features, trimUnits) == kUnspecified) {
+                features.GetOptionFeature(trimUnits).SetValue(
+                    ValueId(static_cast<tagValueEnum>(ValueNumber(features, actionFeature(kUnits)))));
+            }
+            break;
+        }
         default:
+            // The popup's name field starts as the name of a value the user added.
+            m_eventProcessor->initializeStringFromCurrentValue(m_features, actionFeature(feature), TopLevel(kNewName));
             break;
     }
 }

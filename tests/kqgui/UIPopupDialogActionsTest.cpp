@@ -49,7 +49,8 @@ void RegisterActionFeatures() {
                                     {2277, u"zdrv-priv-ui-save-job", 38},
                                     {2196, u"zdrv-priv-ui-ordered-stock", 175},
                                     {2321, u"zdrv-priv-ui-pad-print-status", 36},
-                                    {2322, u"zdrv-priv-ui-number-of-pads", 741}});
+                                    {2322, u"zdrv-priv-ui-number-of-pads", 741},
+                                    {2199, u"zdrv-priv-ui-import-job-ticket-file-name", 78}});
 }
 
 FeatureIdWithContext SavePassword() {
@@ -95,7 +96,7 @@ protected:
                                 "10497\tBad location\n10498\tLocation\n10107\tPasscode\n"
                                 "11299\tDiffer %d-%d %s\n11297\t%s needs %d-%d\n271\tSecure\n42217\tSave\n"
                                 "1378\tSuggested:\n1089\tRecipient\n1090\tNo name\n1092\tNo address\n"
-                                "14019\tNo job type\n1441\tStorage\n1442\tNearly full\n11074\tShort id\n109\tNo name\n700\tNo fax name\n110\tNo text\n14020\tJob types\n238\tReplace \"\n241\t\"?\n289\tSaved\n");
+                                "14019\tNo job type\n1441\tStorage\n1442\tNearly full\n11074\tShort id\n109\tNo name\n700\tNo fax name\n110\tNo text\n14020\tJob types\n238\tReplace \"\n241\t\"?\n289\tSaved\n10482\tTicket %s\n");
         for (DialogId id : {89, 90, 248}) {
             root.popups[id] = [id] {
                 CZString title;
@@ -537,6 +538,62 @@ TEST_F(UIPopupDialogActionsTest, OpeningTheSaveLocationWarnsWhenTheConnectedPrin
     features.GetOptionFeature(disposition).SetValue(kqguitest::Value(u"save-disposition", u"none"));
     EXPECT_TRUE(PressOk({}, nullptr));
     EXPECT_EQ(Ascii(features.GetOptionFeature(disposition).GetValue().GetValueName()), "save-only");
+}
+
+TEST_F(UIPopupDialogActionsTest, OpenKindFourSetsTheTrimUnitsTheNameFieldAndTheTicketCaption) {
+    // The trim units take the measurement units while they are unchosen.
+    const FeatureIdWithContext trim = Path({u"zdrv-ui-booklet-trim-units"});
+    const struct {
+        const char16_t* chosen;  // null: unspecified
+        const char16_t* units;
+        const char* expected;
+    } units[] = {{nullptr, u"drv-units-inches", "drv-units-inches"},
+                 {nullptr, u"drv-units-millimeters", "drv-units-millimeters"},
+                 {u"drv-units-millimeters", u"drv-units-inches", "drv-units-millimeters"}};
+    for (const auto& c : units) {
+        if (c.chosen != nullptr) {
+            features.SetOption(u"zdrv-ui-booklet-trim-units", c.chosen);
+        } else {
+            features.GetOptionFeature(trim).SetValue(ValueId(static_cast<tagValueEnum>(5001)));
+        }
+        features.SetOption(u"zdrv-units", c.units);
+        openActions = {{4, 762, 1}};
+        EXPECT_TRUE(PressOk({}, nullptr));
+        EXPECT_EQ(Ascii(features.GetOptionFeature(trim).GetValue().GetValueName()), c.expected) << c.expected;
+    }
+    // Any other feature: the name field starts as the name of a value the user added, else empty.
+    const FeatureIdWithContext saved = Path({u"zdrv-saved-settings"});
+    const struct {
+        std::function<void()> choose;
+        const char* name;
+    } names[] = {{[&] { features.GetOptionFeature(saved).SetValue(CZString(u"Mine")); }, "Mine"},
+                 {[&] { features.SetOption(u"zdrv-saved-settings", u"drv-saved-settings-default-settings"); }, ""}};
+    for (const auto& c : names) {
+        features.GetStringFeature(Numbered(2002)).SetValue(CZString(u"left over"));
+        c.choose();
+        openActions = {{4, 220, 1}};
+        EXPECT_TRUE(PressOk({}, nullptr));
+        CZString name;
+        features.GetStringFeature(Numbered(2002)).GetValue(name);
+        EXPECT_EQ(Ascii(name), c.name);
+    }
+    // The import-ticket popup is captioned with the ticket's file, when there is one.
+    openActions = {{4, 2009, 1}};
+    EXPECT_TRUE(PressOk({}, nullptr)) << "no file: the caption stays";
+    features.GetStringFeature(Numbered(2199)).SetValue(CZString(u"ticket.xml"));
+    root.popups[kPopup] = [] {
+        auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
+        container->addOpenAction(std::make_unique<UIDialogActionData>(4, 2009, 1));
+        return container;
+    };
+    PlatformScriptedUser user([&] {
+        HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Ticket ticket.xml", -1, kWait);
+        ASSERT_NE(popup, nullptr);
+        PlatformWaitForIdle(popup, kWait);
+        PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_FALSE(launcher.launchDialog(kPopup, features.GetFeatures(), nullptr, false));
+    EXPECT_EQ(user.Finish(), "");
 }
 
 TEST_F(UIPopupDialogActionsTest, AnOrderedStockIsCopiedInOnOpeningAndBackOnOk) {
