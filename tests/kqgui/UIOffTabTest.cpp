@@ -334,7 +334,7 @@ TEST_F(UIOffTabTest, AreasOnFourSidesEnlargeTheFrameAroundTheMovedTabControl) {
     EXPECT_EQ(events.params[0], firstPage);
 }
 
-TEST_F(UIOffTabTest, AFrameNearTheWorkAreasCornerMovesUpAndLeftToStayInside) {
+TEST_F(UIOffTabTest, AGrowingFrameMovesUpAndLeftToStayInsideTheWorkArea) {
     // The sheet is centred on its owner, here near the bottom-right corner.
     HWND owner = CreateWindowExW(0, u"Static", u"Owner", WS_POPUP | WS_VISIBLE, 560, 380, 460, 380, nullptr, nullptr,
                                  nullptr, nullptr);
@@ -344,22 +344,38 @@ TEST_F(UIOffTabTest, AFrameNearTheWorkAreasCornerMovesUpAndLeftToStayInside) {
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
     ASSERT_LE(plain.frame.right, work.right);
     ASSERT_LE(plain.frame.bottom, work.bottom);
-    areas.push_back(Area(4, 120, 10, u"Right"));
-    areas.push_back(Area(2, 100, 80, u"Bottom"));
-    RunSheet(
-        15,
-        [&](HWND sheet) {
-            RECT grown{};
-            GetWindowRect(sheet, &grown);
-            EXPECT_GT(grown.right - grown.left, plain.frame.right - plain.frame.left);
-            EXPECT_GT(grown.bottom - grown.top, plain.frame.bottom - plain.frame.top);
-            EXPECT_EQ(grown.right, work.right);
-            EXPECT_EQ(grown.bottom, work.bottom);
-            EXPECT_LT(grown.left, plain.frame.left);
-            EXPECT_LT(grown.top, plain.frame.top);
-            PlatformPressKey(sheet, VK_ESCAPE);
-        },
-        0, owner);
+    const struct {
+        const char* name;
+        int right;
+        int bottom;
+        bool larger;  // than the work area: it stops at the work area's top-left corner
+    } cases[] = {{"near the corner", 120, 80, false}, {"larger than the work area", 700, 450, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        areas.clear();
+        areas.push_back(Area(4, c.right, 10, u"Right"));
+        areas.push_back(Area(2, 100, c.bottom, u"Bottom"));
+        RunSheet(
+            15,
+            [&](HWND sheet) {
+                RECT grown{};
+                GetWindowRect(sheet, &grown);
+                EXPECT_GT(grown.right - grown.left, plain.frame.right - plain.frame.left);
+                EXPECT_GT(grown.bottom - grown.top, plain.frame.bottom - plain.frame.top);
+                if (c.larger) {
+                    EXPECT_EQ(grown.left, work.left);
+                    EXPECT_EQ(grown.top, work.top);
+                } else {
+                    EXPECT_EQ(grown.right, work.right);
+                    EXPECT_EQ(grown.bottom, work.bottom);
+                    EXPECT_LT(grown.left, plain.frame.left);
+                    EXPECT_LT(grown.top, plain.frame.top);
+                }
+                PlatformPressKey(sheet, VK_ESCAPE);
+            },
+            0, owner);
+        manager.reset();
+    }
     DestroyWindow(owner);
 }
 
