@@ -398,6 +398,8 @@ TEST_F(UIOffTabTest, TheFrameIsAsItWasOnceTheTabManagerGoes) {
     HWND plainSheet = reinterpret_cast<HWND>(RunSheet(0, nullptr, PSH_MODELESS));
     ASSERT_TRUE(IsWindow(plainSheet));
     const FrameState plain = StateOf(plainSheet);
+    EXPECT_EQ(plain.offTab, nullptr) << "without areas the frame is not touched";
+    EXPECT_NE(plain.procedure, reinterpret_cast<LONG_PTR>(&OffTabDialogProcedure));
     DestroyWindow(plainSheet);
     manager.reset();
     areas.push_back(Area(1, 100, 30, u"Top"));
