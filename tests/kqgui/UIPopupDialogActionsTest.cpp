@@ -667,7 +667,9 @@ TEST_F(UIPopupDialogActionsTest, SavingUnderANameThatAnotherListHoldsFailsWithou
                   c.closes) << c.action.kind << c.action.parameter;
         EXPECT_EQ(events.seen, c.events) << c.action.kind << c.action.parameter;
         EXPECT_TRUE(PlatformMessageBoxRecords().empty());
-        if (!events.features.empty()) EXPECT_EQ(events.features[0], names);
+        if (!events.features.empty()) {
+            EXPECT_EQ(events.features[0], names);
+        }
     }
 }
 
