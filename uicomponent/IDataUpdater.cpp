@@ -19,12 +19,25 @@ bool IsWildcardFeature(const FeatureIdWithContext& feature) {
     return feature.GetFeatureId().GetFeatureEnum() == DataModelIds::FEATURE_ANY;
 }
 
-// The media collection a change of a member of feature's collection makes
-// specified: the one of the element that holds the collection, the job's
-// own at top level; for a member of the effective collection, the one of
-// the element that holds the effective collection.
+// The media collection to mark specified when feature lies in one, else
+// null: the collection of the element that holds feature's collection (the
+// job's own at top level); for a member of the effective collection, the
+// one of the element that holds the effective collection. A path names the
+// collection (media-col / media-type), or the dictionary nests the feature
+// below it.
 std::unique_ptr<FeatureIdWithContext> EnclosingMediaCol(const FeatureIdWithContext& feature) {
-    std::unique_ptr<FeatureIdWithContext> holder = feature.GetContext();
+    std::unique_ptr<FeatureIdWithContext> holder;
+    for (std::unique_ptr<FeatureIdWithContext> above = feature.GetContext(); !above->IsFeatJob();
+         above = above->GetContext()) {
+        if (above->GetFeatureId().GetFeatureEnum() == kUpdaterMediaCol) {
+            holder = above->GetContext();
+            break;
+        }
+    }
+    if (!holder) {
+        if (!feature.GetFeatureId().IsNestedBelow(FeatureId(kUpdaterMediaCol))) return nullptr;
+        holder = feature.GetContext();
+    }
     if (holder->GetFeatureId().GetFeatureEnum() == kUpdaterEffectiveCol) holder = holder->GetContext();
     holder->PushFeature(FeatureId(kUpdaterMediaCol));
     return holder;
@@ -48,8 +61,8 @@ void IDataUpdater::setOptionValue(FeatureIdWithContext feature, DataModelIds::ta
     try {
         m_services.BeginMassSet();
         held = true;
-        if (feature.GetFeatureId().IsNestedBelow(FeatureId(kUpdaterMediaCol))) {
-            m_services.GetListOfFeatures(*EnclosingMediaCol(feature)).SetIsSpecified(true);
+        if (std::unique_ptr<FeatureIdWithContext> mediaCol = EnclosingMediaCol(feature)) {
+            m_services.GetListOfFeatures(*mediaCol).SetIsSpecified(true);
         }
         option.SetValue(wanted, true, false);
         held = false;  // ended even when an observer of the delivery throws
