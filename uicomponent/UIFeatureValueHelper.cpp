@@ -20,10 +20,10 @@ FeatureId HelperFeature(int number) { return FeatureId(static_cast<tagFeatureEnu
 
 }  // namespace
 
-UIFeatureValueHelper::Answer UIFeatureValueHelper::limit(int field, Limit which, bool& applies) const {
+UIFeatureValueHelper::Limits UIFeatureValueHelper::limits(int field) const {
     const bool jobField = field == kJobPassword || field == kJobPasscodeEntry;
     const bool saveField = field == kSavePassword || field == kSavePasscodeEntry;
-    if (!jobField && !saveField) return Answer{which == Limit::kMax ? 12 : 0, CZString()};
+    if (!jobField && !saveField) return Limits{false, false, 0, 12, CZString()};
     FeatureIdWithContext path;
     if (saveField) {
         path.PushFeature(HelperFeature(kJobSaveDisposition));
@@ -34,35 +34,42 @@ UIFeatureValueHelper::Answer UIFeatureValueHelper::limit(int field, Limit which,
     }
     if (m_features->IsFeatureSupported(path, true)) {
         const auto capability = m_features->GetBytesFeature(path).GetStringCapabilities();
-        applies = true;
-        switch (which) {
-            case Limit::kMin: return Answer{capability->GetMinCharacters(), CZString()};
-            case Limit::kMax: return Answer{capability->GetMaxCharacters(), CZString()};
-            case Limit::kCharacters: return Answer{0, capability->GetSupportedCharacters()};
-        }
+        return Limits{true, true, capability->GetMinCharacters(), capability->GetMaxCharacters(),
+                      capability->GetSupportedCharacters()};
     }
-    applies = false;
-    switch (which) {
-        case Limit::kMin: return Answer{0, CZString()};
-        case Limit::kMax: return Answer{saveField ? 20 : 12, CZString()};
-        case Limit::kCharacters: break;
-    }
-    return Answer{0, CZString(u"0123456789")};
+    return Limits{true, false, 0, saveField ? 20 : 12, CZString(u"0123456789")};
 }
 
 int UIFeatureValueHelper::getMinCharacters(int field, bool& applies) const {
-    return limit(field, Limit::kMin, applies).number;
+    const Limits found = limits(field);
+    if (found.passcodeField) applies = found.stated;
+    return found.minimum;
 }
 
 int UIFeatureValueHelper::getMaxCharacters(int field, bool& applies) const {
-    return limit(field, Limit::kMax, applies).number;
+    const Limits found = limits(field);
+    if (found.passcodeField) applies = found.stated;
+    return found.maximum;
 }
 
 CZString UIFeatureValueHelper::getSupportedCharacters(int field, bool& applies) const {
-    return limit(field, Limit::kCharacters, applies).characters;
+    const Limits found = limits(field);
+    if (found.passcodeField) applies = found.stated;
+    return found.characters;
 }
 
-CZString UIFeatureValueHelper::getSupportedCharacters(int field) const {
-    bool applies = false;
-    return getSupportedCharacters(field, applies);
+CZString UIFeatureValueHelper::getSupportedCharacters(int field) const { return limits(field).characters; }
+
+bool UIFeatureValueHelper::isNumericOnly(int field) const {
+    return limits(field).characters.IsContainNumericCharsOnly();
+}
+
+bool UIFeatureValueHelper::isValid(int field, const CZString& text) const {
+    const Limits found = limits(field);
+    if (!found.stated) return true;
+    if (text.GetLength() < found.minimum || text.GetLength() > found.maximum) return false;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (found.characters.Find(text[i]) < 0) return false;
+    }
+    return true;
 }

@@ -2,7 +2,8 @@
 // UIFeatureValueHelper: the character limits of the two passcode fields (the
 // job passcode and the saved-job passcode), from the string capability of
 // the stored password feature when the data model supports it, else fixed
-// fallbacks. Made on the stack for one question; UI thread only.
+// fallbacks, and the check of an entered passcode against the limits the
+// data model states. Made on the stack for one question; UI thread only.
 #include "uicomponent/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 
@@ -19,15 +20,23 @@ public:
     int getMaxCharacters(int field, bool& applies) const;
     CZString getSupportedCharacters(int field, bool& applies) const;
     CZString getSupportedCharacters(int field) const;
+    // The allowed characters (stated or the fallback) are digits only.
+    bool isNumericOnly(int field) const;
+    // The text keeps every limit that applies; a limit that does not apply
+    // (a fallback) is not enforced, and an empty text passes the character
+    // check.
+    bool isValid(int field, const CZString& text) const;
 
 private:
-    enum class Limit { kMin, kMax, kCharacters };
-    // One road serves all three limits.
-    struct Answer {
-        int number;
+    // All three limits of a field, read once.
+    struct Limits {
+        bool passcodeField;  // one of the four numbers
+        bool stated;         // the data model states them (else the fallbacks)
+        int minimum;
+        int maximum;
         CZString characters;
     };
-    Answer limit(int field, Limit which, bool& applies) const;
+    Limits limits(int field) const;
 
     FeatureServices* m_features;
 };

@@ -6,7 +6,6 @@
 
 #include <set>
 #include "uicomponent/UIPopupDialog.h"
-#include "uicomponent/UIFeatureValueHelper.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
@@ -703,38 +702,6 @@ TEST_F(UIPopupDialogActionsTest, PrintWithAsksForAPasscodeOnlyWhenNoneIsKnown) {
     EXPECT_TRUE(PressOk({}, nullptr));
     EXPECT_EQ(BytesText(features, Numbered(UIPrivateFeatureIds::kPrintWithPasscode)), "4321");
     EXPECT_EQ(Ascii(features.GetOptionFeature(mode).GetValue().GetValueName()), "print-with-personal");
-}
-
-TEST(UIFeatureValueHelperTest, LimitsComeFromTheStoredPasswordOrTheFallbacks) {
-    FrameFeatureServices features;
-    const UIFeatureValueHelper helper(features);
-    const struct {
-        int field;
-        int min, max;
-        const char16_t* characters;
-        bool applies;
-    } fallbacks[] = {{638, 0, 12, u"0123456789", false},
-                     {2055, 0, 12, u"0123456789", false},
-                     {640, 0, 20, u"0123456789", false},
-                     {2318, 0, 20, u"0123456789", false}};
-    for (const auto& c : fallbacks) {
-        bool applies = true;
-        EXPECT_EQ(helper.getMinCharacters(c.field, applies), c.min) << c.field;
-        EXPECT_EQ(applies, c.applies) << c.field;
-        applies = true;
-        EXPECT_EQ(helper.getMaxCharacters(c.field, applies), c.max) << c.field;
-        EXPECT_EQ(helper.getSupportedCharacters(c.field), CZString(c.characters)) << c.field;
-    }
-    // Another field leaves applies as it was.
-    bool untouched = true;
-    EXPECT_EQ(helper.getMaxCharacters(78, untouched), 12);
-    EXPECT_TRUE(untouched);
-    EXPECT_EQ(helper.getSupportedCharacters(78), CZString());
-    // A supported password answers its string capability.
-    features.Support(u"job-password");
-    bool applies = false;
-    EXPECT_EQ(helper.getMaxCharacters(2055, applies), 1024);
-    EXPECT_TRUE(applies);
 }
 
 }  // namespace

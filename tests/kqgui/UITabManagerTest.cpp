@@ -230,6 +230,28 @@ TEST_F(UITabManagerTest, APagesHelpAndDefaultsEventsAnswerOnlyForItsOwnWindow) {
     EXPECT_TRUE(applyAfter);
 }
 
+TEST_F(UITabManagerTest, AChangeThroughAPagesUpdaterIsAnnouncedAndEnablesApply) {
+    MakePages(1);
+    IDataUpdater* page = nullptr;
+    molecules[0]->onInitialize = [&](FrameMolecule& molecule) { page = molecule.container(); };
+    kqguitest::EventRecorder changes{features, {EVENT_USER_CHANGED_DATA_MODEL}};
+    bool applyBefore = true, applyAfter = false;
+    int announcedAfter = 0;
+    RunSheet([&](HWND sheet) {
+        HWND apply = GetDlgItem(sheet, kSheetApplyId);
+        FrameMolecule::OnUIThread(CurrentPage(sheet), [&] {
+            applyBefore = IsWindowEnabled(apply) != FALSE;
+            page->setIntegerValue(kqguitest::Path({u"copies"}), 5);
+            applyAfter = IsWindowEnabled(apply) != FALSE;
+            announcedAfter = changes.Count(EVENT_USER_CHANGED_DATA_MODEL);
+        });
+        Click(sheet, IDCANCEL);
+    });
+    EXPECT_FALSE(applyBefore);
+    EXPECT_TRUE(applyAfter);
+    EXPECT_EQ(announcedAfter, 1);
+}
+
 TEST_F(UITabManagerTest, PagesAddedToAnOpenSheetJoinIt) {
     MakePages(1);
     kqguitest::TestRoot root;
