@@ -9,6 +9,7 @@
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/OptionCapability.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
@@ -16,7 +17,9 @@
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/Dimension.h"
 #include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "platform/WinMessageBox.h"
 
 namespace {
 constexpr unsigned kTvControlOrderKey = 26017;
@@ -382,6 +385,229 @@ LONG UITvButtonControl::act(HWND dialog) {
             return CPSUICB_ACTION_NONE;
         default:
             return CPSUICB_ACTION_NONE;
+    }
+}
+
+// ---- UITvComboControl -------------------------------------------------------------------
+
+namespace {
+constexpr DataModelIds::tagValueEnum kTvComboUnspecified = static_cast<DataModelIds::tagValueEnum>(5001);
+constexpr UINT kTvAskText = 10481;
+constexpr UINT kTvAskCaption = 447;
+
+bool SetTvFlag(DWORD& flags, DWORD flag, bool set) {
+    const DWORD before = flags;
+    flags = set ? (flags | flag) : (flags & ~flag);
+    return flags != before;
+}
+}  // namespace
+
+UITvComboControl::UITvComboControl(const UITvControlData* definition, UIEventProcessor* eventProcessor,
+                                   IDataUpdater* writer, FeatureServices* services,
+                                   UIDataDrivenStringGenerator* strings)
+    : UITvControl(definition, eventProcessor, writer, services, strings) {
+    if (!isNoFeature()) m_state = std::make_unique<UIOptionFeatureState>(*services, m_context);
+}
+
+UITvComboControl::~UITvComboControl() = default;
+
+std::vector<UIListItem> UITvComboControl::buildList() {
+    std::vector<UIListItem> items;
+    for (const UIOptionData& option : m_definition->getOptions()) {
+        UIListItem item;
+        item.text = option.getText();
+        item.value = option.getValue();
+        items.push_back(item);
+    }
+    if (m_state) {
+        m_state->readCapability();
+        buildItems(items, m_context, *m_services, m_state->getCapability(), UIOptionFeatureState::kComboOrList,
+                   m_definition->showsAll());
+    }
+    return items;
+}
+
+bool UITvComboControl::isAvailable() {
+    if (isNoFeature()) return true;
+    if (!featureSupported()) return false;
+    const std::vector<UIListItem> items = buildList();
+    return std::count_if(items.begin(), items.end(), [](const UIListItem& item) { return item.supported; }) > 1;
+}
+
+void UITvComboControl::Initialize(OPTITEM* item) {
+    fillItem(item);
+    const std::vector<UIListItem> items = buildList();
+    const std::vector<UIOptionData>& options = m_definition->getOptions();
+    std::vector<size_t> listed;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].supported) listed.push_back(i);
+    }
+    m_params.assign(listed.size(), OPTPARAM{});
+    m_texts.clear();
+    m_actionKinds.clear();
+    m_actionArguments.clear();
+    fillType(TVOT_COMBOBOX, static_cast<WORD>(listed.size()), m_params.data());
+    for (size_t n = 0; n < listed.size(); ++n) {
+        const size_t i = listed[n];
+        const bool fromDefinition = i < options.size();
+        m_texts.push_back(fromDefinition ? options[i].getText() : ValueId(items[i].value).GetDisplayString());
+        m_actionKinds.push_back(fromDefinition ? options[i].getActionKind() : 0);
+        m_actionArguments.push_back(fromDefinition ? options[i].getActionArgument() : 0);
+        m_params[n].Flags = items[i].enabled ? 0 : OPTPF_DISABLED;
+        m_params[n].IconID = fromDefinition ? static_cast<ULONG_PTR>(options[i].getIcon()) : 0;
+        m_params[n].lParam = items[i].value;
+    }
+    for (size_t n = 0; n < listed.size(); ++n) m_params[n].pData = const_cast<LPWSTR>(m_texts[n].c_str());
+    if (m_definition->hasExtPush()) {
+        m_extPush = EXTPUSH{};
+        m_extPush.cbSize = sizeof(EXTPUSH);
+        m_extPush.Flags = EPF_NO_DOT_DOT_DOT;
+        m_extPush.pTitle = const_cast<LPWSTR>(m_definition->getExtPushTitle().c_str());
+        m_extPush.pfnCallBack = &UITvComboControl::ExtPushCallback;
+        item->Flags |= OPTIF_EXT_IS_EXTPUSH;
+        item->UserData = reinterpret_cast<ULONG_PTR>(this);
+        item->pExtPush = &m_extPush;
+    }
+    item->Sel = selectionFrom(0);
+    updateExtPush();
+}
+
+LONG UITvComboControl::selectionFrom(LONG index) {
+    ValueId value;
+    const bool hasValue = !isNoFeature() && m_services->GetOptionFeature(m_context).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    const bool inRange = index >= 0 && static_cast<size_t>(index) < m_params.size();
+    if (hasValue && inRange && m_params[static_cast<size_t>(index)].lParam == value.GetValueEnum() &&
+        !m_definition->showsAll()) {
+        return index;
+    }
+    if (!hasValue) return 0;
+    for (size_t i = 0; i < m_params.size(); ++i) {
+        if (m_params[i].lParam == value.GetValueEnum()) return static_cast<LONG>(i);
+    }
+    return index;
+}
+
+bool UITvComboControl::updateSelection() {
+    const LONG selection = selectionFrom(m_item->Sel);
+    if (selection == m_item->Sel) return false;
+    m_item->Sel = selection;
+    m_item->Flags |= OPTIF_CHANGED;
+    return true;
+}
+
+bool UITvComboControl::setExtPushEnabled(bool enabled) {
+    if (!m_definition->hasExtPush() || !SetTvFlag(m_item->Flags, OPTIF_EXT_DISABLED, !enabled)) return false;
+    m_item->Flags |= OPTIF_CHANGED;
+    return true;
+}
+
+bool UITvComboControl::updateExtPush() {
+    const LONG selection = m_item->Sel;
+    const bool inRange = selection >= 0 && static_cast<size_t>(selection) < m_actionKinds.size();
+    return setExtPushEnabled(inRange && m_actionKinds[static_cast<size_t>(selection)] != 0);
+}
+
+bool UITvComboControl::updateOptionStates(bool firstOnly) {
+    if (!m_state || m_params.empty()) return false;
+    m_state->readCapability();
+    const OptionCapability* capability = m_state->getCapability();
+    if (capability == nullptr) return false;
+    bool changed = false;
+    for (size_t i = 0; i < (firstOnly ? 1 : m_params.size()); ++i) {
+        const auto value = static_cast<DataModelIds::tagValueEnum>(m_params[i].lParam);
+        const InterpretedState* state = nullptr;
+        if (firstOnly || value == kTvComboUnspecified) {
+            state = &capability->GetUnspecifiedInterpretedState();
+        } else {
+            for (int n = 0; n < capability->GetNumberOfValues() && state == nullptr; ++n) {
+                const OptionWithState& option = capability->GetOptionWithState(static_cast<unsigned>(n));
+                if (option.GetValueId().GetValueEnum() == value) state = &option.GetInterpretedState();
+            }
+        }
+        if (state == nullptr) continue;
+        DWORD flags = m_params[i].Flags;
+        if (SetTvFlag(flags, OPTPF_DISABLED, state->IsDisabled())) {
+            m_params[i].Flags = static_cast<BYTE>(flags);
+            changed = true;
+        }
+    }
+    if (changed) m_item->Flags |= OPTIF_CHANGED;
+    return changed;
+}
+
+int UITvComboControl::refresh() {
+    registerAny();
+    const bool moved = updateSelection();
+    const bool extPush = updateExtPush();
+    const bool states = updateOptionStates(false);
+    const bool enabled = applyEnabled(readEnabled(false));
+    if (states) return kOptionStatesChanged;
+    return moved || extPush || enabled ? kItemChanged : kNothing;
+}
+
+bool UITvComboControl::runAction(int kind, int argument, HWND dialog) {
+    if (kind == kOpenDialog) return m_eventProcessor->displayDialog(argument, m_services->GetFeatures(), dialog);
+    return m_eventProcessor->displayPropertySheet(argument, m_services->GetFeatures(), dialog, nullptr);
+}
+
+void UITvComboControl::onChange(const CPSUICBPARAM* param, HWND dialog) {
+    if (!ownsItem(param->pCurItem) || m_item->Sel < 0 || static_cast<size_t>(m_item->Sel) >= m_params.size()) return;
+    const size_t chosen = static_cast<size_t>(m_item->Sel);
+    const auto value = static_cast<DataModelIds::tagValueEnum>(m_params[chosen].lParam);
+    ValueId current;
+    if (!isNoFeature() && m_services->GetOptionFeature(m_context).GetValue(current, FeatureRef::UFAE_NO_ASSERT) &&
+        current.GetValueEnum() == value) {
+        return;
+    }
+    const int kind = m_actionKinds[chosen];
+    const int argument = m_actionArguments[chosen];
+    bool accepted = true;
+    const bool opens = (kind == kOpenDialog || kind == kOpenSheet) && argument != 0;
+    if (opens) {
+        accepted = runAction(kind, argument, dialog);
+    } else if (kind == kAsk) {
+        accepted = MessageBoxW(dialog, TextResourceLoader::LoadStringW(kTvAskText).c_str(),
+                               TextResourceLoader::LoadStringW(kTvAskCaption).c_str(),
+                               MB_YESNO | MB_ICONQUESTION) == IDYES;
+    } else if (kind == 0) {
+        updateExtPush();
+    }
+    if (!accepted) {
+        const LONG back = selectionFrom(-1);
+        if (back >= 0) m_item->Sel = back;
+        m_item->Flags |= OPTIF_CHANGED;
+        return;
+    }
+    if (opens) setExtPushEnabled(true);
+    m_writer->setOptionValue(m_context, value);
+}
+
+LONG UITvComboControl::ExtPushCallback(CPSUICBPARAM* param) {
+    if (param->Reason != CPSUICB_REASON_EXTPUSH || param->pCurItem == nullptr) return CPSUICB_ACTION_NONE;
+    auto* control = reinterpret_cast<UITvComboControl*>(param->pCurItem->UserData);
+    if (control == nullptr || control->m_item != param->pCurItem) return CPSUICB_ACTION_NONE;
+    const LONG selection = control->m_item->Sel;
+    if (selection < 0 || static_cast<size_t>(selection) >= control->m_actionKinds.size()) return CPSUICB_ACTION_NONE;
+    const int kind = control->m_actionKinds[static_cast<size_t>(selection)];
+    const int argument = control->m_actionArguments[static_cast<size_t>(selection)];
+    if ((kind == kOpenDialog || kind == kOpenSheet) && argument != 0) control->runAction(kind, argument, param->hDlg);
+    return CPSUICB_ACTION_NONE;
+}
+
+void UITvComboControl::ProcessNotification(const INotification& notification, unsigned) {
+    if (Carries(notification, DataModelIds::SETTINGS_CURRENT, DataModelIds::FEAT_CHANGE_ANY)) {
+        updateSelection();
+        updateExtPush();
+    }
+    if (Carries(notification, DataModelIds::SETTINGS_CAPABILITIES, DataModelIds::FEAT_CHANGE_STATE_CHANGED)) {
+        applyEnabled(readEnabled(false));
+    }
+    if (Carries(notification, DataModelIds::SETTINGS_CAPABILITIES, DataModelIds::FEAT_CHANGE_OPTIONS_STATE_CHANGED)) {
+        updateOptionStates(false);
+    }
+    if (Carries(notification, DataModelIds::SETTINGS_CAPABILITIES,
+                DataModelIds::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED)) {
+        updateOptionStates(true);
     }
 }
 

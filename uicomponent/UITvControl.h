@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 #include "uicomponent/KqGuiApi.h"
+#include "uicomponent/UIOptionFeatureState.h"
 #include "uicomponent/UITvTabData.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/observermanager/IObserver.h"
@@ -157,6 +158,45 @@ private:
     static LONG ButtonCallback(CPSUICBPARAM* param);
     LONG act(HWND dialog);
     OPTPARAM m_params[1]{};
+};
+
+// A choice among the values of an option feature that its capability
+// offers: the definition's options, with show-all also the capability's
+// further values. An option may carry an action run when it is chosen (25 a
+// dialog, 35 a property sheet, 49 a question); with the ext-push flag the
+// item's button opens the chosen option's dialog or sheet.
+class KQGUI_API UITvComboControl : public UITvControl {
+public:
+    enum OptionAction : int { kOpenDialog = 25, kOpenSheet = 35, kAsk = 49 };
+
+    UITvComboControl(const UITvControlData* definition, UIEventProcessor* eventProcessor, IDataUpdater* writer,
+                     FeatureServices* services, UIDataDrivenStringGenerator* strings);
+    ~UITvComboControl() override;
+    void Initialize(OPTITEM* item) override;
+    int refresh() override;
+    void onChange(const CPSUICBPARAM* param, HWND dialog) override;
+    bool isAvailable() override;
+    void ProcessNotification(const INotification& notification, unsigned priority) override;
+
+private:
+    // The definition's options marked against the capability.
+    std::vector<UIListItem> buildList();
+    LONG selectionFrom(LONG index);
+    bool updateSelection();
+    bool updateExtPush();
+    bool setExtPushEnabled(bool enabled);
+    // The options' disabled flags from the capability; true when one changed.
+    bool updateOptionStates(bool firstOnly);
+    // Runs the chosen option's dialog or sheet; true when confirmed.
+    bool runAction(int kind, int argument, HWND dialog);
+    static LONG ExtPushCallback(CPSUICBPARAM* param);
+
+    std::vector<OPTPARAM> m_params;
+    std::vector<int> m_actionKinds;
+    std::vector<int> m_actionArguments;
+    std::vector<CZString> m_texts;
+    std::unique_ptr<UIOptionFeatureState> m_state;
+    EXTPUSH m_extPush{};
 };
 
 // A choice among the definition's options, all enabled, whose values are

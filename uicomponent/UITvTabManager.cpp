@@ -41,6 +41,8 @@ std::unique_ptr<UITvControl> MakeTvControl(const UITvControlData* definition, UI
     switch (definition->getKind()) {
         case UITvControlData::kNode:
             return std::unique_ptr<UITvControl>(new UITvNodeControl(definition, events, writer, services, strings));
+        case UITvControlData::kCombo:
+            return std::unique_ptr<UITvControl>(new UITvComboControl(definition, events, writer, services, strings));
         case UITvControlData::kSpin:
             return std::unique_ptr<UITvControl>(new UITvSpinControl(definition, events, writer, services, strings));
         case UITvControlData::kButton:
