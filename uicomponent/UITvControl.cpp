@@ -1,11 +1,19 @@
 #include "uicomponent/UITvControl.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include "uicomponent/IDataUpdater.h"
 #include "uicomponent/UIDataDrivenStringGenerator.h"
 #include "uicomponent/UIEventProcessor.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
+#include "uicomponent/UIFileSelectionDialog.h"
 #include "datamodel/datamodeldll/CapabilitiesNode.h"
+#include "datamodel/datamodeldll/DataModelFeatureServices.h"
+#include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/TransactionRef.h"
+#include "datamodel/translators/ZpifTranslator.h"
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
@@ -13,11 +21,13 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
+#include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/Dimension.h"
 #include "utilities/utilitiesdll/Number.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/UserMessage.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 #include "platform/WinMessageBox.h"
 
@@ -383,9 +393,225 @@ LONG UITvButtonControl::act(HWND dialog) {
         case kTvConfigFileSetup:
             m_eventProcessor->launchConfigFileSetup(dialog);
             return CPSUICB_ACTION_NONE;
+        case kTvImportSettings:
+            importSettings(dialog);
+            return CPSUICB_ACTION_NONE;
         default:
             return CPSUICB_ACTION_NONE;
     }
+}
+
+// ---- Settings import ---------------------------------------------------------------------
+
+namespace {
+constexpr UINT kTvImportFilterText = 413;
+constexpr UINT kTvImportTitleText = 460;
+constexpr UINT kTvImportFailedTitle = 582;
+constexpr DWORD kTvImportFlags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+constexpr int kTvImportContext = 31570;
+constexpr int kTvImportEndContext = 31571;
+constexpr auto kTvEnforceOnImport = static_cast<FeatureServices::EnforceRequiredFeaturesEnum>(3);
+
+// UI-private features: the chosen file, the follow-up dialog's keep flags
+// and whether the three rendering intents agree.
+constexpr int kTvImportFileName = 2199;
+constexpr int kTvKeepJobName = 2200;
+constexpr int kTvKeepSenderName = 2201;
+constexpr int kTvKeepRecipientName = 2202;
+constexpr int kTvKeepSheetMessage = 2203;
+constexpr int kTvKeepOperatorMessage = 2204;
+constexpr int kTvIntentsAgree = 2320;
+
+enum TvImportFeature : int {
+    kTvCopies = 43,
+    kTvCopiesSelection = 44,
+    kTvApplyFormPages = 62,
+    kTvFormCycleStart = 74,
+    kTvJobName = 78,
+    kTvSenderName = 82,
+    kTvRecipientName = 83,
+    kTvSheetMessage = 84,
+    kTvOperatorMessage = 85,
+    kTvIntentImages = 135,
+    kTvIntentText = 136,
+    kTvIntentGraphics = 137,
+    kTvFinishings = 144,
+    kTvPageOverrides = 199,
+    kTvFormsCol = 206,
+    kTvBooklet = 410,
+    kTvDocNameAsJobName = 438,
+    kTvLoginAsSender = 439,
+    kTvLoginAsRecipient = 440,
+};
+
+FeatureIdWithContext TvFeature(int feature, int context = 0) {
+    FeatureIdWithContext path;
+    if (context != 0) path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(context)));
+    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature)));
+    return path;
+}
+
+ValueId TvValue(int value) { return ValueId(static_cast<DataModelIds::tagValueEnum>(value)); }
+
+bool TvBoolean(FeatureServices& services, int feature) {
+    bool value = false;
+    services.GetBooleanFeature(TvFeature(feature)).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return value;
+}
+
+CZString TvString(FeatureServices& services, int feature) {
+    CZString value;
+    services.GetStringFeature(TvFeature(feature)).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return value;
+}
+
+int TvOption(FeatureServices& services, const FeatureIdWithContext& feature) {
+    ValueId value;
+    if (!services.GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return 0;
+    return static_cast<int>(value.GetValueEnum());
+}
+
+// The job-identity settings an import may replace and the follow-up
+// dialog may keep.
+struct TvKeptSettings {
+    explicit TvKeptSettings(FeatureServices& services)
+        : docNameAsJobName(TvBoolean(services, kTvDocNameAsJobName)),
+          loginAsSender(TvBoolean(services, kTvLoginAsSender)),
+          loginAsRecipient(TvBoolean(services, kTvLoginAsRecipient)),
+          jobName(TvString(services, kTvJobName)),
+          senderName(TvString(services, kTvSenderName)),
+          recipientName(TvString(services, kTvRecipientName)),
+          sheetMessage(TvString(services, kTvSheetMessage)),
+          operatorMessage(TvString(services, kTvOperatorMessage)) {}
+    bool docNameAsJobName;
+    bool loginAsSender;
+    bool loginAsRecipient;
+    CZString jobName;
+    CZString senderName;
+    CZString recipientName;
+    CZString sheetMessage;
+    CZString operatorMessage;
+};
+
+// Keeps a name the dialog asked to keep: a name taken from the login or
+// the document stays so, else the old name comes back. Not kept, the flag
+// follows nameless (the job name's rule) or is cleared.
+void KeepTvName(FeatureServices& services, int keepFlag, int useFlag, bool usedBefore, int nameFeature,
+                const CZString& nameBefore, bool setFlagWhenNameless) {
+    BooleanFeatureRef flag = services.GetBooleanFeature(TvFeature(useFlag));
+    if (TvBoolean(services, keepFlag)) {
+        if (usedBefore) {
+            flag.SetValue(true);
+        } else {
+            flag.SetValue(false);
+            services.GetStringFeature(TvFeature(nameFeature)).SetValue(nameBefore);
+        }
+    } else {
+        flag.SetValue(setFlagWhenNameless && TvString(services, nameFeature).IsEmpty());
+    }
+}
+
+// Booklet finishing and the rendering-intent agreement follow the file.
+void FixUpTvImport(FeatureServices& services) {
+    if (services.IsFeatureSupported(TvFeature(kTvFinishings), true)) {
+        ListOfValuesRef finishings = services.GetListOfValues(TvFeature(kTvFinishings));
+        int booklet = 0;
+        for (unsigned i = 0; i < finishings.GetNumItems() && booklet == 0; ++i) {
+            ValueId value;
+            if (!finishings.GetOptionFeature(i).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) continue;
+            if (value.GetValueEnum() == 6278) booklet = 8039;
+            if (value.GetValueEnum() == 6277) booklet = 8059;
+        }
+        if (booklet != 0) services.GetOptionFeature(TvFeature(kTvBooklet)).SetValue(TvValue(booklet));
+    }
+    for (int context : {0, static_cast<int>(kTvPageOverrides)}) {
+        if (!services.IsFeatureSupported(TvFeature(kTvIntentsAgree, context), true)) continue;
+        const int images = TvOption(services, TvFeature(kTvIntentImages, context));
+        const bool agree = images == TvOption(services, TvFeature(kTvIntentText, context)) &&
+                           images == TvOption(services, TvFeature(kTvIntentGraphics, context));
+        services.GetBooleanFeature(TvFeature(kTvIntentsAgree, context)).SetValue(agree);
+    }
+    services.ClearPrevious();
+}
+
+// What the follow-up dialog settled: the names kept, the form cycle and
+// the copies taken over from the file.
+void ApplyTvImportChoices(FeatureServices& services, const TvKeptSettings& before) {
+    KeepTvName(services, kTvKeepJobName, kTvDocNameAsJobName, before.docNameAsJobName, kTvJobName, before.jobName,
+               true);
+    KeepTvName(services, kTvKeepSenderName, kTvLoginAsSender, before.loginAsSender, kTvSenderName, before.senderName,
+               false);
+    KeepTvName(services, kTvKeepRecipientName, kTvLoginAsRecipient, before.loginAsRecipient, kTvRecipientName,
+               before.recipientName, false);
+    if (TvBoolean(services, kTvKeepSheetMessage)) {
+        services.GetStringFeature(TvFeature(kTvSheetMessage)).SetValue(before.sheetMessage);
+    }
+    if (TvBoolean(services, kTvKeepOperatorMessage)) {
+        services.GetStringFeature(TvFeature(kTvOperatorMessage)).SetValue(before.operatorMessage);
+    }
+    int cycleStart = 0;
+    if (services.GetIntegerFeature(TvFeature(kTvFormCycleStart, kTvFormsCol))
+            .GetValue(cycleStart, FeatureRef::UFAE_NO_ASSERT)) {
+        const int applied = cycleStart >= 2 ? 8152 : cycleStart == 1 ? 8150 : 8151;
+        services.GetOptionFeature(TvFeature(kTvApplyFormPages)).SetValue(TvValue(applied));
+    }
+    int copies = 0;
+    if (services.GetIntegerFeature(TvFeature(kTvCopies)).GetValue(copies, FeatureRef::UFAE_NO_ASSERT) && copies >= 2) {
+        services.GetOptionFeature(TvFeature(kTvCopiesSelection)).SetValue(TvValue(5401));
+    }
+}
+
+}  // namespace
+
+void UITvButtonControl::importSettings(HWND dialog) {
+    UIFileSelectionDialog chooser(false, CZString(), CZString(), kTvImportFlags,
+                                  BuildFileDialogFilter(kTvImportFilterText, CZString(u"*.zpf")), dialog);
+    chooser.setTitle(TextResourceLoader::LoadStringW(kTvImportTitleText));
+    DWORD error = 0;
+    if (!chooser.run(&error)) return;
+    const CZString path = chooser.getSelectedPath();
+    FeatureServices& services = *m_services;
+    const TvKeptSettings before(services);
+    services.GetStringFeature(TvFeature(kTvImportFileName)).SetValue(path);
+    std::unique_ptr<TransactionRef> transaction = services.GetOpenTransactionRef();
+    services.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_PRE_IMPORT_ZPIF)));
+    bool imported = true;
+    {
+        std::unique_ptr<MassSetScope> massSet;
+        {
+            ZLR_EXECUTION_CONTEXT(kTvImportContext, CZString());
+            massSet = std::make_unique<MassSetScope>(services);
+            try {
+                auto* model = dynamic_cast<DataModelFeatureServices*>(&services);
+                if (model == nullptr) throw std::runtime_error("these settings have no job-ticket translator");
+                model->GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+                    ->ImportFile(path, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                 AttributeTranslator::E_ACTION_REPLACE);
+                model->ExecuteCapabilitiesValidationOnCurrentSettings(kTvEnforceOnImport);
+            } catch (const std::exception& e) {
+                imported = false;
+                JobTicketUserMessage(dialog, kTvImportFailedTitle, path, e).Display();
+            }
+            if (imported) FixUpTvImport(services);
+        }
+        ZLR_EXECUTION_CONTEXT(kTvImportEndContext, CZString());
+        massSet->End();
+        services.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_POST_IMPORT_ZPIF)));
+    }
+    if (!imported) {
+        transaction->Close(false);
+        return;
+    }
+    const int followUp = m_definition->getActionArgument();
+    if (followUp != 0) {
+        if (!m_eventProcessor->displayDialog(followUp, services.GetFeatures(), dialog)) {
+            transaction->Close(false);
+            return;
+        }
+        ApplyTvImportChoices(services, before);
+    }
+    services.ClearPrevious();
+    transaction->Close(true);
 }
 
 // ---- UITvComboControl -------------------------------------------------------------------
