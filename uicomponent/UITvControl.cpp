@@ -394,8 +394,7 @@ LONG UITvButtonControl::act(HWND dialog) {
             m_eventProcessor->launchConfigFileSetup(dialog);
             return CPSUICB_ACTION_NONE;
         case kTvImportSettings:
-            importSettings(dialog);
-            return CPSUICB_ACTION_NONE;
+            return importSettings(dialog) ? CPSUICB_ACTION_OPTIF_CHANGED : CPSUICB_ACTION_NONE;
         default:
             return CPSUICB_ACTION_NONE;
     }
@@ -563,12 +562,12 @@ void ApplyTvImportChoices(FeatureServices& services, const TvKeptSettings& befor
 
 }  // namespace
 
-void UITvButtonControl::importSettings(HWND dialog) {
+bool UITvButtonControl::importSettings(HWND dialog) {
     UIFileSelectionDialog chooser(false, CZString(), CZString(), kTvImportFlags,
                                   BuildFileDialogFilter(kTvImportFilterText, CZString(u"*.zpf")), dialog);
     chooser.setTitle(TextResourceLoader::LoadStringW(kTvImportTitleText));
     DWORD error = 0;
-    if (!chooser.run(&error)) return;
+    if (!chooser.run(&error)) return false;
     const CZString path = chooser.getSelectedPath();
     FeatureServices& services = *m_services;
     const TvKeptSettings before(services);
@@ -600,18 +599,19 @@ void UITvButtonControl::importSettings(HWND dialog) {
     }
     if (!imported) {
         transaction->Close(false);
-        return;
+        return true;
     }
     const int followUp = m_definition->getActionArgument();
     if (followUp != 0) {
         if (!m_eventProcessor->displayDialog(followUp, services.GetFeatures(), dialog)) {
             transaction->Close(false);
-            return;
+            return true;
         }
         ApplyTvImportChoices(services, before);
     }
     services.ClearPrevious();
     transaction->Close(true);
+    return true;
 }
 
 // ---- UITvComboControl -------------------------------------------------------------------

@@ -158,8 +158,9 @@ private:
     static LONG ButtonCallback(CPSUICBPARAM* param);
     LONG act(HWND dialog);
     // Reads a chosen job-ticket file into the settings in one transaction,
-    // undone when the file fails or the follow-up dialog is cancelled.
-    void importSettings(HWND dialog);
+    // undone when the file fails or the follow-up dialog is cancelled;
+    // false when no file was chosen.
+    bool importSettings(HWND dialog);
     OPTPARAM m_params[1]{};
 };
 
