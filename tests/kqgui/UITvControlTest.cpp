@@ -139,6 +139,7 @@ TEST_F(UITvControlTest, AnOptionThatAsksFirstIsWrittenOnlyWhenTheUserAgrees) {
     EventRecorder changes(host.features, {DataModelIds::EVENT_USER_CHANGED_DATA_MODEL});
     int afterNo = 0, changesAfterNo = -1;
     LONG selectionAfterNo = -1;
+    std::u16string rowAfterNo;
     Run([&](HWND frame, HWND, HWND tree) {
         auto settle = [&] { EXPECT_TRUE(PlatformWaitForIdle(frame, kWait)); };
         ASSERT_TRUE(PlatformChooseItem(tree, 2));
@@ -147,6 +148,7 @@ TEST_F(UITvControlTest, AnOptionThatAsksFirstIsWrittenOnlyWhenTheUserAgrees) {
         ASSERT_TRUE(PlatformChooseItem(GetDlgItem(tree, kTreeEditId), 1));
         settle();
         afterNo = OptionValue(host.features, kSides);
+        rowAfterNo = TvAllRows(tree)[2];
         changesAfterNo = changes.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL);
         selectionAfterNo = ItemOf(kSides).Sel;
         ASSERT_TRUE(PlatformChooseItem(GetDlgItem(tree, kTreeEditId), 0));
@@ -159,6 +161,7 @@ TEST_F(UITvControlTest, AnOptionThatAsksFirstIsWrittenOnlyWhenTheUserAgrees) {
     EXPECT_EQ(afterNo, kOneSided);
     EXPECT_EQ(changesAfterNo, 0);
     EXPECT_EQ(selectionAfterNo, 0);
+    EXPECT_EQ(rowAfterNo, u"  Sides: One-sided");
     EXPECT_EQ(OptionValue(host.features, kSides), kLongEdge);
     EXPECT_EQ(changes.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL), 1);
     const std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
@@ -192,6 +195,59 @@ TEST_F(UITvControlTest, AComboFollowsAValueChangedOnAnotherPage) {
     });
     EXPECT_EQ(before, 0);
     EXPECT_EQ(after, 1);
+}
+
+TEST_F(UITvControlTest, AnOptionsDialogOpensWhenItIsChosenAndFromTheExtPushWhileItIsSelected) {
+    constexpr int kDuplexDialog = 171;
+    host.root.popups[kDuplexDialog] = [] {
+        return kqguitest::MakeFrameContainer(kDuplexDialog, u"Duplex Settings", 0, 150, 16, nullptr);
+    };
+    Offer(kSides, {kOneSided, kLongEdge, kShortEdge});
+    UITvControlData::Fields combo = SidesCombo(25);
+    combo.options[1].actionArgument = kDuplexDialog;
+    combo.options.pop_back();  // short edge comes from the capability
+    combo.showAll = true;
+    combo.extPush = true;
+    combo.extPushTitle = CZString(u"Settings");
+    Define({TvEntry(UITvControlData::kNode, 0, u"Job"), combo});
+    LRESULT listed = -1;
+    std::vector<bool> extPushEnabled;
+    std::vector<int> values;
+    Run([&](HWND frame, HWND, HWND tree) {
+        auto settle = [&] { EXPECT_TRUE(PlatformWaitForIdle(frame, kWait)); };
+        // Answers the dialog once it is up and waits for the sheet to be the user's again.
+        auto answerDialog = [&](int answer) {
+            HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Duplex Settings", -1, kWait);
+            ASSERT_NE(popup, nullptr);
+            ASSERT_TRUE(PlatformWaitForIdle(popup, kWait));
+            PostMessageW(popup, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+            for (int waited = 0; waited < static_cast<int>(kWait) && !IsWindowEnabled(frame); waited += 20) Sleep(20);
+            settle();
+        };
+        auto look = [&] {
+            extPushEnabled.push_back(IsWindowEnabled(GetDlgItem(tree, 9032)) != FALSE);
+            values.push_back(OptionValue(host.features, kSides));
+        };
+        ASSERT_TRUE(PlatformChooseItem(tree, 2));
+        settle();
+        listed = SendMessageW(GetDlgItem(tree, kTreeEditId), CB_GETCOUNT, 0, 0);
+        look();
+        ASSERT_TRUE(PlatformChooseItem(GetDlgItem(tree, kTreeEditId), 1));
+        answerDialog(IDOK);
+        kqguitest::CaptureState(frame, "ext-push");
+        look();
+        ASSERT_TRUE(PlatformClick(GetDlgItem(tree, 9032)));
+        answerDialog(IDCANCEL);
+        look();
+        ASSERT_TRUE(PlatformChooseItem(GetDlgItem(tree, kTreeEditId), 2));
+        settle();
+        look();
+        EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));
+    });
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(extPushEnabled, (std::vector<bool>{false, true, true, false}));
+    EXPECT_EQ(values, (std::vector<int>{kOneSided, kLongEdge, kLongEdge, kShortEdge}));
+    EXPECT_EQ(host.root.lookedUp, (std::vector<DialogId>{kDuplexDialog, kDuplexDialog}));
 }
 
 // ---- Import ---------------------------------------------------------------------------
