@@ -44,6 +44,13 @@ bool TvChangeMatches(const INotification& notification, int instance, int change
 }
 }  // namespace
 
+// Shows an exception that would otherwise leave a callback of the sheet.
+void ShowTvCallbackFailure(const std::exception* caught, HWND window, int line, const char16_t* function) {
+    ZelorException::DisplayExceptionMessage(false, false, caught, CZString(__FILE__), line, CZString(function),
+                                            &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), window,
+                                            CZString(), CZString());
+}
+
 // ---- UITvControl ------------------------------------------------------------------------
 
 UITvControl::UITvControl(const UITvControlData* definition, UIEventProcessor* eventProcessor, IDataUpdater* writer,
@@ -362,13 +369,9 @@ LONG UITvButtonControl::ButtonCallback(CPSUICBPARAM* param) {
         auto* control = reinterpret_cast<UITvButtonControl*>(param->pCurItem->UserData);
         return control != nullptr ? control->act(param->hDlg) : CPSUICB_ACTION_NONE;
     } catch (const std::exception& e) {
-        ZelorException::DisplayExceptionMessage(false, false, &e, CZString(__FILE__), 727, CZString(u"BtnCallBack"),
-                                                &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), param->hDlg,
-                                                CZString(), CZString());
+        ShowTvCallbackFailure(&e, param->hDlg, 727, u"BtnCallBack");
     } catch (...) {
-        ZelorException::DisplayExceptionMessage(false, false, nullptr, CZString(__FILE__), 727, CZString(u"BtnCallBack"),
-                                                &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), param->hDlg,
-                                                CZString(), CZString());
+        ShowTvCallbackFailure(nullptr, param->hDlg, 727, u"BtnCallBack");
     }
     return CPSUICB_ACTION_NONE;
 }
@@ -816,7 +819,13 @@ LONG UITvComboControl::ExtPushCallback(CPSUICBPARAM* param) {
     if (selection < 0 || static_cast<size_t>(selection) >= control->m_actionKinds.size()) return CPSUICB_ACTION_NONE;
     const int kind = control->m_actionKinds[static_cast<size_t>(selection)];
     const int argument = control->m_actionArguments[static_cast<size_t>(selection)];
-    if ((kind == kOpenDialog || kind == kOpenSheet) && argument != 0) control->runAction(kind, argument, param->hDlg);
+    try {
+        if ((kind == kOpenDialog || kind == kOpenSheet) && argument != 0) control->runAction(kind, argument, param->hDlg);
+    } catch (const std::exception& e) {
+        ShowTvCallbackFailure(&e, param->hDlg, __LINE__, u"ExtPushCallBack");
+    } catch (...) {
+        ShowTvCallbackFailure(nullptr, param->hDlg, __LINE__, u"ExtPushCallBack");
+    }
     return CPSUICB_ACTION_NONE;
 }
 

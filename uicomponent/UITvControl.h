@@ -4,6 +4,7 @@
 // Changes the user makes are written through the tab manager's value
 // writer. The kinds differ in the item type and the value they edit.
 // UI thread only.
+#include <exception>
 #include <memory>
 #include <set>
 #include <vector>
@@ -20,6 +21,10 @@ class IDataUpdater;
 class SetOfSettingIds;
 class UIDataDrivenStringGenerator;
 class UIEventProcessor;
+
+// Shows an exception that would otherwise leave a callback of the sheet,
+// as coming from function at line.
+void ShowTvCallbackFailure(const std::exception* caught, HWND window, int line, const char16_t* function);
 
 class KQGUI_API UITvControl : public IObserver {
 public:

@@ -60,13 +60,6 @@ std::unique_ptr<UITvControl> MakeTvControl(const UITvControlData* definition, UI
     }
 }
 
-void ShowTvEscaped(const std::exception* caught, HWND window) {
-    ZelorException::DisplayExceptionMessage(false, false, caught, CZString(__FILE__), 829,
-                                            CZString(u"SubClassTvTabWinProcProxie"),
-                                            &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), window,
-                                            CZString(), CZString());
-}
-
 void SendPageNotice(WNDPROC previous, HWND dialog, UINT code) {
     PSHNOTIFY notice{};
     notice.hdr.hwndFrom = dialog;
@@ -141,7 +134,14 @@ UITvTabManager::~UITvTabManager() {
 
 LONG UITvTabManager::SheetCallback(CPSUICBPARAM* param) {
     auto* manager = reinterpret_cast<UITvTabManager*>(param->UserData);
-    return manager != nullptr ? manager->handleCallback(param) : CPSUICB_ACTION_NONE;
+    try {
+        return manager != nullptr ? manager->handleCallback(param) : CPSUICB_ACTION_NONE;
+    } catch (const std::exception& e) {
+        ShowTvCallbackFailure(&e, param->hDlg, __LINE__, u"TvTabCallBack");
+    } catch (...) {
+        ShowTvCallbackFailure(nullptr, param->hDlg, __LINE__, u"TvTabCallBack");
+    }
+    return CPSUICB_ACTION_NONE;
 }
 
 LONG UITvTabManager::handleCallback(CPSUICBPARAM* param) {
@@ -272,9 +272,9 @@ LRESULT UITvTabManager::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         }
         return answer;
     } catch (const std::exception& e) {
-        ShowTvEscaped(&e, dialog);
+        ShowTvCallbackFailure(&e, dialog, 829, u"SubClassTvTabWinProcProxie");
     } catch (...) {
-        ShowTvEscaped(nullptr, dialog);
+        ShowTvCallbackFailure(nullptr, dialog, 829, u"SubClassTvTabWinProcProxie");
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 #include <functional>
 #include <string>
 #include <vector>
@@ -248,6 +249,35 @@ TEST_F(UITvControlTest, AnOptionsDialogOpensWhenItIsChosenAndFromTheExtPushWhile
     EXPECT_EQ(extPushEnabled, (std::vector<bool>{false, true, true, false}));
     EXPECT_EQ(values, (std::vector<int>{kOneSided, kLongEdge, kLongEdge, kShortEdge}));
     EXPECT_EQ(host.root.lookedUp, (std::vector<DialogId>{kDuplexDialog, kDuplexDialog}));
+}
+
+TEST_F(UITvControlTest, AnOptionsDialogThatFailsIsReportedAndTheSheetGoesOn) {
+    constexpr int kBrokenDialog = 172;
+    host.root.popups[kBrokenDialog] = []() -> std::unique_ptr<UIContainerData> {
+        throw std::runtime_error("the dialog's definition is damaged");
+    };
+    host.features.GetOptionFeature(Numbered(kSides)).SetValue(V(kLongEdge));
+    UITvControlData::Fields combo = SidesCombo(25);
+    combo.options[1].actionArgument = kBrokenDialog;
+    combo.options[0] = TvOption(u"One-sided", kOneSided, 25, kBrokenDialog);
+    combo.extPush = true;
+    combo.extPushTitle = CZString(u"Settings");
+    Define({TvEntry(UITvControlData::kNode, 0, u"Job"), combo});
+    size_t afterExtPush = 0;
+    Run([&](HWND frame, HWND, HWND tree) {
+        auto settle = [&] { EXPECT_TRUE(PlatformWaitForIdle(frame, kWait)); };
+        ASSERT_TRUE(PlatformChooseItem(tree, 2));
+        settle();
+        ASSERT_TRUE(PlatformClick(GetDlgItem(tree, 9032)));
+        settle();
+        afterExtPush = PlatformMessageBoxRecords().size();
+        ASSERT_TRUE(PlatformChooseItem(GetDlgItem(tree, kTreeEditId), 0));
+        settle();
+        EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));
+    });
+    EXPECT_EQ(afterExtPush, 1u);
+    EXPECT_EQ(PlatformMessageBoxRecords().size(), 2u);
+    EXPECT_EQ(OptionValue(host.features, kSides), kLongEdge);
 }
 
 // ---- Import ---------------------------------------------------------------------------
