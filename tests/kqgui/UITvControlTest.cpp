@@ -428,6 +428,7 @@ TEST_F(UITvImportTest, AFileThatFailsToImportShowsTheJobTicketMessageAndKeepsNot
         const std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, std::u16string(u"Cannot import ") + kTicket);
+        EXPECT_EQ(boxes[0].text.rfind(u"The file is not a job ticket.", 0), 0u);
     }
 }
 
