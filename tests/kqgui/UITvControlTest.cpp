@@ -12,6 +12,7 @@
 #include <vector>
 #include "tests/kqgui/TvTabTestSupport.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -313,12 +314,12 @@ protected:
         host.features.GetBooleanFeature(Numbered(2200)).SetValue(keepJobName);
     }
     // A job ticket naming the job and its copies, written to kTicket.
-    static std::string Ticket(const std::string& jobName, int copies) {
+    static std::string Ticket(const std::string& jobName, int copies, const std::string& more = "") {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                "<zpif version=\"1.0\" cpss-version=\"2.07\" xml:lang=\"en-US\">\r\n"
                "<zpif-operation-attributes><job-name syntax=\"name\">" + jobName +
                "</job-name></zpif-operation-attributes>\r\n<job-template-attributes><copies syntax=\"integer\">" +
-               std::to_string(copies) + "</copies></job-template-attributes>\r\n</zpif>\r\n";
+               std::to_string(copies) + "</copies>" + more + "</job-template-attributes>\r\n</zpif>\r\n";
     }
     void WriteTicket(const std::string& contents) {
         std::string path;
@@ -400,9 +401,12 @@ TEST_F(UITvImportTest, AKeptJobNameComesBackAndTheRestOfTheTicketStays) {
     EXPECT_EQ(rows[3], u"  Copies: 7");
 }
 
-TEST_F(UITvImportTest, WithoutTheKeepFlagTheTicketsJobNameIsTaken) {
-    WriteTicket(Ticket("Quarterly", 1));
+TEST_F(UITvImportTest, WithoutTheKeepFlagTheTicketsJobNameAndBookletAreTaken) {
+    // The ticket's booklet finishing becomes the booklet choice.
+    WriteTicket(Ticket("Quarterly", 1, "<finishings syntax=\"1setOf\"><value syntax=\"enum\">111</value></finishings>"));
+    host.features.Support(144);
     PlayImport(IDOK);
+    EXPECT_EQ(OptionValue(host.features, 410), 8039);
     EXPECT_EQ(JobName(), u"Quarterly");
     EXPECT_FALSE(host.features.Boolean(kDocNameAsJobName));
     EXPECT_EQ(Copies(), 1);
