@@ -32,11 +32,11 @@ const InterpretedState* UIOptionFeatureState::getInterpretedState() const {
     return m_capability ? &m_capability->GetInterpretedState() : nullptr;
 }
 
-void buildItems(std::vector<UIListItem>& items, const FeatureIdWithContext& feature, FeatureServices& services,
-                const OptionCapability* capability, int listKind, bool addMissing) {
+void UIOptionFeatureState::buildItems(std::vector<UIListItem>& items, const FeatureIdWithContext& feature,
+                                      FeatureServices& services, const OptionCapability* capability, int listKind,
+                                      bool addMissing) {
     if (capability == nullptr) return;
-    if (listKind != UIOptionFeatureState::kComboOrList && listKind != UIOptionFeatureState::kListBox &&
-        listKind != UIOptionFeatureState::kRadioButtons && listKind != UIOptionFeatureState::kMenu) {
+    if (listKind != kComboOrList && listKind != kListBox && listKind != kRadioButtons && listKind != kMenu) {
         return;
     }
     ValueId current;  // 5001 until read
@@ -46,8 +46,7 @@ void buildItems(std::vector<UIListItem>& items, const FeatureIdWithContext& feat
         if (UIListItem* unspecified = FirstPickItemOf(items, kPickUnspecified)) {
             unspecified->supported = true;
             unspecified->enabled = !capability->GetUnspecifiedInterpretedState().IsDisabled() &&
-                                   (listKind != UIOptionFeatureState::kMenu ||
-                                    !capability->GetInterpretedState().IsDisabled());
+                                   (listKind != kMenu || !capability->GetInterpretedState().IsDisabled());
             unspecified->selected = !hasValue;
             if (!hasValue) currentFound = true;
         }

@@ -44,16 +44,17 @@ public:
     // Of the capability node; null without one.
     const InterpretedState* getInterpretedState() const;
 
+    // Marks items against capability (the unspecified entry 5001 unless the
+    // capability is required, each offered value, the user-defined entry 1
+    // when user-defined values are allowed); with addMissing, offered values
+    // no item has are appended. Other list kinds, or no capability, leave
+    // items alone.
+    static void buildItems(std::vector<UIListItem>& items, const FeatureIdWithContext& feature,
+                           FeatureServices& services, const OptionCapability* capability, int listKind,
+                           bool addMissing);
+
 private:
     FeatureIdWithContext m_feature;
     FeatureServices& m_services;
     std::unique_ptr<const OptionCapability> m_capability;
 };
-
-// Marks items against capability (the unspecified entry 5001 unless the
-// capability is required, each offered value, the user-defined entry 1 when
-// user-defined values are allowed); with addMissing, offered values no item
-// has are appended. Other list kinds, or no capability, leave items alone.
-KQGUI_API void buildItems(std::vector<UIListItem>& items, const FeatureIdWithContext& feature,
-                          FeatureServices& services, const OptionCapability* capability, int listKind,
-                          bool addMissing);

@@ -650,8 +650,8 @@ std::vector<UIListItem> UITvComboControl::buildList() {
     }
     if (m_state) {
         m_state->readCapability();
-        buildItems(items, m_context, *m_services, m_state->getCapability(), UIOptionFeatureState::kComboOrList,
-                   m_definition->showsAll());
+        UIOptionFeatureState::buildItems(items, m_context, *m_services, m_state->getCapability(),
+                                         UIOptionFeatureState::kComboOrList, m_definition->showsAll());
     }
     return items;
 }
