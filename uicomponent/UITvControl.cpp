@@ -1,22 +1,35 @@
 #include "uicomponent/UITvControl.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include "uicomponent/IDataUpdater.h"
 #include "uicomponent/UIDataDrivenStringGenerator.h"
 #include "uicomponent/UIEventProcessor.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
+#include "uicomponent/UIFileSelectionDialog.h"
 #include "datamodel/datamodeldll/CapabilitiesNode.h"
+#include "datamodel/datamodeldll/DataModelFeatureServices.h"
+#include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/TransactionRef.h"
+#include "datamodel/translators/ZpifTranslator.h"
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/OptionCapability.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
+#include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/Dimension.h"
 #include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/UserMessage.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+#include "platform/WinMessageBox.h"
 
 namespace {
 constexpr unsigned kTvControlOrderKey = 26017;
@@ -30,6 +43,13 @@ bool TvChangeMatches(const INotification& notification, int instance, int change
     return change == DataModelIds::FEAT_CHANGE_ANY || feature->GetFeatureChangeId().GetFeatureChangeEnum() == change;
 }
 }  // namespace
+
+// Shows an exception that would otherwise leave a callback of the sheet.
+void ShowTvCallbackFailure(const std::exception* caught, HWND window, int line, const char16_t* function) {
+    ZelorException::DisplayExceptionMessage(false, false, caught, CZString(__FILE__), line, CZString(function),
+                                            &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), window,
+                                            CZString(), CZString());
+}
 
 // ---- UITvControl ------------------------------------------------------------------------
 
@@ -349,13 +369,9 @@ LONG UITvButtonControl::ButtonCallback(CPSUICBPARAM* param) {
         auto* control = reinterpret_cast<UITvButtonControl*>(param->pCurItem->UserData);
         return control != nullptr ? control->act(param->hDlg) : CPSUICB_ACTION_NONE;
     } catch (const std::exception& e) {
-        ZelorException::DisplayExceptionMessage(false, false, &e, CZString(__FILE__), 727, CZString(u"BtnCallBack"),
-                                                &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), param->hDlg,
-                                                CZString(), CZString());
+        ShowTvCallbackFailure(&e, param->hDlg, 727, u"BtnCallBack");
     } catch (...) {
-        ZelorException::DisplayExceptionMessage(false, false, nullptr, CZString(__FILE__), 727, CZString(u"BtnCallBack"),
-                                                &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), param->hDlg,
-                                                CZString(), CZString());
+        ShowTvCallbackFailure(nullptr, param->hDlg, 727, u"BtnCallBack");
     }
     return CPSUICB_ACTION_NONE;
 }
@@ -380,8 +396,453 @@ LONG UITvButtonControl::act(HWND dialog) {
         case kTvConfigFileSetup:
             m_eventProcessor->launchConfigFileSetup(dialog);
             return CPSUICB_ACTION_NONE;
+        case kTvImportSettings:
+            return importSettings(dialog) ? CPSUICB_ACTION_OPTIF_CHANGED : CPSUICB_ACTION_NONE;
         default:
             return CPSUICB_ACTION_NONE;
+    }
+}
+
+// ---- Settings import ---------------------------------------------------------------------
+
+namespace {
+constexpr UINT kTvImportFilterText = 413;
+constexpr UINT kTvImportTitleText = 460;
+constexpr UINT kTvImportFailedTitle = 582;
+constexpr DWORD kTvImportFlags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+constexpr int kTvImportContext = 31570;
+constexpr int kTvImportEndContext = 31571;
+constexpr auto kTvEnforceOnImport = static_cast<FeatureServices::EnforceRequiredFeaturesEnum>(3);
+
+// UI-private features: the chosen file, the follow-up dialog's keep flags
+// and whether the three rendering intents agree.
+constexpr int kTvImportFileName = 2199;
+constexpr int kTvKeepJobName = 2200;
+constexpr int kTvKeepSenderName = 2201;
+constexpr int kTvKeepRecipientName = 2202;
+constexpr int kTvKeepSheetMessage = 2203;
+constexpr int kTvKeepOperatorMessage = 2204;
+constexpr int kTvIntentsAgree = 2320;
+
+enum TvImportFeature : int {
+    kTvCopies = 43,
+    kTvCopiesSelection = 44,
+    kTvApplyFormPages = 62,
+    kTvFormCycleStart = 74,
+    kTvJobName = 78,
+    kTvSenderName = 82,
+    kTvRecipientName = 83,
+    kTvSheetMessage = 84,
+    kTvOperatorMessage = 85,
+    kTvIntentImages = 135,
+    kTvIntentText = 136,
+    kTvIntentGraphics = 137,
+    kTvFinishings = 144,
+    kTvPageOverrides = 199,
+    kTvFormsCol = 206,
+    kTvBooklet = 410,
+    kTvDocNameAsJobName = 438,
+    kTvLoginAsSender = 439,
+    kTvLoginAsRecipient = 440,
+};
+
+FeatureIdWithContext TvFeature(int feature, int context = 0) {
+    FeatureIdWithContext path;
+    if (context != 0) path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(context)));
+    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature)));
+    return path;
+}
+
+ValueId TvValue(int value) { return ValueId(static_cast<DataModelIds::tagValueEnum>(value)); }
+
+bool TvBoolean(FeatureServices& services, int feature) {
+    bool value = false;
+    services.GetBooleanFeature(TvFeature(feature)).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return value;
+}
+
+CZString TvString(FeatureServices& services, int feature) {
+    CZString value;
+    services.GetStringFeature(TvFeature(feature)).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return value;
+}
+
+int TvOption(FeatureServices& services, const FeatureIdWithContext& feature) {
+    ValueId value;
+    if (!services.GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return 0;
+    return static_cast<int>(value.GetValueEnum());
+}
+
+// The job-identity settings an import may replace and the follow-up
+// dialog may keep.
+struct TvKeptSettings {
+    explicit TvKeptSettings(FeatureServices& services)
+        : docNameAsJobName(TvBoolean(services, kTvDocNameAsJobName)),
+          loginAsSender(TvBoolean(services, kTvLoginAsSender)),
+          loginAsRecipient(TvBoolean(services, kTvLoginAsRecipient)),
+          jobName(TvString(services, kTvJobName)),
+          senderName(TvString(services, kTvSenderName)),
+          recipientName(TvString(services, kTvRecipientName)),
+          sheetMessage(TvString(services, kTvSheetMessage)),
+          operatorMessage(TvString(services, kTvOperatorMessage)) {}
+    bool docNameAsJobName;
+    bool loginAsSender;
+    bool loginAsRecipient;
+    CZString jobName;
+    CZString senderName;
+    CZString recipientName;
+    CZString sheetMessage;
+    CZString operatorMessage;
+};
+
+// Keeps a name the dialog asked to keep: a name taken from the login or
+// the document stays so, else the old name comes back. Not kept, the flag
+// follows nameless (the job name's rule) or is cleared.
+void KeepTvName(FeatureServices& services, int keepFlag, int useFlag, bool usedBefore, int nameFeature,
+                const CZString& nameBefore, bool setFlagWhenNameless) {
+    BooleanFeatureRef flag = services.GetBooleanFeature(TvFeature(useFlag));
+    if (TvBoolean(services, keepFlag)) {
+        if (usedBefore) {
+            flag.SetValue(true);
+        } else {
+            flag.SetValue(false);
+            services.GetStringFeature(TvFeature(nameFeature)).SetValue(nameBefore);
+        }
+    } else {
+        flag.SetValue(setFlagWhenNameless && TvString(services, nameFeature).IsEmpty());
+    }
+}
+
+// Booklet finishing and the rendering-intent agreement follow the file.
+void FixUpTvImport(FeatureServices& services) {
+    if (services.IsFeatureSupported(TvFeature(kTvFinishings), true)) {
+        ListOfValuesRef finishings = services.GetListOfValues(TvFeature(kTvFinishings));
+        int booklet = 0;
+        for (unsigned i = 0; i < finishings.GetNumItems() && booklet == 0; ++i) {
+            ValueId value;
+            if (!finishings.GetOptionFeature(i).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) continue;
+            if (value.GetValueEnum() == 6278) booklet = 8039;
+            if (value.GetValueEnum() == 6277) booklet = 8059;
+        }
+        if (booklet != 0) services.GetOptionFeature(TvFeature(kTvBooklet)).SetValue(TvValue(booklet));
+    }
+    for (int context : {0, static_cast<int>(kTvPageOverrides)}) {
+        if (!services.IsFeatureSupported(TvFeature(kTvIntentsAgree, context), true)) continue;
+        const int images = TvOption(services, TvFeature(kTvIntentImages, context));
+        const bool agree = images == TvOption(services, TvFeature(kTvIntentText, context)) &&
+                           images == TvOption(services, TvFeature(kTvIntentGraphics, context));
+        services.GetBooleanFeature(TvFeature(kTvIntentsAgree, context)).SetValue(agree);
+    }
+    services.ClearPrevious();
+}
+
+// What the follow-up dialog settled: the names kept, the form cycle and
+// the copies taken over from the file.
+void ApplyTvImportChoices(FeatureServices& services, const TvKeptSettings& before) {
+    KeepTvName(services, kTvKeepJobName, kTvDocNameAsJobName, before.docNameAsJobName, kTvJobName, before.jobName,
+               true);
+    KeepTvName(services, kTvKeepSenderName, kTvLoginAsSender, before.loginAsSender, kTvSenderName, before.senderName,
+               false);
+    KeepTvName(services, kTvKeepRecipientName, kTvLoginAsRecipient, before.loginAsRecipient, kTvRecipientName,
+               before.recipientName, false);
+    if (TvBoolean(services, kTvKeepSheetMessage)) {
+        services.GetStringFeature(TvFeature(kTvSheetMessage)).SetValue(before.sheetMessage);
+    }
+    if (TvBoolean(services, kTvKeepOperatorMessage)) {
+        services.GetStringFeature(TvFeature(kTvOperatorMessage)).SetValue(before.operatorMessage);
+    }
+    int cycleStart = 0;
+    if (services.GetIntegerFeature(TvFeature(kTvFormCycleStart, kTvFormsCol))
+            .GetValue(cycleStart, FeatureRef::UFAE_NO_ASSERT)) {
+        const int applied = cycleStart >= 2 ? 8152 : cycleStart == 1 ? 8150 : 8151;
+        services.GetOptionFeature(TvFeature(kTvApplyFormPages)).SetValue(TvValue(applied));
+    }
+    int copies = 0;
+    if (services.GetIntegerFeature(TvFeature(kTvCopies)).GetValue(copies, FeatureRef::UFAE_NO_ASSERT) && copies >= 2) {
+        services.GetOptionFeature(TvFeature(kTvCopiesSelection)).SetValue(TvValue(5401));
+    }
+}
+
+}  // namespace
+
+bool UITvButtonControl::importSettings(HWND dialog) {
+    UIFileSelectionDialog chooser(false, CZString(), CZString(), kTvImportFlags,
+                                  BuildFileDialogFilter(kTvImportFilterText, CZString(u"*.zpf")), dialog);
+    chooser.setTitle(TextResourceLoader::LoadStringW(kTvImportTitleText));
+    DWORD error = 0;
+    if (!chooser.run(&error)) return false;
+    const CZString path = chooser.getSelectedPath();
+    FeatureServices& services = *m_services;
+    const TvKeptSettings before(services);
+    services.GetStringFeature(TvFeature(kTvImportFileName)).SetValue(path);
+    std::unique_ptr<TransactionRef> transaction = services.GetOpenTransactionRef();
+    services.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_PRE_IMPORT_ZPIF)));
+    bool imported = true;
+    {
+        std::unique_ptr<MassSetScope> massSet;
+        {
+            ZLR_EXECUTION_CONTEXT(kTvImportContext, CZString());
+            massSet = std::make_unique<MassSetScope>(services);
+            try {
+                auto* model = dynamic_cast<DataModelFeatureServices*>(&services);
+                if (model == nullptr) throw std::runtime_error("these settings have no job-ticket translator");
+                model->GetZpifTranslator(DataModelIds::FPE_ZPIF_FILE_FEATURES)
+                    ->ImportFile(path, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                 AttributeTranslator::E_ACTION_REPLACE);
+                model->ExecuteCapabilitiesValidationOnCurrentSettings(kTvEnforceOnImport);
+            } catch (const std::exception& e) {
+                imported = false;
+                JobTicketUserMessage(dialog, kTvImportFailedTitle, path, e).Display();
+            }
+            if (imported) FixUpTvImport(services);
+        }
+        ZLR_EXECUTION_CONTEXT(kTvImportEndContext, CZString());
+        massSet->End();
+        services.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_POST_IMPORT_ZPIF)));
+    }
+    if (!imported) {
+        transaction->Close(false);
+        return true;
+    }
+    const int followUp = m_definition->getActionArgument();
+    if (followUp != 0) {
+        if (!m_eventProcessor->displayDialog(followUp, services.GetFeatures(), dialog)) {
+            transaction->Close(false);
+            return true;
+        }
+        ApplyTvImportChoices(services, before);
+    }
+    services.ClearPrevious();
+    transaction->Close(true);
+    return true;
+}
+
+// ---- UITvComboControl -------------------------------------------------------------------
+
+namespace {
+constexpr DataModelIds::tagValueEnum kTvComboUnspecified = static_cast<DataModelIds::tagValueEnum>(5001);
+constexpr UINT kTvAskText = 10481;
+constexpr UINT kTvAskCaption = 447;
+
+bool SetTvFlag(DWORD& flags, DWORD flag, bool set) {
+    const DWORD before = flags;
+    flags = set ? (flags | flag) : (flags & ~flag);
+    return flags != before;
+}
+}  // namespace
+
+UITvComboControl::UITvComboControl(const UITvControlData* definition, UIEventProcessor* eventProcessor,
+                                   IDataUpdater* writer, FeatureServices* services,
+                                   UIDataDrivenStringGenerator* strings)
+    : UITvControl(definition, eventProcessor, writer, services, strings) {
+    if (!isNoFeature()) m_state = std::make_unique<UIOptionFeatureState>(*services, m_context);
+}
+
+UITvComboControl::~UITvComboControl() = default;
+
+std::vector<UIListItem> UITvComboControl::buildList() {
+    std::vector<UIListItem> items;
+    for (const UIOptionData& option : m_definition->getOptions()) {
+        UIListItem item;
+        item.text = option.getText();
+        item.value = option.getValue();
+        items.push_back(item);
+    }
+    if (m_state) {
+        m_state->readCapability();
+        UIOptionFeatureState::buildItems(items, m_context, *m_services, m_state->getCapability(),
+                                         UIOptionFeatureState::kComboOrList, m_definition->showsAll());
+    }
+    return items;
+}
+
+bool UITvComboControl::isAvailable() {
+    if (isNoFeature()) return true;
+    if (!featureSupported()) return false;
+    const std::vector<UIListItem> items = buildList();
+    return std::count_if(items.begin(), items.end(), [](const UIListItem& item) { return item.supported; }) > 1;
+}
+
+void UITvComboControl::Initialize(OPTITEM* item) {
+    fillItem(item);
+    const std::vector<UIListItem> items = buildList();
+    const std::vector<UIOptionData>& options = m_definition->getOptions();
+    std::vector<size_t> listed;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].supported) listed.push_back(i);
+    }
+    m_params.assign(listed.size(), OPTPARAM{});
+    m_texts.clear();
+    m_actionKinds.clear();
+    m_actionArguments.clear();
+    fillType(TVOT_COMBOBOX, static_cast<WORD>(listed.size()), m_params.data());
+    for (size_t n = 0; n < listed.size(); ++n) {
+        const size_t i = listed[n];
+        const bool fromDefinition = i < options.size();
+        m_texts.push_back(fromDefinition ? options[i].getText() : ValueId(items[i].value).GetDisplayString());
+        m_actionKinds.push_back(fromDefinition ? options[i].getActionKind() : 0);
+        m_actionArguments.push_back(fromDefinition ? options[i].getActionArgument() : 0);
+        m_params[n].Flags = items[i].enabled ? 0 : OPTPF_DISABLED;
+        m_params[n].IconID = fromDefinition ? static_cast<ULONG_PTR>(options[i].getIcon()) : 0;
+        m_params[n].lParam = items[i].value;
+    }
+    for (size_t n = 0; n < listed.size(); ++n) m_params[n].pData = const_cast<LPWSTR>(m_texts[n].c_str());
+    if (m_definition->hasExtPush()) {
+        m_extPush = EXTPUSH{};
+        m_extPush.cbSize = sizeof(EXTPUSH);
+        m_extPush.Flags = EPF_NO_DOT_DOT_DOT;
+        m_extPush.pTitle = const_cast<LPWSTR>(m_definition->getExtPushTitle().c_str());
+        m_extPush.pfnCallBack = &UITvComboControl::ExtPushCallback;
+        item->Flags |= OPTIF_EXT_IS_EXTPUSH;
+        item->UserData = reinterpret_cast<ULONG_PTR>(this);
+        item->pExtPush = &m_extPush;
+    }
+    item->Sel = selectionFrom(0);
+    updateExtPush();
+}
+
+LONG UITvComboControl::selectionFrom(LONG index) {
+    ValueId value;
+    const bool hasValue = !isNoFeature() && m_services->GetOptionFeature(m_context).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    const bool inRange = index >= 0 && static_cast<size_t>(index) < m_params.size();
+    if (hasValue && inRange && m_params[static_cast<size_t>(index)].lParam == value.GetValueEnum() &&
+        !m_definition->showsAll()) {
+        return index;
+    }
+    if (!hasValue) return 0;
+    for (size_t i = 0; i < m_params.size(); ++i) {
+        if (m_params[i].lParam == value.GetValueEnum()) return static_cast<LONG>(i);
+    }
+    return index;
+}
+
+bool UITvComboControl::updateSelection() {
+    const LONG selection = selectionFrom(m_item->Sel);
+    if (selection == m_item->Sel) return false;
+    m_item->Sel = selection;
+    m_item->Flags |= OPTIF_CHANGED;
+    return true;
+}
+
+bool UITvComboControl::setExtPushEnabled(bool enabled) {
+    if (!m_definition->hasExtPush() || !SetTvFlag(m_item->Flags, OPTIF_EXT_DISABLED, !enabled)) return false;
+    m_item->Flags |= OPTIF_CHANGED;
+    return true;
+}
+
+bool UITvComboControl::updateExtPush() {
+    const LONG selection = m_item->Sel;
+    const bool inRange = selection >= 0 && static_cast<size_t>(selection) < m_actionKinds.size();
+    return setExtPushEnabled(inRange && m_actionKinds[static_cast<size_t>(selection)] != 0);
+}
+
+bool UITvComboControl::updateOptionStates(bool firstOnly) {
+    if (!m_state || m_params.empty()) return false;
+    m_state->readCapability();
+    const OptionCapability* capability = m_state->getCapability();
+    if (capability == nullptr) return false;
+    bool changed = false;
+    for (size_t i = 0; i < (firstOnly ? 1 : m_params.size()); ++i) {
+        const auto value = static_cast<DataModelIds::tagValueEnum>(m_params[i].lParam);
+        const InterpretedState* state = nullptr;
+        if (firstOnly || value == kTvComboUnspecified) {
+            state = &capability->GetUnspecifiedInterpretedState();
+        } else {
+            for (int n = 0; n < capability->GetNumberOfValues() && state == nullptr; ++n) {
+                const OptionWithState& option = capability->GetOptionWithState(static_cast<unsigned>(n));
+                if (option.GetValueId().GetValueEnum() == value) state = &option.GetInterpretedState();
+            }
+        }
+        if (state == nullptr) continue;
+        DWORD flags = m_params[i].Flags;
+        if (SetTvFlag(flags, OPTPF_DISABLED, state->IsDisabled())) {
+            m_params[i].Flags = static_cast<BYTE>(flags);
+            changed = true;
+        }
+    }
+    if (changed) m_item->Flags |= OPTIF_CHANGED;
+    return changed;
+}
+
+int UITvComboControl::refresh() {
+    registerAny();
+    const bool moved = updateSelection();
+    const bool extPush = updateExtPush();
+    const bool states = updateOptionStates(false);
+    const bool enabled = applyEnabled(readEnabled(false));
+    if (states) return kOptionStatesChanged;
+    return moved || extPush || enabled ? kItemChanged : kNothing;
+}
+
+bool UITvComboControl::runAction(int kind, int argument, HWND dialog) {
+    if (kind == kOpenDialog) return m_eventProcessor->displayDialog(argument, m_services->GetFeatures(), dialog);
+    return m_eventProcessor->displayPropertySheet(argument, m_services->GetFeatures(), dialog, nullptr);
+}
+
+void UITvComboControl::onChange(const CPSUICBPARAM* param, HWND dialog) {
+    if (!ownsItem(param->pCurItem) || m_item->Sel < 0 || static_cast<size_t>(m_item->Sel) >= m_params.size()) return;
+    const size_t chosen = static_cast<size_t>(m_item->Sel);
+    const auto value = static_cast<DataModelIds::tagValueEnum>(m_params[chosen].lParam);
+    ValueId current;
+    if (!isNoFeature() && m_services->GetOptionFeature(m_context).GetValue(current, FeatureRef::UFAE_NO_ASSERT) &&
+        current.GetValueEnum() == value) {
+        return;
+    }
+    const int kind = m_actionKinds[chosen];
+    const int argument = m_actionArguments[chosen];
+    bool accepted = true;
+    const bool opens = (kind == kOpenDialog || kind == kOpenSheet) && argument != 0;
+    if (opens) {
+        accepted = runAction(kind, argument, dialog);
+    } else if (kind == kAsk) {
+        accepted = MessageBoxW(dialog, TextResourceLoader::LoadStringW(kTvAskText).c_str(),
+                               TextResourceLoader::LoadStringW(kTvAskCaption).c_str(),
+                               MB_YESNO | MB_ICONQUESTION) == IDYES;
+    } else if (kind == 0) {
+        updateExtPush();
+    }
+    if (!accepted) {
+        const LONG back = selectionFrom(-1);
+        if (back >= 0) m_item->Sel = back;
+        m_item->Flags |= OPTIF_CHANGED;
+        return;
+    }
+    if (opens) setExtPushEnabled(true);
+    m_writer->setOptionValue(m_context, value);
+}
+
+LONG UITvComboControl::ExtPushCallback(CPSUICBPARAM* param) {
+    if (param->Reason != CPSUICB_REASON_EXTPUSH || param->pCurItem == nullptr) return CPSUICB_ACTION_NONE;
+    auto* control = reinterpret_cast<UITvComboControl*>(param->pCurItem->UserData);
+    if (control == nullptr || control->m_item != param->pCurItem) return CPSUICB_ACTION_NONE;
+    const LONG selection = control->m_item->Sel;
+    if (selection < 0 || static_cast<size_t>(selection) >= control->m_actionKinds.size()) return CPSUICB_ACTION_NONE;
+    const int kind = control->m_actionKinds[static_cast<size_t>(selection)];
+    const int argument = control->m_actionArguments[static_cast<size_t>(selection)];
+    try {
+        if ((kind == kOpenDialog || kind == kOpenSheet) && argument != 0) control->runAction(kind, argument, param->hDlg);
+    } catch (const std::exception& e) {
+        ShowTvCallbackFailure(&e, param->hDlg, __LINE__, u"ExtPushCallBack");
+    } catch (...) {
+        ShowTvCallbackFailure(nullptr, param->hDlg, __LINE__, u"ExtPushCallBack");
+    }
+    return CPSUICB_ACTION_NONE;
+}
+
+void UITvComboControl::ProcessNotification(const INotification& notification, unsigned) {
+    if (Carries(notification, DataModelIds::SETTINGS_CURRENT, DataModelIds::FEAT_CHANGE_ANY)) {
+        updateSelection();
+        updateExtPush();
+    }
+    if (Carries(notification, DataModelIds::SETTINGS_CAPABILITIES, DataModelIds::FEAT_CHANGE_STATE_CHANGED)) {
+        applyEnabled(readEnabled(false));
+    }
+    if (Carries(notification, DataModelIds::SETTINGS_CAPABILITIES, DataModelIds::FEAT_CHANGE_OPTIONS_STATE_CHANGED)) {
+        updateOptionStates(false);
+    }
+    if (Carries(notification, DataModelIds::SETTINGS_CAPABILITIES,
+                DataModelIds::FEAT_CHANGE_UNSPECIFIED_STATE_CHANGED)) {
+        updateOptionStates(true);
     }
 }
 

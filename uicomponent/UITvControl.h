@@ -4,10 +4,12 @@
 // Changes the user makes are written through the tab manager's value
 // writer. The kinds differ in the item type and the value they edit.
 // UI thread only.
+#include <exception>
 #include <memory>
 #include <set>
 #include <vector>
 #include "uicomponent/KqGuiApi.h"
+#include "uicomponent/UIOptionFeatureState.h"
 #include "uicomponent/UITvTabData.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "utilities/observermanager/IObserver.h"
@@ -19,6 +21,10 @@ class IDataUpdater;
 class SetOfSettingIds;
 class UIDataDrivenStringGenerator;
 class UIEventProcessor;
+
+// Shows an exception that would otherwise leave a callback of the sheet,
+// as coming from function at line.
+void ShowTvCallbackFailure(const std::exception* caught, HWND window, int line, const char16_t* function);
 
 class KQGUI_API UITvControl : public IObserver {
 public:
@@ -156,7 +162,50 @@ public:
 private:
     static LONG ButtonCallback(CPSUICBPARAM* param);
     LONG act(HWND dialog);
+    // Reads a chosen job-ticket file into the settings in one transaction,
+    // undone when the file fails or the follow-up dialog is cancelled;
+    // false when no file was chosen.
+    bool importSettings(HWND dialog);
     OPTPARAM m_params[1]{};
+};
+
+// A choice among the values of an option feature that its capability
+// offers: the definition's options, with show-all also the capability's
+// further values. An option may carry an action run when it is chosen (25 a
+// dialog, 35 a property sheet, 49 a question); with the ext-push flag the
+// item's button opens the chosen option's dialog or sheet.
+class KQGUI_API UITvComboControl : public UITvControl {
+public:
+    enum OptionAction : int { kOpenDialog = 25, kOpenSheet = 35, kAsk = 49 };
+
+    UITvComboControl(const UITvControlData* definition, UIEventProcessor* eventProcessor, IDataUpdater* writer,
+                     FeatureServices* services, UIDataDrivenStringGenerator* strings);
+    ~UITvComboControl() override;
+    void Initialize(OPTITEM* item) override;
+    int refresh() override;
+    void onChange(const CPSUICBPARAM* param, HWND dialog) override;
+    bool isAvailable() override;
+    void ProcessNotification(const INotification& notification, unsigned priority) override;
+
+private:
+    // The definition's options marked against the capability.
+    std::vector<UIListItem> buildList();
+    LONG selectionFrom(LONG index);
+    bool updateSelection();
+    bool updateExtPush();
+    bool setExtPushEnabled(bool enabled);
+    // The options' disabled flags from the capability; true when one changed.
+    bool updateOptionStates(bool firstOnly);
+    // Runs the chosen option's dialog or sheet; true when confirmed.
+    bool runAction(int kind, int argument, HWND dialog);
+    static LONG ExtPushCallback(CPSUICBPARAM* param);
+
+    std::vector<OPTPARAM> m_params;
+    std::vector<int> m_actionKinds;
+    std::vector<int> m_actionArguments;
+    std::vector<CZString> m_texts;
+    std::unique_ptr<UIOptionFeatureState> m_state;
+    EXTPUSH m_extPush{};
 };
 
 // A choice among the definition's options, all enabled, whose values are

@@ -41,6 +41,8 @@ std::unique_ptr<UITvControl> MakeTvControl(const UITvControlData* definition, UI
     switch (definition->getKind()) {
         case UITvControlData::kNode:
             return std::unique_ptr<UITvControl>(new UITvNodeControl(definition, events, writer, services, strings));
+        case UITvControlData::kCombo:
+            return std::unique_ptr<UITvControl>(new UITvComboControl(definition, events, writer, services, strings));
         case UITvControlData::kSpin:
             return std::unique_ptr<UITvControl>(new UITvSpinControl(definition, events, writer, services, strings));
         case UITvControlData::kButton:
@@ -56,13 +58,6 @@ std::unique_ptr<UITvControl> MakeTvControl(const UITvControlData* definition, UI
         default:
             return nullptr;
     }
-}
-
-void ShowTvEscaped(const std::exception* caught, HWND window) {
-    ZelorException::DisplayExceptionMessage(false, false, caught, CZString(__FILE__), 829,
-                                            CZString(u"SubClassTvTabWinProcProxie"),
-                                            &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), window,
-                                            CZString(), CZString());
 }
 
 void SendPageNotice(WNDPROC previous, HWND dialog, UINT code) {
@@ -139,7 +134,14 @@ UITvTabManager::~UITvTabManager() {
 
 LONG UITvTabManager::SheetCallback(CPSUICBPARAM* param) {
     auto* manager = reinterpret_cast<UITvTabManager*>(param->UserData);
-    return manager != nullptr ? manager->handleCallback(param) : CPSUICB_ACTION_NONE;
+    try {
+        return manager != nullptr ? manager->handleCallback(param) : CPSUICB_ACTION_NONE;
+    } catch (const std::exception& e) {
+        ShowTvCallbackFailure(&e, param->hDlg, __LINE__, u"TvTabCallBack");
+    } catch (...) {
+        ShowTvCallbackFailure(nullptr, param->hDlg, __LINE__, u"TvTabCallBack");
+    }
+    return CPSUICB_ACTION_NONE;
 }
 
 LONG UITvTabManager::handleCallback(CPSUICBPARAM* param) {
@@ -270,9 +272,9 @@ LRESULT UITvTabManager::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         }
         return answer;
     } catch (const std::exception& e) {
-        ShowTvEscaped(&e, dialog);
+        ShowTvCallbackFailure(&e, dialog, 829, u"SubClassTvTabWinProcProxie");
     } catch (...) {
-        ShowTvEscaped(nullptr, dialog);
+        ShowTvCallbackFailure(nullptr, dialog, 829, u"SubClassTvTabWinProcProxie");
     }
     return 0;
 }

@@ -11,10 +11,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "uicomponent/UITvTabManager.h"
-#include "tests/kqgui/FrameTestSupport.h"
-#include "tests/kqgui/GuiTestSupport.h"
-#include "tests/support/DialogTemplateWriter.h"
+#include "tests/kqgui/TvTabTestSupport.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinComPropSheet.h"
@@ -29,152 +26,27 @@ using kqguitest::Numbered;
 
 namespace {
 
-constexpr DWORD kWait = 5000;
+using kqguitest::TvAllRows;
+using kqguitest::TvOnUi;
+constexpr DWORD kWait = kqguitest::kTvWait;
 constexpr int kCopies = 43;
 constexpr int kJobName = 78;
 constexpr int kGutter = 312;  // an integer length in thousandths of a millimetre
 
 UITvControlData::Fields Entry(int kind, int level, const char16_t* label, int feature = 1) {
-    UITvControlData::Fields fields;
-    fields.kind = kind;
-    fields.level = level;
-    fields.label = CZString(label);
-    fields.feature = Numbered(feature);
-    fields.minimum = 1;
-    fields.maximum = 999;
-    fields.maximumLength = 20;
-    return fields;
+    return kqguitest::TvEntry(kind, level, label, feature);
 }
 
-// The host: the print system's sheet with the manager's items as its one plug-in.
-struct Host {
-    kqguitest::ScopedFrameCreator creator;
-    kqguitest::TestRoot root;
-    kqguitest::ScopedRoot scopedRoot{&root};
-    kqguitest::FrameFeatureServices features;
-    kqguitest::Frame frame{features};
-    std::unique_ptr<UITvTabData> definition;
-    std::unique_ptr<UITvTabManager> manager;
-    UIMode mode = UI_MODE_DOCUMENT;
-    // Other pages of the sheet, each counted as a visited page when first shown.
-    int plainPages = 0;
-    std::set<HWND> visited;
-    std::vector<std::string> applied;  // the pages' accepts and the announcements, in order
-    HANDLE sheet = nullptr;
-    PFNCOMPROPSHEET sheetFunction = nullptr;
-};
-// Sent to a plain page: runs the function in lParam on the UI thread.
-constexpr UINT kRunOnUi = WM_APP + 40;
-Host* g_host = nullptr;
-
-INT_PTR PlainPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
-    if (message == WM_INITDIALOG) return TRUE;
-    if (message == kRunOnUi) {
-        (*reinterpret_cast<const std::function<void()>*>(lParam))();
-        return TRUE;
-    }
-    if (message == WM_NOTIFY) {
-        const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
-        if (notice->code == PSN_SETACTIVE && g_host->visited.insert(page).second) {
-            g_host->frame.events.incrementVisitedTabCount();
-        }
-        if (notice->code == PSN_APPLY) {
-            g_host->applied.push_back("page");
-            if (g_host->frame.events.incrementNotificationCount()) {
-                g_host->frame.events.resetNotificationCount();
-                g_host->frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_MAIN_APPLY, nullptr);
-            }
-        }
-    }
-    return FALSE;
-}
-
-LONG PlugIn(PPROPSHEETUI_INFO info, LPARAM lParam) {
-    Host& host = *g_host;
-    if (info->Reason == PROPSHEETUI_REASON_GET_INFO_HEADER) {
-        reinterpret_cast<PPROPSHEETUI_INFO_HEADER>(lParam)->pTitle = const_cast<LPWSTR>(u"Printer Properties");
-        return 1;
-    }
-    if (info->Reason != PROPSHEETUI_REASON_INIT) return 1;
-    host.sheet = info->hComPropSheet;
-    host.sheetFunction = info->pfnComPropSheet;
-    static const std::vector<WORD> page = kqtest::TemplateWriter().Build(
-        false, WS_POPUP | WS_CAPTION, 180, 120, "Paper", {{WS_CHILD | WS_VISIBLE, 6, 6, 80, 10, 200, 0x0082, nullptr, "Paper"}});
-    for (int i = 0; i < host.plainPages; ++i) {
-        PROPSHEETPAGEW sheetPage{};
-        sheetPage.dwSize = sizeof sheetPage;
-        sheetPage.dwFlags = PSP_DLGINDIRECT;
-        sheetPage.pResource = kqtest::AsTemplate(page);
-        sheetPage.pfnDlgProc = PlainPageProc;
-        if (info->pfnComPropSheet(info->hComPropSheet, CPSFUNC_ADD_PROPSHEETPAGEW,
-                                  reinterpret_cast<LPARAM>(&sheetPage), 0) == 0) {
-            return -1;
-        }
-    }
-    host.manager = std::make_unique<UITvTabManager>(host.definition.get(), GetUIDllModuleHandle(),
-                                                    info->hComPropSheet, info->pfnComPropSheet, &host.frame.events,
-                                                    &host.frame.services, &host.features, host.mode,
-                                                    &host.frame.strings, &host.frame.product);
-    return host.manager->getSheetAnswer() != 0 ? 1 : -1;
-}
-
-// The tree's rows depth first, indented by depth.
-void Rows(HWND tree, HTREEITEM item, int depth, std::vector<std::u16string>& out) {
-    for (; item != nullptr; item = reinterpret_cast<HTREEITEM>(
-                                SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-        WCHAR text[128] = {};
-        TVITEMW row{};
-        row.mask = TVIF_TEXT;
-        row.hItem = item;
-        row.pszText = text;
-        row.cchTextMax = 128;
-        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&row));
-        out.push_back(std::u16string(static_cast<size_t>(depth), u' ') + text);
-        Rows(tree,
-             reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))),
-             depth + 1, out);
-    }
-}
-
-std::vector<std::u16string> AllRows(HWND tree) {
-    std::vector<std::u16string> rows;
-    Rows(tree, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), 0, rows);
-    return rows;
-}
-
-class UITvTabManagerTest : public ::testing::Test {
+class UITvTabManagerTest : public kqguitest::TvTabTest {
 protected:
     void SetUp() override {
-        g_host = &host;
+        TvTabTest::SetUp();
         host.features.GetIntegerFeature(Numbered(kCopies)).SetValue(3);
         host.features.GetStringFeature(Numbered(kJobName)).SetValue(CZString(u"Report"));
         host.features.GetIntegerFeature(Numbered(kGutter)).SetValue(UITvPointsSpinControl::ThousandthsOfMillimetreOf(9));
         for (int feature : {kCopies, kJobName, kGutter}) host.features.Support(feature);
     }
-    void TearDown() override { g_host = nullptr; }
-    void Define(const std::vector<UITvControlData::Fields>& entries) {
-        host.definition = std::make_unique<UITvTabData>(CZString(u"Advanced Options"), nullptr, entries);
-    }
-    // Runs the sheet; actions get the frame, the tree page and its tree.
-    LONG Run(const std::function<void(HWND, HWND, HWND)>& actions) {
-        PlatformScriptedUser user([&] {
-            HWND frame = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kWait);
-            ASSERT_NE(frame, nullptr);
-            ASSERT_TRUE(PlatformWaitForIdle(frame, kWait));
-            const int last = static_cast<int>(SendMessageW(
-                                 reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETTABCONTROL, 0, 0)), TCM_GETITEMCOUNT, 0, 0)) -
-                             1;
-            ASSERT_TRUE(SendMessageW(frame, PSM_SETCURSEL, static_cast<WPARAM>(last), 0));
-            ASSERT_TRUE(PlatformWaitForIdle(frame, kWait));
-            HWND page = reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0));
-            actions(frame, page, GetDlgItem(page, kTreeViewId));
-        });
-        const LONG result = CommonPropertySheetUIW(nullptr, PlugIn, 0, nullptr);
-        EXPECT_EQ(user.Finish(), "");
-        return result;
-    }
     void PlayPrinterMode(bool admin);
-    Host host;
 };
 
 TEST_F(UITvTabManagerTest, HeadingsWithNothingBelowThemAreDroppedButTheLastStays) {
@@ -185,7 +57,7 @@ TEST_F(UITvTabManagerTest, HeadingsWithNothingBelowThemAreDroppedButTheLastStays
             Entry(UITvControlData::kNode, 0, u"Last")});
     std::vector<std::u16string> rows;
     EXPECT_EQ(Run([&](HWND frame, HWND, HWND tree) {
-                  rows = AllRows(tree);
+                  rows = TvAllRows(tree);
                   kqguitest::CaptureState(frame, "items");
                   EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));
               }),
@@ -220,7 +92,7 @@ TEST_F(UITvTabManagerTest, EditsAreWrittenInTheirUnits) {
         ASSERT_TRUE(PlatformChooseItem(tree, 4));
         settle();
         kqguitest::CaptureState(frame, "spin");
-        rows = AllRows(tree);
+        rows = TvAllRows(tree);
         EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDOK)));
     });
     int gutter = 0;
@@ -317,10 +189,6 @@ TEST_F(UITvTabManagerTest, InPrinterModeTheAdministratorsHotKeyOpensTheirDialog)
 
 TEST_F(UITvTabManagerTest, InPrinterModeTheHotKeyDoesNothingForOtherUsers) { PlayPrinterMode(false); }
 
-void OnUi(HWND plainPage, const std::function<void()>& action) {
-    SendMessageW(plainPage, kRunOnUi, 0, reinterpret_cast<LPARAM>(&action));
-}
-
 std::u16string TabText(HWND frame, int index) {
     WCHAR text[64] = {};
     TCITEMW item{};
@@ -347,9 +215,9 @@ TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndT
         settle();
         HWND paper = reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0));
         // Renamed on the first activation event only.
-        OnUi(paper, [&] { host.frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_TAB_ACTIVATED, page); });
+        TvOnUi(paper, [&] { host.frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_TAB_ACTIVATED, page); });
         titles.push_back(TabText(frame, 2));
-        OnUi(paper, [&] {
+        TvOnUi(paper, [&] {
             HANDLE pages[3] = {};
             host.sheetFunction(host.sheet, CPSFUNC_GET_HPSUIPAGES, reinterpret_cast<LPARAM>(pages), 3);
             host.sheetFunction(host.sheet, CPSFUNC_SET_PSUIPAGE_TITLEW, reinterpret_cast<LPARAM>(pages[2]),
@@ -358,7 +226,7 @@ TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndT
         });
         titles.push_back(TabText(frame, 2));
         // Another page's defaults leave this page alone; its own restore and announce.
-        OnUi(paper, [&] {
+        TvOnUi(paper, [&] {
             host.features.GetIntegerFeature(Numbered(kCopies)).SetValue(5);
             host.frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_DEFAULT, paper);
             changesForOtherPage = userChanges.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL);
@@ -442,7 +310,7 @@ TEST_F(UITvTabManagerTest, APointsComboWritesTheChosenValueAndFollowsAChangeMade
     LONG selectionAfterElsewhere = -1;
     Run([&](HWND frame, HWND, HWND tree) {
         auto settle = [&] { EXPECT_TRUE(PlatformWaitForIdle(frame, kWait)); };
-        rows = AllRows(tree);
+        rows = TvAllRows(tree);
         ASSERT_TRUE(PlatformChooseItem(tree, 2));
         settle();
         ASSERT_TRUE(PlatformChooseItem(GetDlgItem(tree, 9030), 2));
@@ -451,7 +319,7 @@ TEST_F(UITvTabManagerTest, APointsComboWritesTheChosenValueAndFollowsAChangeMade
         ASSERT_TRUE(SendMessageW(frame, PSM_SETCURSEL, 0, 0));
         settle();
         HWND paper = reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0));
-        OnUi(paper, [&] {
+        TvOnUi(paper, [&] {
             host.features.GetIntegerFeature(Numbered(kGutter)).GetValue(written);
             ASSERT_TRUE(SendMessageW(frame, PSM_SETCURSEL, 1, 0));
             host.features.GetIntegerFeature(Numbered(kGutter)).SetValue(2822);

@@ -1,0 +1,79 @@
+#include "uicomponent/UIOptionFeatureState.h"
+
+#include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/OptionCapability.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+
+namespace {
+constexpr DataModelIds::tagValueEnum kPickUnspecified = static_cast<DataModelIds::tagValueEnum>(5001);
+constexpr DataModelIds::tagValueEnum kPickUserDefined = static_cast<DataModelIds::tagValueEnum>(1);
+
+UIListItem* FirstPickItemOf(std::vector<UIListItem>& items, DataModelIds::tagValueEnum value) {
+    for (UIListItem& item : items) {
+        if (item.value == value) return &item;
+    }
+    return nullptr;
+}
+}  // namespace
+
+UIOptionFeatureState::UIOptionFeatureState(FeatureServices& services, const FeatureIdWithContext& feature)
+    : m_feature(feature), m_services(services) {
+    readCapability();
+}
+
+UIOptionFeatureState::~UIOptionFeatureState() = default;
+
+void UIOptionFeatureState::readCapability() {
+    m_capability = m_services.GetOptionFeature(m_feature).GetOptionCapabilities();
+}
+
+const InterpretedState* UIOptionFeatureState::getInterpretedState() const {
+    return m_capability ? &m_capability->GetInterpretedState() : nullptr;
+}
+
+void UIOptionFeatureState::buildItems(std::vector<UIListItem>& items, const FeatureIdWithContext& feature,
+                                      FeatureServices& services, const OptionCapability* capability, int listKind,
+                                      bool addMissing) {
+    if (capability == nullptr) return;
+    if (listKind != kComboOrList && listKind != kListBox && listKind != kRadioButtons && listKind != kMenu) {
+        return;
+    }
+    ValueId current;  // 5001 until read
+    const bool hasValue = services.GetOptionFeature(feature).GetValue(current, FeatureRef::UFAE_NO_ASSERT);
+    bool currentFound = false;
+    if (!capability->IsRequired()) {
+        if (UIListItem* unspecified = FirstPickItemOf(items, kPickUnspecified)) {
+            unspecified->supported = true;
+            unspecified->enabled = !capability->GetUnspecifiedInterpretedState().IsDisabled() &&
+                                   (listKind != kMenu || !capability->GetInterpretedState().IsDisabled());
+            unspecified->selected = !hasValue;
+            if (!hasValue) currentFound = true;
+        }
+    }
+    for (int i = 0; i < capability->GetNumberOfValues(); ++i) {
+        const OptionWithState& option = capability->GetOptionWithState(static_cast<unsigned>(i));
+        const DataModelIds::tagValueEnum value = option.GetValueId().GetValueEnum();
+        const bool selected = hasValue && current.GetValueEnum() == value;
+        UIListItem* item = FirstPickItemOf(items, value);
+        if (item == nullptr) {
+            if (!addMissing) continue;
+            items.emplace_back();
+            item = &items.back();
+            item->text = option.GetOptionDisplayString();
+            item->value = value;
+        }
+        item->supported = true;
+        item->enabled = !option.GetInterpretedState().IsDisabled();
+        item->selected = selected;
+        if (selected) currentFound = true;
+    }
+    if (capability->SupportsUserDefinedValues()) {
+        for (UIListItem& item : items) {
+            if (item.value != kPickUserDefined) continue;
+            item.supported = true;
+            item.enabled = true;
+            item.selected = !currentFound && current.GetValueEnum() != kPickUnspecified;
+        }
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// UIOptionFeatureState: the option capability of one option feature, read
+// through the feature services, and buildItems, which marks a pick list's
+// entries against it: which values are offered (supported), which may be
+// chosen (enabled) and which holds the current value (selected).
+#include <memory>
+#include <vector>
+#include "uicomponent/KqGuiApi.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
+#include "utilities/utilitiesdll/CZString.h"
+
+class FeatureServices;
+class InterpretedState;
+class OptionCapability;
+
+// One entry of a pick list while it is built.
+struct KQGUI_API UIListItem {
+    CZString text;
+    DataModelIds::tagValueEnum value = static_cast<DataModelIds::tagValueEnum>(0);
+    int word = 0;
+    // Bit 0: skipped when a picture cycles the selection.
+    int pictureFlags = 0;
+    unsigned char mark = 0;
+    bool supported = false;
+    bool enabled = false;
+    bool selected = false;
+};
+
+class KQGUI_API UIOptionFeatureState {
+public:
+    // The list kinds buildItems serves.
+    enum ListKind : int { kComboOrList = 5, kListBox = 6, kRadioButtons = 8, kMenu = 23 };
+
+    // Reads the capability at once; the services are not owned.
+    UIOptionFeatureState(FeatureServices& services, const FeatureIdWithContext& feature);
+    ~UIOptionFeatureState();
+    UIOptionFeatureState(const UIOptionFeatureState&) = delete;
+    UIOptionFeatureState& operator=(const UIOptionFeatureState&) = delete;
+
+    void readCapability();
+    // Null when the feature has no option capability.
+    const OptionCapability* getCapability() const { return m_capability.get(); }
+    // Of the capability node; null without one.
+    const InterpretedState* getInterpretedState() const;
+
+    // Marks items against capability (the unspecified entry 5001 unless the
+    // capability is required, each offered value, the user-defined entry 1
+    // when user-defined values are allowed); with addMissing, offered values
+    // no item has are appended. Other list kinds, or no capability, leave
+    // items alone.
+    static void buildItems(std::vector<UIListItem>& items, const FeatureIdWithContext& feature,
+                           FeatureServices& services, const OptionCapability* capability, int listKind,
+                           bool addMissing);
+
+private:
+    FeatureIdWithContext m_feature;
+    FeatureServices& m_services;
+    std::unique_ptr<const OptionCapability> m_capability;
+};
