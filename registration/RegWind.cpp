@@ -12,6 +12,7 @@
 #include "platform/WinUserDraw.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/AccessibilitySettings.h"
+#include "registration/AttachmentKeeper.h"
 #include "registration/Constraint.h"
 #include "registration/PageBackground.h"
 #include "registration/PmCommandLineInfo.h"
@@ -177,6 +178,8 @@ void RegWind::DestroyPages() {
     m_cancelTemplate = 0;
     m_derived.RemoveAll();
     DeleteAllConstraints();
+    // No element is left to hold an attachment.
+    AttachmentKeeper::Get().DeleteAll();
 }
 
 int RegWind::FindPageNamed(const PmString& name) const {
