@@ -15,6 +15,8 @@ public:
     ~CHoverButton() override;
 
     bool IsHovering() const { return m_hovering; }
+    // The element's state; CButton::GetState is the window's.
+    using PmControl::GetState;
 
 protected:
     DECLARE_MESSAGE_MAP()

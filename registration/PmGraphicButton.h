@@ -15,6 +15,8 @@ public:
     ~PmGraphicButton() override;
 
     bool IsFocused() const { return m_focused; }
+    // The element's state; CButton::GetState is the window's.
+    using PmControl::GetState;
     void DrawItem(LPDRAWITEMSTRUCT item) override;
 
 protected:

@@ -38,6 +38,20 @@ int PmToggleButton::SetState(int state) {
     return result;
 }
 
+WCHAR* PmToggleButton::GetValue(WCHAR* buffer, int capacity) {
+    if (buffer == nullptr || capacity <= 0) return buffer;
+    const bool pressed = PmControl::GetState(nullptr) != 0 && capacity > 1;
+    buffer[0] = pressed ? u'1' : u'\0';
+    if (pressed) buffer[1] = u'\0';
+    return buffer;
+}
+
+WCHAR* PmToggleButton::GetValueAndSecond(WCHAR* value, int capacity, WCHAR** second, int secondCapacity) {
+    GetValue(value, capacity);
+    if (second != nullptr && *second != nullptr && GetSecondValue(*second, secondCapacity) == nullptr) *second = nullptr;
+    return value;
+}
+
 LRESULT PmToggleButton::OnLeftButtonUp(WPARAM wParam, LPARAM lParam) {
     if (!MouseInClient(m_hWnd, lParam)) return DefWindowProc(WM_LBUTTONUP, wParam, lParam);
     const int state = PmControl::GetState(nullptr);

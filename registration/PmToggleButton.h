@@ -19,6 +19,11 @@ public:
 
     // The state change (command 1001), then the pressed or released picture.
     int SetState(int state) override;
+    // "1" while pressed, else empty.
+    WCHAR* GetValue(WCHAR* buffer, int capacity) override;
+    WCHAR* GetValueAndSecond(WCHAR* value, int capacity, WCHAR** second, int secondCapacity) override;
+    // The element's state; CButton::GetState is the window's.
+    using PmControl::GetState;
 
 protected:
     DECLARE_MESSAGE_MAP()
