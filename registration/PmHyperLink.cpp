@@ -50,6 +50,19 @@ void PmHyperLink::ApplyFont(PmFont* font) {
     Refresh();
 }
 
+// The page under the link is painted again first: the link's text is
+// drawn transparently.
+void PmHyperLink::Redraw() {
+    HWND parent = ::GetParent(m_hWnd);
+    RECT area{};
+    ::GetClientRect(m_hWnd, &area);
+    if (parent != nullptr) {
+        ::MapWindowPoints(m_hWnd, parent, reinterpret_cast<POINT*>(&area), 2);
+        ::InvalidateRect(parent, &area, TRUE);
+    }
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
 COLORREF PmHyperLink::GetTextColor() const {
     return (m_hovering || m_focused ? m_active : m_normal).ToColorRef();
 }
@@ -71,7 +84,7 @@ void PmHyperLink::OnClicked() {
 LRESULT PmHyperLink::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (!m_hovering) {
         m_hovering = true;
-        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        Redraw();
         ::SetCapture(m_hWnd);
     } else if (!MouseInClient(m_hWnd, lParam)) {
         ::ReleaseCapture();
@@ -81,14 +94,14 @@ LRESULT PmHyperLink::OnMouseMove(WPARAM wParam, LPARAM lParam) {
 
 LRESULT PmHyperLink::OnCaptureChanged(WPARAM wParam, LPARAM lParam) {
     m_hovering = false;
-    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    Redraw();
     return DefWindowProc(WM_CAPTURECHANGED, wParam, lParam);
 }
 
 LRESULT PmHyperLink::OnSetFocus(WPARAM wParam, LPARAM lParam) {
     if (reinterpret_cast<HWND>(wParam) != m_hWnd) {
         m_focused = true;
-        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        Redraw();
     }
     return DefWindowProc(WM_SETFOCUS, wParam, lParam);
 }
@@ -96,7 +109,7 @@ LRESULT PmHyperLink::OnSetFocus(WPARAM wParam, LPARAM lParam) {
 LRESULT PmHyperLink::OnKillFocus(WPARAM wParam, LPARAM lParam) {
     if (reinterpret_cast<HWND>(wParam) != m_hWnd) {
         m_focused = false;
-        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        Redraw();
     }
     return DefWindowProc(WM_KILLFOCUS, wParam, lParam);
 }

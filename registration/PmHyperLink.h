@@ -41,6 +41,7 @@ protected:
     LRESULT OnGetDlgCode(WPARAM, LPARAM) { return DLGC_WANTCHARS; }
 
 private:
+    void Redraw();
     CFont m_font;
     bool m_hovering = false;
     bool m_focused = false;
