@@ -41,6 +41,12 @@ namespace {
 
 constexpr int kValueCapacity = 256;
 
+void DetachElementTree(PmWind* element) {
+    if (element == nullptr) return;
+    element->DetachAll();
+    for (int i = 0; i < element->GetChildCount(); ++i) DetachElementTree(element->GetChild(i));
+}
+
 void RegisterWizardTemplatesOnce() {
     static HINSTANCE registered = reinterpret_cast<HINSTANCE>(-1);
     const HINSTANCE module = AfxGetResourceHandle();
@@ -178,7 +184,9 @@ void RegWind::DestroyPages() {
     m_cancelTemplate = 0;
     m_derived.RemoveAll();
     DeleteAllConstraints();
-    // No element is left to hold an attachment.
+    // Elements made outside a page stay; they let go of the attachments
+    // before these go.
+    for (int i = 0; i < GetChildCount(); ++i) DetachElementTree(GetChild(i));
     AttachmentKeeper::Get().DeleteAll();
 }
 
