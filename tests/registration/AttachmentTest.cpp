@@ -125,6 +125,10 @@ TEST(AttachmentTest, AChosenCountrySwapsListsFieldsAndRequirements) {
     EXPECT_EQ(keeper.GetCount(), 6) << "the unknown kind is not defined";
     EXPECT_EQ(keeper.Find(PmString(u"STATEUS")), keeper.Find(PmString(u"StateUS")));
     EXPECT_EQ(w.Element("CTRY")->GetAttachmentCount(), 5) << "the unknown name and tag attach nothing";
+    const auto* hideZip = dynamic_cast<HideShowAttachment*>(keeper.Find(PmString(u"hidezip")));
+    ASSERT_NE(hideZip, nullptr);
+    EXPECT_EQ(hideZip->m_hide.GetCount(), 1) << "an empty tag names nothing to hide";
+    EXPECT_EQ(hideZip->m_options, 0x7u);
     w.wizard->ShowWizard(0);
     PmWind* country = w.Element("CTRY");
     PmWind* zip = w.Element("_ZIP");
