@@ -1,6 +1,7 @@
 #include "registration/Attachable.h"
 
 bool Attachment::Run(Attachable* target, int event) {
+    if (m_discarded) return true;
     if ((EventMask() & event) == 0) return false;
     return Execute(target, event);
 }

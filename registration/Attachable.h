@@ -29,10 +29,17 @@ public:
     virtual Attachment* CreateNamed(const PmString& name) = 0;
     virtual void Parse(PmStrStream& stream) = 0;
 
-    // False when the event is not in EventMask, else what Execute answers.
+    // True, running nothing, once discarded; false when the event is not
+    // in EventMask; else what Execute answers.
     bool Run(Attachable* target, int event);
+    // A discarded attachment stays alive for the pairs that hold it.
+    void Discard() { m_discarded = true; }
+    bool IsDiscarded() const { return m_discarded; }
 
     PmString m_name;
+
+private:
+    bool m_discarded = false;
 };
 
 class Attachable {

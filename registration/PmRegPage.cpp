@@ -5,6 +5,7 @@
 #include "platform/afx/CWinApp.h"
 #include "registration/PageBackground.h"
 #include "registration/PmCombo.h"
+#include "registration/PmHyperLink.h"
 #include "registration/PmPushButton.h"
 #include "registration/PmStateButton.h"
 #include "registration/ScriptReader.h"
@@ -87,6 +88,7 @@ LRESULT PmRegPage::OnPageColour(WPARAM, LPARAM) { return reinterpret_cast<LRESUL
 
 LRESULT PmRegPage::OnCommandMessage(WPARAM wParam, LPARAM lParam) {
     if (PmPushButton::ReflectClick(reinterpret_cast<HWND>(lParam), HIWORD(wParam))) return 0;
+    if (PmHyperLink::ReflectClick(reinterpret_cast<HWND>(lParam), HIWORD(wParam))) return 0;
     if (PmCombo::ReflectNotify(reinterpret_cast<HWND>(lParam), HIWORD(wParam))) return 0;
     return DefWindowProc(WM_COMMAND, wParam, lParam);
 }

@@ -4,6 +4,7 @@
 #include "platform/WinEdit.h"
 #include "platform/WinString.h"
 #include "registration/Constraint.h"
+#include "registration/PmFont.h"
 
 namespace {
 
@@ -240,6 +241,16 @@ void PmWind::SetTextTemplate(const WCHAR* text) {
     } else {
         m_textTemplate = std::make_unique<PmString>(text);
     }
+}
+
+void PmWind::ApplyFont(PmFont* font) {
+    if (font == nullptr) return;
+    if (HWND window = GetHwnd()) ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font->m_hObject), TRUE);
+    SetAlignment(static_cast<WCHAR>(static_cast<unsigned char>(font->GetFirstAlignment())),
+                 static_cast<WCHAR>(static_cast<unsigned char>(font->GetSecondAlignment())));
+    m_textColor = font->GetColor();
+    m_fontColor = font->GetColor();
+    Refresh();
 }
 
 void PmWind::Refresh() {

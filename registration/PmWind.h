@@ -15,6 +15,7 @@
 #include "registration/PmString.h"
 
 class Constraint;
+class PmFont;
 
 // Style bits of the elements (their meaning depends on the kind).
 enum PmStyle : unsigned {
@@ -102,6 +103,9 @@ public:
     virtual void ShowElement(const FieldTag& tag, bool show);
     virtual void EnableElement(const FieldTag& tag, bool enable);
     virtual void SetAlignment(WCHAR, WCHAR) {}
+    // The font on the window, its alignment letters, its colour as text and
+    // font colour, then Refresh; nothing for null.
+    virtual void ApplyFont(PmFont* font);
     virtual void AddBorder();
     // Null removes the template.
     virtual void SetTextTemplate(const WCHAR* text);

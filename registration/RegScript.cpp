@@ -24,6 +24,15 @@ const int kEndSkip = LookupKeyword(PmString(u"ENDSKIP"));
 const int kInclude = LookupKeyword(PmString(u"INCLUDE"));
 const int kEnd = LookupKeyword(PmString(u"END"));
 
+// WIND and the page directives: windows that take no font.
+bool IsWindowDirective(int code) {
+    static const int codes[] = {LookupKeyword(PmString(u"WIND")), LookupKeyword(PmString(u"PAGE")),
+                                LookupKeyword(PmString(u"METHODPAGE")), LookupKeyword(PmString(u"MODEMPAGE"))};
+    for (int known : codes)
+        if (code == known) return true;
+    return false;
+}
+
 // The program's own folder, with its trailing backslash.
 PmString ProgramFolder() {
     WCHAR path[MAX_PATH + 1] = {};
@@ -74,6 +83,7 @@ void RegScript::Reset() {
     m_nested = false;
     m_page = nullptr;
     m_modemPage = nullptr;
+    m_font = nullptr;
     m_parent = m_wizard;
     PageBackgroundInForce().colour.reset();
 }
@@ -87,6 +97,7 @@ void RegScript::Clear() {
     m_stream = nullptr;
     m_page = nullptr;
     m_modemPage = nullptr;
+    m_font = nullptr;
     m_parent = m_wizard;
     DeleteLists();
     ClearStringTables();
@@ -137,7 +148,10 @@ int RegScript::ParseScript(PmStrStream* stream) {
                 IncludeFile(folder + file);
             }
         } else if (code >= 0) {
+            PmWind* parent = m_parent;
+            const int before = parent != nullptr ? parent->GetChildCount() : 0;
             ExecuteDirective(code, firstEdit);
+            if (!IsWindowDirective(code)) ApplyFontToNew(parent, before);
         }
     }
     if (m_wizard != nullptr) {

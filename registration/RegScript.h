@@ -11,6 +11,7 @@
 #include "registration/PmStringList.h"
 
 class FieldList;
+class PmFont;
 class PmRegPage;
 class PmWind;
 class RegWind;
@@ -71,6 +72,8 @@ public:
     // refused with a debug line each.
     void ParseServerText(const PmString& text, PmRegPage* page);
 
+    // The font FONT or USEFONT chose, applied to every control made after it.
+    PmFont* GetCurrentFont() const { return m_font; }
     const LangCode& GetLanguage() const { return m_language; }
     const PmString& GetStartText() const { return m_startText; }
 
@@ -88,6 +91,10 @@ private:
     void SetConstraintTries();
     void GetExternalFields();
     void Accessibility();
+    void Attach();
+    // The current font on the controls the directive added to parent after
+    // its first `before` children.
+    void ApplyFontToNew(PmWind* parent, int before);
     void DeleteLists();
     void Include(PmStrStream& stream);
 
@@ -102,6 +109,7 @@ private:
     PmWind* m_parent = nullptr;
     PmRegPage* m_page = nullptr;
     PmRegPage* m_modemPage = nullptr;
+    PmFont* m_font = nullptr;
     WindFactory m_windFactory;
     const FieldList* m_commandLineHeaders = nullptr;
 };

@@ -8,6 +8,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinUser.h"
 #include "registration/AccessibilitySettings.h"
+#include "registration/AttachmentKeeper.h"
+#include "registration/CHoverButton.h"
 #include "registration/Constraint.h"
 #include "registration/PageBackground.h"
 #include "registration/PmBox.h"
@@ -18,13 +20,18 @@
 #include "registration/PmDataHolder.h"
 #include "registration/PmDibWind.h"
 #include "registration/PmEdit.h"
+#include "registration/PmFont.h"
+#include "registration/PmGraphicButton.h"
 #include "registration/PmGroups.h"
+#include "registration/PmHorizRule.h"
+#include "registration/PmHyperLink.h"
 #include "registration/PmPopup.h"
 #include "registration/PmMaskEdit.h"
 #include "registration/PmPushButton.h"
 #include "registration/PmRegPage.h"
 #include "registration/PmStateButton.h"
 #include "registration/PmStringTable.h"
+#include "registration/PmToggleButton.h"
 #include "registration/RegScript.h"
 #include "registration/RegWind.h"
 #include "registration/ScriptReader.h"
@@ -68,7 +75,12 @@ struct DirectiveCodes {
         basicGroup = DirectiveCode(u"BASICGROUP"), checkGroup = DirectiveCode(u"CHECKGROUP"),
         group = DirectiveCode(u"GROUP"), multiGroup = DirectiveCode(u"MULTIGROUP"),
         radioColour = DirectiveCode(u"SETRADIOCOLOR"), popup = DirectiveCode(u"POPUP"),
-        dateField = DirectiveCode(u"DATEFIELD");
+        dateField = DirectiveCode(u"DATEFIELD"), font = DirectiveCode(u"FONT"), useFont = DirectiveCode(u"USEFONT"),
+        fontWeight = DirectiveCode(u"SETFONTWEIGHT"), fontColour = DirectiveCode(u"SETFONTCOLOR"),
+        hoverButton = DirectiveCode(u"HOVERBUTTON"), graphicButton = DirectiveCode(u"GRAPHICBUTTON"),
+        toggleButton = DirectiveCode(u"TOGGLEBUTTON"), hyperlink = DirectiveCode(u"HYPERLINK"),
+        horizRule = DirectiveCode(u"HORIZRULE"), attachment = DirectiveCode(u"ATTACHMENT"),
+        attach = DirectiveCode(u"ATTACH");
 };
 
 const DirectiveCodes& Codes() {
@@ -336,6 +348,22 @@ void RegScript::Accessibility() {
     settings.Refresh();
 }
 
+void RegScript::Attach() {
+    const FieldTag tag = ReadTag(*m_stream);
+    const PmString name = ReadWord(*m_stream);
+    const long mask = ReadHexadecimal(*m_stream);
+    if (m_wizard == nullptr) return;
+    PmWind* element = tag == FieldTag("!REG") ? m_wizard : m_wizard->FindByTag(tag);
+    Attachment* attachment = AttachmentKeeper::Get().Find(name);
+    if (element != nullptr && attachment != nullptr) element->Attach(attachment, static_cast<int>(mask));
+}
+
+void RegScript::ApplyFontToNew(PmWind* parent, int before) {
+    if (m_font == nullptr || parent == nullptr) return;
+    for (int i = before; i < parent->GetChildCount(); ++i)
+        if (PmWind* element = parent->GetChild(i)) element->ApplyFont(m_font);
+}
+
 void RegScript::ReadConstraintRef() {
     const FieldTag tag = ReadTag(*m_stream);
     // The name may be empty (the nameless free-text constraint): the blanks
@@ -579,6 +607,32 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
     } else if (code == c.accessibility) {
         SkipBlanks(s);
         Accessibility();
+    } else if (code == c.font) {
+        m_font = PmFontMgr::Get().AddFont(s);
+    } else if (code == c.useFont) {
+        m_font = PmFontMgr::Get().FindFont(ReadPlainWord(s));
+    } else if (code == c.fontWeight) {
+        SetFontWeight(static_cast<int>(ReadDecimal(s)));
+        SkipRestOfLine(s);
+    } else if (code == c.fontColour) {
+        const long red = ReadDecimal(s), green = ReadDecimal(s), blue = ReadDecimal(s);
+        SetFontColor(static_cast<unsigned short>(red), static_cast<unsigned short>(green),
+                     static_cast<unsigned short>(blue));
+        SkipRestOfLine(s);
+    } else if (code == c.hoverButton) {
+        if (m_parent != nullptr) new CHoverButton(s, m_parent);
+    } else if (code == c.graphicButton) {
+        if (m_parent != nullptr) new PmGraphicButton(s, m_parent);
+    } else if (code == c.toggleButton) {
+        if (m_parent != nullptr) new PmToggleButton(s, m_parent);
+    } else if (code == c.hyperlink) {
+        if (m_parent != nullptr) new PmHyperLink(s, m_parent);
+    } else if (code == c.horizRule) {
+        if (m_parent != nullptr) new PmHorizRule(s, m_parent);
+    } else if (code == c.attachment) {
+        AttachmentKeeper::Get().Define(s);
+    } else if (code == c.attach) {
+        Attach();
     }
     // Directives of later parts are read over.
 }

@@ -12,6 +12,7 @@
 #include "platform/WinUserDraw.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/AccessibilitySettings.h"
+#include "registration/AttachmentKeeper.h"
 #include "registration/Constraint.h"
 #include "registration/PageBackground.h"
 #include "registration/PmCommandLineInfo.h"
@@ -39,6 +40,12 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kValueCapacity = 256;
+
+void DetachElementTree(PmWind* element) {
+    if (element == nullptr) return;
+    element->DetachAll();
+    for (int i = 0; i < element->GetChildCount(); ++i) DetachElementTree(element->GetChild(i));
+}
 
 void RegisterWizardTemplatesOnce() {
     static HINSTANCE registered = reinterpret_cast<HINSTANCE>(-1);
@@ -177,6 +184,10 @@ void RegWind::DestroyPages() {
     m_cancelTemplate = 0;
     m_derived.RemoveAll();
     DeleteAllConstraints();
+    // Elements made outside a page stay; they let go of the attachments
+    // before these go.
+    for (int i = 0; i < GetChildCount(); ++i) DetachElementTree(GetChild(i));
+    AttachmentKeeper::Get().DeleteAll();
 }
 
 int RegWind::FindPageNamed(const PmString& name) const {

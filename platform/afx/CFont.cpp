@@ -8,8 +8,12 @@ BOOL CFont::CreateFontIndirect(const LOGFONTW* font) {
 
 BOOL CFont::CreatePointFont(int pointSize, LPCWSTR faceName) {
     LOGFONTW font = {};
-    // Tenths of a point at 96 pixels per inch; negative: the character height.
-    font.lfHeight = -((pointSize * 96 + 360) / 720);
+    // Tenths of a point at the screen's vertical resolution; negative: the
+    // character height.
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = screen != nullptr ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr) ::ReleaseDC(nullptr, screen);
+    font.lfHeight = -::MulDiv(pointSize, dpi, 720);
     font.lfWeight = 400;
     for (int i = 0; faceName != nullptr && faceName[i] != u'\0' && i < LF_FACESIZE - 1; ++i) {
         font.lfFaceName[i] = faceName[i];

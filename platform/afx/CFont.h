@@ -11,7 +11,7 @@ public:
     CFont& operator=(const CFont&) = delete;
 
     BOOL CreateFontIndirect(const LOGFONTW* font);
-    // The face at pointSize tenths of a point on the screen's 96 dpi.
+    // The face at pointSize tenths of a point on the screen (its LOGPIXELSY).
     BOOL CreatePointFont(int pointSize, LPCWSTR faceName);
     BOOL GetLogFont(LOGFONTW* font) const;
     BOOL DeleteObject();

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/WinMenu.h"
 #include "platform/WinThread.h"
 #include "platform/afx/CWinApp.h"
 
@@ -178,8 +179,17 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (OnWndMsg(message, wParam, lParam, &result)) return result;
+    // Unhandled by the parent, an owner-drawn control's drawing goes back to
+    // the control's own object.
+    if (message == WM_DRAWITEM && lParam != 0) {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        CWnd* child = item->CtlType != ODT_MENU ? FromHandlePermanent(item->hwndItem) : nullptr;
+        if (child != nullptr && child != this && child->OnChildNotify(message, wParam, lParam, &result)) return result;
+    }
     return DefWindowProc(message, wParam, lParam);
 }
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_superProc != nullptr) return ::CallWindowProcW(m_superProc, m_hWnd, message, wParam, lParam);

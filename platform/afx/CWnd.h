@@ -101,6 +101,9 @@ public:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The procedure the framework's replaced, else the system's default.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // A message the window sent its parent about itself (WM_DRAWITEM),
+    // reflected back to it; TRUE when it answered *result.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // After the window's last message (WM_NCDESTROY); the object is detached.
     virtual void PostNcDestroy() {}
 

@@ -1,6 +1,9 @@
 // The framework's controls and fonts over the platform's windows and GDI.
 #include <gtest/gtest.h>
 
+#include "platform/WinError.h"
+#include "platform/WinRegistry.h"
+#include "platform/WinUserDraw.h"
 #include "platform/afx/CButton.h"
 #include "platform/afx/CEdit.h"
 #include "platform/afx/CFont.h"
@@ -38,6 +41,16 @@ TEST(ControlsTest, PointFonts) {
     EXPECT_EQ(std::u16string(described.lfFaceName), u"Arial");
     EXPECT_TRUE(font.DeleteObject());
     EXPECT_EQ(static_cast<HFONT>(font), nullptr);
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, KQ_LOOK_SETTINGS_KEY, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const DWORD dpi = 120;
+    RegSetValueExW(key, u"ScreenDpi", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+    RegCloseKey(key);
+    ASSERT_TRUE(font.CreatePointFont(100, u"Arial"));
+    ASSERT_TRUE(font.GetLogFont(&described));
+    EXPECT_EQ(described.lfHeight, -17) << "10 points at the screen's 120 dpi";
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ struct LOGFONTW {
 typedef LOGFONTW* LPLOGFONTW;
 
 #define FW_BOLD 700
+#define NONANTIALIASED_QUALITY 3
 
 #define PC_RESERVED 0x01
 #define PC_EXPLICIT 0x02
