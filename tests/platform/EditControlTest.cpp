@@ -285,11 +285,15 @@ TEST_F(EditControlTest, UserEditsChangeTheTextAndNotifyAsWindowsDoes) {
             // EN_UPDATE comes once the text and the modify flag have changed.
             const auto updates = Updates();
             for (const auto& update : updates) EXPECT_TRUE(update.second);
-            if (!updates.empty()) EXPECT_EQ(updates.back().first, c.result);
+            if (!updates.empty()) {
+                EXPECT_EQ(updates.back().first, c.result);
+            }
             EXPECT_EQ(TakeNotes(kName), c.notes);
             EXPECT_EQ(SendMessageW(edit, EM_GETMODIFY, 0, 0) != 0, c.modified);
             EXPECT_EQ(SendMessageW(edit, EM_CANUNDO, 0, 0) != 0, !c.notes.empty());
-            if (c.clipboardAfter != nullptr) EXPECT_EQ(Clipboard(), c.clipboardAfter);
+            if (c.clipboardAfter != nullptr) {
+                EXPECT_EQ(Clipboard(), c.clipboardAfter);
+            }
         }
         EXPECT_TRUE(PlatformMessageBeeps().empty());
         ASSERT_TRUE(PlatformPressKey(dialog, VK_ESCAPE));
@@ -608,8 +612,9 @@ TEST_F(EditControlTest, EachStateIsPaintedInItsColours) {
         Idle(dialog);
         EXPECT_TRUE(Shows(notes, GetSysColor(COLOR_HIGHLIGHT)));
         EXPECT_FALSE(Shows(name, GetSysColor(COLOR_HIGHLIGHT)));
-        if (const std::filesystem::path folder = kqtest::TestScreenshotFolder(); !folder.empty())
+        if (const std::filesystem::path folder = kqtest::TestScreenshotFolder(); !folder.empty()) {
             EXPECT_TRUE(PlatformCaptureWindow(dialog, kqtest::WidePath(folder / "focused.png").c_str()));
+        }
         ASSERT_TRUE(PlatformPressKey(dialog, VK_ESCAPE));
     });
     EXPECT_EQ(Run(), IDCANCEL);

@@ -355,7 +355,9 @@ TEST_F(FileDialogTest, OverwritePromptAsksAndOnlyYesReplaces) {
         EXPECT_EQ(boxes[0].text, u"old.que already exists.\nDo you want to replace it?");
         EXPECT_EQ(boxes[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
         EXPECT_NE(boxes[0].owner, nullptr);
-        if (reply == IDYES) EXPECT_EQ(File(), u"C:\\Out\\old.que");
+        if (reply == IDYES) {
+            EXPECT_EQ(File(), u"C:\\Out\\old.que");
+        }
         PlatformResetFileDialogs();  // the Cancel left over after Yes
     }
 }

@@ -554,8 +554,9 @@ TEST(ListViewPaintDialogTest, ListsInADialogShowTheirStatesAndTakeTheUsersClicks
         Picture after = Capture(list);
         RECT selected = ItemRect(list, 5, LVIR_BOUNDS);
         EXPECT_EQ(after.At(selected.right - 3, (selected.top + selected.bottom) / 2), GetSysColor(COLOR_HIGHLIGHT));
-        if (const std::filesystem::path folder = kqtest::TestScreenshotFolder(); !folder.empty())
+        if (const std::filesystem::path folder = kqtest::TestScreenshotFolder(); !folder.empty()) {
             EXPECT_TRUE(PlatformCaptureWindow(dialog, kqtest::WidePath(folder / "900-after-clicks.png").c_str()));
+        }
         PlatformPressKey(dialog, VK_ESCAPE);
     });
     INT_PTR result = DialogBoxIndirectParamW(nullptr, AsTemplate(words), nullptr, ListDialogProc, 0);

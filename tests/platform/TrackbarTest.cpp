@@ -276,7 +276,9 @@ TEST_F(TrackbarUserTest, DragSendsThumbTrackThenOnePositionAndEndTrack) {
         ASSERT_TRUE(PlatformMoveMouse(bar, ChannelPoint(bar, 0.7)));
         ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
         const std::u16string path = kqtest::ScreenshotPath("dragged-thumb.png");
-        if (!path.empty()) EXPECT_TRUE(PlatformCaptureWindow(dialog, path.c_str()));
+        if (!path.empty()) {
+            EXPECT_TRUE(PlatformCaptureWindow(dialog, path.c_str()));
+        }
         // Beyond the end the thumb stays at the maximum.
         POINT beyond = ChannelPoint(bar, 1.0);
         beyond.x += 40;

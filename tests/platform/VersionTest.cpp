@@ -124,7 +124,7 @@ TEST_F(VersionTest, TheShellsVersionFollowsTheSystem) {
     typedef HRESULT (*GetVersionCall)(DLLVERSIONINFO*);
     HMODULE shell = LoadLibraryW(u"shell32.dll");
     ASSERT_NE(shell, nullptr);
-    auto call = reinterpret_cast<GetVersionCall>(GetProcAddress(shell, "DllGetVersion"));
+    auto call = reinterpret_cast<GetVersionCall>(reinterpret_cast<void*>(GetProcAddress(shell, "DllGetVersion")));
     ASSERT_NE(call, nullptr);
     const struct {
         DWORD major, minor;
@@ -150,7 +150,7 @@ TEST_F(VersionTest, TheShellsVersionFollowsTheSystem) {
     BOOL wow64 = TRUE;
     HMODULE kernel = GetModuleHandleW(u"KERNEL32");
     ASSERT_NE(kernel, nullptr) << "the base library is always loaded";
-    auto isWow64 = reinterpret_cast<BOOL (*)(HANDLE, BOOL*)>(GetProcAddress(kernel, "IsWow64Process"));
+    auto isWow64 = reinterpret_cast<BOOL (*)(HANDLE, BOOL*)>(reinterpret_cast<void*>(GetProcAddress(kernel, "IsWow64Process")));
     ASSERT_NE(isWow64, nullptr);
     EXPECT_TRUE(isWow64(GetCurrentProcess(), &wow64));
     EXPECT_FALSE(wow64);

@@ -14,7 +14,9 @@ TEST(WebPageFuzzRegressionTest, CorpusPagesAreLaidOutWithinTheBounds) {
     for (const kqtest::CorpusInput& input : corpus) {
         SCOPED_TRACE(input.name);
         int height = webpagefuzz::Run(input.bytes.data(), input.bytes.size());
-        if (input.name.rfind("good-", 0) == 0) EXPECT_GT(height, 0);
+        if (input.name.rfind("good-", 0) == 0) {
+            EXPECT_GT(height, 0);
+        }
     }
 }
 
