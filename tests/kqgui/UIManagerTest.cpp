@@ -309,6 +309,23 @@ TEST_F(UIManagerTest, TheOwnSheetHasNoApplyAndAnswersWhetherChangesWereAccepted)
     }
 }
 
+TEST_F(UIManagerTest, AnOwnSheetOfMoreThanSixteenPagesHoldsThemAll) {
+    root.pages.clear();
+    for (int i = 0; i < 18; ++i) root.pages.push_back(Labelled(30 + i, u"P", 40, 20));
+    Populate(UI_MODE_DOCUMENT);
+    LRESULT tabs = 0;
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Test root", -1, kWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformWaitForIdle(sheet, kWait);
+        tabs = SendDlgItemMessageW(sheet, kSheetTabControlId, TCM_GETITEMCOUNT, 0, 0);
+        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+    });
+    EXPECT_FALSE(manager->runAsPropertySheet(*model, strings, nullptr));
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(tabs, 18);
+}
+
 // ---- A sheet the host has open ----
 
 constexpr UINT kRunOnHostPage = WM_APP + 40;
