@@ -192,8 +192,16 @@ bool UIManager::runAsPropertySheet(FeatureServices& features, ProductStringLoade
     header.pszCaption = title.c_str();
     header.nStartPage = 0;
     header.phpage = pages.data();
-    header.nPages = static_cast<UINT>(m_tabManager->createPropertySheetPages(
-        pages.data(), definitions, features.GetFeatures(FeatureId(CZString(u"zdrv-job"))), activationContext));
+    try {
+        header.nPages = static_cast<UINT>(m_tabManager->createPropertySheetPages(
+            pages.data(), definitions, features.GetFeatures(FeatureId(CZString(u"zdrv-job"))), activationContext));
+    } catch (...) {
+        // The pages made before the failing one are never shown.
+        for (HPROPSHEETPAGE page : pages) {
+            if (page != nullptr) DestroyPropertySheetPage(page);
+        }
+        throw;
+    }
     initializePartII(features);
     return PropertySheetW(&header) > 0;
 }

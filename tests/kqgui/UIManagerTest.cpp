@@ -117,9 +117,9 @@ private:
     const UITvTabData* m_previous;
 };
 
-std::string ClassName(const void* object, const std::type_info& type) {
-    const CZString name = GetRunTimeClassName(type);
-    std::string out = object != nullptr ? "" : "null ";
+std::string ClassName(const DataSource* source) {
+    const CZString name = GetRunTimeClassName(typeid(*source));
+    std::string out;
     for (int i = 0; i < name.GetLength(); ++i) out.push_back(static_cast<char>(name[i]));
     return out;
 }
@@ -196,7 +196,7 @@ TEST_F(UIManagerTest, TheThirteenSourcesAreListedInTheModelsOrderAndMadeInTheirO
     manager->addDataSources(listed);
     ASSERT_EQ(listed.size(), 13u);
     std::vector<std::string> names;
-    for (DataSource* source : listed) names.push_back(ClassName(source, typeid(*source)));
+    for (DataSource* source : listed) names.push_back(ClassName(source));
     EXPECT_EQ(names, (std::vector<std::string>{
                          "class UIDataSource", "class UIFinishingHandler", "class UIOffsetHandler",
                          "class UIColorAccessPinHandler", "class UIExceptionsAndInsertsDataSource",
@@ -209,7 +209,7 @@ TEST_F(UIManagerTest, TheThirteenSourcesAreListedInTheModelsOrderAndMadeInTheirO
         return dynamic_cast<IObserver*>(a)->GetObserverId() < dynamic_cast<IObserver*>(b)->GetObserverId();
     });
     names.clear();
-    for (DataSource* source : made) names.push_back(ClassName(source, typeid(*source)));
+    for (DataSource* source : made) names.push_back(ClassName(source));
     EXPECT_EQ(names, (std::vector<std::string>{
                          "class UIDataSource", "class UIFinishingHandler", "class UIColorAccessPinHandler",
                          "class UIExceptionsAndInsertsDataSource", "class UIColorHandler", "class UIDelayHandler",
