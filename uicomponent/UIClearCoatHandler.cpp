@@ -1,0 +1,3 @@
+#include "uicomponent/UIClearCoatHandler.h"
+
+UIClearCoatHandler::~UIClearCoatHandler() = default;

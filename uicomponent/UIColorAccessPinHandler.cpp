@@ -1,0 +1,3 @@
+#include "uicomponent/UIColorAccessPinHandler.h"
+
+UIColorAccessPinHandler::~UIColorAccessPinHandler() = default;

@@ -1,0 +1,3 @@
+#include "uicomponent/UIColorHandler.h"
+
+UIColorHandler::~UIColorHandler() = default;

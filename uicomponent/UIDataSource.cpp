@@ -1,0 +1,3 @@
+#include "uicomponent/UIDataSource.h"
+
+UIDataSource::~UIDataSource() = default;

@@ -1,0 +1,3 @@
+#include "uicomponent/UIDelayHandler.h"
+
+UIDelayHandler::~UIDelayHandler() = default;

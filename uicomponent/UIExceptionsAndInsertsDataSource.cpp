@@ -1,0 +1,3 @@
+#include "uicomponent/UIExceptionsAndInsertsDataSource.h"
+
+UIExceptionsAndInsertsDataSource::~UIExceptionsAndInsertsDataSource() = default;

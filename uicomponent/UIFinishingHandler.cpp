@@ -1,0 +1,3 @@
+#include "uicomponent/UIFinishingHandler.h"
+
+UIFinishingHandler::~UIFinishingHandler() = default;

@@ -1,0 +1,3 @@
+#include "uicomponent/UIGreenFeaturesHandler.h"
+
+UIGreenFeaturesHandler::~UIGreenFeaturesHandler() = default;

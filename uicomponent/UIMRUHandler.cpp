@@ -1,0 +1,3 @@
+#include "uicomponent/UIMRUHandler.h"
+
+UIMRUHandler::~UIMRUHandler() = default;

@@ -1,0 +1,3 @@
+#include "uicomponent/UINaturalLanguageColorHandler.h"
+
+UINaturalLanguageColorHandler::~UINaturalLanguageColorHandler() = default;

@@ -1,0 +1,3 @@
+#include "uicomponent/UIOffsetHandler.h"
+
+UIOffsetHandler::~UIOffsetHandler() = default;

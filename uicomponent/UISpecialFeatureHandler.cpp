@@ -1,0 +1,3 @@
+#include "uicomponent/UISpecialFeatureHandler.h"
+
+UISpecialFeatureHandler::~UISpecialFeatureHandler() = default;

@@ -1,0 +1,3 @@
+#include "uicomponent/UIUsedBGFSettingsHandler.h"
+
+UIUsedBGFSettingsHandler::~UIUsedBGFSettingsHandler() = default;
