@@ -302,7 +302,9 @@ TEST_F(UIManagerTest, TheOwnSheetHasNoApplyAndAnswersWhetherChangesWereAccepted)
         EXPECT_TRUE(recording);
         EXPECT_EQ(events.Count(EVENT_DRIVER_UI_MAIN_OK), accept ? 1 : 0);
         EXPECT_EQ(events.Count(EVENT_DRIVER_UI_MAIN_CANCEL), accept ? 0 : 1);
-        if (accept) EXPECT_EQ(Copies(), 5);
+        if (accept) {
+            EXPECT_EQ(Copies(), 5);
+        }
         manager.reset();
         model.reset();
         sources.clear();
@@ -536,7 +538,9 @@ TEST_F(UIManagerTest, RunAsDialogShowsPopup104OnlyInTheDialogModeAndAnnouncesThe
             });
         }
         const bool answer = manager->runAsDialog(*model, strings, nullptr);
-        if (user) EXPECT_EQ(user->Finish(), "");
+        if (user) {
+            EXPECT_EQ(user->Finish(), "");
+        }
         EXPECT_EQ(answer, shown && c.confirm) << c.mode;
         EXPECT_EQ(root.lookedUp, shown ? std::vector<DialogId>{104} : std::vector<DialogId>{}) << c.mode;
         EXPECT_EQ(runAsDialogFlag, shown);
