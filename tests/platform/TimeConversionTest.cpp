@@ -1,6 +1,7 @@
 // The system clock as a FILETIME and the calendar, DOS and zone conversions.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
@@ -153,12 +154,18 @@ TEST(TimeConversionTest, LocalTimeFollowsTheZone) {
 }
 
 TEST(TimeConversionTest, SystemClockReadsAsUtcFileTime) {
-    const ULONGLONG before = kUnixEpoch + static_cast<ULONGLONG>(std::time(nullptr)) * kTicksPerSecond;
+    // The system clock itself, in 100 ns ticks since 1601 (std::time may read
+    // a coarse clock that lags it by milliseconds).
+    const auto ticksNow = [] {
+        using namespace std::chrono;
+        return kUnixEpoch + static_cast<ULONGLONG>(duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100);
+    };
+    const ULONGLONG before = ticksNow();
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
-    const ULONGLONG after = kUnixEpoch + (static_cast<ULONGLONG>(std::time(nullptr)) + 1) * kTicksPerSecond;
+    const ULONGLONG after = ticksNow();
     EXPECT_GE(TicksOf(now), before);
-    EXPECT_LT(TicksOf(now), after);
+    EXPECT_LE(TicksOf(now), after);
 }
 
 }  // namespace
