@@ -9,7 +9,10 @@
 // (ber_peek_tag fails after ldap_find_request_by_msgid took a reference), so
 // the request's bytes are never freed: a leak inside the library, a few
 // KiB per such answer, that the client cannot release.
-extern "C" const char* __lsan_default_suppressions() { return "leak:ldap_send_server_request\n"; }
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() { return "leak:ldap_send_server_request\n"; }
+// liblber is built without frame pointers: the fast unwinder stops inside it,
+// before the frame the suppression names.
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::UseScratchMachineRoot();
