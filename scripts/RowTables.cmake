@@ -33,6 +33,9 @@ function(kq_add_row_tables target)
         endif()
       elseif(line MATCHES "^output:(.+)$")
         list(APPEND outputs ${KQ_ROW_OUTPUT_DIR}/${CMAKE_MATCH_1})
+      elseif(line MATCHES "^glob:(.+)$")
+        # A folder of files (page files): a new file configures again.
+        file(GLOB globbed CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1})
       endif()
     endforeach()
     add_custom_command(OUTPUT ${outputs}

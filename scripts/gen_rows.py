@@ -510,6 +510,8 @@ def main(argv):
                 print("input:" + relative)
             for relative in table.outputs():
                 print("output:" + relative)
+            for pattern in (table.globs() if hasattr(table, "globs") else []):
+                print("glob:" + pattern)
             return 0
         if not args.check and not args.out_dir:
             parser.error("give --out-dir or --check")

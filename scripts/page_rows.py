@@ -635,6 +635,13 @@ class PageTable:
     def outputs(self):
         return [self.settings["file"]]
 
+    def globs(self):
+        """The file patterns whose additions change the inputs."""
+        patterns = [os.path.join(self.folder, "*.txt")]
+        if "expect" in self.settings:
+            patterns.append(os.path.join(self.settings["expect"], "*.tsv"))
+        return patterns
+
     def load_sources(self):
         import rule_rows
         d = self.settings["dictionaries"]

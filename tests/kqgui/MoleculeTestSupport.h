@@ -3,7 +3,9 @@
 // molecule base: a definition that also gives the molecule's size and side
 // image, a molecule that records what it was asked, a creator that puts it
 // into a factory row for the length of a test, and page definitions made in
-// one expression.
+// one expression. A test molecule of the page records takes its size from
+// its first control, an edit (kind 9: width and height words), and answers
+// its availability from that edit's character limit (-1: as the base).
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <vector>
 #include "uicomponent/UIColumnData.h"
 #include "uicomponent/UIContainerData.h"
+#include "uicomponent/UIControlData.h"
 #include "uicomponent/UIMolecule.h"
 #include "uicomponent/UIMoleculeContainer.h"
 #include "uicomponent/UIMoleculeData.h"
@@ -29,6 +32,14 @@ public:
     int availability = -1;
 };
 
+// The first control of a record's molecule when it is an edit: the test
+// molecule's size and answer.
+inline const UIControlData* TestShapeOf(const UIMoleculeData* data) {
+    if (data == nullptr || data->getControls().empty()) return nullptr;
+    const UIControlData* first = data->getControls().front();
+    return first->getType() == 9 && first->getKindRecord() ? first : nullptr;
+}
+
 class TestMolecule : public UIMolecule {
 public:
     explicit TestMolecule(const _UIMoleculeInitStruct& init) : UIMolecule(init) { readDefinition(); }
@@ -36,7 +47,11 @@ public:
         if (onDestroy) onDestroy(this);
     }
     void readDefinition() override {
-        if (const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition)) setSize(data->width, data->height);
+        if (const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition)) {
+            setSize(data->width, data->height);
+        } else if (const UIControlData* shape = TestShapeOf(m_definition)) {
+            setSize(shape->getKindWord0(), shape->getKindWord1());
+        }
     }
     void initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) override {
         calls.push_back("initialize");
@@ -60,8 +75,11 @@ public:
         return data != nullptr && data->sideImage;
     }
     int getAvailability() override {
-        const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition);
-        return data != nullptr && data->availability != -1 ? data->availability : UIMolecule::getAvailability();
+        if (const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition)) {
+            return data->availability != -1 ? data->availability : UIMolecule::getAvailability();
+        }
+        const UIControlData* shape = TestShapeOf(m_definition);
+        return shape != nullptr && shape->getKindWord2() != -1 ? shape->getKindWord2() : UIMolecule::getAvailability();
     }
     void collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
                            std::set<DialogId>& sheets) override {
