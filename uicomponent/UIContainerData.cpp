@@ -10,7 +10,11 @@ void AppendOwned(std::vector<T*>& to, std::unique_ptr<T> item) {
 }
 }  // namespace
 
-UIContainerData::UIContainerData(const Fields& fields) : m_fields(fields) {}
+UIContainerData::UIContainerData(const Fields& fields) : m_fields(fields) {
+    for (int word : fields.features) {
+        m_features.push_back(std::make_unique<UISimpleFeatureData>(nullptr, static_cast<uint32_t>(word)));
+    }
+}
 
 UIContainerData::UIContainerData(const PageRecord& record) : m_record(record) {
     m_fields.id = record.word(0);
@@ -28,7 +32,10 @@ UIContainerData::UIContainerData(const PageRecord& record) : m_record(record) {
     for (const PageRecord& action : record.list(44, &PageTables::actions, PageTables::kActionWords)) {
         AppendOwned(m_openActions, std::make_unique<UIDialogActionData>(action.word(0), action.word(4), action.word(8)));
     }
-    for (uint32_t word : record.numbers(60)) m_fields.features.push_back(static_cast<int>(word));
+    for (uint32_t word : record.numbers(60)) {
+        m_fields.features.push_back(static_cast<int>(word));
+        m_features.push_back(std::make_unique<UISimpleFeatureData>(record.tables(), word));
+    }
 }
 
 namespace {

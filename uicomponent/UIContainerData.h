@@ -49,7 +49,8 @@ public:
     const std::vector<UIColumnData*>& getColumns() const { return m_columns; }
     const std::vector<UIDialogActionData*>& getOpenActions() const { return m_openActions; }
     const std::vector<UIDialogActionData*>& getOkActions() const { return m_okActions; }
-    const std::vector<int>& getFeatures() const { return m_fields.features; }
+    // The listed feature words (a path for 5000 and above).
+    const std::vector<std::unique_ptr<UISimpleFeatureData>>& getFeatures() const { return m_features; }
 
     // Take ownership; kept in the order added.
     UIColumnData& addColumn(std::unique_ptr<UIColumnData> column);
@@ -59,6 +60,7 @@ public:
 private:
     Fields m_fields;
     PageRecord m_record;
+    std::vector<std::unique_ptr<UISimpleFeatureData>> m_features;
     std::vector<UIColumnData*> m_columns;            // owned
     std::vector<UIDialogActionData*> m_openActions;  // owned
     std::vector<UIDialogActionData*> m_okActions;    // owned

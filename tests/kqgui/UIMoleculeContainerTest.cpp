@@ -166,7 +166,7 @@ TEST_F(UIMoleculeContainerTest, ADialogWithoutAFontGetsTheSystemFontAndABoldOne)
 }
 
 // The molecules' settings and the listed features (a media member inside
-// "media-col"), less what lies below the wildcard feature.
+// "media-col", a path as spelt), less what lies below the wildcard feature.
 TEST_F(UIMoleculeContainerTest, CollectsTheMoleculesSettingsAndTheListedFeatures) {
     auto container = Build(kListedFeatures);
     const FeatureIdWithContext copies{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(2))};
@@ -179,7 +179,11 @@ TEST_F(UIMoleculeContainerTest, CollectsTheMoleculesSettingsAndTheListedFeatures
     container->collectAllSettingIds(settings);
     FeatureIdWithContext mediaSize{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(210))};
     mediaSize.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(164)));
-    EXPECT_EQ(settings.GetSize(), 3u);
+    FeatureIdWithContext effectiveType{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(477))};
+    effectiveType.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(210)))
+        .PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(175)));
+    EXPECT_EQ(settings.GetSize(), 4u);
+    EXPECT_TRUE(settings.Contains(effectiveType));
     EXPECT_TRUE(settings.Contains(copies));
     EXPECT_TRUE(settings.Contains(mediaSize));
     EXPECT_TRUE(settings.Contains(FeatureIdWithContext{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(46))}));
