@@ -14,6 +14,8 @@
 #include "environment/User.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/MoleculeTestSupport.h"
+#include "tests/kqgui/PageFixtures.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinComPropSheet.h"
 #include "platform/WinListView.h"
@@ -270,11 +272,12 @@ LONG CommonSheetPlugIn(PPROPSHEETUI_INFO info, LPARAM) {
     return 1;
 }
 
+// Pages of 187 x 218 and 374 x 200 (tests/fixtures/pages/sheet-sizes.txt):
+// once the first sheet of the root is built both are 374 x 218, for every
+// later model of the root as well.
 TEST_F(UITabManagerTest, InTheCommonSheetEveryPageHasTheLargestSize) {
-    kqguitest::TestRoot root;
-    root.pages = {[] { return kqguitest::MakeFrameContainer(6, u"Narrow", 2, 150, 100, nullptr); },
-                  [] { return kqguitest::MakeFrameContainer(7, u"Wide", 2, 220, 40, nullptr); }};
-    kqguitest::ScopedRoot scoped(&root);
+    kqguitest::ScopedTestCreator molecules(17);
+    kqguitest::ScopedFixtureRoot root("sheet-sizes");
     UIData model(UI_MODE_DOCUMENT, 8434, 1);
     UITabManager common(&frame.services, &frame.messages, GetUIDllModuleHandle(), &features, &frame.strings,
                         &frame.product, &frame.events, UI_MODE_DOCUMENT, 0);
@@ -294,8 +297,10 @@ TEST_F(UITabManagerTest, InTheCommonSheetEveryPageHasTheLargestSize) {
     CommonPropertySheetUIW(nullptr, &CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
     EXPECT_EQ(user.Finish(), "");
     EXPECT_EQ(run.added, 2);
-    for (UIContainerData* page : model.getContainers()) EXPECT_EQ(page->getSize(), std::make_pair(220, 124));
-    for (UITab* tab : common.getPages()) EXPECT_EQ(tab->getSize(), std::make_pair(220, 124));
+    for (UIContainerData* page : model.getContainers()) EXPECT_EQ(page->getSize(), std::make_pair(374, 218));
+    for (UITab* tab : common.getPages()) EXPECT_EQ(tab->getSize(), std::make_pair(374, 218));
+    const UIData later(UI_MODE_DOCUMENT, 8434, 1);
+    for (UIContainerData* page : later.getContainers()) EXPECT_EQ(page->getSize(), std::make_pair(374, 218));
     EXPECT_EQ(first.right, second.right);
     EXPECT_EQ(first.bottom, second.bottom);
 }
