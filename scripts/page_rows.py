@@ -20,7 +20,8 @@ A line: the record kind, then field=value pairs (a first bare value is the
 field "value" of feature lines). Values: numbers, `keyword` features (a path
 `a`/`b`/`c` becomes a UIFeaturePath), "quoted" texts ("" the shared empty
 string), keywords of the line's feature for values, a,b,c for number lists.
-name=N makes a record referable; a line use=N stands for record N.
+name=N makes a record referable; a line use=N stands for record N. Lines
+standing for the same records in the same order share them: one record.
 
 Handles: 0 none, else 1 + the index in the array of the kind the field
 names (kind records: 1 + the word offset in the kind pool; feature-number
@@ -250,6 +251,7 @@ class Writer:
         self.kinds, self.numbers, self.strings = [], [], [""]
         self.paths = {}
         self.named = {}
+        self.placed = {}  # (array, the lines placed): (handle, count), so shared records are one
         self.totals = dict.fromkeys(TOTALS, 0)
         self.containers = []  # (file, kind, container index) of root and catalogue containers
         self.roots = []  # (file, root index)
@@ -369,6 +371,9 @@ class Writer:
         """Places lines of one kind contiguously; (handle, count)."""
         array = ARRAY_OF.get(kind, kind)
         resolved = [self.resolve(line) for line in lines]
+        key = (array, tuple(id(line) for line in resolved))
+        if resolved and key in self.placed:
+            return self.placed[key]
         if kind == "feature":
             start = len(self.numbers)
             self.numbers += [0] * len(lines)
@@ -382,6 +387,7 @@ class Writer:
         for _ in resolved:
             handles.append(self.allocate(array, words))
             first = first or handles[0]
+        self.placed[key] = ((first or 0), len(lines))
         for handle, line in zip(handles, resolved):
             self.fill(array, handle, line, context)
         return (first or 0), len(lines)

@@ -103,6 +103,19 @@ class PageRowsTest(unittest.TestCase):
         self.assertIn('u"Side"', text)
         self.assertIn("TestPageTablesSlots[1] = {1}", text)
 
+    def test_records_used_alike_are_one(self):
+        self.edit("small.txt", "  popup use=shared\n", "  popup use=shared\n  tabbed key=35\n    page use=tab\n"
+                  "  tabbed key=36\n    page use=tab\npage name=tab id=1 title=104\n")
+        status, out, err = self.run_generator("--out-dir", os.path.join(self.root, "out"))
+        self.assertEqual((status, err), (0, ""))
+        with open(os.path.join(self.root, "out", "PageRecords.cpp")) as f:
+            tabbed = [int(w.strip().rstrip("U")) for w in
+                      re.search(r"kTabbed0\[\] = \{([^}]*)\}", f.read()).group(1).split(",")]
+        # Both tabbed popups hold the one page record: handle and count alike.
+        self.assertEqual(tabbed[2:4], tabbed[8:10])
+        self.assertEqual(tabbed[3], 1)
+        self.assertIn("containers 6 (expected 5)", out)  # the page once
+
     def test_faults_stop_with_file_and_line(self):
         cases = [
             # (file, old text, new text, line, message)
