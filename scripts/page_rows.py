@@ -497,7 +497,7 @@ class Writer:
                     tree[0], tree[1] = 5, 416
                 record[offset // 4:offset // 4 + len(tree)] = tree
                 continue
-            if kind_of in ("children", "kindrecord"):
+            if kind_of in ("children", "kindrecord") or (kind_of == "numbers" and raw is None):
                 continue
             if raw is None and name == "kind" and "raw-kind" in line.fields:
                 raw = line.fields["raw-kind"]

@@ -4,8 +4,10 @@
 // image, a molecule that records what it was asked, a creator that puts it
 // into a factory row for the length of a test, and page definitions made in
 // one expression. A test molecule of the page records takes its size from
-// its first control, an edit (kind 9: width and height words), and answers
-// its availability from that edit's character limit (-1: as the base).
+// its first control, an edit (kind 9: width and height words), or, of a
+// container type, from its container; it answers its availability from that
+// edit's character limit (-1: as the base) and has a side image when it
+// holds a picture (kind 17).
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -51,6 +53,8 @@ public:
             setSize(data->width, data->height);
         } else if (const UIControlData* shape = TestShapeOf(m_definition)) {
             setSize(shape->getKindWord0(), shape->getKindWord1());
+        } else if (m_definition != nullptr && m_definition->getContainer() != nullptr) {
+            setSize(m_definition->getContainer()->getSize().first, m_definition->getContainer()->getSize().second);
         }
     }
     void initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) override {
@@ -71,8 +75,12 @@ public:
     void setFocus() override { calls.push_back("setFocus"); }
     void registerForNotifications() override { calls.push_back("register"); }
     bool hasSideImage() override {
-        const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition);
-        return data != nullptr && data->sideImage;
+        if (const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition)) return data->sideImage;
+        if (m_definition == nullptr) return false;
+        for (const UIControlData* control : m_definition->getControls()) {
+            if (control->getType() == 17) return true;
+        }
+        return false;
     }
     int getAvailability() override {
         if (const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition)) {
