@@ -2,8 +2,7 @@
 // Small molecules of the tests' own for the container, the layout and the
 // molecule base: a definition that also gives the molecule's size and side
 // image, a molecule that records what it was asked, a creator that puts it
-// into a factory row for the length of a test, and page definitions made in
-// one expression. A test molecule of the page records takes its size from
+// into a factory row for the length of a test. A test molecule of the page records takes its size from
 // its first control, an edit (kind 9: width and height words), or, of a
 // container type, from its container; it answers its availability from that
 // edit's character limit (-1: as the base) and has a side image when it
@@ -133,61 +132,6 @@ private:
     int m_type;
     UIMoleculeCreator m_previous;
 };
-
-struct MoleculeShape {
-    int type = 16;
-    int alignment = 0;
-    int width = 0;
-    int height = 10;
-    int spacingBefore = 0;
-    int spacingAfter = 0;
-    int offset = 0;
-    bool sideImage = false;
-    int availability = 1;  // the definition's availability class
-    int answer = -1;       // what the molecule answers; -1: as the base
-    bool focus = false;
-    bool infoButton = false;
-};
-
-inline std::unique_ptr<TestMoleculeData> MakeMoleculeData(const MoleculeShape& shape) {
-    UIMoleculeData::Fields fields;
-    fields.type = shape.type;
-    fields.alignment = shape.alignment;
-    fields.horizontalOffset = shape.offset;
-    fields.spacingBefore = shape.spacingBefore;
-    fields.spacingAfter = shape.spacingAfter;
-    fields.availability = shape.availability;
-    fields.focus = shape.focus;
-    fields.infoButton = shape.infoButton;
-    auto data = std::make_unique<TestMoleculeData>(fields, shape.width, shape.height, shape.sideImage);
-    data->availability = shape.answer;
-    return data;
-}
-
-struct ColumnShape {
-    bool laneOnDemand = true;
-    int width = 200;
-    int leftMargin = 7;
-    int rightMargin = 5;
-    int laneWidth = 0;
-    std::vector<MoleculeShape> molecules;
-};
-
-inline std::unique_ptr<UIContainerData> MakeContainerData(const std::vector<ColumnShape>& columns, int width = 0,
-                                                          int height = 0, int top = 5, int bottom = 5) {
-    UIContainerData::Fields fields;
-    fields.width = width;
-    fields.height = height;
-    fields.topMargin = top;
-    fields.bottomMargin = bottom;
-    auto data = std::make_unique<UIContainerData>(fields);
-    for (const ColumnShape& shape : columns) {
-        UIColumnData& column = data->addColumn(std::make_unique<UIColumnData>(
-            shape.laneOnDemand, shape.width, shape.leftMargin, shape.rightMargin, shape.laneWidth));
-        for (const MoleculeShape& molecule : shape.molecules) column.addMolecule(MakeMoleculeData(molecule));
-    }
-    return data;
-}
 
 // A container built from a definition as a page builds it: definition,
 // margins and size from it, then the columns.
