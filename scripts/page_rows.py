@@ -269,7 +269,7 @@ class Writer:
 
     def text(self, line, raw):
         if raw.startswith('"'):
-            literal = bytes(raw[1:-1], "utf-8").decode("unicode_escape") if "\\" in raw else raw[1:-1]
+            literal = re.sub(r'\\(.)', r"\1", raw[1:-1])  # \" and \\ stand for " and \
             if literal == "":
                 return TEXT_BASE
             if literal not in self.strings:
