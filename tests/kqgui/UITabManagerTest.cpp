@@ -232,14 +232,11 @@ TEST_F(UITabManagerTest, APagesHelpAndDefaultsEventsAnswerOnlyForItsOwnWindow) {
     EXPECT_TRUE(applyAfter);
 }
 
+// tests/fixtures/pages/open-sheet.txt: "Added", and "Empty", which shows nothing.
 TEST_F(UITabManagerTest, PagesAddedToAnOpenSheetJoinIt) {
     MakePages(1);
-    kqguitest::TestRoot root;
-    root.pages = {[] { return kqguitest::MakeFrameContainer(7, u"Added", 2, 150, 40, nullptr); },
-                  [] { return kqguitest::MakeFrameContainer(8, u"Empty", 2, 150, 40, [](FrameMoleculeData& data) {
-                           data.availability = 0;  // shows nothing: no page
-                       }); }};
-    kqguitest::ScopedRoot scoped(&root);
+    kqguitest::ScopedTestCreator molecules(17);
+    kqguitest::ScopedFixtureRoot root("open-sheet");
     UIData model(UI_MODE_DOCUMENT, 8434, 1);
     UITabManager host(&frame.services, &frame.messages, GetUIDllModuleHandle(), &features, &frame.strings,
                       &frame.product, &frame.events, UI_MODE_DOCUMENT, 0);
