@@ -253,7 +253,6 @@ class Writer:
         self.named = {}
         self.placed = {}  # (array, the lines placed): (handle, count), so shared records are one
         self.totals = dict.fromkeys(TOTALS, 0)
-        self.containers = []  # (file, kind, container index) of root and catalogue containers
         self.roots = []  # (file, root index)
 
     # ---- cells ----
@@ -382,15 +381,12 @@ class Writer:
                 self.numbers[start + at] = self.feature(line, line.fields.get("value", "`?`"))
             return (start + 1 if lines else 0), len(lines)
         words = RECORDS["container" if array == "container" else kind][0]
-        first = None
-        handles = []
-        for _ in resolved:
-            handles.append(self.allocate(array, words))
-            first = first or handles[0]
-        self.placed[key] = ((first or 0), len(lines))
+        handles = [self.allocate(array, words) for _ in resolved]
+        first = handles[0] if handles else 0
+        self.placed[key] = (first, len(lines))
         for handle, line in zip(handles, resolved):
             self.fill(array, handle, line, context)
-        return (first or 0), len(lines)
+        return first, len(lines)
 
     def check_fields(self, line, fields, extra=()):
         known = {f[0] for f in fields if not f[2].startswith(("array:", "one:", "inline:", "children", "kindrecord"))}
