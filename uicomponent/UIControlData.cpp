@@ -110,8 +110,6 @@ FeatureIdWithContext UIMenuItemHeaderData::getItemFeatureIdWithContext(const Lis
     return WildcardIn(features);
 }
 
-UIControlData::UIControlData(int type) : m_type(type) {}
-
 UIControlData::UIControlData(const PageRecord& control, const PageRecord& kind)
     : m_type(control.word(0)), m_control(control), m_kind(kind) {}
 

@@ -2,8 +2,7 @@
 // The control definitions: UIControlData wraps one control record of a
 // molecule and its kind record and answers their words; a subclass per
 // control kind owns what the kind record lists (options, features, summary
-// features, menu sections, list-view columns). Made by Create from a record,
-// or, for the framework's own tests, from a kind alone.
+// features, menu sections, list-view columns). Made by Create from a record.
 #include <memory>
 #include <vector>
 #include "uicomponent/KqGuiApi.h"
@@ -153,8 +152,6 @@ private:
 
 class KQGUI_API UIControlData {
 public:
-    // A definition of the kind alone, reading 0 for every other word.
-    explicit UIControlData(int type);
     // control: a control record; kind: its kind record (none for kind 24).
     UIControlData(const PageRecord& control, const PageRecord& kind);
     virtual ~UIControlData();
