@@ -67,7 +67,9 @@ const char16_t* PageRecord::wideString(uint32_t offset) const {
 
 FeatureIdWithContext PageRecord::feature(uint32_t offset, const ListOfFeaturesRef& features) const {
     const uint32_t value = unsignedWord(offset);
-    if (value < PageTables::kFeaturePathBase) return UIData::makeDataModelFeatureContext(static_cast<int>(value), features);
+    if (value < PageTables::kFeaturePathBase) {
+        return UIData::makeDataModelFeatureContext(static_cast<int>(value), features);
+    }
     std::vector<int> path;
     if (m_tables != nullptr) path = m_tables->featureNumbers(value);
     return UIData::makePathFeatureContext(path, features);

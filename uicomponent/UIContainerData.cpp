@@ -27,10 +27,10 @@ UIContainerData::UIContainerData(const PageRecord& record) : m_record(record) {
         AppendOwned(m_columns, std::make_unique<UIColumnData>(column));
     }
     for (const PageRecord& action : record.list(52, &PageTables::actions, PageTables::kActionWords)) {
-        AppendOwned(m_okActions, std::make_unique<UIDialogActionData>(action.word(0), action.word(4), action.word(8)));
+        addOkAction(std::make_unique<UIDialogActionData>(action.word(0), action.word(4), action.word(8)));
     }
     for (const PageRecord& action : record.list(44, &PageTables::actions, PageTables::kActionWords)) {
-        AppendOwned(m_openActions, std::make_unique<UIDialogActionData>(action.word(0), action.word(4), action.word(8)));
+        addOpenAction(std::make_unique<UIDialogActionData>(action.word(0), action.word(4), action.word(8)));
     }
     for (uint32_t word : record.numbers(60)) {
         m_fields.features.push_back(static_cast<int>(word));

@@ -185,7 +185,9 @@ FeatureIdWithContext UIData::makeDataModelFeatureContext(int feature, const List
     return FeatureIn(features.GetFeatureIdWithContextRef(), feature);
 }
 
-FeatureIdWithContext UIData::makeTopLevelFeatureContext(int feature) { return FeatureIn(FeatureIdWithContext(), feature); }
+FeatureIdWithContext UIData::makeTopLevelFeatureContext(int feature) {
+    return FeatureIn(FeatureIdWithContext(), feature);
+}
 
 FeatureIdWithContext UIData::makePathFeatureContext(const std::vector<int>& path, const ListOfFeaturesRef& features) {
     return makePathFeatureContext(path, features.GetFeatureIdWithContextRef());

@@ -35,16 +35,17 @@ constexpr DWORD kWait = 5000;
 class UITabManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { PlatformResetMessageBoxes(); }
-    // Pages 6, 7, 8, ... of one molecule each, counting validations.
+    // Pages 6, 7, 8, ... of tests/fixtures/pages/sheet.txt, of one molecule
+    // each, counting validations.
     void MakePages(int count) {
+        static const UIRecordRoot sheet(kqguitest::FixturePages("sheet"), 1);
+        std::vector<std::unique_ptr<UIContainerData>> pages = sheet.makePages();
         for (int i = 0; i < count; ++i) {
-            CZString title;
-            title.Format(u"Page %d", i + 1);
-            definitions.push_back(kqguitest::MakeFrameContainer(6 + i, title.c_str(), 2, 180, 60 + 10 * i,
-                                                                [&](FrameMoleculeData& data) {
-                                                                    data.validations = &validations;
-                                                                    molecules.push_back(&data);
-                                                                }));
+            FrameMoleculeData& molecule =
+                kqguitest::FrameBehaviourOf(*pages.at(i)->getColumns().at(0)->getMolecules().at(0));
+            molecule.validations = &validations;
+            molecules.push_back(&molecule);
+            definitions.push_back(std::move(pages.at(i)));
         }
     }
     // Runs the sheet of the pages with the user's actions.
