@@ -111,7 +111,7 @@ public:
     // collection, then the feature ("save-info" and "forms-col" with their
     // first entry).
     static FeatureIdWithContext makeDataModelFeatureContext(int feature, const ListOfFeaturesRef& features);
-    // The same below the top level.
+    // The same for the top-level features (an empty list path).
     static FeatureIdWithContext makeTopLevelFeatureContext(int feature);
     // The list's own path, then each feature of the path ("save-info" and
     // "forms-col" with their first entry); no "media-col" is added.
