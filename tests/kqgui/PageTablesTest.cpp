@@ -73,7 +73,7 @@ TEST(PageTablesTest, MoleculesAreBuiltAsTheirTypeSays) {
     UIData model = CaldrisDocument();
     kqcoretest::TestFeatureServices services;
 
-    // Type 73 with children listed: offset 28 is still its one container.
+    // Types 73 and 76 with children listed: offset 28 is still their one container.
     const UIMoleculeData& composite = MoleculeAt(model, 0, 0, 0);
     EXPECT_NE(composite.getRecord().word(32), 0);
     ASSERT_NE(composite.getContainer(), nullptr);
@@ -81,6 +81,11 @@ TEST(PageTablesTest, MoleculesAreBuiltAsTheirTypeSays) {
     EXPECT_EQ(composite.getContainer()->getColumns()[0]->getWidth(), 120);
     EXPECT_TRUE(composite.getChildMolecules().empty());
     EXPECT_TRUE(composite.getControls().empty());
+    const UIMoleculeData& other = MoleculeAt(model, 0, 0, 4);
+    EXPECT_EQ(other.getType(), 76);
+    ASSERT_NE(other.getContainer(), nullptr);
+    EXPECT_EQ(other.getContainer()->getSize().first, 90);
+    EXPECT_TRUE(other.getChildMolecules().empty());
 
     // A branch with non-zero counts gets neither children nor controls; its
     // alternative is chosen by value, a value no entry lists leaves none.
@@ -111,7 +116,7 @@ TEST(PageTablesTest, MoleculesAreBuiltAsTheirTypeSays) {
     EXPECT_TRUE(model.getContainers()[0]->getColumns()[1]->getMolecules().empty());
     EXPECT_TRUE(model.getOffTabContainers().empty());
 
-    // The tree-view rows: kind 8 is left out.
+    // The tree-view rows (the tab's reserved words changing nothing): kind 8 is left out.
     ASSERT_NE(model.getTvTabData(), nullptr);
     const auto& rows = model.getTvTabData()->getControls();
     ASSERT_EQ(rows.size(), 2u);
