@@ -34,7 +34,7 @@ bool UITvControlData::ReadRow(const PageRecord& row, Fields& fields) {
     const PageRecord kind = row.kindRecord(20);
     switch (fields.kind) {
         case kNode:
-            fields.helpIndex = kind.word(0);
+            fields.icon = kind.word(0);  // the heading's icon (64000 and above)
             break;
         case kCombo:
         case kPointsCombo:

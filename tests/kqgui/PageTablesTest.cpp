@@ -121,7 +121,7 @@ TEST(PageTablesTest, MoleculesAreBuiltAsTheirTypeSays) {
     const auto& rows = model.getTvTabData()->getControls();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]->getKind(), UITvControlData::kNode);
-    EXPECT_EQ(rows[0]->getHelpIndex(), 64009);
+    EXPECT_EQ(rows[0]->getIcon(), 64009);
     EXPECT_EQ(rows[1]->getKind(), UITvControlData::kSpin);
     EXPECT_EQ(rows[1]->getLevel(), 1);
     EXPECT_EQ(rows[1]->getMinimum(), 1);
