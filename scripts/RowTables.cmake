@@ -4,7 +4,8 @@
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 set(KQ_ROW_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/gen_rows.py)
 # The modules the generator imports.
-set(KQ_ROW_MODULES ${CMAKE_CURRENT_LIST_DIR}/row_files.py ${CMAKE_CURRENT_LIST_DIR}/rule_rows.py)
+set(KQ_ROW_MODULES ${CMAKE_CURRENT_LIST_DIR}/row_files.py ${CMAKE_CURRENT_LIST_DIR}/rule_rows.py
+    ${CMAKE_CURRENT_LIST_DIR}/page_rows.py)
 set(KQ_ROW_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/row_tables.json)
 set(KQ_ROW_OUTPUT_DIR ${CMAKE_BINARY_DIR}/generated)
 
@@ -32,6 +33,9 @@ function(kq_add_row_tables target)
         endif()
       elseif(line MATCHES "^output:(.+)$")
         list(APPEND outputs ${KQ_ROW_OUTPUT_DIR}/${CMAKE_MATCH_1})
+      elseif(line MATCHES "^glob:(.+)$")
+        # A folder of files (page files): a new file configures again.
+        file(GLOB globbed CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1})
       endif()
     endforeach()
     add_custom_command(OUTPUT ${outputs}

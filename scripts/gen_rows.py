@@ -25,7 +25,8 @@ that column is the given text, wherever they stand; a cell written "!text"
 counts the rows whose cell is anything else.
 
 A table of "kind": "rules" is a folder of device rule tables instead; its
-settings and data are described in rule_rows.py.
+settings and data are described in rule_rows.py. A table of "kind": "pages"
+is a folder of page-definition files, described in page_rows.py.
 """
 
 import argparse
@@ -39,6 +40,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import row_files  # noqa: E402  (reading the data files)
 import rule_rows  # noqa: E402  (the rule-table kind)
+import page_rows  # noqa: E402  (the page-definition kind)
 
 SCRIPT = os.path.abspath(__file__)
 DEFAULT_ROOT = os.path.dirname(os.path.dirname(SCRIPT))
@@ -482,6 +484,8 @@ def load_manifest(path):
 def make_table(name, settings, templates, root, manifest_path):
     if settings.get("kind") == "rules":
         return rule_rows.RuleTable(name, settings, root, manifest_path, Failure)
+    if settings.get("kind") == "pages":
+        return page_rows.PageTable(name, settings, root, manifest_path, Failure)
     return Table(name, settings, templates, root, manifest_path)
 
 
@@ -506,6 +510,8 @@ def main(argv):
                 print("input:" + relative)
             for relative in table.outputs():
                 print("output:" + relative)
+            for pattern in (table.globs() if hasattr(table, "globs") else []):
+                print("glob:" + pattern)
             return 0
         if not args.check and not args.out_dir:
             parser.error("give --out-dir or --check")

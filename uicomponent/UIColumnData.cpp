@@ -7,6 +7,13 @@ UIColumnData::UIColumnData(bool infoLaneOnlyWhenNeeded, int width, int leftMargi
       m_rightMargin(rightMargin),
       m_infoLaneWidth(infoLaneWidth) {}
 
+UIColumnData::UIColumnData(const PageRecord& record)
+    : UIColumnData(record.byteAt(0) != 0, record.word(4), record.word(8), record.word(12), record.word(24)) {
+    for (const PageRecord& molecule : record.list(16, &PageTables::molecules, PageTables::kMoleculeWords)) {
+        addMolecule(std::make_unique<UIMoleculeData>(molecule));
+    }
+}
+
 UIColumnData::~UIColumnData() {
     for (UIMoleculeData* molecule : m_molecules) delete molecule;
 }

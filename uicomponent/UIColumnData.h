@@ -2,15 +2,17 @@
 // UIColumnData: the definition of one layout column of a container: whether
 // its info-button lane is kept only when needed, its width and margins in
 // dialog units, the lane's width (0: the default of 18) and its molecule
-// definitions (owned).
+// definitions (owned). Read from a column record or made from values.
 #include <memory>
 #include <vector>
 #include "uicomponent/KqGuiApi.h"
+#include "uicomponent/PageTables.h"
 #include "uicomponent/UIMoleculeData.h"
 
 class KQGUI_API UIColumnData {
 public:
     UIColumnData(bool infoLaneOnlyWhenNeeded, int width, int leftMargin, int rightMargin, int infoLaneWidth);
+    explicit UIColumnData(const PageRecord& record);
     virtual ~UIColumnData();
     UIColumnData(const UIColumnData&) = delete;
     UIColumnData& operator=(const UIColumnData&) = delete;

@@ -13,8 +13,46 @@ constexpr int kFormsCol = 206;
 
 FeatureId FeatureNumbered(int feature) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature)); }
 
-// Filled as the page records land.
-const UIDataRoot* g_roots[UIData::kRootSlotCount] = {};
+void PushTableFeature(FeatureIdWithContext& path, int feature) {
+    if (feature == kSaveInfo || feature == kFormsCol) {
+        path.PushFeature(FeatureNumbered(feature), ListOfValuesItemId(0));
+    } else {
+        path.PushFeature(FeatureNumbered(feature));
+    }
+}
+
+FeatureIdWithContext FeatureIn(FeatureIdWithContext path, int feature) {
+    if (std::find(std::begin(kMediaColMembers), std::end(kMediaColMembers), feature) != std::end(kMediaColMembers)) {
+        path.PushFeature(FeatureNumbered(kMediaCol));
+    }
+    PushTableFeature(path, feature);
+    return path;
+}
+
+// The root of each slot: the library's, or one a test put there.
+struct RootSlots {
+    RootSlots() {
+        const PageTables& tables = LibraryPageTables();
+        for (int slot = 0; slot < UIData::kRootSlotCount; ++slot) {
+            if (LibraryPageTablesSlots[slot] == 0) continue;
+            library[slot] = std::make_unique<UIRecordRoot>(tables, LibraryPageTablesSlots[slot]);
+            roots[slot] = library[slot].get();
+        }
+    }
+    std::unique_ptr<UIRecordRoot> library[UIData::kRootSlotCount];
+    const UIDataRoot* roots[UIData::kRootSlotCount] = {};
+};
+
+RootSlots& Slots() {
+    static RootSlots slots;
+    return slots;
+}
+
+std::vector<std::unique_ptr<UIContainerData>> Wrapped(const std::vector<PageRecord>& records) {
+    std::vector<std::unique_ptr<UIContainerData>> made;
+    for (const PageRecord& record : records) made.push_back(std::make_unique<UIContainerData>(record));
+    return made;
+}
 
 std::vector<UIContainerData*> Released(std::vector<std::unique_ptr<UIContainerData>> made) {
     std::vector<UIContainerData*> kept;
@@ -25,11 +63,64 @@ std::vector<UIContainerData*> Released(std::vector<std::unique_ptr<UIContainerDa
 
 UIDataRoot::~UIDataRoot() = default;
 
+std::unique_ptr<UITvTabData> UIDataRoot::makeTvTab() const { return nullptr; }
+
+UIRecordRoot::UIRecordRoot(const PageTables& tables, uint32_t root)
+    : m_root(PageRecord::InArray(&tables, tables.roots, PageTables::kRootWords, root)) {}
+
+CZString UIRecordRoot::getTitle() const { return m_root.text(4); }
+
+std::vector<std::unique_ptr<UIContainerData>> UIRecordRoot::makePages() const {
+    return Wrapped(m_root.list(8, &PageTables::containers, PageTables::kContainerWords));
+}
+
+std::vector<std::unique_ptr<UIContainerData>> UIRecordRoot::makeOffTabAreas() const {
+    return Wrapped(m_root.list(16, &PageTables::containers, PageTables::kContainerWords));
+}
+
+std::unique_ptr<UIContainerData> UIRecordRoot::makePopup(DialogId id) const {
+    for (const PageRecord& popup : m_root.list(52, &PageTables::containers, PageTables::kContainerWords)) {
+        if (popup.word(0) == static_cast<int>(id)) return std::make_unique<UIContainerData>(popup);
+    }
+    return nullptr;
+}
+
+PageRecord UIRecordRoot::tabbed(DialogId id) const {
+    for (const PageRecord& entry : m_root.list(44, &PageTables::tabbed, PageTables::kTabbedWords)) {
+        if (entry.word(0) == static_cast<int>(id)) return entry;
+    }
+    return PageRecord();
+}
+
+bool UIRecordRoot::makeTabbedPopup(DialogId id, std::vector<std::unique_ptr<UIContainerData>>& pages,
+                                   std::vector<std::unique_ptr<UIContainerData>>& offTabs) const {
+    const PageRecord entry = tabbed(id);
+    if (!entry) return false;
+    for (auto& page : Wrapped(entry.list(8, &PageTables::containers, PageTables::kContainerWords))) {
+        pages.push_back(std::move(page));
+    }
+    for (auto& area : Wrapped(entry.list(16, &PageTables::containers, PageTables::kContainerWords))) {
+        offTabs.push_back(std::move(area));
+    }
+    return true;
+}
+
+CZString UIRecordRoot::getTabbedPopupTitle(DialogId id) const {
+    const PageRecord entry = tabbed(id);
+    return entry ? entry.text(4) : CZString();
+}
+
+std::unique_ptr<UITvTabData> UIRecordRoot::makeTvTab() const {
+    if (!m_root) return nullptr;
+    return std::make_unique<UITvTabData>(m_root);
+}
+
 UIData::UIData(UIMode mode, int controllerFamily, int workflow) : m_root(nullptr) {
     const RootSlot slot = ChooseRoot(mode, controllerFamily, workflow);
     if (slot == kNoRoot) return;
-    m_root = g_roots[slot];
+    m_root = Slots().roots[slot];
     if (m_root == nullptr) return;
+    m_tvTab = m_root->makeTvTab();
     m_pages = Released(m_root->makePages());
     m_offTabs = Released(m_root->makeOffTabAreas());
 }
@@ -85,20 +176,33 @@ UIData::RootSlot UIData::ChooseRoot(UIMode mode, int controllerFamily, int workf
 
 const UIDataRoot* UIData::replaceRoot(RootSlot slot, const UIDataRoot* root) {
     if (slot <= kNoRoot || slot >= kRootSlotCount) return nullptr;
-    const UIDataRoot* previous = g_roots[slot];
-    g_roots[slot] = root;
+    const UIDataRoot* previous = Slots().roots[slot];
+    Slots().roots[slot] = root;
     return previous;
 }
 
 FeatureIdWithContext UIData::makeDataModelFeatureContext(int feature, const ListOfFeaturesRef& features) {
-    FeatureIdWithContext path(features.GetFeatureIdWithContextRef());
-    if (std::find(std::begin(kMediaColMembers), std::end(kMediaColMembers), feature) != std::end(kMediaColMembers)) {
-        path.PushFeature(FeatureNumbered(kMediaCol));
-    }
-    if (feature == kSaveInfo || feature == kFormsCol) {
-        path.PushFeature(FeatureNumbered(feature), ListOfValuesItemId(0));
-    } else {
-        path.PushFeature(FeatureNumbered(feature));
-    }
-    return path;
+    return FeatureIn(features.GetFeatureIdWithContextRef(), feature);
+}
+
+FeatureIdWithContext UIData::makeTopLevelFeatureContext(int feature) {
+    return FeatureIn(FeatureIdWithContext(), feature);
+}
+
+FeatureIdWithContext UIData::makePathFeatureContext(const std::vector<int>& path, const ListOfFeaturesRef& features) {
+    return makePathFeatureContext(path, features.GetFeatureIdWithContextRef());
+}
+
+FeatureIdWithContext UIData::makePathFeatureContext(const std::vector<int>& path, const FeatureIdWithContext& base) {
+    FeatureIdWithContext made(base);
+    for (int feature : path) PushTableFeature(made, feature);
+    return made;
+}
+
+int UIData::MapUITrayValueToTrayValue(int value) {
+    constexpr int kFirstTray = 7153, kOtherTray = 7151, kNone = 5001;
+    if (value >= 20150 && value <= 20158) return kFirstTray + (value - 20150);
+    if (value >= 20159 && value <= 20167) return kFirstTray + (value - 20159);
+    if (value >= 20168 && value <= 20171) return kOtherTray;
+    return kNone;
 }

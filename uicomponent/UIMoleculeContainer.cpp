@@ -176,8 +176,8 @@ void UIMoleculeContainer::collectAllSettingIds(SetOfSettingIds& settings) {
     std::set<DialogId> propertySheets;
     collectSettingIds(settings, dialogs, propertySheets);
     if (m_definition != nullptr) {
-        for (int feature : m_definition->getFeatures()) {
-            settings.InsertSetting(UIData::makeDataModelFeatureContext(feature, m_features));
+        for (const auto& feature : m_definition->getFeatures()) {
+            settings.InsertSetting(feature->getFeatureIdWithContext(m_features));
         }
     }
     if (!dialogs.empty() || !propertySheets.empty()) {

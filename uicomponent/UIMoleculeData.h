@@ -2,11 +2,18 @@
 // UIMoleculeData: the definition of one molecule: its type code (1 to 87),
 // where the layout puts it, its controls and child molecules (owned), and
 // the bytes that allow an info button, choose the feature context, count it
-// as content and give it the focus.
+// as content and give it the focus. Read from a molecule record: a branch
+// (type 4) builds nothing until its alternative is chosen, types 2, 3, 73
+// and 76 their one container, every other type its children, then its
+// controls (kinds outside 1 to 30 left out). Or made from values.
 #include <memory>
 #include <vector>
 #include "uicomponent/KqGuiApi.h"
+#include "uicomponent/PageTables.h"
 #include "uicomponent/UIControlData.h"
+
+class UIContainerData;
+class ListOfFeaturesRef;
 
 class KQGUI_API UIMoleculeData {
 public:
@@ -29,6 +36,7 @@ public:
     };
 
     explicit UIMoleculeData(const Fields& fields);
+    explicit UIMoleculeData(const PageRecord& record);
     virtual ~UIMoleculeData();
     UIMoleculeData(const UIMoleculeData&) = delete;
     UIMoleculeData& operator=(const UIMoleculeData&) = delete;
@@ -46,6 +54,15 @@ public:
     bool isDesignated() const { return m_fields.focus; }
     // Types 2, 3, 4, 73 and 76 hold a container of their own.
     static bool isContainerType(int type);
+    // The container of a container type, or the chosen branch's; null for none.
+    UIContainerData* getContainer() const { return m_container.get(); }
+    // The feature of the first branch entry (read as a path); the wildcard
+    // feature when there is none.
+    FeatureIdWithContext getBranchFeatureIdWithContext(const ListOfFeaturesRef& features) const;
+    // The container of the first branch entry of the value, kept as the
+    // molecule's container; null, and nothing kept, for none.
+    UIContainerData* selectBranchContainer(int value);
+    const PageRecord& getRecord() const { return m_record; }
 
     // Takes ownership; kept in the order added.
     UIControlData& addControl(std::unique_ptr<UIControlData> control);
@@ -53,6 +70,8 @@ public:
 
 private:
     Fields m_fields;
+    PageRecord m_record;
+    std::unique_ptr<UIContainerData> m_container;
     std::vector<UIControlData*> m_controls;    // owned
     std::vector<UIMoleculeData*> m_children;   // owned
 };

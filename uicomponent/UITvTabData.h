@@ -1,32 +1,43 @@
 #pragma once
 // The tree-view tab definition: its title, the page container it may name
 // and its entries, each an item of the common property sheet's tree page.
-// Made from the values a caller gives; read-only afterwards.
+// Read from the tree-view tab of a root record, or made from the values a
+// caller gives; read-only afterwards.
 #include <memory>
 #include <vector>
 #include "uicomponent/KqGuiApi.h"
+#include "uicomponent/PageTables.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 class UIContainerData;
 
-// One option of a combo entry.
+// One option of a choice control or a combo entry.
 class KQGUI_API UIOptionData {
 public:
     struct Fields {
         CZString text;
         DataModelIds::tagValueEnum value = static_cast<DataModelIds::tagValueEnum>(0);
-        int icon = 0;
+        int icon = 0;  // the picture number
         int actionKind = 0;
         int actionArgument = 0;
+        int pictureFlags = 0;
+        int stringKind = 0;
+        int sortPosition = 0;
     };
     explicit UIOptionData(const Fields& fields) : m_fields(fields) {}
+    // An option record.
+    explicit UIOptionData(const PageRecord& record);
     const CZString& getText() const { return m_fields.text; }
     DataModelIds::tagValueEnum getValue() const { return m_fields.value; }
     int getIcon() const { return m_fields.icon; }
     int getActionKind() const { return m_fields.actionKind; }
     int getActionArgument() const { return m_fields.actionArgument; }
+    // Bit 0: skipped when a click on the picture cycles the choice.
+    int getPictureFlags() const { return m_fields.pictureFlags; }
+    int getStringKind() const { return m_fields.stringKind; }
+    int getSortPosition() const { return m_fields.sortPosition; }
 
 private:
     Fields m_fields;
@@ -64,6 +75,9 @@ public:
         int nameTemplate = 0;
     };
     explicit UITvControlData(const Fields& fields);
+    // The fields of a tree-view row record and its kind record; false for a
+    // row kind outside 1 to 7.
+    static bool ReadRow(const PageRecord& row, Fields& fields);
     int getKind() const { return m_fields.kind; }
     int getLevel() const { return m_fields.level; }
     const CZString& getLabel() const { return m_fields.label; }
@@ -93,6 +107,12 @@ class KQGUI_API UITvTabData {
 public:
     // container: the page container the tab names, or null; not owned.
     UITvTabData(const CZString& title, UIContainerData* container, const std::vector<UITvControlData::Fields>& controls);
+    // The inline tree-view tab of a root record: a row per record of a kind
+    // 1 to 7, and the container it names (owned).
+    explicit UITvTabData(const PageRecord& root);
+    ~UITvTabData();
+    UITvTabData(const UITvTabData&) = delete;
+    UITvTabData& operator=(const UITvTabData&) = delete;
     bool hasEntries() const { return !m_controls.empty(); }
     const CZString& getTitle() const { return m_title; }
     UIContainerData* getContainer() const { return m_container; }
@@ -101,5 +121,6 @@ public:
 private:
     CZString m_title;
     UIContainerData* m_container;
+    std::unique_ptr<UIContainerData> m_ownContainer;
     std::vector<std::unique_ptr<UITvControlData>> m_controls;
 };

@@ -23,6 +23,7 @@
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "environment/ProductData.h"
 #include "tests/kqgui/MoleculeTestSupport.h"
+#include "tests/kqgui/PageFixtures.h"
 #include "datamodel/datamodeldll/DataModelDictionaries.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
@@ -129,11 +130,28 @@ public:
     int* commits = nullptr;
 };
 
+// The behaviour of the frame molecules of page records, by molecule record,
+// for as long as the frame's creator stands in its factory row.
+inline std::map<const uint32_t*, std::unique_ptr<FrameMoleculeData>>& FrameBehaviours() {
+    static std::map<const uint32_t*, std::unique_ptr<FrameMoleculeData>> behaviours;
+    return behaviours;
+}
+
+inline FrameMoleculeData& FrameBehaviourOf(const UIMoleculeData& definition) {
+    std::unique_ptr<FrameMoleculeData>& behaviour = FrameBehaviours()[definition.getRecord().words()];
+    if (!behaviour) behaviour = std::make_unique<FrameMoleculeData>(UIMoleculeData::Fields{}, 0, 0);
+    return *behaviour;
+}
+
 class FrameMolecule : public TestMolecule {
 public:
     static constexpr UINT kRunOnUIThread = WM_APP + 61;
     using TestMolecule::TestMolecule;
-    FrameMoleculeData& data() const { return *static_cast<FrameMoleculeData*>(m_definition); }
+    // A definition of values is its own behaviour; a record's is kept apart.
+    FrameMoleculeData& data() const {
+        if (auto* own = dynamic_cast<FrameMoleculeData*>(m_definition)) return *own;
+        return FrameBehaviourOf(*m_definition);
+    }
     void initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* tips) override {
         TestMolecule::initialize(dialog, font, boldFont, tips);
         if (data().copiesOnInitialize != 0) m_dataUpdater->setIntegerValue(Path({u"copies"}), data().copiesOnInitialize);
@@ -170,7 +188,10 @@ constexpr int kFrameMoleculeType = 16;
 class ScopedFrameCreator {
 public:
     ScopedFrameCreator() : m_previous(UIMoleculeContainer::replaceCreator(kFrameMoleculeType, &Create)) {}
-    ~ScopedFrameCreator() { UIMoleculeContainer::replaceCreator(kFrameMoleculeType, m_previous); }
+    ~ScopedFrameCreator() {
+        UIMoleculeContainer::replaceCreator(kFrameMoleculeType, m_previous);
+        FrameBehaviours().clear();
+    }
     ScopedFrameCreator(const ScopedFrameCreator&) = delete;
     ScopedFrameCreator& operator=(const ScopedFrameCreator&) = delete;
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int) { return new FrameMolecule(init); }
@@ -251,6 +272,37 @@ public:
     std::vector<Maker> offTabs;
     std::map<DialogId, std::vector<Maker>> tabbedOffTabs;
     mutable std::vector<DialogId> lookedUp;
+};
+
+// The root of a fixture page file that records the popups looked up, in
+// the document slot of the Caldris family for the test; the behaviour of a
+// popup's or tabbed popup page's first molecule.
+class RecordingFixtureRoot : public UIRecordRoot {
+public:
+    explicit RecordingFixtureRoot(const char* name)
+        : UIRecordRoot(FixturePages(name), 1), m_previous(UIData::replaceRoot(UIData::kDocumentCaldris, this)) {}
+    ~RecordingFixtureRoot() override { UIData::replaceRoot(UIData::kDocumentCaldris, m_previous); }
+    RecordingFixtureRoot(const RecordingFixtureRoot&) = delete;
+    RecordingFixtureRoot& operator=(const RecordingFixtureRoot&) = delete;
+    std::unique_ptr<UIContainerData> makePopup(DialogId id) const override {
+        lookedUp.push_back(id);
+        return UIRecordRoot::makePopup(id);
+    }
+    FrameMoleculeData& popupBehaviour(DialogId id) const {
+        std::unique_ptr<UIContainerData> popup = UIRecordRoot::makePopup(id);
+        if (!popup) throw std::invalid_argument("no popup " + std::to_string(id));
+        return FrameBehaviourOf(*popup->getColumns().at(0)->getMolecules().at(0));
+    }
+    FrameMoleculeData& tabbedPageBehaviour(DialogId id, size_t page) const {
+        std::vector<std::unique_ptr<UIContainerData>> pages, areas;
+        if (!makeTabbedPopup(id, pages, areas)) throw std::invalid_argument("no tabbed popup " + std::to_string(id));
+        return FrameBehaviourOf(*pages.at(page)->getColumns().at(0)->getMolecules().at(0));
+    }
+
+    mutable std::vector<DialogId> lookedUp;
+
+private:
+    const UIDataRoot* m_previous;
 };
 
 // Puts a root into the document slot of the Caldris family for the test.

@@ -2,8 +2,11 @@
 // Small molecules of the tests' own for the container, the layout and the
 // molecule base: a definition that also gives the molecule's size and side
 // image, a molecule that records what it was asked, a creator that puts it
-// into a factory row for the length of a test, and page definitions made in
-// one expression.
+// into a factory row for the length of a test. A test molecule of the page records takes its size from
+// its first control, an edit (kind 9: width and height words), or, of a
+// container type, from its container; it answers its availability from that
+// edit's character limit (-1: as the base) and has a side image when it
+// holds a picture (kind 17).
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -11,6 +14,7 @@
 #include <vector>
 #include "uicomponent/UIColumnData.h"
 #include "uicomponent/UIContainerData.h"
+#include "uicomponent/UIControlData.h"
 #include "uicomponent/UIMolecule.h"
 #include "uicomponent/UIMoleculeContainer.h"
 #include "uicomponent/UIMoleculeData.h"
@@ -29,6 +33,14 @@ public:
     int availability = -1;
 };
 
+// The first control of a record's molecule when it is an edit: the test
+// molecule's size and answer.
+inline const UIControlData* TestShapeOf(const UIMoleculeData* data) {
+    if (data == nullptr || data->getControls().empty()) return nullptr;
+    const UIControlData* first = data->getControls().front();
+    return first->getType() == 9 && first->getKindRecord() ? first : nullptr;
+}
+
 class TestMolecule : public UIMolecule {
 public:
     explicit TestMolecule(const _UIMoleculeInitStruct& init) : UIMolecule(init) { readDefinition(); }
@@ -36,7 +48,13 @@ public:
         if (onDestroy) onDestroy(this);
     }
     void readDefinition() override {
-        if (const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition)) setSize(data->width, data->height);
+        if (const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition)) {
+            setSize(data->width, data->height);
+        } else if (const UIControlData* shape = TestShapeOf(m_definition)) {
+            setSize(shape->getKindWord0(), shape->getKindWord1());
+        } else if (m_definition != nullptr && m_definition->getContainer() != nullptr) {
+            setSize(m_definition->getContainer()->getSize().first, m_definition->getContainer()->getSize().second);
+        }
     }
     void initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) override {
         calls.push_back("initialize");
@@ -56,12 +74,19 @@ public:
     void setFocus() override { calls.push_back("setFocus"); }
     void registerForNotifications() override { calls.push_back("register"); }
     bool hasSideImage() override {
-        const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition);
-        return data != nullptr && data->sideImage;
+        if (const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition)) return data->sideImage;
+        if (m_definition == nullptr) return false;
+        for (const UIControlData* control : m_definition->getControls()) {
+            if (control->getType() == 17) return true;
+        }
+        return false;
     }
     int getAvailability() override {
-        const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition);
-        return data != nullptr && data->availability != -1 ? data->availability : UIMolecule::getAvailability();
+        if (const auto* data = dynamic_cast<const TestMoleculeData*>(m_definition)) {
+            return data->availability != -1 ? data->availability : UIMolecule::getAvailability();
+        }
+        const UIControlData* shape = TestShapeOf(m_definition);
+        return shape != nullptr && shape->getKindWord2() != -1 ? shape->getKindWord2() : UIMolecule::getAvailability();
     }
     void collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
                            std::set<DialogId>& sheets) override {
@@ -107,61 +132,6 @@ private:
     int m_type;
     UIMoleculeCreator m_previous;
 };
-
-struct MoleculeShape {
-    int type = 16;
-    int alignment = 0;
-    int width = 0;
-    int height = 10;
-    int spacingBefore = 0;
-    int spacingAfter = 0;
-    int offset = 0;
-    bool sideImage = false;
-    int availability = 1;  // the definition's availability class
-    int answer = -1;       // what the molecule answers; -1: as the base
-    bool focus = false;
-    bool infoButton = false;
-};
-
-inline std::unique_ptr<TestMoleculeData> MakeMoleculeData(const MoleculeShape& shape) {
-    UIMoleculeData::Fields fields;
-    fields.type = shape.type;
-    fields.alignment = shape.alignment;
-    fields.horizontalOffset = shape.offset;
-    fields.spacingBefore = shape.spacingBefore;
-    fields.spacingAfter = shape.spacingAfter;
-    fields.availability = shape.availability;
-    fields.focus = shape.focus;
-    fields.infoButton = shape.infoButton;
-    auto data = std::make_unique<TestMoleculeData>(fields, shape.width, shape.height, shape.sideImage);
-    data->availability = shape.answer;
-    return data;
-}
-
-struct ColumnShape {
-    bool laneOnDemand = true;
-    int width = 200;
-    int leftMargin = 7;
-    int rightMargin = 5;
-    int laneWidth = 0;
-    std::vector<MoleculeShape> molecules;
-};
-
-inline std::unique_ptr<UIContainerData> MakeContainerData(const std::vector<ColumnShape>& columns, int width = 0,
-                                                          int height = 0, int top = 5, int bottom = 5) {
-    UIContainerData::Fields fields;
-    fields.width = width;
-    fields.height = height;
-    fields.topMargin = top;
-    fields.bottomMargin = bottom;
-    auto data = std::make_unique<UIContainerData>(fields);
-    for (const ColumnShape& shape : columns) {
-        UIColumnData& column = data->addColumn(std::make_unique<UIColumnData>(
-            shape.laneOnDemand, shape.width, shape.leftMargin, shape.rightMargin, shape.laneWidth));
-        for (const MoleculeShape& molecule : shape.molecules) column.addMolecule(MakeMoleculeData(molecule));
-    }
-    return data;
-}
 
 // A container built from a definition as a page builds it: definition,
 // margins and size from it, then the columns.

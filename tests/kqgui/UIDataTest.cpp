@@ -68,3 +68,15 @@ TEST(UIDataTest, TheRootFollowsWorkflowThenFamilyAndMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UIDataTest, TrayValuesOfTheUIBecomeTheModelsTrays) {
+    const std::pair<int, int> cases[] = {
+        {20150, 7153}, {20159, 7153}, {20151, 7154}, {20158, 7161}, {20167, 7161}, {20166, 7160},
+        {20168, 7151}, {20171, 7151}, {20149, 5001}, {20172, 5001}, {0, 5001},
+    };
+    for (const auto& [ui, tray] : cases) EXPECT_EQ(UIData::MapUITrayValueToTrayValue(ui), tray) << ui;
+}
+
+}  // namespace

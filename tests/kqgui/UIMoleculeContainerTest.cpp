@@ -1,7 +1,7 @@
-// The molecule container and its factory over test molecules: codes that
-// make nothing, availability, the focus molecule, content, control ids,
-// initialisation on a dialog with and without a font, and the settings it
-// collects.
+// The molecule container and its factory over test molecules on the pages
+// of tests/fixtures/pages/container.txt: codes that make nothing,
+// availability, the focus molecule, content, control ids, initialisation on
+// a dialog with and without a font, and the settings it collects.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,31 +16,32 @@
 #include "tests/kqcore/TestFeatureServices.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/MoleculeTestSupport.h"
+#include "tests/kqgui/PageFixtures.h"
 #include "platform/WinGdi.h"
 
-using kqguitest::ColumnShape;
 using kqguitest::MoleculeAt;
-using kqguitest::MoleculeShape;
 using kqguitest::ScopedTestCreator;
 
 namespace {
 
 constexpr int kText = 16;
 
-MoleculeShape OfType(int type, int availability = 1, bool focus = false) {
-    MoleculeShape shape;
-    shape.type = type;
-    shape.answer = availability;
-    shape.focus = focus;
-    return shape;
-}
+// The fixture's pages by id.
+enum Page {
+    kCodes = 1,
+    kTypeSixtyThree,
+    kDecorations,
+    kDecorationAndContent,
+    kTwoFocusMolecules,
+    kOneMolecule,
+    kListedFeatures,
+    kTwoMolecules,
+};
 
 class UIMoleculeContainerTest : public ::testing::Test {
 protected:
-    std::unique_ptr<UIMoleculeContainer> Build(std::vector<MoleculeShape> molecules, int idBase = 0) {
-        ColumnShape column;
-        column.molecules = std::move(molecules);
-        data = kqguitest::MakeContainerData({column});
+    std::unique_ptr<UIMoleculeContainer> Build(Page page, int idBase = 0) {
+        data = model.getContainers().at(page - 1);
         auto container = std::make_unique<UIMoleculeContainer>(&features, nullptr, nullptr, nullptr,
                                                                features.GetFeatures(), nullptr, idBase);
         kqguitest::BuildFrom(*container, *data);
@@ -49,11 +50,13 @@ protected:
 
     ScopedTestCreator text{kText};
     kqcoretest::TestFeatureServices features;
-    std::unique_ptr<UIContainerData> data;
+    kqguitest::ScopedFixtureRoot root{"container"};
+    UIData model{UI_MODE_DOCUMENT, 8434, 0};
+    UIContainerData* data = nullptr;
 };
 
 TEST_F(UIMoleculeContainerTest, CodesWithoutAClassAddNothingAndLeaveTheNextMoleculesAlone) {
-    auto container = Build({OfType(kText), OfType(28), OfType(31), OfType(0), OfType(88), OfType(5), OfType(kText)});
+    auto container = Build(kCodes);
     const auto& definitions = data->getColumns()[0]->getMolecules();
     ASSERT_EQ(container->getMolecules().size(), 2u);
     EXPECT_EQ(&container->getMolecules()[0]->getDefinition(), definitions[0]);
@@ -76,7 +79,7 @@ public:
 };
 
 TEST_F(UIMoleculeContainerTest, TypeSixtyThreeAddsOnlyWhereTheContainerMakesCustomMolecules) {
-    auto plain = Build({OfType(63), OfType(kText)});
+    auto plain = Build(kTypeSixtyThree);
     EXPECT_EQ(plain->getMolecules().size(), 1u);
     CustomContainer custom(&features, nullptr, nullptr, nullptr, features.GetFeatures(), nullptr, 0);
     kqguitest::BuildFrom(custom, *data);
@@ -94,11 +97,11 @@ UIMolecule* CreateCounted(const _UIMoleculeInitStruct& init, int) {
 TEST_F(UIMoleculeContainerTest, AvailabilityZeroDeletesTheMoleculeAndContentNeedsAOne) {
     UIMoleculeCreator previous = UIMoleculeContainer::replaceCreator(kText, &CreateCounted);
     {
-        auto decorations = Build({OfType(kText, 0), OfType(kText, 2), OfType(kText, 2)});
+        auto decorations = Build(kDecorations);
         EXPECT_EQ(destroyedMolecules, 1);
         EXPECT_EQ(decorations->getMolecules().size(), 2u);
         EXPECT_FALSE(decorations->hasContent());
-        auto content = Build({OfType(kText, 2), OfType(kText, 1)});
+        auto content = Build(kDecorationAndContent);
         EXPECT_TRUE(content->hasContent());
     }
     EXPECT_EQ(destroyedMolecules, 5);
@@ -106,7 +109,7 @@ TEST_F(UIMoleculeContainerTest, AvailabilityZeroDeletesTheMoleculeAndContentNeed
 }
 
 TEST_F(UIMoleculeContainerTest, OfTwoFocusMoleculesTheLaterOneTakesTheFocus) {
-    auto container = Build({OfType(kText, 1, true), OfType(kText), OfType(kText, 1, true)});
+    auto container = Build(kTwoFocusMolecules);
     EXPECT_EQ(container->getFocusMolecule(), container->getMolecules()[2]);
     container->registerMolecules();
     EXPECT_EQ(MoleculeAt(*container, 0).calls, std::vector<std::string>({"register"}));
@@ -114,8 +117,8 @@ TEST_F(UIMoleculeContainerTest, OfTwoFocusMoleculesTheLaterOneTakesTheFocus) {
 }
 
 TEST_F(UIMoleculeContainerTest, ControlIdsWithoutAFeatureStartAboveTheBaseOfPageOrPopup) {
-    auto page = Build({OfType(kText)});
-    auto popup = Build({OfType(kText)}, 500);
+    auto page = Build(kOneMolecule);
+    auto popup = Build(kOneMolecule, 500);
     const int pageId = page->getControlIdAllocator()->allocateId(2400, kText, 0, 0);
     const int popupId = popup->getControlIdAllocator()->allocateId(2400, kText, 0, 0);
     EXPECT_GT(pageId, 50000);
@@ -126,7 +129,7 @@ TEST_F(UIMoleculeContainerTest, ControlIdsWithoutAFeatureStartAboveTheBaseOfPage
 }
 
 TEST_F(UIMoleculeContainerTest, InitDialogWithAnotherIdChangesNothing) {
-    auto container = Build({OfType(kText)});
+    auto container = Build(kOneMolecule);
     HWND window = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     const _UIWindowsMessage message{kDialogLevel, window, WM_INITDIALOG, 0, 0, 0};
     EXPECT_FALSE(container->initDialog(message, 7));
@@ -139,7 +142,7 @@ TEST_F(UIMoleculeContainerTest, InitDialogWithAnotherIdChangesNothing) {
 // A window that never got a font: the system font and a bold copy of it;
 // each molecule is told the theme and the tips, then initialised.
 TEST_F(UIMoleculeContainerTest, ADialogWithoutAFontGetsTheSystemFontAndABoldOne) {
-    auto container = Build({OfType(kText), OfType(kText)});
+    auto container = Build(kTwoMolecules);
     HWND window = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_EQ(SendMessageW(window, WM_GETFONT, 0, 0), 0);
     const _UIWindowsMessage message{kDialogLevel, window, WM_INITDIALOG, 0, 0, 0};
@@ -163,24 +166,24 @@ TEST_F(UIMoleculeContainerTest, ADialogWithoutAFontGetsTheSystemFontAndABoldOne)
 }
 
 // The molecules' settings and the listed features (a media member inside
-// "media-col"), less what lies below the wildcard feature.
+// "media-col", a path as spelt), less what lies below the wildcard feature.
 TEST_F(UIMoleculeContainerTest, CollectsTheMoleculesSettingsAndTheListedFeatures) {
-    auto container = Build({OfType(kText)});
+    auto container = Build(kListedFeatures);
     const FeatureIdWithContext copies{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(2))};
     const FeatureIdWithContext none{FeatureId(DataModelIds::FEATURE_ANY)};
     MoleculeAt(*container, 0).onCollect = [&](SetOfSettingIds& settings, std::set<DialogId>&, std::set<DialogId>&) {
         settings.InsertSetting(copies);
         settings.InsertSetting(none);
     };
-    UIContainerData::Fields fields;
-    fields.features = {164, 46};
-    UIContainerData listing(fields);
-    container->setDefinition(&listing);
     SetOfSettingIds settings;
     container->collectAllSettingIds(settings);
     FeatureIdWithContext mediaSize{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(210))};
     mediaSize.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(164)));
-    EXPECT_EQ(settings.GetSize(), 3u);
+    FeatureIdWithContext effectiveType{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(477))};
+    effectiveType.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(210)))
+        .PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(175)));
+    EXPECT_EQ(settings.GetSize(), 4u);
+    EXPECT_TRUE(settings.Contains(effectiveType));
     EXPECT_TRUE(settings.Contains(copies));
     EXPECT_TRUE(settings.Contains(mediaSize));
     EXPECT_TRUE(settings.Contains(FeatureIdWithContext{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(46))}));
@@ -190,7 +193,7 @@ TEST_F(UIMoleculeContainerTest, CollectsTheMoleculesSettingsAndTheListedFeatures
 // Dialogs a molecule can open are expanded by the popup launcher; without
 // one the collection fails instead of leaving them out.
 TEST_F(UIMoleculeContainerTest, RecordedDialogsWithoutAPopupLauncherAreAnError) {
-    auto container = Build({OfType(kText)});
+    auto container = Build(kOneMolecule);
     MoleculeAt(*container, 0).onCollect = [](SetOfSettingIds&, std::set<DialogId>& dialogs, std::set<DialogId>&) {
         dialogs.insert(33);
     };

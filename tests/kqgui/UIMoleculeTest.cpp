@@ -21,13 +21,13 @@
 #include "tests/kqcore/TestFeatureServices.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/MoleculeTestSupport.h"
+#include "tests/kqgui/PageFixtures.h"
 #include "platform/WinDialog.h"
 #include "platform/WinListBox.h"
 #include "platform/WinPaint.h"
 #include "platform/WinUserDraw.h"
 
 using kqguitest::MoleculeAt;
-using kqguitest::MoleculeShape;
 using kqguitest::TestMolecule;
 
 namespace {
@@ -38,12 +38,20 @@ const CZString kInfo(u"Stapling needs plain paper.");
 const CZString kRestriction(u"Your administrator allows black and white only.");
 const FeatureIdWithContext kFeature{FeatureId(static_cast<DataModelIds::tagFeatureEnum>(46))};
 
-MoleculeShape Shape(int availability, bool infoButton = false) {
-    MoleculeShape shape;
-    shape.availability = availability;
-    shape.infoButton = infoButton;
-    shape.height = 14;
-    return shape;
+// The pages of tests/fixtures/pages/molecules.txt by id.
+enum Page {
+    kAvailabilityClasses = 1,
+    kOneMolecule,
+    kInfoButtonsFirstAndLast,
+    kOneWithInfoButton,
+    kInfoThenNone,
+    kInfoThenDecoration,
+};
+
+UIContainerData& MoleculePage(Page page) {
+    static const UIRecordRoot root(kqguitest::FixturePages("molecules"), 1);
+    static const std::vector<std::unique_ptr<UIContainerData>> pages = root.makePages();
+    return *pages.at(page - 1);
 }
 
 // Feature services whose constraints give every feature one state.
@@ -74,13 +82,10 @@ public:
 // dialog of template 101 by the container's initDialog.
 class MoleculeFixture {
 public:
-    explicit MoleculeFixture(std::vector<MoleculeShape> molecules) {
-        kqguitest::ColumnShape column;
-        column.molecules = std::move(molecules);
-        data = kqguitest::MakeContainerData({column});
+    explicit MoleculeFixture(Page page) {
         container = std::make_unique<UIMoleculeContainer>(&features, nullptr, nullptr, &services,
                                                           features.GetFeatures(), nullptr, 500);
-        kqguitest::BuildFrom(*container, *data);
+        kqguitest::BuildFrom(*container, MoleculePage(page));
     }
     // Gives molecule index a combo box of these items at (10, 10 + 20 × index)
     // dialog units; records: one per item, a set flag disables it.
@@ -123,7 +128,6 @@ public:
 
     StatefulFeatureServices features;
     UIServices services;
-    std::unique_ptr<UIContainerData> data;
     std::unique_ptr<UIMoleculeContainer> container;
     std::vector<std::unique_ptr<UIComboBoxControl>> combos;
     std::vector<std::unique_ptr<UIComboListItem>> records;
@@ -150,8 +154,8 @@ protected:
         dialog = kqguitest::OpenPopup(block);
         return dialog;
     }
-    MoleculeFixture& Make(std::vector<MoleculeShape> molecules) {
-        made = std::make_unique<MoleculeFixture>(std::move(molecules));
+    MoleculeFixture& Make(Page page) {
+        made = std::make_unique<MoleculeFixture>(page);
         return *made;
     }
     void TearDown() override {
@@ -168,7 +172,7 @@ protected:
 };
 
 TEST_F(UIMoleculeTest, AvailabilityClassesZeroAndTwoGiveTwoOneGivesOne) {
-    MoleculeFixture& fixture = Make({Shape(0), Shape(1), Shape(2)});
+    MoleculeFixture& fixture = Make(kAvailabilityClasses);
     ASSERT_EQ(fixture.container->getMolecules().size(), 3u);
     EXPECT_EQ(fixture.Molecule(0).getAvailability(), 2);
     EXPECT_EQ(fixture.Molecule(1).getAvailability(), 1);
@@ -251,7 +255,7 @@ TEST_F(UIMoleculeTest, ListItemsAreDrawnInTheColoursOfTheirState) {
         {"disabled combo", false, false, 0, 0, window, GetSysColor(COLOR_GRAYTEXT)},
         {"disabled combo clearing on disable", false, true, 0, 0, window, window},
     };
-    MoleculeFixture& fixture = Make({Shape(1)});
+    MoleculeFixture& fixture = Make(kOneMolecule);
     fixture.GiveCombo(0, {u"Letter", u"Transparency"}, {false, true});
     ASSERT_NE(Open(fixture), nullptr);
     UIComboBoxControl& combo = *fixture.combos.at(0);
@@ -273,7 +277,7 @@ TEST_F(UIMoleculeTest, ListItemsAreDrawnInTheColoursOfTheirState) {
 // The text is read at its own length: 2,000 characters are drawn to the end.
 TEST_F(UIMoleculeTest, ALongItemIsDrawnWhole) {
     const std::u16string longText = std::u16string(1999, u'i') + u"W";
-    MoleculeFixture& fixture = Make({Shape(1)});
+    MoleculeFixture& fixture = Make(kOneMolecule);
     fixture.GiveCombo(0, {longText}, {false});
     ASSERT_NE(Open(fixture), nullptr);
     UIComboBoxControl& combo = *fixture.combos.at(0);
@@ -292,7 +296,7 @@ TEST_F(UIMoleculeTest, ALongItemIsDrawnWhole) {
 }
 
 TEST_F(UIMoleculeTest, TheImageComesBeforeTheTextAndANegativeIndexIsLeftAlone) {
-    MoleculeFixture& fixture = Make({Shape(1)});
+    MoleculeFixture& fixture = Make(kOneMolecule);
     fixture.GiveCombo(0, {u"Tray 1"}, {false});
     ASSERT_NE(Open(fixture), nullptr);
     UIComboBoxControl& combo = *fixture.combos.at(0);
@@ -324,7 +328,7 @@ TEST_F(UIMoleculeTest, TheImageComesBeforeTheTextAndANegativeIndexIsLeftAlone) {
 }
 
 TEST_F(UIMoleculeTest, PaletteAndThemeChangesAreLeftToOthers) {
-    MoleculeFixture& fixture = Make({Shape(1)});
+    MoleculeFixture& fixture = Make(kOneMolecule);
     ASSERT_NE(Open(fixture), nullptr);
     struct Case {
         UINT message;
@@ -344,7 +348,7 @@ TEST_F(UIMoleculeTest, PaletteAndThemeChangesAreLeftToOthers) {
 // the restriction kind when both messages are there, gone with the
 // messages, and hidden with a hidden control.
 TEST_F(UIMoleculeTest, TheInfoButtonFollowsTheMessagesWhereItIsAllowed) {
-    MoleculeFixture& fixture = Make({Shape(1, true), Shape(1, false), Shape(1, true)});
+    MoleculeFixture& fixture = Make(kInfoButtonsFirstAndLast);
     fixture.GiveCombo(0, {u"Letter"}, {false});
     fixture.GiveCombo(1, {u"Letter"}, {false});
     fixture.GiveCombo(2, {u"Letter"}, {false});
@@ -391,7 +395,7 @@ TEST_F(UIMoleculeTest, TheInfoButtonFollowsTheMessagesWhereItIsAllowed) {
 // A press on the info button shows the feature's restriction message when
 // it has one, else its information message.
 TEST_F(UIMoleculeTest, APressOnTheInfoButtonShowsTheRestrictionBeforeTheInformation) {
-    MoleculeFixture& fixture = Make({Shape(1, true)});
+    MoleculeFixture& fixture = Make(kOneWithInfoButton);
     fixture.GiveCombo(0, {u"Letter"}, {false});
     ASSERT_NE(Open(fixture), nullptr);
     TestMolecule& molecule = fixture.Molecule(0);
@@ -413,7 +417,7 @@ TEST_F(UIMoleculeTest, APressOnTheInfoButtonShowsTheRestrictionBeforeTheInformat
 // computed id can reach there) is not drawn as one: its own molecule draws
 // it, and a press on it shows no other molecule's message.
 TEST_F(UIMoleculeTest, AButtonAtSixtyThousandThatIsNoInfoButtonIsDrawnByItsOwnMolecule) {
-    MoleculeFixture& fixture = Make({Shape(1, true), Shape(1)});
+    MoleculeFixture& fixture = Make(kInfoThenNone);
     fixture.GiveCombo(0, {u"Letter"}, {false});
     ASSERT_NE(Open(fixture), nullptr);
     TestMolecule& withInfo = fixture.Molecule(0);
@@ -501,7 +505,7 @@ bool Shows(const kqguitest::Picture& picture, COLORREF colour) {
 // chooses an item, and sees an info button appear before it and go again.
 TEST(UIMoleculeOnAPopupTest, TheUserDropsAnOwnerDrawnComboAndSeesAnInfoButtonComeAndGo) {
     kqguitest::ScopedTestCreator text(kText);
-    MoleculeFixture fixture({Shape(1, true), Shape(2)});
+    MoleculeFixture fixture(kInfoThenDecoration);
     fixture.GiveCombo(0, {u"Plain", u"Transparency", u"Labels"}, {false, true, false});
     ModalMolecules popup(fixture);
     PlatformScriptedUser user([&] {

@@ -1,4 +1,5 @@
-// Popups and tabbed popups run by the launcher over test definitions: the
+// Popups and tabbed popups run by the launcher over the popups of
+// tests/fixtures/pages/launcher.txt, their molecules' behaviour given by key: the
 // group transaction kept or rolled back, OK and its validation by kind,
 // the confirming command 1000, the defaults event of another window, the
 // window's size, the change announcement, the run-as-dialog flag, the
@@ -27,15 +28,8 @@ constexpr DWORD kWait = 5000;
 
 class UIPopupLauncherTest : public ::testing::Test {
 protected:
-    // A popup of id titled "Popup <id>".
-    void AddPopup(DialogId id, int kind = 0, std::function<void(FrameMoleculeData&)> shape = nullptr,
-                  int width = 150, int height = 40) {
-        root.popups[id] = [=] {
-            CZString title;
-            title.Format(u"Popup %d", id);
-            return kqguitest::MakeFrameContainer(id, title.c_str(), kind, width, height, shape);
-        };
-    }
+    // The behaviour of the molecule of popup id (titled "Popup <id>").
+    FrameMoleculeData& Popup(DialogId id) { return root.popupBehaviour(id); }
     static HWND WaitForPopup(DialogId id) {
         CZString title;
         title.Format(u"Popup %d", id);
@@ -64,8 +58,7 @@ protected:
     }
 
     kqguitest::ScopedFrameCreator creator;
-    kqguitest::TestRoot root;
-    kqguitest::ScopedRoot scopedRoot{&root};
+    kqguitest::RecordingFixtureRoot root{"launcher"};
     FrameFeatureServices features;
     kqguitest::Frame frame{features};
     UIPopupLauncher& launcher = frame.launcher;
@@ -73,7 +66,7 @@ protected:
 };
 
 TEST_F(UIPopupLauncherTest, ACancelledPopupRollsBackAndAConfirmedOneKeepsAndAnnouncesOnce) {
-    AddPopup(70, 0, [](FrameMoleculeData& data) { data.copiesOnInitialize = 7; });
+    Popup(70).copiesOnInitialize = 7;
     const auto open = [&] { return launcher.launchDialog(70, features.GetFeatures(), nullptr, false); };
     EXPECT_FALSE(Play(open, 70, false, [&](HWND popup) {
         FrameMolecule::OnUIThread(popup, [&] { EXPECT_EQ(Copies(), 7); });
@@ -87,21 +80,19 @@ TEST_F(UIPopupLauncherTest, ACancelledPopupRollsBackAndAConfirmedOneKeepsAndAnno
 }
 
 TEST_F(UIPopupLauncherTest, APopupThatChangedNothingAnnouncesNothing) {
-    AddPopup(71);
     EXPECT_TRUE(Play([&] { return launcher.launchDialog(71, features.GetFeatures(), nullptr, false); }, 71, true));
     EXPECT_EQ(changes.Count(EVENT_USER_CHANGED_DATA_MODEL), 0);
 }
 
 TEST_F(UIPopupLauncherTest, KindsThreeAndFourStayOpenWhileAMoleculeFailsAndCommandThousandCloses) {
-    for (int kind : {0, 3, 4}) {
+    // Popups 72, 77 and 78 are of kinds 0, 3 and 4.
+    for (const auto& [id, kind] : {std::make_pair(72, 0), std::make_pair(77, 3), std::make_pair(78, 4)}) {
         int commits = 0;
-        AddPopup(72, kind, [&](FrameMoleculeData& data) {
-            data.valid = false;
-            data.commits = &commits;
-        });
+        Popup(id).valid = false;
+        Popup(id).commits = &commits;
         bool stayedOpen = false;
-        PlatformScriptedUser user([&] {
-            HWND popup = WaitForPopup(72);
+        PlatformScriptedUser user([&, id = id] {
+            HWND popup = WaitForPopup(id);
             ASSERT_NE(popup, nullptr);
             PlatformWaitForIdle(popup, kWait);
             SendMessageW(popup, WM_COMMAND, IDOK, 0);
@@ -109,7 +100,7 @@ TEST_F(UIPopupLauncherTest, KindsThreeAndFourStayOpenWhileAMoleculeFailsAndComma
             stayedOpen = IsWindow(popup) && IsWindowVisible(popup);
             if (stayedOpen) PostMessageW(popup, WM_COMMAND, 1000, 0);
         });
-        EXPECT_TRUE(launcher.launchDialog(72, features.GetFeatures(), nullptr, false)) << kind;
+        EXPECT_TRUE(launcher.launchDialog(id, features.GetFeatures(), nullptr, false)) << kind;
         EXPECT_EQ(user.Finish(), "");
         EXPECT_EQ(stayedOpen, kind != 0) << kind;
         // Command 1000 confirms without OK's work: the one commit is Return's.
@@ -118,7 +109,6 @@ TEST_F(UIPopupLauncherTest, KindsThreeAndFourStayOpenWhileAMoleculeFailsAndComma
 }
 
 TEST_F(UIPopupLauncherTest, TheDefaultsEventOfAnotherWindowLeavesThePopupUnchanged) {
-    AddPopup(73);
     const auto open = [&] { return launcher.launchDialog(73, features.GetFeatures(), nullptr, false); };
     EXPECT_TRUE(Play(open, 73, true, [&](HWND popup) {
         FrameMolecule::OnUIThread(popup, [&] {
@@ -135,7 +125,7 @@ TEST_F(UIPopupLauncherTest, TheDefaultsEventOfAnotherWindowLeavesThePopupUnchang
 }
 
 TEST_F(UIPopupLauncherTest, TheClientAreaIsWhatTheMoleculesNeed) {
-    AddPopup(74, 0, nullptr, 200, 96);  // 96 high + 24 below the lowest molecule
+    // Popup 74: a molecule 200 x 96, and 24 below the lowest molecule.
     RECT client{}, expected{0, 0, 200, 120};
     EXPECT_FALSE(Play([&] { return launcher.launchDialog(74, features.GetFeatures(), nullptr, false); }, 74, false,
                       [&](HWND popup) {
@@ -148,11 +138,9 @@ TEST_F(UIPopupLauncherTest, TheClientAreaIsWhatTheMoleculesNeed) {
 
 TEST_F(UIPopupLauncherTest, TheRunAsDialogFlagReachesALaterCustomDialog) {
     std::vector<bool> flags;
-    AddPopup(75, 0, [&](FrameMoleculeData& data) {
-        data.onInitialize = [&](FrameMolecule& molecule) {
-            flags.push_back(dynamic_cast<UIPopupDialog&>(*molecule.container()).registersForegroundHotKey());
-        };
-    });
+    Popup(75).onInitialize = [&](FrameMolecule& molecule) {
+        flags.push_back(dynamic_cast<UIPopupDialog&>(*molecule.container()).registersForegroundHotKey());
+    };
     Play([&] { return launcher.launchDialog(75, features.GetFeatures(), nullptr, true); }, 75, false);
     Play([&] { return launcher.launchCustomDialog(75, features.GetFeatures(), nullptr, nullptr); }, 75, false);
     Play([&] { return launcher.launchDialog(75, features.GetFeatures(), nullptr, false); }, 75, false);
@@ -160,7 +148,7 @@ TEST_F(UIPopupLauncherTest, TheRunAsDialogFlagReachesALaterCustomDialog) {
 }
 
 TEST_F(UIPopupLauncherTest, APopupWhoseRunFailsConfirmsNothing) {
-    AddPopup(76, 0, [](FrameMoleculeData& data) { data.copiesOnInitialize = 3; });
+    Popup(76).copiesOnInitialize = 3;
     // The user does nothing; the run is ended after the bound with -1.
     PlatformScriptedUser user([] {}, 300);
     EXPECT_FALSE(launcher.launchDialog(76, features.GetFeatures(), nullptr, false));
@@ -177,7 +165,6 @@ TEST_F(UIPopupLauncherTest, AnUnknownIdShowsNothing) {
 
 // The dialog a request really needs: the id opened (0: none, answering true).
 TEST_F(UIPopupLauncherTest, CalculatedDialogsFollowTheSettings) {
-    for (DialogId id : {41, 42, 90, 122, 123, 127, 224, 225, 238, 239}) AddPopup(id);
     using State = std::function<void(FrameFeatureServices&)>;
     struct Case {
         const char* name;
@@ -236,27 +223,21 @@ TEST_F(UIPopupLauncherTest, CalculatedDialogsFollowTheSettings) {
 
 TEST_F(UIPopupLauncherTest, TheCollectorHandlesDialogsThatOpenEachOtherOnce) {
     const FeatureIdWithContext copies = Path({u"copies"}), sides = Path({u"sides"}), bin = Path({u"output-bin"});
-    AddPopup(80, 0, [&](FrameMoleculeData& data) {
-        data.edits = {copies};
-        data.opensDialogs = {81};
-    });
-    AddPopup(81, 0, [&](FrameMoleculeData& data) {
-        data.edits = {sides};
-        data.opensDialogs = {80, 81};
-        data.opensSheets = {90};
-    });
-    root.tabbed[90] = {[&] {
-        return kqguitest::MakeFrameContainer(91, u"Sheet page", 0, 100, 20, [&](FrameMoleculeData& data) {
-            data.edits = {bin};
-            data.opensDialogs = {80};
-        });
-    }};
-    // A page whose molecule opens popup 80.
-    auto page = kqguitest::MakeFrameContainer(5, u"Page", 0, 100, 20,
-                                              [&](FrameMoleculeData& data) { data.opensDialogs = {80}; });
+    Popup(80).edits = {copies};
+    Popup(80).opensDialogs = {81};
+    Popup(81).edits = {sides};
+    Popup(81).opensDialogs = {80, 81};
+    Popup(81).opensSheets = {90};
+    FrameMoleculeData& sheetPage = root.tabbedPageBehaviour(90, 0);
+    sheetPage.edits = {bin};
+    sheetPage.opensDialogs = {80};
+    // The root's page 5, whose molecule opens popup 80.
+    std::vector<std::unique_ptr<UIContainerData>> pages = root.makePages();
+    UIContainerData& page = *pages.at(0);
+    kqguitest::FrameBehaviourOf(*page.getColumns().at(0)->getMolecules().at(0)).opensDialogs = {80};
     UIMoleculeContainer container(&features, &frame.strings, &frame.events, &frame.services, features.GetFeatures(),
                                   &frame.product, 0);
-    kqguitest::BuildFrom(container, *page);
+    kqguitest::BuildFrom(container, page);
     SetOfSettingIds settings;
     container.collectAllSettingIds(settings);
     for (const FeatureIdWithContext& feature : {copies, sides, bin}) {
@@ -266,19 +247,10 @@ TEST_F(UIPopupLauncherTest, TheCollectorHandlesDialogsThatOpenEachOtherOnce) {
 }
 
 TEST_F(UIPopupLauncherTest, ATabbedPopupsOkWaitsForEveryPageAndTheValidateEvent) {
-    FrameMoleculeData* failing = nullptr;
-    root.tabbed[30] = {
-        [] { return kqguitest::MakeFrameContainer(31, u"First", 2, 150, 40, nullptr); },
-        [&] {
-            return kqguitest::MakeFrameContainer(32, u"Second", 2, 150, 40, [&](FrameMoleculeData& data) {
-                data.valid = false;
-                failing = &data;
-            });
-        },
-        [] {  // kind 3 is not asked
-            return kqguitest::MakeFrameContainer(33, u"Third", 3, 150, 40,
-                                                 [](FrameMoleculeData& data) { data.valid = false; });
-        }};
+    // Tabbed popup 30: pages of kinds 2, 2 and 3 (kind 3 is not asked).
+    FrameMoleculeData* failing = &root.tabbedPageBehaviour(30, 1);
+    failing->valid = false;
+    root.tabbedPageBehaviour(30, 2).valid = false;
     kqguitest::EventRecorder sheetEvents(features, {EVENT_DRIVER_UI_POPUP_PROPERTY_SHEET_CANCEL,
                                                     EVENT_DRIVER_UI_POPUP_PROPERTY_SHEET_OK,
                                                     EVENT_DRIVER_UI_MAIN_CANCEL});

@@ -14,6 +14,8 @@
 #include "environment/User.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/MoleculeTestSupport.h"
+#include "tests/kqgui/PageFixtures.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinComPropSheet.h"
 #include "platform/WinListView.h"
@@ -33,16 +35,17 @@ constexpr DWORD kWait = 5000;
 class UITabManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { PlatformResetMessageBoxes(); }
-    // Pages 6, 7, 8, ... of one molecule each, counting validations.
+    // Pages 6, 7, 8, ... of tests/fixtures/pages/sheet.txt, of one molecule
+    // each, counting validations.
     void MakePages(int count) {
+        static const UIRecordRoot sheet(kqguitest::FixturePages("sheet"), 1);
+        std::vector<std::unique_ptr<UIContainerData>> pages = sheet.makePages();
         for (int i = 0; i < count; ++i) {
-            CZString title;
-            title.Format(u"Page %d", i + 1);
-            definitions.push_back(kqguitest::MakeFrameContainer(6 + i, title.c_str(), 2, 180, 60 + 10 * i,
-                                                                [&](FrameMoleculeData& data) {
-                                                                    data.validations = &validations;
-                                                                    molecules.push_back(&data);
-                                                                }));
+            FrameMoleculeData& molecule =
+                kqguitest::FrameBehaviourOf(*pages.at(i)->getColumns().at(0)->getMolecules().at(0));
+            molecule.validations = &validations;
+            molecules.push_back(&molecule);
+            definitions.push_back(std::move(pages.at(i)));
         }
     }
     // Runs the sheet of the pages with the user's actions.
@@ -252,14 +255,11 @@ TEST_F(UITabManagerTest, AChangeThroughAPagesUpdaterIsAnnouncedAndEnablesApply) 
     EXPECT_EQ(announcedAfter, 1);
 }
 
+// tests/fixtures/pages/open-sheet.txt: "Added", and "Empty", which shows nothing.
 TEST_F(UITabManagerTest, PagesAddedToAnOpenSheetJoinIt) {
     MakePages(1);
-    kqguitest::TestRoot root;
-    root.pages = {[] { return kqguitest::MakeFrameContainer(7, u"Added", 2, 150, 40, nullptr); },
-                  [] { return kqguitest::MakeFrameContainer(8, u"Empty", 2, 150, 40, [](FrameMoleculeData& data) {
-                           data.availability = 0;  // shows nothing: no page
-                       }); }};
-    kqguitest::ScopedRoot scoped(&root);
+    kqguitest::ScopedTestCreator molecules(17);
+    kqguitest::ScopedFixtureRoot root("open-sheet");
     UIData model(UI_MODE_DOCUMENT, 8434, 1);
     UITabManager host(&frame.services, &frame.messages, GetUIDllModuleHandle(), &features, &frame.strings,
                       &frame.product, &frame.events, UI_MODE_DOCUMENT, 0);
@@ -292,11 +292,12 @@ LONG CommonSheetPlugIn(PPROPSHEETUI_INFO info, LPARAM) {
     return 1;
 }
 
+// Pages of 187 x 218 and 374 x 200 (tests/fixtures/pages/sheet-sizes.txt):
+// once the first sheet of the root is built both are 374 x 218, for every
+// later model of the root as well.
 TEST_F(UITabManagerTest, InTheCommonSheetEveryPageHasTheLargestSize) {
-    kqguitest::TestRoot root;
-    root.pages = {[] { return kqguitest::MakeFrameContainer(6, u"Narrow", 2, 150, 100, nullptr); },
-                  [] { return kqguitest::MakeFrameContainer(7, u"Wide", 2, 220, 40, nullptr); }};
-    kqguitest::ScopedRoot scoped(&root);
+    kqguitest::ScopedTestCreator molecules(17);
+    kqguitest::ScopedFixtureRoot root("sheet-sizes");
     UIData model(UI_MODE_DOCUMENT, 8434, 1);
     UITabManager common(&frame.services, &frame.messages, GetUIDllModuleHandle(), &features, &frame.strings,
                         &frame.product, &frame.events, UI_MODE_DOCUMENT, 0);
@@ -316,8 +317,10 @@ TEST_F(UITabManagerTest, InTheCommonSheetEveryPageHasTheLargestSize) {
     CommonPropertySheetUIW(nullptr, &CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
     EXPECT_EQ(user.Finish(), "");
     EXPECT_EQ(run.added, 2);
-    for (UIContainerData* page : model.getContainers()) EXPECT_EQ(page->getSize(), std::make_pair(220, 124));
-    for (UITab* tab : common.getPages()) EXPECT_EQ(tab->getSize(), std::make_pair(220, 124));
+    for (UIContainerData* page : model.getContainers()) EXPECT_EQ(page->getSize(), std::make_pair(374, 218));
+    for (UITab* tab : common.getPages()) EXPECT_EQ(tab->getSize(), std::make_pair(374, 218));
+    const UIData later(UI_MODE_DOCUMENT, 8434, 1);
+    for (UIContainerData* page : later.getContainers()) EXPECT_EQ(page->getSize(), std::make_pair(374, 218));
     EXPECT_EQ(first.right, second.right);
     EXPECT_EQ(first.bottom, second.bottom);
 }

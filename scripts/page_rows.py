@@ -1,0 +1,850 @@
+"""The page-definition kind of gen_rows.py: page files (a record a line,
+nesting by two-space indentation) checked and written as the constant word
+arrays kqgui reads through its definition wrappers.
+
+Manifest settings of a table of "kind": "pages":
+  folder        the page files (*.txt), one root or catalogue a file
+  dictionaries  {"features": ..., "values": ...}: keyword lookup
+  texts         the English text table: text numbers must be held there
+  file          the C++ file written
+  tables        the C++ name of the PageTables object written
+  slots         optional {file stem: root slot}: the root of each slot
+  each_file     optional: one PageTables per file, found by file stem
+                (test fixtures); there "raw-kind=" may write a control or
+                row kind the checks would refuse, and a text number written
+                N! is not looked up in the English table, for the readers'
+                tests
+  expect        optional folder of rows the records must match (see below)
+
+A line: the record kind, then field=value pairs (a first bare value is the
+field "value" of feature lines). Values: numbers, `keyword` features (a path
+`a`/`b`/`c` becomes a UIFeaturePath), "quoted" texts ("" the shared empty
+string), keywords of the line's feature for values, a,b,c for number lists.
+name=N makes a record referable; a line use=N stands for record N. Lines
+standing for the same records in the same order share them: one record.
+
+Handles: 0 none, else 1 + the index in the array of the kind the field
+names (kind records: 1 + the word offset in the kind pool; feature-number
+arrays: in the number pool). A text word >= 65536 is 65536 + the string's
+index (0 the shared empty string); a feature word >= 5000 is 5000 + the
+index of a UIFeaturePath.
+
+expect/: tab-separated rows with a header line; "-" leaves a cell unchecked.
+  containers.tsv  file kind id title help width height left top validation
+                  columns features  (kind: page, area, popup; one row each)
+  roots.tsv       file title pages  (page ids, comma-separated)
+  counts.tsv      what count  (printed against the totals, never failing)
+"""
+
+import os
+import re
+
+import row_files
+
+FEATURE_PATH_BASE = 5000
+TEXT_BASE = 65536
+WILDCARD = 1
+
+# Record kinds: (words, [(field, byte offset, type, default)]). Types: int,
+# byte (a byte at that offset), text, feature, value (of the line's feature),
+# operand (number, feature or text), numbers, string (a wide-string handle),
+# path (a UIFeaturePath handle), array:<kind> (handle at offset, count at
+# offset + 4, filled from child lines), one:<kind> (one child's handle).
+CONTAINER_FIELDS = [
+    ("id", 0, "int", 0), ("title", 4, "text", 0), ("help", 8, "int", 0), ("width", 12, "int", 0),
+    ("height", 16, "int", 0), ("flag", 20, "int", 0), ("left", 24, "int", 5), ("top", 28, "int", 5),
+    ("validation", 32, "int", 1), ("columns", 36, "array:column", None), ("action-b", 44, "array:action-b", None),
+    ("action-a", 52, "array:action-a", None), ("features", 60, "array:feature", None),
+]
+OPTIONS = ("options", 0, "array:option", None)
+RECORDS = {
+    "root": (15, [("reserved", 0, "int", 0), ("title", 4, "text", 0), ("pages", 8, "array:page", None),
+                  ("areas", 16, "array:area", None), ("tree", 24, "inline:tree", None),
+                  ("tabbed", 44, "array:tabbed", None), ("popups", 52, "array:popup", None)]),
+    "tree": (5, [("reserved0", 0, "int", 5), ("reserved1", 4, "int", 416), ("rows", 8, "array:row", None),
+                 ("container", 16, "one:container", None)]),
+    "tabbed": (6, [("key", 0, "int", 0), ("title", 4, "text", 0), ("pages", 8, "array:page", None),
+                   ("areas", 16, "array:area", None)]),
+    "container": (17, CONTAINER_FIELDS),
+    "column": (7, [("lane", 0, "byte", 1), ("width", 4, "int", 0), ("left", 8, "int", 5), ("right", 12, "int", 5),
+                   ("molecules", 16, "array:molecule", None), ("lane-width", 24, "int", 0)]),
+    "molecule": (12, [("type", 0, "int", None), ("placement", 4, "int", 0), ("x", 8, "int", 0),
+                      ("gap-after", 12, "int", 6), ("gap-before", 16, "int", 0), ("controls", 20, "array:control", None),
+                      ("children", 28, "children", None), ("info-button", 36, "byte", 1), ("feature-list", 37, "byte", 0),
+                      ("availability", 40, "int", 1), ("designated", 44, "byte", 0)]),
+    "branch": (3, [("feature", 0, "feature", None), ("value", 4, "value", None), ("container", 8, "one:container", None)]),
+    "action-a": (3, [("code", 0, "int", None), ("operand", 4, "operand", 0), ("argument", 8, "int", 0)]),
+    "action-b": (3, [("code", 0, "int", None), ("operand", 4, "operand", 0), ("argument", 8, "int", 0)]),
+    "control": (5, [("kind", 0, "int", None), ("feature", 4, "feature", WILDCARD), ("reserved", 8, "int", 0),
+                    ("tooltip", 12, "int", 0), ("record", 16, "kindrecord", None)]),
+    "option": (10, [("value", 0, "value", None), ("text", 4, "text", 0), ("action", 8, "int", 0),
+                    ("operand", 12, "int", 0), ("picture-flags", 24, "int", 0), ("picture", 28, "int", 0),
+                    ("string-kind", 32, "int", 0), ("sort", 36, "int", 0)]),
+    "summary": (4, [("feature", 0, "feature", None), ("label", 4, "text", 0), ("values", 8, "array:value", None)]),
+    "value": (4, [("value", 0, "value", None), ("text", 4, "text", 0), ("reserved", 8, "int", 0),
+                  ("string-kind", 12, "int", 0)]),
+    "listcol": (3, [("title", 0, "text", 0), ("feature", 4, "feature", WILDCARD), ("width", 8, "int", 0)]),
+    "section": (8, [("kind", 0, "int", 0), ("label", 4, "text", 0), ("items", 8, "array:item", None),
+                    ("add-values", 16, "byte", 0), ("more-after", 20, "int", -1), ("use-more", 24, "byte", 0),
+                    ("check-mode", 28, "int", 0)]),
+    "item": (13, [("kind", 0, "int", 0), ("feature", 4, "feature", WILDCARD), ("value", 8, "value", 0),
+                  ("label", 12, "text", 0), ("picture", 16, "int", 0), ("action", 20, "int", 0),
+                  ("parameter", 24, "operand", 0), ("check", 28, "byte", 1), ("sections", 32, "array:section", None),
+                  ("string-kind", 40, "int", 0), ("picture-request", 44, "int", 0), ("flag", 48, "int", 0)]),
+    "row": (7, [("kind", 0, "int", None), ("level", 4, "byte", 0), ("label", 8, "text", 0),
+                ("feature", 12, "feature", WILDCARD), ("reserved", 16, "int", 0), ("record", 20, "kindrecord", None),
+                ("string-kind", 24, "int", 0)]),
+    "feature": (1, [("value", 0, "feature", None)]),
+    "path": (2, []),
+}
+CONTAINER_KINDS = ("page", "area", "popup")
+LINE_KINDS = set(RECORDS) - {"container", "path"} | set(CONTAINER_KINDS)
+
+IMAGE = (12, [("image-type", 0, "int", 0), ("width", 4, "int", 0), ("height", 8, "int", 0),
+              ("features", 12, "array:feature", None), ("selector", 20, "int", 0), ("items", 24, "numbers", None),
+              ("action", 32, "int", 0), ("cursor", 36, "int", 0), ("argument", 40, "operand", 0),
+              ("word11", 44, "int", 0)])
+# Control kind records by kind: (words, fields).
+CONTROL_KINDS = {
+    1: (5, [OPTIONS, ("add-missing", 8, "byte", 0), ("hide-single", 9, "byte", 0), ("sort", 12, "int", 0),
+            ("honours-hidden", 16, "byte", 0)]),
+    2: (4, [OPTIONS, ("flag", 8, "int", 0), ("height", 12, "int", 0)]),
+    3: (6, [OPTIONS, ("style", 8, "int", 0), ("gap", 12, "int", 0), ("height", 16, "int", 10),
+            ("hide-single", 20, "byte", 0)]),
+    4: (4, [OPTIONS, ("style", 8, "int", 0), ("width", 12, "int", -1)]),
+    5: (6, [OPTIONS, ("style", 8, "int", 0x2400), ("row-height", 12, "int", 26), ("word4", 16, "int", 0),
+            ("validation", 20, "int", 0)]),
+    6: (7, [("bold", 0, "byte", 0), ("caption", 4, "text", 0), ("options", 8, "array:option", None),
+            ("placement", 16, "int", 0), ("string-kind", 20, "int", 0), ("three-state", 24, "int", 1)]),
+    7: (4, [("minimum", 0, "int", 0), ("maximum", 4, "int", 0), ("style", 8, "int", 4), ("layout", 12, "int", 0)]),
+    8: (6, [("minimum", 0, "int", -100), ("maximum", 4, "int", 100), ("tick", 8, "int", 0), ("page", 12, "int", 0),
+            ("box-left", 16, "byte", 0), ("style", 20, "int", 1024)]),
+    9: (7, [("width", 0, "int", -1), ("height", 4, "int", 11), ("maximum", 8, "int", 0), ("style", 12, "int", 0),
+            ("options", 16, "int", 0), ("allowed", 20, "text", 0), ("font", 24, "string", 0)]),
+    10: (6, [("number", 0, "int", 0), ("features", 4, "array:summary", None), ("word3", 12, "int", 0),
+             ("flags", 16, "int", 0), ("word5", 20, "int", 0)]),
+    11: (6, [("sections", 0, "array:section", None), ("shown", 8, "feature", WILDCARD),
+             ("launch", 12, "feature", WILDCARD), ("list", 16, "path", 0), ("flag", 20, "int", 0)]),
+    12: (8, [("bold", 0, "byte", 0), ("label-position", 4, "int", 0), ("height", 8, "int", 8),
+             ("alignment", 12, "int", 0), ("label", 16, "text", 0), ("string-kind", 20, "int", 0),
+             ("word6", 24, "int", 0), ("keep-enabled", 28, "int", 0)]),
+    13: (8, [("bold", 0, "byte", 1), ("url-source", 4, "int", 0), ("word2", 8, "int", 0), ("height", 12, "int", 8),
+             ("word4", 16, "int", 0), ("stored", 20, "int", 1), ("link", 24, "text", 0), ("string-kind", 28, "int", 0)]),
+    14: (4, [("caption", 0, "text", 0), ("action", 4, "int", 0), ("width", 8, "int", -1),
+             ("parameter", 12, "operand", 0)]),
+    15: (12, [("normal", 0, "int", 0), ("pressed", 4, "int", 0), ("bitmap-width", 8, "int", 0),
+              ("bitmap-height", 12, "int", 0), ("label-width", 16, "int", -1), ("action", 20, "int", 0),
+              ("operand", 24, "operand", 0), ("features", 28, "array:feature", None), ("word9", 36, "int", 0),
+              ("options", 40, "array:option", None)]),
+    16: (5, [OPTIONS, ("action", 8, "int", 30), ("width", 12, "int", -1), ("parameter", 16, "operand", 0)]),
+    17: IMAGE,
+    18: (2, [("columns", 0, "array:listcol", None)]),
+    19: (2, [("caption", 0, "text", 0), ("height", 4, "int", 0)]),
+    20: (7, [("units", 0, "feature", WILDCARD), ("minimum", 4, "int", 0), ("maximum", 8, "int", 0),
+             ("style", 12, "int", 4), ("inch-unit", 16, "int", 2), ("mm-unit", 20, "int", 5), ("word6", 24, "int", 0)]),
+    21: (6, [("bound", 0, "feature", WILDCARD), ("list", 4, "feature", WILDCARD), ("placeholder-ok", 8, "byte", 0),
+             ("placeholder", 12, "text", 1076), ("flag16", 16, "byte", 0), ("flag17", 17, "byte", 0),
+             ("generated", 20, "int", 0)]),
+    22: (2, [("first", 0, "feature", WILDCARD), ("second", 4, "feature", WILDCARD)]),
+    23: (3, [("bound", 0, "feature", WILDCARD), ("list", 4, "feature", WILDCARD), ("flag", 8, "int", 0)]),
+    24: None,
+    25: (5, [("bound", 0, "feature", WILDCARD), ("word1", 4, "int", 201), ("word2", 8, "int", 0),
+             ("word3", 12, "int", 206), ("word4", 16, "int", 1)]),
+    26: (2, [("word0", 0, "int", -1), ("word1", 4, "int", 192)]),
+    27: IMAGE, 28: IMAGE, 29: IMAGE, 30: IMAGE,
+}
+TV_COMBO = (4, [("flag0", 0, "byte", 0), ("flag1", 1, "byte", 0), ("options", 4, "array:option", None),
+                ("text", 12, "text", 0)])
+TV_SPIN = (2, [("lower", 0, "int", 1), ("upper", 4, "int", 999)])
+# Tree-view row kind records by row kind.
+ROW_KINDS = {
+    1: (1, [("number", 0, "int", 0)]),
+    2: TV_COMBO, 7: TV_COMBO, 3: TV_SPIN, 6: TV_SPIN,
+    4: (4, [("number", 0, "int", 256), ("flag", 4, "byte", 0), ("text", 8, "text", 0), ("word3", 12, "int", 0)]),
+    5: (3, [("caption", 0, "text", 0), ("number", 4, "int", 25), ("key", 8, "int", 0)]),
+}
+CONTAINER_TYPES = (2, 3, 73, 76)
+BRANCH_TYPE = 4
+# The arrays of the written tables, in PageTables order.
+ARRAYS = ["root", "tabbed", "container", "column", "molecule", "branch", "path", "action", "control", "option",
+          "summary", "value", "listcol", "section", "item", "row"]
+ARRAY_OF = {"action-a": "action", "action-b": "action", "page": "container", "area": "container",
+            "popup": "container", "feature": None}
+TOTALS = ["containers", "pages", "areas", "popups", "inner", "columns", "molecules", "controls", "rows"]
+
+FIELD_RE = re.compile(r'([a-z][a-z0-9-]*)=("(?:[^"\\]|\\.)*"|\S+)')
+
+
+class PageError(Exception):
+    pass
+
+
+def strip_comment(raw):
+    """The line without a # comment (a # inside quotes stays)."""
+    quoted = False
+    for at, char in enumerate(raw):
+        if char == '"' and (at == 0 or raw[at - 1] != "\\"):
+            quoted = not quoted
+        elif char == "#" and not quoted and (at == 0 or raw[at - 1] in " "):
+            return raw[:at].rstrip()
+    return raw.rstrip()
+
+
+class Line:
+    def __init__(self, shown, number, kind, fields, depth):
+        self.shown, self.number, self.kind, self.fields, self.depth = shown, number, kind, fields, depth
+        self.children = []
+        self.where = "%s:%d" % (shown, number)
+
+
+def read_page_file(path, shown):
+    """The file's top-level lines with their children; errors name the line."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+    except (OSError, UnicodeDecodeError) as e:
+        raise PageError("%s: cannot read: %s" % (shown, e))
+    top, stack, errors = [], [], []
+    for number, raw in enumerate(text.split("\n"), 1):
+        body = strip_comment(raw)
+        if not body.strip():
+            continue
+        indent = len(body) - len(body.lstrip(" "))
+        where = "%s:%d" % (shown, number)
+        if indent % 2 or "\t" in body:
+            errors.append("%s: indent by two spaces" % where)
+            continue
+        words = body.strip()
+        kind, _, rest = words.partition(" ")
+        if kind not in LINE_KINDS:
+            errors.append("%s: unknown record kind %r" % (where, kind))
+            continue
+        fields, leftover = {}, FIELD_RE.sub("", rest).strip()
+        for name, value in FIELD_RE.findall(rest):
+            if name in fields:
+                errors.append("%s: %s given twice" % (where, name))
+            fields[name] = value
+        if leftover:
+            if kind == "feature" and "value" not in fields and " " not in leftover:
+                fields["value"] = leftover
+            else:
+                errors.append("%s: %r is no field=value" % (where, leftover))
+        line = Line(shown, number, kind, fields, indent // 2)
+        while stack and stack[-1].depth >= line.depth:
+            stack.pop()
+        if line.depth > (stack[-1].depth + 1 if stack else 0):
+            errors.append("%s: indented deeper than the line above allows" % where)
+            continue
+        (stack[-1].children if stack else top).append(line)
+        stack.append(line)
+    if errors:
+        raise PageError("\n".join(errors))
+    return top
+
+
+class Writer:
+    """Lays the records of one table set out and writes them as words."""
+
+    def __init__(self, table, fixtures):
+        self.table, self.fixtures = table, fixtures
+        self.arrays = {name: [] for name in ARRAYS}
+        self.kinds, self.numbers, self.strings = [], [], [""]
+        self.paths = {}
+        self.named = {}
+        self.placed = {}  # (array, the lines placed): (handle, count), so shared records are one
+        self.totals = dict.fromkeys(TOTALS, 0)
+        self.roots = []  # (file, root index)
+
+    # ---- cells ----
+
+    def fail(self, line, message):
+        raise PageError("%s: %s" % (line.where, message))
+
+    def number(self, line, text):
+        try:
+            return int(text, 0)
+        except ValueError:
+            self.fail(line, "%r is no number" % text)
+
+    def text(self, line, raw):
+        if raw.startswith('"'):
+            literal = re.sub(r'\\(.)', r"\1", raw[1:-1])  # \" and \\ stand for " and \
+            if literal == "":
+                return TEXT_BASE
+            if literal not in self.strings:
+                self.strings.append(literal)
+            return TEXT_BASE + self.strings.index(literal)
+        unchecked = raw.endswith("!") and self.fixtures
+        number = self.number(line, raw[:-1] if unchecked else raw)
+        if not 0 <= number < TEXT_BASE:
+            self.fail(line, "text number %d is out of range" % number)
+        if number != 0 and not unchecked and number not in self.table.english:
+            self.fail(line, "text %d is not in the English table %s" % (number, self.table.settings["texts"]))
+        return number
+
+    def keyword(self, line, word):
+        if re.fullmatch(r"-?\d+|0x[0-9a-fA-F]+", word):
+            return int(word, 0)
+        if not (word.startswith("`") and word.endswith("`") and len(word) > 2):
+            self.fail(line, "%r is no `keyword` or number" % word)
+        name = word[1:-1]
+        if name not in self.table.features:
+            self.fail(line, "unknown feature keyword `%s`" % name)
+        return self.table.features[name]
+
+    def feature(self, line, raw):
+        parts = raw.split("/")
+        numbers = [self.keyword(line, part) for part in parts]
+        if len(numbers) == 1:
+            if not 0 < numbers[0] < FEATURE_PATH_BASE:
+                self.fail(line, "feature %d is no feature number" % numbers[0])
+            return numbers[0]
+        return FEATURE_PATH_BASE + self.path(numbers) - 1
+
+    def path(self, numbers):
+        """The UIFeaturePath handle of the numbers (one record per path)."""
+        key = tuple(numbers)
+        if key not in self.paths:
+            start = len(self.numbers)
+            self.numbers += numbers
+            self.arrays["path"].append([start + 1, len(numbers)])
+            self.paths[key] = len(self.arrays["path"])
+        return self.paths[key]
+
+    def value(self, line, raw, feature):
+        if re.fullmatch(r"-?\d+|0x[0-9a-fA-F]+", raw):
+            return int(raw, 0)
+        name = raw.strip("`")
+        if feature is None:
+            self.fail(line, "value %r needs a feature" % raw)
+        leaf = self.leaf(feature)
+        found = [n for n, features in self.table.values.get(name, []) if leaf in features]
+        if name == "unspecified":
+            return 5001
+        if len(found) != 1:
+            self.fail(line, "`%s` names %s value of feature %d" % (name, "no" if not found else "more than one", leaf))
+        return found[0]
+
+    def leaf(self, feature):
+        if feature < FEATURE_PATH_BASE:
+            return feature
+        start, count = self.arrays["path"][feature - FEATURE_PATH_BASE]
+        return self.numbers[start - 1 + count - 1]
+
+    def operand(self, line, raw):
+        if raw.startswith('"'):
+            return self.text(line, raw)
+        if "`" in raw:
+            return self.feature(line, raw)
+        return self.number(line, raw)
+
+    # ---- records ----
+
+    def allocate(self, array, words):
+        self.arrays[array].append([0] * words)
+        return len(self.arrays[array])  # the handle: 1 + index
+
+    def resolve(self, line):
+        """The line a use= line stands for."""
+        if "use" not in line.fields:
+            return line
+        if len(line.fields) != 1 or line.children:
+            self.fail(line, "a use= line holds nothing else")
+        target = self.named.get(line.fields["use"])
+        if target is None:
+            self.fail(line, "use=%s names no record" % line.fields["use"])
+        if target.kind != line.kind and not (target.kind in CONTAINER_KINDS and line.kind in CONTAINER_KINDS):
+            self.fail(line, "use=%s is a %s, not a %s" % (line.fields["use"], target.kind, line.kind))
+        return target
+
+    def collect_names(self, lines):
+        for line in lines:
+            if "name" in line.fields:
+                name = line.fields["name"]
+                if name in self.named:
+                    self.fail(line, "name=%s also at %s" % (name, self.named[name].where))
+                self.named[name] = line
+            self.collect_names(line.children)
+
+    def place(self, kind, lines, context):
+        """Places lines of one kind contiguously; (handle, count)."""
+        array = ARRAY_OF.get(kind, kind)
+        resolved = [self.resolve(line) for line in lines]
+        key = (array, tuple(id(line) for line in resolved))
+        if resolved and key in self.placed:
+            return self.placed[key]
+        if kind == "feature":
+            start = len(self.numbers)
+            self.numbers += [0] * len(lines)
+            for at, line in enumerate(resolved):
+                self.check_fields(line, RECORDS["feature"][1])
+                self.numbers[start + at] = self.feature(line, line.fields.get("value", "`?`"))
+            return (start + 1 if lines else 0), len(lines)
+        words = RECORDS["container" if array == "container" else kind][0]
+        handles = [self.allocate(array, words) for _ in resolved]
+        first = handles[0] if handles else 0
+        self.placed[key] = (first, len(lines))
+        for handle, line in zip(handles, resolved):
+            self.fill(array, handle, line, context)
+        return first, len(lines)
+
+    def check_fields(self, line, fields, extra=()):
+        known = {f[0] for f in fields if not f[2].startswith(("array:", "one:", "inline:", "children", "kindrecord"))}
+        known |= {"name"} | set(extra)
+        for name in line.fields:
+            if name not in known:
+                self.fail(line, "%s takes no field %s" % (line.kind, name))
+
+    def fill(self, array, handle, line, context):
+        kind = "container" if line.kind in CONTAINER_KINDS else line.kind
+        record = self.arrays[array][handle - 1]
+        extra = ()
+        layout = None
+        if kind == "molecule":
+            extra = ("children-count",)
+        elif kind in ("control", "row"):
+            table = CONTROL_KINDS if kind == "control" else ROW_KINDS
+            layout = table.get(self.kind_number(line, table))
+            extra = ("raw-kind",) + tuple(f[0] for f in (layout[1] if layout else []))
+        fields = RECORDS[kind][1]
+        if kind == "container":
+            fields = [self.container_default(f, line, context) for f in fields]
+        self.check_fields(line, fields, extra)
+        context = dict(context)
+        for name, offset, kind_of, default in fields:
+            if kind_of == "feature" and name == "feature":
+                raw = line.fields.get(name)
+                context["feature"] = self.feature(line, raw) if raw is not None else default
+        self.write_fields(record, line, fields, context)
+        if kind == "container":
+            self.totals["containers"] += 1
+            self.totals[{"page": "pages", "area": "areas", "popup": "popups"}[line.kind]
+                        if context.get("level") in ("root", "tabbed") else "inner"] += 1
+        elif kind == "column":
+            self.totals["columns"] += 1
+        elif kind == "molecule":
+            self.totals["molecules"] += 1
+            self.molecule_children(record, line, context)
+        elif kind == "control":
+            self.totals["controls"] += 1
+            self.kind_record(record, line, layout, 4, context)
+        elif kind == "row":
+            self.totals["rows"] += 1
+            self.kind_record(record, line, layout, 5, context)
+        return record
+
+    def container_default(self, field, line, context):
+        name, offset, kind_of, default = field
+        inner = context.get("level") not in ("root", "tabbed")
+        if name in ("left", "top"):
+            default = 0 if inner else 5
+        elif name == "validation":
+            default = 0 if inner or line.kind == "area" else 2 if context.get("level") == "tabbed" else 1
+        elif name == "flag":
+            default = 1 if line.kind == "popup" and not inner else 0
+        return (name, offset, kind_of, default)
+
+    def kind_number(self, line, table):
+        raw = line.fields.get("raw-kind")
+        if raw is not None:
+            if not self.fixtures:
+                self.fail(line, "raw-kind= only in test fixtures")
+            if "kind" in line.fields:
+                self.fail(line, "give kind= or raw-kind=")
+            return self.number(line, raw)
+        if "kind" not in line.fields:
+            self.fail(line, "%s without kind=" % line.kind)
+        number = self.number(line, line.fields["kind"])
+        if number not in table:
+            if line.kind == "control":
+                self.fail(line, "control kind %d is outside 1 to 30" % number)
+            self.fail(line, "tree-view row kind %d is outside 1 to 7" % number)
+        return number
+
+    def write_fields(self, record, line, fields, context):
+        for name, offset, kind_of, default in fields:
+            raw = line.fields.get(name)
+            if kind_of.startswith("array:"):
+                child = kind_of.split(":")[1]
+                children = [c for c in line.children if c.kind == child or
+                            (child == "page" and c.kind == "page") or (child == "area" and c.kind == "area")]
+                handle, count = self.place(child, children, self.child_context(child, context))
+                self.put(record, offset, handle)
+                self.put(record, offset + 4, count)
+                continue
+            if kind_of.startswith("one:"):
+                inner = [c for c in line.children if c.kind in CONTAINER_KINDS]
+                if len(inner) > 1:
+                    self.fail(inner[1], "%s holds one container" % line.kind)
+                if line.kind == "branch" and not inner:
+                    self.fail(line, "a branch holds one container")
+                if inner:
+                    self.put(record, offset, self.place("page", inner[:1], {"level": "inner"})[0])
+                continue
+            if kind_of == "inline:tree":
+                trees = [c for c in line.children if c.kind == "tree"]
+                if len(trees) > 1:
+                    self.fail(trees[1], "a root holds one tree")
+                tree = [0] * RECORDS["tree"][0]
+                if trees:
+                    self.check_fields(trees[0], RECORDS["tree"][1])
+                    self.write_fields(tree, trees[0], RECORDS["tree"][1], {"level": "tree"})
+                else:
+                    tree[0], tree[1] = 5, 416
+                record[offset // 4:offset // 4 + len(tree)] = tree
+                continue
+            if kind_of in ("children", "kindrecord") or (kind_of == "numbers" and raw is None):
+                continue
+            if raw is None and name == "kind" and "raw-kind" in line.fields:
+                raw = line.fields["raw-kind"]
+            if kind_of == "value" and line.kind == "item" and record[0] not in (0, 8):
+                kind_of = "operand"  # action, toggle and sub-menu items: the feature deciding them
+            if raw is None:
+                if default is None:
+                    self.fail(line, "%s without %s=" % (line.kind, name))
+                number = default
+            elif kind_of in ("int", "byte"):
+                number = self.number(line, raw)
+            elif kind_of == "text":
+                number = self.text(line, raw)
+            elif kind_of == "feature":
+                number = self.feature(line, raw)
+            elif kind_of == "value":
+                number = self.value(line, raw, context.get("feature"))
+            elif kind_of == "operand":
+                number = self.operand(line, raw)
+            elif kind_of == "string":
+                number = self.text(line, raw) if raw.startswith('"') else self.fail(line, "%s is a \"text\"" % name)
+            elif kind_of == "path":
+                number = FEATURE_PATH_BASE + self.path([self.keyword(line, p) for p in raw.split("/")]) - 1
+            elif kind_of == "numbers":
+                values = [self.number(line, n) for n in raw.split(",")]
+                start = len(self.numbers)
+                self.numbers += values
+                self.put(record, offset, start + 1)
+                self.put(record, offset + 4, len(values))
+                continue
+            else:
+                raise AssertionError(kind_of)
+            if kind_of == "byte":
+                if not -128 <= number <= 255:
+                    self.fail(line, "%s=%d is no byte" % (name, number))
+                word = offset // 4
+                shift = (offset % 4) * 8
+                record[word] = (record[word] & ~(0xFF << shift)) | ((number & 0xFF) << shift)
+            else:
+                self.put(record, offset, number)
+
+    def child_context(self, child, context):
+        if child in ("page", "area", "popup") and context.get("level") in ("file", "tabbed"):
+            return {"level": "root" if context.get("level") == "file" else "tabbed"}
+        if child == "tabbed":
+            return {"level": "tabbed"}
+        return context
+
+    def put(self, record, offset, number):
+        if not -2 ** 31 <= number < 2 ** 32:
+            raise PageError("a word of %r is out of range" % number)
+        record[offset // 4] = number & 0xFFFFFFFF
+
+    def molecule_children(self, record, line, context):
+        mol_type = record[0]
+        containers = [c for c in line.children if c.kind in CONTAINER_KINDS]
+        molecules = [c for c in line.children if c.kind == "molecule"]
+        branches = [c for c in line.children if c.kind == "branch"]
+        if mol_type in CONTAINER_TYPES:
+            if len(containers) != 1 or branches:
+                self.fail(line, "a type %d molecule holds one container" % mol_type)
+            record[7] = self.place("page", containers, {"level": "inner"})[0]
+            record[8] = 0
+            if molecules:
+                self.fail(molecules[0], "a type %d molecule holds no molecules; children-count= lists some"
+                          % mol_type)
+        elif mol_type == BRANCH_TYPE:
+            if containers or molecules:
+                self.fail(line, "a branch molecule holds branch lines only")
+            features = {self.feature(b, b.fields["feature"]) for b in branches if "feature" in b.fields}
+            if len(features) > 1:
+                self.fail(line, "the branches of one molecule name one feature (%s)"
+                          % ", ".join(str(f) for f in sorted(features)))
+            record[7], record[8] = self.place("branch", branches, context)
+        else:
+            if containers or branches:
+                self.fail(line, "a type %d molecule holds no container or branch" % mol_type)
+            record[7], record[8] = self.place("molecule", molecules, context)
+        if "children-count" in line.fields:
+            record[8] = self.number(line, line.fields["children-count"]) & 0xFFFFFFFF
+
+    def kind_record(self, record, line, layout, at, context):
+        if layout is None:
+            return
+        words = [0] * layout[0]
+        self.write_fields(words, line, layout[1], context)
+        start = len(self.kinds)
+        self.kinds += words
+        record[at] = start + 1
+
+    # ---- files ----
+
+    def file(self, shown, lines):
+        self.collect_names(lines)
+        roots = [l for l in lines if l.kind == "root"]
+        for line in lines:
+            if line.kind not in ("root",) and "name" not in line.fields:
+                self.fail(line, "a %s at the top of a file is named (name=) or inside a root" % line.kind)
+        if len(roots) > 1:
+            self.fail(roots[1], "one root a file")
+        for root in roots:
+            self.check_fields(root, RECORDS["root"][1])
+            handle = self.allocate("root", RECORDS["root"][0])
+            self.write_fields(self.arrays["root"][handle - 1], root, RECORDS["root"][1], {"level": "file"})
+            self.roots.append((shown, handle))
+        return roots[0] if roots else None
+
+
+class PageTable:
+    """A table of "kind": "pages" of the manifest."""
+
+    def __init__(self, name, settings, root, manifest_path, failure):
+        self.failure, self.name, self.settings, self.root = failure, name, settings, root
+        self.where = "%s: table %s" % (manifest_path, name)
+        for field in ("folder", "dictionaries", "texts", "file", "tables"):
+            if field not in settings:
+                raise failure(["%s: no %r" % (self.where, field)])
+        self.folder = settings["folder"]
+        self.report = []
+
+    def page_files(self):
+        folder = os.path.join(self.root, self.folder)
+        try:
+            names = sorted(n for n in os.listdir(folder) if n.endswith(".txt"))
+        except OSError as e:
+            raise self.failure(["%s: cannot read: %s" % (self.folder, e.strerror)])
+        return [os.path.join(self.folder, n) for n in names]
+
+    def expect_files(self):
+        if "expect" not in self.settings:
+            return []
+        folder = os.path.join(self.root, self.settings["expect"])
+        if not os.path.isdir(folder):
+            return []
+        return [os.path.join(self.settings["expect"], n) for n in sorted(os.listdir(folder)) if n.endswith(".tsv")]
+
+    def inputs(self):
+        return (self.page_files() + self.expect_files() + list(self.settings["dictionaries"].values())
+                + [self.settings["texts"]])
+
+    def outputs(self):
+        return [self.settings["file"]]
+
+    def globs(self):
+        """The file patterns whose additions change the inputs."""
+        patterns = [os.path.join(self.folder, "*.txt")]
+        if "expect" in self.settings:
+            patterns.append(os.path.join(self.settings["expect"], "*.tsv"))
+        return patterns
+
+    def load_sources(self):
+        import rule_rows
+        d = self.settings["dictionaries"]
+        try:
+            dictionaries = rule_rows.Dictionaries(self.root, d["features"], d["values"])
+        except rule_rows.CellError as e:
+            raise self.failure([str(e)])
+        self.features, self.values = dictionaries.features, dictionaries.values
+        self.english = set()
+        path = os.path.join(self.root, self.settings["texts"])
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                m = re.match(r"(\d+)\t", line)
+                if m:
+                    self.english.add(int(m.group(1)))
+
+    def load(self):
+        self.load_sources()
+        each = bool(self.settings.get("each_file"))
+        self.sets = []  # (name, Writer)
+        errors = []
+        writer = None if each else Writer(self, False)
+        for shown in self.page_files():
+            stem = os.path.splitext(os.path.basename(shown))[0]
+            current = Writer(self, True) if each else writer
+            try:
+                current.file(shown, read_page_file(os.path.join(self.root, shown), shown))
+            except PageError as e:
+                errors += str(e).split("\n")
+                continue
+            if each:
+                self.sets.append((stem, current))
+        if writer is not None:
+            self.sets.append((None, writer))
+        if errors:
+            raise self.failure(errors)
+        self.check_slots()
+        self.check_expect()
+        self.print_totals()
+
+    def check_slots(self):
+        slots = self.settings.get("slots", {})
+        self.slot_roots = {}
+        if not slots:
+            return
+        writer = self.sets[-1][1]
+        by_file = {os.path.splitext(os.path.basename(f))[0]: h for f, h in writer.roots}
+        for stem, slot in slots.items():
+            if stem in by_file:
+                self.slot_roots[slot] = by_file[stem]
+
+    def container_rows(self):
+        """{(file stem, kind, id): container words} of the roots' own containers."""
+        found = {}
+        for stem, writer in self.sets:
+            for shown, handle in writer.roots:
+                file_stem = os.path.splitext(os.path.basename(shown))[0]
+                root = writer.arrays["root"][handle - 1]
+                for kind, word in (("page", 2), ("area", 4), ("popup", 13)):
+                    first, count = root[word], root[word + 1]
+                    for index in range(first - 1, first - 1 + count if first else 0):
+                        record = writer.arrays["container"][index]
+                        found.setdefault((file_stem, kind, record[0]), (writer, record))
+        return found
+
+    def check_expect(self):
+        errors = []
+        containers = self.container_rows()
+        for relative in self.expect_files():
+            base = os.path.basename(relative)
+            path = os.path.join(self.root, relative)
+            if base == "containers.tsv":
+                columns = ["file", "kind", "id", "title", "help", "width", "height", "left", "top", "validation",
+                           "columns", "features"]
+                rows, problems = row_files.read_rows(path, relative, columns)
+                errors += problems
+                for number, cells in rows:
+                    errors += self.compare_container(relative, number, dict(zip(columns, cells)), containers)
+            elif base == "roots.tsv":
+                rows, problems = row_files.read_rows(path, relative, ["file", "title", "pages"])
+                errors += problems
+                for number, cells in rows:
+                    errors += self.compare_root(relative, number, cells)
+            elif base == "counts.tsv":
+                rows, problems = row_files.read_rows(path, relative, ["what", "count"])
+                errors += problems
+                self.counts = {cells[0]: cells[1] for _, cells in rows}
+        if errors:
+            raise self.failure(errors)
+
+    def compare_container(self, relative, number, cells, containers):
+        where = "%s:%d" % (relative, number)
+        try:
+            key = (cells["file"], cells["kind"], int(cells["id"]))
+        except ValueError:
+            return ["%s: id is a number" % where]
+        if key not in containers:
+            return ["%s: %s has no %s %s" % (where, cells["file"], cells["kind"], cells["id"])]
+        writer, record = containers[key]
+        actual = {"title": self.text_of(writer, record[1]), "help": record[2], "width": record[3],
+                  "height": record[4], "left": record[6], "top": record[7], "validation": record[8],
+                  "columns": record[10], "features": ",".join(str(n) for n in self.words_of(writer, record[15],
+                                                                                            record[16]))}
+        errors = []
+        for name, value in actual.items():
+            if cells[name] != "-" and cells[name] != str(value):
+                errors.append("%s: %s %s %s: %s is %s, expected %s" % (where, cells["file"], cells["kind"],
+                                                                       cells["id"], name, value, cells[name]))
+        return errors
+
+    def compare_root(self, relative, number, cells):
+        where = "%s:%d" % (relative, number)
+        for _, writer in self.sets:
+            for shown, handle in writer.roots:
+                if os.path.splitext(os.path.basename(shown))[0] != cells[0]:
+                    continue
+                root = writer.arrays["root"][handle - 1]
+                pages = [writer.arrays["container"][i][0] for i in range(root[2] - 1, root[2] - 1 + root[3])] \
+                    if root[2] else []
+                actual = {"title": self.text_of(writer, root[1]), "pages": ",".join(str(p) for p in pages)}
+                return ["%s: %s: %s is %s, expected %s" % (where, cells[0], name, actual[name], want)
+                        for name, want in (("title", cells[1]), ("pages", cells[2]))
+                        if want != "-" and want != actual[name]]
+        return ["%s: no root file %s" % (where, cells[0])]
+
+    @staticmethod
+    def text_of(writer, word):
+        return '"%s"' % writer.strings[word - TEXT_BASE] if word >= TEXT_BASE else str(word)
+
+    @staticmethod
+    def words_of(writer, handle, count):
+        return writer.numbers[handle - 1:handle - 1 + count] if handle else []
+
+    def print_totals(self):
+        totals = dict.fromkeys(TOTALS, 0)
+        for _, writer in self.sets:
+            for name in TOTALS:
+                totals[name] += writer.totals[name]
+        counts = getattr(self, "counts", {})
+        shown = ["%s %d%s" % (name, totals[name], " (expected %s)" % counts[name]
+                              if name in counts and counts[name] != str(totals[name]) else "")
+                 for name in TOTALS]
+        self.report = ["%s: %s" % (self.name, ", ".join(shown))]
+        print(self.report[0])
+
+    # ---- writing ----
+
+    def write(self, out_dir):
+        path = os.path.join(out_dir, self.settings["file"])
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        lines = ["// Written by scripts/gen_rows.py from %s; do not edit." % self.folder,
+                 "#include <cstdint>", "#include <cstring>", '#include "uicomponent/PageTables.h"', "",
+                 "namespace {"]
+        names = []
+        for index, (stem, writer) in enumerate(self.sets):
+            lines += self.set_lines(index, writer)
+            names.append((stem, index))
+        lines.append("}  // namespace")
+        lines.append("")
+        if self.settings.get("each_file"):
+            lines.append("const PageTables* %s(const char* name) {" % self.settings["tables"])
+            for stem, index in names:
+                lines.append('    if (std::strcmp(name, "%s") == 0) return &kSet%d;' % (stem, index))
+            lines.append("    return nullptr;")
+            lines.append("}")
+        else:
+            lines.append("const PageTables& %s() { return kSet0; }" % self.settings["tables"])
+            slots = self.settings.get("slots", {})
+            if slots:
+                count = max(slots.values()) + 1
+                handles = [self.slot_roots.get(slot, 0) for slot in range(count)]
+                lines.append("const uint32_t %sSlots[%d] = {%s};" % (self.settings["tables"], count,
+                                                                     ", ".join(str(h) for h in handles)))
+        text = "\n".join(lines) + "\n"
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                if f.read() == text:
+                    return
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def set_lines(self, index, writer):
+        out = []
+
+        def words(name, values):
+            body = ", ".join("0x%XU" % v if v > 0xFFFF else "%dU" % v for v in values) or "0U"
+            out.append("const uint32_t k%s%d[] = {%s};" % (name, index, body))
+
+        for name in ARRAYS:
+            words(name.title().replace("-", ""), [w for record in writer.arrays[name] for w in record])
+        words("Kinds", writer.kinds)
+        words("Numbers", writer.numbers)
+        sizes = [w for record in writer.arrays["container"] for w in record[3:5]] or [0]
+        out.append("std::atomic<uint32_t> kSizes%d[] = {%s};" % (index, ", ".join("%dU" % s for s in sizes)))
+        strings = ", ".join('u"%s"' % s.replace("\\", "\\\\").replace('"', '\\"') for s in writer.strings)
+        out.append("const char16_t* const kStrings%d[] = {%s};" % (index, strings))
+        counts = [len(writer.arrays[name]) for name in ARRAYS]
+        fields = []
+        for name, count in zip(ARRAYS, counts):
+            fields.append("{k%s%d, %dU}" % (name.title().replace("-", ""), index, count))
+        out.append("const PageTables kSet%d = {%s, {k%s%d, %dU}, {kNumbers%d, %dU}, kSizes%d, kStrings%d, %dU};" % (
+            index, ", ".join(fields), "Kinds", index, len(writer.kinds), index, len(writer.numbers), index, index,
+            len(writer.strings)))
+        return out

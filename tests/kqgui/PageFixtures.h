@@ -1,0 +1,37 @@
+#pragma once
+// The tests' page files (tests/fixtures/pages/<name>.txt), compiled into the
+// test program by the page-table generator, and a root of one of them put
+// into a root slot for the length of a test.
+#include <stdexcept>
+#include <string>
+#include "uicomponent/PageTables.h"
+#include "uicomponent/UIData.h"
+
+// The tables of a fixture file by its stem; null for none.
+const PageTables* FixturePageTables(const char* name);
+
+namespace kqguitest {
+
+inline const PageTables& FixturePages(const char* name) {
+    const PageTables* tables = FixturePageTables(name);
+    if (tables == nullptr) throw std::invalid_argument(std::string("no page fixture ") + name);
+    return *tables;
+}
+
+// The fixture's root stands in the slot until the end of the scope.
+class ScopedFixtureRoot {
+public:
+    explicit ScopedFixtureRoot(const char* name, UIData::RootSlot slot = UIData::kDocumentCaldris)
+        : m_root(FixturePages(name), 1), m_slot(slot), m_previous(UIData::replaceRoot(slot, &m_root)) {}
+    ~ScopedFixtureRoot() { UIData::replaceRoot(m_slot, m_previous); }
+    ScopedFixtureRoot(const ScopedFixtureRoot&) = delete;
+    ScopedFixtureRoot& operator=(const ScopedFixtureRoot&) = delete;
+    const UIDataRoot& root() const { return m_root; }
+
+private:
+    UIRecordRoot m_root;
+    UIData::RootSlot m_slot;
+    const UIDataRoot* m_previous;
+};
+
+}  // namespace kqguitest

@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Checks of the page-definition kind of scripts/gen_rows.py on a small page
+file and its expect/ rows in a scratch folder of the build tree.
+
+Usage: page_rows_test.py <path of gen_rows.py>   (run from a scratch folder)
+"""
+
+import contextlib
+import importlib.util
+import io
+import json
+import os
+import re
+import shutil
+import sys
+import unittest
+
+generator = None  # the gen_rows module, loaded from the path given
+SOURCE_ROOT = None
+TABLE = "pages"
+DICTIONARIES = {"features": "datamodel/datamodeldll/rows/FeatureDictionary.tsv",
+                "values": "datamodel/datamodeldll/rows/ValueDictionary.tsv"}
+TEXTS = "resources/texts/en-us/kqtxt.txt"
+
+PAGE_FILE = """\
+# A root with one page, a branch and a shared popup.
+root title=104
+  page id=6 title=105 width=374 height=218
+    column width=200
+      molecule type=2
+        area
+          column width=180
+            molecule type=16
+              control kind=12 label="Side" feature=`zdrv-effective-col`/`media-col`/`media-type`
+      molecule type=4
+        branch feature=`sides` value=`one-sided`
+          area
+        branch feature=`sides` value=`two-sided-long-edge`
+          area
+  popup use=shared
+shared-popup-line
+"""
+SHARED = "popup name=shared id=40 title=106 help=20010\n"
+CONTAINERS = ("file\tkind\tid\ttitle\thelp\twidth\theight\tleft\ttop\tvalidation\tcolumns\tfeatures\n"
+              "small\tpage\t6\t105\t0\t374\t218\t5\t5\t1\t1\t\n"
+              "small\tpopup\t40\t106\t20010\t-\t-\t-\t-\t-\t0\t-\n")
+COUNTS = "what\tcount\ncontainers\t5\nmolecules\t99\n"
+
+
+class PageRowsTest(unittest.TestCase):
+    def setUp(self):
+        self.root = os.path.abspath("page_rows_test.%s" % self.id().rsplit(".", 1)[-1])
+        shutil.rmtree(self.root, ignore_errors=True)
+        for relative in list(DICTIONARIES.values()) + [TEXTS]:
+            target = os.path.join(self.root, relative)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copy(os.path.join(SOURCE_ROOT, relative), target)
+        self.write("small.txt", PAGE_FILE.replace("shared-popup-line\n", SHARED))
+        self.write("expect/containers.tsv", CONTAINERS)
+        self.write("expect/roots.tsv", "file\ttitle\tpages\nsmall\t104\t6\n")
+        self.write("expect/counts.tsv", COUNTS)
+        settings = {"kind": "pages", "folder": "pages", "expect": "pages/expect", "dictionaries": DICTIONARIES,
+                    "texts": TEXTS, "file": "PageRecords.cpp", "tables": "TestPageTables",
+                    "slots": {"small": 0}}
+        with open(os.path.join(self.root, "rows.json"), "w") as f:
+            json.dump({"tables": {TABLE: settings}}, f)
+
+    def tearDown(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def write(self, name, text):
+        path = os.path.join(self.root, "pages", name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+
+    def edit(self, name, old, new):
+        path = os.path.join(self.root, "pages", name)
+        with open(path) as f:
+            text = f.read()
+        self.assertIn(old, text)
+        with open(path, "w") as f:
+            f.write(text.replace(old, new, 1))
+
+    def run_generator(self, *args):
+        argv = ["--manifest", os.path.join(self.root, "rows.json"), "--root", self.root, "--table", TABLE]
+        out, err = io.StringIO(), io.StringIO()
+        with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+            status = generator.main(argv + list(args))
+        return status, out.getvalue(), err.getvalue()
+
+    def test_the_table_is_written_with_its_totals(self):
+        status, out, err = self.run_generator("--out-dir", os.path.join(self.root, "out"))
+        self.assertEqual((status, err), (0, ""))
+        # Totals are printed against counts.tsv, without failing.
+        self.assertIn("containers 5,", out)
+        self.assertIn("molecules 3 (expected 99)", out)
+        with open(os.path.join(self.root, "out", "PageRecords.cpp")) as f:
+            text = f.read()
+        # The control's feature is the first path (5000), its label the first string (65537).
+        controls = re.search(r"kControl0\[\] = \{([^}]*)\}", text).group(1)
+        self.assertEqual([w.strip() for w in controls.split(",")][:2], ["12U", "5000U"])
+        self.assertIn('u"Side"', text)
+        self.assertIn("TestPageTablesSlots[1] = {1}", text)
+
+    def test_records_used_alike_are_one(self):
+        self.edit("small.txt", "  popup use=shared\n", "  popup use=shared\n  tabbed key=35\n    page use=tab\n"
+                  "  tabbed key=36\n    page use=tab\npage name=tab id=1 title=104\n")
+        status, out, err = self.run_generator("--out-dir", os.path.join(self.root, "out"))
+        self.assertEqual((status, err), (0, ""))
+        with open(os.path.join(self.root, "out", "PageRecords.cpp")) as f:
+            tabbed = [int(w.strip().rstrip("U")) for w in
+                      re.search(r"kTabbed0\[\] = \{([^}]*)\}", f.read()).group(1).split(",")]
+        # Both tabbed popups hold the one page record: handle and count alike.
+        self.assertEqual(tabbed[2:4], tabbed[8:10])
+        self.assertEqual(tabbed[3], 1)
+        self.assertIn("containers 6 (expected 5)", out)  # the page once
+
+    def test_faults_stop_with_file_and_line(self):
+        cases = [
+            # (file, old text, new text, line, message)
+            ("small.txt", "`sides` value=`one-sided`", "`side` value=`one-sided`", 11, r"unknown feature keyword `side`"),
+            ("small.txt", "  popup use=shared", "  popup use=missing", 15, r"use=missing names no record"),
+            ("small.txt", "control kind=12", "control kind=31", 9, r"control kind 31 is outside 1 to 30"),
+            ("small.txt", "            molecule type=16", "            molecule type=3", 8,
+             r"a type 3 molecule holds one container"),
+            ("small.txt", "`sides` value=`two-sided-long-edge`", "`input-tray` value=7",
+             10, r"the branches of one molecule name one feature"),
+            ("small.txt", "root title=104", "root title=65000", 2, r"text 65000 is not in the English table"),
+            ("small.txt", "control kind=12 label", "control kind=12 sorted=1 label", 9, r"takes no field sorted"),
+            ("expect/containers.tsv", "\t374\t218\t", "\t374\t219\t", 2, r"height is 218, expected 219"),
+            ("expect/roots.tsv", "small\t104\t6", "small\t104\t6,7", 2, r"pages is 6, expected 6,7"),
+        ]
+        for name, old, new, line, message in cases:
+            with self.subTest(new=new):
+                self.setUp()
+                self.edit(name, old, new)
+                status, _, err = self.run_generator("--check")
+                self.assertEqual(status, 1)
+                self.assertIn("pages/%s:%d: " % (name, line), err)
+                self.assertRegex(err, message)
+
+
+def main():
+    global generator, SOURCE_ROOT
+    path = sys.argv.pop(1)
+    SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(path)))
+    spec = importlib.util.spec_from_file_location("gen_rows", path)
+    generator = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(generator)
+    unittest.main()
+
+
+if __name__ == "__main__":
+    main()
