@@ -38,7 +38,6 @@ namespace {
 constexpr size_t kOwnSheetPages = 16;
 
 // Filled as the tree-view tab records land.
-const UITvTabData* g_treeViewTabs[UIData::kRootSlotCount] = {};
 
 int ControllerFamily(FeatureServices& features) {
     ValueId family;
@@ -138,13 +137,6 @@ void UIManager::addDataSources(std::vector<DataSource*>& sources) const {
                                    m_naturalLanguageColorHandler, m_greenFeaturesHandler});
 }
 
-const UITvTabData* UIManager::replaceTreeViewTab(int slot, const UITvTabData* tab) {
-    if (slot < 0 || slot >= UIData::kRootSlotCount) return nullptr;
-    const UITvTabData* previous = g_treeViewTabs[slot];
-    g_treeViewTabs[slot] = tab;
-    return previous;
-}
-
 void UIManager::initializePartI(FeatureServices& features, ProductStringLoader& strings, void* activationContext,
                                 bool tabbed) {
     if (m_pageModel != nullptr) {
@@ -218,7 +210,7 @@ void UIManager::initializeForCPSUI(void* commonSheet, PFNCOMPROPSHEET commonShee
     ZLR_EXECUTION_CONTEXT(ECIE_INITIALIZE_FOR_CPSUI, CZString());
     initializePartI(features, strings, activationContext, true);
     m_tabManager->addPagesToCommonSheet(commonSheet, commonSheetCallback, m_pageModel, activationContext);
-    const UITvTabData* treeViewTab = m_rootSlot != UIData::kNoRoot ? g_treeViewTabs[m_rootSlot] : nullptr;
+    const UITvTabData* treeViewTab = m_pageModel->getTvTabData();
     if (treeViewTab != nullptr && treeViewTab->hasEntries()) {
         m_treeViewTabManager =
             new UITvTabManager(treeViewTab, m_instance, commonSheet, commonSheetCallback, m_eventProcessor,

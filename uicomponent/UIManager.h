@@ -90,11 +90,6 @@ public:
     // The page manager's pages to the debug log.
     virtual void dump() const;
 
-    // Until the page model carries tree-view tab records, the tree-view tab
-    // of a root slot (a UIData::RootSlot) is the one put there (not owned);
-    // returns the one it replaced.
-    static const UITvTabData* replaceTreeViewTab(int slot, const UITvTabData* tab);
-
     // What the manager made; null before the showing call made it.
     UIData* getPageModel() const { return m_pageModel; }
     UIDataSource* getUIDataSource() const { return m_uiDataSource; }

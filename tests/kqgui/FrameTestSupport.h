@@ -265,8 +265,10 @@ public:
         title.Format(u"Tabbed %d", id);
         return title;
     }
+    std::unique_ptr<UITvTabData> makeTvTab() const override { return tvTab ? tvTab() : nullptr; }
 
     std::vector<Maker> pages;
+    std::function<std::unique_ptr<UITvTabData>()> tvTab;
     std::map<DialogId, Maker> popups;
     std::map<DialogId, std::vector<Maker>> tabbed;
     std::vector<Maker> offTabs;

@@ -104,19 +104,6 @@ private:
     const UIDataRoot* m_previous;
 };
 
-class ScopedTreeViewTab {
-public:
-    ScopedTreeViewTab(UIData::RootSlot slot, const UITvTabData* tab)
-        : m_slot(slot), m_previous(UIManager::replaceTreeViewTab(slot, tab)) {}
-    ~ScopedTreeViewTab() { UIManager::replaceTreeViewTab(m_slot, m_previous); }
-    ScopedTreeViewTab(const ScopedTreeViewTab&) = delete;
-    ScopedTreeViewTab& operator=(const ScopedTreeViewTab&) = delete;
-
-private:
-    UIData::RootSlot m_slot;
-    const UITvTabData* m_previous;
-};
-
 std::string ClassName(const DataSource* source) {
     const CZString name = GetRunTimeClassName(typeid(*source));
     std::string out;
@@ -421,17 +408,18 @@ TEST_F(UIManagerTest, InTheCommonSheetPagesShareTheLargestSizeAndATabWithEntries
     copies.feature = Path({u"copies"});
     copies.minimum = 1;
     copies.maximum = 99;
-    const UITvTabData empty(CZString(u"Advanced Options"), nullptr, {});
-    const UITvTabData entries(CZString(u"Advanced Options"), nullptr, {heading, copies});
+    const auto tab = [](std::vector<UITvControlData::Fields> rows) {
+        return [rows] { return std::make_unique<UITvTabData>(CZString(u"Advanced Options"), nullptr, rows); };
+    };
     struct Case {
         const char* name;
-        const UITvTabData* tab;
+        std::function<std::unique_ptr<UITvTabData>()> tab;
         bool managed;
         int tabCount;
     };
-    for (const Case& c : {Case{"none", nullptr, false, 3}, Case{"empty", &empty, false, 3},
-                          Case{"entries", &entries, true, 4}}) {
-        ScopedTreeViewTab scopedTab(UIData::kDocumentCaldris, c.tab);
+    for (const Case& c : {Case{"none", nullptr, false, 3}, Case{"empty", tab({}), false, 3},
+                          Case{"entries", tab({heading, copies}), true, 4}}) {
+        root.tvTab = c.tab;
         Populate(UI_MODE_DOCUMENT);
         CommonSheetRun run{manager.get(), model.get(), &strings};
         int tabCount = 0;
