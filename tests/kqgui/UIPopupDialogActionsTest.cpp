@@ -13,6 +13,7 @@
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
+#include "tests/kqcore/MediaHandlerFixture.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "platform/PlatformTesting.h"
@@ -173,10 +174,11 @@ protected:
                                 "11299\tDiffer %d-%d %s\n11297\t%s needs %d-%d\n271\tSecure\n42217\tSave\n"
                                 "1378\tSuggested:\n1089\tRecipient\n1090\tNo name\n1092\tNo address\n"
                                 "14019\tNo job type\n1441\tStorage\n1442\tNearly full\n11074\tShort id\n109\tNo name\n700\tNo fax name\n110\tNo text\n111\tNo picture\n701\tNo fax text\n702\tNo fax picture\n14020\tJob types\n238\tReplace \"\n241\t\"?\n289\tSaved\n10482\tTicket %s\n");
-        for (DialogId id : {89, 90, 205, 229, 233, 248}) {
-            root.popups[id] = [id] {
-                return LabelledPopup(id, u"Confirming popup " + Wide(std::to_string(id)));
-            };
+        const std::pair<DialogId, const char16_t*> confirming[] = {
+            {89, u"Generated passcode"},          {90, u"Print-with passcode"},  {205, u"Natural-language colours"},
+            {229, u"Custom size name exists"}, {233, u"Custom size invalid"},  {248, u"Pad count lowered"}};
+        for (const auto& popup : confirming) {
+            root.popups[popup.first] = [popup] { return LabelledPopup(popup.first, popup.second); };
         }
     }
     static HWND WaitForPopup(DialogId id) {
@@ -923,6 +925,148 @@ TEST_F(UIPopupDialogActionsTest, TheWatermarkTextOrPictureOfItsTypeMustBeGiven) 
         EXPECT_EQ(BoxTexts(), c.box == nullptr ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.box})
             << c.type;
     }
+}
+
+// The custom-size actions on the data model's media handler, populated over
+// the media tests' host (which holds "Custom Size 1") for a printer taking 3
+// to 13 by 5 to 19 inches.
+class UIPopupCustomSizeTest : public UIPopupDialogActionsTest {
+protected:
+    UIPopupCustomSizeTest() {
+        // The data model's tracker learns where the sizes are supported.
+        features.RegisterObserver(features.GetFeatureContextTrackerRef(), SETTINGS_CAPABILITIES,
+                                  FeatureIdWithContext(FeatureId()),
+                                  FeatureChangeId(FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED),
+                                  OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+        CapabilitiesManager& caps = features.GetCapabilitiesRef();
+        const auto support = [&caps](const FeatureIdWithContext& context, std::vector<const char16_t*> names) {
+            std::vector<FeatureId> list;
+            for (const char16_t* name : names) list.push_back(FeatureId(CZString(name)));
+            caps.AddSupportedFeatures(context, list, true);
+        };
+        support(FeatureIdWithContext(), {u"media-col", u"zdrv-media-size-custom-width", u"zdrv-media-size-custom-length"});
+        support(Path({u"media-col"}), {u"media-size", u"zdrv-media-size-option"});
+        support(Path({u"media-col", u"media-size"}), {u"x-dimension", u"y-dimension"});
+        caps.SetDimensionRange(Path({u"media-col", u"media-size", u"x-dimension"}), Inches(3), Inches(13));
+        caps.SetDimensionRange(Path({u"media-col", u"media-size", u"y-dimension"}), Inches(5), Inches(19));
+        MediaHandler& media = features.GetMediaHandlerRef();
+        media.SetApplicationFeatureServicesBase(&host);
+        media.RegisterForIntegrateSourceDataChanges(features);
+        {
+            MassSetScope hold(features);
+            media.IntegrateSourceData(integrators);
+        }
+        media.RegisterForCurrentSettingsChanges(features);
+        media.UpdateCurrentSettings(features);
+        features.NotifyObservers();
+    }
+    ~UIPopupCustomSizeTest() override { features.GetMediaHandlerRef().SetApplicationFeatureServicesBase(nullptr); }
+    static Dimension Inches(double value) { return Dimension(value, Dimension::INCHES); }
+    // The entries of the custom-size popup as the user leaves them.
+    void Enter(const char16_t* name, double width, double length) {
+        features.GetStringFeature(Path({u"zdrv-media-size-custom-name"})).SetValue(CZString(name));
+        features.GetDimensionFeature(Path({u"zdrv-media-size-custom-width"})).SetValue(Inches(width));
+        features.GetDimensionFeature(Path({u"zdrv-media-size-custom-length"})).SetValue(Inches(length));
+    }
+    ValueId Saved(const char16_t* name) {
+        return ValueId(FeatureId(CZString(u"zdrv-media-size-option")),
+                       PageSizeDictionary::CreateCustomSizeValueString(CZString(name)));
+    }
+    std::vector<DialogId> Asked() const {
+        std::vector<DialogId> asked;
+        for (DialogId id : root.lookedUp) {
+            if (id != kPopup) asked.push_back(id);
+        }
+        return asked;
+    }
+
+    const FeatureIdWithContext jobSize = Path({u"media-col", u"zdrv-media-size-option"});
+    kqcoretest::MediaTestHost host;
+    kqcoretest::RecordedRows rows;
+    kqcoretest::Integrators integrators{features, rows};
+};
+
+TEST_F(UIPopupCustomSizeTest, AnExistingNameAndAnInvalidSizeEachAskOnceAndCancellingKeepsThePopupOpen) {
+    const struct {
+        const char* name;
+        const char16_t* entered;
+        double width;
+        std::vector<FollowUp> answers;
+        bool closes;
+    } cases[] = {{"new and valid", u"Poster", 8, {}, true},
+                 {"existing, replaced", u"Custom Size 1", 8, {{229, true}}, true},
+                 {"existing, kept", u"Custom Size 1", 8, {{229, false}}, false},
+                 {"invalid, kept", u"Banner", 20, {{233, false}}, false},
+                 {"invalid, accepted", u"Banner", 20, {{233, true}}, true},
+                 {"existing and invalid", u"Custom Size 1", 20, {{229, true}, {233, true}}, true}};
+    for (const auto& c : cases) {
+        root.lookedUp.clear();
+        PlatformResetMessageBoxes();
+        kqguitest::EventRecorder events{features, {EVENT_DRIVER_UI_CHECK_PAPER_SIZE, EVENT_DRIVER_UI_CUSTOM_SIZE_SAVE_NEW}};
+        EXPECT_EQ(PressOk({{6, 168, 0}}, [&] { Enter(c.entered, c.width, 10); }, c.answers,
+                          c.answers.empty() ? "" : std::string("custom-size-") + std::to_string(c.answers.back().id)),
+                  c.closes)
+            << c.name;
+        std::vector<DialogId> expected;
+        for (const FollowUp& answer : c.answers) expected.push_back(answer.id);
+        EXPECT_EQ(Asked(), expected) << c.name;
+        EXPECT_EQ(events.seen.size(), c.closes ? 2u : 0u) << c.name;
+        EXPECT_TRUE(PlatformMessageBoxRecords().empty()) << c.name;
+    }
+    EXPECT_EQ(host.dictionary.GetPageSizeEntryRef(Saved(u"Poster")).GetType(), DataModelIds::PST_CUSTOM);
+}
+
+TEST_F(UIPopupCustomSizeTest, AnEditedSizeAsksOnlyWhenRenamedToAnExistingName) {
+    host.dictionary.AddCustomSize(CZString(u"Poster"), Inches(11), Inches(17), static_cast<tagValueEnum>(7492), 0);
+    const struct {
+        const char16_t* edited;
+        const char16_t* entered;
+        std::vector<FollowUp> answers;
+        bool closes;
+    } cases[] = {{u"Custom Size 1", u"Custom Size 1", {}, true},  // its own name
+                 {u"Poster", u"Custom Size 1", {{229, false}}, false},
+                 {u"Poster", u"Custom Size 1", {{229, true}}, true},
+                 {u"Poster", u"Wall chart", {}, true}};
+    for (const auto& c : cases) {
+        root.lookedUp.clear();
+        features.GetOptionFeature(jobSize).SetValue(Saved(c.edited));
+        EXPECT_EQ(PressOk({{7, 168, 0}}, [&] { Enter(c.entered, 6, 9); }, c.answers), c.closes)
+            << Ascii(CZString(c.edited)) << " as " << Ascii(CZString(c.entered));
+        std::vector<DialogId> expected;
+        for (const FollowUp& answer : c.answers) expected.push_back(answer.id);
+        EXPECT_EQ(Asked(), expected) << Ascii(CZString(c.edited)) << " as " << Ascii(CZString(c.entered));
+    }
+}
+
+// Writes the copies, as an earlier handler of the save may, before the
+// media handler refuses the name.
+class CopiesWriter : public IObserver {
+public:
+    explicit CopiesWriter(FeatureServices& features) : m_features(features) {
+        features.RegisterObserver(*this, EventId(EVENT_DRIVER_UI_CUSTOM_SIZE_SAVE_NEW), 1);
+    }
+    void ProcessNotification(const INotification&, unsigned) override {
+        ++calls;
+        m_features.GetIntegerFeature(Path({u"copies"})).SetValue(9);
+    }
+    int calls = 0;
+
+private:
+    FeatureServices& m_features;
+};
+
+TEST_F(UIPopupCustomSizeTest, AFailingSaveIsRolledBackWithoutAMessageAndThePopupStaysOpen) {
+    features.GetIntegerFeature(Path({u"copies"})).SetValue(2);
+    CopiesWriter writer(features);
+    int copiesWhileOpen = 0;
+    // A backslash cannot be part of a form's name.
+    EXPECT_FALSE(PressOk({{6, 168, 0}}, [&] { Enter(u"Left\\Right", 8, 10); }, {}, "failing-save", [&] {
+        features.GetIntegerFeature(Path({u"copies"})).GetValue(copiesWhileOpen);
+    }));
+    EXPECT_EQ(writer.calls, 1);
+    EXPECT_EQ(copiesWhileOpen, 2) << "the save's changes are undone";
+    EXPECT_TRUE(PlatformMessageBoxRecords().empty());
+    EXPECT_FALSE(host.dictionary.Exists(Saved(u"Left\\Right")));
 }
 
 }  // namespace
