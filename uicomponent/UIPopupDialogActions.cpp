@@ -129,24 +129,24 @@ FeatureIdWithContext InSaveInfo(int number) {
 }
 
 // numbers, in order, inside the popup's feature list.
-FeatureIdWithContext InPopup(const ListOfFeaturesRef& popup, std::initializer_list<int> numbers) {
+FeatureIdWithContext ActionPathInPopup(const ListOfFeaturesRef& popup, std::initializer_list<int> numbers) {
     FeatureIdWithContext path(popup.GetFeatureIdWithContextRef());
     for (int number : numbers) path.PushFeature(ActionFeatureNumbered(number));
     return path;
 }
 
 // The media type of the popup's effective media.
-FeatureIdWithContext PopupMediaType(const ListOfFeaturesRef& popup) {
-    return InPopup(popup, {kEffectiveCol, kMediaCol, kMediaType});
+FeatureIdWithContext ActionPopupMediaType(const ListOfFeaturesRef& popup) {
+    return ActionPathInPopup(popup, {kEffectiveCol, kMediaCol, kMediaType});
 }
 
-ValueId OptionOf(FeatureServices& features, const FeatureIdWithContext& feature) {
+ValueId ActionOptionValue(FeatureServices& features, const FeatureIdWithContext& feature) {
     ValueId value;
     features.GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
     return value;
 }
 
-ValueId ValueNumbered(int number) { return ValueId(static_cast<tagValueEnum>(number)); }
+ValueId ActionValueNumbered(int number) { return ValueId(static_cast<tagValueEnum>(number)); }
 
 CZString ActionText(UINT number) { return TextResourceLoader::LoadStringW(number); }
 
@@ -411,12 +411,12 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
         case 21:
             m_eventProcessor->notifyDataModel(
                 EVENT_UPDATE_ZELOR_CUSTOM_COLOR,
-                InPopup(m_features, {action.getKind() == 20 ? kCustomMappingColor : kCustomPrintingColor}), nullptr);
+                ActionPathInPopup(m_features, {action.getKind() == 20 ? kCustomMappingColor : kCustomPrintingColor}), nullptr);
             return true;
         case 27:
             if (ValueNumber(*m_featureServices, actionFeature(feature)) == kMismatchIgnore) {
-                m_featureServices->GetOptionFeature(PopupMediaType(m_features)).SetValue(ValueNumbered(kUnspecified));
-                m_featureServices->GetOptionFeature(actionFeature(feature)).SetValue(ValueNumbered(kMismatchPrompt));
+                m_featureServices->GetOptionFeature(ActionPopupMediaType(m_features)).SetValue(ActionValueNumbered(kUnspecified));
+                m_featureServices->GetOptionFeature(actionFeature(feature)).SetValue(ActionValueNumbered(kMismatchPrompt));
             }
             return true;
         case 31:
@@ -749,15 +749,15 @@ bool UIPopupDialog::confirmNaturalLanguageColors() {
 
 void UIPopupDialog::preparePaperState(int parameter) {
     FeatureServices& features = *m_featureServices;
-    const FeatureIdWithContext tray = InPopup(m_features, {kUiTray});
-    const FeatureIdWithContext mediaType = PopupMediaType(m_features);
-    const ValueId trayBefore = OptionOf(features, tray);
-    const ValueId typeBefore = OptionOf(features, mediaType);
-    features.GetOptionFeature(InPopup(m_features, {kAdvancedPaperState}))
-        .SetValue(ValueNumbered(parameter == 0 ? kPaperStateNoForceTray : kPaperStateNoForceNone));
+    const FeatureIdWithContext tray = ActionPathInPopup(m_features, {kUiTray});
+    const FeatureIdWithContext mediaType = ActionPopupMediaType(m_features);
+    const ValueId trayBefore = ActionOptionValue(features, tray);
+    const ValueId typeBefore = ActionOptionValue(features, mediaType);
+    features.GetOptionFeature(ActionPathInPopup(m_features, {kAdvancedPaperState}))
+        .SetValue(ActionValueNumbered(parameter == 0 ? kPaperStateNoForceTray : kPaperStateNoForceNone));
     // The paper rules may answer the new state with another tray or type.
     for (const auto& kept : {std::make_pair(tray, trayBefore), std::make_pair(mediaType, typeBefore)}) {
-        if (OptionOf(features, kept.first) == kept.second) continue;
+        if (ActionOptionValue(features, kept.first) == kept.second) continue;
         if (kept.second == ValueId()) {
             features.GetOptionFeature(kept.first).SetIsSpecified(false);
         } else {
