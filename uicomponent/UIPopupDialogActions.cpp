@@ -128,7 +128,7 @@ FeatureIdWithContext InSaveInfo(int number) {
     return path;
 }
 
-// numbers, in order, inside the popup's feature list.
+// The features numbered, outermost first, inside the popup's feature list.
 FeatureIdWithContext ActionPathInPopup(const ListOfFeaturesRef& popup, std::initializer_list<int> numbers) {
     FeatureIdWithContext path(popup.GetFeatureIdWithContextRef());
     for (int number : numbers) path.PushFeature(ActionFeatureNumbered(number));
@@ -408,15 +408,20 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
             m_featureServices->GetBooleanFeature(TopLevel(kBookletCreationOpen)).SetValue(false);
             return true;
         case 20:
-        case 21:
-            m_eventProcessor->notifyDataModel(
-                EVENT_UPDATE_ZELOR_CUSTOM_COLOR,
-                ActionPathInPopup(m_features, {action.getKind() == 20 ? kCustomMappingColor : kCustomPrintingColor}), nullptr);
+        case 21: {
+            const int color = action.getKind() == 20 ? kCustomMappingColor : kCustomPrintingColor;
+            m_eventProcessor->notifyDataModel(EVENT_UPDATE_ZELOR_CUSTOM_COLOR, ActionPathInPopup(m_features, {color}),
+                                              nullptr);
             return true;
+        }
         case 27:
+            // A mismatch the user chose to ignore: the type is left open and
+            // the next mismatch asks again.
             if (ValueNumber(*m_featureServices, actionFeature(feature)) == kMismatchIgnore) {
-                m_featureServices->GetOptionFeature(ActionPopupMediaType(m_features)).SetValue(ActionValueNumbered(kUnspecified));
-                m_featureServices->GetOptionFeature(actionFeature(feature)).SetValue(ActionValueNumbered(kMismatchPrompt));
+                m_featureServices->GetOptionFeature(ActionPopupMediaType(m_features))
+                    .SetValue(ActionValueNumbered(kUnspecified));
+                m_featureServices->GetOptionFeature(actionFeature(feature))
+                    .SetValue(ActionValueNumbered(kMismatchPrompt));
             }
             return true;
         case 31:
