@@ -83,6 +83,12 @@ protected:
     // Open kind 17: a print-with entry and its passcode.
     void preparePrintWith();
     bool checkWatermarkEntries();
+    // OK kind 31 for the natural-language colours: a basic-mode choice away
+    // from the defaults asks popup 205 and ends the run.
+    bool confirmNaturalLanguageColors();
+    // Open kind 12: the advanced paper state, keeping the tray and the
+    // effective media type as they were.
+    void preparePaperState(int parameter);
 
     WORD m_callerValue;
     DialogId m_dialogId;
@@ -91,4 +97,5 @@ protected:
     bool m_foregroundHotKey;
     WORD m_hotKey;
     HWND m_ownerWindow;
+    bool m_okRunEnds = false;  // an OK action ended the run early
 };

@@ -77,6 +77,17 @@ constexpr int kWatermarkEditor = 2280;
 constexpr int kSavePasscode = 2318;
 constexpr int kPadPrintStatus = 2321;
 constexpr int kNumberOfPads = 2322;
+constexpr int kEffectiveCol = 477;
+constexpr int kMediaCol = 210;
+constexpr int kAdvancedPaperState = 2086;
+constexpr int kUiTray = 2087;
+constexpr int kCustomMappingColor = 2174;
+constexpr int kCustomPrintingColor = 2175;
+constexpr int kNlModifier = 2257;
+constexpr int kNlColors = 2258;
+constexpr int kNlMagnitude = 2259;
+constexpr int kNlAdjustment = 2260;
+constexpr int kNlColorMode = 2272;
 
 // Values by number.
 constexpr int kUnspecified = 5001;
@@ -88,6 +99,11 @@ constexpr int kLanFaxInstalled = 7921;
 constexpr int kJobStorageInstalled = 8311;
 constexpr int kSaveContextPrivate = 8786;
 constexpr int kPadPrintEnabled = 20315;
+constexpr int kPaperStateNoForceTray = 20147;
+constexpr int kPaperStateNoForceNone = 20148;
+constexpr int kMismatchPrompt = 20316;
+constexpr int kMismatchIgnore = 20317;
+constexpr int kNlColorModeBasic = 20306;
 
 // Popups of the page tables.
 constexpr DialogId kGeneratedPasscodePopup = 89;
@@ -95,6 +111,7 @@ constexpr DialogId kCustomNameExistsPopup = 229;
 constexpr DialogId kCustomSizeInvalidPopup = 233;
 constexpr DialogId kPadCountLoweredPopup = 248;
 constexpr DialogId kPadPrintingNotice = 243;
+constexpr DialogId kNaturalLanguageColorsPopup = 205;
 
 constexpr int kMaxSheetsPerPad = 65500;
 constexpr std::int64_t kMaxPadSheets = 99999;
@@ -110,6 +127,26 @@ FeatureIdWithContext InSaveInfo(int number) {
     path.PushFeature(ActionFeatureNumbered(number));
     return path;
 }
+
+// The features numbered, outermost first, inside the popup's feature list.
+FeatureIdWithContext ActionPathInPopup(const ListOfFeaturesRef& popup, std::initializer_list<int> numbers) {
+    FeatureIdWithContext path(popup.GetFeatureIdWithContextRef());
+    for (int number : numbers) path.PushFeature(ActionFeatureNumbered(number));
+    return path;
+}
+
+// The media type of the popup's effective media.
+FeatureIdWithContext ActionPopupMediaType(const ListOfFeaturesRef& popup) {
+    return ActionPathInPopup(popup, {kEffectiveCol, kMediaCol, kMediaType});
+}
+
+ValueId ActionOptionValue(FeatureServices& features, const FeatureIdWithContext& feature) {
+    ValueId value;
+    features.GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return value;
+}
+
+ValueId ActionValueNumbered(int number) { return ValueId(static_cast<tagValueEnum>(number)); }
 
 CZString ActionText(UINT number) { return TextResourceLoader::LoadStringW(number); }
 
@@ -234,9 +271,21 @@ void UIPopupDialog::runOpenActions() {
             case 11:
                 m_eventProcessor->notifyDataModel(EVENT_DRIVER_UI_MULTI_FINISHING, actionFeature(feature), nullptr);
                 break;
+            case 12:
+                preparePaperState(action->getParameter());
+                break;
             case 17:
                 preparePrintWith();
                 break;
+            case 20:
+            case 21: {
+                FeatureIdWithContext color =
+                    feature == 1 ? FeatureIdWithContext(m_features.GetFeatureIdWithContextRef()) : actionFeature(feature);
+                color.PushFeature(
+                    ActionFeatureNumbered(action->getKind() == 20 ? kCustomMappingColor : kCustomPrintingColor));
+                m_eventProcessor->notifyDataModel(EVENT_UPDATE_ZELOR_CUSTOM_COLOR, color, nullptr);
+                break;
+            }
             case 23: {
                 // The booklet choices get their starting values when still unchosen.
                 const std::pair<int, int> starts[] = {{411, 8060}, {218, 7611}};
@@ -296,8 +345,10 @@ void UIPopupDialog::runOpenActions() {
 
 bool UIPopupDialog::validateAndCommit() {
     if (m_definition == nullptr) return true;
+    m_okRunEnds = false;
     for (const UIDialogActionData* action : m_definition->getOkActions()) {
         if (!runOkAction(*action)) return false;
+        if (m_okRunEnds) return true;
     }
     return true;
 }
@@ -356,8 +407,27 @@ bool UIPopupDialog::runOkAction(const UIDialogActionData& action) {
         case 23:
             m_featureServices->GetBooleanFeature(TopLevel(kBookletCreationOpen)).SetValue(false);
             return true;
+        case 20:
+        case 21: {
+            const int color = action.getKind() == 20 ? kCustomMappingColor : kCustomPrintingColor;
+            m_eventProcessor->notifyDataModel(EVENT_UPDATE_ZELOR_CUSTOM_COLOR, ActionPathInPopup(m_features, {color}),
+                                              nullptr);
+            return true;
+        }
+        case 27:
+            // A mismatch the user chose to ignore: the type is left open and
+            // the next mismatch asks again.
+            if (ValueNumber(*m_featureServices, actionFeature(feature)) == kMismatchIgnore) {
+                m_featureServices->GetOptionFeature(ActionPopupMediaType(m_features))
+                    .SetValue(ActionValueNumbered(kUnspecified));
+                m_featureServices->GetOptionFeature(actionFeature(feature))
+                    .SetValue(ActionValueNumbered(kMismatchPrompt));
+            }
+            return true;
         case 31:
-            return feature != kAccountingSystem || checkAccountingIds();
+            if (feature == kAccountingSystem) return checkAccountingIds();
+            if (feature == kNlColors) return confirmNaturalLanguageColors();
+            return true;
         case 37:
             m_featureServices->GetIntegerFeature(TopLevel(kFaxRecipientsItemCount)).SetValue(0);
             m_featureServices->GetIntegerFeature(TopLevel(kFaxRecipientsSelectionCount)).SetValue(0);
@@ -660,6 +730,45 @@ bool UIPopupDialog::checkWatermarkEntries() {
     }
     MessageBoxW(nullptr, ActionText(failure).c_str(), m_stringGenerator->getPrinterName().c_str(), MB_OK);
     return false;
+}
+
+bool UIPopupDialog::confirmNaturalLanguageColors() {
+    FeatureServices& features = *m_featureServices;
+    if (!features.IsFeatureSupported(TopLevel(kNlColors), true) ||
+        ValueNumber(features, TopLevel(kNlColorMode)) != kNlColorModeBasic) {
+        return true;
+    }
+    bool chosen = false;
+    for (int number : {kNlModifier, kNlColors, kNlMagnitude, kNlAdjustment}) {
+        const OptionFeatureRef option = features.GetOptionFeature(TopLevel(number));
+        ValueId value, fallback;
+        option.GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+        option.GetDefaultValue(fallback, FeatureRef::UFAE_NO_ASSERT);
+        chosen = chosen || !(value == fallback);
+    }
+    if (!chosen) return true;
+    // Whatever the answer, the remaining actions do not run.
+    m_okRunEnds = true;
+    return !m_eventProcessor->displayDialog(kNaturalLanguageColorsPopup, m_features, m_dialog);
+}
+
+void UIPopupDialog::preparePaperState(int parameter) {
+    FeatureServices& features = *m_featureServices;
+    const FeatureIdWithContext tray = ActionPathInPopup(m_features, {kUiTray});
+    const FeatureIdWithContext mediaType = ActionPopupMediaType(m_features);
+    const ValueId trayBefore = ActionOptionValue(features, tray);
+    const ValueId typeBefore = ActionOptionValue(features, mediaType);
+    features.GetOptionFeature(ActionPathInPopup(m_features, {kAdvancedPaperState}))
+        .SetValue(ActionValueNumbered(parameter == 0 ? kPaperStateNoForceTray : kPaperStateNoForceNone));
+    // The paper rules may answer the new state with another tray or type.
+    for (const auto& kept : {std::make_pair(tray, trayBefore), std::make_pair(mediaType, typeBefore)}) {
+        if (ActionOptionValue(features, kept.first) == kept.second) continue;
+        if (kept.second == ValueId()) {
+            features.GetOptionFeature(kept.first).SetIsSpecified(false);
+        } else {
+            features.GetOptionFeature(kept.first).SetValue(kept.second);
+        }
+    }
 }
 
 void UIPopupDialog::prepareFeature(int feature) {

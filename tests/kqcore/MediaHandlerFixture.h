@@ -43,7 +43,7 @@ public:
 // the rows and two levels of defaults.
 class Integrators : public SourceDataIntegratorInterfaces {
 public:
-    Integrators(CapabilitiesTestServices& services, RecordedRows& rows) : m_services(services), m_rows(rows) {}
+    Integrators(DataModelFeatureServices& services, RecordedRows& rows) : m_services(services), m_rows(rows) {}
     void ImportZsdfDocument(const ByteBuffer&, const std::vector<CZString>&, const ValueId&,
                             AttributeTranslator::SourceOfTranslatorDataEnum,
                             AttributeTranslator::ImportListOfValuesActionEnum) override {
@@ -77,7 +77,7 @@ public:
 
 private:
     [[noreturn]] static void Unexpected() { throw std::logic_error("not used by the media handler"); }
-    CapabilitiesTestServices& m_services;
+    DataModelFeatureServices& m_services;
     RecordedRows& m_rows;
 };
 

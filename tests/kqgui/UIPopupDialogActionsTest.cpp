@@ -4,13 +4,16 @@
 // device's job types and the actions that do nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include "uicomponent/UIPopupDialog.h"
+#include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
+#include "tests/kqcore/MediaHandlerFixture.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "platform/PlatformTesting.h"
@@ -22,6 +25,7 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::FrameFeatureServices;
 using kqguitest::FrameMolecule;
+using kqguitest::FrameMoleculeData;
 using kqguitest::Numbered;
 using kqguitest::Path;
 
@@ -49,7 +53,58 @@ void RegisterActionFeatures() {
                                     {2196, u"zdrv-priv-ui-ordered-stock", 175},
                                     {2321, u"zdrv-priv-ui-pad-print-status", 36},
                                     {2322, u"zdrv-priv-ui-number-of-pads", 741},
-                                    {2199, u"zdrv-priv-ui-import-job-ticket-file-name", 78}});
+                                    {2199, u"zdrv-priv-ui-import-job-ticket-file-name", 78},
+                                    {2238, u"zdrv-priv-ui-watermark-text", 78},
+                                    {2240, u"zdrv-priv-ui-watermark-edit-choosefile", 78},
+                                    {2248, u"zdrv-priv-ui-lanfax-watermark-text", 78},
+                                    {2281, u"zdrv-priv-ui-lanfax-watermark-edit-choosefile", 78},
+                                    {2086, u"zdrv-priv-ui-advanced-paper-state", 36},
+                                    {2087, u"zdrv-priv-ui-tray", 36},
+                                    {2323, u"zdrv-priv-ui-type-mismatch-resolution", 36},
+                                    {2174, u"zdrv-priv-ui-custom-mapping-color", 741},
+                                    {2175, u"zdrv-priv-ui-custom-printing-color", 741},
+                                    {2257, u"zdrv-priv-nl-modifier", 36},
+                                    {2258, u"zdrv-priv-nl-colors", 36},
+                                    {2259, u"zdrv-priv-nl-magnitude", 36},
+                                    {2260, u"zdrv-priv-nl-adjustment", 36},
+                                    {2272, u"zdrv-priv-nl-color-mode", 36}});
+    // The values of those options the tests choose.
+    const struct {
+        int value;
+        int feature;
+        const char16_t* keyword;
+    } values[] = {{20147, 2086, u"zdrv-priv-ui-aps-no-force-tray"},
+                  {20148, 2086, u"zdrv-priv-ui-aps-no-force-none"},
+                  {20150, 2087, u"zdrv-priv-ui-tray-1"},
+                  {20151, 2087, u"zdrv-priv-ui-tray-2"},
+                  {20213, 2237, u"zdrv-priv-ui-watermark-type-text"},
+                  {20214, 2237, u"zdrv-priv-ui-watermark-type-timestamp"},
+                  {20215, 2237, u"zdrv-priv-ui-watermark-type-picture"},
+                  {20226, 2247, u"zdrv-priv-ui-lanfax-watermark-type-text"},
+                  {20227, 2247, u"zdrv-priv-ui-lanfax-watermark-type-picture"},
+                  {20306, 2272, u"zdrv-priv-nl-basic"},
+                  {20307, 2272, u"zdrv-priv-nl-advanced"},
+                  {20316, 2323, u"zdrv-priv-ui-paper-mismatch-prompt"},
+                  {20317, 2323, u"zdrv-priv-ui-paper-mismatch-ignore"},
+                  {20232, 2257, u"test-nl-modifier"},
+                  {20244, 2258, u"test-nl-colors"},
+                  {20245, 2258, u"test-nl-other-colors"},
+                  {20262, 2259, u"test-nl-magnitude"},
+                  {20280, 2260, u"test-nl-adjustment"}};
+    ValueDictionaryInterface& dictionary = DataModelDictionaries::GetValueDictionaryForChange();
+    for (const auto& v : values) {
+        if (dictionary.FindValue(static_cast<tagValueEnum>(v.value)) != nullptr) continue;
+        dictionary.AddNewEntry(static_cast<tagValueEnum>(v.value), FeatureIdList(static_cast<tagFeatureEnum>(v.feature)),
+                               AttributeValue::AVTE_OPTION, CZString(v.keyword), CZString(v.keyword));
+    }
+}
+
+ValueId ValueNumbered(int value) { return ValueId(static_cast<tagValueEnum>(value)); }
+
+int ValueOf(FeatureServices& features, const FeatureIdWithContext& feature) {
+    ValueId value;
+    features.GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return static_cast<int>(value.GetValueEnum());
 }
 
 FeatureIdWithContext SavePassword() {
@@ -80,6 +135,29 @@ struct Action {
     int parameter;
 };
 
+// "Popup <id>", one molecule that shows label, so that its picture says
+// which popup it is and what it runs.
+std::unique_ptr<UIContainerData> LabelledPopup(DialogId id, const std::u16string& label) {
+    CZString title;
+    title.Format(u"Popup %d", id);
+    return kqguitest::MakeFrameContainer(id, title.c_str(), 0, 150, 40, [label](FrameMoleculeData& data) {
+        data.onInitialize = [label](FrameMolecule& molecule) {
+            HWND text = CreateWindowExW(0, u"Static", label.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, molecule.getX(),
+                                        molecule.getY(), molecule.getWidth(), molecule.getHeight(),
+                                        molecule.initializedOn, nullptr, nullptr, nullptr);
+            SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(molecule.fonts.first), FALSE);
+        };
+    });
+}
+
+std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+std::u16string KindsText(const char16_t* heading, const std::vector<Action>& actions) {
+    std::u16string text = heading;
+    for (const Action& a : actions) text += Wide(" " + std::to_string(a.kind));
+    return text;
+}
+
 // What the user meets after OK: a follow-up popup confirmed or cancelled.
 struct FollowUp {
     DialogId id;
@@ -95,13 +173,12 @@ protected:
                                 "10497\tBad location\n10498\tLocation\n10107\tPasscode\n"
                                 "11299\tDiffer %d-%d %s\n11297\t%s needs %d-%d\n271\tSecure\n42217\tSave\n"
                                 "1378\tSuggested:\n1089\tRecipient\n1090\tNo name\n1092\tNo address\n"
-                                "14019\tNo job type\n1441\tStorage\n1442\tNearly full\n11074\tShort id\n109\tNo name\n700\tNo fax name\n110\tNo text\n14020\tJob types\n238\tReplace \"\n241\t\"?\n289\tSaved\n10482\tTicket %s\n");
-        for (DialogId id : {89, 90, 248}) {
-            root.popups[id] = [id] {
-                CZString title;
-                title.Format(u"Popup %d", id);
-                return kqguitest::MakeFrameContainer(id, title.c_str(), 0, 150, 30, nullptr);
-            };
+                                "14019\tNo job type\n1441\tStorage\n1442\tNearly full\n11074\tShort id\n109\tNo name\n700\tNo fax name\n110\tNo text\n111\tNo picture\n701\tNo fax text\n702\tNo fax picture\n14020\tJob types\n238\tReplace \"\n241\t\"?\n289\tSaved\n10482\tTicket %s\n");
+        const std::pair<DialogId, const char16_t*> confirming[] = {
+            {89, u"Generated passcode"},          {90, u"Print-with passcode"},  {205, u"Natural-language colours"},
+            {229, u"Custom size name exists"}, {233, u"Custom size invalid"},  {248, u"Pad count lowered"}};
+        for (const auto& popup : confirming) {
+            root.popups[popup.first] = [popup] { return LabelledPopup(popup.first, popup.second); };
         }
     }
     static HWND WaitForPopup(DialogId id) {
@@ -116,7 +193,9 @@ protected:
                  const std::vector<FollowUp>& followUps = {}, const std::string& shot = "",
                  const std::function<void()>& whileOpen = nullptr) {
         root.popups[kPopup] = [actions, opening = openActions] {
-            auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
+            std::u16string label = opening.empty() ? u"" : KindsText(u"Open kinds:", opening) + u"\n";
+            label += actions.empty() ? u"No OK actions" : KindsText(u"OK kinds:", actions);
+            auto container = LabelledPopup(kPopup, label);
             for (const Action& a : opening) {
                 container->addOpenAction(std::make_unique<UIDialogActionData>(a.kind, a.feature, a.parameter));
             }
@@ -231,7 +310,7 @@ TEST_F(UIPopupDialogActionsTest, TwoEmptyPasscodesOfferAGeneratedOneAndCancellin
 
 TEST_F(UIPopupDialogActionsTest, GeneratedPasscodesWithinOneSecondDiffer) {
     root.popups[kPopup] = [] {
-        auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
+        auto container = LabelledPopup(kPopup, u"OK kinds: 8");
         container->addOkAction(std::make_unique<UIDialogActionData>(8, 1, 0));
         return container;
     };
@@ -340,7 +419,7 @@ TEST_F(UIPopupDialogActionsTest, OpenActionsPrepareTheDataModel) {
     features.GetBooleanFeature(Path({u"zdrv-doc-name-as-job-name"})).SetValue(true);
     features.GetIntegerFeature(Path({u"media-col", u"media-order-count"})).SetValue(3);
     root.popups[kPopup] = [] {
-        auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
+        auto container = LabelledPopup(kPopup, u"Open kinds: 3 5 9 42 6");
         for (Action a : {Action{3, 78, 0}, Action{5, 175, 0}, Action{9, 1, 0}, Action{42, 1, 0}, Action{6, 36, 0}}) {
             container->addOpenAction(std::make_unique<UIDialogActionData>(a.kind, a.feature, a.parameter));
         }
@@ -581,7 +660,7 @@ TEST_F(UIPopupDialogActionsTest, OpenKindFourSetsTheTrimUnitsTheNameFieldAndTheT
     EXPECT_TRUE(PressOk({}, nullptr)) << "no file: the caption stays";
     features.GetStringFeature(Numbered(2199)).SetValue(CZString(u"ticket.xml"));
     root.popups[kPopup] = [] {
-        auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
+        auto container = LabelledPopup(kPopup, u"Open kinds: 4 (import ticket)");
         container->addOpenAction(std::make_unique<UIDialogActionData>(4, 2009, 1));
         return container;
     };
@@ -687,7 +766,7 @@ TEST_F(UIPopupDialogActionsTest, PrintWithAsksForAPasscodeOnlyWhenNoneIsKnown) {
         PostMessageW(popup, WM_COMMAND, IDOK, 0);
     });
     root.popups[kPopup] = [] {
-        auto container = kqguitest::MakeFrameContainer(kPopup, u"Popup 80", 0, 150, 40, nullptr);
+        auto container = LabelledPopup(kPopup, u"Open kinds: 17");
         container->addOpenAction(std::make_unique<UIDialogActionData>(17, 1, 0));
         return container;
     };
@@ -702,6 +781,292 @@ TEST_F(UIPopupDialogActionsTest, PrintWithAsksForAPasscodeOnlyWhenNoneIsKnown) {
     EXPECT_TRUE(PressOk({}, nullptr));
     EXPECT_EQ(BytesText(features, Numbered(UIPrivateFeatureIds::kPrintWithPasscode)), "4321");
     EXPECT_EQ(Ascii(features.GetOptionFeature(mode).GetValue().GetValueName()), "print-with-personal");
+}
+
+// Answers each change of "zdrv-priv-ui-advanced-paper-state" as the paper
+// rules may: with another tray and media type.
+class PaperRules : public IObserver {
+public:
+    PaperRules(FeatureServices& features, FeatureIdWithContext tray, FeatureIdWithContext type)
+        : m_features(features), m_tray(std::move(tray)), m_type(std::move(type)) {
+        features.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), Numbered(2086), 1);
+    }
+    void ProcessNotification(const INotification&, unsigned) override {
+        ++answered;
+        m_features.GetOptionFeature(m_tray).SetValue(ValueNumbered(20151));
+        m_features.GetOptionFeature(m_type).SetValue(kqguitest::Value(u"media-type", u"labels"));
+    }
+    int answered = 0;
+
+private:
+    FeatureServices& m_features;
+    FeatureIdWithContext m_tray, m_type;
+};
+
+TEST_F(UIPopupDialogActionsTest, OpenKindTwelveSetsThePaperStateAndKeepsTrayAndType) {
+    const FeatureIdWithContext tray = Numbered(2087);
+    const FeatureIdWithContext type = Path({u"zdrv-effective-col", u"media-col", u"media-type"});
+    PaperRules rules(features, tray, type);
+    for (const auto& c : {std::make_pair(0, 20147), std::make_pair(1, 20148)}) {
+        features.GetOptionFeature(tray).SetValue(ValueNumbered(20150));
+        features.GetOptionFeature(type).SetValue(kqguitest::Value(u"media-type", u"stationery"));
+        const int answeredBefore = rules.answered;
+        openActions = {{12, 1, c.first}};
+        int state = 0, traySeen = 0;
+        std::string typeSeen;
+        EXPECT_TRUE(PressOk({}, [&] {
+            state = ValueOf(features, Numbered(2086));
+            traySeen = ValueOf(features, tray);
+            typeSeen = Ascii(features.GetOptionFeature(type).GetValue().GetValueName());
+        }));
+        EXPECT_EQ(state, c.second) << c.first;
+        EXPECT_GT(rules.answered, answeredBefore) << "the rules saw the state change";
+        EXPECT_EQ(traySeen, 20150) << "the tray is set back";
+        EXPECT_EQ(typeSeen, "stationery") << "the media type is set back";
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, OkKindTwentySevenClearsTheTypeOnlyWhenMismatchesAreIgnored) {
+    const FeatureIdWithContext type = Path({u"zdrv-effective-col", u"media-col", u"media-type"});
+    const struct {
+        int resolution, expectedResolution;
+        const char* expectedType;
+    } cases[] = {{20317, 20316, "unspecified"}, {20316, 20316, "labels"}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(PressOk({{27, 2323, 0}}, [&] {
+            features.GetOptionFeature(Numbered(2323)).SetValue(ValueNumbered(c.resolution));
+            features.GetOptionFeature(type).SetValue(kqguitest::Value(u"media-type", u"labels"));
+        }));
+        EXPECT_EQ(ValueOf(features, Numbered(2323)), c.expectedResolution) << c.resolution;
+        EXPECT_EQ(Ascii(features.GetOptionFeature(type).GetValue().GetValueName()), c.expectedType) << c.resolution;
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, KindsTwentyAndTwentyOneAnnounceTheCustomColours) {
+    FeatureIdWithContext inOverrides = Path({u"page-overrides"});
+    inOverrides.PushFeature(FeatureId(static_cast<tagFeatureEnum>(2174)));
+    const struct {
+        std::vector<Action> open, ok;
+        std::vector<FeatureIdWithContext> announced;
+    } cases[] = {{{{20, 199, 0}}, {}, {inOverrides}},
+                 {{{21, 1, 0}}, {}, {Numbered(2175)}},
+                 {{}, {{20, 1, 0}, {21, 1, 0}}, {Numbered(2174), Numbered(2175)}}};
+    for (const auto& c : cases) {
+        kqguitest::EventRecorder events{features, {EVENT_UPDATE_ZELOR_CUSTOM_COLOR}};
+        openActions = c.open;
+        EXPECT_TRUE(PressOk(c.ok, nullptr));
+        EXPECT_EQ(events.features, c.announced);
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, BasicNaturalLanguageColoursAwayFromTheDefaultsAskAndEndTheRun) {
+    const struct {
+        const char* name;
+        bool supported;
+        int mode;
+        int colors;
+        std::vector<FollowUp> followUps;
+        bool closes;
+        bool laterActionRuns;
+    } cases[] = {{"not supported", false, 20306, 20244, {}, true, true},
+                 {"advanced mode", true, 20307, 20244, {}, true, true},
+                 {"defaults", true, 20306, 20245, {}, true, true},
+                 {"chosen, confirmed", true, 20306, 20244, {{205, true}}, false, false},
+                 {"chosen, declined", true, 20306, 20244, {{205, false}}, true, false}};
+    // The defaults: the first value of each choice, the colours 20245.
+    ListOfFeaturesRef defaults = features.GetDefaultSettingsRef().GetFeaturesOfDefaults(DEFAULT_SETTINGS_STANDARD);
+    for (const auto& choice : {std::make_pair(2257, 20232), std::make_pair(2258, 20245), std::make_pair(2259, 20262),
+                               std::make_pair(2260, 20280)}) {
+        defaults.GetOptionFeature(Numbered(choice.first)).SetValue(ValueNumbered(choice.second));
+        features.GetOptionFeature(Numbered(choice.first)).SetValue(ValueNumbered(choice.second));
+    }
+    for (const auto& c : cases) {
+        if (c.supported) features.Support(2258);
+        else features.supported.erase(static_cast<tagFeatureEnum>(2258));
+        root.lookedUp.clear();
+        features.GetIntegerFeature(Numbered(2123)).SetValue(4);  // kind 37 clears it
+        const bool closed = PressOk({{31, 2258, 0}, {37, 1, 0}}, [&] {
+            features.GetOptionFeature(Numbered(2272)).SetValue(ValueNumbered(c.mode));
+            features.GetOptionFeature(Numbered(2258)).SetValue(ValueNumbered(c.colors));
+        }, c.followUps, c.followUps.empty() ? "" : "nl-colors");
+        EXPECT_EQ(closed, c.closes) << c.name;
+        int items = -1;
+        features.GetIntegerFeature(Numbered(2123)).GetValue(items);
+        EXPECT_EQ(items == 0, c.laterActionRuns) << c.name;
+        EXPECT_EQ(std::count(root.lookedUp.begin(), root.lookedUp.end(), 205), c.followUps.empty() ? 0 : 1) << c.name;
+    }
+}
+
+TEST_F(UIPopupDialogActionsTest, TheWatermarkTextOrPictureOfItsTypeMustBeGiven) {
+    const struct {
+        bool print;
+        int type;
+        const char16_t* text;
+        const char16_t* file;
+        const char16_t* box;  // nullptr: passes
+    } cases[] = {{true, 20213, u"", u"logo.bmp", u"No text"},
+                 {true, 20213, u"Draft", u"", nullptr},
+                 {true, 20215, u"Draft", u"", u"No picture"},
+                 {true, 20215, u"", u"logo.bmp", nullptr},
+                 {true, 20214, u"", u"", nullptr},
+                 {false, 20226, u"", u"logo.bmp", u"No fax text"},
+                 {false, 20227, u"Draft", u"", u"No fax picture"},
+                 {false, 20227, u"", u"logo.bmp", nullptr}};
+    for (const auto& c : cases) {
+        PlatformResetMessageBoxes();
+        const bool closed = PressOk({{38, 1, 0}}, [&] {
+            features.GetBooleanFeature(Numbered(2280)).SetValue(c.print);
+            features.GetStringFeature(Numbered(2236)).SetValue(CZString(u"Mark"));
+            features.GetOptionFeature(Numbered(c.print ? 2237 : 2247)).SetValue(ValueNumbered(c.type));
+            features.GetStringFeature(Numbered(c.print ? 2238 : 2248)).SetValue(CZString(c.text));
+            features.GetStringFeature(Numbered(c.print ? 2240 : 2281)).SetValue(CZString(c.file));
+        });
+        EXPECT_EQ(closed, c.box == nullptr) << c.type;
+        EXPECT_EQ(BoxTexts(), c.box == nullptr ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.box})
+            << c.type;
+    }
+}
+
+// The custom-size actions on the data model's media handler, populated over
+// the media tests' host (which holds "Custom Size 1") for a printer taking 3
+// to 13 by 5 to 19 inches.
+class UIPopupCustomSizeTest : public UIPopupDialogActionsTest {
+protected:
+    UIPopupCustomSizeTest() {
+        // The data model's tracker learns where the sizes are supported.
+        features.RegisterObserver(features.GetFeatureContextTrackerRef(), SETTINGS_CAPABILITIES,
+                                  FeatureIdWithContext(FeatureId()),
+                                  FeatureChangeId(FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED),
+                                  OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+        CapabilitiesManager& caps = features.GetCapabilitiesRef();
+        const auto support = [&caps](const FeatureIdWithContext& context, std::vector<const char16_t*> names) {
+            std::vector<FeatureId> list;
+            for (const char16_t* name : names) list.push_back(FeatureId(CZString(name)));
+            caps.AddSupportedFeatures(context, list, true);
+        };
+        support(FeatureIdWithContext(), {u"media-col", u"zdrv-media-size-custom-width", u"zdrv-media-size-custom-length"});
+        support(Path({u"media-col"}), {u"media-size", u"zdrv-media-size-option"});
+        support(Path({u"media-col", u"media-size"}), {u"x-dimension", u"y-dimension"});
+        caps.SetDimensionRange(Path({u"media-col", u"media-size", u"x-dimension"}), Inches(3), Inches(13));
+        caps.SetDimensionRange(Path({u"media-col", u"media-size", u"y-dimension"}), Inches(5), Inches(19));
+        MediaHandler& media = features.GetMediaHandlerRef();
+        media.SetApplicationFeatureServicesBase(&host);
+        media.RegisterForIntegrateSourceDataChanges(features);
+        {
+            MassSetScope hold(features);
+            media.IntegrateSourceData(integrators);
+        }
+        media.RegisterForCurrentSettingsChanges(features);
+        media.UpdateCurrentSettings(features);
+        features.NotifyObservers();
+    }
+    ~UIPopupCustomSizeTest() override { features.GetMediaHandlerRef().SetApplicationFeatureServicesBase(nullptr); }
+    static Dimension Inches(double value) { return Dimension(value, Dimension::INCHES); }
+    // The entries of the custom-size popup as the user leaves them.
+    void Enter(const char16_t* name, double width, double length) {
+        features.GetStringFeature(Path({u"zdrv-media-size-custom-name"})).SetValue(CZString(name));
+        features.GetDimensionFeature(Path({u"zdrv-media-size-custom-width"})).SetValue(Inches(width));
+        features.GetDimensionFeature(Path({u"zdrv-media-size-custom-length"})).SetValue(Inches(length));
+    }
+    ValueId Saved(const char16_t* name) {
+        return ValueId(FeatureId(CZString(u"zdrv-media-size-option")),
+                       PageSizeDictionary::CreateCustomSizeValueString(CZString(name)));
+    }
+    std::vector<DialogId> Asked() const {
+        std::vector<DialogId> asked;
+        for (DialogId id : root.lookedUp) {
+            if (id != kPopup) asked.push_back(id);
+        }
+        return asked;
+    }
+
+    const FeatureIdWithContext jobSize = Path({u"media-col", u"zdrv-media-size-option"});
+    kqcoretest::MediaTestHost host;
+    kqcoretest::RecordedRows rows;
+    kqcoretest::Integrators integrators{features, rows};
+};
+
+TEST_F(UIPopupCustomSizeTest, AnExistingNameAndAnInvalidSizeEachAskOnceAndCancellingKeepsThePopupOpen) {
+    const struct {
+        const char* name;
+        const char16_t* entered;
+        double width;
+        std::vector<FollowUp> answers;
+        bool closes;
+    } cases[] = {{"new and valid", u"Poster", 8, {}, true},
+                 {"existing, replaced", u"Custom Size 1", 8, {{229, true}}, true},
+                 {"existing, kept", u"Custom Size 1", 8, {{229, false}}, false},
+                 {"invalid, kept", u"Banner", 20, {{233, false}}, false},
+                 {"invalid, accepted", u"Banner", 20, {{233, true}}, true},
+                 {"existing and invalid", u"Custom Size 1", 20, {{229, true}, {233, true}}, true}};
+    for (const auto& c : cases) {
+        root.lookedUp.clear();
+        PlatformResetMessageBoxes();
+        kqguitest::EventRecorder events{features, {EVENT_DRIVER_UI_CHECK_PAPER_SIZE, EVENT_DRIVER_UI_CUSTOM_SIZE_SAVE_NEW}};
+        EXPECT_EQ(PressOk({{6, 168, 0}}, [&] { Enter(c.entered, c.width, 10); }, c.answers,
+                          c.answers.empty() ? "" : std::string("custom-size-") + std::to_string(c.answers.back().id)),
+                  c.closes)
+            << c.name;
+        std::vector<DialogId> expected;
+        for (const FollowUp& answer : c.answers) expected.push_back(answer.id);
+        EXPECT_EQ(Asked(), expected) << c.name;
+        EXPECT_EQ(events.seen.size(), c.closes ? 2u : 0u) << c.name;
+        EXPECT_TRUE(PlatformMessageBoxRecords().empty()) << c.name;
+    }
+    EXPECT_EQ(host.dictionary.GetPageSizeEntryRef(Saved(u"Poster")).GetType(), DataModelIds::PST_CUSTOM);
+}
+
+TEST_F(UIPopupCustomSizeTest, AnEditedSizeAsksOnlyWhenRenamedToAnExistingName) {
+    host.dictionary.AddCustomSize(CZString(u"Poster"), Inches(11), Inches(17), static_cast<tagValueEnum>(7492), 0);
+    const struct {
+        const char16_t* edited;
+        const char16_t* entered;
+        std::vector<FollowUp> answers;
+        bool closes;
+    } cases[] = {{u"Custom Size 1", u"Custom Size 1", {}, true},  // its own name
+                 {u"Poster", u"Custom Size 1", {{229, false}}, false},
+                 {u"Poster", u"Custom Size 1", {{229, true}}, true},
+                 {u"Poster", u"Wall chart", {}, true}};
+    for (const auto& c : cases) {
+        root.lookedUp.clear();
+        features.GetOptionFeature(jobSize).SetValue(Saved(c.edited));
+        EXPECT_EQ(PressOk({{7, 168, 0}}, [&] { Enter(c.entered, 6, 9); }, c.answers), c.closes)
+            << Ascii(CZString(c.edited)) << " as " << Ascii(CZString(c.entered));
+        std::vector<DialogId> expected;
+        for (const FollowUp& answer : c.answers) expected.push_back(answer.id);
+        EXPECT_EQ(Asked(), expected) << Ascii(CZString(c.edited)) << " as " << Ascii(CZString(c.entered));
+    }
+}
+
+// Writes the copies, as an earlier handler of the save may, before the
+// media handler refuses the name.
+class CopiesWriter : public IObserver {
+public:
+    explicit CopiesWriter(FeatureServices& features) : m_features(features) {
+        features.RegisterObserver(*this, EventId(EVENT_DRIVER_UI_CUSTOM_SIZE_SAVE_NEW), 1);
+    }
+    void ProcessNotification(const INotification&, unsigned) override {
+        ++calls;
+        m_features.GetIntegerFeature(Path({u"copies"})).SetValue(9);
+    }
+    int calls = 0;
+
+private:
+    FeatureServices& m_features;
+};
+
+TEST_F(UIPopupCustomSizeTest, AFailingSaveIsRolledBackWithoutAMessageAndThePopupStaysOpen) {
+    features.GetIntegerFeature(Path({u"copies"})).SetValue(2);
+    CopiesWriter writer(features);
+    int copiesWhileOpen = 0;
+    // A backslash cannot be part of a form's name.
+    EXPECT_FALSE(PressOk({{6, 168, 0}}, [&] { Enter(u"Left\\Right", 8, 10); }, {}, "failing-save", [&] {
+        features.GetIntegerFeature(Path({u"copies"})).GetValue(copiesWhileOpen);
+    }));
+    EXPECT_EQ(writer.calls, 1);
+    EXPECT_EQ(copiesWhileOpen, 2) << "the save's changes are undone";
+    EXPECT_TRUE(PlatformMessageBoxRecords().empty());
+    EXPECT_FALSE(host.dictionary.Exists(Saved(u"Left\\Right")));
 }
 
 }  // namespace
