@@ -38,7 +38,7 @@ constexpr int kTonerYellow = 382;
 constexpr int kTrayBitmaps[] = {395, 402, 409, 416, 423, 430};
 
 // Texts.
-constexpr UINT kTextUsb = 278;
+constexpr UINT kEntryTextUsb = 278;
 constexpr UINT kTextStatusLine = 218;
 constexpr UINT kTextReady = 282;
 constexpr UINT kTextError = 11024;
@@ -66,7 +66,7 @@ void DrawBitmap(int id, HDC dc, int x, int y, int width, int height) {
 CZString AddressText(DeviceListElement* element) {
     const CZString address = element->GetAddress();
     if (!address.IsEmpty()) return address;
-    return element->GetDiscoveryType() == PrintingDevice::USB ? EntryText(kTextUsb) : CZString();
+    return element->GetDiscoveryType() == PrintingDevice::USB ? EntryText(kEntryTextUsb) : CZString();
 }
 
 // One toner line of a tooltip, by the toner text (608 to 611) and the level.

@@ -61,7 +61,7 @@ constexpr UINT kTextDeleteTip = 133;
 constexpr UINT kTextDeleteAllTip = 11043;
 constexpr UINT kTextPageCaption = 270;
 constexpr UINT kTextWalkupQuestion = 11208;
-constexpr UINT kTextUnknownModel = 34598;
+constexpr UINT kTextUnknownModel = 11209;
 
 // The discovery type of a printer found at an address the user typed.
 constexpr int kFoundByTypedAddress = 3;
