@@ -1,0 +1,505 @@
+// The printer-search page in a host dialog of the test's own, which hands
+// every message to the page first and records what the page sends it:
+// layout, the view settings and their menu, the user's printers, the
+// walk-up question, and discovery against snmpd printers of a subnet of
+// network namespaces with the entries drawn and their tooltips.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+#include "tests/kqgui/DiscoveryTestSupport.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "tests/support/NetNamespace.h"
+#include "tests/support/TestSupport.h"
+#include "uicomponent/UIDllMain.h"
+#include "uicomponent/UIServices.h"
+#include "uicomponent/UIToolTips.h"
+#include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
+#include "uicomponent/discovery/DeviceList.h"
+#include "uicomponent/discovery/DeviceListElement.h"
+#include "utilities/utilitiesdll/DialogConversion.h"
+#include "utilities/utilitiesdll/PopupMenu.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinDialog.h"
+#include "platform/WinInput.h"
+#include "platform/WinListBox.h"
+#include "platform/WinMenu.h"
+#include "platform/WinMessageBox.h"
+#include "platform/WinPaint.h"
+#include "platform/WinRegistry.h"
+#include "platform/WinToolTip.h"
+
+namespace {
+
+using Page = DeviceDiscoveryUIMolecule;
+std::string N(const CZString& text) { return kqtest::N(text.c_str()); }
+std::string N(const std::u16string& text) { return kqtest::N(text.c_str()); }
+
+struct Sent {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// A menu item as the page drew it.
+struct MenuItem {
+    int id;
+    std::string text;
+    bool checked;
+    bool operator==(const MenuItem& o) const { return id == o.id && text == o.text && checked == o.checked; }
+};
+
+std::ostream& operator<<(std::ostream& out, const MenuItem& item) {
+    return out << "{" << item.id << ", " << item.text << ", " << item.checked << "}";
+}
+
+// The host: template 101 with an OK button, the page in its area.
+class Host {
+public:
+    explicit Host(DWORD views, DWORD methods = 0) {
+        init.area = RECT{7, 7, 257, 205};
+        init.views = views;
+        init.discoveryMethods = methods;
+        init.initialContext = (views & 0x02) ? PSC_DISCOVERED_PRINTERS : PSC_MY_PRINTERS;
+        init.communityName = u"public";
+        init.settingsKey = RegistryKey::CreateRegistryKey(RegistryKey(HKEY_CURRENT_USER, false),
+                                                          CZString(u"Software\\KqTest\\DiscoveryPage"), KEY_ALL_ACCESS,
+                                                          false);
+    }
+    ~Host() {
+        if (dialog != nullptr) DestroyWindow(dialog);
+    }
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    void Open() {
+        dialog = CreateDialogParamW(GetUIDllModuleHandle(), MAKEINTRESOURCEW(101), nullptr, &Procedure,
+                                    reinterpret_cast<LPARAM>(this));
+        ASSERT_NE(dialog, nullptr);
+        SetWindowTextW(dialog, u"Printer search");
+        ShowWindow(dialog, SW_SHOW);
+        PlatformPumpMessagesUntilIdle(500);
+    }
+    // Pumps until done answers true (bounded).
+    bool PumpUntil(const std::function<bool()>& done, int milliseconds = 60000) {
+        return discoverytest::WaitUntil(
+            [&] {
+                PlatformPumpMessagesUntilIdle(20);
+                return done();
+            },
+            milliseconds);
+    }
+    std::vector<Sent> SentOf(UINT message) const {
+        std::vector<Sent> out;
+        for (const Sent& s : sent)
+            if (s.message == message) out.push_back(s);
+        return out;
+    }
+    HWND Item(int id) const { return GetDlgItem(dialog, id); }
+    bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
+    int Count(int list) const { return static_cast<int>(SendMessageW(Item(list), LB_GETCOUNT, 0, 0)); }
+    int Selected(int list) const { return static_cast<int>(SendMessageW(Item(list), LB_GETCURSEL, 0, 0)); }
+    _UIOptionDataStruct* Data(int list, int index) const {
+        return reinterpret_cast<_UIOptionDataStruct*>(
+            SendMessageW(Item(list), LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+    }
+    // A control's rectangle in the host's dialog units... as pixels of the host.
+    RECT Pixels(RECT units) { return services.getDialogConversion().dialogUnitsToPixels(units); }
+    RECT ClientRect(int id) const {
+        RECT r{0, 0, 0, 0};
+        GetWindowRect(Item(id), &r);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    // Opens the view menu, which takes the pick queued before (items are
+    // numbered from 500; none queued: the menu is dismissed).
+    void OpenMenu() {
+        menu.clear();
+        drawn.clear();
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(Page::kViewMenuButtonId, 0),
+                     reinterpret_cast<LPARAM>(Item(Page::kViewMenuButtonId)));
+    }
+
+    _DDUIInitStruct init;
+    Page page;
+    UIServices services;
+    HWND dialog = nullptr;
+    std::vector<Sent> sent;
+    std::vector<MenuItem> menu;
+    std::set<UINT> drawn;
+
+private:
+    static INT_PTR Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_INITDIALOG) {
+            SetWindowLongPtrW(dialog, GWLP_USERDATA, lParam);
+            Host* host = reinterpret_cast<Host*>(lParam);
+            host->dialog = dialog;
+            host->services.getDialogConversion().initDialogConversions(dialog);
+            const RECT ok = host->Pixels(RECT{300, 210, 350, 224});
+            HWND button = CreateWindowExW(0, u"BUTTON", u"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, ok.left, ok.top,
+                                          ok.right - ok.left, ok.bottom - ok.top, dialog,
+                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), nullptr, nullptr);
+            SendMessageW(button, WM_SETFONT, SendMessageW(dialog, WM_GETFONT, 0, 0), 0);
+            host->init.parentWindow = dialog;
+            host->page.Initialize(host->services, host->init);
+            return TRUE;
+        }
+        Host* host = reinterpret_cast<Host*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
+        if (host == nullptr) return FALSE;
+        if (message >= Page::kMessageDoubleClick && message <= Page::kMessageWalkupSelected) {
+            host->sent.push_back(Sent{message, wParam, lParam});
+        }
+        if (message == WM_DRAWITEM && lParam != 0) {
+            const DRAWITEMSTRUCT& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item.CtlType == ODT_MENU && item.itemData != 0) {
+                const auto* record = reinterpret_cast<const PopupMenuItem::OwnerDrawRecord*>(item.itemData);
+                if (record->marker == PopupMenuItem::kMarker && record->item != nullptr) {
+                    const PopupMenuData* data = record->item->getMenuItemData(static_cast<int>(item.itemID));
+                    // Once per item: the menu draws an item again when the pick highlights it.
+                    if (data != nullptr && host->drawn.insert(item.itemID).second) {
+                        host->menu.push_back(MenuItem{data->getID(), N(data->getText()), data->isSelected()});
+                    }
+                }
+            }
+        }
+        int result = 0;
+        if (host->page.HandleMessage(result, dialog, message, wParam, lParam) != 0) return TRUE;
+        return FALSE;
+    }
+};
+
+void ForgetSettings() {
+    RegistryKey(HKEY_CURRENT_USER, false).DeleteKeyAndSubkeys(CZString(u"Software\\KqTest\\DiscoveryPage"));
+}
+
+LONG Setting(const char16_t* name, LONG fallback) {
+    RegistryKey key = RegistryKey::CreateRegistryKey(RegistryKey(HKEY_CURRENT_USER, false),
+                                                     CZString(u"Software\\KqTest\\DiscoveryPage\\Preferences"),
+                                                     KEY_ALL_ACCESS, false);
+    return key.GetLongValue(CZString(name), fallback);
+}
+
+std::vector<PrintingDevice> MyPrinters(const std::vector<std::pair<const char16_t*, const char16_t*>>& names) {
+    std::vector<PrintingDevice> out;
+    int host = 20;
+    for (const auto& name : names) {
+        std::u16string address = u"10.0.0." + std::u16string(1, static_cast<char16_t>(u'0' + host / 10)) +
+                                 std::u16string(1, static_cast<char16_t>(u'0' + host % 10));
+        PrintingDevice device = discoverytest::Network(address.c_str(), name.first, u"Zelor Lumen 300");
+        device.m_CallerText3 = name.second;
+        out.push_back(device);
+        ++host;
+    }
+    return out;
+}
+
+// The views' buttons and controls stand where the layout puts them; a view
+// that only takes a place creates nothing.
+TEST(DeviceDiscoveryPageTest, ControlsStandAtTheirPlaces) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+    {
+        Host host(0x01 | 0x02 | 0x10);
+        host.Open();
+        // n = 3 in an area 250 wide: L + 61, L + 107, L + 153 (my printers, discovered, manual search).
+        const struct {
+            int id;
+            RECT units;
+        } places[] = {
+            {Page::kMyPrintersViewButtonId, {7 + 61, 7, 7 + 61 + 36, 7 + 34}},
+            {Page::kDiscoveryViewButtonId, {7 + 107, 7, 7 + 107 + 36, 7 + 34}},
+            {Page::kManualSearchViewButtonId, {7 + 153, 7, 7 + 153 + 36, 7 + 34}},
+            {Page::kMyPrintersListId, {7, 80, 257, 80 + 198 - 91}},
+            {Page::kEditButtonId, {7, 191, 22, 205}},
+            {Page::kDeleteButtonId, {27, 191, 42, 205}},
+            {Page::kDeleteAllButtonId, {47, 191, 62, 205}},
+            {Page::kDiscoveryListId, {7, 80, 257, 80 + 198 - 91}},
+            {Page::kAutoSearchButtonId, {7, 192, 107, 205}},
+            {Page::kAdvancedSearchButtonId, {112, 192, 212, 205}},
+            {Page::kHeadingId, {25, 51, 275, 59}},  // beside the busy sign while discovery runs
+            {Page::kFilterImageId, {7, 63, 18, 73}},
+            {Page::kFilterEditId, {23, 63, 23 + 250 - 61, 74}},
+            {Page::kViewMenuButtonId, {217, 63, 257, 76}},
+            {Page::kManualSearchListId, {7, 80, 257, 80 + 198 - 91}},
+            {Page::kManualSearchLabelId, {7, 51, 257, 59}},
+            {Page::kManualSearchEditId, {7, 63, 7 + 250 - 65, 74}},
+            {Page::kManualSearchButtonId, {197, 63, 257, 76}},
+        };
+        for (const auto& place : places) {
+            ASSERT_NE(host.Item(place.id), nullptr) << place.id;
+            const RECT expected = host.Pixels(place.units);
+            const RECT actual = host.ClientRect(place.id);
+            EXPECT_EQ(std::vector<LONG>({actual.left, actual.top, actual.right, actual.bottom}),
+                      std::vector<LONG>({expected.left, expected.top, expected.right, expected.bottom}))
+                << place.id;
+        }
+        kqguitest::CaptureState(host.dialog, "discovered-view");
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kManualSearchViewButtonId, 0), 0);
+        PlatformPumpMessagesUntilIdle(200);
+        kqguitest::CaptureState(host.dialog, "manual-view");
+
+        // SetSize moves the lists and the buttons below them; other controls stay.
+        host.page.SetSize(RECT{7, 7, 207, 185});
+        const RECT list = host.ClientRect(Page::kMyPrintersListId);
+        const RECT listWanted = host.Pixels(RECT{7, 80, 207, 80 + 178 - 91});
+        EXPECT_EQ(list.right - list.left, listWanted.right - listWanted.left);
+        EXPECT_EQ(list.bottom - list.top, listWanted.bottom - listWanted.top);
+        EXPECT_EQ(host.ClientRect(Page::kDeleteButtonId).top, host.Pixels(RECT{27, 171, 42, 185}).top);
+        EXPECT_EQ(host.ClientRect(Page::kAdvancedSearchButtonId).left, host.Pixels(RECT{112, 171, 212, 185}).left);
+        EXPECT_EQ(host.ClientRect(Page::kViewMenuButtonId).left, host.Pixels(RECT{217, 63, 257, 76}).left);
+
+        // The heading carries the location name in brackets behind it.
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kDiscoveryViewButtonId, 0), 0);
+        CZString location(u"Floor 3");
+        host.page.UpdateLocationName(location);
+        CZString heading;
+        heading.GetWindowText(host.Item(Page::kHeadingId));
+        EXPECT_EQ(N(heading), "Discovered Printers: (Floor 3)");
+
+        // A host control's owner-drawn item while the view menu is closed is not the page's.
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_STATIC;
+        item.CtlID = 4000;
+        int result = 0;
+        EXPECT_EQ(host.page.HandleMessage(result, host.dialog, WM_DRAWITEM, 4000, reinterpret_cast<LPARAM>(&item)),
+                  0);
+        EXPECT_EQ(result, 0);
+    }
+    {
+        // Walk-up: the fourth place; the view makes the browser, leaving it ends the browser.
+        Host host(0x01 | 0x02 | 0x04 | 0x10);
+        host.init.walkupPageUrl = u"about:blank";
+        host.Open();
+        const RECT walkup = host.ClientRect(Page::kWalkupViewButtonId);
+        EXPECT_EQ(walkup.left, host.Pixels(RECT{7 + 38 + 138, 7, 7 + 38 + 138 + 36, 41}).left);
+        EXPECT_EQ(host.ClientRect(Page::kWalkupHintId).left, host.Pixels(RECT{25, 194, 200, 202}).left);
+        EXPECT_FALSE(host.page.HasBrowserForTesting());
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kWalkupViewButtonId, 0), 0);
+        EXPECT_TRUE(host.page.HasBrowserForTesting());
+        EXPECT_EQ(host.page.GetSelectedContext(), PSC_WALKUP);
+        EXPECT_FALSE(IsWindowVisible(host.Item(Page::kHeadingId)));
+        kqguitest::CaptureState(host.dialog, "walkup-view");
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kMyPrintersViewButtonId, 0), 0);
+        EXPECT_FALSE(host.page.HasBrowserForTesting());
+    }
+    {
+        Host host(0x08);
+        host.Open();
+        EXPECT_EQ(GetWindow(host.Item(IDOK), GW_HWNDNEXT), nullptr);
+        EXPECT_EQ(GetWindow(host.Item(IDOK), GW_HWNDPREV), nullptr) << "only the host's OK button";
+        EXPECT_TRUE(host.sent.empty());
+    }
+    });
+}
+
+// The view settings: defaults without values, read from and written to
+// "Preferences", never written when read-only while menu changes still act;
+// the menu's items per view.
+TEST(DeviceDiscoveryPageTest, ViewSettingsAndTheirMenu) {
+    ForgetSettings();
+    PlatformResetMenus();
+    {
+        Host host(0x01 | 0x02);
+        host.init.makerOnlyOptionAvailable = true;
+        host.Open();
+        const _ViewData& mine = host.page.ViewDataForTesting(PSC_MY_PRINTERS);
+        const _ViewData& found = host.page.ViewDataForTesting(PSC_DISCOVERED_PRINTERS);
+        EXPECT_EQ(std::vector<int>({mine.sortOrder, mine.group, mine.more, mine.showUnavailable, mine.makerOnly}),
+                  std::vector<int>({1000, 0, 0, 1, 0}));
+        EXPECT_EQ(std::vector<int>({found.sortOrder, found.more, found.makerOnly}), std::vector<int>({1000, 0, 1}));
+
+        // The discovered printers' menu with the maker option.
+        host.OpenMenu();
+        kqguitest::CaptureState(host.dialog, "view-menu-host");
+        const std::vector<MenuItem> discovered = {
+            {1000, "Sort by Maker", true},        {1008, "Sort by System Name", false},
+            {1002, "Sort by Model", false},       {1003, "Sort by DNS Name", false},
+            {1004, "Sort by IP Address", false},  {1005, "Sort by Location", false},
+            {1007, "Sort by Status", false},      {2005, "Show Fewer Details", true},
+            {2002, "Show More Details", false},   {2000, "Show Unavailable Printers", false},
+            {2003, "Show Only Zelor Printers", true}, {2004, "Show All Printers", false},
+        };
+        EXPECT_EQ(host.menu, discovered);
+        std::vector<PlatformMenuRecord> records = PlatformMenuRecords();
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back().commandIds,
+                  (std::vector<UINT>{500, 501, 502, 503, 504, 505, 506, 0, 507, 508, 0, 509, 510, 511}));
+
+        // Choices act on the page: more details, another sort order, all makers.
+        PlatformQueueMenuPick(508);
+        host.OpenMenu();
+        PlatformQueueMenuPick(503);
+        host.OpenMenu();
+        PlatformQueueMenuPick(511);
+        host.OpenMenu();
+        EXPECT_EQ(std::vector<int>({found.sortOrder, found.more, found.makerOnly}), std::vector<int>({1003, 1, 0}));
+
+        // My printers' menu.
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kMyPrintersViewButtonId, 0), 0);
+        PlatformQueueMenuPick(511);  // group
+        host.OpenMenu();
+        const std::vector<MenuItem> myPrinters = {
+            {1000, "Unsorted", true},           {1001, "Sort by Custom Name", false},
+            {1008, "Sort by System Name", false}, {1002, "Sort by Model", false},
+            {1003, "Sort by DNS Name", false},  {1004, "Sort by IP Address", false},
+            {1005, "Sort by Location", false},  {1007, "Sort by Status", false},
+            {2005, "Show Fewer Details", true}, {2002, "Show More Details", false},
+            {2000, "Show Unavailable Printers", true}, {2001, "Show Available Printers First", false},
+        };
+        EXPECT_EQ(host.menu, myPrinters);
+        EXPECT_TRUE(mine.group);
+        host.page.PersistViewData();
+    }
+    EXPECT_EQ(std::vector<LONG>({Setting(u"MPSort", -1), Setting(u"MPGroup", -1), Setting(u"MPMore", -1),
+                                 Setting(u"MPUnavailable", -1), Setting(u"DiscoverySort", -1),
+                                 Setting(u"DiscoveryMore", -1), Setting(u"DiscoveryZelorOnly", -1)}),
+              std::vector<LONG>({1000, 1, 0, 1, 1003, 1, 0}));
+    {
+        // Read back; without the maker option the discovered list shows the maker's only and the menu ends earlier.
+        Host host(0x01 | 0x02);
+        host.init.readOnlyPreferences = true;
+        host.Open();
+        const _ViewData& found = host.page.ViewDataForTesting(PSC_DISCOVERED_PRINTERS);
+        EXPECT_EQ(std::vector<int>({found.sortOrder, found.more, found.makerOnly}), std::vector<int>({1003, 1, 1}));
+        EXPECT_TRUE(host.page.ViewDataForTesting(PSC_MY_PRINTERS).group);
+        PlatformQueueMenuPick(500);
+        host.OpenMenu();
+        EXPECT_EQ(host.menu.size(), 9u);
+        EXPECT_EQ(host.menu.back(), (MenuItem{2002, "Show More Details", true}));
+        EXPECT_EQ(found.sortOrder, SORT_DEFAULT) << "read-only: the change acts";
+        EXPECT_FALSE(host.Enabled(Page::kEditButtonId));
+        host.page.PersistViewData();
+    }
+    EXPECT_EQ(Setting(u"DiscoverySort", -1), 1003) << "read-only: nothing written";
+}
+
+// The user's printers: rename stores at most 30 characters, remove asks
+// naming the printer, removing the last disables the buttons and OK.
+TEST(DeviceDiscoveryPageTest, RenameAndRemoveTheUsersPrinters) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        ForgetSettings();
+        PlatformResetMessageBoxes();
+        const std::vector<PrintingDevice> mine = MyPrinters({{u"alpha", u"Desk"}, {u"beta", u""}});
+        Host host(0x01);
+        host.init.myPrinters = &mine;
+        host.init.selectFirstEntry = true;
+        host.Open();
+        ASSERT_EQ(host.Count(Page::kMyPrintersListId), 2);
+        EXPECT_EQ(host.Selected(Page::kMyPrintersListId), 0);
+        EXPECT_FALSE(host.page.IsMyPrintersListDirty());
+
+        // Entries without the second block are 48 high; a printer that does not answer is grey.
+        EXPECT_EQ(SendMessageW(host.Item(Page::kMyPrintersListId), LB_GETITEMHEIGHT, 0, 0), 48);
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(discoverytest::RunEnded(host.Data(Page::kMyPrintersListId, i)->element));
+        InvalidateRect(host.Item(Page::kMyPrintersListId), nullptr, TRUE);
+        PlatformPumpMessagesUntilIdle(500);
+        const kqguitest::Picture list = kqguitest::CaptureState(host.Item(Page::kMyPrintersListId), "my-printers-less");
+        EXPECT_FALSE(host.Data(Page::kMyPrintersListId, 1)->enabled);
+        EXPECT_FALSE(host.Enabled(IDOK)) << "the selected printer does not answer";
+        int accent = 0, badge = 0;
+        for (int y = 1; y < 47; ++y)
+            for (int x = 1; x < 48; ++x) {
+                accent += list.At(x, 48 + y) == RGB(0, 84, 166);
+                badge += list.At(x, 48 + y) == RGB(40, 150, 60) || list.At(x, 48 + y) == RGB(200, 30, 30);
+            }
+        EXPECT_EQ(accent, 0) << "the disabled picture has no accent colour";
+        EXPECT_EQ(badge, 0) << "no status badge";
+
+        // Rename, played from a second thread: more than 30 characters cannot be typed.
+        std::thread user([&] {
+            HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Edit Printer", -1, 10000);
+            if (dialog == nullptr) return;
+            HWND edit = GetDlgItem(dialog, 1023);
+            PlatformClick(edit);
+            PlatformPressKey(edit, VK_END);
+            PlatformType(edit, u" by the window, next to the long corridor");
+            PlatformWaitForIdle(dialog, 2000);
+            kqguitest::CaptureState(dialog, "rename-dialog");
+            PlatformClickButton(GetDlgItem(dialog, IDOK));
+        });
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kEditButtonId, 0), 0);
+        user.join();
+        PrintingDevice* renamed = host.page.GetSelectedDevice();
+        ASSERT_NE(renamed, nullptr);
+        EXPECT_EQ(N(renamed->m_CallerText3), "Desk by the window, next to th");
+        EXPECT_TRUE(host.page.IsMyPrintersListDirty());
+
+        // Remove asks with the custom name, then the system name; No keeps the printer.
+        PlatformQueueMessageBoxAnswer(IDNO);
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kDeleteButtonId, 0), 0);
+        EXPECT_EQ(host.Count(Page::kMyPrintersListId), 2);
+        PlatformQueueMessageBoxAnswer(IDYES);
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kDeleteButtonId, 0), 0);
+        ASSERT_EQ(host.Count(Page::kMyPrintersListId), 1);
+        EXPECT_TRUE(host.Enabled(Page::kDeleteButtonId));
+        PlatformQueueMessageBoxAnswer(IDYES);
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kDeleteButtonId, 0), 0);
+        EXPECT_EQ(host.Count(Page::kMyPrintersListId), 0);
+        std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
+        ASSERT_EQ(boxes.size(), 3u);
+        EXPECT_EQ(N(boxes[0].text), "Remove \"Desk by the window, next to th\" from My Printers?");
+        EXPECT_EQ(N(boxes[2].text), "Remove \"beta\" from My Printers?");
+        EXPECT_EQ(N(boxes[0].caption), "Printer Search");
+        EXPECT_EQ(boxes[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+        for (int id : {int(Page::kEditButtonId), int(Page::kDeleteButtonId), int(Page::kDeleteAllButtonId), IDOK}) {
+            EXPECT_FALSE(host.Enabled(id)) << id;
+        }
+        EXPECT_TRUE(host.page.IsMyPrintersListDirty());
+        std::list<PrintingDevice*> left;
+        host.page.GetMyPrintersAsPrintingDevices(left);
+        EXPECT_TRUE(left.empty());
+    });
+}
+
+// A walk-up request names a printer any host of the network may claim: the
+// user is asked before the host hears of it.
+TEST(DeviceDiscoveryPageTest, WalkupRequestsAreConfirmedFirst) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+    PlatformResetMessageBoxes();
+    Host host(0x02 | 0x04);
+    host.init.walkupPageUrl = u"about:blank";
+    host.Open();
+    auto request = [&](const char16_t* address, int answer) {
+        PrintingDevice device = discoverytest::Network(address, u"front", u"Zelor Lumen 300");
+        PlatformQueueMessageBoxAnswer(answer);
+        PostMessageW(host.dialog, Page::kMessageWalkupRequest, 0,
+                     reinterpret_cast<LPARAM>(new PrintingDevice(device)));
+        PlatformPumpMessagesUntilIdle(200);
+    };
+    const struct {
+        const char16_t* address;
+        int answer;
+        size_t sentAfter;
+        const char* walkup;
+    } cases[] = {
+        {u"10.0.0.40", IDNO, 0, ""},           // declined: nothing sent, nothing kept
+        {u"10.0.0.41", IDYES, 1, "10.0.0.41"},  // confirmed outside the walk-up view
+        {u"10.0.0.42", IDYES, 2, "10.0.0.42"},  // the last one stays
+        {u"10.0.0.43", IDNO, 2, "10.0.0.42"},
+    };
+    for (const auto& c : cases) {
+        request(c.address, c.answer);
+        EXPECT_EQ(host.SentOf(Page::kMessageWalkupSelected).size(), c.sentAfter) << N(std::u16string(c.address));
+        PrintingDevice* kept = host.page.WalkupDeviceForTesting();
+        EXPECT_EQ(kept != nullptr ? N(kept->m_IPAddress) : "", c.walkup);
+    }
+    std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(N(boxes[0].text),
+              "A printer asks to be installed from its front panel:\n\nZelor Lumen 300 at 10.0.0.40\n\n"
+              "Install this printer?");
+    EXPECT_EQ(boxes[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+    SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kWalkupViewButtonId, 0), 0);
+    PrintingDevice* selected = host.page.GetSelectedDevice();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(N(selected->m_IPAddress), "10.0.0.42");
+    });
+}
+
+}  // namespace
