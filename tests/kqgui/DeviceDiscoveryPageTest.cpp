@@ -14,6 +14,7 @@
 #include "tests/kqgui/DiscoveryTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/support/NetNamespace.h"
+#include "tests/support/SnmpPeers.h"
 #include "tests/support/TestSupport.h"
 #include "uicomponent/UIDllMain.h"
 #include "uicomponent/UIServices.h"
@@ -25,6 +26,7 @@
 #include "utilities/utilitiesdll/PopupMenu.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
+#include "platform/WinEdit.h"
 #include "platform/WinInput.h"
 #include "platform/WinListBox.h"
 #include "platform/WinMenu.h"
@@ -150,7 +152,7 @@ private:
         }
         Host* host = reinterpret_cast<Host*>(GetWindowLongPtrW(dialog, GWLP_USERDATA));
         if (host == nullptr) return FALSE;
-        if (message >= Page::kMessageDoubleClick && message <= Page::kMessageWalkupSelected) {
+        if (message >= Page::kMessageDeviceFound && message <= Page::kMessageWalkupSelected) {
             host->sent.push_back(Sent{message, wParam, lParam});
         }
         if (message == WM_DRAWITEM && lParam != 0) {
@@ -282,6 +284,7 @@ TEST(DeviceDiscoveryPageTest, ControlsStandAtTheirPlaces) {
         EXPECT_TRUE(host.page.HasBrowserForTesting());
         EXPECT_EQ(host.page.GetSelectedContext(), PSC_WALKUP);
         EXPECT_FALSE(IsWindowVisible(host.Item(Page::kHeadingId)));
+        PlatformPumpMessagesUntilIdle(500);
         kqguitest::CaptureState(host.dialog, "walkup-view");
         SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kMyPrintersViewButtonId, 0), 0);
         EXPECT_FALSE(host.page.HasBrowserForTesting());
@@ -314,7 +317,15 @@ TEST(DeviceDiscoveryPageTest, ViewSettingsAndTheirMenu) {
 
         // The discovered printers' menu with the maker option.
         host.OpenMenu();
-        kqguitest::CaptureState(host.dialog, "view-menu-host");
+        {
+            const char* shots = std::getenv("KQ_SCREENSHOTS");
+            if (shots != nullptr && *shots != '\0') {
+                const std::string path =
+                    std::string(shots) + "/DeviceDiscoveryPageTest.ViewSettingsAndTheirMenu/state-view-menu.png";
+                const std::u16string wide(path.begin(), path.end());
+                EXPECT_TRUE(PlatformGdiWritePng(PlatformLastMenuDC(), wide.c_str()));
+            }
+        }
         const std::vector<MenuItem> discovered = {
             {1000, "Sort by Maker", true},        {1008, "Sort by System Name", false},
             {1002, "Sort by Model", false},       {1003, "Sort by DNS Name", false},
@@ -499,6 +510,213 @@ TEST(DeviceDiscoveryPageTest, WalkupRequestsAreConfirmedFirst) {
     PrintingDevice* selected = host.page.GetSelectedDevice();
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(N(selected->m_IPAddress), "10.0.0.42");
+    });
+}
+
+
+// The tooltip texts the page sets, in order.
+std::vector<std::string>* g_tips = nullptr;
+WNDPROC g_tipProcedure = nullptr;
+LRESULT TipSpy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == TTM_UPDATETIPTEXTW && lParam != 0 && g_tips != nullptr) {
+        const TOOLINFOW& info = *reinterpret_cast<const TOOLINFOW*>(lParam);
+        g_tips->push_back(info.lpszText != nullptr && !IS_INTRESOURCE(info.lpszText) ? kqtest::N(info.lpszText) : "");
+    }
+    return CallWindowProcW(g_tipProcedure, window, message, wParam, lParam);
+}
+
+std::string Int(const std::string& oid, int value) { return kqtest::OverrideInteger(oid, value); }
+std::string Txt(const std::string& oid, const std::string& text) { return kqtest::OverrideText(oid, text); }
+
+std::string TrayColumns(int t) {
+    const std::string c = "1.3.6.1.2.1.43.8.2.1.";
+    auto at = [&](int column) { return c + std::to_string(column) + ".1." + std::to_string(t); };
+    return Int(at(3), 4) + Int(at(6), 297000) + Int(at(7), 210000) + Int(at(9), 500) + Int(at(10), 250 * (t % 3)) +
+           Int(at(11), 0) + Txt(at(13), "Tray " + std::to_string(t)) + Txt(at(18), "") + Int(at(20), 0) +
+           Txt(at(21), "Plain") + Txt(at(22), "white");
+}
+
+// Discovery of the printers of a subnet of namespaces: every one is listed,
+// selections reach the host, the filter hides and shows entries, the entries
+// are drawn as the view settings say and their parts have their tooltips.
+TEST(DeviceDiscoveryPageTest, DiscoveredPrintersAreListedDrawnAndExplained) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        ForgetSettings();
+        {
+            RegistryKey key = RegistryKey::CreateRegistryKey(
+                RegistryKey(HKEY_CURRENT_USER, false), CZString(u"Software\\KqTest\\DiscoveryPage\\Preferences"),
+                KEY_ALL_ACCESS, false);
+            key.SetLongValue(CZString(u"DiscoveryZelorOnly"), 0);
+        }
+        kqtest::TempFolder folder;
+        discoverytest::LumenMachine machine;
+        kqtest::TestSubnet subnet{"10.9.2.", 27};
+        kqtest::PeerNamespace printers;
+        ASSERT_TRUE(subnet.JoinHere({1}) && subnet.Join(printers, {5, 6, 7}));
+        std::vector<std::unique_ptr<kqtest::SnmpAgent>> agents;
+        auto agent = [&](const std::string& name, int host, kqtest::SimulatedPrinter printer) {
+            agents.push_back(std::make_unique<kqtest::SnmpAgent>());
+            return agents.back()->StartPrinter(folder.Path(), name, subnet.Address(host), printer,
+                                               printers.Launcher());
+        };
+        kqtest::SimulatedPrinter lumen;
+        lumen.sysObjectId = ".1.3.6.1.4.1.32473.1.30";
+        lumen.sysName = "lumen-a";
+        lumen.description = "Zelor Lumen 300;FW 2";
+        lumen.deviceTypes = {{1, 3}, {2, 5}};
+        lumen.mediaPaths = {{2, 4}};
+        const std::string supplies = "1.3.6.1.2.1.43.11.1.1.";
+        lumen.extra = Int(supplies + "8.1.1", 1000) + Int(supplies + "9.1.1", 0) + Int(supplies + "9.1.2", -3) +
+                      Int(supplies + "8.1.3", 1000) + Int(supplies + "9.1.3", 600) + Int(supplies + "9.1.4", -1) +
+                      Txt("1.3.6.1.2.1.1.6.0", "Hall 2");
+        for (int t = 1; t <= 8; ++t) lumen.extra += TrayColumns(t);
+        kqtest::SimulatedPrinter second = lumen;
+        second.sysName = "lumen-b";
+        second.extra = Txt("1.3.6.1.2.1.1.6.0", "Annex");
+        kqtest::SimulatedPrinter foreign;
+        foreign.sysObjectId = ".1.3.6.1.4.1.9999.1";
+        foreign.sysName = "other";
+        foreign.description = "Printer X;FW 1";
+        foreign.deviceTypes = {{1, 3}, {2, 5}};
+        ASSERT_TRUE(agent("a", 5, lumen) && agent("b", 6, second) && agent("c", 7, foreign));
+
+        Host host(0x01 | 0x02, 0x200);
+        host.init.printerHandle = machine.Printer();
+        host.init.driverModelName = u"Zelor Lumen 300";
+        host.init.makerOnlyOptionAvailable = true;
+        host.init.selectFirstEntry = true;
+        host.Open();
+        ASSERT_TRUE(host.PumpUntil([&] { return !host.SentOf(Page::kMessageDiscoveryFinished).empty(); }));
+        PlatformPumpMessagesUntilIdle(200);
+        const int list = Page::kDiscoveryListId;
+        ASSERT_EQ(host.Count(list), 3);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(discoverytest::RunEnded(host.Data(list, i)->element));
+        PlatformPumpMessagesUntilIdle(300);
+
+        // The first find is selected and the host told with index 0; later finds keep that printer selected.
+        const std::vector<Sent> found = host.SentOf(Page::kMessageDeviceFound);
+        ASSERT_EQ(found.size(), 3u);
+        std::vector<Sent> selections;
+        bool afterFirst = false;
+        for (const Sent& s : host.sent) {
+            afterFirst = afterFirst || s.message == Page::kMessageDeviceFound;
+            if (afterFirst && s.message == Page::kMessageDiscoverySelection) selections.push_back(s);
+        }
+        ASSERT_FALSE(selections.empty());
+        EXPECT_EQ(selections[0].wParam, 0u);
+        EXPECT_EQ(selections[0].lParam, 1);
+        EXPECT_EQ(host.Data(list, host.Selected(list))->element,
+                  reinterpret_cast<DeviceListElement*>(found[0].lParam));
+
+        // A click selects and tells the host; a double-click asks it to go on; OK follows the entry.
+        host.sent.clear();
+        const LONG height = static_cast<LONG>(SendMessageW(host.Item(list), LB_GETITEMHEIGHT, 1, 0));
+        EXPECT_EQ(height, 48);
+        POINT secondEntry{120, height + 10};
+        PlatformClick(host.Item(list), &secondEntry);
+        PlatformPumpMessagesUntilIdle(200);
+        ASSERT_FALSE(host.SentOf(Page::kMessageDiscoverySelection).empty());
+        EXPECT_EQ(host.SentOf(Page::kMessageDiscoverySelection).back().wParam, 1u);
+        EXPECT_EQ(host.SentOf(Page::kMessageDiscoverySelection).back().lParam, 1);
+        EXPECT_TRUE(host.Enabled(IDOK));
+        PlatformDoubleClick(host.Item(list), &secondEntry);
+        PlatformPumpMessagesUntilIdle(200);
+        EXPECT_EQ(host.SentOf(Page::kMessageDoubleClick).size(), 1u);
+        SendMessageW(host.Item(list), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), 0);
+        EXPECT_FALSE(host.Enabled(IDOK)) << "no selection";
+
+        // The filter hides entries; with nothing listed OK follows the filter text; cleared, all come back.
+        HWND filter = host.Item(Page::kFilterEditId);
+        PlatformClick(filter);
+        PlatformType(filter, u"lumen-b");
+        EXPECT_TRUE(host.PumpUntil([&] { return host.Count(list) == 1; }, 5000)) << host.Count(list);
+        PlatformType(filter, u"zz");
+        EXPECT_TRUE(host.PumpUntil([&] { return host.Count(list) == 0; }, 5000)) << host.Count(list);
+        EXPECT_TRUE(host.Enabled(IDOK)) << "an address may be typed";
+        SetWindowTextW(filter, u"10.9.2.20");
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kFilterEditId, EN_UPDATE), 0);
+        EXPECT_EQ(host.page.GetSelectedDevice(), nullptr) << "nobody answers at the typed address";
+        EXPECT_TRUE(host.page.UserEnteredDeviceIp());
+        SetWindowTextW(filter, u"");
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kFilterEditId, EN_UPDATE), 0);
+        ASSERT_EQ(host.Count(list), 3);
+        PlatformPumpMessagesUntilIdle(300);
+        kqguitest::CaptureState(host.Item(list), "less-by-maker");
+
+        // Choosing the sort order in use rebuilds nothing.
+        std::vector<_UIOptionDataStruct*> before;
+        for (int i = 0; i < 3; ++i) before.push_back(host.Data(list, i));
+        PlatformQueueMenuPick(500);
+        host.OpenMenu();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(host.Data(list, i), before[i]);
+
+        // More details: 108 high, capability text and icons; three sort orders seen.
+        PlatformQueueMenuPick(508);
+        host.OpenMenu();
+        EXPECT_EQ(SendMessageW(host.Item(list), LB_GETITEMHEIGHT, 0, 0), 108);
+        PlatformPumpMessagesUntilIdle(300);
+        kqguitest::CaptureState(host.Item(list), "more-by-maker");
+        const struct {
+            UINT pick;
+            const char* name;
+        } orders[] = {{502, "more-by-model"}, {504, "more-by-address"}, {505, "more-by-location"}};
+        for (const auto& order : orders) {
+            PlatformQueueMenuPick(order.pick);
+            host.OpenMenu();
+            PlatformPumpMessagesUntilIdle(300);
+            kqguitest::CaptureState(host.Item(list), order.name);
+        }
+        kqguitest::CaptureState(host.dialog, "discovered-more");
+
+        // The icon row of the printer with eight trays, and its tooltips.
+        int index = -1;
+        for (int i = 0; i < 3; ++i)
+            if (N(host.Data(list, i)->element->GetSystemName()) == "lumen-a") index = i;
+        ASSERT_NE(index, -1);
+        DeviceListElement* element = host.Data(list, index)->element;
+        const RECT trays = element->GetTrayIconRect();
+        EXPECT_EQ(trays.right - trays.left, 7 * 18 + 16) << "eight tray icons";
+        const RECT toner = element->GetTonerIconRect();
+        int toners = 0;
+        for (INT32 level : {element->GetCyanLevel(), element->GetMagentaLevel(), element->GetYellowLevel(),
+                            element->GetBlackLevel()})
+            toners += level >= 0;
+        ASSERT_GT(toners, 0);
+        EXPECT_EQ(toner.right - toner.left, (toners - 1) * 18 + 16);
+        EXPECT_EQ(trays.left, toner.right + 2 + 5);
+
+        std::vector<std::string> tips;
+        g_tips = &tips;
+        HWND tipWindow = host.page.ToolTipsForTesting()->getToolTipWindow();
+        g_tipProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(tipWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TipSpy)));
+        const LONG top = (index - static_cast<LONG>(SendMessageW(host.Item(list), LB_GETTOPINDEX, 0, 0))) * 108;
+        POINT picture{20, top + 20};
+        PlatformMoveMouse(host.Item(list), picture);
+        picture.x += 4;
+        PlatformMoveMouse(host.Item(list), picture);
+        PlatformPumpMessagesUntilIdle(100);
+        ASSERT_EQ(tips.size(), 1u) << "moving within the picture sets its tip once";
+        EXPECT_EQ(host.page.TipKindForTesting(), 1);
+        EXPECT_EQ(host.page.TipItemIndexForTesting(), index);
+        EXPECT_NE(tips[0].find("lumen-a\nZelor Lumen 300\n10.9.2.5"), std::string::npos) << tips[0];
+        EXPECT_NE(tips[0].find("Hall 2\nColour"), std::string::npos) << tips[0];
+        EXPECT_NE(tips[0].find("Status: "), std::string::npos) << tips[0];
+        PlatformMoveMouse(host.Item(list), POINT{toner.left + 2, toner.top + 2});
+        PlatformMoveMouse(host.Item(list), POINT{trays.right - 2, trays.top + 2});
+        PlatformMoveMouse(host.Item(list), POINT{400, top + 4});
+        PlatformPumpMessagesUntilIdle(100);
+        ASSERT_EQ(tips.size(), 4u);
+        EXPECT_NE(tips[1].find("toner"), std::string::npos) << tips[1];
+        EXPECT_NE(tips[2].find("\n"), std::string::npos) << "one line per tray: " << tips[2];
+        EXPECT_EQ(std::count(tips[2].begin(), tips[2].end(), '\n'), 7) << tips[2];
+        EXPECT_EQ(tips[3], "");
+        EXPECT_EQ(host.page.TipItemIndexForTesting(), -1);
+        EXPECT_EQ(host.page.TipKindForTesting(), 0);
+        SetWindowLongPtrW(tipWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_tipProcedure));
+        g_tips = nullptr;
     });
 }
 
