@@ -25,6 +25,7 @@
 #include "utilities/utilitiesdll/DialogConversion.h"
 #include "utilities/utilitiesdll/PopupMenu.h"
 #include "platform/PlatformTesting.h"
+#include "platform/WinBitmapResource.h"
 #include "platform/WinDialog.h"
 #include "platform/WinEdit.h"
 #include "platform/WinInput.h"
@@ -513,6 +514,60 @@ TEST(DeviceDiscoveryPageTest, WalkupRequestsAreConfirmedFirst) {
     });
 }
 
+
+// The walk-up view listens while it is shown: a printer's install request
+// from its front panel reaches the user's question, then the host.
+TEST(DeviceDiscoveryPageTest, WalkupPrinterOfTheNetworkIsAskedAbout) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        PlatformResetMessageBoxes();
+        kqtest::TempFolder folder;
+        kqtest::TestSubnet subnet{"10.9.3.", 27};
+        kqtest::PeerNamespace printer;
+        kqtest::SnmpAgent agent;
+        kqtest::SimulatedPrinter lumen;
+        lumen.sysName = "front";
+        ASSERT_TRUE(subnet.JoinHere({1}) && subnet.Join(printer, {5}));
+        ASSERT_TRUE(agent.StartPrinter(folder.Path(), "w", "10.9.3.5", lumen, printer.Launcher())) << agent.Error();
+        Host host(0x02 | 0x04);
+        host.init.walkupPageUrl = u"about:blank";
+        host.Open();
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kWalkupViewButtonId, 0), 0);
+        PlatformQueueMessageBoxAnswer(IDYES);
+        // An install request ("<type>2</type>") from the printer's port 1204.
+        const std::string install = "7a656c6f72013c747970653e323c2f747970653e";
+        std::thread sender([&] {
+            kqtest::RunCommand("nsenter -t " + std::to_string(printer.Pid()) + " -n python3 " KQ_WALKUP_PRINTER
+                               " --bind 10.9.3.5 --target 10.9.3.1 --wait 3 --log " + folder.Path() +
+                               "/walkup.log " + install);
+        });
+        const bool arrived = host.PumpUntil([&] { return !host.SentOf(Page::kMessageWalkupSelected).empty(); }, 20000);
+        sender.join();
+        ASSERT_TRUE(arrived);
+        std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(N(boxes[0].text).find("at 10.9.3.5"), std::string::npos) << N(boxes[0].text);
+        PrintingDevice* selected = host.page.GetSelectedDevice();
+        ASSERT_NE(selected, nullptr);
+        EXPECT_EQ(N(selected->m_IPAddress), "10.9.3.5");
+    });
+}
+
+TEST(DeviceDiscoveryPageTest, TonerAndTrayLevelsPickTheirFillStep) {
+    const struct {
+        int level;
+        int step;
+    } cases[] = {{0, 0}, {-2, 0}, {-1, 1}, {1, 1}, {24, 1}, {25, 2}, {50, 3}, {75, 4}, {99, 4}, {100, 5}, {-3, 5}};
+    for (const auto& c : cases) EXPECT_EQ(Page::IconBitmapFor(361, c.level), 361 + c.step) << c.level;
+    // Every step of every set is a bitmap of the library.
+    for (int base : {361, 368, 375, 382, 395, 402, 409, 416, 423, 430}) {
+        for (int step = 0; step < 6; ++step) {
+            HBITMAP bitmap = LoadBitmapW(GetUIDllModuleHandle(), MAKEINTRESOURCEW(base + step));
+            EXPECT_NE(bitmap, nullptr) << base + step;
+            if (bitmap != nullptr) DeleteObject(bitmap);
+        }
+    }
+}
 
 // The tooltip texts the page sets, in order.
 std::vector<std::string>* g_tips = nullptr;

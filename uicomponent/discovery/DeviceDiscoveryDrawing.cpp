@@ -362,11 +362,14 @@ int DeviceDiscoveryUIMolecule::DrawTextItems(const DRAWITEMSTRUCT& item, DeviceL
     return count;
 }
 
+int DeviceDiscoveryUIMolecule::IconBitmapFor(int baseBitmap, int level) {
+    if (level == -3) level = 100;
+    return baseBitmap + (level >= 1) + (level >= 25) + (level >= 50) + (level >= 75) + (level == 100) + (level == -1);
+}
+
 bool DeviceDiscoveryUIMolecule::ShowTonerOrTrayIcon(int level, const DRAWITEMSTRUCT& item, int baseBitmap, int row,
                                                     int& offset, RECT& hit) {
-    if (level == -3) level = 100;
-    const int id = baseBitmap + (level >= 1) + (level >= 25) + (level >= 50) + (level >= 75) + (level == 100) +
-                   (level == -1);
+    const int id = IconBitmapFor(baseBitmap, level);
     HBITMAP bitmap = LoadBitmapW(GetUIDllModuleHandle(), MAKEINTRESOURCEW(id));
     if (bitmap == nullptr) return false;
     const int x = item.rcItem.left + 50 + offset;

@@ -149,6 +149,10 @@ public:
     // Owner-drawn entries and buttons; non-zero (and handled 1) when drawn or measured.
     int HandleOwnerDrawMessage(int& handled, HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
 
+    // The toner or tray bitmap of a level, from the set's first (empty) one:
+    // six fill steps, an unknown level (-1) the first, some left (-3) full.
+    static int IconBitmapFor(int baseBitmap, int level);
+
     // Posts 0x8066 with the element to the host window; from any thread.
     void SendDeviceListElementNotification(DeviceListElement* element);
     // The page's dictionary, made when there is none yet.
