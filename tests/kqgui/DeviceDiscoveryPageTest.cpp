@@ -699,6 +699,13 @@ TEST(DeviceDiscoveryPageTest, DiscoveredPrintersAreListedDrawnAndExplained) {
         ASSERT_EQ(host.Count(list), 3);
         PlatformPumpMessagesUntilIdle(300);
         kqguitest::CaptureState(host.Item(list), "less-by-maker");
+        for (int i = 0; i < 3; ++i) {
+            const RECT toner = host.Data(list, i)->element->GetTonerIconRect();
+            const RECT trays = host.Data(list, i)->element->GetTrayIconRect();
+            EXPECT_EQ(std::vector<LONG>({toner.left, toner.top, toner.right, toner.bottom, trays.left, trays.right}),
+                      std::vector<LONG>(6, -1))
+                << "no icons without the second block";
+        }
 
         // Choosing the sort order in use rebuilds nothing.
         std::vector<_UIOptionDataStruct*> before;

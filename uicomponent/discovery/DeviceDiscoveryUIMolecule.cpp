@@ -275,7 +275,7 @@ void DeviceDiscoveryUIMolecule::CreateControls(const _DDUIInitStruct& init) {
         const LONG editStyle = init.enterIdentifies ? (ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL) : ES_AUTOHSCROLL;
         m_filterEdit.reset(new UIEditControl(parent, kFilterEditId, services, font, POINT{L + 16, T + 56},
                                              SIZE{W - 61, 11}, true, editStyle | WS_BORDER | WS_TABSTOP,
-                                             init.enterIdentifies ? UIEditControl::kEnterNotifies : 0, 256,
+                                             init.enterIdentifies ? DWORD{UIEditControl::kEnterNotifies} : DWORD{0}, 256,
                                              CZString(), false));
         m_viewMenuButton.reset(new UIButtonControl(parent, kViewMenuButtonId, services, font, POINT{L + W - 40, T + 56},
                                                    SIZE{40, 13}, true, false));
