@@ -663,6 +663,9 @@ TEST(DeviceDiscoveryPageTest, DiscoveredPrintersAreListedDrawnAndExplained) {
         EXPECT_EQ(selections[0].lParam, 1);
         EXPECT_EQ(host.Data(list, host.Selected(list))->element,
                   reinterpret_cast<DeviceListElement*>(found[0].lParam));
+        // A printer found again keeps its one entry.
+        SendMessageW(host.dialog, Page::kMessageDeviceFound, 0, found[1].lParam);
+        EXPECT_EQ(host.Count(list), 3);
 
         // A click selects and tells the host; a double-click asks it to go on; OK follows the entry.
         host.sent.clear();

@@ -106,6 +106,11 @@ DeviceDiscoveryUIMolecule::DeviceDiscoveryUIMolecule()
       m_finisherLock(u"FinisherDatabase_DeviceDiscoveryUIMolecule") {}
 
 DeviceDiscoveryUIMolecule::~DeviceDiscoveryUIMolecule() {
+    // Normally ended at the host's WM_DESTROY; its threads call back into this object.
+    if (m_discovery != nullptr) {
+        DiscoveryComs::DeleteDiscovery(m_discovery);
+        m_discovery = nullptr;
+    }
     delete m_deviceListView;
     m_deviceListView = nullptr;
     delete m_deviceList;

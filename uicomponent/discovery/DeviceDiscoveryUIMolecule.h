@@ -117,7 +117,7 @@ public:
     // Deletes the list view, the device list (which joins its elements'
     // threads), the page-size dictionary, the item data and controls, the
     // browser, the walk-up device and the finisher database. Discovery
-    // itself ends at the host's WM_DESTROY.
+    // ends at the host's WM_DESTROY, or here when that never came.
     ~DeviceDiscoveryUIMolecule();
 
     // Builds the page and starts discovery; the host's dialog conversion is
