@@ -553,6 +553,61 @@ TEST(DeviceDiscoveryPageTest, WalkupPrinterOfTheNetworkIsAskedAbout) {
     });
 }
 
+// The text lines of an entry by sort order: which names, in which order,
+// which one bold; the count is the row of the icons.
+TEST(DeviceDiscoveryPageTest, EntryLinesFollowTheSortOrder) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        discoverytest::Page page;
+        DeviceList list(nullptr, CZString(), CZString(u"public"), &page.molecule);
+        auto printer = [](const char16_t* address, const char16_t* custom, const char16_t* system,
+                          const char16_t* model, const char16_t* location) {
+            PrintingDevice device = discoverytest::Network(address, system, model);
+            device.m_CallerText3 = custom;
+            device.m_Location = location;
+            return device;
+        };
+        list.AddMyPrinters({printer(u"10.0.0.30", u"", u"", u"", u""),
+                            printer(u"10.0.0.31", u"", u"sys", u"Model M", u"Hall"),
+                            printer(u"10.0.0.32", u"Desk", u"sys", u"Model M", u"Hall"),
+                            printer(u"10.0.0.33", u"", u"", u"Model M", u"Hall")});
+        const struct {
+            const char16_t* address;
+            SortOrder order;
+            bool more;
+            int count;
+            std::string lines;  // "*" marks a bold line
+        } cases[] = {
+            {u"10.0.0.30", SORT_DEFAULT, false, 2, "*<Name Not Available>|10.0.0.30"},
+            {u"10.0.0.31", SORT_DEFAULT, false, 3, "*sys|10.0.0.31|Hall"},
+            {u"10.0.0.32", SORT_DEFAULT, false, 3, "*Desk|sys|10.0.0.32"},
+            {u"10.0.0.31", SORT_DEFAULT, true, 4, "*sys|10.0.0.31|Hall|Black and white"},
+            {u"10.0.0.33", SORT_MODEL, false, 3, "*Model M|10.0.0.33|Hall"},
+            {u"10.0.0.32", SORT_MODEL, false, 3, "*Model M|Desk|10.0.0.32"},
+            {u"10.0.0.32", SORT_CUSTOM_NAME, false, 3, "*Desk|sys|10.0.0.32"},
+            {u"10.0.0.31", SORT_CUSTOM_NAME, false, 3, "*|sys|10.0.0.31"},
+            {u"10.0.0.33", SORT_LOCATION, false, 3, "*Hall|10.0.0.33"},
+            {u"10.0.0.32", SORT_LOCATION, false, 3, "Desk|sys|*Hall"},  // no room for the address
+            {u"10.0.0.31", SORT_ADDRESS, false, 3, "sys|*10.0.0.31|Hall"},
+            {u"10.0.0.31", SORT_SYSTEM_NAME, false, 3, "*sys|10.0.0.31|Hall"},
+            {u"10.0.0.31", SORT_NONE, true, 0, ""},
+        };
+        for (const auto& c : cases) {
+            DeviceListElement* element = list.FindElement(discoverytest::Network(c.address));
+            ASSERT_NE(element, nullptr);
+            _ViewData view;
+            view.sortOrder = c.order;
+            view.more = c.more;
+            std::vector<Page::EntryLine> lines;
+            const int count = Page::ComposeTextLines(element, view, lines);
+            std::string text;
+            for (const Page::EntryLine& line : lines) text += (text.empty() ? "" : "|") + std::string(line.bold ? "*" : "") + N(line.text);
+            EXPECT_EQ(text, c.lines) << c.order << " " << N(std::u16string(c.address));
+            EXPECT_EQ(count, c.count) << c.order << " " << N(std::u16string(c.address));
+        }
+    });
+}
+
 TEST(DeviceDiscoveryPageTest, TonerAndTrayLevelsPickTheirFillStep) {
     const struct {
         int level;

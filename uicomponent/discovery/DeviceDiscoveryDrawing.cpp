@@ -184,68 +184,54 @@ bool DeviceDiscoveryUIMolecule::ButtonDrawItem(const DRAWITEMSTRUCT& item) {
     return true;
 }
 
-bool DeviceDiscoveryUIMolecule::OutputNameLine(DeviceListElement* element, int flags, bool bold,
-                                               const DRAWITEMSTRUCT& item, int x, int y) {
+bool DeviceDiscoveryUIMolecule::NameLineText(DeviceListElement* element, int flags, bool bold, CZString& text) {
     const CZString custom = element->GetCustomName();
     const CZString system = element->GetSystemName();
-    CZString text;
     if (flags == 3) {
         if (custom.IsEmpty() && system.IsEmpty()) return false;
         text = custom.IsEmpty() ? system : custom;
-    } else {
-        if (flags == 7 && custom.IsEmpty() && system.IsEmpty()) return false;
-        text = system;
-        if (text.IsEmpty()) {
-            const CZString model = element->GetModel();
-            text = bold && model.IsEmpty() ? CZString(u"<Name Not Available>") : model;
-        }
+        return true;
     }
-    HGDIOBJ previous = bold && m_boldFont != nullptr ? SelectObject(item.hDC, m_boldFont) : nullptr;
-    Line(item.hDC, x, y, text);
-    if (previous != nullptr) SelectObject(item.hDC, m_dialogFont != nullptr ? m_dialogFont : previous);
+    if (flags == 7 && custom.IsEmpty() && system.IsEmpty()) return false;
+    text = system;
+    if (text.IsEmpty()) {
+        const CZString model = element->GetModel();
+        text = bold && model.IsEmpty() ? CZString(u"<Name Not Available>") : model;
+    }
     return true;
 }
 
-void DeviceDiscoveryUIMolecule::OutputDNSOrIPLine(DeviceListElement* element, const DRAWITEMSTRUCT& item, int x,
-                                                  int y) {
+CZString DeviceDiscoveryUIMolecule::AddressLineText(DeviceListElement* element) {
     const CZString dns = element->GetDnsName();
     const CZString address = element->GetAddress();
-    CZString text;
-    if (!dns.IsEmpty()) {
-        text = dns;
-        if (!address.IsEmpty()) text += u" (" + address + u")";
-    } else {
-        text = AddressText(element);
-    }
-    Line(item.hDC, x, y, text);
+    if (dns.IsEmpty()) return AddressText(element);
+    CZString text = dns;
+    if (!address.IsEmpty()) text += u" (" + address + u")";
+    return text;
 }
 
-int DeviceDiscoveryUIMolecule::DrawTextItems(const DRAWITEMSTRUCT& item, DeviceListElement* element,
-                                             const _ViewData& view) {
-    HDC dc = item.hDC;
-    const int x = item.rcItem.left + 50;
-    int y = item.rcItem.top + 6;
+int DeviceDiscoveryUIMolecule::ComposeTextLines(DeviceListElement* element, const _ViewData& view,
+                                                std::vector<EntryLine>& lines) {
+    lines.clear();
     int count = 0;
     const bool more = view.more;
-    auto bolded = [&](const CZString& text) {
-        HGDIOBJ previous = m_boldFont != nullptr ? SelectObject(dc, m_boldFont) : nullptr;
-        Line(dc, x, y, text);
-        if (previous != nullptr) SelectObject(dc, m_dialogFont != nullptr ? m_dialogFont : previous);
-    };
-    auto next = [&y]() { y += kLineHeight; };
+    auto put = [&lines](const CZString& text, bool bold) { lines.push_back(EntryLine{text, bold}); };
     auto customLine = [&]() {
         const CZString custom = element->GetCustomName();
-        if (custom.IsEmpty()) return false;
-        Line(dc, x, y, custom);
-        next();
+        if (custom.IsEmpty()) return;
+        put(custom, false);
         ++count;
+    };
+    auto nameLine = [&](int flags, bool bold) {
+        CZString text;
+        if (!NameLineText(element, flags, bold, text)) return false;
+        put(text, bold);
         return true;
     };
     auto locationLine = [&](bool condition) {
         const CZString location = element->GetLocation();
         if (!condition || location.IsEmpty()) return;
-        Line(dc, x, y, location);
-        next();
+        put(location, false);
         ++count;
     };
     CZString capability;
@@ -253,111 +239,101 @@ int DeviceDiscoveryUIMolecule::DrawTextItems(const DRAWITEMSTRUCT& item, DeviceL
     switch (view.sortOrder) {
         case SORT_DEFAULT: {
             const CZString custom = element->GetCustomName();
-            const bool drewCustom = !custom.IsEmpty();
-            if (drewCustom) {
-                bolded(custom);
-                next();
+            if (!custom.IsEmpty()) {
+                put(custom, true);
                 ++count;
             }
-            OutputNameLine(element, 6, !drewCustom, item, x, y);
-            next();
-            OutputDNSOrIPLine(element, item, x, y);
-            next();
+            nameLine(6, custom.IsEmpty());
+            put(AddressLineText(element), false);
             count += 2;
             locationLine(more || count < 3);
             break;
         }
         case SORT_CUSTOM_NAME:
-            bolded(element->GetCustomName());
-            next();
-            OutputNameLine(element, 6, false, item, x, y);
-            next();
-            OutputDNSOrIPLine(element, item, x, y);
-            next();
+            put(element->GetCustomName(), true);
+            nameLine(6, false);
+            put(AddressLineText(element), false);
             count = 3;
             locationLine(more);
             break;
         case SORT_MODEL:
-            bolded(element->GetModel());
-            next();
+            put(element->GetModel(), true);
             count = 1;
-            if (OutputNameLine(element, 3, false, item, x, y)) {
-                next();
-                ++count;
-            }
-            OutputDNSOrIPLine(element, item, x, y);
-            next();
+            if (nameLine(3, false)) ++count;
+            put(AddressLineText(element), false);
             ++count;
             locationLine(more || count < 3);
             break;
         case SORT_DNS_NAME:
         case SORT_ADDRESS: {
             customLine();
-            OutputNameLine(element, 6, false, item, x, y);
-            next();
+            nameLine(6, false);
             ++count;
             const CZString address = AddressText(element);
             const CZString dns = element->GetDnsName();
-            bolded(view.sortOrder == SORT_DNS_NAME ? dns : address);
-            next();
+            const bool byDns = view.sortOrder == SORT_DNS_NAME;
+            put(byDns ? dns : address, true);
             ++count;
-            if (more || count < 3) {
-                const CZString second = view.sortOrder == SORT_DNS_NAME ? address : dns;
-                if (!second.IsEmpty()) {
-                    Line(dc, x, y, second);
-                    next();
-                    ++count;
-                }
+            const CZString second = byDns ? address : dns;
+            if ((more || count < 3) && !second.IsEmpty()) {
+                put(second, false);
+                ++count;
             }
             locationLine((more && capabilityLines + count < 6) || count < 3);
             break;
         }
         case SORT_LOCATION:
             customLine();
-            if (OutputNameLine(element, 7, false, item, x, y)) next();
-            bolded(element->GetLocation());
-            next();
+            nameLine(7, false);
+            put(element->GetLocation(), true);
             count += 2;
             if (more || count < 3) {
-                OutputDNSOrIPLine(element, item, x, y);
-                next();
+                put(AddressLineText(element), false);
                 ++count;
             }
             break;
-        case SORT_NONE:
-            return 0;
         case SORT_DEVICE_STATE:
             customLine();
-            OutputNameLine(element, 6, false, item, x, y);
-            next();
-            OutputDNSOrIPLine(element, item, x, y);
-            next();
+            nameLine(6, false);
+            put(AddressLineText(element), false);
             count += 2;
             locationLine(more || count < 3);
             break;
         case SORT_SYSTEM_NAME:
             customLine();
-            bolded(element->GetSystemName());
-            next();
-            OutputDNSOrIPLine(element, item, x, y);
-            next();
+            put(element->GetSystemName(), true);
+            put(AddressLineText(element), false);
             count += 2;
             locationLine(more || count < 3);
             break;
-        default:
+        default:  // SORT_NONE and anything unknown: no text
             return 0;
     }
     if (more && !capability.IsEmpty()) {
         const int split = capability.Find(u'\n');
         if (split < 0) {
-            Line(dc, x, y, capability);
+            put(capability, false);
             ++count;
         } else {
-            Line(dc, x, y, capability.Left(split));
-            next();
-            Line(dc, x, y, capability.Mid(split + 1));
+            put(capability.Left(split), false);
+            put(capability.Mid(split + 1), false);
             count += 2;
         }
+    }
+    return count;
+}
+
+int DeviceDiscoveryUIMolecule::DrawTextItems(const DRAWITEMSTRUCT& item, DeviceListElement* element,
+                                             const _ViewData& view) {
+    std::vector<EntryLine> lines;
+    const int count = ComposeTextLines(element, view, lines);
+    const int x = item.rcItem.left + 50;
+    int y = item.rcItem.top + 6;
+    for (const EntryLine& line : lines) {
+        HGDIOBJ previous = line.bold && m_boldFont != nullptr ? SelectObject(item.hDC, m_boldFont) : nullptr;
+        Line(item.hDC, x, y, line.text);
+        if (previous != nullptr) SelectObject(item.hDC, m_dialogFont != nullptr ? m_dialogFont : previous);
+        y += kLineHeight;
     }
     return count;
 }

@@ -149,6 +149,14 @@ public:
     // Owner-drawn entries and buttons; non-zero (and handled 1) when drawn or measured.
     int HandleOwnerDrawMessage(int& handled, HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
 
+    // The text lines of an entry as the view's sort order lays them out
+    // (13 pixels apart); returns the row the icons take.
+    struct EntryLine {
+        CZString text;
+        bool bold;
+    };
+    static int ComposeTextLines(DeviceListElement* element, const _ViewData& view, std::vector<EntryLine>& lines);
+
     // The toner or tray bitmap of a level, from the set's first (empty) one:
     // six fill steps, an unknown level (-1) the first, some left (-3) full.
     static int IconBitmapFor(int baseBitmap, int level);
@@ -219,8 +227,8 @@ private:
     bool ButtonDrawItem(const DRAWITEMSTRUCT& item);
     bool ListDrawItem(const DRAWITEMSTRUCT& item);
     int DrawTextItems(const DRAWITEMSTRUCT& item, DeviceListElement* element, const _ViewData& view);
-    bool OutputNameLine(DeviceListElement* element, int flags, bool bold, const DRAWITEMSTRUCT& item, int x, int y);
-    void OutputDNSOrIPLine(DeviceListElement* element, const DRAWITEMSTRUCT& item, int x, int y);
+    static bool NameLineText(DeviceListElement* element, int flags, bool bold, CZString& text);
+    static CZString AddressLineText(DeviceListElement* element);
     bool ShowTonerOrTrayIcon(int level, const DRAWITEMSTRUCT& item, int baseBitmap, int row, int& offset,
                              RECT& hit);
     CZString GenerateFullTooltip(DeviceListElement* element);
