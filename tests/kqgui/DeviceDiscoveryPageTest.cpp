@@ -790,6 +790,24 @@ TEST(DeviceDiscoveryPageTest, DiscoveredPrintersAreListedDrawnAndExplained) {
         }
         kqguitest::CaptureState(host.dialog, "discovered-more");
 
+        // A changed element repaints the list only while its entry is in view.
+        {
+            HWND window = host.Item(list);
+            SendMessageW(window, LB_SETTOPINDEX, 0, 0);
+            PlatformPumpMessagesUntilIdle(200);
+            RECT client{0, 0, 0, 0};
+            GetClientRect(window, &client);
+            const int shown = client.bottom / 108;  // entries whose top is in view
+            ASSERT_LT(shown + 1, 3) << "the last entry is out of view";
+            RECT dirty{0, 0, 0, 0};
+            ASSERT_FALSE(GetUpdateRect(window, &dirty, FALSE));
+            SendMessageW(host.dialog, Page::kMessageElementChanged, 0, reinterpret_cast<LPARAM>(host.Data(list, 2)->element));
+            EXPECT_FALSE(GetUpdateRect(window, &dirty, FALSE)) << "out of view";
+            SendMessageW(host.dialog, Page::kMessageElementChanged, 0, reinterpret_cast<LPARAM>(host.Data(list, 0)->element));
+            EXPECT_TRUE(GetUpdateRect(window, &dirty, FALSE)) << "in view";
+            PlatformPumpMessagesUntilIdle(200);
+        }
+
         // The icon row of the printer with eight trays, and its tooltips.
         int index = -1;
         for (int i = 0; i < 3; ++i)
