@@ -468,6 +468,41 @@ TEST(DeviceDiscoveryPageTest, RenameAndRemoveTheUsersPrinters) {
     });
 }
 
+// In Hebrew the rename dialog is the mirrored template and the questions read right to left.
+TEST(DeviceDiscoveryPageTest, HebrewMirrorsTheRenameDialogAndTheQuestions) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        kqguitest::UseTextTable("he", "40586\tHEB\n42400\tEdit Printer\n42401\tName:\n165\tOK\n166\tCancel\n274\tRemove %s?\n"
+                                      "270\t&Search\n");
+        PlatformResetMessageBoxes();
+        const std::vector<PrintingDevice> mine = MyPrinters({{u"alpha", u"Desk"}});
+        Host host(0x01);
+        host.init.myPrinters = &mine;
+        host.init.selectFirstEntry = true;
+        host.Open();
+        LONG_PTR editStyle = 0;
+        std::thread user([&] {
+            HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Edit Printer", -1, 10000);
+            if (dialog == nullptr) return;
+            editStyle = GetWindowLongPtrW(GetDlgItem(dialog, 1023), GWL_STYLE);
+            PlatformWaitForIdle(dialog, 2000);
+            kqguitest::CaptureState(dialog, "rename-dialog-mirrored");
+            PlatformClickButton(GetDlgItem(dialog, IDCANCEL));
+        });
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kEditButtonId, 0), 0);
+        user.join();
+        EXPECT_NE(editStyle & ES_RIGHT, 0) << "template 120";
+        EXPECT_FALSE(host.page.IsMyPrintersListDirty()) << "cancelled";
+        PlatformQueueMessageBoxAnswer(IDNO);
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kDeleteButtonId, 0), 0);
+        std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(N(boxes[0].text), "Remove Desk?");
+        EXPECT_EQ(N(boxes[0].caption), "Search");
+        EXPECT_NE(boxes[0].type & 0x00100000u, 0u);
+    });
+}
+
 // A walk-up request names a printer any host of the network may claim: the
 // user is asked before the host hears of it.
 TEST(DeviceDiscoveryPageTest, WalkupRequestsAreConfirmedFirst) {
