@@ -16,6 +16,7 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/SnmpPeers.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WebPageTestSupport.h"
 #include "uicomponent/UIDllMain.h"
 #include "uicomponent/UIServices.h"
 #include "uicomponent/UIToolTips.h"
@@ -274,8 +275,11 @@ TEST(DeviceDiscoveryPageTest, ControlsStandAtTheirPlaces) {
     }
     {
         // Walk-up: the fourth place; the view makes the browser, leaving it ends the browser.
+        kqtest::WebPagePeer pages;
+        ASSERT_TRUE(pages.Started());
         Host host(0x01 | 0x02 | 0x04 | 0x10);
-        host.init.walkupPageUrl = u"about:blank";
+        const std::string url = pages.Url("/table.html");
+        host.init.walkupPageUrl = CZString(url.c_str());
         host.Open();
         const RECT walkup = host.ClientRect(Page::kWalkupViewButtonId);
         EXPECT_EQ(walkup.left, host.Pixels(RECT{7 + 38 + 138, 7, 7 + 38 + 138 + 36, 41}).left);
@@ -283,6 +287,7 @@ TEST(DeviceDiscoveryPageTest, ControlsStandAtTheirPlaces) {
         EXPECT_FALSE(host.page.HasBrowserForTesting());
         SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kWalkupViewButtonId, 0), 0);
         EXPECT_TRUE(host.page.HasBrowserForTesting());
+        EXPECT_TRUE(host.PumpUntil([&] { return pages.Requested("/table.html"); }, 10000)) << "the walk-up page";
         EXPECT_EQ(host.page.GetSelectedContext(), PSC_WALKUP);
         EXPECT_FALSE(IsWindowVisible(host.Item(Page::kHeadingId)));
         PlatformPumpMessagesUntilIdle(500);
