@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -135,6 +136,7 @@ public:
     std::vector<Sent> sent;
     std::vector<MenuItem> menu;
     std::set<UINT> drawn;
+    bool forwardDestroy = true;
 
 private:
     static INT_PTR Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -170,6 +172,7 @@ private:
                 }
             }
         }
+        if (message == WM_DESTROY && !host->forwardDestroy) return FALSE;
         int result = 0;
         if (host->page.HandleMessage(result, dialog, message, wParam, lParam) != 0) return TRUE;
         return FALSE;
@@ -508,6 +511,26 @@ TEST(DeviceDiscoveryPageTest, HebrewMirrorsTheRenameDialogAndTheQuestions) {
     });
 }
 
+// A host that never hands the page its WM_DESTROY: the page ends the
+// discovery still sweeping when it goes, before its threads call it again.
+TEST(DeviceDiscoveryPageTest, APageGoneFirstEndsItsDiscovery) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        kqtest::TestSubnet subnet{"10.9.4.", 27};
+        ASSERT_TRUE(subnet.JoinHere({1}));
+        const auto start = std::chrono::steady_clock::now();
+        {
+            Host host(0x02, 0x200);
+            host.forwardDestroy = false;
+            host.Open();
+            EXPECT_TRUE(host.SentOf(Page::kMessageDiscoveryFinished).empty()) << "the sweep is still going";
+        }
+        // The sweep's threads were joined with the page; nothing calls into it later.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    });
+}
+
 // A walk-up request names a printer any host of the network may claim: the
 // user is asked before the host hears of it.
 TEST(DeviceDiscoveryPageTest, WalkupRequestsAreConfirmedFirst) {
@@ -792,6 +815,8 @@ TEST(DeviceDiscoveryPageTest, DiscoveredPrintersAreListedDrawnAndExplained) {
         SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kFilterEditId, EN_UPDATE), 0);
         EXPECT_EQ(host.page.GetSelectedDevice(), nullptr) << "nobody answers at the typed address";
         EXPECT_TRUE(host.page.UserEnteredDeviceIp());
+        SetWindowTextW(filter, u"  ");
+        EXPECT_EQ(host.page.GetSelectedDevice(), nullptr) << "nothing typed: nothing identified";
         SetWindowTextW(filter, u"");
         SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kFilterEditId, EN_UPDATE), 0);
         ASSERT_EQ(host.Count(list), 3);
