@@ -153,7 +153,9 @@ DeviceDiscoveryUIMolecule::~DeviceDiscoveryUIMolecule() {
     m_toolTips.reset();
 }
 
-void DeviceDiscoveryUIMolecule::Initialize(UIServices& services, _DDUIInitStruct& init) {
+void DeviceDiscoveryUIMolecule::InitializeState(UIServices& services, _DDUIInitStruct& init) {
+    // Not held while discovery starts: its threads call back holding the
+    // discovery's lock and then take this one.
     ZLR_OWN_RESOURCE(m_pageLock);
     m_readOnlyPreferences = init.readOnlyPreferences;
     m_preferencesKey = RegistryKey::CreateRegistryKey(init.settingsKey, CZString(u"Preferences"), kFullAccess, false);
@@ -177,7 +179,10 @@ void DeviceDiscoveryUIMolecule::Initialize(UIServices& services, _DDUIInitStruct
     m_deviceList = new DeviceList(m_printerHandle, init.driverModelName, m_communityName, this);
     m_deviceListView = new DeviceListView(*m_deviceList);
     if (init.myPrinters != nullptr) m_deviceList->AddMyPrinters(*init.myPrinters);
+}
 
+void DeviceDiscoveryUIMolecule::Initialize(UIServices& services, _DDUIInitStruct& init) {
+    InitializeState(services, init);
     m_parentWindow = init.parentWindow;
     m_toolTips.reset(new UIToolTips(m_parentWindow));
     m_area = init.area;

@@ -189,6 +189,7 @@ private:
     FinisherDatabase& Finishers();
 
     // Start-up and the views.
+    void InitializeState(UIServices& services, _DDUIInitStruct& init);
     void CreateControls(const _DDUIInitStruct& init);
     void StartDiscovery(const _DDUIInitStruct& init);
     HWND CreateIndicator(int id, POINT unitsLocation, std::unique_ptr<UIAnimatedGifControl>& animation);
