@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Draws the library's pictures and writes them as GIF files: the two busy
-animations (resources 12000 and 12001, type "BINARY") and the about box's
-two backgrounds (11364 and 11528, type "GIFS"). Each frame is drawn here and
+animations (resources 12000 and 12001, type "BINARY"), the about box's
+two backgrounds (11364 and 11528, type "GIFS") and the printer-search page's
+filter sign (10250, type "GIFS"). Each frame is drawn here and
 written as a single-image GIF; gifsicle assembles the animations with their
 delays and disposal methods.
 
     make_gifs.py --output DIR [--gifsicle PATH]
 
-writes Gif12000.gif, Gif12001.gif, Gif11364.gif and Gif11528.gif into DIR.
+writes Gif12000.gif, Gif12001.gif, Gif11364.gif, Gif11528.gif and
+Gif10250.gif into DIR.
 The same script gives the same bytes."""
 import argparse
 import math
@@ -137,6 +139,23 @@ def about_picture(variant, width, height):
     return palette, pixels
 
 
+def filter_picture(size):
+    """A magnifying glass on the dialog face."""
+    palette = [(236, 233, 216), (40, 40, 50), (190, 220, 250)]
+    pixels = [0] * (size * size)
+    centre, radius = size * 0.4, size * 0.3
+    for y in range(size):
+        for x in range(size):
+            distance = math.hypot(x - centre, y - centre)
+            if distance <= radius - 1.2:
+                pixels[y * size + x] = 2
+            elif distance <= radius + 0.4:
+                pixels[y * size + x] = 1
+            elif x > centre and y > centre and abs((x - centre) - (y - centre)) <= 1.0 and distance < size * 0.95:
+                pixels[y * size + x] = 1
+    return palette, pixels
+
+
 def write_frames(folder, name, frames, size):
     paths = []
     for number, (palette, pixels) in enumerate(frames):
@@ -173,6 +192,8 @@ def main():
     for variant, number in ((0, 11364), (1, 11528)):
         palette, pixels = about_picture(variant, 660, 392)
         (out / ("Gif%d.gif" % number)).write_bytes(gif_bytes(660, 392, palette, pixels))
+    palette, pixels = filter_picture(16)
+    (out / "Gif10250.gif").write_bytes(gif_bytes(16, 16, palette, pixels))
 
 
 if __name__ == "__main__":

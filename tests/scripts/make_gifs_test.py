@@ -18,7 +18,7 @@ import unittest
 gifs = None  # the make_gifs module, loaded from the path given
 script = None
 committed = None
-NAMES = ["Gif12000.gif", "Gif12001.gif", "Gif11364.gif", "Gif11528.gif"]
+NAMES = ["Gif12000.gif", "Gif12001.gif", "Gif11364.gif", "Gif11528.gif", "Gif10250.gif"]
 
 
 def need_gifsicle(test):

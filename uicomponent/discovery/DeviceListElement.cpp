@@ -188,6 +188,7 @@ KQ_ELEMENT_FIELD(GetSystemName, m_SystemName)
 KQ_ELEMENT_FIELD(GetAddress, m_IPAddress)
 KQ_ELEMENT_FIELD(GetModel, m_Model)
 KQ_ELEMENT_FIELD(GetLocation, m_Location)
+KQ_ELEMENT_FIELD(GetSystemObjectId, m_SysObjectID)
 KQ_ELEMENT_FIELD(GetUsbProductId, m_USBProductID)
 #undef KQ_ELEMENT_FIELD
 

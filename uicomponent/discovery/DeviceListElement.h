@@ -81,6 +81,7 @@ public:
     CZString GetAddress() const;
     CZString GetModel() const;
     CZString GetLocation() const;
+    CZString GetSystemObjectId() const;
     CZString GetUsbProductId() const;
     INT32 GetDiscoveryType() const;
     INT32 GetColorMode() const;

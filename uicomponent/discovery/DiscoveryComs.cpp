@@ -19,6 +19,16 @@ enum DiscoveryOperation : unsigned {
     kDeviceCanDuplex,
     kDeviceColor,
     kReverseLookup,
+    kDiscoveryConstruct,
+    kDiscoveryDestroy,
+    kDiscoveryInitialize,
+    kDiscoveryLocal,
+    kDiscoveryNetwork,
+    kDiscoveryWalkupStart,
+    kDiscoveryWalkupStop,
+    kDiscoveryRelease,
+    kModelsConstruct,
+    kModelsDestroy,
     kDiscoveryOperationCount
 };
 
@@ -30,6 +40,17 @@ const char* const kDiscoveryNames[kDiscoveryOperationCount] = {
     "_ZN14PrintingDevice9CanDuplexERK8CZString",
     "_ZN14PrintingDevice21SupportsColorPrintingERK8CZString",
     "_ZN10CIPAddress21ConvertIPAddressToDNSERK8CZStringRS0_",
+    "_ZN15DeviceDiscoveryC1Ev",
+    "_ZN15DeviceDiscoveryD1Ev",
+    ("_ZN15DeviceDiscovery10InitializeEPvPFvNS_21DiscoveryCallbackTypeEP14PrintingDeviceS0_ERKSt6vectorINS2_"
+     "14DiscoveryTypesESaIS7_EERK16ModelsToDiscoverRK8CZStringNS2_4PDLsE"),
+    "_ZN15DeviceDiscovery20DiscoverLocalDevicesEv",
+    "_ZN15DeviceDiscovery21ExtendSearchToNetworkERK8CZStringS2_",
+    "_ZN15DeviceDiscovery23StartListeningForWalkupEv",
+    "_ZN15DeviceDiscovery22StopListeningForWalkupEv",
+    "_ZN15DeviceDiscovery13ReleaseObjectEP14PrintingDevice",
+    "_ZN16ModelsToDiscoverC1Ev",
+    "_ZN16ModelsToDiscoverD1Ev",
 };
 
 template <typename Function>
@@ -44,7 +65,7 @@ const char* const* BoundOperationNames(unsigned& count) {
     return kDiscoveryNames;
 }
 
-PrintingDevice* CopyDevice(const PrintingDevice& source) {
+PrintingDevice* NewDevice() {
     void* storage = ::operator new(sizeof(PrintingDevice));
     try {
         BindDiscovery<void (*)(void*)>(kDeviceConstruct)(storage);
@@ -52,7 +73,11 @@ PrintingDevice* CopyDevice(const PrintingDevice& source) {
         ::operator delete(storage);
         throw;
     }
-    PrintingDevice* device = static_cast<PrintingDevice*>(storage);
+    return static_cast<PrintingDevice*>(storage);
+}
+
+PrintingDevice* CopyDevice(const PrintingDevice& source) {
+    PrintingDevice* device = NewDevice();
     AssignDevice(*device, source);
     return device;
 }
@@ -104,6 +129,67 @@ bool SupportsColorPrinting(PrintingDevice& device, const CZString& community) {
 
 bool ConvertIPAddressToDNS(const CZString& address, CZString& hostName) {
     return BindDiscovery<bool (*)(const CZString&, CZString&)>(kReverseLookup)(address, hostName);
+}
+
+DeviceDiscovery* NewDiscovery() {
+    void* storage = ::operator new(sizeof(DeviceDiscovery));
+    try {
+        BindDiscovery<void (*)(void*)>(kDiscoveryConstruct)(storage);
+    } catch (...) {
+        ::operator delete(storage);
+        throw;
+    }
+    return static_cast<DeviceDiscovery*>(storage);
+}
+
+void DeleteDiscovery(DeviceDiscovery* discovery) {
+    if (discovery == nullptr) return;
+    BindDiscovery<void (*)(void*)>(kDiscoveryDestroy)(discovery);
+    ::operator delete(discovery);
+}
+
+void InitializeDiscovery(DeviceDiscovery& discovery, void* userData, DeviceDiscovery::DiscoveryCallback callback,
+                         const std::vector<PrintingDevice::DiscoveryTypes>& methods, const ModelsToDiscover* models,
+                         const CZString& community, PrintingDevice::PDLs language) {
+    typedef void (*InitializeCall)(void*, void*, DeviceDiscovery::DiscoveryCallback,
+                                   const std::vector<PrintingDevice::DiscoveryTypes>&, const void*, const CZString&,
+                                   PrintingDevice::PDLs);
+    const InitializeCall initialize = BindDiscovery<InitializeCall>(kDiscoveryInitialize);
+    if (models != nullptr) {
+        initialize(&discovery, userData, callback, methods, models, community, language);
+        return;
+    }
+    // The engine copies the filter; an empty one lives only for the call.
+    alignas(ModelsToDiscover) unsigned char storage[sizeof(ModelsToDiscover)];
+    BindDiscovery<void (*)(void*)>(kModelsConstruct)(storage);
+    try {
+        initialize(&discovery, userData, callback, methods, storage, community, language);
+    } catch (...) {
+        BindDiscovery<void (*)(void*)>(kModelsDestroy)(storage);
+        throw;
+    }
+    BindDiscovery<void (*)(void*)>(kModelsDestroy)(storage);
+}
+
+void DiscoverLocalDevices(DeviceDiscovery& discovery) {
+    BindDiscovery<void (*)(void*)>(kDiscoveryLocal)(&discovery);
+}
+
+void ExtendSearchToNetwork(DeviceDiscovery& discovery, const CZString& network, const CZString& mask) {
+    // kqcoms takes the mask first.
+    BindDiscovery<void (*)(void*, const CZString&, const CZString&)>(kDiscoveryNetwork)(&discovery, mask, network);
+}
+
+void StartListeningForWalkup(DeviceDiscovery& discovery) {
+    BindDiscovery<void (*)(void*)>(kDiscoveryWalkupStart)(&discovery);
+}
+
+void StopListeningForWalkup(DeviceDiscovery& discovery) {
+    BindDiscovery<void (*)(void*)>(kDiscoveryWalkupStop)(&discovery);
+}
+
+void ReleaseDevice(PrintingDevice* device) {
+    if (device != nullptr) BindDiscovery<void (*)(PrintingDevice*)>(kDiscoveryRelease)(device);
 }
 
 }  // namespace DiscoveryComs

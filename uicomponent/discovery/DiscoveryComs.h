@@ -4,6 +4,8 @@
 // ExceptionDelayLoadDllLoadFailure (or DelayLoadError) out of the first call.
 // PrintingDevice objects of the page are made and destroyed through the
 // bound constructor and destructor; their fields are read and written here.
+#include <vector>
+#include "communications/commdll/DeviceDiscovery.h"
 #include "communications/commdll/PrintingDevice.h"
 #include "uicomponent/KqGuiApi.h"
 #include "utilities/utilitiesdll/CZString.h"
@@ -19,6 +21,8 @@ namespace DiscoveryComs {
 // still exports them all.
 KQGUI_API const char* const* BoundOperationNames(unsigned& count);
 
+// A new empty device; free it with DeleteDevice.
+PrintingDevice* NewDevice();
 // A new device holding the fields of source; free it with DeleteDevice.
 PrintingDevice* CopyDevice(const PrintingDevice& source);
 void DeleteDevice(PrintingDevice* device);
@@ -35,5 +39,20 @@ bool CanDuplex(PrintingDevice& device, const CZString& community);
 bool SupportsColorPrinting(PrintingDevice& device, const CZString& community);
 // CIPAddress::ConvertIPAddressToDNS.
 bool ConvertIPAddressToDNS(const CZString& address, CZString& hostName);
+
+// An idle discovery engine; DeleteDiscovery stops and joins its threads.
+DeviceDiscovery* NewDiscovery();
+void DeleteDiscovery(DeviceDiscovery* discovery);
+// DeviceDiscovery::Initialize; a null filter passes an empty one.
+void InitializeDiscovery(DeviceDiscovery& discovery, void* userData, DeviceDiscovery::DiscoveryCallback callback,
+                         const std::vector<PrintingDevice::DiscoveryTypes>& methods, const ModelsToDiscover* models,
+                         const CZString& community, PrintingDevice::PDLs language);
+void DiscoverLocalDevices(DeviceDiscovery& discovery);
+// Sweeps network (with its mask) when the sweep method is configured.
+void ExtendSearchToNetwork(DeviceDiscovery& discovery, const CZString& network, const CZString& mask);
+void StartListeningForWalkup(DeviceDiscovery& discovery);
+void StopListeningForWalkup(DeviceDiscovery& discovery);
+// DeviceDiscovery::ReleaseObject: a device handed to the callback.
+void ReleaseDevice(PrintingDevice* device);
 
 }  // namespace DiscoveryComs
