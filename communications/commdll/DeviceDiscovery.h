@@ -96,8 +96,9 @@ private:
     // of them, ending early once each has answered or failed; false when the
     // stop event ended it.
     bool SweepWindow(const _NetworkAttributes& network, std::vector<ULONG>& hosts);
+    struct WalkupReceive;
     void RunWalkup(HANDLE walkupStop);
-    void Listen(UINT_PTR socket, HANDLE received, HANDLE walkupStop);
+    void Listen(UINT_PTR socket, WalkupReceive& receive, HANDLE walkupStop);
     // Reconciles a batch with the found list, validates and delivers it.
     void CommonEnd(std::vector<PrintingDevice>& candidates);
     void Reconcile(std::vector<PrintingDevice>& candidates);

@@ -93,34 +93,54 @@ void DeviceDiscovery::HandleWalkupDatagram(const BYTE* data, int size, const CZS
     }
 }
 
+// What a pending receive writes into: it must outlive the socket, whose
+// closing completes the receive as aborted.
+struct DeviceDiscovery::WalkupReceive {
+    std::vector<char> data = std::vector<char>(CZSocket::kReceiveBufferSize);
+    WSAOVERLAPPED overlapped{};
+    WSABUF buffer{};
+    sockaddr_in from{};
+    int fromLength = 0;
+    DWORD flags = 0;
+};
+
 void DeviceDiscovery::RunWalkup(HANDLE walkupStop) {
     if (WalkupStopped(walkupStop) || Stopped()) return;
     HANDLE received = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     {
-        // Closed at the end of this block, before the event its receive signals.
+        WalkupReceive receive;
+        receive.overlapped.hEvent = received;
+        // Closed at the end of this block, before the receive state and the
+        // event its receive signals.
         CZSocket listener;
         if (listener.Initialize(AF_INET, SOCK_DGRAM, IPPROTO_UDP) == 1 &&
             listener.Bind(CZString(u"0.0.0.0"), kWalkupPort) == 0)
-            Listen(static_cast<UINT_PTR>(listener.GetSocket()), received, walkupStop);
+            Listen(static_cast<UINT_PTR>(listener.GetSocket()), receive, walkupStop);
     }
     CloseHandle(received);
 }
 
-void DeviceDiscovery::Listen(UINT_PTR listener, HANDLE received, HANDLE walkupStop) {
+void DeviceDiscovery::Listen(UINT_PTR listener, WalkupReceive& receive, HANDLE walkupStop) {
     const SOCKET socket = static_cast<SOCKET>(listener);
     // One datagram at a time, waited for together with both stop events; one
     // longer than the buffer is dropped whole.
-    std::vector<char> data(CZSocket::kReceiveBufferSize);
+    HANDLE received = receive.overlapped.hEvent;
+    std::vector<char>& data = receive.data;
+    WSAOVERLAPPED& overlapped = receive.overlapped;
+    sockaddr_in& from = receive.from;
+    DWORD& flags = receive.flags;
     bool install = false;
     while (!install && !WalkupStopped(walkupStop) && !Stopped()) {
-        WSAOVERLAPPED overlapped{};
+        overlapped = WSAOVERLAPPED{};
         overlapped.hEvent = received;
-        WSABUF buffer{static_cast<ULONG>(data.size()), data.data()};
-        sockaddr_in from{};
-        int fromLength = sizeof from;
-        DWORD count = 0, flags = 0;
-        if (WSARecvFrom(socket, &buffer, 1, &count, &flags, reinterpret_cast<sockaddr*>(&from), &fromLength,
-                        &overlapped, nullptr) != 0 &&
+        ResetEvent(received);
+        receive.buffer = WSABUF{static_cast<ULONG>(data.size()), data.data()};
+        from = sockaddr_in{};
+        receive.fromLength = sizeof from;
+        DWORD count = 0;
+        flags = 0;
+        if (WSARecvFrom(socket, &receive.buffer, 1, &count, &flags, reinterpret_cast<sockaddr*>(&from),
+                        &receive.fromLength, &overlapped, nullptr) != 0 &&
             WSAGetLastError() != WSA_IO_PENDING) {
             if (WSAGetLastError() == WSAEMSGSIZE) continue;
             return;
