@@ -191,7 +191,7 @@ std::u16string TabText(HWND frame, int index) {
     return text;
 }
 
-TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndTheTabIsRenamedOnce) {
+TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndAnUntitledTabKeepsItsName) {
     host.plainPages = 2;
     Define("tree-copies");
     EventRecorder announced(host.features, {DataModelIds::EVENT_DRIVER_UI_MAIN_APPLY});
@@ -205,7 +205,7 @@ TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndT
         ASSERT_TRUE(SendMessageW(frame, PSM_SETCURSEL, 0, 0));
         settle();
         HWND paper = reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0));
-        // Renamed, to the tab's title, on the first activation event only.
+        // Without a title the tab is not renamed: neither the sheet's name nor a later one.
         titles.push_back(TabText(frame, 2));
         TvOnUi(paper, [&] { host.frame->events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_TAB_ACTIVATED, page); });
         titles.push_back(TabText(frame, 2));
@@ -213,7 +213,7 @@ TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndT
             HANDLE pages[3] = {};
             host.sheetFunction(host.sheet, CPSFUNC_GET_HPSUIPAGES, reinterpret_cast<LPARAM>(pages), 3);
             host.sheetFunction(host.sheet, CPSFUNC_SET_PSUIPAGE_TITLEW, reinterpret_cast<LPARAM>(pages[2]),
-                               reinterpret_cast<LPARAM>(u"Advanced"));
+                               reinterpret_cast<LPARAM>(u"Settings"));
             host.frame->events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_TAB_ACTIVATED, page);
         });
         titles.push_back(TabText(frame, 2));
@@ -237,8 +237,8 @@ TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndT
         settle();
         EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));
     });
-    // The tab's records carry no title.
-    EXPECT_EQ(titles, (std::vector<std::u16string>{kTreeViewPageTitle, u"", u"Advanced"}));
+    // The tab's records carry no title: never a blank tab.
+    EXPECT_EQ(titles, (std::vector<std::u16string>{kTreeViewPageTitle, kTreeViewPageTitle, u"Settings"}));
     int copies = 0;
     host.features.GetIntegerFeature(Numbered(kCopies)).GetValue(copies);
     EXPECT_EQ(copies, 5);
