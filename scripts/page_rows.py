@@ -704,7 +704,7 @@ class PageTable:
                 root = writer.arrays["root"][handle - 1]
                 for kind, word in (("page", 2), ("area", 4), ("popup", 13)):
                     first, count = root[word], root[word + 1]
-                    for index in range(first - 1, first - 1 + count if first else 0):
+                    for index in range(first - 1, first - 1 + count) if first else ():
                         record = writer.arrays["container"][index]
                         found.setdefault((file_stem, kind, record[0]), (writer, record))
         return found

@@ -69,12 +69,6 @@ bool UITvControlData::ReadRow(const PageRecord& row, Fields& fields) {
     return true;
 }
 
-UITvTabData::UITvTabData(const CZString& title, UIContainerData* container,
-                         const std::vector<UITvControlData::Fields>& controls)
-    : m_title(title), m_container(container) {
-    for (const UITvControlData::Fields& control : controls) m_controls.emplace_back(new UITvControlData(control));
-}
-
 UITvTabData::UITvTabData(const PageRecord& root) : m_container(nullptr) {
     const PageRecord tab(root.tables(), root.words() + kTvTabOffset / 4, PageTables::kRootWords - kTvTabOffset / 4);
     for (const PageRecord& row : tab.list(8, &PageTables::rows, PageTables::kRowWords)) {

@@ -1,8 +1,7 @@
 #pragma once
 // The tree-view tab definition: its title, the page container it may name
 // and its entries, each an item of the common property sheet's tree page.
-// Read from the tree-view tab of a root record, or made from the values a
-// caller gives; read-only afterwards.
+// Read from the tree-view tab of a root record; read-only afterwards.
 #include <memory>
 #include <vector>
 #include "uicomponent/KqGuiApi.h"
@@ -105,8 +104,6 @@ private:
 
 class KQGUI_API UITvTabData {
 public:
-    // container: the page container the tab names, or null; not owned.
-    UITvTabData(const CZString& title, UIContainerData* container, const std::vector<UITvControlData::Fields>& controls);
     // The inline tree-view tab of a root record: a row per record of a kind
     // 1 to 7, and the container it names (owned).
     explicit UITvTabData(const PageRecord& root);
@@ -114,6 +111,7 @@ public:
     UITvTabData(const UITvTabData&) = delete;
     UITvTabData& operator=(const UITvTabData&) = delete;
     bool hasEntries() const { return !m_controls.empty(); }
+    // Empty: the records hold no title for the tab.
     const CZString& getTitle() const { return m_title; }
     UIContainerData* getContainer() const { return m_container; }
     const std::vector<std::unique_ptr<UITvControlData>>& getControls() const { return m_controls; }

@@ -324,7 +324,8 @@ void UITvTabManager::restoreDefaults() {
 }
 
 void UITvTabManager::renameLastPage() {
-    if (m_mode == UI_MODE_DOCUMENT && m_sheetFunction != nullptr && m_sheet != nullptr) {
+    // Without a title the tab keeps the sheet's own name rather than going blank.
+    if (m_mode == UI_MODE_DOCUMENT && !m_title.IsEmpty() && m_sheetFunction != nullptr && m_sheet != nullptr) {
         const LONG_PTR count = m_sheetFunction(m_sheet, CPSFUNC_GET_PAGECOUNT, 0, 0);
         if (count > 0) {
             std::vector<HANDLE> pages(static_cast<size_t>(count));

@@ -1,12 +1,14 @@
 #pragma once
 // The tree-view tab's tests play the print system: its common property
 // sheet with a plug-in that adds any plain pages a test asks for and then
-// the manager's items, and a scripted user working the sheet.
+// the manager's items, and a scripted user working the sheet. The tab and
+// its popups are a fixture page file's root, read through the page model.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include "uicomponent/UITvTabManager.h"
@@ -23,27 +25,6 @@ namespace kqguitest {
 
 constexpr DWORD kTvWait = 5000;
 
-inline UITvControlData::Fields TvEntry(int kind, int level, const char16_t* label, int feature = 1) {
-    UITvControlData::Fields fields;
-    fields.kind = kind;
-    fields.level = level;
-    fields.label = CZString(label);
-    fields.feature = Numbered(feature);
-    fields.minimum = 1;
-    fields.maximum = 999;
-    fields.maximumLength = 20;
-    return fields;
-}
-
-inline UIOptionData::Fields TvOption(const char16_t* text, int value, int actionKind = 0, int argument = 0) {
-    UIOptionData::Fields fields;
-    fields.text = CZString(text);
-    fields.value = static_cast<DataModelIds::tagValueEnum>(value);
-    fields.actionKind = actionKind;
-    fields.actionArgument = argument;
-    return fields;
-}
-
 // The test data model; validating the current settings only counts.
 class TvFeatureServices : public FrameFeatureServices {
 public:
@@ -53,14 +34,28 @@ public:
     int validations = 0;
 };
 
+// A fixture root whose popups are recorded as looked up; a damaged popup
+// raises as a broken definition does.
+class TvFixtureRoot : public RecordingFixtureRoot {
+public:
+    using RecordingFixtureRoot::RecordingFixtureRoot;
+    std::unique_ptr<UIContainerData> makePopup(DialogId id) const override {
+        if (damaged.count(id) != 0) {
+            lookedUp.push_back(id);
+            throw std::runtime_error("the dialog's definition is damaged");
+        }
+        return RecordingFixtureRoot::makePopup(id);
+    }
+    std::set<DialogId> damaged;
+};
+
 // The host: the print system's sheet with the manager's items as its one plug-in.
 struct TvHost {
     ScopedFrameCreator creator;
-    TestRoot root;
-    ScopedRoot scopedRoot{&root};
     TvFeatureServices features;
-    Frame frame{features};
-    std::unique_ptr<UITvTabData> definition;
+    std::unique_ptr<TvFixtureRoot> root;
+    std::unique_ptr<Frame> frame;             // its page model over the root
+    const UITvTabData* definition = nullptr;  // the page model's
     std::unique_ptr<UITvTabManager> manager;
     UIMode mode = UI_MODE_DOCUMENT;
     // Other pages of the sheet, each counted as a visited page when first shown.
@@ -83,13 +78,13 @@ inline INT_PTR TvPlainPageProc(HWND page, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_NOTIFY) {
         const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
         if (notice->code == PSN_SETACTIVE && g_tvHost->visited.insert(page).second) {
-            g_tvHost->frame.events.incrementVisitedTabCount();
+            g_tvHost->frame->events.incrementVisitedTabCount();
         }
         if (notice->code == PSN_APPLY) {
             g_tvHost->applied.push_back("page");
-            if (g_tvHost->frame.events.incrementNotificationCount()) {
-                g_tvHost->frame.events.resetNotificationCount();
-                g_tvHost->frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_MAIN_APPLY, nullptr);
+            if (g_tvHost->frame->events.incrementNotificationCount()) {
+                g_tvHost->frame->events.resetNotificationCount();
+                g_tvHost->frame->events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_MAIN_APPLY, nullptr);
             }
         }
     }
@@ -118,10 +113,10 @@ inline LONG TvPlugIn(PPROPSHEETUI_INFO info, LPARAM lParam) {
             return -1;
         }
     }
-    host.manager = std::make_unique<UITvTabManager>(host.definition.get(), GetUIDllModuleHandle(),
-                                                    info->hComPropSheet, info->pfnComPropSheet, &host.frame.events,
-                                                    &host.frame.services, &host.features, host.mode,
-                                                    &host.frame.strings, &host.frame.product);
+    host.manager = std::make_unique<UITvTabManager>(host.definition, GetUIDllModuleHandle(),
+                                                    info->hComPropSheet, info->pfnComPropSheet, &host.frame->events,
+                                                    &host.frame->services, &host.features, host.mode,
+                                                    &host.frame->strings, &host.frame->product);
     return host.manager->getSheetAnswer() != 0 ? 1 : -1;
 }
 
@@ -158,8 +153,16 @@ class TvTabTest : public ::testing::Test {
 protected:
     void SetUp() override { g_tvHost = &host; }
     void TearDown() override { g_tvHost = nullptr; }
-    void Define(const std::vector<UITvControlData::Fields>& entries) {
-        host.definition = std::make_unique<UITvTabData>(CZString(u"Advanced Options"), nullptr, entries);
+    // The root of the fixture page file and the frame over it; the tab is
+    // the frame's page model's.
+    void Define(const char* file) {
+        host.manager.reset();
+        host.frame.reset();
+        host.root.reset();
+        host.root = std::make_unique<TvFixtureRoot>(file);
+        host.frame = std::make_unique<Frame>(host.features);
+        host.definition = host.frame->model.getTvTabData();
+        ASSERT_NE(host.definition, nullptr);
     }
     // Runs the sheet with the tree page chosen; actions get the frame, the
     // tree page and its tree.

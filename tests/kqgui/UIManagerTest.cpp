@@ -399,17 +399,9 @@ LONG CommonSheetPlugIn(PPROPSHEETUI_INFO info, LPARAM lParam) {
 }
 
 TEST_F(UIManagerTest, InTheCommonSheetPagesShareTheLargestSizeAndATabWithEntriesJoins) {
-    UITvControlData::Fields heading, copies;
-    heading.kind = UITvControlData::kNode;
-    heading.label = CZString(u"Job");
-    copies.kind = UITvControlData::kSpin;
-    copies.level = 1;
-    copies.label = CZString(u"Copies");
-    copies.feature = Path({u"copies"});
-    copies.minimum = 1;
-    copies.maximum = 99;
-    const auto tab = [](std::vector<UITvControlData::Fields> rows) {
-        return [rows] { return std::make_unique<UITvTabData>(CZString(u"Advanced Options"), nullptr, rows); };
+    // The tab of a fixture page file's root.
+    const auto tab = [](const char* file) {
+        return [file] { return UIRecordRoot(kqguitest::FixturePages(file), 1).makeTvTab(); };
     };
     struct Case {
         const char* name;
@@ -417,8 +409,8 @@ TEST_F(UIManagerTest, InTheCommonSheetPagesShareTheLargestSizeAndATabWithEntries
         bool managed;
         int tabCount;
     };
-    for (const Case& c : {Case{"none", nullptr, false, 3}, Case{"empty", tab({}), false, 3},
-                          Case{"entries", tab({heading, copies}), true, 4}}) {
+    for (const Case& c : {Case{"none", nullptr, false, 3}, Case{"empty", tab("tree-none"), false, 3},
+                          Case{"entries", tab("tree-copies-keyword"), true, 4}}) {
         root.tvTab = c.tab;
         Populate(UI_MODE_DOCUMENT);
         CommonSheetRun run{manager.get(), model.get(), &strings};

@@ -25,9 +25,7 @@
 using kqguitest::EventRecorder;
 using kqguitest::Numbered;
 using kqguitest::TvAllRows;
-using kqguitest::TvEntry;
 using kqguitest::TvOnUi;
-using kqguitest::TvOption;
 
 namespace {
 
@@ -84,12 +82,6 @@ protected:
                                                                true);
         host.features.GetCapabilitiesRef().SetSupportedValues(Numbered(feature), offered, false);
     }
-    UITvControlData::Fields SidesCombo(int longEdgeAction = 0) {
-        UITvControlData::Fields combo = TvEntry(UITvControlData::kCombo, 1, u"Sides", kSides);
-        combo.options = {TvOption(u"One-sided", kOneSided), TvOption(u"Long edge", kLongEdge, longEdgeAction),
-                         TvOption(u"Short edge", kShortEdge)};
-        return combo;
-    }
     // The item of the control on feature.
     OPTITEM& ItemOf(int feature) {
         const auto& controls = host.manager->getControls();
@@ -102,16 +94,7 @@ protected:
 };
 
 TEST_F(UITvControlTest, EveryKindOfItemIsChosenInTurnAndAComboOfOneOfferedValueIsNotShown) {
-    UITvControlData::Fields bin = TvEntry(UITvControlData::kCombo, 1, u"Output bin", kOutputBin);
-    bin.options = {TvOption(u"Automatic", kAutomaticBin), TvOption(u"Top", 6381)};
-    UITvControlData::Fields button = TvEntry(UITvControlData::kButton, 1, u"Job ticket");
-    button.actionKind = 8;
-    button.buttonText = CZString(u"Import...");
-    UITvControlData::Fields points = TvEntry(UITvControlData::kPointsCombo, 1, u"Gutter size", kGutter);
-    points.options = {TvOption(u"8 pt", 2822), TvOption(u"10 pt", 3528)};
-    Define({TvEntry(UITvControlData::kNode, 0, u"Job"), SidesCombo(), bin,
-            TvEntry(UITvControlData::kSpin, 1, u"Copies", kCopies), TvEntry(UITvControlData::kEdit, 1, u"Job name", kJobName),
-            button, TvEntry(UITvControlData::kPointsSpin, 1, u"Gutter", kGutter), points});
+    Define("tree-kinds");
     std::vector<std::u16string> rows;
     LRESULT sidesListed = -1;
     std::vector<bool> editShown;
@@ -128,7 +111,7 @@ TEST_F(UITvControlTest, EveryKindOfItemIsChosenInTurnAndAComboOfOneOfferedValueI
         }
         EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));
     });
-    EXPECT_EQ(rows, (std::vector<std::u16string>{u"Advanced Options", u" Job", u"  Sides: One-sided", u"  Copies: 3",
+    EXPECT_EQ(rows, (std::vector<std::u16string>{u"", u" Job", u"  Sides: One-sided", u"  Copies: 3",
                                                  u"  Job name: Report", u"  Job ticket", u"  Gutter: 10",
                                                  u"  Gutter size: 10 pt"}));
     // Short edge is not offered.
@@ -137,7 +120,7 @@ TEST_F(UITvControlTest, EveryKindOfItemIsChosenInTurnAndAComboOfOneOfferedValueI
 }
 
 TEST_F(UITvControlTest, AnOptionThatAsksFirstIsWrittenOnlyWhenTheUserAgrees) {
-    Define({TvEntry(UITvControlData::kNode, 0, u"Job"), SidesCombo(49)});
+    Define("tree-asks");  // long edge asks first
     EventRecorder changes(host.features, {DataModelIds::EVENT_USER_CHANGED_DATA_MODEL});
     int afterNo = 0, changesAfterNo = -1;
     LONG selectionAfterNo = -1;
@@ -177,7 +160,7 @@ TEST_F(UITvControlTest, AnOptionThatAsksFirstIsWrittenOnlyWhenTheUserAgrees) {
 
 TEST_F(UITvControlTest, AComboFollowsAValueChangedOnAnotherPage) {
     host.plainPages = 1;
-    Define({TvEntry(UITvControlData::kNode, 0, u"Job"), SidesCombo()});
+    Define("tree-sides");
     LONG before = -1, after = -1;
     Run([&](HWND frame, HWND, HWND tree) {
         auto settle = [&] { EXPECT_TRUE(PlatformWaitForIdle(frame, kWait)); };
@@ -201,17 +184,9 @@ TEST_F(UITvControlTest, AComboFollowsAValueChangedOnAnotherPage) {
 
 TEST_F(UITvControlTest, AnOptionsDialogOpensWhenItIsChosenAndFromTheExtPushWhileItIsSelected) {
     constexpr int kDuplexDialog = 171;
-    host.root.popups[kDuplexDialog] = [] {
-        return kqguitest::MakeFrameContainer(kDuplexDialog, u"Duplex Settings", 0, 150, 16, nullptr);
-    };
     Offer(kSides, {kOneSided, kLongEdge, kShortEdge});
-    UITvControlData::Fields combo = SidesCombo(25);
-    combo.options[1].actionArgument = kDuplexDialog;
-    combo.options.pop_back();  // short edge comes from the capability
-    combo.showAll = true;
-    combo.extPush = true;
-    combo.extPushTitle = CZString(u"Settings");
-    Define({TvEntry(UITvControlData::kNode, 0, u"Job"), combo});
+    // Long edge opens the dialog; short edge, not listed, comes from the capability.
+    Define("tree-ext-push");
     LRESULT listed = -1;
     std::vector<bool> extPushEnabled;
     std::vector<int> values;
@@ -249,21 +224,14 @@ TEST_F(UITvControlTest, AnOptionsDialogOpensWhenItIsChosenAndFromTheExtPushWhile
     EXPECT_EQ(listed, 3);
     EXPECT_EQ(extPushEnabled, (std::vector<bool>{false, true, true, false}));
     EXPECT_EQ(values, (std::vector<int>{kOneSided, kLongEdge, kLongEdge, kShortEdge}));
-    EXPECT_EQ(host.root.lookedUp, (std::vector<DialogId>{kDuplexDialog, kDuplexDialog}));
+    EXPECT_EQ(host.root->lookedUp, (std::vector<DialogId>{kDuplexDialog, kDuplexDialog}));
 }
 
 TEST_F(UITvControlTest, AnOptionsDialogThatFailsIsReportedAndTheSheetGoesOn) {
     constexpr int kBrokenDialog = 172;
-    host.root.popups[kBrokenDialog] = []() -> std::unique_ptr<UIContainerData> {
-        throw std::runtime_error("the dialog's definition is damaged");
-    };
     host.features.GetOptionFeature(Numbered(kSides)).SetValue(V(kLongEdge));
-    UITvControlData::Fields combo = SidesCombo(25);
-    combo.options[1].actionArgument = kBrokenDialog;
-    combo.options[0] = TvOption(u"One-sided", kOneSided, 25, kBrokenDialog);
-    combo.extPush = true;
-    combo.extPushTitle = CZString(u"Settings");
-    Define({TvEntry(UITvControlData::kNode, 0, u"Job"), combo});
+    Define("tree-broken-dialog");  // both sides open the dialog
+    host.root->damaged.insert(kBrokenDialog);
     size_t afterExtPush = 0;
     Run([&](HWND frame, HWND, HWND tree) {
         auto settle = [&] { EXPECT_TRUE(PlatformWaitForIdle(frame, kWait)); };
@@ -290,20 +258,10 @@ protected:
     void SetUp() override {
         UITvControlTest::SetUp();
         CreateDirectoryW(u"C:\\Tickets", nullptr);
-        host.root.popups[kFollowUpDialog] = [this] {
-            return kqguitest::MakeFrameContainer(kFollowUpDialog, u"Imported Job Ticket", 0, 170, 16,
-                                                 [this](kqguitest::FrameMoleculeData& data) {
-                                                     data.onInitialize = [this](kqguitest::FrameMolecule& molecule) {
-                                                         showKeepChoices(molecule);
-                                                     };
-                                                 });
+        Define("tree-import");  // the button's follow-up dialog is kFollowUpDialog
+        host.root->popupBehaviour(kFollowUpDialog).onInitialize = [this](kqguitest::FrameMolecule& molecule) {
+            showKeepChoices(molecule);
         };
-        UITvControlData::Fields button = TvEntry(UITvControlData::kButton, 1, u"Job ticket");
-        button.actionKind = 8;
-        button.actionArgument = kFollowUpDialog;
-        button.buttonText = CZString(u"Import...");
-        Define({TvEntry(UITvControlData::kNode, 0, u"Job"), TvEntry(UITvControlData::kEdit, 1, u"Job name", kJobName),
-                TvEntry(UITvControlData::kSpin, 1, u"Copies", kCopies), button});
     }
     // The follow-up dialog's choice, set as the dialog opens.
     void showKeepChoices(kqguitest::FrameMolecule& molecule) {
@@ -422,12 +380,12 @@ TEST_F(UITvImportTest, AFileThatFailsToImportShowsTheJobTicketMessageAndKeepsNot
         SCOPED_TRACE(file.first);
         WriteTicket(file.second);
         PlatformResetMessageBoxes();
-        host.root.lookedUp.clear();
+        host.root->lookedUp.clear();
         EventRecorder imports(host.features, {DataModelIds::EVENT_POST_IMPORT_ZPIF});
         PlayImport(0);
         EXPECT_EQ(JobName(), u"Report");
         EXPECT_EQ(Copies(), 3);
-        EXPECT_TRUE(host.root.lookedUp.empty());
+        EXPECT_TRUE(host.root->lookedUp.empty());
         EXPECT_EQ(imports.Count(DataModelIds::EVENT_POST_IMPORT_ZPIF), 1);
         const std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
         ASSERT_EQ(boxes.size(), 1u);

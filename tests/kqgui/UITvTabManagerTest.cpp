@@ -33,10 +33,6 @@ constexpr int kCopies = 43;
 constexpr int kJobName = 78;
 constexpr int kGutter = 312;  // an integer length in thousandths of a millimetre
 
-UITvControlData::Fields Entry(int kind, int level, const char16_t* label, int feature = 1) {
-    return kqguitest::TvEntry(kind, level, label, feature);
-}
-
 class UITvTabManagerTest : public kqguitest::TvTabTest {
 protected:
     void SetUp() override {
@@ -50,11 +46,7 @@ protected:
 };
 
 TEST_F(UITvTabManagerTest, HeadingsWithNothingBelowThemAreDroppedButTheLastStays) {
-    Define({Entry(UITvControlData::kNode, 0, u"Empty"), Entry(UITvControlData::kNode, 0, u"Job"),
-            Entry(UITvControlData::kSpin, 1, u"Copies", kCopies), Entry(UITvControlData::kEdit, 1, u"Job name", kJobName),
-            Entry(UITvControlData::kNode, 1, u"Empty below"), Entry(UITvControlData::kNode, 0, u"Layout"),
-            Entry(UITvControlData::kPointsSpin, 1, u"Gutter", kGutter), Entry(UITvControlData::kSpin, 1, u"Unsupported", 44),
-            Entry(UITvControlData::kNode, 0, u"Last")});
+    Define("tree-headings");
     std::vector<std::u16string> rows;
     EXPECT_EQ(Run([&](HWND frame, HWND, HWND tree) {
                   rows = TvAllRows(tree);
@@ -62,13 +54,13 @@ TEST_F(UITvTabManagerTest, HeadingsWithNothingBelowThemAreDroppedButTheLastStays
                   EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));
               }),
               CPSUI_CANCEL);
-    EXPECT_EQ(rows, (std::vector<std::u16string>{u"Advanced Options", u" Job", u"  Copies: 3", u"  Job name: Report",
+    // The top row is the tab's title, which its records leave empty.
+    EXPECT_EQ(rows, (std::vector<std::u16string>{u"", u" Job", u"  Copies: 3", u"  Job name: Report",
                                                  u" Layout", u"  Gutter: 9", u" Last"}));
 }
 
 TEST_F(UITvTabManagerTest, EditsAreWrittenInTheirUnits) {
-    Define({Entry(UITvControlData::kNode, 0, u"Job"), Entry(UITvControlData::kEdit, 1, u"Job name", kJobName),
-            Entry(UITvControlData::kPointsSpin, 1, u"Gutter", kGutter), Entry(UITvControlData::kSpin, 1, u"Copies", kCopies)});
+    Define("tree-edits");
     EventRecorder changes(host.features, {DataModelIds::EVENT_USER_CHANGED_DATA_MODEL});
     std::vector<std::u16string> rows;
     Run([&](HWND frame, HWND, HWND tree) {
@@ -102,7 +94,7 @@ TEST_F(UITvTabManagerTest, EditsAreWrittenInTheirUnits) {
     host.features.GetStringFeature(Numbered(kJobName)).GetValue(name);
     EXPECT_EQ(std::u16string(name.c_str()), u"Reports");
     EXPECT_EQ(changes.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL), 2);
-    EXPECT_EQ(rows, (std::vector<std::u16string>{u"Advanced Options", u" Job", u"  Job name: Reports", u"  Gutter: 10",
+    EXPECT_EQ(rows, (std::vector<std::u16string>{u"", u" Job", u"  Job name: Reports", u"  Gutter: 10",
                                                  u"  Copies: 3"}));
 }
 
@@ -115,9 +107,11 @@ public:
 };
 
 TEST_F(UITvTabManagerTest, AnEditTextEqualToTheStoredValueWritesNothing) {
-    const UITvControlData definition(Entry(UITvControlData::kEdit, 1, u"Job name", kJobName));
+    Define("tree-edits");
+    const UITvControlData& definition = *host.definition->getControls().at(1);
+    ASSERT_EQ(definition.getKind(), UITvControlData::kEdit);
     CountingWriter writer(host.features);
-    UITvEditControl control(&definition, &host.frame.events, &writer, &host.features, &host.frame.strings);
+    UITvEditControl control(&definition, &host.frame->events, &writer, &host.features, &host.frame->strings);
     OPTITEM item{};
     control.Initialize(&item);
     control.refresh();
@@ -137,12 +131,9 @@ TEST_F(UITvTabManagerTest, AnEditTextEqualToTheStoredValueWritesNothing) {
 // runs in a process of its own, so the identity holds for it).
 void UITvTabManagerTest::PlayPrinterMode(bool admin) {
     setenv("KQ_IDENTITY", admin ? "tester,admin" : "tester", 1);
-    host.root.popups[UITvTabManager::kAdminDialogKey] = [] {
-        return kqguitest::MakeFrameContainer(UITvTabManager::kAdminDialogKey, u"Administration", 0, 150, 40, nullptr);
-    };
     host.mode = UI_MODE_PRINTER;
     host.plainPages = 1;
-    Define({Entry(UITvControlData::kNode, 0, u"Job"), Entry(UITvControlData::kSpin, 1, u"Copies", kCopies)});
+    Define("tree-copies");  // with the administrators' dialog
     PlatformResetMenus();
     bool hookOnPage = false, hookAfterLeaving = true, applyEnabled = true, adminDialog = false;
     Run([&](HWND frame, HWND page, HWND tree) {
@@ -200,9 +191,9 @@ std::u16string TabText(HWND frame, int index) {
     return text;
 }
 
-TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndTheTabIsRenamedOnce) {
+TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndAnUntitledTabKeepsItsName) {
     host.plainPages = 2;
-    Define({Entry(UITvControlData::kNode, 0, u"Job"), Entry(UITvControlData::kSpin, 1, u"Copies", kCopies)});
+    Define("tree-copies");
     EventRecorder announced(host.features, {DataModelIds::EVENT_DRIVER_UI_MAIN_APPLY});
     announced.onEvent = [&](DataModelIds::EventEnum) { host.applied.push_back("announced"); };
     std::vector<std::string> firstApply;
@@ -214,23 +205,24 @@ TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndT
         ASSERT_TRUE(SendMessageW(frame, PSM_SETCURSEL, 0, 0));
         settle();
         HWND paper = reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0));
-        // Renamed on the first activation event only.
-        TvOnUi(paper, [&] { host.frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_TAB_ACTIVATED, page); });
+        // Without a title the tab is not renamed: neither the sheet's name nor a later one.
+        titles.push_back(TabText(frame, 2));
+        TvOnUi(paper, [&] { host.frame->events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_TAB_ACTIVATED, page); });
         titles.push_back(TabText(frame, 2));
         TvOnUi(paper, [&] {
             HANDLE pages[3] = {};
             host.sheetFunction(host.sheet, CPSFUNC_GET_HPSUIPAGES, reinterpret_cast<LPARAM>(pages), 3);
             host.sheetFunction(host.sheet, CPSFUNC_SET_PSUIPAGE_TITLEW, reinterpret_cast<LPARAM>(pages[2]),
-                               reinterpret_cast<LPARAM>(u"Advanced"));
-            host.frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_TAB_ACTIVATED, page);
+                               reinterpret_cast<LPARAM>(u"Settings"));
+            host.frame->events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_TAB_ACTIVATED, page);
         });
         titles.push_back(TabText(frame, 2));
         // Another page's defaults leave this page alone; its own restore and announce.
         TvOnUi(paper, [&] {
             host.features.GetIntegerFeature(Numbered(kCopies)).SetValue(5);
-            host.frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_DEFAULT, paper);
+            host.frame->events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_DEFAULT, paper);
             changesForOtherPage = userChanges.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL);
-            host.frame.events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_DEFAULT, page);
+            host.frame->events.notifyDataModel(DataModelIds::EVENT_DRIVER_UI_DEFAULT, page);
             changesForThisPage = userChanges.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL);
         });
         SendMessageW(frame, PSM_CHANGED, reinterpret_cast<WPARAM>(paper), 0);
@@ -245,7 +237,8 @@ TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndT
         settle();
         EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));
     });
-    EXPECT_EQ(titles, (std::vector<std::u16string>{u"Advanced Options", u"Advanced"}));
+    // The tab's records carry no title: never a blank tab.
+    EXPECT_EQ(titles, (std::vector<std::u16string>{kTreeViewPageTitle, kTreeViewPageTitle, u"Settings"}));
     int copies = 0;
     host.features.GetIntegerFeature(Numbered(kCopies)).GetValue(copies);
     EXPECT_EQ(copies, 5);
@@ -257,10 +250,7 @@ TEST_F(UITvTabManagerTest, ApplyIsAnnouncedOnceAfterEveryVisitedPageAcceptedAndT
 }
 
 TEST_F(UITvTabManagerTest, TheButtonLabelsThePushButtonAreaOnlyWhileChosenAndRunsItsAction) {
-    UITvControlData::Fields button = Entry(UITvControlData::kButton, 1, u"Defaults");
-    button.actionKind = 4;
-    button.buttonText = CZString(u"Restore Defaults");
-    Define({Entry(UITvControlData::kNode, 0, u"Job"), Entry(UITvControlData::kSpin, 1, u"Copies", kCopies), button});
+    Define("tree-button");  // its action 4 restores the defaults
     EventRecorder events(host.features, {DataModelIds::EVENT_DRIVER_UI_DEFAULT_ALL});
     std::u16string chosenText, afterRefusal;
     bool shownOnButton = false, shownElsewhere = true;
@@ -297,14 +287,7 @@ TEST_F(UITvTabManagerTest, TheButtonLabelsThePushButtonAreaOnlyWhileChosenAndRun
 TEST_F(UITvTabManagerTest, APointsComboWritesTheChosenValueAndFollowsAChangeMadeElsewhere) {
     host.plainPages = 1;
     host.features.GetIntegerFeature(Numbered(kGutter)).SetValue(3528);
-    UITvControlData::Fields combo = Entry(UITvControlData::kPointsCombo, 1, u"Gutter", kGutter);
-    for (const auto& option : {std::make_pair(u"8 pt", 2822), std::make_pair(u"10 pt", 3528), std::make_pair(u"12 pt", 4233)}) {
-        UIOptionData::Fields fields;
-        fields.text = CZString(option.first);
-        fields.value = static_cast<DataModelIds::tagValueEnum>(option.second);
-        combo.options.push_back(fields);
-    }
-    Define({Entry(UITvControlData::kNode, 0, u"Layout"), combo});
+    Define("tree-points-combo");  // 8, 10 and 12 pt
     std::vector<std::u16string> rows;
     int written = 0;
     LONG selectionAfterElsewhere = -1;
@@ -327,7 +310,7 @@ TEST_F(UITvTabManagerTest, APointsComboWritesTheChosenValueAndFollowsAChangeMade
         });
         EXPECT_TRUE(PlatformClick(GetDlgItem(frame, IDCANCEL)));
     });
-    EXPECT_EQ(rows, (std::vector<std::u16string>{u"Advanced Options", u" Layout", u"  Gutter: 10 pt"}));
+    EXPECT_EQ(rows, (std::vector<std::u16string>{u"", u" Layout", u"  Gutter: 10 pt"}));
     EXPECT_EQ(written, 4233);
     EXPECT_EQ(selectionAfterElsewhere, 0);
 }

@@ -116,6 +116,18 @@ class PageRowsTest(unittest.TestCase):
         self.assertEqual(tabbed[3], 1)
         self.assertIn("containers 6 (expected 5)", out)  # the page once
 
+    def test_a_root_without_containers_reads_none(self):
+        # Each file its own set: the set of a root with only tree rows holds no container.
+        self.write("bare.txt", "root\n  tree\n    row kind=1 label=\"Job\"\n")
+        with open(os.path.join(self.root, "rows.json")) as f:
+            manifest = json.load(f)
+        manifest["tables"][TABLE]["each_file"] = True
+        with open(os.path.join(self.root, "rows.json"), "w") as f:
+            json.dump(manifest, f)
+        status, out, err = self.run_generator("--out-dir", os.path.join(self.root, "out"))
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("rows 1", out)
+
     def test_faults_stop_with_file_and_line(self):
         cases = [
             # (file, old text, new text, line, message)
