@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
+#include <atomic>
 #include <cstring>
 #include <map>
 
@@ -663,9 +664,9 @@ EchoResult Echo(const void* winDestination, int length, const void* payload, std
         if (v6) ::setsockopt(fd, IPPROTO_IPV6, IPV6_UNICAST_HOPS, &ttl, sizeof ttl);
         else ::setsockopt(fd, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl);
     }
-    static unsigned short sequence = 0;
+    static std::atomic<unsigned short> sequence{0};
     const unsigned short id = static_cast<unsigned short>(getpid());
-    const unsigned short seq = ++sequence;
+    const unsigned short seq = static_cast<unsigned short>(++sequence);
     std::vector<unsigned char> packet(8 + size);
     packet[0] = v6 ? ICMP6_ECHO_REQUEST : ICMP_ECHO;
     packet[4] = static_cast<unsigned char>(id >> 8);
