@@ -7,6 +7,7 @@
 // (PlatformCaptureWindow) and nowhere else, so window pixels never hold it.
 // A caret whose owner is destroyed is gone.
 #include "platform/PlatformApi.h"
+#include "platform/WinGdi.h"
 #include "platform/WinUser.h"
 
 // Replaces the thread's caret. bitmap null: solid; other bitmaps (and the
