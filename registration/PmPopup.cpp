@@ -4,10 +4,6 @@
 #include "registration/Constraint.h"
 #include "registration/PmStringTable.h"
 
-#ifndef MF_MENUBARBREAK
-#define MF_MENUBARBREAK 0x00000020u
-#endif
-
 namespace {
 
 constexpr unsigned kPopupItemValues = 0x4;
