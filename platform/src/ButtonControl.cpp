@@ -506,6 +506,9 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
         RedrawButton(button, ODA_FOCUS);
         if (style & BS_NOTIFY) NotifyParentCommand(button, BN_KILLFOCUS);
         return 0;
+    case WM_THEMECHANGED:
+        InvalidateRect(button, nullptr, TRUE);
+        return 0;
     case WM_ENABLE:
         if (!wParam) {
             EndTracking(button, false);

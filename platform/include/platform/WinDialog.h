@@ -302,7 +302,9 @@ KQPLATFORM_API BOOL IsDialogMessageW(HWND dialog, LPMSG message);
 // The WS_TABSTOP control after (previous: before) control in tab order, the
 // visible and enabled ones only, the children of WS_EX_CONTROLPARENT
 // children included, wrapping round; control itself when no other; the first
-// (previous: last) for a null control.
+// (previous: last) for a null control. A WS_EX_CONTROLPARENT control is
+// placed where its controls are: the one after its last (previous: before
+// its first).
 KQPLATFORM_API HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // The next (previous) visible, enabled control of control's group: the run
 // of siblings from a WS_GROUP control to the next one, wrapping round.
