@@ -304,7 +304,8 @@ KQPLATFORM_API BOOL IsDialogMessageW(HWND dialog, LPMSG message);
 // children included, wrapping round; control itself when no other; the first
 // (previous: last) for a null control. A WS_EX_CONTROLPARENT control is
 // placed where its controls are: the one after its last (previous: before
-// its first).
+// its first); a control's own child (a combo box's edit field) where the
+// control is.
 KQPLATFORM_API HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // The next (previous) visible, enabled control of control's group: the run
 // of siblings from a WS_GROUP control to the next one, wrapping round.
