@@ -159,13 +159,29 @@ HMENU CreatePopupMenu() { return Create(true); }
 
 HMENU CreateMenu() { return Create(false); }
 
+namespace {
+
+// The menu and, as Windows does, the sub-menus it holds (a menu held twice
+// or inside itself goes once).
+void DestroyWithSubMenus(Menus& m, HMENU menu) {
+    auto found = m.menus.find(menu);
+    if (found == m.menus.end()) return;
+    const std::vector<MenuItem> items = std::move(found->second.items);
+    m.menus.erase(found);
+    for (const MenuItem& item : items)
+        if (item.flags & MF_POPUP) DestroyWithSubMenus(m, reinterpret_cast<HMENU>(item.id));
+}
+
+}  // namespace
+
 BOOL DestroyMenu(HMENU menu) {
     Menus& m = TheMenus();
     std::lock_guard<std::mutex> guard(m.lock);
-    if (m.menus.erase(menu) == 0) {
+    if (m.menus.count(menu) == 0) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
+    DestroyWithSubMenus(m, menu);
     return TRUE;
 }
 

@@ -178,6 +178,6 @@ TEST_F(MenuTest, ColumnsSubMenusAndPicksByText) {
     int lines = 0;
     for (int x = 0; x < width; ++x) lines += GetPixel(dc, x, thirdRow) == GetSysColor(COLOR_BTNSHADOW);
     EXPECT_EQ(lines, 1);
-    DestroyMenu(more);
-    DestroyMenu(columns);
+    EXPECT_TRUE(DestroyMenu(columns));
+    EXPECT_FALSE(IsMenu(more)) << "its sub-menu goes with it";
 }

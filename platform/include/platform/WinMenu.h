@@ -91,6 +91,7 @@ typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 // Menus belong to no thread; a handle stays valid until DestroyMenu.
 KQPLATFORM_API HMENU CreatePopupMenu();
 KQPLATFORM_API HMENU CreateMenu();
+// Destroys the sub-menus it holds too.
 KQPLATFORM_API BOOL DestroyMenu(HMENU menu);
 KQPLATFORM_API BOOL IsMenu(HMENU menu);
 // newItem is the text (MF_STRING), the item data (MF_OWNERDRAW) or ignored
