@@ -15,6 +15,7 @@
 #include "registration/PmGroups.h"
 #include "registration/PmStateButton.h"
 #include "tests/platform/ThemeSetting.h"
+#include "tests/platform/WindowPixels.h"
 #include "tests/registration/WizardScripts.h"
 
 namespace {
@@ -141,6 +142,11 @@ TEST_F(PmGroupsTest, TheRadioGroupChoosesByTagAndTheMultiGroupByCaptions) {
     EXPECT_EQ(StateOf(w.Element("MLTB")), 0);
     EXPECT_EQ(ValueOf(multi), u"AC") << "the checked captions, in order";
     EXPECT_TRUE(GetWindowLongPtrW(multi->GetHwnd(), GWL_STYLE) & WS_BORDER);
+    w.wizard->ShowWizard(0);
+    PlatformPumpMessagesUntilIdle(300);
+    EXPECT_EQ(kqtest::PixelOf(multi->GetHwnd(), 0, 10), GetSysColor(COLOR_WINDOWFRAME)) << "its thin border shows";
+    EXPECT_NE(kqtest::PixelOf(radios->GetHwnd(), 0, 10), GetSysColor(COLOR_WINDOWFRAME)) << "the others have none";
+    kqtest::SaveWizardShot(w.wizard->GetHwnd(), "groups-bordered");
     EXPECT_EQ(w.Element("AGRE")->GetOwner(), w.wizard->GetPage(0)) << "ENDGROUP returns to the page";
 }
 
