@@ -61,7 +61,10 @@ PmString PmMaskEdit::Blanked(const PmString& text, int first, int last) const {
 }
 
 void PmMaskEdit::TypeCharacter(WCHAR c) {
-    if (::CreateCaret(m_hWnd, nullptr, kMaskCaretWidth, kMaskCaretHeight)) ::ShowCaret(m_hWnd);
+    if (::CreateCaret(m_hWnd, nullptr, kMaskCaretWidth, kMaskCaretHeight)) {
+        ::ShowCaret(m_hWnd);
+        ::SendMessageW(m_hWnd, EM_SCROLLCARET, 0, 0);  // the new caret where the edit's is
+    }
     if (m_filter == nullptr) return;
     const int positions = m_filter->GetPositionCount();
     const PmString blank = m_filter->GetBlankText();

@@ -129,6 +129,13 @@ TEST_F(PmMaskEditTest, TheCaretAndClicks) {
         kqtest::TestScreenshotFolder().empty() ? std::filesystem::path(kqtest::MachineRoot()) : kqtest::TestScreenshotFolder();
     std::filesystem::create_directories(folder);
     EXPECT_EQ(ChangedPixels(field.edit, folder / "caret-shown.png", folder / "caret-hidden.png"), 7 * 14);
+    field.CaretAt(1);
+    field.Type(u"B");
+    EXPECT_EQ(field.Text(), u"K1A    ") << "refused";
+    POINT refusedAt{};
+    ASSERT_TRUE(GetCaretPos(&refusedAt));
+    EXPECT_EQ(refusedAt.x, static_cast<short>(LOWORD(SendMessageW(field.edit, EM_POSFROMCHAR, 1, 0))))
+        << "the caret stays at the refused position";
 
     ASSERT_TRUE(PlatformClick(field.edit, &end));
     PlatformPumpMessagesUntilIdle(200);
