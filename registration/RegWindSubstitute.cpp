@@ -49,8 +49,8 @@ PmString GeoValue(GEOTYPE type, int capacity) {
     if (kernel == nullptr) return PmString();
     using GetUserGeoIdCall = GEOID (*)(GEOCLASS);
     using GetGeoInfoCall = int (*)(GEOID, GEOTYPE, LPWSTR, int, LANGID);
-    auto getId = PlatformProcAs<GetUserGeoIdCall>(GetProcAddress(kernel, "GetUserGeoID"));
-    auto getInfo = PlatformProcAs<GetGeoInfoCall>(GetProcAddress(kernel, "GetGeoInfoW"));
+    auto getId = reinterpret_cast<GetUserGeoIdCall>(reinterpret_cast<void*>(GetProcAddress(kernel, "GetUserGeoID")));
+    auto getInfo = reinterpret_cast<GetGeoInfoCall>(reinterpret_cast<void*>(GetProcAddress(kernel, "GetGeoInfoW")));
     PmString value;
     if (getId != nullptr && getInfo != nullptr) {
         std::u16string buffer(static_cast<size_t>(capacity) + 1, u'\0');
