@@ -96,7 +96,10 @@ typedef DLGTEMPLATE* LPDLGTEMPLATEW;
 // icons are not offered (BM_SETIMAGE IMAGE_ICON answers 0 and keeps
 // nothing). BS_OWNERDRAW sends WM_DRAWITEM (ODT_BUTTON) to the parent:
 // ODA_DRAWENTIRE when painted, ODA_SELECT when pressed or released,
-// ODA_FOCUS when the focus comes or goes, drawn at once.
+// ODA_FOCUS when the focus comes or goes, drawn at once. A change of look
+// of a WS_EX_TRANSPARENT button (not owner-drawn) repaints what is beneath
+// it first, from its top-level window down, so a hollow brush from
+// WM_CTLCOLORSTATIC leaves nothing of the last look behind.
 // The mouse: a press focuses the button, takes the capture and presses it
 // (BM_SETSTATE TRUE); while the button is down it is pressed only while the
 // pointer is over it; the release over it releases it (BM_SETSTATE FALSE),
