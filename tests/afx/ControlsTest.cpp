@@ -50,6 +50,12 @@ TEST(ControlsTest, AComboBoxAndAMenuThroughTheirObjects) {
     EXPECT_TRUE(combo.GetDroppedState());
     combo.ShowDropDown(FALSE);
     EXPECT_EQ(combo.DeleteString(0), 1);
+    CComboBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, RECT{10, 40, 150, 200}, &parent, 21));
+    list.AddString(u"Canada");
+    EXPECT_EQ(list.GetWindowText(), u"") << "nothing chosen";
+    list.SetCurSel(0);
+    EXPECT_EQ(list.GetWindowText(), u"Canada") << "a drop-down list's text is its choice";
 
     CMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
