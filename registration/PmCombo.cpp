@@ -51,8 +51,7 @@ PmCombo::~PmCombo() {
 
 void PmCombo::SetList(const PmStringList& list) {
     if (m_hWnd == nullptr) return;
-    for (LRESULT i = ::SendMessageW(m_hWnd, CB_GETCOUNT, 0, 0) - 1; i >= 0; --i)
-        ::SendMessageW(m_hWnd, CB_DELETESTRING, static_cast<WPARAM>(i), 0);
+    for (int i = GetCount() - 1; i >= 0; --i) DeleteString(static_cast<UINT>(i));
     m_itemValues.RemoveAll();
     SetName(list.GetName().c_str());
     const bool withValues = (PmControl::GetStyle() & kComboItemValues) != 0;
@@ -63,7 +62,7 @@ void PmCombo::SetList(const PmStringList& list) {
             m_itemValues.Add(caret >= 0 ? text.Mid(caret + 1) : text);
             if (caret >= 0) text = text.Left(caret);
         }
-        ::SendMessageW(m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        AddString(text.c_str());
     }
     SetSelection(0);
     if (!(PmControl::GetStyle() & kComboNoPlaceholder)) {
@@ -73,10 +72,10 @@ void PmCombo::SetList(const PmStringList& list) {
 }
 
 void PmCombo::SetSelection(int index) {
-    const int count = m_hWnd != nullptr ? static_cast<int>(::SendMessageW(m_hWnd, CB_GETCOUNT, 0, 0)) : 0;
+    const int count = m_hWnd != nullptr ? GetCount() : 0;
     if (index > count - 1) index = count - 1;
     if (index < 0) index = 0;
-    if (m_hWnd != nullptr) ::SendMessageW(m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (m_hWnd != nullptr) SetCurSel(index);
     PmControl::SetState(index);
 }
 
@@ -188,7 +187,7 @@ void PmCombo::OnDropDown() {
     if (previous != nullptr) ::SelectObject(dc, previous);
     ::ReleaseDC(m_hWnd, dc);
     const int width = widest + 2 * ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CXVSCROLL) + 3;
-    ::SendMessageW(m_hWnd, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
+    SetDroppedWidth(static_cast<UINT>(width));
 }
 
 bool PmCombo::ReflectNotify(HWND control, UINT code) {

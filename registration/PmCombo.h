@@ -2,13 +2,13 @@
 // The combo box (COMBO) filled from a named list: a drop-down list, or with
 // style 0x1 a drop-down with an edit field. With style 0x4 every entry is
 // "text^value": the text is shown, the value is the second value.
-#include "platform/afx/CWnd.h"
+#include "platform/afx/CComboBox.h"
 #include "registration/PmControl.h"
 #include "registration/PmStringList.h"
 
 class PmStrStream;
 
-class PmCombo : public CWnd, public PmControl {
+class PmCombo : public CComboBox, public PmControl {
 public:
     // Reads tag, rectangle (its height that of the open list), control id,
     // command (not used), style (hexadecimal) and the initial text.

@@ -1,7 +1,15 @@
 #include "registration/PmMaskEdit.h"
 
+#include "platform/WinCaret.h"
 #include "platform/WinEdit.h"
 #include "platform/WinInput.h"
+
+namespace {
+
+constexpr int kMaskCaretWidth = 7;
+constexpr int kMaskCaretHeight = 14;
+
+}  // namespace
 
 void PmMaskEdit::SetConstraint(Constraint* constraint) {
     if (constraint == nullptr) {
@@ -53,6 +61,10 @@ PmString PmMaskEdit::Blanked(const PmString& text, int first, int last) const {
 }
 
 void PmMaskEdit::TypeCharacter(WCHAR c) {
+    if (::CreateCaret(m_hWnd, nullptr, kMaskCaretWidth, kMaskCaretHeight)) {
+        ::ShowCaret(m_hWnd);
+        ::SendMessageW(m_hWnd, EM_SCROLLCARET, 0, 0);  // the new caret where the edit's is
+    }
     if (m_filter == nullptr) return;
     const int positions = m_filter->GetPositionCount();
     const PmString blank = m_filter->GetBlankText();
@@ -110,8 +122,10 @@ LRESULT PmMaskEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDOWN: {
         const LRESULT result = PmEdit::WindowProc(message, wParam, lParam);
-        DWORD clicked = 0;
-        ::SendMessageW(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&clicked), 0);
+        // The character the click put the caret at.
+        POINT caret{};
+        ::GetCaretPos(&caret);
+        const auto clicked = LOWORD(::SendMessageW(m_hWnd, EM_CHARFROMPOS, 0, MAKELPARAM(caret.x, caret.y)));
         bool blank = false;
         const int failure = FirstUnfilled(blank);
         if (blank) PutCaret(0);

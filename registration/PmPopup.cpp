@@ -4,10 +4,6 @@
 #include "registration/Constraint.h"
 #include "registration/PmStringTable.h"
 
-#ifndef MF_MENUBARBREAK
-#define MF_MENUBARBREAK 0x00000020u
-#endif
-
 namespace {
 
 constexpr unsigned kPopupItemValues = 0x4;
@@ -21,28 +17,27 @@ void CopyPopupText(WCHAR* buffer, int capacity, const PmString& text) {
 
 }  // namespace
 
-PmPopup::PmPopup(PmStrStream& stream, PmWind* owner) : PmPushButton(stream, owner, 3), m_menu(CreatePopupMenu()) {
+PmPopup::PmPopup(PmStrStream& stream, PmWind* owner) : PmPushButton(stream, owner, 3) {
+    m_menu.CreatePopupMenu();
     WCHAR caption[256] = {};
     GetText(caption, 256);
     m_noChoice = PmString(caption) == u"_" ? PmString() : PmString(caption);
     if (m_noChoice.IsEmpty()) PmWind::SetText(u"");
 }
 
-PmPopup::PmPopup(const Record& record) : PmPushButton(record), m_menu(CreatePopupMenu()) {}
+PmPopup::PmPopup(const Record& record) : PmPushButton(record) { m_menu.CreatePopupMenu(); }
 
-PmPopup::~PmPopup() {
-    if (m_menu != nullptr) DestroyMenu(m_menu);
-}
+PmPopup::~PmPopup() = default;
 
 void PmPopup::SetList(const PmStringList& list) {
-    if (m_menu != nullptr) DestroyMenu(m_menu);
-    m_menu = CreatePopupMenu();
+    m_menu.DestroyMenu();  // with its sub-menus
+    m_menu.CreatePopupMenu();
     m_values.RemoveAll();
     m_labels.RemoveAll();
     SetName(list.GetName().c_str());
     m_count = list.GetCount();
     const bool withValues = (PmControl::GetStyle() & kPopupItemValues) != 0;
-    HMENU current = m_menu;
+    HMENU current = m_menu.m_hMenu;
     for (int i = 0; i < m_count; ++i) {
         const PmString entry = *list.GetAt(i);
         const PmString marker = entry.Left(2);
@@ -50,9 +45,9 @@ void PmPopup::SetList(const PmStringList& list) {
             const PmString text = entry.Mid(2);
             if (marker == u"->") {
                 current = CreatePopupMenu();
-                AppendMenuW(m_menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(current), text.c_str());
+                m_menu.AppendMenu(MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(current), text.c_str());
             } else {
-                current = m_menu;
+                current = m_menu.m_hMenu;
             }
             m_labels.Add(text);
             if (withValues) m_values.Add(text);
@@ -79,10 +74,10 @@ void PmPopup::SetList(const PmStringList& list) {
 }
 
 void PmPopup::ShowMenu() {
-    if (m_menu == nullptr || m_hWnd == nullptr) return;
+    if (m_menu.m_hMenu == nullptr || m_hWnd == nullptr) return;
     RECT rect{};
     ::GetWindowRect(m_hWnd, &rect);
-    TrackPopupMenu(m_menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, rect.left, rect.top, 0, m_hWnd, nullptr);
+    m_menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, rect.left, rect.top, this);
     ::SendMessageW(m_hWnd, BM_SETSTATE, FALSE, 0);
 }
 

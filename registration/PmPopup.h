@@ -3,7 +3,7 @@
 // its value is the chosen entry. With style 0x4 the entries are
 // "label^value". Entries "-|" start a new column, "->" a sub-menu that
 // "--" ends.
-#include "platform/WinMenu.h"
+#include "platform/afx/CMenu.h"
 #include "registration/PmPushButton.h"
 #include "registration/PmStringList.h"
 
@@ -20,7 +20,7 @@ public:
     void SetList(const PmStringList& list);
     // Opens the menu at the button's top-left corner.
     void ShowMenu();
-    HMENU GetMenu() const { return m_menu; }
+    HMENU GetMenu() const { return m_menu.m_hMenu; }
     const PmString& GetNoChoiceText() const { return m_noChoice; }
     int GetEntryCount() const { return m_count; }
 
@@ -36,7 +36,7 @@ protected:
 private:
     void Choose(int entry);
 
-    HMENU m_menu = nullptr;
+    CMenu m_menu;
     PmString m_noChoice;
     PmStringList m_values;
     PmStringList m_labels;  // the menu text of every entry

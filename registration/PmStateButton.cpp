@@ -3,6 +3,8 @@
 #include "platform/WinDialog.h"
 #include "platform/WinGdi.h"
 #include "platform/WinInput.h"
+#include "platform/WinLibrary.h"
+#include "registration/OsVersion.h"
 #include "registration/ElementRect.h"
 #include "registration/RegWind.h"
 #include "registration/ScriptReader.h"
@@ -27,6 +29,23 @@ void PmStateButton::ClearRadioColor() { RadioColour().reset(); }
 
 const std::optional<COLORREF>& PmStateButton::RadioColor() { return RadioColour(); }
 
+namespace {
+
+// From version 5.1 on, the button is drawn without the visual theme; the
+// theme library is looked up at run time and its absence changes nothing.
+void SwitchThemeOff(HWND button) {
+    LoadOsVersion();
+    if (button == nullptr || !IsOsVersionAtLeast(0xFFFF, 0, 5, 1, 0)) return;
+    HMODULE library = LoadLibraryW(u"UxTheme.dll");
+    if (library == nullptr) return;
+    using SetWindowThemeCall = HRESULT (*)(HWND, LPCWSTR, LPCWSTR);
+    if (auto setWindowTheme = PlatformProcAs<SetWindowThemeCall>(GetProcAddress(library, "SetWindowTheme")))
+        setWindowTheme(button, u"", u"");
+    FreeLibrary(library);
+}
+
+}  // namespace
+
 PmStateButton::PmStateButton(PmStrStream& stream, PmWind* owner, int kind) : PmControl(owner) {
     m_kind = static_cast<short>(kind);
     SkipBlanks(stream);
@@ -47,6 +66,7 @@ PmStateButton::PmStateButton(PmStrStream& stream, PmWind* owner, int kind) : PmC
         SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
     }
     if (RadioColour()) m_brush = CreateSolidBrush(*RadioColour());
+    else SwitchThemeOff(m_hWnd);
     SetCommand(static_cast<int>(command));
     PmControl::AddStyle(static_cast<unsigned>(style));
     SplitSecondValue();

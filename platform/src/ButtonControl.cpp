@@ -337,8 +337,23 @@ void PaintButton(HWND button, HDC dc, UINT action) {
     }
 }
 
-// A change of state is drawn at once, as Windows' buttons do.
+// A change of state is drawn at once, as Windows' buttons do. Under
+// WS_EX_TRANSPARENT what is beneath shows through: the windows there are
+// repainted first, from the top-level window down (parents between may
+// draw no background of their own), so a hollow background keeps nothing
+// of the last look.
 void RedrawButton(HWND button, UINT action) {
+    if (!IsWindowVisible(button)) return;
+    HWND top = GetAncestor(button, GA_ROOT);
+    const bool ownerDrawn = KindOfButton(ButtonStyle(button)) == ButtonKind::Owner;  // told the action instead
+    if ((GetWindowLongPtrW(button, GWL_EXSTYLE) & WS_EX_TRANSPARENT) && !ownerDrawn && top != nullptr &&
+        top != button) {
+        RECT place{};
+        GetWindowRect(button, &place);
+        MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&place), 2);
+        RedrawWindow(top, &place, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return;  // the button was among them
+    }
     DrawControlNow(button, [&](HDC dc) { PaintButton(button, dc, action); });
 }
 
@@ -505,6 +520,9 @@ LRESULT ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
         EndTracking(button, false);
         RedrawButton(button, ODA_FOCUS);
         if (style & BS_NOTIFY) NotifyParentCommand(button, BN_KILLFOCUS);
+        return 0;
+    case WM_THEMECHANGED:
+        InvalidateRect(button, nullptr, TRUE);
         return 0;
     case WM_ENABLE:
         if (!wParam) {

@@ -75,7 +75,11 @@ bool ChooseInComboBox(HWND combo, int index) {
     if (!Choosable(combo)) return ChooseFailed(ERROR_ACCESS_DENIED);
     if (index < 0 || index >= static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0))) return ChooseFailed(ERROR_INVALID_INDEX);
     if (!SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) {
-        if (!PlatformClick(combo) || !PlatformWaitForIdle(combo, kStepWait)) return false;
+        // On the arrow: a drop-down's edit field takes clicks elsewhere.
+        RECT client{};
+        GetClientRect(combo, &client);
+        const POINT arrow{client.right - 4, client.bottom / 2};
+        if (!PlatformClick(combo, &arrow) || !PlatformWaitForIdle(combo, kStepWait)) return false;
         if (!SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) return ChooseFailed(ERROR_NOT_SUPPORTED);
     }
     RECT dropped{};

@@ -1,12 +1,15 @@
-// The drop-down list combo box ("ComboBox"): the selection field with its
-// arrow, the dropped list (a "ComboLBox" popup holding the items), the
-// selection, owner drawing, the mouse and the keys.
+// The combo box ("ComboBox"): the selection field with its arrow, or with
+// CBS_DROPDOWN an edit field in its place; the dropped list (a "ComboLBox"
+// popup holding the items), the selection, owner drawing, the mouse and the
+// keys.
 #include <algorithm>
+#include "platform/src/EditControl.h"
 #include "platform/src/ListBoxControl.h"
 #include "platform/src/ControlClass.h"
 #include "platform/src/ControlNotify.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinDialog.h"
+#include "platform/WinEdit.h"
 #include "platform/WinInput.h"
 #include "platform/WinPaint.h"
 #include "platform/WinUserDraw.h"
@@ -19,14 +22,18 @@ constexpr int kDefaultMinVisible = 30;
 constexpr int kListBorder = 1;       // the dropped list's frame
 constexpr int kMaxFieldHeight = 255;
 
+constexpr int kComboEditId = 1001;  // the edit field's control id, as Windows gives it
+
 struct ComboState {
     HWND self = nullptr;
     HWND list = nullptr;
+    HWND edit = nullptr;  // CBS_DROPDOWN only
     int selected = -1;
     int fieldHeight = 16;
     int minVisible = kDefaultMinVisible;
     int droppedWidth = 0;
     bool dropped = false;
+    bool fillingEdit = false;  // the edit's change is the combo box's own
     bool focused = false;
     HFONT font = nullptr;
 };
@@ -72,6 +79,46 @@ void Notify(const ComboState& s, int code) { NotifyParentCommand(s.self, static_
 
 void Repaint(const ComboState& s) { InvalidateRect(s.self, nullptr, TRUE); }
 
+std::u16string ItemText(const ComboState& s, int index) {
+    const LRESULT length = index >= 0 ? SendMessageW(s.list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0) : -1;
+    if (length <= 0) return {};
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    SendMessageW(s.list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+// The edit field shows the chosen item's text, all of it selected.
+void ShowChoiceInEdit(const ComboState& s) {
+    if (s.edit == nullptr || s.selected < 0) return;
+    const std::u16string text = ItemText(s, s.selected);
+    ComboState& state = const_cast<ComboState&>(s);
+    state.fillingEdit = true;
+    SetWindowTextW(s.edit, text.c_str());
+    state.fillingEdit = false;
+    SendMessageW(s.edit, EM_SETSEL, 0, -1);
+}
+
+// The item a text names (exactly, any case), -1 for none.
+int ItemNamed(const ComboState& s, const WCHAR* text) {
+    return static_cast<int>(
+        SendMessageW(s.list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)));
+}
+
+// WM_GETTEXT: the edit field's text, or the chosen item's.
+LRESULT ComboGetText(const ComboState& s, WPARAM capacity, WCHAR* buffer, bool lengthOnly) {
+    if (s.edit != nullptr)
+        return lengthOnly ? SendMessageW(s.edit, WM_GETTEXTLENGTH, 0, 0)
+                          : SendMessageW(s.edit, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(buffer));
+    const std::u16string text = ItemText(s, s.selected);
+    if (lengthOnly) return static_cast<LRESULT>(text.size());
+    if (buffer == nullptr || capacity == 0) return 0;
+    const size_t copied = std::min(text.size(), static_cast<size_t>(capacity) - 1);
+    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(copied), buffer);
+    buffer[copied] = 0;
+    return static_cast<LRESULT>(copied);
+}
+
 // The window is as high as the field and its frame, whatever it is given.
 void FitHeight(const ComboState& s) {
     RECT rect{};
@@ -100,7 +147,16 @@ void Drop(HWND combo) {
     Notify(*s, CBN_DROPDOWN);  // the owner may fill the list now
     if ((s = ComboStateOf(combo)) == nullptr || s->dropped) return;
     const RECT rect = DroppedRect(*s);
-    SendMessageW(s->list, LB_SETCURSEL, static_cast<WPARAM>(s->selected), 0);
+    int highlighted = s->selected;
+    if (s->edit != nullptr) {
+        // The list opens at the item the typed text names.
+        WCHAR typed[256] = {};
+        GetWindowTextW(s->edit, typed, 256);
+        const LRESULT found = SendMessageW(s->list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(typed));
+        if (found >= 0) highlighted = static_cast<int>(found);
+    }
+    SendMessageW(s->list, LB_SETCURSEL, static_cast<WPARAM>(highlighted), 0);
     s->dropped = true;
     SetWindowPos(s->list, HWND_TOPMOST, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
@@ -124,6 +180,7 @@ void CloseUp(HWND combo, Close how) {
     const int chosen = static_cast<int>(SendMessageW(s->list, LB_GETCURSEL, 0, 0));
     const bool changed = accept && chosen >= 0 && chosen != s->selected;
     if (changed) s->selected = chosen;
+    if (accept && chosen >= 0) ShowChoiceInEdit(*s);
     if (how != Close::Quietly) Notify(*s, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     if ((s = ComboStateOf(combo)) == nullptr) return;
     if (GetCapture() == s->list) ReleaseCapture();
@@ -137,6 +194,15 @@ void SetSelected(ComboState& s, int index, bool notify) {
     if (index == s.selected) return;
     s.selected = index;
     if (s.dropped) SendMessageW(s.list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (s.edit != nullptr) {
+        if (index >= 0) {
+            ShowChoiceInEdit(s);
+        } else {
+            s.fillingEdit = true;
+            SetWindowTextW(s.edit, u"");
+            s.fillingEdit = false;
+        }
+    }
     Repaint(s);
     if (notify) Notify(s, CBN_SELCHANGE);
 }
@@ -170,12 +236,25 @@ void PaintCombo(ComboState& s) {
     const bool enabled = IsWindowEnabled(s.self) != FALSE;
     HBRUSH background = AskListColours(GetParent(s.self), s.self, dc, enabled);
     RECT client = ComboClient(s);
-    FillRect(dc, &client, background);
+    if (s.edit == nullptr) {
+        FillRect(dc, &client, background);
+    } else {
+        // Around the edit field only: nothing clips the child, whose own
+        // painting must stay.
+        const RECT f = FieldRect(s);
+        const RECT bands[] = {{0, 0, client.right, f.top}, {0, f.bottom, client.right, client.bottom},
+                              {0, f.top, f.left, f.bottom}, {f.right, f.top, client.right, f.bottom}};
+        for (const RECT& band : bands) FillRect(dc, &band, background);
+    }
     HBRUSH frame = GetSysColorBrush(COLOR_BTNSHADOW);
     const RECT edges[] = {{0, 0, client.right, 1}, {0, client.bottom - 1, client.right, client.bottom},
                           {0, 0, 1, client.bottom}, {client.right - 1, 0, client.right, client.bottom}};
     for (const RECT& edge : edges) FillRect(dc, &edge, frame);
     DrawArrowButton(dc, ArrowRect(s), false, enabled);
+    if (s.edit != nullptr) {  // the edit field paints itself
+        EndPaint(s.self, &paint);
+        return;
+    }
     if (s.font != nullptr) SelectObject(dc, s.font);
     const RECT field = FieldRect(s);
     const bool lit = s.focused && !s.dropped && enabled;
@@ -231,6 +310,71 @@ int MeasureCombo(const ComboState& s, int item, int height) {
     return std::clamp(static_cast<int>(measure.itemHeight), 1, kMaxFieldHeight);
 }
 
+// The edit field's procedure (the combo box subclasses it, as Windows
+// does): the list keys go to the combo box, and its focus is the combo
+// box's.
+LRESULT ComboEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND combo = GetParent(edit);
+    ComboState* s = combo != nullptr ? ComboStateOf(combo) : nullptr;
+    if (s == nullptr || s->edit != edit) return EditControlProc(edit, message, wParam, lParam);
+    switch (message) {
+    case WM_GETDLGCODE: {
+        LRESULT code = EditControlProc(edit, message, wParam, lParam);
+        if (s->dropped && (wParam == VK_RETURN || wParam == VK_ESCAPE)) code |= DLGC_WANTMESSAGE;
+        return code;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_F4 || wParam == VK_UP || wParam == VK_DOWN ||
+            (s->dropped && (wParam == VK_RETURN || wParam == VK_ESCAPE))) {
+            ComboKeyDown(combo, wParam);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == u'\r' || wParam == 0x1B) return 0;  // Return and Escape are the list's or the dialog's
+        break;
+    case WM_SYSKEYDOWN:
+        if ((wParam == VK_DOWN || wParam == VK_UP) && (lParam & (1 << 29)))
+            return SendMessageW(combo, message, wParam, lParam);
+        break;
+    case WM_SETFOCUS: {
+        const LRESULT result = EditControlProc(edit, message, wParam, lParam);
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        if ((s = ComboStateOf(combo)) != nullptr && !s->focused) {
+            s->focused = true;
+            Notify(*s, CBN_SETFOCUS);
+        }
+        return result;
+    }
+    case WM_KILLFOCUS: {
+        const LRESULT result = EditControlProc(edit, message, wParam, lParam);
+        if (reinterpret_cast<HWND>(wParam) != combo) {
+            CloseUp(combo, Close::Cancel);
+            if ((s = ComboStateOf(combo)) != nullptr && s->focused) {
+                s->focused = false;
+                Notify(*s, CBN_KILLFOCUS);
+            }
+        }
+        return result;
+    }
+    default:
+        break;
+    }
+    return EditControlProc(edit, message, wParam, lParam);
+}
+
+// The edit field told a change: typed text names an item or none.
+void EditChanged(HWND combo, WORD code) {
+    ComboState* s = ComboStateOf(combo);
+    if (s == nullptr || s->fillingEdit) return;
+    if (code == EN_CHANGE) {
+        WCHAR typed[256] = {};
+        GetWindowTextW(s->edit, typed, 256);
+        s->selected = ItemNamed(*s, typed);
+    }
+    Notify(*s, code == EN_CHANGE ? CBN_EDITCHANGE : CBN_EDITUPDATE);
+}
+
 bool CreateCombo(HWND combo, const CREATESTRUCTW* create) {
     auto* s = ComboStateOf(combo);
     const DWORD style = ComboStyle(*s);
@@ -254,12 +398,32 @@ bool CreateCombo(HWND combo, const CREATESTRUCTW* create) {
     }
     SendMessageW(s->list, LB_SETITEMHEIGHT, 0, MAKELPARAM(itemHeight, 0));
     FitHeight(*s);
+    if ((style & CBS_DROPDOWNLIST) == CBS_DROPDOWN) {
+        const RECT field = FieldRect(*s);
+        DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_LEFT;
+        if (style & CBS_AUTOHSCROLL) editStyle |= ES_AUTOHSCROLL;
+        HWND edit = CreateWindowExW(0, u"Edit", u"", editStyle, field.left, field.top, field.right - field.left,
+                                    field.bottom - field.top, combo,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kComboEditId)),
+                                    create != nullptr ? create->hInstance : nullptr, nullptr);
+        if ((s = ComboStateOf(combo)) == nullptr || edit == nullptr) return false;
+        s->edit = edit;
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboEditProc));
+    }
     return true;
+}
+
+void PlaceEdit(const ComboState& s) {
+    if (s.edit == nullptr) return;
+    const RECT field = FieldRect(s);
+    SetWindowPos(s.edit, nullptr, field.left, field.top, field.right - field.left, field.bottom - field.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT ComboSetFont(ComboState& s, WPARAM wParam, LPARAM lParam) {
     s.font = reinterpret_cast<HFONT>(wParam);
     SendMessageW(s.list, WM_SETFONT, wParam, 0);
+    if (s.edit != nullptr) SendMessageW(s.edit, WM_SETFONT, wParam, lParam);
     if (!ComboOwnerDrawn(s)) {
         const int height = ControlFontHeight(s.font);
         s.fieldHeight = height + 2;
@@ -311,6 +475,29 @@ LRESULT ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
         if (position != nullptr && !(position->flags & SWP_NOSIZE)) position->cy = s->fieldHeight + 2 * kFieldFrame;
         return 0;
     }
+    case WM_SIZE:
+        PlaceEdit(*s);
+        return 0;
+    case WM_GETTEXT:
+        return ComboGetText(*s, wParam, reinterpret_cast<WCHAR*>(lParam), false);
+    case WM_GETTEXTLENGTH:
+        return ComboGetText(*s, 0, nullptr, true);
+    case WM_SETTEXT:
+        if (s->edit == nullptr) return DefWindowProcW(combo, message, wParam, lParam);
+        s->fillingEdit = true;
+        SetWindowTextW(s->edit, reinterpret_cast<LPCWSTR>(lParam));
+        s->fillingEdit = false;
+        s->selected = lParam != 0 ? ItemNamed(*s, reinterpret_cast<LPCWSTR>(lParam)) : -1;
+        return TRUE;
+    case WM_COMMAND:
+        if (s->edit != nullptr && reinterpret_cast<HWND>(lParam) == s->edit &&
+            (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == EN_UPDATE))
+            EditChanged(combo, HIWORD(wParam));
+        return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+        // The edit field's colours are the owner's to give.
+        return SendMessageW(GetParent(combo), message, wParam, lParam);
     case WM_SETFONT:
         return ComboSetFont(*s, wParam, lParam);
     case WM_GETFONT:
@@ -327,14 +514,22 @@ LRESULT ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;  // the paint fills the whole window
     case WM_ENABLE:
         if (!wParam) CloseUp(combo, Close::Cancel);
-        if ((s = ComboStateOf(combo)) != nullptr) Repaint(*s);
+        if ((s = ComboStateOf(combo)) != nullptr) {
+            if (s->edit != nullptr) EnableWindow(s->edit, wParam != 0);
+            Repaint(*s);
+        }
         return 0;
     case WM_SETFOCUS:
+        if (s->edit != nullptr) {  // the edit field takes it
+            SetFocus(s->edit);
+            return 0;
+        }
         s->focused = true;
         Repaint(*s);
         Notify(*s, CBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
+        if (s->edit != nullptr) return 0;  // the edit field's loss of it counts
         CloseUp(combo, Close::Cancel);
         if ((s = ComboStateOf(combo)) == nullptr) return 0;
         s->focused = false;
@@ -342,12 +537,14 @@ LRESULT ComboProc(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
         Notify(*s, CBN_KILLFOCUS);
         return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (GetFocus() != combo) SetFocus(combo);
-        if ((s = ComboStateOf(combo)) == nullptr || GetFocus() != combo) return 0;
+    case WM_LBUTTONDBLCLK: {
+        const HWND focusTarget = s->edit != nullptr ? s->edit : combo;
+        if (GetFocus() != focusTarget) SetFocus(combo);
+        if ((s = ComboStateOf(combo)) == nullptr || GetFocus() != focusTarget) return 0;
         if (s->dropped) CloseUp(combo, Close::Cancel);
         else Drop(combo);
         return 0;
+    }
     case WM_KEYDOWN:
         ComboKeyDown(combo, wParam);
         return 0;

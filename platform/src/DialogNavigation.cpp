@@ -205,8 +205,31 @@ using namespace kqplatform::wm;
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     if (!IsWindow(dialog)) return nullptr;
-    return Step(ControlsOf(dialog), control, previous != FALSE,
-                [&](HWND candidate) { return (StyleOf(candidate) & WS_TABSTOP) && Reachable(dialog, candidate); });
+    const std::vector<HWND> controls = ControlsOf(dialog);
+    // A WS_EX_CONTROLPARENT window stands in the order where its controls
+    // are: the search starts after its last one, or before its first. A
+    // control's own child (a combo box's edit field) stands for the control.
+    HWND from = control;
+    if (control != nullptr && std::find(controls.begin(), controls.end(), control) == controls.end() &&
+        IsChild(dialog, control)) {
+        if (GetWindowLongPtrW(control, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) {
+            std::vector<HWND> inside;
+            Collect(control, inside);
+            if (!inside.empty()) from = previous ? inside.front() : inside.back();
+        } else {
+            for (HWND up = GetParent(control); up != nullptr && up != dialog; up = GetParent(up))
+                if (std::find(controls.begin(), controls.end(), up) != controls.end()) {
+                    from = up;
+                    break;
+                }
+        }
+    }
+    const auto accept = [&](HWND candidate) {
+        return (StyleOf(candidate) & WS_TABSTOP) && Reachable(dialog, candidate);
+    };
+    HWND found = Step(controls, from, previous != FALSE, accept);
+    // Nothing else to go to: the control itself, not one of its own.
+    return from != control && found == from && !accept(from) ? control : found;
 }
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {

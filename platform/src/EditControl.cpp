@@ -10,6 +10,7 @@
 #include "platform/src/ControlNotify.h"
 #include "platform/src/ControlPaint.h"
 #include "platform/src/ControlPoints.h"
+#include "platform/WinCaret.h"
 #include "platform/WinClipboard.h"
 #include "platform/WinEdit.h"
 #include "platform/WinInput.h"
@@ -704,14 +705,6 @@ void Paint(HWND edit, EditState& s) {
             x += width;
         }
     }
-    if (focused && s.hasCaret) {
-        const int x = XOf(edit, s, s.caret);
-        const int top = LineTop(edit, s, LineOf(s, s.caret));
-        const RECT caret{x, top, x + 1, top + s.lineHeight};
-        HBRUSH pen = CreateSolidBrush(textColour);
-        FillRect(dc, &caret, pen);
-        DeleteObject(pen);
-    }
     RestoreDC(dc, saved);
     EndPaint(edit, &paint);
 }
@@ -839,11 +832,13 @@ LRESULT Handle(HWND edit, EditState& s, UINT message, WPARAM wParam, LPARAM lPar
         Redraw(edit);
         return 0;
     case WM_SETFOCUS:
-        s.hasCaret = true;
+        EnsureLayout(edit, s);
+        s.hasCaret = CreateCaret(edit, nullptr, 1, s.lineHeight) && ShowCaret(edit);
         Redraw(edit);
         NotifyParentCommand(edit, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
+        if (s.hasCaret) DestroyCaret();
         s.hasCaret = false;
         if (s.dragging) {
             s.dragging = false;
@@ -953,6 +948,12 @@ LRESULT Handle(HWND edit, EditState& s, UINT message, WPARAM wParam, LPARAM lPar
         SetStyleBit(edit, ES_READONLY, wParam != 0);
         Redraw(edit);
         return TRUE;
+    case EM_CHARFROMPOS: {
+        const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        const size_t index = IndexAt(edit, s, point, true);
+        return MAKELRESULT(static_cast<WORD>(std::min<size_t>(index, 0xFFFF)),
+                           static_cast<WORD>(std::min<size_t>(LineOf(s, index), 0xFFFF)));
+    }
     case EM_POSFROMCHAR: {
         const auto index = static_cast<size_t>(wParam);
         if (index >= s.text.size()) return -1;
@@ -996,6 +997,12 @@ LRESULT EditControlProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     ++s->depth;
     LRESULT result = Handle(edit, *s, message, wParam, lParam);
+    // The thread's caret follows the edit's after each outermost message
+    // while focused (a subclass may have replaced its shape).
+    if (s->depth == 1 && !s->destroyed && s->hasCaret && message != WM_KILLFOCUS && GetFocus() == edit) {
+        EnsureLayout(edit, *s);
+        SetCaretPos(XOf(edit, *s, s->caret), LineTop(edit, *s, LineOf(*s, s->caret)));
+    }
     if (--s->depth == 0 && s->destroyed) delete s;
     return result;
 }

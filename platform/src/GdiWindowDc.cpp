@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include "platform/src/Caret.h"
 #include "platform/src/GdiContext.h"
 #include "platform/src/PathText.h"
 #include "platform/src/WindowManager.h"
@@ -244,6 +245,7 @@ BOOL PlatformCaptureWindow(HWND window, LPCWSTR path) {
             DrawTextW(canvas, title.data(), static_cast<int>(title.size()), &text,
                       DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
+    const std::vector<RECT> carets = kqplatform::wm::ShownCaretRects();
     bool written = false;
     {
         auto guard = Lock();
@@ -259,6 +261,13 @@ BOOL PlatformCaptureWindow(HWND window, LPCWSTR path) {
                 for (LONG x = area.left; x < area.right; ++x)
                     to[x - scene.target.left] = from[x - layer.screen.left];
             }
+        }
+        for (const RECT& caret : carets) {
+            const RECT area = Intersect(caret, scene.target);
+            for (LONG y = area.top; y < area.bottom; ++y)
+                for (LONG x = area.left; x < area.right; ++x)
+                    out.pixels[static_cast<size_t>(y - scene.target.top + strip) * out.width + (x - scene.target.left)] ^=
+                        0x00FFFFFFu;
         }
         written = WritePng(out, kqplatform::NarrowPath(kqplatform::WideFrom(path)));
     }

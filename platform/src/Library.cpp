@@ -122,6 +122,7 @@ const BuiltInExport kBuiltInExports[] = {
     // "UxTheme.dll": the themed push button (WinTheme.h).
     {"IsThemeActive", 0, reinterpret_cast<const void*>(&IsThemeActive)},
     {"OpenThemeData", 0, reinterpret_cast<const void*>(&OpenThemeData)},
+    {"SetWindowTheme", 0, reinterpret_cast<const void*>(&SetWindowTheme)},
     {"CloseThemeData", 0, reinterpret_cast<const void*>(&CloseThemeData)},
     {"DrawThemeBackground", 0, reinterpret_cast<const void*>(&DrawThemeBackground)},
     // "comctl32.dll" (WinCommonControls.h).

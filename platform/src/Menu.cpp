@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kBorder = 3;
 constexpr int kSeparatorHeight = 8;
+constexpr int kColumnGap = 6;  // between columns; a bar break's line in its middle
 constexpr size_t kRecordsKept = 100;
 
 struct MenuItem {
@@ -31,11 +32,17 @@ struct Menu {
     std::vector<MenuItem> items;
 };
 
+// A scripted pick: a command id, or (id 0 and a text) the item of that text.
+struct MenuPick {
+    UINT id = 0;
+    std::u16string text;
+};
+
 struct Menus {
     std::mutex lock;
     std::map<HMENU, Menu> menus;
     ULONG_PTR next = 0x4D0000;
-    std::deque<UINT> picks;
+    std::deque<MenuPick> picks;
     std::deque<PlatformMenuRecord> records;
     HDC lastDc = nullptr;
     HBITMAP lastBitmap = nullptr;
@@ -62,6 +69,29 @@ MenuItem* FindItem(Menu& menu, UINT item, UINT flags) {
     for (MenuItem& entry : menu.items)
         if (!(entry.flags & MF_SEPARATOR) && entry.id == item) return &entry;
     return nullptr;
+}
+
+bool Choosable(const MenuItem& item) {
+    return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED | MF_POPUP));
+}
+
+// The path to the choosable item the pick names, searched depth first
+// through the sub-menus (at most 8 deep, so a menu inside itself ends):
+// the positions from the tracked menu down, empty when there is none.
+bool FindPick(Menus& m, HMENU menu, const MenuPick& pick, std::vector<size_t>& path, int depth = 0) {
+    auto found = m.menus.find(menu);
+    if (found == m.menus.end() || depth > 8) return false;
+    const std::vector<MenuItem>& items = found->second.items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const MenuItem& item = items[i];
+        path.push_back(i);
+        if (Choosable(item) && (pick.id != 0 ? item.id == pick.id : item.text == pick.text)) return true;
+        if ((item.flags & MF_POPUP) && !(item.flags & (MF_GRAYED | MF_DISABLED)) &&
+            FindPick(m, reinterpret_cast<HMENU>(item.id), pick, path, depth + 1))
+            return true;
+        path.pop_back();
+    }
+    return false;
 }
 
 void DropLastDrawing(Menus& m) {
@@ -109,19 +139,49 @@ void DrawTextItem(HDC dc, const MenuItem& item, const RECT& rect, bool selected)
     }
 }
 
+// The sub-menu arrow at an item's right end.
+void DrawSubMenuArrow(HDC dc, const RECT& rect, bool selected) {
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    HGDIOBJ old = SelectObject(dc, pen);
+    const LONG middle = (rect.top + rect.bottom) / 2;
+    const LONG tip = rect.right - 6;
+    for (LONG d = 0; d <= 3; ++d) {
+        MoveToEx(dc, tip - 3 + d, middle - 3 + d, nullptr);
+        LineTo(dc, tip - 3 + d, middle + 4 - d);
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
 }  // namespace
 
 HMENU CreatePopupMenu() { return Create(true); }
 
 HMENU CreateMenu() { return Create(false); }
 
+namespace {
+
+// The menu and, as Windows does, the sub-menus it holds (a menu held twice
+// or inside itself goes once).
+void DestroyWithSubMenus(Menus& m, HMENU menu) {
+    auto found = m.menus.find(menu);
+    if (found == m.menus.end()) return;
+    const std::vector<MenuItem> items = std::move(found->second.items);
+    m.menus.erase(found);
+    for (const MenuItem& item : items)
+        if (item.flags & MF_POPUP) DestroyWithSubMenus(m, reinterpret_cast<HMENU>(item.id));
+}
+
+}  // namespace
+
 BOOL DestroyMenu(HMENU menu) {
     Menus& m = TheMenus();
     std::lock_guard<std::mutex> guard(m.lock);
-    if (m.menus.erase(menu) == 0) {
+    if (m.menus.count(menu) == 0) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
+    DestroyWithSubMenus(m, menu);
     return TRUE;
 }
 
@@ -184,7 +244,31 @@ UINT GetMenuItemID(HMENU menu, int position) {
     if (found == m.menus.end() || position < 0 || static_cast<size_t>(position) >= found->second.items.size())
         return static_cast<UINT>(-1);
     const MenuItem& item = found->second.items[static_cast<size_t>(position)];
-    return (item.flags & MF_SEPARATOR) ? static_cast<UINT>(-1) : static_cast<UINT>(item.id);
+    return (item.flags & (MF_SEPARATOR | MF_POPUP)) ? static_cast<UINT>(-1) : static_cast<UINT>(item.id);
+}
+
+HMENU GetSubMenu(HMENU menu, int position) {
+    Menus& m = TheMenus();
+    std::lock_guard<std::mutex> guard(m.lock);
+    auto found = m.menus.find(menu);
+    if (found == m.menus.end() || position < 0 || static_cast<size_t>(position) >= found->second.items.size())
+        return nullptr;
+    const MenuItem& item = found->second.items[static_cast<size_t>(position)];
+    return (item.flags & MF_POPUP) ? reinterpret_cast<HMENU>(item.id) : nullptr;
+}
+
+int GetMenuStringW(HMENU menu, UINT item, LPWSTR text, int most, UINT flags) {
+    Menus& m = TheMenus();
+    std::lock_guard<std::mutex> guard(m.lock);
+    auto found = m.menus.find(menu);
+    const MenuItem* entry = found != m.menus.end() ? FindItem(found->second, item, flags) : nullptr;
+    if (entry == nullptr || (entry->flags & (MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP))) return 0;
+    const int length = static_cast<int>(entry->text.size());
+    if (text == nullptr || most <= 0) return length;
+    const int copied = std::min(length, most - 1);
+    std::copy(entry->text.begin(), entry->text.begin() + copied, text);
+    text[copied] = 0;
+    return copied;
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
@@ -193,7 +277,8 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
     auto found = m.menus.find(menu);
     MenuItem* entry = found != m.menus.end() ? FindItem(found->second, item, flags) : nullptr;
     if (entry == nullptr) return static_cast<UINT>(-1);
-    return entry->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_OWNERDRAW | MF_POPUP);
+    return entry->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_OWNERDRAW | MF_POPUP |
+                           MF_MENUBARBREAK | MF_MENUBREAK);
 }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
@@ -203,7 +288,10 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     }
     Menus& m = TheMenus();
     std::vector<MenuItem> items;
-    UINT pick = 0;
+    MenuPick pick;
+    std::vector<size_t> path;        // to the picked item; empty: dismissed
+    std::vector<HMENU> opened;       // the sub-menus on the way to it
+    UINT answered = 0;
     {
         std::lock_guard<std::mutex> guard(m.lock);
         auto found = m.menus.find(menu);
@@ -216,9 +304,19 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
             pick = m.picks.front();
             m.picks.pop_front();
         }
+        if ((pick.id != 0 || !pick.text.empty()) && FindPick(m, menu, pick, path)) {
+            HMENU level = menu;
+            for (size_t step = 0; step + 1 < path.size(); ++step) {
+                level = reinterpret_cast<HMENU>(m.menus[level].items[path[step]].id);
+                opened.push_back(level);
+            }
+            answered = static_cast<UINT>(m.menus[level].items[path.back()].id);
+        }
         DropLastDrawing(m);
     }
     SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+    for (size_t step = 0; step < opened.size(); ++step)
+        SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(opened[step]), static_cast<LPARAM>(path[step]));
 
     HDC screen = GetDC(nullptr);
     TEXTMETRICW metrics{};
@@ -239,10 +337,26 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
         }
         sizes.push_back(size);
     }
+    // Columns: MF_MENUBREAK or MF_MENUBARBREAK starts one (the bar break
+    // with a line before it); each is as wide as its widest item.
+    std::vector<size_t> columnOf(items.size(), 0);
+    std::vector<LONG> columnWidth(1, 0), columnHeight(1, 0);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0 && (items[i].flags & (MF_MENUBREAK | MF_MENUBARBREAK))) {
+            columnWidth.push_back(0);
+            columnHeight.push_back(0);
+        }
+        columnOf[i] = columnWidth.size() - 1;
+        columnWidth.back() = std::max(columnWidth.back(), sizes[i].cx);
+        columnHeight.back() += sizes[i].cy;
+    }
+    std::vector<LONG> columnLeft;
     LONG width = 0, height = 0;
-    for (const SIZE& size : sizes) {
-        width = std::max(width, size.cx);
-        height += size.cy;
+    for (size_t c = 0; c < columnWidth.size(); ++c) {
+        if (c > 0) width += kColumnGap;
+        columnLeft.push_back(kBorder + width);
+        width += columnWidth[c];
+        height = std::max(height, columnHeight[c]);
     }
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width + 2 * kBorder, height + 2 * kBorder);
@@ -253,22 +367,33 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     FillRect(dc, &all, face);
     DeleteObject(face);
 
+    auto line = [&](LONG x1, LONG y1, LONG x2, LONG y2) {
+        HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, x1, y1, nullptr);
+        LineTo(dc, x2, y2);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    };
     std::vector<RECT> rects;
     LONG top = kBorder;
     for (size_t i = 0; i < items.size(); ++i) {
-        rects.push_back(RECT{kBorder, top, kBorder + width, top + sizes[i].cy});
+        if (i > 0 && columnOf[i] != columnOf[i - 1]) {
+            top = kBorder;
+            if (items[i].flags & MF_MENUBARBREAK) {
+                const LONG middle = columnLeft[columnOf[i]] - kColumnGap / 2;
+                line(middle, kBorder, middle, kBorder + height);
+            }
+        }
+        const LONG left = columnLeft[columnOf[i]];
+        rects.push_back(RECT{left, top, left + columnWidth[columnOf[i]], top + sizes[i].cy});
         top += sizes[i].cy;
     }
     auto draw = [&](size_t i, UINT action, bool selected) {
         const MenuItem& item = items[i];
         if (item.flags & MF_SEPARATOR) {
-            HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-            HGDIOBJ old = SelectObject(dc, pen);
-            LONG middle = (rects[i].top + rects[i].bottom) / 2;
-            MoveToEx(dc, rects[i].left + 1, middle, nullptr);
-            LineTo(dc, rects[i].right - 1, middle);
-            SelectObject(dc, old);
-            DeleteObject(pen);
+            const LONG middle = (rects[i].top + rects[i].bottom) / 2;
+            line(rects[i].left + 1, middle, rects[i].right - 1, middle);
         } else if (item.flags & MF_OWNERDRAW) {
             DRAWITEMSTRUCT drawItem{ODT_MENU, 0, static_cast<UINT>(item.id), action,
                                     DrawState(item) | (selected ? ODS_SELECTED : 0u), reinterpret_cast<HWND>(menu),
@@ -276,28 +401,24 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
             SendMessageW(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&drawItem));
         } else {
             DrawTextItem(dc, item, rects[i], selected);
+            if (item.flags & MF_POPUP) DrawSubMenuArrow(dc, rects[i], selected);
         }
     };
     for (size_t i = 0; i < items.size(); ++i) draw(i, ODA_DRAWENTIRE, false);
-
-    // The pick counts when a user could have chosen it; the item is then
-    // drawn highlighted, as the pointer over it would show it.
-    UINT answered = 0;
-    for (size_t i = 0; pick != 0 && i < items.size(); ++i) {
-        const MenuItem& item = items[i];
-        if ((item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) || item.id != pick) continue;
-        draw(i, ODA_SELECT, true);
-        answered = pick;
-        break;
-    }
+    // The picked item (or the sub-menu holding it) is drawn highlighted, as
+    // the pointer over it would show it.
+    if (!path.empty()) draw(path.front(), ODA_SELECT, true);
     {
         std::lock_guard<std::mutex> guard(m.lock);
         DropLastDrawing(m);
         m.lastDc = dc;
         m.lastBitmap = bitmap;
         m.lastOldBitmap = oldBitmap;
-        PlatformMenuRecord record{owner, POINT{x, y}, {}, pick, answered};
-        for (const MenuItem& item : items) record.commandIds.push_back(static_cast<UINT>(item.id));
+        PlatformMenuRecord record{owner, POINT{x, y}, {}, {}, pick.id, answered};
+        for (const MenuItem& item : items) {
+            record.commandIds.push_back((item.flags & MF_POPUP) ? static_cast<UINT>(-1) : static_cast<UINT>(item.id));
+            record.texts.push_back(item.text);
+        }
         m.records.push_back(record);
         if (m.records.size() > kRecordsKept) m.records.pop_front();
     }
@@ -309,7 +430,13 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
 void PlatformQueueMenuPick(UINT commandId) {
     Menus& m = TheMenus();
     std::lock_guard<std::mutex> guard(m.lock);
-    m.picks.push_back(commandId);
+    m.picks.push_back(MenuPick{commandId, {}});
+}
+
+void PlatformQueueMenuPickText(LPCWSTR text) {
+    Menus& m = TheMenus();
+    std::lock_guard<std::mutex> guard(m.lock);
+    m.picks.push_back(MenuPick{0, text != nullptr ? std::u16string(text) : std::u16string()});
 }
 
 std::vector<PlatformMenuRecord> PlatformMenuRecords() {

@@ -49,11 +49,25 @@ RECT Intersect(const RECT& a, const RECT& b) {
                 std::min(a.bottom, b.bottom)};
 }
 
+// The window property that marks a window whose theme was switched off.
+constexpr const WCHAR* kThemeOffProp = u"KqPlatformThemeOff";
+
 }  // namespace
 
 BOOL IsThemeActive() { return kqplatform::look::SettingOn(u"Themes") ? TRUE : FALSE; }
 
-HTHEME OpenThemeData(HWND, LPCWSTR classList) {
+HRESULT SetWindowTheme(HWND window, LPCWSTR subAppName, LPCWSTR subIdList) {
+    if (!IsWindow(window)) return E_HANDLE;
+    const bool off = subAppName != nullptr && subAppName[0] == 0 && subIdList != nullptr && subIdList[0] == 0;
+    if (off)
+        SetPropW(window, kThemeOffProp, reinterpret_cast<HANDLE>(1));
+    else
+        RemovePropW(window, kThemeOffProp);
+    SendMessageW(window, WM_THEMECHANGED, 0, 0);
+    return S_OK;
+}
+
+HTHEME OpenThemeData(HWND window, LPCWSTR classList) {
     bool button = false;
     std::u16string_view list = kqplatform::wm::View(classList);
     for (size_t start = 0; start <= list.size();) {
@@ -62,7 +76,8 @@ HTHEME OpenThemeData(HWND, LPCWSTR classList) {
         if (kqplatform::wm::EqualNoCase(list.substr(start, end - start), u"BUTTON")) button = true;
         start = end + 1;
     }
-    if (!button || !IsThemeActive()) {
+    const bool switchedOff = window != nullptr && GetPropW(window, kThemeOffProp) != nullptr;
+    if (!button || !IsThemeActive() || switchedOff) {
         SetLastError(static_cast<DWORD>(E_PROP_ID_UNSUPPORTED));
         return nullptr;
     }

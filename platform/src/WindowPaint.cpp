@@ -287,8 +287,21 @@ void CaptureBeforeDestroy(HWND window) {
 LRESULT DefPaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: {
+        // A child's WS_BORDER (without a caption) is its one-pixel frame,
+        // inside the client area as there is no other.
         PAINTSTRUCT paint;
-        if (BeginPaint(window, &paint)) EndPaint(window, &paint);
+        if (HDC dc = BeginPaint(window, &paint)) {
+            const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+            if ((style & WS_CHILD) && (style & WS_CAPTION) == WS_BORDER) {
+                RECT c{};
+                GetClientRect(window, &c);
+                HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);
+                const RECT edges[] = {{0, 0, c.right, 1}, {0, c.bottom - 1, c.right, c.bottom}, {0, 0, 1, c.bottom},
+                                      {c.right - 1, 0, c.right, c.bottom}};
+                for (const RECT& edge : edges) FillRect(dc, &edge, frame);
+            }
+            EndPaint(window, &paint);
+        }
         return 0;
     }
     case WM_ERASEBKGND: {

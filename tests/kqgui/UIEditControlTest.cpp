@@ -8,8 +8,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include "uicomponent/UIEditControl.h"
 #include "tests/kqgui/ControlTestDialog.h"
+#include "tests/support/TestSupport.h"
+#include "platform/PlatformTesting.h"
 #include "platform/WinClipboard.h"
 #include "platform/WinEdit.h"
 #include "platform/WinInput.h"
@@ -40,7 +43,8 @@ struct Play {
 };
 
 // Whether the field, painted now, shows a caret: a column of text-coloured
-// pixels as tall as a line. On the UI thread.
+// pixels as tall as a line in a capture (the caret is drawn there only). On
+// the UI thread.
 bool ShowsCaret(HWND field) {
     UpdateWindow(field);
     HDC dc = GetDC(field);
@@ -48,14 +52,19 @@ bool ShowsCaret(HWND field) {
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, previous);
-    RECT client{};
-    GetClientRect(field, &client);
-    int longest = 0;
-    for (int x = 0; x < client.right; ++x) {
-        int run = 0;
-        for (int y = 0; y < client.bottom; ++y) longest = std::max(longest, run = GetPixel(dc, x, y) == 0 ? run + 1 : 0);
-    }
     ReleaseDC(field, dc);
+    const std::string file = kqtest::MachineRoot() + "/caret.png";
+    const std::u16string path(file.begin(), file.end());
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    if (!PlatformCaptureWindow(field, path.c_str()) || !PlatformGdiReadPng(path.c_str(), &width, &height, &pixels))
+        return false;
+    int longest = 0;
+    for (int x = 0; x < width; ++x) {
+        int run = 0;
+        for (int y = 0; y < height; ++y)
+            longest = std::max(longest, run = pixels[static_cast<size_t>(y) * width + x] == 0 ? run + 1 : 0);
+    }
     return longest >= metrics.tmHeight;
 }
 

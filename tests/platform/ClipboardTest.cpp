@@ -39,7 +39,6 @@ TEST(ClipboardTest, TextPutOnTheClipboardIsReadBackUntilEmptied) {
     EXPECT_NE(SetClipboardData(CF_UNICODETEXT, TextBlock(u"second text")), nullptr);
     EXPECT_TRUE(CloseClipboard());
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
-    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
     EXPECT_EQ(ClipboardText(), u"second text");
 
     ASSERT_TRUE(OpenClipboard(nullptr));
@@ -68,12 +67,63 @@ TEST(ClipboardTest, CallsNeedTheClipboardOpenByTheCallingThread) {
     EXPECT_FALSE(openedElsewhere);
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
     // Only text, and only real data.
-    EXPECT_EQ(SetClipboardData(CF_TEXT, block), nullptr);
+    EXPECT_EQ(SetClipboardData(2 /* CF_BITMAP */, block), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
     EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, nullptr), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_TRUE(CloseClipboard());
     GlobalFree(block);
+}
+
+HGLOBAL AnsiBlock(const char* text) {
+    const size_t bytes = std::strlen(text) + 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(GlobalLock(block), text, bytes);
+    GlobalUnlock(block);
+    return block;
+}
+
+std::string AnsiClipboardText() {
+    EXPECT_TRUE(OpenClipboard(nullptr));
+    std::string text;
+    if (HANDLE block = GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(GlobalLock(block));
+        GlobalUnlock(block);
+    }
+    EXPECT_TRUE(CloseClipboard());
+    return text;
+}
+
+// Either text format is made from the other through the ANSI page (1252
+// here), '?' for what it lacks; a new text drops what was made from the old.
+TEST(ClipboardTest, TheOtherTextFormatIsMadeFromTheOnePut) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    ASSERT_NE(SetClipboardData(CF_UNICODETEXT, TextBlock(u"Gr\u00fc\u00dfe \u20ac \u0416")), nullptr);
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(AnsiClipboardText(), "Gr\xfc\xdf" "e \x80 ?");
+    EXPECT_EQ(AnsiClipboardText(), "Gr\xfc\xdf" "e \x80 ?") << "made once, kept";
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_NE(SetClipboardData(CF_TEXT, AnsiBlock("caf\xe9 \x80")), nullptr);
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    EXPECT_EQ(ClipboardText(), u"caf\u00e9 \u20ac");
+
+    // Putting ANSI text again replaces the Unicode text made from the first.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_NE(SetClipboardData(CF_TEXT, AnsiBlock("second")), nullptr);
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_EQ(ClipboardText(), u"second");
+    // Both put: each is read as put.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_NE(SetClipboardData(CF_UNICODETEXT, TextBlock(u"wide")), nullptr);
+    EXPECT_TRUE(CloseClipboard());
+    EXPECT_EQ(ClipboardText(), u"wide");
+    EXPECT_EQ(AnsiClipboardText(), "second");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 #include "platform/WinError.h"
 #include "platform/WinMenu.h"
@@ -12,6 +14,7 @@ struct Seen {
     std::vector<std::pair<UINT, UINT>> drawn;  // id, state
     std::vector<ULONG_PTR> data;
     std::vector<WPARAM> commands;
+    std::vector<std::pair<WPARAM, LPARAM>> opened;  // WM_INITMENUPOPUP
 };
 Seen* g_seen = nullptr;
 
@@ -34,6 +37,7 @@ LRESULT OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     if (g_seen != nullptr && message == WM_COMMAND) g_seen->commands.push_back(wParam);
+    if (g_seen != nullptr && message == WM_INITMENUPOPUP) g_seen->opened.push_back({wParam, lParam});
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -116,4 +120,64 @@ TEST_F(MenuTest, TrackingMeasuresAndDrawsOwnerDrawnItemsAndAnswersTheScript) {
     EXPECT_EQ(records[1].picked, 11u);
     EXPECT_EQ(records[1].answered, 0u);
     EXPECT_FALSE(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, nullptr, nullptr));
+}
+
+// A bar break starts a second column; sub-menu items are picked through
+// their sub-menu, by id or by text, and never the sub-menu itself.
+TEST_F(MenuTest, ColumnsSubMenusAndPicksByText) {
+    HMENU columns = CreatePopupMenu();
+    HMENU more = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenuW(columns, MF_STRING, 1, u"One"));
+    ASSERT_TRUE(AppendMenuW(columns, MF_STRING | MF_MENUBARBREAK, 2, u"Two"));
+    ASSERT_TRUE(AppendMenuW(columns, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(more), u"More"));
+    ASSERT_TRUE(AppendMenuW(columns, MF_STRING, 5, u"Five"));
+    ASSERT_TRUE(AppendMenuW(more, MF_STRING, 3, u"Three"));
+    ASSERT_TRUE(AppendMenuW(more, MF_STRING | MF_GRAYED, 4, u"Four"));
+    EXPECT_EQ(GetMenuItemID(columns, 2), static_cast<UINT>(-1));
+    EXPECT_EQ(GetSubMenu(columns, 2), more);
+    EXPECT_EQ(GetSubMenu(columns, 1), nullptr);
+    EXPECT_TRUE(GetMenuState(columns, 1, MF_BYPOSITION) & MF_MENUBARBREAK);
+    WCHAR text[8] = {};
+    EXPECT_EQ(GetMenuStringW(columns, 2, text, 8, MF_BYPOSITION), 4);
+    EXPECT_EQ(std::u16string(text), u"More");
+    EXPECT_EQ(GetMenuStringW(more, 3, text, 3, MF_BYCOMMAND), 2) << "cut";
+    EXPECT_EQ(std::u16string(text), u"Th");
+    EXPECT_EQ(GetMenuStringW(more, 3, nullptr, 0, MF_BYCOMMAND), 5);
+
+    PlatformQueueMenuPickText(u"Three");
+    PlatformQueueMenuPick(3);
+    PlatformQueueMenuPick(4);
+    PlatformQueueMenuPickText(u"More");
+    PlatformQueueMenuPickText(u"Five");
+    EXPECT_EQ(TrackPopupMenu(columns, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 3);
+    ASSERT_EQ(seen.opened.size(), 2u);
+    EXPECT_EQ(seen.opened[1], std::make_pair(reinterpret_cast<WPARAM>(more), static_cast<LPARAM>(2)));
+    EXPECT_EQ(TrackPopupMenu(columns, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 3) << "by id inside";
+    EXPECT_EQ(TrackPopupMenu(columns, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 0) << "grayed";
+    EXPECT_EQ(TrackPopupMenu(columns, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 0) << "a sub-menu is no command";
+    EXPECT_EQ(TrackPopupMenu(columns, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 5);
+    const std::vector<PlatformMenuRecord> records = PlatformMenuRecords();
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[0].texts, (std::vector<std::u16string>{u"One", u"Two", u"More", u"Five"}));
+    EXPECT_EQ(records[0].commandIds, (std::vector<UINT>{1, 2, static_cast<UINT>(-1), 5}));
+
+    // "Five" is the second column's third row, highlighted; the first column
+    // has nothing there, and one line parts the columns.
+    HDC dc = PlatformLastMenuDC();
+    ASSERT_NE(dc, nullptr);
+    HDC screen = GetDC(nullptr);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    ReleaseDC(nullptr, screen);
+    int width = 0;
+    while (GetPixel(dc, width, 0) != CLR_INVALID) ++width;
+    const int row = metrics.tmHeight + 4;
+    const int thirdRow = 3 + 2 * row + row / 2;
+    EXPECT_EQ(GetPixel(dc, width - 5, thirdRow), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(GetPixel(dc, 5, thirdRow), GetSysColor(COLOR_MENU));
+    int lines = 0;
+    for (int x = 0; x < width; ++x) lines += GetPixel(dc, x, thirdRow) == GetSysColor(COLOR_BTNSHADOW);
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(DestroyMenu(columns));
+    EXPECT_FALSE(IsMenu(more)) << "its sub-menu goes with it";
 }

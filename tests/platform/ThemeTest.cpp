@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 #include "tests/platform/ThemeSetting.h"
+#include "tests/platform/WindowPixels.h"
+#include "platform/PlatformTesting.h"
 #include "platform/WinCommonControls.h"
+#include "platform/WinDialog.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinLibrary.h"
@@ -46,7 +49,7 @@ TEST(ThemeTest, TheThemeLibraryLoadsByItsSystemFolderName) {
         FreeLibrary(module);
     }
     HMODULE theme = LoadLibraryW(SystemFile(u"UxTheme.dll").c_str());
-    for (const char* entry : {"IsThemeActive", "OpenThemeData", "CloseThemeData", "DrawThemeBackground"})
+    for (const char* entry : {"IsThemeActive", "OpenThemeData", "CloseThemeData", "DrawThemeBackground", "SetWindowTheme"})
         EXPECT_NE(GetProcAddress(theme, entry), nullptr) << entry;
     auto isThemeActive = PlatformProcAs<IsThemeActiveCall>(GetProcAddress(theme, "IsThemeActive"));
     auto openThemeData = PlatformProcAs<OpenThemeDataCall>(GetProcAddress(theme, "OpenThemeData"));
@@ -175,4 +178,35 @@ TEST(ThemeTest, CommonControlsAnswerByName) {
     EXPECT_FALSE(track(&bad));
     DestroyWindow(window);
     FreeLibrary(library);
+}
+
+// An empty theme set on a push button draws it unthemed until the theme is
+// given back; other buttons keep theirs.
+TEST(ThemeTest, AnEmptyWindowThemeDrawsTheButtonUnthemed) {
+    SetThemes(1);
+    HWND parent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, nullptr, nullptr,
+                                  nullptr, nullptr);
+    HWND plain = CreateWindowExW(0, u"Button", u"Plain", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 24,
+                                 parent, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExW(0, u"Button", u"Other", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 100, 10, 80, 24,
+                                 parent, nullptr, nullptr, nullptr);
+    PlatformPumpMessagesUntilIdle(200);
+    const COLORREF themedFrame = RGB(173, 173, 173);
+    ASSERT_EQ(kqtest::PixelOf(plain, 5, 0), themedFrame);
+    HMODULE library = LoadLibraryW(u"UxTheme.dll");
+    typedef HRESULT (*SetWindowThemeCall)(HWND, LPCWSTR, LPCWSTR);
+    auto setWindowTheme = PlatformProcAs<SetWindowThemeCall>(GetProcAddress(library, "SetWindowTheme"));
+    ASSERT_NE(setWindowTheme, nullptr);
+    EXPECT_EQ(setWindowTheme(plain, u"", u""), S_OK);
+    PlatformPumpMessagesUntilIdle(200);
+    EXPECT_NE(kqtest::PixelOf(plain, 5, 0), themedFrame);
+    EXPECT_EQ(OpenThemeData(plain, u"BUTTON"), nullptr);
+    EXPECT_EQ(kqtest::PixelOf(other, 5, 0), themedFrame);
+    EXPECT_EQ(setWindowTheme(plain, nullptr, nullptr), S_OK);
+    PlatformPumpMessagesUntilIdle(200);
+    EXPECT_EQ(kqtest::PixelOf(plain, 5, 0), themedFrame) << "the theme back";
+    EXPECT_EQ(setWindowTheme(nullptr, u"", u""), E_HANDLE);
+    FreeLibrary(library);
+    DestroyWindow(parent);
+    SetThemes(0);
 }

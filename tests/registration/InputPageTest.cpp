@@ -15,6 +15,7 @@ using kqtest::ParsedWizard;
 const char16_t kInputPage[] =
     u">LIST ctry\r\nClick to Select^_nil\r\nCanada^CA\r\nFrance^FR\r\n"
     u">LIST yesno\r\nYes^1\r\nNo^0\r\n"
+    u">LIST city\r\nOttawa\r\nParis\r\n"
     u">LIST Month\r\nMonth\r\nJan\r\nFeb\r\nMar\r\n"
     u">LIST Year\r\nYear\r\n2023\r\n2024\r\n"
     u">STRINGTABLE FLDN ENGL\r\n1 CTRY:country\r\n"
@@ -46,6 +47,8 @@ const char16_t kInputPage[] =
     u">CHECKBOX MLTA 5 5 60 20 71 0 2 A\r\n"
     u">CHECKBOX MLTB 75 5 60 20 72 0 2 B\r\n"
     u">ENDGROUP\r\n"
+    u">CAPTION -CCY 20 320 100 20 City\r\n"
+    u">COMBO city CITY 130 320 180 120 -1 -1 1 _\r\n"
     u">PUSHBUTTON -NXT 340 350 80 26 101 2001 8 Next\r\n"
     u">MASK _CZP 0x00020001 A0AS0A0 SSSSSSS\r\n"
     u">CONSTRAINT CTRY 1 0 0\r\n"
@@ -60,7 +63,8 @@ TEST(InputPageTest, EveryElementFilledThenARefusedChoice) {
     w.wizard->ShowWizard(0);
     const std::pair<const char*, const char16_t*> values[] = {
         {"FNAM", u"Ann"}, {"_CZP", u"K1A 0B1"}, {"DTIN", u"2/14/2024"}, {"NEWS", u"1"},
-        {"AGRE", u"1"},   {"OPTA", u"1"},      {"OPTC", u"1"},         {"RADG", u"WORK"}, {"MULT", u"AB"}};
+        {"AGRE", u"1"},   {"OPTA", u"1"},      {"OPTC", u"1"},         {"RADG", u"WORK"}, {"MULT", u"AB"},
+        {"CITY", u"Lyon"}};
     for (const auto& [tag, value] : values) {
         PmWind* element = w.Element(tag);
         ASSERT_NE(element, nullptr) << tag;
@@ -78,6 +82,7 @@ TEST(InputPageTest, EveryElementFilledThenARefusedChoice) {
     EXPECT_EQ(w.User("CTRY"), u"France");
     EXPECT_EQ(w.User("_CZP"), u"K1A 0B1");
     EXPECT_EQ(w.User("DTIN"), u"2/14/2024");
+    EXPECT_EQ(w.User("CITY"), u"Lyon") << "typed into the combo box's field";
     EXPECT_EQ(w.User("RADG"), u"WORK");
     EXPECT_EQ(w.User("MULT"), u"AB");
     EXPECT_EQ(std::u16string(w.User("OPTC").c_str()), u"1");

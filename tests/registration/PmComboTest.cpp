@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/PlatformTesting.h"
+#include "platform/WinInput.h"
 #include "platform/WinListBox.h"
 #include "platform/WinMessageBox.h"
 #include "registration/Constraint.h"
@@ -110,6 +111,52 @@ TEST_F(PmComboTest, AChoiceIsReportedAndTheOpenListFitsItsTexts) {
     const LRESULT dropped = SendMessageW(country->GetHwnd(), CB_GETDROPPEDWIDTH, 0, 0);
     EXPECT_GT(dropped, 2 * 2 + 17 + 3) << "the widest text, the edges, the scroll bar and 3";
     kqtest::SaveWizardShot(w.wizard->GetHwnd(), "combo-chosen");
+}
+
+// Style 0x1: a drop-down with an edit field. The typed text is the value;
+// a text no item has goes into the field; the user's click on the arrow
+// opens the list at the width of its texts.
+TEST_F(PmComboTest, AComboWithAnEditFieldTakesTypedText) {
+    ParsedWizard w(ComboScript(u">COMBO ctry CITY 130 60 160 120 -1 -1 5 _\r\n"
+                               u">CONSTRAINT CITY 1 0 0\r\n>SETCONSTRAINT CITY CITY\r\n"));
+    w.wizard->ShowWizard(0);
+    auto* city = dynamic_cast<PmCombo*>(w.Element("CITY"));
+    ASSERT_NE(city, nullptr);
+    HWND combo = city->GetHwnd();
+    HWND edit = GetDlgItem(combo, 1001);
+    ASSERT_NE(edit, nullptr) << "the edit field";
+    EXPECT_EQ(ValueOf(city), u"Click to Select");
+    SetFocus(combo);  // as the Tab key gives it: the field's text all selected
+    PlatformPumpMessagesUntilIdle(200);
+    EXPECT_EQ(GetFocus(), edit);
+    ASSERT_TRUE(PlatformType(edit, u"Montreal"));
+    PlatformPumpMessagesUntilIdle(300);
+    EXPECT_EQ(ValueOf(city), u"Montreal") << "typed over the selected placeholder";
+    EXPECT_TRUE(city->Validate());
+    city->SetValue(u"Atlantis");
+    EXPECT_EQ(ValueOf(city), u"Atlantis") << "no item has it: the field shows it";
+    std::u16string second;
+    city->SetValue(u"fr");
+    EXPECT_EQ(ValueOf(city, &second), u"France") << "by value";
+    EXPECT_EQ(second, u"FR");
+    city->SetValue(u"--x");
+    PlatformResetMessageBoxes();
+    EXPECT_FALSE(city->Validate()) << "two hyphens refused";
+    EXPECT_EQ(PlatformMessageBoxRecords().size(), 1u);
+
+    RECT client{};
+    GetClientRect(combo, &client);
+    const POINT arrow{client.right - 4, client.bottom / 2};
+    ASSERT_TRUE(PlatformClick(combo, &arrow));
+    PlatformPumpMessagesUntilIdle(300);
+    EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_GT(SendMessageW(combo, CB_GETDROPPEDWIDTH, 0, 0), 2 * 2 + 17 + 3) << "set as it opened";
+    kqtest::SaveWizardShot(w.wizard->GetHwnd(), "combo-with-edit-open");
+    ASSERT_TRUE(PlatformPressKey(edit, VK_DOWN));
+    ASSERT_TRUE(PlatformPressKey(edit, VK_RETURN));
+    PlatformPumpMessagesUntilIdle(300);
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(ValueOf(city), u"Click to Select") << "from --x, which names no item, Down goes to the first";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // filter while typing and pasting, and the length limit of its constraint.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -96,6 +98,18 @@ TEST_F(PmEditTest, RefusedCharactersBeepAndPastedTextIsFiltered) {
     PlatformPumpMessagesUntilIdle(500);
     EXPECT_EQ(TextOf(phone), u"(01) 23-45") << "the paste passes the filter character by character";
     EXPECT_EQ(PlatformMessageBeeps().size(), beepsBefore + 3);
+    // ANSI text on the clipboard: the same filter, its bytes read through the ANSI page.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL narrow = GlobalAlloc(GMEM_MOVEABLE, 3);
+    std::memcpy(GlobalLock(narrow), "\xe9" "7", 2);
+    GlobalUnlock(narrow);
+    ASSERT_NE(SetClipboardData(CF_TEXT, narrow), nullptr);
+    CloseClipboard();
+    ASSERT_TRUE(PlatformPressKey(edit, 'V', MOD_CONTROL));
+    PlatformPumpMessagesUntilIdle(500);
+    EXPECT_EQ(TextOf(phone), u"(01) 23-457");
+    EXPECT_EQ(PlatformMessageBeeps().size(), beepsBefore + 4) << "the \u00e9 refused";
     kqtest::SaveWizardShot(w.wizard->GetHwnd(), "edit-filtered");
 
     EXPECT_TRUE(PlatformMessageBoxRecords().empty());

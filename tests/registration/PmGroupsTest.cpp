@@ -2,15 +2,20 @@
 // checked-count limits, the radio group's choice, the multiple choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/PlatformTesting.h"
+#include "platform/WinInput.h"
 #include "platform/WinMessageBox.h"
+#include "platform/WinTheme.h"
 #include "registration/Constraint.h"
 #include "registration/PmGroups.h"
 #include "registration/PmStateButton.h"
+#include "tests/platform/ThemeSetting.h"
+#include "tests/platform/WindowPixels.h"
 #include "tests/registration/WizardScripts.h"
 
 namespace {
@@ -71,6 +76,7 @@ protected:
 };
 
 TEST_F(PmGroupsTest, ACheckBoxValueAndItsRadioColour) {
+    kqtest::SetThemes(1);
     ParsedWizard w(GroupScript());
     PmWind* agree = w.Element("AGRE");
     ASSERT_NE(agree, nullptr);
@@ -82,6 +88,11 @@ TEST_F(PmGroupsTest, ACheckBoxValueAndItsRadioColour) {
     }
     EXPECT_NE(dynamic_cast<PmStateButton*>(w.Element("OPTA"))->GetBrush(), nullptr) << "made under a radio colour";
     EXPECT_EQ(dynamic_cast<PmStateButton*>(w.Element("RADA"))->GetBrush(), nullptr) << "-1 -1 -1 removed it";
+    HTHEME theme = OpenThemeData(w.Element("RADA")->GetHwnd(), u"BUTTON");
+    EXPECT_EQ(theme, nullptr) << "without a radio colour the theme is switched off";
+    theme = OpenThemeData(w.Element("OPTA")->GetHwnd(), u"BUTTON");
+    EXPECT_NE(theme, nullptr) << "with one it is kept";
+    if (theme != nullptr) CloseThemeData(theme);
     EXPECT_TRUE(GetWindowLongPtrW(agree->GetHwnd(), GWL_EXSTYLE) & WS_EX_TRANSPARENT);
     EXPECT_TRUE(GetWindowLongPtrW(agree->GetHwnd(), GWL_STYLE) & BS_MULTILINE);
 }
@@ -131,7 +142,102 @@ TEST_F(PmGroupsTest, TheRadioGroupChoosesByTagAndTheMultiGroupByCaptions) {
     EXPECT_EQ(StateOf(w.Element("MLTB")), 0);
     EXPECT_EQ(ValueOf(multi), u"AC") << "the checked captions, in order";
     EXPECT_TRUE(GetWindowLongPtrW(multi->GetHwnd(), GWL_STYLE) & WS_BORDER);
+    w.wizard->ShowWizard(0);
+    PlatformPumpMessagesUntilIdle(300);
+    EXPECT_EQ(kqtest::PixelOf(multi->GetHwnd(), 0, 10), GetSysColor(COLOR_WINDOWFRAME)) << "its thin border shows";
+    EXPECT_NE(kqtest::PixelOf(radios->GetHwnd(), 0, 10), GetSysColor(COLOR_WINDOWFRAME)) << "the others have none";
+    kqtest::SaveWizardShot(w.wizard->GetHwnd(), "groups-bordered");
     EXPECT_EQ(w.Element("AGRE")->GetOwner(), w.wizard->GetPage(0)) << "ENDGROUP returns to the page";
+}
+
+}  // namespace
+
+namespace {
+
+std::string TagOfFocus(ParsedWizard& w) {
+    HWND focus = GetFocus();
+    for (const char* tag : {"CHKG", "OPTA", "OPTB", "OPTC", "OPTD", "RADG", "RADA", "RADB", "MULT", "MLTA", "MLTB",
+                            "MLTC", "AGRE"})
+        if (w.Element(tag) != nullptr && w.Element(tag)->GetHwnd() == focus) return tag;
+    return "?";
+}
+
+// Runs what is queued as the program's loop does: the wizard's dialog keys
+// first.
+void PumpAsTheProgram(HWND wizard) {
+    for (int quiet = 0; quiet < 3;) {
+        MSG message{};
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ++quiet;
+            PlatformPumpMessagesUntilIdle(50);
+            continue;
+        }
+        quiet = 0;
+        if (IsDialogMessageW(wizard, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+std::string AfterKey(ParsedWizard& w, const char* tag, UINT modifiers) {
+    SetFocus(w.Element(tag)->GetHwnd());
+    PumpAsTheProgram(w.wizard->GetHwnd());
+    EXPECT_TRUE(PlatformPressKey(GetFocus(), VK_TAB, modifiers));
+    PumpAsTheProgram(w.wizard->GetHwnd());
+    return TagOfFocus(w);
+}
+
+// Tab and Shift+Tab as the user presses them: check boxes step through the
+// dialog's order; a radio button (it wants Tab) sends 1005 or 1004 and its
+// group moves the focus past its own buttons. Space checks a box.
+TEST_F(PmGroupsTest, TheUserTabsThroughTheStateButtons) {
+    CommandRecorder recorder;
+    ParsedWizard w(GroupScript());
+    w.wizard->ShowWizard(0);
+    PumpAsTheProgram(w.wizard->GetHwnd());
+    const struct {
+        const char* from;
+        UINT modifiers;
+        const char* expected;
+    } cases[] = {
+        {"OPTB", 0, "OPTC"}, {"OPTB", MOD_SHIFT, "OPTA"}, {"OPTD", 0, "RADA"},
+        {"RADA", 0, "MLTA"}, {"RADB", 0, "MLTA"},         {"RADA", MOD_SHIFT, "OPTD"},
+        {"MLTC", 0, "AGRE"}, {"MLTA", MOD_SHIFT, "RADB"}, {"AGRE", 0, "OPTA"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AfterKey(w, c.from, c.modifiers), c.expected) << c.from << (c.modifiers ? " Shift+Tab" : " Tab");
+
+    PmWind* agree = w.Element("AGRE");
+    agree->AddListener(&recorder);
+    SetFocus(agree->GetHwnd());
+    ASSERT_TRUE(PlatformPressKey(agree->GetHwnd(), VK_SPACE));
+    PumpAsTheProgram(w.wizard->GetHwnd());
+    EXPECT_EQ(ValueOf(agree), u"1");
+    const std::pair<int, int> checked{1001, 1};
+    EXPECT_NE(std::find(recorder.seen.begin(), recorder.seen.end(), checked), recorder.seen.end());
+    kqtest::SaveWizardShot(w.wizard->GetHwnd(), "agreed-by-space");
+}
+
+// The group moves 1004 and 1005 themselves: to the tab stops before and after
+// their own buttons, whoever sends them.
+TEST_F(PmGroupsTest, GroupsMoveTheFocusPastTheirButtons) {
+    ParsedWizard w(GroupScript());
+    w.wizard->ShowWizard(0);
+    PumpAsTheProgram(w.wizard->GetHwnd());
+    const struct {
+        const char* group;
+        const char* sender;
+        int command;
+        const char* expected;
+    } cases[] = {
+        {"CHKG", "OPTB", 1005, "RADA"}, {"CHKG", "OPTB", 1004, "AGRE"},
+        {"RADG", "RADA", 1005, "MLTA"}, {"RADG", "RADB", 1004, "OPTD"},
+    };
+    for (const auto& c : cases) {
+        SetFocus(w.Element(c.sender)->GetHwnd());
+        w.Element(c.group)->HandleCommand(w.Element(c.sender), c.command, 0);
+        EXPECT_EQ(TagOfFocus(w), c.expected) << c.group << " " << c.command;
+    }
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // The masked edit typing over the blank form of a postal-code mask.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/PlatformTesting.h"
+#include "platform/WinCaret.h"
 #include "platform/WinEdit.h"
 #include "platform/WinInput.h"
 #include "registration/Constraint.h"
 #include "registration/PmMaskEdit.h"
+#include "tests/platform/WindowPixels.h"
 #include "tests/registration/WizardScripts.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -92,6 +96,58 @@ TEST_F(PmMaskEditTest, TypingFollowsTheMask) {
     EXPECT_FALSE(GetWindowLongPtrW(w.Element("CITY")->GetHwnd(), GWL_STYLE) & WS_GROUP)
         << "only the first edit of the page starts a group, masked or not";
     EXPECT_TRUE(GetWindowLongPtrW(field.edit, GWL_STYLE) & WS_GROUP);
+}
+
+// The pixels two captures of the edit's window differ in.
+int ChangedPixels(HWND window, const std::filesystem::path& before, const std::filesystem::path& after) {
+    kqtest::Picture a, b;
+    EXPECT_TRUE(PlatformCaptureWindow(window, kqtest::WidePath(before).c_str()));
+    HideCaret(nullptr);
+    EXPECT_TRUE(PlatformCaptureWindow(window, kqtest::WidePath(after).c_str()));
+    ShowCaret(nullptr);
+    EXPECT_TRUE(PlatformGdiReadPng(kqtest::WidePath(before).c_str(), &a.width, &a.height, &a.pixels));
+    EXPECT_TRUE(PlatformGdiReadPng(kqtest::WidePath(after).c_str(), &b.width, &b.height, &b.pixels));
+    int changed = 0;
+    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) changed += a.pixels[i] != b.pixels[i];
+    return changed;
+}
+
+// A typed character shows the 7 x 14 caret; a click past the first position
+// still to fill goes back to it, one before it stays where it landed.
+TEST_F(PmMaskEditTest, TheCaretAndClicks) {
+    ParsedWizard w(MaskScript(u"0x00020001"));
+    w.wizard->ShowWizard(0);
+    Field field{w.Element("_CZP")->GetHwnd()};
+    RECT client{};
+    GetClientRect(field.edit, &client);
+    const POINT end{client.right - 4, client.bottom / 2};
+    ASSERT_TRUE(PlatformClick(field.edit, &end));
+    PlatformPumpMessagesUntilIdle(200);
+    EXPECT_EQ(field.Caret(), 0) << "the untouched form starts at 0";
+    field.Type(u"K1A");
+    const std::filesystem::path folder =
+        kqtest::TestScreenshotFolder().empty() ? std::filesystem::path(kqtest::MachineRoot()) : kqtest::TestScreenshotFolder();
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(ChangedPixels(field.edit, folder / "caret-shown.png", folder / "caret-hidden.png"), 7 * 14);
+    field.CaretAt(1);
+    field.Type(u"B");
+    EXPECT_EQ(field.Text(), u"K1A    ") << "refused";
+    POINT refusedAt{};
+    ASSERT_TRUE(GetCaretPos(&refusedAt));
+    EXPECT_EQ(refusedAt.x, static_cast<short>(LOWORD(SendMessageW(field.edit, EM_POSFROMCHAR, 1, 0))))
+        << "the caret stays at the refused position";
+
+    ASSERT_TRUE(PlatformClick(field.edit, &end));
+    PlatformPumpMessagesUntilIdle(200);
+    EXPECT_EQ(field.Caret(), 4) << "the first digit still blank";
+    const LRESULT second = SendMessageW(field.edit, EM_POSFROMCHAR, 1, 0);
+    const POINT inside{static_cast<short>(LOWORD(second)) + 1, client.bottom / 2};
+    ASSERT_TRUE(PlatformClick(field.edit, &inside));
+    PlatformPumpMessagesUntilIdle(200);
+    EXPECT_EQ(field.Caret(), 1) << "before the gap: where the click put it";
+    POINT caret{};
+    ASSERT_TRUE(GetCaretPos(&caret));
+    EXPECT_EQ(caret.x, static_cast<short>(LOWORD(second)));
 }
 
 TEST_F(PmMaskEditTest, ValuesAreCutAndTheBlankFormIsEmpty) {

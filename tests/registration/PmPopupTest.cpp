@@ -2,6 +2,7 @@
 // by value and by label, and the no-choice text refused when required.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,9 +102,31 @@ TEST_F(PmPopupTest, ColumnsAndSubMenus) {
     EXPECT_EQ(GetMenuItemID(menu, 1), 2u);
     EXPECT_TRUE(GetMenuState(menu, 2, MF_BYPOSITION) & MF_POPUP);
     EXPECT_EQ(GetMenuItemID(menu, 3), 6u) << "ids follow the list's entries";
-    size->SetValue(u"Huge");
+    EXPECT_TRUE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_MENUBARBREAK) << "\"-|\" starts a column";
+    HMENU more = GetSubMenu(menu, 2);
+    ASSERT_NE(more, nullptr);
+    WCHAR text[16] = {};
+    GetMenuStringW(more, 0, text, 16, MF_BYPOSITION);
+    EXPECT_EQ(std::u16string(text), u"Huge");
+
+    // The user opens the sub-menu and chooses Huge.
+    w.wizard->ShowWizard(0);
+    PlatformQueueMenuPickText(u"Huge");
+    ASSERT_TRUE(PlatformClick(size->GetHwnd()));
+    PlatformPumpMessagesUntilIdle(500);
+    const std::vector<PlatformMenuRecord> menus = PlatformMenuRecords();
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].texts, (std::vector<std::u16string>{u"Small", u"Large", u"More", u"None"}));
+    EXPECT_EQ(menus[0].answered, 4u);
     EXPECT_EQ(ValueOf(size), u"Huge");
     EXPECT_EQ(size->PmControl::GetState(nullptr), 3);
+    const std::filesystem::path folder = kqtest::TestScreenshotFolder();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(PlatformGdiWritePng(PlatformLastMenuDC(), kqtest::WidePath(folder / "sizes-menu.png").c_str()));
+    }
+    size->SetValue(u"None");
+    EXPECT_EQ(size->PmControl::GetState(nullptr), 5) << "the markers count as entries";
 }
 
 }  // namespace

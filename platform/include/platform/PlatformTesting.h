@@ -124,8 +124,8 @@ KQPLATFORM_API BOOL PlatformScrollWheel(HWND window, int delta);
 KQPLATFORM_API BOOL PlatformType(HWND window, LPCWSTR text);
 // The clicks a user makes to choose item index of a list: a list box
 // ("ListBox"; its scroll arrows are clicked first until the item is in
-// view), a combo box (a click drops its list when closed, then the item is
-// clicked in the dropped list) or a list view (the row is brought into view
+// view), a combo box (a click on its arrow drops its list when closed, then
+// the item is clicked in the dropped list) or a list view (the row is brought into view
 // as the wheel would, LVM_ENSUREVISIBLE, then its label is clicked), a tab
 // of a tab control (clicked in its middle) or a tree view's item counted top
 // to bottom over the items not hidden in a collapsed parent (scrolled into

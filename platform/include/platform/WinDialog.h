@@ -96,7 +96,10 @@ typedef DLGTEMPLATE* LPDLGTEMPLATEW;
 // icons are not offered (BM_SETIMAGE IMAGE_ICON answers 0 and keeps
 // nothing). BS_OWNERDRAW sends WM_DRAWITEM (ODT_BUTTON) to the parent:
 // ODA_DRAWENTIRE when painted, ODA_SELECT when pressed or released,
-// ODA_FOCUS when the focus comes or goes, drawn at once.
+// ODA_FOCUS when the focus comes or goes, drawn at once. A change of look
+// of a WS_EX_TRANSPARENT button (not owner-drawn) repaints what is beneath
+// it first, from its top-level window down, so a hollow brush from
+// WM_CTLCOLORSTATIC leaves nothing of the last look behind.
 // The mouse: a press focuses the button, takes the capture and presses it
 // (BM_SETSTATE TRUE); while the button is down it is pressed only while the
 // pointer is over it; the release over it releases it (BM_SETSTATE FALSE),
@@ -302,7 +305,10 @@ KQPLATFORM_API BOOL IsDialogMessageW(HWND dialog, LPMSG message);
 // The WS_TABSTOP control after (previous: before) control in tab order, the
 // visible and enabled ones only, the children of WS_EX_CONTROLPARENT
 // children included, wrapping round; control itself when no other; the first
-// (previous: last) for a null control.
+// (previous: last) for a null control. A WS_EX_CONTROLPARENT control is
+// placed where its controls are: the one after its last (previous: before
+// its first); a control's own child (a combo box's edit field) where the
+// control is.
 KQPLATFORM_API HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // The next (previous) visible, enabled control of control's group: the run
 // of siblings from a WS_GROUP control to the next one, wrapping round.

@@ -38,9 +38,12 @@
 // WS_BORDER line, the brush and colours the parent answers to
 // WM_CTLCOLOREDIT (WM_CTLCOLORSTATIC while disabled or read-only),
 // COLOR_GRAYTEXT while disabled, the selection in COLOR_HIGHLIGHT and
-// COLOR_HIGHLIGHTTEXT (only while focused unless ES_NOHIDESEL), and a
-// one-pixel caret while focused (made by WM_SETFOCUS: a subclass that
-// swallows it leaves the edit without one). ES_CENTER and ES_RIGHT align each line.
+// COLOR_HIGHLIGHTTEXT (only while focused unless ES_NOHIDESEL). The caret
+// is the thread's (WinCaret.h): WM_SETFOCUS makes it one pixel wide and a
+// line high and shows it (a subclass that swallows the message leaves the
+// edit without one; one that calls CreateCaret after it gives it its own
+// shape), every message handled while focused moves it to the edit's caret
+// position, WM_KILLFOCUS destroys it. ES_CENTER and ES_RIGHT align each line.
 // Focus changes send EN_SETFOCUS and EN_KILLFOCUS. ES_UPPERCASE, ES_LOWERCASE
 // and ES_OEMCONVERT are accepted and change nothing.
 #include "platform/WinDialog.h"
@@ -89,3 +92,4 @@
 #define EM_GETPASSWORDCHAR 0x00D2
 #define EM_GETLIMITTEXT 0x00D5
 #define EM_POSFROMCHAR 0x00D6        // wParam an index; MAKELONG(x, y) in the client area, -1 past the text
+#define EM_CHARFROMPOS 0x00D7        // lParam MAKELPARAM(x, y) in the client area; MAKELONG(the nearest caret index, its line)

@@ -43,6 +43,19 @@
 // CB_SHOWDROPDOWN sends CBN_DROPDOWN and CBN_CLOSEUP only. While the list is
 // dropped WM_GETDLGCODE asks for Return and Escape (DLGC_WANTMESSAGE), so
 // a dialog leaves them to the combo box.
+// WM_GETTEXT answers the chosen item's text.
+//
+// CBS_DROPDOWN puts an edit field (an "Edit" child, id 1001, ES_AUTOHSCROLL
+// with CBS_AUTOHSCROLL) where the selection field is; it takes the focus
+// the combo box is given (CBN_SETFOCUS and CBN_KILLFOCUS follow it) and its
+// colours from the combo box's parent (WM_CTLCOLOREDIT). A chosen item's
+// text is put into it, all selected; WM_GETTEXT and WM_SETTEXT are its
+// text. The user's changes to it send CBN_EDITUPDATE, then CBN_EDITCHANGE,
+// and the selection becomes the item that the text names exactly (any
+// case), or none (-1); WM_SETTEXT does the same without telling. In the
+// field, Up, Down, F4, Alt+Down and Alt+Up are the combo box's keys, and
+// Return and Escape too while the list is dropped; it drops at the item
+// the text names, else at the selection.
 #include "platform/WinMenu.h"
 #include "platform/WinUser.h"
 
@@ -136,6 +149,8 @@
 #define CBN_DBLCLK 2
 #define CBN_SETFOCUS 3
 #define CBN_KILLFOCUS 4
+#define CBN_EDITCHANGE 5
+#define CBN_EDITUPDATE 6
 #define CBN_DROPDOWN 7
 #define CBN_CLOSEUP 8
 #define CBN_SELENDOK 9

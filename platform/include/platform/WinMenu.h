@@ -9,8 +9,14 @@
 //
 // Layout: a 3-pixel border, then the items top to bottom; an owner-drawn
 // item is as wide and high as WM_MEASUREITEM said, a separator 8 pixels
-// high, a text item the font's height + 4. Every item is as wide as the
-// widest one.
+// high, a text item the font's height + 4. An item with MF_MENUBREAK or
+// MF_MENUBARBREAK starts a new column 6 pixels to the right (the bar break
+// draws a line between them); every item is as wide as the widest of its
+// column. A sub-menu (MF_POPUP: the id is its HMENU) shows an arrow; its
+// items are picked through it: the owner then gets WM_INITMENUPOPUP for each
+// sub-menu on the way (lParam the item's position), and the sub-menu's item
+// is drawn highlighted in the tracked menu's drawing.
+#include <string>
 #include <vector>
 #include "platform/WinGdi.h"
 #include "platform/WinUser.h"
@@ -31,6 +37,8 @@
 #define MF_POPUP 0x00000010u
 #define MF_HILITE 0x00000080u
 #define MF_DEFAULT 0x00001000u
+#define MF_MENUBARBREAK 0x00000020u
+#define MF_MENUBREAK 0x00000040u
 
 #define TPM_LEFTBUTTON 0x0000u
 #define TPM_RIGHTBUTTON 0x0002u
@@ -83,6 +91,7 @@ typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 // Menus belong to no thread; a handle stays valid until DestroyMenu.
 KQPLATFORM_API HMENU CreatePopupMenu();
 KQPLATFORM_API HMENU CreateMenu();
+// Destroys the sub-menus it holds too.
 KQPLATFORM_API BOOL DestroyMenu(HMENU menu);
 KQPLATFORM_API BOOL IsMenu(HMENU menu);
 // newItem is the text (MF_STRING), the item data (MF_OWNERDRAW) or ignored
@@ -93,8 +102,14 @@ KQPLATFORM_API BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idNewItem, LPCW
 // items (their owner draws the mark).
 KQPLATFORM_API BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked, HBITMAP checked);
 KQPLATFORM_API int GetMenuItemCount(HMENU menu);
-// -1 for a separator or a position out of range.
+// -1 for a separator, a sub-menu or a position out of range.
 KQPLATFORM_API UINT GetMenuItemID(HMENU menu, int position);
+// The sub-menu at a position; null for another item or none.
+KQPLATFORM_API HMENU GetSubMenu(HMENU menu, int position);
+// A text item's text (flags MF_BYCOMMAND or MF_BYPOSITION), cut to most - 1
+// characters; the characters copied, or the length when text is null; 0 for
+// a separator, an owner-drawn item or none.
+KQPLATFORM_API int GetMenuStringW(HMENU menu, UINT item, LPWSTR text, int most, UINT flags);
 // The item's MF_* state flags; (UINT)-1 when there is no such item.
 KQPLATFORM_API UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 // The recorded pick, when it is an enabled item of the menu, is answered
@@ -106,13 +121,17 @@ KQPLATFORM_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int res
 
 // ---- Tests ---------------------------------------------------------------------------------
 // The next tracked menus pick these command ids in order (0: dismiss with
-// Escape); once they are used up menus are dismissed again.
+// Escape); once they are used up menus are dismissed again. The pick is
+// searched through the sub-menus too.
 KQPLATFORM_API void PlatformQueueMenuPick(UINT commandId);
+// The same by the item's text (exactly, the first enabled item depth first).
+KQPLATFORM_API void PlatformQueueMenuPickText(LPCWSTR text);
 struct PlatformMenuRecord {
     HWND owner;
     POINT position;                 // screen coordinates as given
-    std::vector<UINT> commandIds;   // the items' ids in order (0 for separators)
-    UINT picked;                    // what the script chose (0: dismissal)
+    std::vector<UINT> commandIds;   // the items' ids in order (0 for separators, -1 for sub-menus)
+    std::vector<std::u16string> texts;  // the items' texts in order (empty for separators)
+    UINT picked;                    // the id the script chose (0: dismissal or a pick by text)
     UINT answered;                  // what TrackPopupMenu answered
 };
 // Oldest first; the last 100 tracked menus.

@@ -21,9 +21,14 @@ KQPLATFORM_API BOOL IsThemeActive();
 // With themes on and "BUTTON" among the ';'-separated class names (any
 // case): the theme data of the push button, freed with CloseThemeData. Null
 // otherwise, with the last error E_PROP_ID_UNSUPPORTED (the HRESULT of
-// ERROR_NOT_FOUND): no other class is themed. The window is not used.
+// ERROR_NOT_FOUND): no other class is themed, nor a window whose theme
+// SetWindowTheme switched off.
 #define E_PROP_ID_UNSUPPORTED (static_cast<HRESULT>(0x80070490L))
 KQPLATFORM_API HTHEME OpenThemeData(HWND window, LPCWSTR classList);
+// Both names empty ("", not null) switch the window's theme off: it is drawn
+// unthemed from then on; anything else gives it the one theme back. Sends
+// the window WM_THEMECHANGED. S_OK, or E_HANDLE for a window that is none.
+KQPLATFORM_API HRESULT SetWindowTheme(HWND window, LPCWSTR subAppName, LPCWSTR subIdList);
 // S_OK, or E_HANDLE for a handle OpenThemeData did not give or already closed.
 KQPLATFORM_API HRESULT CloseThemeData(HTHEME theme);
 // BP_PUSHBUTTON in rect, cut to clip when it is not null: a frame around a
