@@ -31,7 +31,9 @@ LRESULT CALLBACK CursorProbe(HWND window, UINT message, WPARAM wParam, LPARAM lP
 HWND WaitForDialog(const char16_t* title) {
     HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", title, -1, kWait);
     EXPECT_NE(dialog, nullptr);
-    if (dialog != nullptr) EXPECT_TRUE(PlatformWaitForIdle(dialog, kWait));
+    if (dialog != nullptr) {
+        EXPECT_TRUE(PlatformWaitForIdle(dialog, kWait));
+    }
     return dialog;
 }
 

@@ -358,7 +358,9 @@ TEST(UIAnimatedGifControlTest, PaintPlacesThePictureByItsModes) {
         paint.control.SetFit(c.fit);
         paint.control.SetDistortion(c.distortion);
         paint.control.SetCentered(c.centered);
-        if (c.paintRect != nullptr) EXPECT_TRUE(paint.control.SetPaintRect(c.paintRect));
+        if (c.paintRect != nullptr) {
+            EXPECT_TRUE(paint.control.SetPaintRect(c.paintRect));
+        }
         ASSERT_TRUE(paint.control.Draw());
         // The first frame is composed once the thread runs.
         const DWORD start = GetTickCount();

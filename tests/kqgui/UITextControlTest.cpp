@@ -139,7 +139,9 @@ TEST(UITextControlTest, PopupEnabledDisabledAndFocused) {
         const std::string failure = harness.Run(look.caption, [&](HWND dialog) {
             ControlTestDialog::OnUi(dialog, [&] {
                 EXPECT_EQ(IsWindowEnabled(page.number->getHwnd()) != FALSE, look.enabled);
-                if (look.focused) EXPECT_EQ(GetFocus(), page.number->getHwnd());
+                if (look.focused) {
+                    EXPECT_EQ(GetFocus(), page.number->getHwnd());
+                }
             });
         });
         EXPECT_EQ(failure, "");

@@ -31,7 +31,9 @@ TEST(CabinetExtractFuzzRegressionTest, CorpusCabinetsExtractOrAreRefused) {
         const cabinetextractfuzz::Outcome o = cabinetextractfuzz::Run(input.bytes.data(), input.bytes.size());
         auto found = made.find(input.name);
         const Expected e = found != made.end() ? found->second : Expected{false, false, false, false};
-        if (found == made.end()) EXPECT_EQ(input.name.rfind("bad-", 0), 0u) << "a seed of unknown kind";
+        if (found == made.end()) {
+            EXPECT_EQ(input.name.rfind("bad-", 0), 0u) << "a seed of unknown kind";
+        }
         EXPECT_EQ(o.extractedAll, e.all);
         EXPECT_EQ(o.extractedOne, e.one);
         EXPECT_EQ(o.compressedData, e.compressed);

@@ -27,7 +27,9 @@ TEST(MruListFuzzRegressionTest, CorpusListsReadAndUpdate) {
         SCOPED_TRACE(input.name);
         const std::vector<CZString> values = mrulistfuzz::Run(input.bytes.data(), input.bytes.size());
         auto found = expected.find(input.name);
-        if (found != expected.end()) EXPECT_EQ(values, found->second);
+        if (found != expected.end()) {
+            EXPECT_EQ(values, found->second);
+        }
     }
     EXPECT_TRUE(mrulistfuzz::Run(nullptr, 0).empty());
 }

@@ -356,7 +356,9 @@ TEST_F(ToolTipTest, LongTipsWrapAtTheMaximumWidthAndLineBreaksCountOnlyThen) {
         SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
         const SIZE size = TipSize();
         const LONG lines = (size.cy - one.cy) / metrics.tmHeight + 1;
-        if (test.lines > 0) EXPECT_EQ(lines, test.lines);
+        if (test.lines > 0) {
+            EXPECT_EQ(lines, test.lines);
+        }
         if (test.lines == 0) {
             EXPECT_GT(lines, 1);
             EXPECT_LE(size.cx - chromeWidth, test.maxWidth);
@@ -699,7 +701,9 @@ TEST(ToolTipModalTest, TheUserRestsOnAControlOfAModalPageAndReadsItsTipUntilLeav
         GetWindowRect(tip, &rect);
         EXPECT_GT(rect.bottom - rect.top, 2 * 11);  // two lines: the line break counts with a maximum width
         ASSERT_TRUE(PlatformWaitForIdle(dialog, kBound));
-        if (!picture.empty()) EXPECT_TRUE(PlatformCaptureWindow(dialog, picture.c_str()));
+        if (!picture.empty()) {
+            EXPECT_TRUE(PlatformCaptureWindow(dialog, picture.c_str()));
+        }
         ASSERT_TRUE(PlatformMoveMouse(nullptr, POINT{900, 700}));
         ASSERT_TRUE(WaitFor([tip] { return !IsWindowVisible(tip); }));
         ASSERT_TRUE(PlatformPressKey(dialog, VK_ESCAPE));

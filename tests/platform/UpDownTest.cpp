@@ -445,7 +445,9 @@ TEST_F(UpDownUserTest, HeldArrowIsDrawnSunkenAndStepsAgain) {
         ASSERT_TRUE(PlatformMouseDown(spin, &down));
         ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
         const std::u16string path = kqtest::ScreenshotPath("pressed-down-arrow.png");
-        if (!path.empty()) EXPECT_TRUE(PlatformCaptureWindow(dialog, path.c_str()));
+        if (!path.empty()) {
+            EXPECT_TRUE(PlatformCaptureWindow(dialog, path.c_str()));
+        }
         EXPECT_TRUE(log->WaitFor(WM_NOTIFY, 2, kWait));  // held, it steps again
         ASSERT_TRUE(PlatformMouseUp(spin, &down));
         ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));

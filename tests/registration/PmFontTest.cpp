@@ -20,7 +20,9 @@ using kqtest::ParsedWizard;
 LOGFONTW Described(const PmFont* font) {
     LOGFONTW described{};
     EXPECT_NE(font, nullptr);
-    if (font != nullptr) EXPECT_TRUE(font->GetLogFont(&described));
+    if (font != nullptr) {
+        EXPECT_TRUE(font->GetLogFont(&described));
+    }
     return described;
 }
 

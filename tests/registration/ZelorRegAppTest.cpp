@@ -152,7 +152,9 @@ TEST(ZelorRegAppTest, PassedOnValuesComeBackUnchanged) {
         ZelorRegApp again;
         Start(again, info.GetPassThrough().c_str());
         const std::u16string given = first.GetValue(FieldTag("SRNU")).str();
-        if (value[0] != u'"') EXPECT_EQ(given, value);
+        if (value[0] != u'"') {
+            EXPECT_EQ(given, value);
+        }
         EXPECT_EQ(again.GetHeaders().GetValue(FieldTag("SRNU")).str(), given) << info.GetPassThrough().str().size();
         PmString location, givenLocation;
         info.GetSerialNumberLocation(givenLocation);
