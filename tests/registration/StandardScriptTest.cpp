@@ -172,8 +172,8 @@ TEST(StandardScriptTest, CountriesOfTheUsEuropeAndElsewhere) {
         const char16_t *state, *zip;
         bool europe;
         const char* shot;
-    } cases[] = {{u"United States", "_ZPC", u"California", u"94105", false, "standard-personal-us"},
-                 {u"Germany", "_OZP", u"*Bayern", u"80331", true, "standard-personal-germany"},
+    } cases[] = {{u"Germany", "_OZP", u"*Bayern", u"80331", true, "standard-personal-germany"},
+                 {u"United States", "_ZPC", u"California", u"94105", false, "standard-personal-us"},
                  {u"Lithuania", "_OZP", u"*Vilnius", u"01100", true, nullptr},
                  {u"Japan", "_OZP", u"*Tokyo", u"100-0001", false, nullptr}};
     for (const auto& c : cases) {
@@ -194,10 +194,8 @@ TEST(StandardScriptTest, CountriesOfTheUsEuropeAndElsewhere) {
         EXPECT_EQ(Visible(w, "_NME"), c.europe);
         EXPECT_EQ(Visible(w, "NEUE"), c.europe);
         EXPECT_EQ(Visible(w, "-NEC"), c.europe);
-        if (c.europe) {
-            EXPECT_EQ(w.Value("_NME"), u"No") << "the European group starts at No";
-            kqtest::SaveWizardShot(w.wizard->GetHwnd(), "standard-product-europe");
-        }
+        if (c.europe) EXPECT_EQ(w.Value("_NME"), u"No") << "the European group starts at No";
+        if (c.shot != nullptr) kqtest::SaveWizardShot(w.wizard->GetHwnd(), std::string(c.shot) + "-product");
     }
 }
 
