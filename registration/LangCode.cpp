@@ -1,5 +1,7 @@
 #include "registration/LangCode.h"
 
+#include "platform/afx/CWinApp.h"
+
 #include <cstring>
 #include <string>
 #include <utility>
@@ -72,9 +74,14 @@ void ClearLanguageAliases() {
 HRSRC FindLanguageResource(const WCHAR* name, const WCHAR* type, const LangCode& code) {
     const std::u16string text = Widened(MapLanguage(code).AsString());
     const std::u16string tries[] = {text, text.substr(0, 2), u"EN"};
-    for (const std::u16string& suffix : tries) {
-        const std::u16string full = std::u16string(name) + suffix;
-        if (HRSRC resource = FindResourceW(nullptr, full.c_str(), type)) return resource;
+    // The program's resource module first, then resources registered without one.
+    const HMODULE modules[] = {AfxGetResourceHandle(), nullptr};
+    for (HMODULE module : modules) {
+        for (const std::u16string& suffix : tries) {
+            const std::u16string full = std::u16string(name) + suffix;
+            if (HRSRC resource = FindResourceW(module, full.c_str(), type)) return resource;
+        }
+        if (module == nullptr) break;
     }
     return nullptr;
 }

@@ -6,7 +6,7 @@ icon file or a GIF file are written only as those.
 
 A description file holds pictures of this form ('#' comments, blank lines):
 
-    PICTURE <name> <width> <height> <bits>    bits: 1, 24 or 32
+    PICTURE <name> <width> <height> <bits>    bits: 1, 8, 24 or 32
     FILL <r> <g> <b>
     RECT <x> <y> <width> <height> <r> <g> <b>
     ELLIPSE <x> <y> <width> <height> <r> <g> <b>
@@ -14,7 +14,8 @@ A description file holds pictures of this form ('#' comments, blank lines):
     ICON <file> <picture>...    <file>.ico with the pictures as its images
     GIF <file> <picture>        <file>.gif of a 24-bit picture
 
-A 1-bit picture is white where a colour is nearer white, black elsewhere. A
+A 1-bit picture is white where a colour is nearer white, black elsewhere; an
+8-bit one has a table of its colours (at most 256), in the order drawn. A
 32-bit picture starts transparent; what is drawn on it is opaque. An icon's
 pictures are at most 256 pixels each way; a GIF's picture has at most 256
 colours. With --check nothing is written: a file of the folder that differs
@@ -48,6 +49,14 @@ def colour(values, where):
 def dib(width, height, bits, pixels):
     stride = ((width * bits + 31) // 32) * 4
     table = b"\x00\x00\x00\x00\xff\xff\xff\x00" if bits == 1 else b""
+    indices = {}
+    if bits == 8:
+        for line in pixels:
+            for pixel in line:
+                indices.setdefault(pixel, len(indices))
+        if len(indices) > 256:
+            raise Failure("an 8-bit picture has at most 256 colours")
+        table = b"".join(bytes((b, g, r, 0)) for r, g, b in indices)
     rows = bytearray()
     for y in range(height - 1, -1, -1):
         row = bytearray(stride)
@@ -55,11 +64,13 @@ def dib(width, height, bits, pixels):
             r, g, b = pixels[y][x]
             if bits == 24:
                 row[x * 3:x * 3 + 3] = bytes((b, g, r))
+            elif bits == 8:
+                row[x] = indices[(r, g, b)]
             elif r + g + b >= 384:
                 row[x // 8] |= 0x80 >> (x % 8)
         rows += row
     header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(rows), 2835, 2835,
-                         2 if bits == 1 else 0, 0)
+                         len(table) // 4, 0)
     return header + table + bytes(rows)
 
 
@@ -146,8 +157,8 @@ def draw(path):
             if current is not None or len(rest) != 4:
                 raise Failure("%s: PICTURE <name> <width> <height> <bits>, outside a picture" % where)
             width, height, bits = numbers(rest[1:], 3, where)
-            if not (0 < width <= 4096 and 0 < height <= 4096 and bits in (1, 24, 32)):
-                raise Failure("%s: sizes from 1 to 4096, bits 1, 24 or 32" % where)
+            if not (0 < width <= 4096 and 0 < height <= 4096 and bits in (1, 8, 24, 32)):
+                raise Failure("%s: sizes from 1 to 4096, bits 1, 8, 24 or 32" % where)
             if rest[0] in drawn:
                 raise Failure("%s: picture %s drawn twice" % (where, rest[0]))
             blank = None if bits == 32 else (255, 255, 255)

@@ -3,18 +3,39 @@
 #include <string>
 #include "platform/WinError.h"
 #include "platform/WinLocale.h"
+#include "platform/WinRegistry.h"
 #include "platform/src/LocaleLanguageRows.h"
 
 namespace {
 
 std::atomic<LANGID> g_userInterfaceLanguage{0x0409};
+std::atomic<bool> g_languageSet{false};
+
+// The interface language: the process's once set, else the machine's.
+LANGID InterfaceLanguage() {
+    if (!g_languageSet.load()) {
+        DWORD value = 0, size = sizeof(value), type = 0;
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KQ_LOCALE_SETTINGS_KEY, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+            if (RegQueryValueExW(key, u"UILanguage", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
+                    ERROR_SUCCESS &&
+                type == REG_DWORD && value != 0 && value <= 0xFFFF) {
+                LANGID unset = 0x0409;
+                if (!g_languageSet.load()) g_userInterfaceLanguage.compare_exchange_strong(unset, static_cast<LANGID>(value));
+            }
+            RegCloseKey(key);
+        }
+        g_languageSet.store(true);
+    }
+    return g_userInterfaceLanguage.load();
+}
 std::atomic<int> g_countryCode{1};
 std::atomic<int> g_measurementSystem{1};
 std::atomic<bool> g_twentyFourHourClock{false};
 
 // The abbreviation of the user's language, empty when the table has none.
 std::u16string AbbreviatedLanguage() {
-    const LANGID language = g_userInterfaceLanguage.load();
+    const LANGID language = InterfaceLanguage();
     const kqplatform::LocaleLanguageRow* begin = kqplatform::kLocaleLanguageRows;
     const kqplatform::LocaleLanguageRow* end = begin + kqplatform::kLocaleLanguageRowCount;
     const auto* found = std::lower_bound(begin, end, language, [](const kqplatform::LocaleLanguageRow& row, LANGID id) {
@@ -31,11 +52,14 @@ std::u16string Decimal(int number) {
 
 }  // namespace
 
-LANGID GetUserDefaultUILanguage() { return g_userInterfaceLanguage.load(); }
+LANGID GetUserDefaultUILanguage() { return InterfaceLanguage(); }
 
-void PlatformSetUserDefaultUILanguage(LANGID language) { g_userInterfaceLanguage.store(language); }
+void PlatformSetUserDefaultUILanguage(LANGID language) {
+    g_languageSet.store(true);
+    g_userInterfaceLanguage.store(language);
+}
 
-LANGID GetUserDefaultLangID() { return g_userInterfaceLanguage.load(); }
+LANGID GetUserDefaultLangID() { return InterfaceLanguage(); }
 
 int GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size) {
     if (locale != LOCALE_USER_DEFAULT && locale != LOCALE_SYSTEM_DEFAULT) {

@@ -34,8 +34,32 @@ struct Player {
         return false;
     }
 
+    // The window's child of that id, else its first visible descendant of it
+    // (controls of a page inside the window); "<id>.<n>" is the n-th visible
+    // descendant of that id.
     HWND Control(const std::u16string& id) {
-        return window != nullptr ? GetDlgItem(window, std::atoi(kqplatform::NarrowPath(id).c_str())) : nullptr;
+        if (window == nullptr) return nullptr;
+        const std::string text = kqplatform::NarrowPath(id);
+        const size_t dot = text.find('.');
+        const int number = std::atoi(text.substr(0, dot).c_str());
+        const int place = dot == std::string::npos ? 0 : std::atoi(text.c_str() + dot + 1);
+        if (place == 0) {
+            if (HWND child = GetDlgItem(window, number)) return child;
+        }
+        struct Search {
+            int id, left;
+            HWND found;
+        } search{number, place > 0 ? place : 1, nullptr};
+        EnumChildWindows(
+            window,
+            [](HWND child, LPARAM data) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(data);
+                if (GetDlgCtrlID(child) != s->id || !IsWindowVisible(child) || --s->left > 0) return TRUE;
+                s->found = child;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
     }
 
     static UINT Key(const std::string& name) {
@@ -78,8 +102,16 @@ struct Player {
         if (verb == u"type") {
             HWND control = Control(first);
             if (control == nullptr) return Fail("no such control");
+            // A user clicks into the control first; the focus is its thread's.
+            if (!PlatformClick(control) || !PlatformWaitForIdle(window, kStepBound)) return Fail("cannot click it");
             SetFocus(control);
             return PlatformType(control, second.c_str()) || Fail("cannot type that");
+        }
+        if (verb == u"choose") {
+            HWND control = Control(first);
+            if (control == nullptr) return Fail("no such control");
+            return PlatformChooseItem(control, std::atoi(kqplatform::NarrowPath(second).c_str())) ||
+                   Fail("cannot choose that");
         }
         if (verb == u"key") {
             return PlatformPressKey(window, Key(kqplatform::NarrowPath(rest))) || Fail("cannot press that");

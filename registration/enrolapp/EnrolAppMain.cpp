@@ -3,6 +3,7 @@
 #include "platform/WinThread.h"
 #include "platform/WinVersion.h"
 #include "platform/afx/CWinApp.h"
+#include "registration/WizardResources.h"
 #include "registration/ZelorRegApp.h"
 
 namespace {
@@ -23,5 +24,6 @@ void RegisterOwnVersion() {
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
     RegisterOwnVersion();
+    RegisterWizardResources(instance);
     return AfxWinMain(instance, previous, commandLine, show);
 }

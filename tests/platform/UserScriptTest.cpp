@@ -47,6 +47,37 @@ INT_PTR EndOnCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     std::_Exit(static_cast<int>(result));
 }
 
+INT_PTR EndWithSecondEdit(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message != WM_COMMAND || LOWORD(wParam) != IDOK) return FALSE;
+    WCHAR first[32] = {}, second[32] = {};
+    GetWindowTextW(GetDlgItem(dialog, 5), first, 32);
+    HWND next = GetWindow(GetDlgItem(dialog, 5), GW_HWNDNEXT);
+    GetWindowTextW(next, second, 32);
+    EndDialog(dialog, std::u16string(first) == u"" && std::u16string(second) == u"hello" ? 42 : 43);
+    return TRUE;
+}
+
+// Two edits of one id: the script types into the second, as the n-th
+// visible control of that id, after clicking into it.
+[[noreturn]] void RunTwoEdits(const std::string& script) {
+    setenv("KQ_USER_SCRIPT", WriteScript(script).c_str(), 1);
+    setenv("KQ_USER_WAIT_SECONDS", "1", 1);
+    PlatformRecordToMachineRoot(TRUE);
+    PlatformStartUserScript();
+    const std::vector<WORD> words = kqtest::TemplateWriter().Build(
+        false, WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME, 160, 80, "Two edits",
+        {{WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 10, 10, 100, 12, 5, 0x0081, nullptr, ""},
+         {WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 10, 30, 100, 12, 5, 0x0081, nullptr, ""},
+         {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 55, 55, 50, 14, IDOK, 0x0080, nullptr, "OK"}});
+    const INT_PTR result = DialogBoxIndirectParamW(nullptr, kqtest::AsTemplate(words), nullptr, &EndWithSecondEdit, 0);
+    std::_Exit(static_cast<int>(result));
+}
+
+TEST(UserScriptTest, TheSecondControlOfAnIdTakesTheTyping) {
+    EXPECT_EXIT(RunTwoEdits("window Two edits\ntype 5.2 hello\nclick 1\n"), ::testing::ExitedWithCode(42), "");
+    EXPECT_TRUE(PlatformReadRecords("user-script").empty());
+}
+
 TEST(UserScriptTest, TheScriptClicksThrough) {
     EXPECT_EXIT(RunDialog("Register", "# the user\nwindow Register\ncapture register\nclick 1\n"),
                 ::testing::ExitedWithCode(42), "");

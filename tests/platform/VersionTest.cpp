@@ -120,6 +120,25 @@ TEST_F(VersionTest, AbbreviatedLanguageNames) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
 }
 
+// The machine's interface language, read when first asked; one the process
+// sets takes its place.
+TEST(LocaleMachineSettingTest, TheMachinesLanguageUntilTheProcessSetsOne) {
+    EXPECT_EXIT(
+        {
+            HKEY key = nullptr;
+            const DWORD german = 0x0407;
+            if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, KQ_LOCALE_SETTINGS_KEY, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                                nullptr) != ERROR_SUCCESS)
+                std::_Exit(10);
+            RegSetValueExW(key, u"UILanguage", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&german), sizeof(german));
+            RegCloseKey(key);
+            if (GetUserDefaultUILanguage() != 0x0407 || Abbreviation() != u"DEU") std::_Exit(11);
+            PlatformSetUserDefaultUILanguage(0x040C);
+            std::_Exit(GetUserDefaultLangID() == 0x040C && Abbreviation() == u"FRA" ? 0 : 12);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(VersionTest, TheShellsVersionFollowsTheSystem) {
     typedef HRESULT (*GetVersionCall)(DLLVERSIONINFO*);
     HMODULE shell = LoadLibraryW(u"shell32.dll");

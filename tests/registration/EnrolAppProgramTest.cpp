@@ -6,30 +6,79 @@
 #include <vector>
 
 #include "platform/PlatformRecords.h"
+#include "platform/WinError.h"
+#include "platform/WinLocale.h"
+#include "platform/WinRegistry.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/ProgramRun.h"
 
 namespace {
 
-kqtest::ProgramRun Enrolapp(std::vector<std::string> arguments) {
+std::string Narrow(const std::vector<std::u16string>& row) {
+    std::string text;
+    for (const std::u16string& field : row) text += std::string(field.begin(), field.end()) + " | ";
+    return text;
+}
+
+// The user's interface language, a machine setting the child reads.
+void SetUserLanguage(DWORD language) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, KQ_LOCALE_SETTINGS_KEY, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, u"UILanguage", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&language), sizeof(language));
+    RegCloseKey(key);
+}
+
+kqtest::ProgramRun Enrolapp(std::vector<std::string> arguments, const std::string& shots = "enrolapp") {
     return kqtest::ProgramRun(KQ_ENROLAPP)
         .Arguments(std::move(arguments))
         .Setting("KQ_IDENTITY", "NEWPC\\newuser")
         .Setting("KQ_WINDOWS_VERSION", "6.1.7601 x64")
-        .Setting("KQ_SCREENSHOT_NAME", "enrolapp");
+        .Setting("KQ_SCREENSHOT_NAME", shots);
 }
 
-TEST(EnrolAppProgramTest, TheInstallersStartWithoutAPageScript) {
-    const kqtest::ProgramResult result =
-        Enrolapp({"/Install", "/MODL=Zelor Quenta 300", "/PRTP=Zelor", "/SERV=1", "/OSYS=Windows 7", "/SRNU=A\" /UNINSTALL \"1",
-                  "/language=DE"})
-            .Run();
-    ASSERT_FALSE(result.timedOut) << result.standardError;
-    EXPECT_EQ(result.status, 1) << result.standardError;
-    const std::vector<std::vector<std::u16string>> boxes = PlatformReadRecords("message-boxes");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0][0], u"Error");
-    EXPECT_EQ(boxes[0][1], u"Error Starting No Data File");
-    EXPECT_EQ(boxes[0][3], u"1") << "answered with its default button";
+// A new user's run as the installer starts it: the wizard in the user's
+// language, the welcome page, the personal data refused once for the empty
+// first name and then filled, the product page, back to the welcome page and
+// Cancel.
+TEST(EnrolAppProgramTest, ANewUserFillsThePagesAndCancels) {
+    const struct {
+        const char* language;  // the /language option, or null for the locale's
+        const char* shots;
+    } runs[] = {{nullptr, "de"}, {"FR", "fr"}};
+    size_t earlierBoxes = 0;
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.shots);
+        SetUserLanguage(0x0407);
+        std::string steps = "window Zelor Product Registration\ncapture welcome-" + std::string(r.shots) + "\n";
+        steps += "click 1021\n"                    // Next
+                 "click 1051\n"                    // Next, the first name empty
+                 // The page's edits among its captions, which share their id 1.
+                 "type 1.3 Ann\ntype 1.5 Lee\ntype 1.7 ann@example.com\ntype 1.13 1 Main Street\n"
+                 "type 1.18 Springfield\nchoose 1041 36\ntype 1.21 43004\n"
+                 "capture personal-" + std::string(r.shots) + "\n"
+                 "click 1051\n"
+                 "capture product-" + std::string(r.shots) + "\n"
+                 "click 1080\nclick 1050\nclick 1020\n";  // Back, Back, Cancel
+        kqtest::PutFile(u"C:\\script.txt", steps);
+        std::vector<std::string> arguments = {"/Install", "/MODL=Zelor Quenta 300", "/PRTP=Zelor", "/SERV=1",
+                                              "/OSYS=Windows 7"};
+        if (r.language != nullptr) arguments.push_back(std::string("/language=") + r.language);
+        const kqtest::ProgramResult result = Enrolapp(arguments, std::string("enrolapp-") + r.shots)
+                                                 .Setting("KQ_USER_SCRIPT", kqtest::LinuxPath(u"C:\\script.txt"))
+                                                 .Setting("KQ_USER_WAIT_SECONDS", "5")
+                                                 .Run();
+        ASSERT_FALSE(result.timedOut) << result.standardError;
+        EXPECT_EQ(result.status, 0) << result.standardError;
+        for (const auto& row : PlatformReadRecords("user-script")) ADD_FAILURE() << "step " << Narrow(row);
+        for (const auto& row : PlatformReadRecords("user-waits")) ADD_FAILURE() << "left waiting in " << Narrow(row);
+        const std::vector<std::vector<std::u16string>> boxes = PlatformReadRecords("message-boxes");
+        ASSERT_EQ(boxes.size(), earlierBoxes + 1) << "refused once";
+        EXPECT_EQ(boxes.back()[0], u"Required");
+        EXPECT_EQ(boxes.back()[1], u"Please enter your First Name.");
+        earlierBoxes = boxes.size();
+    }
 }
 
 TEST(EnrolAppProgramTest, TheFrameworksSwitchesEndItBeforeAnyScript) {

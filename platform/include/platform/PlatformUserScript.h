@@ -7,7 +7,12 @@
 // by 10 s:
 //   window <caption>        wait for a visible top-level window of that caption
 //   click <id>              click the button of that id in the last window
-//   type <id> <text>        type the text into the control of that id
+//                           (a child, else its first visible descendant;
+//                           <id>.<n>: the n-th visible descendant of that id)
+//   type <id> <text>        click into the control of that id (as click
+//                           finds it), then type the text
+//   choose <id> <index>     choose the item of that index in the list, combo
+//                           box or list view of that id, as a user clicks it
 //   key <name|number>       press a key in the last window (return, escape,
 //                           tab, space, up, down, left, right, or a number)
 //   answer <button> [<path>] the next message box answers IDOK=1 ... IDNO=7;

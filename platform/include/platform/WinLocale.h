@@ -1,7 +1,8 @@
 #pragma once
-// The user's interface language. There is no desktop language setting
-// behind it here: the language is English (United States) unless a test or
-// a host program sets another one for the process.
+// The user's interface language: the machine setting REG_DWORD "UILanguage"
+// under KQ_LOCALE_SETTINGS_KEY of HKEY_LOCAL_MACHINE, read once when first
+// asked, English (United States) without it, unless a test or a host program
+// sets another one for the process.
 #include "platform/PlatformApi.h"
 #include "platform/WinTypes.h"
 
@@ -10,7 +11,9 @@ typedef WORD LANGID;
 #define PRIMARYLANGID(lgid) (static_cast<WORD>(lgid) & 0x3ff)
 #define SUBLANGID(lgid) (static_cast<WORD>(lgid) >> 10)
 
-// The process's interface language; 0x0409 until one is set.
+#define KQ_LOCALE_SETTINGS_KEY u"Software\\Zelor\\Platform\\Locale"
+
+// The process's interface language; the machine's, or 0x0409, until one is set.
 KQPLATFORM_API LANGID GetUserDefaultUILanguage();
 // Sets the language GetUserDefaultUILanguage answers for the whole process.
 KQPLATFORM_API void PlatformSetUserDefaultUILanguage(LANGID language);
