@@ -46,8 +46,9 @@ TEST(GeoTest, TheNationIsAMachineSetting) {
 
     HMODULE kernel = LoadLibraryW(u"kernel32.dll");
     ASSERT_NE(kernel, nullptr);
-    EXPECT_EQ(GetProcAddress(kernel, "GetUserGeoID"), reinterpret_cast<FARPROC>(&GetUserGeoID));
-    EXPECT_EQ(GetProcAddress(kernel, "GetGeoInfoW"), reinterpret_cast<FARPROC>(&GetGeoInfoW));
+    EXPECT_EQ(GetProcAddress(kernel, "GetUserGeoID"),
+              reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&GetUserGeoID)));
+    EXPECT_EQ(GetProcAddress(kernel, "GetGeoInfoW"), reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&GetGeoInfoW)));
     FreeLibrary(kernel);
 }
 

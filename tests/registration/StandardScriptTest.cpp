@@ -123,7 +123,9 @@ TEST(StandardScriptTest, EveryLanguageNamesItselfItsPicturesAndReachesTheFourPag
         EXPECT_EQ(PageOf(w, "-INT"), 1);
         EXPECT_EQ(PageOf(w, "-DEM"), 2);
         EXPECT_EQ(PageOf(w, "-REG"), 3);
-        if (std::string(language) != "EN") EXPECT_NE(text.find(u"so the texts are English."), std::u16string::npos);
+        if (std::string(language) != "EN") {
+            EXPECT_NE(text.find(u"so the texts are English."), std::u16string::npos);
+        }
     }
 }
 
@@ -194,7 +196,9 @@ TEST(StandardScriptTest, CountriesOfTheUsEuropeAndElsewhere) {
         EXPECT_EQ(Visible(w, "_NME"), c.europe);
         EXPECT_EQ(Visible(w, "NEUE"), c.europe);
         EXPECT_EQ(Visible(w, "-NEC"), c.europe);
-        if (c.europe) EXPECT_EQ(w.Value("_NME"), u"No") << "the European group starts at No";
+        if (c.europe) {
+            EXPECT_EQ(w.Value("_NME"), u"No") << "the European group starts at No";
+        }
         if (c.shot != nullptr) kqtest::SaveWizardShot(w.wizard->GetHwnd(), std::string(c.shot) + "-product");
     }
 }

@@ -11,7 +11,7 @@ import tempfile
 DRAW, EMBED = sys.argv[1], sys.argv[2]
 
 REFUSALS = [
-    ("PICTURE A 2 2 16\nEND\n", ":1: sizes from 1 to 4096, bits 1, 24 or 32"),
+    ("PICTURE A 2 2 16\nEND\n", ":1: sizes from 1 to 4096, bits 1, 8, 24 or 32"),
     ("ICON I B\n", ":1: picture B is not drawn above"),
     ("PICTURE A 300 2 32\nEND\nICON I A\n", ":3: icon pictures have 24 or 32 bits and at most 256"),
     ("PICTURE A 2 2 32\nEND\n", "the 32-bit picture A is in no icon"),
