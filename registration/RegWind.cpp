@@ -303,6 +303,8 @@ int RegWind::GoToPage(int index) {
         if (GetPage(m_currentPage) != old) return m_currentPage;
         if (!LeavePage(m_currentPage)) return m_currentPage;
         old->Show(false);
+        // The area the old page uncovered is painted now, not over the new one.
+        if (m_hWnd != nullptr) UpdateWindow(m_hWnd);
         old->PerformEvent(kEventPageLeft);
     }
     m_currentPage = index;

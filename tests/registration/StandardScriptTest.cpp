@@ -203,6 +203,25 @@ TEST(StandardScriptTest, CountriesOfTheUsEuropeAndElsewhere) {
     }
 }
 
+TEST(StandardScriptTest, EveryPageIsShownInThePageColour) {
+    ParsedWizard w(CarriedScript("EN"));
+    ASSERT_NE(w.wizard, nullptr);
+    w.wizard->ShowWizard(0);
+    w.Element("_CTR")->SetValue(u"United States");
+    for (int page : {1, 2, 3, 2}) {
+        SCOPED_TRACE(page);
+        if (page == 3) FillPersonal(w, u"Ohio", "_ZPC", u"43004");
+        w.wizard->GoToPage(page);
+        ASSERT_EQ(w.wizard->GetCurrentPage(), page);
+        PlatformPumpMessagesUntilIdle(200);
+        // The left margin, between the last field and the page's buttons.
+        HDC dc = GetDC(w.wizard->GetHwnd());
+        const COLORREF margin = GetPixel(dc, 5, 450);
+        ReleaseDC(w.wizard->GetHwnd(), dc);
+        EXPECT_EQ(margin, RGB(236, 233, 216));
+    }
+}
+
 TEST(StandardScriptTest, AnEmptyCompanyBecomesTheName) {
     ParsedWizard w(CarriedScript("EN"));
     ASSERT_NE(w.wizard, nullptr);
