@@ -300,6 +300,11 @@ public:
         if (!makeTabbedPopup(id, pages, areas)) throw std::invalid_argument("no tabbed popup " + std::to_string(id));
         return FrameBehaviourOf(*pages.at(page)->getColumns().at(0)->getMolecules().at(0));
     }
+    FrameMoleculeData& tabbedAreaBehaviour(DialogId id, size_t area) const {
+        std::vector<std::unique_ptr<UIContainerData>> pages, areas;
+        if (!makeTabbedPopup(id, pages, areas)) throw std::invalid_argument("no tabbed popup " + std::to_string(id));
+        return FrameBehaviourOf(*areas.at(area)->getColumns().at(0)->getMolecules().at(0));
+    }
 
     mutable std::vector<DialogId> lookedUp;
 
