@@ -47,7 +47,6 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::EventRecorder;
 using kqguitest::FrameMolecule;
-using kqguitest::FrameMoleculeData;
 using kqguitest::Path;
 
 constexpr DWORD kWait = 5000;
