@@ -147,11 +147,8 @@ class FrameMolecule : public TestMolecule {
 public:
     static constexpr UINT kRunOnUIThread = WM_APP + 61;
     using TestMolecule::TestMolecule;
-    // A definition of values is its own behaviour; a record's is kept apart.
-    FrameMoleculeData& data() const {
-        if (auto* own = dynamic_cast<FrameMoleculeData*>(m_definition)) return *own;
-        return FrameBehaviourOf(*m_definition);
-    }
+    // The behaviour a test gave the molecule's record.
+    FrameMoleculeData& data() const { return FrameBehaviourOf(*m_definition); }
     void initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* tips) override {
         TestMolecule::initialize(dialog, font, boldFont, tips);
         if (data().copiesOnInitialize != 0) m_dataUpdater->setIntegerValue(Path({u"copies"}), data().copiesOnInitialize);

@@ -87,24 +87,23 @@ protected:
         pages = fixture.makePages();
     }
 
-    // An area of one column holding one molecule that, when its controls are
-    // made, draws a labelled box over the area as the tab manager placed it.
+    // The fixture's area of the kind, size and content (availability 0:
+    // shows nothing), whose molecule, when its controls are made, draws a box
+    // named label over the area as the tab manager placed it.
     std::unique_ptr<UIContainerData> Area(int kind, int width, int height, const char16_t* label,
                                           int availability = 1) {
-        UIContainerData::Fields fields;
-        fields.id = kind;
-        fields.width = width;
-        fields.height = height;
-        auto area = std::make_unique<UIContainerData>(fields);
-        UIColumnData& column = area->addColumn(std::make_unique<UIColumnData>(false, width, 0, 0, 0));
-        UIMoleculeData::Fields molecule;
-        molecule.type = kqguitest::kFrameMoleculeType;
-        molecule.availability = 1;
-        auto data = std::make_unique<FrameMoleculeData>(molecule, width, height);
-        data->availability = availability;
-        data->onInitialize = DrawBox(CZString(label));
-        column.addMolecule(std::move(data));
-        return area;
+        for (std::unique_ptr<UIContainerData>& area : areaCatalogue.makeOffTabAreas()) {
+            const UIMoleculeData& molecule = *area->getColumns().at(0)->getMolecules().at(0);
+            const UIControlData* shape = kqguitest::TestShapeOf(&molecule);
+            if (area->getId() != kind || area->getSize() != std::make_pair(width, height) || shape == nullptr ||
+                shape->getKindWord2() != availability) {
+                continue;
+            }
+            kqguitest::FrameBehaviourOf(molecule).onInitialize = DrawBox(CZString(label));
+            return std::move(area);
+        }
+        ADD_FAILURE() << "no fixture area of kind " << kind << ", " << width << " x " << height;
+        return nullptr;
     }
 
     // Draws a box named name over the area of the molecule's container.
@@ -192,6 +191,7 @@ protected:
 
     kqguitest::ScopedFrameCreator creator;
     kqguitest::RecordingFixtureRoot fixture{"off-tab"};
+    const UIRecordRoot areaCatalogue{kqguitest::FixturePages("off-tab-areas"), 1};
     FrameFeatureServices features;
     kqguitest::Frame frame{features};
     std::vector<std::unique_ptr<UIContainerData>> pages;
