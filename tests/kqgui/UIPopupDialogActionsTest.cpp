@@ -1,7 +1,7 @@
-// The open and OK actions of popups, run by the launcher over test
-// definitions and confirmed by the scripted user: the save location, the
-// passcode checks and the generated passcode, recipients, pad counts, the
-// device's job types and the actions that do nothing.
+// The open and OK actions of popups, run by the launcher over the popups of
+// a fixture page file and confirmed by the scripted user: the save location,
+// the passcode checks and the generated passcode, recipients, pad counts,
+// the device's job types and the actions that do nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -320,7 +320,7 @@ TEST_F(UIPopupDialogActionsTest, TwoEmptyPasscodesOfferAGeneratedOneAndCancellin
 }
 
 TEST_F(UIPopupDialogActionsTest, GeneratedPasscodesWithinOneSecondDiffer) {
-    const DialogId popup80 = PopupWith({}, {{8, 1, 0}}, u"OK kinds: 8");
+    const DialogId popupId = PopupWith({}, {{8, 1, 0}}, u"OK kinds: 8");
     features.SetOption(u"zdrv-job-type", u"secure-print");
     std::set<std::string> offered;
     PlatformScriptedUser user([&] {
@@ -342,7 +342,7 @@ TEST_F(UIPopupDialogActionsTest, GeneratedPasscodesWithinOneSecondDiffer) {
         }
         PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
     });
-    launcher.launchDialog(popup80, features.GetFeatures(), nullptr, false);
+    launcher.launchDialog(popupId, features.GetFeatures(), nullptr, false);
     EXPECT_EQ(user.Finish(), "");
     EXPECT_GT(offered.size(), 1u);
 }
@@ -425,7 +425,7 @@ TEST_F(UIPopupDialogActionsTest, OpenActionsPrepareTheDataModel) {
     features.GetStringFeature(Path({u"job-name"})).SetValue(CZString(u"Report"));
     features.GetBooleanFeature(Path({u"zdrv-doc-name-as-job-name"})).SetValue(true);
     features.GetIntegerFeature(Path({u"media-col", u"media-order-count"})).SetValue(3);
-    const DialogId popup80 =
+    const DialogId popupId =
         PopupWith({{3, 78, 0}, {5, 175, 0}, {9, 1, 0}, {42, 1, 0}, {6, 36, 0}}, {}, u"Open kinds: 3 5 9 42 6");
     kqguitest::EventRecorder events{features, {EVENT_DRIVER_UI_CUSTOM_SIZE_ADD_INIT}};
     bool wm = false, orderSpecified = true;
@@ -442,7 +442,7 @@ TEST_F(UIPopupDialogActionsTest, OpenActionsPrepareTheDataModel) {
         });
         PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
     });
-    launcher.launchDialog(popup80, features.GetFeatures(), nullptr, false);
+    launcher.launchDialog(popupId, features.GetFeatures(), nullptr, false);
     EXPECT_EQ(user.Finish(), "");
     EXPECT_TRUE(wm);
     EXPECT_FALSE(orderSpecified);
@@ -661,14 +661,14 @@ TEST_F(UIPopupDialogActionsTest, OpenKindFourSetsTheTrimUnitsTheNameFieldAndTheT
     openActions = {{4, 2009, 1}};
     EXPECT_TRUE(PressOk({}, nullptr)) << "no file: the caption stays";
     features.GetStringFeature(Numbered(2199)).SetValue(CZString(u"ticket.xml"));
-    const DialogId popup80 = PopupWith({{4, 2009, 1}}, {}, u"Open kinds: 4 (import ticket)");
+    const DialogId popupId = PopupWith({{4, 2009, 1}}, {}, u"Open kinds: 4 (import ticket)");
     PlatformScriptedUser user([&] {
         HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Ticket ticket.xml", -1, kWait);
         ASSERT_NE(popup, nullptr);
         PlatformWaitForIdle(popup, kWait);
         PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
     });
-    EXPECT_FALSE(launcher.launchDialog(popup80, features.GetFeatures(), nullptr, false));
+    EXPECT_FALSE(launcher.launchDialog(popupId, features.GetFeatures(), nullptr, false));
     EXPECT_EQ(user.Finish(), "");
 }
 
@@ -763,8 +763,8 @@ TEST_F(UIPopupDialogActionsTest, PrintWithAsksForAPasscodeOnlyWhenNoneIsKnown) {
         PlatformWaitForIdle(popup, kWait);
         PostMessageW(popup, WM_COMMAND, IDOK, 0);
     });
-    const DialogId popup80 = PopupWith({{17, 1, 0}}, {}, u"Open kinds: 17");
-    EXPECT_TRUE(launcher.launchDialog(popup80, features.GetFeatures(), nullptr, false));
+    const DialogId popupId = PopupWith({{17, 1, 0}}, {}, u"Open kinds: 17");
+    EXPECT_TRUE(launcher.launchDialog(popupId, features.GetFeatures(), nullptr, false));
     EXPECT_EQ(user.Finish(), "");
     EXPECT_EQ(Ascii(features.GetOptionFeature(mode).GetValue().GetValueName()), "print-with-shared");
     EXPECT_EQ(features.GetListOfValues(Path({u"job-print-with-saved-jobs"})).GetNumItems(), 1u);
