@@ -147,11 +147,8 @@ class FrameMolecule : public TestMolecule {
 public:
     static constexpr UINT kRunOnUIThread = WM_APP + 61;
     using TestMolecule::TestMolecule;
-    // A definition of values is its own behaviour; a record's is kept apart.
-    FrameMoleculeData& data() const {
-        if (auto* own = dynamic_cast<FrameMoleculeData*>(m_definition)) return *own;
-        return FrameBehaviourOf(*m_definition);
-    }
+    // The behaviour a test gave the molecule's record.
+    FrameMoleculeData& data() const { return FrameBehaviourOf(*m_definition); }
     void initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* tips) override {
         TestMolecule::initialize(dialog, font, boldFont, tips);
         if (data().copiesOnInitialize != 0) m_dataUpdater->setIntegerValue(Path({u"copies"}), data().copiesOnInitialize);
@@ -200,85 +197,9 @@ private:
     UIMoleculeCreator m_previous;
 };
 
-// A container definition of one column holding one frame molecule of
-// width by height, the molecule's definition given to shape.
-inline std::unique_ptr<UIContainerData> MakeFrameContainer(int id, const char16_t* title, int kind, int width,
-                                                           int height,
-                                                           const std::function<void(FrameMoleculeData&)>& shape) {
-    UIContainerData::Fields fields;
-    fields.id = id;
-    fields.title = CZString(title);
-    fields.helpId = id * 10;
-    fields.width = width;
-    fields.height = height + 24;
-    fields.validationKind = kind;
-    auto container = std::make_unique<UIContainerData>(fields);
-    UIColumnData& column = container->addColumn(std::make_unique<UIColumnData>(false, width, 0, 0, 0));
-    UIMoleculeData::Fields molecule;
-    molecule.type = kFrameMoleculeType;
-    molecule.availability = 1;
-    auto data = std::make_unique<FrameMoleculeData>(molecule, width, height);
-    data->availability = 1;
-    if (shape) shape(*data);
-    column.addMolecule(std::move(data));
-    return container;
-}
-
-inline FrameMoleculeData& MoleculeDataOf(UIContainerData& container) {
-    return *static_cast<FrameMoleculeData*>(container.getColumns()[0]->getMolecules()[0]);
-}
-
-// A root of the page model made of definitions a test describes; each
-// look-up makes new copies through the makers.
-class TestRoot : public UIDataRoot {
-public:
-    using Maker = std::function<std::unique_ptr<UIContainerData>()>;
-    CZString getTitle() const override { return CZString(u"Test root"); }
-    std::vector<std::unique_ptr<UIContainerData>> makePages() const override {
-        std::vector<std::unique_ptr<UIContainerData>> made;
-        for (const Maker& page : pages) made.push_back(page());
-        return made;
-    }
-    std::vector<std::unique_ptr<UIContainerData>> makeOffTabAreas() const override {
-        std::vector<std::unique_ptr<UIContainerData>> made;
-        for (const Maker& area : offTabs) made.push_back(area());
-        return made;
-    }
-    std::unique_ptr<UIContainerData> makePopup(DialogId id) const override {
-        lookedUp.push_back(id);
-        auto found = popups.find(id);
-        return found != popups.end() ? found->second() : nullptr;
-    }
-    bool makeTabbedPopup(DialogId id, std::vector<std::unique_ptr<UIContainerData>>& made,
-                         std::vector<std::unique_ptr<UIContainerData>>& areas) const override {
-        auto found = tabbed.find(id);
-        if (found == tabbed.end()) return false;
-        for (const Maker& page : found->second) made.push_back(page());
-        auto foundAreas = tabbedOffTabs.find(id);
-        if (foundAreas != tabbedOffTabs.end()) {
-            for (const Maker& area : foundAreas->second) areas.push_back(area());
-        }
-        return true;
-    }
-    CZString getTabbedPopupTitle(DialogId id) const override {
-        CZString title;
-        title.Format(u"Tabbed %d", id);
-        return title;
-    }
-    std::unique_ptr<UITvTabData> makeTvTab() const override { return tvTab ? tvTab() : nullptr; }
-
-    std::vector<Maker> pages;
-    std::function<std::unique_ptr<UITvTabData>()> tvTab;
-    std::map<DialogId, Maker> popups;
-    std::map<DialogId, std::vector<Maker>> tabbed;
-    std::vector<Maker> offTabs;
-    std::map<DialogId, std::vector<Maker>> tabbedOffTabs;
-    mutable std::vector<DialogId> lookedUp;
-};
-
 // The root of a fixture page file that records the popups looked up, in
-// the document slot of the Caldris family for the test; the behaviour of a
-// popup's or tabbed popup page's first molecule.
+// the document slot of the Caldris family for the test; the behaviour of
+// the first molecule of a popup, or of a tabbed popup's page or area.
 class RecordingFixtureRoot : public UIRecordRoot {
 public:
     explicit RecordingFixtureRoot(const char* name)
@@ -300,21 +221,13 @@ public:
         if (!makeTabbedPopup(id, pages, areas)) throw std::invalid_argument("no tabbed popup " + std::to_string(id));
         return FrameBehaviourOf(*pages.at(page)->getColumns().at(0)->getMolecules().at(0));
     }
+    FrameMoleculeData& tabbedAreaBehaviour(DialogId id, size_t area) const {
+        std::vector<std::unique_ptr<UIContainerData>> pages, areas;
+        if (!makeTabbedPopup(id, pages, areas)) throw std::invalid_argument("no tabbed popup " + std::to_string(id));
+        return FrameBehaviourOf(*areas.at(area)->getColumns().at(0)->getMolecules().at(0));
+    }
 
     mutable std::vector<DialogId> lookedUp;
-
-private:
-    const UIDataRoot* m_previous;
-};
-
-// Puts a root into the document slot of the Caldris family for the test.
-class ScopedRoot {
-public:
-    explicit ScopedRoot(const UIDataRoot* root)
-        : m_previous(UIData::replaceRoot(UIData::kDocumentCaldris, root)) {}
-    ~ScopedRoot() { UIData::replaceRoot(UIData::kDocumentCaldris, m_previous); }
-    ScopedRoot(const ScopedRoot&) = delete;
-    ScopedRoot& operator=(const ScopedRoot&) = delete;
 
 private:
     const UIDataRoot* m_previous;

@@ -47,7 +47,6 @@ namespace {
 using namespace DataModelIds;
 using kqguitest::EventRecorder;
 using kqguitest::FrameMolecule;
-using kqguitest::FrameMoleculeData;
 using kqguitest::Path;
 
 constexpr DWORD kWait = 5000;
@@ -73,24 +72,38 @@ public:
     }
 };
 
-// A page (or popup) whose one test molecule labels it with its title.
-kqguitest::TestRoot::Maker Labelled(int id, const char16_t* title, int width, int height) {
-    return [=] {
-        return kqguitest::MakeFrameContainer(id, title, 2, width, height, [=](FrameMoleculeData& data) {
-            data.onInitialize = [=](FrameMolecule& molecule) {
-                HWND label = CreateWindowExW(0, u"STATIC", title, WS_CHILD | WS_VISIBLE, 12, 12, 200, 16,
+// The root of a fixture page file whose pages and dialog popup each label
+// themselves with their title through their one test molecule. It records
+// the popups looked up; its tree-view tab is that of the fixture file a test
+// names, none while it names none.
+class LabelledRoot : public UIRecordRoot {
+public:
+    explicit LabelledRoot(const char* file) : UIRecordRoot(kqguitest::FixturePages(file), 1) {
+        for (const auto& page : makePages()) Label(*page);
+        if (auto popup = UIRecordRoot::makePopup(UIManager::kRunAsDialogId)) Label(*popup);
+    }
+    std::unique_ptr<UIContainerData> makePopup(DialogId id) const override {
+        lookedUp.push_back(id);
+        return UIRecordRoot::makePopup(id);
+    }
+    std::unique_ptr<UITvTabData> makeTvTab() const override {
+        return tvTabFile != nullptr ? UIRecordRoot(kqguitest::FixturePages(tvTabFile), 1).makeTvTab() : nullptr;
+    }
+
+    const char* tvTabFile = nullptr;
+    mutable std::vector<DialogId> lookedUp;
+
+private:
+    static void Label(const UIContainerData& container) {
+        const CZString title = container.getTitle();
+        kqguitest::FrameBehaviourOf(*container.getColumns().at(0)->getMolecules().at(0)).onInitialize =
+            [title](FrameMolecule& molecule) {
+                HWND label = CreateWindowExW(0, u"STATIC", title.c_str(), WS_CHILD | WS_VISIBLE, 12, 12, 200, 16,
                                              molecule.initializedOn, nullptr, nullptr, nullptr);
                 SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(molecule.fonts.first), TRUE);
             };
-        });
-    };
-}
-
-// The test root of three pages of different sizes and the dialog popup.
-void ThreePages(kqguitest::TestRoot& root) {
-    root.pages = {Labelled(6, u"Paper", 180, 90), Labelled(7, u"Finishing", 230, 60), Labelled(8, u"Colour", 160, 120)};
-    root.popups[UIManager::kRunAsDialogId] = Labelled(UIManager::kRunAsDialogId, u"Print options", 170, 50);
-}
+    }
+};
 
 class ScopedSlot {
 public:
@@ -139,7 +152,6 @@ protected:
     void SetUp() override {
         PlatformResetMessageBoxes();
         kqguitest::RegisterPrivateFeatures();
-        ThreePages(root);
     }
     // As a host: the manager first, then the data model populated from its
     // sources and the printer's.
@@ -160,7 +172,7 @@ protected:
     bool Recording() { return model->GetTransactionManagerRef().IsRecording(); }
 
     kqguitest::ScopedFrameCreator creator;
-    kqguitest::TestRoot root;
+    LabelledRoot root{"manager"};
     ScopedSlot document{UIData::kDocumentCaldris, &root};
     ScopedSlot dialog{UIData::kDialogRoot, &root};
     kqcoretest::PlainProductFacts facts;
@@ -229,8 +241,7 @@ TEST_F(UIManagerTest, AManagerNeverShownFreesOnlyItsSources) {
 // ---- The page model ----
 
 TEST_F(UIManagerTest, TheFamilyIsReadWhenShownFromThePopulatedModel) {
-    kqguitest::TestRoot quenta;
-    quenta.pages = {Labelled(20, u"Quick sets", 180, 60)};
+    LabelledRoot quenta("manager-quenta");
     ScopedSlot quentaSlot(UIData::kDocumentQuenta, &quenta);
     struct Case {
         int populated;
@@ -299,8 +310,8 @@ TEST_F(UIManagerTest, TheOwnSheetHasNoApplyAndAnswersWhetherChangesWereAccepted)
 }
 
 TEST_F(UIManagerTest, AnOwnSheetOfMoreThanSixteenPagesHoldsThemAll) {
-    root.pages.clear();
-    for (int i = 0; i < 18; ++i) root.pages.push_back(Labelled(30 + i, u"P", 40, 20));
+    LabelledRoot many("manager-many");
+    ScopedSlot manySlot(UIData::kDocumentCaldris, &many);
     Populate(UI_MODE_DOCUMENT);
     LRESULT tabs = 0;
     PlatformScriptedUser user([&] {
@@ -399,19 +410,15 @@ LONG CommonSheetPlugIn(PPROPSHEETUI_INFO info, LPARAM lParam) {
 }
 
 TEST_F(UIManagerTest, InTheCommonSheetPagesShareTheLargestSizeAndATabWithEntriesJoins) {
-    // The tab of a fixture page file's root.
-    const auto tab = [](const char* file) {
-        return [file] { return UIRecordRoot(kqguitest::FixturePages(file), 1).makeTvTab(); };
-    };
     struct Case {
         const char* name;
-        std::function<std::unique_ptr<UITvTabData>()> tab;
+        const char* tab;  // the fixture file of the tree-view tab; none when null
         bool managed;
         int tabCount;
     };
-    for (const Case& c : {Case{"none", nullptr, false, 3}, Case{"empty", tab("tree-none"), false, 3},
-                          Case{"entries", tab("tree-copies-keyword"), true, 4}}) {
-        root.tvTab = c.tab;
+    for (const Case& c : {Case{"none", nullptr, false, 3}, Case{"empty", "tree-none", false, 3},
+                          Case{"entries", "tree-copies-keyword", true, 4}}) {
+        root.tvTabFile = c.tab;
         Populate(UI_MODE_DOCUMENT);
         CommonSheetRun run{manager.get(), model.get(), &strings};
         int tabCount = 0;

@@ -84,30 +84,31 @@ protected:
 
     void SetUp() override {
         PlatformResetMenus();
-        for (int i = 0; i < 2; ++i) {
-            CZString title;
-            title.Format(u"Page %d", i + 1);
-            pages.push_back(kqguitest::MakeFrameContainer(6 + i, title.c_str(), 2, 200, 80 + 20 * i, nullptr));
-        }
+        pages = fixture.makePages();
     }
 
-    // An area of one column holding one molecule that, when its controls are
-    // made, draws a labelled box over the area as the tab manager placed it.
+    // The fixture's area of the kind, size and content (availability 0:
+    // shows nothing), whose molecule, when its controls are made, draws a box
+    // named label over the area as the tab manager placed it.
     std::unique_ptr<UIContainerData> Area(int kind, int width, int height, const char16_t* label,
                                           int availability = 1) {
-        UIContainerData::Fields fields;
-        fields.id = kind;
-        fields.width = width;
-        fields.height = height;
-        auto area = std::make_unique<UIContainerData>(fields);
-        UIColumnData& column = area->addColumn(std::make_unique<UIColumnData>(false, width, 0, 0, 0));
-        UIMoleculeData::Fields molecule;
-        molecule.type = kqguitest::kFrameMoleculeType;
-        molecule.availability = 1;
-        auto data = std::make_unique<FrameMoleculeData>(molecule, width, height);
-        data->availability = availability;
-        const CZString name(label);
-        data->onInitialize = [this, name](FrameMolecule& made) {
+        for (std::unique_ptr<UIContainerData>& area : areaCatalogue.makeOffTabAreas()) {
+            const UIMoleculeData& molecule = *area->getColumns().at(0)->getMolecules().at(0);
+            const UIControlData* shape = kqguitest::TestShapeOf(&molecule);
+            if (area->getId() != kind || area->getSize() != std::make_pair(width, height) || shape == nullptr ||
+                shape->getKindWord2() != availability) {
+                continue;
+            }
+            kqguitest::FrameBehaviourOf(molecule).onInitialize = DrawBox(CZString(label));
+            return std::move(area);
+        }
+        ADD_FAILURE() << "no fixture area of kind " << kind << ", " << width << " x " << height;
+        return nullptr;
+    }
+
+    // Draws a box named name over the area of the molecule's container.
+    std::function<void(FrameMolecule&)> DrawBox(const CZString& name) {
+        return [this, name](FrameMolecule& made) {
             auto* owner = dynamic_cast<UIOffTab*>(made.container());
             ASSERT_NE(owner, nullptr);
             const auto at = owner->getOffset();
@@ -122,8 +123,6 @@ protected:
                                         nullptr);
             SendMessageW(shown.box, WM_SETFONT, SendMessageW(made.initializedOn, WM_GETFONT, 0, 0), FALSE);
         };
-        column.addMolecule(std::move(data));
-        return area;
     }
 
     std::unique_ptr<UITabManager> MakeManager(unsigned long mask) {
@@ -191,6 +190,8 @@ protected:
     }
 
     kqguitest::ScopedFrameCreator creator;
+    kqguitest::RecordingFixtureRoot fixture{"off-tab"};
+    const UIRecordRoot areaCatalogue{kqguitest::FixturePages("off-tab-areas"), 1};
     FrameFeatureServices features;
     kqguitest::Frame frame{features};
     std::vector<std::unique_ptr<UIContainerData>> pages;
@@ -427,12 +428,9 @@ TEST_F(UIOffTabTest, TheFrameIsAsItWasOnceTheTabManagerGoes) {
 }
 
 TEST_F(UIOffTabTest, ATabbedPopupShowsItsAreas) {
-    kqguitest::TestRoot root;
-    kqguitest::ScopedRoot scoped(&root);
     kqguitest::Frame popupFrame(features);
     services = &popupFrame.services;
-    root.tabbed[30] = {[] { return kqguitest::MakeFrameContainer(31, u"Only", 2, 150, 40, nullptr); }};
-    root.tabbedOffTabs[30] = {[&] { return Area(3, 60, 10, u"Left"); }};
+    fixture.tabbedAreaBehaviour(30, 0).onInitialize = DrawBox(CZString(u"Left"));
     bool subclassed = false;
     PlatformScriptedUser user([&] {
         HWND sheet = PlatformWaitForWindow(nullptr, nullptr, u"Tabbed 30", -1, kWait);

@@ -1,7 +1,7 @@
-// The open and OK actions of popups, run by the launcher over test
-// definitions and confirmed by the scripted user: the save location, the
-// passcode checks and the generated passcode, recipients, pad counts, the
-// device's job types and the actions that do nothing.
+// The open and OK actions of popups, run by the launcher over the popups of
+// a fixture page file and confirmed by the scripted user: the save location,
+// the passcode checks and the generated passcode, recipients, pad counts,
+// the device's job types and the actions that do nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +30,8 @@ using kqguitest::Numbered;
 using kqguitest::Path;
 
 constexpr DWORD kWait = 5000;
-constexpr DialogId kPopup = 80;
+constexpr DialogId kPopup = 80;               // the caption's number of the popups opened
+constexpr DialogId kFirstActionPopup = 801;  // the first of them in the fixture
 
 // The UI-private features the actions read and write.
 void RegisterActionFeatures() {
@@ -135,19 +136,23 @@ struct Action {
     int parameter;
 };
 
-// "Popup <id>", one molecule that shows label, so that its picture says
-// which popup it is and what it runs.
-std::unique_ptr<UIContainerData> LabelledPopup(DialogId id, const std::u16string& label) {
-    CZString title;
-    title.Format(u"Popup %d", id);
-    return kqguitest::MakeFrameContainer(id, title.c_str(), 0, 150, 40, [label](FrameMoleculeData& data) {
-        data.onInitialize = [label](FrameMolecule& molecule) {
-            HWND text = CreateWindowExW(0, u"Static", label.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, molecule.getX(),
-                                        molecule.getY(), molecule.getWidth(), molecule.getHeight(),
-                                        molecule.initializedOn, nullptr, nullptr, nullptr);
-            SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(molecule.fonts.first), FALSE);
-        };
-    });
+// The popup's one molecule shows label, so that its picture says which
+// popup it is and what it runs.
+void Label(FrameMoleculeData& popup, const std::u16string& label) {
+    popup.onInitialize = [label](FrameMolecule& molecule) {
+        HWND text = CreateWindowExW(0, u"Static", label.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, molecule.getX(),
+                                    molecule.getY(), molecule.getWidth(), molecule.getHeight(),
+                                    molecule.initializedOn, nullptr, nullptr, nullptr);
+        SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(molecule.fonts.first), FALSE);
+    };
+}
+
+bool SameActions(const std::vector<UIDialogActionData*>& held, const std::vector<Action>& wanted) {
+    return std::equal(held.begin(), held.end(), wanted.begin(), wanted.end(),
+                      [](const UIDialogActionData* a, const Action& b) {
+                          return a->getKind() == b.kind && a->getFeature() == b.feature &&
+                                 a->getParameter() == b.parameter;
+                      });
 }
 
 std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
@@ -177,9 +182,23 @@ protected:
         const std::pair<DialogId, const char16_t*> confirming[] = {
             {89, u"Generated passcode"},          {90, u"Print-with passcode"},  {205, u"Natural-language colours"},
             {229, u"Custom size name exists"}, {233, u"Custom size invalid"},  {248, u"Pad count lowered"}};
-        for (const auto& popup : confirming) {
-            root.popups[popup.first] = [popup] { return LabelledPopup(popup.first, popup.second); };
+        for (const auto& popup : confirming) Label(root.popupBehaviour(popup.first), popup.second);
+    }
+    // The fixture's popup captioned "Popup 80" with these open and OK
+    // actions, labelled; 0 (and a failure) when the fixture lacks it.
+    DialogId PopupWith(const std::vector<Action>& opening, const std::vector<Action>& ok,
+                       const std::u16string& label) {
+        for (DialogId id = kFirstActionPopup; id < kFirstActionPopup + 100; ++id) {
+            std::unique_ptr<UIContainerData> popup = root.UIRecordRoot::makePopup(id);
+            if (!popup || !SameActions(popup->getOpenActions(), opening) || !SameActions(popup->getOkActions(), ok)) {
+                continue;
+            }
+            Label(root.popupBehaviour(id), label);
+            shown = id;
+            return id;
         }
+        ADD_FAILURE() << "no fixture popup with these actions: " << Ascii(CZString(label.c_str()));
+        return 0;
     }
     static HWND WaitForPopup(DialogId id) {
         CZString title;
@@ -192,18 +211,10 @@ protected:
     bool PressOk(const std::vector<Action>& actions, const std::function<void()>& prepare,
                  const std::vector<FollowUp>& followUps = {}, const std::string& shot = "",
                  const std::function<void()>& whileOpen = nullptr) {
-        root.popups[kPopup] = [actions, opening = openActions] {
-            std::u16string label = opening.empty() ? u"" : KindsText(u"Open kinds:", opening) + u"\n";
-            label += actions.empty() ? u"No OK actions" : KindsText(u"OK kinds:", actions);
-            auto container = LabelledPopup(kPopup, label);
-            for (const Action& a : opening) {
-                container->addOpenAction(std::make_unique<UIDialogActionData>(a.kind, a.feature, a.parameter));
-            }
-            for (const Action& a : actions) {
-                container->addOkAction(std::make_unique<UIDialogActionData>(a.kind, a.feature, a.parameter));
-            }
-            return container;
-        };
+        std::u16string label = openActions.empty() ? u"" : KindsText(u"Open kinds:", openActions) + u"\n";
+        label += actions.empty() ? u"No OK actions" : KindsText(u"OK kinds:", actions);
+        const DialogId id = PopupWith(openActions, actions, label);
+        if (id == 0) return false;
         bool stayedOpen = false;
         PlatformScriptedUser user([&] {
             HWND popup = WaitForPopup(kPopup);
@@ -224,7 +235,7 @@ protected:
             if (stayedOpen && whileOpen) FrameMolecule::OnUIThread(popup, whileOpen);
             if (stayedOpen) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
         });
-        launcher.launchDialog(kPopup, features.GetFeatures(), nullptr, false);
+        launcher.launchDialog(id, features.GetFeatures(), nullptr, false);
         EXPECT_EQ(user.Finish(), "");
         return !stayedOpen;
     }
@@ -239,9 +250,9 @@ protected:
     }
 
     std::vector<Action> openActions;  // of the popup PressOk opens
+    DialogId shown = 0;               // the popup last opened
     kqguitest::ScopedFrameCreator creator;
-    kqguitest::TestRoot root;
-    kqguitest::ScopedRoot scopedRoot{&root};
+    kqguitest::RecordingFixtureRoot root{"popup-actions"};
     FrameFeatureServices features;
     kqguitest::Frame frame{features};
     UIPopupLauncher& launcher = frame.launcher;
@@ -309,11 +320,7 @@ TEST_F(UIPopupDialogActionsTest, TwoEmptyPasscodesOfferAGeneratedOneAndCancellin
 }
 
 TEST_F(UIPopupDialogActionsTest, GeneratedPasscodesWithinOneSecondDiffer) {
-    root.popups[kPopup] = [] {
-        auto container = LabelledPopup(kPopup, u"OK kinds: 8");
-        container->addOkAction(std::make_unique<UIDialogActionData>(8, 1, 0));
-        return container;
-    };
+    const DialogId popupId = PopupWith({}, {{8, 1, 0}}, u"OK kinds: 8");
     features.SetOption(u"zdrv-job-type", u"secure-print");
     std::set<std::string> offered;
     PlatformScriptedUser user([&] {
@@ -335,7 +342,7 @@ TEST_F(UIPopupDialogActionsTest, GeneratedPasscodesWithinOneSecondDiffer) {
         }
         PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
     });
-    launcher.launchDialog(kPopup, features.GetFeatures(), nullptr, false);
+    launcher.launchDialog(popupId, features.GetFeatures(), nullptr, false);
     EXPECT_EQ(user.Finish(), "");
     EXPECT_GT(offered.size(), 1u);
 }
@@ -418,13 +425,8 @@ TEST_F(UIPopupDialogActionsTest, OpenActionsPrepareTheDataModel) {
     features.GetStringFeature(Path({u"job-name"})).SetValue(CZString(u"Report"));
     features.GetBooleanFeature(Path({u"zdrv-doc-name-as-job-name"})).SetValue(true);
     features.GetIntegerFeature(Path({u"media-col", u"media-order-count"})).SetValue(3);
-    root.popups[kPopup] = [] {
-        auto container = LabelledPopup(kPopup, u"Open kinds: 3 5 9 42 6");
-        for (Action a : {Action{3, 78, 0}, Action{5, 175, 0}, Action{9, 1, 0}, Action{42, 1, 0}, Action{6, 36, 0}}) {
-            container->addOpenAction(std::make_unique<UIDialogActionData>(a.kind, a.feature, a.parameter));
-        }
-        return container;
-    };
+    const DialogId popupId =
+        PopupWith({{3, 78, 0}, {5, 175, 0}, {9, 1, 0}, {42, 1, 0}, {6, 36, 0}}, {}, u"Open kinds: 3 5 9 42 6");
     kqguitest::EventRecorder events{features, {EVENT_DRIVER_UI_CUSTOM_SIZE_ADD_INIT}};
     bool wm = false, orderSpecified = true;
     CZString jobName, chosen;
@@ -440,7 +442,7 @@ TEST_F(UIPopupDialogActionsTest, OpenActionsPrepareTheDataModel) {
         });
         PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
     });
-    launcher.launchDialog(kPopup, features.GetFeatures(), nullptr, false);
+    launcher.launchDialog(popupId, features.GetFeatures(), nullptr, false);
     EXPECT_EQ(user.Finish(), "");
     EXPECT_TRUE(wm);
     EXPECT_FALSE(orderSpecified);
@@ -659,18 +661,14 @@ TEST_F(UIPopupDialogActionsTest, OpenKindFourSetsTheTrimUnitsTheNameFieldAndTheT
     openActions = {{4, 2009, 1}};
     EXPECT_TRUE(PressOk({}, nullptr)) << "no file: the caption stays";
     features.GetStringFeature(Numbered(2199)).SetValue(CZString(u"ticket.xml"));
-    root.popups[kPopup] = [] {
-        auto container = LabelledPopup(kPopup, u"Open kinds: 4 (import ticket)");
-        container->addOpenAction(std::make_unique<UIDialogActionData>(4, 2009, 1));
-        return container;
-    };
+    const DialogId popupId = PopupWith({{4, 2009, 1}}, {}, u"Open kinds: 4 (import ticket)");
     PlatformScriptedUser user([&] {
         HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Ticket ticket.xml", -1, kWait);
         ASSERT_NE(popup, nullptr);
         PlatformWaitForIdle(popup, kWait);
         PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
     });
-    EXPECT_FALSE(launcher.launchDialog(kPopup, features.GetFeatures(), nullptr, false));
+    EXPECT_FALSE(launcher.launchDialog(popupId, features.GetFeatures(), nullptr, false));
     EXPECT_EQ(user.Finish(), "");
 }
 
@@ -765,12 +763,8 @@ TEST_F(UIPopupDialogActionsTest, PrintWithAsksForAPasscodeOnlyWhenNoneIsKnown) {
         PlatformWaitForIdle(popup, kWait);
         PostMessageW(popup, WM_COMMAND, IDOK, 0);
     });
-    root.popups[kPopup] = [] {
-        auto container = LabelledPopup(kPopup, u"Open kinds: 17");
-        container->addOpenAction(std::make_unique<UIDialogActionData>(17, 1, 0));
-        return container;
-    };
-    EXPECT_TRUE(launcher.launchDialog(kPopup, features.GetFeatures(), nullptr, false));
+    const DialogId popupId = PopupWith({{17, 1, 0}}, {}, u"Open kinds: 17");
+    EXPECT_TRUE(launcher.launchDialog(popupId, features.GetFeatures(), nullptr, false));
     EXPECT_EQ(user.Finish(), "");
     EXPECT_EQ(Ascii(features.GetOptionFeature(mode).GetValue().GetValueName()), "print-with-shared");
     EXPECT_EQ(features.GetListOfValues(Path({u"job-print-with-saved-jobs"})).GetNumItems(), 1u);
@@ -975,7 +969,7 @@ protected:
     std::vector<DialogId> Asked() const {
         std::vector<DialogId> asked;
         for (DialogId id : root.lookedUp) {
-            if (id != kPopup) asked.push_back(id);
+            if (id != shown) asked.push_back(id);
         }
         return asked;
     }
