@@ -1,9 +1,12 @@
 #pragma once
 // UIDataSource: the user interface's main data source, the first of the UI
 // manager's sources. It keeps the host's handle (not interpreted here) and
-// the event processor the UI manager gives it once that exists. It
-// contributes nothing to the data model yet: the UI-private features and
-// the tray handler come with the UI data layer.
+// the event processor the UI manager gives it once that exists, and follows
+// the capabilities and current settings the UI's own features depend on:
+// during integration the capability changes every source makes, afterwards
+// the input tray, the effective media type, the controller family and the
+// page description language. The UI-private features and the companion
+// handlers come with the UI data layer; until then it integrates nothing.
 #include "uicomponent/KqGuiApi.h"
 #include "uicomponent/UIEmptyDataSource.h"
 
@@ -22,7 +25,18 @@ public:
     void* getHostHandle() const { return m_hostHandle; }
     ProductData& getProductData() const { return m_productData; }
 
+    // DataSource. The registrations made before integration that the UI
+    // still needs afterwards (the job type, the saved-job info, the named
+    // paper editor, the paper-source list and the colour-restricted event)
+    // end with the observer.
+    void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observerInterfaces) override;
+    void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) override;
+    // Ends the population-only subscription to the effective media type.
+    void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) override;
+    // ExportSettings keeps the base's: the UI exports no settings of its own.
+
 private:
+    DataModelObserverInterfaces* m_pObserverInterfaces = nullptr;  // not owned
     void* m_hostHandle;
     ProductData& m_productData;  // not owned
     UIEventProcessor* m_eventProcessor = nullptr;

@@ -1,0 +1,236 @@
+// The UI data source's registrations with the data model, played through an
+// observer interface that records every call and keeps the registrations in
+// force, so a test can ask which changes would still arrive.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+#include "uicomponent/UIDataSource.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "environment/ProductData.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/attributebytes/AttributeBytesRawList.h"
+
+namespace {
+
+using namespace DataModelIds;
+
+constexpr int kEveryChange = -1;
+
+struct Registration {
+    bool add;
+    IObserver* observer;
+    int event;  // 0 for a setting registration
+    int instance;
+    std::unique_ptr<SettingIdWithContext> setting;
+    int change;
+    unsigned priority;
+
+    bool SameTarget(const Registration& other) const {
+        if (observer != other.observer || event != other.event || priority != other.priority) return false;
+        if (event) return true;
+        return instance == other.instance && change == other.change && setting->IsEqual(*other.setting);
+    }
+};
+
+class RecordingObserverInterfaces : public DataModelObserverInterfaces {
+public:
+    std::vector<Registration> calls;
+    std::vector<Registration> active;
+
+    void RegisterObserver(IObserver& observer, const EventId& event, unsigned priority) override {
+        Record({true, &observer, event.GetEventEnum(), 0, nullptr, 0, priority});
+    }
+    void RegisterObserver(IObserver& observer, const SettingsInstanceId& instance, const SettingIdWithContext& setting,
+                          const FeatureChangeId& change, unsigned priority) override {
+        Record({true, &observer, 0, instance.GetSettingsEnum(), setting.Clone(), change.GetFeatureChangeEnum(),
+                priority});
+    }
+    void RegisterObserver(IObserver& observer, const SettingsInstanceId& instance, const SettingIdWithContext& setting,
+                          unsigned priority) override {
+        Record({true, &observer, 0, instance.GetSettingsEnum(), setting.Clone(), kEveryChange, priority});
+    }
+    void UnregisterObserver(IObserver& observer, const EventId& event, unsigned priority) override {
+        Record({false, &observer, event.GetEventEnum(), 0, nullptr, 0, priority});
+    }
+    void UnregisterObserver(IObserver& observer, const SettingsInstanceId& instance,
+                            const SettingIdWithContext& setting, const FeatureChangeId& change,
+                            unsigned priority) override {
+        Record({false, &observer, 0, instance.GetSettingsEnum(), setting.Clone(), change.GetFeatureChangeEnum(),
+                priority});
+    }
+    void UnregisterObserver(IObserver& observer, const SettingsInstanceId& instance,
+                            const SettingIdWithContext& setting, unsigned priority) override {
+        Record({false, &observer, 0, instance.GetSettingsEnum(), setting.Clone(), kEveryChange, priority});
+    }
+    void ProcessEvent(const EventNotification&) override {}
+    void RegisterUpgradeObserver(IObserver&, const SettingsInstanceId&, const SettingIdWithContext&,
+                                 unsigned) override {
+        ADD_FAILURE() << "unexpected upgrade registration";
+    }
+    void UnregisterUpgradeObserver(IObserver&, const SettingsInstanceId&, const SettingIdWithContext&,
+                                   unsigned) override {
+        ADD_FAILURE() << "unexpected upgrade registration";
+    }
+    void RegisterForUpgradeEvent(IObserver&, unsigned) override { ADD_FAILURE() << "unexpected upgrade event"; }
+    void UnregisterForUpgradeEvent(IObserver&, unsigned) override { ADD_FAILURE() << "unexpected upgrade event"; }
+    void BeginMassSet() override {}
+    void EndMassSet() override {}
+    void DumpCapabilitiesManager() const override {}
+    void DumpCbrServices() const override {}
+
+    // Whether a change of this kind to this setting reaches a registration in
+    // force (a registration for every change takes each kind).
+    bool Delivers(int instance, const FeatureIdWithContext& setting, int change) const {
+        for (const Registration& r : active)
+            if (!r.event && r.instance == instance && (r.change == change || r.change == kEveryChange) &&
+                r.setting->IsEqual(setting))
+                return true;
+        return false;
+    }
+
+private:
+    void Record(Registration call) {
+        Registration copy{call.add, call.observer, call.event, call.instance,
+                          call.setting ? call.setting->Clone() : nullptr, call.change, call.priority};
+        if (call.add) {
+            active.push_back(std::move(copy));
+        } else {
+            bool found = false;
+            for (auto it = active.begin(); it != active.end(); ++it)
+                if (it->SameTarget(copy)) {
+                    active.erase(it);
+                    found = true;
+                    break;
+                }
+            EXPECT_TRUE(found) << "cancelled a registration never made";
+        }
+        calls.push_back(std::move(call));
+    }
+};
+
+FeatureIdWithContext Path(std::initializer_list<int> features) {
+    FeatureIdWithContext path;
+    for (int feature : features) path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(feature)));
+    return path;
+}
+
+FeatureIdWithContext FormCycleStart() {
+    FeatureIdWithContext path;
+    path.PushFeature(FeatureId(static_cast<tagFeatureEnum>(206)), ListOfValuesItemId(0))
+        .PushFeature(FeatureId(static_cast<tagFeatureEnum>(74)));
+    return path;
+}
+
+struct Expected {
+    bool add;
+    int event;
+    int instance;
+    FeatureIdWithContext setting;
+    int change;
+    unsigned priority;
+};
+
+void ExpectCalls(const std::vector<Registration>& calls, size_t from, const std::vector<Expected>& expected,
+                 const IObserver* observer) {
+    ASSERT_EQ(calls.size() - from, expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("call " + std::to_string(i + 1));
+        const Registration& call = calls[from + i];
+        const Expected& want = expected[i];
+        EXPECT_EQ(call.add, want.add);
+        EXPECT_EQ(call.observer, observer);
+        EXPECT_EQ(call.event, want.event);
+        EXPECT_EQ(call.priority, want.priority);
+        if (want.event) continue;
+        EXPECT_EQ(call.instance, want.instance);
+        EXPECT_EQ(call.change, want.change);
+        EXPECT_TRUE(call.setting->IsEqual(want.setting));
+    }
+}
+
+const FeatureIdWithContext kJob(FeatureId(static_cast<tagFeatureEnum>(2)));
+
+std::vector<Expected> IntegrationRegistrations() {
+    const int caps = SETTINGS_CAPABILITIES;
+    return {
+        {true, 0, caps, kJob, FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, 26017},
+        {true, 0, caps, Path({36}), FEAT_CHANGE_VALUE_CHANGED, 26017},
+        {true, 0, caps, Path({191}), FEAT_CHANGE_VALUE_CHANGED, 26017},
+        {true, 0, caps, FormCycleStart(), FEAT_CHANGE_VALUE_CHANGED, 26017},
+        {true, 0, caps, Path({202, 203}), FEAT_CHANGE_SUPPORTED_CHANGED, 26017},
+        {true, 0, caps, Path({597}), FEAT_CHANGE_SUPPORTED_CHANGED, 26017},
+        {true, 0, caps, Path({201}), FEAT_CHANGE_SUPPORTED_CHANGED, 26017},
+        {true, 0, caps, Path({143}), FEAT_CHANGE_SUPPORTED_CHANGED, 26017},
+        {true, EVENT_COLOR_RESTRICTED, 0, {}, 0, 26022},
+    };
+}
+
+const FeatureIdWithContext kEffectiveMediaType = Path({477, 210, 175});
+
+std::vector<Expected> CurrentSettingsRegistrations() {
+    const int caps = SETTINGS_CAPABILITIES;
+    const int current = SETTINGS_CURRENT;
+    return {
+        {false, 0, caps, kJob, FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, 26017},
+        {false, 0, caps, Path({191}), FEAT_CHANGE_VALUE_CHANGED, 26017},
+        {false, 0, caps, FormCycleStart(), FEAT_CHANGE_VALUE_CHANGED, 26017},
+        {false, 0, caps, Path({143}), FEAT_CHANGE_SUPPORTED_CHANGED, 26017},
+        {true, 0, current, Path({FEATURE_ANY, 210, 193}), FEAT_CHANGE_VALUE_CHANGED, 26007},
+        {true, 0, current, kEffectiveMediaType, FEAT_CHANGE_VALUE_CHANGED, 26007},
+        {true, 0, current, Path({285}), kEveryChange, 26017},
+        {true, 0, current, Path({231}), kEveryChange, 26017},
+    };
+}
+
+class UIDataSourceTest : public ::testing::Test {
+protected:
+    ProductData product;
+    int host = 0;
+    UIDataSource source{&host, product};
+    RecordingObserverInterfaces observers;
+    IObserver* observer() { return &source; }
+};
+
+TEST_F(UIDataSourceTest, RegistrationsFollowThePopulation) {
+    source.RegisterForIntegrateSourceDataChanges(observers);
+    ExpectCalls(observers.calls, 0, IntegrationRegistrations(), observer());
+    // The source cancels nothing at the end of integration.
+    source.UnregisterForIntegrateSourceDataChanges(observers);
+    ASSERT_EQ(observers.calls.size(), 9u);
+
+    source.RegisterForCurrentSettingsChanges(observers);
+    ExpectCalls(observers.calls, 9, CurrentSettingsRegistrations(), observer());
+    EXPECT_FALSE(observers.Delivers(SETTINGS_CAPABILITIES, kJob, FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED));
+    EXPECT_TRUE(observers.Delivers(SETTINGS_CAPABILITIES, Path({202, 203}), FEAT_CHANGE_SUPPORTED_CHANGED));
+    EXPECT_TRUE(observers.Delivers(SETTINGS_CAPABILITIES, Path({36}), FEAT_CHANGE_VALUE_CHANGED));
+    EXPECT_TRUE(observers.Delivers(SETTINGS_CURRENT, Path({285}), FEAT_CHANGE_SUPPORTED_CHANGED));
+
+    // Before the current settings were ever updated, the end of population
+    // cancels the effective media type's registration and nothing else.
+    const size_t before = observers.calls.size();
+    source.UnregisterForCurrentSettingsChanges(observers);
+    ExpectCalls(observers.calls, before,
+                {{false, 0, SETTINGS_CURRENT, kEffectiveMediaType, FEAT_CHANGE_VALUE_CHANGED, 26007}}, observer());
+    EXPECT_EQ(observers.active.size(), 8u);  // 2, 5, 6, 7, 9 and the tray, family and language
+    EXPECT_TRUE(observers.Delivers(SETTINGS_CURRENT, Path({FEATURE_ANY, 210, 193}), FEAT_CHANGE_VALUE_CHANGED));
+    EXPECT_FALSE(observers.Delivers(SETTINGS_CURRENT, kEffectiveMediaType, FEAT_CHANGE_VALUE_CHANGED));
+}
+
+TEST_F(UIDataSourceTest, ExportsNothingAndKeepsTheEventProcessorGiven) {
+    AttributeBytesNameSpacesId namespaceId(7);
+    AttributeBytesRawList list;
+    EXPECT_FALSE(source.ExportSettings(namespaceId, list));
+    EXPECT_EQ(namespaceId.GetNameSpaceId(), 7);
+    EXPECT_TRUE(list.IsEmpty());
+
+    source.setEventProcessor(reinterpret_cast<UIEventProcessor*>(&host));
+    source.setEventProcessor(nullptr);
+    EXPECT_EQ(source.getEventProcessor(), nullptr);
+    EXPECT_EQ(source.getHostHandle(), &host);
+    EXPECT_TRUE(observers.calls.empty());
+}
+
+}  // namespace
