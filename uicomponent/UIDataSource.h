@@ -5,11 +5,13 @@
 // the capabilities and current settings the UI's own features depend on:
 // during integration the capability changes every source makes, afterwards
 // the input tray, the effective media type, the controller family and the
-// page description language. The UI-private features and the companion
-// handlers come with the UI data layer; until then it integrates nothing.
+// page description language. During integration it declares the UI's own
+// features and values (private to the UI: none reaches the job's settings,
+// saved settings, defaults files or job tickets) and the job's lists of them.
 #include "uicomponent/KqGuiApi.h"
 #include "uicomponent/UIEmptyDataSource.h"
 
+class ICapabilitiesIntegrator;
 class ProductData;
 class UIEventProcessor;
 
@@ -30,14 +32,25 @@ public:
     // paper editor, the paper-source list and the colour-restricted event)
     // end with the observer.
     void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observerInterfaces) override;
+    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override;
     void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) override;
     // Ends the population-only subscription to the effective media type.
     void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) override;
     // ExportSettings keeps the base's: the UI exports no settings of its own.
 
+    // Whether "page-overrides" was supported at integration.
+    bool isPageOverridesSupported() const { return m_bPageOverridesSupported; }
+
 private:
+    void DeclareFeatures(ICapabilitiesIntegrator& capabilities);
+    void DeclareJobLists(ICapabilitiesIntegrator& capabilities);
+    void DeclareContainedFeatures(ICapabilitiesIntegrator& capabilities);
+    void StoreDefaults();
+
     DataModelObserverInterfaces* m_pObserverInterfaces = nullptr;  // not owned
+    SourceDataIntegratorInterfaces* m_pIntegrators = nullptr;     // not owned
     void* m_hostHandle;
     ProductData& m_productData;  // not owned
     UIEventProcessor* m_eventProcessor = nullptr;
+    bool m_bPageOverridesSupported = false;
 };

@@ -1,14 +1,23 @@
-// The UI data source's registrations with the data model, played through an
-// observer interface that records every call and keeps the registrations in
-// force, so a test can ask which changes would still arrive.
+// The UI data source: its registrations with the data model, played through
+// an observer interface that records every call and keeps the registrations
+// in force, so a test can ask which changes would still arrive; and its
+// declarations, in a data model populated from it and a printer's source.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 #include "uicomponent/UIDataSource.h"
+#include "uicomponent/UIDataSourceRows.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "environment/ProductData.h"
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
@@ -231,6 +240,121 @@ TEST_F(UIDataSourceTest, ExportsNothingAndKeepsTheEventProcessorGiven) {
     EXPECT_EQ(source.getEventProcessor(), nullptr);
     EXPECT_EQ(source.getHostHandle(), &host);
     EXPECT_TRUE(observers.calls.empty());
+}
+
+// The printer's source: the features it names supported on the job.
+class PrinterSource : public DataSource {
+public:
+    std::vector<int> supported;
+    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
+        std::vector<FeatureId> features;
+        for (int feature : supported) features.push_back(FeatureId(static_cast<tagFeatureEnum>(feature)));
+        integrators.GetCapabilitiesIntegrator().AddSupportedFeatures(FeatureIdWithContext(), features, true);
+    }
+    void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+class UIDataSourcePopulationTest : public ::testing::Test {
+protected:
+    void Populate(std::vector<int> printerFeatures) {
+        source = std::make_unique<UIDataSource>(nullptr, product);
+        printer.supported = std::move(printerFeatures);
+        model = std::make_unique<DataModelManager>(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, nullptr, false,
+                                                   false);
+        std::vector<DataSource*> sources{&printer, source.get()};
+        model->PopulateFromSourceData(sources, true);
+    }
+    bool InJob(int feature) {
+        return model->GetCapabilitiesRef()
+            .GetSupportedFeatures(FeatureIdWithContext())
+            .IsFeatureIdInSet(FeatureId(static_cast<tagFeatureEnum>(feature)));
+    }
+    bool SupportedIn(int parent, int feature) {
+        return model->GetCapabilitiesRef()
+            .GetSupportedFeatures(Path({parent}))
+            .IsFeatureIdInSet(FeatureId(static_cast<tagFeatureEnum>(feature)));
+    }
+    ListOfFeaturesRef Defaults() { return model->GetDefaultSettings(); }
+    static FeatureId F(int feature) { return FeatureId(static_cast<tagFeatureEnum>(feature)); }
+
+    kqcoretest::PlainProductFacts facts;
+    ProductStringLoader strings{facts};
+    ProductData product;
+    PrinterSource printer;
+    std::unique_ptr<DataModelManager> model;
+    std::unique_ptr<UIDataSource> source;
+};
+
+TEST_F(UIDataSourcePopulationTest, DeclaresEveryFeatureAndValueOnceWithItsNumber) {
+    using namespace UIDataSourceRows;
+    ASSERT_EQ(kFeatureCount, 212u);
+    ASSERT_EQ(kValueCount, 66u);
+    for (int population = 0; population < 2; ++population) {
+        SCOPED_TRACE("population " + std::to_string(population + 1));
+        Populate({});
+        for (std::size_t i = 0; i < kFeatureCount; ++i) {
+            const FeatureRow& row = kFeatures[i];
+            ASSERT_TRUE(FeatureId::DoesFeatureIdExist(CZString(row.keyword))) << row.number;
+            EXPECT_EQ(static_cast<int>(FeatureId(CZString(row.keyword)).GetFeatureEnum()), row.number);
+        }
+        for (std::size_t i = 0; i < kValueCount; ++i) {
+            const ValueRow& row = kValues[i];
+            ASSERT_TRUE(ValueId::DoesValueIdExist(F(row.feature), CZString(row.keyword))) << row.number;
+            EXPECT_EQ(static_cast<int>(ValueId(F(row.feature), CZString(row.keyword)).GetValueEnum()), row.number);
+        }
+    }
+}
+
+TEST_F(UIDataSourcePopulationTest, TheJobSupportsTheUIFeaturesItsPrinterAllows) {
+    struct Case {
+        const char* name;
+        std::vector<int> printer;
+        bool colorAccess;
+        bool installableOptions;
+    };
+    const Case cases[] = {
+        {"plain printer", {}, false, false},
+        {"colour access", {55}, true, false},
+        {"hole punch only", {264}, false, true},
+        {"finisher and colour access", {55, 263}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Populate(c.printer);
+        for (int feature : {2002, 2017, 2059, 2170, 2213, 2292, 2016, 2254, 2001}) EXPECT_TRUE(InJob(feature)) << feature;
+        EXPECT_FALSE(InJob(2037));
+        EXPECT_TRUE(SupportedIn(197, 2037));
+        EXPECT_TRUE(SupportedIn(198, 2037));
+        EXPECT_EQ(InJob(576), c.colorAccess);
+        EXPECT_EQ(InJob(577), c.colorAccess);
+        EXPECT_EQ(InJob(2219), c.installableOptions);
+        bool installable = false;
+        EXPECT_EQ(Defaults().GetBooleanFeature(F(2219)).GetDefaultValue(installable), c.installableOptions);
+        if (c.installableOptions) EXPECT_TRUE(installable);
+    }
+}
+
+TEST_F(UIDataSourcePopulationTest, StoresTheTablesDefaults) {
+    Populate({});
+    int integer = 0;
+    ASSERT_TRUE(Defaults().GetIntegerFeature(F(2149)).GetDefaultValue(integer));
+    EXPECT_EQ(integer, 2);
+    ASSERT_TRUE(Defaults().GetIntegerFeature(F(2241)).GetDefaultValue(integer));
+    EXPECT_EQ(integer, 45);
+    CZString text;
+    ASSERT_TRUE(Defaults().GetStringFeature(F(2059)).GetDefaultValue(text));
+    EXPECT_EQ(text, CZString(u"X:0.0 in, Y:0.0 in"));
+    ASSERT_TRUE(Defaults().GetStringFeature(F(2057)).GetDefaultValue(text));
+    EXPECT_TRUE(text.IsEmpty());
+    bool flag = false;
+    ASSERT_TRUE(Defaults().GetBooleanFeature(F(2026)).GetDefaultValue(flag));
+    EXPECT_TRUE(flag);
+    for (const auto& [feature, value] : std::vector<std::pair<int, int>>{{2232, 20212}, {2292, 9787}, {468, 8610}}) {
+        ValueId option;
+        ASSERT_TRUE(Defaults().GetOptionFeature(F(feature)).GetDefaultValue(option, FeatureRef::UFAE_NO_ASSERT)) << feature;
+        EXPECT_EQ(static_cast<int>(option.GetValueEnum()), value);
+    }
+    EXPECT_FALSE(Defaults().GetStringFeature(F(2002)).GetDefaultValue(text));
 }
 
 }  // namespace
