@@ -9,6 +9,7 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "environment/User.h"
 #include "uicomponent/UIDataSourceRows.h"
 
 using namespace DataModelIds;
@@ -91,7 +92,22 @@ enum UISourceDeclared : int {
     kSourceInstallableOptions = 2219,
     kSourcePrintWithJobs = 468,
     kSourcePrintWithShowMru = 469,
+    kSourceAutomationMode = 2315,
+    kSourceColorType = 2173,
+    kSourceMismatchPolicy = 714,
+    kSourceTypeMismatchResolution = 2323,
+    kSourceSaveLocation = 66,
+    kSourceSaveLocationMailbox = 839,
+    kSourceUISaveLocation = 721,
 };
+
+// The user's automation preference: the UI's automation mode is supported
+// only while it is set.
+bool UIAutomationPreferred() {
+    return User(CZString(u"PrinterDriver"))
+               .GetUserDataLongFromRegistry(CZString(u"UserPreferenceVerticalFeature"), CZString(u"Automation"), 0,
+                                            true) != 0;
+}
 
 const FeatureIdWithContext& JobLevel() {
     return FeatureIdWithContext::GetConstantFeatureIdWithContext(static_cast<tagFeatureEnum>(kSourceJob));
@@ -222,6 +238,7 @@ void UIDataSource::DeclareJobLists(ICapabilitiesIntegrator& capabilities) {
         break;
     }
     supported.push_back(UIFeature(kSourceSecurePrintBranch));
+    if (UIAutomationPreferred()) supported.push_back(UIFeature(kSourceAutomationMode));
     capabilities.AddSupportedFeatures(JobLevel(), supported, true);
     capabilities.SetRequiredFeatures(JobLevel(), required, true);
     capabilities.SetUserDefinableFeatures(JobLevel(), userDefinable, true);
@@ -266,10 +283,18 @@ void UIDataSource::DeclareContainedFeatures(ICapabilitiesIntegrator& capabilitie
         {kSourceSecurePrintBranch, Values({9787, 9788}), true},
     };
     for (const SupportedValues& row : table) capabilities.SetSupportedValues(UIPath({row.feature}), row.values, row.add);
+
+    const FeatureIdWithContext saveInfo = UIPath({kSourceJobSaveDisposition, kSourceSaveInfo});
+    if (capabilities.IsFeatureUserDefinable(saveInfo, UIFeature(kSourceSaveLocation), false) ||
+        capabilities.IsFeatureSupportedInContext(saveInfo, UIFeature(kSourceSaveLocationMailbox), true, true)) {
+        capabilities.AddSupportedFeature(JobLevel(), UIFeature(kSourceUISaveLocation), true);
+        capabilities.AddUserDefinableFeature(JobLevel(), UIFeature(kSourceUISaveLocation), true);
+    }
 }
 
-// The defaults of the feature rows, of the print-with features and of the
-// secure-print branch.
+// The defaults of the feature rows, of the print-with features, the colour
+// type (supplemental) and the secure-print branch; the paper-type mismatch
+// resolution when the printer has a mismatch policy.
 void UIDataSource::StoreDefaults() {
     using namespace UIDataSourceRows;
     ListOfFeaturesRef defaults = m_pIntegrators->GetDefaultSettings();
@@ -290,7 +315,19 @@ void UIDataSource::StoreDefaults() {
     }
     defaults.GetOptionFeature(UIFeature(kSourcePrintWithJobs)).SetValue(ValueId(static_cast<tagValueEnum>(8610)));
     defaults.GetBooleanFeature(UIFeature(kSourcePrintWithShowMru)).SetValue(false);
+    m_pIntegrators->GetSupplementalDefaultSettings()
+        .GetOptionFeature(UIFeature(kSourceColorType))
+        .SetValue(ValueId(static_cast<tagValueEnum>(20189)));
     defaults.GetOptionFeature(UIFeature(kSourceSecurePrintBranch)).SetValue(ValueId(static_cast<tagValueEnum>(9787)));
+
+    ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
+    if (capabilities.IsFeatureSupported(UIPath({kSourceMismatchPolicy}), true, true)) {
+        const FeatureId resolution = UIFeature(kSourceTypeMismatchResolution);
+        capabilities.AddSupportedFeature(JobLevel(), resolution, true);
+        capabilities.AddRequiredFeature(JobLevel(), resolution, true);
+        capabilities.SetSupportedValues(UIPath({kSourceTypeMismatchResolution}), ValueRange(20316, 20317), false);
+        defaults.GetOptionFeature(resolution).SetValue(ValueId(static_cast<tagValueEnum>(20316)));
+    }
 }
 
 void UIDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) {

@@ -19,6 +19,7 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "environment/ProductData.h"
+#include "environment/User.h"
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 
@@ -334,6 +335,37 @@ TEST_F(UIDataSourcePopulationTest, TheJobSupportsTheUIFeaturesItsPrinterAllows) 
     }
 }
 
+TEST_F(UIDataSourcePopulationTest, TheUsersAutomationPreferenceAndTheMismatchPolicyAddTheirFeatures) {
+    struct Case {
+        const char* name;
+        bool storeAutomation;
+        LONG automation;
+        std::vector<int> printer;
+        bool automationInJob;
+        bool resolutionInJob;
+    };
+    const Case cases[] = {
+        {"nothing stored", false, 0, {}, false, false},
+        {"automation 0", true, 0, {}, false, false},
+        {"automation 1 and a mismatch policy", true, 1, {714}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        User user(u"PrinterDriver");
+        user.DeleteUserDataInRegistry(u"UserPreferenceVerticalFeature", u"Automation", true);
+        if (c.storeAutomation)
+            user.StoreUserDataLongInRegistry(u"UserPreferenceVerticalFeature", u"Automation", false, c.automation, true);
+        Populate(c.printer);
+        EXPECT_TRUE(FeatureId::DoesFeatureIdExist(CZString(u"zdrv-priv-ui-automation-mode")));
+        EXPECT_EQ(InJob(2315), c.automationInJob);
+        EXPECT_EQ(InJob(2323), c.resolutionInJob);
+        ValueId resolution;
+        EXPECT_EQ(Defaults().GetOptionFeature(F(2323)).GetDefaultValue(resolution, FeatureRef::UFAE_NO_ASSERT),
+                  c.resolutionInJob);
+        if (c.resolutionInJob) EXPECT_EQ(static_cast<int>(resolution.GetValueEnum()), 20316);
+    }
+}
+
 TEST_F(UIDataSourcePopulationTest, StoresTheTablesDefaults) {
     Populate({});
     int integer = 0;
@@ -355,6 +387,11 @@ TEST_F(UIDataSourcePopulationTest, StoresTheTablesDefaults) {
         EXPECT_EQ(static_cast<int>(option.GetValueEnum()), value);
     }
     EXPECT_FALSE(Defaults().GetStringFeature(F(2002)).GetDefaultValue(text));
+    ValueId colorType;
+    EXPECT_FALSE(Defaults().GetOptionFeature(F(2173)).GetDefaultValue(colorType, FeatureRef::UFAE_NO_ASSERT));
+    int status = 0;
+    EXPECT_NE(model->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_SUPPLEMENTAL).GetValue(Path({2173}), status),
+              nullptr);
 }
 
 }  // namespace
