@@ -10,6 +10,8 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "environment/User.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "platform/WinThread.h"
 #include "uicomponent/UIDataSourceRows.h"
 
 using namespace DataModelIds;
@@ -99,7 +101,37 @@ enum UISourceDeclared : int {
     kSourceSaveLocation = 66,
     kSourceSaveLocationMailbox = 839,
     kSourceUISaveLocation = 721,
+    kSourceInsertOptions = 2036,
+    kSourceUserNameInfo = 2068,
+    kSourceColorAccessPs = 576,
+    kSourceColorAccessPcl = 577,
 };
+
+enum UISourceText : UINT {
+    kSourceInsertAtEndText = 10076,    // a value keyword of the insert options
+    kSourceInsertBeforeText = 10077,   // the other, the default
+    kSourceUserNameInfoText = 10291,   // "%s": the user name
+};
+
+// The colour-access PIN placeholder: four digits of the machine setting
+// "ColorAccessPinPlaceholder" (text) below the user-interface key; anything
+// else gives none, so no PIN is built in.
+bool UIColorAccessPinPlaceholder(CZString& placeholder) {
+    placeholder = User(CZString(u"PrinterDriver"))
+                      .GetDataStringFromHklmRegistry(CZString(u"UserInterface"),
+                                                     CZString(u"ColorAccessPinPlaceholder"), CZString(), true);
+    if (placeholder.GetLength() != 4) return false;
+    for (int i = 0; i < 4; ++i)
+        if (placeholder[i] < u'0' || placeholder[i] > u'9') return false;
+    return true;
+}
+
+CZString UIUserNameInfo() {
+    CZString text = TextResourceLoader::LoadStringW(kSourceUserNameInfoText);
+    const int at = text.Find(u"%s");
+    if (at < 0) return text;
+    return text.Left(at) + User::GetUserNameW() + text.Mid(at + 2);
+}
 
 // The user's automation preference: the UI's automation mode is supported
 // only while it is set.
@@ -140,6 +172,11 @@ const FeatureRow* FindFeatureRow(int number) {
     for (std::size_t i = 0; i < UIDataSourceRows::kFeatureCount; ++i)
         if (UIDataSourceRows::kFeatures[i].number == number) return &UIDataSourceRows::kFeatures[i];
     return nullptr;
+}
+
+// The insert option whose keyword is the text.
+ValueId InsertOption(ICapabilitiesIntegrator& capabilities, UINT text) {
+    return capabilities.GetValueIdForStringValue(UIFeature(kSourceInsertOptions), TextResourceLoader::LoadStringW(text));
 }
 
 std::vector<ValueId> Values(std::initializer_list<int> numbers) {
@@ -283,6 +320,9 @@ void UIDataSource::DeclareContainedFeatures(ICapabilitiesIntegrator& capabilitie
         {kSourceSecurePrintBranch, Values({9787, 9788}), true},
     };
     for (const SupportedValues& row : table) capabilities.SetSupportedValues(UIPath({row.feature}), row.values, row.add);
+    capabilities.SetSupportedValues(UIPath({kSourceInsertOptions}), {InsertOption(capabilities, kSourceInsertBeforeText),
+                                                                     InsertOption(capabilities, kSourceInsertAtEndText)},
+                                    true);
 
     const FeatureIdWithContext saveInfo = UIPath({kSourceJobSaveDisposition, kSourceSaveInfo});
     if (capabilities.IsFeatureUserDefinable(saveInfo, UIFeature(kSourceSaveLocation), false) ||
@@ -292,7 +332,8 @@ void UIDataSource::DeclareContainedFeatures(ICapabilitiesIntegrator& capabilitie
     }
 }
 
-// The defaults of the feature rows, of the print-with features, the colour
+// The defaults of the feature rows, the user-name info, the insert options,
+// the print-with features, the colour-access PINs' placeholder, the colour
 // type (supplemental) and the secure-print branch; the paper-type mismatch
 // resolution when the printer has a mismatch policy.
 void UIDataSource::StoreDefaults() {
@@ -313,14 +354,27 @@ void UIDataSource::StoreDefaults() {
             case kDefaultByCode: break;
         }
     }
+    defaults.GetStringFeature(UIFeature(kSourceUserNameInfo)).SetValue(UIUserNameInfo());
+    ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
+    defaults.GetOptionFeature(UIFeature(kSourceInsertOptions))
+        .SetValue(InsertOption(capabilities, kSourceInsertBeforeText));
     defaults.GetOptionFeature(UIFeature(kSourcePrintWithJobs)).SetValue(ValueId(static_cast<tagValueEnum>(8610)));
     defaults.GetBooleanFeature(UIFeature(kSourcePrintWithShowMru)).SetValue(false);
+    CZString placeholder;
+    if (UIColorAccessPinPlaceholder(placeholder)) {
+        defaults.GetStringFeature(UIFeature(kSourceColorAccessPs)).SetValue(placeholder);
+        defaults.GetStringFeature(UIFeature(kSourceColorAccessPcl)).SetValue(placeholder);
+    } else {
+        static bool noted = false;
+        if (!noted)
+            OutputDebugStringW(u"UIDataSource: no colour-access PIN placeholder set; the PINs get no default");
+        noted = true;
+    }
     m_pIntegrators->GetSupplementalDefaultSettings()
         .GetOptionFeature(UIFeature(kSourceColorType))
         .SetValue(ValueId(static_cast<tagValueEnum>(20189)));
     defaults.GetOptionFeature(UIFeature(kSourceSecurePrintBranch)).SetValue(ValueId(static_cast<tagValueEnum>(9787)));
 
-    ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
     if (capabilities.IsFeatureSupported(UIPath({kSourceMismatchPolicy}), true, true)) {
         const FeatureId resolution = UIFeature(kSourceTypeMismatchResolution);
         capabilities.AddSupportedFeature(JobLevel(), resolution, true);

@@ -4,6 +4,7 @@
 // declarations, in a data model populated from it and a printer's source.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "environment/ProductData.h"
 #include "environment/User.h"
+#include "platform/PlatformDebug.h"
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 
@@ -364,6 +366,54 @@ TEST_F(UIDataSourcePopulationTest, TheUsersAutomationPreferenceAndTheMismatchPol
                   c.resolutionInJob);
         if (c.resolutionInJob) EXPECT_EQ(static_cast<int>(resolution.GetValueEnum()), 20316);
     }
+}
+
+// The PINs' placeholder is a machine setting of four digits; without one
+// the PINs get no default, and the debug output says so once.
+TEST_F(UIDataSourcePopulationTest, TheColorAccessPinPlaceholderComesOnlyFromTheMachineSetting) {
+    struct Case {
+        const char* stored;  // null: none
+        const char16_t* expected;  // null: no default
+    };
+    const Case cases[] = {{nullptr, nullptr}, {"1234", u"1234"}, {"12a4", nullptr}, {"12345", nullptr}};
+    int notes = 0;
+    PlatformClearDebugOutput();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "none");
+        User machine(u"PrinterDriver");
+        if (c.stored)
+            machine.StoreDataStringInHklmRegistry(u"UserInterface", u"ColorAccessPinPlaceholder", false,
+                                                  CZString(std::u16string(c.stored, c.stored + std::strlen(c.stored)).c_str()),
+                                                  true);
+        Populate({55});
+        const Settings& standard = model->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_STANDARD);
+        for (int pin : {576, 577}) {
+            CZString value;
+            standard.GetStringValue(Path({pin}), value);
+            EXPECT_EQ(value, CZString(c.expected ? c.expected : u"")) << pin;
+        }
+    }
+    for (const std::u16string& line : PlatformRecentDebugOutput())
+        if (line.find(u"PIN placeholder") != std::u16string::npos) ++notes;
+    EXPECT_EQ(notes, 1);
+}
+
+TEST_F(UIDataSourcePopulationTest, TheInsertOptionsAndTheUserNameComeFromTheTexts) {
+    Populate({});
+    const FeatureId insertOptions = F(2036);
+    const ValueId before(insertOptions, CZString(u"Before pages")), atEnd(insertOptions, CZString(u"At the end"));
+    std::vector<ValueId> supported;
+    ASSERT_TRUE(model->GetCapabilitiesRef().GetSupportedValues(Path({2036}), supported));
+    ASSERT_EQ(supported.size(), 2u);
+    EXPECT_EQ(supported[0].GetValueEnum(), before.GetValueEnum());
+    EXPECT_EQ(supported[1].GetValueEnum(), atEnd.GetValueEnum());
+    EXPECT_NE(before.GetValueEnum(), atEnd.GetValueEnum());
+    ValueId option;
+    ASSERT_TRUE(Defaults().GetOptionFeature(insertOptions).GetDefaultValue(option, FeatureRef::UFAE_NO_ASSERT));
+    EXPECT_EQ(option.GetValueEnum(), before.GetValueEnum());
+    CZString info;
+    ASSERT_TRUE(Defaults().GetStringFeature(F(2068)).GetDefaultValue(info));
+    EXPECT_EQ(info, CZString(u"User: ") + User::GetUserNameW());
 }
 
 TEST_F(UIDataSourcePopulationTest, StoresTheTablesDefaults) {
