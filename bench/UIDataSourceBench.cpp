@@ -1,0 +1,108 @@
+// The data model of a seeded queue created and populated from the job's
+// source, once with the UI data source before it and once without; the
+// ratio of the two mean times is printed after the cases.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include "datamodel/datamodeldll/DataModelManager.h"
+#include "environment/PrintDriver.h"
+#include "environment/ProductData.h"
+#include "uicomponent/UIDataSource.h"
+#include "platform/HostContext.h"
+#include "platform/WinPath.h"
+#include "platform/WinSpool.h"
+#include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/support/SeededMachine.h"
+
+namespace {
+
+const std::string kMachine =
+    kqtest::SeededMachineText({kqtest::SeededQueue{"Office", "OBYC", "Zelor Velora 4500", ""}}, false);
+
+CZString g_dataFiles;
+
+std::unique_ptr<DataModelManager> Populated(ProductStringLoader& strings, bool withUI) {
+    std::unique_ptr<DataModelManager> manager(
+        new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, g_dataFiles, strings, nullptr, false, false));
+    ProductData product;
+    UIDataSource ui(nullptr, product);
+    kqcoretest::JobFeaturesSource job;
+    std::vector<DataSource*> sources = {&job};
+    if (withUI) sources.push_back(&ui);
+    manager->PopulateFromSourceData(sources, true);
+    return manager;
+}
+
+void Populate(benchmark::State& state, bool withUI) {
+    kqcoretest::PlainProductFacts facts;
+    ProductStringLoader strings(facts);
+    for (auto _ : state) {
+        std::unique_ptr<DataModelManager> manager = Populated(strings, withUI);
+        benchmark::DoNotOptimize(manager.get());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void PopulateWithUIDataSource(benchmark::State& state) { Populate(state, true); }
+void PopulateWithoutUIDataSource(benchmark::State& state) { Populate(state, false); }
+
+// Keeps each case's mean time to print their ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+bool SeedQueue(const std::string& root) {
+    const std::string seed = root + "/machine-seed.txt";
+    std::ofstream(seed, std::ios::binary) << kMachine;
+    const std::u16string windowsSeed = PlatformLinuxPathToWindows(seed);
+    if (!PlatformSeedMachine(windowsSeed.c_str())) return false;
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterW(const_cast<LPWSTR>(u"Office"), &printer, &defaults)) return false;
+    g_dataFiles = PrintDriver::GetZelorDriverDataFilePathFromHandle(printer);
+    ClosePrinter(printer);
+    return true;
+}
+
+}  // namespace
+
+BENCHMARK(PopulateWithUIDataSource)->Name("PopulateWithUIDataSource")->Unit(benchmark::kMicrosecond);
+BENCHMARK(PopulateWithoutUIDataSource)->Name("PopulateWithoutUIDataSource")->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    char pattern[] = "/tmp/kq-bench-root-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return 1;
+    setenv("KQ_MACHINE_ROOT", pattern, 1);
+    PlatformSetHostContext(PlatformHostContext::Spooler);
+    const bool seeded = SeedQueue(pattern);
+    if (seeded) {
+        // The thread's dictionaries are built once, outside the measured cases.
+        kqcoretest::PlainProductFacts facts;
+        ProductStringLoader strings(facts);
+        Populated(strings, true);
+        benchmark::Initialize(&argc, argv);
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::Shutdown();
+        const auto with = reporter.times.find("PopulateWithUIDataSource");
+        const auto without = reporter.times.find("PopulateWithoutUIDataSource");
+        if (with != reporter.times.end() && without != reporter.times.end() && without->second > 0)
+            std::printf("UI data source: population takes %.2f times as long with it as without\n",
+                        with->second / without->second);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+    return seeded ? 0 : 1;
+}
