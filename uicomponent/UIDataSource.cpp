@@ -1,4 +1,5 @@
 #include "uicomponent/UIDataSource.h"
+#include <atomic>
 #include <initializer_list>
 #include <vector>
 #include "datamodel/attributes/FeatureIdList.h"
@@ -365,10 +366,9 @@ void UIDataSource::StoreDefaults() {
         defaults.GetStringFeature(UIFeature(kSourceColorAccessPs)).SetValue(placeholder);
         defaults.GetStringFeature(UIFeature(kSourceColorAccessPcl)).SetValue(placeholder);
     } else {
-        static bool noted = false;
-        if (!noted)
+        static std::atomic<bool> noted{false};
+        if (!noted.exchange(true))
             OutputDebugStringW(u"UIDataSource: no colour-access PIN placeholder set; the PINs get no default");
-        noted = true;
     }
     m_pIntegrators->GetSupplementalDefaultSettings()
         .GetOptionFeature(UIFeature(kSourceColorType))
