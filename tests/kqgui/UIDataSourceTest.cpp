@@ -10,6 +10,7 @@
 #include <vector>
 #include "uicomponent/UIDataSource.h"
 #include "uicomponent/UIDataSourceRows.h"
+#include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
@@ -298,8 +299,13 @@ TEST_F(UIDataSourcePopulationTest, DeclaresEveryFeatureAndValueOnceWithItsNumber
         for (std::size_t i = 0; i < kFeatureCount; ++i) {
             const FeatureRow& row = kFeatures[i];
             ASSERT_TRUE(FeatureId::DoesFeatureIdExist(CZString(row.keyword))) << row.number;
-            EXPECT_EQ(static_cast<int>(FeatureId(CZString(row.keyword)).GetFeatureEnum()), row.number);
+            const FeatureId feature(CZString(row.keyword));
+            EXPECT_EQ(static_cast<int>(feature.GetFeatureEnum()), row.number);
+            EXPECT_EQ(feature.GetSyntax(), row.syntax) << row.number;
         }
+        EXPECT_EQ(F(2083).GetRequiredEnum(), RE_ALWAYS_REQUIRED);
+        EXPECT_EQ(F(2082).GetRequiredEnum(), RE_MAY_BE_REQUIRED);
+        EXPECT_TRUE(F(2069).GetFeaturesWithSameValues().IsFeatureInList(F(191)));
         for (std::size_t i = 0; i < kValueCount; ++i) {
             const ValueRow& row = kValues[i];
             ASSERT_TRUE(ValueId::DoesValueIdExist(F(row.feature), CZString(row.keyword))) << row.number;
