@@ -339,7 +339,9 @@ TEST_F(UIDataSourcePopulationTest, TheJobSupportsTheUIFeaturesItsPrinterAllows) 
         EXPECT_EQ(InJob(2219), c.installableOptions);
         bool installable = false;
         EXPECT_EQ(Defaults().GetBooleanFeature(F(2219)).GetDefaultValue(installable), c.installableOptions);
-        if (c.installableOptions) EXPECT_TRUE(installable);
+        if (c.installableOptions) {
+            EXPECT_TRUE(installable);
+        }
     }
 }
 
@@ -370,7 +372,9 @@ TEST_F(UIDataSourcePopulationTest, TheUsersAutomationPreferenceAndTheMismatchPol
         ValueId resolution;
         EXPECT_EQ(Defaults().GetOptionFeature(F(2323)).GetDefaultValue(resolution, FeatureRef::UFAE_NO_ASSERT),
                   c.resolutionInJob);
-        if (c.resolutionInJob) EXPECT_EQ(static_cast<int>(resolution.GetValueEnum()), 20316);
+        if (c.resolutionInJob) {
+            EXPECT_EQ(static_cast<int>(resolution.GetValueEnum()), 20316);
+        }
     }
 }
 
