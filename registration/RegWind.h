@@ -14,6 +14,7 @@
 #include "registration/LangCode.h"
 #include "registration/PmRegPage.h"
 #include "registration/PmWind.h"
+#include "registration/SerialNumberSource.h"
 
 class PmCommandLineInfo;
 class PmStrStream;
@@ -153,6 +154,16 @@ public:
     void SetExternalStart(bool on) { m_externalStart = on ? 1 : 0; }
     void SetStartedForReminder(int on) { m_startedForReminder = on; }
     void SetCheckOnForward(bool on) { m_checkOnForward = on ? 1 : 0; }
+    // SERNUMCREATE: the tag that receives the serial number.
+    void SetSerialTarget(const FieldTag& tag) {
+        m_serialTarget = tag;
+        m_hasSerialTarget = 1;
+    }
+    // With a one-character "snCR" header: the number remembered for the
+    // product, or a new one from the serial-number headers.
+    void CreateSerialNumber();
+    SerialNumberSource& GetSerialSource() { return m_serial; }
+    bool IsSerialSourceActive() const { return m_serialActive != 0; }
     // Once per run: the language-check message was asked for.
     bool TakeAutoLanguage();
 
@@ -195,6 +206,9 @@ private:
     void OpenUrl(const PmString& address);
     void CloseWizard();
     void SaveDataFile();
+    // Once per run: the number under the serial target in the header and
+    // user lists.
+    void StorePendingSerialNumber();
 
     unsigned m_windStyle = 0;
     PmRegPage* m_pages[kMaxPages] = {};
@@ -251,12 +265,19 @@ private:
     RegScript* m_parser = nullptr;
     HKEY m_productKey = nullptr;
     PmString m_productKeyPath;
+    SerialNumberSource m_serial;
+    FieldTag m_serialTarget;
+    BYTE m_hasSerialTarget = 0;
+    BYTE m_serialActive = 0;
+    BYTE m_serialPending = 1;
 };
 
 // The wizard the application makes.
 class ZelorRegWind : public RegWind {
 public:
     explicit ZelorRegWind(PmStrStream& stream) : RegWind(stream) {}
+    // The country-dependent opt-ins and postcode as the service expects them.
+    void AddDefaultFields(FieldList& list, int flag) override;
 };
 
 // ---- Substitution helpers --------------------------------------------------------------
