@@ -623,11 +623,6 @@ void RegWind::SaveDataFile() {
     // The data file comes with its own part.
 }
 
-bool RegWind::Register(const PmString&) {
-    WizardDebugLine(u"RegWind: the submission is not built; nothing sent");
-    return false;
-}
-
 // ---- Settings ----------------------------------------------------------------------------
 
 void RegWind::SetMailOptions(const PmString& flags, const PmString& recipient) {
@@ -786,7 +781,9 @@ int RegWind::HandleCommand(PmWind* source, int command, int parameter) {
         }
         break;
     case 827:
-        if (m_statusLetter != 0 || ConfirmCancel(false)) CloseWizard();
+        // Only a sent letter or the user's own choice ('I', 'N', 'L') closes
+        // at once; a failed attempt still asks.
+        if ((m_statusLetter != 0 && m_statusLetter != 'F') || ConfirmCancel(false)) CloseWizard();
         break;
     case 1002: {
         FieldTag tag;

@@ -85,6 +85,13 @@ public:
     virtual void SwapPages(int mode, const PmString& firstTag, const PmString& secondTag);
     virtual void AddDefaultFields(FieldList& list, int flag);
 
+    // The channels: true when the record was sent.
+    virtual bool SendByModem(FieldList& list);
+    virtual bool SendByEMail(bool quiet, bool withStatus);
+    // Kind 1 the mail form, 0 the fax form.
+    virtual bool PrintForm(int kind);
+    virtual bool SendByXmlRpc();
+
     int HandleCommand(PmWind* source, int command, int parameter) override;
 
     // ---- Pages ---------------------------------------------------------------------------
@@ -113,7 +120,27 @@ public:
     RegScript* GetParser() const { return m_parser; }
 
     // ---- The record ----------------------------------------------------------------------
+    // Sends with the named method, or the ";MTH" choice when the name is
+    // empty; records the outcome for the product. True when sent.
     bool Register(const PmString& method);
+    // User, header and alternate lists, blanks filled, derived values and
+    // the defaults added.
+    void AssembleRecord(FieldList& list);
+    void BuildProductPacket();
+    const FieldList& GetProductPacket() const { return m_productPacket; }
+    // The record the internet and e-mail channels send.
+    void BuildSendList(FieldList& list);
+    // list null: the record as BuildSendList makes it, without the header
+    // list for a missing PROD.
+    void WriteSendFields(PmStrStream& stream, unsigned flags, WCHAR separator, const FieldList* list);
+    void FillBlankValues(FieldList& list) const;
+    void AddDerivedValues(FieldList& list);
+    // "RegStatus" of the product key and the wizard's letter; an 'F' does
+    // not replace an 'L'.
+    void RecordStatus(BYTE letter);
+    PmString MakeThankYouToken() const;
+    void OpenThankYouPages();
+    void HandleServerCommand(const PmString& command, const PmString& text);
     // 0 user, 1 header, 2 saved, 3 alternate, 4 blank, 5 external; others the user list.
     FieldList& GetListByNumber(int number);
     FieldList& GetDerivedFields() { return m_derived; }
@@ -270,6 +297,9 @@ private:
     BYTE m_hasSerialTarget = 0;
     BYTE m_serialActive = 0;
     BYTE m_serialPending = 1;
+    BYTE m_goToSuccessPage = 0;
+    FieldList m_productPacket;
+    PmString m_scriptThankYouHost;
 };
 
 // The wizard the application makes.
@@ -294,5 +324,6 @@ bool ReadRegistryValue(bool hex, HKEY root, const PmString& pathAndName, PmStrin
 // restores the system's.
 using WizardClock = bool (*)(SYSTEMTIME*);
 void SetWizardClock(WizardClock clock);
+bool WizardLocalTime(SYSTEMTIME* out);
 // Debug output of the wizard: the text and a line end.
 void WizardDebugLine(const PmString& text);
