@@ -67,6 +67,7 @@ struct DirectiveCodes {
         resUpdate = DirectiveCode(u"RESUPDATE"), pageColour = DirectiveCode(u"SETPAGECOLOR"),
         pageBackground = DirectiveCode(u"SETPAGEBACKGROUND"), defaultFlag = DirectiveCode(u"DEFAULTFLAG"),
         accessibility = DirectiveCode(u"ACCESSIBILITY"), prefFile = DirectiveCode(u"PREFFILE"),
+        serialTarget = DirectiveCode(u"SERNUMCREATE"),
         constraint = DirectiveCode(u"CONSTRAINT"), mask = DirectiveCode(u"MASK"),
         mfgrConstraint = DirectiveCode(u"MFGRCONSTRAINT"), setConstraint = DirectiveCode(u"SETCONSTRAINT"),
         setConstraintTries = DirectiveCode(u"SETCONSTRAINTTRIES"), edit = DirectiveCode(u"EDIT"),
@@ -496,6 +497,9 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
         const long normal = ReadDecimal(s), reminder = ReadDecimal(s), external = ReadDecimal(s);
         if (m_wizard != nullptr)
             m_wizard->SetStartPages(static_cast<int>(normal), static_cast<int>(reminder), static_cast<int>(external));
+    } else if (code == c.serialTarget) {
+        const FieldTag tag = ReadTag(s);
+        if (m_wizard != nullptr) m_wizard->SetSerialTarget(tag);
     } else if (code == c.successPage) {
         const FieldTag tag = ReadTag(s);
         if (m_wizard != nullptr) m_wizard->SetSuccessPage(tag);

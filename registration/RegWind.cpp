@@ -157,10 +157,42 @@ void RegWind::AddPage(PmRegPage* page, int kind) {
 }
 
 void RegWind::OnFirstPage() {
-    // The data file's product fields, the serial number and a saved
-    // page-script update come with their own parts; the product list stays
-    // the wizard's own until then.
+    // The data file's product fields and a saved page-script update come
+    // with their own parts; the product list stays the wizard's own until
+    // then.
     m_productMatches = 0;
+    CreateSerialNumber();
+}
+
+void RegWind::CreateSerialNumber() {
+    const PmString mode = m_headers.GetValue(FieldTag("snCR"));
+    if (mode.GetLength() != 1) {
+        m_serialActive = 0;
+        return;
+    }
+    m_serialActive = 1;
+    const FieldTag serial("SRNM");
+    const PmString remembered = mode.GetAt(0) != u't' ? m_productFields.GetValue(serial) : PmString();
+    if (remembered.GetLength() > 1) {
+        m_serial.SetNumber(remembered);
+    } else {
+        m_serial.SetMode(mode.GetAt(0));
+        m_serial.SetAffixes(m_headers.GetValue(FieldTag("snPR")), m_headers.GetValue(FieldTag("snSF")));
+        m_serial.SetLocation(m_headers.GetValue(FieldTag("snFL")));
+    }
+    const PmString number = m_serial.GetNumber();
+    m_user.SetValue(serial, number);
+    m_productFields.SetValue(serial, number);
+}
+
+void RegWind::StorePendingSerialNumber() {
+    if (m_serialPending == 0 || m_serialActive == 0) return;
+    const PmString number = m_serial.GetNumber();
+    if (m_hasSerialTarget != 0) {
+        m_headers.SetValue(m_serialTarget, number);
+        m_user.SetValue(m_serialTarget, number);
+    }
+    m_serialPending = 0;
 }
 
 void RegWind::SetConstraintRequired(const WCHAR* name, bool on) {
@@ -182,6 +214,7 @@ void RegWind::DestroyPages() {
     m_serverAnswered = 0;
     m_methodPage = nullptr;
     m_cancelTemplate = 0;
+    m_serialActive = 0;
     m_derived.RemoveAll();
     DeleteAllConstraints();
     // Elements made outside a page stay; they let go of the attachments
@@ -516,6 +549,49 @@ void RegWind::AddDefaultFields(FieldList& list, int) {
     for (int i = 1; i <= m_noSend.GetCount(); ++i) list.Remove(m_noSend.GetAt(i)->GetTag());
 }
 
+namespace {
+
+enum class CountryGroup { Europe, NorthAmerica, Other };
+
+CountryGroup GroupOfCountry(const PmString& country) {
+    static const WCHAR* const kEurope[] = {u"NL", u"UK", u"IE", u"FR", u"ES", u"PT", u"PL", u"DE", u"AT", u"CH", u"BE",
+                                          u"LU", u"IT", u"GR", u"CY", u"NO", u"FI", u"DK", u"SZ", u"CZ", u"EE", u"HU",
+                                          u"LV", u"LT", u"MT", u"PO", u"SK", u"SI", u"BG", u"RO", u"TR"};
+    for (const WCHAR* code : kEurope)
+        if (country.Compare(code) == 0) return CountryGroup::Europe;
+    if (country.Compare(u"US") == 0 || country.Compare(u"CA") == 0) return CountryGroup::NorthAmerica;
+    return CountryGroup::Other;
+}
+
+}  // namespace
+
+void ZelorRegWind::AddDefaultFields(FieldList& list, int flag) {
+    RegWind::AddDefaultFields(list, flag);
+    const FieldTag related("YSNL"), maker("NEML"), postcode("ZIPC"), europeanMail("NEUE");
+    if (list.GetValue(related).Compare(u"Y") != 0) list.SetValue(related, PmString(u"N"));
+    const PmString country = list.GetValue(FieldTag("CTRY"));
+    switch (GroupOfCountry(country)) {
+    case CountryGroup::Europe:
+        list.SetValue(maker, list.GetValue(FieldTag("_NME")));
+        list.SetValue(postcode, list.GetValue(FieldTag("_OZP")));
+        list.Remove(related);
+        break;
+    case CountryGroup::NorthAmerica:
+        list.SetValue(maker, PmString(list.GetValue(FieldTag("_NMY")).Compare(u"Y") == 0 ? u"Y" : u"N"));
+        if (country.Compare(u"US") == 0)
+            list.SetValue(postcode, list.GetValue(FieldTag("_ZPC")) + list.GetValue(FieldTag("_ZP4")));
+        else
+            list.SetValue(postcode, list.GetValue(FieldTag("_CZP")));
+        list.Remove(europeanMail);
+        break;
+    case CountryGroup::Other:
+        list.SetValue(maker, PmString(list.GetValue(FieldTag("_NMN")).Compare(u"N") == 0 ? u"N" : u"Y"));
+        list.SetValue(postcode, list.GetValue(FieldTag("_OZP")));
+        list.Remove(europeanMail);
+        break;
+    }
+}
+
 void RegWind::SubstituteListItems(const PmString& listName) {
     PmStringList* list = m_parser != nullptr ? m_parser->FindList(listName) : nullptr;
     if (list == nullptr) return;
@@ -545,11 +621,6 @@ void RegWind::StorePrivateFields(const WCHAR*) {
 
 void RegWind::SaveDataFile() {
     // The data file comes with its own part.
-}
-
-bool RegWind::Register(const PmString&) {
-    WizardDebugLine(u"RegWind: the submission is not built; nothing sent");
-    return false;
 }
 
 // ---- Settings ----------------------------------------------------------------------------
@@ -710,7 +781,9 @@ int RegWind::HandleCommand(PmWind* source, int command, int parameter) {
         }
         break;
     case 827:
-        if (m_statusLetter != 0 || ConfirmCancel(false)) CloseWizard();
+        // Only a sent letter or the user's own choice ('I', 'N', 'L') closes
+        // at once; a failed attempt still asks.
+        if ((m_statusLetter != 0 && m_statusLetter != 'F') || ConfirmCancel(false)) CloseWizard();
         break;
     case 1002: {
         FieldTag tag;
@@ -723,8 +796,10 @@ int RegWind::HandleCommand(PmWind* source, int command, int parameter) {
         if (m_currentPage > 0) GoToPage(m_currentPage - 1);
         break;
     case kCommandNext:
-        // The serial number stays pending while its source is inactive.
-        if (m_currentPage + 1 < m_pageCount) GoToPage(m_currentPage + 1);
+        if (m_currentPage + 1 < m_pageCount) {
+            if (m_serialPending != 0 || m_serial.Check()) GoToPage(m_currentPage + 1);
+            StorePendingSerialNumber();
+        }
         break;
     case 2002:
     case 2003:
@@ -754,7 +829,10 @@ int RegWind::HandleCommand(PmWind* source, int command, int parameter) {
     case 2008: MoveBy(3); break;
     case 2009: MoveBy(-5); break;
     case 2010: MoveBy(5); break;
-    case 2011: ConditionalNext(); break;
+    case 2011:
+        StorePendingSerialNumber();
+        if (m_serial.Check()) ConditionalNext();
+        break;
     case 2012:
     case 2013: StepPage(command); break;
     case 2014: MoveBy(-4); break;

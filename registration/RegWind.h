@@ -14,6 +14,7 @@
 #include "registration/LangCode.h"
 #include "registration/PmRegPage.h"
 #include "registration/PmWind.h"
+#include "registration/SerialNumberSource.h"
 
 class PmCommandLineInfo;
 class PmStrStream;
@@ -84,6 +85,13 @@ public:
     virtual void SwapPages(int mode, const PmString& firstTag, const PmString& secondTag);
     virtual void AddDefaultFields(FieldList& list, int flag);
 
+    // The channels: true when the record was sent.
+    virtual bool SendByModem(FieldList& list);
+    virtual bool SendByEMail(bool quiet, bool withStatus);
+    // Kind 1 the mail form, 0 the fax form.
+    virtual bool PrintForm(int kind);
+    virtual bool SendByXmlRpc();
+
     int HandleCommand(PmWind* source, int command, int parameter) override;
 
     // ---- Pages ---------------------------------------------------------------------------
@@ -112,7 +120,27 @@ public:
     RegScript* GetParser() const { return m_parser; }
 
     // ---- The record ----------------------------------------------------------------------
+    // Sends with the named method, or the ";MTH" choice when the name is
+    // empty; records the outcome for the product. True when sent.
     bool Register(const PmString& method);
+    // User, header and alternate lists, blanks filled, derived values and
+    // the defaults added.
+    void AssembleRecord(FieldList& list);
+    void BuildProductPacket();
+    const FieldList& GetProductPacket() const { return m_productPacket; }
+    // The record the internet and e-mail channels send.
+    void BuildSendList(FieldList& list);
+    // list null: the record as BuildSendList makes it, without the header
+    // list for a missing PROD.
+    void WriteSendFields(PmStrStream& stream, unsigned flags, WCHAR separator, const FieldList* list);
+    void FillBlankValues(FieldList& list) const;
+    void AddDerivedValues(FieldList& list);
+    // "RegStatus" of the product key and the wizard's letter; an 'F' does
+    // not replace an 'L'.
+    void RecordStatus(BYTE letter);
+    PmString MakeThankYouToken() const;
+    void OpenThankYouPages();
+    void HandleServerCommand(const PmString& command, const PmString& text);
     // 0 user, 1 header, 2 saved, 3 alternate, 4 blank, 5 external; others the user list.
     FieldList& GetListByNumber(int number);
     FieldList& GetDerivedFields() { return m_derived; }
@@ -153,6 +181,16 @@ public:
     void SetExternalStart(bool on) { m_externalStart = on ? 1 : 0; }
     void SetStartedForReminder(int on) { m_startedForReminder = on; }
     void SetCheckOnForward(bool on) { m_checkOnForward = on ? 1 : 0; }
+    // SERNUMCREATE: the tag that receives the serial number.
+    void SetSerialTarget(const FieldTag& tag) {
+        m_serialTarget = tag;
+        m_hasSerialTarget = 1;
+    }
+    // With a one-character "snCR" header: the number remembered for the
+    // product, or a new one from the serial-number headers.
+    void CreateSerialNumber();
+    SerialNumberSource& GetSerialSource() { return m_serial; }
+    bool IsSerialSourceActive() const { return m_serialActive != 0; }
     // Once per run: the language-check message was asked for.
     bool TakeAutoLanguage();
 
@@ -195,6 +233,9 @@ private:
     void OpenUrl(const PmString& address);
     void CloseWizard();
     void SaveDataFile();
+    // Once per run: the number under the serial target in the header and
+    // user lists.
+    void StorePendingSerialNumber();
 
     unsigned m_windStyle = 0;
     PmRegPage* m_pages[kMaxPages] = {};
@@ -251,12 +292,22 @@ private:
     RegScript* m_parser = nullptr;
     HKEY m_productKey = nullptr;
     PmString m_productKeyPath;
+    SerialNumberSource m_serial;
+    FieldTag m_serialTarget;
+    BYTE m_hasSerialTarget = 0;
+    BYTE m_serialActive = 0;
+    BYTE m_serialPending = 1;
+    BYTE m_goToSuccessPage = 0;
+    FieldList m_productPacket;
+    PmString m_scriptThankYouHost;
 };
 
 // The wizard the application makes.
 class ZelorRegWind : public RegWind {
 public:
     explicit ZelorRegWind(PmStrStream& stream) : RegWind(stream) {}
+    // The country-dependent opt-ins and postcode as the service expects them.
+    void AddDefaultFields(FieldList& list, int flag) override;
 };
 
 // ---- Substitution helpers --------------------------------------------------------------
@@ -273,5 +324,6 @@ bool ReadRegistryValue(bool hex, HKEY root, const PmString& pathAndName, PmStrin
 // restores the system's.
 using WizardClock = bool (*)(SYSTEMTIME*);
 void SetWizardClock(WizardClock clock);
+bool WizardLocalTime(SYSTEMTIME* out);
 // Debug output of the wizard: the text and a line end.
 void WizardDebugLine(const PmString& text);

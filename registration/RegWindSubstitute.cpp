@@ -64,6 +64,8 @@ PmString GeoValue(GEOTYPE type, int capacity) {
 
 void SetWizardClock(WizardClock clock) { CurrentWizardClock() = clock != nullptr ? clock : &LocalNow; }
 
+bool WizardLocalTime(SYSTEMTIME* out) { return CurrentWizardClock()(out); }
+
 int ReplaceAll(PmString& text, const PmString& oldText, const PmString& newText) {
     if (oldText.IsEmpty()) return 0;
     std::u16string whole = text.str();

@@ -3,7 +3,7 @@
 
 A template file holds dialogs of this form ('#' comments, blank lines):
 
-    DIALOG <name> <x> <y> <cx> <cy>
+    DIALOG <name> <x> <y> <cx> <cy>   a name of digits registers an id
     STYLE <flag> | <flag> ...          WS_, DS_ names or numbers
     EXSTYLE <flag> | <flag> ...        WS_EX_ names or numbers (optional)
     CAPTION "<text>"
@@ -104,7 +104,7 @@ def parse(path, flags):
                 raise Failure("%s: %s" % (where, problem))
             keyword = parts[0]
             if keyword == "DIALOG":
-                if dialog is not None or len(parts) != 6 or not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", parts[1]):
+                if dialog is not None or len(parts) != 6 or not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*|[1-9][0-9]{0,4}", parts[1]):
                     raise Failure("%s: DIALOG <name> <x> <y> <cx> <cy>, outside another dialog" % where)
                 dialog = {"name": parts[1], "rect": [number(p, where) for p in parts[2:]], "style": 0, "exstyle": 0,
                           "caption": "", "font": (8, "MS Shell Dlg"), "controls": [], "where": where}
@@ -147,8 +147,10 @@ def write(dialogs, stem, sources, out):
         lines.append("};")
     lines += ["", "}  // namespace", "", "void RegisterDialogTemplates%s(HINSTANCE module) {" % stem]
     for dialog in dialogs:
-        lines.append('    PlatformRegisterDialogTemplate(module, u"%s", k%s, sizeof k%s);'
-                     % (dialog["name"], dialog["name"], dialog["name"]))
+        # A name of digits is an integer id (MAKEINTRESOURCEW).
+        name = ("MAKEINTRESOURCEW(%s)" % dialog["name"]) if dialog["name"].isdigit() else 'u"%s"' % dialog["name"]
+        lines.append('    PlatformRegisterDialogTemplate(module, %s, k%s, sizeof k%s);'
+                     % (name, dialog["name"], dialog["name"]))
     lines.append("}")
     with open(out, "w", encoding="utf-8") as output:
         output.write("\n".join(lines) + "\n")

@@ -6,6 +6,7 @@
 #include "platform/src/WindowBuiltinClasses.h"
 #include "platform/WinBitmapResource.h"
 #include "platform/WinDialog.h"
+#include "platform/WinIcon.h"
 #include "platform/WinInput.h"
 #include "platform/WinMenu.h"
 #include "platform/WinPaint.h"
@@ -56,6 +57,27 @@ void PaintStaticBitmap(HWND control, HDC dc, DWORD style, const RECT& client) {
     DrawBitmapInto(dc, bitmap, dest);
 }
 
+// The icon at its standard size: at the top left, or centred with
+// SS_CENTERIMAGE, or stretched over the control with SS_REALSIZECONTROL.
+void PaintStaticIcon(HWND control, HDC dc, DWORD style, const RECT& client) {
+    HBRUSH background = ControlColours(control, dc, WM_CTLCOLORSTATIC);
+    FillRect(dc, &client, background);
+    auto icon = reinterpret_cast<HICON>(GetWindowLongPtrW(control, kStaticImageSlot));
+    if (icon == nullptr) return;
+    const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+    if (style & SS_REALSIZECONTROL) {
+        DrawIconEx(dc, client.left, client.top, icon, client.right - client.left, client.bottom - client.top, 0,
+                   nullptr, DI_NORMAL);
+        return;
+    }
+    int x = client.left, y = client.top;
+    if (style & SS_CENTERIMAGE) {
+        x += (client.right - client.left - cx) / 2;
+        y += (client.bottom - client.top - cy) / 2;
+    }
+    DrawIconEx(dc, x, y, icon, cx, cy, 0, nullptr, DI_NORMAL);
+}
+
 void PaintStatic(HWND control) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(control, &paint);
@@ -67,6 +89,9 @@ void PaintStatic(HWND control) {
     switch (type) {
     case SS_BITMAP:
         PaintStaticBitmap(control, dc, style, client);
+        break;
+    case SS_ICON:
+        PaintStaticIcon(control, dc, style, client);
         break;
     case SS_OWNERDRAW:
         FillRect(dc, &client, ControlColours(control, dc, WM_CTLCOLORSTATIC));
@@ -101,6 +126,20 @@ LRESULT SetStaticImage(HWND control, DWORD style, WPARAM type, LPARAM image) {
     return previous;
 }
 
+// STM_SETICON (and STM_SETIMAGE of an icon) on an SS_ICON static: kept (the
+// caller's handle), the control takes the standard icon size unless
+// SS_CENTERIMAGE or SS_REALSIZECONTROL keep the control's. The previous icon.
+LRESULT SetStaticIcon(HWND control, DWORD style, LPARAM icon) {
+    if ((style & SS_TYPEMASK) != SS_ICON) return 0;
+    LONG_PTR previous = SetWindowLongPtrW(control, kStaticImageSlot, icon);
+    if (icon != 0 && !(style & (SS_CENTERIMAGE | SS_REALSIZECONTROL))) {
+        SetWindowPos(control, nullptr, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    InvalidateRect(control, nullptr, TRUE);
+    return previous;
+}
+
 }  // namespace
 
 LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -127,9 +166,16 @@ LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     case STM_SETIMAGE:
+        if (wParam == IMAGE_ICON) return SetStaticIcon(control, style, lParam);
         return SetStaticImage(control, style, wParam, lParam);
     case STM_GETIMAGE:
+        if (wParam == IMAGE_ICON && (style & SS_TYPEMASK) == SS_ICON) return GetWindowLongPtrW(control, kStaticImageSlot);
         if (wParam != IMAGE_BITMAP || (style & SS_TYPEMASK) != SS_BITMAP) return 0;
+        return GetWindowLongPtrW(control, kStaticImageSlot);
+    case STM_SETICON:
+        return SetStaticIcon(control, style, static_cast<LPARAM>(wParam));
+    case STM_GETICON:
+        if ((style & SS_TYPEMASK) != SS_ICON) return 0;
         return GetWindowLongPtrW(control, kStaticImageSlot);
     default:
         return DefControlProc(control, message, wParam, lParam);

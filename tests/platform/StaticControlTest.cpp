@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <vector>
+#include "platform/WinIcon.h"
 #include "tests/platform/ControlsDialog.h"
 
 using namespace kqtest::controls;
@@ -139,6 +140,34 @@ TEST(StaticControlPictureTest, BitmapsArePlacedAndSizedAsTheStyleSays) {
     EXPECT_EQ(SendMessageW(label, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
     DestroyWindow(parent);
     DeleteObject(bitmap);
+}
+
+// An icon static shows the icon it is given at the standard size and hands
+// back the previous one; other statics keep none.
+TEST(StaticControlPictureTest, IconsAreShownAndSwapped) {
+    HWND parent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    HICON first = LoadIconW(nullptr, IDI_APPLICATION), second = LoadIconW(nullptr, IDI_ERROR);
+    ASSERT_NE(first, nullptr);
+    HWND control = CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE | SS_ICON, 5, 5, 10, 10, parent, nullptr,
+                                   nullptr, nullptr);
+    EXPECT_EQ(SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(first), 0), 0);
+    EXPECT_EQ(SendMessageW(control, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(second)),
+              reinterpret_cast<LRESULT>(first));
+    EXPECT_EQ(SendMessageW(control, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(second));
+    EXPECT_EQ(SendMessageW(control, STM_GETIMAGE, IMAGE_ICON, 0), reinterpret_cast<LRESULT>(second));
+    PlatformPumpMessagesUntilIdle(2000);
+    const RECT client = ClientOf(control);
+    EXPECT_EQ(client.right, GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(client.bottom, GetSystemMetrics(SM_CYICON));
+    const int area = client.right * client.bottom;
+    EXPECT_LT(CountOf(control, client, GetSysColor(COLOR_BTNFACE)), area) << "the icon is drawn";
+    HWND label = CreateWindowExW(0, u"Static", u"Text", WS_CHILD | WS_VISIBLE, 5, 5, 40, 30, parent, nullptr,
+                                 nullptr, nullptr);
+    EXPECT_EQ(SendMessageW(label, STM_SETICON, reinterpret_cast<WPARAM>(first), 0), 0);
+    EXPECT_EQ(SendMessageW(label, STM_GETICON, 0, 0), 0);
+    DestroyWindow(parent);
 }
 
 }  // namespace

@@ -177,8 +177,9 @@ typedef DLGTEMPLATE* LPDLGTEMPLATEW;
 // SS_BITMAP draws the STM_SETIMAGE bitmap (the caller's; the control keeps
 // the handle) at its top left and takes the bitmap's size; SS_CENTERIMAGE
 // keeps the control's size and centres the bitmap, SS_REALSIZECONTROL keeps
-// it and stretches the bitmap over it. Icons are not offered (SS_ICON draws
-// nothing; STM_SETIMAGE IMAGE_ICON answers 0). SS_OWNERDRAW sends
+// it and stretches the bitmap over it. SS_ICON draws the STM_SETICON (or
+// STM_SETIMAGE IMAGE_ICON) icon at SM_CXICON x SM_CYICON and takes that size,
+// with the same two styles; the control text names no icon. SS_OWNERDRAW sends
 // WM_DRAWITEM (ODT_STATIC, ODA_DRAWENTIRE) to the parent. The rectangles and
 // frames: SS_BLACK*, SS_GRAY*, SS_WHITE* in COLOR_WINDOWFRAME,
 // COLOR_BTNSHADOW and COLOR_WINDOW; SS_ETCHEDHORZ, SS_ETCHEDVERT and
