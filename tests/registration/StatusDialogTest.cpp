@@ -65,7 +65,7 @@ TEST_F(StatusDialogTest, IconsAlternateWhileThePumpRunsAndStop) {
     ASSERT_NE(Icon(2017), nullptr);
     EXPECT_EQ(Shown(dialog), Icon(2017));
 
-    PlatformSetProcessClockRate(20);
+    PlatformSetProcessClockRate(4);
     struct Frame {
         HICON icon;
         LONG second;

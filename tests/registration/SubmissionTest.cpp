@@ -129,7 +129,9 @@ TEST(SubmissionTest, MethodsChannelsAndStatusLetters) {
         EXPECT_EQ(w.wizard->channels, c.channels);
         EXPECT_EQ(w.Status(), c.status);
         EXPECT_EQ(w.wizard->GetStatusLetter(), c.status[0]);
-        if (c.succeed && !c.channels.empty()) EXPECT_EQ(w.wizard->GetCurrentPage(), 1) << "the success page";
+        if (c.succeed && !c.channels.empty()) {
+            EXPECT_EQ(w.wizard->GetCurrentPage(), 1) << "the success page";
+        }
     }
 }
 
