@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "uicomponent/UIDataValidator.h"
+#include "uicomponent/UIFeatureValueHelper.h"
 #include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
@@ -113,8 +114,8 @@ public:
         return Text(value);
     }
     // Sends the notification to the validator while the user answers the
-    // popups in order; a screenshot of each popup when shots is set.
-    bool Notify(UINT code, const std::vector<Answer>& answers = {}, bool shots = false) {
+    // popups in order (each leaves its screenshot).
+    bool Notify(UINT code, const std::vector<Answer>& answers = {}) {
         PlatformScriptedUser user([&] {
             for (const Answer& answer : answers) {
                 CZString title;
@@ -122,7 +123,6 @@ public:
                 HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kValidatorWait);
                 ASSERT_NE(popup, nullptr) << answer.popup;
                 PlatformWaitForIdle(popup, kValidatorWait);
-                if (shots) CaptureState(popup, "popup-" + std::to_string(answer.popup));
                 PostMessageW(popup, WM_COMMAND, answer.accept ? IDOK : IDCANCEL, 0);
                 PlatformWaitForIdle(popup, kValidatorWait);
             }
@@ -213,10 +213,83 @@ TEST_P(UIDataValidatorCause, NamesItsReasonAndOpensItsDialog) {
     SCOPED_TRACE(c.name);
     features.SetOption(u"zdrv-job-type", c.jobType);
     c.prepare(*this);
-    EXPECT_FALSE(Notify(PSN_APPLY, {{247, true}, {c.dialog, false}}, GetParam() == 0));
+    EXPECT_FALSE(Notify(PSN_APPLY, {{247, true}, {c.dialog, false}}));
     EXPECT_EQ(String(2057), c.message);
     EXPECT_EQ(Opened(), (std::vector<DialogId>{247, c.dialog}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, UIDataValidatorCause,
                          ::testing::Range(0, static_cast<int>(sizeof kValidatorCauses / sizeof kValidatorCauses[0])));
+
+TEST_F(UIDataValidatorTest, OnlyTheApplyOfACheckedJobTypeIsExamined) {
+    features.SetOption(u"zdrv-job-type", u"save");  // no location
+    EXPECT_TRUE(Notify(PSN_KILLACTIVE));
+    features.SetOption(u"zdrv-job-type", u"normal-print");
+    EXPECT_TRUE(Notify(PSN_APPLY));
+    EXPECT_EQ(Opened(), std::vector<DialogId>{});
+    EXPECT_EQ(String(2057), "");
+}
+
+TEST_F(UIDataValidatorTest, ASecurePrintPasscodeIsSuggestedWithinItsLimits) {
+    features.SetOption(u"zdrv-job-type", u"secure-print");
+    Limits(Path({u"job-password"}), 4, 4, u"0123456789");
+    // Declined: the passcode entry opens and nothing is stored.
+    EXPECT_FALSE(Notify(PSN_APPLY, {{89, false}, {66, false}}));
+    EXPECT_EQ(Opened(), (std::vector<DialogId>{89, 66}));
+    EXPECT_EQ(String(2057), "Secure needs 4 digits");
+    EXPECT_EQ(Bytes(Path({u"job-password"})), "");
+    // Accepted: the four digits offered are stored and the apply goes on.
+    EXPECT_TRUE(Notify(PSN_APPLY, {{89, true}}));
+    const std::string stored = Bytes(Path({u"job-password"}));
+    ASSERT_EQ(stored.size(), 4u) << stored;
+    EXPECT_EQ(stored.find_first_not_of("0123456789"), std::string::npos) << stored;
+    EXPECT_EQ(String(2058), "Try " + stored);
+    // A passcode that keeps the limits opens nothing.
+    EXPECT_TRUE(Notify(PSN_APPLY));
+    EXPECT_EQ(Opened(), std::vector<DialogId>{89});
+}
+
+TEST_F(UIDataValidatorTest, AdvancedSecurePrintNeedsNoPasscode) {
+    features.SetOption(u"zdrv-job-type", u"secure-print");
+    Limits(Path({u"job-password"}), 4, 4, u"0123456789");
+    features.GetBooleanFeature(Path({u"zdrv-device-advanced-secure-print"})).SetValue(true);
+    EXPECT_TRUE(Notify(PSN_APPLY));
+    EXPECT_EQ(Opened(), std::vector<DialogId>{});
+}
+
+TEST_F(UIDataValidatorTest, ARequiredNameOfBlanksIsNotEmpty) {
+    features.SetOption(u"zdrv-job-type", u"saved-print");
+    Require(SaveInfo(u"save-name"));
+    features.GetStringFeature(SaveInfo(u"save-name")).SetValue(CZString(u"   "));
+    EXPECT_TRUE(Notify(PSN_APPLY));
+    features.SetOption(u"zdrv-job-type", u"create-background-form");
+    Require(ItemPath(u"form-save", u"form-save-info", u"form-save-name"));
+    features.GetStringFeature(ItemPath(u"form-save", u"form-save-info", u"form-save-name")).SetValue(CZString(u"Form"));
+    EXPECT_TRUE(Notify(PSN_APPLY));
+    EXPECT_EQ(Opened(), std::vector<DialogId>{});
+}
+
+// The suggestion keeps limits that four digits would fail, and the one the
+// user accepts is the one stored.
+TEST_F(UIDataValidatorTest, TheSuggestionKeepsLimitsOfSixToEightDigits) {
+    Limits(Path({u"job-password"}), 6, 8, u"0123456789");
+    std::set<std::string> drawn;
+    for (int i = 0; i < 10; ++i) {
+        const CZString suggestion = UIDataValidator::SuggestPasscode(features, 638);
+        EXPECT_EQ(suggestion.GetLength(), 6) << Text(suggestion);
+        EXPECT_TRUE(UIFeatureValueHelper(features).isValid(638, suggestion)) << Text(suggestion);
+        drawn.insert(Text(suggestion));
+    }
+    EXPECT_GT(drawn.size(), 1u);
+    features.SetOption(u"zdrv-job-type", u"secure-print");
+    EXPECT_TRUE(Notify(PSN_APPLY, {{89, true}}));
+    EXPECT_EQ(String(2057), "Secure needs 6-8 digits");
+    const std::string stored = Bytes(Path({u"job-password"}));
+    EXPECT_EQ(String(2058), "Try " + stored);
+    EXPECT_TRUE(UIFeatureValueHelper(features).isValid(638, CZString(std::u16string(stored.begin(), stored.end()).c_str())));
+    // Letters the limits allow are drawn from too; no allowed character at
+    // all offers nothing and asks for the passcode.
+    Limits(Path({u"job-password"}), 5, 5, u"AB");
+    EXPECT_EQ(Text(UIDataValidator::SuggestPasscode(features, 638)).find_first_not_of("AB"), std::string::npos);
+    EXPECT_EQ(UIDataValidator::SuggestPasscode(features, 638).GetLength(), 5);
+}
