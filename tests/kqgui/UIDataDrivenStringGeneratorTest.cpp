@@ -7,6 +7,8 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
 
 using namespace kqguitest;
 using Group = UIDataDrivenStringGenerator::ProductionGroup;
@@ -129,4 +131,28 @@ TEST_F(UIDataDrivenStringGeneratorTexts, OnlyTheFirstTokenIsSubstituted) {
         {u"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(T(generator.substituteToken(L'%', CZString(c.text))), c.expected);
+}
+
+// Tray 1 of the data model, from the first matching entry of the tray list.
+TEST_F(UIDataDrivenStringGeneratorTexts, TrayOneIsNamedByFeedPathAndFuser) {
+    Option(285, 8431);
+    CapabilitiesManager& capabilities = features.GetCapabilitiesRef();
+    capabilities.AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(u"media-col")), true);
+    capabilities.AddSupportedFeature(Path({u"media-col"}), FeatureId(CZString(u"input-tray")), true);
+    capabilities.SetSupportedValues(Path({u"media-col", u"input-tray"}), {ValueId(V(7153))}, false);
+    const DataModelIds::tagValueEnum trayOne = V(7153);
+    EXPECT_EQ(T(generator.getTrayText(trayOne)), "#10349") << "no tray list";
+    ListOfValuesRef trays = features.GetListOfValues(Path({u"input-trays-col"}));
+    std::unique_ptr<FeatureRef> created = trays.CreateFeature();
+    ListOfFeaturesRef tray = trays.GetListOfFeatures(0);
+    tray.GetOptionFeature(FeatureId(CZString(u"tray-name"))).SetValue(ValueId(trayOne));
+    tray.GetOptionFeature(FeatureId(CZString(u"tray-paper-path"))).SetValue(ValueId(V(9854)));
+    EXPECT_EQ(T(generator.getTrayText(trayOne)), "#10523");
+    tray.GetOptionFeature(FeatureId(CZString(u"tray-feed-allowable"))).SetValue(ValueId(V(9605)));
+    EXPECT_EQ(T(generator.getTrayText(trayOne)), "#14005") << "the feed comes before the path";
+    // Products 9933 and 9233 change only the UI tray's name.
+    Product(u"9933");
+    EXPECT_EQ(T(generator.getTrayText(trayOne)), "#14005");
+    Option(285, 8430);
+    EXPECT_EQ(T(generator.getTrayText(trayOne)), "#300");
 }
