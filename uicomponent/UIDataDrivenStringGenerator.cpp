@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include "uicomponent/UIData.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
@@ -30,6 +31,8 @@ constexpr int kGeneratorQuenta = 8430, kGeneratorOstrel = 8431, kGeneratorQuills
 constexpr int kGeneratorInserterInstalled = 8301;
 constexpr int kGeneratorPostFuserInserter = 8260;
 constexpr int kGeneratorNone = 5001;
+constexpr int kGeneratorPreCutTabs = 6803, kGeneratorOrderedStock = 6865;
+constexpr int kGeneratorImageShift = 95, kGeneratorOrderCount = 176, kGeneratorTabMargin = 2184;
 
 // The production printers by product id.
 const char16_t* const kGeneratorGroupA[] = {u"BOC", u"BOCH", u"BCH"};
@@ -255,6 +258,23 @@ CZString UIDataDrivenStringGenerator::getTrayText(const DataModelIds::tagValueEn
     if (tray == one) return trayOne();
     if (tray == five) return text(path == 9854 ? 388 : 10353);
     return valueText(tray);
+}
+
+CZString UIDataDrivenStringGenerator::appendMediaTypeSuffix(const ListOfFeaturesRef& features, const CZString& name,
+                                                            DataModelIds::tagValueEnum mediaType) const {
+    bool suffixed = mediaType == kGeneratorOrderedStock;
+    if (mediaType == kGeneratorPreCutTabs) {
+        for (int feature : {kGeneratorImageShift, kGeneratorOrderCount, kGeneratorTabMargin}) {
+            if (m_features.IsFeatureSupported(UIData::makeDataModelFeatureContext(feature, features), true)) {
+                suffixed = true;
+                break;
+            }
+        }
+    }
+    if (!suffixed) return name;
+    CZString result = name;
+    result += text(40047);
+    return result;
 }
 
 CZString UIDataDrivenStringGenerator::getTonerSaverText() const {

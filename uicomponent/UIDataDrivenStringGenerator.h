@@ -43,6 +43,11 @@ public:
     // The name of an input tray, a data-model tray or a UI tray value, from
     // its feed, paper path and fuser position in the tray list.
     CZString getTrayText(const DataModelIds::tagValueEnum& tray) const;
+    // The media-type name with text 40047 behind it for ordered stock, and
+    // for pre-cut tabs when the list supports an image shift, an order count
+    // or a tab margin.
+    CZString appendMediaTypeSuffix(const ListOfFeaturesRef& features, const CZString& name,
+                                   DataModelIds::tagValueEnum mediaType) const;
     CZString getTonerSaverText() const;
     // The text with every "%APPNAME%" replaced by the application's name,
     // when that is the first token between two delimiters.

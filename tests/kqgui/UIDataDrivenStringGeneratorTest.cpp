@@ -18,7 +18,7 @@ namespace {
 // "#n" for every text these tests name.
 void UseNumberedTexts() {
     std::string lines;
-    for (int n : {300, 400, 1375, 1598, 1600, 10133, 10134, 10135, 10293, 14005, 10349, 10523, 41300, 41308})
+    for (int n : {300, 400, 1375, 40047, 1598, 1600, 10133, 10134, 10135, 10293, 14005, 10349, 10523, 41300, 41308})
         lines += std::to_string(n) + "\t#" + std::to_string(n) + "\n";
     UseTextTable("XGEN", lines);
 }
@@ -155,4 +155,15 @@ TEST_F(UIDataDrivenStringGeneratorTexts, TrayOneIsNamedByFeedPathAndFuser) {
     EXPECT_EQ(T(generator.getTrayText(trayOne)), "#14005");
     Option(285, 8430);
     EXPECT_EQ(T(generator.getTrayText(trayOne)), "#300");
+}
+
+TEST_F(UIDataDrivenStringGeneratorTexts, OrderedStockAndSupportedTabsGetTheSuffix) {
+    const CZString name(u"Tabs");
+    const ListOfFeaturesRef top = features.GetFeatures();
+    EXPECT_EQ(T(generator.appendMediaTypeSuffix(top, name, V(6803))), "Tabs");
+    EXPECT_EQ(T(generator.appendMediaTypeSuffix(top, name, V(6865))), "Tabs#40047");
+    EXPECT_EQ(T(generator.appendMediaTypeSuffix(top, name, V(6800))), "Tabs");
+    features.Support(2184);
+    EXPECT_EQ(T(generator.appendMediaTypeSuffix(top, name, V(6803))), "Tabs#40047");
+    EXPECT_EQ(T(generator.appendMediaTypeSuffix(top, name, V(6800))), "Tabs");
 }
