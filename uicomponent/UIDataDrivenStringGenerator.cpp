@@ -8,8 +8,13 @@
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/OptionCapability.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/RangeCapability.h"
+#include "datamodel/datamodeldll/RangeFeatureRefs.h"
+#include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "environment/ProductData.h"
+#include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/Number.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
@@ -31,6 +36,7 @@ constexpr int kGeneratorQuenta = 8430, kGeneratorOstrel = 8431, kGeneratorQuills
 constexpr int kGeneratorInserterInstalled = 8301;
 constexpr int kGeneratorPostFuserInserter = 8260;
 constexpr int kGeneratorNone = 5001;
+constexpr int kGeneratorPageRanges = 60, kGeneratorGutter = 312, kGeneratorCreep = 313;
 constexpr int kGeneratorPreCutTabs = 6803, kGeneratorOrderedStock = 6865;
 constexpr int kGeneratorImageShift = 95, kGeneratorOrderCount = 176, kGeneratorTabMargin = 2184;
 
@@ -274,6 +280,32 @@ CZString UIDataDrivenStringGenerator::appendMediaTypeSuffix(const ListOfFeatures
     if (!suffixed) return name;
     CZString result = name;
     result += text(40047);
+    return result;
+}
+
+CZString UIDataDrivenStringGenerator::getRangeText(const ListOfFeaturesRef& features, int feature) const {
+    const FeatureId id(static_cast<DataModelIds::tagFeatureEnum>(feature));
+    CZString result;
+    if (feature == kGeneratorPageRanges) {
+        const RangeOfInteger range =
+            features.GetRangeFeature(id).GetRangeCapabilities()->GetLargestAndSmallestRangeValues();
+        const CZString lower = Number(static_cast<LONG>(range.GetLowerBound())).GetStringValue(0, 0.0, true, false, true);
+        const CZString upper = Number(static_cast<LONG>(range.GetUpperBound())).GetStringValue(0, 0.0, true, false, true);
+        result.Format(text(1389).c_str(), lower.c_str(), upper.c_str());
+        return result;
+    }
+    if (feature != kGeneratorGutter && feature != kGeneratorCreep) return result;
+    Dimension minimum, maximum;
+    features.GetIntegerFeature(id).GetRangeCapabilities()->GetDimensionRangeValues(minimum, maximum);
+    const unsigned decimals = feature == kGeneratorGutter ? 0 : 1;
+    result = text(feature == kGeneratorGutter ? 10229 : 10230);
+    result += u" (";
+    result += minimum.GetStringValue(Dimension::POINTS, decimals, 0.499999, false, true);
+    result += u" - ";
+    result += maximum.GetStringValue(Dimension::POINTS, decimals, 0.499999, false, true);
+    result += u" ";
+    result += text(12000);
+    result += u")";
     return result;
 }
 

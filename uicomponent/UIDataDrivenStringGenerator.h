@@ -48,6 +48,9 @@ public:
     // or a tab margin.
     CZString appendMediaTypeSuffix(const ListOfFeaturesRef& features, const CZString& name,
                                    DataModelIds::tagValueEnum mediaType) const;
+    // The allowed range of page-ranges (60) or of the booklet gutter (312,
+    // 313) in the list; empty for another feature.
+    CZString getRangeText(const ListOfFeaturesRef& features, int feature) const;
     CZString getTonerSaverText() const;
     // The text with every "%APPNAME%" replaced by the application's name,
     // when that is the first token between two delimiters.

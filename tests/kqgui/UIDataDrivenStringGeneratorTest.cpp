@@ -9,6 +9,8 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/RangeOfInteger.h"
+#include "utilities/utilitiesdll/Dimension.h"
 
 using namespace kqguitest;
 using Group = UIDataDrivenStringGenerator::ProductionGroup;
@@ -20,6 +22,7 @@ void UseNumberedTexts() {
     std::string lines;
     for (int n : {300, 400, 1375, 40047, 1598, 1600, 10133, 10134, 10135, 10293, 14005, 10349, 10523, 41300, 41308})
         lines += std::to_string(n) + "\t#" + std::to_string(n) + "\n";
+    lines += "1389\tpages %s to %s\n12000\tpt\n10229\t#10229\n10230\t#10230\n";
     UseTextTable("XGEN", lines);
 }
 
@@ -166,4 +169,18 @@ TEST_F(UIDataDrivenStringGeneratorTexts, OrderedStockAndSupportedTabsGetTheSuffi
     features.Support(2184);
     EXPECT_EQ(T(generator.appendMediaTypeSuffix(top, name, V(6803))), "Tabs#40047");
     EXPECT_EQ(T(generator.appendMediaTypeSuffix(top, name, V(6800))), "Tabs");
+}
+
+TEST_F(UIDataDrivenStringGeneratorTexts, RangeTextsOfPageRangesAndTheBookletGutter) {
+    const ListOfFeaturesRef top = features.GetFeatures();
+    CapabilitiesManager& capabilities = features.GetCapabilitiesRef();
+    for (int feature : {60, 312, 313})
+        capabilities.AddSupportedFeature(FeatureIdWithContext(), Numbered(feature).GetFeatureId(), true);
+    capabilities.SetIntRange(Path({u"page-ranges"}), 1, 2500);
+    EXPECT_EQ(T(generator.getRangeText(top, 60)), "pages 1 to 2,500");
+    capabilities.SetIntRange(Numbered(312), 0, 12700);  // thousandths of a millimetre
+    EXPECT_EQ(T(generator.getRangeText(top, 312)), "#10229 (0 - 36 pt)");
+    capabilities.SetIntRange(Numbered(313), 176, 4233);
+    EXPECT_EQ(T(generator.getRangeText(top, 313)), "#10230 (0.5 - 12.0 pt)");
+    EXPECT_EQ(T(generator.getRangeText(top, 46)), "");
 }
