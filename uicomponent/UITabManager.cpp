@@ -450,7 +450,7 @@ bool UITabManager::handleApply(const _UIWindowsMessage& message) {
     if (!offerToPages(message)) return false;
     const LONG_PTR answer = GetWindowLongPtrW(message.hwnd, DWLP_MSGRESULT);
     UIDataValidator validator(m_featureServices, m_eventProcessor);
-    const bool validated = validator.validate(message);
+    const bool validated = validator.validateOnApply(message);
     if (answer == PSNRET_INVALID || !validated) {
         m_eventProcessor->resetNotificationCount();
         FeatureIdWithContext okToClose;

@@ -67,7 +67,9 @@ inline void RegisterPrivateFeatures() {
                          {UIPrivateFeatureIds::kDoNotShowAgain, u"zdrv-priv-ui-do-not-show-again", 38},
                          {UIPrivateFeatureIds::kSavedSettingString, u"zdrv-priv-ui-saved-setting-string", 39},
                          {UIPrivateFeatureIds::kPrintWithPasscode, u"zdrv-priv-print-with-passcode", 638},
-                         {UIPrivateFeatureIds::kTabMargin, u"zdrv-priv-ui-tab-margin", 36}});
+                         {UIPrivateFeatureIds::kTabMargin, u"zdrv-priv-ui-tab-margin", 36},
+                         {2057, u"zdrv-priv-ui-passcode-required-msg", 78},
+                         {2058, u"zdrv-priv-ui-random-passcode", 78}});
 }
 
 inline FeatureIdWithContext Path(std::initializer_list<const char16_t*> names) {

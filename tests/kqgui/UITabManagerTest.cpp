@@ -159,9 +159,9 @@ TEST_F(UITabManagerTest, AfterAnAcceptedApplyANewlyVisitedPageIsWaitedForToo) {
     EXPECT_EQ(announcedAt, std::vector<int>({2, 3}));
 }
 
-TEST_F(UITabManagerTest, AJobTypeWhoseCheckIsMissingIsRefusedNotPassed) {
+TEST_F(UITabManagerTest, TheDataValidatorRefusesASaveJobWithoutLocation) {
     MakePages(1);
-    features.SetOption(u"zdrv-job-type", u"secure-print");
+    features.SetOption(u"zdrv-job-type", u"save");
     bool stayed = false;
     RunSheet([&](HWND sheet) {
         Click(sheet, IDOK);
