@@ -24,6 +24,7 @@
 #include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
 #include "uicomponent/discovery/DeviceList.h"
 #include "uicomponent/discovery/DeviceListElement.h"
+#include "uicomponent/discovery/SubnetList.h"
 #include "utilities/utilitiesdll/DialogConversion.h"
 #include "utilities/utilitiesdll/PopupMenu.h"
 #include "platform/PlatformTesting.h"
@@ -920,6 +921,42 @@ TEST(DeviceDiscoveryPageTest, DiscoveredPrintersAreListedDrawnAndExplained) {
         EXPECT_EQ(host.page.TipKindForTesting(), 0);
         SetWindowLongPtrW(tipWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_tipProcedure));
         g_tips = nullptr;
+    });
+}
+
+// The saved subnets are swept when the page starts; a text without the
+// " / " between network and mask is skipped.
+TEST(DeviceDiscoveryPageTest, SavedSubnetsAreSweptAtStart) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        ForgetSettings();
+        {
+            RegistryKey key = RegistryKey::CreateRegistryKey(
+                RegistryKey(HKEY_CURRENT_USER, false), CZString(u"Software\\KqTest\\DiscoveryPage\\Preferences"),
+                KEY_ALL_ACCESS, false);
+            key.SetLongValue(CZString(u"DiscoveryZelorOnly"), 0);
+        }
+        kqtest::TempFolder folder;
+        kqtest::SimulatedPrinter printer;
+        printer.sysObjectId = ".1.3.6.1.4.1.32473.1.30";
+        printer.sysName = "saved";
+        printer.description = "Zelor Lumen 300;FW 2";
+        printer.deviceTypes = {{1, 3}, {2, 5}};
+        kqtest::SnmpAgent swept, skipped;
+        ASSERT_TRUE(swept.StartPrinter(folder.Path(), "swept", "127.0.0.2", printer)) << swept.Error();
+        printer.sysName = "unsaved";
+        ASSERT_TRUE(skipped.StartPrinter(folder.Path(), "skipped", "127.0.0.6", printer)) << skipped.Error();
+
+        SubnetList subnets(true);
+        subnets.ResetSubnetList({CZString(u"127.0.0.0 / 255.255.255.252"), CZString(u"127.0.0.4/255.255.255.252")});
+        Host host(0x02, 0x200);
+        host.init.subnetList = &subnets;
+        host.Open();
+        ASSERT_TRUE(host.PumpUntil([&] { return !host.SentOf(Page::kMessageDiscoveryFinished).empty(); }));
+        PlatformPumpMessagesUntilIdle(200);
+        const int list = Page::kDiscoveryListId;
+        ASSERT_EQ(host.Count(list), 1);
+        EXPECT_EQ(N(host.Data(list, 0)->element->GetDevice()->m_IPAddress), "127.0.0.2");
     });
 }
 

@@ -17,6 +17,7 @@
 #include "uicomponent/discovery/DeviceListElement.h"
 #include "uicomponent/discovery/DeviceListView.h"
 #include "uicomponent/discovery/DiscoveryComs.h"
+#include "uicomponent/discovery/SubnetList.h"
 #include "utilities/utilitiesdll/DialogConversion.h"
 #include "utilities/utilitiesdll/MouseCursor.h"
 #include "utilities/utilitiesdll/PopupMenu.h"
@@ -347,6 +348,13 @@ void DeviceDiscoveryUIMolecule::StartDiscovery(const _DDUIInitStruct& init) {
     DiscoveryComs::InitializeDiscovery(*m_discovery, this, &DeviceDiscoveryUIMolecule::DiscoveryCallbackEntry,
                                        methods, init.modelsToDiscover, m_communityName, init.pdl);
     DiscoveryComs::DiscoverLocalDevices(*m_discovery);
+    if (m_subnetList != nullptr) {
+        for (const CZString& subnet : m_subnetList->GetSubnets()) {
+            const int separator = subnet.Find(u" / ");
+            if (separator < 0) continue;
+            DiscoveryComs::ExtendSearchToNetwork(*m_discovery, subnet.Left(separator), subnet.Mid(separator + 3));
+        }
+    }
     m_discoveryEntries = m_deviceListView->Rebuild(PSC_DISCOVERED_PRINTERS, &m_discoveryViewData);
     m_discoveryRunning = true;
 }
