@@ -19,6 +19,7 @@ enum DiscoveryOperation : unsigned {
     kDeviceCanDuplex,
     kDeviceColor,
     kReverseLookup,
+    kValidateAddress,
     kDiscoveryConstruct,
     kDiscoveryDestroy,
     kDiscoveryInitialize,
@@ -40,6 +41,7 @@ const char* const kDiscoveryNames[kDiscoveryOperationCount] = {
     "_ZN14PrintingDevice9CanDuplexERK8CZString",
     "_ZN14PrintingDevice21SupportsColorPrintingERK8CZString",
     "_ZN10CIPAddress21ConvertIPAddressToDNSERK8CZStringRS0_",
+    "_ZN10CIPAddress16ValidateIPFormatERK8CZStringNS_10IP_VERSIONEb",
     "_ZN15DeviceDiscoveryC1Ev",
     "_ZN15DeviceDiscoveryD1Ev",
     ("_ZN15DeviceDiscovery10InitializeEPvPFvNS_21DiscoveryCallbackTypeEP14PrintingDeviceS0_ERKSt6vectorINS2_"
@@ -129,6 +131,11 @@ bool SupportsColorPrinting(PrintingDevice& device, const CZString& community) {
 
 bool ConvertIPAddressToDNS(const CZString& address, CZString& hostName) {
     return BindDiscovery<bool (*)(const CZString&, CZString&)>(kReverseLookup)(address, hostName);
+}
+
+bool ValidateIPv4Format(const CZString& text, bool allowZeroLastOctet) {
+    return BindDiscovery<bool (*)(const CZString&, CIPAddress::IP_VERSION, bool)>(kValidateAddress)(
+        text, CIPAddress::IPV_4, allowZeroLastOctet);
 }
 
 DeviceDiscovery* NewDiscovery() {

@@ -5,6 +5,7 @@
 // PrintingDevice objects of the page are made and destroyed through the
 // bound constructor and destructor; their fields are read and written here.
 #include <vector>
+#include "communications/commdll/CIPAddress.h"
 #include "communications/commdll/DeviceDiscovery.h"
 #include "communications/commdll/PrintingDevice.h"
 #include "uicomponent/KqGuiApi.h"
@@ -39,6 +40,8 @@ bool CanDuplex(PrintingDevice& device, const CZString& community);
 bool SupportsColorPrinting(PrintingDevice& device, const CZString& community);
 // CIPAddress::ConvertIPAddressToDNS.
 bool ConvertIPAddressToDNS(const CZString& address, CZString& hostName);
+// CIPAddress::ValidateIPFormat for IPv4 (a mask, or a network, may end in 0).
+bool ValidateIPv4Format(const CZString& text, bool allowZeroLastOctet);
 
 // An idle discovery engine; DeleteDiscovery stops and joins its threads.
 DeviceDiscovery* NewDiscovery();
