@@ -960,4 +960,56 @@ TEST(DeviceDiscoveryPageTest, SavedSubnetsAreSweptAtStart) {
     });
 }
 
+
+// The advanced search sweeps the network chosen, keeps it among the subnets
+// when the user agrees, and warns at every completion that finds nothing
+// new since its start; a cancelled dialog starts nothing.
+TEST(DeviceDiscoveryPageTest, AdvancedSearchSweepsAndWarnsWhenNothingIsNew) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        ForgetSettings();
+        PlatformResetMessageBoxes();
+        SubnetList subnets(true);
+        Host host(0x02, 0x200);
+        host.init.subnetList = &subnets;
+        host.Open();
+        ASSERT_TRUE(host.PumpUntil([&] { return !host.SentOf(Page::kMessageDiscoveryFinished).empty(); }));
+        auto search = [&](bool ok) {
+            std::thread user([ok] {
+                HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Advanced Search", -1, 10000);
+                if (dialog == nullptr) return;
+                PlatformWaitForIdle(dialog, 2000);
+                SetDlgItemTextW(dialog, 504, u"127.0.0.0");
+                SetDlgItemTextW(dialog, 505, u"255.255.255.252");
+                PlatformWaitForIdle(dialog, 2000);
+                PlatformClickButton(GetDlgItem(dialog, ok ? IDOK : IDCANCEL));
+            });
+            SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kAdvancedSearchButtonId, 0),
+                         reinterpret_cast<LPARAM>(host.Item(Page::kAdvancedSearchButtonId)));
+            user.join();
+        };
+        auto warnings = [] {
+            int count = 0;
+            for (const PlatformMessageBoxRecord& box : PlatformMessageBoxRecords())
+                count += N(box.text) == "No new printers were found." ? 1 : 0;
+            return count;
+        };
+        host.sent.clear();
+        search(false);
+        PlatformPumpMessagesUntilIdle(500);
+        EXPECT_TRUE(host.SentOf(Page::kMessageDiscoveryFinished).empty()) << "cancel starts no sweep";
+        EXPECT_TRUE(subnets.GetSubnets().empty());
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            PlatformQueueMessageBoxAnswer(IDYES);
+            host.sent.clear();
+            search(true);
+            ASSERT_TRUE(host.PumpUntil([&] { return !host.SentOf(Page::kMessageDiscoveryFinished).empty(); }));
+            PlatformPumpMessagesUntilIdle(200);
+            EXPECT_EQ(warnings(), round);
+        }
+        EXPECT_EQ(subnets.GetSubnets(), std::vector<CZString>{CZString(u"127.0.0.0 / 255.255.255.252")});
+    });
+}
+
 }  // namespace

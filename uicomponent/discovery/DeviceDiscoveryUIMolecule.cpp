@@ -435,7 +435,7 @@ int DeviceDiscoveryUIMolecule::HandleMessage(int& result, HWND window, unsigned 
         case kMessageDiscoveryFinished:
             m_discoveryRunning = false;
             HideDiscoveryIndicator();
-            // The advanced search's outcome check comes with the searches.
+            HandleAdvancedSearchComplete();
             if (m_context == PSC_DISCOVERED_PRINTERS && m_discoveryViewData.sortOrder == SORT_DEVICE_STATE) {
                 ResetDiscoveryListContents();
                 UpdateTheOkButton();
@@ -504,8 +504,11 @@ int DeviceDiscoveryUIMolecule::HandleCommand(HWND window, WPARAM wParam, LPARAM)
         case kAutoSearchButtonId:
             return 0;
         case kAdvancedSearchButtonId:
+            if (code != 0) return 0;
+            HandleAdvancedSearch(window);
+            return 1;
         case kManualSearchButtonId:
-            // The searches themselves come with their own work.
+            // The manual search comes with its own work.
             return code == 0 ? 1 : 0;
         default:
             return 0;

@@ -195,6 +195,11 @@ private:
     HWND CreateIndicator(int id, POINT unitsLocation, std::unique_ptr<UIAnimatedGifControl>& animation);
     void ShowDiscoveryIndicator();
     void HideDiscoveryIndicator();
+    // The advanced search: the dialog owned by owner, then the sweep of the
+    // network chosen; on completion, a warning when nothing new was found.
+    void HandleAdvancedSearch(HWND owner);
+    void HandleAdvancedSearchComplete();
+    int CountDeviceListElements();
     void UpdateUiContext(PrintSelectionContext view);
     void UpdateTheOkButton();
     DeviceListElement* GetSelectedElement();
