@@ -1012,4 +1012,80 @@ TEST(DeviceDiscoveryPageTest, AdvancedSearchSweepsAndWarnsWhenNothingIsNew) {
     });
 }
 
+// What is typed into the manual search and what follows, against snmpd on
+// the namespace's loopback; Enter in the filter box lists a supported
+// printer among the discovered ones.
+TEST(DeviceDiscoveryPageTest, TypedAddressesAreIdentifiedAndListed) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        ForgetSettings();
+        kqtest::TempFolder folder;
+        discoverytest::LumenMachine machine;
+        kqtest::SimulatedPrinter lumen;
+        lumen.sysObjectId = ".1.3.6.1.4.1.32473.1.30";
+        lumen.sysName = "typed";
+        lumen.description = "Zelor Lumen 300;FW 2";
+        lumen.deviceTypes = {{1, 3}, {2, 5}};
+        kqtest::SimulatedPrinter foreign = lumen;
+        foreign.sysObjectId = ".1.3.6.1.4.1.9999.1";
+        foreign.sysName = "other";
+        foreign.description = "Printer X;FW 1";
+        kqtest::SnmpAgent local, typed, other;
+        ASSERT_TRUE(local.StartPrinter(folder.Path(), "local", "127.0.0.1", lumen)) << local.Error();
+        ASSERT_TRUE(typed.StartPrinter(folder.Path(), "typed", "127.0.0.2", lumen)) << typed.Error();
+        ASSERT_TRUE(other.StartPrinter(folder.Path(), "other", "127.0.0.3", foreign)) << other.Error();
+
+        const struct {
+            const char16_t* text;
+            bool accept;
+            int entries;               // manual-search entries afterwards
+            const char* address;       // of the selected entry ("" none)
+            bool byIp;
+            const char* box;           // the message shown ("" none)
+            bool unanswered;           // 0x806B with the text
+        } cases[] = {
+            {u"localhost", false, 1, "127.0.0.1", false, "", false},
+            {u"127.0.0.2", false, 2, "127.0.0.2", true, "", false},
+            {u"127.0.0.2", false, 2, "127.0.0.2", true, "", false},
+            {u"127.0.0.9", false, 2, "", true, "No printer answered at 127.0.0.9.", false},
+            {u"127.0.0.9", true, 2, "", true, "", true},
+            {u"no-such-host.invalid", true, 2, "", true, "\"no-such-host.invalid\" is not a valid IP address or host name.",
+             false},
+        };
+        Host host(0x10);
+        host.init.initialContext = PSC_MANUAL_SEARCH;
+        host.init.printerHandle = machine.Printer();
+        host.init.driverModelName = u"Zelor Lumen 300";
+        host.Open();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(N(std::u16string(c.text)));
+            host.page.SetAcceptUnidentifiedAddressForTesting(c.accept);
+            PlatformResetMessageBoxes();
+            host.sent.clear();
+            SetDlgItemTextW(host.dialog, Page::kManualSearchEditId, c.text);
+            SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kManualSearchButtonId, 0), 0);
+            const int list = Page::kManualSearchListId;
+            EXPECT_EQ(host.Count(list), c.entries);
+            if (*c.address != '\0') {
+                ASSERT_GE(host.Selected(list), 0);
+                const PrintingDevice* device = host.Data(list, host.Selected(list))->element->GetDevice();
+                EXPECT_EQ(N(device->m_IPAddress), c.address);
+                if (!c.byIp) EXPECT_EQ(N(device->m_HostName), N(std::u16string(c.text)));
+                EXPECT_EQ(host.page.UserSearchedManuallyByIp(), c.byIp);
+                ASSERT_FALSE(host.SentOf(Page::kMessageManualSelection).empty());
+                EXPECT_EQ(host.SentOf(Page::kMessageManualSelection).back().wParam,
+                          static_cast<WPARAM>(host.Selected(list)));
+            }
+            EXPECT_EQ(host.SentOf(Page::kMessageInstallUnanswered).size(), c.unanswered ? 1u : 0u);
+            const auto boxes = PlatformMessageBoxRecords();
+            if (*c.box == '\0') {
+                EXPECT_TRUE(boxes.empty());
+            } else {
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(N(boxes[0].text), c.box);
+            }
+        }
+    });
+}
+
 }  // namespace

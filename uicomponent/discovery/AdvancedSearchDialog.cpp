@@ -279,13 +279,13 @@ void AdvancedSearchDialog::UpdateOkState() {
     if (!m_okButton || !m_networkEdit || !m_maskEdit || !m_addressEdit) return;
     bool valid;
     if (m_option == kAddressOption) {
-        valid = DiscoveryComs::ValidateIPv4Format(EditText(kAddressEditId), false);
+        valid = DiscoveryComs::ValidateIPFormat(EditText(kAddressEditId), CIPAddress::IPV_4, false);
     } else {
         m_network = EditText(kNetworkEditId);
         m_mask = EditText(kMaskEditId);
         // A network address ends in 0 as a rule, so it is checked as a mask is.
-        valid = !m_network.IsEmpty() && !m_mask.IsEmpty() && DiscoveryComs::ValidateIPv4Format(m_network, true) &&
-                DiscoveryComs::ValidateIPv4Format(m_mask, true);
+        valid = !m_network.IsEmpty() && !m_mask.IsEmpty() && DiscoveryComs::ValidateIPFormat(m_network, CIPAddress::IPV_4, true) &&
+                DiscoveryComs::ValidateIPFormat(m_mask, CIPAddress::IPV_4, true);
     }
     m_okButton->UIControl::setEnable(valid);
 }
@@ -299,7 +299,7 @@ void AdvancedSearchDialog::ParseSearch(const CZString& search) {
     if (!mask.IsBlank() && m_maskEdit) m_maskEdit->UIControl::setText(mask);
 }
 
-bool AdvancedSearchDialog::Validate() {
+KQ_DEVICE_FIELDS_ACCESS bool AdvancedSearchDialog::Validate() {
     const UINT rtl = SearchRtlFlag();
     if (m_option == kAddressOption) {
         const CZString address = EditText(kAddressEditId);
@@ -311,8 +311,8 @@ bool AdvancedSearchDialog::Validate() {
             if (DiscoveryComs::Identify(*device, true, true, true, m_communityName)) {
                 m_network = address;
                 m_mask = device->m_Subnet.IsBlank() ? CZString(u"255.255.255.0") : device->m_Subnet;
-                found = DiscoveryComs::ValidateIPv4Format(m_network, true) &&
-                        DiscoveryComs::ValidateIPv4Format(m_mask, true);
+                found = DiscoveryComs::ValidateIPFormat(m_network, CIPAddress::IPV_4, true) &&
+                        DiscoveryComs::ValidateIPFormat(m_mask, CIPAddress::IPV_4, true);
             }
             DiscoveryComs::DeleteDevice(device);
         }
@@ -327,14 +327,14 @@ bool AdvancedSearchDialog::Validate() {
     bool networkValid;
     {
         MouseCursor wait(IDC_WAIT, nullptr);
-        networkValid = DiscoveryComs::ValidateIPv4Format(m_network, true);
+        networkValid = DiscoveryComs::ValidateIPFormat(m_network, CIPAddress::IPV_4, true);
     }
     if (!networkValid) {
         MouseCursor arrow(IDC_ARROW, nullptr);
         MessageBoxW(m_dialog, SearchText(11155).c_str(), SearchText(40458).c_str(), MB_OK | MB_ICONEXCLAMATION | rtl);
     }
     m_mask = EditText(kMaskEditId);
-    const bool maskValid = DiscoveryComs::ValidateIPv4Format(m_mask, true);
+    const bool maskValid = DiscoveryComs::ValidateIPFormat(m_mask, CIPAddress::IPV_4, true);
     if (!maskValid) {
         MessageBoxW(m_dialog, SearchText(11153).c_str(), SearchText(40456).c_str(), MB_OK | MB_ICONEXCLAMATION | rtl);
     }

@@ -403,7 +403,11 @@ int DeviceDiscoveryUIMolecule::HandleMessage(int& result, HWND window, unsigned 
         case WM_COMMAND:
             return HandleCommand(window, wParam, lParam);
         case kMessageEnter:
-            // Identifying a typed address and the manual search come with the searches.
+            if (m_context == PSC_MANUAL_SEARCH) {
+                HandleManualSearch();
+            } else if (static_cast<int>(wParam) == kFilterEditId) {
+                HandleManualDiscovery();
+            }
             return 1;
         case WM_MEASUREITEM:
             return m_viewMenu != nullptr && m_viewMenu->measureItem(wParam, lParam) ? 1 : 0;
@@ -508,8 +512,9 @@ int DeviceDiscoveryUIMolecule::HandleCommand(HWND window, WPARAM wParam, LPARAM)
             HandleAdvancedSearch(window);
             return 1;
         case kManualSearchButtonId:
-            // The manual search comes with its own work.
-            return code == 0 ? 1 : 0;
+            if (code != 0) return 0;
+            HandleManualSearch();
+            return 1;
         default:
             return 0;
     }

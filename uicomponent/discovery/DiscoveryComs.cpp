@@ -20,6 +20,7 @@ enum DiscoveryOperation : unsigned {
     kDeviceColor,
     kReverseLookup,
     kValidateAddress,
+    kForwardLookup,
     kDiscoveryConstruct,
     kDiscoveryDestroy,
     kDiscoveryInitialize,
@@ -42,6 +43,7 @@ const char* const kDiscoveryNames[kDiscoveryOperationCount] = {
     "_ZN14PrintingDevice21SupportsColorPrintingERK8CZString",
     "_ZN10CIPAddress21ConvertIPAddressToDNSERK8CZStringRS0_",
     "_ZN10CIPAddress16ValidateIPFormatERK8CZStringNS_10IP_VERSIONEb",
+    "_ZN10CIPAddress21ConvertDNSToIPAddressERK8CZStringRS0_",
     "_ZN15DeviceDiscoveryC1Ev",
     "_ZN15DeviceDiscoveryD1Ev",
     ("_ZN15DeviceDiscovery10InitializeEPvPFvNS_21DiscoveryCallbackTypeEP14PrintingDeviceS0_ERKSt6vectorINS2_"
@@ -133,9 +135,13 @@ bool ConvertIPAddressToDNS(const CZString& address, CZString& hostName) {
     return BindDiscovery<bool (*)(const CZString&, CZString&)>(kReverseLookup)(address, hostName);
 }
 
-bool ValidateIPv4Format(const CZString& text, bool allowZeroLastOctet) {
+bool ValidateIPFormat(const CZString& text, CIPAddress::IP_VERSION version, bool allowZeroLastOctet) {
     return BindDiscovery<bool (*)(const CZString&, CIPAddress::IP_VERSION, bool)>(kValidateAddress)(
-        text, CIPAddress::IPV_4, allowZeroLastOctet);
+        text, version, allowZeroLastOctet);
+}
+
+bool ConvertDNSToIPAddress(const CZString& hostName, CZString& address) {
+    return BindDiscovery<bool (*)(const CZString&, CZString&)>(kForwardLookup)(hostName, address);
 }
 
 DeviceDiscovery* NewDiscovery() {

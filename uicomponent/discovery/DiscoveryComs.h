@@ -40,8 +40,10 @@ bool CanDuplex(PrintingDevice& device, const CZString& community);
 bool SupportsColorPrinting(PrintingDevice& device, const CZString& community);
 // CIPAddress::ConvertIPAddressToDNS.
 bool ConvertIPAddressToDNS(const CZString& address, CZString& hostName);
-// CIPAddress::ValidateIPFormat for IPv4 (a mask, or a network, may end in 0).
-bool ValidateIPv4Format(const CZString& text, bool allowZeroLastOctet);
+// CIPAddress::ValidateIPFormat (a mask, or a network, may end in 0).
+bool ValidateIPFormat(const CZString& text, CIPAddress::IP_VERSION version, bool allowZeroLastOctet);
+// CIPAddress::ConvertDNSToIPAddress.
+bool ConvertDNSToIPAddress(const CZString& hostName, CZString& address);
 
 // An idle discovery engine; DeleteDiscovery stops and joins its threads.
 DeviceDiscovery* NewDiscovery();
