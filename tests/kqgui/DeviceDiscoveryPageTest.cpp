@@ -1088,4 +1088,48 @@ TEST(DeviceDiscoveryPageTest, TypedAddressesAreIdentifiedAndListed) {
     });
 }
 
+// Enter in the filter box identifies the typed address: a supported
+// printer is listed and selected, a foreign one or no answer shows nothing.
+TEST(DeviceDiscoveryPageTest, EnterInTheFilterBoxListsASupportedPrinter) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        ForgetSettings();
+        kqtest::TempFolder folder;
+        discoverytest::LumenMachine machine;
+        kqtest::SimulatedPrinter lumen;
+        lumen.sysObjectId = ".1.3.6.1.4.1.32473.1.30";
+        lumen.sysName = "filtered";
+        lumen.description = "Zelor Lumen 300;FW 2";
+        lumen.deviceTypes = {{1, 3}, {2, 5}};
+        kqtest::SimulatedPrinter foreign = lumen;
+        foreign.sysObjectId = ".1.3.6.1.4.1.9999.1";
+        kqtest::SnmpAgent supported, other;
+        ASSERT_TRUE(supported.StartPrinter(folder.Path(), "supported", "127.0.0.2", lumen)) << supported.Error();
+        ASSERT_TRUE(other.StartPrinter(folder.Path(), "other", "127.0.0.3", foreign)) << other.Error();
+        Host host(0x02);
+        host.init.enterIdentifies = true;
+        host.init.anyModel = true;
+        host.init.printerHandle = machine.Printer();
+        host.init.driverModelName = u"Zelor Lumen 300";
+        host.Open();
+        PlatformResetMessageBoxes();
+        for (const char16_t* text : {u"127.0.0.9", u"127.0.0.3"}) {
+            SetWindowTextW(host.Item(Page::kFilterEditId), text);
+            SendMessageW(host.dialog, Page::kMessageEnter, Page::kFilterEditId, 0);
+            EXPECT_EQ(host.page.DeviceListForTesting()->FindElement(discoverytest::Network(text)), nullptr);
+        }
+        EXPECT_FALSE(host.page.UserEnteredDeviceIp());
+        SetWindowTextW(host.Item(Page::kFilterEditId), u"127.0.0.2");
+        host.sent.clear();
+        SendMessageW(host.dialog, Page::kMessageEnter, Page::kFilterEditId, 0);
+        DeviceListElement* element = host.page.DeviceListForTesting()->FindElement(discoverytest::Network(u"127.0.0.2"));
+        ASSERT_NE(element, nullptr);
+        EXPECT_TRUE(host.page.UserEnteredDeviceIp());
+        const std::vector<Sent> selected = host.SentOf(Page::kMessageDiscoverySelection);
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(host.Data(Page::kDiscoveryListId, static_cast<int>(selected[0].wParam))->element, element);
+        EXPECT_TRUE(PlatformMessageBoxRecords().empty());
+    });
+}
+
 }  // namespace
