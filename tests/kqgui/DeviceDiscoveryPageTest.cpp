@@ -1132,4 +1132,28 @@ TEST(DeviceDiscoveryPageTest, EnterInTheFilterBoxListsASupportedPrinter) {
     });
 }
 
+// Without standard TCP/IP ports the automatic search shows its busy
+// indicator only: no sweep starts and the discovery indicator stays hidden.
+TEST(DeviceDiscoveryPageTest, AutomaticSearchWithoutPortsChangesNothing) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        ForgetSettings();
+        Host host(0x02, 0x200);
+        host.Open();
+        ASSERT_TRUE(host.PumpUntil([&] { return !host.SentOf(Page::kMessageDiscoveryFinished).empty(); }));
+        PlatformPumpMessagesUntilIdle(200);
+        host.sent.clear();
+        HWND busy = nullptr;
+        std::thread user([&] { busy = PlatformWaitForWindow(nullptr, u"#32770", u"Automatic Search", -1, 3000); });
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kAutoSearchButtonId, 0),
+                     reinterpret_cast<LPARAM>(host.Item(Page::kAutoSearchButtonId)));
+        user.join();
+        EXPECT_NE(busy, nullptr) << "the busy indicator was shown";
+        EXPECT_FALSE(IsWindow(busy)) << "and closed";
+        PlatformPumpMessagesUntilIdle(500);
+        EXPECT_FALSE(IsWindowVisible(host.Item(Page::kDiscoveryIndicatorId)));
+        EXPECT_TRUE(host.SentOf(Page::kMessageDiscoveryFinished).empty());
+    });
+}
+
 }  // namespace

@@ -10,8 +10,11 @@
 #include "uicomponent/discovery/DeviceListView.h"
 #include "uicomponent/discovery/DiscoveryComs.h"
 #include "uicomponent/discovery/SubnetList.h"
+#include "utilities/utilitiesdll/ActivityIndicator.h"
 #include "utilities/utilitiesdll/MouseCursor.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include <chrono>
+#include <thread>
 #include "platform/WinCursor.h"
 #include "platform/WinListBox.h"
 #include "platform/WinMessageBox.h"
@@ -26,6 +29,9 @@ constexpr UINT kTextNotAnAddress = 40461;
 constexpr UINT kTextNotAnAddressCaption = 40459;
 // PrintingDevice's discovery type of a printer found by its typed address.
 constexpr int kTypedAddressDiscovery = 3;
+constexpr UINT kTextAutomaticSearchTitle = 11169;
+constexpr UINT kTextAutomaticSearchMessage = 10407;
+constexpr auto kShortestBusyIndicator = std::chrono::milliseconds(3000);
 
 CZString SearchesText(UINT id) { return TextResourceLoader::LoadStringW(id); }
 
@@ -45,6 +51,20 @@ int DeviceDiscoveryUIMolecule::CountDeviceListElements() {
     int count = 0;
     m_deviceList->ForEachElement([&count](DeviceListElement*) { ++count; });
     return count;
+}
+
+void DeviceDiscoveryUIMolecule::HandleAutomaticSearch(HWND owner) {
+    const auto start = std::chrono::steady_clock::now();
+    CActivityIndicator busy(owner, SearchesText(kTextAutomaticSearchTitle), SearchesText(kTextAutomaticSearchMessage),
+                            100, 200, IndicatorCentered);
+    MouseCursor wait(IDC_WAIT, nullptr);
+    if (m_discovery != nullptr && DiscoveryComs::ExtendSearchAutomatically(*m_discovery)) {
+        ShowDiscoveryIndicator();
+        m_discoveryRunning = true;
+    }
+    // The indicator stays long enough to be read.
+    const auto shown = std::chrono::steady_clock::now() - start;
+    if (shown < kShortestBusyIndicator) std::this_thread::sleep_for(kShortestBusyIndicator - shown);
 }
 
 void DeviceDiscoveryUIMolecule::HandleAdvancedSearch(HWND owner) {

@@ -506,6 +506,7 @@ int DeviceDiscoveryUIMolecule::HandleCommand(HWND window, WPARAM wParam, LPARAM)
             }
             return 1;
         case kAutoSearchButtonId:
+            HandleAutomaticSearch(window);
             return 0;
         case kAdvancedSearchButtonId:
             if (code != 0) return 0;

@@ -201,6 +201,9 @@ private:
     // The advanced search: the dialog owned by owner, then the sweep of the
     // network chosen; on completion, a warning when nothing new was found.
     void HandleAdvancedSearch(HWND owner);
+    // The sweep of the networks of the existing TCP/IP ports, with a busy
+    // indicator owned by owner for at least three seconds.
+    void HandleAutomaticSearch(HWND owner);
     void HandleAdvancedSearchComplete();
     int CountDeviceListElements();
     // A typed address or host name: identified and listed in the manual

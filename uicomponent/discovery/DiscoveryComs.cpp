@@ -26,6 +26,7 @@ enum DiscoveryOperation : unsigned {
     kDiscoveryInitialize,
     kDiscoveryLocal,
     kDiscoveryNetwork,
+    kDiscoveryAutomatic,
     kDiscoveryWalkupStart,
     kDiscoveryWalkupStop,
     kDiscoveryRelease,
@@ -50,6 +51,7 @@ const char* const kDiscoveryNames[kDiscoveryOperationCount] = {
      "14DiscoveryTypesESaIS7_EERK16ModelsToDiscoverRK8CZStringNS2_4PDLsE"),
     "_ZN15DeviceDiscovery20DiscoverLocalDevicesEv",
     "_ZN15DeviceDiscovery21ExtendSearchToNetworkERK8CZStringS2_",
+    "_ZN15DeviceDiscovery25ExtendSearchAutomaticallyEv",
     "_ZN15DeviceDiscovery23StartListeningForWalkupEv",
     "_ZN15DeviceDiscovery22StopListeningForWalkupEv",
     "_ZN15DeviceDiscovery13ReleaseObjectEP14PrintingDevice",
@@ -191,6 +193,10 @@ void DiscoverLocalDevices(DeviceDiscovery& discovery) {
 void ExtendSearchToNetwork(DeviceDiscovery& discovery, const CZString& network, const CZString& mask) {
     // kqcoms takes the mask first.
     BindDiscovery<void (*)(void*, const CZString&, const CZString&)>(kDiscoveryNetwork)(&discovery, mask, network);
+}
+
+bool ExtendSearchAutomatically(DeviceDiscovery& discovery) {
+    return BindDiscovery<bool (*)(void*)>(kDiscoveryAutomatic)(&discovery);
 }
 
 void StartListeningForWalkup(DeviceDiscovery& discovery) {

@@ -55,6 +55,9 @@ void InitializeDiscovery(DeviceDiscovery& discovery, void* userData, DeviceDisco
 void DiscoverLocalDevices(DeviceDiscovery& discovery);
 // Sweeps network (with its mask) when the sweep method is configured.
 void ExtendSearchToNetwork(DeviceDiscovery& discovery, const CZString& network, const CZString& mask);
+// Sweeps the networks of the machine's standard TCP/IP ports; false when
+// there are none.
+bool ExtendSearchAutomatically(DeviceDiscovery& discovery);
 void StartListeningForWalkup(DeviceDiscovery& discovery);
 void StopListeningForWalkup(DeviceDiscovery& discovery);
 // DeviceDiscovery::ReleaseObject: a device handed to the callback.
