@@ -1156,4 +1156,30 @@ TEST(DeviceDiscoveryPageTest, AutomaticSearchWithoutPortsChangesNothing) {
     });
 }
 
+// Without the sweep method the advanced search starts no sweep; the
+// discovery indicator shows until a later completion.
+TEST(DeviceDiscoveryPageTest, AdvancedSearchWithoutTheSweepMethodWaitsForACompletion) {
+    ForgetSettings();
+    PlatformResetMessageBoxes();
+    Host host(0x02, 0x100);
+    host.Open();
+    std::thread user([] {
+        HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Advanced Search", -1, 10000);
+        if (dialog == nullptr) return;
+        SetDlgItemTextW(dialog, 504, u"10.9.8.0");
+        SetDlgItemTextW(dialog, 505, u"255.255.255.0");
+        PlatformWaitForIdle(dialog, 2000);
+        PlatformClickButton(GetDlgItem(dialog, IDOK));
+    });
+    SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kAdvancedSearchButtonId, 0),
+                 reinterpret_cast<LPARAM>(host.Item(Page::kAdvancedSearchButtonId)));
+    user.join();
+    host.sent.clear();
+    PlatformPumpMessagesUntilIdle(1000);
+    EXPECT_TRUE(IsWindowVisible(host.Item(Page::kDiscoveryIndicatorId)));
+    EXPECT_TRUE(host.SentOf(Page::kMessageDiscoveryFinished).empty());
+    SendMessageW(host.dialog, Page::kMessageDiscoveryFinished, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(host.Item(Page::kDiscoveryIndicatorId)));
+}
+
 }  // namespace
