@@ -112,7 +112,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, HWND parent, DLGPR
     }
 
     CreateParams params;
-    params.exStyle = parsed.exStyle;
+    // DS_CONTEXTHELP puts the help button in the caption.
+    params.exStyle = parsed.exStyle | ((parsed.style & DS_CONTEXTHELP) ? WS_EX_CONTEXTHELP : 0);
     params.className = !parsed.className.present ? WC_DIALOG
                        : parsed.className.ordinal ? MAKEINTATOM(parsed.className.ordinal)
                                                   : parsed.className.text.c_str();

@@ -24,6 +24,7 @@
 #include "uicomponent/discovery/DeviceDiscoveryUIMolecule.h"
 #include "uicomponent/discovery/DeviceList.h"
 #include "uicomponent/discovery/DeviceListElement.h"
+#include "uicomponent/discovery/SubnetList.h"
 #include "utilities/utilitiesdll/DialogConversion.h"
 #include "utilities/utilitiesdll/PopupMenu.h"
 #include "platform/PlatformTesting.h"
@@ -921,6 +922,266 @@ TEST(DeviceDiscoveryPageTest, DiscoveredPrintersAreListedDrawnAndExplained) {
         SetWindowLongPtrW(tipWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_tipProcedure));
         g_tips = nullptr;
     });
+}
+
+// The saved subnets are swept when the page starts; a text without the
+// " / " between network and mask is skipped.
+TEST(DeviceDiscoveryPageTest, SavedSubnetsAreSweptAtStart) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        ForgetSettings();
+        {
+            RegistryKey key = RegistryKey::CreateRegistryKey(
+                RegistryKey(HKEY_CURRENT_USER, false), CZString(u"Software\\KqTest\\DiscoveryPage\\Preferences"),
+                KEY_ALL_ACCESS, false);
+            key.SetLongValue(CZString(u"DiscoveryZelorOnly"), 0);
+        }
+        kqtest::TempFolder folder;
+        kqtest::SimulatedPrinter printer;
+        printer.sysObjectId = ".1.3.6.1.4.1.32473.1.30";
+        printer.sysName = "saved";
+        printer.description = "Zelor Lumen 300;FW 2";
+        printer.deviceTypes = {{1, 3}, {2, 5}};
+        kqtest::SnmpAgent swept, skipped;
+        ASSERT_TRUE(swept.StartPrinter(folder.Path(), "swept", "127.0.0.2", printer)) << swept.Error();
+        printer.sysName = "unsaved";
+        ASSERT_TRUE(skipped.StartPrinter(folder.Path(), "skipped", "127.0.0.6", printer)) << skipped.Error();
+
+        SubnetList subnets(true);
+        subnets.ResetSubnetList({CZString(u"127.0.0.0 / 255.255.255.252"), CZString(u"127.0.0.4/255.255.255.252")});
+        Host host(0x02, 0x200);
+        host.init.subnetList = &subnets;
+        host.Open();
+        ASSERT_TRUE(host.PumpUntil([&] { return !host.SentOf(Page::kMessageDiscoveryFinished).empty(); }));
+        PlatformPumpMessagesUntilIdle(200);
+        const int list = Page::kDiscoveryListId;
+        ASSERT_EQ(host.Count(list), 1);
+        EXPECT_EQ(N(host.Data(list, 0)->element->GetDevice()->m_IPAddress), "127.0.0.2");
+    });
+}
+
+
+// The advanced search sweeps the network chosen, keeps it among the subnets
+// when the user agrees, and warns at every completion that finds nothing
+// new since its start; a cancelled dialog starts nothing.
+TEST(DeviceDiscoveryPageTest, AdvancedSearchSweepsAndWarnsWhenNothingIsNew) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        ForgetSettings();
+        PlatformResetMessageBoxes();
+        SubnetList subnets(true);
+        Host host(0x02, 0x200);
+        host.init.subnetList = &subnets;
+        host.Open();
+        ASSERT_TRUE(host.PumpUntil([&] { return !host.SentOf(Page::kMessageDiscoveryFinished).empty(); }));
+        auto search = [&](bool ok) {
+            std::thread user([ok] {
+                HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Advanced Search", -1, 10000);
+                if (dialog == nullptr) return;
+                PlatformWaitForIdle(dialog, 2000);
+                SetDlgItemTextW(dialog, 504, u"127.0.0.0");
+                SetDlgItemTextW(dialog, 505, u"255.255.255.252");
+                PlatformWaitForIdle(dialog, 2000);
+                PlatformClickButton(GetDlgItem(dialog, ok ? IDOK : IDCANCEL));
+            });
+            SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kAdvancedSearchButtonId, 0),
+                         reinterpret_cast<LPARAM>(host.Item(Page::kAdvancedSearchButtonId)));
+            user.join();
+        };
+        auto warnings = [] {
+            int count = 0;
+            for (const PlatformMessageBoxRecord& box : PlatformMessageBoxRecords())
+                count += N(box.text) == "No new printers were found." ? 1 : 0;
+            return count;
+        };
+        host.sent.clear();
+        search(false);
+        PlatformPumpMessagesUntilIdle(500);
+        EXPECT_TRUE(host.SentOf(Page::kMessageDiscoveryFinished).empty()) << "cancel starts no sweep";
+        EXPECT_TRUE(subnets.GetSubnets().empty());
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            PlatformQueueMessageBoxAnswer(IDYES);
+            host.sent.clear();
+            search(true);
+            ASSERT_TRUE(host.PumpUntil([&] { return !host.SentOf(Page::kMessageDiscoveryFinished).empty(); }));
+            PlatformPumpMessagesUntilIdle(200);
+            EXPECT_EQ(warnings(), round);
+        }
+        EXPECT_EQ(subnets.GetSubnets(), std::vector<CZString>{CZString(u"127.0.0.0 / 255.255.255.252")});
+    });
+}
+
+// What is typed into the manual search and what follows, against snmpd on
+// the namespace's loopback; Enter in the filter box lists a supported
+// printer among the discovered ones.
+TEST(DeviceDiscoveryPageTest, TypedAddressesAreIdentifiedAndListed) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        ForgetSettings();
+        kqtest::TempFolder folder;
+        discoverytest::LumenMachine machine;
+        kqtest::SimulatedPrinter lumen;
+        lumen.sysObjectId = ".1.3.6.1.4.1.32473.1.30";
+        lumen.sysName = "typed";
+        lumen.description = "Zelor Lumen 300;FW 2";
+        lumen.deviceTypes = {{1, 3}, {2, 5}};
+        kqtest::SimulatedPrinter foreign = lumen;
+        foreign.sysObjectId = ".1.3.6.1.4.1.9999.1";
+        foreign.sysName = "other";
+        foreign.description = "Printer X;FW 1";
+        kqtest::SnmpAgent local, typed, other;
+        ASSERT_TRUE(local.StartPrinter(folder.Path(), "local", "127.0.0.1", lumen)) << local.Error();
+        ASSERT_TRUE(typed.StartPrinter(folder.Path(), "typed", "127.0.0.2", lumen)) << typed.Error();
+        ASSERT_TRUE(other.StartPrinter(folder.Path(), "other", "127.0.0.3", foreign)) << other.Error();
+
+        const struct {
+            const char16_t* text;
+            bool accept;
+            int entries;               // manual-search entries afterwards
+            const char* address;       // of the selected entry ("" none)
+            bool byIp;
+            const char* box;           // the message shown ("" none)
+            bool unanswered;           // 0x806B with the text
+        } cases[] = {
+            {u"localhost", false, 1, "127.0.0.1", false, "", false},
+            {u"127.0.0.2", false, 2, "127.0.0.2", true, "", false},
+            {u"127.0.0.2", false, 2, "127.0.0.2", true, "", false},
+            {u"127.0.0.9", false, 2, "", true, "No printer answered at 127.0.0.9.", false},
+            {u"127.0.0.9", true, 2, "", true, "", true},
+            {u"no-such-host.invalid", true, 2, "", true, "\"no-such-host.invalid\" is not a valid IP address or host name.",
+             false},
+        };
+        Host host(0x10);
+        host.init.initialContext = PSC_MANUAL_SEARCH;
+        host.init.printerHandle = machine.Printer();
+        host.init.driverModelName = u"Zelor Lumen 300";
+        host.Open();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(N(std::u16string(c.text)));
+            host.page.SetAcceptUnidentifiedAddressForTesting(c.accept);
+            PlatformResetMessageBoxes();
+            host.sent.clear();
+            SetDlgItemTextW(host.dialog, Page::kManualSearchEditId, c.text);
+            SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kManualSearchButtonId, 0), 0);
+            const int list = Page::kManualSearchListId;
+            EXPECT_EQ(host.Count(list), c.entries);
+            if (*c.address != '\0') {
+                ASSERT_GE(host.Selected(list), 0);
+                const PrintingDevice* device = host.Data(list, host.Selected(list))->element->GetDevice();
+                EXPECT_EQ(N(device->m_IPAddress), c.address);
+                if (!c.byIp) {
+                    EXPECT_EQ(N(device->m_HostName), N(std::u16string(c.text)));
+                }
+                EXPECT_EQ(host.page.UserSearchedManuallyByIp(), c.byIp);
+                ASSERT_FALSE(host.SentOf(Page::kMessageManualSelection).empty());
+                EXPECT_EQ(host.SentOf(Page::kMessageManualSelection).back().wParam,
+                          static_cast<WPARAM>(host.Selected(list)));
+            }
+            EXPECT_EQ(host.SentOf(Page::kMessageInstallUnanswered).size(), c.unanswered ? 1u : 0u);
+            const auto boxes = PlatformMessageBoxRecords();
+            if (*c.box == '\0') {
+                EXPECT_TRUE(boxes.empty());
+            } else {
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(N(boxes[0].text), c.box);
+            }
+        }
+    });
+}
+
+// Enter in the filter box identifies the typed address: a supported
+// printer is listed and selected, a foreign one or no answer shows nothing.
+TEST(DeviceDiscoveryPageTest, EnterInTheFilterBoxListsASupportedPrinter) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        ForgetSettings();
+        kqtest::TempFolder folder;
+        discoverytest::LumenMachine machine;
+        kqtest::SimulatedPrinter lumen;
+        lumen.sysObjectId = ".1.3.6.1.4.1.32473.1.30";
+        lumen.sysName = "filtered";
+        lumen.description = "Zelor Lumen 300;FW 2";
+        lumen.deviceTypes = {{1, 3}, {2, 5}};
+        kqtest::SimulatedPrinter foreign = lumen;
+        foreign.sysObjectId = ".1.3.6.1.4.1.9999.1";
+        kqtest::SnmpAgent supported, other;
+        ASSERT_TRUE(supported.StartPrinter(folder.Path(), "supported", "127.0.0.2", lumen)) << supported.Error();
+        ASSERT_TRUE(other.StartPrinter(folder.Path(), "other", "127.0.0.3", foreign)) << other.Error();
+        Host host(0x02);
+        host.init.enterIdentifies = true;
+        host.init.anyModel = true;
+        host.init.printerHandle = machine.Printer();
+        host.init.driverModelName = u"Zelor Lumen 300";
+        host.Open();
+        PlatformResetMessageBoxes();
+        for (const char16_t* text : {u"127.0.0.9", u"127.0.0.3"}) {
+            SetWindowTextW(host.Item(Page::kFilterEditId), text);
+            SendMessageW(host.dialog, Page::kMessageEnter, Page::kFilterEditId, 0);
+            EXPECT_EQ(host.page.DeviceListForTesting()->FindElement(discoverytest::Network(text)), nullptr);
+        }
+        EXPECT_FALSE(host.page.UserEnteredDeviceIp());
+        SetWindowTextW(host.Item(Page::kFilterEditId), u"127.0.0.2");
+        host.sent.clear();
+        SendMessageW(host.dialog, Page::kMessageEnter, Page::kFilterEditId, 0);
+        DeviceListElement* element = host.page.DeviceListForTesting()->FindElement(discoverytest::Network(u"127.0.0.2"));
+        ASSERT_NE(element, nullptr);
+        EXPECT_TRUE(host.page.UserEnteredDeviceIp());
+        const std::vector<Sent> selected = host.SentOf(Page::kMessageDiscoverySelection);
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(host.Data(Page::kDiscoveryListId, static_cast<int>(selected[0].wParam))->element, element);
+        EXPECT_TRUE(PlatformMessageBoxRecords().empty());
+    });
+}
+
+// Without standard TCP/IP ports the automatic search shows its busy
+// indicator only: no sweep starts and the discovery indicator stays hidden.
+TEST(DeviceDiscoveryPageTest, AutomaticSearchWithoutPortsChangesNothing) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        ForgetSettings();
+        Host host(0x02, 0x200);
+        host.Open();
+        ASSERT_TRUE(host.PumpUntil([&] { return !host.SentOf(Page::kMessageDiscoveryFinished).empty(); }));
+        PlatformPumpMessagesUntilIdle(200);
+        host.sent.clear();
+        HWND busy = nullptr;
+        std::thread user([&] { busy = PlatformWaitForWindow(nullptr, u"#32770", u"Automatic Search", -1, 3000); });
+        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kAutoSearchButtonId, 0),
+                     reinterpret_cast<LPARAM>(host.Item(Page::kAutoSearchButtonId)));
+        user.join();
+        EXPECT_NE(busy, nullptr) << "the busy indicator was shown";
+        EXPECT_FALSE(IsWindow(busy)) << "and closed";
+        PlatformPumpMessagesUntilIdle(500);
+        EXPECT_FALSE(IsWindowVisible(host.Item(Page::kDiscoveryIndicatorId)));
+        EXPECT_TRUE(host.SentOf(Page::kMessageDiscoveryFinished).empty());
+    });
+}
+
+// Without the sweep method the advanced search starts no sweep; the
+// discovery indicator shows until a later completion.
+TEST(DeviceDiscoveryPageTest, AdvancedSearchWithoutTheSweepMethodWaitsForACompletion) {
+    ForgetSettings();
+    PlatformResetMessageBoxes();
+    Host host(0x02, 0x100);
+    host.Open();
+    std::thread user([] {
+        HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Advanced Search", -1, 10000);
+        if (dialog == nullptr) return;
+        SetDlgItemTextW(dialog, 504, u"10.9.8.0");
+        SetDlgItemTextW(dialog, 505, u"255.255.255.0");
+        PlatformWaitForIdle(dialog, 2000);
+        PlatformClickButton(GetDlgItem(dialog, IDOK));
+    });
+    SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kAdvancedSearchButtonId, 0),
+                 reinterpret_cast<LPARAM>(host.Item(Page::kAdvancedSearchButtonId)));
+    user.join();
+    host.sent.clear();
+    PlatformPumpMessagesUntilIdle(1000);
+    EXPECT_TRUE(IsWindowVisible(host.Item(Page::kDiscoveryIndicatorId)));
+    EXPECT_TRUE(host.SentOf(Page::kMessageDiscoveryFinished).empty());
+    SendMessageW(host.dialog, Page::kMessageDiscoveryFinished, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(host.Item(Page::kDiscoveryIndicatorId)));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "uicomponent/discovery/DeviceListElement.h"
 #include "uicomponent/discovery/DeviceListView.h"
 #include "uicomponent/discovery/DiscoveryComs.h"
+#include "uicomponent/discovery/SubnetList.h"
 #include "utilities/utilitiesdll/DialogConversion.h"
 #include "utilities/utilitiesdll/MouseCursor.h"
 #include "utilities/utilitiesdll/PopupMenu.h"
@@ -347,6 +348,13 @@ void DeviceDiscoveryUIMolecule::StartDiscovery(const _DDUIInitStruct& init) {
     DiscoveryComs::InitializeDiscovery(*m_discovery, this, &DeviceDiscoveryUIMolecule::DiscoveryCallbackEntry,
                                        methods, init.modelsToDiscover, m_communityName, init.pdl);
     DiscoveryComs::DiscoverLocalDevices(*m_discovery);
+    if (m_subnetList != nullptr) {
+        for (const CZString& subnet : m_subnetList->GetSubnets()) {
+            const int separator = subnet.Find(u" / ");
+            if (separator < 0) continue;
+            DiscoveryComs::ExtendSearchToNetwork(*m_discovery, subnet.Left(separator), subnet.Mid(separator + 3));
+        }
+    }
     m_discoveryEntries = m_deviceListView->Rebuild(PSC_DISCOVERED_PRINTERS, &m_discoveryViewData);
     m_discoveryRunning = true;
 }
@@ -395,7 +403,11 @@ int DeviceDiscoveryUIMolecule::HandleMessage(int& result, HWND window, unsigned 
         case WM_COMMAND:
             return HandleCommand(window, wParam, lParam);
         case kMessageEnter:
-            // Identifying a typed address and the manual search come with the searches.
+            if (m_context == PSC_MANUAL_SEARCH) {
+                HandleManualSearch();
+            } else if (static_cast<int>(wParam) == kFilterEditId) {
+                HandleManualDiscovery();
+            }
             return 1;
         case WM_MEASUREITEM:
             return m_viewMenu != nullptr && m_viewMenu->measureItem(wParam, lParam) ? 1 : 0;
@@ -427,7 +439,7 @@ int DeviceDiscoveryUIMolecule::HandleMessage(int& result, HWND window, unsigned 
         case kMessageDiscoveryFinished:
             m_discoveryRunning = false;
             HideDiscoveryIndicator();
-            // The advanced search's outcome check comes with the searches.
+            HandleAdvancedSearchComplete();
             if (m_context == PSC_DISCOVERED_PRINTERS && m_discoveryViewData.sortOrder == SORT_DEVICE_STATE) {
                 ResetDiscoveryListContents();
                 UpdateTheOkButton();
@@ -494,11 +506,16 @@ int DeviceDiscoveryUIMolecule::HandleCommand(HWND window, WPARAM wParam, LPARAM)
             }
             return 1;
         case kAutoSearchButtonId:
+            HandleAutomaticSearch(window);
             return 0;
         case kAdvancedSearchButtonId:
+            if (code != 0) return 0;
+            HandleAdvancedSearch(window);
+            return 1;
         case kManualSearchButtonId:
-            // The searches themselves come with their own work.
-            return code == 0 ? 1 : 0;
+            if (code != 0) return 0;
+            HandleManualSearch();
+            return 1;
         default:
             return 0;
     }

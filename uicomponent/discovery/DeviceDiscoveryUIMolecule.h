@@ -134,6 +134,8 @@ public:
     bool IsSelectedDeviceColor();
     bool UserEnteredDeviceIp() const { return m_userEnteredDeviceIp; }
     bool UserSearchedManuallyByIp() const { return m_searchedManuallyByIp; }
+    // Text 40461 with the text of the view's address edit; focus goes back to it.
+    void NotifyUserOfInvalidPort();
     // Moves and resizes the lists and the buttons below them.
     void SetSize(RECT area);
     void UpdateLocationName(CZString& name);
@@ -180,6 +182,7 @@ public:
     bool HasBrowserForTesting() const { return m_walkupBrowser != nullptr; }
     int TipItemIndexForTesting() const { return m_tipItemIndex; }
     int TipKindForTesting() const { return m_tipKind; }
+    void SetAcceptUnidentifiedAddressForTesting(bool accept) { m_acceptUnidentifiedAddress = accept; }
 
 private:
     // Runs on the discovery threads; touches no control.
@@ -195,6 +198,23 @@ private:
     HWND CreateIndicator(int id, POINT unitsLocation, std::unique_ptr<UIAnimatedGifControl>& animation);
     void ShowDiscoveryIndicator();
     void HideDiscoveryIndicator();
+    // The advanced search: the dialog owned by owner, then the sweep of the
+    // network chosen; on completion, a warning when nothing new was found.
+    void HandleAdvancedSearch(HWND owner);
+    // The sweep of the networks of the existing TCP/IP ports, with a busy
+    // indicator owned by owner for at least three seconds.
+    void HandleAutomaticSearch(HWND owner);
+    void HandleAdvancedSearchComplete();
+    int CountDeviceListElements();
+    // A typed address or host name: identified and listed in the manual
+    // search view, or (Enter in the filter box) among the discovered ones.
+    void HandleManualSearch();
+    void HandleManualDiscovery();
+    bool IsSupportedModel(const PrintingDevice& device);
+    // Rebuilds list from entries and selects element's entry (0 when it is
+    // not listed); answers the index.
+    int RefillAndSelect(UIListBoxControl& list, std::vector<_UIOptionDataStruct*>& data,
+                        const std::list<DeviceListElement*>& entries, DeviceListElement* element);
     void UpdateUiContext(PrintSelectionContext view);
     void UpdateTheOkButton();
     DeviceListElement* GetSelectedElement();

@@ -19,11 +19,14 @@ enum DiscoveryOperation : unsigned {
     kDeviceCanDuplex,
     kDeviceColor,
     kReverseLookup,
+    kValidateAddress,
+    kForwardLookup,
     kDiscoveryConstruct,
     kDiscoveryDestroy,
     kDiscoveryInitialize,
     kDiscoveryLocal,
     kDiscoveryNetwork,
+    kDiscoveryAutomatic,
     kDiscoveryWalkupStart,
     kDiscoveryWalkupStop,
     kDiscoveryRelease,
@@ -40,12 +43,15 @@ const char* const kDiscoveryNames[kDiscoveryOperationCount] = {
     "_ZN14PrintingDevice9CanDuplexERK8CZString",
     "_ZN14PrintingDevice21SupportsColorPrintingERK8CZString",
     "_ZN10CIPAddress21ConvertIPAddressToDNSERK8CZStringRS0_",
+    "_ZN10CIPAddress16ValidateIPFormatERK8CZStringNS_10IP_VERSIONEb",
+    "_ZN10CIPAddress21ConvertDNSToIPAddressERK8CZStringRS0_",
     "_ZN15DeviceDiscoveryC1Ev",
     "_ZN15DeviceDiscoveryD1Ev",
     ("_ZN15DeviceDiscovery10InitializeEPvPFvNS_21DiscoveryCallbackTypeEP14PrintingDeviceS0_ERKSt6vectorINS2_"
      "14DiscoveryTypesESaIS7_EERK16ModelsToDiscoverRK8CZStringNS2_4PDLsE"),
     "_ZN15DeviceDiscovery20DiscoverLocalDevicesEv",
     "_ZN15DeviceDiscovery21ExtendSearchToNetworkERK8CZStringS2_",
+    "_ZN15DeviceDiscovery25ExtendSearchAutomaticallyEv",
     "_ZN15DeviceDiscovery23StartListeningForWalkupEv",
     "_ZN15DeviceDiscovery22StopListeningForWalkupEv",
     "_ZN15DeviceDiscovery13ReleaseObjectEP14PrintingDevice",
@@ -131,6 +137,15 @@ bool ConvertIPAddressToDNS(const CZString& address, CZString& hostName) {
     return BindDiscovery<bool (*)(const CZString&, CZString&)>(kReverseLookup)(address, hostName);
 }
 
+bool ValidateIPFormat(const CZString& text, CIPAddress::IP_VERSION version, bool allowZeroLastOctet) {
+    return BindDiscovery<bool (*)(const CZString&, CIPAddress::IP_VERSION, bool)>(kValidateAddress)(
+        text, version, allowZeroLastOctet);
+}
+
+bool ConvertDNSToIPAddress(const CZString& hostName, CZString& address) {
+    return BindDiscovery<bool (*)(const CZString&, CZString&)>(kForwardLookup)(hostName, address);
+}
+
 DeviceDiscovery* NewDiscovery() {
     void* storage = ::operator new(sizeof(DeviceDiscovery));
     try {
@@ -178,6 +193,10 @@ void DiscoverLocalDevices(DeviceDiscovery& discovery) {
 void ExtendSearchToNetwork(DeviceDiscovery& discovery, const CZString& network, const CZString& mask) {
     // kqcoms takes the mask first.
     BindDiscovery<void (*)(void*, const CZString&, const CZString&)>(kDiscoveryNetwork)(&discovery, mask, network);
+}
+
+bool ExtendSearchAutomatically(DeviceDiscovery& discovery) {
+    return BindDiscovery<bool (*)(void*)>(kDiscoveryAutomatic)(&discovery);
 }
 
 void StartListeningForWalkup(DeviceDiscovery& discovery) {

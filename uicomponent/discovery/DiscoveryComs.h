@@ -5,6 +5,7 @@
 // PrintingDevice objects of the page are made and destroyed through the
 // bound constructor and destructor; their fields are read and written here.
 #include <vector>
+#include "communications/commdll/CIPAddress.h"
 #include "communications/commdll/DeviceDiscovery.h"
 #include "communications/commdll/PrintingDevice.h"
 #include "uicomponent/KqGuiApi.h"
@@ -39,6 +40,10 @@ bool CanDuplex(PrintingDevice& device, const CZString& community);
 bool SupportsColorPrinting(PrintingDevice& device, const CZString& community);
 // CIPAddress::ConvertIPAddressToDNS.
 bool ConvertIPAddressToDNS(const CZString& address, CZString& hostName);
+// CIPAddress::ValidateIPFormat (a mask, or a network, may end in 0).
+bool ValidateIPFormat(const CZString& text, CIPAddress::IP_VERSION version, bool allowZeroLastOctet);
+// CIPAddress::ConvertDNSToIPAddress.
+bool ConvertDNSToIPAddress(const CZString& hostName, CZString& address);
 
 // An idle discovery engine; DeleteDiscovery stops and joins its threads.
 DeviceDiscovery* NewDiscovery();
@@ -50,6 +55,9 @@ void InitializeDiscovery(DeviceDiscovery& discovery, void* userData, DeviceDisco
 void DiscoverLocalDevices(DeviceDiscovery& discovery);
 // Sweeps network (with its mask) when the sweep method is configured.
 void ExtendSearchToNetwork(DeviceDiscovery& discovery, const CZString& network, const CZString& mask);
+// Sweeps the networks of the machine's standard TCP/IP ports; false when
+// there are none.
+bool ExtendSearchAutomatically(DeviceDiscovery& discovery);
 void StartListeningForWalkup(DeviceDiscovery& discovery);
 void StopListeningForWalkup(DeviceDiscovery& discovery);
 // DeviceDiscovery::ReleaseObject: a device handed to the callback.
