@@ -2,6 +2,9 @@
 // child process on the test's machine root.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,14 @@ void SetUserLanguage(DWORD language) {
     RegCloseKey(key);
 }
 
+// The new user's data file.
+const char16_t* const kNewUserDataFile = u"C:\\Users\\newuser\\AppData\\Roaming\\Pelmartech\\Tamrelon\\Tamrel.dat";
+
+std::string FileBytes(const std::u16string& path) {
+    std::ifstream in(kqtest::LinuxPath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 kqtest::ProgramRun Enrolapp(std::vector<std::string> arguments, const std::string& shots = "enrolapp") {
     return kqtest::ProgramRun(KQ_ENROLAPP)
         .Arguments(std::move(arguments))
@@ -41,7 +52,7 @@ kqtest::ProgramRun Enrolapp(std::vector<std::string> arguments, const std::strin
 // A new user's run as the installer starts it: the wizard in the user's
 // language, the welcome page, the personal data refused once for the empty
 // first name and then filled, the product page, back to the welcome page and
-// Cancel.
+// Cancel; what was typed is in the data file for the next run.
 TEST(EnrolAppProgramTest, ANewUserFillsThePagesAndCancels) {
     const struct {
         const char* language;  // the /language option, or null for the locale's
@@ -51,6 +62,7 @@ TEST(EnrolAppProgramTest, ANewUserFillsThePagesAndCancels) {
     for (const auto& r : runs) {
         SCOPED_TRACE(r.shots);
         SetUserLanguage(0x0407);
+        std::filesystem::remove(kqtest::LinuxPath(kNewUserDataFile));
         std::string steps = "window Zelor Product Registration\ncapture welcome-" + std::string(r.shots) + "\n";
         steps += "click 1021\n"                    // Next
                  "click 1051\n"                    // Next, the first name empty
@@ -78,6 +90,9 @@ TEST(EnrolAppProgramTest, ANewUserFillsThePagesAndCancels) {
         EXPECT_EQ(boxes.back()[0], u"Required");
         EXPECT_EQ(boxes.back()[1], u"Please enter your First Name.");
         earlierBoxes = boxes.size();
+        const std::string data = FileBytes(kNewUserDataFile);
+        EXPECT_NE(data.find(std::string("\x01\x00\x0b\x00" "FNAMAnn")), std::string::npos) << "remembered";
+        EXPECT_NE(data.find("43004"), std::string::npos);
     }
 }
 

@@ -2,12 +2,15 @@
 // lists, and the folder it lives in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/WinFile.h"
+#include "platform/WinRegistry.h"
 #include "registration/RegFile.h"
+#include "tests/registration/WizardScripts.h"
 
 namespace {
 
@@ -305,6 +308,99 @@ TEST(RegFileTest, ACutValueKeepsItsSurrogatePairs) {
     ASSERT_FALSE(read.empty());
     EXPECT_EQ(read.size() % 2, 0u);
     EXPECT_EQ(read.back(), u'\xde00');
+}
+
+// The wizard fills its pages from the data file and writes what the user
+// typed back when it ends; style 0x200 keeps it out; PREFFILE names another.
+TEST(RegFileTest, TheWizardRemembersWhatTheUserTyped) {
+    const struct {
+        const char* name;
+        std::u16string style, extra;
+        const char16_t* file;  // the file the value goes to, or null
+    } cases[] = {
+        {"the data file", u"0", u"", u"Tamrel.dat"},
+        {"no data file", u"200", u"", nullptr},
+        {"PREFFILE", u"0", u">PREFFILE Other.dat\r\n", u"Other.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileW(DataPath().c_str());
+        DeleteFileW(DataPath(u"Other.dat").c_str());
+        {
+            kqtest::ParsedWizard w(kqtest::FivePageScript(c.style, u"EN", c.extra));
+            w.wizard->SetCheckOnForward(false);
+            w.wizard->GoToPage(1);
+            w.Element("FNAM")->SetValue(u"Ann");
+            w.wizard->GoToPage(2);
+        }
+        for (const char16_t* name : {u"Tamrel.dat", u"Other.dat"}) {
+            const bool expected = c.file != nullptr && std::u16string(c.file) == name;
+            const Bytes bytes = ReadFileBytes(DataPath(name));
+            const Bytes record = Record(1, "FNAMAnn");
+            EXPECT_EQ(std::search(bytes.begin(), bytes.end(), record.begin(), record.end()) != bytes.end(), expected)
+                << std::string(name, name + 10);
+        }
+        kqtest::ParsedWizard again(kqtest::FivePageScript(c.style, u"EN", c.extra));
+        again.wizard->SetCheckOnForward(false);
+        again.wizard->GoToPage(1);
+        EXPECT_EQ(again.Value("FNAM"), c.file != nullptr ? u"Ann" : u"");
+        EXPECT_EQ(again.wizard->GetDataFileName(), PmString(c.file != nullptr ? c.file : u"Tamrel.dat"));
+    }
+}
+
+TEST(RegFileTest, TheProductKeyIsNamedByTheHeadersAndTheRegistryKeyField) {
+    const struct {
+        const char16_t* lines;
+        const char16_t* path;  // below the user hive; null: no key
+    } cases[] = {
+        {u">SETFIELD PRNM Zel 300\r\n", u"Software\\Pelmartech\\Tamrelon\\ZELR\\PLVQ\\Zel 300\\0113"},
+        {u">REGKEY MODL\r\n>SETFIELD MODL Quenta\r\n", u"Software\\Pelmartech\\Tamrelon\\ZELR\\PLVQ\\Quenta\\0113"},
+        {u">REGKEY MODL\r\n>SETFIELD PRNM Zel 300\r\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lines, c.lines + 12));
+        kqtest::ParsedWizard w(kqtest::FivePageScript(u"0", u"EN", c.lines));
+        w.wizard->OpenProductRegistryKey();
+        if (c.path == nullptr) {
+            EXPECT_EQ(w.wizard->GetProductKey(), nullptr) << "no value for the registry-key field";
+            continue;
+        }
+        EXPECT_EQ(w.wizard->GetProductKeyPath().str(), c.path);
+        ASSERT_NE(w.wizard->GetProductKey(), nullptr);
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, c.path, 0, KEY_READ, &key), ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+}
+
+TEST(RegFileTest, RegistryValuesReadAsText) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\RegFileTest", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    const BYTE bigEndian[4] = {0x00, 0x00, 0x01, 0x02};
+    const DWORD little = 42;
+    RegSetValueExW(key, u"Big", 0, REG_DWORD_BIG_ENDIAN, bigEndian, 4);
+    RegSetValueExW(key, u"Little", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&little), 4);
+    RegSetValueExW(key, u"Text", 0, REG_SZ, reinterpret_cast<const BYTE*>(u"abc"), 8);
+    RegCloseKey(key);
+    const struct {
+        bool hex;
+        const char16_t* name;
+        const char16_t* expected;  // null: false
+    } cases[] = {{false, u"Big", u"258"},         {true, u"Big", u"0x00000102"}, {false, u"Little", u"42"},
+                 {true, u"Little", u"0x0000002A"}, {true, u"Text", u"abc"},      {false, u"Missing", nullptr}};
+    for (const auto& c : cases) {
+        PmString value;
+        const bool found =
+            ReadRegistryValue(c.hex, HKEY_CURRENT_USER, PmString(u"Software\\RegFileTest\\") + c.name, value);
+        EXPECT_EQ(found, c.expected != nullptr) << std::string(c.name, c.name + 3);
+        if (c.expected != nullptr) {
+            EXPECT_EQ(value.str(), c.expected);
+        }
+    }
+    PmString value;
+    EXPECT_FALSE(ReadRegistryValue(false, HKEY_CURRENT_USER, PmString(u"Software\\Absent\\Big"), value));
 }
 
 }  // namespace
