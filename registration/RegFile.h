@@ -48,6 +48,10 @@ public:
     void MergeFields(const FieldList& list) { m_fields->Merge(list); }
     FieldList& GetFields() { return *m_fields; }
     int GetProductListCount() const { return static_cast<int>(m_productLists.size()); }
+    // In the order the file holds them; null outside.
+    const FieldList* GetProductList(int index) const {
+        return index >= 0 && index < GetProductListCount() ? m_productLists[static_cast<size_t>(index)].get() : nullptr;
+    }
     // The product written last into the file is the current product.
     bool ProductMatches() const { return m_lastProduct == m_currentProduct; }
     // Also sets writable from the file's read-only attribute.
