@@ -16,6 +16,7 @@
 #include "registration/Constraint.h"
 #include "registration/PageBackground.h"
 #include "registration/PmCommandLineInfo.h"
+#include "registration/PmPrefFile.h"
 #include "registration/PmControl.h"
 #include "registration/PmPushButton.h"
 #include "registration/PmStrStream.h"
@@ -610,9 +611,23 @@ void RegWind::RecordInstallType() {
     }
 }
 
-void RegWind::StorePrivateFields(const WCHAR*) {
-    if (m_headers.GetValue(FieldTag("pvPR")).IsEmpty()) return;
-    WizardDebugLine(u"RegWind: the preference file is not built; private fields not stored");
+void RegWind::StorePrivateFields(const WCHAR* listName) {
+    const PmString name = m_headers.GetValue(FieldTag("pvPR"));
+    if (name.IsEmpty()) return;
+    FieldList fields;
+    const PmStringList* tags =
+        listName != nullptr && m_parser != nullptr ? m_parser->FindList(PmString(listName)) : nullptr;
+    if (tags == nullptr) {
+        if (const Field* serial = m_user.Find(FieldTag("SRNM"))) fields.SetField(*serial);
+    } else {
+        for (int i = 0; i < tags->GetCount(); ++i) {
+            FieldTag tag;
+            if (const PmString* text = tags->GetAt(i)) tag.AssignWide(text->c_str());
+            if (const Field* field = m_user.Find(tag)) fields.SetField(*field);
+        }
+    }
+    PmPrefFile file(name, true);
+    file.WriteFields(fields);
 }
 
 void RegWind::OpenDataFile() {
