@@ -189,6 +189,25 @@ TEST(RegFileTest, AProductListKeepsItsCodes) {
     EXPECT_EQ(file.GetProductListCount(), 1);
 }
 
+TEST(RegFileTest, TheFileIsOpenOnlyWhileItIsReadOrWritten) {
+    WriteFileBytes(DataPath(), Record(1, "NAMEAnn"));
+    RegFile first(u"Tamrel.dat"), second(u"Tamrel.dat");
+    first.Load();
+    second.Load();
+    HANDLE exclusive =
+        CreateFileW(DataPath().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(exclusive, INVALID_HANDLE_VALUE) << "no wizard keeps the file open";
+    CloseHandle(exclusive);
+    first.GetFields().SetValue(FieldTag("CITY"), PmString(u"Paris"));
+    first.Save();
+    second.GetFields().SetValue(FieldTag("ZIPC"), PmString(u"75001"));
+    second.Save();
+    RegFile third(u"Tamrel.dat");
+    third.Load();
+    EXPECT_EQ(Value(third, "NAME"), u"Ann");
+    EXPECT_EQ(Value(third, "ZIPC"), u"75001") << "the later wizard's write";
+}
+
 TEST(RegFileTest, AReadOnlyFileIsReadAndNeverWritten) {
     const Bytes bytes = Record(1, "NAMEAnn");
     WriteFileBytes(DataPath(), bytes);
