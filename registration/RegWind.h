@@ -204,7 +204,6 @@ public:
     // The data file's list of the header list's MFGR and PROD becomes the
     // product fields.
     void OpenProductFields();
-    BYTE GetProductMatches() const { return m_productMatches; }
 
     // Once per run: the language-check message was asked for.
     bool TakeAutoLanguage();

@@ -96,6 +96,35 @@ TEST(EnrolAppProgramTest, ANewUserFillsThePagesAndCancels) {
     }
 }
 
+// The second run of the same user finds the personal page filled from the
+// data file: Next passes it without a word typed.
+TEST(EnrolAppProgramTest, ASecondRunFindsThePagesFilled) {
+    SetUserLanguage(0x0409);
+    std::filesystem::remove(kqtest::LinuxPath(kNewUserDataFile));
+    const std::vector<std::string> arguments = {"/Install", "/MODL=Zelor Quenta 300", "/PRTP=Zelor", "/SERV=1",
+                                                "/OSYS=Windows 7"};
+    const std::string steps[] = {
+        "window Zelor Product Registration\nclick 1021\n"
+        "type 1.3 Ann\ntype 1.5 Lee\ntype 1.7 ann@example.com\ntype 1.13 1 Main Street\n"
+        "type 1.18 Springfield\nchoose 1041 36\ntype 1.21 43004\n"
+        "click 1051\nclick 1080\nclick 1050\nclick 1020\n",
+        "window Zelor Product Registration\nclick 1021\ncapture personal-remembered\n"
+        "click 1051\ncapture product-remembered\nclick 1080\nclick 1050\nclick 1020\n",
+    };
+    for (const std::string& run : steps) {
+        kqtest::PutFile(u"C:\\script.txt", run);
+        const kqtest::ProgramResult result = Enrolapp(arguments, "enrolapp-remembered")
+                                                 .Setting("KQ_USER_SCRIPT", kqtest::LinuxPath(u"C:\\script.txt"))
+                                                 .Setting("KQ_USER_WAIT_SECONDS", "5")
+                                                 .Run();
+        ASSERT_FALSE(result.timedOut) << result.standardError;
+        EXPECT_EQ(result.status, 0) << result.standardError;
+        for (const auto& row : PlatformReadRecords("user-script")) ADD_FAILURE() << "step " << Narrow(row);
+        for (const auto& row : PlatformReadRecords("user-waits")) ADD_FAILURE() << "left waiting in " << Narrow(row);
+    }
+    EXPECT_TRUE(PlatformReadRecords("message-boxes").empty()) << "no required field was empty";
+}
+
 TEST(EnrolAppProgramTest, TheFrameworksSwitchesEndItBeforeAnyScript) {
     const kqtest::ProgramResult result = Enrolapp({"/Register", "/language=FR"}).Run();
     ASSERT_FALSE(result.timedOut) << result.standardError;
