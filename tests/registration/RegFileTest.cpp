@@ -9,6 +9,7 @@
 
 #include "platform/WinFile.h"
 #include "platform/WinRegistry.h"
+#include "platform/WinVersion.h"
 #include "registration/RegFile.h"
 #include "tests/registration/WizardScripts.h"
 
@@ -235,6 +236,35 @@ TEST(RegFileTest, AMissingFileIsMadeEmptyInTheProductFolder) {
     file.Load();
     EXPECT_EQ(file.GetFields().GetCount(), 0);
     EXPECT_EQ(file.GetProductListCount(), 0);
+}
+
+TEST(RegFileTest, ASystemWithAnOldShellKeepsTheFileInTheWindowsFolder) {
+    const struct {
+        DWORD major, minor, platform;
+        bool windowsFolder;
+    } cases[] = {{4, 0, VER_PLATFORM_WIN32_WINDOWS, true},
+                 {4, 0, VER_PLATFORM_WIN32_NT, true},
+                 {4, 10, VER_PLATFORM_WIN32_WINDOWS, false},
+                 {6, 1, VER_PLATFORM_WIN32_NT, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.major << "." << c.minor);
+        PlatformSetWindowsVersion(c.major, c.minor, 1000, VER_NT_WORKSTATION, nullptr, PROCESSOR_ARCHITECTURE_INTEL);
+        PlatformSetWindowsPlatform(c.platform, FALSE);
+        WCHAR windows[MAX_PATH] = {};
+        ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+        bool writable = false;
+        const std::u16string folder = GetProductDataFolder(writable).str();
+        EXPECT_TRUE(writable);
+        if (c.windowsFolder) {
+            EXPECT_EQ(folder, std::u16string(windows));
+        } else {
+            EXPECT_EQ(folder.substr(folder.size() - 20), u"\\Pelmartech\\Tamrelon");
+        }
+        RegFile file(u"Tamrel.dat");
+        EXPECT_EQ(file.GetFilePath().str(), folder + u"\\Tamrel.dat");
+        EXPECT_TRUE(file.Exists());
+    }
+    PlatformResetWindowsVersion();
 }
 
 TEST(RegFileTest, WithoutAnApplicationDataFolderNothingIsWritten) {
