@@ -6,15 +6,19 @@
 
 namespace UIMoleculeNotices {
 
-void ForEachFeatureChange(const INotification& notification,
-                          const std::function<void(const FeatureChangeNotification&)>& visit) {
+void ForEach(const INotification& notification, const std::function<void(const INotification&)>& visit) {
     if (const auto* bundle = dynamic_cast<const NotificationBundle*>(&notification)) {
-        for (NotificationBundleIterator it = bundle->GetIterator(); it.MoreNotifications();) {
-            ForEachFeatureChange(it.GetNext(), visit);
-        }
+        for (NotificationBundleIterator it = bundle->GetIterator(); it.MoreNotifications();) ForEach(it.GetNext(), visit);
         return;
     }
-    if (const auto* change = dynamic_cast<const FeatureChangeNotification*>(&notification)) visit(*change);
+    visit(notification);
+}
+
+void ForEachFeatureChange(const INotification& notification,
+                          const std::function<void(const FeatureChangeNotification&)>& visit) {
+    ForEach(notification, [&](const INotification& one) {
+        if (const auto* change = dynamic_cast<const FeatureChangeNotification*>(&one)) visit(*change);
+    });
 }
 
 bool IsChange(const FeatureChangeNotification& change, int instance, int kind) {

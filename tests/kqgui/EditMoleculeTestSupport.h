@@ -14,6 +14,7 @@
 #include "uicomponent/UIDllMain.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/support/DibWriter.h"
+#include "platform/WinBitmapResource.h"
 #include "platform/WinResource.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinUser.h"
@@ -52,9 +53,10 @@ public:
     MoleculeStates states;
 };
 
-// A plain picture of one colour (0xRRGGBB) as the library's bitmap resource id
-// ("BINARY", image types 0 and 100 to 102).
-inline void RegisterPicture(int id, unsigned rgb, int width, int height) {
+// A plain picture of one colour (0xRRGGBB) as the library's resource id: a
+// picture file ("BINARY", image types 0 and 100 to 102), or a bitmap of
+// RT_BITMAP for bitmap buttons.
+inline void RegisterPicture(int id, unsigned rgb, int width, int height, bool bitmapResource = false) {
     kqtest::DibShape shape;
     shape.width = width;
     shape.height = height;
@@ -62,8 +64,8 @@ inline void RegisterPicture(int id, unsigned rgb, int width, int height) {
     // The platform keeps the bytes, not a copy.
     static std::map<int, std::vector<BYTE>> kept;
     std::vector<BYTE>& bmp = kept[id];
-    bmp = kqtest::BmpFile(shape);
-    PlatformRegisterResource(GetUIDllModuleHandle(), MAKEINTRESOURCEW(id), u"BINARY", bmp.data(),
+    bmp = bitmapResource ? kqtest::Dib(shape) : kqtest::BmpFile(shape);
+    PlatformRegisterResource(GetUIDllModuleHandle(), MAKEINTRESOURCEW(id), bitmapResource ? RT_BITMAP : u"BINARY", bmp.data(),
                              static_cast<DWORD>(bmp.size()));
 }
 
