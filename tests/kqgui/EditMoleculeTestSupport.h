@@ -93,7 +93,10 @@ public:
     // Opens popup id (titled "<prefix> <id>"); the user runs act on it and
     // then confirms (OK) or cancels unless act closed it. True when confirmed.
     bool Play(const char16_t* prefix, DialogId id, bool confirm, const std::function<void(HWND)>& act) {
-        root.popupBehaviour(id).onInitialize = [this](FrameMolecule& molecule) { container = molecule.container(); };
+        root.popupBehaviour(id).onInitialize = [this](FrameMolecule& molecule) {
+            container = molecule.container();
+            if (beforeInitialize) beforeInitialize();
+        };
         PlatformScriptedUser user([&] {
             CZString title;
             title.Format(u"%s %d", prefix, id);
@@ -127,6 +130,9 @@ public:
     Frame frame{features};
     UIMoleculeContainer* container = nullptr;
     HWND current = nullptr;
+    // Runs on the UI thread before the popup's other molecules make their
+    // controls (the frame molecule is initialised first).
+    std::function<void()> beforeInitialize;
 };
 
 }  // namespace kqguitest
