@@ -14,6 +14,7 @@
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UIFeatureValueHelper.h"
 #include "uicomponent/UIImageControl.h"
+#include "uicomponent/UIImageMolecule.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UIMoleculeNotices.h"
 #include "uicomponent/UIOptionFeatureState.h"
@@ -47,6 +48,7 @@ constexpr int kListLimitFromModel = -2;
 constexpr int kListLaunchMenu = 12;
 constexpr int kListFirstTypedValue = 10146;
 constexpr DataModelIds::tagValueEnum kListNone = static_cast<DataModelIds::tagValueEnum>(5001);
+constexpr int kListGifImage = 103;
 constexpr int kListSaveName = 467;
 constexpr int kListJobName = 2178;
 constexpr unsigned kListCharactersFromModel = 1U << 11;
@@ -115,6 +117,11 @@ UIEditableListMolecule::UIEditableListMolecule(const _UIMoleculeInitStruct& init
       m_commitOnChange(false),
       m_registered(false) {
     readDefinition();
+    // For the molecule's life, with or without a feature.
+    for (DataModelIds::EventEnum event : {DataModelIds::EVENT_DRIVER_UI_MAIN_OK, DataModelIds::EVENT_DRIVER_UI_MAIN_APPLY,
+                                          DataModelIds::EVENT_DRIVER_UI_POPUP_PROPERTY_SHEET_OK}) {
+        m_featureServices->RegisterObserver(*this, EventId(event), kListEventOrderKey);
+    }
 }
 
 UIEditableListMolecule::~UIEditableListMolecule() {
@@ -196,10 +203,6 @@ void UIEditableListMolecule::readDefinition() {
         }
     }
     setSize(requestedWidth, m_boxHeight + (m_hasLabel ? kListLabelHeight : 0));
-    for (DataModelIds::EventEnum event : {DataModelIds::EVENT_DRIVER_UI_MAIN_OK, DataModelIds::EVENT_DRIVER_UI_MAIN_APPLY,
-                                          DataModelIds::EVENT_DRIVER_UI_POPUP_PROPERTY_SHEET_OK}) {
-        m_featureServices->RegisterObserver(*this, EventId(event), kListEventOrderKey);
-    }
 }
 
 CZString UIEditableListMolecule::placeholder() {
@@ -372,6 +375,17 @@ void UIEditableListMolecule::fillFromDataModel() {
             break;
         }
     }
+    updatePicture();
+}
+
+void UIEditableListMolecule::updatePicture() {
+    // Word 5 of the picture names the image kind the requester chooses by.
+    if (m_picture == nullptr || m_pictureDefinition->getKindRecord().word(20) == 0) return;
+    UIImageMolecule::PictureSource* source = UIImageMolecule::getPictureSource();
+    if (source == nullptr) return;
+    if (const int id = source->requestImage(*m_pictureDefinition, getFeatures())) {
+        m_picture->setImage(GetUIDllModuleHandle(), kListGifImage, id);
+    }
 }
 
 void UIEditableListMolecule::writeToDataModel(bool resetList) {
@@ -403,6 +417,7 @@ void UIEditableListMolecule::takeListEntry() {
     if (entry.IsEmpty()) return;
     m_edit->setText(entry);
     writeToDataModel(false);
+    updatePicture();
 }
 
 void UIEditableListMolecule::commitPendingInput() { writeToDataModel(true); }

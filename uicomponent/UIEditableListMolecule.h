@@ -57,6 +57,9 @@ protected:
     void writeToDataModel(bool resetList);
     // The list's chosen entry into the box, stored at once.
     void takeListEntry();
+    // The picture the image requester chooses for the current settings
+    // (UIImageMolecule's picture source), when it names an image kind.
+    void updatePicture();
     void refreshState();
     void showControls();
     // The interpreted state and read-only flags of the bound feature.

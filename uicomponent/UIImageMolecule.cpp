@@ -46,6 +46,8 @@ UIImageMolecule::PictureSource* UIImageMolecule::replacePictureSource(PictureSou
     return previous;
 }
 
+UIImageMolecule::PictureSource* UIImageMolecule::getPictureSource() { return g_pictureSource; }
+
 UIImageMolecule::UIImageMolecule(const _UIMoleculeInitStruct& init)
     : UIMolecule(init),
       m_caption(nullptr),

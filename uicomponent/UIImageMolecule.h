@@ -30,6 +30,8 @@ public:
     // The source every image molecule asks from now on (none: null); the
     // previous one is returned. Not owned.
     static PictureSource* replacePictureSource(PictureSource* source);
+    // Null until one is given.
+    static PictureSource* getPictureSource();
 
     explicit UIImageMolecule(const _UIMoleculeInitStruct& init);
     ~UIImageMolecule() override;

@@ -7,7 +7,9 @@
 // and a molecule without a feature still answers the OK events.
 #include <gtest/gtest.h>
 
+#include "uicomponent/UIControlData.h"
 #include "uicomponent/UIEditableListMolecule.h"
+#include "uicomponent/UIImageMolecule.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "tests/kqgui/EditMoleculeTestSupport.h"
 #include "platform/WinInput.h"
@@ -100,6 +102,30 @@ TEST_F(UIEditableListMoleculeTest, AChosenEntryFillsTheBoxAndIsStoredWithoutRese
             EXPECT_EQ(std::u16string(ValueOf(kList).GetDisplayString().c_str()), u"Glossy 200");
         });
     }));
+}
+
+// Counts the requester's questions.
+class CountingSource : public UIImageMolecule::PictureSource {
+public:
+    int requestImage(const UIControlData& picture, const ListOfFeaturesRef&) override {
+        kinds.push_back(picture.getKindRecord().word(20));
+        return 0;
+    }
+    CZString printerPictureFile(int) override { return CZString(); }
+    std::vector<int> kinds;
+};
+
+TEST_F(UIEditableListMoleculeTest, ThePictureIsAskedAgainWhenAnEntryIsChosen) {
+    CountingSource source;
+    UIImageMolecule::PictureSource* previous = UIImageMolecule::replacePictureSource(&source);
+    EXPECT_FALSE(Play(914, false, [&](HWND) {
+        const size_t opened = source.kinds.size();
+        EXPECT_GE(opened, 1u);
+        popups.OnUI([&] { popups.features.GetOptionFeature(Path({kList})).SetValue(CZString(u"Matte 90")); });
+        EXPECT_GT(source.kinds.size(), opened);
+    }));
+    UIImageMolecule::replacePictureSource(previous);
+    for (int kind : source.kinds) EXPECT_EQ(kind, 7);
 }
 
 TEST_F(UIEditableListMoleculeTest, Event21015EmptiesTheSelectionOfItsFeatureOnly) {
