@@ -132,6 +132,14 @@ TEST_F(UIEditMoleculeTest, ARequiredBoxOfSpacesKeepsThePopupWhileEnabledAndPasse
         EXPECT_EQ(WindowText(name), u"  ");
     }));
 
+    // Disabled and cleared: no value shows.
+    popups.features.states.Set(u"job-name", true, true, false);
+    EXPECT_TRUE(Play(902, true, [&](HWND popup) {
+        HWND name = MoleculePopups::Control(popup, kJobNameBox);
+        EXPECT_FALSE(IsWindowEnabled(name));
+        EXPECT_EQ(WindowText(name), u"");
+    }));
+
     // Hidden by its state: not shown, and OK passes.
     popups.features.states.Set(u"job-name", false, false, true);
     EXPECT_TRUE(Play(902, true, [&](HWND popup) {
