@@ -157,6 +157,23 @@ TEST_F(UIImageMoleculeTest, PrinterAndRequesterPicturesFollowPaperAndTrayTheFixe
     UIImageMolecule::replacePictureSource(previous);
 }
 
+TEST_F(UIImageMoleculeTest, CaptionAndPicturesTakeTheStateOfTheFollowedFeature) {
+    popups.features.Support(u"media-key");
+    for (const auto& [disabled, hidden] : {std::make_pair(false, false), std::make_pair(true, false),
+                                           std::make_pair(false, true)}) {
+        popups.features.states.Set(u"media-key", disabled, false, hidden);
+        Play(926, [&, disabled = disabled, hidden = hidden](HWND) {
+            HWND caption = nullptr;
+            popups.OnUI([&] { caption = Molecule(1).getCaption()->UIControl::getHwnd(); });
+            HWND picture = Picture(1, 0);
+            EXPECT_EQ(IsWindowEnabled(caption) != FALSE, !disabled);
+            EXPECT_EQ(IsWindowEnabled(picture) != FALSE, !disabled);
+            EXPECT_EQ(IsWindowVisible(caption) != FALSE, !hidden);
+            EXPECT_EQ(IsWindowVisible(picture) != FALSE, !hidden);
+        });
+    }
+}
+
 TEST_F(UIImageMoleculeTest, AFollowerOfUnsupportedFeaturesIsDroppedUnlessItsRecordCountsIt) {
     Play(925, [&](HWND) {
         popups.OnUI([&] {
