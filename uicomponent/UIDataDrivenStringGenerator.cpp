@@ -386,6 +386,7 @@ CZString UIDataDrivenStringGenerator::bookletTrimRange(int kind) const {
     if (!range) return CZString();
     Dimension minimum, maximum;
     range->GetRangeValues(minimum, maximum);
+    if (minimum == Dimension() && maximum == Dimension()) return CZString();  // none declared
     const bool inches = GeneratorOption(m_features, 762) == kGeneratorInches;
     const Dimension::UnitsEnum units = inches ? Dimension::INCHES : Dimension::MILLIMETERS;
     const unsigned decimals = inches ? 2 : 1;
