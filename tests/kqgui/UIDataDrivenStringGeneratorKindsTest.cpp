@@ -110,8 +110,6 @@ struct UIDataDrivenStringGeneratorKinds : ::testing::Test {
         // kinds, shaped like a data-model feature of their syntax.
         RegisterFeatureRows({{2002, u"zdrv-priv-ui-new-name", 441},
                              {2215, u"zdrv-priv-ui-temp-string", 441},
-                             {2149, u"zdrv-priv-ui-form-cycle-start", 120},
-                             {2322, u"zdrv-priv-ui-number-of-pads", 120},
                              {2324, u"zdrv-priv-ui-delay-hour", 441},
                              {2325, u"zdrv-priv-ui-delay-minute", 441},
                              {2326, u"zdrv-priv-ui-delay-am-pm", 263},
@@ -127,6 +125,16 @@ struct UIDataDrivenStringGeneratorKinds : ::testing::Test {
             ValueId::CreateNewValue(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(std::get<0>(value))),
                                     CZString(std::get<2>(value)), V(std::get<1>(value)));
         }
+        DeclareIntegers();
+    }
+    // The private integers with capabilities, as the UI data source
+    // declares them.
+    static void DeclareIntegers() {
+        KindWorld declaring;
+        DeclarePrivateFeature(declaring.features.GetCapabilitiesRef(), 2149, u"zdrv-priv-ui-form-cycle-start",
+                              AttributeValue::AVTE_INTEGER);
+        DeclarePrivateFeature(declaring.features.GetCapabilitiesRef(), 2322, u"zdrv-priv-ui-number-of-pads",
+                              AttributeValue::AVTE_INTEGER);
     }
     // A new world for every case of a table.
     KindWorld& Fresh() {
@@ -207,6 +215,16 @@ TEST_F(UIDataDrivenStringGeneratorKinds, GenerateStringByKindAndState) {
         c.state(w);
         EXPECT_EQ(w.Generate(c.kind, c.bound), c.expected) << c.what << " (kind " << c.kind << ")";
     }
+}
+
+TEST_F(UIDataDrivenStringGeneratorKinds, RangesOfPrivateIntegers) {
+    KindWorld& w = Fresh();
+    EXPECT_EQ(w.Generate(23), "") << "no range declared";
+    EXPECT_EQ(w.Generate(55), "");
+    w.Range({2149}, 2, 9);
+    EXPECT_EQ(w.Generate(23), "#10252 (2-9)");
+    w.Range({739, 2322}, 1, 50);
+    EXPECT_EQ(w.Generate(55), "#42368(1,50)");
 }
 
 TEST_F(UIDataDrivenStringGeneratorKinds, FaxSendTimeFollowsTheUsersClock) {

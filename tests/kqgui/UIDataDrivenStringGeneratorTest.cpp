@@ -9,7 +9,6 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/DataModelDictionaries.h"
-#include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "utilities/utilitiesdll/Dimension.h"
@@ -191,16 +190,9 @@ TEST_F(UIDataDrivenStringGeneratorTexts, RangeTextsOfPageRangesAndTheBookletGutt
 // The UI trays stand for the data-model trays: tray 1 of products 9933 and
 // 9233 is text 300 there, while the data-model tray walks the chain.
 TEST_F(UIDataDrivenStringGeneratorTexts, UITrayOneOfTwoProductsAndTraysNoCapabilityOffers) {
-    using namespace DataModelIds;
     CapabilitiesManager& capabilities = features.GetCapabilitiesRef();
-    // The UI tray as the UI data source declares it.
-    const FeatureId uiTray = capabilities.GetOrCreateFeature(
-        CZString(u"zdrv-priv-ui-tray"), V2F(2087), AttributeValue::AVTE_OPTION, DDSE_DRIVER_DEFAULTS_IGNORES,
-        CpssSyntax(CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX), RE_MAY_BE_REQUIRED, ME_ALWAYS_MUTABLE,
-        CDE_NOT_CODE_DRIVEN, SIDE_OMIT_FROM_DEVMODE, LDE_LOAD_DEVMODE_IGNORES, SSSE_OMIT_FROM_SAVED_SETTINGS,
-        LSSE_LOAD_SETTINGS_IGNORES, SDSE_OMIT_FROM_DEFAULT_SETTINGS, LDSE_LOAD_DEFAULT_SETTINGS_IGNORES,
-        SLPE_NOT_IN_STOCK_LIST, VCE_FULLY_VALIDATED, PFE_NOT_A_PARENT, MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME,
-        FeatureIdList(), DM_MODE_DOCUMENT, nullptr);
+    const FeatureId uiTray =
+        DeclarePrivateFeature(capabilities, 2087, u"zdrv-priv-ui-tray", AttributeValue::AVTE_OPTION);
     capabilities.GetOrCreateValue(uiTray, CZString(u"zdrv-priv-ui-tray-1"), V(20150), nullptr);
     Option(285, 8431);
     Product(u"9933");
