@@ -4,7 +4,10 @@ arrays kqgui reads through its definition wrappers.
 
 Manifest settings of a table of "kind": "pages":
   folder        the page files (*.txt), one root or catalogue a file
-  dictionaries  {"features": ..., "values": ...}: keyword lookup
+  dictionaries  {"features": ..., "values": ...}: keyword lookup; optional
+                "private-features" (number keyword ... rows) and
+                "private-values" (feature number keyword rows): the UI's
+                private features and values, resolved alike
   texts         the English text table: text numbers must be held there
   file          the C++ file written
   tables        the C++ name of the PageTables object written
@@ -665,6 +668,21 @@ class PageTable:
         except rule_rows.CellError as e:
             raise self.failure([str(e)])
         self.features, self.values = dictionaries.features, dictionaries.values
+        errors = []
+        if "private-features" in d:
+            path = os.path.join(self.root, d["private-features"])
+            rows, problems = row_files.read_rows(path, d["private-features"], self.header(path))
+            errors += problems
+            for _, cells in rows:
+                self.features.setdefault(cells[1], int(cells[0]))
+        if "private-values" in d:
+            rows, problems = row_files.read_rows(os.path.join(self.root, d["private-values"]), d["private-values"],
+                                                 ["feature", "number", "keyword"])
+            errors += problems
+            for _, cells in rows:
+                self.values.setdefault(cells[2], []).append((int(cells[1]), {int(cells[0])}))
+        if errors:
+            raise self.failure(errors)
         self.english = set()
         path = os.path.join(self.root, self.settings["texts"])
         with open(path, encoding="utf-8") as f:
@@ -672,6 +690,15 @@ class PageTable:
                 m = re.match(r"(\d+)\t", line)
                 if m:
                     self.english.add(int(m.group(1)))
+
+    @staticmethod
+    def header(path):
+        """The column names of a row file: its first line that is no comment."""
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                if line.strip() and not line.startswith("#"):
+                    return line.rstrip("\n").split("\t")
+        return []
 
     def load(self):
         self.load_sources()

@@ -152,6 +152,31 @@ class PageRowsTest(unittest.TestCase):
                 self.assertIn("pages/%s:%d: " % (name, line), err)
                 self.assertRegex(err, message)
 
+    def test_private_features_and_values_resolve(self):
+        private = {"private-features": "uicomponent/rows/UIPrivateFeatures.tsv",
+                   "private-values": "uicomponent/rows/UIPrivateValues.tsv"}
+        for relative in private.values():
+            target = os.path.join(self.root, relative)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copy(os.path.join(SOURCE_ROOT, relative), target)
+        page = ("      molecule type=5\n        control kind=1 feature=`zdrv-priv-ui-tray`\n"
+                "          option value=`zdrv-priv-ui-tray-2` text=104\n")
+        self.edit("small.txt", "      molecule type=4\n", page + "      molecule type=4\n")
+        status, _, err = self.run_generator("--check")
+        self.assertEqual(status, 1)
+        self.assertIn("unknown feature keyword `zdrv-priv-ui-tray`", err)
+        with open(os.path.join(self.root, "rows.json")) as f:
+            manifest = json.load(f)
+        manifest["tables"][TABLE]["dictionaries"].update(private)
+        with open(os.path.join(self.root, "rows.json"), "w") as f:
+            json.dump(manifest, f)
+        status, out, err = self.run_generator("--out-dir", os.path.join(self.root, "out"))
+        self.assertEqual((status, err), (0, ""))
+        with open(os.path.join(self.root, "out", "PageRecords.cpp")) as f:
+            text = f.read()
+        self.assertRegex(re.search(r"kControl0\[\] = \{([^}]*)\}", text).group(1), r"\b2087U")
+        self.assertRegex(re.search(r"kOption0\[\] = \{([^}]*)\}", text).group(1), r"^20151U")
+
     # ---- catalogues ----
 
     CATALOGUE = """\
