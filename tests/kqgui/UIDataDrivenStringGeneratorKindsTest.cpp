@@ -9,7 +9,7 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"
-#include "tests/support/SeededMachine.h"
+#include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/DataModelDictionaries.h"
@@ -277,17 +277,32 @@ TEST_F(UIDataDrivenStringGeneratorKinds, PasscodeHintByTheStatedLimits) {
     }
 }
 
-TEST_F(UIDataDrivenStringGeneratorKinds, ProductNameOfAProductionPrinterIsTheQueuesDriver) {
-    kqtest::SeededQueue press;
-    press.name = "Press";
-    press.productId = "BOCH";
-    ASSERT_EQ(kqtest::SeedMachine(kqtest::SeededMachineText({press})), "");
-    KindWorld& w = Fresh();
-    w.features.SetPrinterName(u"Press");
-    w.Product(u"BOCH");
-    EXPECT_EQ(w.Generate(7), "Zelor Universal");
-    w.Product(u"OBYC");
-    EXPECT_EQ(w.Generate(7), "") << "the model name, none here";
+// The model name, a placeholder's text in its place, and on a production
+// printer the queue's driver, placeholder or not.
+TEST_F(UIDataDrivenStringGeneratorKinds, ProductNameByModelAndProduct) {
+    const char map[] =
+        "Model:zdrv-upd-family_m\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.5\r\n"
+        "Model:Zelor Velora 4500\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\nPLATFORMVERSION:3.5\r\n";
+    const std::map<std::string, std::string> queues = {{"Family", "zdrv-upd-family_m"},
+                                                       {"Office", "Zelor Velora 4500"}};
+    struct Case {
+        const char* productId;
+        const char* queue;
+        const char* expected;
+    } const cases[] = {
+        {"OBYC", "Family", "#40970"},
+        {"OBYC", "Office", "Zelor Velora 4500"},
+        {"BOCH", "Family", "Zelor Universal"},
+        {"BOCH", "Office", "Zelor Universal"},
+    };
+    for (const Case& c : cases) {
+        devsrctest::DeviceMachine machine(map, queues, "", c.productId);
+        FrameFeatureServices features;
+        features.SetPrinterName(kqtest::W(c.queue).c_str());
+        const UIDataDrivenStringGenerator generator(features, nullptr, &machine.Product(c.queue));
+        EXPECT_EQ(T(generator.generateString(features.GetFeatures(), CZString(u"Default"), 7, 1)), c.expected)
+            << c.productId << " " << c.queue;
+    }
 }
 
 TEST_F(UIDataDrivenStringGeneratorKinds, OptionTextsByKindFamilyAndProduct) {
