@@ -31,10 +31,10 @@ namespace {
 void UseKindTexts() {
     std::string lines;
     for (int n : {356, 601, 1367, 1681, 10029, 10133, 10134, 10290, 10302, 10440, 10463, 10470, 10486, 10517, 10540,
-                  11071, 11072, 11073, 11109, 11110, 11111, 11217, 11218, 11318, 11372, 11364, 308, 40047, 40101, 40152,
+                  11071, 11072, 11073, 11109, 11110, 11111, 11217, 11218, 11318, 11372, 11364, 308, 400, 40047, 40100, 40101, 40150, 40152,
                   40775, 40970, 40994, 41060, 41061, 41300, 41308, 41438, 42211, 42213, 10252, 10112})
         lines += std::to_string(n) + "\t#" + std::to_string(n) + "\n";
-    for (int n : {471, 1368, 1394, 11042, 40940, 42141, 42166})
+    for (int n : {466, 468, 469, 471, 1368, 1394, 11042, 40940, 42141, 42166})
         lines += std::to_string(n) + "\t#" + std::to_string(n) + "(%s)\n";
     for (int n : {11294, 11303, 42362, 42370}) lines += std::to_string(n) + "\t#" + std::to_string(n) + "(%d)\n";
     for (int n : {11295, 11304, 42368}) lines += std::to_string(n) + "\t#" + std::to_string(n) + "(%d,%d)\n";
@@ -125,16 +125,18 @@ struct UIDataDrivenStringGeneratorKinds : ::testing::Test {
             ValueId::CreateNewValue(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(std::get<0>(value))),
                                     CZString(std::get<2>(value)), V(std::get<1>(value)));
         }
-        DeclareIntegers();
+        DeclarePrivateFeatures();
     }
-    // The private integers with capabilities, as the UI data source
+    // The private features that hold capabilities, as the UI data source
     // declares them.
-    static void DeclareIntegers() {
+    static void DeclarePrivateFeatures() {
         KindWorld declaring;
         DeclarePrivateFeature(declaring.features.GetCapabilitiesRef(), 2149, u"zdrv-priv-ui-form-cycle-start",
                               AttributeValue::AVTE_INTEGER);
         DeclarePrivateFeature(declaring.features.GetCapabilitiesRef(), 2322, u"zdrv-priv-ui-number-of-pads",
                               AttributeValue::AVTE_INTEGER);
+        DeclarePrivateFeature(declaring.features.GetCapabilitiesRef(), 2087, u"zdrv-priv-ui-tray",
+                              AttributeValue::AVTE_OPTION);
     }
     // A new world for every case of a table.
     KindWorld& Fresh() {
@@ -207,14 +209,30 @@ TEST_F(UIDataDrivenStringGeneratorKinds, GenerateStringByKindAndState) {
         {"toner saver", [](KindWorld&) {}, 62, 1, "#42141(#41300)"},
         {"charge number", [](KindWorld& w) { w.features.Support(346); }, 66, 1, "#10440"},
         {"no charge number", [](KindWorld&) {}, 66, 1, "#10517"},
+        {"printer name", [](KindWorld& w) { w.features.SetPrinterName(u"Office"); }, 8, 1, "Office"},
+        {"copyright years", [](KindWorld&) {}, 11, 1, "#468(2001-2026)"},
+        {"copyright year", [](KindWorld&) {}, 12, 1, "#469(2026)"},
+        {"tray of the bound feature", [](KindWorld& w) { w.Option({193}, 7151); }, 27, 193,
+         "#27:bypass-tray"},
+        {"custom size", [](KindWorld& w) {
+             w.features.GetDimensionFeature(NumberPath({434})).SetValue(Dimension(8.5, Dimension::INCHES));
+             w.features.GetDimensionFeature(NumberPath({435})).SetValue(Dimension(11.0, Dimension::INCHES));
+             w.Option({436}, 7492);
+         }, 29, 1, "#40940(8.5 x 11)"},
         {"darkness scale", [](KindWorld& w) { w.Range({152}, -5, 5); }, 73, 1,
          "-5                           0                           5"},
     };
     for (const Case& c : cases) {
         KindWorld& w = Fresh();
         c.state(w);
-        EXPECT_EQ(w.Generate(c.kind, c.bound), c.expected) << c.what << " (kind " << c.kind << ")";
+        const std::string expected = c.expected == std::string("#27:bypass-tray")
+                                         ? T(ValueId(V(7151)).GetDisplayString())
+                                         : std::string(c.expected);
+        EXPECT_EQ(w.Generate(c.kind, c.bound), expected) << c.what << " (kind " << c.kind << ")";
     }
+    // The build's version and date.
+    EXPECT_EQ(Fresh().Generate(10).rfind("#466(", 0), 0u);
+    EXPECT_GT(Fresh().Generate(10).size(), std::string("#466()").size());
 }
 
 TEST_F(UIDataDrivenStringGeneratorKinds, RangesOfPrivateIntegers) {
@@ -410,6 +428,21 @@ TEST_F(UIDataDrivenStringGeneratorKinds, SummaryAndMenuTexts) {
     EXPECT_EQ(T(w.generator.getValueString(top, nullptr, V(5422))), "");
     w.Option({263}, 8890);
     EXPECT_EQ(T(w.generator.getValueString(top, sides, V(5421))), "#11218");
+
+    // The summary-only kinds: the staple position, the fold by family.
+    const UIFeatureObserverData* staple = summary->findFeature(314, top);
+    ASSERT_NE(staple, nullptr);
+    EXPECT_EQ(T(w.generator.getValueString(top, staple, V(8066))), "#11109");
+    w.Option({661}, 9501);
+    EXPECT_EQ(T(w.generator.getValueString(top, staple, V(8066))), "#11111");
+    w.Option({661}, 9500);
+    EXPECT_EQ(T(w.generator.getValueString(top, staple, V(8066))), "#11110");
+    EXPECT_EQ(T(w.generator.getValueString(top, staple, V(8061))), "#40101");
+    EXPECT_EQ(T(w.generator.getValueString(top, staple, V(8062))), "#40100");
+    EXPECT_EQ(T(w.generator.getValueString(top, staple, V(8063))), T(ValueId(V(8063)).GetDisplayString()));
+    w.Option({285}, 8432);
+    EXPECT_EQ(T(w.generator.getValueString(top, staple, V(8061))), "#40152");
+    EXPECT_EQ(T(w.generator.getValueString(top, staple, V(8062))), "#40150");
 
     // Colour phrases: six texts a colour from 11364, 11318 without one.
     EXPECT_EQ(T(w.generator.getMenuItemText(top, KindItem(20229, 72))), "#11318");
