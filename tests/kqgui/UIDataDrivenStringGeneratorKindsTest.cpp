@@ -451,7 +451,7 @@ TEST_F(UIDataDrivenStringGeneratorKinds, SummaryAndMenuTexts) {
     EXPECT_EQ(T(w.generator.getMenuItemText(top, KindItem(5001, 72))), T(LoadColorPhraseText(20245, 5001)));
     EXPECT_EQ(T(LoadColorPhraseText(20244, 5001)), "#11364");
     EXPECT_EQ(T(w.generator.getMenuItemText(top, KindItem(20229, 0))), "") << "kind 0 is the item's own label";
-    EXPECT_EQ(T(w.generator.getMenuItemText(top, KindItem(5001, 1))), "#10133");
+    EXPECT_EQ(T(w.generator.getMenuItemText(top, KindItem(5001, 1))), "#400") << "the family text of QuillSP";
 }
 
 TEST_F(UIDataDrivenStringGeneratorKinds, TreeViewItemNameFromItsTemplate) {
