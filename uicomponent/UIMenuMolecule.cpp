@@ -179,7 +179,7 @@ void UIMenuMolecule::createMenu(const UIMenuControlData& definition, HWND owner,
                                            *m_featureServices, m_stringGenerator, getFeatures(), 0);
 }
 
-bool UIMenuMolecule::readOnly(const FeatureIdWithContext& feature, bool) {
+bool UIMenuMolecule::readOnly(const FeatureIdWithContext& feature) {
     std::unique_ptr<FeatureRef> reference = m_featureServices->GetFeature(feature);
     std::unique_ptr<CapabilitiesNode> capabilities = reference ? reference->GetCapabilities() : nullptr;
     return capabilities && capabilities->IsReadOnly() && !capabilities->IsStateOnlyFeature();
@@ -193,8 +193,8 @@ void UIMenuMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolT
     for (const UIControlData* control : m_definition->getControls()) {
         if (const auto* menu = dynamic_cast<const UIMenuControlData*>(control)) createMenu(*menu, dialog, font, boldFont);
     }
-    if (!IsNone(m_shownFeature)) m_readOnlyShown = readOnly(m_shownFeature, true);
-    if (!m_readOnlyShown && !IsNone(m_enablingFeature)) m_readOnlyShown = readOnly(m_enablingFeature, false);
+    if (!IsNone(m_shownFeature)) m_readOnlyShown = readOnly(m_shownFeature);
+    if (!m_readOnlyShown && !IsNone(m_enablingFeature)) m_readOnlyShown = readOnly(m_enablingFeature);
     if (!IsNone(m_shownFeature) && m_menu) {
         m_menu->build();
         refreshCaption();

@@ -70,7 +70,7 @@ public:
 
 protected:
     static bool IsNone(const FeatureIdWithContext& feature);
-    bool readOnly(const FeatureIdWithContext& feature, bool option);
+    bool readOnly(const FeatureIdWithContext& feature);
     // The owner-drawn menu messages; false for items of another menu.
     bool measureItem(const _UIWindowsMessage& message);
     bool drawItem(const _UIWindowsMessage& message);
