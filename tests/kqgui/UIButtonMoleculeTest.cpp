@@ -82,7 +82,8 @@ public:
         if (const auto* withFeature = dynamic_cast<const EventWithFeatureNotification*>(event)) {
             seen.feature = withFeature->GetFeatureIdWithContext().GetFeatureId().GetFeatureEnum();
         }
-        if (seen.event == EVENT_DRIVER_UI_SPECIAL_PAGE_ADD && seen.param != nullptr) {
+        if ((seen.event == EVENT_DRIVER_UI_SPECIAL_PAGE_ADD || seen.event == EVENT_DRIVER_UI_LOAD) &&
+            seen.param != nullptr) {
             seen.number = *static_cast<const int*>(seen.param);
         }
         all.push_back(seen);
@@ -243,6 +244,35 @@ TEST_F(UIButtonMoleculeTest, EveryActionDoesWhatItsRowSays) {
             }
         }
     });
+}
+
+TEST_F(UIButtonMoleculeTest, TheClosingActionsAndTheDefaultSettings) {
+    struct Case {
+        const char16_t* caption;
+        bool confirmed;
+    };
+    for (const Case& c : {Case{u"Action 8", true}, Case{u"Action 9", true}, Case{u"Action 10", false},
+                          Case{u"Action 11", true}}) {
+        bool closed = false;
+        const bool confirmed = Open(7, [&](HWND popup) {
+            EXPECT_TRUE(PlatformClickButton(ButtonOf(popup, c.caption)));
+            PlatformWaitForIdle(popup, kWait);
+            closed = !IsWindow(popup);
+        });
+        EXPECT_TRUE(closed) << Narrow(c.caption);
+        EXPECT_EQ(confirmed, c.confirmed) << Narrow(c.caption);
+    }
+    // Action 5: the defaults chosen in a committed step, then announced.
+    AllEvents events(features, {EVENT_DRIVER_UI_LOAD});
+    Open(7, [&](HWND popup) {
+        EXPECT_TRUE(PlatformClickButton(ButtonOf(popup, u"Action 5")));
+        PlatformWaitForIdle(popup, kWait);
+        PostMessageW(popup, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_EQ(events.all.size(), 1u);
+    EXPECT_EQ(events.all[0].feature, 220);
+    EXPECT_EQ(events.all[0].number, 7280);
+    EXPECT_EQ(features.GetOptionFeature(kqguitest::Numbered(220)).GetValue().GetValueEnum(), 7280);
 }
 
 // A link to a program, as device data or imported settings may carry, is
