@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "uicomponent/UIImageControl.h"
+#include "uicomponent/UIPickOneRadioMolecule.h"
 #include "uicomponent/UIRadioButtonControl.h"
 #include "uicomponent/UIRadioButtonMolecule.h"
 #include "uicomponent/UIRadioImageMolecule.h"
@@ -148,6 +149,44 @@ TEST_F(UIRadioMoleculeTest, TheRadioImageFailsValidationWhileDisabledOrUnchecked
                                                 std::to_string(c.value));
         });
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIRadioMoleculeTest, APickOneRadioTurnsItsChildOnAndOff) {
+    features.Offer(kSides, {kOneSided, kLongEdge, kShortEdge});
+    features.Set(kSides, kOneSided);
+    std::unique_ptr<UIContainerData> popup = Definitions(850);
+    EXPECT_EQ(Make<UIPickOneRadioMolecule>(*popup, 0)->getHeight(), 10 + 12 + 2);
+    Play(850, [&](HWND window) {
+        HWND combo = Find(window, u"ComboBox");
+        HWND radio = RadioNamed(window, u"Two-sided:");
+        ASSERT_NE(combo, nullptr);
+        ASSERT_NE(radio, nullptr);
+        // One-sided is none of the child's values: off, the child disabled on its first entry.
+        EXPECT_EQ(SendMessageW(radio, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        EXPECT_FALSE(IsWindowEnabled(combo));
+        EXPECT_EQ(kqguitest::SelectionOf(combo), 0);
+        kqguitest::CaptureState(window, "off");
+        ASSERT_TRUE(PlatformClick(radio));
+        ASSERT_TRUE(PlatformWaitForIdle(window, kWait));
+        EXPECT_EQ(SendMessageW(radio, BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_TRUE(IsWindowEnabled(combo));
+        OnUIThread(window, [&] { EXPECT_EQ(features.Get(kSides), kLongEdge); });
+        kqguitest::CaptureState(window, "on");
+        ASSERT_TRUE(PlatformChooseItem(combo, 1));
+        ASSERT_TRUE(PlatformWaitForIdle(window, kWait));
+        OnUIThread(window, [&] {
+            EXPECT_EQ(features.Get(kSides), kShortEdge);
+            features.Set(kSides, kOneSided);
+        });
+        ASSERT_TRUE(PlatformWaitForIdle(window, kWait));
+        EXPECT_EQ(SendMessageW(radio, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        EXPECT_FALSE(IsWindowEnabled(combo));
+        kqguitest::CaptureState(window, "off-again");
+    });
 }
 
 }  // namespace
