@@ -89,6 +89,9 @@ UIComboListBaseMolecule::UIComboListBaseMolecule(const _UIMoleculeInitStruct& in
       m_restrictionMarker(LoadBitmapW(GetUIDllModuleHandle(), MAKEINTRESOURCEW(kComboListRestrictionMarker))) {}
 
 UIComboListBaseMolecule::~UIComboListBaseMolecule() {
+    // The info button puts its anchor, the label, back: it goes first.
+    delete m_infoButton;
+    m_infoButton = nullptr;
     delete m_label;
     delete m_bitmapButton;
     for (UIImageControl* picture : m_pictures) delete picture;

@@ -44,6 +44,9 @@ UIRadioBaseMolecule::UIRadioBaseMolecule(const _UIMoleculeInitStruct& init, int 
       m_registered(false) {}
 
 UIRadioBaseMolecule::~UIRadioBaseMolecule() {
+    // The info button puts its anchor, the label, back: it goes first.
+    delete m_infoButton;
+    m_infoButton = nullptr;
     delete m_label;
     for (UIRadioButtonControl* radio : m_radios) delete radio;
 }

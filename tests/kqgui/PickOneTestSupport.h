@@ -33,10 +33,14 @@ public:
         return std::make_shared<InterpretedState>(unspecified);
     }
     int GetOptionInterpretedStates(const FeatureIdWithContext&, const std::vector<ValueId>& values,
-                                   std::vector<InterpretedState>& states, bool, CZString*, CZString*) const override {
+                                   std::vector<InterpretedState>& states, bool, CZString* infoText,
+                                   CZString* cbrText) const override {
         for (const ValueId& value : values) {
             auto found = options.find(value.GetValueEnum());
             states.push_back(found != options.end() ? found->second : Enabled());
+            if (found == options.end()) continue;
+            if (infoText != nullptr && found->second.HasInfoBtnMsg()) *infoText += found->second.GetInfoBtnMsg();
+            if (cbrText != nullptr && found->second.HasCbrBtnMsg()) *cbrText += found->second.GetCbrBtnMsg();
         }
         return 0;
     }
@@ -45,6 +49,9 @@ public:
 
     static InterpretedState Enabled() { return InterpretedState(false, CZString(), CZString()); }
     static InterpretedState Disabled() { return InterpretedState(true, CZString(), CZString()); }
+    static InterpretedState Messages(const char16_t* info, const char16_t* restriction, bool disabled = false) {
+        return InterpretedState(disabled, CZString(info), CZString(restriction));
+    }
     static InterpretedState Hidden() {
         return InterpretedState(false, false, true, CZString(), CZString(), 0);
     }

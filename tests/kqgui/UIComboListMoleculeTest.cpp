@@ -186,3 +186,53 @@ TEST_F(UIComboListMoleculeTest, OfferedValuesAndTheValueChangedInOneBundleRebuil
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIComboListMoleculeTest, TheInterpretedStateDisablesClearsAndMarksRestrictedEntries) {
+    using kqguitest::PickOneStates;
+    features.Offer(kSides, {kOneSided, kLongEdge});
+    features.Set(kSides, kOneSided);
+    struct Case {
+        const char* name;
+        InterpretedState feature;
+        bool enabled, cleared;
+    };
+    const Case cases[] = {
+        {"enabled", PickOneStates::Enabled(), true, false},
+        {"disabled", PickOneStates::Disabled(), false, false},
+        {"cleared", InterpretedState(true, true, false, CZString(), CZString(), 0), false, true},
+        {"restricted", PickOneStates::Messages(u"", u"Not with stapling"), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        features.states.feature = c.feature;
+        features.states.options.insert_or_assign(kLongEdge, PickOneStates::Messages(u"", u"Not with stapling"));
+        Play(820, [&](HWND popup) {
+            HWND combo = Find(popup, u"ComboBox");
+            EXPECT_EQ(IsWindowEnabled(combo) != FALSE, c.enabled);
+            OnUIThread(popup, [&] {
+                auto* molecule = MoleculeOf<UIComboBoxMolecule>(0);
+                EXPECT_EQ(molecule->getListControl()->getClearOnDisable(), c.cleared);
+                // The restricted option draws the marker; the info button stands by the label.
+                DRAWITEMSTRUCT item{};
+                item.itemData = reinterpret_cast<ULONG_PTR>(molecule->getListControl()->getItemData(2));
+                EXPECT_NE(molecule->getItemImage(&item), nullptr);
+                item.itemData = reinterpret_cast<ULONG_PTR>(molecule->getListControl()->getItemData(1));
+                EXPECT_EQ(molecule->getItemImage(&item), nullptr);
+                EXPECT_NE(molecule->getInfoButton(), nullptr);
+                EXPECT_EQ(kqguitest::Narrow(molecule->getInfoButtonMessage(molecule->getInfoButton()).c_str()),
+                          "Not with stapling");
+            });
+            kqguitest::CaptureState(popup, c.name);
+            if (c.enabled) {
+                ASSERT_TRUE(PlatformClick(combo));  // drops the list: the marker before the restricted entry
+                ASSERT_TRUE(PlatformWaitForIdle(popup, kWait));
+                kqguitest::CaptureState(popup, std::string(c.name) + "-dropped");
+                ASSERT_TRUE(PlatformPressKey(combo, VK_ESCAPE));
+            }
+        });
+    }
+}
+
+}  // namespace
