@@ -32,7 +32,6 @@ constexpr int kComboListLabelHeight = 8;
 constexpr int kComboListLabelDrop = 9;
 constexpr int kComboListBitmapButtonId = 6;
 constexpr int kComboListFirstPictureId = 2;
-constexpr int kComboListMaxSettingValue = 21000;
 
 // What one bundle of feature changes asks of a pick list.
 struct ComboListChanges {
@@ -492,20 +491,6 @@ void UIComboListBaseMolecule::showControls(bool show) {
 
 void UIComboListBaseMolecule::setFocus() {
     if (m_list != nullptr) SetFocus(m_list->getHwnd());
-}
-
-void UIComboListBaseMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
-                                                std::set<DialogId>& propertySheets) {
-    if (!hasFeature()) return;
-    settings.InsertSetting(m_feature);
-    const OptionCapability* capability = m_state ? m_state->getCapability() : nullptr;
-    for (const UIOptionData& option : getOptionDefinitions()) {
-        const int value = option.getValue();
-        if (value < kUnspecified || value > kComboListMaxSettingValue) continue;
-        if (capability == nullptr || !capability->ValueIsSupported(ValueId(option.getValue()))) continue;
-        if (option.getActionKind() == 25 || option.getActionKind() == 26) dialogs.insert(option.getActionArgument());
-        if (option.getActionKind() == 35) propertySheets.insert(option.getActionArgument());
-    }
 }
 
 HBITMAP UIComboListBaseMolecule::getItemImage(const DRAWITEMSTRUCT* item) {

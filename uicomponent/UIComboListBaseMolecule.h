@@ -37,8 +37,6 @@ public:
     void unregisterForNotifications() override;
     void setShow(bool show) override;
     void setFocus() override;
-    void collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
-                           std::set<DialogId>& propertySheets) override;
     HBITMAP getItemImage(const DRAWITEMSTRUCT* item) override;
     void getItemImageSize(SIZE* size, const DRAWITEMSTRUCT* item) override;
     void ProcessNotification(const INotification& notification, unsigned priority) override;

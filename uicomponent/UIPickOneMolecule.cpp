@@ -3,6 +3,7 @@
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIEventProcessor.h"
 #include "constraintengine/InterpretedState.h"
+#include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/CapabilitiesNode.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
@@ -12,10 +13,12 @@
 namespace {
 enum PickOneAction : int {
     kPickActionDialog = 25,
+    kPickActionSettingsDialog = 26,
     kPickActionConditionalDialog = 27,
     kPickActionCalculatedDialog = 28,
     kPickActionPropertySheet = 35,
 };
+constexpr int kPickMaxSettingValue = 21000;
 }  // namespace
 
 UIPickOneMolecule::UIPickOneMolecule(const _UIMoleculeInitStruct& init)
@@ -61,6 +64,22 @@ CZString UIPickOneMolecule::getInfoButtonMessage(InfoButton* button) {
     if (!m_state) return UIMolecule::getInfoButtonMessage(button);
     m_state->readCapability();
     return m_state->getInfoButtonText();
+}
+
+void UIPickOneMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
+                                          std::set<DialogId>& propertySheets) {
+    if (!hasFeature()) return;
+    settings.InsertSetting(m_feature);
+    const OptionCapability* capability = m_state ? m_state->getCapability() : nullptr;
+    for (const UIOptionData& option : getOptionDefinitions()) {
+        const int value = option.getValue();
+        if (value < kUnspecified || value > kPickMaxSettingValue) continue;
+        if (capability == nullptr || !capability->ValueIsSupported(ValueId(option.getValue()))) continue;
+        if (option.getActionKind() == kPickActionDialog || option.getActionKind() == kPickActionSettingsDialog) {
+            dialogs.insert(option.getActionArgument());
+        }
+        if (option.getActionKind() == kPickActionPropertySheet) propertySheets.insert(option.getActionArgument());
+    }
 }
 
 int UIPickOneMolecule::getCurrentValue() {

@@ -29,6 +29,10 @@ public:
     bool hasInfoMessage(const InterpretedState& state) override;
     bool hasRestrictionMessage(const InterpretedState& state) override;
     CZString getInfoButtonMessage(InfoButton* button) override;
+    // The bound feature, and the dialogs (25, 26) and property sheets (35)
+    // the offered options' actions open.
+    void collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
+                           std::set<DialogId>& propertySheets) override;
 
     virtual FeatureIdWithContext getFeatureIdWithContext() const { return m_feature; }
     virtual void selectIndex(int index) = 0;

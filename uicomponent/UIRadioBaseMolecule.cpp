@@ -24,7 +24,6 @@ namespace {
 constexpr unsigned kRadioOrderKey = 26017;
 constexpr int kRadioLabelHeight = 8;
 constexpr int kRadioToolTipType = 3;
-constexpr int kRadioMaxSettingValue = 21000;
 }  // namespace
 
 UIRadioBaseMolecule::UIRadioBaseMolecule(const _UIMoleculeInitStruct& init, int number, int radioKind)
@@ -264,20 +263,6 @@ void UIRadioBaseMolecule::keepCheckInStep() {
 
 void UIRadioBaseMolecule::setFocus() {
     if (!m_radios.empty()) SetFocus(m_radios.front()->getHwnd());
-}
-
-void UIRadioBaseMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
-                                            std::set<DialogId>& propertySheets) {
-    if (!hasFeature()) return;
-    settings.InsertSetting(m_feature);
-    const OptionCapability* capability = m_state ? m_state->getCapability() : nullptr;
-    for (const UIOptionData& option : getOptionDefinitions()) {
-        const int value = option.getValue();
-        if (value < kUnspecified || value > kRadioMaxSettingValue) continue;
-        if (capability == nullptr || !capability->ValueIsSupported(ValueId(option.getValue()))) continue;
-        if (option.getActionKind() == 25 || option.getActionKind() == 26) dialogs.insert(option.getActionArgument());
-        if (option.getActionKind() == 35) propertySheets.insert(option.getActionArgument());
-    }
 }
 
 void UIRadioBaseMolecule::selectIndex(int index) {

@@ -27,8 +27,6 @@ public:
     void registerForNotifications() override;
     void unregisterForNotifications() override;
     void setFocus() override;
-    void collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
-                           std::set<DialogId>& propertySheets) override;
     void ProcessNotification(const INotification& notification, unsigned priority) override;
 
     void selectIndex(int index) override;

@@ -165,6 +165,18 @@ TEST_F(UIComboListMoleculeTest, HeightsAndAvailability) {
     EXPECT_EQ(Make<UIListBoxMolecule>(*list, 0)->getAvailability(), 0);
 }
 
+TEST_F(UIComboListMoleculeTest, TheSettingsAreTheFeatureAndTheDialogsOfOfferedOptions) {
+    features.Offer(kSides, {kOneSided, kLongEdge});  // short edge, whose option opens 79, is not offered
+    std::unique_ptr<UIContainerData> popup = Definitions(828);
+    std::unique_ptr<UIComboBoxMolecule> combo = Make<UIComboBoxMolecule>(*popup, 0);
+    SetOfSettingIds settings;
+    std::set<DialogId> dialogs, sheets;
+    combo->collectSettingIds(settings, dialogs, sheets);
+    EXPECT_TRUE(settings.Contains(kqguitest::Numbered(kSides)));
+    EXPECT_EQ(dialogs, (std::set<DialogId>{78}));
+    EXPECT_EQ(sheets, (std::set<DialogId>{77}));
+}
+
 TEST_F(UIComboListMoleculeTest, OfferedValuesAndTheValueChangedInOneBundleRebuildOnce) {
     features.Offer(kSides, {kOneSided, kLongEdge});
     features.Set(kSides, kOneSided);
