@@ -64,6 +64,23 @@ TEST_F(UIRadioMoleculeTest, AColumnShowsTheOfferedValuesWithoutGapsAndWritesTheC
     EXPECT_EQ(features.Get(kSides), kShortEdge);
 }
 
+TEST_F(UIRadioMoleculeTest, AClickOnTheColumnsPictureStepsToTheNextEnabledRadio) {
+    features.Offer(kSides, {kOneSided, kLongEdge, kShortEdge});
+    features.states.options.insert_or_assign(kLongEdge, kqguitest::PickOneStates::Disabled());
+    features.Set(kSides, kOneSided);
+    Play(833, [&](HWND window) {
+        HWND picture = Find(window, u"Static");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(IsWindowEnabled(RadioNamed(window, u"Long edge")));
+        for (int expected : {kShortEdge, kOneSided}) {
+            ASSERT_TRUE(PlatformClick(picture));
+            ASSERT_TRUE(PlatformWaitForIdle(window, kWait));
+            OnUIThread(window, [&] { EXPECT_EQ(features.Get(kSides), expected); });
+        }
+        kqguitest::CaptureState(window, "stepped");
+    });
+}
+
 TEST_F(UIRadioMoleculeTest, PushButtonRowsShareTheWidthAndKeepAGapForAnUnofferedValue) {
     features.Support(kPageLayout);
     features.Offer(kSides, {kOneSided, kLongEdge, kShortEdge});
