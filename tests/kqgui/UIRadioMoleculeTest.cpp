@@ -64,6 +64,20 @@ TEST_F(UIRadioMoleculeTest, AColumnShowsTheOfferedValuesWithoutGapsAndWritesTheC
     EXPECT_EQ(features.Get(kSides), kShortEdge);
 }
 
+TEST_F(UIRadioMoleculeTest, ADisabledFeatureDisablesEveryRadioTheUnspecifiedOneToo) {
+    features.Offer(kSides, {kOneSided, kShortEdge});
+    features.Set(kSides, kOneSided);
+    features.states.feature = kqguitest::PickOneStates::Disabled();
+    Play(830, [&](HWND window) {
+        for (const char16_t* caption : {u"None", u"One-sided", u"Short edge"}) {
+            HWND radio = RadioNamed(window, caption);
+            ASSERT_NE(radio, nullptr);
+            EXPECT_FALSE(IsWindowEnabled(radio)) << kqguitest::Narrow(caption);
+        }
+        kqguitest::CaptureState(window, "disabled");
+    });
+}
+
 TEST_F(UIRadioMoleculeTest, AClickOnTheColumnsPictureStepsToTheNextEnabledRadio) {
     features.Offer(kSides, {kOneSided, kLongEdge, kShortEdge});
     features.states.options.insert_or_assign(kLongEdge, kqguitest::PickOneStates::Disabled());
