@@ -18,6 +18,15 @@ using Entries = std::vector<std::string>;
 
 class UIComboListMoleculeTest : public kqguitest::PickOneTest {};
 
+WNDPROC g_previousComboProc = nullptr;
+int g_resets = 0;
+int g_selections = 0;
+LRESULT CALLBACK CountingComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == CB_RESETCONTENT) ++g_resets;
+    if (message == CB_SETCURSEL) ++g_selections;
+    return CallWindowProcW(g_previousComboProc, window, message, wParam, lParam);
+}
+
 TEST_F(UIComboListMoleculeTest, TheEntriesFollowTheDefinitionsTheCapabilityAndTheValue) {
     struct Case {
         DialogId popup;
@@ -184,13 +193,20 @@ TEST_F(UIComboListMoleculeTest, OfferedValuesAndTheValueChangedInOneBundleRebuil
         HWND combo = Find(popup, u"ComboBox");
         ASSERT_EQ(EntriesOf(combo), (Entries{"None", "One-sided", "Long edge"}));
         OnUIThread(popup, [&] {
+            // Counts what the molecule asks of its combo box.
+            g_previousComboProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingComboProc)));
             features.BeginMassSet();
             features.GetCapabilitiesRef().SetSupportedValues(
                 kqguitest::Numbered(kSides), {ValueId(static_cast<DataModelIds::tagValueEnum>(kLongEdge))}, false);
             features.Set(kSides, kLongEdge);
             features.EndMassSet();
+            SetWindowLongPtrW(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_previousComboProc));
         });
         ASSERT_TRUE(PlatformWaitForIdle(popup, kWait));
+        // One rebuild, which selects the value: no separate value step.
+        EXPECT_EQ(g_resets, 1);
+        EXPECT_EQ(g_selections, 1);
         EXPECT_EQ(EntriesOf(combo), (Entries{"None", "Long edge"}));
         EXPECT_EQ(SelectionOf(combo), 1);
         kqguitest::CaptureState(popup, "rebuilt");
