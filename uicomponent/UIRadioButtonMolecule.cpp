@@ -81,7 +81,8 @@ int UIRadioButtonMolecule::createRadios(HWND dialog, HFONT font, int firstId) {
             if (entry.value == kRadioCustomColorCorrection) narrow = true;
             const int width = narrow ? kRadioNarrowWidth : m_width - 3;
             auto* radio = new UIRadioButtonControl(dialog, id, *m_services, font, POINT{m_x + 3, y},
-                                                   SIZE{width, height}, true, entry.value, radioStyle(m_radios.empty()));
+                                                   SIZE{width, height}, true, entry.value,
+                                                   radioStyle(m_radios.empty()));
             addRadio(radio, entry);
             y += height + gap;
         }
