@@ -19,6 +19,7 @@ packages=(
   libsnmp-dev snmpd snmp iproute2 iptables nftables
   libcurl4-openssl-dev uuid-dev libgsoap-dev gsoap openssl
   liblitehtml-dev libgumbo-dev
+  python3-aiosmtpd zxing-cpp-tools poppler-utils
 )
 
 missing=()
