@@ -22,6 +22,9 @@ const Entries* LoadCurlOnce() {
                        BindLazyEntry(library, "curl_easy_getinfo", entries.easy_getinfo) &&
                        BindLazyEntry(library, "curl_easy_pause", entries.easy_pause) &&
                        BindLazyEntry(library, "curl_easy_cleanup", entries.easy_cleanup) &&
+                       BindLazyEntry(library, "curl_easy_perform", entries.easy_perform) &&
+                       BindLazyEntry(library, "curl_slist_append", entries.slist_append) &&
+                       BindLazyEntry(library, "curl_slist_free_all", entries.slist_free_all) &&
                        BindLazyEntry(library, "curl_multi_init", entries.multi_init) &&
                        BindLazyEntry(library, "curl_multi_add_handle", entries.multi_add_handle) &&
                        BindLazyEntry(library, "curl_multi_remove_handle", entries.multi_remove_handle) &&

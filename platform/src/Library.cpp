@@ -17,6 +17,7 @@
 #include "platform/WinGeo.h"
 #include "platform/WinIpHlpApi.h"
 #include "platform/WinLdap.h"
+#include "platform/WinMapi.h"
 #include "platform/WinLibrary.h"
 #include "platform/WinPath.h"
 #include "platform/WinPrintUi.h"
@@ -135,6 +136,8 @@ const BuiltInExport kBuiltInExports[] = {
     {"AssocQueryStringW", 0, reinterpret_cast<const void*>(&AssocQueryStringW)},
     {"GetUserGeoID", 0, reinterpret_cast<const void*>(&GetUserGeoID)},
     {"GetGeoInfoW", 0, reinterpret_cast<const void*>(&GetGeoInfoW)},
+    // "MAPI32.DLL": Simple MAPI (WinMapi.h).
+    {"MAPISendMail", 0, reinterpret_cast<const void*>(&MAPISendMail)},
 };
 
 // Built-in entries a test has hidden.
@@ -171,7 +174,8 @@ bool IsCabinetName(const std::u16string& name) {
            lower == u"wldap32.dll" || lower == u"wldap32" ||
            lower == u"setupapi.dll" || lower == u"setupapi" || lower == u"uxtheme.dll" || lower == u"uxtheme" ||
            lower == u"comctl32.dll" || lower == u"comctl32" || lower == u"kernel32.dll" || lower == u"kernel32" ||
-           lower == u"shell32.dll" || lower == u"shell32" || lower == u"shlwapi.dll" || lower == u"shlwapi";
+           lower == u"shell32.dll" || lower == u"shell32" || lower == u"shlwapi.dll" || lower == u"shlwapi" ||
+           lower == u"mapi32.dll" || lower == u"mapi32";
 }
 
 // A built-in library named by its path in the system folder.

@@ -68,3 +68,9 @@ DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName
     const DWORD answer = GetPrivateProfileSectionNamesA(bytes.data(), size, ToAnsiProfileText(fileName, fileBytes));
     return CopyProfileList(bytes, answer, buffer, size);
 }
+
+UINT GetProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue) {
+    std::string sectionBytes, keyBytes;
+    return GetPrivateProfileIntA(ToAnsiProfileText(section, sectionBytes), ToAnsiProfileText(key, keyBytes),
+                                 defaultValue, "WIN.INI");
+}

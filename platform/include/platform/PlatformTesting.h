@@ -199,6 +199,23 @@ KQPLATFORM_API std::vector<PlatformFileDialogRecord> PlatformFileDialogRecords()
 // Forgets the records and the queued answers.
 KQPLATFORM_API void PlatformResetFileDialogs();
 
+// ---- Mail (WinMapi.h) ----------------------------------------------------------------
+// Configures the machine's mail: WIN.INI [MAIL] MAPI=1, SMTPServer=server,
+// SMTPLogon, and "MAPI32.DLL" in the system folder. An empty server takes
+// the setting and the file away.
+KQPLATFORM_API void PlatformConfigureMail(const std::u16string& server, bool logon);
+// The logon dialog's answers, in order; a dialog that finds none left is
+// cancelled.
+struct PlatformMailLogonAnswer {
+    bool ok = false;
+    std::u16string user;
+    std::u16string password;
+};
+KQPLATFORM_API void PlatformQueueMailLogonAnswer(const PlatformMailLogonAnswer& answer);
+// How many logon dialogs were shown since the last reset; forgets the queue.
+KQPLATFORM_API int PlatformMailLogonCount();
+KQPLATFORM_API void PlatformResetMailLogons();
+
 // ---- Dialog units --------------------------------------------------------------------------
 // Base units in pixels per average character (default 8 x 16) for dialogs
 // created from now on and for GetDialogBaseUnits.

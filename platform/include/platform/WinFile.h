@@ -262,3 +262,12 @@ KQPLATFORM_API DWORD GetFullPathNameW(LPCWSTR fileName, DWORD size, LPWSTR buffe
 #define IOCTL_PAR_QUERY_DEVICE_ID 0x0016000Cu
 KQPLATFORM_API BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID input, DWORD inputSize, LPVOID output,
                                     DWORD outputSize, LPDWORD returned, LPOVERLAPPED overlapped);
+// Looks for fileName (extension appended when the name has none) in the
+// folders of path (';'-separated) or, with a null path, in the program's
+// folder, the system folder, the Windows folder and the current directory,
+// in that order. Answers the full path's length without the terminator, or
+// the size needed with it when buffer is too small; 0 and
+// ERROR_FILE_NOT_FOUND when no folder holds the file. filePart (optional)
+// points at the name within buffer.
+KQPLATFORM_API DWORD SearchPathW(LPCWSTR path, LPCWSTR fileName, LPCWSTR extension, DWORD bufferLength,
+                                 LPWSTR buffer, LPWSTR* filePart);
