@@ -81,6 +81,7 @@ void WizardDebugLine(const PmString& text) { OutputDebugStringW((text + PmString
 
 RegWind::RegWind(PmStrStream& stream) : PmWind() {
     m_dataFileName = u"Tamrel.dat";
+    m_mailRecipient = KQ_DEPLOYMENT_MAIL_RECIPIENT;
     m_registryKeyTag.AssignNarrow("PRNM");
     m_reminderLinkName = u"<PRNM> Registration";
     SetTag(ReadTag(stream));

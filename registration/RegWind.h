@@ -92,6 +92,11 @@ public:
     // Kind 1 the mail form, 0 the fax form.
     virtual bool PrintForm(int kind);
     virtual bool SendByXmlRpc();
+    // The e-mail channel's RGWN 7 box, and its text file in the ANSI code
+    // page ('?' for what the page lacks); false when the file could not be
+    // created or written whole.
+    void ShowMailNotSent();
+    bool SaveMailText(const WCHAR* path, const std::u16string& text);
 
     int HandleCommand(PmWind* source, int command, int parameter) override;
 
@@ -213,6 +218,11 @@ public:
     int GetUpdateMode() const { return m_updateMode; }
     const PmString& GetReminderLinkName() const { return m_reminderLinkName; }
     const PmString& GetMailRecipient() const { return m_mailRecipient; }
+    // Replaces the recipient, also with an empty text (SETMAIL keeps it then).
+    void SetMailRecipient(const PmString& recipient) { m_mailRecipient = recipient; }
+    // The saved-file message: the pattern's "%%s" is the path, its "%s" the
+    // recipient, "%%" a percent sign; neither value is read as a format.
+    static PmString MailSavedMessage(const PmString& pattern, const PmString& path, const PmString& recipient);
     bool GetTryMapi() const { return m_tryMapi != 0; }
     int GetExternalStart() const { return m_externalStart; }
     int GetStartPage(int which) const { return m_startPages[which]; }
