@@ -38,8 +38,10 @@ public:
     std::shared_ptr<InterpretedState> GetUnspecifiedInterpretedState(const FeatureIdWithContext&) const override {
         return nullptr;
     }
-    int GetOptionInterpretedStates(const FeatureIdWithContext&, const std::vector<ValueId>&,
-                                   std::vector<InterpretedState>&, bool, CZString*, CZString*) const override {
+    // Every option unconstrained.
+    int GetOptionInterpretedStates(const FeatureIdWithContext&, const std::vector<ValueId>& values,
+                                   std::vector<InterpretedState>& found, bool, CZString*, CZString*) const override {
+        found.assign(values.size(), InterpretedState(false, CZString(), CZString()));
         return InterpretedState::NOT_CONSTRAINED_PRIORITY;
     }
     void AddOptionLink(const FeatureIdWithContext&, const ValueId&, const FeatureIdWithContext&,
