@@ -13,6 +13,7 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "platform/WinDialog.h"
 #include "platform/WinUserDraw.h"
 
 using namespace UIStandardMolecules;
@@ -184,7 +185,7 @@ UIMolecule* UIHyperlinkTextMolecule::Create(const _UIMoleculeInitStruct& init, i
 }
 
 UIHyperlinkTextMolecule::UIHyperlinkTextMolecule(const _UIMoleculeInitStruct& init)
-    : UITextBaseMolecule(init), m_linkDefinition(nullptr) {
+    : UITextBaseMolecule(init), m_linkDefinition(nullptr), m_clickOpened(false) {
     readDefinition();
 }
 
@@ -236,9 +237,15 @@ bool UIHyperlinkTextMolecule::handleMessage(const _UIWindowsMessage& message) {
         return true;
     }
     if (message.message == WM_COMMAND && LOWORD(message.wParam) == m_control->UIControl::getId() &&
-        (HIWORD(message.wParam) == 0 || HIWORD(message.wParam) == 1)) {
-        CZString url = m_url;
-        m_eventProcessor->launchBrowser(url, message.hwnd);
+        (HIWORD(message.wParam) == STN_CLICKED || HIWORD(message.wParam) == STN_DBLCLK)) {
+        // A double click arrives as a click and then the double click; the
+        // click has opened the link already.
+        const bool secondHalf = HIWORD(message.wParam) == STN_DBLCLK && m_clickOpened;
+        m_clickOpened = HIWORD(message.wParam) == STN_CLICKED;
+        if (!secondHalf) {
+            CZString url = m_url;
+            m_eventProcessor->launchBrowser(url, message.hwnd);
+        }
     }
     return handleCommonMessage(message, m_control.get());
 }

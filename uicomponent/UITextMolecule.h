@@ -3,8 +3,9 @@
 // subscription, availability and state), UITextMolecule (type 16: a fixed
 // label, a generated one, or, with an empty label, the string value of its
 // feature) and UIHyperlinkTextMolecule (type 17: a link whose URL is read
-// once, when it is made, and opened in the browser on a click or a double
-// click; only http and https addresses are opened). UI thread only.
+// once, when it is made, and opened in the browser once for a click and once
+// for a double click; only http and https addresses are opened). UI thread
+// only.
 #include <memory>
 #include "uicomponent/UIMolecule.h"
 
@@ -86,4 +87,5 @@ private:
     const UIControlData* m_linkDefinition;
     std::unique_ptr<UIHyperlinkTextControl> m_control;
     CZString m_url;
+    bool m_clickOpened;  // the last command of the link was a click that opened it
 };
