@@ -167,6 +167,7 @@ TEST_F(UICompositeMoleculeTest, WithoutPagesPerSheetThereIsNoPageLayout) {
 
 TEST_F(UICompositeMoleculeTest, ThePageLayoutRadiosWriteBookletAndOneUpAndPlaceTheChildren) {
     features.Offer(kPageLayout, {kOneUp, kTwoUp});
+    features.SetOption(kPageLayout, 5001);  // stored as unspecified
     features.Support(kBooklet);
     MoleculePage page(features, "composites", 4, u"Page layout");
     UIMoleculeContainer& container = page.Build();
