@@ -39,8 +39,18 @@ public:
         shown = show;
         if (box) box->UIControl::setShow(show);
     }
+    IDataUpdater* updater() const { return m_dataUpdater; }
     std::unique_ptr<UITextControl> box;
     bool shown = true;
+};
+
+// A page that counts the user's changes instead of announcing them.
+class CountingPage : public UIMoleculeContainer {
+public:
+    explicit CountingPage(FeatureServices& features)
+        : UIMoleculeContainer(&features, nullptr, nullptr, nullptr, features.GetFeatures(), nullptr, 0) {}
+    void notifyUserChange() override { ++changes; }
+    int changes = 0;
 };
 
 class ScopedBoxCreator {
@@ -110,6 +120,25 @@ TEST_F(UICompositeMoleculeTest, ChildrenStackByTheirPlacementWordsAndGiveTheSize
         EXPECT_EQ(second.right - second.left, 50);
         kqguitest::CaptureState(popup, "composites");
     });
+}
+
+TEST_F(UICompositeMoleculeTest, ChildrenWriteThroughTheCompositeAndTheHoldingPageHearsOfIt) {
+    static const UIRecordRoot root(kqguitest::FixturePages("composites"), 1);
+    std::vector<std::unique_ptr<UIContainerData>> pages = root.makePages();
+    CountingPage page(features);
+    kqguitest::BuildFrom(page, *pages.at(0));
+    auto& listed = Molecule<UICompositeMolecule>(page, 0);
+    auto& columns = Molecule<UICompositeMolecule>(page, 3);
+    auto* listedChild = dynamic_cast<BoxMolecule*>(listed.getChildren()[0]);
+    auto* columnChild = dynamic_cast<BoxMolecule*>(columns.getChildren()[0]);
+    // Listed children write through the page; the children of a container
+    // through the composite, which still tells the page.
+    EXPECT_EQ(listedChild->updater(), &page);
+    EXPECT_EQ(columnChild->updater(), &columns.getContainerPart());
+    columnChild->updater()->setIntegerValue(kqguitest::Numbered(43), 4);
+    EXPECT_EQ(page.changes, 1);
+    listedChild->updater()->setIntegerValue(kqguitest::Numbered(43), 5);
+    EXPECT_EQ(page.changes, 2);
 }
 
 TEST_F(UICompositeMoleculeTest, ABranchShowsTheAlternativeOfTheValueItWasMadeWithAndKeepsIt) {
