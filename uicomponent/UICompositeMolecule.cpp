@@ -147,6 +147,7 @@ void UICompositeMolecule::setPosition(int x, int y) {
         UILayoutManager().layout(*m_part, false, x, y);
         return;
     }
+    UIMolecule::setPosition(x, y);  // kept for holders that move the composite by a difference
     placeByPlacementWords(x, y, -1);
 }
 
@@ -156,6 +157,7 @@ void UICompositeMolecule::place(int x, int y, int columnWidth) {
         UILayoutManager().layout(*m_part, false, x, y);
         return;
     }
+    UIMolecule::place(x, y, columnWidth);
     placeByPlacementWords(x, y, columnWidth);
 }
 

@@ -13,7 +13,9 @@
 namespace UIStandardMolecules {
 
 // Settings instances and change kinds the molecules react to.
-enum : int { kCurrentSettings = 23002, kCapabilities = 23004, kStateChanged = 22002 };
+constexpr int kCurrentSettings = 23002;
+constexpr int kCapabilities = 23004;
+constexpr int kStateChanged = 22002;
 constexpr unsigned kFeatureOrderKey = 26017;
 constexpr unsigned kEventOrderKey = 26022;
 
@@ -30,12 +32,12 @@ inline void ForEachFeatureChange(const INotification& notification,
 }
 
 inline bool IsInstance(const FeatureChangeNotification& change, int instance) {
-    return change.GetSettingsInstanceId().GetSettingsEnum() == instance;
+    return static_cast<int>(change.GetSettingsInstanceId().GetSettingsEnum()) == instance;
 }
 
 inline bool IsStateChange(const FeatureChangeNotification& change) {
     return IsInstance(change, kCapabilities) &&
-           change.GetFeatureChangeId().GetFeatureChangeEnum() == kStateChanged;
+           static_cast<int>(change.GetFeatureChangeId().GetFeatureChangeEnum()) == kStateChanged;
 }
 
 // The feature's capability node; null when the model has no reference for it.

@@ -112,6 +112,7 @@ TEST_F(UICompositeMoleculeTest, ChildrenStackByTheirPlacementWordsAndGiveTheSize
     // Moving keeps the arrangement.
     right.setPosition(20, 100);
     EXPECT_EQ(At(right.getChildren()[1]), std::make_pair(65, 100));
+    EXPECT_EQ(At(&right), std::make_pair(20, 100));
     right.setPosition(5, 0);
 
     page.Run([&](HWND popup) {
@@ -177,6 +178,9 @@ TEST_F(UICompositeMoleculeTest, AGroupBoxStacksItsChildrenInsideItsFrame) {
     EXPECT_EQ(At(group.getChildren()[1]), std::make_pair(12, 26));
     EXPECT_EQ(At(group.getChildren()[2]), std::make_pair(12, 52));
     EXPECT_EQ(group.getChildren()[0]->getColumnWidth(), 190 - 14);
+    group.setPosition(5, 20);
+    EXPECT_EQ(At(group.getChildren()[2]), std::make_pair(12, 72));
+    group.setPosition(5, 0);
     page.Run([&](HWND popup) {
         ASSERT_EQ(group.getFrames().size(), 1u);
         HWND frame = group.getFrames()[0]->getHwnd();
