@@ -117,6 +117,30 @@ TEST_F(UICheckBoxMoleculeTest, TheSecurePrintQuestionComesOnlyForASecureJobAndCa
     EXPECT_NE(CZString(boxes[0].text.c_str()).Find(proof.c_str()), -1) << CZString(boxes[0].text.c_str()).c_str();
 }
 
+TEST_F(UICheckBoxMoleculeTest, APopupConfirmsTheTickedValueAndCancellingItWritesNothing) {
+    kqguitest::RecordingFixtureRoot root("check-boxes");
+    features.Offer(kSides, {kOneSided, kLongEdge});
+    features.SetOption(kSides, kOneSided);
+    MoleculePage page(features, "check-boxes", 5, u"Stapling");
+    UICheckBoxMolecule& molecule = Box(page.Build());
+    page.Run([&](HWND popup) {
+        HWND box = molecule.getBox()->getHwnd();
+        for (const bool confirm : {false, true}) {
+            SCOPED_TRACE(confirm);
+            ASSERT_TRUE(PlatformClick(box));
+            HWND asked = PlatformWaitForWindow(nullptr, u"#32770", u"Popup 91", -1, MoleculePage::kWait);
+            ASSERT_NE(asked, nullptr);
+            ASSERT_TRUE(PlatformWaitForIdle(asked, MoleculePage::kWait));
+            if (!confirm) kqguitest::CaptureState(asked, "asked");
+            PostMessageW(asked, WM_COMMAND, confirm ? IDOK : IDCANCEL, 0);
+            ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
+            EXPECT_EQ(State(box), confirm ? BST_CHECKED : BST_UNCHECKED);
+            EXPECT_EQ(features.Option(kSides), confirm ? kLongEdge : kOneSided);
+        }
+    });
+    EXPECT_EQ(root.lookedUp, (std::vector<DialogId>{91, 91}));
+}
+
 TEST_F(UICheckBoxMoleculeTest, ADisabledClearedFeatureShowsAnEmptyBoxUntilItIsEnabled) {
     features.Offer(kSides, {kOneSided, kLongEdge});
     features.SetOption(kSides, kLongEdge);
