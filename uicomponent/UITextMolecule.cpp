@@ -45,7 +45,8 @@ UITextBaseMolecule::~UITextBaseMolecule() {
 bool UITextBaseMolecule::isNoFeature() const { return IsNoFeature(m_feature); }
 
 bool UITextBaseMolecule::handleMessage(const _UIWindowsMessage& message) {
-    if (message.message == WM_COMMAND) return handleCommonMessage(message, nullptr);
+    // The info button is owner-drawn: without its WM_DRAWITEM it would stay blank.
+    if (message.message == WM_COMMAND || message.message == WM_DRAWITEM) return handleCommonMessage(message, nullptr);
     return false;
 }
 

@@ -5,6 +5,7 @@
 // addresses, web links without their link, and the tree view's place.
 #include <gtest/gtest.h>
 
+#include "uicomponent/InfoButton.h"
 #include "uicomponent/UIControlIdAllocator.h"
 #include "uicomponent/UIHyperlinkTextControl.h"
 #include "uicomponent/UITextControl.h"
@@ -89,6 +90,40 @@ TEST_F(UITextMoleculeTest, FlagBitZeroKeepsATextEnabledWhileItsFeatureIsReadOnly
             features.AnnounceState(kJobName);
         });
         EXPECT_FALSE(IsWindowEnabled(kept.getControl()->UIControl::getHwnd()));
+    });
+}
+
+TEST_F(UITextMoleculeTest, AnInformationMessageOfTheFeatureShowsAnInfoButtonBeforeTheText) {
+    features.Support(kJobName);
+    MoleculePage page(features, "texts", 1, u"Texts");
+    auto& label = Molecule<UITextMolecule>(page.Build(), 1);
+    page.Run([&](HWND popup) {
+        HWND text = label.getControl()->UIControl::getHwnd();
+        const RECT before = kqguitest::UnitsOf(text);
+        EXPECT_EQ(label.getInfoButton(), nullptr);
+        MoleculePage::OnUIThread(popup, [&] {
+            features.SetState(kJobName, false, false, false, CZString(u"The printer names its jobs itself."));
+            features.AnnounceState(kJobName);
+        });
+        ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
+        ASSERT_NE(label.getInfoButton(), nullptr);
+        EXPECT_GT(kqguitest::UnitsOf(text).left, before.left);
+        // The button is drawn: its face differs from the page around it.
+        const kqguitest::Picture shown = kqguitest::CaptureState(popup, "info-button");
+        RECT button{};
+        GetWindowRect(label.getInfoButton()->getHwnd(), &button);
+        MapWindowPoints(nullptr, popup, reinterpret_cast<POINT*>(&button), 2);
+        bool drawn = false;
+        for (int x = button.left; x < button.right; ++x) {
+            for (int y = button.top; y < button.bottom; ++y) drawn = drawn || shown.At(x, y) != shown.At(1, shown.height - 2);
+        }
+        EXPECT_TRUE(drawn);
+        // A hidden feature hides the text.
+        MoleculePage::OnUIThread(popup, [&] {
+            features.SetState(kJobName, false, false, true);
+            features.AnnounceState(kJobName);
+        });
+        EXPECT_FALSE(IsWindowVisible(text));
     });
 }
 
