@@ -39,6 +39,7 @@ TEST_F(UICheckBoxMoleculeTest, AnUnrequiredBooleanHasAThirdStateThatUnspecifiesI
     features.Support(kBooklet);
     MoleculePage page(features, "check-boxes", 1, u"Check box");
     UICheckBoxMolecule& molecule = Box(page.Build());
+    kqguitest::EventRecorder edits(features, {DataModelIds::EVENT_USER_CHANGED_DATA_MODEL});
     page.Run([&](HWND popup) {
         HWND box = molecule.getBox()->getHwnd();
         EXPECT_TRUE(molecule.isThreeState());
@@ -50,9 +51,12 @@ TEST_F(UICheckBoxMoleculeTest, AnUnrequiredBooleanHasAThirdStateThatUnspecifiesI
         EXPECT_EQ(State(box), BST_CHECKED);
         EXPECT_EQ(features.BooleanState(kBooklet), 1);
         kqguitest::CaptureState(popup, "ticked");
+        const int changes = edits.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL);
         Click(popup, box);
         EXPECT_EQ(State(box), BST_INDETERMINATE);
         EXPECT_EQ(features.BooleanState(kBooklet), -1);
+        // Unspecifying is the user's change too: the page hears of it.
+        EXPECT_EQ(edits.Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL), changes + 1);
     });
 
     // A required feature keeps two states.
