@@ -85,6 +85,26 @@ TEST_F(UICheckBoxMoleculeTest, APictureRaisesTheBoxAndALabelAddsNine) {
     });
 }
 
+TEST_F(UICheckBoxMoleculeTest, AClickOnAClickablePictureTogglesTheBox) {
+    features.Support(kBooklet);
+    MoleculePage page(features, "check-boxes", 6, u"Pictured");
+    UICheckBoxMolecule& molecule = Box(page.Build());
+    page.Run([&](HWND popup) {
+        HWND picture = FindWindowExW(popup, nullptr, u"Static", nullptr);
+        ASSERT_NE(picture, nullptr);
+        const RECT placed = kqguitest::UnitsOf(picture);
+        EXPECT_EQ(placed.right, kqguitest::UnitsOf(molecule.getBox()->getHwnd()).left - 4);
+        kqguitest::CaptureState(popup, "picture");
+        ASSERT_TRUE(PlatformClick(picture));
+        ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
+        EXPECT_EQ(State(molecule.getBox()->getHwnd()), BST_CHECKED);
+        EXPECT_EQ(features.BooleanState(kBooklet), 1);
+        ASSERT_TRUE(PlatformClick(picture));
+        ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
+        EXPECT_EQ(features.BooleanState(kBooklet), 0);
+    });
+}
+
 TEST_F(UICheckBoxMoleculeTest, TheSecurePrintQuestionComesOnlyForASecureJobAndCancelPutsTheBoxBack) {
     features.Offer(kSides, {kOneSided, kLongEdge});
     features.Offer(kJobType, {kNormalPrint, kSecurePrint});
