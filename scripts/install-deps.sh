@@ -18,7 +18,7 @@ packages=(
   libfreetype-dev libpng-dev libgif-dev fonts-dejavu-core gifsicle
   libsnmp-dev snmpd snmp iproute2 iptables nftables
   libcurl4-openssl-dev uuid-dev libgsoap-dev gsoap openssl
-  liblitehtml-dev libgumbo-dev
+  liblitehtml-dev libgumbo-dev libcairo2-dev
   python3-aiosmtpd zxing-cpp-tools poppler-utils
 )
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
+#include "platform/src/CommonDialogError.h"
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinCommDlg.h"
@@ -672,6 +673,8 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {
 BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn) { return kqplatform::filedialog::RunFileDialog(ofn, false); }
 
 BOOL GetSaveFileNameW(LPOPENFILENAMEW ofn) { return kqplatform::filedialog::RunFileDialog(ofn, true); }
+
+void kqplatform::filedialog::SetExtendedError(DWORD error) { t_extendedError = error; }
 
 DWORD CommDlgExtendedError() { return kqplatform::filedialog::t_extendedError; }
 

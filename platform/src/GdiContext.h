@@ -75,6 +75,8 @@ struct PathPoint {
 struct DcState {
     std::shared_ptr<Object> pen, brush, font, palette, bitmap;
     int mapMode = MM_TEXT;
+    // Logical units to device pixels (MM_LOENGLISH and MM_HIENGLISH: y upwards).
+    double scaleX = 1, scaleY = 1;
     POINT windowOrg{0, 0};
     POINT viewportOrg{0, 0};
     int graphicsMode = GM_COMPATIBLE;
@@ -97,6 +99,19 @@ struct DcState {
     int layoutWidth = 0;
 };
 
+// Text on a printed page: the glyphs of one string at their device places.
+struct PrintedGlyph {
+    unsigned index;
+    double x, y;
+};
+struct PrintedRun {
+    std::string fontFile;
+    double emPixels = 0;
+    COLORREF colour = 0;
+    std::u16string text;
+    std::vector<PrintedGlyph> glyphs;
+};
+
 enum class DcKind { Screen, Memory, Printer };
 
 struct Dc {
@@ -115,6 +130,10 @@ struct Dc {
     // by its ancestors).
     bool view = false;
     RECT viewBounds{0, 0, 0, 0};
+    // A printer context between StartPage and EndPage: its text is kept as
+    // runs for the document (text on the raster otherwise).
+    bool pageOpen = false;
+    std::vector<PrintedRun> runs;
 };
 
 // The context of a handle (memory, screen, or printer whose state is made on
@@ -185,13 +204,18 @@ std::vector<PathPoint> Flatten(const std::vector<PathPoint>& path);
 
 // Text: glyph outlines of the string at the reference point, in device
 // coordinates, appended as path points; the advance and metrics in logical units.
-bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vector<PathPoint>& out);
+// With run, the glyphs' indices and device origins are kept there too.
+bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vector<PathPoint>& out,
+              PrintedRun* run = nullptr);
 bool FontMetrics(const LOGFONTW& font, TEXTMETRICW& metrics);
 bool TextAdvance(const LOGFONTW& font, const std::u16string& text, double& advance);
 
 }  // namespace kqplatform::gdi
 
 namespace kqplatform::spool {
-// Whether hdc is an open printer context (SpoolEscape.cpp).
+// Whether hdc is an open printer context, and its queue (SpoolEscape.cpp).
 bool IsPrinterContext(HDC hdc);
+bool PrinterContextDevice(HDC hdc, std::u16string& device);
+// Drops the open document of a printer context, and its file (PrintDocument.cpp).
+void DropPrintJob(HDC hdc);
 }  // namespace kqplatform::spool

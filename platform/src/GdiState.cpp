@@ -20,8 +20,8 @@ void ToDevice(const DcState& s, double x, double y, double& dx, double& dy) {
         wx = x * s.world.eM11 + y * s.world.eM21 + s.world.eDx;
         wy = x * s.world.eM12 + y * s.world.eM22 + s.world.eDy;
     }
-    dx = wx - s.windowOrg.x + s.viewportOrg.x;
-    dy = wy - s.windowOrg.y + s.viewportOrg.y;
+    dx = (wx - s.windowOrg.x) * s.scaleX + s.viewportOrg.x;
+    dy = (wy - s.windowOrg.y) * s.scaleY + s.viewportOrg.y;
     if (int width = MirrorWidth(s)) dx = width - 1 - dx;
     dx += s.deviceOrigin.x;
     dy += s.deviceOrigin.y;
@@ -31,8 +31,8 @@ void ToLogical(const DcState& s, double dx, double dy, double& x, double& y) {
     dx -= s.deviceOrigin.x;
     dy -= s.deviceOrigin.y;
     if (int width = MirrorWidth(s)) dx = width - 1 - dx;
-    double wx = dx - s.viewportOrg.x + s.windowOrg.x;
-    double wy = dy - s.viewportOrg.y + s.windowOrg.y;
+    double wx = (dx - s.viewportOrg.x) / s.scaleX + s.windowOrg.x;
+    double wy = (dy - s.viewportOrg.y) / s.scaleY + s.windowOrg.y;
     if (s.graphicsMode != GM_ADVANCED) {
         x = wx;
         y = wy;
@@ -150,10 +150,16 @@ BOOL RestoreDC(HDC hdc, int savedDc) {
 }
 
 int SetMapMode(HDC hdc, int mode) {
+    if (mode != MM_TEXT && mode != MM_LOENGLISH && mode != MM_HIENGLISH) return 0;
+    // Read before the context is held: the setting is a registry value.
+    const int screenDpi = kqplatform::look::ScreenDpi();
     return WithDc(hdc, 0, [&](Dc& dc) {
-        if (mode != MM_TEXT) return 0;
+        const double dpi = dc.dpi != 0 ? dc.dpi : screenDpi;
+        const double perUnit = mode == MM_LOENGLISH ? dpi / 100 : mode == MM_HIENGLISH ? dpi / 1000 : 1;
         int previous = dc.state.mapMode;
         dc.state.mapMode = mode;
+        dc.state.scaleX = perUnit;
+        dc.state.scaleY = mode == MM_TEXT ? 1 : -perUnit;
         return previous;
     });
 }

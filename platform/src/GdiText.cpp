@@ -72,8 +72,10 @@ struct Emit {
             out->push_back(PathPoint{dx + 1 + gx * cs - gy * sn, dy - gx * sn - gy * cs, type});
             return;
         }
+        // Under a y-up mapping the glyph stays upright.
+        const double up = state->scaleY < 0 ? -1 : 1;
         double lx = ox + gx * cs - gy * sn;
-        double ly = oy - gx * sn - gy * cs;
+        double ly = oy - up * (gx * sn + gy * cs);
         ToDevice(*state, lx, ly, dx, dy);
         out->push_back(PathPoint{dx, dy, type});
     }
@@ -159,7 +161,7 @@ bool FontMetrics(const LOGFONTW& font, TEXTMETRICW& m) {
     return true;
 }
 
-bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vector<PathPoint>& out) {
+bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vector<PathPoint>& out, PrintedRun* run) {
     const LOGFONTW& font = static_cast<Font*>(dc.state.font.get())->log;
     FT_Face face = FaceFor(font);
     FT_Pos total = 0;
@@ -181,12 +183,23 @@ bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vecto
         across = face->descender * scale;
     else
         across = face->ascender * scale;
-    double ox = x + along * cs + across * sn, oy = y - along * sn + across * cs;
+    const double up = dc.state.scaleY < 0 ? -1 : 1;
+    double ox = x + along * cs + across * sn, oy = y + up * (-along * sn + across * cs);
+    if (run != nullptr) {
+        run->fontFile = PlatformGdiFontFile(font);
+        run->emPixels = scale * face->units_per_EM * std::abs(dc.state.scaleY);
+        run->text = text;
+    }
     FT_Outline_Funcs funcs{MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
     double pen = 0;
     for (char16_t ch : text) {
         if (FT_Load_Char(face, ch, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return false;
-        Emit e{&out, ox + pen * cs, oy - pen * sn, scale, cs, sn, &dc.state, {0, 0}};
+        Emit e{&out, ox + pen * cs, oy - up * pen * sn, scale, cs, sn, &dc.state, {0, 0}};
+        if (run != nullptr) {
+            double gx, gy;
+            ToDevice(dc.state, e.ox, e.oy, gx, gy);
+            run->glyphs.push_back(PrintedGlyph{FT_Get_Char_Index(face, ch), gx, gy});
+        }
         e.toEnd = total * scale - pen;
         e.pen = pen;
         if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0) {
@@ -243,7 +256,15 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
         auto guard = Lock();
         Dc* dc = FindDc(hdc);
         if (dc == nullptr) return FALSE;
-        if (!TextPath(*dc, x, y, s, points)) return FALSE;
+        const bool printed = dc->kind == DcKind::Printer && dc->pageOpen && !dc->pathOpen;
+        PrintedRun run;
+        if (!TextPath(*dc, x, y, s, points, printed ? &run : nullptr)) return FALSE;
+        if (printed) {
+            // Printed text goes to the document as text, over the page's raster.
+            run.colour = dc->state.textColour;
+            dc->runs.push_back(std::move(run));
+            return TRUE;
+        }
         if (dc->pathOpen) {
             dc->path.insert(dc->path.end(), points.begin(), points.end());
             return TRUE;

@@ -82,7 +82,17 @@ bool kqplatform::spool::IsPrinterContext(HDC hdc) {
     return state.contexts.count(reinterpret_cast<ULONG_PTR>(hdc)) != 0;
 }
 
+bool kqplatform::spool::PrinterContextDevice(HDC hdc, std::u16string& device) {
+    EscapeState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    auto context = state.contexts.find(reinterpret_cast<ULONG_PTR>(hdc));
+    if (context == state.contexts.end()) return false;
+    device = context->second;
+    return true;
+}
+
 BOOL DeleteDC(HDC hdc) {
+    kqplatform::spool::DropPrintJob(hdc);
     if (kqplatform::gdi::ReleaseContext(hdc)) return TRUE;
     EscapeState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);

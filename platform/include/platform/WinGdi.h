@@ -240,7 +240,11 @@ KQPLATFORM_API DWORD SetLayout(HDC hdc, DWORD layout);
 KQPLATFORM_API DWORD GetLayout(HDC hdc);
 
 #define MM_TEXT 1
-// Only MM_TEXT is offered; another mode answers 0 and changes nothing.
+#define MM_LOENGLISH 4
+#define MM_HIENGLISH 5
+// MM_TEXT (a logical unit a device pixel), MM_LOENGLISH (0.01 inch) and
+// MM_HIENGLISH (0.001 inch), both with y upwards; text stays upright and its
+// font height is in logical units. Another mode answers 0 and changes nothing.
 KQPLATFORM_API int SetMapMode(HDC hdc, int mode);
 KQPLATFORM_API int GetMapMode(HDC hdc);
 KQPLATFORM_API BOOL SetWindowOrgEx(HDC hdc, int x, int y, POINT* previous);

@@ -1,0 +1,7 @@
+#pragma once
+// The common dialogs' shared CommDlgExtendedError answer (FileDialog.cpp).
+#include "platform/WinTypes.h"
+
+namespace kqplatform::filedialog {
+void SetExtendedError(DWORD error);
+}  // namespace kqplatform::filedialog

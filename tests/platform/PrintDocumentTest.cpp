@@ -1,0 +1,188 @@
+// Print jobs written as PDF files into the queue's spool folder, read back
+// by poppler's tools; the print dialog answered from the queue.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "tests/platform/SpoolTestMachine.h"
+#include "tests/support/NetNamespace.h"
+#include "tests/support/TestSupport.h"
+#include "platform/WinCommDlg.h"
+#include "platform/WinError.h"
+#include "platform/WinFile.h"
+#include "platform/WinGdi.h"
+#include "platform/WinPrintDlg.h"
+#include "platform/WinPrintDoc.h"
+#include "platform/WinPrinterDC.h"
+
+using namespace spooltest;
+
+namespace {
+
+class PrintDocumentTest : public SpoolTest {
+protected:
+    void TearDown() override {
+        PlatformResetPrintDialogs();
+        PlatformResetPrintedDocuments();
+        SpoolTest::TearDown();
+    }
+    static HDC Chosen(const char16_t* queue) {
+        PlatformQueuePrintDialogAnswer({queue, 1});
+        PRINTDLGW pd{};
+        pd.lStructSize = sizeof(pd);
+        pd.Flags = PD_RETURNDC | PD_NOSELECTION;
+        if (!PrintDlgW(&pd)) return nullptr;
+        return pd.hDC;
+    }
+};
+
+HFONT Font(int height, int weight) {
+    LOGFONTW log{};
+    log.lfHeight = height;
+    log.lfWeight = weight;
+    std::u16string face = u"Arial";
+    face.copy(log.lfFaceName, face.size());
+    return CreateFontIndirectW(&log);
+}
+
+// The gray levels of a page rasterised at 600 dpi, as a PGM's pixels.
+struct Page {
+    int width = 0, height = 0;
+    std::string pixels;
+    int At(int x, int y) const { return static_cast<unsigned char>(pixels[static_cast<size_t>(y * width + x)]); }
+};
+
+Page Rasterised(const std::string& pdf, int page, const std::string& folder) {
+    const std::string base = folder + "/page";
+    const std::string command = "pdftoppm -r 600 -gray -singlefile -f " + std::to_string(page) + " -l " +
+                                std::to_string(page) + " '" + pdf + "' '" + base + "'";
+    Page out;
+    if (kqtest::RunCommand(command) != 0) return out;
+    std::ifstream in(base + ".pgm", std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> out.width >> out.height >> maximum;
+    in.get();
+    out.pixels.assign(static_cast<size_t>(out.width * out.height), '\0');
+    in.read(&out.pixels[0], static_cast<std::streamsize>(out.pixels.size()));
+    return out;
+}
+
+TEST_F(PrintDocumentTest, PagesArePrintedAsPdfInTheSpoolFolder) {
+    KQ_REQUIRE_TOOL("pdftotext");
+    KQ_REQUIRE_TOOL("pdftoppm");
+    HDC dc = Chosen(u"Office");
+    ASSERT_NE(dc, nullptr);
+    DOCINFOW info{sizeof(info), u"Two pages", nullptr, nullptr, 0};
+    const int job = StartDocW(dc, &info);
+    ASSERT_GT(job, 0);
+    // Page 1 in hundredths of an inch, y upwards: a bold title at 1 inch from
+    // the top, a frame from 1 to 3 inches, a line under it.
+    ASSERT_EQ(StartPage(dc), 1);
+    EXPECT_EQ(SetMapMode(dc, MM_LOENGLISH), MM_TEXT);
+    HGDIOBJ old = SelectObject(dc, Font(-30, FW_BOLD));
+    EXPECT_TRUE(TextOutW(dc, 100, -100, u"Hello printer", 13));
+    EXPECT_TRUE(Rectangle(dc, 100, -200, 300, -300));
+    POINT point;
+    EXPECT_TRUE(MoveToEx(dc, 100, -400, &point));
+    EXPECT_TRUE(LineTo(dc, 300, -400));
+    ASSERT_EQ(EndPage(dc), 1);
+    // Page 2 in thousandths of an inch.
+    ASSERT_EQ(StartPage(dc), 1);
+    EXPECT_EQ(SetMapMode(dc, MM_HIENGLISH), MM_LOENGLISH);
+    DeleteObject(SelectObject(dc, Font(-250, 400)));
+    EXPECT_TRUE(TextOutW(dc, 2000, -2000, u"Second page", 11));
+    ASSERT_EQ(EndPage(dc), 1);
+    ASSERT_EQ(EndDoc(dc), 1);
+    DeleteObject(SelectObject(dc, old));
+    DeleteDC(dc);
+
+    std::vector<PlatformPrintedDocument> documents = PlatformPrintedDocuments();
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0].queue, u"Office");
+    EXPECT_EQ(documents[0].name, u"Two pages");
+    EXPECT_EQ(documents[0].job, static_cast<DWORD>(job));
+    EXPECT_EQ(documents[0].pages, 2);
+    EXPECT_EQ(documents[0].path.rfind(u"C:\\WINDOWS\\system32\\spool\\PRINTERS\\Office\\", 0), 0u);
+    EXPECT_NE(GetFileAttributesW(documents[0].path.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    std::string text;
+    ASSERT_EQ(kqtest::RunCommand("pdftotext -layout '" + documents[0].file + "' -", &text), 0);
+    EXPECT_NE(text.find("Hello printer"), std::string::npos) << text;
+    EXPECT_NE(text.find("\fSecond page"), std::string::npos) << text << " (the second page's text)";
+    // The title upright, its top at 1 inch (72 points) from the top.
+    std::string boxes;
+    ASSERT_EQ(kqtest::RunCommand("pdftotext -bbox -f 1 -l 1 '" + documents[0].file + "' -", &boxes), 0);
+    const size_t word = boxes.find(">Hello<");
+    ASSERT_NE(word, std::string::npos) << boxes;
+    const size_t tag = boxes.rfind("<word", word);
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    ASSERT_EQ(std::sscanf(boxes.c_str() + tag, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &xMin, &yMin,
+                          &xMax, &yMax), 4);
+    EXPECT_NEAR(xMin, 72, 2);
+    EXPECT_NEAR(yMin, 72, 3);
+    EXPECT_NEAR(yMax - yMin, 0.30 * 72, 4) << "a 0.3 inch font";
+
+    kqtest::TempFolder folder;
+    Page page = Rasterised(documents[0].file, 1, folder.Path());
+    ASSERT_EQ(page.width, 5100);
+    ASSERT_EQ(page.height, 6600);
+    struct Spot {
+        int x, y;
+        bool dark;
+    } spots[] = {
+        {600, 1500, true},    // the frame's left edge
+        {1200, 1200, true},   // its top edge
+        {1200, 1500, false},  // inside it
+        {1200, 2400, true},   // the line
+        {1200, 2420, false},  // under the line
+    };
+    for (const Spot& spot : spots) EXPECT_EQ(page.At(spot.x, spot.y) < 128, spot.dark) << spot.x << "," << spot.y;
+}
+
+TEST_F(PrintDocumentTest, FailuresPrintNothing) {
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof(pd);
+    pd.Flags = PD_RETURNDC;
+    EXPECT_FALSE(PrintDlgW(&pd)) << "no answer: cancelled";
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_EQ(pd.hDC, nullptr);
+    PlatformQueuePrintDialogAnswer({u"No Such Queue", 1});
+    EXPECT_FALSE(PrintDlgW(&pd));
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_PRINTERNOTFOUND));
+    pd.lStructSize = 12;
+    EXPECT_FALSE(PrintDlgW(&pd));
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+    EXPECT_EQ(PlatformPrintDialogRecords(), (std::vector<DWORD>{PD_RETURNDC, PD_RETURNDC})) << "a wrong size is not asked";
+
+    DOCINFOW info{sizeof(info), u"Doc", nullptr, nullptr, 0};
+    HDC screen = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(StartDocW(screen, &info), SP_ERROR);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    DeleteDC(screen);
+
+    HDC dc = Chosen(u"Office");
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(StartPage(dc), SP_ERROR) << "no document";
+    EXPECT_EQ(EndDoc(dc), SP_ERROR);
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    EXPECT_EQ(StartDocW(dc, &info), SP_ERROR) << "one document at a time";
+    EXPECT_EQ(EndPage(dc), SP_ERROR) << "no page open";
+    ASSERT_EQ(StartPage(dc), 1);
+    EXPECT_EQ(StartPage(dc), SP_ERROR);
+    EXPECT_EQ(AbortDoc(dc), 1);
+    EXPECT_EQ(StartPage(dc), SP_ERROR) << "aborted";
+    // A document left open when the context goes is dropped too.
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    ASSERT_EQ(StartPage(dc), 1);
+    DeleteDC(dc);
+    EXPECT_TRUE(PlatformPrintedDocuments().empty());
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(u"C:\\WINDOWS\\system32\\spool\\PRINTERS\\Office\\*.pdf", &found);
+    EXPECT_EQ(find, INVALID_HANDLE_VALUE) << "no spool file is left";
+    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+}
+
+}  // namespace
