@@ -12,6 +12,7 @@
 #include "platform/WinUser.h"
 #include "registration/MAPIMailer.h"
 #include "registration/PmStrStream.h"
+#include "registration/PrintMeView.h"
 #include "registration/PmStringTable.h"
 #include "registration/PmStringList.h"
 #include "registration/RegScript.h"
@@ -169,9 +170,24 @@ PmString RegWind::MailSavedMessage(const PmString& pattern, const PmString& path
     return message;
 }
 
-bool RegWind::PrintForm(int) {
-    WizardDebugLine(u"RegWind: the printed form is not built; nothing printed");
-    return false;
+bool RegWind::PrintForm(int kind) {
+    CPrintMeView* view = CPrintMeView::Current();
+    if (view == nullptr) {
+        WizardDebugLine(u"RegWind: no print view; nothing printed");
+        return false;
+    }
+    FieldList record = m_productPacket;
+    record.Merge(m_user);
+    record.Merge(m_alternate);
+    FillBlankValues(record);
+    AddDerivedValues(record);
+    AddDefaultFields(record, 0);
+    view->SetFields(&record);
+    const bool printed = view->StartPrint(kind);
+    view->SetFields(nullptr);
+    view->SetHeaderLines(nullptr);
+    if (printed) PerformEvent(kEventRegistrationSent);
+    return printed;
 }
 
 bool RegWind::SendByXmlRpc() {

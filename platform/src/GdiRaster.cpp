@@ -390,6 +390,12 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     if (dc == nullptr || rect == nullptr || !object || object->kind != Kind::Brush) return 0;
     Surface* s = Target(*dc);
     if (s == nullptr) return 0;
+    auto* solid = static_cast<Brush*>(object.get());
+    if (dc->kind == DcKind::Printer && solid->style == BS_SOLID && dc->state.graphicsMode != GM_ADVANCED) {
+        // A page is large: a solid rectangle is filled in place.
+        FillSolid(*dc, *rect, solid->colour);
+        return 1;
+    }
     RECT d = ToDeviceRect(dc->state, *rect);
     double x0 = d.left, y0 = d.top, x1 = d.right, y1 = d.bottom;
     Mask m = MaskFor(*s);

@@ -233,17 +233,25 @@ int DrawTextW(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format) {
 
     const int height = metrics.tmHeight;
     const int total = height * static_cast<int>(lines.size());
+    // Under a y-up mapping mode the lines run towards lower y.
+    const int mode = GetMapMode(hdc);
+    const int down = (mode == MM_LOENGLISH || mode == MM_HIENGLISH) ? -1 : 1;
     if (format & DT_CALCRECT) {
         rect->right = rect->left + *std::max_element(widths.begin(), widths.end());
-        rect->bottom = rect->top + total;
+        rect->bottom = rect->top + down * total;
         return total;
     }
     int top = rect->top;
-    if (single && (format & DT_VCENTER)) top = rect->top + (rect->bottom - rect->top - height) / 2;
-    else if (single && (format & DT_BOTTOM)) top = rect->bottom - height;
+    if (single && (format & DT_VCENTER)) top = rect->top + (rect->bottom - rect->top - down * height) / 2;
+    else if (single && (format & DT_BOTTOM)) top = rect->bottom - down * height;
     const bool clipping = !(format & DT_NOCLIP);
-    const RECT clip = *rect;
+    auto ordered = [](RECT box) {
+        if (box.top > box.bottom) std::swap(box.top, box.bottom);
+        return box;
+    };
+    const RECT clip = ordered(*rect);
     auto cut = [&](RECT box) {
+        box = ordered(box);
         if (!clipping) return box;
         return RECT{std::max(box.left, clip.left), std::max(box.top, clip.top), std::min(box.right, clip.right),
                     std::min(box.bottom, clip.bottom)};
@@ -255,13 +263,13 @@ int DrawTextW(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format) {
     for (size_t i = 0; i < lines.size() && drawn; ++i) {
         const Line& line = lines[i];
         const int width = widths[i];
-        const int y = top + height * static_cast<int>(i);
+        const int y = top + down * height * static_cast<int>(i);
         int x = rect->left;
         if (format & DT_CENTER) x = rect->left + (available - width) / 2;
         else if (format & DT_RIGHT) x = rect->right - width;
         if (opaque) {
             // The background goes behind the line only.
-            RECT fill = cut(RECT{x, y, x + width, y + height});
+            RECT fill = cut(RECT{x, y, x + width, y + down * height});
             auto guard = Lock();
             Dc* dc = FindDc(hdc);
             if (dc == nullptr) return 0;
@@ -274,8 +282,8 @@ int DrawTextW(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format) {
             // character's width less one pixel.
             int left = x + Width(hdc, line.shown.substr(0, line.underline));
             int right = x + Width(hdc, line.shown.substr(0, line.underline + 1)) - 1;
-            int below = y + metrics.tmAscent + 1;
-            RECT mark = cut(RECT{left, below, std::max(right, left + 1), below + 1});
+            int below = y + down * (metrics.tmAscent + 1);
+            RECT mark = cut(RECT{left, below, std::max(right, left + 1), below + down});
             auto guard = Lock();
             Dc* dc = FindDc(hdc);
             if (dc != nullptr && mark.right > mark.left && mark.bottom > mark.top) FillSolid(*dc, mark, textColour);

@@ -1,0 +1,48 @@
+#pragma once
+// The printed registration forms: the fax form (kind 0) with its
+// instructions and the foldable mail form (kind 1) with postage, fold and
+// tape marks; both carry the record as PDF417 symbols and as readable lines.
+// One view exists at a time (Current()); StartPrint asks for a printer and
+// prints the one page.
+#include <string>
+#include "platform/WinTypes.h"
+
+struct HDC__;
+typedef HDC__* HDC;
+
+class FieldList;
+class PmStringList;
+
+class CPrintMeView {
+public:
+    CPrintMeView();
+    virtual ~CPrintMeView();
+    CPrintMeView(const CPrintMeView&) = delete;
+    CPrintMeView& operator=(const CPrintMeView&) = delete;
+
+    // The view of the process, null when none.
+    static CPrintMeView* Current();
+
+    // The print dialog, then the page: false when the dialog was cancelled,
+    // the printing failed, or the barcode text needs more than six symbols.
+    virtual bool StartPrint(int kind);
+    virtual void SetFields(const FieldList* list);
+    // Kept for the form; not drawn.
+    virtual void SetHeaderLines(const PmStringList* lines);
+    // The mailer parts, in MM_LOENGLISH; the caller's map mode and font stay.
+    virtual void DrawMailCover(HDC dc);
+    // The form on a context; printing: a printer's (the mailer parts are
+    // drawn only then).
+    void OnDraw(HDC dc, bool printing);
+
+    bool WasCancelled() const { return m_cancelled; }
+    int GetFormKind() const { return m_kind; }
+    // The barcode text as UTF-8: the record's public fields in base64.
+    std::string BarcodeText() const;
+
+private:
+    const FieldList* m_fields = nullptr;
+    const PmStringList* m_headerLines = nullptr;
+    int m_kind = 0;
+    bool m_cancelled = false;
+};

@@ -1,0 +1,230 @@
+// The printed fax and mail forms: printed through a queue chosen in the
+// print dialog, rasterised by pdftoppm at 600 dpi, each symbol cut out and
+// read back by ZXingReader, the readable lines read by pdftotext.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/WinPrintDlg.h"
+#include "platform/WinPrintDoc.h"
+#include "platform/WinSpool.h"
+#include "registration/FieldList.h"
+#include "registration/Pdf417.h"
+#include "registration/PrintMeView.h"
+#include "tests/support/NetNamespace.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+const char kMachine[] = "[user spooladmin]\nadmin = yes\n\n[driver Zelor Universal]\ndriver = unidrv.dll\n\n"
+                        "[printer Forms]\ndriver = Zelor Universal\nport = LPT1:\n";
+
+class PrintFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string path = kqtest::MachineRoot() + "/machine.ini";
+        std::ofstream(path, std::ios::binary) << kMachine;
+        DWORD line = 0;
+        ASSERT_TRUE(PlatformSeedMachine(kqtest::W(path.c_str()).c_str(), &line)) << "line " << line;
+        PlatformResetPrintDialogs();
+        PlatformResetPrintedDocuments();
+    }
+    void TearDown() override {
+        PlatformResetPrintDialogs();
+        PlatformResetPrintedDocuments();
+    }
+    // Prints the form on the queue "Forms"; the PDF's Linux path, kept
+    // among the test's outputs as name.pdf, or empty.
+    std::string Print(CPrintMeView& view, int kind, const std::string& name) {
+        PlatformQueuePrintDialogAnswer({u"Forms", 1});
+        if (!view.StartPrint(kind)) return std::string();
+        std::vector<PlatformPrintedDocument> documents = PlatformPrintedDocuments();
+        if (documents.size() != 1 || documents[0].pages != 1) return std::string();
+        Keep(documents[0].file, name);
+        return documents[0].file;
+    }
+    static void Keep(const std::string& pdf, const std::string& name) {
+        const char* folder = std::getenv("KQ_SCREENSHOTS");
+        if (folder == nullptr) return;
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string out = std::string(folder) + "/" + test->test_suite_name() + "." + test->name();
+        kqtest::RunCommand("mkdir -p '" + out + "' && cp '" + pdf + "' '" + out + "/" + name + ".pdf' && pdftoppm -r 60 "
+                           "-png -singlefile '" + pdf + "' '" + out + "/" + name + "'");
+    }
+};
+
+std::string RandomText(size_t length, unsigned seed) {
+    std::mt19937 random(seed);
+    const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ";
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text += letters[random() % 63];
+    return text;
+}
+
+void Set(FieldList& list, const char* tag, const std::string& value) {
+    list.SetValue(FieldTag(tag), PmString(kqtest::W(value.c_str()).c_str()));
+}
+
+// The symbol at x, y (hundredths of an inch from the top-left corner) read
+// back from the page.
+std::string ReadSymbol(const std::string& pdf, int x, int y, const std::string& folder) {
+    const int margin = 60;
+    const std::string base = folder + "/symbol";
+    const std::string crop = " -x " + std::to_string(x * 6 - margin) + " -y " + std::to_string(y * 6 - margin) +
+                             " -W " + std::to_string(2008 + 2 * margin) + " -H " + std::to_string(1495 + 2 * margin);
+    if (kqtest::RunCommand("pdftoppm -r 600 -gray -singlefile" + crop + " '" + pdf + "' '" + base + "'") != 0)
+        return "<no page>";
+    std::string output;
+    if (kqtest::RunCommand("ZXingReader -format PDF417 -bytes '" + base + ".pgm'", &output) != 0) return "<unread>";
+    return output;
+}
+
+struct Word {
+    std::string text;
+    double xMin, yMin;
+};
+
+std::vector<Word> Words(const std::string& pdf) {
+    std::string boxes;
+    kqtest::RunCommand("pdftotext -bbox '" + pdf + "' -", &boxes);
+    std::vector<Word> words;
+    size_t at = 0;
+    while ((at = boxes.find("<word ", at)) != std::string::npos) {
+        Word w;
+        double xMax, yMax;
+        if (std::sscanf(boxes.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &w.xMin, &w.yMin,
+                        &xMax, &yMax) == 4) {
+            const size_t open = boxes.find('>', at) + 1, close = boxes.find("</word>", open);
+            w.text = boxes.substr(open, close - open);
+            words.push_back(w);
+        }
+        at += 6;
+    }
+    return words;
+}
+
+#define KQ_REQUIRE_PRINT_TOOLS()        \
+    KQ_REQUIRE_TOOL("pdftoppm");        \
+    KQ_REQUIRE_TOOL("pdftotext");       \
+    KQ_REQUIRE_TOOL("ZXingReader")
+
+TEST_F(PrintFormTest, SymbolsCarryTheRecordInBands) {
+    KQ_REQUIRE_PRINT_TOOLS();
+    struct Case {
+        size_t textLength;
+        std::vector<std::pair<int, int>> places;  // each symbol's top-left corner
+    } cases[] = {
+        {900, {{52, 102}}},
+        {1500, {{52, 102}, {450, 102}}},
+        {2000, {{52, 102}, {450, 102}, {52, 393}}},
+    };
+    kqtest::TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.textLength);
+        PlatformResetPrintedDocuments();
+        FieldList list;
+        Set(list, "LNAM", "Smith");
+        Set(list, "_HID", "hidden");
+        Set(list, ";MTH", ";FMR");
+        Set(list, "lowr", "lower");
+        CPrintMeView view;
+        view.SetFields(&list);
+        const size_t base = view.BarcodeText().size();
+        Set(list, "DATA", RandomText((c.textLength - base - 8) * 3 / 4, static_cast<unsigned>(c.textLength)));
+        const std::string text = view.BarcodeText();
+        ASSERT_EQ((text.size() + kPdf417FormChunk - 1) / kPdf417FormChunk, c.places.size()) << text.size();
+        for (const char* hidden : {"[_HID:", "[;MTH:", "[lowr:"}) EXPECT_EQ(text.find(hidden), std::string::npos);
+        const std::string pdf = Print(view, 0, "fax" + std::to_string(c.textLength));
+        ASSERT_FALSE(pdf.empty());
+        for (size_t k = 0; k < c.places.size(); ++k) {
+            const std::string chunk = text.substr(k * kPdf417FormChunk, kPdf417FormChunk);
+            EXPECT_EQ(ReadSymbol(pdf, c.places[k].first, c.places[k].second, folder.Path()), chunk) << "symbol " << k;
+        }
+        std::string lines;
+        kqtest::RunCommand("pdftotext -layout '" + pdf + "' -", &lines);
+        EXPECT_NE(lines.find("<LNAM> Smith"), std::string::npos) << lines;
+        EXPECT_NE(lines.find("Receiving is automated so please do not alter this in any way."), std::string::npos);
+        for (const char* hidden : {"_HID", ";MTH", "lowr", "hidden"}) EXPECT_EQ(lines.find(hidden), std::string::npos);
+    }
+}
+
+TEST_F(PrintFormTest, LinesFillColumnsOfTheirForm) {
+    KQ_REQUIRE_PRINT_TOOLS();
+    struct Case {
+        int kind;
+        size_t perColumn;
+    } cases[] = {{0, 49}, {1, 26}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        PlatformResetPrintedDocuments();
+        FieldList list;
+        char tag[5];
+        for (int i = 0; i < 60; ++i) {
+            std::snprintf(tag, sizeof(tag), "F%03d", i);
+            Set(list, tag, i == 0 ? std::string(40, 'w') : "v");
+        }
+        CPrintMeView view;
+        view.SetFields(&list);
+        const std::string pdf = Print(view, c.kind, c.kind == 0 ? "fax" : "mail");
+        ASSERT_FALSE(pdf.empty());
+        std::vector<Word> first, second;
+        for (const Word& w : Words(pdf)) {
+            if (w.text.rfind("&lt;F0", 0) != 0) continue;
+            if (std::abs(w.xMin - 36) < 3) first.push_back(w);
+            if (std::abs(w.xMin - 216) < 3) second.push_back(w);
+        }
+        ASSERT_EQ(first.size(), c.perColumn);
+        ASSERT_FALSE(second.empty());
+        // The long first value takes the second column's first line.
+        EXPECT_NEAR(second[0].yMin - first[0].yMin, 12 * 0.72, 1);
+        EXPECT_NE(second[0].text.find(std::to_string(c.perColumn)), std::string::npos) << second[0].text;
+    }
+}
+
+TEST_F(PrintFormTest, TheMailFormShowsItsMailerParts) {
+    KQ_REQUIRE_PRINT_TOOLS();
+    FieldList list;
+    Set(list, "LNAM", "Smith");
+    CPrintMeView view;
+    view.SetFields(&list);
+    const std::string pdf = Print(view, 1, "mail");
+    ASSERT_FALSE(pdf.empty());
+    std::string lines;
+    kqtest::RunCommand("pdftotext -raw '" + pdf + "' -", &lines);
+    for (const char* text : {"Please mail to:", "Place", "Postage", "<LNAM> Smith"})
+        EXPECT_NE(lines.find(text), std::string::npos) << text << " in " << lines;
+    size_t folds = 0, tapes = 0;
+    for (const Word& w : Words(pdf)) {
+        folds += w.text == "Fold";
+        tapes += w.text == "Tape";
+    }
+    EXPECT_EQ(folds, 2u);
+    EXPECT_EQ(tapes, 3u) << "no tape icons: three marks with their text";
+    EXPECT_TRUE(Words(pdf).size() > 0);
+}
+
+TEST_F(PrintFormTest, NothingIsPrintedWhenItCannotBe) {
+    FieldList list;
+    Set(list, "LNAM", "Smith");
+    CPrintMeView view;
+    EXPECT_EQ(CPrintMeView::Current(), &view);
+    view.SetFields(&list);
+    EXPECT_FALSE(view.StartPrint(0)) << "no answer: the dialog is cancelled";
+    EXPECT_TRUE(view.WasCancelled());
+    EXPECT_EQ(PlatformPrintDialogRecords().size(), 1u);
+    // More than six symbols do not fit the page: no dialog is asked.
+    Set(list, "DATA", RandomText(4200, 1));
+    ASSERT_GT(view.BarcodeText().size(), 6 * kPdf417FormChunk);
+    PlatformQueuePrintDialogAnswer({u"Forms", 1});
+    EXPECT_FALSE(view.StartPrint(0));
+    EXPECT_FALSE(view.WasCancelled());
+    EXPECT_EQ(PlatformPrintDialogRecords().size(), 1u);
+    EXPECT_TRUE(PlatformPrintedDocuments().empty());
+}
+
+}  // namespace
