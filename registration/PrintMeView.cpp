@@ -44,12 +44,10 @@ PmString FormText(long n, const WCHAR* defaultText) { return GetTableText(defaul
 // The request to fax the form, naming the deployment's numbers.
 PmString FaxRequest() {
     const PmString usa(KQ_DEPLOYMENT_FAX_USA), other(KQ_DEPLOYMENT_FAX_OTHER);
-    PmString text(u"Please fax this form to ");
-    text += usa.IsEmpty() ? PmString(u"our registration fax number") : usa;
-    text += PmString(u" (USA/Canada) or ");
-    text += other.IsEmpty() ? PmString(u"our registration fax number") : other;
-    text += PmString(u" (outside the USA).");
-    return text;
+    if (usa.IsEmpty() && other.IsEmpty()) return PmString(u"Please fax this form to our registration fax number.");
+    const PmString request(u"Please fax this form to ");
+    if (usa.IsEmpty() || other.IsEmpty()) return request + (usa.IsEmpty() ? other : usa) + PmString(u".");
+    return request + usa + PmString(u" (USA/Canada) or ") + other + PmString(u" (outside the USA).");
 }
 
 void TextAt(HDC dc, int x, int y, const PmString& text) { TextOutW(dc, x, y, text.c_str(), text.GetLength()); }

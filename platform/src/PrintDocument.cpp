@@ -55,7 +55,8 @@ cairo_font_face_t* PrintFace(const std::string& file) {
 // name may hold become '_'.
 std::u16string FolderNameOf(const std::u16string& queue) {
     std::u16string name;
-    for (char16_t c : queue) name += (c < 0x20 || std::u16string(u"\\/:*?\"<>|").find(c) != std::u16string::npos) ? u'_' : c;
+    const std::u16string refused = u"\\/:*?\"<>|";
+    for (char16_t c : queue) name += (c < 0x20 || refused.find(c) != std::u16string::npos) ? u'_' : c;
     if (name.empty() || name == u"." || name == u"..") name = u"_" + name;
     return name;
 }
@@ -92,7 +93,8 @@ void DrawRun(cairo_t* cr, const PrintedRun& run) {
         clusters.push_back(cairo_text_cluster_t{static_cast<int>(bytes.size()), 1});
         utf8 += bytes;
     }
-    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(), static_cast<int>(glyphs.size()),
+    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+                           static_cast<int>(glyphs.size()),
                            clusters.data(), static_cast<int>(clusters.size()), cairo_text_cluster_flags_t(0));
 }
 
@@ -114,7 +116,8 @@ bool WritePage(Dc& dc, OpenJob& job) {
     for (const PrintedRun& run : dc.runs) DrawRun(cr, run);
     cairo_show_page(cr);
     if (picture != nullptr) cairo_surface_destroy(picture);
-    const bool good = cairo_status(cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(job.pdf) == CAIRO_STATUS_SUCCESS;
+    const bool good =
+        cairo_status(cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(job.pdf) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     dc.raster.reset();
     dc.runs.clear();
@@ -160,7 +163,8 @@ int StartDocW(HDC hdc, const DOCINFOW* info) {
     std::u16string folder = u"C:\\WINDOWS\\system32\\spool";
     for (const std::u16string& part : {std::u16string(u"PRINTERS"), FolderNameOf(queue)}) {
         folder += u"\\" + part;
-        if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return PrintFail(GetLastError());
+        if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            return PrintFail(GetLastError());
     }
     OpenJob job;
     std::string file;

@@ -183,6 +183,16 @@ TEST_F(PrintDocumentTest, FailuresPrintNothing) {
     HANDLE find = FindFirstFileW(u"C:\\WINDOWS\\system32\\spool\\PRINTERS\\Office\\*.pdf", &found);
     EXPECT_EQ(find, INVALID_HANDLE_VALUE) << "no spool file is left";
     if (find != INVALID_HANDLE_VALUE) FindClose(find);
+
+    // A connection's name stays one folder under the spool folder.
+    HDC lobby = CreateDCW(nullptr, u"\\\\PRINTSRV\\Lobby", nullptr, nullptr);
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_GT(StartDocW(lobby, &info), 0);
+    ASSERT_EQ(EndDoc(lobby), 1);
+    DeleteDC(lobby);
+    ASSERT_EQ(PlatformPrintedDocuments().size(), 1u);
+    EXPECT_EQ(PlatformPrintedDocuments()[0].path.rfind(u"C:\\WINDOWS\\system32\\spool\\PRINTERS\\__PRINTSRV_Lobby\\", 0), 0u)
+        << kqtest::N(PlatformPrintedDocuments()[0].path.c_str());
 }
 
 }  // namespace
