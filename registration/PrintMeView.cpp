@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/WinBitmapResource.h"
+#include "platform/WinDialog.h"
 #include "platform/WinGdi.h"
 #include "platform/WinIcon.h"
 #include "platform/WinLibrary.h"
@@ -99,6 +101,7 @@ CPrintMeView::CPrintMeView() { g_printView = this; }
 
 CPrintMeView::~CPrintMeView() {
     if (g_printView == this) g_printView = nullptr;
+    if (m_preview != nullptr) DeleteObject(m_preview);
 }
 
 CPrintMeView* CPrintMeView::Current() { return g_printView; }
@@ -149,6 +152,57 @@ bool CPrintMeView::StartPrint(int kind) {
     }
     DeleteDC(dc);
     return printed;
+}
+
+HWND CPrintMeView::ShowPreview(int kind) {
+    m_kind = kind;
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    const int width = MulDiv(850, dpi, 100), height = MulDiv(1100, dpi, 100);
+    HBITMAP page = CreateCompatibleBitmap(screen, width, height);
+    HDC canvas = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = SelectObject(canvas, page);
+    RECT all{0, 0, width, height};
+    FillRect(canvas, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    // The preview's context counts as printing: the mailer parts show.
+    OnDraw(canvas, true);
+    SelectObject(canvas, previous);
+    DeleteDC(canvas);
+    static const ATOM frame = [] {
+        WNDCLASSW type{};
+        type.lpfnWndProc = DefWindowProcW;
+        type.hInstance = GetModuleHandleW(nullptr);
+        type.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        type.lpszClassName = u"KqPrintPreview";
+        return RegisterClassW(&type);
+    }();
+    HWND window = frame == 0 ? nullptr
+                             : CreateWindowExW(0, u"KqPrintPreview", u"Print Preview",
+                                               WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 0, width, height,
+                                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window != nullptr) {
+        // The client area holds the whole page.
+        RECT outer, client;
+        GetWindowRect(window, &outer);
+        GetClientRect(window, &client);
+        SetWindowPos(window, nullptr, 0, 0, 2 * width - client.right, 2 * height - client.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER);
+    }
+    HWND picture = window == nullptr ? nullptr
+                                     : CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0,
+                                                       width, height, window, nullptr, GetModuleHandleW(nullptr),
+                                                       nullptr);
+    if (picture == nullptr) {
+        if (window != nullptr) DestroyWindow(window);
+        DeleteObject(page);
+        return nullptr;
+    }
+    SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(page));
+    if (m_preview != nullptr) DeleteObject(m_preview);
+    m_preview = page;
+    ShowWindow(window, SW_SHOW);
+    return window;
 }
 
 void CPrintMeView::OnDraw(HDC dc, bool printing) {

@@ -5,10 +5,7 @@
 // One view exists at a time (Current()); StartPrint asks for a printer and
 // prints the one page.
 #include <string>
-#include "platform/WinTypes.h"
-
-struct HDC__;
-typedef HDC__* HDC;
+#include "platform/WinGdi.h"
 
 class FieldList;
 class PmStringList;
@@ -35,6 +32,10 @@ public:
     // drawn only then).
     void OnDraw(HDC dc, bool printing);
 
+    // The print preview: the first page as printed, at the screen's scale, in
+    // a top-level window "Print Preview" (the caller destroys it).
+    HWND ShowPreview(int kind);
+
     bool WasCancelled() const { return m_cancelled; }
     int GetFormKind() const { return m_kind; }
     // The barcode text as UTF-8: the record's public fields in base64.
@@ -45,4 +46,5 @@ private:
     const PmStringList* m_headerLines = nullptr;
     int m_kind = 0;
     bool m_cancelled = false;
+    HBITMAP m_preview = nullptr;
 };

@@ -391,8 +391,8 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     Surface* s = Target(*dc);
     if (s == nullptr) return 0;
     auto* solid = static_cast<Brush*>(object.get());
-    if (dc->kind == DcKind::Printer && solid->style == BS_SOLID && dc->state.graphicsMode != GM_ADVANCED) {
-        // A page is large: a solid rectangle is filled in place.
+    if (!dc->view && solid->style == BS_SOLID && dc->state.graphicsMode != GM_ADVANCED) {
+        // A solid rectangle is filled in place, not through a mask of the surface.
         FillSolid(*dc, *rect, solid->colour);
         return 1;
     }

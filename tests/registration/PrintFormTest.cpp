@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/PlatformTesting.h"
+#include "platform/WinGdi.h"
 #include "platform/WinPrintDlg.h"
 #include "platform/WinPrintDoc.h"
 #include "platform/WinSpool.h"
+#include "platform/WinUser.h"
 #include "registration/FieldList.h"
 #include "registration/Pdf417.h"
 #include "registration/PrintMeView.h"
@@ -206,6 +209,32 @@ TEST_F(PrintFormTest, TheMailFormShowsItsMailerParts) {
     EXPECT_EQ(folds, 2u);
     EXPECT_EQ(tapes, 3u) << "no tape icons: three marks with their text";
     EXPECT_TRUE(Words(pdf).size() > 0);
+}
+
+TEST_F(PrintFormTest, ThePreviewShowsTheFormAsPrinted) {
+    FieldList list;
+    Set(list, "LNAM", "Smith");
+    CPrintMeView view;
+    view.SetFields(&list);
+    for (int kind : {0, 1}) {
+        HWND preview = view.ShowPreview(kind);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(IsWindowVisible(preview));
+        PlatformPumpMessagesUntilIdle(2000);
+        if (const char* folder = std::getenv("KQ_SCREENSHOTS")) {
+            const std::string out = std::string(folder) + "/PrintFormTest.ThePreviewShowsTheFormAsPrinted";
+            kqtest::RunCommand("mkdir -p '" + out + "'");
+            const std::string png = out + (kind == 0 ? "/fax.png" : "/mail.png");
+            EXPECT_TRUE(PlatformCaptureWindow(preview, kqtest::W(png.c_str()).c_str()));
+        }
+        // The mailer's postage box frame is on the mail form's preview only.
+        HDC dc = GetDC(preview);
+        const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+        const COLORREF edge = GetPixel(dc, MulDiv(690, dpi, 100), MulDiv(20, dpi, 100));
+        ReleaseDC(preview, dc);
+        EXPECT_EQ(edge == RGB(0, 0, 0), kind == 1) << kind;
+        DestroyWindow(preview);
+    }
 }
 
 TEST_F(PrintFormTest, NothingIsPrintedWhenItCannotBe) {
