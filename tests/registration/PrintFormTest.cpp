@@ -18,7 +18,11 @@
 #include "platform/WinUser.h"
 #include "registration/FieldList.h"
 #include "registration/Pdf417.h"
+#include "registration/PmStrStream.h"
+#include "registration/PmStringTable.h"
 #include "registration/PrintMeView.h"
+#include "registration/RegScript.h"
+#include "registration/RegWind.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 
@@ -235,6 +239,36 @@ TEST_F(PrintFormTest, ThePreviewShowsTheFormAsPrinted) {
         EXPECT_EQ(edge == RGB(0, 0, 0), kind == 1) << kind;
         DestroyWindow(preview);
     }
+}
+
+TEST_F(PrintFormTest, TheWizardPrintsItsRecordThroughTheView) {
+    KQ_REQUIRE_PRINT_TOOLS();
+    PmStrStream script(u">WIND -REG 0 0 300 200 0 Print\r\n>SETHEADER PROD PRNT\r\n"
+                       u">PAGE -P00 0 0 300 200 1 One\r\n>PAGE -P01 0 0 300 200 1 Done\r\n>END\r\n");
+    RegScript parser(&script, PmString(), LangCode("EN"));
+    parser.ParseScript();
+    RegWind* wizard = parser.GetRegWind();
+    ASSERT_NE(wizard, nullptr);
+    wizard->BuildProductPacket();
+    wizard->GetListByNumber(0).SetValue(FieldTag("LNAM"), PmString(u"Smith"));
+    wizard->GetListByNumber(0).SetValue(FieldTag(";MTH"), PmString(u";BRR"));
+    EXPECT_FALSE(wizard->PrintForm(1)) << "no view";
+    {
+        CPrintMeView view;
+        PlatformQueuePrintDialogAnswer({u"Forms", 1});
+        EXPECT_TRUE(wizard->Register(PmString(u";BRR")));
+        EXPECT_EQ(wizard->GetStatusLetter(), 'B');
+        ASSERT_EQ(PlatformPrintedDocuments().size(), 1u);
+        Keep(PlatformPrintedDocuments()[0].file, "mail");
+        std::string lines;
+        kqtest::RunCommand("pdftotext -layout '" + PlatformPrintedDocuments()[0].file + "' -", &lines);
+        EXPECT_NE(lines.find("<LNAM> Smith"), std::string::npos) << lines;
+        EXPECT_NE(lines.find("<PROD> "), std::string::npos) << "the product packet too";
+        EXPECT_EQ(lines.find("MTH"), std::string::npos);
+        EXPECT_FALSE(wizard->Register(PmString(u";FMR"))) << "the dialog cancelled";
+    }
+    delete parser.ReleaseWizard();
+    ClearStringTables();
 }
 
 TEST_F(PrintFormTest, NothingIsPrintedWhenItCannotBe) {
