@@ -32,7 +32,7 @@ LPMAPISENDMAIL MapiSendEntry() {
         AfxMessageBox(AFX_IDP_FAILED_MAPI_LOAD, MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
-    entry = reinterpret_cast<LPMAPISENDMAIL>(GetProcAddress(library, "MAPISendMail"));
+    entry = PlatformProcAs<LPMAPISENDMAIL>(GetProcAddress(library, "MAPISendMail"));
     if (entry == nullptr) AfxMessageBox(AFX_IDP_INVALID_MAPI_DLL, MB_OK | MB_ICONEXCLAMATION);
     return entry;
 }
