@@ -21,12 +21,15 @@ ZelorRegApp::~ZelorRegApp() {
     m_headers.reset();
 }
 
+void ZelorRegApp::AddPrintTemplate() {
+    if (!m_printView) m_printView = std::make_unique<CPrintMeView>();
+}
+
 BOOL ZelorRegApp::InitInstance() {
     INITCOMMONCONTROLSEX controls = {sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     SetRegistryKey(u"PelmarTech");
-    // The printed form registers its document template here once it exists;
-    // until then a new document opens nothing.
+    AddPrintTemplate();
     m_nCmdShow = SW_HIDE;
     if (gTraceDisplayer == nullptr) gTraceDisplayer = new TextDisplayer;
 
