@@ -142,6 +142,35 @@ TEST_F(PrintDocumentTest, PagesArePrintedAsPdfInTheSpoolFolder) {
     for (const Spot& spot : spots) EXPECT_EQ(page.At(spot.x, spot.y) < 128, spot.dark) << spot.x << "," << spot.y;
 }
 
+TEST_F(PrintDocumentTest, EnglishModesMapInchesUpwards) {
+    HDC dc = CreateDCW(u"WINSPOOL", u"Office", nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    struct Case {
+        int mode;
+        POINT logical;
+        POINT device;  // at 600 dots an inch
+    } cases[] = {
+        {MM_LOENGLISH, {100, -250}, {600, 1500}},
+        {MM_HIENGLISH, {1000, -2500}, {600, 1500}},
+        {MM_TEXT, {100, 250}, {100, 250}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_NE(SetMapMode(dc, c.mode), 0);
+        EXPECT_EQ(GetMapMode(dc), c.mode);
+        POINT p = c.logical;
+        ASSERT_TRUE(LPtoDP(dc, &p, 1));
+        EXPECT_EQ(p.x, c.device.x);
+        EXPECT_EQ(p.y, c.device.y);
+        ASSERT_TRUE(DPtoLP(dc, &p, 1));
+        EXPECT_EQ(p.x, c.logical.x);
+        EXPECT_EQ(p.y, c.logical.y);
+    }
+    EXPECT_EQ(SetMapMode(dc, 7), 0) << "a mode not offered";
+    EXPECT_EQ(GetMapMode(dc), MM_TEXT);
+    DeleteDC(dc);
+}
+
 TEST_F(PrintDocumentTest, FailuresPrintNothing) {
     PRINTDLGW pd{};
     pd.lStructSize = sizeof(pd);
