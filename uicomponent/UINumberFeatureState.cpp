@@ -67,9 +67,11 @@ std::vector<const FeatureChangeNotification*> UINumberFeatureState::FeatureChang
     return changes;
 }
 
-bool UINumberFeatureState::HasChange(const INotification& notification, int instance, int change) {
+bool UINumberFeatureState::HasChange(const INotification& notification, int instance, int change,
+                                     const FeatureIdWithContext* feature) {
     for (const FeatureChangeNotification* one : FeatureChanges(notification)) {
         if (one->GetSettingsInstanceId().GetSettingsEnum() != instance) continue;
+        if (feature != nullptr && !(one->GetSettingIdWithContext() == *feature)) continue;
         if (change == 0 || one->GetFeatureChangeId().GetFeatureChangeEnum() == change) return true;
     }
     return false;

@@ -35,8 +35,9 @@ public:
     // The feature changes a notification carries, alone or in a bundle.
     static std::vector<const FeatureChangeNotification*> FeatureChanges(const INotification& notification);
     // Whether one of them is of that settings instance and, unless
-    // change is 0, of that kind.
-    static bool HasChange(const INotification& notification, int instance, int change);
+    // change is 0, of that kind, and, when feature is given, of it.
+    static bool HasChange(const INotification& notification, int instance, int change,
+                          const FeatureIdWithContext* feature = nullptr);
     // A text definition's (kind 12) text: its string kind's, its label as
     // the default, or the label.
     static CZString LabelText(const UIControlData& text, UIDataDrivenStringGenerator* strings,

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "uicomponent/IDataUpdater.h"
 #include "uicomponent/UICheckBoxControl.h"
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIControlIdAllocator.h"

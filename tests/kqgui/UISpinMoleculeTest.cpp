@@ -4,37 +4,23 @@
 // the display units of lengths.
 #include <gtest/gtest.h>
 
-#include "uicomponent/UIPopupDialog.h"
 #include "uicomponent/UISpinMolecule.h"
-#include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
-#include "tests/kqgui/FrameTestSupport.h"
-#include "tests/kqgui/GuiTestSupport.h"
-#include "platform/PlatformTesting.h"
-#include "platform/WinDialog.h"
-#include "platform/WinInput.h"
+#include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "platform/WinUpDown.h"
 
 namespace {
 
 using namespace DataModelIds;
-using kqguitest::FrameFeatureServices;
-using kqguitest::FrameMolecule;
 using kqguitest::Path;
+using kqguitest::WindowText;
 
-constexpr DWORD kWait = 5000;
 // Control ids: the feature's number times ten, the box + 3, the check + 5.
 constexpr int kLightness = 1200, kContrast = 1210, kShiftX = 750, kShiftY = 760;
 constexpr int kBox = 3, kCheck = 5;
+constexpr DWORD kWait = 5000;
 const POINT kUpArrow{4, 3};
 
-std::u16string WindowText(HWND window) {
-    WCHAR text[64] = {};
-    GetWindowTextW(window, text, 64);
-    return text;
-}
-
-class UISpinMoleculeTest : public ::testing::Test {
+class UISpinMoleculeTest : public kqguitest::NumberPopupTest {
 protected:
     UISpinMoleculeTest() {
         CapabilitiesManager& caps = features.GetCapabilitiesRef();
@@ -51,39 +37,11 @@ protected:
         Integer(u"adjust-lightness").SetValue(20);
         Integer(u"adjust-contrast").SetValue(5);
     }
-    IntegerFeatureRef Integer(const char16_t* name) { return features.GetIntegerFeature(Path({name})); }
-    int Stored(const char16_t* name) {
-        int value = 0;
-        Integer(name).GetValue(value);
-        return value;
-    }
     double Thousandths(const char16_t* name) {
         Dimension value;
         features.GetDimensionFeature(Path({name})).GetValue(value);
         return value.GetDoubleValue(Dimension::THOUSANDTHS_OF_MILLIMETERS);
     }
-    // Opens popup id with a user who does act on it and then confirms.
-    void Play(DialogId id, const std::function<void(HWND)>& act) {
-        PlatformScriptedUser user([&] {
-            CZString title;
-            title.Format(u"Numbers %d", id);
-            HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kWait);
-            ASSERT_NE(popup, nullptr) << id;
-            PlatformWaitForIdle(popup, kWait);
-            act(popup);
-            PostMessageW(popup, WM_COMMAND, IDOK, 0);
-        });
-        EXPECT_TRUE(frame.launcher.launchDialog(id, features.GetFeatures(), nullptr, false));
-        EXPECT_EQ(user.Finish(), "");
-    }
-    // Runs work on the popup's UI thread.
-    static void OnUI(HWND popup, const std::function<void()>& work) { FrameMolecule::OnUIThread(popup, work); }
-
-    kqguitest::ScopedFrameCreator creator;
-    kqguitest::RecordingFixtureRoot root{"numbers"};
-    FrameFeatureServices features;
-    kqguitest::Frame frame{features};
-    kqguitest::EventRecorder validations{features, {EVENT_DRIVER_UI_VALIDATE}};
 };
 
 TEST_F(UISpinMoleculeTest, AnArrowStepsTheBoxAndIsStoredAtOnceOrOnLeaving) {
@@ -121,11 +79,7 @@ TEST_F(UISpinMoleculeTest, TypingBeyondTheRangeStoresTheBoundOnLeavingAndOpensTh
     bool clampShown = false;
     Play(121, [&](HWND popup) {
         HWND box = GetDlgItem(popup, kLightness + kBox);
-        PlatformClick(box);
-        PlatformPressKey(box, VK_END);
-        PlatformPressKey(box, VK_BACK);
-        PlatformPressKey(box, VK_BACK);
-        PlatformType(box, u"500");
+        kqguitest::Retype(box, u"500");
         PlatformWaitForIdle(popup, kWait);
         OnUI(popup, [&] { EXPECT_EQ(Stored(u"adjust-lightness"), 20) << "nothing is written while typing"; });
         PostMessageW(popup, WM_NEXTDLGCTL, 0, FALSE);  // the focus leaves the box: the clamp dialog opens
