@@ -1,5 +1,7 @@
 #include "uicomponent/UINumberFeatureState.h"
 
+#include <climits>
+
 #include "uicomponent/UICheckBoxControl.h"
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIDataDrivenStringGenerator.h"
@@ -9,6 +11,8 @@
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/RangeCapability.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
 UINumberFeatureState::UINumberFeatureState(FeatureServices& services, const FeatureIdWithContext& feature)
@@ -100,4 +104,16 @@ UICheckBoxControl* UINumberFeatureState::MakeCheckBox(HWND dialog, int id, UISer
                                           box->getTextAreaSize(), caption, font);
     }
     return box;
+}
+
+bool UINumberFeatureState::DeclaredIntegerRange(FeatureServices& services, const FeatureIdWithContext& feature,
+                                                int& lower, int& upper) {
+    if (IsNoFeature(feature)) return false;
+    std::unique_ptr<const RangeCapability> range = services.GetIntegerFeature(feature).GetRangeCapabilities();
+    if (!range || range->GetNumberOfValues() == 0) return false;
+    const RangeOfInteger bounds = range->GetLargestAndSmallestRangeValues();
+    if (bounds.GetLowerBound() == INT_MIN && bounds.GetUpperBound() == INT_MAX) return false;
+    lower = bounds.GetLowerBound();
+    upper = bounds.GetUpperBound();
+    return true;
 }

@@ -48,6 +48,10 @@ public:
                                            POINT at, SIZE size, const UIControlData& check,
                                            UIDataDrivenStringGenerator* strings, const ListOfFeaturesRef& features,
                                            UIToolTips* tips);
+    // The integer feature's declared range; a feature without one reads as
+    // the whole integer range, which declares nothing (false).
+    static bool DeclaredIntegerRange(FeatureServices& services, const FeatureIdWithContext& feature, int& lower,
+                                     int& upper);
     // The tooltip of a control record's text number (0: none).
     static void AddTip(UIToolTips* tips, HWND control, int textNumber);
 

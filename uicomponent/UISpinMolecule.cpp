@@ -1,6 +1,5 @@
 #include "uicomponent/UISpinMolecule.h"
 
-#include <climits>
 
 #include "uicomponent/IDataUpdater.h"
 #include "uicomponent/UICheckBoxControl.h"
@@ -58,19 +57,6 @@ DWORD MillimetreDecimals(int unit) {
     if (unit == Dimension::HUNDREDTHS_OF_MILLIMETERS) return UIEditControl::kTwoDecimals;
     if (unit == Dimension::THOUSANDTHS_OF_MILLIMETERS) return UIEditControl::kThreeDecimals;
     return 0;
-}
-
-// The integer feature's declared range; a feature without one reads as the
-// whole integer range, which declares nothing.
-bool SpinIntegerRange(FeatureServices& services, const FeatureIdWithContext& feature, int& lower, int& upper) {
-    if (UINumberFeatureState::IsNoFeature(feature)) return false;
-    std::unique_ptr<const RangeCapability> range = services.GetIntegerFeature(feature).GetRangeCapabilities();
-    if (!range || range->GetNumberOfValues() == 0) return false;
-    const RangeOfInteger bounds = range->GetLargestAndSmallestRangeValues();
-    if (bounds.GetLowerBound() == INT_MIN && bounds.GetUpperBound() == INT_MAX) return false;
-    lower = bounds.GetLowerBound();
-    upper = bounds.GetUpperBound();
-    return true;
 }
 
 Dimension::UnitsEnum SpinUnit(int word) {
@@ -459,7 +445,7 @@ void UISpinMolecule::refreshValue() {
 
 std::pair<int, int> UISpinMolecule::getRange() {
     int lower = 0, upper = 0;
-    if (SpinIntegerRange(*m_featureServices, m_feature, lower, upper)) return {upper, lower};
+    if (UINumberFeatureState::DeclaredIntegerRange(*m_featureServices, m_feature, lower, upper)) return {upper, lower};
     return m_spinDefinition != nullptr ? std::make_pair(m_spinDefinition->getMaximum(), m_spinDefinition->getMinimum())
                                        : std::make_pair(0, 0);
 }
@@ -517,7 +503,7 @@ std::pair<int, int> UIDimensionSpinMolecule::getRange() {
                     found = true;
                 }
             } else {
-                found = SpinIntegerRange(*m_featureServices, m_feature, m_minimum, m_maximum);
+                found = UINumberFeatureState::DeclaredIntegerRange(*m_featureServices, m_feature, m_minimum, m_maximum);
             }
         }
         if (!found) {
