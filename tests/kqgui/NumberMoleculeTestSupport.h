@@ -45,9 +45,24 @@ public:
     OneStateInfo states;
 };
 
+// A creator in the factory row of type for the scope's length (a class
+// whose row stays empty until its base lands).
+class ScopedCreator {
+public:
+    ScopedCreator(int type, UIMoleculeCreator creator)
+        : m_type(type), m_previous(UIMoleculeContainer::replaceCreator(type, creator)) {}
+    ~ScopedCreator() { UIMoleculeContainer::replaceCreator(m_type, m_previous); }
+    ScopedCreator(const ScopedCreator&) = delete;
+    ScopedCreator& operator=(const ScopedCreator&) = delete;
+
+private:
+    int m_type;
+    UIMoleculeCreator m_previous;
+};
+
 inline std::u16string WindowText(HWND window) {
-    WCHAR text[64] = {};
-    GetWindowTextW(window, text, 64);
+    WCHAR text[256] = {};
+    GetWindowTextW(window, text, 256);
     return text;
 }
 
