@@ -27,9 +27,8 @@ constexpr int kMarkerTipText = 42121;
 
 UICustomColorSliderMolecule::UICustomColorSliderMolecule(const _UIMoleculeInitStruct& init)
     : UISliderMolecule(init), m_initial(0), m_remembered(0), m_marker(nullptr) {
-    m_adjustmentsChoice =
-        m_features.GetOptionFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kAdjustmentsChoiceFeature)))
-            .GetFeatureIdWithContextRef();
+    m_adjustmentsChoice = m_features.GetFeatureIdWithContextRef();
+    m_adjustmentsChoice.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kAdjustmentsChoiceFeature)));
 }
 
 UICustomColorSliderMolecule::~UICustomColorSliderMolecule() { delete m_marker; }

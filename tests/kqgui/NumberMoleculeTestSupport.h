@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include "uicomponent/UIMoleculeContainer.h"
 #include "constraintengine/IStateInfoManager.h"
@@ -107,10 +108,18 @@ protected:
     }
     // Runs work on the popup's UI thread.
     static void OnUI(HWND popup, const std::function<void()>& work) { FrameMolecule::OnUIThread(popup, work); }
-    // The open popup's molecule index as a T (on the UI thread).
+    // The open popup's molecule index as a T (on the UI thread); a failure
+    // of the test when it is none (what the UI thread throws is only shown).
     template <class T>
     T& MoleculeOf(size_t index) {
-        return dynamic_cast<T&>(*container->getMolecules().at(index));
+        T* molecule = container != nullptr && index < container->getMolecules().size()
+                          ? dynamic_cast<T*>(container->getMolecules()[index])
+                          : nullptr;
+        if (molecule == nullptr) {
+            ADD_FAILURE() << "the popup has no such molecule at " << index;
+            throw std::logic_error("no such molecule");
+        }
+        return *molecule;
     }
 
     ScopedFrameCreator creator;
