@@ -15,6 +15,7 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/Number.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "platform/WinDialog.h"
 #include "platform/WinMessageBox.h"
 
 namespace {
