@@ -13,6 +13,7 @@
 #include "uicomponent/UIColorAdjustmentImageMolecule.h"
 #include "uicomponent/UIDllMain.h"
 #include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "environment/User.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/DibWriter.h"
@@ -135,6 +136,30 @@ TEST_F(UIColorAdjustmentImageMoleculeTest, WithoutThePreviewSettingItShowsAutoma
         EXPECT_NEAR(g_last.sliders[0], 0.9f, 1e-6);
     });
     (void)kAutomatic;
+}
+
+TEST_F(UIColorAdjustmentImageMoleculeTest, ThePhrasesFollowTheCustomCorrection) {
+    FeatureIdWithContext strings = Numbered(728);
+    strings.PushFeature(FeatureId(static_cast<tagFeatureEnum>(730)));
+    auto addPhrase = [&](const char16_t* phrase) {
+        features.GetListOfValues(strings).CreateStringFeature().SetValue(CZString(phrase));
+    };
+    auto adjustmentSet = [&](int value) {
+        features.GetOptionFeature(Numbered(673)).SetValue(ValueId(static_cast<tagValueEnum>(value)));
+    };
+    adjustmentSet(6087);
+    addPhrase(u"warmer");
+    addPhrase(u"brighter");
+    features.GetFeature(Numbered(728))->SetIsSpecified(true);
+    Play(165, [&](HWND popup) {
+        EXPECT_EQ(g_last.phrases, (std::vector<std::string>{"warmer", "brighter"}));
+        OnUI(popup, [&] { adjustmentSet(6086); });
+        EXPECT_TRUE(g_last.phrases.empty());
+        OnUI(popup, [&] { adjustmentSet(6087); });
+        EXPECT_EQ(g_last.phrases.size(), 2u);
+        OnUI(popup, [&] { addPhrase(u"softer"); });
+        EXPECT_EQ(g_last.phrases, (std::vector<std::string>{"warmer", "brighter", "softer"}));
+    });
 }
 
 TEST_F(UIColorAdjustmentImageMoleculeTest, MovingBetweenRgbAndPressZeroesTheAdjustments) {
