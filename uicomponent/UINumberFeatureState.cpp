@@ -84,7 +84,7 @@ bool UINumberFeatureState::HasChange(const INotification& notification, int inst
 CZString UINumberFeatureState::LabelText(const UIControlData& text, UIDataDrivenStringGenerator* strings,
                                          const ListOfFeaturesRef& features) {
     if (text.getStringKind() != 0 && strings != nullptr) {
-        return strings->generateString(features, CZString(), text.getStringKind(), 0, text.getLabel());
+        return strings->generateString(features, text.getLabel(), text.getStringKind(), 0);
     }
     return text.getLabel();
 }
@@ -96,7 +96,7 @@ UICheckBoxControl* UINumberFeatureState::MakeCheckBox(HWND dialog, int id, UISer
     auto* box = new UICheckBoxControl(dialog, id, services, font, boldFont, at, size, true, false);
     const CZString label = check.getKindRecord().text(4);
     const CZString caption = check.getStringKind() != 0 && strings != nullptr
-                                 ? strings->generateString(features, CZString(), check.getStringKind(), 0, label)
+                                 ? strings->generateString(features, label, check.getStringKind(), 0)
                                  : label;
     box->setCaption(caption);
     if (tips != nullptr) {

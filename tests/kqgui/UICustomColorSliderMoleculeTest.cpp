@@ -16,7 +16,6 @@ using namespace DataModelIds;
 using kqguitest::Path;
 
 constexpr int kLightness = 1200, kBox = 3;
-constexpr DWORD kWait = 5000;
 constexpr int kChoice = 2319;
 
 void RegisterAdjustmentsChoice() {

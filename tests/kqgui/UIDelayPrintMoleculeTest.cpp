@@ -19,7 +19,6 @@ using kqguitest::WindowText;
 
 // Ids from allocateId(2324, 48): frame, hour, separator, minute, list, spin.
 constexpr int kHour = 23241, kMinute = 23243, kList = 23244, kSpin = 23245;
-constexpr DWORD kWait = 5000;
 
 void RegisterDelayFeatures() {
     kqguitest::RegisterFeatureRows({{2324, u"zdrv-priv-ui-delay-hour", 78},

@@ -17,7 +17,6 @@ using kqguitest::WindowText;
 
 // Ids: the range feature's number times ten; upper box + 1, check + 5.
 constexpr int kLower = 600, kUpper = 601, kCheck = 605;
-constexpr DWORD kWait = 5000;
 
 class UIRangeOfIntegerMoleculeTest : public kqguitest::NumberPopupTest {
 protected:

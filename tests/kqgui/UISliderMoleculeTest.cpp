@@ -22,7 +22,6 @@ using kqguitest::WindowText;
 // + 6, check + 7.
 constexpr int kLightness = 1200, kContrast = 1210;
 constexpr int kLabel = 1, kBox = 3, kCaption = 4, kCheck = 7;
-constexpr DWORD kWait = 5000;
 
 // Counts the current-settings changes of one feature.
 class ChangeCounter : public IObserver {

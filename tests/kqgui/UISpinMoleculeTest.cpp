@@ -17,7 +17,6 @@ using kqguitest::WindowText;
 // Control ids: the feature's number times ten, the box + 3, the check + 5.
 constexpr int kLightness = 1200, kContrast = 1210, kShiftX = 750, kShiftY = 760;
 constexpr int kBox = 3, kCheck = 5;
-constexpr DWORD kWait = 5000;
 const POINT kUpArrow{4, 3};
 
 class UISpinMoleculeTest : public kqguitest::NumberPopupTest {
