@@ -16,17 +16,13 @@ constexpr int kThroughoutJob = 8150, kOnce = 8151, kOnceThenRepeat = 8152;
 DataModelIds::tagFeatureEnum CycleFeature(int feature) { return static_cast<DataModelIds::tagFeatureEnum>(feature); }
 }  // namespace
 
-UIBGFCycleStartMolecule::UIBGFCycleStartMolecule(const _UIMoleculeInitStruct& init) : UIMolecule(init) {
-    readDefinition();
-}
+UIBGFCycleStartMolecule::UIBGFCycleStartMolecule(const _UIMoleculeInitStruct& init) : UICompositeMolecule(init) {}
 
 UIBGFCycleStartMolecule::~UIBGFCycleStartMolecule() = default;
 
 UIMolecule* UIBGFCycleStartMolecule::Create(const _UIMoleculeInitStruct& init, int) {
     return new UIBGFCycleStartMolecule(init);
 }
-
-void UIBGFCycleStartMolecule::readDefinition() { setSize(0, 0); }
 
 FeatureIdWithContext UIBGFCycleStartMolecule::member(int feature) const {
     FeatureIdWithContext path = m_features.GetFeatureIdWithContextRef();
@@ -48,8 +44,7 @@ int UIBGFCycleStartMolecule::applyFormPages() {
     return value.GetValueEnum();
 }
 
-void UIBGFCycleStartMolecule::initialize(HWND, HFONT, HFONT, UIToolTips* toolTips) {
-    m_toolTips = toolTips;
+void UIBGFCycleStartMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) {
     if (std::unique_ptr<FeatureRef> forms = m_featureServices->GetFeature(member(kFormsCol))) forms->SetIsSpecified(true);
     IntegerFeatureRef cycleStart = m_featureServices->GetIntegerFeature(formCycleStart());
     switch (applyFormPages()) {
@@ -74,6 +69,7 @@ void UIBGFCycleStartMolecule::initialize(HWND, HFONT, HFONT, UIToolTips* toolTip
         default:
             break;
     }
+    UICompositeMolecule::initialize(dialog, font, boldFont, toolTips);
 }
 
 void UIBGFCycleStartMolecule::syncFormCycleStart() {
@@ -97,6 +93,7 @@ void UIBGFCycleStartMolecule::syncFormCycleStart() {
 }
 
 void UIBGFCycleStartMolecule::registerForNotifications() {
+    UICompositeMolecule::registerForNotifications();
     for (int feature : {kApplyFormPages, kUICycleStart}) {
         m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), member(feature),
                                             kCycleOrderKey);
@@ -105,6 +102,7 @@ void UIBGFCycleStartMolecule::registerForNotifications() {
 }
 
 void UIBGFCycleStartMolecule::unregisterForNotifications() {
+    UICompositeMolecule::unregisterForNotifications();
     for (int feature : {kApplyFormPages, kUICycleStart}) {
         m_featureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
                                               member(feature), kCycleOrderKey);

@@ -3,12 +3,11 @@
 // start (74 in 206 "forms-col") in step with how the form applies (62):
 // 1 throughout the job, 0 once, and the number the user sets (2149) when
 // applied once then repeated, a number outside its range taken as the
-// range's lower bound. The number's entry is a child of the composite
-// molecule it is to derive from; until that base is built its factory row
-// stays empty. UI thread only.
-#include "uicomponent/UIMolecule.h"
+// range's lower bound. The number's entry is one of its children. UI
+// thread only.
+#include "uicomponent/UICompositeMolecule.h"
 
-class KQGUI_API UIBGFCycleStartMolecule : public UIMolecule {
+class KQGUI_API UIBGFCycleStartMolecule : public UICompositeMolecule {
 public:
     explicit UIBGFCycleStartMolecule(const _UIMoleculeInitStruct& init);
     ~UIBGFCycleStartMolecule() override;
@@ -17,7 +16,6 @@ public:
     void initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) override;
     void registerForNotifications() override;
     void unregisterForNotifications() override;
-    void readDefinition() override;
     void ProcessNotification(const INotification& notification, unsigned priority) override;
 
     void syncFormCycleStart();
