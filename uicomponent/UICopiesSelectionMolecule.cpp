@@ -4,6 +4,8 @@
 #include "uicomponent/UIControlIdAllocator.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UINumberFeatureState.h"
+#include "uicomponent/UIRadioButtonMolecule.h"
+#include "uicomponent/UISpinMolecule.h"
 #include "uicomponent/UITextControl.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
@@ -20,8 +22,12 @@ constexpr int kLargestCopies = 99999;
 }  // namespace
 
 UICopiesSelectionMolecule::UICopiesSelectionMolecule(const _UIMoleculeInitStruct& init)
-    : UIMolecule(init), m_texts{nullptr, nullptr}, m_textDefinitions{nullptr, nullptr} {
-    readDefinition();
+    : UICompositeMolecule(init),
+      m_spin(nullptr),
+      m_radio(nullptr),
+      m_texts{nullptr, nullptr},
+      m_textDefinitions{nullptr, nullptr} {
+    readOwnDefinition();
 }
 
 UICopiesSelectionMolecule::~UICopiesSelectionMolecule() {
@@ -32,12 +38,46 @@ UIMolecule* UICopiesSelectionMolecule::Create(const _UIMoleculeInitStruct& init,
     return new UICopiesSelectionMolecule(init);
 }
 
-void UICopiesSelectionMolecule::readDefinition() {
+// After the composite's children are made.
+void UICopiesSelectionMolecule::readOwnDefinition() {
     setSize(220, 150);
     size_t texts = 0;
     for (const UIControlData* control : m_definition->getControls()) {
         if (control->getType() == 12 && texts < 2) m_textDefinitions[texts++] = control;
     }
+    for (UIMolecule* child : getChildren()) {
+        if (m_spin == nullptr && dynamic_cast<UISpinMolecule*>(child) != nullptr) m_spin = child;
+        if (m_radio == nullptr && dynamic_cast<UIRadioButtonMolecule*>(child) != nullptr) m_radio = child;
+    }
+}
+
+// The spin at (x + 8, y + 6) with the molecule's width, the radios at
+// (x + 6, y + 30), 210 wide; columnWidth < 0 moves them.
+void UICopiesSelectionMolecule::placeChildren(int x, int y, int columnWidth) {
+    const struct {
+        UIMolecule* child;
+        POINT at;
+        int width;
+    } places[] = {{m_spin, {x + 8, y + 6}, columnWidth}, {m_radio, {x + 6, y + 30}, 210}};
+    for (const auto& p : places) {
+        if (p.child == nullptr) continue;
+        if (columnWidth < 0) {
+            p.child->setPosition(p.at.x, p.at.y);
+        } else {
+            p.child->setSize(p.width, p.child->getHeight());
+            p.child->place(p.at.x, p.at.y, p.width);
+        }
+    }
+}
+
+void UICopiesSelectionMolecule::setPosition(int x, int y) {
+    UIMolecule::setPosition(x, y);
+    placeChildren(x, y, -1);
+}
+
+void UICopiesSelectionMolecule::place(int x, int y, int columnWidth) {
+    UIMolecule::place(x, y, columnWidth);
+    placeChildren(x, y, columnWidth);
 }
 
 FeatureIdWithContext UICopiesSelectionMolecule::member(int feature) const {
@@ -45,9 +85,6 @@ FeatureIdWithContext UICopiesSelectionMolecule::member(int feature) const {
     path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature)));
     return path;
 }
-
-// The texts take no messages of their own.
-bool UICopiesSelectionMolecule::handleMessage(const _UIWindowsMessage&) { return false; }
 
 void UICopiesSelectionMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) {
     m_toolTips = toolTips;
@@ -62,6 +99,7 @@ void UICopiesSelectionMolecule::initialize(HWND dialog, HFONT font, HFONT boldFo
         m_texts[i] = new UITextControl(dialog, base + i, *m_services, font, boldFont, places[i].at, places[i].size,
                                        true, SS_LEFT);
     }
+    UICompositeMolecule::initialize(dialog, font, boldFont, toolTips);
 }
 
 void UICopiesSelectionMolecule::updateTexts() {
@@ -96,12 +134,14 @@ void UICopiesSelectionMolecule::updateTexts() {
 }
 
 void UICopiesSelectionMolecule::registerForNotifications() {
+    UICompositeMolecule::registerForNotifications();
     m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
                                         member(kCopiesSelection), kCopiesOrderKey);
     updateTexts();
 }
 
 void UICopiesSelectionMolecule::unregisterForNotifications() {
+    UICompositeMolecule::unregisterForNotifications();
     m_featureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
                                           member(kCopiesSelection), kCopiesOrderKey);
 }

@@ -31,9 +31,11 @@ public:
     std::shared_ptr<InterpretedState> GetUnspecifiedInterpretedState(const FeatureIdWithContext&) const override {
         return nullptr;
     }
-    int GetOptionInterpretedStates(const FeatureIdWithContext&, const std::vector<ValueId>&,
-                                   std::vector<InterpretedState>&, bool, CZString*, CZString*) const override {
-        return InterpretedState::NOT_CONSTRAINED_PRIORITY;
+    // Every option enabled.
+    int GetOptionInterpretedStates(const FeatureIdWithContext&, const std::vector<ValueId>& values,
+                                   std::vector<InterpretedState>& states, bool, CZString*, CZString*) const override {
+        for (size_t i = 0; i < values.size(); ++i) states.emplace_back(false, CZString(), CZString());
+        return 0;
     }
     void AddOptionLink(const FeatureIdWithContext&, const ValueId&, const FeatureIdWithContext&,
                        const ValueId&) override {}

@@ -29,12 +29,15 @@ protected:
             features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(),
                                                               FeatureId(static_cast<tagFeatureEnum>(feature)), true);
         }
+        std::vector<ValueId> offered;
+        for (int value : {kUseApplication, kOverrideApplication, kPrinterDefault}) {
+            offered.emplace_back(static_cast<tagValueEnum>(value));
+        }
+        features.GetCapabilitiesRef().SetSupportedValues(Numbered(44), offered, false);
     }
     void Chosen(int value) {
         features.GetOptionFeature(Numbered(44)).SetValue(ValueId(static_cast<tagValueEnum>(value)));
     }
-
-    kqguitest::ScopedCreator copies{50, &UICopiesSelectionMolecule::Create};
 };
 
 TEST_F(UICopiesSelectionMoleculeTest, TheTextsFollowTheChoice) {
@@ -93,7 +96,32 @@ TEST_F(UICopiesSelectionMoleculeTest, TheTextsSitAtTheirPlacesAndChangeWhileOpen
     });
 }
 
+TEST_F(UICopiesSelectionMoleculeTest, ChoosingARadioChangesTheTexts) {
+    features.GetCapabilitiesRef().SetIntRange(Numbered(43), 1, 99999);
+    Chosen(kUseApplication);
+    Play(117, [&](HWND popup) {
+        HWND radio = FindWindowExW(popup, nullptr, u"Button", u"These copies");
+        ASSERT_NE(radio, nullptr);
+        PlatformClick(radio);
+        PlatformWaitForIdle(popup, kWait);
+        EXPECT_EQ(WindowText(GetDlgItem(popup, kFirst)), u"Up to 99999 copies.");
+        EXPECT_EQ(WindowText(GetDlgItem(popup, kSecond)), u"These copies replace the application's.");
+        // The children sit at their offsets: the radios below the spin,
+        // inside the popup.
+        RECT spin{}, buttons{}, page{};
+        GetWindowRect(FindWindowExW(popup, nullptr, u"Edit", nullptr), &spin);
+        GetWindowRect(radio, &buttons);
+        GetWindowRect(popup, &page);
+        EXPECT_GT(buttons.top, spin.top);
+        EXPECT_GT(buttons.right - buttons.left, 0);
+        EXPECT_LE(buttons.right, page.right);
+        kqguitest::CaptureState(popup, "override");
+    });
+}
+
 TEST_F(UICopiesSelectionMoleculeTest, WithoutAChoiceBothTextsAreEmpty) {
+    // No offered value, so none is chosen.
+    features.GetCapabilitiesRef().SetSupportedValues(Numbered(44), {}, false);
     Play(117, [&](HWND popup) {
         EXPECT_EQ(WindowText(GetDlgItem(popup, kFirst)), u"");
         EXPECT_EQ(WindowText(GetDlgItem(popup, kSecond)), u"");
