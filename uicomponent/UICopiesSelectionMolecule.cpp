@@ -1,6 +1,7 @@
 #include "uicomponent/UICopiesSelectionMolecule.h"
 
 #include "uicomponent/UIControlData.h"
+#include "uicomponent/UIChildPlacement.h"
 #include "uicomponent/UIControlIdAllocator.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UINumberFeatureState.h"
@@ -59,15 +60,7 @@ void UICopiesSelectionMolecule::placeChildren(int x, int y, int columnWidth) {
         POINT at;
         int width;
     } places[] = {{m_spin, {x + 8, y + 6}, columnWidth}, {m_radio, {x + 6, y + 30}, 210}};
-    for (const auto& p : places) {
-        if (p.child == nullptr) continue;
-        if (columnWidth < 0) {
-            p.child->setPosition(p.at.x, p.at.y);
-        } else {
-            p.child->setSize(p.width, p.child->getHeight());
-            p.child->place(p.at.x, p.at.y, p.width);
-        }
-    }
+    for (const auto& p : places) UIChildPlacement::PlaceChild(p.child, p.at.x, p.at.y, columnWidth < 0 ? -1 : p.width);
 }
 
 void UICopiesSelectionMolecule::setPosition(int x, int y) {

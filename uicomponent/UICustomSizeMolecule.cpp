@@ -2,7 +2,12 @@
 
 #include <cstdlib>
 #include <utility>
+#include "uicomponent/UIChildPlacement.h"
 #include "uicomponent/UIControlData.h"
+#include "uicomponent/UIEditableListMolecule.h"
+#include "uicomponent/UIMenuMolecule.h"
+#include "uicomponent/UIRadioButtonMolecule.h"
+#include "uicomponent/UISpinMolecule.h"
 #include "uicomponent/UIControlIdAllocator.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UINumberFeatureState.h"
@@ -68,13 +73,18 @@ Dimension SnappedToTenth(const Dimension& bound) {
 }  // namespace
 
 UICustomSizeMolecule::UICustomSizeMolecule(const _UIMoleculeInitStruct& init)
-    : UIMolecule(init),
+    : UICompositeMolecule(init),
+      m_nameList(nullptr),
+      m_recentMenu(nullptr),
+      m_unitsRadio(nullptr),
+      m_widthSpin(nullptr),
+      m_lengthSpin(nullptr),
       m_texts{nullptr, nullptr, nullptr, nullptr},
       m_textDefinitions{nullptr, nullptr, nullptr, nullptr},
       m_picture(nullptr),
       m_parent(nullptr),
       m_registered(false) {
-    readDefinition();
+    readOwnDefinition();
 }
 
 UICustomSizeMolecule::~UICustomSizeMolecule() {
@@ -86,16 +96,43 @@ UIMolecule* UICustomSizeMolecule::Create(const _UIMoleculeInitStruct& init, int)
     return new UICustomSizeMolecule(init);
 }
 
-void UICustomSizeMolecule::readDefinition() {
+// After the composite's children are made.
+void UICustomSizeMolecule::readOwnDefinition() {
     setSize(0, 170);
     size_t texts = 0;
     for (const UIControlData* control : m_definition->getControls()) {
         if (control->getType() == 12 && texts < 4) m_textDefinitions[texts++] = control;
     }
+    // The first dimension spin edits the width, the second the length.
+    for (UIMolecule* child : getChildren()) {
+        if (m_nameList == nullptr && dynamic_cast<UIEditableListMolecule*>(child) != nullptr) {
+            m_nameList = child;
+        } else if (m_recentMenu == nullptr && dynamic_cast<UIMenuMolecule*>(child) != nullptr) {
+            m_recentMenu = child;
+        } else if (m_unitsRadio == nullptr && dynamic_cast<UIRadioButtonMolecule*>(child) != nullptr) {
+            m_unitsRadio = child;
+        } else if (dynamic_cast<UIDimensionSpinMolecule*>(child) != nullptr) {
+            if (m_widthSpin == nullptr) {
+                m_widthSpin = child;
+            } else if (m_lengthSpin == nullptr) {
+                m_lengthSpin = child;
+            }
+        }
+    }
 }
 
-bool UICustomSizeMolecule::handleMessage(const _UIWindowsMessage&) { return false; }
+std::vector<UIMolecule*> UICustomSizeMolecule::messageOrder() const {
+    return {m_nameList, m_recentMenu, m_unitsRadio, m_widthSpin, m_lengthSpin};
+}
 
+bool UICustomSizeMolecule::handleMessage(const _UIWindowsMessage& message) {
+    for (UIMolecule* child : messageOrder()) {
+        if (child != nullptr && child->handleMessage(message)) return true;
+    }
+    return false;
+}
+
+// Moves the texts and the children by the difference; the picture stays.
 void UICustomSizeMolecule::setPosition(int x, int y) {
     const POINT offset{x - m_x, y - m_y};
     UIMolecule::setPosition(x, y);
@@ -103,7 +140,28 @@ void UICustomSizeMolecule::setPosition(int x, int y) {
     for (UITextControl* text : m_texts) {
         if (text != nullptr) text->UIControl::move(offset, false);
     }
+    for (UIMolecule* child : messageOrder()) UIChildPlacement::MoveChild(child, offset.x, offset.y);
 }
+
+// The name at (x, y) and the recent sizes below it, 70 wide; the length at
+// (x + 60, y + 35) and the width at (x + 8, y + 90), 50 wide; the units at
+// (x + 70, y + 80), 70 wide.
+void UICustomSizeMolecule::place(int x, int y, int columnWidth) {
+    UIMolecule::place(x, y, columnWidth);
+    const int listHeight = m_nameList != nullptr ? m_nameList->getHeight() : 0;
+    const struct {
+        UIMolecule* child;
+        POINT at;
+        int width;
+    } places[] = {{m_nameList, {x, y}, 70},
+                  {m_recentMenu, {x, y + listHeight + 1}, 70},
+                  {m_lengthSpin, {x + 60, y + 35}, 50},
+                  {m_widthSpin, {x + 8, y + 90}, 50},
+                  {m_unitsRadio, {x + 70, y + 80}, 70}};
+    for (const auto& p : places) UIChildPlacement::PlaceChild(p.child, p.at.x, p.at.y, p.width);
+}
+
+bool UICustomSizeMolecule::validate() { return m_nameList == nullptr || m_nameList->validate(); }
 
 void UICustomSizeMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) {
     m_parent = dialog;
@@ -125,6 +183,10 @@ void UICustomSizeMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, U
     readSizeRange(widths, lengths, true);
     m_picture = new UIPageSizeImageControl(dialog, base, *m_services, font, POINT{x, 30}, SIZE{50, 60}, true,
                                            widths.minimum, lengths.minimum, widths.maximum, lengths.maximum);
+    UICompositeMolecule::initialize(dialog, font, boldFont, toolTips);
+    for (UIMolecule* spin : {m_widthSpin, m_lengthSpin}) {
+        if (spin != nullptr) static_cast<UIDimensionSpinMolecule*>(spin)->setUnitsFeature(UnitsFeature());
+    }
 }
 
 void UICustomSizeMolecule::readSizeRange(SizeRange& width, SizeRange& length, bool exchange) {
@@ -228,11 +290,17 @@ void UICustomSizeMolecule::setRegistered(bool registered) {
 }
 
 void UICustomSizeMolecule::registerForNotifications() {
+    UICompositeMolecule::registerForNotifications();
     setRegistered(true);
     updateSizeTexts();
 }
 
-void UICustomSizeMolecule::unregisterForNotifications() { setRegistered(false); }
+// Once: the check before confirming ends the registrations early.
+void UICustomSizeMolecule::unregisterForNotifications() {
+    if (!m_registered) return;
+    UICompositeMolecule::unregisterForNotifications();
+    setRegistered(false);
+}
 
 void UICustomSizeMolecule::ProcessNotification(const INotification& notification, unsigned) {
     if (const auto* event = dynamic_cast<const EventNotification*>(&notification)) {

@@ -3,19 +3,18 @@
 // a line with the chosen size, a label line and one or two lines stating
 // the width and length ranges the printer accepts, a picture of the page,
 // and, on the check before the popup is confirmed (event 21025), a warning
-// and the exchange of a width larger than the length. The size's name,
-// recent sizes, width, length and units are its child molecules, made and
-// run by the composite molecule it is to derive from; until that base is
-// built the molecule has no children and its factory row stays empty.
-// UI thread only.
-#include "uicomponent/UIMolecule.h"
+// and the exchange of a width larger than the length. The size's name
+// (an editable list), recent sizes (a menu), width and length (dimension
+// spins, shown in the chosen units) and units (radios) are its children,
+// at fixed places. UI thread only.
+#include "uicomponent/UICompositeMolecule.h"
 #include "utilities/utilitiesdll/Dimension.h"
 
 class UIControlData;
 class UIPageSizeImageControl;
 class UITextControl;
 
-class KQGUI_API UICustomSizeMolecule : public UIMolecule {
+class KQGUI_API UICustomSizeMolecule : public UICompositeMolecule {
 public:
     explicit UICustomSizeMolecule(const _UIMoleculeInitStruct& init);
     ~UICustomSizeMolecule() override;
@@ -23,10 +22,12 @@ public:
 
     bool handleMessage(const _UIWindowsMessage& message) override;
     void setPosition(int x, int y) override;
+    void place(int x, int y, int columnWidth) override;
     void initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) override;
+    // The name's check alone.
+    bool validate() override;
     void registerForNotifications() override;
     void unregisterForNotifications() override;
-    void readDefinition() override;
     void ProcessNotification(const INotification& notification, unsigned priority) override;
 
     // A bound's range: minimum and maximum.
@@ -53,6 +54,16 @@ public:
 private:
     bool unitsAreInches();
     void setRegistered(bool registered);
+    // The texts and the children of the definition; the fixed size.
+    void readOwnDefinition();
+    // The children in the order they are offered messages.
+    std::vector<UIMolecule*> messageOrder() const;
+
+    UIMolecule* m_nameList;
+    UIMolecule* m_recentMenu;
+    UIMolecule* m_unitsRadio;
+    UIMolecule* m_widthSpin;
+    UIMolecule* m_lengthSpin;
 
     UITextControl* m_texts[4];  // size line, label line, two range lines
     const UIControlData* m_textDefinitions[4];

@@ -1,7 +1,7 @@
-// The custom-size molecule's own part in popup 160 of
-// tests/fixtures/pages/numbers.txt: the size line, the range lines in
-// inches and millimetres, and the check before confirming that exchanges a
-// width larger than the length after a warning.
+// The custom-size molecule in popup 160 of tests/fixtures/pages/numbers.txt:
+// the size line, the range lines in inches and millimetres, the check
+// before confirming that exchanges a width larger than the length after a
+// warning, and its width and length entries following the units radios.
 #include <gtest/gtest.h>
 
 #include "uicomponent/UICustomSizeMolecule.h"
@@ -32,10 +32,14 @@ protected:
         for (const char16_t* bound : {u"x-dimension", u"y-dimension"}) {
             caps.AddSupportedFeature(Path({u"media-col", u"media-size"}), FeatureId(CZString(bound)), true);
         }
-        for (const char16_t* name :
-             {u"zdrv-media-size-custom-width", u"zdrv-media-size-custom-length", u"zdrv-media-size-custom-units"}) {
+        for (const char16_t* name : {u"zdrv-media-size-custom-width", u"zdrv-media-size-custom-length",
+                                     u"zdrv-media-size-custom-units", u"zdrv-media-size-custom-name"}) {
             features.Support(name);
+            caps.AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(name)), true);
         }
+        std::vector<ValueId> units;
+        for (int value : {7491, 7492}) units.emplace_back(static_cast<tagValueEnum>(value));
+        caps.SetSupportedValues(Path({u"zdrv-media-size-custom-units"}), units, false);
     }
     void Ranges(const Dimension& wMin, const Dimension& wMax, const Dimension& lMin, const Dimension& lMax) {
         CapabilitiesManager& caps = features.GetCapabilitiesRef();
@@ -46,6 +50,7 @@ protected:
         features.GetDimensionFeature(Path({u"zdrv-media-size-custom-width"})).SetValue(width);
         features.GetDimensionFeature(Path({u"zdrv-media-size-custom-length"})).SetValue(length);
         features.SetOption(u"zdrv-media-size-custom-units", units);
+        features.GetStringFeature(Path({u"zdrv-media-size-custom-name"})).SetValue(CZString(u"Letter"));
     }
     double Stored(const char16_t* name, Dimension::UnitsEnum units) {
         Dimension value;
@@ -55,7 +60,6 @@ protected:
     // Opens the popup; the lines it shows.
     std::vector<std::u16string> Lines(const std::function<void(HWND)>& act = nullptr) {
         std::vector<std::u16string> lines;
-        kqguitest::ScopedCreator creator(38, &UICustomSizeMolecule::Create);
         Play(160, [&](HWND popup) {
             for (int id : {kSizeLine, kFirstRange, kSecondRange}) lines.push_back(WindowText(GetDlgItem(popup, id)));
             if (act) act(popup);
@@ -110,7 +114,12 @@ TEST_F(UICustomSizeMoleculeTest, TheCheckBeforeConfirmingExchangesAWidthLargerTh
         Size(Millimetres(c.width), Millimetres(c.length), u"drv-units-millimeters");
         Lines([&](HWND popup) {
             kqguitest::CaptureState(popup, "before-check-" + std::to_string(static_cast<int>(c.width)));
-            OnUI(popup, [&] { frame.events.notifyDataModel(EVENT_DRIVER_UI_CHECK_PAPER_SIZE, nullptr); });
+            // As the confirming popup does: its entries already committed,
+            // the check, then the popup ends.
+            OnUI(popup, [&] {
+                frame.events.notifyDataModel(EVENT_DRIVER_UI_CHECK_PAPER_SIZE, nullptr);
+                EndDialog(popup, IDOK);
+            });
         });
         const std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
         ASSERT_EQ(boxes.size(), c.warned ? 1u : 0u) << c.width;
@@ -122,6 +131,38 @@ TEST_F(UICustomSizeMoleculeTest, TheCheckBeforeConfirmingExchangesAWidthLargerTh
         EXPECT_DOUBLE_EQ(Stored(u"zdrv-media-size-custom-width", Dimension::MILLIMETERS), 210.0);
         EXPECT_DOUBLE_EQ(Stored(u"zdrv-media-size-custom-length", Dimension::MILLIMETERS), c.warned ? 297.0 : 210.0);
     }
+}
+
+// The texts of the popup's edit boxes, in creation order.
+std::vector<std::u16string> EditTexts(HWND popup) {
+    std::vector<std::u16string> texts;
+    for (HWND edit = FindWindowExW(popup, nullptr, u"Edit", nullptr); edit != nullptr;
+         edit = FindWindowExW(popup, edit, u"Edit", nullptr)) {
+        texts.push_back(WindowText(edit));
+    }
+    return texts;
+}
+
+TEST_F(UICustomSizeMoleculeTest, TheUnitsRadiosSwitchTheEntriesAndTheSizeLine) {
+    Ranges(Millimetres(100), Millimetres(300), Millimetres(148), Millimetres(450));
+    Size(Millimetres(210), Millimetres(297), u"drv-units-millimeters");
+    const std::vector<std::u16string> lines = Lines([&](HWND popup) {
+        // The name, then the width and length entries in tenths of millimetres.
+        EXPECT_EQ(EditTexts(popup), (std::vector<std::u16string>{u"Letter", u"210.0", u"297.0"}));
+        HWND inches = FindWindowExW(popup, nullptr, u"Button", u"Inches");
+        ASSERT_NE(inches, nullptr);
+        PlatformClick(inches);
+        PlatformWaitForIdle(popup, kWait);
+        // Both count hundredths of inches now; the stored sizes stay.
+        EXPECT_EQ(EditTexts(popup), (std::vector<std::u16string>{u"Letter", u"8.27", u"11.69"}));
+        EXPECT_EQ(WindowText(GetDlgItem(popup, kSizeLine)), u"(8.27 x 11.69 in)");
+        OnUI(popup, [&] {
+            EXPECT_DOUBLE_EQ(Stored(u"zdrv-media-size-custom-width", Dimension::MILLIMETERS), 210.0);
+            EXPECT_DOUBLE_EQ(Stored(u"zdrv-media-size-custom-length", Dimension::MILLIMETERS), 297.0);
+        });
+        kqguitest::CaptureState(popup, "inches");
+    });
+    EXPECT_EQ(lines.at(0), u"(210 x 297 mm)");
 }
 
 }  // namespace
