@@ -1,8 +1,11 @@
 #include "uicomponent/UICustomColorMolecule.h"
 
+#include "uicomponent/UIChildPlacement.h"
 #include "uicomponent/UIColorControl.h"
 #include "uicomponent/UIControlIdAllocator.h"
 #include "uicomponent/UINumberFeatureState.h"
+#include "uicomponent/UISpinMolecule.h"
+#include "uicomponent/UITextMolecule.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
@@ -16,8 +19,8 @@ constexpr int kCustomColorFeatures[] = {kColorTypeFeature, kRed, kGreen, kBlue, 
 }  // namespace
 
 UICustomColorMolecule::UICustomColorMolecule(const _UIMoleculeInitStruct& init)
-    : UIMolecule(init), m_swatch(nullptr) {
-    readDefinition();
+    : UICompositeMolecule(init), m_spins{}, m_labels{}, m_swatch(nullptr) {
+    readOwnDefinition();
 }
 
 UICustomColorMolecule::~UICustomColorMolecule() { delete m_swatch; }
@@ -26,9 +29,38 @@ UIMolecule* UICustomColorMolecule::Create(const _UIMoleculeInitStruct& init, int
     return new UICustomColorMolecule(init);
 }
 
-void UICustomColorMolecule::readDefinition() { setSize(0, 60); }
+// After the composite's children are made.
+void UICustomColorMolecule::readOwnDefinition() {
+    setSize(0, 60);
+    size_t spins = 0, labels = 0;
+    for (UIMolecule* child : getChildren()) {
+        if (dynamic_cast<UISpinMolecule*>(child) != nullptr) {
+            if (spins < 6) m_spins[spins++] = child;
+        } else if (dynamic_cast<UITextMolecule*>(child) != nullptr) {
+            if (labels < 6) m_labels[labels++] = child;
+        }
+    }
+}
 
-bool UICustomColorMolecule::handleMessage(const _UIWindowsMessage&) { return false; }
+// Rows at y, y + 16 and y + 32: the label at (x, row + 2), 12 wide, the
+// spin at (x + 17, row), 15 wide; both sets share the rows.
+void UICustomColorMolecule::placeChildren(int x, int y, int columnWidth) {
+    for (int i = 0; i < 6; ++i) {
+        const int row = y + 16 * (i % 3);
+        UIChildPlacement::PlaceChild(m_labels[i], x, row + 2, columnWidth < 0 ? -1 : 12);
+        UIChildPlacement::PlaceChild(m_spins[i], x + 17, row, columnWidth < 0 ? -1 : 15);
+    }
+}
+
+void UICustomColorMolecule::setPosition(int x, int y) {
+    UIMolecule::setPosition(x, y);
+    placeChildren(x, y, -1);
+}
+
+void UICustomColorMolecule::place(int x, int y, int columnWidth) {
+    UIMolecule::place(x, y, columnWidth);
+    placeChildren(x, y, columnWidth);
+}
 
 FeatureIdWithContext UICustomColorMolecule::member(int feature) const {
     FeatureIdWithContext path = m_features.GetFeatureIdWithContextRef();
@@ -46,13 +78,14 @@ int UICustomColorMolecule::getAvailability() {
     return m_featureServices->IsFeatureSupported(member(kColorTypeFeature), true) ? 1 : 0;
 }
 
-void UICustomColorMolecule::initialize(HWND dialog, HFONT font, HFONT, UIToolTips* toolTips) {
-    m_toolTips = toolTips;
+void UICustomColorMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) {
+    UICompositeMolecule::initialize(dialog, font, boldFont, toolTips);
     m_swatch = new UIColorControl(dialog, m_idAllocator->allocateId(511, 61, -1, -1), *m_services, font,
                                   POINT{m_x + 70, m_y + 5}, SIZE{33, 30}, true);
 }
 
 void UICustomColorMolecule::registerForNotifications() {
+    UICompositeMolecule::registerForNotifications();
     for (int feature : kCustomColorFeatures) {
         m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), member(feature),
                                             kCustomColorOrderKey);
@@ -61,6 +94,7 @@ void UICustomColorMolecule::registerForNotifications() {
 }
 
 void UICustomColorMolecule::unregisterForNotifications() {
+    UICompositeMolecule::unregisterForNotifications();
     for (int feature : kCustomColorFeatures) {
         m_featureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
                                               member(feature), kCustomColorOrderKey);
@@ -102,8 +136,15 @@ COLORREF UICustomColorMolecule::hsvToColor(int hue, int saturation, int value) {
 void UICustomColorMolecule::refreshColor() {
     ValueId type;
     m_featureServices->GetOptionFeature(member(kColorTypeFeature)).GetValue(type, FeatureRef::UFAE_NO_ASSERT);
+    const bool rgb = type.GetValueEnum() == kRgbValue;
+    for (int i = 0; i < 6; ++i) {
+        const bool shown = (i < 3) == rgb;
+        for (UIMolecule* child : {m_spins[i], m_labels[i]}) {
+            if (child != nullptr) child->setShow(shown);
+        }
+    }
     COLORREF colour = 0;
-    if (type.GetValueEnum() == kRgbValue) {
+    if (rgb) {
         colour = static_cast<COLORREF>(integerOf(kRed) & 0xFF) + 256 * static_cast<COLORREF>(integerOf(kGreen) & 0xFF) +
                  65536 * static_cast<COLORREF>(integerOf(kBlue) & 0xFF);
     } else {

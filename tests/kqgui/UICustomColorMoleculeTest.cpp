@@ -1,10 +1,12 @@
-// The custom colour's swatch in popup 177 of tests/fixtures/pages/numbers.txt:
-// red, green and blue by their low bytes, hue, saturation and value, and
-// the swatch following every change.
+// The custom colour in popup 177 of tests/fixtures/pages/numbers.txt: the
+// swatch from red, green and blue by their low bytes or from hue,
+// saturation and value, following every change, and the spins of the
+// chosen set shown in the rows they share.
 #include <gtest/gtest.h>
 
 #include "uicomponent/UIColorControl.h"
 #include "uicomponent/UICustomColorMolecule.h"
+#include "uicomponent/UITextMolecule.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 
@@ -46,7 +48,8 @@ protected:
     }
     COLORREF Swatch() { return MoleculeOf<UICustomColorMolecule>(0).getSwatch()->getColor(); }
 
-    kqguitest::ScopedCreator customColor{61, &UICustomColorMolecule::Create};
+    // The labels' text molecules under a free type code (16 is the frame).
+    kqguitest::ScopedCreator labels{28, &UITextMolecule::Create};
 };
 
 TEST_F(UICustomColorMoleculeTest, HueSaturationAndValueGiveTheirColour) {
@@ -82,6 +85,50 @@ TEST_F(UICustomColorMoleculeTest, TheSwatchFollowsTheColourTypeAndEveryChange) {
         });
         kqguitest::CaptureState(popup, "hsv-white");
     });
+}
+
+// The popup's edit boxes in creation order: red, green, blue, hue,
+// saturation, value.
+std::vector<HWND> Boxes(HWND popup) {
+    std::vector<HWND> boxes;
+    for (HWND box = FindWindowExW(popup, nullptr, u"Edit", nullptr); box != nullptr;
+         box = FindWindowExW(popup, box, u"Edit", nullptr)) {
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+TEST_F(UICustomColorMoleculeTest, TheChosenSetShowsItsSpinsAndTheyEditTheColour) {
+    Type(u"zdrv-priv-ui-color-type-srgb");
+    for (int feature : {2179, 2180, 2181, 2182, 2183, 2279}) Set(feature, 0);
+    Play(177, [&](HWND popup) {
+        const std::vector<HWND> boxes = Boxes(popup);
+        ASSERT_EQ(boxes.size(), 6u);
+        const auto shown = [&](bool rgb) {
+            for (size_t i = 0; i < 6; ++i) EXPECT_EQ(IsWindowVisible(boxes[i]) != FALSE, (i < 3) == rgb) << i;
+            EXPECT_EQ(IsWindowVisible(FindWindowExW(popup, nullptr, u"Static", u"R:")) != FALSE, rgb);
+            EXPECT_EQ(IsWindowVisible(FindWindowExW(popup, nullptr, u"Static", u"H:")) != FALSE, !rgb);
+        };
+        shown(true);
+        // The hue row sits where the red row is.
+        RECT red{}, hue{};
+        GetWindowRect(boxes[0], &red);
+        GetWindowRect(boxes[3], &hue);
+        EXPECT_EQ(red.top, hue.top);
+        EXPECT_EQ(red.left, hue.left);
+        kqguitest::Retype(boxes[0], u"200");
+        PlatformPressKey(boxes[0], VK_TAB);
+        PlatformWaitForIdle(popup, kWait);
+        OnUI(popup, [&] { EXPECT_EQ(Swatch(), static_cast<COLORREF>(200)); });
+        kqguitest::CaptureState(popup, "rgb-red-200");
+        OnUI(popup, [&] { Type(u"zdrv-priv-ui-color-type-hsv"); });
+        PlatformWaitForIdle(popup, kWait);
+        shown(false);
+        kqguitest::CaptureState(popup, "hsv");
+    });
+    int red = 0;
+    features.GetIntegerFeature(Numbered(2179)).GetValue(red);
+    EXPECT_EQ(red, 200);
 }
 
 }  // namespace
