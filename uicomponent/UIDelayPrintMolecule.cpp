@@ -1,12 +1,15 @@
 #include "uicomponent/UIDelayPrintMolecule.h"
 
+#include "uicomponent/UIChildPlacement.h"
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIControlIdAllocator.h"
 #include "uicomponent/UIEditControl.h"
+#include "uicomponent/UIImageMolecule.h"
 #include "uicomponent/UIListBoxControl.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UINumberFeatureState.h"
 #include "uicomponent/UISpinControl.h"
+#include "uicomponent/UITextMolecule.h"
 #include "uicomponent/UITvTabData.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
@@ -48,7 +51,9 @@ int DelayNumberOf(const CZString& text) {
 HWND UIDelayPrintMolecule::s_lastFocusedBox = nullptr;
 
 UIDelayPrintMolecule::UIDelayPrintMolecule(const _UIMoleculeInitStruct& init, bool standalone)
-    : UIMolecule(init),
+    : UICompositeMolecule(init),
+      m_picture(nullptr),
+      m_text(nullptr),
       m_standalone(standalone),
       m_twentyFourHour(false),
       m_frame(nullptr),
@@ -63,7 +68,7 @@ UIDelayPrintMolecule::UIDelayPrintMolecule(const _UIMoleculeInitStruct& init, bo
       m_amPmIndex(0),
       m_registered(false),
       m_writingBox(false) {
-    readDefinition();
+    readOwnDefinition();
 }
 
 UIDelayPrintMolecule::~UIDelayPrintMolecule() {
@@ -82,7 +87,38 @@ UIMolecule* UIDelayPrintMolecule::Create(const _UIMoleculeInitStruct& init, int 
     return new UIDelayPrintMolecule(init, argument != 0);
 }
 
-void UIDelayPrintMolecule::readDefinition() { setSize(0, 19); }
+// After the composite's children are made.
+void UIDelayPrintMolecule::readOwnDefinition() {
+    setSize(0, 19);
+    for (UIMolecule* child : getChildren()) {
+        if (m_picture == nullptr && dynamic_cast<UIImageMolecule*>(child) != nullptr) m_picture = child;
+        if (m_text == nullptr && dynamic_cast<UITextMolecule*>(child) != nullptr) m_text = child;
+    }
+}
+
+int UIDelayPrintMolecule::getAvailability() {
+    return getChildren().empty() ? UIMolecule::getAvailability() : UICompositeMolecule::getAvailability();
+}
+
+void UIDelayPrintMolecule::place(int x, int y, int columnWidth) {
+    UIChildPlacement::PlaceChild(m_picture, x, y, 16);
+    x += 20;
+    UIChildPlacement::PlaceChild(m_text, x, y, columnWidth);
+    y += 9;
+    UIMolecule::place(x, y, columnWidth);
+}
+
+void UIDelayPrintMolecule::setPosition(int x, int y) {
+    const POINT offset{x - m_x, y - m_y};
+    UIMolecule::setPosition(x, y);
+    if (offset.x == 0 && offset.y == 0) return;
+    for (UIControl* control : {static_cast<UIControl*>(m_frame), static_cast<UIControl*>(m_hour),
+                               static_cast<UIControl*>(m_separator), static_cast<UIControl*>(m_minute),
+                               static_cast<UIControl*>(m_list), static_cast<UIControl*>(m_spin)}) {
+        if (control != nullptr) control->move(offset, false);
+    }
+    for (UIMolecule* child : {m_picture, m_text}) UIChildPlacement::MoveChild(child, offset.x, offset.y);
+}
 
 CZString UIDelayPrintMolecule::ShownHour(const CZString& stored, bool twentyFourHour) {
     if (twentyFourHour) return stored;
@@ -111,7 +147,7 @@ void UIDelayPrintMolecule::hourRange(int& minimum, int& maximum) const {
     maximum = m_twentyFourHour ? 23 : 12;
 }
 
-void UIDelayPrintMolecule::initialize(HWND dialog, HFONT font, HFONT, UIToolTips* toolTips) {
+void UIDelayPrintMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) {
     m_toolTips = toolTips;
     WCHAR clock[3] = {};
     m_twentyFourHour = GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ITIME, clock, 3) > 0 && clock[0] == u'1';
@@ -166,6 +202,7 @@ void UIDelayPrintMolecule::initialize(HWND dialog, HFONT font, HFONT, UIToolTips
                                        false);
         }
     }
+    UICompositeMolecule::initialize(dialog, font, boldFont, toolTips);
     if (m_separator != nullptr) m_separator->setText(CZString(u":"));
     if (m_spin != nullptr && m_hour != nullptr && m_minute != nullptr) {
         int minimum = 0, maximum = 0;
@@ -200,6 +237,7 @@ FeatureIdWithContext UIDelayPrintMolecule::faxSendFeature() const {
 }
 
 void UIDelayPrintMolecule::registerForNotifications() {
+    UICompositeMolecule::registerForNotifications();
     if (m_list != nullptr) m_list->setCurSel(-1);
     if (!m_standalone) {
         updateEnableState();
@@ -212,6 +250,7 @@ void UIDelayPrintMolecule::registerForNotifications() {
 void UIDelayPrintMolecule::unregisterForNotifications() {
     if (!m_registered) return;
     m_registered = false;
+    UICompositeMolecule::unregisterForNotifications();
     if (!m_standalone) {
         m_featureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
                                               faxSendFeature(), kDelayOrderKey);
@@ -239,7 +278,9 @@ void UIDelayPrintMolecule::updateEnableState() {
     }
 }
 
-void UIDelayPrintMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>&, std::set<DialogId>&) {
+void UIDelayPrintMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
+                                             std::set<DialogId>& propertySheets) {
+    UICompositeMolecule::collectSettingIds(settings, dialogs, propertySheets);
     for (const FeatureIdWithContext* feature : {&m_hourFeature, &m_minuteFeature, &m_amPmFeature}) {
         if (!UINumberFeatureState::IsNoFeature(*feature)) settings.InsertSetting(*feature);
     }

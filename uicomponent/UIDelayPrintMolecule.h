@@ -5,16 +5,15 @@
 // box that last had the focus. The hour is kept in 2324 as 24-hour text;
 // the boxes cut back what cannot be a time as it is typed and are written
 // on commit. The fax variant is enabled only while the fax is to be sent
-// at a set time. An optional picture and text child belong to the
-// composite molecule it is to derive from; until that base is built the
-// factory rows stay empty. UI thread only.
-#include "uicomponent/UIMolecule.h"
+// at a set time. An optional picture child sits left of the time and an
+// optional text child above it. UI thread only.
+#include "uicomponent/UICompositeMolecule.h"
 
 class UIEditControl;
 class UIListBoxControl;
 class UISpinControl;
 
-class KQGUI_API UIDelayPrintMolecule : public UIMolecule {
+class KQGUI_API UIDelayPrintMolecule : public UICompositeMolecule {
 public:
     UIDelayPrintMolecule(const _UIMoleculeInitStruct& init, bool standalone);
     ~UIDelayPrintMolecule() override;
@@ -22,13 +21,19 @@ public:
     static UIMolecule* Create(const _UIMoleculeInitStruct& init, int argument);
 
     bool handleMessage(const _UIWindowsMessage& message) override;
+    // Moves the time controls and the children by the difference.
+    void setPosition(int x, int y) override;
+    // The picture at (x, y), 16 wide; the text right of it, columnWidth
+    // wide; the time controls below the text.
+    void place(int x, int y, int columnWidth) override;
     void initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) override;
+    // Without children the time controls alone keep the molecule.
+    int getAvailability() override;
     void commitPendingInput() override;
     void registerForNotifications() override;
     void unregisterForNotifications() override;
     void collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
                            std::set<DialogId>& propertySheets) override;
-    void readDefinition() override;
     void ProcessNotification(const INotification& notification, unsigned priority) override;
 
     // Fax variant: the time controls enabled while 2327 says "send at".
@@ -47,7 +52,11 @@ private:
     void hourRange(int& minimum, int& maximum) const;
     int amPmIndexOfSettings();
     FeatureIdWithContext faxSendFeature() const;
+    // The picture and text children; the fixed size.
+    void readOwnDefinition();
 
+    UIMolecule* m_picture;
+    UIMolecule* m_text;
     bool m_standalone;
     bool m_twentyFourHour;
     UIEditControl* m_frame;

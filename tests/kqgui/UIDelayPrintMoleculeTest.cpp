@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "uicomponent/UIDelayPrintMolecule.h"
+#include "uicomponent/UITextMolecule.h"
 #include "datamodel/attributes/FeatureIdList.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "platform/WinInput.h"
@@ -75,8 +76,8 @@ protected:
         PlatformPressKey(list, index == 0 ? VK_HOME : VK_END);
     }
 
-    kqguitest::ScopedCreator standalone{48, &UIDelayPrintMolecule::Create};
-    kqguitest::ScopedCreator fax{49, &UIDelayPrintMolecule::Create};
+    // The text child's molecule under a free type code (16 is the frame).
+    kqguitest::ScopedCreator texts{28, &UITextMolecule::Create};
 };
 
 TEST_F(UIDelayPrintMoleculeTest, TheHourShowsInTheUsersClockAndIsStoredInTwentyFourHours) {
@@ -157,6 +158,33 @@ TEST_F(UIDelayPrintMoleculeTest, TheFaxVariantFollowsItsSendChoice) {
         PlatformWaitForIdle(popup, kWait);
         for (int id : {kHour, kMinute, kList, kSpin}) EXPECT_TRUE(IsWindowEnabled(GetDlgItem(popup, id))) << id;
         kqguitest::CaptureState(popup, "send-at");
+    });
+}
+
+TEST_F(UIDelayPrintMoleculeTest, ThePictureSitsLeftAndTheTextAboveTheTime) {
+    PlatformSetUserTwentyFourHourClock(false);
+    Play(148, [&](HWND popup) {
+        HWND text = FindWindowExW(popup, nullptr, u"Static", u"Print at:");
+        ASSERT_NE(text, nullptr);
+        const auto unitsOf = [&](HWND window) {
+            RECT r{};
+            GetWindowRect(window, &r);
+            MapWindowPoints(nullptr, popup, reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        };
+        // The time's frame right below the text, the hour box 2 units in.
+        const RECT frame = unitsOf(GetDlgItem(popup, kHour - 1)), hour = unitsOf(GetDlgItem(popup, kHour)),
+                   label = unitsOf(text);
+        RECT offsets{2, 9, 0, 11};
+        MapDialogRect(popup, &offsets);
+        EXPECT_EQ(frame.left, label.left);
+        EXPECT_EQ(frame.top - label.top, offsets.top);
+        EXPECT_EQ(hour.left - frame.left, offsets.left);
+        // 20 units right of the picture's column: the column starts at 5.
+        RECT column{5 + 20, 0, 0, 0};
+        MapDialogRect(popup, &column);
+        EXPECT_GE(label.left, column.left);
+        kqguitest::CaptureState(popup, "picture-and-text");
     });
 }
 
