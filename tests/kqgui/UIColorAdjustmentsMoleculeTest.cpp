@@ -1,4 +1,4 @@
-// The colour-adjustment holders in popups 167 and 176 of
+// The colour-adjustment holders in popups 168 and 176 of
 // tests/fixtures/pages/numbers.txt: the black-and-white sliders kept only
 // on a printer without colour that offers lightness or darkness, and the
 // basic and advanced views switched by the colour mode and its event.
@@ -65,7 +65,7 @@ TEST_F(UIColorAdjustmentsMoleculeTest, TheBlackAndWhiteSlidersNeedAPrinterWithou
         if (c.lightness) features.Support(120);
         if (c.darkness) features.Support(152);
         features.GetOptionFeature(Numbered(233)).SetValue(ValueId(static_cast<tagValueEnum>(c.capability)));
-        Play(167, [&](HWND popup) {
+        Play(168, [&](HWND popup) {
             bool present = false;
             OnUI(popup, [&] {
                 for (UIMolecule* molecule : container->getMolecules()) {
