@@ -121,7 +121,7 @@ void UIOffsetHandler::showOffset() {
     bool subset = false;
     for (unsigned i = 0; i < count; ++i) {
         const int keyword = list.GetOptionFeature(i).GetValue().GetValueEnum();
-        if (i == 0 && keyword == kListNone) {
+        if (keyword == kListNone) {
             option.SetValue(value(kUIOffsetNone));
             return;
         }

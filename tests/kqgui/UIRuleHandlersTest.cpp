@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 #include "datamodel/attributes/ListOfValuesItemId.h"
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "tests/support/RowReader.h"
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/UIManager.h"
 #include "utilities/attributebytes/AttributeBytesId.h"
@@ -192,6 +194,221 @@ TEST(UIColorAccessPinHandlerTest, ThePinReachesTheCopyOfTheLanguageInUse) {
         rig.Write([](FeatureServices& s) { s.GetStringFeature(Job(576)).SetValue(CZString(u"7531")); });
         EXPECT_EQ(StringAt(services, 55), afterPcl);
     }
+}
+
+// ---- Offset ----
+
+enum OffsetIds : int {
+    kSides = 46, kOneSided = 5420, kTwoSidedLong = 5421,
+    kJobOffset = 147, kPagesPerSubset = 148, kUIOffset = 459, kUISubset = 460, kEnableSubsets = 2083,
+    kNone = 6360, kOffsetJob = 6361, kOffsetSet = 6362, kOffsetSubset = 6363,
+    kUINone = 8380, kUISet = 8381, kUISubsetOnly = 8382, kUISetAndSubset = 8383,
+};
+
+// A printer with offsetting, whose two-sided printing disables the subset.
+void OffsetPrinter(UIRuleRig& rig, std::vector<int> stored, int pages) {
+    rig.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kSides), F(kJobOffset), F(kPagesPerSubset)}, true);
+        caps.SetSupportedValues(Job(kSides), {V(kOneSided), V(kTwoSidedLong)}, false);
+        caps.SetSupportedValues(Job(kJobOffset), {V(kNone), V(kOffsetJob), V(kOffsetSet), V(kOffsetSubset)}, false);
+        caps.SetIntRange(Job(kPagesPerSubset), 0, 999);
+        kqrows::RowReader(integrators.GetConstraintsIntegrator())
+            .AddRow("`sides` EQUAL_TO `two-sided-long-edge`", "disable `zdrv-ui-subset`", "DBE_DISABLE_CONTROLS");
+    };
+    rig.printer.store = [stored, pages](FeatureServices& services) {
+        services.GetOptionFeature(Job(kSides)).SetValue(V(kOneSided));
+        ListOfValuesRef list = services.GetListOfValues(Job(kJobOffset));
+        for (int item : stored) list.CreateOptionFeature().SetValue(V(item));
+        if (pages >= 0) services.GetIntegerFeature(Job(kPagesPerSubset)).SetValue(pages);
+    };
+}
+
+std::vector<int> OffsetList(FeatureServices& services) {
+    std::vector<int> items;
+    ListOfValuesRef list = services.GetListOfValues(Job(kJobOffset));
+    for (unsigned i = 0; i < list.GetNumItems(); ++i) items.push_back(list.GetOptionFeature(i).GetValue().GetValueEnum());
+    return items;
+}
+
+int IntAt(FeatureServices& services, int number) {
+    int value = -1;
+    services.GetIntegerFeature(Job(number)).GetValue(value);
+    return value;
+}
+
+TEST(UIOffsetHandlerTest, TheListShowsAsOneOption) {
+    const struct {
+        std::vector<int> stored;
+        int shown;
+    } cases[] = {
+        {{kOffsetSet, kOffsetSubset}, kUISetAndSubset},
+        {{kOffsetSubset, kNone}, kUINone},
+        {{kOffsetSet}, kUISet},
+        {{kOffsetSubset}, kUISubsetOnly},
+        {{kOffsetJob}, 5001},
+        {{}, 5001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.stored));
+        UIRuleRig rig;
+        OffsetPrinter(rig, c.stored, -1);
+        rig.Populate();
+        EXPECT_TRUE(rig.Services().IsFeatureSupported(Job(kUIOffset), true));
+        EXPECT_EQ(OptionAt(rig.Services(), Job(kUIOffset)), c.shown);
+    }
+}
+
+TEST(UIOffsetHandlerTest, AChoiceRewritesTheWholeList) {
+    UIRuleRig rig;
+    OffsetPrinter(rig, {kNone, kOffsetJob}, -1);
+    rig.Populate();
+    FeatureServices& services = rig.Services();
+    const struct {
+        int chosen;
+        std::vector<int> list;
+    } cases[] = {
+        {kUISetAndSubset, {kOffsetSet, kOffsetSubset}},
+        {kUISet, {kOffsetSet}},
+        {kUINone, {kNone}},
+        {kUISubsetOnly, {kOffsetSubset}},
+        {5001, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        rig.Write([&](FeatureServices& s) { s.GetOptionFeature(Job(kUIOffset)).SetValue(V(c.chosen)); });
+        EXPECT_EQ(OffsetList(services), c.list);
+    }
+}
+
+TEST(UIOffsetHandlerTest, TheSubsetFollowsThePagesAndIsRestoredOnceAfterAConstraintClearedIt) {
+    UIRuleRig rig;
+    OffsetPrinter(rig, {kOffsetSubset}, 5);
+    rig.Populate();
+    FeatureServices& services = rig.Services();
+    EXPECT_EQ(IntAt(services, kUISubset), 5);
+    rig.Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kUISubset)).SetValue(7); });
+    EXPECT_EQ(IntAt(services, kPagesPerSubset), 7);
+
+    // Two-sided printing disables the subset: the pages become 0, and the
+    // stored number comes back once with subsets enabled.
+    rig.Write([](FeatureServices& s) { s.GetOptionFeature(Job(kSides)).SetValue(V(kTwoSidedLong)); });
+    bool enabled = false;
+    services.GetBooleanFeature(Job(kEnableSubsets)).GetValue(enabled);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(IntAt(services, kUISubset), 5);
+
+    services.GetBooleanFeature(Job(kEnableSubsets)).SetValue(false);
+    rig.Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kPagesPerSubset)).SetValue(0); });
+    services.GetBooleanFeature(Job(kEnableSubsets)).GetValue(enabled);
+    EXPECT_FALSE(enabled) << "restored once only";
+}
+
+TEST(UIOffsetHandlerTest, APrinterWithoutOffsettingNeverShowsOrWritesIt) {
+    UIRuleRig rig;
+    rig.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kSides)}, true);
+    };
+    rig.Populate();
+    FeatureServices& services = rig.Services();
+    EXPECT_FALSE(services.IsFeatureSupported(Job(kUIOffset), true));
+    EXPECT_FALSE(services.IsFeatureSupported(Job(kUISubset), true));
+    EXPECT_EQ(rig.offset->notifications, 0u);
+}
+
+// ---- Clear coat ----
+
+enum ClearCoatIds : int {
+    kGlossCol = 818, kGlossScope = 819, kGlossLevel = 820, kUIGloss = 841,
+    kLevelNone = 9817, kLevelClear = 9818, kFullPageFlood = 9819, kUIClearNone = 9844, kUIClear = 9845,
+};
+
+void ClearCoatPrinter(UIRuleRig& rig, int storedLevel) {
+    rig.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kGlossCol), F(199)}, true);
+        caps.AddSupportedFeatures(UIRuleRig::Path({199}), {F(kGlossCol)}, true);
+        for (const FeatureIdWithContext& collection : {UIRuleRig::Path({kGlossCol}), UIRuleRig::Path({199, kGlossCol})}) {
+            caps.AddSupportedFeatures(collection, {F(kGlossScope), F(kGlossLevel)}, true);
+            caps.SetSupportedValues(UIRuleHandler::inside(collection, kGlossLevel), {V(kLevelNone), V(kLevelClear)}, false);
+            caps.SetSupportedValues(UIRuleHandler::inside(collection, kGlossScope), {V(kFullPageFlood)}, false);
+        }
+    };
+    rig.printer.store = [storedLevel](FeatureServices& services) {
+        if (storedLevel) services.GetOptionFeature(UIRuleRig::Path({kGlossCol, kGlossLevel})).SetValue(V(storedLevel));
+    };
+}
+
+TEST(UIClearCoatHandlerTest, TheOptionStandsBesideEveryCollectionWithBothValues) {
+    UIRuleRig rig;
+    ClearCoatPrinter(rig, kLevelNone);
+    rig.Populate();
+    auto& caps = rig.Model().GetCapabilitiesRef();
+    for (const FeatureIdWithContext& option : {Job(kUIGloss), UIRuleRig::Path({199, kUIGloss})}) {
+        EXPECT_TRUE(caps.IsFeatureSupported(option, true, true));
+        std::vector<ValueId> values;
+        caps.GetSupportedValues(option, values);
+        ASSERT_EQ(values.size(), 2u);
+        EXPECT_EQ(values[0].GetValueEnum(), kUIClearNone);
+        EXPECT_EQ(values[1].GetValueEnum(), kUIClear);
+    }
+    EXPECT_EQ(OptionAt(rig.Services(), Job(kUIGloss)), kUIClearNone) << "the stored level shows";
+}
+
+TEST(UIClearCoatHandlerTest, AChoiceWritesTheCollectionOfItsContextUnseenByTheHandler) {
+    UIRuleRig rig;
+    ClearCoatPrinter(rig, 0);
+    rig.Populate();
+    FeatureServices& services = rig.Services();
+    const FeatureIdWithContext job = FeatureIdWithContext(), page = UIRuleRig::InPageOverride({});
+    const struct {
+        const char* name;
+        FeatureIdWithContext context, other;
+    } contexts[] = {{"job", job, page}, {"page override", page, job}};
+    for (const auto& c : contexts) {
+        SCOPED_TRACE(c.name);
+        const unsigned before = rig.clearCoat->notifications;
+        rig.Write([&](FeatureServices& s) { s.GetOptionFeature(UIRuleHandler::inside(c.context, kUIGloss)).SetValue(V(kUIClear)); });
+        EXPECT_EQ(rig.clearCoat->notifications, before + 1) << "its own writes do not come back";
+        const FeatureIdWithContext collection = UIRuleHandler::inside(c.context, kGlossCol);
+        EXPECT_EQ(OptionAt(services, UIRuleHandler::inside(collection, kGlossLevel)), kLevelClear);
+        EXPECT_EQ(OptionAt(services, UIRuleHandler::inside(collection, kGlossScope)), kFullPageFlood);
+        const FeatureIdWithContext otherCollection = UIRuleHandler::inside(c.other, kGlossCol);
+        EXPECT_EQ(OptionAt(services, UIRuleHandler::inside(otherCollection, kGlossLevel)),
+                  c.context == job ? 5001 : kLevelClear);
+    }
+    // An unspecified option makes both members unspecified.
+    rig.Write([](FeatureServices& s) { s.GetOptionFeature(Job(kUIGloss)).SetValue(ValueId()); });
+    EXPECT_FALSE(services.GetOptionFeature(UIRuleRig::Path({kGlossCol, kGlossLevel})).IsSpecified());
+    EXPECT_FALSE(services.GetOptionFeature(UIRuleRig::Path({kGlossCol, kGlossScope})).IsSpecified());
+    // A level written elsewhere shows in the option of its context.
+    rig.Write([](FeatureServices& s) {
+        s.GetOptionFeature(UIRuleRig::Path({kGlossCol, kGlossLevel})).SetValue(V(kLevelNone));
+    });
+    EXPECT_EQ(OptionAt(services, Job(kUIGloss)), kUIClearNone);
+}
+
+// Throws once when the collection's level is written.
+class ThrowingObserver : public IObserver {
+public:
+    bool armed = true;
+    void ProcessNotification(const INotification&, unsigned) override {
+        if (!armed) return;
+        armed = false;
+        throw std::runtime_error("observer failed");
+    }
+};
+
+TEST(UIClearCoatHandlerTest, AFailedWriteLeavesTheHandlerListening) {
+    UIRuleRig rig;
+    ClearCoatPrinter(rig, 0);
+    rig.Populate();
+    FeatureServices& services = rig.Services();
+    ThrowingObserver thrower;
+    services.RegisterObserver(thrower, SETTINGS_CURRENT, UIRuleHandler::anywhere(kGlossLevel),
+                              OBSERVER_PRIORITY_FEATURE_SYNC);
+    EXPECT_THROW(services.GetOptionFeature(Job(kUIGloss)).SetValue(V(kUIClear)), std::runtime_error);
+    EXPECT_FALSE(thrower.armed);
+    services.GetOptionFeature(Job(kUIGloss)).SetValue(V(kUIClearNone));
+    EXPECT_EQ(OptionAt(services, UIRuleRig::Path({kGlossCol, kGlossLevel})), kLevelNone);
 }
 
 }  // namespace
