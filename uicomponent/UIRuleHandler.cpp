@@ -1,5 +1,9 @@
 #include "uicomponent/UIRuleHandler.h"
+#include "datamodel/attributes/FeatureIdList.h"
+#include "datamodel/datamodeldll/CpssSyntax.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
@@ -40,4 +44,21 @@ FeatureIdWithContext UIRuleHandler::anywhere(int number) {
 
 FeatureIdWithContext UIRuleHandler::inside(const FeatureIdWithContext& context, int number) {
     return FeatureIdWithContext(context, feature(number));
+}
+
+FeatureId UIRuleHandler::declarePrivateFeature(const char16_t* keyword, int number,
+                                               AttributeValue::AttributeValueEnum syntax,
+                                               DriverDefaultsSupportEnum driverDefaults) {
+    return m_pIntegrators->GetCapabilitiesManager().GetOrCreateFeature(
+        CZString(keyword), static_cast<tagFeatureEnum>(number), syntax, driverDefaults,
+        CpssSyntax(CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX), RE_MAY_BE_REQUIRED, ME_ALWAYS_MUTABLE,
+        CDE_NOT_CODE_DRIVEN, SIDE_OMIT_FROM_DEVMODE, LDE_LOAD_DEVMODE_IGNORES, SSSE_OMIT_FROM_SAVED_SETTINGS,
+        LSSE_LOAD_SETTINGS_IGNORES, SDSE_OMIT_FROM_DEFAULT_SETTINGS, LDSE_LOAD_DEFAULT_SETTINGS_IGNORES,
+        SLPE_NOT_IN_STOCK_LIST, VCE_FULLY_VALIDATED, PFE_NOT_A_PARENT, MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME,
+        FeatureIdList(), DM_MODE_DOCUMENT, nullptr);
+}
+
+ValueId UIRuleHandler::declarePrivateValue(const FeatureId& feature, const char16_t* keyword, int number) {
+    return m_pIntegrators->GetCapabilitiesManager().GetOrCreateValue(feature, CZString(keyword),
+                                                                    static_cast<tagValueEnum>(number), nullptr);
 }

@@ -7,9 +7,11 @@
 // services were handed over is dropped: no rule can read or write yet.
 // Nothing is exported and no subscription is cancelled at destruction (the
 // data model is destroyed first).
+#include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/DataModelIds.h"
 #include "uicomponent/KqGuiApi.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
@@ -45,6 +47,13 @@ protected:
     // One feature change: its settings instance, change kind, the number of
     // the setting's last feature and the setting itself.
     virtual void onFeatureChange(int instance, int change, int featureNumber, const FeatureIdWithContext& setting) = 0;
+
+    // Declares a UI-private feature with the property set the handlers share
+    // (documents only; never in a DEVMODE, saved settings, defaults or a job
+    // ticket); an existing keyword gives its feature unchanged.
+    FeatureId declarePrivateFeature(const char16_t* keyword, int number, AttributeValue::AttributeValueEnum syntax,
+                                    DataModelIds::DriverDefaultsSupportEnum driverDefaults);
+    ValueId declarePrivateValue(const FeatureId& feature, const char16_t* keyword, int number);
 
     SourceDataIntegratorInterfaces* m_pIntegrators = nullptr;  // borrowed
     FeatureServices* m_pFeatureServices = nullptr;             // borrowed

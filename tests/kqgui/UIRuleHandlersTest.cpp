@@ -4,6 +4,10 @@
 // rules, played as a molecule writes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,12 +19,14 @@
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "platform/WinLocale.h"
 #include "tests/support/RowReader.h"
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/UIManager.h"
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/observermanager/NotificationBundle.h"
+#include "utilities/utilitiesdll/UtcTime.h"
 
 namespace {
 
@@ -409,6 +415,219 @@ TEST(UIClearCoatHandlerTest, AFailedWriteLeavesTheHandlerListening) {
     EXPECT_FALSE(thrower.armed);
     services.GetOptionFeature(Job(kUIGloss)).SetValue(V(kUIClearNone));
     EXPECT_EQ(OptionAt(services, UIRuleRig::Path({kGlossCol, kGlossLevel})), kLevelNone);
+}
+
+// ---- Delayed print ----
+
+enum DelayIds : int {
+    kFaxOutCol = 332, kHoldUntil = 827, kHour = 2324, kMinute = 2325, kAmPm = 2326, kFaxSend = 2327,
+    kAm = 20318, kPm = 20319, kSendNow = 20320, kSendAt = 20321,
+};
+
+// Under a zone with daylight saving, on the clock the test names.
+class UIDelayHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+    }
+    void TearDown() override {
+        unsetenv("TZ");
+        tzset();
+    }
+    // A printer holding jobs and faxes; stored: the job's hold time, if any.
+    void Populate(bool twentyFour, const UtcTime* stored, bool holds = true) {
+        PlatformSetUserTwentyFourHourClock(twentyFour);
+        rig->printer.declare = [holds](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
+            if (!holds) return;
+            caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kHoldUntil), F(kFaxOutCol)}, true);
+            caps.AddSupportedFeatures(UIRuleRig::Path({kFaxOutCol}), {F(kHoldUntil)}, true);
+        };
+        UtcTime copy = stored ? *stored : UtcTime();
+        rig->printer.store = [stored, copy](FeatureServices& services) {
+            if (stored) services.GetDateTimeFeature(Job(kHoldUntil)).SetValue(copy);
+        };
+        rig->Populate();
+    }
+    // Today at the local hour and minute, seconds 0, moved by minutes.
+    static UtcTime Today(int hour, int minute) {
+        UtcTime time;
+        tm local = time.GetTimeInCurrentTimeZone();
+        local.tm_hour = hour;
+        local.tm_min = minute;
+        local.tm_sec = 0;
+        time.SetWithTmStructInCurrentTimeZone(local);
+        return time;
+    }
+    std::vector<std::string> Parts(const FeatureIdWithContext& level) {
+        FeatureServices& services = rig->Services();
+        return {Text(UIRuleHandler::inside(level, kHour)), Text(UIRuleHandler::inside(level, kMinute)),
+                OptionAt(services, UIRuleHandler::inside(level, kAmPm)) == kPm ? "pm" : "am"};
+    }
+    std::string Text(const FeatureIdWithContext& path) {
+        CZString text;
+        rig->Services().GetStringFeature(path).GetValue(text);
+        std::vector<char> bytes = text.GetAsMultiByte();
+        return std::string(bytes.data());
+    }
+    void Type(const FeatureIdWithContext& level, const char16_t* hour, const char16_t* minute, int amPm) {
+        rig->Write([&](FeatureServices& s) {
+            s.GetStringFeature(UIRuleHandler::inside(level, kHour)).SetValue(CZString(hour));
+            s.GetStringFeature(UIRuleHandler::inside(level, kMinute)).SetValue(CZString(minute));
+            s.GetOptionFeature(UIRuleHandler::inside(level, kAmPm)).SetValue(V(amPm));
+        });
+    }
+    // The stored hold time: whether there is one, its local hour and minute
+    // and its seconds from now.
+    bool Held(const FeatureIdWithContext& path, int& hour, int& minute, long long& fromNow) {
+        UtcTime time;
+        if (!rig->Services().GetDateTimeFeature(path).GetValue(time)) return false;
+        const tm local = time.GetTimeInCurrentTimeZone();
+        hour = local.tm_hour;
+        minute = local.tm_min;
+        fromNow = time.GetAsTime64() - UtcTime().GetAsTime64();
+        return true;
+    }
+    std::unique_ptr<UIRuleRig> rig = std::make_unique<UIRuleRig>();
+};
+
+TEST_F(UIDelayHandlerTest, AStoredTimeShowsOnTheUsersClock) {
+    const struct {
+        bool twentyFour;
+        int hour, minute;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {false, 14, 5, {"02", "05", "pm"}},
+        {false, 0, 30, {"12", "30", "am"}},
+        {false, 12, 0, {"12", "00", "pm"}},
+        {true, 14, 5, {"14", "05", "pm"}},
+        {true, 7, 45, {"07", "45", "am"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute) + (c.twentyFour ? " 24h" : " 12h"));
+        rig = std::make_unique<UIRuleRig>();
+        const UtcTime stored = Today(c.hour, c.minute);
+        Populate(c.twentyFour, &stored);
+        EXPECT_EQ(Parts(FeatureIdWithContext()), c.parts);
+    }
+}
+
+TEST_F(UIDelayHandlerTest, TypedPartsStoreTheNextOccurrenceOrNoTime) {
+    const struct {
+        bool twentyFour;
+        const char16_t* hour;
+        const char16_t* minute;
+        int amPm;
+        int storedHour, storedMinute;  // -1: no time
+    } cases[] = {
+        {true, u"07", u"45", kAm, 7, 45},
+        {true, u"19", u"05", kAm, 19, 5},
+        {false, u"12", u"00", kAm, 0, 0},
+        {false, u"12", u"00", kPm, 12, 0},
+        {false, u"11", u"59", kPm, 23, 59},
+        {false, u"03", u"10", kAm, 3, 10},
+        // Parts that are no time.
+        {false, u"24", u"13", kAm, -1, -1},
+        {false, u"13", u"00", kPm, -1, -1},
+        {true, u"24", u"00", kAm, -1, -1},
+        {true, u"60", u"00", kAm, -1, -1},
+        {true, u"10", u"60", kAm, -1, -1},
+        {true, u"10", u"ab", kAm, -1, -1},
+        {true, u"ab", u"10", kAm, -1, -1},
+        {true, u"", u"10", kAm, -1, -1},
+        {true, u"1 ", u"10", kAm, -1, -1},
+        {true, u"-1", u"10", kAm, -1, -1},
+    };
+    Populate(false, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(CZString(c.hour).GetAsMultiByte().data()) + " " +
+                     CZString(c.minute).GetAsMultiByte().data() + (c.twentyFour ? " 24h" : " 12h"));
+        PlatformSetUserTwentyFourHourClock(c.twentyFour);
+        // A time in place first, so that "no time" is seen.
+        rig->Write([](FeatureServices& s) { s.GetDateTimeFeature(Job(kHoldUntil)).SetValue(UtcTime()); });
+        Type(FeatureIdWithContext(), c.hour, c.minute, c.amPm);
+        int hour = -1, minute = -1;
+        long long fromNow = 0;
+        const bool held = Held(Job(kHoldUntil), hour, minute, fromNow);
+        EXPECT_EQ(held, c.storedHour >= 0);
+        if (!held) continue;
+        EXPECT_EQ(hour, c.storedHour);
+        EXPECT_EQ(minute, c.storedMinute);
+        EXPECT_GT(fromNow, -60);
+        EXPECT_LE(fromNow, 25 * 3600) << "within the coming day";
+    }
+}
+
+TEST_F(UIDelayHandlerTest, APastTimeIsTomorrowsAndOneAheadTodays) {
+    Populate(true, nullptr);
+    for (int hoursFromNow : {2, -2}) {
+        SCOPED_TRACE(hoursFromNow);
+        UtcTime at;
+        at.ModifyTimeInHours(hoursFromNow);
+        const tm local = at.GetTimeInCurrentTimeZone();
+        char hour[4], minute[4];
+        std::snprintf(hour, sizeof hour, "%02d", local.tm_hour);
+        std::snprintf(minute, sizeof minute, "%02d", local.tm_min);
+        rig->Write([&](FeatureServices& s) {
+            s.GetStringFeature(Job(kHour)).SetValue(CZString(hour));
+            s.GetStringFeature(Job(kMinute)).SetValue(CZString(minute));
+        });
+        int h = 0, m = 0;
+        long long fromNow = 0;
+        ASSERT_TRUE(Held(Job(kHoldUntil), h, m, fromNow));
+        const long long expected = hoursFromNow > 0 ? 2 * 3600 : 22 * 3600;
+        EXPECT_NEAR(static_cast<double>(fromNow), static_cast<double>(expected), 3600 + 60);
+    }
+}
+
+TEST_F(UIDelayHandlerTest, ABundleOfTimeAndPartShowsTheTimeWithoutWritingThePartsBack) {
+    Populate(true, nullptr);
+    UtcTime at;
+    at.ModifyTimeInHours(3);
+    tm local = at.GetTimeInCurrentTimeZone();
+    local.tm_sec = 0;
+    at.SetWithTmStructInCurrentTimeZone(local);
+    rig->Write([&](FeatureServices& s) {
+        s.BeginMassSet();
+        s.GetDateTimeFeature(Job(kHoldUntil)).SetValue(at);
+        s.GetStringFeature(Job(kHour)).SetValue(CZString(u"ab"));
+        s.EndMassSet();
+    });
+    char hour[4];
+    std::snprintf(hour, sizeof hour, "%02d", local.tm_hour);
+    EXPECT_EQ(Text(Job(kHour)), hour);
+    UtcTime held;
+    ASSERT_TRUE(rig->Services().GetDateTimeFeature(Job(kHoldUntil)).GetValue(held));
+    EXPECT_EQ(held.GetAsTime64(), at.GetAsTime64());
+}
+
+TEST_F(UIDelayHandlerTest, TheFaxSendChoiceGivesOrClearsTheFaxTime) {
+    Populate(true, nullptr);
+    const FeatureIdWithContext fax = UIRuleRig::Path({kFaxOutCol});
+    const FeatureIdWithContext faxTime = UIRuleRig::Path({kFaxOutCol, kHoldUntil});
+    EXPECT_TRUE(rig->Services().IsFeatureSupported(UIRuleHandler::inside(fax, kFaxSend), true));
+    rig->Write([&](FeatureServices& s) {
+        s.GetStringFeature(UIRuleHandler::inside(fax, kHour)).SetValue(CZString(u"08"));
+        s.GetStringFeature(UIRuleHandler::inside(fax, kMinute)).SetValue(CZString(u"30"));
+        s.GetOptionFeature(UIRuleHandler::inside(fax, kFaxSend)).SetValue(V(kSendAt));
+    });
+    int hour = 0, minute = 0;
+    long long fromNow = 0;
+    ASSERT_TRUE(Held(faxTime, hour, minute, fromNow));
+    EXPECT_EQ(hour, 8);
+    EXPECT_EQ(minute, 30);
+    rig->Write([&](FeatureServices& s) { s.GetOptionFeature(UIRuleHandler::inside(fax, kFaxSend)).SetValue(V(kSendNow)); });
+    EXPECT_FALSE(Held(faxTime, hour, minute, fromNow));
+    int jobHour = 0;
+    EXPECT_FALSE(Held(Job(kHoldUntil), jobHour, minute, fromNow)) << "the job's time is apart";
+}
+
+TEST_F(UIDelayHandlerTest, WithoutHoldingNoPartsAndNothingWatched) {
+    Populate(true, nullptr, false);
+    FeatureServices& services = rig->Services();
+    for (int part : {kHour, kMinute, kAmPm}) EXPECT_FALSE(services.IsFeatureSupported(Job(part), true)) << part;
+    rig->Write([](FeatureServices& s) { s.GetStringFeature(Job(kHour)).SetValue(CZString(u"05")); });
+    EXPECT_EQ(rig->delay->notifications, 0u);
 }
 
 }  // namespace
