@@ -25,8 +25,15 @@ void UIRuleHandler::ProcessNotification(const INotification& notification, unsig
         if (!setting) continue;
         const int instance = change->GetSettingsInstanceId().GetSettingsEnum();
         if (instance == SETTINGS_CURRENT && !m_pFeatureServices) continue;
-        onFeatureChange(instance, change->GetFeatureChangeId().GetFeatureChangeEnum(),
-                        change->GetSettingIdWithContext().GetSetting().GetFeatureEnum(), *setting);
+        m_pDispatching = change;
+        try {
+            onFeatureChange(instance, change->GetFeatureChangeId().GetFeatureChangeEnum(),
+                            change->GetSettingIdWithContext().GetSetting().GetFeatureEnum(), *setting);
+        } catch (...) {
+            m_pDispatching = nullptr;
+            throw;
+        }
+        m_pDispatching = nullptr;
     }
 }
 

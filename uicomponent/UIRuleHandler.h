@@ -16,6 +16,7 @@
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/observermanager/IObserver.h"
 
+class FeatureChangeNotification;
 class FeatureServices;
 class SourceDataIntegratorInterfaces;
 
@@ -57,4 +58,6 @@ protected:
 
     SourceDataIntegratorInterfaces* m_pIntegrators = nullptr;  // borrowed
     FeatureServices* m_pFeatureServices = nullptr;             // borrowed
+    // The feature change being dispatched (null outside onFeatureChange).
+    const FeatureChangeNotification* m_pDispatching = nullptr;
 };

@@ -630,4 +630,179 @@ TEST_F(UIDelayHandlerTest, WithoutHoldingNoPartsAndNothingWatched) {
     EXPECT_EQ(rig->delay->notifications, 0u);
 }
 
+// ---- Colour ----
+
+enum ColorIds : int {
+    kColorant = 101, kMapColor = 102, kRed = 105, kHue = 108, kDestinationProfile = 133,
+    kImages = 135, kTextIntent = 136, kGraphics = 137, kMagentaGreen = 141, kPageOverrides = 199,
+    kMapCustomCol = 211, kSrgbCol = 212, kHsvCol = 213, kAdjustCol = 723, kWyrDefaults = 2054,
+    kUIRed = 2179, kUIHue = 2182, kMappingNumber = 2174, kPrintingNumber = 2175, kMoreAdjustments = 2319,
+    kSameRendering = 2320, kSaturation = 6200, kPerceptual = 6203,
+};
+
+class UIColorHandlerTest : public ::testing::Test {
+protected:
+    void Populate(std::function<void(FeatureServices&)> store = nullptr) {
+        rig->printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
+            const std::vector<ValueId> intents{V(6200), V(6201), V(6202), V(6203)};
+            caps.AddSupportedFeatures(FeatureIdWithContext(),
+                                      {F(kMapCustomCol), F(kColorant), F(kMapColor), F(kDestinationProfile),
+                                       F(kImages), F(kTextIntent), F(kGraphics), F(140), F(kMagentaGreen), F(142),
+                                       F(kPageOverrides), F(kAdjustCol)},
+                                      true);
+            caps.AddSupportedFeatures(UIRuleRig::Path({kPageOverrides}), {F(kImages), F(kTextIntent), F(kGraphics)},
+                                      true);
+            caps.AddSupportedFeatures(UIRuleRig::Path({kMapCustomCol}), {F(kSrgbCol), F(kHsvCol)}, true);
+            caps.AddSupportedFeatures(UIRuleRig::Path({kMapCustomCol, kSrgbCol}), {F(105), F(106), F(107)}, true);
+            caps.AddSupportedFeatures(UIRuleRig::Path({kMapCustomCol, kHsvCol}), {F(108), F(109), F(110)}, true);
+            for (int real : {105, 106, 107}) caps.SetIntRange(UIRuleRig::Path({kMapCustomCol, kSrgbCol, real}), 0, 65535);
+            caps.SetIntRange(UIRuleRig::Path({kMapCustomCol, kHsvCol, 108}), 0, 36000);
+            for (int real : {109, 110}) caps.SetIntRange(UIRuleRig::Path({kMapCustomCol, kHsvCol, real}), 0, 10000);
+            for (int adjustment : {140, int(kMagentaGreen), 142}) caps.SetIntRange(Job(adjustment), -100, 100);
+            for (const FeatureIdWithContext& context : {FeatureIdWithContext(), UIRuleRig::Path({kPageOverrides})})
+                for (int intent : {kImages, kTextIntent, kGraphics})
+                    caps.SetSupportedValues(UIRuleHandler::inside(context, intent), intents, false);
+            caps.SetSupportedValues(Job(kColorant), {V(5750), V(5751)}, false);
+            std::vector<ValueId> maps{V(5800)};
+            for (const char16_t* name : {u"Shade-17", u"Shade-0", u"Plain"}) {
+                const CZString display(name);
+                maps.push_back(caps.GetOrCreateValue(F(kMapColor), display, tagValueEnum(5001), &display));
+            }
+            caps.SetSupportedValues(Job(kMapColor), maps, false);
+        };
+        rig->printer.store = store;
+        rig->Populate();
+    }
+    FeatureServices& S() { return rig->Services(); }
+    int Int(const FeatureIdWithContext& path) {
+        int value = -1;
+        S().GetIntegerFeature(path).GetValue(value);
+        return value;
+    }
+    bool Bool(const FeatureIdWithContext& path) {
+        bool value = false;
+        S().GetBooleanFeature(path).GetValue(value);
+        return value;
+    }
+    std::unique_ptr<UIRuleRig> rig = std::make_unique<UIRuleRig>();
+};
+
+TEST_F(UIColorHandlerTest, TheUIComponentsAndTheColourCollectionsConvert) {
+    Populate();
+    const FeatureIdWithContext red = UIRuleRig::Path({kMapCustomCol, kSrgbCol, kRed});
+    const FeatureIdWithContext hue = UIRuleRig::Path({kMapCustomCol, kHsvCol, kHue});
+    const struct {
+        int uiFeature;
+        FeatureIdWithContext real;
+        int ui, stored;
+    } towardsReal[] = {{kUIRed, red, 200, 51400}, {kUIHue, hue, 360, 36000}};
+    for (const auto& c : towardsReal) {
+        SCOPED_TRACE(c.uiFeature);
+        rig->Write([&](FeatureServices& s) { s.GetIntegerFeature(Job(c.uiFeature)).SetValue(c.ui); });
+        EXPECT_EQ(Int(c.real), c.stored);
+        EXPECT_EQ(Int(Job(c.uiFeature)), c.ui) << "the partner rule gives the same back";
+    }
+    const struct {
+        FeatureIdWithContext real;
+        int stored, uiFeature, shown;
+    } towardsUI[] = {{red, 65535, kUIRed, 255}, {red, 65534, kUIRed, 254}, {hue, 35999, kUIHue, 359}};
+    for (const auto& c : towardsUI) {
+        SCOPED_TRACE(c.stored);
+        rig->Write([&](FeatureServices& s) { s.GetIntegerFeature(c.real).SetValue(c.stored); });
+        EXPECT_EQ(Int(Job(c.uiFeature)), c.shown);
+    }
+}
+
+TEST_F(UIColorHandlerTest, MapColoursAndCommittedNumbersMeetTheCustomValues) {
+    Populate();
+    std::vector<ValueId> maps;
+    rig->Model().GetCapabilitiesRef().GetSupportedValues(Job(kMapColor), maps);
+    ASSERT_EQ(maps.size(), 4u);
+    const struct {
+        ValueId map;
+        int number;
+    } cases[] = {{maps[1], 17}, {maps[2], 12}, {maps[3], 12}, {maps[0], 12}};
+    for (const auto& c : cases) {
+        rig->Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kMappingNumber)).SetValue(12); });
+        rig->Write([&](FeatureServices& s) { s.GetOptionFeature(Job(kMapColor)).SetValue(c.map); });
+        EXPECT_EQ(Int(Job(kMappingNumber)), c.number) << c.map.GetDisplayString().GetAsMultiByte().data();
+    }
+
+    rig->Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kPrintingNumber)).SetValue(40); });
+    S().ProcessEvent(EventWithFeatureNotification(EventId(EVENT_UPDATE_ZELOR_CUSTOM_COLOR), Job(kPrintingNumber),
+                                                  reinterpret_cast<void*>(1)));
+    EXPECT_EQ(S().GetOptionFeature(Job(kColorant)).GetValue().GetAsCpssString().GetAsMultiByte().data(),
+              std::string("zelor-custom-color-40"));
+    // Parameter 0 only marks the number specified.
+    S().GetIntegerFeature(Job(kMappingNumber)).SetIsSpecified(false);
+    const int before = OptionAt(S(), Job(kMapColor));
+    S().ProcessEvent(EventWithFeatureNotification(EventId(EVENT_UPDATE_ZELOR_CUSTOM_COLOR), Job(kMappingNumber)));
+    EXPECT_TRUE(S().GetIntegerFeature(Job(kMappingNumber)).IsSpecified());
+    EXPECT_EQ(OptionAt(S(), Job(kMapColor)), before);
+}
+
+TEST_F(UIColorHandlerTest, DifferingIntentsClearSameRenderingInTheirOwnContextAtPopulation) {
+    const struct {
+        const char* name;
+        std::vector<int> job, page0, page1;  // text, graphics, images
+        bool jobSame, page0Same, page1Same;
+    } cases[] = {
+        {"images differ at job level", {kPerceptual, kPerceptual, kSaturation}, {}, {}, false, true, true},
+        {"three equal", {kPerceptual, kPerceptual, kPerceptual}, {}, {}, true, true, true},
+        {"one page override differs",
+         {kPerceptual, kPerceptual, kPerceptual},
+         {kSaturation, kPerceptual, kPerceptual},
+         {kSaturation, kSaturation, kSaturation},
+         true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig = std::make_unique<UIRuleRig>();
+        Populate([&](FeatureServices& s) {
+            const auto store = [&](const FeatureIdWithContext& context, const std::vector<int>& intents) {
+                if (intents.empty()) return;
+                s.GetOptionFeature(UIRuleHandler::inside(context, kTextIntent)).SetValue(V(intents[0]));
+                s.GetOptionFeature(UIRuleHandler::inside(context, kGraphics)).SetValue(V(intents[1]));
+                s.GetOptionFeature(UIRuleHandler::inside(context, kImages)).SetValue(V(intents[2]));
+            };
+            store(FeatureIdWithContext(), c.job);
+            ListOfValuesRef pages = s.GetListOfValues(Job(kPageOverrides));
+            if (!c.page0.empty()) {
+                pages.CreateListOfFeatures();
+                pages.CreateListOfFeatures();
+            }
+            store(FeatureIdWithContext(F(kPageOverrides), ListOfValuesItemId(0)), c.page0);
+            store(FeatureIdWithContext(F(kPageOverrides), ListOfValuesItemId(1)), c.page1);
+        });
+        EXPECT_EQ(Bool(Job(kSameRendering)), c.jobSame);
+        if (c.page0.empty()) continue;
+        FeatureIdWithContext page0(F(kPageOverrides), ListOfValuesItemId(0)), page1(F(kPageOverrides), ListOfValuesItemId(1));
+        EXPECT_EQ(Bool(UIRuleHandler::inside(page0, kSameRendering)), c.page0Same);
+        EXPECT_EQ(Bool(UIRuleHandler::inside(page1, kSameRendering)), c.page1Same);
+    }
+}
+
+TEST_F(UIColorHandlerTest, AStoredAdjustmentClearsThePrintersDefaultsFlagOnlyAtPopulation) {
+    Populate([](FeatureServices& s) {
+        s.GetBooleanFeature(Job(kWyrDefaults)).SetValue(true);
+        s.GetIntegerFeature(Job(kMagentaGreen)).SetValue(5);
+    });
+    EXPECT_FALSE(Bool(Job(kWyrDefaults)));
+    S().GetBooleanFeature(Job(kWyrDefaults)).SetValue(true);
+    rig->Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kMagentaGreen)).SetValue(7); });
+    EXPECT_TRUE(Bool(Job(kWyrDefaults)));
+}
+
+TEST_F(UIColorHandlerTest, EveryCustomAdjustmentCollectionGetsTheMoreAdjustmentsChoice) {
+    Populate();
+    auto& caps = rig->Model().GetCapabilitiesRef();
+    EXPECT_TRUE(caps.IsFeatureSupported(UIRuleRig::Path({kAdjustCol, kMoreAdjustments}), true, true));
+    std::vector<ValueId> values;
+    caps.GetSupportedValues(UIRuleRig::Path({kAdjustCol, kMoreAdjustments}), values);
+    EXPECT_EQ(values.size(), 2u);
+    // A new page exception.
+    caps.AddSupportedFeatures(UIRuleRig::Path({kPageOverrides}), {F(kAdjustCol)}, true);
+    EXPECT_TRUE(caps.IsFeatureSupported(UIRuleRig::Path({kPageOverrides, kAdjustCol, kMoreAdjustments}), true, true));
+}
+
 }  // namespace
