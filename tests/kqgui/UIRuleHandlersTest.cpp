@@ -23,6 +23,7 @@
 #include "tests/support/RowReader.h"
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/UIManager.h"
+#include "uicomponent/UIMiscHandler.h"
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/observermanager/NotificationBundle.h"
@@ -803,6 +804,80 @@ TEST_F(UIColorHandlerTest, EveryCustomAdjustmentCollectionGetsTheMoreAdjustments
     // A new page exception.
     caps.AddSupportedFeatures(UIRuleRig::Path({kPageOverrides}), {F(kAdjustCol)}, true);
     EXPECT_TRUE(caps.IsFeatureSupported(UIRuleRig::Path({kPageOverrides, kAdjustCol, kMoreAdjustments}), true, true));
+}
+
+// ---- Miscellaneous rules ----
+
+enum MiscIds : int { kCopies = 43, kLocked = 2211 };
+
+// Nine copies or more disable "sides".
+void SidesPrinter(UIRuleRig& rig, int sides, int copies) {
+    rig.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kSides), F(kCopies)}, true);
+        caps.SetSupportedValues(Job(kSides), {V(kOneSided), V(kTwoSidedLong)}, false);
+        caps.SetIntRange(Job(kCopies), 1, 99);
+        kqrows::RowReader(integrators.GetConstraintsIntegrator())
+            .AddRow("`copies` GREATER_THAN 8", "disable `sides`", "DBE_DISABLE_CONTROLS");
+    };
+    rig.printer.store = [sides, copies](FeatureServices& services) {
+        services.GetOptionFeature(Job(kSides)).SetValue(V(sides));
+        services.GetIntegerFeature(Job(kCopies)).SetValue(copies);
+    };
+}
+
+bool Locked(UIRuleRig& rig) {
+    bool locked = false;
+    rig.Services().GetBooleanFeature(Job(kLocked)).GetValue(locked);
+    return locked;
+}
+
+TEST(UIMiscHandlerTest, TwoSidedIsLockedWhileSidesIsDisabledAndOneSided) {
+    const struct {
+        const char* name;
+        int sides, copies;
+        bool locked;
+    } cases[] = {
+        {"disabled and one-sided", kOneSided, 9, true},
+        {"disabled and two-sided", kTwoSidedLong, 9, false},
+        {"enabled and one-sided", kOneSided, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIRuleRig rig;
+        SidesPrinter(rig, c.sides, c.copies);
+        rig.Populate();
+        ASSERT_NE(rig.uiDataSource->getMiscHandler(), nullptr);
+        EXPECT_EQ(Locked(rig), c.locked);
+    }
+    // Followed afterwards, as the user changes the copies.
+    UIRuleRig rig;
+    SidesPrinter(rig, kOneSided, 2);
+    rig.Populate();
+    rig.Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kCopies)).SetValue(12); });
+    EXPECT_TRUE(Locked(rig));
+    rig.Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kCopies)).SetValue(3); });
+    EXPECT_FALSE(Locked(rig));
+}
+
+TEST(UIMiscHandlerTest, AnySettingsInstanceOfSidesUpdatesAndInitialisingUpdatesOnce) {
+    UIRuleRig rig;
+    SidesPrinter(rig, kOneSided, 9);
+    rig.Populate();
+    FeatureServices& services = rig.Services();
+    // A default change of "sides" reads the current settings again.
+    services.GetBooleanFeature(Job(kLocked)).SetValue(false);
+    rig.Model().GetDefaultSettings().GetOptionFeature(F(kSides)).SetValue(V(kTwoSidedLong));
+    EXPECT_TRUE(Locked(rig));
+
+    // A second observer, initialised without any change of "sides".
+    services.GetBooleanFeature(Job(kLocked)).SetValue(false);
+    UIMiscHandler second;
+    second.initialize(services.GetFeatures(), &services);
+    EXPECT_TRUE(Locked(rig));
+    // Not a bundle: ignored.
+    services.GetBooleanFeature(Job(kLocked)).SetValue(false);
+    second.ProcessNotification(EventNotification(EventId(EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED)), 0);
+    EXPECT_FALSE(Locked(rig));
 }
 
 }  // namespace
