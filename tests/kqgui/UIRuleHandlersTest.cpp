@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 #include "datamodel/attributes/ListOfValuesItemId.h"
+#include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/CpssSyntax.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
@@ -96,6 +98,26 @@ TEST(UIRuleHandlerFrameTest, NoHandlerExportsSettings) {
         AttributeBytesRawList list;
         EXPECT_FALSE(source->ExportSettings(space, list));
         EXPECT_TRUE(list.IsEmpty());
+    }
+}
+
+TEST(UIRuleHandlerFrameTest, AKeywordDeclaredAgainGivesTheExistingFeatureUnchanged) {
+    for (int population = 0; population < 2; ++population) {
+        SCOPED_TRACE(population + 1);
+        UIRuleRig rig;
+        rig.Populate();
+        auto& caps = rig.Model().GetCapabilitiesRef();
+        const FeatureId again = caps.GetOrCreateFeature(
+            CZString(u"zdrv-priv-ui-delay-hour"), tagFeatureEnum(2999), AttributeValue::AVTE_INTEGER,
+            DDSE_DRIVER_DEFAULTS_AFFECTS, CpssSyntax(), RE_ALWAYS_REQUIRED, ME_ALWAYS_MUTABLE, CDE_IS_CODE_DRIVEN,
+            SIDE_OMIT_FROM_DEVMODE, LDE_LOAD_DEVMODE_IGNORES, SSSE_OMIT_FROM_SAVED_SETTINGS, LSSE_LOAD_SETTINGS_IGNORES,
+            SDSE_OMIT_FROM_DEFAULT_SETTINGS, LDSE_LOAD_DEFAULT_SETTINGS_IGNORES, SLPE_NOT_IN_STOCK_LIST,
+            VCE_FULLY_VALIDATED, PFE_NOT_A_PARENT, MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME, FeatureIdList(),
+            DM_MODE_DOCUMENT, nullptr);
+        EXPECT_EQ(again.GetFeatureEnum(), 2324);
+        // Still a string: the hour is written and read as text.
+        rig.Services().GetStringFeature(Job(2324)).SetValue(CZString(u"07"));
+        EXPECT_EQ(StringAt(rig.Services(), 2324), "07");
     }
 }
 
