@@ -10,17 +10,15 @@ using namespace DataModelIds;
 
 namespace {
 namespace clearcoat {
-enum : int {
-    kGlossCol = 818,
-    kGlossScope = 819,
-    kGlossLevel = 820,
-    kUIGlossLevel = 841,
-    kLevelNone = 9817,
-    kLevelClear = 9818,
-    kScopeFullPageFlood = 9819,
-    kUINone = 9844,
-    kUIClear = 9845,
-};
+constexpr int kGlossCol = 818;
+constexpr int kGlossScope = 819;
+constexpr int kGlossLevel = 820;
+constexpr int kUIGlossLevel = 841;
+constexpr int kLevelNone = 9817;
+constexpr int kLevelClear = 9818;
+constexpr int kScopeFullPageFlood = 9819;
+constexpr int kUINone = 9844;
+constexpr int kUIClear = 9845;
 const int kUnspecified = 5001;
 
 // The setting's parent context (the job level when it has none).

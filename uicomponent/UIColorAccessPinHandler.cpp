@@ -10,14 +10,12 @@ using namespace DataModelIds;
 
 namespace {
 namespace colorpin {
-enum : int {
-    kColorAccess = 55,
-    kDriverPdl = 231,
-    kColorAccessPs = 576,
-    kColorAccessPcl = 577,
-    kPdlPcl5 = 7361,
-    kPdlPs = 7363,
-};
+constexpr int kColorAccess = 55;
+constexpr int kDriverPdl = 231;
+constexpr int kColorAccessPs = 576;
+constexpr int kColorAccessPcl = 577;
+constexpr int kPdlPcl5 = 7361;
+constexpr int kPdlPs = 7363;
 }  // namespace colorpin
 }  // namespace
 

@@ -20,34 +20,32 @@ using namespace DataModelIds;
 
 namespace {
 namespace color {
-enum : int {
-    kHighlightColorant = 101,
-    kHighlightMapColor = 102,
-    kSrgbRed = 105,
-    kHsvValue = 110,
-    kDestinationProfileFront = 133,
-    kIntentImages = 135,
-    kIntentText = 136,
-    kIntentGraphics = 137,
-    kAdjustCyanRed = 140,
-    kAdjustYellowBlue = 142,
-    kPageOverrides = 199,
-    kMapColorCustomCol = 211,
-    kSrgbCol = 212,
-    kHsvCol = 213,
-    kAdjustCustomColorCol = 723,
-    kPageOverridesTempCol = 804,
-    kWyrColorOptionsPrnDef = 2054,
-    kCustomMappingColor = 2174,
-    kCustomPrintingColor = 2175,
-    kColorType = 2173,
-    kColorTypeSrgb = 20189,
-    kColorTypeHsv = 20190,
-    kMoreColorAdjustments = 2319,
-    kUseGlobalAdjustments = 20312,
-    kUseMoreAdjustments = 20313,
-    kSameRendering = 2320,
-};
+constexpr int kHighlightColorant = 101;
+constexpr int kHighlightMapColor = 102;
+constexpr int kSrgbRed = 105;
+constexpr int kHsvValue = 110;
+constexpr int kDestinationProfileFront = 133;
+constexpr int kIntentImages = 135;
+constexpr int kIntentText = 136;
+constexpr int kIntentGraphics = 137;
+constexpr int kAdjustCyanRed = 140;
+constexpr int kAdjustYellowBlue = 142;
+constexpr int kPageOverrides = 199;
+constexpr int kMapColorCustomCol = 211;
+constexpr int kSrgbCol = 212;
+constexpr int kHsvCol = 213;
+constexpr int kAdjustCustomColorCol = 723;
+constexpr int kPageOverridesTempCol = 804;
+constexpr int kWyrColorOptionsPrnDef = 2054;
+constexpr int kCustomMappingColor = 2174;
+constexpr int kCustomPrintingColor = 2175;
+constexpr int kColorType = 2173;
+constexpr int kColorTypeSrgb = 20189;
+constexpr int kColorTypeHsv = 20190;
+constexpr int kMoreColorAdjustments = 2319;
+constexpr int kUseGlobalAdjustments = 20312;
+constexpr int kUseMoreAdjustments = 20313;
+constexpr int kSameRendering = 2320;
 
 // The custom highlight colour's UI components with their real partners
 // (under "highlight-map-color-custom-col"), scale and range.

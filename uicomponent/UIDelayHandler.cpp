@@ -20,18 +20,16 @@ using namespace DataModelIds;
 
 namespace {
 namespace delay {
-enum : int {
-    kFaxOutCol = 332,
-    kHoldUntilTime = 827,
-    kHour = 2324,
-    kMinute = 2325,
-    kAmPm = 2326,
-    kFaxSend = 2327,
-    kAm = 20318,
-    kPm = 20319,
-    kSendNow = 20320,
-    kSendAt = 20321,
-};
+constexpr int kFaxOutCol = 332;
+constexpr int kHoldUntilTime = 827;
+constexpr int kHour = 2324;
+constexpr int kMinute = 2325;
+constexpr int kAmPm = 2326;
+constexpr int kFaxSend = 2327;
+constexpr int kAm = 20318;
+constexpr int kPm = 20319;
+constexpr int kSendNow = 20320;
+constexpr int kSendAt = 20321;
 const int kUnspecifiedValue = 5001;
 
 FeatureIdWithContext FaxLevel() { return UIRuleHandler::atJob(kFaxOutCol); }

@@ -13,7 +13,9 @@ using namespace DataModelIds;
 
 namespace {
 namespace misc {
-enum : int { kSides = 46, kOneSided = 5420, kDuplexOneSidedAndDisabled = 2211 };
+constexpr int kSides = 46;
+constexpr int kOneSided = 5420;
+constexpr int kDuplexOneSidedAndDisabled = 2211;
 const unsigned kMiscPriority = 26017;
 }  // namespace misc
 }  // namespace

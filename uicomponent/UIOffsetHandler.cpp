@@ -14,21 +14,21 @@ using namespace DataModelIds;
 
 namespace {
 namespace offset {
-enum : int {
-    kJob = 2,
-    kJobOffset = 147,
-    kPagesPerSubset = 148,
-    kUIOffset = 459,
-    kUISubset = 460,
-    kEnableSubsets = 2083,
-    kUIOffsetNone = 8380,
-    kUIOffsetSet = 8381,
-    kUIOffsetSubset = 8382,
-    kUIOffsetSetAndSubset = 8383,
-};
+constexpr int kJob = 2;
+constexpr int kJobOffset = 147;
+constexpr int kPagesPerSubset = 148;
+constexpr int kUIOffset = 459;
+constexpr int kUISubset = 460;
+constexpr int kEnableSubsets = 2083;
+constexpr int kUIOffsetNone = 8380;
+constexpr int kUIOffsetSet = 8381;
+constexpr int kUIOffsetSubset = 8382;
+constexpr int kUIOffsetSetAndSubset = 8383;
 
 // The values of the list's items.
-enum : int { kListNone = 6360, kListSet = 6362, kListSubset = 6363 };
+constexpr int kListNone = 6360;
+constexpr int kListSet = 6362;
+constexpr int kListSubset = 6363;
 
 // The number that a read gives, 0 when it gives none.
 int OffsetReadNumber(FeatureServices& services, int number) {

@@ -161,6 +161,39 @@ TEST(UIRuleHandlerFrameTest, OnlyFeatureChangesOfBundlesRunRulesAndNoneBeforeThe
     EXPECT_EQ(StringAt(services, 577), "4321");
 }
 
+// Two changes whose rules undo each other: the one run last decides.
+TEST(UIRuleHandlerFrameTest, TheChangesOfABundleRunInBundleOrder) {
+    UIRuleRig rig;
+    rig.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(55), F(231)}, true);
+        caps.SetSupportedValues(Job(231), {V(7361), V(7363)}, false);
+    };
+    rig.printer.store = [](FeatureServices& services) { services.GetOptionFeature(Job(231)).SetValue(V(7361)); };
+    rig.Populate();
+    FeatureServices& services = rig.Services();
+    for (int watched : {55, 577})
+        services.UnregisterObserver(*rig.colorAccessPin, SETTINGS_CURRENT, UIRuleHandler::anywhere(watched),
+                                    OBSERVER_PRIORITY_FEATURE_SYNC);
+    services.GetStringFeature(Job(55)).SetValue(CZString(u"1111"));
+    services.GetStringFeature(Job(577)).SetValue(CZString(u"2222"));
+    NotificationBundle bundle;
+    for (int number : {55, 577})
+        bundle.AddNotification(FeatureChangeNotification(
+            SettingsInstanceId(SETTINGS_CURRENT),
+            FeatureChangeNotification::SettingPtr(new FeatureIdWithContext(Job(number))),
+            FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED)));
+    // The PIN's rule copies it to the PCL copy; the copy's rule copies back.
+    NotificationBundleIterator it = bundle.GetIterator();
+    const int first = static_cast<const FeatureChangeNotification&>(it.GetNext())
+                          .GetSettingIdWithContext()
+                          .GetSetting()
+                          .GetFeatureEnum();
+    const std::string both = first == 55 ? "1111" : "2222";
+    rig.colorAccessPin->ProcessNotification(bundle, 0);
+    EXPECT_EQ(StringAt(services, 55), both);
+    EXPECT_EQ(StringAt(services, 577), both);
+}
+
 TEST(UIRuleHandlerFrameTest, CancellingASubscriptionNeverMadeChangesNothing) {
     UIRuleRig rig;
     rig.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
@@ -413,6 +446,24 @@ TEST(UIClearCoatHandlerTest, AChoiceWritesTheCollectionOfItsContextUnseenByTheHa
         s.GetOptionFeature(UIRuleRig::Path({kGlossCol, kGlossLevel})).SetValue(V(kLevelNone));
     });
     EXPECT_EQ(OptionAt(services, Job(kUIGloss)), kUIClearNone);
+}
+
+TEST(UIClearCoatHandlerTest, AnotherLevelLeavesTheOptionAlone) {
+    UIRuleRig rig;
+    ClearCoatPrinter(rig, kLevelClear);
+    ValueId other;
+    const auto declare = rig.printer.declare;
+    rig.printer.declare = [&](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+        declare(caps, integrators);
+        other = caps.GetOrCreateValue(F(kGlossLevel), CZString(u"gloss-high"), tagValueEnum(5001), nullptr);
+        caps.SetSupportedValues(UIRuleRig::Path({kGlossCol, kGlossLevel}), {other}, true);
+    };
+    rig.Populate();
+    FeatureServices& services = rig.Services();
+    EXPECT_EQ(OptionAt(services, Job(kUIGloss)), kUIClear);
+    rig.Write([&](FeatureServices& s) { s.GetOptionFeature(UIRuleRig::Path({kGlossCol, kGlossLevel})).SetValue(other); });
+    ASSERT_EQ(OptionAt(services, UIRuleRig::Path({kGlossCol, kGlossLevel})), other.GetValueEnum());
+    EXPECT_EQ(OptionAt(services, Job(kUIGloss)), kUIClear);
 }
 
 // Throws once when the collection's level is written.
