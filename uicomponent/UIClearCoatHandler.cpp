@@ -19,7 +19,7 @@ constexpr int kLevelClear = 9818;
 constexpr int kScopeFullPageFlood = 9819;
 constexpr int kUINone = 9844;
 constexpr int kUIClear = 9845;
-const int kUnspecified = 5001;
+const int kCoatUnspecified = 5001;
 
 // The setting's parent context (the job level when it has none).
 FeatureIdWithContext ClearCoatParent(const FeatureIdWithContext& setting) {
@@ -82,8 +82,8 @@ void UIClearCoatHandler::showClearCoat(const FeatureIdWithContext& level) {
         shown = kUINone;
     else if (stored == kLevelClear)
         shown = kUIClear;
-    else if (stored == kUnspecified)
-        shown = kUnspecified;
+    else if (stored == kCoatUnspecified)
+        shown = kCoatUnspecified;
     else
         return;
     m_pFeatureServices->GetOptionFeature(inside(ClearCoatParent(collection), kUIGlossLevel)).SetValue(value(shown));
@@ -97,8 +97,8 @@ void UIClearCoatHandler::storeClearCoat(const FeatureIdWithContext& option) {
         level = kLevelNone;
     else if (chosen == kUIClear)
         level = kLevelClear;
-    else if (chosen == kUnspecified)
-        level = kUnspecified;
+    else if (chosen == kCoatUnspecified)
+        level = kCoatUnspecified;
     else
         level = 0;
     const FeatureIdWithContext collection = inside(ClearCoatParent(option), kGlossCol);
@@ -107,7 +107,7 @@ void UIClearCoatHandler::storeClearCoat(const FeatureIdWithContext& option) {
         if (level) {
             m_pFeatureServices->GetOptionFeature(inside(collection, kGlossLevel)).SetValue(value(level));
             m_pFeatureServices->GetOptionFeature(inside(collection, kGlossScope))
-                .SetValue(value(level == kUnspecified ? kUnspecified : kScopeFullPageFlood));
+                .SetValue(value(level == kCoatUnspecified ? kCoatUnspecified : kScopeFullPageFlood));
         }
     } catch (...) {
         // Subscribed again before the failure passes on: a failed write must
