@@ -342,6 +342,22 @@ TEST(UIOffsetHandlerTest, AChoiceRewritesTheWholeList) {
     }
 }
 
+// Records each value the pages per subset take, as each is written.
+constexpr unsigned kAtOnce = 0;
+class PagesRecorder : public IObserver {
+public:
+    explicit PagesRecorder(FeatureServices& services) : m_services(services) {}
+    std::vector<int> pages;
+    void ProcessNotification(const INotification&, unsigned) override {
+        int value = -1;
+        m_services.GetIntegerFeature(Job(kPagesPerSubset)).GetValue(value);
+        pages.push_back(value);
+    }
+
+private:
+    FeatureServices& m_services;
+};
+
 TEST(UIOffsetHandlerTest, TheSubsetFollowsThePagesAndIsRestoredOnceAfterAConstraintClearedIt) {
     UIRuleRig rig;
     OffsetPrinter(rig, {kOffsetSubset}, 5);
@@ -352,8 +368,14 @@ TEST(UIOffsetHandlerTest, TheSubsetFollowsThePagesAndIsRestoredOnceAfterAConstra
     EXPECT_EQ(IntAt(services, kPagesPerSubset), 7);
 
     // Two-sided printing disables the subset: the pages become 0, and the
-    // stored number comes back once with subsets enabled.
+    // number stored at population comes back once with subsets enabled.
+    PagesRecorder recorder(services);
+    services.RegisterObserver(recorder, SETTINGS_CURRENT, Job(kPagesPerSubset), kAtOnce);
     rig.Write([](FeatureServices& s) { s.GetOptionFeature(Job(kSides)).SetValue(V(kTwoSidedLong)); });
+    services.UnregisterObserver(recorder, SETTINGS_CURRENT, Job(kPagesPerSubset), kAtOnce);
+    ASSERT_FALSE(recorder.pages.empty());
+    EXPECT_EQ(recorder.pages.front(), 0) << ::testing::PrintToString(recorder.pages);
+    EXPECT_EQ(IntAt(services, kPagesPerSubset), 5);
     bool enabled = false;
     services.GetBooleanFeature(Job(kEnableSubsets)).GetValue(enabled);
     EXPECT_TRUE(enabled);
