@@ -53,6 +53,17 @@ std::string StringAt(FeatureServices& services, int number) {
 
 // ---- The frame ----
 
+// Each population step reaches the UI sources in their hand-over order.
+void ExpectEveryStepInHandOverOrder(const UIRuleRig& rig) {
+    for (const std::string step : {"register-integration", "integrate", "register-current", "update"}) {
+        SCOPED_TRACE(step);
+        std::vector<std::string> classes;
+        for (const std::string& entry : rig.steps)
+            if (entry.compare(0, step.size() + 1, step + " ") == 0) classes.push_back(entry.substr(step.size() + 1));
+        EXPECT_EQ(classes, rig.HandedOverClasses());
+    }
+}
+
 TEST(UIRuleHandlerFrameTest, HandOverOrderIsTheManagersAndKeptWithoutOffsetAndClearCoat) {
     kqcoretest::PlainProductFacts facts;
     ProductStringLoader strings{facts};
@@ -71,6 +82,9 @@ TEST(UIRuleHandlerFrameTest, HandOverOrderIsTheManagersAndKeptWithoutOffsetAndCl
                                         "UISpecialFeatureHandler", "UIUsedBGFSettingsHandler",
                                         "UINaturalLanguageColorHandler", "UIGreenFeaturesHandler"}));
 
+    rig.Populate();
+    ExpectEveryStepInHandOverOrder(rig);
+
     UIRuleRig without(kqguitest::RuleRigOptions{false, false, true});
     EXPECT_EQ(without.HandedOverClasses(),
               (std::vector<std::string>{"UIDataSource", "UIFinishingHandler", "UIColorAccessPinHandler",
@@ -86,6 +100,7 @@ TEST(UIRuleHandlerFrameTest, HandOverOrderIsTheManagersAndKeptWithoutOffsetAndCl
         services.GetStringFeature(Job(55)).SetValue(CZString(u"1234"));
     };
     without.Populate();
+    ExpectEveryStepInHandOverOrder(without);
     EXPECT_EQ(StringAt(without.Services(), 577), "1234");
 }
 

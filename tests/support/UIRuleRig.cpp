@@ -9,11 +9,11 @@ namespace kqguitest {
 
 UIRuleRig::UIRuleRig(RuleRigOptions options) {
     if (!options.handlers) return;
-    uiDataSource = std::make_unique<UIDataSource>(nullptr, m_product);
+    uiDataSource = std::make_unique<Counted<UIDataSource>>(nullptr, m_product);
     finishing = std::make_unique<Counted<UIFinishingHandler>>(m_product);
     if (options.offset) offset = std::make_unique<Counted<UIOffsetHandler>>();
     colorAccessPin = std::make_unique<Counted<UIColorAccessPinHandler>>();
-    exceptionsAndInserts = std::make_unique<UIExceptionsAndInsertsDataSource>();
+    exceptionsAndInserts = std::make_unique<Counted<UIExceptionsAndInsertsDataSource>>();
     if (options.clearCoat) clearCoat = std::make_unique<Counted<UIClearCoatHandler>>();
     color = std::make_unique<Counted<UIColorHandler>>(m_product);
     delay = std::make_unique<Counted<UIDelayHandler>>();
@@ -28,6 +28,13 @@ UIRuleRig::UIRuleRig(RuleRigOptions options) {
              clearCoat.get(), color.get(), delay.get(), mru.get(), specialFeature.get(), usedBGFSettings.get(),
              naturalLanguageColor.get(), greenFeatures.get()})
         if (source) m_uiSources.push_back(source);
+    for (auto* counted : {&uiDataSource->steps, &finishing->steps, &colorAccessPin->steps,
+                          &exceptionsAndInserts->steps, &color->steps, &delay->steps, &mru->steps,
+                          &specialFeature->steps, &usedBGFSettings->steps, &naturalLanguageColor->steps,
+                          &greenFeatures->steps})
+        *counted = &steps;
+    if (offset) offset->steps = &steps;
+    if (clearCoat) clearCoat->steps = &steps;
 }
 
 // The model goes first: it holds the sources by plain pointer.

@@ -47,16 +47,37 @@ public:
     }
 };
 
-// A handler that counts what is delivered to it.
+// A handler that counts what is delivered to it and, when given a log,
+// notes each population step it takes part in ("step Class").
 template <class Handler>
 class Counted : public Handler {
 public:
     using Handler::Handler;
     unsigned notifications = 0;
+    std::vector<std::string>* steps = nullptr;
     void ProcessNotification(const INotification& notification, unsigned priority) override {
         ++notifications;
         Handler::ProcessNotification(notification, priority);
     }
+    void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observers) override {
+        note("register-integration");
+        Handler::RegisterForIntegrateSourceDataChanges(observers);
+    }
+    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
+        note("integrate");
+        Handler::IntegrateSourceData(integrators);
+    }
+    void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observers) override {
+        note("register-current");
+        Handler::RegisterForCurrentSettingsChanges(observers);
+    }
+    void UpdateCurrentSettings(FeatureServices& services) override {
+        note("update");
+        Handler::UpdateCurrentSettings(services);
+    }
+
+private:
+    void note(const char* step);
 };
 
 struct RuleRigOptions {
@@ -87,11 +108,13 @@ public:
     static std::string ClassName(const DataSource* source);
     const std::vector<DataSource*>& HandedOver() const { return m_uiSources; }
 
-    std::unique_ptr<UIDataSource> uiDataSource;
+    // Each population step of every UI source, in the order taken.
+    std::vector<std::string> steps;
+    std::unique_ptr<Counted<UIDataSource>> uiDataSource;
     std::unique_ptr<Counted<UIFinishingHandler>> finishing;
     std::unique_ptr<Counted<UIOffsetHandler>> offset;
     std::unique_ptr<Counted<UIColorAccessPinHandler>> colorAccessPin;
-    std::unique_ptr<UIExceptionsAndInsertsDataSource> exceptionsAndInserts;
+    std::unique_ptr<Counted<UIExceptionsAndInsertsDataSource>> exceptionsAndInserts;
     std::unique_ptr<Counted<UIClearCoatHandler>> clearCoat;
     std::unique_ptr<Counted<UIColorHandler>> color;
     std::unique_ptr<Counted<UIDelayHandler>> delay;
@@ -115,5 +138,10 @@ private:
     std::vector<DataSource*> m_uiSources;
     std::unique_ptr<DataModelManager> m_model;
 };
+
+template <class Handler>
+void Counted<Handler>::note(const char* step) {
+    if (steps) steps->push_back(std::string(step) + " " + UIRuleRig::ClassName(this));
+}
 
 }  // namespace kqguitest
