@@ -581,10 +581,18 @@ protected:
         std::vector<char> bytes = text.GetAsMultiByte();
         return std::string(bytes.data());
     }
+    // A null text or am/pm 5001 leaves that part unspecified.
     void Type(const FeatureIdWithContext& level, const char16_t* hour, const char16_t* minute, int amPm) {
         rig->Write([&](FeatureServices& s) {
-            s.GetStringFeature(UIRuleHandler::inside(level, kHour)).SetValue(CZString(hour));
-            s.GetStringFeature(UIRuleHandler::inside(level, kMinute)).SetValue(CZString(minute));
+            const auto text = [&](int part, const char16_t* typed) {
+                StringFeatureRef ref = s.GetStringFeature(UIRuleHandler::inside(level, part));
+                if (typed)
+                    ref.SetValue(CZString(typed));
+                else
+                    ref.SetIsSpecified(false);
+            };
+            text(kHour, hour);
+            text(kMinute, minute);
             s.GetOptionFeature(UIRuleHandler::inside(level, kAmPm)).SetValue(V(amPm));
         });
     }
@@ -648,11 +656,16 @@ TEST_F(UIDelayHandlerTest, TypedPartsStoreTheNextOccurrenceOrNoTime) {
         {true, u"", u"10", kAm, -1, -1},
         {true, u"1 ", u"10", kAm, -1, -1},
         {true, u"-1", u"10", kAm, -1, -1},
+        // Unspecified parts.
+        {true, nullptr, u"10", kAm, -1, -1},
+        {true, u"10", nullptr, kAm, -1, -1},
+        {false, u"10", u"10", 5001, -1, -1},
     };
     Populate(false, nullptr);
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(CZString(c.hour).GetAsMultiByte().data()) + " " +
-                     CZString(c.minute).GetAsMultiByte().data() + (c.twentyFour ? " 24h" : " 12h"));
+        SCOPED_TRACE(::testing::PrintToString(c.hour ? CZString(c.hour).GetAsMultiByte().data() : "(none)") + " " +
+                     (c.minute ? CZString(c.minute).GetAsMultiByte().data() : "(none)") + " " +
+                     std::to_string(c.amPm) + (c.twentyFour ? " 24h" : " 12h"));
         PlatformSetUserTwentyFourHourClock(c.twentyFour);
         // A time in place first, so that "no time" is seen.
         rig->Write([](FeatureServices& s) { s.GetDateTimeFeature(Job(kHoldUntil)).SetValue(UtcTime()); });
