@@ -7,6 +7,7 @@
 #include "constraintengine/ConstraintMkIIDefinition.h"
 #include "constraintengine/ConstraintMkIIOptions.h"
 #include "constraintengine/IConstraintsIntegratorMkII.h"
+#include "datamodel/datamodeldll/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
@@ -213,14 +214,9 @@ void UIDelayHandler::declareFaxDelay() {
 }
 
 void UIDelayHandler::partsToTimeInMassSet(const FeatureIdWithContext& level) {
-    m_pFeatureServices->BeginMassSet();
-    try {
-        partsToTime(level);
-    } catch (...) {
-        m_pFeatureServices->EndMassSet();
-        throw;
-    }
-    m_pFeatureServices->EndMassSet();
+    MassSetScope massSet(*m_pFeatureServices);
+    partsToTime(level);
+    massSet.End();
 }
 
 void UIDelayHandler::showFaxTime() {
@@ -233,29 +229,19 @@ void UIDelayHandler::showFaxTime() {
         m_pFeatureServices->GetOptionFeature(inside(FaxLevel(), kFaxSend)).SetValue(value(kSendNow));
         return;
     }
-    m_pFeatureServices->BeginMassSet();
-    try {
-        m_pFeatureServices->GetOptionFeature(inside(FaxLevel(), kFaxSend)).SetValue(value(kSendNow));
-        fax.SetIsSpecified(false);
-    } catch (...) {
-        m_pFeatureServices->EndMassSet();
-        throw;
-    }
-    m_pFeatureServices->EndMassSet();
+    MassSetScope massSet(*m_pFeatureServices);
+    m_pFeatureServices->GetOptionFeature(inside(FaxLevel(), kFaxSend)).SetValue(value(kSendNow));
+    fax.SetIsSpecified(false);
+    massSet.End();
 }
 
 void UIDelayHandler::storeFaxTime() {
-    m_pFeatureServices->BeginMassSet();
-    try {
-        if (m_pFeatureServices->GetOptionFeature(inside(FaxLevel(), kFaxSend)).GetValue().GetValueEnum() != kSendAt)
-            m_pFeatureServices->GetDateTimeFeature(FaxTime()).SetIsSpecified(false);
-        else
-            partsToTime(FaxLevel());
-    } catch (...) {
-        m_pFeatureServices->EndMassSet();
-        throw;
-    }
-    m_pFeatureServices->EndMassSet();
+    MassSetScope massSet(*m_pFeatureServices);
+    if (m_pFeatureServices->GetOptionFeature(inside(FaxLevel(), kFaxSend)).GetValue().GetValueEnum() != kSendAt)
+        m_pFeatureServices->GetDateTimeFeature(FaxTime()).SetIsSpecified(false);
+    else
+        partsToTime(FaxLevel());
+    massSet.End();
 }
 
 bool UIDelayHandler::timeToParts(const FeatureIdWithContext& level) {
