@@ -262,7 +262,9 @@ TEST(UIColorAccessPinHandlerTest, ThePinReachesTheCopyOfTheLanguageInUse) {
         FeatureServices& services = rig.Services();
         EXPECT_EQ(StringAt(services, 576), c.ps);
         EXPECT_EQ(StringAt(services, 577), c.pcl);
-        if (!c.printerHasPin) EXPECT_EQ(rig.colorAccessPin->notifications, 0u);
+        if (!c.printerHasPin) {
+            EXPECT_EQ(rig.colorAccessPin->notifications, 0u);
+        }
         const std::string before = StringAt(services, 55);
         // Typed into the PCL copy, then into the PostScript copy.
         rig.Write([](FeatureServices& s) { s.GetStringFeature(Job(577)).SetValue(CZString(u"8642")); });
