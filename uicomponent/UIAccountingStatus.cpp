@@ -11,9 +11,9 @@
 
 namespace {
 constexpr unsigned kAccountingOrderKey = 26017;
-constexpr int kStandardSystem = 7621;      // "standard"
-constexpr int kPromptNever = 7640;         // "never"
-constexpr int kDefaultGroupAccount = 7680;  // "default-group-account"
+constexpr int kAccountingStandardSystem = 7621;      // "standard"
+constexpr int kAccountingPromptNever = 7640;         // "never"
+constexpr int kAccountingDefaultGroup = 7680;  // "default-group-account"
 constexpr int kAskedWhenPrintingText = 36019;
 constexpr int kRequiredNowText = 36020;
 }  // namespace
@@ -32,15 +32,15 @@ int OptionValue(FeatureServices& services, int feature) {
     return value.GetValueEnum();
 }
 
-bool PromptIsNever(FeatureServices& services) { return OptionValue(services, kPromptOption) == kPromptNever; }
+bool PromptIsNever(FeatureServices& services) { return OptionValue(services, kPromptOption) == kAccountingPromptNever; }
 
 bool IsRequired(FeatureServices& services, int feature) {
     switch (feature) {
         case kUserId:
             return PromptIsNever(services);
         case kAccountId:
-            if (OptionValue(services, kAccountingSystem) == kStandardSystem) {
-                return PromptIsNever(services) && OptionValue(services, kAccountType) != kDefaultGroupAccount;
+            if (OptionValue(services, kAccountingSystem) == kAccountingStandardSystem) {
+                return PromptIsNever(services) && OptionValue(services, kAccountType) != kAccountingDefaultGroup;
             }
             return PromptIsNever(services);
         default:

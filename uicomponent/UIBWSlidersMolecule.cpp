@@ -4,9 +4,9 @@
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 
 namespace {
-constexpr int kColorCapability = 233;  // "zdrv-colorcapability"
-constexpr int kColorPrinter = 7420;    // "drv-colorcap-color"
-constexpr int kLightness = 120, kDarkness = 152;
+constexpr int kSlidersColorCapability = 233;  // "zdrv-colorcapability"
+constexpr int kSlidersColorPrinter = 7420;    // "drv-colorcap-color"
+constexpr int kSlidersLightness = 120, kSlidersDarkness = 152;
 }  // namespace
 
 UIBWSlidersMolecule::UIBWSlidersMolecule(const _UIMoleculeInitStruct& init) : UICompositeMolecule(init) {}
@@ -21,9 +21,9 @@ FeatureIdWithContext UIBWSlidersMolecule::member(int feature) const {
 
 int UIBWSlidersMolecule::getAvailability() {
     ValueId capability;
-    m_featureServices->GetOptionFeature(member(kColorCapability)).GetValue(capability, FeatureRef::UFAE_NO_ASSERT);
-    if (capability.GetValueEnum() == kColorPrinter) return 0;
-    for (int feature : {kLightness, kDarkness}) {
+    m_featureServices->GetOptionFeature(member(kSlidersColorCapability)).GetValue(capability, FeatureRef::UFAE_NO_ASSERT);
+    if (capability.GetValueEnum() == kSlidersColorPrinter) return 0;
+    for (int feature : {kSlidersLightness, kSlidersDarkness}) {
         if (m_featureServices->IsFeatureSupported(member(feature), true)) return 1;
     }
     return 0;

@@ -8,9 +8,9 @@
 
 namespace {
 constexpr unsigned kColorModeEventOrderKey = 26022;
-constexpr int kColorMode = 2272;     // "zdrv-priv-nl-color-mode"
-constexpr int kBasicMode = 20306;
-constexpr int kAdvancedMode = 20307;
+constexpr int kAdjustmentsColorMode = 2272;     // "zdrv-priv-nl-color-mode"
+constexpr int kAdjustmentsBasicMode = 20306;
+constexpr int kAdjustmentsAdvancedMode = 20307;
 }  // namespace
 
 UIColorAdjustmentsMolecule::UIColorAdjustmentsMolecule(const _UIMoleculeInitStruct& init)
@@ -40,7 +40,7 @@ void UIColorAdjustmentsMolecule::readOwnDefinition() {
 
 FeatureIdWithContext UIColorAdjustmentsMolecule::modeFeature() const {
     FeatureIdWithContext path = m_features.GetFeatureIdWithContextRef();
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kColorMode)));
+    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kAdjustmentsColorMode)));
     return path;
 }
 
@@ -76,7 +76,7 @@ void UIColorAdjustmentsMolecule::updateView() {
     if (m_featureServices->IsFeatureSupported(modeFeature(), true)) {
         ValueId mode;
         m_featureServices->GetOptionFeature(modeFeature()).GetValue(mode, FeatureRef::UFAE_NO_ASSERT);
-        basic = mode.GetValueEnum() == kBasicMode;
+        basic = mode.GetValueEnum() == kAdjustmentsBasicMode;
     }
     // Hide first, so the two never show at once.
     UIMolecule* shown = basic ? m_basic : m_advanced;
@@ -93,7 +93,7 @@ void UIColorAdjustmentsMolecule::ProcessNotification(const INotification& notifi
         OptionFeatureRef feature = m_featureServices->GetOptionFeature(modeFeature());
         feature.GetValue(mode, FeatureRef::UFAE_NO_ASSERT);
         feature.SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(
-            mode.GetValueEnum() == kBasicMode ? kAdvancedMode : kBasicMode)));
+            mode.GetValueEnum() == kAdjustmentsBasicMode ? kAdjustmentsAdvancedMode : kAdjustmentsBasicMode)));
         updateView();
     });
     UICompositeMolecule::ProcessNotification(notification, priority);

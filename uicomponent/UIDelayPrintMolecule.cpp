@@ -23,11 +23,11 @@
 
 namespace {
 constexpr unsigned kDelayOrderKey = 26017;
-constexpr int kAmValue = 20318;       // "zdrv-priv-ui-am"
-constexpr int kPmValue = 20319;       // "zdrv-priv-ui-pm"
-constexpr int kFaxSendAtValue = 20321;  // "zdrv-priv-ui-fax-send-at"
-constexpr int kFaxOutCol = 332;
-constexpr int kFaxSendFeature = 2327;
+constexpr int kDelayAmValue = 20318;       // "zdrv-priv-ui-am"
+constexpr int kDelayPmValue = 20319;       // "zdrv-priv-ui-pm"
+constexpr int kDelayFaxSendAt = 20321;  // "zdrv-priv-ui-fax-send-at"
+constexpr int kDelayFaxOutCol = 332;
+constexpr int kDelayFaxSendFeature = 2327;
 
 FeatureIdWithContext DelayWildcard() {
     FeatureIdWithContext feature;
@@ -139,7 +139,7 @@ CZString UIDelayPrintMolecule::StoredHour(const CZString& typed, bool twentyFour
 int UIDelayPrintMolecule::amPmIndexOfSettings() {
     ValueId value;
     m_featureServices->GetOptionFeature(m_amPmFeature).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
-    return value.GetValueEnum() == kAmValue ? 0 : 1;
+    return value.GetValueEnum() == kDelayAmValue ? 0 : 1;
 }
 
 void UIDelayPrintMolecule::hourRange(int& minimum, int& maximum) const {
@@ -231,8 +231,8 @@ void UIDelayPrintMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, U
 
 FeatureIdWithContext UIDelayPrintMolecule::faxSendFeature() const {
     FeatureIdWithContext path = m_features.GetFeatureIdWithContextRef();
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kFaxOutCol)));
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kFaxSendFeature)));
+    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kDelayFaxOutCol)));
+    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kDelayFaxSendFeature)));
     return path;
 }
 
@@ -266,7 +266,7 @@ void UIDelayPrintMolecule::ProcessNotification(const INotification& notification
 void UIDelayPrintMolecule::updateEnableState() {
     ValueId value;
     const bool set = m_featureServices->GetOptionFeature(faxSendFeature()).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
-    const bool enabled = set && value.GetValueEnum() == kFaxSendAtValue;
+    const bool enabled = set && value.GetValueEnum() == kDelayFaxSendAt;
     for (UIControl* control : {static_cast<UIControl*>(m_hour), static_cast<UIControl*>(m_separator),
                                static_cast<UIControl*>(m_minute), static_cast<UIControl*>(m_list),
                                static_cast<UIControl*>(m_spin)}) {
@@ -297,7 +297,7 @@ void UIDelayPrintMolecule::commitPendingInput() {
     if (m_list != nullptr) {
         const int index = m_list->getCurSel(false);
         m_featureServices->GetOptionFeature(m_amPmFeature)
-            .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(index == 0 ? kAmValue : kPmValue)));
+            .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(index == 0 ? kDelayAmValue : kDelayPmValue)));
     }
 }
 
