@@ -48,8 +48,8 @@ public:
     OneStateInfo states;
 };
 
-// A creator in the factory row of type for the scope's length (a class
-// whose row stays empty until its base lands).
+// A creator in the factory row of type for the scope's length (a molecule
+// the fixtures need under a free type code).
 class ScopedCreator {
 public:
     ScopedCreator(int type, UIMoleculeCreator creator)
