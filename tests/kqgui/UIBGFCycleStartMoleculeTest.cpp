@@ -67,7 +67,9 @@ TEST_F(UIBGFCycleStartMoleculeTest, TheStartFollowsHowTheFormApplies) {
         features.GetIntegerFeature(Numbered(2149)).SetValue(-2);
         Play(187, [&](HWND popup) { kqguitest::CaptureState(popup, "applies-" + std::to_string(c.applies)); });
         EXPECT_EQ(Start(), c.start) << c.applies << " " << c.stored;
-        if (c.userStart != -99) EXPECT_EQ(UserStart(), c.userStart) << c.applies << " " << c.stored;
+        if (c.userStart != -99) {
+            EXPECT_EQ(UserStart(), c.userStart) << c.applies << " " << c.stored;
+        }
     }
 }
 

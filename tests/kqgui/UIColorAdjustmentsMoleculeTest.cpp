@@ -73,8 +73,12 @@ TEST_F(UIColorAdjustmentsMoleculeTest, TheBlackAndWhiteSlidersNeedAPrinterWithou
                 }
             });
             EXPECT_EQ(present, c.kept) << c.capability << " " << c.lightness << " " << c.darkness;
-            if (c.kept && c.lightness) EXPECT_TRUE(Shows(popup, u"Lightness"));
-            if (!c.kept) EXPECT_FALSE(Shows(popup, u"Lightness"));
+            if (c.kept && c.lightness) {
+                EXPECT_TRUE(Shows(popup, u"Lightness"));
+            }
+            if (!c.kept) {
+                EXPECT_FALSE(Shows(popup, u"Lightness"));
+            }
             if (c.kept) kqguitest::CaptureState(popup, "kept");
         });
     }
