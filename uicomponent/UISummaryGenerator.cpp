@@ -4,6 +4,7 @@
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIDataDrivenStringGenerator.h"
+#include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/MediaHandler.h"
