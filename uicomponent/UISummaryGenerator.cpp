@@ -23,8 +23,6 @@ constexpr int kSummaryUnsetText = 400;
 // "use-ready" values, shown like an unset value.
 constexpr int kSummaryUseReadyA = 6776, kSummaryUseReadyB = 6884;
 
-bool IsOrderedStock(int value) { return value == 6803 || value == 6865 || value == 6879 || value == 6881; }
-
 }  // namespace
 
 const WCHAR* const UISummaryGenerator::kLineBreak = u"\r\n";
@@ -76,17 +74,9 @@ void UISummaryGenerator::appendOptionValueLine(CZString& text, FeatureIdWithCont
         return;
     }
     CZString shown = valueTextWithFallback(entry, value);
-    if (IsOrderedStock(value)) {
+    if (isOrderedStock(value)) {
         shown.Replace(u"...", u"");
-        std::unique_ptr<FeatureIdWithContext> level = feature.GetContext();
-        for (int up = 1; up < 3; ++up) level = level->GetContext();
-        level->PushFeature(FeatureId(CZString(u"media-col")));
-        level->PushFeature(FeatureId(CZString(u"media-order-count")));
-        if (featureServices->IsFeatureSupported(*level, true)) {
-            CZString count;
-            appendIntegerValue(count, *level);
-            shown += CZString(u" (") + count + u")";
-        }
+        shown += orderCountText(feature);
     }
     text += prefix + shown + kLineBreak;
 }
@@ -201,6 +191,21 @@ CZString UISummaryGenerator::valueTextWithFallback(const UIFeatureObserverData* 
 CZString UISummaryGenerator::pageSizeText(tagValueEnum value) const {
     if (value == kSummaryMixedSizes) return ValueId(value).GetDisplayString();
     return featureServices->GetMediaHandlerRef().GetPageSize(ValueId(value)).GetDisplayString();
+}
+
+bool UISummaryGenerator::isOrderedStock(int value) {
+    return value == 6803 || value == 6865 || value == 6879 || value == 6881;
+}
+
+CZString UISummaryGenerator::orderCountText(const FeatureIdWithContext& feature) {
+    std::unique_ptr<FeatureIdWithContext> level = feature.GetContext();
+    for (int up = 1; up < 3; ++up) level = level->GetContext();
+    level->PushFeature(FeatureId(CZString(u"media-col")));
+    level->PushFeature(FeatureId(CZString(u"media-order-count")));
+    if (!featureServices->IsFeatureSupported(*level, true)) return CZString();
+    CZString count;
+    appendIntegerValue(count, *level);
+    return CZString(u" (") + count + u")";
 }
 
 CZString UISummaryGenerator::defaultText() const { return stringGenerator->getFamilyText(context); }

@@ -55,6 +55,11 @@ protected:
     CZString labelWithFallback(const UIFeatureObserverData* entry, const FeatureIdWithContext& feature) const;
     CZString valueTextWithFallback(const UIFeatureObserverData* entry, DataModelIds::tagValueEnum value) const;
     CZString pageSizeText(DataModelIds::tagValueEnum value) const;
+    // The ordered-stock media types, which show their order count.
+    static bool isOrderedStock(int value);
+    // " (n)" with the order count three context levels above the feature,
+    // under "media-col"; empty when that count is not supported.
+    CZString orderCountText(const FeatureIdWithContext& feature);
     // The text standing for a value left to the printer.
     CZString defaultText() const;
     DataModelIds::tagValueEnum optionValue(const FeatureIdWithContext& feature) const;
