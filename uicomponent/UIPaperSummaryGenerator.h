@@ -35,7 +35,7 @@ private:
     bool mediaWeightSupported = false;
     bool insertSheetSupported = false;
     int controllerFamily = 0;
-    ProductData* product;
+    [[maybe_unused]] ProductData* product;  // borrowed, not read
 };
 
 class KQGUI_API UISPPaperSummaryGenerator : public UIPaperSummaryGenerator {
