@@ -1,0 +1,81 @@
+// The job-ticket listing over the test data model and the "summaries" page
+// fixture, with a text table that names every text by its number.
+#include <gtest/gtest.h>
+
+#include <string>
+#include "tests/kqgui/FrameTestSupport.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/PageFixtures.h"
+#include "tests/support/TestSupport.h"
+#include "datamodel/datamodeldll/RangeFeatureRefs.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "uicomponent/UIContainerData.h"
+#include "uicomponent/UIControlData.h"
+#include "uicomponent/UIJobTicketSettingsSummaryGenerator.h"
+#include "uicomponent/UIMoleculeData.h"
+#include "utilities/utilitiesdll/Dimension.h"
+
+using namespace kqguitest;
+
+namespace {
+
+std::string T(const CZString& text) { return kqtest::N(text.c_str()); }
+
+struct UIJobTicketSummary : ::testing::Test {
+    void SetUp() override {
+        std::string lines = "11103\t%d x %d dpi\n164\t mm\n11002\t in\n40252\tX\n40253\tY\n";
+        for (int n : {10167, 428, 11005, 10168, 10164, 10165, 10166, 10128, 10158, 10159, 40696})
+            lines += std::to_string(n) + "\t#" + std::to_string(n) + "\n";
+        UseTextTable("XJTS", lines);
+        CapabilitiesManager& capabilities = features.GetCapabilitiesRef();
+        capabilities.AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(u"zdrv-print-zpif")), true);
+    }
+    // The job-level members that the job's collection lists.
+    void Member(const char16_t* feature) {
+        features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(feature)), true);
+    }
+    const UISummaryControlData* control() {
+        return dynamic_cast<const UISummaryControlData*>(
+            model.getContainers().at(0)->getColumns().at(0)->getMolecules().at(0)->getControls().at(10));
+    }
+    std::string Text(bool loaded = false) {
+        UIJobTicketSettingsSummaryGenerator generator(control(), &features, &strings, features.GetFeatures(), loaded);
+        return T(generator.generate());
+    }
+    ScopedFixtureRoot root{"summaries"};
+    UIData model{UI_MODE_DOCUMENT, 8434, 0};
+    FrameFeatureServices features;
+    UIDataDrivenStringGenerator strings{features, nullptr, nullptr};
+};
+
+}  // namespace
+
+TEST_F(UIJobTicketSummary, CopiesAloneAndTheTicketFilter) {
+    EXPECT_EQ(Text(), "");
+    Member(u"copies");
+    features.GetIntegerFeature(Path({u"copies"})).SetValue(3);
+    EXPECT_EQ(Text(), "#10167\r\n        Copies: 3");
+    EXPECT_EQ(Text(true), Text()) << "copies is loaded and saved alike";
+    features.SetOption(u"sides", u"one-sided");
+    EXPECT_EQ(Text(), "#10167\r\n        Copies: 3") << "sides is not in the job's collection: a ticket would not save it";
+    features.SetOption(u"zdrv-ui-offset", u"zdrv-ui-offset-set");
+    EXPECT_EQ(Text(), "#10167\r\n        Copies: 3\r\n        Offset: Each set") << "the offset is never filtered";
+    Member(u"pages-per-subset");
+    features.GetIntegerFeature(Path({u"pages-per-subset"})).SetValue(0);
+    EXPECT_EQ(Text(), "#10167\r\n        Copies: 3\r\n        Offset: Each set") << "no subset line for 0";
+}
+
+TEST_F(UIJobTicketSummary, ImageShiftSidesAndResolution) {
+    features.SetOption(u"zdrv-image-shift-options", u"image-shift-independent");
+    features.SetOption(u"zdrv-image-shift-units", u"drv-units-millimeters");
+    features.GetDimensionFeature(Path({u"x-side1-image-shift"})).SetValue(Dimension(1.0, Dimension::MILLIMETERS));
+    features.SetOption(u"sides", u"one-sided");
+    const std::string side1 = "#10128: #10158 X 1.0 mm,  Y 0.0 mm";
+    EXPECT_EQ(Text(), "#428\r\n        " + side1) << "one-sided: side 1 only";
+    features.SetOption(u"sides", u"two-sided-long-edge");
+    EXPECT_EQ(Text(), "#428\r\n        " + side1 + ", #10159 X 0.0 mm,  Y 0.0 mm");
+    features.SetOption(u"zdrv-image-shift-options", u"image-shift-independent");
+    Member(u"printer-resolution");
+    features.GetResolutionFeature(Path({u"printer-resolution"})).SetValue(600, 1200, 3);
+    EXPECT_EQ(Text(), "#428\r\n        " + side1 + ", #10159 X 0.0 mm,  Y 0.0 mm\r\n        #40696: 600 x 1200 dpi");
+}
