@@ -3,6 +3,7 @@
 #include "uicomponent/UIControlData.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
