@@ -92,7 +92,7 @@ class TicketTable:
                         problems.append("%s: %r is not in the feature dictionary" % (at, keyword))
                     numbers.append(features.get(keyword, 0))
             if (kind in PATHLESS_KINDS) != (path == "-"):
-                problems.append("%s: kind %d %s a path" % (at, kind, "takes no" if kind in PATHLESS_KINDS else "needs"))
+                problems.append("%s: a row of kind %d %s" % (at, kind, "takes no path" if kind in PATHLESS_KINDS else "needs a path"))
             if kind in LISTING_KINDS:
                 if lists == "-" or "," in lists:
                     problems.append("%s: a row of kind %d lists exactly one group" % (at, kind))
