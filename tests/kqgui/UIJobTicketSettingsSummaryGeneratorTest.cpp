@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"
 #include "tests/support/TestSupport.h"
 #include "datamodel/datamodeldll/RangeFeatureRefs.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/RangeOfInteger.h"
+#include "datamodel/datamodeldll/Settings.h"
+#include "datamodel/specialpages/SpecialPagesServices.h"
 #include "uicomponent/UIContainerData.h"
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIJobTicketSettingsSummaryGenerator.h"
@@ -21,18 +25,28 @@ namespace {
 
 std::string T(const CZString& text) { return kqtest::N(text.c_str()); }
 
+// The test data model with special pages over its current settings.
+class TicketFeatureServices : public FrameFeatureServices {
+public:
+    SpecialPagesServices& GetSpecialPagesServices() override {
+        if (!pages) pages.reset(new SpecialPagesServices(GetFeatureRefComponents(), GetCurrentSettingsRef()));
+        return *pages;
+    }
+    std::unique_ptr<SpecialPagesServices> pages;
+};
+
 struct UIJobTicketSummary : ::testing::Test {
     void SetUp() override {
         std::string lines = "11103\t%d x %d dpi\n164\t mm\n11002\t in\n40252\tX\n40253\tY\n";
-        for (int n : {10167, 428, 11005, 10168, 10164, 10165, 10166, 10128, 10158, 10159, 40696})
+        for (int n : {10167, 428, 11005, 10168, 10164, 10165, 10166, 10169, 10172, 10128, 10158, 10159, 40696})
             lines += std::to_string(n) + "\t#" + std::to_string(n) + "\n";
         UseTextTable("XJTS", lines);
         CapabilitiesManager& capabilities = features.GetCapabilitiesRef();
         capabilities.AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(u"zdrv-print-zpif")), true);
     }
     // The job-level members that the job's collection lists.
-    void Member(const char16_t* feature) {
-        features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(feature)), true);
+    void Member(const char16_t* feature, const FeatureIdWithContext& list = FeatureIdWithContext()) {
+        features.GetCapabilitiesRef().AddSupportedFeature(list, FeatureId(CZString(feature)), true);
     }
     const UISummaryControlData* control() {
         return dynamic_cast<const UISummaryControlData*>(
@@ -44,7 +58,7 @@ struct UIJobTicketSummary : ::testing::Test {
     }
     ScopedFixtureRoot root{"summaries"};
     UIData model{UI_MODE_DOCUMENT, 8434, 0};
-    FrameFeatureServices features;
+    TicketFeatureServices features;
     UIDataDrivenStringGenerator strings{features, nullptr, nullptr};
 };
 
@@ -78,4 +92,38 @@ TEST_F(UIJobTicketSummary, ImageShiftSidesAndResolution) {
     Member(u"printer-resolution");
     features.GetResolutionFeature(Path({u"printer-resolution"})).SetValue(600, 1200, 3);
     EXPECT_EQ(Text(), "#428\r\n        " + side1 + ", #10159 X 0.0 mm,  Y 0.0 mm\r\n        #40696: 600 x 1200 dpi");
+}
+
+TEST_F(UIJobTicketSummary, SeparatorSheetsOfTypeNoneGiveNoLine) {
+    Member(u"separator-sheets");
+    Member(u"separator-sheets-type", Path({u"separator-sheets"}));
+    const FeatureIdWithContext type = Path({u"separator-sheets", u"separator-sheets-type"});
+    features.GetOptionFeature(type).SetValue(Value(u"separator-sheets-type", u"none"));
+    EXPECT_EQ(Text(), "");
+    features.GetOptionFeature(type).SetValue(Value(u"separator-sheets-type", u"end-sheet"));
+    const std::string line = T(ValueId(Value(u"separator-sheets-type", u"end-sheet")).GetValueName());
+    EXPECT_EQ(Text(), "#10167\r\n        Separators: " + line);
+}
+
+TEST_F(UIJobTicketSummary, FrontCoverOnlyListsTheFrontCover) {
+    Member(u"cover-type", Path({u"cover-front"}));
+    Member(u"cover-type", Path({u"cover-back"}));
+    features.GetOptionFeature(Path({u"cover-front", u"cover-type"})).SetValue(Value(u"cover-type", u"print-front"));
+    features.GetOptionFeature(Path({u"cover-back", u"cover-type"})).SetValue(Value(u"cover-type", u"print-front"));
+    features.SetOption(u"zdrv-cover-options", u"cover-front-only");
+    const std::string cover = "Cover: " + T(ValueId(Value(u"cover-type", u"print-front")).GetValueName());
+    EXPECT_EQ(Text(), "#10168\r\n        #10165\r\n                " + cover + "\r\n");
+    features.SetOption(u"zdrv-cover-options", u"cover-both-same");
+    EXPECT_EQ(Text(), "#10168\r\n        #10165\r\n                " + cover + "\r\n\r\n        #10166\r\n                " +
+                          cover + "\r\n");
+}
+
+TEST_F(UIJobTicketSummary, TwoPageExceptionsAreNumberedBlocks) {
+    // Two exceptions written straight into the settings: page-overrides (199), item, pages (188).
+    Settings& settings = features.GetCurrentSettingsRef();
+    settings.SetListOfRangesOfInteger(kqcoretest::Path({199, -1, 188}), {RangeOfInteger(2, 3)});
+    settings.SetListOfRangesOfInteger(kqcoretest::Path({199, -2, 188}), {RangeOfInteger(5, 5)});
+    features.GetSpecialPagesServices().ReinitializeFromSettings();
+    EXPECT_EQ(Text(), "#10168\r\n        #10169 1:\r\n                #10172: 2-3\r\n\r\n"
+                      "        #10169 2:\r\n                #10172: 5\r\n");
 }
