@@ -38,7 +38,7 @@ public:
 struct UIJobTicketSummary : ::testing::Test {
     void SetUp() override {
         std::string lines = "11103\t%d x %d dpi\n164\t mm\n11002\t in\n40252\tX\n40253\tY\n";
-        for (int n : {10167, 428, 11005, 10168, 10164, 10165, 10166, 10169, 10172, 10128, 10158, 10159, 40696})
+        for (int n : {10167, 428, 11005, 10168, 10164, 10165, 10166, 10169, 10170, 10171, 10078, 10172, 10128, 10158, 10159, 40696})
             lines += std::to_string(n) + "\t#" + std::to_string(n) + "\n";
         UseTextTable("XJTS", lines);
         CapabilitiesManager& capabilities = features.GetCapabilitiesRef();
@@ -126,4 +126,18 @@ TEST_F(UIJobTicketSummary, TwoPageExceptionsAreNumberedBlocks) {
     features.GetSpecialPagesServices().ReinitializeFromSettings();
     EXPECT_EQ(Text(), "#10168\r\n        #10169 1:\r\n                #10172: 2-3\r\n\r\n"
                       "        #10169 2:\r\n                #10172: 5\r\n");
+}
+
+TEST_F(UIJobTicketSummary, InsertsListTheirPositionAndQuantity) {
+    // One insert of three sheets after page 2: insert-sheet (200), item, insert-pages-col (808),
+    // entry, after page (189), count (190), order (810).
+    Settings& settings = features.GetCurrentSettingsRef();
+    settings.SetIntegerValue(kqcoretest::Path({200, -1, 808, -1, 189}), 2);
+    settings.SetIntegerValue(kqcoretest::Path({200, -1, 808, -1, 190}), 3);
+    settings.SetIntegerValue(kqcoretest::Path({200, -1, 808, -1, 810}), 0);
+    settings.SetIntegerValue(kqcoretest::Path({200, -1, 190}), 1);  // the item's own count: specified
+    Member(u"insert-count", Path({u"insert-sheet"}));
+    features.GetSpecialPagesServices().ReinitializeFromSettings();
+    EXPECT_EQ(Text(), "#10168\r\n        #10170 1:\r\n                #10171: 2\r\n                #10078: 3\r\n")
+        << "the quantity is the insert's own, not the item's insert-count value";
 }
