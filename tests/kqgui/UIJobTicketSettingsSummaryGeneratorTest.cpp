@@ -38,7 +38,7 @@ public:
 struct UIJobTicketSummary : ::testing::Test {
     void SetUp() override {
         std::string lines = "11103\t%d x %d dpi\n164\t mm\n11002\t in\n40252\tX\n40253\tY\n";
-        for (int n : {10167, 428, 11005, 10168, 10164, 10165, 10166, 10169, 10170, 10171, 10078, 10172, 10128, 10158, 10159, 40696})
+        for (int n : {10167, 428, 11005, 10168, 10164, 10165, 10166, 10169, 10170, 10171, 10231, 10287, 14021, 10078, 10172, 10128, 10158, 10159, 40696})
             lines += std::to_string(n) + "\t#" + std::to_string(n) + "\n";
         UseTextTable("XJTS", lines);
         CapabilitiesManager& capabilities = features.GetCapabilitiesRef();
@@ -140,4 +140,16 @@ TEST_F(UIJobTicketSummary, InsertsListTheirPositionAndQuantity) {
     features.GetSpecialPagesServices().ReinitializeFromSettings();
     EXPECT_EQ(Text(), "#10168\r\n        #10170 1:\r\n                #10171: 2\r\n                #10078: 3\r\n")
         << "the quantity is the insert's own, not the item's insert-count value";
+}
+
+TEST_F(UIJobTicketSummary, PageRangeAndJobSaving) {
+    Member(u"page-ranges");
+    features.GetRangeFeature(Path({u"page-ranges"})).SetValue(2, 15);
+    Member(u"job-save-disposition");
+    features.Support(u"save-disposition");
+    features.GetOptionFeature(Path({u"job-save-disposition", u"save-disposition"}))
+        .SetValue(Value(u"save-disposition", u"save-only"));
+    EXPECT_EQ(Text(), "#10167\r\n        #10231: 2 - 15") << "no save-info: no job-saving line";
+    features.GetStringFeature(Path({u"job-save-disposition", u"save-info", u"save-name"})).SetValue(CZString(u"Report"));
+    EXPECT_EQ(Text(), "#10167\r\n        #10287: #14021\r\n        #10231: 2 - 15");
 }
