@@ -81,7 +81,10 @@ UIJobTicketSettingsSummaryGenerator::UIJobTicketSettingsSummaryGenerator(const U
     : UISummaryGenerator(summaryData, featureServices, stringGenerator, std::move(context)),
       loadedFromTicket(loadedFromTicket) {}
 
+UIJobTicketSettingsSummaryGenerator::~UIJobTicketSettingsSummaryGenerator() = default;
+
 CZString UIJobTicketSettingsSummaryGenerator::generate() {
+    members.clear();
     return joinSettingGroups(featureServices->GetFeatures(), JobTicketSummaryRows::kTopGroups,
                              static_cast<int>(JobTicketSummaryRows::kTopGroupCount), CZString(u"\r\n\r\n"), 0);
 }
@@ -173,7 +176,7 @@ CZString UIJobTicketSettingsSummaryGenerator::settingRowText(const ListOfFeature
     if (row.unfiltered != 1) {
         const ListOfFeaturesRef parentList =
             row.pathLength == 1 ? list : featureServices->GetListOfFeatures(parent);
-        std::unique_ptr<ListOfFeaturesCapability> capability = parentList.GetListOfFeaturesCapabilities();
+        const ListOfFeaturesCapability* capability = membersOf(parentList);
         const FeatureId last = TicketFeature(number);
         if (!capability || !(loadedFromTicket ? capability->IsLoadedFromZpif(last) : capability->IsSavedInZpif(last)))
             return CZString();
@@ -421,6 +424,13 @@ CZString UIJobTicketSettingsSummaryGenerator::indented(const CZString& text, int
     CZString result = text;
     for (int i = 0; i < level; ++i) result += u"        ";
     return result;
+}
+
+const ListOfFeaturesCapability* UIJobTicketSettingsSummaryGenerator::membersOf(const ListOfFeaturesRef& list) {
+    const FeatureIdWithContext& key = list.GetFeatureIdWithContextRef();
+    auto found = members.find(key);
+    if (found == members.end()) found = members.emplace(key, list.GetListOfFeaturesCapabilities()).first;
+    return found->second.get();
 }
 
 SpecialPagesServices* UIJobTicketSettingsSummaryGenerator::specialPages() {

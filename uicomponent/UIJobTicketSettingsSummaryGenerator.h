@@ -5,9 +5,12 @@
 // their rows are compiled in (uicomponent/rows/JobTicketSummaryGroups.tsv);
 // covers, page exceptions and inserts are listed item by item.
 #include <cstddef>
+#include <map>
+#include <memory>
 #include "uicomponent/UISummaryGenerator.h"
 
 class IntegerFeatureRef;
+class ListOfFeaturesCapability;
 class OptionFeatureRef;
 class SpecialPageSummaryItem;
 class SpecialPagesServices;
@@ -43,6 +46,7 @@ public:
     UIJobTicketSettingsSummaryGenerator(const UISummaryControlData* summaryData, FeatureServices* featureServices,
                                         UIDataDrivenStringGenerator* stringGenerator, ListOfFeaturesRef context,
                                         bool loadedFromTicket);
+    ~UIJobTicketSettingsSummaryGenerator() override;
     CZString generate() override;
 
 private:
@@ -69,7 +73,11 @@ private:
     static CZString joinLines(const CZString* lines, std::size_t count, int level);
     const UIFeatureObserverData* topEntry(int number);
     SpecialPagesServices* specialPages();
+    // The members of a collection and what a ticket loads or saves of them,
+    // read once per listing.
+    const ListOfFeaturesCapability* membersOf(const ListOfFeaturesRef& list);
 
     bool loadedFromTicket;
     int insertQuantity = 1;
+    std::map<FeatureIdWithContext, std::unique_ptr<ListOfFeaturesCapability>> members;
 };
