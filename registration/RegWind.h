@@ -91,6 +91,10 @@ public:
     // Kind 1 the mail form, 0 the fax form.
     virtual bool PrintForm(int kind);
     virtual bool SendByXmlRpc();
+    // Run by the internet channel before sendRegistration and after the
+    // associations; false fails the registration.
+    virtual bool BeforeInternetSend(FieldList&) { return true; }
+    virtual bool AfterInternetSend(FieldList&) { return true; }
 
     int HandleCommand(PmWind* source, int command, int parameter) override;
 
