@@ -1,5 +1,6 @@
 #include "registration/RpcCall.h"
 
+#include <expat.h>
 #include <xmlrpc-epi/xmlrpc.h>
 
 #include <cstdlib>
@@ -15,6 +16,18 @@ namespace {
 struct RpcTextDeleter {
     void operator()(char* text) const { std::free(text); }
 };
+
+// Whether the body is one well-formed XML document. The XML-RPC library
+// loses the tree it built from a document that breaks off, so a broken one
+// never reaches it: it would decode to no value all the same.
+bool IsWellFormedXml(const char* body, size_t length) {
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (parser == nullptr) return false;
+    const bool ok = length <= static_cast<size_t>(INT32_MAX) &&
+                    XML_Parse(parser, body, static_cast<int>(length), 1) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return ok;
+}
 
 PmString RpcWidenAnsi(const char* text) {
     if (text == nullptr) return PmString();
@@ -209,7 +222,8 @@ bool RpcCall::DecodeResponse(const char* body, size_t length) {
     std::vector<char> copy(body, body + length);
     copy.push_back(0);
     if (m_response != nullptr) XMLRPC_RequestFree(m_response, 1);
-    m_response = XMLRPC_REQUEST_FromXML(copy.data(), static_cast<int>(length), nullptr);
+    m_response = IsWellFormedXml(body, length) ? XMLRPC_REQUEST_FromXML(copy.data(), static_cast<int>(length), nullptr)
+                                               : nullptr;
     m_status = 0;
     m_errorText.Empty();
     m_success = true;

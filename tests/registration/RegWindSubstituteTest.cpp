@@ -79,7 +79,7 @@ TEST(RegWindSubstituteTest, ApplicationValuesWithASetDateAndLocation) {
     } cases[] = {
         {u"currentday", u"09"},   {u"currentmonth", u"03"},      {u"currentyear", u"2007"},
         {u"langcode", u"DEU"},    {u"countrycode", u"DEU"},      {u"countryname", u"Germany"},
-        {u"CountryName", u"Germany"}, {u"internetavailable", u""}, {u"unknown", u""},
+        {u"CountryName", u"Germany"}, {u"internetavailable", u"1"}, {u"unknown", u""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(w.wizard->SubstituteAppValue(PmString(c.name)).str(), c.value) << static_cast<int>(&c - cases);
