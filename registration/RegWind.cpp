@@ -161,6 +161,7 @@ void RegWind::OnFirstPage() {
     // with their own parts; the product list stays the wizard's own until
     // then.
     m_productMatches = 0;
+    LoadSavedUpdate();
     CreateSerialNumber();
 }
 
