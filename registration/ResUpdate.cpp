@@ -9,7 +9,6 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinThread.h"
 #include "platform/WinUser.h"
-#include "platform/afx/CProgressCtrl.h"
 #include "registration/DeploymentHosts.h"
 #include "registration/InternetLibrary.h"
 #include "registration/PmStrStream.h"
@@ -292,7 +291,8 @@ ResUpdateDialog::ResUpdateDialog(RegWind* wizard, const FieldList& updateData)
     : CDialog(kTemplate, wizard), m_wizard(wizard), m_updateData(updateData) {}
 
 BOOL ResUpdateDialog::OnInitDialog() {
-    ::SendMessageW(::GetDlgItem(m_hWnd, kProgressBar), PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+    m_bar.Attach(::GetDlgItem(m_hWnd, kProgressBar));
+    m_bar.SetRange(0, 100);
     const char* code = GetCurrentLanguage().AsString();
     PmString languageText;
     for (int i = 0; i < 2 && code[i] != 0; ++i) languageText += static_cast<WCHAR>(static_cast<unsigned char>(code[i]));
@@ -313,7 +313,7 @@ void ResUpdateDialog::Refresh() {
     int progress = 0;
     m_worker->Read(text, progress);
     SetDlgItemTextW(m_hWnd, kProgressText, text.c_str());
-    ::SendMessageW(::GetDlgItem(m_hWnd, kProgressBar), PBM_SETPOS, static_cast<WPARAM>(progress), 0);
+    m_bar.SetPos(progress);
 }
 
 void ResUpdateDialog::Forget() { m_worker = nullptr; }

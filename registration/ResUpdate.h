@@ -10,6 +10,7 @@
 
 #include "platform/WinInet.h"
 #include "platform/afx/CDialog.h"
+#include "platform/afx/CProgressCtrl.h"
 #include "registration/FieldList.h"
 #include "registration/PmString.h"
 
@@ -101,4 +102,5 @@ private:
     RegWind* m_wizard;
     FieldList m_updateData;
     UpdateWorker* m_worker = nullptr;
+    CProgressCtrl m_bar;
 };
