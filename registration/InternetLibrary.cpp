@@ -15,7 +15,7 @@ bool g_internetBound = false;
 
 template <class T>
 bool ResolveInternetEntry(HMODULE library, const char* name, T& target) {
-    target = reinterpret_cast<T>(GetProcAddress(library, name));
+    target = reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(library, name)));
     return target != nullptr;
 }
 
