@@ -604,25 +604,26 @@ BOOL HttpSendRequestW(HINTERNET handle, LPCWSTR headers, DWORD headersLength, LP
         SetLastError(ERROR_SUCCESS);
         return TRUE;
     }
-    if (request->worker.joinable()) request->worker.join();  // a previous send, finished
+    if (request->worker.joinable() && request->worker.get_id() != std::this_thread::get_id())
+        request->worker.join();  // a previous send, finished
+    else if (request->worker.joinable())
+        request->worker.detach();  // sent again from its own completion
     request->worker = std::thread([request, handle, extra, payload] {
         const DWORD error = InetTransfer(*request, extra, payload);
+        // Done before the completion is reported, so that its callback may
+        // send again; a close from then on joins this thread.
         bool closed;
         {
             std::lock_guard<std::mutex> guard(request->lock);
+            request->running = false;
             closed = request->closing;
         }
-        if (!closed) {
+        if (closed) {
+            InetCloseNow(request, handle);
+        } else {
             INTERNET_ASYNC_RESULT result{error == 0 ? static_cast<DWORD_PTR>(TRUE) : 0, error};
             InetNotify(*request, handle, INTERNET_STATUS_REQUEST_COMPLETE, &result, sizeof(result));
         }
-        bool reportClosing;
-        {
-            std::lock_guard<std::mutex> guard(request->lock);
-            request->running = false;
-            reportClosing = request->closing;
-        }
-        if (reportClosing) InetCloseNow(request, handle);
         OPENSSL_thread_stop();
     });
     SetLastError(ERROR_IO_PENDING);
@@ -768,7 +769,11 @@ BOOL InternetCloseHandle(HINTERNET handle) {
             SetLastError(ERROR_SUCCESS);
             return TRUE;
         }
-        if (request->worker.joinable()) request->worker.join();
+        if (request->worker.joinable()) {
+            // Closed from its own completion: the thread ends by itself.
+            if (request->worker.get_id() == std::this_thread::get_id()) request->worker.detach();
+            else request->worker.join();
+        }
     }
     InetCloseNow(object, handle);
     SetLastError(ERROR_SUCCESS);
