@@ -67,7 +67,7 @@ struct DirectiveCodes {
         resUpdate = DirectiveCode(u"RESUPDATE"), pageColour = DirectiveCode(u"SETPAGECOLOR"),
         pageBackground = DirectiveCode(u"SETPAGEBACKGROUND"), defaultFlag = DirectiveCode(u"DEFAULTFLAG"),
         accessibility = DirectiveCode(u"ACCESSIBILITY"), prefFile = DirectiveCode(u"PREFFILE"),
-        serialTarget = DirectiveCode(u"SERNUMCREATE"),
+        serialTarget = DirectiveCode(u"SERNUMCREATE"), registryKey = DirectiveCode(u"REGKEY"),
         constraint = DirectiveCode(u"CONSTRAINT"), mask = DirectiveCode(u"MASK"),
         mfgrConstraint = DirectiveCode(u"MFGRCONSTRAINT"), setConstraint = DirectiveCode(u"SETCONSTRAINT"),
         setConstraintTries = DirectiveCode(u"SETCONSTRAINTTRIES"), edit = DirectiveCode(u"EDIT"),
@@ -492,11 +492,15 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
     } else if (code == c.externalFields) {
         if (!Refused(u"GETEXTERNALFIELDS")) GetExternalFields();
     } else if (code == c.prefFile) {
-        Refused(u"PREFFILE");  // the data file comes with its own part
+        const PmString name = ReadWord(s);
+        if (!Refused(u"PREFFILE") && m_wizard != nullptr && !name.IsEmpty()) m_wizard->UseDataFile(name);
     } else if (code == c.startPages) {
         const long normal = ReadDecimal(s), reminder = ReadDecimal(s), external = ReadDecimal(s);
         if (m_wizard != nullptr)
             m_wizard->SetStartPages(static_cast<int>(normal), static_cast<int>(reminder), static_cast<int>(external));
+    } else if (code == c.registryKey) {
+        const FieldTag tag = ReadTag(s);
+        if (m_wizard != nullptr) m_wizard->SetRegistryKeyTag(tag);
     } else if (code == c.serialTarget) {
         const FieldTag tag = ReadTag(s);
         if (m_wizard != nullptr) m_wizard->SetSerialTarget(tag);

@@ -16,6 +16,7 @@
 #include "registration/Constraint.h"
 #include "registration/PageBackground.h"
 #include "registration/PmCommandLineInfo.h"
+#include "registration/PmPrefFile.h"
 #include "registration/PmControl.h"
 #include "registration/PmPushButton.h"
 #include "registration/PmStrStream.h"
@@ -93,9 +94,7 @@ RegWind::RegWind(PmStrStream& stream) : PmWind() {
     PmString caption = ReadTextArg(stream);
     if (caption.GetLength() > 100) caption = caption.Left(100);
 
-    // The data file comes with its own part; until then the wizard runs
-    // without remembered values.
-    if (!(m_windStyle & kWindNoDataFile)) WizardDebugLine(u"RegWind: no data file; no remembered values");
+    OpenDataFile();
 
     RegisterWizardTemplatesOnce();
     if (!Create(u"BASE", nullptr)) return;
@@ -157,12 +156,10 @@ void RegWind::AddPage(PmRegPage* page, int kind) {
 }
 
 void RegWind::OnFirstPage() {
-    // The data file's product fields and a saved page-script update come
-    // with their own parts; the product list stays the wizard's own until
-    // then.
-    m_productMatches = 0;
-    LoadSavedUpdate();
+    OpenProductFields();
     CreateSerialNumber();
+    // A page-script update saved by an earlier online update.
+    LoadSavedUpdate();
 }
 
 void RegWind::CreateSerialNumber() {
@@ -173,7 +170,7 @@ void RegWind::CreateSerialNumber() {
     }
     m_serialActive = 1;
     const FieldTag serial("SRNM");
-    const PmString remembered = mode.GetAt(0) != u't' ? m_productFields.GetValue(serial) : PmString();
+    const PmString remembered = mode.GetAt(0) != u't' ? m_productFields->GetValue(serial) : PmString();
     if (remembered.GetLength() > 1) {
         m_serial.SetNumber(remembered);
     } else {
@@ -183,7 +180,7 @@ void RegWind::CreateSerialNumber() {
     }
     const PmString number = m_serial.GetNumber();
     m_user.SetValue(serial, number);
-    m_productFields.SetValue(serial, number);
+    m_productFields->SetValue(serial, number);
 }
 
 void RegWind::StorePendingSerialNumber() {
@@ -607,21 +604,68 @@ void RegWind::RecordInstallType() {
     if (type.IsEmpty()) return;
     const WCHAR letter = type.GetAt(0);
     const FieldTag registered("rgit");
-    if (const Field* field = m_productFields.Find(registered)) {
+    if (const Field* field = m_productFields->Find(registered)) {
         if (field->Find(letter) >= 0) return;
-        m_productFields.SetValue(registered, *field + PmString(letter));
+        m_productFields->SetValue(registered, *field + PmString(letter));
     } else {
-        m_productFields.SetValue(registered, type);
+        m_productFields->SetValue(registered, type);
     }
 }
 
-void RegWind::StorePrivateFields(const WCHAR*) {
-    if (m_headers.GetValue(FieldTag("pvPR")).IsEmpty()) return;
-    WizardDebugLine(u"RegWind: the preference file is not built; private fields not stored");
+void RegWind::StorePrivateFields(const WCHAR* listName) {
+    const PmString name = m_headers.GetValue(FieldTag("pvPR"));
+    if (name.IsEmpty()) return;
+    FieldList fields;
+    const PmStringList* tags =
+        listName != nullptr && m_parser != nullptr ? m_parser->FindList(PmString(listName)) : nullptr;
+    if (tags == nullptr) {
+        if (const Field* serial = m_user.Find(FieldTag("SRNM"))) fields.SetField(*serial);
+    } else {
+        for (int i = 0; i < tags->GetCount(); ++i) {
+            FieldTag tag;
+            if (const PmString* text = tags->GetAt(i)) tag.AssignWide(text->c_str());
+            if (const Field* field = m_user.Find(tag)) fields.SetField(*field);
+        }
+    }
+    PmPrefFile file(name, true);
+    file.WriteFields(fields);
+}
+
+void RegWind::OpenDataFile() {
+    if (m_windStyle & kWindNoDataFile) {
+        m_saved.RemoveAll();
+        return;
+    }
+    m_productFields = &m_ownProductFields;
+    m_dataFile = std::make_unique<RegFile>(m_dataFileName);
+    m_dataFile->Load();
+    m_saved.Merge(m_dataFile->GetFields());
+    if (m_pageCount > 0) OpenProductFields();
+}
+
+void RegWind::UseDataFile(const PmString& name) {
+    m_saved.RemoveAll();
+    m_dataFileName = name;
+    OpenDataFile();
+}
+
+void RegWind::OpenProductFields() {
+    if (!m_dataFile) {
+        m_productMatches = 0;
+        return;
+    }
+    FieldTag manufacturer, product;
+    manufacturer.AssignWide(m_headers.GetValue(FieldTag("MFGR")).c_str());
+    product.AssignWide(m_headers.GetValue(FieldTag("PROD")).c_str());
+    m_productFields = &m_dataFile->FindProductList(manufacturer, product);
+    m_productMatches = m_dataFile->ProductMatches() ? 1 : 0;
 }
 
 void RegWind::SaveDataFile() {
-    // The data file comes with its own part.
+    if ((m_windStyle & kWindNoDataFile) || !m_dataFile) return;
+    m_dataFile->MergeFields(m_saved);
+    m_dataFile->MergeProductFields(m_headers);
+    m_dataFile->Save();
 }
 
 // ---- Settings ----------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "registration/LangCode.h"
 #include "registration/PmRegPage.h"
 #include "registration/PmWind.h"
+#include "registration/RegFile.h"
 #include "registration/SerialNumberSource.h"
 
 class PmCommandLineInfo;
@@ -160,7 +161,7 @@ public:
     void RecordInstallType();
     // null: just SRNM.
     void StorePrivateFields(const WCHAR* listName);
-    FieldList& GetProductFields() { return m_productFields; }
+    FieldList& GetProductFields() { return *m_productFields; }
     void AddSavedField(const Field& field) { m_saved.SetField(field); }
     void SubstituteListItems(const PmString& listName);
 
@@ -200,6 +201,19 @@ public:
     void CreateSerialNumber();
     SerialNumberSource& GetSerialSource() { return m_serial; }
     bool IsSerialSourceActive() const { return m_serialActive != 0; }
+    // ---- The data file -------------------------------------------------------------------
+    // Without style 0x200: a new data file object for the data file name,
+    // read, its general list merged into the saved values; with it the
+    // saved values are emptied.
+    void OpenDataFile();
+    // PREFFILE: the saved values emptied, the name taken, the file opened.
+    void UseDataFile(const PmString& name);
+    const PmString& GetDataFileName() const { return m_dataFileName; }
+    RegFile* GetDataFile() const { return m_dataFile.get(); }
+    // The data file's list of the header list's MFGR and PROD becomes the
+    // product fields.
+    void OpenProductFields();
+
     // Once per run: the language-check message was asked for.
     bool TakeAutoLanguage();
 
@@ -259,7 +273,10 @@ private:
     FieldList m_external;
     FieldList m_derived;
     FieldList m_noSend;
-    FieldList m_productFields;
+    // The data file's list of this product; the wizard's own without a file.
+    FieldList m_ownProductFields;
+    FieldList* m_productFields = &m_ownProductFields;
+    std::unique_ptr<RegFile> m_dataFile;
     BYTE m_checkOnForward = 1;
     BYTE m_pageChangedByServer = 0;
     BYTE m_serverAnswered = 0;

@@ -10,7 +10,7 @@
 // byte), a count byte of values (low 2 bits) and each value as a length byte
 // and its bytes. The entries are sent repeat + 1 times. The directory
 // client's looks at its objects (base searches) get a naming context.
-// The oracle: each call returns within its bound, the phonebook's texts
+// The oracle: each call returns within the clients' own bounds, the phonebook's texts
 // end inside their fields, it keeps at most its record limit and reports a
 // failure with no entries, and the membership answer is one of its results.
 // Needs a machine root.
@@ -33,7 +33,12 @@ namespace ldapanswerfuzz {
 
 namespace wire = kqtest::ldapwire;
 
-constexpr int kBoundMilliseconds = 3000;
+// Each call's bound: the clients' own (the phonebook's 5 s connect and 15 s
+// search, the directory's 2 s network and 10 s answer timeouts). A reader
+// that hangs runs past it; a loaded machine replaying the record-limit input
+// with the slow unwinder does not.
+constexpr int kBoundMilliseconds = static_cast<int>(LDAPPhonebook::kConnectTimeoutMilliseconds +
+                                                    LDAPPhonebook::kSearchTimeoutMilliseconds);
 constexpr size_t kMaxEntries = 1100;
 
 // The structured form of input as the answer to search id.

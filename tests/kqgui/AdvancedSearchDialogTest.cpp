@@ -165,6 +165,29 @@ TEST(AdvancedSearchDialogTest, OptionsAndTheChecksOnOk) {
     EXPECT_EQ(Saved(), (std::vector<std::string>{"10.1.0.0 / 255.255.0.0"})) << "Cancel without changes writes nothing";
 }
 
+// The user's typing reaches the address edits only as digits and dots, at
+// most fifteen of them.
+TEST(AdvancedSearchDialogTest, TheAddressEditsTakeDigitsAndDotsOnly) {
+    Save({});
+    SearchRun run;
+    run.criteria = u"10.9.0.0 / 255.255.255.0";
+    Launch(run, [](HWND dialog) {
+        HWND network = GetDlgItem(dialog, Dialog::kNetworkEditId);
+        ASSERT_TRUE(IsWindowEnabled(network));
+        SetDlgItemTextW(dialog, Dialog::kNetworkEditId, u"");
+        PlatformClick(network);
+        PlatformType(network, u"10.a1-0.0 /x");
+        PlatformWaitForIdle(dialog, 2000);
+        EXPECT_EQ(ItemText(dialog, Dialog::kNetworkEditId), "10.10.0");
+        HWND mask = GetDlgItem(dialog, Dialog::kMaskEditId);
+        SetDlgItemTextW(dialog, Dialog::kMaskEditId, u"");
+        PlatformClick(mask);
+        PlatformType(mask, u"255.255.255.0000000");
+        PlatformWaitForIdle(dialog, 2000);
+        EXPECT_EQ(ItemText(dialog, Dialog::kMaskEditId), "255.255.255.000");
+    });
+}
+
 // OK on a saved network moves it to the front and asks whether to sweep it
 // at every start; deleting the last one falls back to option 1 and Cancel
 // writes the shorter list; read-only writes nothing either way.

@@ -2,6 +2,9 @@
 // child process on the test's machine root.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,14 @@ void SetUserLanguage(DWORD language) {
     RegCloseKey(key);
 }
 
+// The new user's data file.
+const char16_t* const kNewUserDataFile = u"C:\\Users\\newuser\\AppData\\Roaming\\Pelmartech\\Tamrelon\\Tamrel.dat";
+
+std::string FileBytes(const std::u16string& path) {
+    std::ifstream in(kqtest::LinuxPath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 kqtest::ProgramRun Enrolapp(std::vector<std::string> arguments, const std::string& shots = "enrolapp") {
     return kqtest::ProgramRun(KQ_ENROLAPP)
         .Arguments(std::move(arguments))
@@ -41,7 +52,7 @@ kqtest::ProgramRun Enrolapp(std::vector<std::string> arguments, const std::strin
 // A new user's run as the installer starts it: the wizard in the user's
 // language, the welcome page, the personal data refused once for the empty
 // first name and then filled, the product page, back to the welcome page and
-// Cancel.
+// Cancel; what was typed is in the data file for the next run.
 TEST(EnrolAppProgramTest, ANewUserFillsThePagesAndCancels) {
     const struct {
         const char* language;  // the /language option, or null for the locale's
@@ -51,6 +62,7 @@ TEST(EnrolAppProgramTest, ANewUserFillsThePagesAndCancels) {
     for (const auto& r : runs) {
         SCOPED_TRACE(r.shots);
         SetUserLanguage(0x0407);
+        std::filesystem::remove(kqtest::LinuxPath(kNewUserDataFile));
         std::string steps = "window Zelor Product Registration\ncapture welcome-" + std::string(r.shots) + "\n";
         steps += "click 1021\n"                    // Next
                  "click 1051\n"                    // Next, the first name empty
@@ -78,7 +90,39 @@ TEST(EnrolAppProgramTest, ANewUserFillsThePagesAndCancels) {
         EXPECT_EQ(boxes.back()[0], u"Required");
         EXPECT_EQ(boxes.back()[1], u"Please enter your First Name.");
         earlierBoxes = boxes.size();
+        const std::string data = FileBytes(kNewUserDataFile);
+        EXPECT_NE(data.find(std::string("\x01\x00\x0b\x00" "FNAMAnn")), std::string::npos) << "remembered";
+        EXPECT_NE(data.find("43004"), std::string::npos);
     }
+}
+
+// The second run of the same user finds the personal page filled from the
+// data file: Next passes it without a word typed.
+TEST(EnrolAppProgramTest, ASecondRunFindsThePagesFilled) {
+    SetUserLanguage(0x0409);
+    std::filesystem::remove(kqtest::LinuxPath(kNewUserDataFile));
+    const std::vector<std::string> arguments = {"/Install", "/MODL=Zelor Quenta 300", "/PRTP=Zelor", "/SERV=1",
+                                                "/OSYS=Windows 7"};
+    const std::string steps[] = {
+        "window Zelor Product Registration\nclick 1021\n"
+        "type 1.3 Ann\ntype 1.5 Lee\ntype 1.7 ann@example.com\ntype 1.13 1 Main Street\n"
+        "type 1.18 Springfield\nchoose 1041 36\ntype 1.21 43004\n"
+        "click 1051\nclick 1080\nclick 1050\nclick 1020\n",
+        "window Zelor Product Registration\nclick 1021\ncapture personal-remembered\n"
+        "click 1051\ncapture product-remembered\nclick 1080\nclick 1050\nclick 1020\n",
+    };
+    for (const std::string& run : steps) {
+        kqtest::PutFile(u"C:\\script.txt", run);
+        const kqtest::ProgramResult result = Enrolapp(arguments, "enrolapp-remembered")
+                                                 .Setting("KQ_USER_SCRIPT", kqtest::LinuxPath(u"C:\\script.txt"))
+                                                 .Setting("KQ_USER_WAIT_SECONDS", "5")
+                                                 .Run();
+        ASSERT_FALSE(result.timedOut) << result.standardError;
+        EXPECT_EQ(result.status, 0) << result.standardError;
+        for (const auto& row : PlatformReadRecords("user-script")) ADD_FAILURE() << "step " << Narrow(row);
+        for (const auto& row : PlatformReadRecords("user-waits")) ADD_FAILURE() << "left waiting in " << Narrow(row);
+    }
+    EXPECT_TRUE(PlatformReadRecords("message-boxes").empty()) << "no required field was empty";
 }
 
 TEST(EnrolAppProgramTest, TheFrameworksSwitchesEndItBeforeAnyScript) {

@@ -9,6 +9,7 @@
 
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
+#include "platform/WinFile.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinRegistry.h"
 #include "registration/RegScript.h"
@@ -20,9 +21,13 @@ namespace {
 using kqtest::TakePosted;
 
 // The application's wizard made from a two-page script; headers: SETHEADER
-// lines read before the pages.
+// lines read before the pages. A first run starts without a data file.
 struct SerialWizard {
-    explicit SerialWizard(const std::u16string& headers) {
+    explicit SerialWizard(const std::u16string& headers, bool firstRun = true) {
+        if (firstRun) {
+            bool writable = false;
+            DeleteFileW((GetProductDataFolder(writable) + PmString(u"\\Tamrel.dat")).c_str());
+        }
         const std::u16string text = u">WIND -REG 0 0 300 200 0 Serial\r\n" + headers +
                                     u">SERNUMCREATE SNUM\r\n"
                                     u">PAGE -P00 0 0 300 200 1 One\r\n>PAGE -P01 0 0 300 200 1 Two\r\n"
@@ -154,6 +159,30 @@ TEST(SerialNumberTest, RegistryModes) {
     }
 }
 
+TEST(SerialNumberTest, ASecondRunForTheSameProductKeepsTheNumber) {
+    SetMachineValue(u"Software\\SerialTest", u"Number", u"4711");
+    const auto headers = [](const char16_t* product) {
+        return std::u16string(u">SETHEADER MFGR ZELR\r\n>SETHEADER PROD ") + product +
+               u"\r\n>SETHEADER snCR R\r\n>SETHEADER snFL Software\\SerialTest\\Number\r\n";
+    };
+    {
+        SerialWizard w(headers(u"PR01"));
+        EXPECT_EQ(w.User("SRNM"), u"4711");
+    }
+    SetMachineValue(u"Software\\SerialTest", u"Number", u"9999");
+    const struct {
+        const char16_t* product;
+        const char16_t* number;
+    } runs[] = {{u"PR01", u"4711"}, {u"PR02", u"9999"}, {u"PR01", u"4711"}};
+    for (const auto& run : runs) {
+        SerialWizard w(headers(run.product), false);
+        EXPECT_EQ(w.User("SRNM"), run.number) << "remembered for its product";
+    }
+    RegFile file(u"Tamrel.dat");
+    file.Load();
+    EXPECT_EQ(file.FindProductList(FieldTag("ZELR"), FieldTag("PR02")).GetValue(FieldTag("SRNM")), u"9999");
+}
+
 TEST(SerialNumberTest, MissingRequiredRegistryValueQuits) {
     PlatformResetMessageBoxes();
     while (TakePosted(WM_QUIT)) {
@@ -178,7 +207,7 @@ TEST(SerialNumberTest, FreshModeReadsEachRunAndLongModeIsOff) {
     }
     SetMachineValue(u"Software\\SerialTest", u"Fresh", u"second");
     {
-        SerialWizard w(headers);
+        SerialWizard w(headers, false);
         EXPECT_EQ(w.User("SRNM"), u"second");
     }
     SerialWizard off(u">SETHEADER snCR AC\r\n");

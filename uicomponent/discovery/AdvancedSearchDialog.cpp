@@ -113,7 +113,7 @@ void AdvancedSearchDialog::CreateControls(HWND dialog) {
     };
     auto edit = [&](std::unique_ptr<UIEditControl>& control, int id, POINT at, SIZE size) {
         control.reset(new UIEditControl(dialog, id, services, font, at, size, true,
-                                        ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, kAddressLimit,
+                                        ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, UIEditControl::kAllowedSet, kAddressLimit,
                                         CZString(kAddressCharacters), false));
     };
     auto radio = [&](std::unique_ptr<UIRadioButtonControl>& control, int id, POINT at, SIZE size, int value,

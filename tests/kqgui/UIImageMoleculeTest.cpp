@@ -1,0 +1,193 @@
+// The image molecule on the popups of tests/fixtures/pages/image-molecules.txt:
+// the caption centred below or above the pictures, the job tracker's hand
+// cursor only while connected, the popups and sheets the pictures open,
+// pictures that follow the paper and the tray through the picture source
+// (nothing without one), and availability by record and by feature.
+#include <gtest/gtest.h>
+
+#include "uicomponent/UIControlData.h"
+#include "uicomponent/UIImageControl.h"
+#include "uicomponent/UIImageMolecule.h"
+#include "uicomponent/UITextControl.h"
+#include "datamodel/attributes/SetOfSettingIds.h"
+#include "tests/kqgui/EditMoleculeTestSupport.h"
+#include "platform/WinCursor.h"
+#include "platform/WinDialog.h"
+
+namespace {
+
+using namespace DataModelIds;
+using kqguitest::MoleculePopups;
+using kqguitest::RectInParent;
+
+// Counts what each picture selector asked for.
+class RecordingSource : public UIImageMolecule::PictureSource {
+public:
+    int requestImage(const UIControlData& picture, const ListOfFeaturesRef&) override {
+        ++asked[picture.getKindRecord().word(20)];
+        return 0;
+    }
+    CZString printerPictureFile(int selector) override {
+        ++asked[selector];
+        return CZString();
+    }
+    std::map<int, int> asked;
+};
+
+class UIImageMoleculeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kqguitest::RegisterPicture(4621, 0x2060C0, 80, 60);
+        kqguitest::RegisterPicture(4622, 0xC06020, 40, 40);
+        PlatformResetMessageBoxes();
+    }
+    bool Play(DialogId id, const std::function<void(HWND)>& act) { return popups.Play(u"Image", id, false, act); }
+    UIImageMolecule& Molecule(size_t index) const { return popups.At<UIImageMolecule>(index); }
+    // Picture index of molecule, asked on the UI thread.
+    HWND Picture(size_t molecule, size_t index) const {
+        HWND window = nullptr;
+        popups.OnUI([&] { window = Molecule(molecule).getPictures().at(index)->getHwnd(); });
+        return window;
+    }
+
+    MoleculePopups popups{"image-molecules"};
+};
+
+TEST_F(UIImageMoleculeTest, ACaptionBelowIsCentredUnderThePictureAndOneAboveMovesThePicturesDown) {
+    // The delay-print molecule widens its picture molecule; here to 100.
+    popups.beforeInitialize = [&] { Molecule(1).setSize(100, Molecule(1).getHeight()); };
+    Play(921, [&](HWND) {
+        const RECT picture = RectInParent(Picture(1, 0));
+        HWND caption = nullptr;
+        popups.OnUI([&] { caption = Molecule(1).getCaption()->UIControl::getHwnd(); });
+        const RECT text = RectInParent(caption);
+        // 40 units wide at x 60: the caption starts 30 units left, 100 wide.
+        EXPECT_EQ(picture.left, 120);
+        EXPECT_EQ(text.left, 60);
+        EXPECT_EQ(text.right - text.left, 200);
+        EXPECT_EQ(text.top, picture.bottom + 2);
+        EXPECT_EQ(GetWindowLongW(caption, GWL_STYLE) & SS_TYPEMASK, SS_CENTER);
+        EXPECT_EQ(kqguitest::WindowText(caption), u"Tray 1");
+    });
+    popups.beforeInitialize = nullptr;
+
+    Play(922, [&](HWND) {
+        HWND caption = nullptr;
+        int height = 0;
+        popups.OnUI([&] {
+            caption = Molecule(1).getCaption()->UIControl::getHwnd();
+            height = Molecule(1).getHeight();
+        });
+        const RECT text = RectInParent(caption);
+        EXPECT_EQ(GetWindowLongW(caption, GWL_STYLE) & SS_TYPEMASK, SS_LEFT);
+        EXPECT_EQ(height, 29);
+        for (size_t index = 0; index < 2; ++index) {
+            EXPECT_EQ(RectInParent(Picture(1, index)).top, text.top + 18) << index;
+        }
+    });
+}
+
+TEST_F(UIImageMoleculeTest, TheJobTrackerShowsTheHandOnlyWhileConnectedAndTheClickIsItsOwnEitherWay) {
+    const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+    const auto cursorOver = [&](HWND window) {
+        PlatformMoveMouse(window, POINT{4, 4});
+        PlatformWaitForIdle(popups.current, MoleculePopups::kWait);
+        HCURSOR shown = nullptr;
+        popups.OnUI([&] { shown = GetCursor(); });
+        PlatformMoveMouse(popups.current, POINT{2, 2});
+        return shown;
+    };
+    for (const char16_t* connection : {u"device-connection-disconnected", u"device-connection-connected"}) {
+        popups.features.SetOption(u"zdrv-device-connection", connection);
+        const bool connected = std::u16string(connection) == u"device-connection-connected";
+        Play(923, [&](HWND popup) {
+            HWND tracker = Picture(1, 0);
+            EXPECT_EQ(cursorOver(tracker) == hand, connected);
+            // The other pictures are clickable whatever the device does.
+            EXPECT_EQ(cursorOver(Picture(2, 0)), hand);
+            PlatformClick(tracker);
+            PlatformWaitForIdle(popup, MoleculePopups::kWait);
+        });
+    }
+    // The click went to the job tracker both times, which a device without
+    // data does not start: no box.
+    EXPECT_TRUE(PlatformMessageBoxRecords().empty());
+}
+
+TEST_F(UIImageMoleculeTest, PicturesCollectThePopupsAndSheetsTheyOpenBeforeAnyClick) {
+    Play(923, [&](HWND) {
+        popups.OnUI([&] {
+            SetOfSettingIds settings;
+            std::set<DialogId> dialogs, sheets;
+            Molecule(2).collectSettingIds(settings, dialogs, sheets);
+            EXPECT_EQ(dialogs, std::set<DialogId>{921});
+            EXPECT_EQ(sheets, std::set<DialogId>{30});
+            dialogs.clear();
+            Molecule(1).collectSettingIds(settings, dialogs, sheets);
+            EXPECT_TRUE(dialogs.empty());
+        });
+    });
+}
+
+TEST_F(UIImageMoleculeTest, PrinterAndRequesterPicturesFollowPaperAndTrayTheFixedOneStays) {
+    // Without a picture source they show nothing; the fixed one shows.
+    Play(924, [&](HWND) {
+        for (size_t index = 0; index < 4; ++index) {
+            EXPECT_EQ(UIImageControl::PictureOf(Picture(1, index)), nullptr) << index;
+        }
+        EXPECT_TRUE(UIImageControl::IsValid(UIImageControl::PictureOf(Picture(1, 4))));
+    });
+
+    RecordingSource source;
+    UIImageMolecule::PictureSource* previous = UIImageMolecule::replacePictureSource(&source);
+    Play(924, [&](HWND) {
+        EXPECT_EQ(source.asked, (std::map<int, int>{{4, 1}, {5, 1}, {6, 1}, {7, 1}}));
+        popups.OnUI([&] {
+            // The paper as pages name it: inside the media collection.
+            const FeatureIdWithContext paper = UIData::makeDataModelFeatureContext(163, popups.features.GetFeatures());
+            popups.features.GetOptionFeature(paper).SetValue(kqguitest::Value(u"media-key", u"top"));
+        });
+        popups.OnUI([&] { popups.features.SetOption(u"zdrv-input-tray-no-parent-deprecated", u"middle"); });
+        EXPECT_EQ(source.asked, (std::map<int, int>{{4, 3}, {5, 3}, {6, 3}, {7, 3}}));
+        // Another feature changes nothing.
+        popups.OnUI([&] { popups.features.SetOption(u"zdrv-device-connection", u"device-connection-connected"); });
+        EXPECT_EQ(source.asked.at(4), 3);
+        EXPECT_TRUE(UIImageControl::IsValid(UIImageControl::PictureOf(Picture(1, 4))));
+    });
+    UIImageMolecule::replacePictureSource(previous);
+}
+
+TEST_F(UIImageMoleculeTest, CaptionAndPicturesTakeTheStateOfTheFollowedFeature) {
+    popups.features.Support(u"media-key");
+    for (const auto& [disabled, hidden] : {std::make_pair(false, false), std::make_pair(true, false),
+                                           std::make_pair(false, true)}) {
+        popups.features.states.Set(u"media-key", disabled, false, hidden);
+        Play(926, [&, disabled = disabled, hidden = hidden](HWND) {
+            HWND caption = nullptr;
+            popups.OnUI([&] { caption = Molecule(1).getCaption()->UIControl::getHwnd(); });
+            HWND picture = Picture(1, 0);
+            EXPECT_EQ(IsWindowEnabled(caption) != FALSE, !disabled);
+            EXPECT_EQ(IsWindowEnabled(picture) != FALSE, !disabled);
+            EXPECT_EQ(IsWindowVisible(caption) != FALSE, !hidden);
+            EXPECT_EQ(IsWindowVisible(picture) != FALSE, !hidden);
+        });
+    }
+}
+
+TEST_F(UIImageMoleculeTest, AFollowerOfUnsupportedFeaturesIsDroppedUnlessItsRecordCountsIt) {
+    Play(925, [&](HWND) {
+        popups.OnUI([&] {
+            ASSERT_EQ(popups.container->getMolecules().size(), 2u);
+            EXPECT_EQ(Molecule(1).getAvailability(), 1);
+        });
+    });
+    popups.features.Support(u"media-key");
+    Play(925, [&](HWND) {
+        popups.OnUI([&] {
+            ASSERT_EQ(popups.container->getMolecules().size(), 3u);
+            EXPECT_EQ(Molecule(2).getAvailability(), 2);
+        });
+    });
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// The data-file fuzz target's committed corpus (tests/fuzz/corpus/regfile)
+// through the same driver.
+#include <gtest/gtest.h>
+
+#include "tests/fuzz/RegFileFuzzInput.h"
+#include "tests/support/TestSupport.h"
+
+TEST(RegFileFuzzRegressionTest, CorpusInputsAreHandledSafely) {
+    const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("regfile");
+    ASSERT_GE(corpus.size(), 8u);
+    for (const kqtest::CorpusInput& input : corpus) {
+        SCOPED_TRACE(input.name);
+        EXPECT_TRUE(regfilefuzz::Run(input.bytes.data(), input.bytes.size()));
+    }
+}
