@@ -145,7 +145,7 @@ TEST(InternetTransportTest, OfflineByTheUserAsksToGoOnline) {
     });
 }
 
-TEST(InternetTransportTest, ProxyAskingForCredentialsIsAnsweredOnce) {
+TEST(InternetTransportTest, ProxyAskingForCredentialsIsAnsweredOrCancelled) {
     KQ_REQUIRE_NET_NAMESPACE();
     InNamespace([&] {
         HKEY settings = nullptr;
@@ -158,26 +158,54 @@ TEST(InternetTransportTest, ProxyAskingForCredentialsIsAnsweredOnce) {
         RegSetValueExW(settings, u"ProxyServer", 0, REG_SZ, reinterpret_cast<const BYTE*>(proxy.c_str()),
                        static_cast<DWORD>((proxy.size() + 1) * sizeof(WCHAR)));
         RegCloseKey(settings);
-        RegistrationPeer peer(
-            Config({"{\"port\": 3128, \"kind\": \"proxy\", \"body\": \"http://127.0.0.1:8080/xmlrpc\"}"}), {3128});
-        ASSERT_TRUE(peer.Started());
-        PlatformScriptedUser user([] {
-            HWND dialog = PlatformWaitForWindow(nullptr, nullptr, u"Enter Network Password", -1, 10000);
-            ASSERT_NE(nullptr, dialog);
-            PlatformClick(GetDlgItem(dialog, 1001));
-            PlatformType(GetDlgItem(dialog, 1001), u"walker");
-            PlatformClick(GetDlgItem(dialog, 1002));
-            PlatformType(GetDlgItem(dialog, 1002), u"s3cret");
-            PlatformClick(GetDlgItem(dialog, IDOK));
-        });
-        StreamRPCToNet transport(nullptr);
-        const bool connected = transport.Connect(kRedirect);
-        EXPECT_EQ("", user.Finish());
-        EXPECT_TRUE(connected);
-        EXPECT_EQ(std::u16string(u"/xmlrpc/2"), transport.GetObjectPath().c_str());
-        // Once without, once with the credentials (user:password in base64).
-        ASSERT_EQ(2u, peer.Requests().size());
-        EXPECT_EQ(1, peer.Count("\"proxy_auth\": \"Basic d2Fsa2VyOnMzY3JldA==\""));
+        {
+            // The user's name and password: the request again, with them.
+            RegistrationPeer peer(
+                Config({"{\"port\": 3128, \"kind\": \"proxy\", \"body\": \"http://127.0.0.1:8080/xmlrpc\"}"}), {3128});
+            ASSERT_TRUE(peer.Started());
+            PlatformScriptedUser user([] {
+                HWND dialog = PlatformWaitForWindow(nullptr, nullptr, u"Enter Network Password", -1, 10000);
+                ASSERT_NE(nullptr, dialog);
+                PlatformClick(GetDlgItem(dialog, 1001));
+                PlatformType(GetDlgItem(dialog, 1001), u"walker");
+                PlatformClick(GetDlgItem(dialog, 1002));
+                PlatformType(GetDlgItem(dialog, 1002), u"s3cret");
+                PlatformClick(GetDlgItem(dialog, IDOK));
+            });
+            StreamRPCToNet transport(nullptr);
+            const bool connected = transport.Connect(kRedirect);
+            EXPECT_EQ("", user.Finish());
+            EXPECT_TRUE(connected);
+            EXPECT_EQ(std::u16string(u"/xmlrpc/2"), transport.GetObjectPath().c_str());
+            // Once without, once with the credentials (user:password in base64).
+            ASSERT_EQ(2u, peer.Requests().size());
+            EXPECT_EQ(1, peer.Count("\"proxy_auth\": \"Basic d2Fsa2VyOnMzY3JldA==\""));
+        }
+        {
+            // Cancel, for the script's document and then the built-in one: the
+            // built-in server, each document asked for once.
+            RegistrationPeer peer(
+                Config({"{\"port\": 3128, \"kind\": \"proxy\", \"body\": \"http://127.0.0.1:8080/xmlrpc\"}"}), {3128});
+            ASSERT_TRUE(peer.Started());
+            PlatformScriptedUser user([] {
+                for (int i = 0; i < 2; ++i) {
+                    HWND dialog = PlatformWaitForWindow(nullptr, nullptr, u"Enter Network Password", -1, 10000);
+                    ASSERT_NE(nullptr, dialog);
+                    PlatformClick(GetDlgItem(dialog, IDCANCEL));
+                    for (int wait = 0; wait < 500 && IsWindow(dialog); ++wait) Sleep(10);
+                }
+            });
+            StreamRPCToNet transport(nullptr);
+            const bool connected = transport.Connect(kRedirect);
+            EXPECT_EQ("", user.Finish());
+            EXPECT_TRUE(connected);
+            EXPECT_EQ(std::u16string(u"xmlrpc.zelor.invalid"), transport.GetHost().c_str());
+            EXPECT_EQ(std::u16string(u"/xmlrpc/2"), transport.GetObjectPath().c_str());
+            EXPECT_EQ(2u, peer.Requests().size());
+            EXPECT_EQ(1, peer.Count("droplocs/enrolapp.rpc"));
+            EXPECT_EQ(1, peer.Count("droplocs/default.rpc"));
+            EXPECT_EQ(0, peer.Count("\"proxy_auth\": \"Basic"));
+        }
     });
 }
 
