@@ -46,12 +46,20 @@ LRESULT SetPosition(HWND bar, LONG_PTR position) {
 }
 
 // The face, and the part of the range up to the position in the highlight
-// colour (one smooth block).
+// colour (one smooth block); WS_BORDER frames both, inside the client area
+// as a child's border is drawn.
 void PaintBar(HWND bar) {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(bar, &paint);
     RECT client{};
     GetClientRect(bar, &client);
+    if ((GetWindowLongPtrW(bar, GWL_STYLE) & WS_BORDER) != 0 && client.right > 2 && client.bottom > 2) {
+        HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);
+        const RECT edges[] = {{0, 0, client.right, 1}, {0, client.bottom - 1, client.right, client.bottom},
+                              {0, 1, 1, client.bottom - 1}, {client.right - 1, 1, client.right, client.bottom - 1}};
+        for (const RECT& edge : edges) FillRect(dc, &edge, frame);
+        client = RECT{1, 1, client.right - 1, client.bottom - 1};
+    }
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     const LONG_PTR low = Get(bar, kLow);
     const LONG_PTR span = Get(bar, kHigh) - low;
