@@ -1,6 +1,7 @@
 // The registration program from dist/bin, as a new user runs it, registering
 // over the internet in a network namespace: the redirect document on 80 and
-// the service over TLS on 443 under the deployment's names of the hosts file.
+// the service over TLS on 443 under the deployment's names of the hosts file:
+// the record sent, 'R' in the user's settings and the thank-you page opened.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/PlatformRecords.h"
 #include "platform/WinRegistry.h"
+#include "platform/WinSecurity.h"
 #include "tests/registration/RegistrationPeers.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/ProgramRun.h"
@@ -19,6 +21,23 @@ std::string Narrow(const std::vector<std::u16string>& row) {
     std::string text;
     for (const std::u16string& field : row) text += std::string(field.begin(), field.end()) + " | ";
     return text;
+}
+
+// Every RegStatus value under key, depth first.
+void CollectRegStatus(HKEY key, std::vector<std::u16string>& statuses) {
+    WCHAR value[64] = {};
+    DWORD size = sizeof(value) - sizeof(WCHAR), type = 0;
+    if (RegQueryValueExW(key, u"RegStatus", nullptr, &type, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS)
+        statuses.push_back(value);
+    for (DWORD i = 0;; ++i) {
+        WCHAR name[256] = {};
+        DWORD length = 256;
+        if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        HKEY child = nullptr;
+        if (RegOpenKeyExW(key, name, 0, KEY_READ, &child) != ERROR_SUCCESS) continue;
+        CollectRegStatus(child, statuses);
+        RegCloseKey(child);
+    }
 }
 
 TEST(InternetProgramTest, ANewUserSubmitsTheStandardPages) {
@@ -65,6 +84,26 @@ TEST(InternetProgramTest, ANewUserSubmitsTheStandardPages) {
         EXPECT_EQ(1, peer.Count("\"SRNU\": \"QX123456\""));
         // After the thanks the program closes by itself.
         EXPECT_EQ(0, result.status) << result.standardError;
+        // The thank-you page, opened for the user's name.
+        const auto opened = PlatformReadRecords("shell-opened");
+        EXPECT_EQ(1u, opened.size());
+        if (!opened.empty()) {
+            const std::u16string url = opened[0][0];
+            EXPECT_EQ(0u, url.find(u"http://register.zelor.invalid/zelor/app/?")) << Narrow(opened[0]);
+            EXPECT_NE(std::u16string::npos, url.find(u"PAGE=thx")) << Narrow(opened[0]);
+            EXPECT_NE(std::u16string::npos, url.find(u"FNAM=Ann")) << Narrow(opened[0]);
+        }
+        // 'R' in the new user's own settings, under the product's key.
+        EXPECT_TRUE(PlatformSetProcessIdentity(u"newuser", u"NEWPC", FALSE));
+        std::vector<std::u16string> statuses;
+        HKEY programs = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Pelmartech\\Tamrelon", 0, KEY_READ, &programs) == ERROR_SUCCESS) {
+            CollectRegStatus(programs, statuses);
+            RegCloseKey(programs);
+        }
+        PlatformSetProcessIdentity(nullptr, nullptr, FALSE);
+        EXPECT_EQ(1u, statuses.size());
+        if (!statuses.empty()) EXPECT_EQ(u'R', statuses[0][0]);
         if (::testing::Test::HasFailure())
             for (const std::string& line : peer.Requests()) std::fprintf(stderr, "peer: %s\n", line.c_str());
         return ::testing::Test::HasFailure() ? 1 : 0;
