@@ -3,10 +3,8 @@
 // order, the server's answer, the status window and its Cancel.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <regex>
 #include <string>
 #include <vector>
@@ -149,45 +147,6 @@ TEST(InternetRegistrationTest, MethodsInTheirOrder) {
     EXPECT_EQ(0, failed);
 }
 
-// The texts the status line is given, recorded from when the user's side
-// found it; the line's own procedure goes on to show them.
-struct StatusLineTexts {
-    static std::mutex& Lock() {
-        static std::mutex lock;
-        return lock;
-    }
-    static std::vector<std::u16string>& Texts() {
-        static std::vector<std::u16string> texts;
-        return texts;
-    }
-    static std::atomic<WNDPROC>& Previous() {
-        static std::atomic<WNDPROC> previous{nullptr};
-        return previous;
-    }
-    static LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_SETTEXT && lParam != 0) {
-            std::lock_guard<std::mutex> guard(Lock());
-            Texts().push_back(reinterpret_cast<const WCHAR*>(lParam));
-        }
-        return CallWindowProcW(Previous().load(), window, message, wParam, lParam);
-    }
-    // Waits for the status window and records its line from then on.
-    static void Follow() {
-        HWND status = PlatformWaitForWindow(nullptr, nullptr, u"Status", -1, 10000);
-        ASSERT_NE(nullptr, status);
-        HWND line = GetDlgItem(status, StatusDialog::kStatusLine);
-        Previous() = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(line, GWLP_WNDPROC));
-        SetWindowLongPtrW(line, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Record));
-    }
-    static std::vector<std::u16string> Shown() {
-        std::lock_guard<std::mutex> guard(Lock());
-        std::vector<std::u16string> shown;
-        for (const std::u16string& text : Texts())
-            if (!text.empty()) shown.push_back(text);
-        return shown;
-    }
-};
-
 TEST(InternetRegistrationTest, ServerAnswerAndFailedConnection) {
     KQ_REQUIRE_NET_NAMESPACE();
     kqtest::WriteHostsFile();
@@ -211,14 +170,19 @@ TEST(InternetRegistrationTest, ServerAnswerAndFailedConnection) {
             InternetWizard w(u"PRNT", u"ZELR");
             // At the real pace: the line is followed long before the failure.
             PlatformSetProcessClockRate(1);
-            PlatformScriptedUser user(&StatusLineTexts::Follow, 20000);
+            kqtest::ControlTexts line;
+            PlatformScriptedUser user([&] {
+                HWND status = PlatformWaitForWindow(nullptr, nullptr, u"Status", -1, 10000);
+                ASSERT_NE(nullptr, status);
+                line.Follow(GetDlgItem(status, StatusDialog::kStatusLine));
+            }, 20000);
             EXPECT_FALSE(w.wizard->Register(PmString(u";RPC")));
             EXPECT_EQ("", user.Finish());
             EXPECT_EQ(u'F', w.Status()[0]);
             EXPECT_EQ(0, peer.Count("\"method\": \"POST\""));
             EXPECT_TRUE(PlatformShellOpenRecords().empty());
             // The connection's own texts, then the channel's failure.
-            const std::vector<std::u16string> shown = StatusLineTexts::Shown();
+            const std::vector<std::u16string> shown = line.Shown();
             const std::vector<std::u16string> last = {u"Bad URL.", u"Internet send failed.", u" "};
             EXPECT_GE(shown.size(), last.size());
             if (shown.size() >= last.size()) EXPECT_EQ(last, std::vector<std::u16string>(shown.end() - 3, shown.end()));

@@ -114,7 +114,7 @@ struct DialogEnd {
     int position = -1;
 };
 
-DialogEnd RunUpdate(UpdateWizard& w, bool cancel, const char* shot) {
+DialogEnd RunUpdate(UpdateWizard& w, bool cancel, const char* shot, kqtest::ControlTexts* texts = nullptr) {
     DialogEnd end;
     PlatformScriptedUser user(
         [&] {
@@ -129,6 +129,7 @@ DialogEnd RunUpdate(UpdateWizard& w, bool cancel, const char* shot) {
                     if (std::u16string(text) == u"Downloading updates.") break;
                     Sleep(20);
                 }
+                if (texts != nullptr) texts->Follow(GetDlgItem(dialog, ResUpdateDialog::kProgressText));
                 PlatformClick(GetDlgItem(dialog, IDCANCEL));
                 return;
             }
@@ -250,7 +251,12 @@ TEST(OnlineUpdateTest, CancelDuringTheDownload) {
         UpdateWizard w(u'F');
         PmStrStream tables(std::u16string(u">STRINGTABLE RUPD ENGL\r\n9 Downloading updates.\r\n15 Cancelled.\r\n>END\r\n"));
         w.parser->ParseScript(&tables);
-        RunUpdate(w, true, nullptr);
+        kqtest::ControlTexts texts;
+        RunUpdate(w, true, nullptr, &texts);
+        // The dialog said so before it closed.
+        const std::vector<std::u16string> shown = texts.Shown();
+        EXPECT_FALSE(shown.empty());
+        if (!shown.empty()) EXPECT_EQ(u"Cancelled.", shown.back());
         EXPECT_EQ(std::u16string(u"Built in"), w.Caption("-CP0"));
         EXPECT_EQ(2, w.wizard->GetPageCount());
         std::u16string folder;

@@ -2,17 +2,19 @@
 // The loopback peers of the internet channels (peers/registration_service.py)
 // and the machine they are reached from: the deployment's names in the
 // machine root's hosts file, a test authority the platform trusts, and a
-// status sink that keeps every text.
+// status sink and a control recorder that keep every text.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "platform/WinFile.h"
 #include "platform/WinPath.h"
 #include "platform/WinRegistry.h"
+#include "platform/WinUser.h"
 #include "registration/Displayer.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
@@ -137,6 +140,47 @@ inline bool MakeServiceCertificates(bool trust, std::string& certificate, std::s
     RegCloseKey(settings);
     return written == ERROR_SUCCESS;
 }
+
+// The texts a control of the UI thread is given from when the user's side
+// follows it (its procedure replaced, one control at a time); the control
+// goes on to show them.
+class ControlTexts {
+public:
+    ControlTexts() { Current() = this; }
+    ~ControlTexts() { Current() = nullptr; }
+    ControlTexts(const ControlTexts&) = delete;
+    ControlTexts& operator=(const ControlTexts&) = delete;
+    void Follow(HWND control) {
+        m_previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Record));
+    }
+    // What was shown, the empty texts left out.
+    std::vector<std::u16string> Shown() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        std::vector<std::u16string> shown;
+        for (const std::u16string& text : m_texts)
+            if (!text.empty()) shown.push_back(text);
+        return shown;
+    }
+
+private:
+    static std::atomic<ControlTexts*>& Current() {
+        static std::atomic<ControlTexts*> current{nullptr};
+        return current;
+    }
+    static LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        ControlTexts* self = Current().load();
+        if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+        if (message == WM_SETTEXT && lParam != 0) {
+            std::lock_guard<std::mutex> guard(self->m_lock);
+            self->m_texts.push_back(reinterpret_cast<const WCHAR*>(lParam));
+        }
+        return CallWindowProcW(self->m_previous.load(), window, message, wParam, lParam);
+    }
+    std::mutex m_lock;
+    std::vector<std::u16string> m_texts;
+    std::atomic<WNDPROC> m_previous{nullptr};
+};
 
 // A status sink that keeps every text written to it.
 class KeptTexts : public Displayer {
