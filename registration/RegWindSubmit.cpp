@@ -73,11 +73,6 @@ bool RegWind::PrintForm(int) {
     return false;
 }
 
-bool RegWind::SendByXmlRpc() {
-    WizardDebugLine(u"RegWind: the internet channel is not built; nothing sent");
-    return false;
-}
-
 void RegWind::FillBlankValues(FieldList& list) const {
     for (int i = 1; i <= list.GetCount(); ++i) {
         Field* field = list.GetAt(i);

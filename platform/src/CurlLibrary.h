@@ -33,6 +33,9 @@ struct Entries {
     decltype(&::curl_url_cleanup) url_cleanup;
     decltype(&::curl_free) free;
     decltype(&::curl_easy_strerror) easy_strerror;
+    decltype(&::curl_easy_perform) easy_perform;
+    decltype(&::curl_slist_append) slist_append;
+    decltype(&::curl_slist_free_all) slist_free_all;
     // Of libssl, which libcurl's TLS needs: the store of a transfer's TLS
     // context.
     decltype(&::SSL_CTX_get_cert_store) ssl_ctx_get_cert_store;
