@@ -103,7 +103,9 @@ TEST(InternetProgramTest, ANewUserSubmitsTheStandardPages) {
         }
         PlatformSetProcessIdentity(nullptr, nullptr, FALSE);
         EXPECT_EQ(1u, statuses.size());
-        if (!statuses.empty()) EXPECT_EQ(u'R', statuses[0][0]);
+        if (!statuses.empty()) {
+            EXPECT_EQ(u'R', statuses[0][0]);
+        }
         if (::testing::Test::HasFailure())
             for (const std::string& line : peer.Requests()) std::fprintf(stderr, "peer: %s\n", line.c_str());
         return ::testing::Test::HasFailure() ? 1 : 0;

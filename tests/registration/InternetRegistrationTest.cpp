@@ -118,7 +118,9 @@ TEST(InternetRegistrationTest, MethodsInTheirOrder) {
             EXPECT_EQ(u'R', w.Status()[0]);
             const std::string product(c.product, c.product + std::char_traits<char16_t>::length(c.product));
             EXPECT_EQ(c.named.empty() ? 0 : 1, peer.Count("\"call\": \"generateRegToken\""));
-            if (!c.named.empty()) EXPECT_EQ(1, peer.Count("\"params\": [\"" + product + "\"]"));
+            if (!c.named.empty()) {
+                EXPECT_EQ(1, peer.Count("\"params\": [\"" + product + "\"]"));
+            }
             EXPECT_EQ(1, peer.Count("\"call\": \"sendRegistration\", \"params\": [\"" + std::string(c.productCode) + "\""));
             EXPECT_EQ(1, peer.Count("\"record_ok\": true"));
             EXPECT_EQ(1, peer.Count("\"urid_count\": " + std::to_string(c.named.empty() ? 0 : 1)));
@@ -132,7 +134,9 @@ TEST(InternetRegistrationTest, MethodsInTheirOrder) {
                 EXPECT_EQ(1, peer.Count("\"params\": [\"" + product + "\", \"TOKEN-7\", \"" + name + "\", \"" + value +
                                         "\"], \"types\": [\"base64\", \"base64\", \"str\", \"base64\"]"));
             }
-            if (!c.named.empty()) EXPECT_EQ(1, peer.Count("\"URID\": \"TOKEN-7\""));
+            if (!c.named.empty()) {
+                EXPECT_EQ(1, peer.Count("\"URID\": \"TOKEN-7\""));
+            }
             EXPECT_EQ(0, peer.Count("\"error\""));
             if (::testing::Test::HasFailure())
                 for (const std::string& line : peer.Requests()) std::fprintf(stderr, "%s\n", line.c_str());
@@ -140,7 +144,9 @@ TEST(InternetRegistrationTest, MethodsInTheirOrder) {
             // The thank-you page, as the script names it.
             const auto opened = PlatformShellOpenRecords();
             EXPECT_EQ(1u, opened.size());
-            if (!opened.empty()) EXPECT_EQ(std::u16string(u"http://127.0.0.1/thanks?n=Ann"), opened[0].url);
+            if (!opened.empty()) {
+                EXPECT_EQ(std::u16string(u"http://127.0.0.1/thanks?n=Ann"), opened[0].url);
+            }
         }
         return ::testing::Test::HasFailure() ? 1 : 0;
     });
@@ -160,7 +166,9 @@ TEST(InternetRegistrationTest, ServerAnswerAndFailedConnection) {
             EXPECT_TRUE(w.wizard->Register(PmString(u";RPC")));
             const auto opened = PlatformShellOpenRecords();
             EXPECT_EQ(1u, opened.size());
-            if (!opened.empty()) EXPECT_EQ(std::u16string(u"http://127.0.0.1/new"), opened[0].url);
+            if (!opened.empty()) {
+                EXPECT_EQ(std::u16string(u"http://127.0.0.1/new"), opened[0].url);
+            }
         }
         {
             // A redirect to a host nobody named: nothing is sent anywhere.
@@ -185,7 +193,9 @@ TEST(InternetRegistrationTest, ServerAnswerAndFailedConnection) {
             const std::vector<std::u16string> shown = line.Shown();
             const std::vector<std::u16string> last = {u"Bad URL.", u"Internet send failed.", u" "};
             EXPECT_GE(shown.size(), last.size());
-            if (shown.size() >= last.size()) EXPECT_EQ(last, std::vector<std::u16string>(shown.end() - 3, shown.end()));
+            if (shown.size() >= last.size()) {
+                EXPECT_EQ(last, std::vector<std::u16string>(shown.end() - 3, shown.end()));
+            }
         }
         {
             RegistrationPeer peer(Config(kServer, "{\"port\": 8080, \"kind\": \"service\", \"fault\": 801}"), {80, 8080});

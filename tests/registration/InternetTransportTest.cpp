@@ -139,7 +139,9 @@ TEST(InternetTransportTest, OfflineByTheUserAsksToGoOnline) {
             EXPECT_EQ(std::u16string(u"Question"), boxes[0].caption);
             EXPECT_NE(std::u16string::npos, boxes[0].text.find(u"needs to go online"));
             EXPECT_EQ(a.connects, !IsOfflineByUser());
-            if (!a.connects) EXPECT_EQ(u"Unable to open an Internet connection.", texts.texts.back());
+            if (!a.connects) {
+                EXPECT_EQ(u"Unable to open an Internet connection.", texts.texts.back());
+            }
         }
         EXPECT_EQ(1u, peer.Requests().size());
     });

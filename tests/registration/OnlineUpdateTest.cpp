@@ -256,7 +256,9 @@ TEST(OnlineUpdateTest, CancelDuringTheDownload) {
         // The dialog said so before it closed.
         const std::vector<std::u16string> shown = texts.Shown();
         EXPECT_FALSE(shown.empty());
-        if (!shown.empty()) EXPECT_EQ(u"Cancelled.", shown.back());
+        if (!shown.empty()) {
+            EXPECT_EQ(u"Cancelled.", shown.back());
+        }
         EXPECT_EQ(std::u16string(u"Built in"), w.Caption("-CP0"));
         EXPECT_EQ(2, w.wizard->GetPageCount());
         std::u16string folder;

@@ -65,9 +65,15 @@ TEST(RpcCallTest, AnswersDecodeByTheirType) {
         EXPECT_EQ(c.type == RpcCall::kString, call.GetStringResult(text));
         EXPECT_EQ(c.type == RpcCall::kInteger, call.GetIntResult(number));
         EXPECT_EQ(c.type == RpcCall::kBoolean, call.GetBoolResult(flag));
-        if (c.type == RpcCall::kString) EXPECT_EQ(std::u16string(u"ok"), text.c_str());
-        if (c.type == RpcCall::kInteger) EXPECT_EQ(-7, number);
-        if (c.type == RpcCall::kBoolean) EXPECT_TRUE(flag);
+        if (c.type == RpcCall::kString) {
+            EXPECT_EQ(std::u16string(u"ok"), text.c_str());
+        }
+        if (c.type == RpcCall::kInteger) {
+            EXPECT_EQ(-7, number);
+        }
+        if (c.type == RpcCall::kBoolean) {
+            EXPECT_TRUE(flag);
+        }
     }
 }
 
@@ -94,8 +100,9 @@ TEST(RpcCallTest, Base64ResultEndsAsAUtf16Text) {
         const size_t end = count + count % 2;
         EXPECT_EQ(0, bytes[end]);
         EXPECT_EQ(0, bytes[end + 1]);
-        if (count == 4 && c.bytes[1] == 0)
+        if (count == 4 && c.bytes[1] == 0) {
             EXPECT_EQ(std::u16string(u"hi"), reinterpret_cast<const char16_t*>(bytes));
+        }
     }
 }
 
