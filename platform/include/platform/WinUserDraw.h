@@ -18,6 +18,7 @@
 #define DT_NOPREFIX 0x00000800u
 #define DT_END_ELLIPSIS 0x00008000u
 #define DT_MODIFYSTRING 0x00010000u
+#define DT_WORD_ELLIPSIS 0x00040000u
 #define DT_HIDEPREFIX 0x00100000u
 
 // Lines: without DT_SINGLELINE the text breaks at "\r\n", "\n" and "\r";
@@ -43,6 +44,23 @@
 // of the text), 0 on failure. count -1: the text is terminated. DT_EXPANDTABS
 // is accepted and changes nothing.
 KQPLATFORM_API int DrawTextW(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format);
+
+// DT_WORD_ELLIPSIS: like DT_END_ELLIPSIS, but a word that does not fit is
+// dropped whole: the line is cut behind the last word that fits with its
+// "..." (within the first word when not even that one fits); DT_MODIFYSTRING
+// writes the cut back as above.
+struct DRAWTEXTPARAMS {
+    UINT cbSize;
+    int iTabLength;
+    int iLeftMargin;
+    int iRightMargin;
+    UINT uiLengthDrawn;
+};
+using LPDRAWTEXTPARAMS = DRAWTEXTPARAMS*;
+// DrawTextW with margins: params (may be null; its cbSize must be its size)
+// narrows the rectangle by iLeftMargin and iRightMargin and receives the
+// characters handled in uiLengthDrawn; iTabLength changes nothing.
+KQPLATFORM_API int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params);
 
 #define COLOR_SCROLLBAR 0
 #define COLOR_BACKGROUND 1
