@@ -429,6 +429,8 @@ int GetSystemMetrics(int index) {
     case SM_CYHSCROLL: return 17;
     case SM_CXBORDER:
     case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
     case SM_CXICON:
     case SM_CYICON: return 32;
     case SM_CYMENU: return 20;

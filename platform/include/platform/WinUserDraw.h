@@ -116,6 +116,8 @@ KQPLATFORM_API HBRUSH GetSysColorBrush(int index);
 #define SM_CYHSCROLL 3
 #define SM_CXBORDER 5
 #define SM_CYBORDER 6
+#define SM_CXDLGFRAME 7
+#define SM_CYDLGFRAME 8
 #define SM_CXICON 11
 #define SM_CYICON 12
 #define SM_CYMENU 15
@@ -145,14 +147,16 @@ typedef HIGHCONTRASTW* LPHIGHCONTRASTW;
 // The machine settings of the look, REG_DWORD values (nonzero: on, absent:
 // off) under this key of HKEY_LOCAL_MACHINE: "HighContrast" (what
 // SPI_GETHIGHCONTRAST reports), "Themes" (IsThemeActive, WinTheme.h) and
+// "WorkAreaLeft" and "WorkAreaTop" (SPI_GETWORKAREA) and
 // "ScreenDpi" (the screen's dots per inch that GetDeviceCaps answers for
 // LOGPIXELSX and LOGPIXELSY of screen, window and memory contexts: 48 to
 // 480, else 96).
 // They are read on every call.
 #define KQ_LOOK_SETTINGS_KEY u"Software\\Zelor\\Platform\\Look"
 
-// SPI_GETWORKAREA: the whole screen (0, 0, 1024, 768) into the RECT at
-// parameter. SPI_GETHIGHCONTRAST: the HIGHCONTRASTW at parameter (its cbSize
+// SPI_GETWORKAREA: the screen (0, 0, 1024, 768) into the RECT at
+// parameter, its left and top moved by the look settings "WorkAreaLeft" and
+// "WorkAreaTop" (a task bar there; 0 to 512). SPI_GETHIGHCONTRAST: the HIGHCONTRASTW at parameter (its cbSize
 // set to the record's size) gets HCF_AVAILABLE, with HCF_HIGHCONTRASTON when
 // the machine setting is on, and no scheme name (null). Another action, a
 // null parameter or a wrong cbSize: FALSE with ERROR_INVALID_PARAMETER (an
