@@ -13,5 +13,10 @@ inline constexpr WORD kTopBannerResource = 20001;
 inline constexpr WORD kSmallBannerResource = 20002;
 inline constexpr WORD kAffiliatedTopBannerResource = 20003;
 
+// The pages' dialog templates (dialogs/Installer.dlg).
+inline constexpr WORD kInvalidPrinterDialog = 109;
+
 // Generated from resources/ (scripts/embed_resource.py).
 void RegisterInstallerResources(HMODULE module);
+// Generated from dialogs/ (scripts/gen_dialogs.py).
+void RegisterDialogTemplatesInstaller(HINSTANCE module);

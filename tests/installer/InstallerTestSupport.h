@@ -1,6 +1,9 @@
 #pragma once
 // The installer's folder of a medium on drive D:, made the current folder,
 // with its configuration and marker files, for the in-process tests.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,6 +31,7 @@ public:
         PlatformResetMessageBoxes();
         // The program's resources, as its WinMain registers them.
         RegisterInstallerResources(GetModuleHandleW(nullptr));
+        RegisterDialogTemplatesInstaller(GetModuleHandleW(nullptr));
     }
     // A file beside the installer (a marker when empty).
     void Put(const std::string& name, const std::string& content = "") const {
@@ -44,5 +48,21 @@ public:
         return module;
     }
 };
+
+// Writes the window as seen to $KQ_SCREENSHOTS/<suite>.<test>/<name>.png
+// (under the machine root without it).
+inline void PageScreenshot(HWND window, const std::string& name) {
+    std::string path = MachineRoot() + "/" + name + ".png";
+    if (const char* folder = std::getenv("KQ_SCREENSHOTS")) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::filesystem::path directory =
+            std::filesystem::path(folder) / (std::string(test->test_suite_name()) + "." + test->name());
+        std::error_code ignored;
+        std::filesystem::create_directories(directory, ignored);
+        path = (directory / (name + ".png")).string();
+    }
+    const std::u16string wide(path.begin(), path.end());
+    EXPECT_TRUE(PlatformCaptureWindow(window, wide.c_str())) << name;
+}
 
 }  // namespace kqtest
