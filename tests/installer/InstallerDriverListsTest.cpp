@@ -2,10 +2,18 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "environment/ProductData.h"
 #include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/SilentInstall.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinDialog.h"
+#include "platform/WinListBox.h"
+#include "tests/support/NetNamespace.h"
+#include "tests/support/SnmpPeers.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -227,6 +235,119 @@ TEST_F(InstallerDriverListsTest, DefaultListsByInstallTypeAndDownloadSources) {
         EXPECT_EQ(module->copyFromDisc, m.disc) << m.mode;
         EXPECT_EQ(module->downloadFromWeb, m.web) << m.mode;
     }
+}
+
+// ---- The silent install ----------------------------------------------------------------------------
+
+constexpr DWORD kWait = 5000;
+
+class InstallerSilentInstallTest : public InstallerDriverListsTest {
+protected:
+    void SetUp() override {
+        InstallerDriverListsTest::SetUp();
+        kqtest::UseInstallerTexts("40534\tPrinter Not Identified\n41473\tThe printer was not identified.\n"
+                                  "41474\tChoose its model.\n166\tCancel\n40441\tInstall\n");
+        module->silentInstall = true;
+        module->silentDeviceAddress = u"10.9.9.9";
+        module->availableDriverTypes = {0, 1};
+        module->defaultPrintDriverTypes = {0};
+        module->installSorvane = 1;
+        // Each model twice: the page lists it once, the key is its object id.
+        for (const auto& [name, id] : std::vector<std::pair<const char16_t*, const char16_t*>>{
+                 {u"Zelor Lobby 5", kLobby5}, {u"Zelor Lobby 55", u""}, {u"Zelor Lobby 55", kLobby55},
+                 {u"Zelor Lobby 5", u"1.3.6.1.4.1.32473.1.6"}}) {
+            _ModelToDiscover model;
+            model.m_Printer = name;
+            model.m_SysObjectID = id;
+            module->modelsToDiscover.AddModelIfUnique(model);
+        }
+    }
+    // Runs body in a namespace of its own, as a fresh UI thread: the forked
+    // child's first thread keeps the thread id of the parent's windows.
+    static int InNamespace(const std::function<void(const std::string&)>& body) {
+        return kqtest::RunInNetNamespace([&] {
+            kqtest::TempFolder folder;
+            std::thread ui([&] { body(folder.Path()); });
+            ui.join();
+            return ::testing::Test::HasFailure() ? 1 : 0;
+        });
+    }
+    static std::u16string ItemText(HWND list, int index) {
+        WCHAR text[128] = {};
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+};
+
+TEST_F(InstallerSilentInstallTest, AnAddressNobodyAnswersAsksForItsModelUnlessDetectionIsForced) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    EXPECT_EQ(0, InNamespace([&](const std::string&) {
+        std::vector<std::u16string> listed;
+        PlatformScriptedUser user([&] {
+            HWND page = PlatformWaitForWindow(nullptr, nullptr, u"Printer Not Identified", -1, kWait);
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(PlatformWaitForIdle(page, kWait));
+            HWND list = GetDlgItem(page, 1082);
+            for (int i = 0; i < static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)); ++i)
+                listed.push_back(ItemText(list, i));
+            EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0) << "the first preselected";
+            kqtest::PageScreenshot(page, "invalid-printer");
+            EXPECT_TRUE(PlatformChooseItem(list, 1));
+            ASSERT_TRUE(PlatformWaitForIdle(page, kWait));
+            EXPECT_TRUE(PlatformClickButton(GetDlgItem(page, 1008)));
+        });
+        ASSERT_TRUE(PrepareSilentInstall(*module));
+        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(listed, (std::vector<std::u16string>{u"Zelor Lobby 5", u"Zelor Lobby 55"}));
+        ASSERT_EQ(module->selectedDevices.size(), 1u);
+        EXPECT_EQ(kqtest::N(module->selectedDevices[0].m_SysObjectID.c_str()), kqtest::N(kLobby55));
+        EXPECT_EQ(module->selectedDevices[0].m_DiscoveryType, 3);
+        EXPECT_EQ(module->searchMode, 1);
+        ASSERT_EQ(module->elementsToInstall.GetCount(), 1);
+        EXPECT_EQ(kqtest::N(Element(0).driver.name.c_str()), "Lobby 55 PS");
+        EXPECT_EQ(kqtest::N(Element(0).address.c_str()), "10.9.9.9");
+
+        // Refused: Cancel chooses nothing.
+        module->elementsToInstall.Clear();
+        PlatformScriptedUser refusing([&] {
+            HWND page = PlatformWaitForWindow(nullptr, nullptr, u"Printer Not Identified", -1, kWait);
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(PlatformWaitForIdle(page, kWait));
+            EXPECT_TRUE(PlatformClickButton(GetDlgItem(page, 1056))) << GetLastError();
+        });
+        EXPECT_FALSE(PrepareSilentInstall(*module));
+        EXPECT_EQ(refusing.Finish(), "");
+        EXPECT_EQ(module->elementsToInstall.GetCount(), 0);
+
+        // Forced detection: no page at all.
+        module->forcePrinterDetection = true;
+        PlatformScriptedUser nobody([] {}, 1000);
+        EXPECT_FALSE(PrepareSilentInstall(*module));
+        EXPECT_EQ(nobody.Finish(), "");
+        module->silentInstall = false;
+        EXPECT_FALSE(PrepareSilentInstall(*module));
+    }));
+}
+
+TEST_F(InstallerSilentInstallTest, APrinterThatAnswersIsTakenWithoutAPageByItsIpAddress) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    EXPECT_EQ(0, InNamespace([&](const std::string& folder) {
+        kqtest::SimulatedPrinter lobby;
+        lobby.sysName = "lobby";
+        kqtest::SnmpAgent agent;
+        ASSERT_TRUE(agent.StartPrinter(folder, "lobby", "127.0.0.1", lobby)) << agent.Error();
+        module->silentDeviceAddress = u"127.0.0.1";
+        module->forcePrinterDetection = true;
+        module->defaultPrintDriverTypes = {0, 1};
+        PlatformScriptedUser nobody([] {}, 1000);
+        ASSERT_TRUE(PrepareSilentInstall(*module));
+        EXPECT_EQ(nobody.Finish(), "") << "no page";
+        ASSERT_EQ(module->elementsToInstall.GetCount(), 2);
+        EXPECT_EQ(kqtest::N(Element(0).queueName.c_str()), "lobby PS");
+        EXPECT_EQ(kqtest::N(Element(1).queueName.c_str()), "lobby");
+        EXPECT_EQ(kqtest::N(Element(0).address.c_str()), "127.0.0.1") << "the IP address, whatever the DNS name";
+        EXPECT_EQ(module->selectedDevices[0].m_DiscoveryType, 3);
+    }));
 }
 
 }  // namespace

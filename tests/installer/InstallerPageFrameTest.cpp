@@ -23,12 +23,6 @@ namespace {
 constexpr DWORD kWait = 5000;
 constexpr int kFramePage = 9001;
 
-void UseTexts(const std::string& lines) {
-    const std::string folder = kqtest::MachineRoot() + "/drive_c/Lang/ENU";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/kqtxt.txt") << lines;
-    ASSERT_TRUE(TextResourceLoader::Initialize(CZString(u"C:\\Lang\\ENU\\kqtxt.txt"), true));
-}
 
 // A page of the frame: the shared routing, Cancel asks.
 class FramePage : public BaseWindow {
@@ -65,7 +59,7 @@ protected:
     void SetUp() override {
         RegisterDialogTemplatesInstallerTests(GetModuleHandleW(nullptr));
         PlatformResetMessageBoxes();
-        UseTexts("40424\tDo you want to cancel the installation?\n41326\tCancel Installation\n"
+        kqtest::UseInstallerTexts("40424\tDo you want to cancel the installation?\n41326\tCancel Installation\n"
                  "42504\tZelor Driver Installer\n253\tVersion\n468\tCopyright %s Zelor.\n11208\tAll rights reserved.\n"
                  "458\tAbout\n207\tClose\n");
     }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinFile.h"
 #include "tests/support/TestSupport.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 
 namespace kqtest {
 
@@ -48,6 +50,14 @@ public:
         return module;
     }
 };
+
+// The texts the pages load, from a table of these lines (number TAB text).
+inline void UseInstallerTexts(const std::string& lines) {
+    const std::string folder = MachineRoot() + "/drive_c/Lang/ENU";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/kqtxt.txt") << lines;
+    ASSERT_TRUE(TextResourceLoader::Initialize(CZString(u"C:\\Lang\\ENU\\kqtxt.txt"), true));
+}
 
 // Writes the window as seen to $KQ_SCREENSHOTS/<suite>.<test>/<name>.png
 // (under the machine root without it).
