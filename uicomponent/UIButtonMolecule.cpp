@@ -13,6 +13,7 @@
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UIPopupDialog.h"
 #include "uicomponent/UIServices.h"
+#include "uicomponent/UIStandardMoleculeSupport.h"
 #include "uicomponent/UITextControl.h"
 #include "uicomponent/UIToolTips.h"
 #include "constraintengine/InterpretedState.h"
@@ -41,8 +42,8 @@
 namespace {
 constexpr int kButtonMoleculeType = 19;
 constexpr unsigned kReadOnlyOrderKey = 26020;
-constexpr unsigned kFeatureOrderKey = 26017;
-constexpr unsigned kEventOrderKey = 26022;
+using UIStandardMolecules::kEventOrderKey;
+using UIStandardMolecules::kFeatureOrderKey;
 constexpr int kLabelKind = 12;
 constexpr int kTextButtonKind = 14;
 constexpr int kBitmapButtonKind = 15;
@@ -83,9 +84,7 @@ FeatureIdWithContext ButtonFeature(int feature) {
 
 ValueId ButtonValue(int value) { return ValueId(static_cast<DataModelIds::tagValueEnum>(value)); }
 
-bool IsNoFeature(const FeatureIdWithContext& feature) {
-    return feature.GetFeatureId().GetFeatureEnum() == DataModelIds::FEATURE_ANY;
-}
+using UIStandardMolecules::IsNoFeature;
 
 bool ButtonChangeMatches(const INotification& notification, int instance, int change) {
     const auto* feature = dynamic_cast<const FeatureChangeNotification*>(&notification);
