@@ -7,6 +7,7 @@
 
 #include "environment/ProductData.h"
 #include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/OptionsDlg.h"
 #include "installer/installer2/SilentInstall.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -348,6 +349,201 @@ TEST_F(InstallerSilentInstallTest, APrinterThatAnswersIsTakenWithoutAPageByItsIp
         EXPECT_EQ(kqtest::N(Element(0).address.c_str()), "127.0.0.1") << "the IP address, whatever the DNS name";
         EXPECT_EQ(module->selectedDevices[0].m_DiscoveryType, 3);
     }));
+}
+
+// ---- The options page --------------------------------------------------------------------
+
+namespace options_page {
+
+using Ids = std::vector<int>;
+
+struct BoxState {
+    bool visible;
+    bool ticked;
+    bool enabled;
+    RECT rect;  // in the page's client coordinates
+};
+
+BoxState StateOf(HWND page, int id) {
+    HWND box = GetDlgItem(page, id);
+    RECT rect{};
+    GetWindowRect(box, &rect);
+    POINT corner{rect.left, rect.top};
+    ScreenToClient(page, &corner);
+    return BoxState{IsWindowVisible(box) != FALSE, SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED,
+                    IsWindowEnabled(box) != FALSE,
+                    RECT{corner.x, corner.y, corner.x + rect.right - rect.left, corner.y + rect.bottom - rect.top}};
+}
+
+std::u16string CaptionOf(HWND page, int id) {
+    WCHAR text[256] = {};
+    GetDlgItemTextW(page, id, text, 256);
+    return text;
+}
+
+}  // namespace options_page
+
+class InstallerOptionsPageTest : public InstallerDriverListsTest {
+protected:
+    void SetUp() override {
+        InstallerDriverListsTest::SetUp();
+        kqtest::UseInstallerTexts("41406\tInstallation Options\n11097\tPostScript\n11098\tPCL 5\n11099\tPCL 6\n"
+                                  "11100\tXPS\n40536\t(Default)\n40547\tNo Driver\n40548\tChoose a driver.\n"
+                                  "40537\tPostScript\n40538\tKeep PostScript?\n40424\tCancel?\n40441\tInstall\n"
+                                  "40623\tBack\n41414\tDownload from the Internet\n41332\tInstall Sorvane\n"
+                                  "41413\tPrint Driver Selection:\n41463\tScan Driver Selection:\n"
+                                  "42320\tAdditional Options\n291\t:\n");
+        PlatformResetMessageBoxes();
+        module->instance = GetModuleHandleW(nullptr);
+        module->webDownloadMode = 0;
+        module->installSorvane = 2;
+        module->selectedDevices = {Device(kLobby5, PrintingDevice::SNMP_BROADCAST)};
+    }
+    // Shows the page; play runs as its user once it has settled.
+    INT_PTR ShowPage(OptionsDlg& page, const std::function<void(HWND)>& play) {
+        PlatformScriptedUser user([&] {
+            HWND dialog = PlatformWaitForWindow(nullptr, nullptr, u"Installation Options", -1, kWait);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
+            play(dialog);
+        });
+        const INT_PTR result = page.Show();
+        EXPECT_EQ(user.Finish(), "");
+        return result;
+    }
+};
+
+TEST_F(InstallerOptionsPageTest, TheBoxesByTheAvailableTypesAndTheModelsLanguages) {
+    using options_page::Ids;
+    const struct {
+        const char* name;
+        int installType;
+        const char16_t* objectId;
+        Ids available, defaults;
+        Ids shown;     // the boxes visible, in their order down the page
+        Ids ticked;
+        Ids disabled;  // of those shown
+    } cases[] = {
+        {"two-languages", 1, kLobby5, {0, 1, 2, 8}, {0}, {1048, 1049, 1050}, {1049}, {}},
+        {"one-option", 1, kLobby55, {0, 1, 2}, {}, {1048, 1051}, {1051}, {1051}},
+        {"gdi-and-scan", 3, kLobby5, {3, 4, 5}, {3}, {1048, 1049, 1052, 1053, 1054, 1055}, {1049, 1055}, {1049}},
+        {"global-driver", 7, u"1.3.6.1.4.1.9.9", {0, 1, 2}, {}, {1048, 1049, 1050, 1051}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        module->installType = c.installType;
+        module->availableDriverTypes = c.available;
+        module->defaultPrintDriverTypes = c.defaults;
+        module->twainSupported = true;
+        module->selectedDevices = {Device(c.objectId, PrintingDevice::SNMP_BROADCAST)};
+        module->elementsToInstall.Clear();
+        OptionsDlg page(*module);
+        const INT_PTR result = ShowPage(page, [&](HWND dialog) {
+            Ids shown, ticked, disabled;
+            int previousBottom = -1;
+            const int left = options_page::StateOf(dialog, 1048).rect.left;
+            for (int id : {1048, 1049, 1050, 1051, 1090, 1052, 1053, 1054, 1055}) {
+                const options_page::BoxState box = options_page::StateOf(dialog, id);
+                if (!box.visible) continue;
+                shown.push_back(id);
+                if (box.ticked) ticked.push_back(id);
+                if (!box.enabled) disabled.push_back(id);
+                const bool heading = id == 1048 || id == 1052;
+                EXPECT_EQ(box.rect.left, heading ? left : left + 5) << id;
+                if (previousBottom >= 0) {
+                    const int gap = box.rect.top - previousBottom;
+                    EXPECT_EQ(gap, id == 1052 ? 20 : shown.size() == 2 || shown[shown.size() - 2] == 1052 ? 10 : 0)
+                        << id;
+                }
+                previousBottom = box.rect.bottom;
+            }
+            EXPECT_EQ(shown, c.shown);
+            EXPECT_EQ(ticked, c.ticked);
+            EXPECT_EQ(disabled, c.disabled);
+            // The only print option is ticked and greyed, without the default mark.
+            if (c.installType == 3) EXPECT_EQ(options_page::CaptionOf(dialog, 1049), u"GDI");
+            if (c.defaults == Ids{0}) EXPECT_EQ(options_page::CaptionOf(dialog, 1049), u"PostScript (Default)");
+            kqtest::PageScreenshot(dialog, c.name);
+            EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, OptionsDlg::kBackId)));
+        });
+        EXPECT_EQ(result, 1);
+        EXPECT_FALSE(page.Proceeds()) << "Back";
+        EXPECT_EQ(module->elementsToInstall.GetCount(), 0);
+    }
+}
+
+TEST_F(InstallerOptionsPageTest, TheDownloadAndSorvaneBoxesByTheirModes) {
+    module->availableDriverTypes = {0};
+    const struct {
+        int mode;
+        bool downloadShown, downloadTicked, downloadEnabled;
+        int sorvane;
+        bool sorvaneShown, sorvaneTicked, sorvaneEnabled;
+    } cases[] = {
+        {1, true, true, false, 0, true, true, true},    {5, true, false, false, 1, true, false, true},
+        {6, true, true, false, 3, false, false, false}, {7, true, false, true, 4, true, false, false},
+        {2, false, false, false, 5, true, true, false}, {0, false, false, false, 9, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        module->webDownloadMode = c.mode;
+        module->installSorvane = c.sorvane;
+        OptionsDlg page(*module);
+        ShowPage(page, [&](HWND dialog) {
+            const options_page::BoxState download = options_page::StateOf(dialog, OptionsDlg::kDownloadId);
+            const options_page::BoxState sorvane = options_page::StateOf(dialog, OptionsDlg::kSorvaneId);
+            EXPECT_EQ(download.visible, c.downloadShown);
+            if (c.downloadShown) {
+                EXPECT_EQ(download.ticked, c.downloadTicked);
+                EXPECT_EQ(download.enabled, c.downloadEnabled);
+            }
+            EXPECT_EQ(sorvane.visible, c.sorvaneShown);
+            if (c.sorvaneShown) {
+                EXPECT_EQ(sorvane.ticked, c.sorvaneTicked);
+                EXPECT_EQ(sorvane.enabled, c.sorvaneEnabled);
+            }
+            EXPECT_EQ(options_page::StateOf(dialog, 1057).visible, c.downloadShown || c.sorvaneShown);
+            if (c.mode == 7) kqtest::PageScreenshot(dialog, "additional-options");
+            EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, OptionsDlg::kBackId)));
+        });
+    }
+}
+
+TEST_F(InstallerOptionsPageTest, InstallBuildsTheTickedDriversAndAsksWhatItMust) {
+    module->availableDriverTypes = {0, 1};
+    module->defaultPrintDriverTypes = {0, 1};
+    module->warnOnPostScriptUncheck = true;
+    module->installSorvane = 0;
+    module->selectedDevices[0].m_SystemName = u"lobby";
+    OptionsDlg page(*module);
+    PlatformQueueMessageBoxAnswer(IDYES);  // the PostScript warning
+    const INT_PTR result = ShowPage(page, [&](HWND dialog) {
+        // Unticking PostScript warns; Yes ticks it again.
+        EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, OptionsDlg::kPostScriptId)));
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
+        EXPECT_TRUE(options_page::StateOf(dialog, OptionsDlg::kPostScriptId).ticked);
+        // Nothing ticked: the error box, the page stays.
+        PlatformQueueMessageBoxAnswer(IDNO);
+        EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, OptionsDlg::kPostScriptId)));
+        EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, OptionsDlg::kPcl5Id)));
+        EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, OptionsDlg::kInstallId)));
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, OptionsDlg::kPostScriptId)));
+        EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, OptionsDlg::kPcl5Id)));
+        EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, OptionsDlg::kInstallId)));
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(page.Proceeds());
+    const auto boxes = PlatformMessageBoxRecords();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].text, u"Keep PostScript?");
+    EXPECT_EQ(boxes[1].text, u"Keep PostScript?");
+    EXPECT_EQ(boxes[2].text, u"Choose a driver.");
+    ASSERT_EQ(module->elementsToInstall.GetCount(), 3);
+    EXPECT_EQ(kqtest::N(Element(0).queueName.c_str()), "lobby PS");
+    EXPECT_EQ(kqtest::N(Element(1).queueName.c_str()), "lobby");
+    EXPECT_EQ(kqtest::N(Element(2).driver.name.c_str()), "Sorvane");
 }
 
 }  // namespace
