@@ -36,6 +36,20 @@ const char16_t* SystemNameSuffix(int driverType) {
 
 }  // namespace
 
+void InstallerDataModule::UnpackMediumProductData() const {
+    const CZString cabinet = pathVariables.GetValue(CZString(u"!INSTALLERDIR!")) + u"\\ProductData.cab";
+    if (!OperatingSystem::FileExists(cabinet)) return;
+    ProductData product;
+    product.UnpackProductCabFile(cabinet, pathVariables.GetValue(CZString(u"!INSTALLERTEMPDIR!")));
+}
+
+CZString InstallerDataModule::FindSysObjectIdOfModel(const CZString& model) const {
+    if (model.IsBlank()) return CZString();
+    for (const _ModelToDiscover& entry : modelsToDiscover.GetModels())
+        if (entry.m_Printer == model && !entry.m_SysObjectID.IsBlank()) return entry.m_SysObjectID;
+    return CZString();
+}
+
 bool InstallerDataModule::MatchesAnyBracketedToken(const CZString& text, const CZString& list) {
     if (text.IsBlank() || list.IsBlank()) return false;
     const std::u16string tokens(list.c_str());

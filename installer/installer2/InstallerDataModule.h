@@ -192,6 +192,13 @@ public:
     // available default scan type, the support utility by InstallSorvane) and
     // the download sources by the WebDownload mode, for selectedDevices.
     bool BuildDefaultDriverLists();
+    // "ProductData.cab" of !INSTALLERDIR! unpacked into !INSTALLERTEMPDIR!
+    // when it exists; without it (or when unpacking fails) the model data
+    // stays as it is.
+    void UnpackMediumProductData() const;
+    // The SysObjectID of the first discovery record of that model name that
+    // has one; empty for a blank or unknown name.
+    CZString FindSysObjectIdOfModel(const CZString& model) const;
     // True when text holds one of the list's "[...]" tokens as whole arcs.
     static bool MatchesAnyBracketedToken(const CZString& text, const CZString& list);
     bool shortcutsEnabled = false;

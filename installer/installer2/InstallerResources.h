@@ -18,6 +18,7 @@ inline constexpr WORD kOptionsPictureResource = 20012;
 
 // The pages' dialog templates (dialogs/Installer.dlg).
 inline constexpr WORD kLicenseDialog = 100;
+inline constexpr WORD kSearchDialog = 101;
 inline constexpr WORD kOptionsDialog = 104;
 inline constexpr WORD kInvalidPrinterDialog = 109;
 

@@ -1,5 +1,7 @@
 #include "installer/installer2/InvalidPrinterDlg.h"
 
+#include <algorithm>
+
 #include "installer/installer2/InstallerResources.h"
 #include "platform/WinDialog.h"
 #include "platform/WinListBox.h"
@@ -9,6 +11,13 @@ InvalidPrinterDlg::InvalidPrinterDlg(const PageResources& pageResources, HINSTAN
     : resources(pageResources), instance(module) {}
 
 InvalidPrinterDlg::~InvalidPrinterDlg() { ReleasePicture(); }
+
+std::vector<CZString> InvalidPrinterDlg::ModelNamesOf(const ModelsToDiscover& models) {
+    std::vector<CZString> names;
+    for (const _ModelToDiscover& model : models.GetModels())
+        if (std::find(names.begin(), names.end(), model.m_Printer) == names.end()) names.push_back(model.m_Printer);
+    return names;
+}
 
 void InvalidPrinterDlg::ReleasePicture() {
     if (warningPicture != nullptr) warningPicture->Release();

@@ -3,6 +3,7 @@
 // the model of an address that nobody identified.
 #include <vector>
 
+#include "communications/commdll/DeviceDiscovery.h"
 #include "installer/installer2/BaseWindow.h"
 
 class InvalidPrinterDlg : public BaseWindow {
@@ -17,6 +18,8 @@ public:
     InvalidPrinterDlg(const PageResources& resources, HINSTANCE instance);
     ~InvalidPrinterDlg();
 
+    // The distinct model names of the discovery filter, in record order.
+    static std::vector<CZString> ModelNamesOf(const ModelsToDiscover& models);
     void SetModelNames(const std::vector<CZString>& names) { modelNames = names; }
     // Modal, centred on owner: 1 after "Install" (the selection recorded),
     // 2 or IDCANCEL when refused.

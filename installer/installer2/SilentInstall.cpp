@@ -1,33 +1,11 @@
 #include "installer/installer2/SilentInstall.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "environment/ProductData.h"
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InvalidPrinterDlg.h"
-#include "utilities/utilitiesdll/OperatingSystem.h"
-
-namespace {
-
-// The distinct model names of the discovery filter, in order.
-std::vector<CZString> DistinctModelNames(const ModelsToDiscover& models) {
-    std::vector<CZString> names;
-    for (const _ModelToDiscover& model : models.GetModels())
-        if (std::find(names.begin(), names.end(), model.m_Printer) == names.end()) names.push_back(model.m_Printer);
-    return names;
-}
-
-}  // namespace
 
 bool PrepareSilentInstall(InstallerDataModule& module) {
     if (!module.silentInstall) return false;
-    const CZString cabinet = module.pathVariables.GetValue(CZString(u"!INSTALLERDIR!")) + u"\\ProductData.cab";
-    if (OperatingSystem::FileExists(cabinet)) {
-        // A failed unpacking is passed over: the drivers then match nothing.
-        ProductData product;
-        product.UnpackProductCabFile(cabinet, module.pathVariables.GetValue(CZString(u"!INSTALLERTEMPDIR!")));
-    }
+    module.UnpackMediumProductData();
 
     PrintingDevice device;
     if (device.GetIdentification(module.silentDeviceAddress, true, false, true, CZString())) {
@@ -39,7 +17,7 @@ bool PrepareSilentInstall(InstallerDataModule& module) {
             (scannerType && module.forceScannerDetection))
             return false;
         InvalidPrinterDlg page(module.pageResources, module.instance);
-        page.SetModelNames(DistinctModelNames(module.modelsToDiscover));
+        page.SetModelNames(InvalidPrinterDlg::ModelNamesOf(module.modelsToDiscover));
         if (page.Show(nullptr) != 1) return false;
         const CZString model = page.GetSelectedModel();
         if (model.IsEmpty()) return false;
@@ -47,11 +25,7 @@ bool PrepareSilentInstall(InstallerDataModule& module) {
         device.m_IPAddress = module.silentDeviceAddress;
         device.m_Model = model;
         device.m_DiscoveryType = PrintingDevice::SNMP_BROADCAST;
-        for (const _ModelToDiscover& entry : module.modelsToDiscover.GetModels()) {
-            if (entry.m_Printer != model || entry.m_SysObjectID.IsBlank()) continue;
-            device.m_SysObjectID = entry.m_SysObjectID;
-            break;
-        }
+        device.m_SysObjectID = module.FindSysObjectIdOfModel(model);
     }
     module.searchMode = 1;
     module.selectedDevices = {device};
