@@ -7,6 +7,8 @@
 
 #include "environment/ProductData.h"
 #include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/InvalidPrinterDlg.h"
+#include "installer/installer2/MainDlg.h"
 #include "installer/installer2/OptionsDlg.h"
 #include "installer/installer2/SilentInstall.h"
 #include "platform/PlatformTesting.h"
@@ -544,6 +546,158 @@ TEST_F(InstallerOptionsPageTest, InstallBuildsTheTickedDriversAndAsksWhatItMust)
     EXPECT_EQ(kqtest::N(Element(0).queueName.c_str()), "lobby PS");
     EXPECT_EQ(kqtest::N(Element(1).queueName.c_str()), "lobby");
     EXPECT_EQ(kqtest::N(Element(2).driver.name.c_str()), "Sorvane");
+}
+
+// ---- The printer search page ----------------------------------------------------------------
+
+class InstallerSearchPageTest : public InstallerSilentInstallTest {
+protected:
+    void SetUp() override {
+        InstallerSilentInstallTest::SetUp();
+        kqtest::UseInstallerTexts("40534\tPrinter Not Identified\n41473\tThe printer was not identified.\n"
+                                  "41474\tChoose its model.\n166\tCancel\n40441\tInstall\n40583\tAddress\n"
+                                  "11189\tBy address\n41336\tPrinter Search\n1260\tNext\n192\tCancel\n"
+                                  "40424\tCancel?\n11024\tError\n36044\tNo IPv6 scanners.\n");
+        module->silentInstall = false;
+        module->instance = GetModuleHandleW(nullptr);
+        parameters.featureFlags = 0x02;
+        parameters.communityName = u"public";
+    }
+    SearchParameters parameters;
+};
+
+TEST_F(InstallerSearchPageTest, TheDiscoveryControlsStartUpSettings) {
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, MainDlg::kSettingsKey);
+    parameters.walkupHtmlFile = u"!INSTALLERDIR!\\walkup.htm";
+    parameters.gatewayAndSubnet = u"10.0.0.1/24";
+    parameters.forcePrinterDetection = true;
+    const struct {
+        int installType;
+        const char16_t* portValue;
+        const char* model;
+        bool filtered, globalDriver;
+        const char* port;
+    } cases[] = {
+        {1, u"", "Zelor Lobby 5", true, false, nullptr},  // "<" + text 40583 + ">"
+        {7, u"10.1.1.1", "Zelor Velora Line Driver", false, true, "10.1.1.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.installType);
+        module->installType = c.installType;
+        parameters.portValue = c.portValue;
+        MainDlg page(*module, parameters);
+        const _DDUIInitStruct init = page.DiscoveryInit();
+        EXPECT_EQ(init.area.left, 5);
+        EXPECT_EQ(init.area.top, 45);
+        EXPECT_EQ(init.area.right, 259);
+        EXPECT_EQ(init.area.bottom, 306);
+        EXPECT_EQ(kqtest::N(init.driverModelName.c_str()), c.model);
+        EXPECT_EQ(init.modelsToDiscover != nullptr, c.filtered);
+        EXPECT_EQ(init.pdl, PrintingDevice::ANY_PDL);
+        EXPECT_EQ(init.views, 0x02u);
+        EXPECT_EQ(init.initialContext, PSC_DISCOVERED_PRINTERS);
+        EXPECT_TRUE(init.settingsKey.IsKeyValid());
+        EXPECT_FALSE(init.selectFirstEntry);
+        EXPECT_TRUE(init.enterIdentifies);
+        EXPECT_EQ(init.makerOnlyOptionAvailable, c.globalDriver);
+        EXPECT_EQ(init.anyModel, c.globalDriver);
+        EXPECT_FALSE(init.acceptUnidentifiedAddress) << "detection forced";
+        EXPECT_EQ(kqtest::N(init.initialSearchCriteria.c_str()), "10.0.0.1/24");
+        const std::string port =
+            c.port != nullptr ? c.port : "<" + kqtest::N(TextResourceLoader::LoadStringW(40583).c_str()) + ">";
+        EXPECT_EQ(kqtest::N(init.initialManualAddress.c_str()), port);
+        EXPECT_EQ(init.walkupPageUrl.Find(u"!INSTALLERDIR!"), -1) << "path variables expanded";
+        EXPECT_EQ(init.addressOptionLabel.Compare(TextResourceLoader::LoadStringW(11189)), 0);
+        EXPECT_EQ(kqtest::N(init.communityName.c_str()), "public");
+    }
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, MainDlg::kSettingsKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    if (key != nullptr) RegCloseKey(key);
+}
+
+TEST_F(InstallerSearchPageTest, AnAddressNobodyIdentifiesAsksForTheModel) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    EXPECT_EQ(0, InNamespace([&](const std::string&) {
+        static const char16_t kAddress[] = u"10.9.9.9";
+        static const char16_t kIpv6Address[] = u"fe80::9";
+        const auto waitForQuestion = [] {
+            HWND question = PlatformWaitForWindow(nullptr, nullptr, u"Printer Not Identified", -1, kWait);
+            EXPECT_NE(question, nullptr);
+            if (question != nullptr) EXPECT_TRUE(PlatformWaitForIdle(question, kWait));
+            return question;
+        };
+        MainDlg page(*module, parameters);
+        PlatformQueueMessageBoxAnswer(IDYES);  // the cancel question at the end
+        PlatformScriptedUser refusing([&] {
+            HWND search = PlatformWaitForWindow(nullptr, nullptr, TextResourceLoader::LoadStringW(41336).c_str(), -1, kWait);
+            ASSERT_NE(search, nullptr);
+            ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(search, BaseWindow::kNextId))) << "nothing selected";
+            kqtest::PageScreenshot(search, "search");
+            // Refused: the search page stays.
+            PostMessageW(search, DeviceDiscoveryUIMolecule::kMessageInstallUnanswered, 0,
+                         reinterpret_cast<LPARAM>(kAddress));
+            HWND question = waitForQuestion();
+            ASSERT_NE(question, nullptr);
+            EXPECT_EQ(GetWindow(question, GW_OWNER), search);
+            EXPECT_TRUE(PlatformClickButton(GetDlgItem(question, BaseWindow::kCancelId)));
+            ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+            EXPECT_TRUE(IsWindowVisible(search));
+            EXPECT_TRUE(PlatformClickButton(GetDlgItem(search, BaseWindow::kCancelId)));
+        });
+        EXPECT_EQ(page.Show(), 0);
+        EXPECT_EQ(refusing.Finish(), "");
+        EXPECT_TRUE(page.Cancelled());
+        EXPECT_TRUE(module->selectedDevices.empty());
+
+        // Chosen: the model's SysObjectID, discovery type 3.
+        PlatformScriptedUser choosing([&] {
+            HWND search = PlatformWaitForWindow(nullptr, nullptr, TextResourceLoader::LoadStringW(41336).c_str(), -1, kWait);
+            ASSERT_NE(search, nullptr);
+            ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+            PostMessageW(search, DeviceDiscoveryUIMolecule::kMessageInstallUnanswered, 0,
+                         reinterpret_cast<LPARAM>(kAddress));
+            HWND question = waitForQuestion();
+            ASSERT_NE(question, nullptr);
+            EXPECT_EQ(SendMessageW(GetDlgItem(question, InvalidPrinterDlg::kModelListId), LB_GETCOUNT, 0, 0), 2)
+                << "each model once";
+            EXPECT_TRUE(PlatformChooseItem(GetDlgItem(question, InvalidPrinterDlg::kModelListId), 1));
+            ASSERT_TRUE(PlatformWaitForIdle(question, kWait));
+            EXPECT_TRUE(PlatformClickButton(GetDlgItem(question, InvalidPrinterDlg::kInstallId)));
+        });
+        EXPECT_EQ(page.Show(), 1);
+        EXPECT_EQ(choosing.Finish(), "");
+        ASSERT_EQ(module->selectedDevices.size(), 1u);
+        EXPECT_EQ(kqtest::N(module->selectedDevices[0].m_SysObjectID.c_str()), kqtest::N(kLobby55));
+        EXPECT_EQ(kqtest::N(module->selectedDevices[0].m_IPAddress.c_str()), "10.9.9.9");
+        EXPECT_EQ(module->selectedDevices[0].m_DiscoveryType, PrintingDevice::SNMP_BROADCAST);
+        EXPECT_EQ(module->searchMode, 0);
+
+        // A network scanner at an IPv6 address the scan drivers cannot reach.
+        module->installType = 2;
+        module->selectedDevices.clear();
+        PlatformResetMessageBoxes();
+        PlatformQueueMessageBoxAnswer(IDOK);
+        PlatformQueueMessageBoxAnswer(IDYES);
+        PlatformScriptedUser ipv6([&] {
+            HWND search = PlatformWaitForWindow(nullptr, nullptr, nullptr, -1, kWait);
+            ASSERT_NE(search, nullptr);
+            ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+            PostMessageW(search, DeviceDiscoveryUIMolecule::kMessageInstallUnanswered, 0,
+                         reinterpret_cast<LPARAM>(kIpv6Address));
+            HWND question = waitForQuestion();
+            ASSERT_NE(question, nullptr);
+            EXPECT_TRUE(PlatformClickButton(GetDlgItem(question, InvalidPrinterDlg::kInstallId)));
+            ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+            EXPECT_TRUE(PlatformClickButton(GetDlgItem(search, BaseWindow::kCancelId)));
+        });
+        EXPECT_EQ(page.Show(), 0);
+        EXPECT_EQ(ipv6.Finish(), "");
+        EXPECT_TRUE(module->selectedDevices.empty());
+        const auto boxes = PlatformMessageBoxRecords();
+        ASSERT_GE(boxes.size(), 1u);
+        EXPECT_EQ(CZString(boxes[0].text.c_str()).Compare(TextResourceLoader::LoadStringW(36044)), 0);
+    }));
 }
 
 }  // namespace
