@@ -632,8 +632,31 @@ TEST_F(InstallerSearchPageTest, AnAddressNobodyIdentifiesAsksForTheModel) {
             HWND search = PlatformWaitForWindow(nullptr, nullptr, TextResourceLoader::LoadStringW(41336).c_str(), -1, kWait);
             ASSERT_NE(search, nullptr);
             ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
-            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(search, BaseWindow::kNextId))) << "nothing selected";
+            HWND next = GetDlgItem(search, BaseWindow::kNextId);
+            EXPECT_FALSE(IsWindowEnabled(next)) << "nothing selected";
             kqtest::PageScreenshot(search, "search");
+            // "Next" follows the selection of the list of the page's context (2).
+            const struct {
+                UINT message;
+                int index;
+                bool enabled;
+            } selections[] = {
+                {DeviceDiscoveryUIMolecule::kMessageDiscoverySelection, 0, true},
+                {DeviceDiscoveryUIMolecule::kMessageManualSelection, -1, true},
+                {DeviceDiscoveryUIMolecule::kMessageDiscoverySelection, -1, false},
+                {DeviceDiscoveryUIMolecule::kMessageDiscoverySelection, 1, true},
+            };
+            for (const auto& selection : selections) {
+                PostMessageW(search, selection.message, static_cast<WPARAM>(selection.index), 0);
+                ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                EXPECT_EQ(IsWindowEnabled(next) != FALSE, selection.enabled) << selection.index;
+            }
+            // Enter in the control's edit does not proceed.
+            HWND filter = GetDlgItem(search, DeviceDiscoveryUIMolecule::kFilterEditId);
+            EXPECT_TRUE(PlatformClick(filter));
+            EXPECT_TRUE(PlatformPressKey(filter, VK_RETURN));
+            ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+            EXPECT_TRUE(IsWindowVisible(search));
             // Refused: the search page stays.
             PostMessageW(search, DeviceDiscoveryUIMolecule::kMessageInstallUnanswered, 0,
                          reinterpret_cast<LPARAM>(kAddress));
