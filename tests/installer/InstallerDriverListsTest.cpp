@@ -548,6 +548,36 @@ TEST_F(InstallerOptionsPageTest, InstallBuildsTheTickedDriversAndAsksWhatItMust)
     EXPECT_EQ(kqtest::N(Element(2).driver.name.c_str()), "Sorvane");
 }
 
+TEST_F(InstallerOptionsPageTest, TheScanUtilityBoxFollowsTheScanDriversSupport) {
+    module->installType = 3;
+    module->availableDriverTypes = {0, 4, 5};
+    module->defaultScanDriverTypes = {5};
+    module->twainSupported = true;
+    module->wiaSupported = false;
+    OptionsDlg page(*module);
+    ShowPage(page, [&](HWND dialog) {
+        const auto utility = [&] { return options_page::StateOf(dialog, OptionsDlg::kScanUtilityId); };
+        EXPECT_TRUE(options_page::StateOf(dialog, OptionsDlg::kTwainId).ticked);
+        EXPECT_TRUE(utility().ticked);
+        // WIA has no utility: the box is cleared and greyed; TWAIN brings it back as it was.
+        const struct {
+            int driver;
+            bool ticked, enabled;
+        } steps[] = {{OptionsDlg::kWiaId, false, false}, {OptionsDlg::kTwainId, true, true}};
+        for (const auto& step : steps) {
+            EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, step.driver)));
+            ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
+            EXPECT_EQ(utility().ticked, step.ticked) << step.driver;
+            EXPECT_EQ(utility().enabled, step.enabled) << step.driver;
+        }
+        EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, OptionsDlg::kInstallId)));
+    });
+    EXPECT_TRUE(page.Proceeds());
+    EXPECT_TRUE(page.ScanUtilityChosen());
+    ASSERT_EQ(module->elementsToInstall.GetCount(), 2);
+    EXPECT_EQ(kqtest::N(Element(1).driver.name.c_str()), "Lobby TWAIN");
+}
+
 // ---- The printer search page ----------------------------------------------------------------
 
 class InstallerSearchPageTest : public InstallerSilentInstallTest {
