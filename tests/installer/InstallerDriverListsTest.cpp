@@ -753,4 +753,51 @@ TEST_F(InstallerSearchPageTest, AnAddressNobodyIdentifiesAsksForTheModel) {
     }));
 }
 
+
+TEST_F(InstallerSearchPageTest, AFoundPrinterDoubleClickedEndsThePageWithIt) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    EXPECT_EQ(0, InNamespace([&](const std::string& temporary) {
+        kqtest::TestSubnet subnet{"10.9.4.", 27};
+        kqtest::PeerNamespace printers;
+        ASSERT_TRUE(subnet.JoinHere({1}) && subnet.Join(printers, {5}));
+        kqtest::SimulatedPrinter lobby;
+        lobby.sysName = "lobby";
+        lobby.description = "Zelor Lobby 5;FW 1";
+        lobby.deviceTypes = {{1, 3}, {2, 5}};
+        kqtest::SnmpAgent agent;
+        ASSERT_TRUE(agent.StartPrinter(temporary, "lobby", subnet.Address(5), lobby, printers.Launcher()))
+            << agent.Error();
+        parameters.discoveryMethods = 0x200;
+        MainDlg page(*module, parameters);
+        PlatformScriptedUser user(
+            [&] {
+                HWND search =
+                    PlatformWaitForWindow(nullptr, nullptr, TextResourceLoader::LoadStringW(41336).c_str(), -1, kWait);
+                ASSERT_NE(search, nullptr);
+                HWND list = GetDlgItem(search, DeviceDiscoveryUIMolecule::kDiscoveryListId);
+                for (int waited = 0; waited < 60000 && SendMessageW(list, LB_GETCOUNT, 0, 0) < 1; waited += 100)
+                    Sleep(100);
+                ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+                POINT entry{120, 10};
+                EXPECT_TRUE(PlatformClick(list, &entry));
+                HWND next = GetDlgItem(search, BaseWindow::kNextId);
+                for (DWORD waited = 0; waited < kWait && !IsWindowEnabled(next); waited += 50) Sleep(50);
+                EXPECT_TRUE(IsWindowEnabled(next));
+                // The entry's identification ends before the page takes it.
+                Sleep(1500);
+                ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                kqtest::PageScreenshot(search, "found-printer");
+                EXPECT_TRUE(PlatformDoubleClick(list, &entry));
+            },
+            10000);
+        EXPECT_EQ(page.Show(), 1);
+        EXPECT_EQ(user.Finish(), "");
+        ASSERT_EQ(module->selectedDevices.size(), 1u);
+        EXPECT_NE(module->selectedDevices[0].m_SysObjectID.Find(u"32473.1.5"), -1);
+        EXPECT_EQ(kqtest::N(module->selectedDevices[0].m_IPAddress.c_str()), "10.9.4.5");
+        EXPECT_EQ(module->searchMode, 0);
+        EXPECT_EQ(parameters.installScreen, PSC_DISCOVERED_PRINTERS);
+    }));
+}
+
 }  // namespace
