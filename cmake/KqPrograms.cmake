@@ -21,7 +21,9 @@ endfunction()
 # registers them with RegisterDialogTemplates<stem>(module).
 set(KQ_DIALOG_GENERATOR ${PROJECT_SOURCE_DIR}/scripts/gen_dialogs.py)
 set(KQ_DIALOG_HEADERS ${PROJECT_SOURCE_DIR}/platform/include/platform/WinUser.h
-    ${PROJECT_SOURCE_DIR}/platform/include/platform/WinDialog.h)
+    ${PROJECT_SOURCE_DIR}/platform/include/platform/WinDialog.h
+    ${PROJECT_SOURCE_DIR}/platform/include/platform/WinListBox.h
+    ${PROJECT_SOURCE_DIR}/platform/include/platform/WinEdit.h)
 function(kq_add_dialog_templates target stem)
   set(output ${CMAKE_BINARY_DIR}/generated/dialogs/${stem}DialogTemplates.cpp)
   set(templates)

@@ -11,6 +11,7 @@
 #include "registration/PageBackground.h"
 #include "registration/PageScriptDirectiveRows.h"
 #include "registration/RegWind.h"
+#include "registration/ResUpdate.h"
 #include "registration/PmStringTable.h"
 #include "registration/ScriptReader.h"
 
@@ -150,7 +151,15 @@ int RegScript::ParseScript(PmStrStream* stream) {
         } else if (code >= 0) {
             PmWind* parent = m_parent;
             const int before = parent != nullptr ? parent->GetChildCount() : 0;
-            ExecuteDirective(code, firstEdit);
+            try {
+                ExecuteDirective(code, firstEdit);
+            } catch (const RegWindLoadedUpdate&) {
+                // The stored update was read in place of the rest of this
+                // script, to its end.
+                if (m_nested) throw;
+                m_stream = nullptr;
+                return 0;
+            }
             if (!IsWindowDirective(code)) ApplyFontToNew(parent, before);
         }
     }
@@ -190,7 +199,14 @@ void RegScript::Include(PmStrStream& stream) {
     const bool wasNested = m_nested;
     m_nested = true;
     ++m_includeDepth;
-    ParseScript(&stream);
+    try {
+        ParseScript(&stream);
+    } catch (const RegWindLoadedUpdate&) {
+        --m_includeDepth;
+        m_nested = wasNested;
+        m_stream = saved;
+        throw;
+    }
     --m_includeDepth;
     m_nested = wasNested;
     m_stream = saved;

@@ -157,9 +157,10 @@ void RegWind::AddPage(PmRegPage* page, int kind) {
 }
 
 void RegWind::OnFirstPage() {
-    // A saved page-script update comes with its own part.
     OpenProductFields();
     CreateSerialNumber();
+    // A page-script update saved by an earlier online update.
+    LoadSavedUpdate();
 }
 
 void RegWind::CreateSerialNumber() {

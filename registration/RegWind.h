@@ -71,7 +71,12 @@ public:
     virtual void OpenProductRegistryKey();
     virtual bool RunCommand(int command);
     virtual bool ApplySetting(const PmString&, const PmString&) { return true; }
-    virtual void OfferOnlineUpdate() {}
+    // Asks (update mode 1) or not (2) and runs the update dialog, once per
+    // process; nothing in mode 0.
+    virtual void OfferOnlineUpdate();
+    // At the first page: the stored update's script replaces the built-in
+    // one (throws RegWindLoadedUpdate to the parser once it was read).
+    void LoadSavedUpdate();
     virtual void ClearField(const FieldTag& tag, bool alsoLists);
     virtual void SetNoSend(const FieldTag& tag, bool on);
     virtual void SetFieldEverywhere(const FieldTag& tag, const PmString& value);
@@ -97,6 +102,10 @@ public:
     // created or written whole.
     void ShowMailNotSent();
     bool SaveMailText(const WCHAR* path, const std::u16string& text);
+    // Run by the internet channel before sendRegistration and after the
+    // associations; false fails the registration.
+    virtual bool BeforeInternetSend(FieldList&) { return true; }
+    virtual bool AfterInternetSend(FieldList&) { return true; }
 
     int HandleCommand(PmWind* source, int command, int parameter) override;
 
@@ -309,6 +318,7 @@ private:
     FieldTag m_registryKeyTag;
     int m_remindDays = 14;
     int m_updateMode = 0;
+    BYTE m_updateLoaded = 0;
     int m_startedForReminder = 0;
     std::unique_ptr<FieldList> m_outputOrder;
     HBITMAP m_background = nullptr;

@@ -190,11 +190,6 @@ bool RegWind::PrintForm(int kind) {
     return printed;
 }
 
-bool RegWind::SendByXmlRpc() {
-    WizardDebugLine(u"RegWind: the internet channel is not built; nothing sent");
-    return false;
-}
-
 void RegWind::FillBlankValues(FieldList& list) const {
     for (int i = 1; i <= list.GetCount(); ++i) {
         Field* field = list.GetAt(i);

@@ -12,6 +12,7 @@
 #include "platform/WinTime.h"
 #include "registration/RegAppSupport.h"
 #include "registration/RegScript.h"
+#include "registration/InternetLibrary.h"
 #include "registration/RegWind.h"
 
 namespace {
@@ -164,7 +165,7 @@ PmString RegWind::SubstituteAppValue(const PmString& asked) {
     PmString name = asked;
     name.MakeLower();
     WCHAR buffer[MAX_PATH + 1] = {};
-    if (name == u"internetavailable") return PmString();  // the internet library comes with its part
+    if (name == u"internetavailable") return PmString(InternetAvailableText());
     if (name == u"windowsdirectory") {
         const UINT length = GetWindowsDirectoryW(buffer, MAX_PATH + 1);
         return length > 0 && length <= MAX_PATH ? PmString(buffer) : PmString();

@@ -67,7 +67,10 @@ void StatusDialog::SetIcon(int controlId, int iconNumber) {
     HWND control = ::GetDlgItem(m_hWnd, controlId);
     if (control == nullptr) return;
     ::SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    // The first icon resizes the control, which leaves the dialog's area
+    // beneath it to repaint: the dialog and then its controls, now, so its
+    // background is not painted over the icon later.
+    RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void StatusDialog::StartAnimation(int controlId, int firstIcon, int lastIcon) {

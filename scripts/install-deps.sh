@@ -17,7 +17,7 @@ packages=(
   libldap-dev libsasl2-dev slapd ldap-utils
   libfreetype-dev libpng-dev libgif-dev fonts-dejavu-core gifsicle
   libsnmp-dev snmpd snmp iproute2 iptables nftables
-  libcurl4-openssl-dev uuid-dev libgsoap-dev gsoap openssl
+  libcurl4-openssl-dev uuid-dev libgsoap-dev gsoap openssl libxmlrpc-epi-dev libexpat1-dev
   liblitehtml-dev libgumbo-dev libcairo2-dev
   python3-aiosmtpd zxing-cpp-tools poppler-utils
 )

@@ -33,6 +33,11 @@ public:
     // Throws ExceptionIndexOutOfBounds for an index outside the list.
     ElementToInstall& At(int index);
     void Clear() { m_elements.clear(); }
+    // Drops the elements from index count on (none when count is not below
+    // the size).
+    void RemoveFrom(int count) {
+        if (count >= 0 && count < GetCount()) m_elements.resize(static_cast<size_t>(count));
+    }
 
 private:
     std::vector<ElementToInstall> m_elements;

@@ -660,6 +660,7 @@ int DriverTypeFromString(const CZString& word) {
 }
 
 void InstallerDataModule::ClearModelData() {
+    selectedDevices.clear();
     printerDrivers.clear();
     scannerDrivers.clear();
     softwarePackages.clear();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "communications/commdll/ModelsToDiscover.h"
+#include "communications/commdll/PrintingDevice.h"
 #include "installer/installer2/ElementsToInstall.h"
 #include "installer/installer2/InstallerRecords.h"
 #include "installer/installer2/PageResources.h"
@@ -169,6 +170,37 @@ public:
     std::vector<ModelDescription> modelInfos;
     std::vector<CZString> webInstallModels;
     ElementsToInstall elementsToInstall;
+    // The devices the search page or the silent set-up chose, and how: 0
+    // normal, 1 searched by IP address, 2 taken without the options page, 3
+    // web-initiated.
+    std::vector<PrintingDevice> selectedDevices;
+    int searchMode = 0;
+    // The default route's scan-utility mark (the scanner step reads the
+    // options page's choice instead).
+    bool defaultScanUtility = false;
+
+    // Appends at most one element for the device: kind 0 print driver, 1
+    // scan driver, 2 software, of that driver type; the install types 7 and
+    // 8 take the first fitting print driver entry for any model. True when
+    // one was appended.
+    bool BuildDriverListForPrinter(const PrintingDevice* device, int kind, int driverType);
+    // Every type for every selected device; true when a print or scan
+    // element was built, else what the call appended is removed again.
+    bool BuildDriverLists(const std::vector<int>& printTypes, const std::vector<int>& scanTypes,
+                          const std::vector<int>& softwareTypes);
+    // The default types (the available default print types, the first
+    // available default scan type, the support utility by InstallSorvane) and
+    // the download sources by the WebDownload mode, for selectedDevices.
+    bool BuildDefaultDriverLists();
+    // "ProductData.cab" of !INSTALLERDIR! unpacked into !INSTALLERTEMPDIR!
+    // when it exists; without it (or when unpacking fails) the model data
+    // stays as it is.
+    void UnpackMediumProductData() const;
+    // The SysObjectID of the first discovery record of that model name that
+    // has one; empty for a blank or unknown name.
+    CZString FindSysObjectIdOfModel(const CZString& model) const;
+    // True when text holds one of the list's "[...]" tokens as whole arcs.
+    static bool MatchesAnyBracketedToken(const CZString& text, const CZString& list);
     bool shortcutsEnabled = false;
     std::vector<ShortcutDefinition> shortcuts;
 
@@ -193,6 +225,8 @@ public:
     int installOutcome = 0;
 
 private:
+    // The connection and addresses of an element for the device.
+    void FillConnection(const PrintingDevice& device, ElementToInstall& element) const;
     bool RegisterWindowClassAndCreateWindow();
     void AddProgramVariables();
     void ChooseConfigurationFile();

@@ -12,6 +12,17 @@ inline constexpr WORD kInstallerIconResource = 10001;
 inline constexpr WORD kTopBannerResource = 20001;
 inline constexpr WORD kSmallBannerResource = 20002;
 inline constexpr WORD kAffiliatedTopBannerResource = 20003;
+// The invalid-printer page's warning picture and the options page's picture.
+inline constexpr WORD kWarningPictureResource = 20011;
+inline constexpr WORD kOptionsPictureResource = 20012;
+
+// The pages' dialog templates (dialogs/Installer.dlg).
+inline constexpr WORD kLicenseDialog = 100;
+inline constexpr WORD kSearchDialog = 101;
+inline constexpr WORD kOptionsDialog = 104;
+inline constexpr WORD kInvalidPrinterDialog = 109;
 
 // Generated from resources/ (scripts/embed_resource.py).
 void RegisterInstallerResources(HMODULE module);
+// Generated from dialogs/ (scripts/gen_dialogs.py).
+void RegisterDialogTemplatesInstaller(HINSTANCE module);

@@ -2,6 +2,7 @@
 
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/LaunchConfiguredExecutable.h"
+#include "installer/installer2/LicenseDlg.h"
 #include "installer/installer2/StartCheck.h"
 #include "platform/WinThread.h"
 
@@ -21,7 +22,10 @@ void EndAtMissingStep(const WCHAR* step) {
 void RunInstallWizard(InstallerDataModule& module) {
     LaunchConfiguredExecutable(module, 4);
     if (!CheckAdministratorAndOS(module.installType, module.supportedPrintOSList, module.supportedScanOSList)) return;
-    if (!module.silentInstall) return EndAtMissingStep(u"the licence page");
+    if (!module.silentInstall) {
+        LicenseDlg licence(module.pageResources, module.installedLanguages, module.pathVariables, module.eulaFormat);
+        if (licence.Show(module.instance) != 1) return;
+    }
     if (module.InstallTypeIncludesPrinters()) return EndAtMissingStep(u"the printer step");
     if (module.cancelled) return;
     LaunchConfiguredExecutable(module, 1);

@@ -22,9 +22,6 @@ const Entries* LoadCurlOnce() {
                        BindLazyEntry(library, "curl_easy_getinfo", entries.easy_getinfo) &&
                        BindLazyEntry(library, "curl_easy_pause", entries.easy_pause) &&
                        BindLazyEntry(library, "curl_easy_cleanup", entries.easy_cleanup) &&
-                       BindLazyEntry(library, "curl_easy_perform", entries.easy_perform) &&
-                       BindLazyEntry(library, "curl_slist_append", entries.slist_append) &&
-                       BindLazyEntry(library, "curl_slist_free_all", entries.slist_free_all) &&
                        BindLazyEntry(library, "curl_multi_init", entries.multi_init) &&
                        BindLazyEntry(library, "curl_multi_add_handle", entries.multi_add_handle) &&
                        BindLazyEntry(library, "curl_multi_remove_handle", entries.multi_remove_handle) &&
@@ -39,6 +36,9 @@ const Entries* LoadCurlOnce() {
                        BindLazyEntry(library, "curl_url_cleanup", entries.url_cleanup) &&
                        BindLazyEntry(library, "curl_free", entries.free) &&
                        BindLazyEntry(library, "curl_easy_strerror", entries.easy_strerror) &&
+                       BindLazyEntry(library, "curl_easy_perform", entries.easy_perform) &&
+                       BindLazyEntry(library, "curl_slist_append", entries.slist_append) &&
+                       BindLazyEntry(library, "curl_slist_free_all", entries.slist_free_all) &&
                        BindLazyEntry(library, "SSL_CTX_get_cert_store", entries.ssl_ctx_get_cert_store);
     if (!bound || entries.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         dlclose(library);

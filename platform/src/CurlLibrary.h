@@ -19,10 +19,6 @@ struct Entries {
     decltype(&::curl_easy_getinfo) easy_getinfo;
     decltype(&::curl_easy_pause) easy_pause;
     decltype(&::curl_easy_cleanup) easy_cleanup;
-    // The blocking transfer and header lists of the mail client.
-    decltype(&::curl_easy_perform) easy_perform;
-    decltype(&::curl_slist_append) slist_append;
-    decltype(&::curl_slist_free_all) slist_free_all;
     decltype(&::curl_multi_init) multi_init;
     decltype(&::curl_multi_add_handle) multi_add_handle;
     decltype(&::curl_multi_remove_handle) multi_remove_handle;
@@ -37,6 +33,9 @@ struct Entries {
     decltype(&::curl_url_cleanup) url_cleanup;
     decltype(&::curl_free) free;
     decltype(&::curl_easy_strerror) easy_strerror;
+    decltype(&::curl_easy_perform) easy_perform;
+    decltype(&::curl_slist_append) slist_append;
+    decltype(&::curl_slist_free_all) slist_free_all;
     // Of libssl, which libcurl's TLS needs: the store of a transfer's TLS
     // context.
     decltype(&::SSL_CTX_get_cert_store) ssl_ctx_get_cert_store;

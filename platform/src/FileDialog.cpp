@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 #include "platform/src/CommonDialogError.h"
+#include "platform/src/TemplateBuilder.h"
 #include "platform/src/WindowManager.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinCommDlg.h"
@@ -35,51 +36,7 @@ AnswerStore& Answers() {
     return *store;
 }
 
-// A dialog template written as a resource compiler lays it out.
-class TemplateBuilder {
-public:
-    TemplateBuilder(DWORD style, short cx, short cy, const char16_t* title) {
-        Dword(style);
-        Dword(0);
-        Word(0);  // the item count, counted by Add
-        Word(0);
-        Word(0);
-        Word(static_cast<WORD>(cx));
-        Word(static_cast<WORD>(cy));
-        Word(0);  // no menu
-        Word(0);  // the dialog class
-        Text(title);
-        if (style & DS_SETFONT) {
-            Word(8);
-            Text(u"MS Shell Dlg");
-        }
-    }
-    void Add(DWORD style, short x, short y, short cx, short cy, WORD id, WORD classAtom, const char16_t* text) {
-        if (m_words.size() % 2) Word(0);
-        Dword(style | WS_CHILD | WS_VISIBLE);
-        Dword(0);
-        for (short value : {x, y, cx, cy}) Word(static_cast<WORD>(value));
-        Word(id);
-        Word(0xFFFF);
-        Word(classAtom);
-        Text(text);
-        Word(0);  // no creation data
-        ++m_words[4];
-    }
-    LPCDLGTEMPLATEW Get() const { return reinterpret_cast<LPCDLGTEMPLATEW>(m_words.data()); }
-
-private:
-    void Word(WORD value) { m_words.push_back(value); }
-    void Dword(DWORD value) {
-        Word(LOWORD(value));
-        Word(HIWORD(value));
-    }
-    void Text(const char16_t* text) {
-        for (const char16_t* p = text; *p; ++p) Word(*p);
-        Word(0);
-    }
-    std::vector<WORD> m_words;
-};
+using kqplatform::TemplateBuilder;
 
 enum : WORD { kButtonAtom = 0x80, kEditAtom = 0x81, kStaticAtom = 0x82, kListAtom = 0x83, kComboAtom = 0x85 };
 

@@ -7,6 +7,7 @@
 #include "platform/WinError.h"
 #include "platform/WinString.h"
 #include "platform/WinThread.h"
+#include "platform/src/InternetMessages.h"
 #include "platform/src/SocketMessages.h"
 
 namespace {
@@ -83,6 +84,7 @@ const char16_t* LookupSystemMessage(DWORD code) {
     auto it = messages.find(code);
     if (it != messages.end()) return it->second;
     if (const char16_t* socketText = PlatformSocketMessage(code)) return socketText;
+    if (const char16_t* internetText = PlatformInternetMessage(code)) return internetText;
     // HRESULTs that wrap a Windows error carry that error's text.
     if ((code & 0xFFFF0000u) == 0x80070000u) {
         it = messages.find(code & 0xFFFFu);

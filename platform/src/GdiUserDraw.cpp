@@ -186,6 +186,41 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     return done;
 }
 
+namespace {
+
+// DT_WORD_ELLIPSIS: the cut falls behind the last whole word of the first
+// keep characters (blanks before it dropped); a first word that does not fit
+// is cut within.
+size_t WordCut(const std::u16string& shown, size_t keep) {
+    if (keep >= shown.size() || shown[keep] == u' ') {
+        while (keep > 0 && shown[keep - 1] == u' ') --keep;
+        return keep;
+    }
+    size_t end = keep;
+    while (end > 0 && shown[end - 1] != u' ') --end;
+    while (end > 0 && shown[end - 1] == u' ') --end;
+    return end > 0 ? end : keep;
+}
+
+}  // namespace
+
+int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params) {
+    if (params == nullptr) return DrawTextW(hdc, text, count, rect, format);
+    if (params->cbSize != sizeof(DRAWTEXTPARAMS) || rect == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    RECT inner{rect->left + params->iLeftMargin, rect->top, rect->right - params->iRightMargin, rect->bottom};
+    const int height = DrawTextW(hdc, text, count, &inner, format);
+    if (height == 0) return 0;
+    if (format & DT_CALCRECT) {
+        rect->right = inner.right + params->iRightMargin;
+        rect->bottom = inner.bottom;
+    }
+    params->uiLengthDrawn = static_cast<UINT>(text == nullptr ? 0 : (count < 0 ? std::u16string(text).size() : static_cast<size_t>(count)));
+    return height;
+}
+
 int DrawTextW(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format) {
     if (text == nullptr || rect == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -216,9 +251,10 @@ int DrawTextW(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format) {
     std::vector<int> widths;
     for (Line& line : lines) {
         int width = Width(hdc, line.shown);
-        if ((format & DT_END_ELLIPSIS) && width > available) {
+        if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) && width > available) {
             size_t keep = line.shown.size();
             while (keep > 0 && Width(hdc, line.shown.substr(0, keep) + kEllipsis) > available) --keep;
+            if (!(format & DT_END_ELLIPSIS)) keep = WordCut(line.shown, keep);
             if (lines.size() == 1 && (format & DT_MODIFYSTRING)) {
                 std::u16string modified = original.substr(0, line.from[keep]) + kEllipsis;
                 modified.copy(text, modified.size());
@@ -401,6 +437,8 @@ int GetSystemMetrics(int index) {
     case SM_CYHSCROLL: return 17;
     case SM_CXBORDER:
     case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
     case SM_CXICON:
     case SM_CYICON: return 32;
     case SM_CYMENU: return 20;

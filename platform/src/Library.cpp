@@ -15,6 +15,7 @@
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinGeo.h"
+#include "platform/WinInet.h"
 #include "platform/WinIpHlpApi.h"
 #include "platform/WinLdap.h"
 #include "platform/WinMapi.h"
@@ -112,6 +113,23 @@ const BuiltInExport kBuiltInExports[] = {
     {"ber_free", 317, reinterpret_cast<const void*>(&ber_free)},
     {"ldap_msgfree", 318, reinterpret_cast<const void*>(&ldap_msgfree)},
     {"ldap_unbind", 319, reinterpret_cast<const void*>(&ldap_unbind)},
+    // "wininet.dll": the internet calls bound at run time (WinInet.h).
+    {"InternetAttemptConnect", 0, reinterpret_cast<const void*>(&InternetAttemptConnect)},
+    {"InternetCloseHandle", 0, reinterpret_cast<const void*>(&InternetCloseHandle)},
+    {"InternetReadFile", 0, reinterpret_cast<const void*>(&InternetReadFile)},
+    {"InternetOpenUrlW", 0, reinterpret_cast<const void*>(&InternetOpenUrlW)},
+    {"InternetGetConnectedState", 0, reinterpret_cast<const void*>(&InternetGetConnectedState)},
+    {"InternetSetOptionW", 0, reinterpret_cast<const void*>(&InternetSetOptionW)},
+    {"InternetQueryOptionW", 0, reinterpret_cast<const void*>(&InternetQueryOptionW)},
+    {"InternetOpenW", 0, reinterpret_cast<const void*>(&InternetOpenW)},
+    {"InternetSetStatusCallback", 0, reinterpret_cast<const void*>(&InternetSetStatusCallback)},
+    {"HttpQueryInfoW", 0, reinterpret_cast<const void*>(&HttpQueryInfoW)},
+    {"InternetConnectW", 0, reinterpret_cast<const void*>(&InternetConnectW)},
+    {"HttpOpenRequestW", 0, reinterpret_cast<const void*>(&HttpOpenRequestW)},
+    {"HttpSendRequestW", 0, reinterpret_cast<const void*>(&HttpSendRequestW)},
+    {"InternetGoOnline", 0, reinterpret_cast<const void*>(&InternetGoOnline)},
+    {"InternetErrorDlg", 0, reinterpret_cast<const void*>(&InternetErrorDlg)},
+    {"InternetCrackUrlW", 0, reinterpret_cast<const void*>(&InternetCrackUrlW)},
     // "setupapi.dll": device information (WinSetupApi.h).
     {"SetupDiGetClassDevsW", 0, reinterpret_cast<const void*>(&SetupDiGetClassDevsW)},
     {"SetupDiEnumDeviceInfo", 0, reinterpret_cast<const void*>(&SetupDiEnumDeviceInfo)},
@@ -171,7 +189,7 @@ bool IsCabinetName(const std::u16string& name) {
            lower == u"printui" || lower == u"mscms.dll" || lower == u"mscms" ||
            lower == u"activeds.dll" || lower == u"activeds" || lower == u"ws2_32.dll" || lower == u"ws2_32" ||
            lower == u"iphlpapi.dll" || lower == u"iphlpapi" || lower == u"icmp.dll" || lower == u"icmp" ||
-           lower == u"wldap32.dll" || lower == u"wldap32" ||
+           lower == u"wldap32.dll" || lower == u"wldap32" || lower == u"wininet.dll" || lower == u"wininet" ||
            lower == u"setupapi.dll" || lower == u"setupapi" || lower == u"uxtheme.dll" || lower == u"uxtheme" ||
            lower == u"comctl32.dll" || lower == u"comctl32" || lower == u"kernel32.dll" || lower == u"kernel32" ||
            lower == u"shell32.dll" || lower == u"shell32" || lower == u"shlwapi.dll" || lower == u"shlwapi" ||

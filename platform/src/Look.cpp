@@ -1,4 +1,6 @@
 // The look's machine settings and the system parameters the code asks for.
+#include <algorithm>
+
 #include "platform/src/LookSettings.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
@@ -29,7 +31,11 @@ BOOL SystemParametersInfoW(UINT action, UINT, PVOID parameter, UINT) {
     switch (action) {
     case SPI_GETWORKAREA: {
         if (parameter == nullptr) break;
-        *static_cast<RECT*>(parameter) = RECT{0, 0, kqplatform::wm::kScreenWidth, kqplatform::wm::kScreenHeight};
+        const auto offset = [](const char16_t* name) {
+            return static_cast<LONG>(std::min<DWORD>(kqplatform::look::SettingValue(name, 0), 512));
+        };
+        *static_cast<RECT*>(parameter) = RECT{offset(u"WorkAreaLeft"), offset(u"WorkAreaTop"),
+                                              kqplatform::wm::kScreenWidth, kqplatform::wm::kScreenHeight};
         return TRUE;
     }
     case SPI_GETHIGHCONTRAST: {

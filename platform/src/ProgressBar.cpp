@@ -1,7 +1,10 @@
 // The progress bar control: range, position and step in the window bytes.
 #include "platform/src/ControlClass.h"
 #include "platform/src/WindowManager.h"
+#include "platform/WinGdi.h"
+#include "platform/WinPaint.h"
 #include "platform/WinProgressBar.h"
+#include "platform/WinUserDraw.h"
 
 namespace kqplatform::wm {
 namespace {
@@ -31,13 +34,41 @@ LRESULT SetRange(HWND bar, LONG_PTR low, LONG_PTR high) {
     Put(bar, kLow, low);
     Put(bar, kHigh, high < low ? low : high);
     Put(bar, kPosition, Clamp(bar, Get(bar, kPosition)));
+    InvalidateRect(bar, nullptr, TRUE);
     return old;
 }
 
 LRESULT SetPosition(HWND bar, LONG_PTR position) {
     LONG_PTR old = Get(bar, kPosition);
     Put(bar, kPosition, Clamp(bar, position));
+    if (Get(bar, kPosition) != old) InvalidateRect(bar, nullptr, TRUE);
     return old;
+}
+
+// The face, and the part of the range up to the position in the highlight
+// colour (one smooth block); WS_BORDER frames both, inside the client area
+// as a child's border is drawn.
+void PaintBar(HWND bar) {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(bar, &paint);
+    RECT client{};
+    GetClientRect(bar, &client);
+    if ((GetWindowLongPtrW(bar, GWL_STYLE) & WS_BORDER) != 0 && client.right > 2 && client.bottom > 2) {
+        HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);
+        const RECT edges[] = {{0, 0, client.right, 1}, {0, client.bottom - 1, client.right, client.bottom},
+                              {0, 1, 1, client.bottom - 1}, {client.right - 1, 1, client.right, client.bottom - 1}};
+        for (const RECT& edge : edges) FillRect(dc, &edge, frame);
+        client = RECT{1, 1, client.right - 1, client.bottom - 1};
+    }
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    const LONG_PTR low = Get(bar, kLow);
+    const LONG_PTR span = Get(bar, kHigh) - low;
+    if (span > 0) {
+        RECT done = client;
+        done.right = client.left + static_cast<LONG>((client.right - client.left) * (Get(bar, kPosition) - low) / span);
+        if (done.right > done.left) FillRect(dc, &done, GetSysColorBrush(COLOR_HIGHLIGHT));
+    }
+    EndPaint(bar, &paint);
 }
 
 LRESULT ProgressProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -58,6 +89,9 @@ LRESULT ProgressProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return wParam ? Get(bar, kLow) : Get(bar, kHigh);
     }
+    case WM_PAINT:
+        PaintBar(bar);
+        return 0;
     case PBM_SETPOS:
         return SetPosition(bar, static_cast<int>(wParam));
     case PBM_DELTAPOS:
@@ -75,7 +109,7 @@ LRESULT ProgressProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
         LONG_PTR span = Get(bar, kHigh) - low;
         LONG_PTR next = old + Get(bar, kStep);
         if (span > 0 && next > low + span) next = low + (next - low) % span;
-        Put(bar, kPosition, Clamp(bar, next));
+        SetPosition(bar, next);
         return old;
     }
     default:

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <mutex>
+#include "platform/PlatformRecords.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
 #include "platform/WinHtmlHelp.h"
@@ -32,6 +33,8 @@ void Keep(std::deque<Record>& records, Record record) {
 }  // namespace
 
 void RecordShellOpen(HWND owner, const std::u16string& url, int show) {
+    // A program's opens reach the test that ran it through the machine root.
+    PlatformAppendRecord("shell-opened", {url});
     ShellSink& sink = GetShellSink();
     std::lock_guard<std::mutex> guard(sink.lock);
     Keep(sink.opened, PlatformShellOpenRecord{owner, url, show});

@@ -13,6 +13,7 @@
 #include "platform/PlatformRecords.h"
 #include "platform/PlatformTesting.h"
 #include "platform/PlatformUserScript.h"
+#include "platform/WinMenu.h"
 #include "platform/WinDialog.h"
 #include "platform/WinFile.h"
 #include "platform/WinShell.h"
@@ -112,6 +113,10 @@ struct Player {
             if (control == nullptr) return Fail("no such control");
             return PlatformChooseItem(control, std::atoi(kqplatform::NarrowPath(second).c_str())) ||
                    Fail("cannot choose that");
+        }
+        if (verb == u"menu") {
+            PlatformQueueMenuPickText(rest.c_str());
+            return true;
         }
         if (verb == u"key") {
             return PlatformPressKey(window, Key(kqplatform::NarrowPath(rest))) || Fail("cannot press that");

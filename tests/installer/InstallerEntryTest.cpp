@@ -6,6 +6,9 @@
 
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerEntry.h"
+#include "installer/installer2/LicenseDlg.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinDialog.h"
 #include "platform/PlatformDebug.h"
 #include "platform/WinFile.h"
 #include "tests/installer/InstallerTestSupport.h"
@@ -45,10 +48,19 @@ TEST(InstallerEntryTest, TheOwnerRunsTheWizardAndRemovesItsFolderAtTheEnd) {
     kqtest::PutFile((temporary + u"\\HTML\\status.htm").c_str(), "report");
     PlatformClearDebugOutput();
     SingleInstanceMutex mutex;
+    // The user agrees to the licence; without printers or scanners to install
+    // the wizard goes on to the report.
+    PlatformScriptedUser user([] {
+        HWND licence = PlatformWaitForWindow(nullptr, nullptr, nullptr, -1, 5000);
+        ASSERT_NE(licence, nullptr);
+        ASSERT_TRUE(PlatformWaitForIdle(licence, 5000));
+        EXPECT_TRUE(PlatformClickButton(GetDlgItem(licence, LicenseDlg::kAgreeId)));
+    });
     EXPECT_TRUE(RunWizardIfOnlyInstance(*module, mutex));
+    EXPECT_EQ(user.Finish(), "");
     const std::vector<std::u16string> lines = PlatformRecentDebugOutput();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::u16string& line) {
-        return line.find(u"the wizard ends before the licence page") != std::u16string::npos;
+        return line.find(u"the wizard ends before the installation report") != std::u16string::npos;
     }));
     EXPECT_TRUE(Exists(temporary));
     module.reset();

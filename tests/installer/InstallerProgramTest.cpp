@@ -32,6 +32,15 @@ kqtest::ProgramRun FromMedium(const kqtest::Medium& medium, const std::string& n
         .Setting("KQ_SCREENSHOT_NAME", "ZDriverInstaller");
 }
 
+// The user's steps: those given, then agreeing to the licence page once it
+// shows.
+const char kAgreeToLicence[] = "window License Agreement\nclick 1001\n";
+kqtest::ProgramRun WithUser(kqtest::ProgramRun run, const std::string& before = "") {
+    kqtest::PutFile(u"C:\\user-script.txt", before + kAgreeToLicence);
+    run.Setting("KQ_USER_SCRIPT", kqtest::LinuxPath(u"C:\\user-script.txt"));
+    return run;
+}
+
 std::string EverySystem() {
     return std::string("<CoreSection><SupportedPrintOSList>") + kqtest::kEverySystem + "</SupportedPrintOSList></CoreSection>";
 }
@@ -91,8 +100,8 @@ TEST(InstallerProgramTest, ShowsTheAdminBoxAndReadsTheXmlOfItsOwnName) {
     folder.Put("Other.xml",
                "<Installer><AdminSection><AdminDialog>1</AdminDialog><AdminDialogCaption>Other</AdminDialogCaption>"
                "<AdminDialogMessage>Own name</AdminDialogMessage></AdminSection>" + EverySystem() + "</Installer>");
-    EXPECT_EQ(FromMedium(medium).Run().status, 0);
-    EXPECT_EQ(FromMedium(medium, "Other.exe").Run().status, 0);
+    EXPECT_EQ(WithUser(FromMedium(medium)).Run().status, 0);
+    EXPECT_EQ(WithUser(FromMedium(medium, "Other.exe")).Run().status, 0);
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0][0], u"Admin");
@@ -211,19 +220,20 @@ TEST(InstallerProgramTest, AnInstanceThatProbedBeforeTheOwnerLeavesTheOwnersFold
 
 // The start check's boxes by the system's version and the user's identity:
 // a No to the administrator question ends the run, a Yes goes on to the
-// licence page's step, where this build ends.
+// licence page; agreeing there, the run ends before the printer step.
 TEST(InstallerProgramTest, TheStartCheckByVersionAndIdentity) {
     InstallerFolder folder;
     const kqtest::Medium medium("installer");
     kqtest::PutFile(u"D:\\Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll",
-                    "40428\tUnsupported\n40914\tprinters\n40915\tscanners\n40466\tRights\n40467\tgo on?\n");
+                    "40428\tUnsupported\n40914\tprinters\n40915\tscanners\n40466\tRights\n40467\tgo on?\n"
+                    "40494\tLicense Agreement\n");
     const struct {
         const char* version;
         const char* identity;  // null: the default administrator
         int installType;
         const char* answer;  // the script's answer to the next box, or null
         const char* box;     // the text of the one box, or null
-        bool licencePage;
+        bool printerStep;  // agreed to the licence, ended before the printer step
     } cases[] = {
         {"6.1.7601 x64", nullptr, 1, nullptr, nullptr, true},
         {"5.1.2600 x86", nullptr, 1, nullptr, "printers", false},
@@ -239,12 +249,11 @@ TEST(InstallerProgramTest, TheStartCheckByVersionAndIdentity) {
                              "</InstallType></AdminSection><CoreSection><DirectoryLevel>2</DirectoryLevel>"
                              "<SupportedPrintOSList>Win7_64</SupportedPrintOSList>"
                              "<SupportedScanOSList>Win7_64 WinXP32</SupportedScanOSList></CoreSection>");
-        kqtest::ProgramRun run = FromMedium(medium).Setting("KQ_WINDOWS_VERSION", c.version).Setting("KQ_DEBUG_OUTPUT", "1");
+        kqtest::ProgramRun run =
+            WithUser(FromMedium(medium), c.answer != nullptr ? std::string("answer ") + c.answer + "\n" : "")
+                .Setting("KQ_WINDOWS_VERSION", c.version)
+                .Setting("KQ_DEBUG_OUTPUT", "1");
         if (c.identity != nullptr) run.Setting("KQ_IDENTITY", c.identity);
-        if (c.answer != nullptr) {
-            kqtest::PutFile(u"C:\\script.txt", std::string("answer ") + c.answer + "\n");
-            run.Setting("KQ_USER_SCRIPT", kqtest::LinuxPath(u"C:\\script.txt"));
-        }
         const kqtest::ProgramResult result = run.Run();
         ASSERT_FALSE(result.timedOut) << result.standardError;
         EXPECT_EQ(result.status, 0) << result.standardError;
@@ -256,8 +265,8 @@ TEST(InstallerProgramTest, TheStartCheckByVersionAndIdentity) {
         if (c.answer != nullptr) {
             EXPECT_EQ(boxes[0][3], W(c.answer));
         }
-        EXPECT_EQ(result.standardError.find("the wizard ends before the licence page") != std::string::npos,
-                  c.licencePage)
+        EXPECT_EQ(result.standardError.find("the wizard ends before the printer step") != std::string::npos,
+                  c.printerStep)
             << result.standardError;
     }
 }
@@ -277,7 +286,7 @@ TEST(InstallerProgramTest, StartsTheConfiguredProgramsOfTheFirstStage) {
             "<LaunchExecutable><Enabled>1</Enabled><Path>!INSTALLERDIR!\\Orchelan.exe</Path><Time>1</Time>"
             "<Status>9</Status></LaunchExecutable></AdminSection>" + EverySystem());
         const kqtest::ProgramResult result =
-            FromMedium(medium).Setting("KQ_RECORDER_DELAY_MS", wait == 2 ? "300" : "0").Run();
+            WithUser(FromMedium(medium)).Setting("KQ_RECORDER_DELAY_MS", wait == 2 ? "300" : "0").Run();
         EXPECT_EQ(result.status, 0) << result.standardError;
         if (wait == 2) {
             EXPECT_EQ(PlatformReadRecords("programs").size(), 1u) << "waited for the program's end";
@@ -292,15 +301,19 @@ TEST(InstallerProgramTest, StartsTheConfiguredProgramsOfTheFirstStage) {
 }
 
 // The medium as built, with the project's English texts: an administrator
-// reaches the licence page's step; another user's unanswered question takes
-// its default button, No, and ends the run.
+// agrees to the licence page and reaches the printer step; another user's
+// unanswered question takes its default button, No, and ends the run, a Yes
+// leads to the licence page as for the administrator.
 TEST(InstallerProgramTest, TheMediumAsBuiltByIdentity) {
     const kqtest::Medium medium("installer");
-    const kqtest::ProgramResult admin =
-        FromMedium(medium).Setting("KQ_WINDOWS_VERSION", "6.1.7601 x64").Setting("KQ_DEBUG_OUTPUT", "1").Run();
+    const kqtest::ProgramResult admin = WithUser(FromMedium(medium), "window License Agreement\ncapture licence\n")
+                                            .Setting("KQ_WINDOWS_VERSION", "6.1.7601 x64")
+                                            .Setting("KQ_DEBUG_OUTPUT", "1")
+                                            .Run();
     EXPECT_EQ(admin.status, 0) << admin.standardError;
-    EXPECT_NE(admin.standardError.find("the wizard ends before the licence page"), std::string::npos) << admin.standardError;
+    EXPECT_NE(admin.standardError.find("the wizard ends before the printer step"), std::string::npos) << admin.standardError;
     EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(PlatformReadRecords("user-script").empty());
 
     const kqtest::ProgramResult user = FromMedium(medium)
                                            .Setting("KQ_WINDOWS_VERSION", "6.1.7601 x64")
@@ -309,10 +322,22 @@ TEST(InstallerProgramTest, TheMediumAsBuiltByIdentity) {
                                            .Run();
     EXPECT_EQ(user.status, 0) << user.standardError;
     EXPECT_EQ(user.standardError.find("the wizard ends before"), std::string::npos) << user.standardError;
-    const auto boxes = Boxes();
+    auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0][0], u"Administrator Rights");
     EXPECT_EQ(boxes[0][3], u"7");
+
+    std::filesystem::remove(kqtest::MachineRoot() + "/records/message-boxes");
+    const kqtest::ProgramResult going = WithUser(FromMedium(medium), "answer 6\n")
+                                            .Setting("KQ_WINDOWS_VERSION", "6.1.7601 x64")
+                                            .Setting("KQ_IDENTITY", "NEWPC\\newuser")
+                                            .Setting("KQ_DEBUG_OUTPUT", "1")
+                                            .Run();
+    EXPECT_EQ(going.status, 0) << going.standardError;
+    EXPECT_NE(going.standardError.find("the wizard ends before the printer step"), std::string::npos) << going.standardError;
+    boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0][3], u"6");
 }
 
 }  // namespace

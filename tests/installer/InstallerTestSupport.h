@@ -1,7 +1,11 @@
 #pragma once
 // The installer's folder of a medium on drive D:, made the current folder,
 // with its configuration and marker files, for the in-process tests.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -10,6 +14,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinFile.h"
 #include "tests/support/TestSupport.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 
 namespace kqtest {
 
@@ -28,6 +33,7 @@ public:
         PlatformResetMessageBoxes();
         // The program's resources, as its WinMain registers them.
         RegisterInstallerResources(GetModuleHandleW(nullptr));
+        RegisterDialogTemplatesInstaller(GetModuleHandleW(nullptr));
     }
     // A file beside the installer (a marker when empty).
     void Put(const std::string& name, const std::string& content = "") const {
@@ -44,5 +50,29 @@ public:
         return module;
     }
 };
+
+// The texts the pages load, from a table of these lines (number TAB text).
+inline void UseInstallerTexts(const std::string& lines) {
+    const std::string folder = MachineRoot() + "/drive_c/Lang/ENU";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/kqtxt.txt") << lines;
+    ASSERT_TRUE(TextResourceLoader::Initialize(CZString(u"C:\\Lang\\ENU\\kqtxt.txt"), true));
+}
+
+// Writes the window as seen to $KQ_SCREENSHOTS/<suite>.<test>/<name>.png
+// (under the machine root without it).
+inline void PageScreenshot(HWND window, const std::string& name) {
+    std::string path = MachineRoot() + "/" + name + ".png";
+    if (const char* folder = std::getenv("KQ_SCREENSHOTS")) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::filesystem::path directory =
+            std::filesystem::path(folder) / (std::string(test->test_suite_name()) + "." + test->name());
+        std::error_code ignored;
+        std::filesystem::create_directories(directory, ignored);
+        path = (directory / (name + ".png")).string();
+    }
+    const std::u16string wide(path.begin(), path.end());
+    EXPECT_TRUE(PlatformCaptureWindow(window, wide.c_str())) << name;
+}
 
 }  // namespace kqtest

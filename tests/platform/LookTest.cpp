@@ -156,6 +156,15 @@ TEST(LookTest, WorkAreaAndHighContrastFromTheMachineSetting) {
     EXPECT_EQ(area.top, 0);
     EXPECT_EQ(area.right, 1024);
     EXPECT_EQ(area.bottom, 768);
+    SetLookSetting(u"WorkAreaLeft", 100);
+    SetLookSetting(u"WorkAreaTop", 9999);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    EXPECT_EQ(area.left, 100) << "a task bar on the left";
+    EXPECT_EQ(area.top, 512) << "at most half the screen";
+    EXPECT_EQ(area.right, 1024);
+    SetLookSetting(u"WorkAreaLeft", 0);
+    SetLookSetting(u"WorkAreaTop", 0);
+    EXPECT_EQ(GetSystemMetrics(SM_CXDLGFRAME), 3);
 
     HIGHCONTRASTW contrast{};
     contrast.cbSize = sizeof(contrast);

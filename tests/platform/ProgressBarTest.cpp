@@ -1,7 +1,11 @@
-// The progress bar control's range, position and step.
+// The progress bar control's range, position and step, and its painting.
 #include <gtest/gtest.h>
 
+#include "platform/PlatformTesting.h"
+#include "platform/WinGdi.h"
+#include "platform/WinPaint.h"
 #include "platform/WinProgressBar.h"
+#include "platform/WinUserDraw.h"
 
 namespace {
 class ProgressBarTest : public ::testing::Test {
@@ -55,4 +59,36 @@ TEST_F(ProgressBarTest, PositionMovesWithinTheRange) {
         EXPECT_EQ(Send(c.message, c.wParam), c.previous) << c.message;
         EXPECT_EQ(Send(PBM_GETPOS), c.now) << c.message;
     }
+}
+
+TEST(ProgressBarPaintTest, TheBorderFramesTheDoneAndTheRest) {
+    HWND parent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, nullptr, nullptr, nullptr,
+                                  nullptr);
+    ASSERT_NE(parent, nullptr);
+    const struct {
+        DWORD style;
+        int inset;
+    } cases[] = {{0, 0}, {WS_BORDER, 1}};
+    for (const auto& c : cases) {
+        HWND bar = CreateWindowExW(0, PROGRESS_CLASSW, u"", WS_CHILD | WS_VISIBLE | c.style, 10, 10, 102, 12, parent,
+                                   nullptr, nullptr, nullptr);
+        ASSERT_NE(bar, nullptr);
+        SendMessageW(bar, PBM_SETPOS, 50, 0);
+        PlatformPumpMessagesUntilIdle(2000);
+        HDC dc = GetDC(bar);
+        const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME), done = GetSysColor(COLOR_HIGHLIGHT),
+                       rest = GetSysColor(COLOR_BTNFACE);
+        if (c.inset == 1) {
+            for (POINT p : {POINT{0, 0}, POINT{101, 11}, POINT{50, 0}, POINT{0, 6}}) {
+                EXPECT_EQ(frame, GetPixel(dc, p.x, p.y)) << c.style << " at " << p.x << "," << p.y;
+            }
+        }
+        EXPECT_EQ(done, GetPixel(dc, c.inset, 6)) << c.style;
+        EXPECT_EQ(done, GetPixel(dc, c.inset + 49, 6)) << c.style;
+        EXPECT_EQ(rest, GetPixel(dc, c.inset + 51, 6)) << c.style;
+        EXPECT_EQ(rest, GetPixel(dc, 101 - c.inset, 6)) << c.style;
+        ReleaseDC(bar, dc);
+        DestroyWindow(bar);
+    }
+    DestroyWindow(parent);
 }

@@ -130,3 +130,45 @@ TEST(UserDrawTest, SystemColoursMetricsAndTheToolRecord) {
     EXPECT_EQ(GetSystemMetrics(9999), 0);
     EXPECT_EQ(sizeof(TOOLINFOW), sizeof(void*) == 8 ? 72u : 44u);
 }
+
+TEST(UserDrawTest, WordEllipsisCutsBehindTheLastWholeWord) {
+    Canvas canvas;
+    const std::u16string whole = u"Agree and continue the installation";
+    for (const int width : {120, 70}) {
+        std::u16string text = whole;
+        text.resize(text.size() + 5, u'\0');
+        RECT rect{0, 0, width, 20};
+        ASSERT_GT(DrawTextExW(canvas.dc, &text[0], -1, &rect, DT_SINGLELINE | DT_WORD_ELLIPSIS | DT_MODIFYSTRING, nullptr),
+                  0);
+        const std::u16string cut(text.c_str());
+        ASSERT_GT(cut.size(), 3u);
+        EXPECT_EQ(cut.substr(cut.size() - 3), u"...");
+        const std::u16string kept = cut.substr(0, cut.size() - 3);
+        EXPECT_EQ(whole.substr(0, kept.size()), kept);
+        EXPECT_EQ(whole[kept.size()], u' ') << "cut at a word's end: " << width;
+        EXPECT_LE(canvas.Width(cut), width);
+    }
+    // A text that fits stays whole; a first word too wide is cut within.
+    std::u16string fits = u"Agree";
+    fits.resize(10, u'\0');
+    RECT wide{0, 0, 200, 20};
+    DrawTextExW(canvas.dc, &fits[0], -1, &wide, DT_SINGLELINE | DT_WORD_ELLIPSIS | DT_MODIFYSTRING, nullptr);
+    EXPECT_EQ(std::u16string(fits.c_str()), u"Agree");
+    std::u16string one = u"Installationsvereinbarung";
+    one.resize(one.size() + 5, u'\0');
+    RECT narrow{0, 0, 40, 20};
+    DrawTextExW(canvas.dc, &one[0], -1, &narrow, DT_SINGLELINE | DT_WORD_ELLIPSIS | DT_MODIFYSTRING, nullptr);
+    const std::u16string shortOne(one.c_str());
+    EXPECT_EQ(shortOne.substr(shortOne.size() - 3), u"...");
+    EXPECT_LE(canvas.Width(shortOne), 40);
+
+    // Margins narrow the rectangle; a wrong size is refused.
+    std::u16string measured = u"Agree";
+    DRAWTEXTPARAMS params{sizeof(DRAWTEXTPARAMS), 0, 4, 6, 0};
+    RECT calc{0, 0, 0, 0};
+    EXPECT_GT(DrawTextExW(canvas.dc, &measured[0], -1, &calc, DT_CALCRECT | DT_SINGLELINE, &params), 0);
+    EXPECT_EQ(calc.right, 4 + canvas.Width(u"Agree") + 6);
+    EXPECT_EQ(params.uiLengthDrawn, 5u);
+    params.cbSize = 3;
+    EXPECT_EQ(DrawTextExW(canvas.dc, &measured[0], -1, &calc, DT_SINGLELINE, &params), 0);
+}

@@ -14,6 +14,7 @@
 #include "platform/PlatformUserScript.h"
 #include "platform/WinDialog.h"
 #include "platform/WinFile.h"
+#include "platform/WinMenu.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinThread.h"
 #include "tests/support/DialogTemplateWriter.h"
@@ -71,6 +72,34 @@ INT_PTR EndWithSecondEdit(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
          {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 55, 55, 50, 14, IDOK, 0x0080, nullptr, "OK"}});
     const INT_PTR result = DialogBoxIndirectParamW(nullptr, kqtest::AsTemplate(words), nullptr, &EndWithSecondEdit, 0);
     std::_Exit(static_cast<int>(result));
+}
+
+INT_PTR EndWithMenuPick(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message != WM_COMMAND || LOWORD(wParam) != IDOK) return FALSE;
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 41, u"One");
+    AppendMenuW(menu, MF_STRING, 42, u"Two");
+    const UINT picked = TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, dialog, nullptr);
+    DestroyMenu(menu);
+    EndDialog(dialog, picked);
+    return TRUE;
+}
+
+TEST(UserScriptTest, AMenuStepPicksTheItemOfItsText) {
+    EXPECT_EXIT(
+        {
+            setenv("KQ_USER_SCRIPT", WriteScript("window Pick\nmenu Two\nclick 1\n").c_str(), 1);
+            setenv("KQ_USER_WAIT_SECONDS", "1", 1);
+            PlatformRecordToMachineRoot(TRUE);
+            PlatformStartUserScript();
+            const std::vector<WORD> words = kqtest::TemplateWriter().Build(
+                false, WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME, 120, 50, "Pick",
+                {{WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 35, 20, 50, 14, IDOK, 0x0080, nullptr, "OK"}});
+            std::_Exit(static_cast<int>(
+                DialogBoxIndirectParamW(nullptr, kqtest::AsTemplate(words), nullptr, &EndWithMenuPick, 0)));
+        },
+        ::testing::ExitedWithCode(42), "");
+    EXPECT_TRUE(PlatformReadRecords("user-script").empty());
 }
 
 TEST(UserScriptTest, TheSecondControlOfAnIdTakesTheTyping) {

@@ -9,6 +9,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinFile.h"
 #include "platform/WinGeo.h"
+#include "platform/WinInet.h"
 #include "platform/WinLocale.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinRegistry.h"
@@ -79,10 +80,14 @@ TEST(RegWindSubstituteTest, ApplicationValuesWithASetDateAndLocation) {
     } cases[] = {
         {u"currentday", u"09"},   {u"currentmonth", u"03"},      {u"currentyear", u"2007"},
         {u"langcode", u"DEU"},    {u"countrycode", u"DEU"},      {u"countryname", u"Germany"},
-        {u"CountryName", u"Germany"}, {u"internetavailable", u""}, {u"unknown", u""},
+        {u"CountryName", u"Germany"}, {u"internetavailable", u"1"}, {u"unknown", u""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(w.wizard->SubstituteAppValue(PmString(c.name)).str(), c.value) << static_cast<int>(&c - cases);
+    // Offline by the user: the system reports no connection.
+    INTERNET_CONNECTED_INFO offline{INTERNET_STATE_DISCONNECTED_BY_USER, 0};
+    ASSERT_TRUE(InternetSetOptionW(nullptr, INTERNET_OPTION_CONNECTED_STATE, &offline, sizeof(offline)));
+    EXPECT_EQ(w.wizard->SubstituteAppValue(PmString(u"internetavailable")).str(), u"0");
     WCHAR folder[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, folder);
     EXPECT_EQ(w.wizard->SubstituteAppValue(PmString(u"workingdirectory")).str(), std::u16string(folder));

@@ -9,6 +9,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
 #include "platform/WinIcon.h"
+#include "platform/WinPaint.h"
 #include "platform/WinThread.h"
 #include "platform/WinTime.h"
 #include "platform/afx/CWinApp.h"
@@ -55,6 +56,26 @@ protected:
     }
     HWND m_wizard = nullptr;
 };
+
+TEST_F(StatusDialogTest, AnIconSetRightAfterShowingStaysPainted) {
+    StatusDialog dialog(StatusDialog::kTemplate, m_wizard);
+    ASSERT_TRUE(dialog.Show());
+    dialog.SetIcon(StatusDialog::kIconControl, 2042);
+    SetDlgItemTextW(dialog.GetSafeHwnd(), StatusDialog::kStatusLine, u"Sending your information.");
+    PlatformPumpMessagesUntilIdle(2000);
+    kqtest::SaveWizardShot(dialog.GetSafeHwnd(), "StatusDialog_failed");
+    // The red cross of the failed icon, somewhere on the dialog.
+    HWND window = dialog.GetSafeHwnd();
+    RECT client{};
+    GetClientRect(window, &client);
+    HDC dc = GetDC(window);
+    int red = 0;
+    for (LONG y = 0; y < client.bottom; ++y)
+        for (LONG x = 0; x < client.right; ++x) red += GetPixel(dc, x, y) == RGB(200, 30, 30) ? 1 : 0;
+    ReleaseDC(window, dc);
+    EXPECT_GT(red, 20);
+    dialog.DestroyWindow();
+}
 
 TEST_F(StatusDialogTest, IconsAlternateWhileThePumpRunsAndStop) {
     StatusDialog dialog(StatusDialog::kTemplate, m_wizard);

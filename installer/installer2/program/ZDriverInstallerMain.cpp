@@ -5,5 +5,6 @@
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     RegisterInstallerResources(instance);
+    RegisterDialogTemplatesInstaller(instance);
     return RunInstaller(commandLine);
 }

@@ -13,6 +13,8 @@
 //                           finds it), then type the text
 //   choose <id> <index>     choose the item of that index in the list, combo
 //                           box or list view of that id, as a user clicks it
+//   menu <text>             the next popup menu tracked picks the item of
+//                           that text (before the click that opens it)
 //   key <name|number>       press a key in the last window (return, escape,
 //                           tab, space, up, down, left, right, or a number)
 //   answer <button> [<path>] the next message box answers IDOK=1 ... IDNO=7;

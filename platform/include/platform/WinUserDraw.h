@@ -18,6 +18,7 @@
 #define DT_NOPREFIX 0x00000800u
 #define DT_END_ELLIPSIS 0x00008000u
 #define DT_MODIFYSTRING 0x00010000u
+#define DT_WORD_ELLIPSIS 0x00040000u
 #define DT_HIDEPREFIX 0x00100000u
 
 // Lines: without DT_SINGLELINE the text breaks at "\r\n", "\n" and "\r";
@@ -43,6 +44,23 @@
 // of the text), 0 on failure. count -1: the text is terminated. DT_EXPANDTABS
 // is accepted and changes nothing.
 KQPLATFORM_API int DrawTextW(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format);
+
+// DT_WORD_ELLIPSIS: like DT_END_ELLIPSIS, but a word that does not fit is
+// dropped whole: the line is cut behind the last word that fits with its
+// "..." (within the first word when not even that one fits); DT_MODIFYSTRING
+// writes the cut back as above.
+struct DRAWTEXTPARAMS {
+    UINT cbSize;
+    int iTabLength;
+    int iLeftMargin;
+    int iRightMargin;
+    UINT uiLengthDrawn;
+};
+using LPDRAWTEXTPARAMS = DRAWTEXTPARAMS*;
+// DrawTextW with margins: params (may be null; its cbSize must be its size)
+// narrows the rectangle by iLeftMargin and iRightMargin and receives the
+// characters handled in uiLengthDrawn; iTabLength changes nothing.
+KQPLATFORM_API int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params);
 
 #define COLOR_SCROLLBAR 0
 #define COLOR_BACKGROUND 1
@@ -98,6 +116,8 @@ KQPLATFORM_API HBRUSH GetSysColorBrush(int index);
 #define SM_CYHSCROLL 3
 #define SM_CXBORDER 5
 #define SM_CYBORDER 6
+#define SM_CXDLGFRAME 7
+#define SM_CYDLGFRAME 8
 #define SM_CXICON 11
 #define SM_CYICON 12
 #define SM_CYMENU 15
@@ -127,14 +147,16 @@ typedef HIGHCONTRASTW* LPHIGHCONTRASTW;
 // The machine settings of the look, REG_DWORD values (nonzero: on, absent:
 // off) under this key of HKEY_LOCAL_MACHINE: "HighContrast" (what
 // SPI_GETHIGHCONTRAST reports), "Themes" (IsThemeActive, WinTheme.h) and
+// "WorkAreaLeft" and "WorkAreaTop" (SPI_GETWORKAREA) and
 // "ScreenDpi" (the screen's dots per inch that GetDeviceCaps answers for
 // LOGPIXELSX and LOGPIXELSY of screen, window and memory contexts: 48 to
 // 480, else 96).
 // They are read on every call.
 #define KQ_LOOK_SETTINGS_KEY u"Software\\Zelor\\Platform\\Look"
 
-// SPI_GETWORKAREA: the whole screen (0, 0, 1024, 768) into the RECT at
-// parameter. SPI_GETHIGHCONTRAST: the HIGHCONTRASTW at parameter (its cbSize
+// SPI_GETWORKAREA: the screen (0, 0, 1024, 768) into the RECT at
+// parameter, its left and top moved by the look settings "WorkAreaLeft" and
+// "WorkAreaTop" (a task bar there; 0 to 512). SPI_GETHIGHCONTRAST: the HIGHCONTRASTW at parameter (its cbSize
 // set to the record's size) gets HCF_AVAILABLE, with HCF_HIGHCONTRASTON when
 // the machine setting is on, and no scheme name (null). Another action, a
 // null parameter or a wrong cbSize: FALSE with ERROR_INVALID_PARAMETER (an

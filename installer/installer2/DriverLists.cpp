@@ -1,0 +1,217 @@
+// The data module's driver lists: the elements one device gets for a driver
+// type, and the default choice of types that the silent and preselected
+// routes make without the options page.
+#include <algorithm>
+
+#include "environment/ProductData.h"
+#include "installer/installer2/InstallerDataModule.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
+
+namespace {
+
+bool IsArcDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// An occurrence of id in text that no digit precedes or follows: "1.5" is in
+// "1.3.1.5" and "1.5.2", not in "1.55" or "11.5". A blank id is in nothing.
+bool ContainsObjectIdArcs(const CZString& text, const CZString& id) {
+    const std::u16string whole(text.c_str()), part(id.c_str());
+    if (part.empty()) return false;
+    for (size_t at = whole.find(part); at != std::u16string::npos; at = whole.find(part, at + 1)) {
+        const size_t end = at + part.size();
+        if ((at == 0 || !IsArcDigit(whole[at - 1])) && (end == whole.size() || !IsArcDigit(whole[end]))) return true;
+    }
+    return false;
+}
+
+// The queue-name suffix after a printer's system name, by driver type.
+const char16_t* SystemNameSuffix(int driverType) {
+    switch (driverType) {
+    case 0: return u" PS";
+    case 2: return u" PCL6";
+    case 3: return u" GDI";
+    case 8: return u" XPS";
+    default: return u"";
+    }
+}
+
+}  // namespace
+
+void InstallerDataModule::UnpackMediumProductData() const {
+    const CZString cabinet = pathVariables.GetValue(CZString(u"!INSTALLERDIR!")) + u"\\ProductData.cab";
+    if (!OperatingSystem::FileExists(cabinet)) return;
+    ProductData product;
+    product.UnpackProductCabFile(cabinet, pathVariables.GetValue(CZString(u"!INSTALLERTEMPDIR!")));
+}
+
+CZString InstallerDataModule::FindSysObjectIdOfModel(const CZString& model) const {
+    if (model.IsBlank()) return CZString();
+    for (const _ModelToDiscover& entry : modelsToDiscover.GetModels())
+        if (entry.m_Printer == model && !entry.m_SysObjectID.IsBlank()) return entry.m_SysObjectID;
+    return CZString();
+}
+
+bool InstallerDataModule::MatchesAnyBracketedToken(const CZString& text, const CZString& list) {
+    if (text.IsBlank() || list.IsBlank()) return false;
+    const std::u16string tokens(list.c_str());
+    for (size_t open = tokens.find(u'['); open != std::u16string::npos; open = tokens.find(u'[', open + 1)) {
+        const size_t close = tokens.find(u']', open + 1);
+        if (close == std::u16string::npos) break;
+        const std::u16string token = tokens.substr(open + 1, close - open - 1);
+        if (!token.empty() && ContainsObjectIdArcs(text, CZString(token.c_str()))) return true;
+    }
+    return false;
+}
+
+void InstallerDataModule::FillConnection(const PrintingDevice& device, ElementToInstall& element) const {
+    if (device.m_DiscoveryType == PrintingDevice::USB) {
+        element.connection = 1;
+        return;
+    }
+    if (device.m_DiscoveryType == 1) {
+        element.connection = 0;
+        return;
+    }
+    element.connection = 2;
+    element.address = device.m_HostName.IsBlank() || searchMode == 1 ? device.m_IPAddress : device.m_HostName;
+    element.ipAddress = device.m_IPAddress;
+    element.dnsName = device.m_HostName;
+}
+
+bool InstallerDataModule::BuildDriverListForPrinter(const PrintingDevice* device, int kind, int driverType) {
+    if (device == nullptr) return false;
+    const OperatingSystem::OperatingSystemType running = OperatingSystem::GetCurrentOS();
+    const auto fits = [&](const DriverEntry& entry) -> const TargetEnvironment* {
+        if (entry.driverType != driverType) return nullptr;
+        for (const TargetEnvironment& target : entry.targets)
+            if (OperatingSystem::IsOSSupported(target.osList, true, running)) return &target;
+        return nullptr;
+    };
+    const auto describe = [](const ModelDescription& model) {
+        ModelDescription copy = model;
+        copy.sysObjectIds.Empty();
+        return copy;
+    };
+
+    if (installType == 7 || installType == 8) {
+        for (const DriverEntry& entry : printerDrivers) {
+            const TargetEnvironment* target = fits(entry);
+            if (target == nullptr) continue;
+            ElementToInstall element;
+            element.driver = entry;
+            element.target = *target;
+            element.modelKey = device->m_SysObjectID;
+            element.queueName = entry.name;
+            if (installType == 7) FillConnection(*device, element);
+            if (!modelInfos.empty()) element.modelInfo = describe(modelInfos.front());
+            element.buildInstallType = installType;
+            elementsToInstall.Append(element);
+            return true;
+        }
+        return false;
+    }
+    if (installType < 1 || installType > 6) return false;
+
+    // The product data must know the device's SysObjectID.
+    ProductData product;
+    const bool identified =
+        product.Initialize(nullptr, device->m_SysObjectID, ProductData::ModelTypeSysObjectIdOnly, CZString());
+    std::vector<DriverEntry>& list = kind == 0 ? printerDrivers : kind == 1 ? scannerDrivers : softwarePackages;
+    for (DriverEntry& entry : list) {
+        if (kind == 2) {
+            // A software package matches every device: the device joins its
+            // models (once).
+            _ModelToDiscover self{device->m_Model, device->m_PnpID, device->m_USBVendor, device->m_USBProductID,
+                                  device->m_SysObjectID};
+            const bool known = std::any_of(entry.models.begin(), entry.models.end(), [&](const _ModelToDiscover& m) {
+                return m.m_Printer == self.m_Printer && m.m_PnpID == self.m_PnpID &&
+                       m.m_USBVendor == self.m_USBVendor && m.m_USBProductID == self.m_USBProductID &&
+                       m.m_SysObjectID == self.m_SysObjectID;
+            });
+            if (!known) entry.models.push_back(self);
+        }
+        for (const _ModelToDiscover& model : entry.models) {
+            if (!identified) continue;
+            const CZString match = device->m_SysObjectID.IsBlank() ? model.m_SysObjectID : device->m_SysObjectID;
+            if (!ContainsObjectIdArcs(match, model.m_SysObjectID)) continue;
+            const TargetEnvironment* target = fits(entry);
+            if (target == nullptr) continue;
+
+            ElementToInstall element;
+            element.driver = entry;
+            element.target = *target;
+            element.modelKey = match;
+            element.queueName = entry.name;
+            FillConnection(*device, element);
+            if (device->m_DiscoveryType == PrintingDevice::USB) element.usbPort = device->m_PnpID;
+            if (element.connection == 2 && kind != 2 && !device->m_SystemName.IsBlank()) {
+                element.queueName = device->m_SystemName;
+                element.queueName += SystemNameSuffix(driverType);
+            }
+            auto described = std::find_if(modelInfos.begin(), modelInfos.end(), [&](const ModelDescription& info) {
+                return info.modelName == device->m_Model;
+            });
+            if (described == modelInfos.end())
+                described = std::find_if(modelInfos.begin(), modelInfos.end(), [&](const ModelDescription& info) {
+                    return MatchesAnyBracketedToken(match, info.sysObjectIds);
+                });
+            if (described != modelInfos.end()) element.modelInfo = describe(*described);
+            element.buildInstallType = installType;
+            elementsToInstall.Append(element);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InstallerDataModule::BuildDriverLists(const std::vector<int>& printTypes, const std::vector<int>& scanTypes,
+                                           const std::vector<int>& softwareTypes) {
+    const int before = elementsToInstall.GetCount();
+    bool built = false;
+    for (const PrintingDevice& device : selectedDevices) {
+        for (int type : printTypes) built |= BuildDriverListForPrinter(&device, 0, type);
+        for (int type : scanTypes) built |= BuildDriverListForPrinter(&device, 1, type);
+        for (int type : softwareTypes) BuildDriverListForPrinter(&device, 2, type);
+    }
+    // Software alone is no choice: what this call appended goes again, so a
+    // second try does not list a package twice.
+    if (!built) elementsToInstall.RemoveFrom(before);
+    return built;
+}
+
+bool InstallerDataModule::BuildDefaultDriverLists() {
+    const auto available = [this](int type) {
+        return std::find(availableDriverTypes.begin(), availableDriverTypes.end(), type) != availableDriverTypes.end();
+    };
+    std::vector<int> printTypes, scanTypes, softwareTypes;
+    const bool printers = InstallTypeIncludesPrinters();
+    if (printers)
+        for (int type : defaultPrintDriverTypes)
+            if (available(type)) printTypes.push_back(type);
+    if (InstallTypeIncludesScanners()) {
+        const auto first = std::find_if(defaultScanDriverTypes.begin(), defaultScanDriverTypes.end(), available);
+        if (first != defaultScanDriverTypes.end()) {
+            scanTypes.push_back(*first);
+            // Noted only: the scanner step takes the options page's choice.
+            defaultScanUtility = (*first == 4 && wiaSupported) || (*first == 5 && twainSupported);
+        }
+    }
+    if (printers && (installSorvane == 0 || installSorvane == 3 || installSorvane == 5)) softwareTypes.push_back(7);
+
+    switch (webDownloadMode) {
+    case 0: case 4: case 7:
+        copyFromDisc = true;
+        downloadFromWeb = true;
+        break;
+    case 1: case 3: case 6:
+        copyFromDisc = false;
+        downloadFromWeb = true;
+        break;
+    case 2: case 5:
+        copyFromDisc = true;
+        downloadFromWeb = false;
+        break;
+    default:
+        break;
+    }
+    return BuildDriverLists(printTypes, scanTypes, softwareTypes);
+}

@@ -1,0 +1,191 @@
+#include "installer/installer2/MainDlg.h"
+
+#include "communications/commdll/CIPAddress.h"
+#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/InstallerResources.h"
+#include "installer/installer2/InvalidPrinterDlg.h"
+#include "platform/WinDialog.h"
+#include "platform/WinMessageBox.h"
+#include "uicomponent/UIServices.h"
+#include "utilities/registry/RegistryKey.h"
+
+namespace {
+
+// The global driver's model, preselected for install type 7.
+constexpr char16_t kGlobalDriverModel[] = u"Zelor Velora Line Driver";
+
+}  // namespace
+
+MainDlg::MainDlg(InstallerDataModule& dataModule, SearchParameters& searchParameters)
+    : module(dataModule), parameters(searchParameters), services(std::make_unique<UIServices>()) {}
+
+// The control goes before the services it was initialised with.
+MainDlg::~MainDlg() { discovery.reset(); }
+
+INT_PTR MainDlg::Show() {
+    cancelled = false;
+    return DialogBoxParamW(module.instance, MAKEINTRESOURCEW(kSearchDialog), nullptr, &BaseWindow::DialogProc,
+                           reinterpret_cast<LPARAM>(this));
+}
+
+PrintSelectionContext MainDlg::Context() const {
+    return discovery != nullptr ? discovery->GetSelectedContext() : static_cast<PrintSelectionContext>(0);
+}
+
+_DDUIInitStruct MainDlg::DiscoveryInit() const {
+    _DDUIInitStruct init;
+    init.printerHandle = nullptr;
+    init.parentWindow = window;
+    init.area = RECT{5, 45, 259, 306};
+    const bool globalDriver = module.installType == 7;
+    if (globalDriver) {
+        init.driverModelName = kGlobalDriverModel;
+        init.modelsToDiscover = nullptr;
+    } else {
+        const auto& models = module.modelsToDiscover.GetModels();
+        if (!models.empty()) init.driverModelName = models.front().m_Printer;
+        init.modelsToDiscover = &module.modelsToDiscover;
+    }
+    init.pdl = PrintingDevice::ANY_PDL;
+    init.views = parameters.featureFlags;
+    init.discoveryMethods = parameters.discoveryMethods;
+    init.noAutomaticSearch = parameters.hideExtendedSearch;
+    init.initialContext = static_cast<PrintSelectionContext>(parameters.installScreen);
+    init.settingsKey = RegistryKey::CreateRegistryKey(RegistryKey(HKEY_LOCAL_MACHINE, false), CZString(kSettingsKey),
+                                                      KEY_ALL_ACCESS, false);
+    init.selectFirstEntry = false;
+    init.enterIdentifies = true;
+    init.makerOnlyOptionAvailable = globalDriver;
+    init.acceptUnidentifiedAddress = !parameters.forcePrinterDetection;
+    init.anyModel = globalDriver;
+    init.initialSearchCriteria = parameters.gatewayAndSubnet;
+    init.initialManualAddress =
+        parameters.portValue.IsBlank() ? CZString(u"<") + Text(40583) + u">" : parameters.portValue;
+    CZString walkup = parameters.walkupHtmlFile;
+    module.pathVariables.Expand(walkup);
+    init.walkupPageUrl = walkup;
+    init.addressOptionLabel = Text(11189);
+    init.communityName = parameters.communityName;
+    init.readOnlyPreferences = false;
+    return init;
+}
+
+bool MainDlg::GetSelectedPrinter(const std::vector<PrintingDevice>* devices) {
+    std::vector<PrintingDevice> chosen;
+    if (devices != nullptr && !devices->empty()) {
+        chosen = *devices;
+    } else if (discovery != nullptr) {
+        if (const PrintingDevice* selected = discovery->GetSelectedDevice()) chosen.push_back(*selected);
+    }
+    if (chosen.empty()) return false;
+    const PrintingDevice& first = chosen.front();
+    const int type = module.installType;
+    const bool scanner = type == 2 || type == 3 || type == 5 || type == 6;
+    if (first.m_DiscoveryType != PrintingDevice::USB && scanner && !parameters.scanDriverSupportsIPv6 &&
+        CIPAddress(first.m_IPAddress).GetIPVer() == CIPAddress::IPV_6) {
+        MessageBoxW(nullptr, Text(36044).c_str(), Text(11024).c_str(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (Context() == PSC_WALKUP) module.searchMode = 2;
+    else module.searchMode = discovery != nullptr && discovery->UserSearchedManuallyByIp() ? 1 : 0;
+    module.selectedDevices = chosen;
+    return true;
+}
+
+INT_PTR MainDlg::Proceed() {
+    if (!GetSelectedPrinter(nullptr)) return 0;
+    parameters.installScreen = Context();
+    ReleaseResources();
+    EndDialog(window, 1);
+    return 1;
+}
+
+void MainDlg::AskForModel(const CZString& address) {
+    InvalidPrinterDlg question(module.pageResources, module.instance);
+    question.SetModelNames(InvalidPrinterDlg::ModelNamesOf(module.modelsToDiscover));
+    if (question.Show(window) != 1) return;
+    const CZString model = question.GetSelectedModel();
+    if (model.IsEmpty()) return;
+    PrintingDevice device;
+    device.m_IPAddress = address;
+    device.m_Model = model;
+    device.m_SysObjectID = module.FindSysObjectIdOfModel(model);
+    device.m_DiscoveryType = PrintingDevice::SNMP_BROADCAST;
+    const std::vector<PrintingDevice> devices{device};
+    if (!GetSelectedPrinter(&devices)) return;
+    parameters.installScreen = Context();
+    ReleaseResources();
+    EndDialog(window, 1);
+}
+
+void MainDlg::LoadTexts() {
+    const UINT title = module.installType == 3 ? 42200 : module.installType == 2 ? 41439 : 41336;
+    SetWindowTextW(window, Text(title).c_str());
+    SetDlgItemTextW(window, kNextId, (Text(1260) + u" >").c_str());
+    SetDlgItemTextW(window, kCancelId, Text(192).c_str());
+    SetDlgItemTextW(window, kAboutId, Text(204).c_str());
+}
+
+INT_PTR MainDlg::HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (discovery != nullptr && message != WM_INITDIALOG) {
+        int handledResult = 0;
+        if (discovery->HandleMessage(handledResult, dialog, message, wParam, lParam) != 0) return handledResult;
+    }
+    INT_PTR result = 0;
+    switch (message) {
+    case WM_INITDIALOG: {
+        discovery = std::make_unique<DeviceDiscoveryUIMolecule>();
+        services->getDialogConversion().initDialogConversions(dialog);
+        InitializeDialog(dialog, module.pageResources.smallIcon != nullptr ? *module.pageResources.smallIcon : nullptr,
+                         module.pageResources.largeIcon != nullptr ? *module.pageResources.largeIcon : nullptr, true);
+        EnableWindow(GetDlgItem(dialog, kNextId), FALSE);
+        module.UnpackMediumProductData();
+        _DDUIInitStruct init = DiscoveryInit();
+        discovery->Initialize(*services, init);
+        firstShow = false;
+        return 0;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case kNextId:
+            // Enter in another control of the page does nothing.
+            if (GetFocus() != GetDlgItem(dialog, kNextId)) return TRUE;
+            discovery->PersistViewData();
+            Proceed();
+            return TRUE;
+        case kCancelId:
+            SendMessageW(dialog, WM_CLOSE, 0, 0);
+            return TRUE;
+        default:
+            break;
+        }
+        break;
+    case DeviceDiscoveryUIMolecule::kMessageDoubleClick:
+    case DeviceDiscoveryUIMolecule::kMessageWalkupSelected:
+        Proceed();
+        return TRUE;
+    case DeviceDiscoveryUIMolecule::kMessageDiscoverySelection:
+    case DeviceDiscoveryUIMolecule::kMessageManualSelection: {
+        const PrintSelectionContext wanted = message == DeviceDiscoveryUIMolecule::kMessageDiscoverySelection
+                                                 ? PSC_DISCOVERED_PRINTERS
+                                                 : PSC_MANUAL_SEARCH;
+        if (Context() == wanted)
+            EnableWindow(GetDlgItem(dialog, kNextId), static_cast<int>(wParam) != -1 ? TRUE : FALSE);
+        return TRUE;
+    }
+    case DeviceDiscoveryUIMolecule::kMessageInstallUnanswered:
+        if (lParam != 0) AskForModel(CZString(reinterpret_cast<const WCHAR*>(lParam)));
+        return TRUE;
+    case WM_CLOSE:
+        if (ShowMessageBox() == IDYES) {
+            cancelled = true;
+            ReleaseResources();
+            EndDialog(dialog, 0);
+        }
+        return TRUE;
+    default:
+        break;
+    }
+    if (HandleCommonMessage(dialog, message, wParam, lParam, module.pageResources, result)) return result;
+    return FALSE;
+}

@@ -1,0 +1,22 @@
+#include "registration/DeploymentHosts.h"
+
+#ifndef KQ_DEPLOY_REDIRECT_HOST
+#error "the deployment settings' hosts are given by the build"
+#endif
+
+PmString DeployedRedirectDocumentUrl() { return PmString(u"http://" KQ_DEPLOY_REDIRECT_HOST u"/droplocs/default.rpc"); }
+
+PmString DeployedFallbackServerUrl() { return PmString(u"https://" KQ_DEPLOY_SERVICE_HOST u"/xmlrpc"); }
+
+PmString DeployedUpdateHost() { return PmString(KQ_DEPLOY_UPDATE_HOST); }
+
+bool IsDeployedServiceHost(const PmString& host) {
+    PmString lower = host;
+    lower.MakeLower();
+    for (const WCHAR* known : {KQ_DEPLOY_SERVICE_HOST, KQ_DEPLOY_REDIRECT_HOST}) {
+        PmString knownLower(known);
+        knownLower.MakeLower();
+        if (!lower.IsEmpty() && lower.Compare(knownLower.c_str()) == 0) return true;
+    }
+    return false;
+}

@@ -1,0 +1,99 @@
+// The internet channel: the record as a tagged text, the status window, and
+// the registration service's methods in their order.
+#include <memory>
+
+#include "platform/WinUser.h"
+#include "registration/Attachable.h"
+#include "registration/PmStrStream.h"
+#include "registration/RegWind.h"
+#include "registration/StatusDialog.h"
+#include "registration/StreamRPCToNet.h"
+#include "registration/TransferPump.h"
+
+namespace {
+
+// Tags that never leave in the internet record.
+bool IsPrivateInternetTag(const WCHAR* tag) {
+    const WCHAR c = tag[0];
+    return c == u';' || c == u'_' || c == u'-' || (c >= u'a' && c <= u'z');
+}
+
+void WriteInternetEntry(PmStrStream& stream, const WCHAR* tag, const PmString& value) {
+    stream.Write(tag, 4);
+    stream.Put(u':');
+    stream.WriteText(value.c_str());
+    stream.Put(u'\t');
+}
+
+}  // namespace
+
+bool RegWind::SendByXmlRpc() {
+    PmStrStream record;
+    FieldList outgoing;
+    BuildSendList(outgoing);
+    for (int i = 1; i <= outgoing.GetCount(); ++i) {
+        const Field* field = outgoing.GetAt(i);
+        WCHAR tag[8] = {};
+        field->GetTag().ToWide(tag);
+        if (!IsPrivateInternetTag(tag)) WriteInternetEntry(record, tag, *field);
+    }
+
+    StatusDialog status(StatusDialog::kTemplate, m_hWnd);
+    TransferCancelFlag() = 0;
+    status.SetCancelFlag(&TransferCancelFlag());
+    status.Show();
+    status.SetIcon(StatusDialog::kIconControl, 2042);
+    if (m_hWnd != nullptr) ::EnableWindow(m_hWnd, FALSE);
+    SetIdleCallback(&StatusDialog::TickWindow, status.GetSafeHwnd());
+    Displayer* sink = status.CreateStatusSink(StatusDialog::kStatusLine);
+    if (sink != nullptr) {
+        sink->SetReplaceMode(true);
+        sink->SetDelay(5);
+    }
+
+    bool sent = false;
+    {
+        StreamRPCToNet transport(sink);
+        auto failed = [&] {
+            transport.ResetHandles();
+            transport.ShowStatusText(u"Internet send failed.", 8);
+            return false;
+        };
+        [&] {
+            if (!transport.Connect(m_rpcRedirect)) return failed();
+            transport.ShowStatusText(u"Sending your information.", 5);
+            const PmString product = m_headers.GetValue(FieldTag("PROD"));
+            PmString token;
+            if (!m_namedValues.empty()) {
+                if (!transport.GenerateRegToken(product, token)) return failed();
+                WriteInternetEntry(record, u"URID", token);
+            }
+            if (!BeforeInternetSend(outgoing)) return failed();
+            if (!transport.SendRegistration(record)) return failed();
+            for (const auto& named : m_namedValues)
+                if (!transport.AssociateData(product, token, named.first, named.second)) return failed();
+            transport.ShowStatusText(u"Receiving information.", 6);
+            AfterInternetSend(outgoing);
+            transport.ShowStatusText(u"Registration sent...closing connection.", 7);
+            transport.ShowStatus(PmString(u" "));
+            const PmString answer = transport.GetResult();
+            const int colon = answer.Find(u':');
+            if (colon >= 1) {
+                PmString command = answer.Left(colon);
+                command.MakeLower();
+                HandleServerCommand(command, answer.Mid(colon + 1));
+            }
+            transport.ResetHandles();
+            sent = true;
+            return true;
+        }();
+        if (!sent) {
+            transport.ShowStatus(PmString(u" "));
+            PerformEvent(kEventRegistrationFailed);
+        }
+    }
+    SetIdleCallback(nullptr, nullptr);
+    status.DestroyWindow();
+    if (sent) PerformEvent(kEventRegistrationSent);
+    return sent;
+}
