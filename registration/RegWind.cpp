@@ -452,11 +452,6 @@ bool RegWind::RunCommand(int command) {
 
 void RegWind::Uninstall() { WizardDebugLine(u"RegWind: the uninstall is not built; nothing removed"); }
 
-bool RegWind::ConfirmCancel(bool) {
-    WizardDebugLine(u"RegWind: the cancel dialog is not built; closing");
-    return true;
-}
-
 void RegWind::OpenProductRegistryKey() {
     const PmString keyValue = LookupValue(m_registryKeyTag);
     if (keyValue.IsEmpty()) return;

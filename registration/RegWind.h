@@ -83,6 +83,8 @@ public:
     virtual PmString GetRelaunchArguments() const { return m_relaunchArguments; }
     // True: close the wizard.
     virtual bool ConfirmCancel(bool fromButton);
+    // The backup-method dialog (2150): true when the user chose to send by it.
+    virtual bool OfferBackupMethod();
     // Command 819: the reminder scheduled REMINDDAYS ahead, status 'L'.
     void RemindLater();
     // The reminders of the substituted reminder link name removed.
