@@ -450,8 +450,6 @@ bool RegWind::RunCommand(int command) {
     return true;
 }
 
-void RegWind::Uninstall() { WizardDebugLine(u"RegWind: the uninstall is not built; nothing removed"); }
-
 void RegWind::OpenProductRegistryKey() {
     const PmString keyValue = LookupValue(m_registryKeyTag);
     if (keyValue.IsEmpty()) return;
