@@ -4,7 +4,10 @@ arrays kqgui reads through its definition wrappers.
 
 Manifest settings of a table of "kind": "pages":
   folder        the page files (*.txt), one root or catalogue a file
-  dictionaries  {"features": ..., "values": ...}: keyword lookup
+  dictionaries  {"features": ..., "values": ...}: keyword lookup; optional
+                "private-features" (number keyword ... rows) and
+                "private-values" (feature number keyword rows): the UI's
+                private features and values, resolved alike
   texts         the English text table: text numbers must be held there
   file          the C++ file written
   tables        the C++ name of the PageTables object written
@@ -33,6 +36,17 @@ expect/: tab-separated rows with a header line; "-" leaves a cell unchecked.
   containers.tsv  file kind id title help width height left top validation
                   columns features  (kind: page, area, popup; one row each)
   roots.tsv       file title pages  (page ids, comma-separated)
+  catalogues.tsv  file key title help width height left top validation flag
+                  columns shown more: the popups of a catalogue file's root
+                  in table order; shown the first five features its
+                  molecules show (a/b/c paths, comma-separated, -none-),
+                  more how many further ones. The rows hold the catalogue
+                  counts of the "catalogues" setting; a file not yet written is
+                  printed as not authored.
+  catalogues      optional manifest setting: what catalogues.tsv must hold
+                  {"files": {stem: {"popups": N, "keys": [low, high]}},
+                   "size": {"WxH": N}, "margins": {"L,T": N},
+                   "validation": {mode: N}, "flag": {word: N}, "none shown": N}
   counts.tsv      what count  (printed against the totals, never failing)
 """
 
@@ -172,6 +186,8 @@ ARRAY_OF = {"action-a": "action", "action-b": "action", "page": "container", "ar
             "popup": "container", "feature": None}
 TOTALS = ["containers", "pages", "areas", "popups", "inner", "columns", "molecules", "controls", "rows"]
 
+CATALOGUE_COLUMNS = ["file", "key", "title", "help", "width", "height", "left", "top", "validation", "flag",
+                     "columns", "shown", "more"]
 FIELD_RE = re.compile(r'([a-z][a-z0-9-]*)=("(?:[^"\\]|\\.)*"|\S+)')
 
 
@@ -258,7 +274,7 @@ class Writer:
     # ---- cells ----
 
     def fail(self, line, message):
-        raise PageError("%s: %s" % (line.where, message))
+        raise PageError("%s: %s" % (line.where if line is not None else "expect", message))
 
     def number(self, line, text):
         try:
@@ -652,6 +668,21 @@ class PageTable:
         except rule_rows.CellError as e:
             raise self.failure([str(e)])
         self.features, self.values = dictionaries.features, dictionaries.values
+        errors = []
+        if "private-features" in d:
+            path = os.path.join(self.root, d["private-features"])
+            rows, problems = row_files.read_rows(path, d["private-features"], self.header(path))
+            errors += problems
+            for _, cells in rows:
+                self.features.setdefault(cells[1], int(cells[0]))
+        if "private-values" in d:
+            rows, problems = row_files.read_rows(os.path.join(self.root, d["private-values"]), d["private-values"],
+                                                 ["feature", "number", "keyword"])
+            errors += problems
+            for _, cells in rows:
+                self.values.setdefault(cells[2], []).append((int(cells[1]), {int(cells[0])}))
+        if errors:
+            raise self.failure(errors)
         self.english = set()
         path = os.path.join(self.root, self.settings["texts"])
         with open(path, encoding="utf-8") as f:
@@ -659,6 +690,15 @@ class PageTable:
                 m = re.match(r"(\d+)\t", line)
                 if m:
                     self.english.add(int(m.group(1)))
+
+    @staticmethod
+    def header(path):
+        """The column names of a row file: its first line that is no comment."""
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                if line.strip() and not line.startswith("#"):
+                    return line.rstrip("\n").split("\t")
+        return []
 
     def load(self):
         self.load_sources()
@@ -727,6 +767,11 @@ class PageTable:
                 errors += problems
                 for number, cells in rows:
                     errors += self.compare_root(relative, number, cells)
+            elif base == "catalogues.tsv":
+                rows, problems = row_files.read_rows(path, relative, CATALOGUE_COLUMNS)
+                errors += problems
+                if not problems:
+                    errors += self.check_catalogues(relative, rows)
             elif base == "counts.tsv":
                 rows, problems = row_files.read_rows(path, relative, ["what", "count"])
                 errors += problems
@@ -753,6 +798,154 @@ class PageTable:
                 errors.append("%s: %s %s %s: %s is %s, expected %s" % (where, cells["file"], cells["kind"],
                                                                        cells["id"], name, value, cells[name]))
         return errors
+
+    def check_catalogues(self, relative, rows):
+        """The catalogue counts of the rows, then each written catalogue file
+        against its rows."""
+        by_file = {}
+        for number, cells in rows:
+            by_file.setdefault(cells[0], []).append((number, dict(zip(CATALOGUE_COLUMNS, cells))))
+        errors = self.catalogue_counts(relative, by_file)
+        self.catalogue_report = []
+        for stem, listed in by_file.items():
+            found = self.file_root(stem)
+            if found is None:
+                self.catalogue_report.append("%s %d popups listed, not authored" % (stem, len(listed)))
+                continue
+            writer, root = found
+            popups = [writer.arrays["container"][i] for i in range(root[13] - 1, root[13] - 1 + root[14])] \
+                if root[13] else []
+            self.catalogue_report.append("%s %d popups" % (stem, len(popups)))
+            keys = [record[0] for record in popups]
+            want = [int(cells["key"]) for _, cells in listed]
+            if keys != want:
+                at = next((i for i, (a, b) in enumerate(zip(keys, want)) if a != b), min(len(keys), len(want)))
+                errors.append("%s: %s: popup %d in table order is %s, expected %s" % (
+                    relative, stem, at + 1, keys[at] if at < len(keys) else "none",
+                    want[at] if at < len(want) else "none"))
+                continue
+            for (number, cells), record in zip(listed, popups):
+                errors += self.compare_popup("%s:%d" % (relative, number), stem, cells, writer, record)
+        return errors
+
+    def catalogue_counts(self, relative, by_file):
+        errors = []
+        counts = self.settings.get("catalogues", {})
+        all_rows = [cells for listed in by_file.values() for _, cells in listed]
+
+        def tally(what, key, expected):
+            found = {}
+            for cells in all_rows:
+                found[key(cells)] = found.get(key(cells), 0) + 1
+            for value, count in expected.items():
+                if found.get(value, 0) != count:
+                    errors.append("%s: %d popups of %s %s, the catalogues have %d" % (
+                        relative, found.get(value, 0), what, value, count))
+
+        files = counts.get("files", {})
+        for stem in by_file:
+            if stem not in files:
+                errors.append("%s: %s is no catalogue of the manifest" % (relative, stem))
+        for stem, expected in files.items():
+            listed = by_file.get(stem, [])
+            if len(listed) != expected["popups"]:
+                errors.append("%s: %s lists %d popups, the catalogue has %d" % (relative, stem, len(listed),
+                                                                                  expected["popups"]))
+            low, high = expected["keys"]
+            for number, cells in listed:
+                if not low <= int(cells["key"]) <= high:
+                    errors.append("%s:%d: key %s is outside %d to %d" % (relative, number, cells["key"], low, high))
+        keys = {}
+        for stem, listed in by_file.items():
+            for number, cells in listed:
+                if cells["key"] in keys:
+                    errors.append("%s:%d: key %s is listed twice" % (relative, number, cells["key"]))
+                keys[cells["key"]] = stem
+        tally("size", lambda c: "%sx%s" % (c["width"], c["height"]), counts.get("size", {}))
+        tally("margins", lambda c: "%s,%s" % (c["left"], c["top"]), counts.get("margins", {}))
+        tally("validation mode", lambda c: c["validation"], counts.get("validation", {}))
+        tally("flag", lambda c: c["flag"], counts.get("flag", {}))
+        if "none shown" in counts:
+            tally("shown features", lambda c: "none" if c["shown"] == "-none-" else "some",
+                  {"none": counts["none shown"]})
+        return errors
+
+    def file_root(self, stem):
+        for _, writer in self.sets:
+            for shown, handle in writer.roots:
+                if os.path.splitext(os.path.basename(shown))[0] == stem:
+                    return writer, writer.arrays["root"][handle - 1]
+        return None
+
+    def compare_popup(self, where, stem, cells, writer, record):
+        shown = self.shown_features(writer, record)
+        want_shown = []
+        if cells["shown"] != "-none-":
+            for feature in cells["shown"].split(","):
+                try:
+                    want_shown.append(tuple(writer.keyword(None, part) for part in feature.split("/")))
+                except (PageError, AttributeError):
+                    return ["%s: %s names an unknown feature" % (where, feature)]
+        actual = {"title": self.text_of(writer, record[1]), "help": record[2], "width": self.signed(record[3]),
+                  "height": self.signed(record[4]), "left": self.signed(record[6]), "top": self.signed(record[7]),
+                  "validation": record[8], "flag": record[5], "columns": record[10],
+                  "shown": self.feature_names(shown[:5]), "more": max(len(shown) - 5, 0)}
+        wanted = dict(cells)
+        wanted["shown"] = self.feature_names(want_shown)
+        return ["%s: %s popup %s: %s is %s, expected %s" % (where, stem, cells["key"], name, value, wanted[name])
+                for name, value in actual.items() if wanted[name] != "-" and wanted[name] != str(value)]
+
+    @staticmethod
+    def signed(word):
+        return word - (1 << 32) if word >= 1 << 31 else word
+
+    def feature_names(self, features):
+        names = {number: name for name, number in self.features.items()}
+        return ",".join("/".join("`%s`" % names[n] if n in names else str(n) for n in path) for path in features) \
+            or "-none-"
+
+    def shown_features(self, writer, container):
+        """The features the container's molecules show, in molecule order,
+        each once: the controls' features (paths as tuples), then the
+        children's, inner containers' and branches'."""
+        shown = []
+
+        def feature(word):
+            if word == WILDCARD or word == 0:
+                return
+            if word >= FEATURE_PATH_BASE:
+                start, count = writer.arrays["path"][word - FEATURE_PATH_BASE]
+                path = tuple(writer.numbers[start - 1:start - 1 + count])
+            else:
+                path = (word,)
+            if path not in shown:
+                shown.append(path)
+
+        def records(array, handle, count):
+            items = writer.arrays[array]
+            return [items[i] for i in range(handle - 1, min(handle - 1 + count, len(items)))] if handle else []
+
+        def walk_container(record):
+            for column in records("column", record[9], record[10]):
+                for molecule in records("molecule", column[4], column[5]):
+                    walk_molecule(molecule)
+
+        def walk_molecule(molecule):
+            for control in records("control", molecule[5], molecule[6]):
+                feature(control[1])
+            if molecule[0] in CONTAINER_TYPES:
+                if molecule[7]:
+                    walk_container(writer.arrays["container"][molecule[7] - 1])
+            elif molecule[0] == BRANCH_TYPE:
+                for branch in records("branch", molecule[7], molecule[8]):
+                    if branch[2]:
+                        walk_container(writer.arrays["container"][branch[2] - 1])
+            else:
+                for child in records("molecule", molecule[7], molecule[8]):
+                    walk_molecule(child)
+
+        walk_container(container)
+        return shown
 
     def compare_root(self, relative, number, cells):
         where = "%s:%d" % (relative, number)
@@ -787,7 +980,9 @@ class PageTable:
                               if name in counts and counts[name] != str(totals[name]) else "")
                  for name in TOTALS]
         self.report = ["%s: %s" % (self.name, ", ".join(shown))]
-        print(self.report[0])
+        self.report += ["%s: %s" % (self.name, line) for line in getattr(self, "catalogue_report", [])]
+        for line in self.report:
+            print(line)
 
     # ---- writing ----
 

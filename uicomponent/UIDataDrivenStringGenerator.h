@@ -2,7 +2,8 @@
 // UIDataDrivenStringGenerator: display texts made from feature values and
 // the printer's product facts: the printer's name, the texts that depend on
 // the product, the controller family, the finisher and the input trays, and
-// the default answer of generateString.
+// the texts the page tables name by string kind. Keeps no state: every call
+// reads the data model afresh. UI thread only.
 #include <vector>
 #include "uicomponent/KqGuiApi.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
@@ -11,6 +12,9 @@
 class FeatureServices;
 class ProductData;
 class ProductStringLoader;
+class UIFeatureObserverData;
+class UIMenuItemBaseData;
+class UIOptionData;
 
 class KQGUI_API UIDataDrivenStringGenerator {
 public:
@@ -60,12 +64,34 @@ public:
     // (inserter ignored) or group A; 0 when none applies.
     enum class ProductionGroup { None, A, B };
     static int BinTextNumber(ProductionGroup group, int finisher, bool inserter, int bin);
-    // The display text of one kind of string; until the kinds are defined
-    // every kind answers defaultText.
-    virtual CZString generateString(const ListOfFeaturesRef& features, const CZString& modelName, int kind,
-                                    int flag, const CZString& defaultText);
+    // The text of a text, check-box or hyperlink control whose definition
+    // names a string kind: features is the molecule's list, defaultText the
+    // definition's own text, boundFeature the number of the molecule's
+    // feature. Kinds without a rule (0 among them) answer defaultText.
+    CZString generateString(const ListOfFeaturesRef& features, const CZString& defaultText, int kind,
+                            int boundFeature) const;
+    // The shown name of an option of a choice control, by the option's
+    // string kind (0: its display name); empty for a kind without a rule.
+    CZString getProductSpecificString(const ListOfFeaturesRef& features, const UIOptionData& option) const;
+    // The text a summary shows for a value, by the string kind of the
+    // summary feature's entry for it (0: the entry's text, else the value's
+    // display string); empty without a summary feature.
+    CZString getValueString(const ListOfFeaturesRef& features, const UIFeatureObserverData* summary,
+                            DataModelIds::tagValueEnum value) const;
+    // The label of a popup-menu item whose string kind is not 0; empty for
+    // a kind without a rule.
+    CZString getMenuItemText(const ListOfFeaturesRef& features, const UIMenuItemBaseData& item) const;
 
 private:
+    enum class Asker { Option, Summary, Menu };
+    // The rule of a value string kind; name is the option's display name or
+    // the summary entry's text.
+    CZString valueRule(Asker asker, const ListOfFeaturesRef& features, int kind, DataModelIds::tagValueEnum value,
+                       const CZString& name) const;
+    CZString productName() const;
+    CZString faxSendTime(const ListOfFeaturesRef& features) const;
+    CZString bookletTrimRange(int kind) const;
+    CZString passcodeLengthHint(int field) const;
     CZString text(int number) const;
     ProductionGroup productionGroup() const;
     int controllerFamily() const;

@@ -7,6 +7,7 @@
 #include "platform/WinDialog.h"
 #include "platform/WinEdit.h"
 #include "platform/WinMessageBox.h"
+#include "platform/WinPaint.h"
 
 namespace {
 

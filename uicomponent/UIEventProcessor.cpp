@@ -1,5 +1,6 @@
 #include "uicomponent/UIEventProcessor.h"
 
+#include "uicomponent/UIBuildSettings.h"
 #include "uicomponent/UIDataDrivenStringGenerator.h"
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIDebugLog.h"
@@ -36,10 +37,9 @@ using namespace DataModelIds;
 const char16_t kEventProcessorProperty[] = u"UIEventProcessorPtr";
 constexpr UINT kSetPrinterNameMessage = WM_APP + 8;
 constexpr int kFirstRunTimeValue = 10146;
-// What the about box reports of this build.
-const char16_t kVersionAndBuildDate[] = u"" KQ_DRIVER_VERSION;
-const char16_t kCopyrightYears[] = u"2001-2026";
-const char16_t kCopyrightYear[] = u"2026";
+using UIBuildSettings::kCopyrightYear;
+using UIBuildSettings::kCopyrightYears;
+using UIBuildSettings::kVersionAndBuildDate;
 
 FeatureIdWithContext NamedFeature(const char16_t* name) {
     FeatureIdWithContext path;
@@ -266,8 +266,7 @@ _AboutBoxParameters UIEventProcessor::makeAboutBoxParameters(std::vector<CZStrin
     const bool zelor = company == ValueId(companyFeature, CZString(u"zdrv-printer-company-name-zelor")).GetValueEnum();
     const bool affiliate =
         company == ValueId(companyFeature, CZString(u"zdrv-printer-company-name-jorvazelor")).GetValueEnum();
-    parameters.title = m_strings.generateString(m_features.GetFeatures(), m_product.GetModelName(), 7, 1,
-                                                m_product.GetModelName());
+    parameters.title = m_strings.generateString(m_features.GetFeatures(), m_product.GetModelName(), 7, 1);
     if (zelor) parameters.title.Replace(u"Zelor ", u"");
     if (affiliate) parameters.title.Replace(u"JZ ", u"");
     CZString version(kVersionAndBuildDate);

@@ -4,6 +4,7 @@
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/OptionCapability.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "constraintengine/InterpretedState.h"
 
 namespace {
 constexpr DataModelIds::tagValueEnum kPickUnspecified = static_cast<DataModelIds::tagValueEnum>(5001);
@@ -30,6 +31,61 @@ void UIOptionFeatureState::readCapability() {
 
 const InterpretedState* UIOptionFeatureState::getInterpretedState() const {
     return m_capability ? &m_capability->GetInterpretedState() : nullptr;
+}
+
+bool UIOptionFeatureState::optionHasRestrictionMessage(int value) const {
+    if (!m_capability) return false;
+    for (int i = 0; i < m_capability->GetNumberOfValues(); ++i) {
+        const OptionWithState& option = m_capability->GetOptionWithState(static_cast<unsigned>(i));
+        if (option.GetValueId().GetValueEnum() == value) return option.GetInterpretedState().HasCbrBtnMsg();
+    }
+    return false;
+}
+
+bool UIOptionFeatureState::hasInfoMessage(const InterpretedState& state) const {
+    if (state.HasInfoBtnMsg()) return true;
+    if (!m_capability) return false;
+    for (int i = 0; i < m_capability->GetNumberOfValues(); ++i) {
+        if (m_capability->GetOptionWithState(static_cast<unsigned>(i)).GetInterpretedState().HasInfoBtnMsg()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UIOptionFeatureState::hasRestrictionMessage(const InterpretedState& state) const {
+    if (state.HasCbrBtnMsg()) return true;
+    if (!m_capability) return false;
+    for (int i = 0; i < m_capability->GetNumberOfValues(); ++i) {
+        if (m_capability->GetOptionWithState(static_cast<unsigned>(i)).GetInterpretedState().HasCbrBtnMsg()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CZString UIOptionFeatureState::getInfoButtonText() const {
+    if (!m_capability) return CZString();
+    const InterpretedState& state = m_capability->GetInterpretedState();
+    CZString text = hasRestrictionMessage(state) ? state.GetCbrBtnMsg() : state.GetInfoBtnMsg();
+    if (text.IsEmpty()) text = m_capability->GetCombinedOptionCbrButtonMsg();
+    if (text.IsEmpty()) text = m_capability->GetCombinedOptionInfoButtonMsg();
+    return text;
+}
+
+bool UIOptionFeatureState::FindOptionValueByDisplayString(FeatureServices& services,
+                                                          const FeatureIdWithContext& feature, const CZString& text,
+                                                          bool ignoreCase, CZString& displayString) {
+    std::unique_ptr<const OptionCapability> capability = services.GetOptionFeature(feature).GetOptionCapabilities();
+    if (!capability) return false;
+    for (int i = 0; i < capability->GetNumberOfValues(); ++i) {
+        const CZString shown = capability->GetOptionWithState(static_cast<unsigned>(i)).GetOptionDisplayString();
+        if ((ignoreCase ? shown.CompareNoCase(text) : shown.Compare(text)) == 0) {
+            displayString = shown;
+            return true;
+        }
+    }
+    return false;
 }
 
 void UIOptionFeatureState::buildItems(std::vector<UIListItem>& items, const FeatureIdWithContext& feature,

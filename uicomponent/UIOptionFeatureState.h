@@ -43,6 +43,20 @@ public:
     const OptionCapability* getCapability() const { return m_capability.get(); }
     // Of the capability node; null without one.
     const InterpretedState* getInterpretedState() const;
+    // The offered value's option carries a restriction message.
+    bool optionHasRestrictionMessage(int value) const;
+    // The state's message, or one of any offered option.
+    bool hasInfoMessage(const InterpretedState& state) const;
+    bool hasRestrictionMessage(const InterpretedState& state) const;
+    // The feature's restriction message when it or an option has one, else
+    // its information message; when that is empty, the options' combined
+    // restriction message, then their combined information message.
+    CZString getInfoButtonText() const;
+
+    // True when an offered value of the feature shows text (without case
+    // when ignoreCase); displayString then holds the value's own spelling.
+    static bool FindOptionValueByDisplayString(FeatureServices& services, const FeatureIdWithContext& feature,
+                                               const CZString& text, bool ignoreCase, CZString& displayString);
 
     // Marks items against capability (the unspecified entry 5001 unless the
     // capability is required, each offered value, the user-defined entry 1

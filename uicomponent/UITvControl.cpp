@@ -116,8 +116,9 @@ void UITvControl::fillItem(OPTITEM* item) {
     item->Level = static_cast<BYTE>(m_definition->getLevel());
     item->Flags = OPTIF_CALLBACK;
     m_name = m_definition->getNameTemplate() != 0 && m_strings != nullptr
-                 ? m_strings->generateString(m_services->GetFeatures(), CZString(), m_definition->getNameTemplate(),
-                                             0, m_definition->getLabel())
+                 ? m_strings->generateString(m_services->GetFeatures(), m_definition->getLabel(),
+                                             m_definition->getNameTemplate(),
+                                             m_definition->getFeatureIdWithContext().GetFeatureId().GetFeatureEnum())
                  : m_definition->getLabel();
     item->pName = const_cast<LPWSTR>(m_name.c_str());
     item->HelpIndex = static_cast<DWORD>(m_definition->getHelpIndex());

@@ -19,7 +19,9 @@
 #include "uicomponent/UIPopupLauncher.h"
 #include "uicomponent/UIPrivateFeatureIds.h"
 #include "uicomponent/UIServices.h"
+#include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "environment/ProductData.h"
 #include "tests/kqgui/MoleculeTestSupport.h"
@@ -59,6 +61,21 @@ inline void RegisterFeatureRows(std::initializer_list<PrivateFeatureRow> rows) {
         added.displayString = added.name;
         dictionary.AddNewEntry(added);
     }
+}
+
+// A UI-private feature declared through the capabilities as the UI data
+// source declares it, so that it can hold capabilities (supported values,
+// ranges).
+inline FeatureId DeclarePrivateFeature(CapabilitiesManager& capabilities, int number, const char16_t* name,
+                                       AttributeValue::AttributeValueEnum syntax) {
+    using namespace DataModelIds;
+    return capabilities.GetOrCreateFeature(
+        CZString(name), static_cast<tagFeatureEnum>(number), syntax, DDSE_DRIVER_DEFAULTS_IGNORES,
+        CpssSyntax(CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX), RE_MAY_BE_REQUIRED, ME_ALWAYS_MUTABLE,
+        CDE_NOT_CODE_DRIVEN, SIDE_OMIT_FROM_DEVMODE, LDE_LOAD_DEVMODE_IGNORES, SSSE_OMIT_FROM_SAVED_SETTINGS,
+        LSSE_LOAD_SETTINGS_IGNORES, SDSE_OMIT_FROM_DEFAULT_SETTINGS, LDSE_LOAD_DEFAULT_SETTINGS_IGNORES,
+        SLPE_NOT_IN_STOCK_LIST, VCE_FULLY_VALIDATED, PFE_NOT_A_PARENT, MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME,
+        FeatureIdList(), DM_MODE_DOCUMENT, nullptr);
 }
 
 // The private features the frame classes read.

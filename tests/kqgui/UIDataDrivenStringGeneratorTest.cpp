@@ -8,6 +8,7 @@
 #include "tests/support/TestSupport.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/DataModelDictionaries.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "utilities/utilitiesdll/Dimension.h"
@@ -29,6 +30,7 @@ void UseNumberedTexts() {
 std::string T(const CZString& text) { return kqtest::N(text.c_str()); }
 
 DataModelIds::tagValueEnum V(int value) { return static_cast<DataModelIds::tagValueEnum>(value); }
+DataModelIds::tagFeatureEnum V2F(int feature) { return static_cast<DataModelIds::tagFeatureEnum>(feature); }
 
 struct UIDataDrivenStringGeneratorTexts : ::testing::Test {
     void SetUp() override { UseNumberedTexts(); }
@@ -183,4 +185,41 @@ TEST_F(UIDataDrivenStringGeneratorTexts, RangeTextsOfPageRangesAndTheBookletGutt
     capabilities.SetIntRange(Numbered(313), 176, 4233);
     EXPECT_EQ(T(generator.getRangeText(top, 313)), "#10230 (0.5 - 12.0 pt)");
     EXPECT_EQ(T(generator.getRangeText(top, 46)), "");
+}
+
+// The UI trays stand for the data-model trays: tray 1 of products 9933 and
+// 9233 is text 300 there, while the data-model tray walks the chain.
+TEST_F(UIDataDrivenStringGeneratorTexts, UITrayOneOfTwoProductsAndTraysNoCapabilityOffers) {
+    CapabilitiesManager& capabilities = features.GetCapabilitiesRef();
+    const FeatureId uiTray =
+        DeclarePrivateFeature(capabilities, 2087, u"zdrv-priv-ui-tray", AttributeValue::AVTE_OPTION);
+    capabilities.GetOrCreateValue(uiTray, CZString(u"zdrv-priv-ui-tray-1"), V(20150), nullptr);
+    Option(285, 8431);
+    Product(u"9933");
+    capabilities.AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(u"media-col")), true);
+    capabilities.AddSupportedFeature(Path({u"media-col"}), FeatureId(CZString(u"input-tray")), true);
+    capabilities.SetSupportedValues(Path({u"media-col", u"input-tray"}), {ValueId(V(7153))}, false);
+    capabilities.AddSupportedFeature(FeatureIdWithContext(), FeatureId(V2F(2087)), true);
+    capabilities.SetSupportedValues(Numbered(2087), {ValueId(V(20150))}, false);
+    ListOfValuesRef trays = features.GetListOfValues(Path({u"input-trays-col"}));
+    std::unique_ptr<FeatureRef> created = trays.CreateFeature();
+    ListOfFeaturesRef tray = trays.GetListOfFeatures(0);
+    tray.GetOptionFeature(FeatureId(CZString(u"tray-name"))).SetValue(ValueId(V(7153)));
+    tray.GetOptionFeature(FeatureId(CZString(u"tray-feed-allowable"))).SetValue(ValueId(V(9605)));
+    EXPECT_EQ(T(generator.getTrayText(V(20150))), "#300");
+    EXPECT_EQ(T(generator.getTrayText(V(7153))), "#14005");
+    Product(u"FEN3");
+    EXPECT_EQ(T(generator.getTrayText(V(20150))), "#14005") << "the UI tray walks the chain of tray 7153";
+    // A tray no capability offers is named by its value text.
+    EXPECT_EQ(T(generator.getTrayText(V(7155))), T(ValueId(V(7155)).GetDisplayString()));
+}
+
+TEST_F(UIDataDrivenStringGeneratorTexts, OtherListsGetTheSpecialPagesText) {
+    RegisterFeatureRows({{2025, u"zdrv-priv-ui-special-pages-is-multi-edit", 38}});
+    const ListOfFeaturesRef cover = features.GetListOfFeatures(Path({u"cover-front"}));
+    EXPECT_EQ(T(generator.getFamilyText(cover)), "#10134");
+    features.GetBooleanFeature(Numbered(2025)).SetValue(true);
+    EXPECT_EQ(T(generator.getFamilyText(cover)), "#10135");
+    EXPECT_EQ(T(generator.getFamilyText(features.GetListOfFeatures(Numbered(597)))), "#10133")
+        << "media-col-database";
 }

@@ -7,6 +7,7 @@
 #include <vector>
 #include "uicomponent/UIOptionFeatureState.h"
 #include "tests/kqgui/FrameTestSupport.h"
+#include "tests/kqgui/PickOneTestSupport.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/OptionCapability.h"
 
@@ -87,6 +88,57 @@ TEST_F(UIOptionFeatureStateTest, NoCapabilityLeavesTheEntriesAlone) {
     std::vector<UIListItem> items = {Item(u"One-sided", kOneSided)};
     UIOptionFeatureState::buildItems(items, Numbered(kSides), features, nullptr, 5, true);
     EXPECT_EQ(Marks(items), (std::vector<std::string>{"5420"}));
+}
+
+}  // namespace
+
+namespace {
+
+using kqguitest::PickOneStates;
+
+// The info button's text and marks over the feature's and the options' messages.
+TEST(UIOptionFeatureStateMessagesTest, TheRestrictionComesFirstThenTheInformationThenTheOptionsCombined) {
+    struct Case {
+        InterpretedState feature;
+        std::map<int, InterpretedState> options;
+        const char* text;
+        bool info, restriction, longEdgeRestricted;
+    };
+    const Case cases[] = {
+        {PickOneStates::Messages(u"F-info", u"F-cbr"), {}, "F-cbr", true, true, false},
+        {PickOneStates::Messages(u"F-info", u""), {}, "F-info", true, false, false},
+        // Only an option is restricted: the feature's own restriction is empty.
+        {PickOneStates::Enabled(), {{kLongEdge, PickOneStates::Messages(u"", u"O-cbr")}}, "O-cbr", false, true, true},
+        {PickOneStates::Enabled(), {{kLongEdge, PickOneStates::Messages(u"O-info", u"")}}, "O-info", true, false,
+         false},
+        {PickOneStates::Enabled(), {}, "", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        kqguitest::PickOneFeatures features;
+        features.Offer(kSides, {kOneSided, kLongEdge});
+        features.states.feature = c.feature;
+        features.states.options = c.options;
+        UIOptionFeatureState state(features, Numbered(kSides));
+        EXPECT_EQ(kqguitest::Narrow(state.getInfoButtonText().c_str()), c.text);
+        EXPECT_EQ(state.hasInfoMessage(*state.getInterpretedState()), c.info);
+        EXPECT_EQ(state.hasRestrictionMessage(*state.getInterpretedState()), c.restriction);
+        EXPECT_EQ(state.optionHasRestrictionMessage(kLongEdge), c.longEdgeRestricted);
+        EXPECT_FALSE(state.optionHasRestrictionMessage(kOneSided));
+    }
+}
+
+TEST(UIOptionFeatureStateMessagesTest, AnOfferedValueIsFoundByItsDisplayString) {
+    kqguitest::PickOneFeatures features;
+    features.Offer(kSides, {kOneSided, kLongEdge});
+    CZString shown;
+    EXPECT_TRUE(UIOptionFeatureState::FindOptionValueByDisplayString(features, Numbered(kSides),
+                                                                     CZString(u"ONE-SIDED"), true, shown));
+    EXPECT_EQ(kqguitest::Narrow(shown.c_str()), "one-sided");
+    EXPECT_FALSE(UIOptionFeatureState::FindOptionValueByDisplayString(features, Numbered(kSides),
+                                                                      CZString(u"ONE-SIDED"), false, shown));
+    EXPECT_FALSE(UIOptionFeatureState::FindOptionValueByDisplayString(features, Numbered(kSides),
+                                                                      CZString(u"two-sided-short-edge"), true, shown));
 }
 
 }  // namespace

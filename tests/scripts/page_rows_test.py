@@ -152,6 +152,110 @@ class PageRowsTest(unittest.TestCase):
                 self.assertIn("pages/%s:%d: " % (name, line), err)
                 self.assertRegex(err, message)
 
+    def test_private_features_and_values_resolve(self):
+        private = {"private-features": "uicomponent/rows/UIPrivateFeatures.tsv",
+                   "private-values": "uicomponent/rows/UIPrivateValues.tsv"}
+        for relative in private.values():
+            target = os.path.join(self.root, relative)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copy(os.path.join(SOURCE_ROOT, relative), target)
+        page = ("      molecule type=5\n        control kind=1 feature=`zdrv-priv-ui-tray`\n"
+                "          option value=`zdrv-priv-ui-tray-2` text=104\n")
+        self.edit("small.txt", "      molecule type=4\n", page + "      molecule type=4\n")
+        status, _, err = self.run_generator("--check")
+        self.assertEqual(status, 1)
+        self.assertIn("unknown feature keyword `zdrv-priv-ui-tray`", err)
+        with open(os.path.join(self.root, "rows.json")) as f:
+            manifest = json.load(f)
+        manifest["tables"][TABLE]["dictionaries"].update(private)
+        with open(os.path.join(self.root, "rows.json"), "w") as f:
+            json.dump(manifest, f)
+        status, out, err = self.run_generator("--out-dir", os.path.join(self.root, "out"))
+        self.assertEqual((status, err), (0, ""))
+        with open(os.path.join(self.root, "out", "PageRecords.cpp")) as f:
+            text = f.read()
+        self.assertRegex(re.search(r"kControl0\[\] = \{([^}]*)\}", text).group(1), r"\b2087U")
+        self.assertRegex(re.search(r"kOption0\[\] = \{([^}]*)\}", text).group(1), r"^20151U")
+
+    # ---- catalogues ----
+
+    CATALOGUE = """\
+# A catalogue of two popups: one showing nothing, one showing six features.
+root
+  popup id=39 title="Unimplemented!"
+  popup id=41 title=105 help=11000 validation=4 width=-10 height=-10 left=0 top=0
+    column width=200
+      molecule type=5
+        control kind=12 label=104
+        control kind=1 feature=`sides`
+        control kind=1 feature=`sides`
+      molecule type=2
+        area
+          column width=180
+            molecule type=11
+              control kind=6 feature=`zdrv-effective-col`/`media-col`/`media-type`
+      molecule type=4
+        branch feature=`copies` value=1
+          area
+            column
+              molecule type=12
+                control kind=7 feature=`copies`
+      molecule type=1
+        molecule type=11
+          control kind=6 feature=`media-color`
+        molecule type=11
+          control kind=6 feature=`page-ranges`
+        molecule type=11
+          control kind=6 feature=`zdrv-booklet`
+"""
+    CATALOGUE_ROWS = ("file\tkey\ttitle\thelp\twidth\theight\tleft\ttop\tvalidation\tflag\tcolumns\tshown\tmore\n"
+                      "cat\t39\t\"Unimplemented!\"\t0\t0\t0\t5\t5\t1\t1\t0\t-none-\t0\n"
+                      "cat\t41\t105\t11000\t-10\t-10\t0\t0\t4\t1\t1\t`sides`,"
+                      "`zdrv-effective-col`/`media-col`/`media-type`,`copies`,`media-color`,`page-ranges`\t1\n")
+    CATALOGUE_COUNTS = {"files": {"cat": {"popups": 2, "keys": [39, 60]}}, "size": {"-10x-10": 1},
+                        "validation": {"4": 1}, "none shown": 1}
+
+    def use_catalogue(self, counts=None):
+        self.write("cat.txt", self.CATALOGUE)
+        self.write("expect/catalogues.tsv", self.CATALOGUE_ROWS)
+        with open(os.path.join(self.root, "rows.json")) as f:
+            manifest = json.load(f)
+        manifest["tables"][TABLE]["catalogues"] = counts or self.CATALOGUE_COUNTS
+        with open(os.path.join(self.root, "rows.json"), "w") as f:
+            json.dump(manifest, f)
+
+    def test_a_catalogue_matches_its_rows(self):
+        self.use_catalogue()
+        status, out, err = self.run_generator("--check")
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("pages: cat 2 popups", out)
+        # Not yet written: listed, printed, not failing.
+        os.remove(os.path.join(self.root, "pages", "cat.txt"))
+        status, out, err = self.run_generator("--check")
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("pages: cat 2 popups listed, not authored", out)
+
+    def test_a_catalogue_that_differs_fails(self):
+        cases = [
+            ("cat.txt", "popup id=41 title=105", "popup id=41 title=106", r"cat popup 41: title is 106, expected 105"),
+            ("cat.txt", "help=11000", "help=11001", r"help is 11001, expected 11000"),
+            ("cat.txt", "validation=4", "validation=1", r"validation is 1, expected 4"),
+            ("cat.txt", "feature=`media-color`", "feature=`media-type`", r"shown is .*`copies`,`media-type`,`page-ranges`, expected"),
+            ("cat.txt", "          control kind=6 feature=`zdrv-booklet`\n", "", r"more is 0, expected 1"),
+            ("cat.txt", "popup id=39", "popup id=40", r"popup 1 in table order is 40, expected 39"),
+            ("expect/catalogues.tsv", "cat\t41\t105\t11000\t-10", "cat\t41\t105\t11000\t0",
+             r"0 popups of size -10x-10, the catalogues have 1"),
+            ("expect/catalogues.tsv", "cat\t41\t", "cat\t61\t", r"key 61 is outside 39 to 60"),
+        ]
+        for name, old, new, message in cases:
+            with self.subTest(new=new):
+                self.setUp()
+                self.use_catalogue()
+                self.edit(name, old, new)
+                status, _, err = self.run_generator("--check")
+                self.assertEqual(status, 1)
+                self.assertRegex(err, message)
+
 
 def main():
     global generator, SOURCE_ROOT

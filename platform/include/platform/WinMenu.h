@@ -88,6 +88,16 @@ struct DRAWITEMSTRUCT {
 };
 typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 
+// Active Accessibility: the start of an owner-drawn item's data, so that
+// accessibility clients can read its text.
+#define MSAA_MENU_SIG 0xAA0DF00Du
+struct MSAAMENUINFO {
+    DWORD dwMSAASignature;
+    DWORD cchWText;  // characters, without the terminator
+    LPWSTR pszWText;
+};
+typedef MSAAMENUINFO* LPMSAAMENUINFO;
+
 // Menus belong to no thread; a handle stays valid until DestroyMenu.
 KQPLATFORM_API HMENU CreatePopupMenu();
 KQPLATFORM_API HMENU CreateMenu();

@@ -1,0 +1,285 @@
+// The composite molecules on the pages of tests/fixtures/pages/composites.txt:
+// children stacked by their placement words and the size they give, a
+// type-2 composite laid out in columns, a branch that keeps the
+// alternative it was made with, a group box's stack, and the page layout's
+// radios, children and writes, played by the user.
+#include <gtest/gtest.h>
+
+#include "uicomponent/UICompositeMolecule.h"
+#include "uicomponent/UIGroupBoxControl.h"
+#include "uicomponent/UIGroupBoxMolecule.h"
+#include "uicomponent/UIPageLayoutMolecule.h"
+#include "uicomponent/UIRadioButtonControl.h"
+#include "uicomponent/UITextControl.h"
+#include "tests/kqgui/StandardMoleculeTestSupport.h"
+
+namespace {
+
+using kqguitest::MoleculeFeatureServices;
+using kqguitest::MoleculePage;
+
+constexpr int kSides = 46, kOneSided = 5420, kLongEdge = 5421, kShortEdge = 5422;
+constexpr int kPageLayout = 215, kBooklet = 216, kPageLayoutState = 2090, kDuplexUnit = 271;
+constexpr int kOneUp = 7240, kTwoUp = 7241, kUnitMissing = 7860, kUnitInstalled = 7861;
+
+// A child that shows its rectangle as a framed text and keeps what it was told.
+class BoxMolecule : public kqguitest::TestMolecule {
+public:
+    using TestMolecule::TestMolecule;
+    void initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips*) override {
+        static int next = 3000;
+        const int width = getWidth() > 0 ? getWidth() : getColumnWidth();
+        box = std::make_unique<UITextControl>(dialog, next++, *m_services, font, boldFont, POINT{getX(), getY()},
+                                              SIZE{width, getHeight()}, true, WS_BORDER | 1);
+        CZString text;
+        text.Format(u"%d x %d", width, getHeight());
+        box->ITextControl::setText(text);
+    }
+    void setShow(bool show) override {
+        shown = show;
+        if (box) box->UIControl::setShow(show);
+    }
+    IDataUpdater* updater() const { return m_dataUpdater; }
+    std::unique_ptr<UITextControl> box;
+    bool shown = true;
+};
+
+// A page that counts the user's changes instead of announcing them.
+class CountingPage : public UIMoleculeContainer {
+public:
+    explicit CountingPage(FeatureServices& features)
+        : UIMoleculeContainer(&features, nullptr, nullptr, nullptr, features.GetFeatures(), nullptr, 0) {}
+    void notifyUserChange() override { ++changes; }
+    int changes = 0;
+};
+
+class ScopedBoxCreator {
+public:
+    explicit ScopedBoxCreator(int type) : m_type(type), m_previous(UIMoleculeContainer::replaceCreator(type, &Create)) {}
+    ~ScopedBoxCreator() { UIMoleculeContainer::replaceCreator(m_type, m_previous); }
+    static UIMolecule* Create(const _UIMoleculeInitStruct& init, int) { return new BoxMolecule(init); }
+
+private:
+    int m_type;
+    UIMoleculeCreator m_previous;
+};
+
+std::pair<int, int> At(const UIMolecule* molecule) { return {molecule->getX(), molecule->getY()}; }
+std::pair<int, int> Size(const UIMolecule* molecule) { return {molecule->getWidth(), molecule->getHeight()}; }
+
+template <typename T>
+T& Molecule(UIMoleculeContainer& container, size_t index) {
+    return dynamic_cast<T&>(*container.getMolecules().at(index));
+}
+
+class UICompositeMoleculeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kqguitest::RegisterFeatureRows({{kPageLayoutState, u"zdrv-priv-ui-page-layout-state", kPageLayout}});
+    }
+    ScopedBoxCreator children{28}, pushButtonRow{9}, button{19};
+    MoleculeFeatureServices features;
+};
+
+TEST_F(UICompositeMoleculeTest, ChildrenStackByTheirPlacementWordsAndGiveTheSize) {
+    MoleculePage page(features, "composites", 1, u"Composites");
+    UIMoleculeContainer& container = page.Build();
+    ASSERT_EQ(container.getMolecules().size(), 4u);
+    auto& right = Molecule<UICompositeMolecule>(container, 0);
+    auto& below = Molecule<UICompositeMolecule>(container, 1);
+    auto& between = Molecule<UICompositeMolecule>(container, 2);
+    auto& columns = Molecule<UICompositeMolecule>(container, 3);
+
+    // Widths 40 and 50, heights 10 and 12, gaps 5 and 3.
+    EXPECT_EQ(Size(&right), std::make_pair(95, 12));
+    EXPECT_EQ(At(right.getChildren()[0]), std::make_pair(5, 0));
+    EXPECT_EQ(At(right.getChildren()[1]), std::make_pair(50, 0));
+    EXPECT_EQ(Size(&below), std::make_pair(50, 27));
+    EXPECT_EQ(At(below.getChildren()[0]), std::make_pair(5, 16));
+    EXPECT_EQ(At(below.getChildren()[1]), std::make_pair(5, 31));
+    // The placement-0 child adds nothing and shares the next child's point.
+    EXPECT_EQ(Size(&between), std::make_pair(95, 12));
+    EXPECT_EQ(At(between.getChildren()[1]), std::make_pair(50, 47));
+    EXPECT_EQ(At(between.getChildren()[2]), std::make_pair(50, 47));
+    // Two columns: 120 + 80 wide, the taller column (1 + 10 + 2 + 14) high,
+    // from the column's own left edge.
+    EXPECT_EQ(Size(&columns), std::make_pair(200, 27));
+    EXPECT_EQ(At(columns.getChildren()[0]), std::make_pair(0, 64));
+    EXPECT_EQ(At(columns.getChildren()[1]), std::make_pair(0, 76));
+    EXPECT_EQ(At(columns.getChildren()[2]), std::make_pair(120, 63));
+    EXPECT_EQ(columns.getAvailability(), 1);
+
+    // Moving keeps the arrangement.
+    right.setPosition(20, 100);
+    EXPECT_EQ(At(right.getChildren()[1]), std::make_pair(65, 100));
+    EXPECT_EQ(At(&right), std::make_pair(20, 100));
+    right.setPosition(5, 0);
+
+    page.Run([&](HWND popup) {
+        const RECT second = kqguitest::UnitsOf(dynamic_cast<BoxMolecule&>(*right.getChildren()[1]).box->UIControl::getHwnd());
+        EXPECT_EQ(second.left, 50);
+        EXPECT_EQ(second.right - second.left, 50);
+        kqguitest::CaptureState(popup, "composites");
+    });
+}
+
+TEST_F(UICompositeMoleculeTest, ChildrenWriteThroughTheCompositeAndTheHoldingPageHearsOfIt) {
+    static const UIRecordRoot root(kqguitest::FixturePages("composites"), 1);
+    std::vector<std::unique_ptr<UIContainerData>> pages = root.makePages();
+    CountingPage page(features);
+    kqguitest::BuildFrom(page, *pages.at(0));
+    auto& listed = Molecule<UICompositeMolecule>(page, 0);
+    auto& columns = Molecule<UICompositeMolecule>(page, 3);
+    auto* listedChild = dynamic_cast<BoxMolecule*>(listed.getChildren()[0]);
+    auto* columnChild = dynamic_cast<BoxMolecule*>(columns.getChildren()[0]);
+    // Listed children write through the page; the children of a container
+    // through the composite, which still tells the page.
+    EXPECT_EQ(listedChild->updater(), &page);
+    EXPECT_EQ(columnChild->updater(), &columns.getContainerPart());
+    columnChild->updater()->setIntegerValue(kqguitest::Numbered(43), 4);
+    EXPECT_EQ(page.changes, 1);
+    listedChild->updater()->setIntegerValue(kqguitest::Numbered(43), 5);
+    EXPECT_EQ(page.changes, 2);
+}
+
+TEST_F(UICompositeMoleculeTest, ABranchShowsTheAlternativeOfTheValueItWasMadeWithAndKeepsIt) {
+    features.Offer(kSides, {kOneSided, kLongEdge, kShortEdge});
+    features.SetOption(kSides, kLongEdge);
+    MoleculePage page(features, "composites", 2, u"Branch");
+    UIMoleculeContainer& container = page.Build();
+    ASSERT_EQ(container.getMolecules().size(), 1u);
+    auto& branch = Molecule<UIBranchMolecule>(container, 0);
+    ASSERT_EQ(branch.getChildren().size(), 1u);
+    EXPECT_EQ(branch.getChildren()[0]->getHeight(), 17);
+    EXPECT_EQ(branch.getAvailability(), 1);
+    page.Run([&](HWND popup) {
+        kqguitest::CaptureState(popup, "two-sided");
+        MoleculePage::OnUIThread(popup, [&] { features.SetOption(kSides, kOneSided); });
+        ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
+        EXPECT_EQ(branch.getChildren().size(), 1u);
+        EXPECT_EQ(branch.getChildren()[0]->getHeight(), 17);
+    });
+
+    // No alternative for the value: the branch is not kept.
+    features.SetOption(kSides, kShortEdge);
+    MoleculePage other(features, "composites", 2, u"Branch");
+    EXPECT_TRUE(other.Build().getMolecules().empty());
+}
+
+TEST_F(UICompositeMoleculeTest, AGroupBoxStacksItsChildrenInsideItsFrame) {
+    MoleculePage page(features, "composites", 3, u"Group box");
+    UIMoleculeContainer& container = page.Build();
+    ASSERT_EQ(container.getMolecules().size(), 1u);
+    auto& group = Molecule<UIGroupBoxMolecule>(container, 0);
+    EXPECT_EQ(group.getHeight(), 90);
+    ASSERT_EQ(group.getChildren().size(), 3u);
+    // Heights 10, 20, 30, offset-8 words 0, gaps after 6.
+    EXPECT_EQ(At(group.getChildren()[0]), std::make_pair(12, 10));
+    EXPECT_EQ(At(group.getChildren()[1]), std::make_pair(12, 26));
+    EXPECT_EQ(At(group.getChildren()[2]), std::make_pair(12, 52));
+    EXPECT_EQ(group.getChildren()[0]->getColumnWidth(), 190 - 14);
+    group.setPosition(5, 20);
+    EXPECT_EQ(At(group.getChildren()[2]), std::make_pair(12, 72));
+    group.setPosition(5, 0);
+    page.Run([&](HWND popup) {
+        ASSERT_EQ(group.getFrames().size(), 1u);
+        HWND frame = group.getFrames()[0]->getHwnd();
+        const RECT placed = kqguitest::UnitsOf(frame);
+        EXPECT_EQ(placed.left, 5);
+        EXPECT_EQ(placed.right - placed.left, 190);
+        EXPECT_EQ(placed.bottom - placed.top, 90);
+        EXPECT_EQ(group.getFrames()[0]->getText(), CZString(u"Finishing"));
+        kqguitest::CaptureState(popup, "group-box");
+    });
+}
+
+TEST_F(UICompositeMoleculeTest, WithoutPagesPerSheetThereIsNoPageLayout) {
+    MoleculePage page(features, "composites", 4, u"Page layout");
+    EXPECT_TRUE(page.Build().getMolecules().empty());
+}
+
+TEST_F(UICompositeMoleculeTest, ThePageLayoutRadiosWriteBookletAndOneUpAndPlaceTheChildren) {
+    features.Offer(kPageLayout, {kOneUp, kTwoUp});
+    features.SetOption(kPageLayout, 5001);  // stored as unspecified
+    features.Support(kBooklet);
+    MoleculePage page(features, "composites", 4, u"Page layout");
+    UIMoleculeContainer& container = page.Build();
+    ASSERT_EQ(container.getMolecules().size(), 1u);
+    auto& layout = Molecule<UIPageLayoutMolecule>(container, 0);
+    EXPECT_EQ(layout.getHeight(), 62);
+    ASSERT_NE(layout.getPushButtonRow(), nullptr);
+    ASSERT_NE(layout.getButton(), nullptr);
+    EXPECT_EQ(At(layout.getPushButtonRow()), std::make_pair(5 + 13, 20));
+    EXPECT_EQ(At(layout.getButton()), std::make_pair(5 + 13, 49));
+    EXPECT_EQ(layout.getButton()->getColumnWidth(), 190 - 13);
+    page.Run([&](HWND popup) {
+        HWND perSheet = layout.getPagesPerSheetRadio()->getHwnd();
+        HWND booklet = layout.getBookletRadio()->getHwnd();
+        EXPECT_EQ(kqguitest::UnitsOf(perSheet).top, 9);
+        EXPECT_EQ(kqguitest::UnitsOf(booklet).top, 38);
+        EXPECT_EQ(SendMessageW(perSheet, BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_TRUE(IsWindowVisible(booklet));
+        kqguitest::CaptureState(popup, "pages-per-sheet");
+
+        ASSERT_TRUE(PlatformClick(booklet));
+        ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
+        EXPECT_EQ(features.BooleanState(kBooklet), 1);
+        EXPECT_EQ(SendMessageW(booklet, BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_EQ(SendMessageW(perSheet, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        kqguitest::CaptureState(popup, "booklet");
+
+        // Back to pages per sheet: booklet off, and the unspecified layout becomes 1-up.
+        EXPECT_EQ(features.Option(kPageLayout), 5001);
+        ASSERT_TRUE(PlatformClick(perSheet));
+        ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
+        EXPECT_EQ(features.BooleanState(kBooklet), 0);
+        EXPECT_EQ(features.Option(kPageLayout), kOneUp);
+
+        // A chosen layout stays as it is.
+        MoleculePage::OnUIThread(popup, [&] { features.SetOption(kPageLayout, kTwoUp); });
+        ASSERT_TRUE(PlatformClick(booklet));
+        ASSERT_TRUE(PlatformClick(perSheet));
+        ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
+        EXPECT_EQ(features.Option(kPageLayout), kTwoUp);
+
+        // The radios follow the model.
+        MoleculePage::OnUIThread(popup, [&] { features.GetBooleanFeature(kqguitest::Numbered(kBooklet)).SetValue(true); });
+        EXPECT_EQ(SendMessageW(booklet, BM_GETCHECK, 0, 0), BST_CHECKED);
+
+        // A disabled booklet disables its radio only; a disabled layout state both.
+        MoleculePage::OnUIThread(popup, [&] {
+            features.SetState(kBooklet, true);
+            features.AnnounceState(kBooklet);
+        });
+        EXPECT_FALSE(IsWindowEnabled(booklet));
+        EXPECT_TRUE(IsWindowEnabled(perSheet));
+        MoleculePage::OnUIThread(popup, [&] {
+            features.SetState(kBooklet, false);
+            features.SetState(kPageLayoutState, true);
+            features.AnnounceState(kPageLayoutState);
+        });
+        EXPECT_FALSE(IsWindowEnabled(booklet));
+        EXPECT_FALSE(IsWindowEnabled(perSheet));
+        ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
+        kqguitest::CaptureState(popup, "disabled");
+    });
+}
+
+TEST_F(UICompositeMoleculeTest, WithoutTheOptionalDuplexUnitThereIsNoBookletRadioOrButton) {
+    features.Offer(kPageLayout, {kOneUp});
+    features.Offer(kDuplexUnit, {kUnitMissing, kUnitInstalled});
+    for (int unit : {kUnitInstalled, kUnitMissing}) {
+        SCOPED_TRACE(unit);
+        features.SetOption(kDuplexUnit, unit);
+        MoleculePage page(features, "composites", 4, u"Page layout");
+        auto& layout = Molecule<UIPageLayoutMolecule>(page.Build(), 0);
+        page.Run([&](HWND popup) {
+            EXPECT_EQ(IsWindowVisible(layout.getBookletRadio()->getHwnd()) != FALSE, unit == kUnitInstalled);
+            EXPECT_EQ(dynamic_cast<BoxMolecule*>(layout.getButton())->shown, unit == kUnitInstalled);
+            EXPECT_TRUE(dynamic_cast<BoxMolecule*>(layout.getPushButtonRow())->shown);
+            if (unit == kUnitMissing) kqguitest::CaptureState(popup, "no-duplex-unit");
+        });
+    }
+}
+
+}  // namespace
