@@ -5,6 +5,7 @@
 #include "platform/WinShellLink.h"
 #include "platform/WinString.h"
 #include "platform/WinThread.h"
+#include "platform/src/EscapedLine.h"
 #include "platform/src/PathText.h"
 #include "platform/src/ShellLinkObject.h"
 
@@ -51,31 +52,6 @@ HRESULT LinkCopyOut(const std::basic_string<Char>& text, Char* buffer, int size)
     text.copy(buffer, count);
     buffer[count] = 0;
     return S_OK;
-}
-
-// Line breaks would end a field in the file: kept as "\n", '\' as "\\".
-std::string LinkEscape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
-    }
-    return out;
-}
-
-std::string LinkUnescape(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        char next = text[++i];
-        out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
-    }
-    return out;
 }
 
 class ShellLink final : public IShellLinkW, public IShellLinkA, public IPersistFile {
@@ -143,7 +119,7 @@ public:
         if (target.empty()) return E_INVALIDARG;
         std::string content = std::string(kLinkHeader) + "\r\n";
         for (int i = 0; i < kLinkFieldCount; ++i) {
-            content += std::string(kLinkKeys[i]) + "=" + LinkEscape(kqplatform::NarrowPath(m_fields[i])) + "\r\n";
+            content += std::string(kLinkKeys[i]) + "=" + kqplatform::EscapeLineText(m_fields[i]) + "\r\n";
         }
         HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                   nullptr);
@@ -185,7 +161,7 @@ public:
             if (equals == std::string::npos) continue;
             for (int i = 0; i < kLinkFieldCount; ++i) {
                 if (line.compare(0, equals, kLinkKeys[i]) == 0 && equals == std::string(kLinkKeys[i]).size()) {
-                    fields[i] = kqplatform::WidePath(LinkUnescape(line.substr(equals + 1)));
+                    fields[i] = kqplatform::UnescapeLineText(std::string_view(line).substr(equals + 1));
                 }
             }
         }

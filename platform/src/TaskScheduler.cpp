@@ -14,6 +14,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
 #include "platform/WinSecurity.h"
+#include "platform/src/ComObject.h"
 #include "platform/src/PathText.h"
 #include "platform/src/TaskStore.h"
 
@@ -49,43 +50,6 @@ HRESULT TsOutText(const std::u16string& text, BSTR* out) {
     return *out == nullptr ? E_OUTOFMEMORY : S_OK;
 }
 
-// An object of this file: IUnknown and the interfaces of Answers.
-template <class Interface>
-class TsObject : public Interface {
-public:
-    HRESULT QueryInterface(REFIID riid, void** out) override {
-        if (out == nullptr) return E_POINTER;
-        *out = nullptr;
-        if (riid != IID_IUnknown && !Answers(riid)) return E_NOINTERFACE;
-        *out = static_cast<Interface*>(this);
-        this->AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override {
-        ULONG left = --m_references;
-        if (left == 0) delete this;
-        return left;
-    }
-
-protected:
-    virtual ~TsObject() = default;
-    virtual bool Answers(REFIID riid) const = 0;
-
-private:
-    std::atomic<ULONG> m_references{1};
-};
-
-template <class Interface, class Object>
-HRESULT TsHandOut(Object* object, Interface** out) {
-    if (out == nullptr) {
-        object->Release();
-        return E_POINTER;
-    }
-    *out = object;
-    return S_OK;
-}
-
 // ---- The definition and its parts ---------------------------------------------
 
 struct TsDefinition {
@@ -93,7 +57,7 @@ struct TsDefinition {
 };
 using TsDefinitionPtr = std::shared_ptr<TsDefinition>;
 
-class RegistrationInfo final : public TsObject<IRegistrationInfo> {
+class RegistrationInfo final : public kqplatform::ComObject<IRegistrationInfo> {
 public:
     explicit RegistrationInfo(TsDefinitionPtr d) : m_d(std::move(d)) {}
     HRESULT put_Author(BSTR author) override { return Put("author", author); }
@@ -104,11 +68,11 @@ private:
         m_d->record.fields[key] = TsText(value);
         return S_OK;
     }
-    bool Answers(REFIID riid) const override { return riid == IID_IRegistrationInfo; }
+    const IID& InterfaceId() const override { return IID_IRegistrationInfo; }
     TsDefinitionPtr m_d;
 };
 
-class TaskSettings final : public TsObject<ITaskSettings> {
+class TaskSettings final : public kqplatform::ComObject<ITaskSettings> {
 public:
     explicit TaskSettings(TsDefinitionPtr d) : m_d(std::move(d)) {}
     HRESULT put_MultipleInstances(TASK_INSTANCES_POLICY policy) override {
@@ -130,11 +94,11 @@ private:
         m_d->record.fields[key] = value != VARIANT_FALSE ? u"true" : u"false";
         return S_OK;
     }
-    bool Answers(REFIID riid) const override { return riid == IID_ITaskSettings; }
+    const IID& InterfaceId() const override { return IID_ITaskSettings; }
     TsDefinitionPtr m_d;
 };
 
-class RepetitionPattern final : public TsObject<IRepetitionPattern> {
+class RepetitionPattern final : public kqplatform::ComObject<IRepetitionPattern> {
 public:
     RepetitionPattern(TsDefinitionPtr d, std::string prefix) : m_d(std::move(d)), m_prefix(std::move(prefix)) {}
     HRESULT put_Duration(BSTR duration) override { return Put("duration", duration); }
@@ -145,19 +109,19 @@ private:
         m_d->record.fields[m_prefix + key] = TsText(value);
         return S_OK;
     }
-    bool Answers(REFIID riid) const override { return riid == IID_IRepetitionPattern; }
+    const IID& InterfaceId() const override { return IID_IRepetitionPattern; }
     TsDefinitionPtr m_d;
     std::string m_prefix;
 };
 
-class TimeTrigger final : public TsObject<ITimeTrigger> {
+class TimeTrigger final : public kqplatform::ComObject<ITimeTrigger> {
 public:
     TimeTrigger(TsDefinitionPtr d, std::string prefix) : m_d(std::move(d)), m_prefix(std::move(prefix)) {}
     HRESULT put_Id(BSTR id) override { return Put("id", id); }
     HRESULT put_StartBoundary(BSTR start) override { return Put("start", start); }
     HRESULT put_EndBoundary(BSTR end) override { return Put("end", end); }
     HRESULT get_Repetition(IRepetitionPattern** repetition) override {
-        return TsHandOut<IRepetitionPattern>(new RepetitionPattern(m_d, m_prefix), repetition);
+        return kqplatform::HandOut<IRepetitionPattern>(new RepetitionPattern(m_d, m_prefix), repetition);
     }
 
 private:
@@ -165,7 +129,8 @@ private:
         m_d->record.fields[m_prefix + key] = TsText(value);
         return S_OK;
     }
-    bool Answers(REFIID riid) const override { return riid == IID_ITrigger || riid == IID_ITimeTrigger; }
+    const IID& InterfaceId() const override { return IID_ITimeTrigger; }
+    bool AlsoAnswers(REFIID riid) const override { return riid == IID_ITrigger; }
     TsDefinitionPtr m_d;
     std::string m_prefix;
 };
@@ -181,22 +146,22 @@ std::string TsNextItem(TsDefinition& d, const char* kind, const char16_t* type) 
     return prefix;
 }
 
-class TriggerCollection final : public TsObject<ITriggerCollection> {
+class TriggerCollection final : public kqplatform::ComObject<ITriggerCollection> {
 public:
     explicit TriggerCollection(TsDefinitionPtr d) : m_d(std::move(d)) {}
     HRESULT Create(TASK_TRIGGER_TYPE2 type, ITrigger** trigger) override {
         if (trigger == nullptr) return E_POINTER;
         *trigger = nullptr;
         if (type != TASK_TRIGGER_TIME) return E_NOTIMPL;
-        return TsHandOut<ITrigger>(new TimeTrigger(m_d, TsNextItem(*m_d, "trigger", u"time")), trigger);
+        return kqplatform::HandOut<ITrigger>(new TimeTrigger(m_d, TsNextItem(*m_d, "trigger", u"time")), trigger);
     }
 
 private:
-    bool Answers(REFIID riid) const override { return riid == IID_ITriggerCollection; }
+    const IID& InterfaceId() const override { return IID_ITriggerCollection; }
     TsDefinitionPtr m_d;
 };
 
-class ExecAction final : public TsObject<IExecAction> {
+class ExecAction final : public kqplatform::ComObject<IExecAction> {
 public:
     ExecAction(TsDefinitionPtr d, std::string prefix) : m_d(std::move(d)), m_prefix(std::move(prefix)) {}
     HRESULT put_Path(BSTR path) override { return Put("path", path); }
@@ -208,45 +173,46 @@ private:
         m_d->record.fields[m_prefix + key] = TsText(value);
         return S_OK;
     }
-    bool Answers(REFIID riid) const override { return riid == IID_IAction || riid == IID_IExecAction; }
+    const IID& InterfaceId() const override { return IID_IExecAction; }
+    bool AlsoAnswers(REFIID riid) const override { return riid == IID_IAction; }
     TsDefinitionPtr m_d;
     std::string m_prefix;
 };
 
-class ActionCollection final : public TsObject<IActionCollection> {
+class ActionCollection final : public kqplatform::ComObject<IActionCollection> {
 public:
     explicit ActionCollection(TsDefinitionPtr d) : m_d(std::move(d)) {}
     HRESULT Create(TASK_ACTION_TYPE type, IAction** action) override {
         if (action == nullptr) return E_POINTER;
         *action = nullptr;
         if (type != TASK_ACTION_EXEC) return E_NOTIMPL;
-        return TsHandOut<IAction>(new ExecAction(m_d, TsNextItem(*m_d, "action", u"exec")), action);
+        return kqplatform::HandOut<IAction>(new ExecAction(m_d, TsNextItem(*m_d, "action", u"exec")), action);
     }
 
 private:
-    bool Answers(REFIID riid) const override { return riid == IID_IActionCollection; }
+    const IID& InterfaceId() const override { return IID_IActionCollection; }
     TsDefinitionPtr m_d;
 };
 
-class TaskDefinition final : public TsObject<ITaskDefinition> {
+class TaskDefinition final : public kqplatform::ComObject<ITaskDefinition> {
 public:
     TaskDefinition() : m_d(std::make_shared<TsDefinition>()) {}
     HRESULT get_RegistrationInfo(IRegistrationInfo** info) override {
-        return TsHandOut<IRegistrationInfo>(new RegistrationInfo(m_d), info);
+        return kqplatform::HandOut<IRegistrationInfo>(new RegistrationInfo(m_d), info);
     }
     HRESULT get_Settings(ITaskSettings** settings) override {
-        return TsHandOut<ITaskSettings>(new TaskSettings(m_d), settings);
+        return kqplatform::HandOut<ITaskSettings>(new TaskSettings(m_d), settings);
     }
     HRESULT get_Triggers(ITriggerCollection** triggers) override {
-        return TsHandOut<ITriggerCollection>(new TriggerCollection(m_d), triggers);
+        return kqplatform::HandOut<ITriggerCollection>(new TriggerCollection(m_d), triggers);
     }
     HRESULT get_Actions(IActionCollection** actions) override {
-        return TsHandOut<IActionCollection>(new ActionCollection(m_d), actions);
+        return kqplatform::HandOut<IActionCollection>(new ActionCollection(m_d), actions);
     }
     const TaskRecord& Record() const { return m_d->record; }
 
 private:
-    bool Answers(REFIID riid) const override { return riid == IID_ITaskDefinition; }
+    const IID& InterfaceId() const override { return IID_ITaskDefinition; }
     TsDefinitionPtr m_d;
 };
 
@@ -289,7 +255,7 @@ std::u16string TsCallingUser() {
 
 // ---- Folders and the service -----------------------------------------------------
 
-class RegisteredTask final : public TsObject<IRegisteredTask> {
+class RegisteredTask final : public kqplatform::ComObject<IRegisteredTask> {
 public:
     RegisteredTask(std::u16string folder, std::u16string name) : m_folder(std::move(folder)), m_name(std::move(name)) {}
     HRESULT get_Name(BSTR* name) override { return TsOutText(m_name, name); }
@@ -298,12 +264,12 @@ public:
     }
 
 private:
-    bool Answers(REFIID riid) const override { return riid == IID_IRegisteredTask; }
+    const IID& InterfaceId() const override { return IID_IRegisteredTask; }
     std::u16string m_folder;
     std::u16string m_name;
 };
 
-class TaskFolder final : public TsObject<ITaskFolder> {
+class TaskFolder final : public kqplatform::ComObject<ITaskFolder> {
 public:
     explicit TaskFolder(std::vector<std::u16string> parts) : m_parts(std::move(parts)) {}
     HRESULT get_Path(BSTR* path) override { return TsOutText(kqplatform::TaskFolderPath(m_parts), path); }
@@ -313,7 +279,7 @@ public:
         std::vector<std::u16string> parts;
         if (!Below(path, parts)) return TsWin32(ERROR_INVALID_NAME);
         if (!kqplatform::TaskFolderExists(parts)) return TsWin32(ERROR_FILE_NOT_FOUND);
-        return TsHandOut<ITaskFolder>(new TaskFolder(parts), folder);
+        return kqplatform::HandOut<ITaskFolder>(new TaskFolder(parts), folder);
     }
     HRESULT CreateFolder(BSTR subFolderName, VARIANT sddl, ITaskFolder** folder) override {
         if (folder != nullptr) *folder = nullptr;
@@ -329,7 +295,7 @@ public:
         HRESULT hr = kqplatform::CreateTaskFolder(parts, descriptor);
         if (FAILED(hr)) return hr;
         if (folder == nullptr) return S_OK;
-        return TsHandOut<ITaskFolder>(new TaskFolder(parts), folder);
+        return kqplatform::HandOut<ITaskFolder>(new TaskFolder(parts), folder);
     }
     HRESULT DeleteFolder(BSTR subFolderName, LONG) override {
         std::vector<std::u16string> parts;
@@ -375,11 +341,11 @@ public:
         if (sddl.vt == VT_BSTR) record.fields["sddl"] = TsText(sddl.bstrVal);
         HRESULT hr = kqplatform::WriteTaskRecord(m_parts, name, record);
         if (FAILED(hr) || task == nullptr) return hr;
-        return TsHandOut<IRegisteredTask>(new RegisteredTask(kqplatform::TaskFolderPath(m_parts), name), task);
+        return kqplatform::HandOut<IRegisteredTask>(new RegisteredTask(kqplatform::TaskFolderPath(m_parts), name), task);
     }
 
 private:
-    bool Answers(REFIID riid) const override { return riid == IID_ITaskFolder; }
+    const IID& InterfaceId() const override { return IID_ITaskFolder; }
     // The components of path below this folder (from the root when it begins with '\').
     bool Below(BSTR path, std::vector<std::u16string>& parts) const {
         std::u16string text = TsText(path);
@@ -389,7 +355,7 @@ private:
     std::vector<std::u16string> m_parts;
 };
 
-class TaskService final : public TsObject<ITaskService> {
+class TaskService final : public kqplatform::ComObject<ITaskService> {
 public:
     HRESULT Connect(VARIANT serverName, VARIANT, VARIANT, VARIANT) override {
         if (serverName.vt == VT_BSTR && serverName.bstrVal != nullptr && serverName.bstrVal[0] != 0) {
@@ -416,18 +382,18 @@ public:
         std::vector<std::u16string> parts;
         if (!kqplatform::SplitTaskPath(TsText(path), parts)) return TsWin32(ERROR_INVALID_NAME);
         if (!kqplatform::TaskFolderExists(parts)) return TsWin32(ERROR_FILE_NOT_FOUND);
-        return TsHandOut<ITaskFolder>(new TaskFolder(parts), folder);
+        return kqplatform::HandOut<ITaskFolder>(new TaskFolder(parts), folder);
     }
     HRESULT NewTask(DWORD flags, ITaskDefinition** definition) override {
         if (definition == nullptr) return E_POINTER;
         *definition = nullptr;
         if (!m_connected) return TsWin32(ERROR_ONLY_IF_CONNECTED);
         if (flags != 0) return E_INVALIDARG;
-        return TsHandOut<ITaskDefinition>(new TaskDefinition(), definition);
+        return kqplatform::HandOut<ITaskDefinition>(new TaskDefinition(), definition);
     }
 
 private:
-    bool Answers(REFIID riid) const override { return riid == IID_ITaskService; }
+    const IID& InterfaceId() const override { return IID_ITaskService; }
     bool m_connected = false;
 };
 

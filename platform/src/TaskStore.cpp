@@ -9,6 +9,7 @@
 #include "platform/MachineRoot.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
+#include "platform/src/EscapedLine.h"
 #include "platform/src/PathText.h"
 
 namespace kqplatform {
@@ -53,33 +54,6 @@ fs::path TaskStoreFolderDir(const std::vector<std::u16string>& parts) {
     return dir;
 }
 
-std::string TaskStoreEscape(const std::u16string& text) {
-    std::string out;
-    for (char c : NarrowPath(text)) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::u16string TaskStoreUnescape(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        char next = text[++i];
-        out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : next;
-    }
-    return WidePath(out);
-}
-
 bool TaskStoreWrite(const fs::path& file, const std::string& content) {
     fs::path temporary = file;
     temporary += ".new";
@@ -111,7 +85,7 @@ bool TaskStoreReadRecord(const fs::path& file, TaskRecord& record) {
     while (std::getline(lines, line)) {
         size_t tab = line.find('\t');
         if (tab == std::string::npos) continue;
-        record.fields[line.substr(0, tab)] = TaskStoreUnescape(line.substr(tab + 1));
+        record.fields[line.substr(0, tab)] = UnescapeLineText(line.substr(tab + 1));
     }
     return true;
 }
@@ -229,7 +203,7 @@ HRESULT WriteTaskRecord(const std::vector<std::u16string>& parts, const std::u16
     fs::path file = TaskStoreFindEntry(dir, name, kTaskSuffix);
     if (file.empty()) file = dir / (NarrowPath(name) + kTaskSuffix);
     std::string content = std::string(kRecordHeader) + "\n";
-    for (const auto& [key, value] : record.fields) content += key + "\t" + TaskStoreEscape(value) + "\n";
+    for (const auto& [key, value] : record.fields) content += key + "\t" + EscapeLineText(value) + "\n";
     return TaskStoreWrite(file, content) ? S_OK : E_FAIL;
 }
 
