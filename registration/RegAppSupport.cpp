@@ -92,3 +92,9 @@ PmString GetAppDataFolder(const PmString& subPath) {
     if (!subPath.IsEmpty()) path += PmString(u"\\") + subPath;
     return path;
 }
+
+PmString ModuleFilePath() {
+    WCHAR path[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
+    return length > 0 && length <= MAX_PATH ? PmString(path, static_cast<int>(length)) : PmString();
+}

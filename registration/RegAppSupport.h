@@ -33,3 +33,6 @@ std::u16string FormatConversionKinds(const PmString& format);
 // with a shell above 4.70 the user's, else the Windows folder; a non-empty
 // subPath after a backslash. Empty when no folder is known.
 PmString GetAppDataFolder(const PmString& subPath);
+
+// The program's own file; empty when its path does not fit MAX_PATH.
+PmString ModuleFilePath();

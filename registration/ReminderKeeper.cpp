@@ -2,6 +2,7 @@
 #include "registration/ReminderKeeper.h"
 
 #include <cstdio>
+#include <memory>
 #include <ctime>
 #include <regex>
 #include <string>
@@ -14,9 +15,11 @@
 #include "platform/WinThread.h"
 #include "registration/OsVersion.h"
 #include "registration/PmStringTable.h"
+#include "registration/RegAppSupport.h"
 #include "registration/RegFile.h"
 #include "registration/RegScript.h"
 #include "registration/RegWind.h"
+#include "registration/TextConversion.h"
 
 namespace {
 
@@ -88,22 +91,6 @@ PmString LocalBoundary(int64_t seconds) {
     return wide;
 }
 
-PmString OwnProgramPath() {
-    WCHAR path[MAX_PATH] = {};
-    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return PmString();
-    return PmString(path);
-}
-
-std::string ReminderAnsi(const PmString& text) {
-    int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return std::string();
-    std::string narrow(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
-    narrow.resize(static_cast<size_t>(size - 1));
-    return narrow;
-}
-
 // The Startup shortcut: ANSI with the name as description on 9x, Unicode
 // without one elsewhere.
 void CreateStartupShortcut(const PmString& name, const PmString& program, const PmString& arguments) {
@@ -120,9 +107,9 @@ void CreateStartupShortcut(const PmString& name, const PmString& program, const 
         hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                               reinterpret_cast<void**>(&ansi));
         if (SUCCEEDED(hr)) {
-            ansi->SetPath(ReminderAnsi(program).c_str());
-            ansi->SetArguments(ReminderAnsi(arguments).c_str());
-            ansi->SetDescription(ReminderAnsi(name).c_str());
+            ansi->SetPath(std::unique_ptr<char[]>(WideToAnsiWhole(program.c_str())).get());
+            ansi->SetArguments(std::unique_ptr<char[]>(WideToAnsiWhole(arguments.c_str())).get());
+            ansi->SetDescription(std::unique_ptr<char[]>(WideToAnsiWhole(name.c_str())).get());
             link = ansi;
         }
     } else {
@@ -205,7 +192,7 @@ void ReminderKeeper::SetRemindTime(HKEY productKey, long minutes) const {
 void ReminderKeeper::Schedule(const PmString& name, const PmString& language, const PmString& relaunchArguments,
                               const FieldTag& keyTag, const PmString& keyValue, long minutes, bool copy) const {
     if ((ReminderFlagsInForce() & 2) == 0) return;
-    const PmString program = copy ? CopyProgramForReminder(name) : OwnProgramPath();
+    const PmString program = copy ? CopyProgramForReminder(name) : ModuleFilePath();
     const PmString arguments = BuildReminderArguments(language, relaunchArguments, keyTag, keyValue);
     const bool initialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     HRESULT hr = E_FAIL;
@@ -411,7 +398,7 @@ PmString GetStartupShortcutPath(const PmString& name) {
 }
 
 PmString GetReminderExePath(const PmString& name) {
-    const PmString own = OwnProgramPath();
+    const PmString own = ModuleFilePath();
     const int slash = own.ReverseFind(u'\\');
     if (own.IsEmpty() || slash < 0) return PmString();
     bool writable = false;
@@ -423,7 +410,7 @@ PmString GetReminderExePath(const PmString& name) {
 
 PmString CopyProgramForReminder(const PmString& name) {
     const PmString target = GetReminderExePath(name);
-    const PmString own = OwnProgramPath();
+    const PmString own = ModuleFilePath();
     if (target.IsEmpty() || own.IsEmpty()) return PmString();
     if (target == own) return target;
     if (!CopyFileW(own.c_str(), target.c_str(), FALSE)) return PmString();

@@ -1,6 +1,7 @@
 #include "registration/Uninstall.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,14 +16,9 @@
 #include "registration/RegAppSupport.h"
 #include "registration/RegFile.h"
 #include "registration/RegWind.h"
+#include "registration/TextConversion.h"
 
 namespace {
-
-PmString UninstallOwnPath() {
-    WCHAR path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return length == 0 || length >= MAX_PATH ? PmString() : PmString(path);
-}
 
 // "." and ".." resolved; empty when the path cannot be made absolute.
 PmString UninstallFullPath(const PmString& path) {
@@ -59,15 +55,6 @@ bool UninstallThroughLink(const std::u16string& path) {
     }
 }
 
-std::string UninstallAnsi(const PmString& text) {
-    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return std::string();
-    std::string narrow(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
-    narrow.resize(static_cast<size_t>(size - 1));
-    return narrow;
-}
-
 bool HasSubkey(HKEY key) {
     WCHAR name[256];
     DWORD length = 256;
@@ -95,7 +82,7 @@ bool RunDeleter(bool) {
 }
 
 void ScheduleSelfDelete() {
-    const PmString own = UninstallOwnPath();
+    const PmString own = ModuleFilePath();
     if (own.IsEmpty()) return;
     if (!IsWindows9x()) {
         MoveFileExW(own.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
@@ -144,7 +131,7 @@ bool AddWininitDelete(const PmString& iniPath, const PmString& shortPath) {
     } else if (writeAt == content.size() && !content.empty() && content.back() != '\n') {
         added += "\r\n";
     }
-    added += "NUL=" + UninstallAnsi(shortPath) + "\r\n";
+    added += "NUL=" + std::string(std::unique_ptr<char[]>(WideToAnsiWhole(shortPath.c_str())).get()) + "\r\n";
     const std::string whole = content.substr(0, writeAt) + added + kept;
     bool ok = SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
     DWORD written = 0;
