@@ -5,7 +5,7 @@ find_package(Python3 COMPONENTS Interpreter REQUIRED)
 set(KQ_ROW_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/gen_rows.py)
 # The modules the generator imports.
 set(KQ_ROW_MODULES ${CMAKE_CURRENT_LIST_DIR}/row_files.py ${CMAKE_CURRENT_LIST_DIR}/rule_rows.py
-    ${CMAKE_CURRENT_LIST_DIR}/page_rows.py)
+    ${CMAKE_CURRENT_LIST_DIR}/page_rows.py ${CMAKE_CURRENT_LIST_DIR}/ticket_rows.py)
 set(KQ_ROW_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/row_tables.json)
 set(KQ_ROW_OUTPUT_DIR ${CMAKE_BINARY_DIR}/generated)
 
@@ -38,15 +38,18 @@ function(kq_add_row_tables target)
         file(GLOB globbed CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${CMAKE_MATCH_1})
       endif()
     endforeach()
-    add_custom_command(OUTPUT ${outputs}
-      COMMAND ${generator} --table ${table} --out-dir ${KQ_ROW_OUTPUT_DIR}
-      DEPENDS ${inputs} ${KQ_ROW_MANIFEST} ${KQ_ROW_GENERATOR} ${KQ_ROW_MODULES}
-      COMMENT "Generating the ${table} rows"
-      VERBATIM)
-    # A target of its own, without dependencies, lets the generator run at the
-    # start of a build (not after the libraries <target> links) and from a
-    # folder other than the target's.
-    add_custom_target(kq_rows_${table} DEPENDS ${outputs})
+    # A table that a second program of the folder uses too is generated once.
+    if(NOT TARGET kq_rows_${table})
+      add_custom_command(OUTPUT ${outputs}
+        COMMAND ${generator} --table ${table} --out-dir ${KQ_ROW_OUTPUT_DIR}
+        DEPENDS ${inputs} ${KQ_ROW_MANIFEST} ${KQ_ROW_GENERATOR} ${KQ_ROW_MODULES}
+        COMMENT "Generating the ${table} rows"
+        VERBATIM)
+      # A target of its own, without dependencies, lets the generator run at the
+      # start of a build (not after the libraries <target> links) and from a
+      # folder other than the target's.
+      add_custom_target(kq_rows_${table} DEPENDS ${outputs})
+    endif()
     target_sources(${target} PRIVATE ${outputs})
     # Each generated file names its tables alike (kPool, kFeatures0, ...) at
     # file scope: compiled alone, outside the unity build's batches.

@@ -26,7 +26,8 @@ counts the rows whose cell is anything else.
 
 A table of "kind": "rules" is a folder of device rule tables instead; its
 settings and data are described in rule_rows.py. A table of "kind": "pages"
-is a folder of page-definition files, described in page_rows.py.
+is a folder of page-definition files, described in page_rows.py; one of
+"kind": "ticket-groups" the settings tree of ticket_rows.py.
 """
 
 import argparse
@@ -41,6 +42,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import row_files  # noqa: E402  (reading the data files)
 import rule_rows  # noqa: E402  (the rule-table kind)
 import page_rows  # noqa: E402  (the page-definition kind)
+import ticket_rows  # noqa: E402  (the job-ticket summary tree kind)
 
 SCRIPT = os.path.abspath(__file__)
 DEFAULT_ROOT = os.path.dirname(os.path.dirname(SCRIPT))
@@ -486,6 +488,8 @@ def make_table(name, settings, templates, root, manifest_path):
         return rule_rows.RuleTable(name, settings, root, manifest_path, Failure)
     if settings.get("kind") == "pages":
         return page_rows.PageTable(name, settings, root, manifest_path, Failure)
+    if settings.get("kind") == "ticket-groups":
+        return ticket_rows.TicketTable(name, settings, root, manifest_path, Failure)
     return Table(name, settings, templates, root, manifest_path)
 
 

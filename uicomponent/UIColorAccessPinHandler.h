@@ -1,13 +1,22 @@
 #pragma once
-// UIColorAccessPinHandler: the rule handler of the colour access PIN and its
-// two UI copies. Made, listed for the data model and deleted by the UI
-// manager. It contributes nothing to the data model yet: its features and
-// rules come with its own subsystem.
+// UIColorAccessPinHandler: copies the job's colour access PIN into the UI
+// copy of the page description language in use (PostScript or PCL) and the
+// PCL copy back into the PIN. It watches only when the printer supports the
+// PIN at job level when the current settings are registered.
 #include "uicomponent/KqGuiApi.h"
-#include "uicomponent/UIEmptyDataSource.h"
+#include "uicomponent/UIRuleHandler.h"
 
-class KQGUI_API UIColorAccessPinHandler : public UIEmptyDataSource {
+class KQGUI_API UIColorAccessPinHandler : public UIRuleHandler {
 public:
     UIColorAccessPinHandler() = default;
     ~UIColorAccessPinHandler() override;
+
+    void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) override;
+
+protected:
+    void onFeatureChange(int instance, int change, int featureNumber, const FeatureIdWithContext& setting) override;
+
+private:
+    void copyPinToUI();
+    void copyPinFromUI();
 };

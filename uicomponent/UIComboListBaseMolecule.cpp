@@ -8,6 +8,7 @@
 #include "uicomponent/UIDataDrivenStringGenerator.h"
 #include "uicomponent/UIDllMain.h"
 #include "uicomponent/UIImageControl.h"
+#include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UITextControl.h"
 #include "uicomponent/UIToolTips.h"
 #include "constraintengine/InterpretedState.h"

@@ -130,6 +130,8 @@ void UICompositeMolecule::placeByPlacementWords(int x, int y, int columnWidth) {
         if (columnWidth < 0) {
             child->setPosition(x, y);
         } else {
+            // As a column does: a child without a width of its own takes the given one.
+            if (child->getWidth() == 0 || child->getWidth() == -1) child->setSize(columnWidth, child->getHeight());
             child->place(x, y, columnWidth);
         }
         const UIMoleculeData& definition = child->getDefinition();

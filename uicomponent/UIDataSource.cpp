@@ -13,7 +13,9 @@
 #include "environment/User.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinThread.h"
+#include "datamodel/datamodeldll/EventNotification.h"
 #include "uicomponent/UIDataSourceRows.h"
+#include "uicomponent/UIMiscHandler.h"
 
 using namespace DataModelIds;
 
@@ -197,7 +199,20 @@ std::vector<ValueId> ValueRange(int first, int last) {
 
 using namespace uisource;
 
-UIDataSource::~UIDataSource() = default;
+UIDataSource::UIDataSource(void* hostHandle, ProductData& productData)
+    : m_hostHandle(hostHandle), m_productData(productData), m_pMiscHandler(new UIMiscHandler()) {}
+
+UIDataSource::~UIDataSource() { delete m_pMiscHandler; }
+
+void UIDataSource::UpdateCurrentSettings(FeatureServices& featureServices) { m_pFeatureServices = &featureServices; }
+
+void UIDataSource::ProcessNotification(const INotification& notification, unsigned) {
+    const auto* event = dynamic_cast<const EventNotification*>(&notification);
+    if (!event || event->GetEventId().GetEventEnum() != EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED) return;
+    if (m_bMiscHandlerInitialized || !m_pFeatureServices) return;
+    m_bMiscHandlerInitialized = true;
+    m_pMiscHandler->initialize(m_pFeatureServices->GetFeatures(), m_pFeatureServices);
+}
 
 void UIDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observerInterfaces) {
     m_pObserverInterfaces = &observerInterfaces;
@@ -395,6 +410,7 @@ void UIDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces
                                         FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), OBSERVER_PRIORITY_FEATURE_SYNC);
     observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, UIPath({kSourceControllerFamily}), kUICapabilityPriority);
     observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, UIPath({kSourceDriverPdl}), kUICapabilityPriority);
+    observerInterfaces.RegisterObserver(*this, EventId(EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED), kUIEventPriority);
 }
 
 void UIDataSource::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) {

@@ -11,14 +11,17 @@
 #include "uicomponent/KqGuiApi.h"
 #include "uicomponent/UIEmptyDataSource.h"
 
+class FeatureServices;
 class ICapabilitiesIntegrator;
 class ProductData;
 class UIEventProcessor;
+class UIMiscHandler;
 
 class KQGUI_API UIDataSource : public UIEmptyDataSource {
 public:
-    UIDataSource(void* hostHandle, ProductData& productData)
-        : m_hostHandle(hostHandle), m_productData(productData) {}
+    // Makes the miscellaneous rules observer, initialised once the current
+    // settings are fully initialised; the destructor deletes it.
+    UIDataSource(void* hostHandle, ProductData& productData);
     ~UIDataSource() override;
 
     // Not owned; may be null.
@@ -36,6 +39,11 @@ public:
     void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) override;
     // Ends the population-only subscription to the effective media type.
     void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) override;
+    void UpdateCurrentSettings(FeatureServices& featureServices) override;
+    // EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED initialises the miscellaneous
+    // rules observer, once.
+    void ProcessNotification(const INotification& notification, unsigned priority) override;
+    UIMiscHandler* getMiscHandler() const { return m_pMiscHandler; }
     // ExportSettings keeps the base's: the UI exports no settings of its own.
 
     // Whether "page-overrides" was supported at integration.
@@ -52,5 +60,8 @@ private:
     void* m_hostHandle;
     ProductData& m_productData;  // not owned
     UIEventProcessor* m_eventProcessor = nullptr;
+    FeatureServices* m_pFeatureServices = nullptr;  // not owned
+    UIMiscHandler* m_pMiscHandler = nullptr;         // owned
+    bool m_bMiscHandlerInitialized = false;
     bool m_bPageOverridesSupported = false;
 };

@@ -131,10 +131,13 @@ void UIManager::deleteDataSources() {
 }
 
 void UIManager::addDataSources(std::vector<DataSource*>& sources) const {
-    sources.insert(sources.end(), {m_uiDataSource, m_finishingHandler, m_offsetHandler, m_colorAccessPinHandler,
-                                   m_exceptionsAndInsertsSource, m_clearCoatHandler, m_colorHandler, m_delayHandler,
-                                   m_mruHandler, m_specialFeatureHandler, m_usedBGFSettingsHandler,
-                                   m_naturalLanguageColorHandler, m_greenFeaturesHandler});
+    // The offset and clear-coat handlers are left out when absent.
+    sources.insert(sources.end(), {m_uiDataSource, m_finishingHandler});
+    if (m_offsetHandler) sources.push_back(m_offsetHandler);
+    sources.insert(sources.end(), {m_colorAccessPinHandler, m_exceptionsAndInsertsSource});
+    if (m_clearCoatHandler) sources.push_back(m_clearCoatHandler);
+    sources.insert(sources.end(), {m_colorHandler, m_delayHandler, m_mruHandler, m_specialFeatureHandler,
+                                   m_usedBGFSettingsHandler, m_naturalLanguageColorHandler, m_greenFeaturesHandler});
 }
 
 void UIManager::initializePartI(FeatureServices& features, ProductStringLoader& strings, void* activationContext,

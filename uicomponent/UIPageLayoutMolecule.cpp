@@ -99,8 +99,17 @@ void UIPageLayoutMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, U
 
 void UIPageLayoutMolecule::place(int x, int y, int columnWidth) {
     UIMolecule::place(x, y, columnWidth);
-    if (m_pushButtonRow != nullptr) m_pushButtonRow->place(x + 13, y + 20, columnWidth - 13);
-    if (m_button != nullptr) m_button->place(x + 13, y + 49, columnWidth - 13);
+    placeChild(m_pushButtonRow, x + 13, y + 20, columnWidth - 13);
+    placeChild(m_button, x + 13, y + 49, columnWidth - 13);
+}
+
+// The children sit outside any column, so a child that asks for the available
+// width (0 or -1) gets it here, as the page layout gives it to the molecules of
+// a column; otherwise the row's buttons would be made zero wide.
+void UIPageLayoutMolecule::placeChild(UIMolecule* child, int x, int y, int width) {
+    if (child == nullptr) return;
+    if (child->getWidth() == 0 || child->getWidth() == -1) child->setSize(width, child->getHeight());
+    child->place(x, y, width);
 }
 
 void UIPageLayoutMolecule::setPosition(int x, int y) {

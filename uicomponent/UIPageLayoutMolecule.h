@@ -42,6 +42,7 @@ private:
     void showEnabling();
     void choosePagesPerSheet();
     void chooseBooklet();
+    static void placeChild(UIMolecule* child, int x, int y, int width);
 
     std::unique_ptr<UITextControl> m_label;
     std::unique_ptr<UIRadioButtonControl> m_pagesPerSheet;

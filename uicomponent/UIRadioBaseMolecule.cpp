@@ -6,6 +6,7 @@
 #include "uicomponent/UIControlIdAllocator.h"
 #include "uicomponent/UIDataDrivenStringGenerator.h"
 #include "uicomponent/UIEventProcessor.h"
+#include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UIRadioButtonControl.h"
 #include "uicomponent/UITextControl.h"
 #include "uicomponent/UIToolTips.h"

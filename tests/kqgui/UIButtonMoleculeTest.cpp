@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "uicomponent/UIBitmapButtonControl.h"
@@ -170,77 +171,131 @@ TEST_F(UIButtonMoleculeTest, EveryActionDoesWhatItsRowSays) {
     SetText(u"zdrv-help-path", u"C:\\Help\\driver.chm");
     frame.events.setHelpId(4242);
     AllEvents events(features, {EVENT_DRIVER_UI_DEFAULT, EVENT_COPY_CONTENTS_TO_CLIPBOARD, EVENT_DRIVER_UI_LAUNCH_MENU,
-                                EVENT_DRIVER_UI_ADD, EVENT_DRIVER_UI_HELP, EVENT_DRIVER_UI_SPECIAL_PAGE_ADD, 21052,
-                                EVENT_DRIVER_UI_LAUNCH_FONT, EVENT_DRIVER_UI_LAUNCH_COLOR,
-                                EVENT_DRIVER_UI_LAUNCH_FILE_OPEN_DIALOG, EVENT_DRIVER_UI_CENTER});
+                                EVENT_DRIVER_UI_ADD, EVENT_DRIVER_UI_REMOVE, EVENT_DRIVER_UI_MODIFY,
+                                EVENT_DRIVER_UI_LOAD, EVENT_DRIVER_UI_SAVE, 21013, EVENT_DRIVER_UI_MOVE_UP,
+                                EVENT_DRIVER_UI_MOVE_DOWN, EVENT_DRIVER_UI_HELP, EVENT_DRIVER_UI_SPECIAL_PAGE_ADD,
+                                21052, EVENT_DRIVER_UI_PASSWORD_CHANGE, EVENT_DRIVER_UI_LAUNCH_FONT,
+                                EVENT_DRIVER_UI_LAUNCH_COLOR, EVENT_DRIVER_UI_LAUNCH_FILE_OPEN_DIALOG,
+                                EVENT_DRIVER_UI_CENTER});
     SetText(u"web-link-saved-jobs", u"https://printers.example/saved");
+    const char16_t* const clicked = u"User clicked a button!";
     struct Row {
         const char16_t* caption;
         std::vector<int> events;  // event, feature (0 none), parameter (1 the window, 0 none, -1 other), number
         const char16_t* opened;   // the browser's address, or null
         int helpContext;          // the help shown, 0 none
-        bool box;
+        const char16_t* box;      // the message box's text, or null
+        int answer;               // the box's answer, 0 none queued
+        const char16_t* dialog;   // the dialog opened over the popup, or null
+        bool confirm;             // how the user leaves that dialog
     };
     const std::vector<Row> rows = {
-        {u"Action 2", {EVENT_DRIVER_UI_DEFAULT, 0, 1, 0}, nullptr, 0, false},
-        {u"Action 6", {EVENT_COPY_CONTENTS_TO_CLIPBOARD, 0, 0, 0}, nullptr, 0, false},
-        {u"Action 12", {EVENT_DRIVER_UI_LAUNCH_MENU, 46, 1, 0}, nullptr, 0, false},
-        {u"Action 16", {EVENT_DRIVER_UI_ADD, 43, 0, 0}, nullptr, 0, false},
+        {u"Action 2", {EVENT_DRIVER_UI_DEFAULT, 0, 1, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 6", {EVENT_COPY_CONTENTS_TO_CLIPBOARD, 0, 0, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 12", {EVENT_DRIVER_UI_LAUNCH_MENU, 46, 1, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 14", {}, nullptr, 0, nullptr, 0, u"About", false},
+        {u"Action 16", {EVENT_DRIVER_UI_ADD, 43, 0, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        // Only the saved settings ask before they are removed.
+        {u"Action 17", {EVENT_DRIVER_UI_REMOVE, 43, 0, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 17 saved", {}, nullptr, 0, u"", IDNO, nullptr, false},
+        {u"Action 17 saved", {EVENT_DRIVER_UI_REMOVE, 220, 0, 0}, nullptr, 0, u"", IDYES, nullptr, false},
+        {u"Action 20", {EVENT_DRIVER_UI_MODIFY, 43, 0, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 21", {EVENT_DRIVER_UI_LOAD, 43, 0, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 22", {EVENT_DRIVER_UI_SAVE, 43, 0, 0}, nullptr, 0, nullptr, 0, nullptr, false},
         // The popup answers the help event for its window with its own help.
-        {u"Action 23", {EVENT_DRIVER_UI_HELP, 0, 1, 0}, nullptr, 20, false},
-        {u"Action 24", {}, nullptr, 4242, false},
-        {u"Action 26", {EVENT_DRIVER_UI_SPECIAL_PAGE_ADD, 0, -1, 77}, nullptr, 0, false},
-        {u"Action 29", {}, u"https://printers.example/jobs", 0, false},
-        {u"Action 30", {21052, 0, 0, 0}, nullptr, 0, false},
-        {u"Action 32", {EVENT_DRIVER_UI_CENTER, 0, 1, 0}, nullptr, 0, false},
-        {u"Action 36", {}, nullptr, 0, false},
-        {u"Action 40", {}, u"https://printers.example/saved", 0, false},
-        {u"Action 59", {EVENT_DRIVER_UI_LAUNCH_FONT, 0, 1, 0}, nullptr, 0, false},
-        {u"Action 60", {EVENT_DRIVER_UI_LAUNCH_COLOR, 0, 1, 0}, nullptr, 0, false},
-        {u"Action 61", {EVENT_DRIVER_UI_LAUNCH_FILE_OPEN_DIALOG, 0, 1, 0}, nullptr, 0, false},
-        {u"Action 62", {EVENT_DRIVER_UI_CENTER, 0, 1, 0}, nullptr, 0, false},
-        {u"Action 0", {}, nullptr, 0, true},
-        {u"Action 99", {}, nullptr, 0, true},
+        {u"Action 23", {EVENT_DRIVER_UI_HELP, 0, 1, 0}, nullptr, 20, nullptr, 0, nullptr, false},
+        {u"Action 24", {}, nullptr, 4242, nullptr, 0, nullptr, false},
+        {u"Action 25", {}, nullptr, 0, nullptr, 0, u"Popup 90", false},
+        {u"Action 26", {EVENT_DRIVER_UI_SPECIAL_PAGE_ADD, 0, -1, 77}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 27", {}, nullptr, 0, nullptr, 0, u"Popup 90", true},
+        // No passcode stored yet: the passcode popup itself.
+        {u"Action 28", {}, nullptr, 0, nullptr, 0, u"Popup 90", false},
+        {u"Action 29", {}, u"https://printers.example/jobs", 0, nullptr, 0, nullptr, false},
+        {u"Action 30", {21052, 0, 0, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 32", {EVENT_DRIVER_UI_CENTER, 0, 1, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 35", {}, nullptr, 0, nullptr, 0, u"Tabbed 90", false},
+        {u"Action 36", {}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 38", {21052, 43, 0, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 39", {21013, 43, 0, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 40", {}, u"https://printers.example/saved", 0, nullptr, 0, nullptr, false},
+        {u"Action 41", {EVENT_DRIVER_UI_MOVE_UP, 43, 0, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 42", {EVENT_DRIVER_UI_MOVE_DOWN, 43, 0, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        // The passcode change is announced only when its popup is confirmed.
+        {u"Action 48", {}, nullptr, 0, nullptr, 0, u"Popup 90", false},
+        {u"Action 48", {EVENT_DRIVER_UI_PASSWORD_CHANGE, 636, 0, 0}, nullptr, 0, nullptr, 0, u"Popup 90", true},
+        {u"Action 48 other", {}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 57", {21052, 0, 1, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 59", {EVENT_DRIVER_UI_LAUNCH_FONT, 0, 1, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 60", {EVENT_DRIVER_UI_LAUNCH_COLOR, 0, 1, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 61", {EVENT_DRIVER_UI_LAUNCH_FILE_OPEN_DIALOG, 0, 1, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 62", {EVENT_DRIVER_UI_CENTER, 0, 1, 0}, nullptr, 0, nullptr, 0, nullptr, false},
+        {u"Action 0", {}, nullptr, 0, clicked, 0, nullptr, false},
+        {u"Action 99", {}, nullptr, 0, clicked, 0, nullptr, false},
     };
     Open(2, [&](HWND popup) {
         for (const Row& row : rows) {
+            SCOPED_TRACE(Narrow(row.caption) + " " + std::to_string(row.answer) + " " + std::to_string(row.confirm));
             events.all.clear();
+            root.lookedUp.clear();
             PlatformResetMessageBoxes();
             PlatformResetHelpAndShellRecords();
+            if (row.answer != 0) PlatformQueueMessageBoxAnswer(row.answer);
             HWND button = ButtonOf(popup, row.caption);
-            ASSERT_NE(button, nullptr) << row.caption;
+            ASSERT_NE(button, nullptr);
+            HWND dialogOwner = nullptr;
+            std::unique_ptr<PlatformScriptedUser> inner;
+            if (row.dialog != nullptr) {
+                inner = std::make_unique<PlatformScriptedUser>([&] {
+                    HWND opened = WaitForPopup(row.dialog);
+                    ASSERT_NE(opened, nullptr);
+                    PlatformWaitForIdle(opened, kWait);
+                    dialogOwner = GetWindow(opened, GW_OWNER);
+                    PostMessageW(opened, WM_COMMAND, row.confirm ? IDOK : IDCANCEL, 0);
+                });
+            }
             EXPECT_TRUE(PlatformClickButton(button));
             PlatformWaitForIdle(popup, kWait);
+            if (inner) {
+                EXPECT_EQ(inner->Finish(), "");
+                PlatformWaitForIdle(popup, kWait);
+                EXPECT_EQ(dialogOwner, popup);
+            } else {
+                EXPECT_TRUE(root.lookedUp.empty());
+            }
             std::vector<int> seen;
             for (const SeenEvent& e : events.all) {
                 if (e.event == EVENT_DRIVER_UI_HELP && row.events.empty()) continue;
                 seen = {e.event, e.feature, e.param == popup ? 1 : (e.param == nullptr ? 0 : -1), e.number};
                 break;
             }
-            EXPECT_EQ(seen, row.events) << row.caption;
+            EXPECT_EQ(seen, row.events);
             const auto shell = PlatformShellOpenRecords();
             if (row.opened != nullptr) {
-                ASSERT_EQ(shell.size(), 1u) << row.caption;
+                ASSERT_EQ(shell.size(), 1u);
                 EXPECT_EQ(shell[0].url, row.opened);
             } else {
-                EXPECT_TRUE(shell.empty()) << row.caption;
+                EXPECT_TRUE(shell.empty());
             }
             const auto help = PlatformHtmlHelpRecords();
             if (row.helpContext != 0) {
-                ASSERT_EQ(help.size(), 1u) << row.caption;
+                ASSERT_EQ(help.size(), 1u);
                 EXPECT_EQ(help[0].data, static_cast<DWORD_PTR>(row.helpContext));
             } else {
-                EXPECT_TRUE(help.empty()) << row.caption;
+                EXPECT_TRUE(help.empty());
             }
             const auto boxes = PlatformMessageBoxRecords();
-            if (row.box) {
-                ASSERT_EQ(boxes.size(), 1u) << row.caption;
-                EXPECT_EQ(boxes[0].text, u"User clicked a button!");
+            if (row.box == clicked) {
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].text, clicked);
                 EXPECT_EQ(boxes[0].caption, u"Vezi Zar Orudod OZ");
                 EXPECT_EQ(boxes[0].owner, popup);
                 EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK));
+            } else if (row.box != nullptr) {
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+                EXPECT_EQ(boxes[0].answer, row.answer);
             } else {
-                EXPECT_TRUE(boxes.empty()) << row.caption;
+                EXPECT_TRUE(boxes.empty());
             }
         }
     });

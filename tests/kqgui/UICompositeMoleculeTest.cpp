@@ -9,7 +9,10 @@
 #include "uicomponent/UIGroupBoxControl.h"
 #include "uicomponent/UIGroupBoxMolecule.h"
 #include "uicomponent/UIPageLayoutMolecule.h"
+#include "uicomponent/IButtonControl.h"
+#include "uicomponent/UIButtonMolecule.h"
 #include "uicomponent/UIRadioButtonControl.h"
+#include "uicomponent/UIRadioPushButtonMolecule.h"
 #include "uicomponent/UITextControl.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 
@@ -20,7 +23,7 @@ using kqguitest::MoleculePage;
 
 constexpr int kSides = 46, kOneSided = 5420, kLongEdge = 5421, kShortEdge = 5422;
 constexpr int kPageLayout = 215, kBooklet = 216, kPageLayoutState = 2090, kDuplexUnit = 271;
-constexpr int kOneUp = 7240, kTwoUp = 7241, kUnitMissing = 7860, kUnitInstalled = 7861;
+constexpr int kOneUp = 7240, kTwoUp = 7241, kFourUp = 7242, kUnitMissing = 7860, kUnitInstalled = 7861;
 
 // A child that shows its rectangle as a framed text and keeps what it was told.
 class BoxMolecule : public kqguitest::TestMolecule {
@@ -77,7 +80,7 @@ protected:
     void SetUp() override {
         kqguitest::RegisterFeatureRows({{kPageLayoutState, u"zdrv-priv-ui-page-layout-state", kPageLayout}});
     }
-    ScopedBoxCreator children{28}, pushButtonRow{9}, button{19};
+    ScopedBoxCreator children{28};
     MoleculeFeatureServices features;
 };
 
@@ -198,27 +201,87 @@ TEST_F(UICompositeMoleculeTest, WithoutPagesPerSheetThereIsNoPageLayout) {
     EXPECT_TRUE(page.Build().getMolecules().empty());
 }
 
-TEST_F(UICompositeMoleculeTest, ThePageLayoutRadiosWriteBookletAndOneUpAndPlaceTheChildren) {
-    features.Offer(kPageLayout, {kOneUp, kTwoUp});
-    features.SetOption(kPageLayout, 5001);  // stored as unspecified
-    features.Support(kBooklet);
+// The page layout with its real children: the pages-per-sheet push-button row
+// on the layout feature and the booklet button.
+class UIPageLayoutMoleculeTest : public UICompositeMoleculeTest {
+protected:
+    void SetUp() override {
+        UICompositeMoleculeTest::SetUp();
+        features.Offer(kPageLayout, {kOneUp, kTwoUp, kFourUp});
+        features.SetOption(kPageLayout, 5001);  // stored as unspecified
+        features.Support(kBooklet);
+        features.Offer(kDuplexUnit, {kUnitMissing, kUnitInstalled});
+        features.SetOption(kDuplexUnit, kUnitInstalled);
+    }
+    static HWND ButtonOf(HWND popup, const char16_t* caption) {
+        return PlatformWaitForWindow(popup, u"Button", caption, -1, MoleculePage::kWait);
+    }
+};
+
+TEST_F(UIPageLayoutMoleculeTest, TheChildrenSitUnderTheRadiosAndTheBookletOnesGoWithoutTheDuplexUnit) {
+    for (int unit : {kUnitInstalled, kUnitMissing}) {
+        SCOPED_TRACE(unit);
+        const bool installed = unit == kUnitInstalled;
+        features.SetOption(kDuplexUnit, unit);
+        MoleculePage page(features, "composites", 4, u"Page layout");
+        UIMoleculeContainer& container = page.Build();
+        ASSERT_EQ(container.getMolecules().size(), 1u);
+        auto& layout = Molecule<UIPageLayoutMolecule>(container, 0);
+        EXPECT_EQ(layout.getHeight(), 62);
+        auto* row = dynamic_cast<UIRadioPushButtonMolecule*>(layout.getPushButtonRow());
+        auto* button = dynamic_cast<UIButtonMolecule*>(layout.getButton());
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(At(row), std::make_pair(5 + 13, 20));
+        EXPECT_EQ(At(button), std::make_pair(5 + 13, 49));
+        page.Run([&](HWND popup) {
+            HWND perSheet = layout.getPagesPerSheetRadio()->getHwnd();
+            HWND booklet = layout.getBookletRadio()->getHwnd();
+            HWND settings = button->getButton()->getHwnd();
+            EXPECT_EQ(kqguitest::UnitsOf(perSheet).top, 9);
+            EXPECT_EQ(kqguitest::UnitsOf(booklet).top, 38);
+            EXPECT_EQ(IsWindowVisible(booklet) != FALSE, installed);
+            EXPECT_EQ(IsWindowVisible(settings) != FALSE, installed);
+            // The row's three buttons share its width (190 - 13), between the two radios.
+            ASSERT_EQ(row->getRadios().size(), 3u);
+            int left = 5 + 13;
+            for (const char16_t* caption : {u"1", u"2", u"4"}) {
+                SCOPED_TRACE(std::string(caption, caption + 1));
+                HWND one = ButtonOf(popup, caption);
+                ASSERT_NE(one, nullptr);
+                EXPECT_TRUE(IsWindowVisible(one));
+                EXPECT_NE(GetWindowLongW(one, GWL_STYLE) & BS_PUSHLIKE, 0);
+                const RECT placed = kqguitest::UnitsOf(one);
+                EXPECT_EQ(placed.left, left);
+                EXPECT_EQ(placed.right - placed.left, 177 / 3);
+                EXPECT_EQ(placed.top, 20);
+                EXPECT_EQ(placed.bottom, 33);
+                EXPECT_GE(placed.top, kqguitest::UnitsOf(perSheet).bottom);
+                EXPECT_LE(placed.bottom, kqguitest::UnitsOf(booklet).top);
+                left = placed.right;
+            }
+            const RECT under = kqguitest::UnitsOf(settings);
+            EXPECT_EQ(under.left, 5 + 13);
+            EXPECT_EQ(under.top, 49);
+            EXPECT_EQ(under.right, 5 + 190);
+            EXPECT_GE(under.top, kqguitest::UnitsOf(booklet).bottom);
+            kqguitest::CaptureState(popup, installed ? "with-duplex-unit" : "no-duplex-unit");
+        });
+    }
+}
+
+TEST_F(UIPageLayoutMoleculeTest, TheRadiosWriteBookletAndOneUpAndTheRowShowsAndKeepsItsChoice) {
     MoleculePage page(features, "composites", 4, u"Page layout");
-    UIMoleculeContainer& container = page.Build();
-    ASSERT_EQ(container.getMolecules().size(), 1u);
-    auto& layout = Molecule<UIPageLayoutMolecule>(container, 0);
-    EXPECT_EQ(layout.getHeight(), 62);
-    ASSERT_NE(layout.getPushButtonRow(), nullptr);
-    ASSERT_NE(layout.getButton(), nullptr);
-    EXPECT_EQ(At(layout.getPushButtonRow()), std::make_pair(5 + 13, 20));
-    EXPECT_EQ(At(layout.getButton()), std::make_pair(5 + 13, 49));
-    EXPECT_EQ(layout.getButton()->getColumnWidth(), 190 - 13);
+    auto& layout = Molecule<UIPageLayoutMolecule>(page.Build(), 0);
     page.Run([&](HWND popup) {
         HWND perSheet = layout.getPagesPerSheetRadio()->getHwnd();
         HWND booklet = layout.getBookletRadio()->getHwnd();
-        EXPECT_EQ(kqguitest::UnitsOf(perSheet).top, 9);
-        EXPECT_EQ(kqguitest::UnitsOf(booklet).top, 38);
+        HWND one = ButtonOf(popup, u"1");
+        HWND two = ButtonOf(popup, u"2");
+        ASSERT_NE(one, nullptr);
+        ASSERT_NE(two, nullptr);
         EXPECT_EQ(SendMessageW(perSheet, BM_GETCHECK, 0, 0), BST_CHECKED);
-        EXPECT_TRUE(IsWindowVisible(booklet));
+        EXPECT_EQ(SendMessageW(one, BM_GETCHECK, 0, 0), BST_UNCHECKED);
         kqguitest::CaptureState(popup, "pages-per-sheet");
 
         ASSERT_TRUE(PlatformClick(booklet));
@@ -228,23 +291,32 @@ TEST_F(UICompositeMoleculeTest, ThePageLayoutRadiosWriteBookletAndOneUpAndPlaceT
         EXPECT_EQ(SendMessageW(perSheet, BM_GETCHECK, 0, 0), BST_UNCHECKED);
         kqguitest::CaptureState(popup, "booklet");
 
-        // Back to pages per sheet: booklet off, and the unspecified layout becomes 1-up.
+        // Back to pages per sheet: booklet off, and the unspecified layout
+        // becomes 1-up, which the row then shows.
         EXPECT_EQ(features.Option(kPageLayout), 5001);
         ASSERT_TRUE(PlatformClick(perSheet));
         ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
         EXPECT_EQ(features.BooleanState(kBooklet), 0);
         EXPECT_EQ(features.Option(kPageLayout), kOneUp);
+        EXPECT_EQ(SendMessageW(one, BM_GETCHECK, 0, 0), BST_CHECKED);
 
-        // A chosen layout stays as it is.
-        MoleculePage::OnUIThread(popup, [&] { features.SetOption(kPageLayout, kTwoUp); });
+        // The row's own choice stays through booklet and back.
+        ASSERT_TRUE(PlatformClick(two));
+        ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
+        EXPECT_EQ(features.Option(kPageLayout), kTwoUp);
         ASSERT_TRUE(PlatformClick(booklet));
         ASSERT_TRUE(PlatformClick(perSheet));
         ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
+        EXPECT_EQ(features.BooleanState(kBooklet), 0);
         EXPECT_EQ(features.Option(kPageLayout), kTwoUp);
+        EXPECT_EQ(SendMessageW(two, BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_EQ(SendMessageW(one, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        kqguitest::CaptureState(popup, "two-up");
 
         // The radios follow the model.
         MoleculePage::OnUIThread(popup, [&] { features.GetBooleanFeature(kqguitest::Numbered(kBooklet)).SetValue(true); });
         EXPECT_EQ(SendMessageW(booklet, BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_EQ(SendMessageW(perSheet, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 
         // A disabled booklet disables its radio only; a disabled layout state both.
         MoleculePage::OnUIThread(popup, [&] {
@@ -263,23 +335,6 @@ TEST_F(UICompositeMoleculeTest, ThePageLayoutRadiosWriteBookletAndOneUpAndPlaceT
         ASSERT_TRUE(PlatformWaitForIdle(popup, MoleculePage::kWait));
         kqguitest::CaptureState(popup, "disabled");
     });
-}
-
-TEST_F(UICompositeMoleculeTest, WithoutTheOptionalDuplexUnitThereIsNoBookletRadioOrButton) {
-    features.Offer(kPageLayout, {kOneUp});
-    features.Offer(kDuplexUnit, {kUnitMissing, kUnitInstalled});
-    for (int unit : {kUnitInstalled, kUnitMissing}) {
-        SCOPED_TRACE(unit);
-        features.SetOption(kDuplexUnit, unit);
-        MoleculePage page(features, "composites", 4, u"Page layout");
-        auto& layout = Molecule<UIPageLayoutMolecule>(page.Build(), 0);
-        page.Run([&](HWND popup) {
-            EXPECT_EQ(IsWindowVisible(layout.getBookletRadio()->getHwnd()) != FALSE, unit == kUnitInstalled);
-            EXPECT_EQ(dynamic_cast<BoxMolecule*>(layout.getButton())->shown, unit == kUnitInstalled);
-            EXPECT_TRUE(dynamic_cast<BoxMolecule*>(layout.getPushButtonRow())->shown);
-            if (unit == kUnitMissing) kqguitest::CaptureState(popup, "no-duplex-unit");
-        });
-    }
 }
 
 }  // namespace

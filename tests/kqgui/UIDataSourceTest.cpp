@@ -195,6 +195,7 @@ std::vector<Expected> CurrentSettingsRegistrations() {
         {true, 0, current, kEffectiveMediaType, FEAT_CHANGE_VALUE_CHANGED, 26007},
         {true, 0, current, Path({285}), kEveryChange, 26017},
         {true, 0, current, Path({231}), kEveryChange, 26017},
+        {true, EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED, 0, {}, 0, 26022},
     };
 }
 
@@ -227,7 +228,7 @@ TEST_F(UIDataSourceTest, RegistrationsFollowThePopulation) {
     source.UnregisterForCurrentSettingsChanges(observers);
     ExpectCalls(observers.calls, before,
                 {{false, 0, SETTINGS_CURRENT, kEffectiveMediaType, FEAT_CHANGE_VALUE_CHANGED, 26007}}, observer());
-    EXPECT_EQ(observers.active.size(), 8u);  // 2, 5, 6, 7, 9 and the tray, family and language
+    EXPECT_EQ(observers.active.size(), 9u);  // 2, 5, 6, 7, 9, the tray, family and language, the start-up event
     EXPECT_TRUE(observers.Delivers(SETTINGS_CURRENT, Path({FEATURE_ANY, 210, 193}), FEAT_CHANGE_VALUE_CHANGED));
     EXPECT_FALSE(observers.Delivers(SETTINGS_CURRENT, kEffectiveMediaType, FEAT_CHANGE_VALUE_CHANGED));
 }

@@ -8,3 +8,17 @@
 // the menu text of the colour (20244 onwards, six texts each from 11364)
 // with the modifier (5001 none, 20228 to 20232 the five modifiers).
 KQGUI_API CZString LoadColorPhraseText(int colour, int modifier);
+
+class ListOfValuesRef;
+
+// The colour part of a list row: row texts from 11560, six a colour, by
+// modifier as above; no special case for no colour.
+KQGUI_API CZString LoadColorRowText(int colour, int modifier);
+// The menu text of a magnitude (text 11328 for none) or an adjustment (text
+// 11337 for none); empty for a value outside the word tables.
+KQGUI_API CZString LoadMagnitudeMenuText(int magnitude);
+KQGUI_API CZString LoadAdjustmentMenuText(int adjustment);
+// The sentence of stored phrase index of the "natural-language-adjustment-
+// string" list ("modifier:colour:magnitude:adjustment" words; missing parts
+// are empty words), in the last-item pattern when last is true.
+KQGUI_API CZString BuildAdjustmentRowText(const ListOfValuesRef& phrases, unsigned index, bool last);

@@ -1,0 +1,138 @@
+// The job-ticket listing (the summary of the job's ticket settings) of a job
+// with 250 page exceptions and 250 inserts, beside exporting the same
+// settings as settings XML ("peer"), in one run; the ratio of the two mean
+// times is printed after the cases.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include "datamodel/datamodeldll/RangeOfInteger.h"
+#include "datamodel/specialpages/SpecialPagesServices.h"
+#include "uicomponent/UIContainerData.h"
+#include "uicomponent/UIControlData.h"
+#include "uicomponent/UIData.h"
+#include "uicomponent/UIDataDrivenStringGenerator.h"
+#include "uicomponent/UIJobTicketSettingsSummaryGenerator.h"
+#include "uicomponent/UIMoleculeData.h"
+#include "tests/kqcore/CapabilitiesTestServices.h"
+#include "tests/kqcore/TestXmlTranslator.h"
+#include "tests/kqgui/FrameTestSupport.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+
+const PageTables* BenchPageTables(const char* name);
+
+namespace {
+
+constexpr int kItems = 250;
+constexpr int kSides = 46, kOneSided = 5420, kLongEdge = 5421;
+constexpr int kExceptions = 199, kInserts = 200, kPages = 188, kInsertPagesCol = 808;
+constexpr int kAfterPage = 189, kInsertCount = 190, kAfterIndex = 810;
+
+void SetSides(Settings& settings, const FeatureIdWithContext& item, int sides) {
+    FeatureIdWithContext path(item);
+    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kSides)));
+    settings.SetOptionValue(path, ValueId(static_cast<DataModelIds::tagValueEnum>(sides)));
+}
+
+// Copies, sides, and the exceptions and inserts, each of its own page.
+void FillSpecialPages(Settings& settings) {
+    using kqcoretest::Path;
+    settings.SetIntegerValue(Path({43}), 3);
+    settings.SetOptionValue(Path({kSides}), ValueId(static_cast<DataModelIds::tagValueEnum>(kLongEdge)));
+    for (int i = 0; i < kItems; ++i) {
+        const int item = -i - 1;
+        SetSides(settings, Path({kExceptions, item}), i % 2 == 0 ? kOneSided : kLongEdge);
+        settings.SetListOfRangesOfInteger(Path({kExceptions, item, kPages}), {RangeOfInteger(2 * i + 1, 2 * i + 1)});
+        SetSides(settings, Path({kInserts, item}), kOneSided);
+        settings.SetIntegerValue(Path({kInserts, item, kInsertPagesCol, -1, kAfterPage}), 2 * i + 2);
+        settings.SetIntegerValue(Path({kInserts, item, kInsertPagesCol, -1, kInsertCount}), 1);
+        settings.SetIntegerValue(Path({kInserts, item, kInsertPagesCol, -1, kAfterIndex}), 0);
+    }
+}
+
+class BenchFeatureServices : public kqguitest::FrameFeatureServices {
+public:
+    SpecialPagesServices& GetSpecialPagesServices() override {
+        if (!pages) pages.reset(new SpecialPagesServices(GetFeatureRefComponents(), GetCurrentSettingsRef()));
+        return *pages;
+    }
+    std::unique_ptr<SpecialPagesServices> pages;
+};
+
+void TicketListing_ours(benchmark::State& state) {
+    TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+    UIRecordRoot root(*BenchPageTables("ticket-summary"), 1);
+    std::unique_ptr<UIContainerData> definition = root.makePopup(901);
+    const auto* summary = dynamic_cast<const UISummaryControlData*>(
+        definition->getColumns().at(0)->getMolecules().at(0)->getControls().at(0));
+    BenchFeatureServices features;
+    for (const char16_t* member : {u"copies", u"sides", u"zdrv-print-zpif"})
+        features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(member)), true);
+    FillSpecialPages(features.GetCurrentSettingsRef());
+    features.GetSpecialPagesServices().ReinitializeFromSettings();
+    UIDataDrivenStringGenerator strings{features, nullptr, nullptr};
+    UIJobTicketSettingsSummaryGenerator generator(summary, &features, &strings, features.GetFeatures(), false);
+    const CZString text = generator.generate();
+    if (summary == nullptr || text.GetLength() < 1000) {
+        state.SkipWithError("the listing did not list the special pages");
+        return;
+    }
+    for (auto _ : state) {
+        CZString listing = generator.generate();
+        benchmark::DoNotOptimize(listing.c_str());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["chars"] = static_cast<double>(text.GetLength());
+}
+
+void TicketListing_peer(benchmark::State& state) {
+    TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+    kqcoretest::TestXmlSettings source;
+    FillSpecialPages(source.settings);
+    std::unique_ptr<kqcoretest::TestXmlTranslator> translator = source.MakeTranslator();
+    for (auto _ : state) {
+        ByteBuffer out;
+        translator->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Keeps each case's mean time to print their ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+BENCHMARK(TicketListing_ours)->Name("TicketListing/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(TicketListing_peer)->Name("TicketListing/peer")->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    // The platform's machine (registry, files) lives in a folder of the run's own.
+    char root[] = "/tmp/kq-bench-root-XXXXXX";
+    if (mkdtemp(root) == nullptr) return 1;
+    setenv("KQ_MACHINE_ROOT", root, 1);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto ours = reporter.times.find("TicketListing/ours");
+    const auto peer = reporter.times.find("TicketListing/peer");
+    if (ours != reporter.times.end() && peer != reporter.times.end() && peer->second > 0)
+        std::printf("Job-ticket listing of 250 exceptions and 250 inserts takes %.2f times their settings XML export\n",
+                    ours->second / peer->second);
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    return 0;
+}

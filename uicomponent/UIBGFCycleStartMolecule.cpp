@@ -1,0 +1,114 @@
+#include "uicomponent/UIBGFCycleStartMolecule.h"
+
+#include "uicomponent/UINumberFeatureState.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+
+namespace {
+constexpr unsigned kCycleOrderKey = 26017;
+constexpr int kApplyFormPages = 62;
+constexpr int kFormsCol = 206;
+constexpr int kFormCycleStart = 74;
+constexpr int kUICycleStart = 2149;  // "zdrv-priv-ui-form-cycle-start"
+constexpr int kThroughoutJob = 8150, kOnce = 8151, kOnceThenRepeat = 8152;
+
+DataModelIds::tagFeatureEnum CycleFeature(int feature) { return static_cast<DataModelIds::tagFeatureEnum>(feature); }
+}  // namespace
+
+UIBGFCycleStartMolecule::UIBGFCycleStartMolecule(const _UIMoleculeInitStruct& init) : UICompositeMolecule(init) {}
+
+UIBGFCycleStartMolecule::~UIBGFCycleStartMolecule() = default;
+
+UIMolecule* UIBGFCycleStartMolecule::Create(const _UIMoleculeInitStruct& init, int) {
+    return new UIBGFCycleStartMolecule(init);
+}
+
+FeatureIdWithContext UIBGFCycleStartMolecule::member(int feature) const {
+    FeatureIdWithContext path = m_features.GetFeatureIdWithContextRef();
+    path.PushFeature(FeatureId(CycleFeature(feature)));
+    return path;
+}
+
+// 74 in the first entry of 206.
+FeatureIdWithContext UIBGFCycleStartMolecule::formCycleStart() const {
+    FeatureIdWithContext path = m_features.GetFeatureIdWithContextRef();
+    path.PushFeature(FeatureId(CycleFeature(kFormsCol)), ListOfValuesItemId(0));
+    path.PushFeature(FeatureId(CycleFeature(kFormCycleStart)));
+    return path;
+}
+
+int UIBGFCycleStartMolecule::applyFormPages() {
+    ValueId value;
+    m_featureServices->GetOptionFeature(member(kApplyFormPages)).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return value.GetValueEnum();
+}
+
+void UIBGFCycleStartMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) {
+    if (std::unique_ptr<FeatureRef> forms = m_featureServices->GetFeature(member(kFormsCol))) forms->SetIsSpecified(true);
+    IntegerFeatureRef cycleStart = m_featureServices->GetIntegerFeature(formCycleStart());
+    switch (applyFormPages()) {
+        case kThroughoutJob:
+            cycleStart.SetValue(1);
+            break;
+        case kOnce:
+            cycleStart.SetValue(0);
+            break;
+        case kOnceThenRepeat: {
+            int lower = 0, upper = 0;
+            if (!UINumberFeatureState::DeclaredIntegerRange(*m_featureServices, member(kUICycleStart), lower, upper)) {
+                lower = upper = 0;
+            }
+            int value = 0;
+            cycleStart.GetValue(value);
+            // Above the range too: the lower bound.
+            if (value < lower || value > upper) value = lower;
+            m_featureServices->GetIntegerFeature(member(kUICycleStart)).SetValue(value);
+            break;
+        }
+        default:
+            break;
+    }
+    UICompositeMolecule::initialize(dialog, font, boldFont, toolTips);
+}
+
+void UIBGFCycleStartMolecule::syncFormCycleStart() {
+    IntegerFeatureRef cycleStart = m_featureServices->GetIntegerFeature(formCycleStart());
+    switch (applyFormPages()) {
+        case kThroughoutJob:
+            cycleStart.SetValue(1);
+            break;
+        case kOnce:
+            cycleStart.SetValue(0);
+            break;
+        case kOnceThenRepeat: {
+            int value = 0;
+            m_featureServices->GetIntegerFeature(member(kUICycleStart)).GetValue(value);
+            cycleStart.SetValue(value);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void UIBGFCycleStartMolecule::registerForNotifications() {
+    UICompositeMolecule::registerForNotifications();
+    for (int feature : {kApplyFormPages, kUICycleStart}) {
+        m_featureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), member(feature),
+                                            kCycleOrderKey);
+    }
+    syncFormCycleStart();
+}
+
+void UIBGFCycleStartMolecule::unregisterForNotifications() {
+    UICompositeMolecule::unregisterForNotifications();
+    for (int feature : {kApplyFormPages, kUICycleStart}) {
+        m_featureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
+                                              member(feature), kCycleOrderKey);
+    }
+}
+
+void UIBGFCycleStartMolecule::ProcessNotification(const INotification& notification, unsigned) {
+    if (UINumberFeatureState::HasChange(notification, DataModelIds::SETTINGS_CURRENT, 0)) syncFormCycleStart();
+}

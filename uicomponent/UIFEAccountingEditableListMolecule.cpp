@@ -1,0 +1,14 @@
+#include "uicomponent/UIFEAccountingEditableListMolecule.h"
+
+#include "uicomponent/UIAccountingStatus.h"
+
+UIFEAccountingEditableListMolecule::UIFEAccountingEditableListMolecule(const _UIMoleculeInitStruct& init)
+    : UIEditableListMolecule(init) {}
+
+UIMolecule* UIFEAccountingEditableListMolecule::Create(const _UIMoleculeInitStruct& init, int) {
+    return new UIFEAccountingEditableListMolecule(init);
+}
+
+bool UIFEAccountingEditableListMolecule::validate() {
+    return !UIAccountingStatus::PromptIsNever(*m_featureServices) || UIEditableListMolecule::validate();
+}

@@ -1,0 +1,40 @@
+#include "uicomponent/UIImageShiftSummaryGenerators.h"
+
+#include "uicomponent/UIControlData.h"
+#include "uicomponent/UISummaryTextHelper.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+
+namespace {
+
+constexpr int kShiftOptions = 431, kShiftSides = 46, kShiftOneSided = 5420;
+constexpr int kShiftX1 = 95, kShiftY1 = 96, kShiftX2 = 97, kShiftY2 = 98;
+constexpr int kShiftEffectiveCol = 477, kShiftMediaCol = 210, kShiftSize = 168;
+constexpr int kShiftXText = 40252, kShiftYText = 40253;
+
+}  // namespace
+
+CZString UIImageShiftSummaryGenerator::sideLine(int x, int y) const {
+    const UISummaryTextHelper helper(summaryData, featureServices, stringGenerator, context);
+    const UIFeatureObserverData* entry = summaryData->findFeature(x, context);
+    const CZString label = entry != nullptr ? entry->getLabel() : CZString();
+    return label + u":    " + TextResourceLoader::LoadStringW(kShiftXText) + u" " +
+           helper.shiftAmountText(inContext(x)) + u",  " + TextResourceLoader::LoadStringW(kShiftYText) + u" " +
+           helper.shiftAmountText(inContext(y));
+}
+
+CZString UIImageShiftSummaryGenerator::generate() {
+    if (optionValue(inContext(kShiftOptions)) == DataModelIds::VALUE_ANY) return defaultText();
+    CZString text = sideLine(kShiftX1, kShiftY1) + kLineBreak;
+    if (optionValue(inContext(kShiftSides)) != kShiftOneSided) text += sideLine(kShiftX2, kShiftY2);
+    return text;
+}
+
+CZString UIImageShiftDlgSummaryGenerator::generate() {
+    CZString text;
+    FeatureIdWithContext size = inContext(kShiftEffectiveCol);
+    size.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kShiftMediaCol)))
+        .PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kShiftSize)));
+    appendLabelledPageSizeLine(text, size, CZString());
+    appendLabelledOptionLine(text, inContext(kShiftSides), CZString());
+    return text;
+}

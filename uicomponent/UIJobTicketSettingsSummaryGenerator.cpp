@@ -1,0 +1,439 @@
+#include "uicomponent/UIJobTicketSettingsSummaryGenerator.h"
+
+#include <vector>
+#include "uicomponent/UIControlData.h"
+#include "uicomponent/UIData.h"
+#include "uicomponent/UISummaryTextHelper.h"
+#include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/DataModelFeatureServices.h"
+#include "datamodel/datamodeldll/ListOfFeaturesCapability.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/MediaHandler.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/RangeFeatureRefs.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/specialpages/ExceptionList.h"
+#include "datamodel/specialpages/InsertList.h"
+#include "datamodel/specialpages/SpecialPageSummaryItem.h"
+#include "datamodel/specialpages/SpecialPagesServices.h"
+#include "datamodel/specialpages/SpecialPagesSummaryItemList.h"
+#include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+
+namespace {
+
+using DataModelIds::tagValueEnum;
+
+const WCHAR* const kTicketBreak = u"\r\n";
+constexpr int kTicketSeparatorNone = 6351;
+constexpr int kTicketCoverOptions = 272, kTicketCoverFront = 197, kTicketCoverBack = 198;
+constexpr int kTicketFrontOnly = 7761, kTicketBackOnly = 7762, kTicketBothSame = 7763, kTicketBothDifferent = 7764;
+constexpr int kTicketEffectiveCol = 477, kTicketMediaCol = 210, kTicketSize = 168;
+constexpr int kTicketShiftOptions = 431, kTicketSides = 46, kTicketLong = 5421, kTicketShort = 5422;
+constexpr int kTicketX1 = 95, kTicketY1 = 96, kTicketX2 = 97, kTicketY2 = 98;
+constexpr int kTicketFinishings = 144, kTicketFinishingsCol = 209, kTicketTemplate = 146;
+constexpr int kTicketBooklet = 769, kTicketFoldType = 770, kTicketStapleType = 771, kTicketSquareFold = 758;
+constexpr int kTicketSaveDisposition = 202, kTicketSaveInfo = 203, kTicketSaveMode = 63, kTicketFormSave = 204,
+              kTicketFormSaveMode = 67, kTicketHoldUntil = 153;
+constexpr int kTicketSaveOnly = 5531, kTicketPrintSave = 5532, kTicketSaveNone = 5530, kTicketIndefinite = 7090;
+constexpr int kTicketOrderInsert = 3;
+constexpr double kTicketRounding = 0.499999;
+
+FeatureId TicketFeature(int number) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(number)); }
+
+FeatureIdWithContext TicketTop(std::initializer_list<int> numbers) {
+    FeatureIdWithContext path;
+    for (int number : numbers) path.PushFeature(TicketFeature(number));
+    return path;
+}
+
+CZString TicketText(int number) { return TextResourceLoader::LoadStringW(static_cast<UINT>(number)); }
+
+CZString TicketNumber(int value, double threshold, bool trim) {
+    return Number(static_cast<LONG>(value)).GetStringValue(0, threshold, trim, false, true);
+}
+
+// The keyword number of a "finishings" value ("13", "1004"); -1 for another.
+int FinishingNumber(tagValueEnum value) {
+    const CZString keyword = ValueId(value).GetValueName();
+    if (keyword.IsEmpty()) return -1;
+    int number = 0;
+    for (const WCHAR* at = keyword.c_str(); *at != 0; ++at) {
+        if (*at < u'0' || *at > u'9') return -1;
+        number = number * 10 + (*at - u'0');
+    }
+    return number;
+}
+
+tagValueEnum FinishingValue(int number) {
+    return ValueId(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kTicketFinishings)),
+                   CZString(std::to_string(number).c_str()))
+        .GetValueEnum();
+}
+
+}  // namespace
+
+UIJobTicketSettingsSummaryGenerator::UIJobTicketSettingsSummaryGenerator(const UISummaryControlData* summaryData,
+                                                                         FeatureServices* featureServices,
+                                                                         UIDataDrivenStringGenerator* stringGenerator,
+                                                                         ListOfFeaturesRef context,
+                                                                         bool loadedFromTicket)
+    : UISummaryGenerator(summaryData, featureServices, stringGenerator, std::move(context)),
+      loadedFromTicket(loadedFromTicket) {}
+
+UIJobTicketSettingsSummaryGenerator::~UIJobTicketSettingsSummaryGenerator() = default;
+
+CZString UIJobTicketSettingsSummaryGenerator::generate() {
+    members.clear();
+    return joinSettingGroups(featureServices->GetFeatures(), JobTicketSummaryRows::kTopGroups,
+                             static_cast<int>(JobTicketSummaryRows::kTopGroupCount), CZString(u"\r\n\r\n"), 0);
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::joinSettingGroups(const ListOfFeaturesRef& list,
+                                                                const JobTicketSummaryGroup* const* groups, int count,
+                                                                const CZString& separator, int level) {
+    CZString text;
+    bool first = true;
+    for (int i = 0; i < count; ++i) {
+        const CZString group =
+            buildSettingGroup(list, groups[i]->title, groups[i]->rows, groups[i]->rowCount, level, true, nullptr);
+        if (group.IsEmpty()) continue;
+        if (!first) text += separator;
+        text += group;
+        first = false;
+    }
+    return text;
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::buildSettingGroup(const ListOfFeaturesRef& list, unsigned title,
+                                                                const JobTicketSummaryRow* rows, int count, int level,
+                                                                bool showTitle, const SpecialPageSummaryItem* item) {
+    std::vector<CZString> kept;
+    for (int i = 0; i < count; ++i) {
+        CZString row = rowText(list, rows[i], level, item);
+        if (!row.IsEmpty()) kept.push_back(row);
+    }
+    CZString text;
+    if (kept.empty()) return text;
+    if (showTitle && title != 0) text += TicketText(static_cast<int>(title)) + kTicketBreak;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i != 0) text += kTicketBreak;
+        text += indented(CZString(), level + 1) + kept[i];
+    }
+    return text;
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::rowText(const ListOfFeaturesRef& list, const JobTicketSummaryRow& row,
+                                                      int level, const SpecialPageSummaryItem* item) {
+    switch (row.kind) {
+        case 15:
+        case 16:
+            return pagesRowText(item, TicketText(row.kind == 15 ? 10172 : 10171));
+        case 17:
+            return finishingsRowText(level);
+        case 18:
+            return bookletRowText(level);
+        case 21:
+            return joinSettingGroups(list, row.groups, row.groupCount, CZString(kTicketBreak), level + 1);
+        case 22:
+        case 23: {
+            const int covers = optionValue(TicketTop({kTicketCoverOptions}));
+            const bool counts = covers == kTicketBothSame || covers == kTicketBothDifferent ||
+                                covers == (row.kind == 22 ? kTicketFrontOnly : kTicketBackOnly);
+            if (!counts) return CZString();
+            const ListOfFeaturesRef cover =
+                featureServices->GetListOfFeatures(TicketTop({row.kind == 22 ? kTicketCoverFront : kTicketCoverBack}));
+            CZString text = joinSettingGroups(cover, row.groups, row.groupCount, CZString(kTicketBreak), level + 1);
+            if (!text.IsEmpty()) text += kTicketBreak;
+            return text;
+        }
+        case 24:
+        case 25: {
+            SpecialPagesServices* services = specialPages();
+            if (services == nullptr) return CZString();
+            SpecialPagesSummaryItemList items;
+            if (row.kind == 24)
+                services->GetExceptions().AddSummaryItemsToSummaryItemList(items);
+            else
+                services->GetInserts().AddSummaryItemsToSummaryItemList(items);
+            CZString text = specialPagesRowText(*services, items, *row.groups[0]);
+            if (!text.IsEmpty()) text += kTicketBreak;
+            return text;
+        }
+        default:
+            return settingRowText(list, row);
+    }
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::settingRowText(const ListOfFeaturesRef& list,
+                                                             const JobTicketSummaryRow& row) {
+    if (row.pathLength == 0) return CZString();
+    FeatureIdWithContext parent(list.GetFeatureIdWithContextRef());
+    for (int i = 0; i + 1 < row.pathLength; ++i) parent.PushFeature(TicketFeature(row.path[i]));
+    FeatureIdWithContext feature(parent);
+    const int number = row.path[row.pathLength - 1];
+    feature.PushFeature(TicketFeature(number));
+    if (row.unfiltered != 1) {
+        const ListOfFeaturesRef parentList =
+            row.pathLength == 1 ? list : featureServices->GetListOfFeatures(parent);
+        const ListOfFeaturesCapability* capability = membersOf(parentList);
+        const FeatureId last = TicketFeature(number);
+        if (!capability || !(loadedFromTicket ? capability->IsLoadedFromZpif(last) : capability->IsSavedInZpif(last)))
+            return CZString();
+    }
+    switch (row.kind) {
+        case 1:
+            return optionRowText(featureServices->GetOptionFeature(feature), number, nullptr);
+        case 19: {
+            const int none[] = {kTicketSeparatorNone, 0};
+            return optionRowText(featureServices->GetOptionFeature(feature), number, none);
+        }
+        case 2: {
+            CZString value;
+            featureServices->GetStringFeature(feature).GetValue(value);
+            return value.IsEmpty() ? CZString() : stringRowText(featureServices->GetStringFeature(feature), number);
+        }
+        case 3:
+            return integerRowText(featureServices->GetIntegerFeature(feature), number);
+        case 13: {
+            int value = 0;
+            if (!featureServices->GetIntegerFeature(feature).GetValue(value) || value == 0) return CZString();
+            return integerRowText(featureServices->GetIntegerFeature(feature), number);
+        }
+        case 7: {
+            FeatureIdWithContext size = UIData::makeDataModelFeatureContext(kTicketEffectiveCol, list);
+            size.PushFeature(TicketFeature(kTicketMediaCol)).PushFeature(TicketFeature(kTicketSize));
+            return optionRowText(featureServices->GetOptionFeature(size), kTicketSize, nullptr);
+        }
+        case 8:
+            if (!featureServices->GetMediaHandlerRef().IsCoatingIndependentFromMediaType()) return CZString();
+            return UISummaryTextHelper(summaryData, featureServices, stringGenerator, context).coatingText(list);
+        case 10:
+            if (!featureServices->GetMediaHandlerRef().IsDrilledIndependentFromMediaType()) return CZString();
+            return optionRowText(featureServices->GetOptionFeature(feature), number, nullptr);
+        case 11:
+            return imageShiftRowText(list, parent);
+        case 12:
+            return insertCountRowText(featureServices->GetIntegerFeature(feature));
+        case 26: {
+            const RangeFeatureRef range = featureServices->GetRangeFeature(TicketTop({number}));
+            int lower = 0, upper = 0;
+            if (!range.IsSpecified() || !range.GetValue(lower, upper)) return CZString();
+            return withLabelSeparator(TicketText(10231)) + TicketNumber(lower, 0, true) + u" - " +
+                   TicketNumber(upper, 0, true);
+        }
+        case 27: {
+            const ResolutionFeatureRef resolution = featureServices->GetResolutionFeature(TicketTop({number}));
+            int crossFeed = 0, feed = 0, units = 0;
+            if (!resolution.IsSpecified() || !resolution.GetValue(crossFeed, feed, units)) return CZString();
+            CZString formatted;
+            formatted.Format(TicketText(11103).c_str(), crossFeed, feed);
+            return withLabelSeparator(TicketText(40696)) + formatted;
+        }
+        case 28:
+            return jobSavingRowText();
+        default:
+            return CZString();
+    }
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::imageShiftRowText(const ListOfFeaturesRef& list,
+                                                                const FeatureIdWithContext& parent) {
+    if (optionValue(UIData::makeDataModelFeatureContext(kTicketShiftOptions, list)) == DataModelIds::VALUE_ANY)
+        return CZString();
+    const UISummaryTextHelper helper(summaryData, featureServices, stringGenerator, context);
+    auto amount = [&](int feature) { return helper.shiftAmountText(UIData::makeDataModelFeatureContext(feature, list)); };
+    CZString text = withLabelSeparator(TicketText(10128)) + TicketText(10158) + u" " + TicketText(40252) + u" " +
+                    amount(kTicketX1) + u",  " + TicketText(40253) + u" " + amount(kTicketY1);
+    FeatureIdWithContext sidesFeature(parent);
+    sidesFeature.PushFeature(TicketFeature(kTicketSides));
+    int sides = optionValue(sidesFeature);
+    if (sides == DataModelIds::VALUE_ANY) sides = optionValue(TicketTop({kTicketSides}));
+    if (sides == kTicketLong || sides == kTicketShort)
+        text += CZString(u", ") + TicketText(10159) + u" " + TicketText(40252) + u" " + amount(kTicketX2) + u",  " +
+                TicketText(40253) + u" " + amount(kTicketY2);
+    return text;
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::jobSavingRowText() {
+    const CZString label = withLabelSeparator(TicketText(10287));
+    const FeatureIdWithContext mode = TicketTop({kTicketSaveDisposition, kTicketSaveMode});
+    std::unique_ptr<FeatureRef> info = featureServices->GetFeature(TicketTop({kTicketSaveDisposition, kTicketSaveInfo}));
+    if (featureServices->IsFeatureSupported(mode, true) && info && info->IsSpecified()) {
+        const int value = optionValue(mode);
+        if (value == kTicketSaveOnly) return label + TicketText(14021);
+        if (value == kTicketPrintSave) return label + TicketText(14022);
+    }
+    const FeatureIdWithContext formSave = TicketTop({kTicketFormSave});
+    std::unique_ptr<FeatureRef> form = featureServices->GetFeature(formSave);
+    if (featureServices->IsFeatureSupported(formSave, true) && form && form->IsSpecified() &&
+        optionValue(TicketTop({kTicketFormSave, kTicketFormSaveMode})) != kTicketSaveNone)
+        return label + TicketText(10096);
+    const FeatureIdWithContext hold = TicketTop({kTicketHoldUntil});
+    if (featureServices->IsFeatureSupported(hold, true) && optionValue(hold) == kTicketIndefinite)
+        return label + TicketText(10061);
+    return CZString();
+}
+
+const UIFeatureObserverData* UIJobTicketSettingsSummaryGenerator::topEntry(int number) {
+    return summaryData->findFeature(number, featureServices->GetFeatures());
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::optionRowText(const OptionFeatureRef& feature, int number,
+                                                            const int* leaveOut) {
+    const tagValueEnum value = feature.GetValue().GetValueEnum();
+    if (value == DataModelIds::VALUE_ANY) return CZString();
+    for (const int* out = leaveOut; out != nullptr && *out != 0; ++out)
+        if (*out == value) return CZString();
+    const UIFeatureObserverData* entry = topEntry(number);
+    if (entry == nullptr) return CZString();
+    return withLabelSeparator(labelWithFallback(entry, TicketTop({number}))) + valueTextWithFallback(entry, value);
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::integerRowText(const IntegerFeatureRef& feature, int number) {
+    const UIFeatureObserverData* entry = topEntry(number);
+    int value = 0;
+    if (entry == nullptr || !feature.GetValue(value)) return CZString();
+    return withLabelSeparator(labelWithFallback(entry, TicketTop({number}))) + TicketNumber(value, kTicketRounding, false);
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::stringRowText(const StringFeatureRef& feature, int number) {
+    const UIFeatureObserverData* entry = topEntry(number);
+    CZString value;
+    if (entry == nullptr || !feature.GetValue(value)) return CZString();
+    return withLabelSeparator(labelWithFallback(entry, TicketTop({number}))) + value;
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::insertCountRowText(const IntegerFeatureRef& feature) {
+    if (!feature.IsSpecified()) return CZString();
+    return withLabelSeparator(TicketText(10078)) + TicketNumber(insertQuantity, kTicketRounding, false);
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::pagesRowText(const SpecialPageSummaryItem* item, const CZString& label) {
+    if (item == nullptr) return CZString();
+    const CZString pages = item->GetPagesControlString();
+    if (pages.IsEmpty()) return TicketText(10076);
+    return withLabelSeparator(label) + pages;
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::finishingLine(const CZString& label, int value) {
+    const UIFeatureObserverData* entry = topEntry(kTicketFinishings);
+    if (entry == nullptr) return CZString();
+    return withLabelSeparator(label) + valueTextWithFallback(entry, static_cast<tagValueEnum>(value));
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::joinLines(const CZString* lines, std::size_t count, int level) {
+    CZString text;
+    bool first = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (lines[i].IsEmpty()) continue;
+        if (!first) text += CZString(kTicketBreak) + indented(CZString(), level + 1);
+        text += lines[i];
+        first = false;
+    }
+    return text;
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::finishingsRowText(int level) {
+    std::vector<CZString> lines;
+    const ListOfValuesRef finishings = featureServices->GetListOfValues(TicketTop({kTicketFinishings}));
+    tagValueEnum firstFold = DataModelIds::VALUE_ANY, secondFold = DataModelIds::VALUE_ANY;
+    for (unsigned i = 0; i < finishings.GetNumItems(); ++i) {
+        const tagValueEnum value = finishings.GetOptionFeature(i).GetValue().GetValueEnum();
+        const int n = FinishingNumber(value);
+        int label = 0;
+        if (n == 13) {
+            lines.push_back(TicketText(10277));
+        } else if (n >= 20 && n <= 23) {
+            label = 10273;
+        } else if (n >= 32 && n <= 35) {
+            label = 10274;
+        } else if (n >= 28 && n <= 31) {
+            label = 10275;
+        } else if (n == 50 || n == 52) {
+            label = 10276;
+        } else if (n == 1000 || n == 1001 || (n >= 1003 && n <= 1005) || n == 1012) {
+            label = 10278;
+        } else if (n == 1008 || n == 1011) {
+            label = 10279;
+        } else if (n >= 254 && n <= 257) {
+            label = 36026;
+        } else if (n == 111) {
+            lines.push_back(TicketText(40159));
+        } else if (n == 110) {
+            lines.push_back(TicketText(40160));
+        } else if (n >= 90 && n <= 92) {
+            firstFold = value;
+        } else if (n >= 93 && n <= 96) {
+            secondFold = value;
+        }
+        if (label != 0) lines.push_back(finishingLine(TicketText(label), value));
+    }
+    const UIFeatureObserverData* entry = topEntry(kTicketFinishings);
+    if (firstFold != DataModelIds::VALUE_ANY && secondFold != DataModelIds::VALUE_ANY && entry != nullptr)
+        lines.push_back(finishingLine(valueTextWithFallback(entry, firstFold), secondFold));
+    lines.push_back(optionRowText(featureServices->GetOptionFeature(TicketTop({kTicketFinishingsCol, kTicketTemplate})),
+                                  kTicketTemplate, nullptr));
+    return joinLines(lines.data(), lines.size(), level);
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::bookletRowText(int level) {
+    const FeatureIdWithContext col = TicketTop({kTicketFinishingsCol});
+    std::unique_ptr<FeatureRef> ref = featureServices->GetFeature(col);
+    if (!featureServices->IsFeatureSupported(col, true) || !ref || !ref->IsSpecified()) return CZString();
+    std::vector<CZString> lines;
+    const CZString fold = ValueId(optionValue(TicketTop({kTicketFinishingsCol, kTicketBooklet, kTicketFoldType})))
+                              .GetValueName();
+    const CZString staple = ValueId(optionValue(TicketTop({kTicketFinishingsCol, kTicketBooklet, kTicketStapleType})))
+                                .GetValueName();
+    if (fold == CZString(u"short-edge-n-sheet-convex"))
+        lines.push_back(TicketText(staple == CZString(u"none") ? 40159 : 40160));
+    else if (fold == CZString(u"short-edge-single-sheet-convex"))
+        lines.push_back(finishingLine(TicketText(10278), FinishingValue(1004)));
+    else if (fold == CZString(u"short-edge-single-sheet-concave"))
+        lines.push_back(finishingLine(TicketText(10278), FinishingValue(1003)));
+    const tagValueEnum square = optionValue(TicketTop({kTicketFinishingsCol, kTicketBooklet, kTicketSquareFold}));
+    if (square != DataModelIds::VALUE_ANY && ValueId(square).GetValueName() != CZString(u"normal"))
+        lines.push_back(TicketText(36033));
+    if (square != DataModelIds::VALUE_ANY) lines.push_back(TicketText(36039));
+    return joinLines(lines.data(), lines.size(), level);
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::specialPagesRowText(SpecialPagesServices& services,
+                                                                  const SpecialPagesSummaryItemList& list,
+                                                                  const JobTicketSummaryGroup& group) {
+    std::vector<CZString> kept;
+    for (const auto& shared : list.GetItemList()) {
+        const SpecialPageSummaryItem& item = *shared;
+        if (item.GetSamePageOrderEnum() == kTicketOrderInsert)
+            insertQuantity = static_cast<int>(static_cast<const InsertSummaryItem&>(item).GetQuantity());
+        CZString text = buildSettingGroup(services.GetSpecialPageFeatureRef(item), group.title, group.rows,
+                                          group.rowCount, 1, false, &item);
+        if (!text.IsEmpty()) kept.push_back(text);
+    }
+    CZString text;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i != 0) text += CZString(u"\r\n\r\n") + indented(CZString(), 1);
+        text += TicketText(static_cast<int>(group.title)) + u" " +
+                TicketNumber(static_cast<int>(i + 1), kTicketRounding, false) + u":" + kTicketBreak + kept[i];
+    }
+    return text;
+}
+
+CZString UIJobTicketSettingsSummaryGenerator::indented(const CZString& text, int level) {
+    CZString result = text;
+    for (int i = 0; i < level; ++i) result += u"        ";
+    return result;
+}
+
+const ListOfFeaturesCapability* UIJobTicketSettingsSummaryGenerator::membersOf(const ListOfFeaturesRef& list) {
+    const FeatureIdWithContext& key = list.GetFeatureIdWithContextRef();
+    auto found = members.find(key);
+    if (found == members.end()) found = members.emplace(key, list.GetListOfFeaturesCapabilities()).first;
+    return found->second.get();
+}
+
+SpecialPagesServices* UIJobTicketSettingsSummaryGenerator::specialPages() {
+    auto* dataModel = dynamic_cast<DataModelFeatureServices*>(featureServices);
+    return dataModel != nullptr ? dataModel->GetSpecialPagesServicesIfAvailable() : nullptr;
+}

@@ -1,0 +1,79 @@
+#include "uicomponent/UISmallSummaryGenerators.h"
+
+#include <memory>
+#include "uicomponent/UIControlData.h"
+#include "uicomponent/UIData.h"
+#include "uicomponent/UIPrivateFeatureIds.h"
+#include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/FeatureRef.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+
+namespace {
+
+constexpr int kSmallMediaSize = 168;          // "zdrv-media-size-option"
+constexpr int kSmallCoversheetSize = 374;     // "zdrv-lanfax-coversheet-media-size"
+constexpr int kSmallApplicationCol = 478, kSmallMediaCol = 210;
+constexpr int kSmallMixedSizes = 6732;
+constexpr int kSmallMixedSizesText = 31584;
+constexpr int kSmallFormsCol = 206, kSmallFormName = 71;
+constexpr int kSmallNoFormText = 201;
+
+FeatureId SmallFeature(int feature) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature)); }
+
+}  // namespace
+
+CZString UISingleValueSummaryGenerator::generate() {
+    CZString text;
+    if (summaryData->getFeatures().empty()) return text;
+    const FeatureIdWithContext feature = summaryData->getFeatures().front()->getFeatureIdWithContext(context);
+    const int number = static_cast<int>(feature.GetFeatureId().GetFeatureEnum());
+    if (number != kSmallMediaSize && number != kSmallCoversheetSize) {
+        appendOptionValueLine(text, feature, true, CZString());
+    } else if (optionValue(feature) == kSmallMixedSizes) {
+        FeatureIdWithContext application;
+        application.PushFeature(SmallFeature(kSmallApplicationCol))
+            .PushFeature(SmallFeature(kSmallMediaCol))
+            .PushFeature(SmallFeature(kSmallMediaSize));
+        text = feature == application ? TextResourceLoader::LoadStringW(kSmallMixedSizesText)
+                                      : ValueId(static_cast<DataModelIds::tagValueEnum>(kSmallMixedSizes)).GetDisplayString();
+    } else {
+        appendPageSizeValueLine(text, feature, false, CZString());
+    }
+    const int length = text.GetLength();
+    if (length >= 2 && text.Right(2) == CZString(kLineBreak)) text = text.Left(length - 2);
+    return text;
+}
+
+CZString UISavedSettingsSummaryGenerator::generate() {
+    CZString text;
+    featureServices->GetStringFeature(inContext(UIPrivateFeatureIds::kSavedSettingString)).GetValue(text);
+    return text;
+}
+
+CZString UIFormNameSummaryGenerator::generate() {
+    CZString text;
+    FeatureIdWithContext list, item;
+    list.PushFeature(SmallFeature(kSmallFormsCol));
+    item.PushFeature(SmallFeature(kSmallFormsCol), ListOfValuesItemId(0));
+    std::unique_ptr<FeatureRef> listRef = featureServices->GetFeature(list);
+    std::unique_ptr<FeatureRef> itemRef = featureServices->GetFeature(item);
+    if (listRef && itemRef && listRef->IsSpecified() && itemRef->IsSpecified()) {
+        FeatureIdWithContext name = inContext(kSmallFormsCol);
+        name.PushFeature(SmallFeature(kSmallFormName));
+        featureServices->GetStringFeature(name).GetValue(text);
+    }
+    if (text.IsEmpty()) text = TextResourceLoader::LoadStringW(kSmallNoFormText);
+    return text;
+}
+
+UINamedPaperSummaryGenerator::UINamedPaperSummaryGenerator(const UISummaryControlData* summaryData,
+                                                           FeatureServices* featureServices,
+                                                           UIDataDrivenStringGenerator* stringGenerator,
+                                                           ListOfFeaturesRef context)
+    : UISummaryGenerator(summaryData, featureServices, stringGenerator, std::move(context)) {
+    showUnspecified = false;
+}
+
+CZString UINamedPaperSummaryGenerator::generate() { return CZString(u"Testing"); }
