@@ -63,11 +63,6 @@ bool HasSubkey(HKEY key) {
 
 }  // namespace
 
-PmString& CurrentUpdateFolder() {
-    static PmString folder;
-    return folder;
-}
-
 void DeleteSelf(bool removeFolderSwitch) {
     if (!RunDeleter(removeFolderSwitch)) ScheduleSelfDelete();
     DeleteUpdateFolder();

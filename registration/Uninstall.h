@@ -5,9 +5,7 @@
 #include "platform/WinRegistry.h"
 #include "registration/FieldTag.h"
 #include "registration/PmString.h"
-
-// The folder of the page-script update used in this run; empty when none.
-PmString& CurrentUpdateFolder();
+#include "registration/ResUpdate.h"
 
 // The deleter, else the delete at the next restart; the update folder in
 // either case.

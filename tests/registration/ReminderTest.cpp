@@ -282,7 +282,9 @@ TEST(ReminderTest, TheTaskFolderLetsAuthenticatedUsersDelete) {
         }
         w.wizard->RemindLater();
         for (const auto& folder : PlatformTaskFolders()) {
-            if (folder.path == kFolder) EXPECT_EQ(folder.sddl, c.after);
+            if (folder.path == kFolder) {
+                EXPECT_EQ(folder.sddl, c.after);
+            }
         }
         EXPECT_EQ(PlatformScheduledTasks().size(), 1u);
     }
