@@ -19,9 +19,18 @@ LangCode& CurrentLanguage() {
     return language;
 }
 
-// The conversion letters of a format ('s' for %s, 'd' for every integer
-// one), or "?" for one this code cannot pass arguments to.
-std::u16string Conversions(const PmString& format) {
+// ERRS entry n when its conversions are expected, else the built-in text.
+PmString ErrsFormat(long n, const WCHAR* builtIn, const char16_t* expected) {
+    PmString format(builtIn);
+    PmString entry;
+    GetTableEntry(entry, FieldTag("ERRS"), n);
+    if (!entry.IsEmpty() && FormatConversionKinds(entry) == expected) format = entry;
+    return format;
+}
+
+}  // namespace
+
+std::u16string FormatConversionKinds(const PmString& format) {
     std::u16string kinds;
     const std::u16string text = format.str();
     for (size_t i = 0; i < text.size(); ++i) {
@@ -44,17 +53,6 @@ std::u16string Conversions(const PmString& format) {
     }
     return kinds;
 }
-
-// ERRS entry n when its conversions are expected, else the built-in text.
-PmString ErrsFormat(long n, const WCHAR* builtIn, const char16_t* expected) {
-    PmString format(builtIn);
-    PmString entry;
-    GetTableEntry(entry, FieldTag("ERRS"), n);
-    if (!entry.IsEmpty() && Conversions(entry) == expected) format = entry;
-    return format;
-}
-
-}  // namespace
 
 const LangCode& GetCurrentLanguage() { return CurrentLanguage(); }
 
@@ -93,4 +91,10 @@ PmString GetAppDataFolder(const PmString& subPath) {
     PmString path(folder);
     if (!subPath.IsEmpty()) path += PmString(u"\\") + subPath;
     return path;
+}
+
+PmString ModuleFilePath() {
+    WCHAR path[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
+    return length > 0 && length <= MAX_PATH ? PmString(path, static_cast<int>(length)) : PmString();
 }

@@ -24,8 +24,15 @@ extern const WCHAR* const kRegAppUpdatesValue;         // "Updates"
 // ("%s (error %d).") with the text and the number. A table entry whose
 // conversions are not the built-in text's is not used as a format.
 PmString FormatSystemMessage(DWORD number);
+// The conversion letters of a format ('s' for %s, 'd' for every integer
+// one), or "?" for one no caller can pass arguments to: a table entry is
+// used as a format only when its kinds are the built-in text's.
+std::u16string FormatConversionKinds(const PmString& format);
 
 // The common application-data folder on Windows Me and 2000 or later, else
 // with a shell above 4.70 the user's, else the Windows folder; a non-empty
 // subPath after a backslash. Empty when no folder is known.
 PmString GetAppDataFolder(const PmString& subPath);
+
+// The program's own file; empty when its path does not fit MAX_PATH.
+PmString ModuleFilePath();

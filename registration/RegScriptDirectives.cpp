@@ -131,7 +131,7 @@ unsigned& DefaultControlFlags() {
 }
 
 unsigned& ReminderFlagsInForce() {
-    static unsigned flags = 0;
+    static unsigned flags = 3;  // the remind time and the task or shortcut
     return flags;
 }
 

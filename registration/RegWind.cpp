@@ -452,18 +452,6 @@ bool RegWind::RunCommand(int command) {
     return true;
 }
 
-bool RegWind::CheckReminder() {
-    WizardDebugLine(u"RegWind: reminders are not built; no reminder is due");
-    return false;
-}
-
-void RegWind::Uninstall() { WizardDebugLine(u"RegWind: the uninstall is not built; nothing removed"); }
-
-bool RegWind::ConfirmCancel(bool) {
-    WizardDebugLine(u"RegWind: the cancel dialog is not built; closing");
-    return true;
-}
-
 void RegWind::OpenProductRegistryKey() {
     const PmString keyValue = LookupValue(m_registryKeyTag);
     if (keyValue.IsEmpty()) return;
@@ -789,6 +777,7 @@ int RegWind::HandleCommand(PmWind* source, int command, int parameter) {
         if (Register(PmString())) {
             RecordInstallType();
             StorePrivateFields(nullptr);
+            CancelWizardReminders();
             if (m_cleanupFlags & 1) Uninstall();
         }
         break;
@@ -797,11 +786,12 @@ int RegWind::HandleCommand(PmWind* source, int command, int parameter) {
         if (ConfirmCancel(command == 812)) CloseWizard();
         break;
     case 813:
-        WizardDebugLine(u"RegWind: reminders are not built; status N not recorded");
+        CancelWizardReminders();
+        RecordStatus('N');
         HandleCommand(source, 2999, 0);
         break;
     case 819:
-        WizardDebugLine(u"RegWind: reminders are not built; no reminder scheduled");
+        RemindLater();
         Quit(true);
         break;
     case 823:
@@ -812,8 +802,8 @@ int RegWind::HandleCommand(PmWind* source, int command, int parameter) {
         break;
     case 825:
         OpenProductRegistryKey();
-        m_statusLetter = 'I';
-        WizardDebugLine(u"RegWind: reminders are not built; status I not recorded");
+        RecordStatus('I');
+        CancelWizardReminders();
         PerformEvent(kEventRegistrationSent);
         if (m_cleanupFlags & 1) Uninstall();
         Quit(true);

@@ -68,6 +68,8 @@ public:
     virtual void CopySavedValueToUser(const FieldTag& tag);
     virtual void Quit(bool quit);
     virtual bool CheckReminder();
+    // CheckReminder calls it when the reminder is due.
+    virtual void OnReminderDue() {}
     virtual void OpenProductRegistryKey();
     virtual bool RunCommand(int command);
     virtual bool ApplySetting(const PmString&, const PmString&) { return true; }
@@ -86,6 +88,12 @@ public:
     virtual PmString GetRelaunchArguments() const { return m_relaunchArguments; }
     // True: close the wizard.
     virtual bool ConfirmCancel(bool fromButton);
+    // The backup-method dialog (2150): true when the user chose to send by it.
+    virtual bool OfferBackupMethod();
+    // Command 819: the reminder scheduled REMINDDAYS ahead, status 'L'.
+    void RemindLater();
+    // The reminders of the substituted reminder link name removed.
+    void CancelWizardReminders();
     virtual void SubstitutePageTexts();
     virtual bool LeavePage(int index);
     virtual void SwapPages(int mode, const PmString& firstTag, const PmString& secondTag);

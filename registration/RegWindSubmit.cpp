@@ -18,6 +18,7 @@
 #include "registration/RegScript.h"
 #include "registration/RegWind.h"
 #include "registration/TextConversion.h"
+#include "registration/TransferPump.h"
 
 namespace {
 
@@ -309,7 +310,10 @@ bool RegWind::Register(const PmString& method) {
     }
     if ((m_windStyle & kWindTopmost) && m_hWnd != nullptr)
         SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    // The backup method's dialog is not built yet: a failed result stands.
+    // A failure not cancelled by the user may be sent by the backup method instead.
+    if (!result && TransferCancelFlag() == 0 && !m_backupMethod.IsEmpty() && m_backupMethod != methodText &&
+        method.IsEmpty() && OfferBackupMethod())
+        return Register(m_backupMethod);
     OpenProductRegistryKey();
     SaveDataFile();
     RecordStatus(letter);

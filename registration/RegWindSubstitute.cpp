@@ -38,12 +38,6 @@ WizardClock& CurrentWizardClock() {
     return clock;
 }
 
-PmString ModuleFilePath() {
-    WCHAR path[MAX_PATH + 1] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
-    return length > 0 && length <= MAX_PATH ? PmString(path, static_cast<int>(length)) : PmString();
-}
-
 // GetUserGeoID and GetGeoInfoW looked up by name; empty without either.
 PmString GeoValue(GEOTYPE type, int capacity) {
     HMODULE kernel = LoadLibraryW(u"kernel32.dll");

@@ -30,6 +30,8 @@ char* WideToUtf8(const WCHAR* text) { return NarrowFrom(CP_UTF8, text); }
 
 WCHAR* Utf8ToWide(const char* text) { return WideFrom(CP_UTF8, text); }
 
+char* WideToAnsiWhole(const WCHAR* text) { return NarrowFrom(CP_ACP, text); }
+
 char* WideToAnsi(const WCHAR* text) {
     const size_t length = text ? wcslen(text) : 0;
     char* out = new char[length + 1];

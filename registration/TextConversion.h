@@ -14,6 +14,9 @@ WCHAR* Utf8ToWide(const char* text);
 // page needs more bytes than that, the conversion stops at the last whole
 // character that fits. A character the page lacks becomes '?'.
 char* WideToAnsi(const WCHAR* text);
+// The whole text in the ANSI code page, however many bytes it takes (paths
+// and names); a character the page lacks becomes '?'.
+char* WideToAnsiWhole(const WCHAR* text);
 // Wide form of a terminated text in the ANSI code page, length + 1 characters.
 WCHAR* AnsiToWide(const char* text);
 

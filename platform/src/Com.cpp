@@ -3,6 +3,10 @@
 #include <cstring>
 #include <string>
 #include "platform/src/FunctionDiscovery.h"
+#include "platform/src/ShellLinkObject.h"
+#include "platform/src/TaskStore.h"
+#include "platform/WinShellLink.h"
+#include "platform/WinTaskScheduler.h"
 #include "platform/WinCom.h"
 #include "platform/WinFunctionDiscovery.h"
 #include "platform/WinError.h"
@@ -56,6 +60,14 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD, REFIID rii
     if (pUnkOuter != nullptr) return CLASS_E_NOAGGREGATION;
     if (rclsid == CLSID_FunctionDiscovery) {
         IUnknown* object = kqplatform::NewFunctionDiscovery();
+        HRESULT hr = object->QueryInterface(riid, ppv);
+        object->Release();
+        return hr;
+    }
+    IUnknown* object = nullptr;
+    if (rclsid == CLSID_TaskScheduler) object = kqplatform::NewTaskService();
+    if (rclsid == CLSID_ShellLink) object = kqplatform::NewShellLink();
+    if (object != nullptr) {
         HRESULT hr = object->QueryInterface(riid, ppv);
         object->Release();
         return hr;

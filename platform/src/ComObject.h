@@ -1,6 +1,6 @@
 #pragma once
-// A reference-counted object answering QueryInterface for IUnknown and the
-// interfaces listed with their IIDs.
+// A reference-counted object answering QueryInterface for IUnknown, its
+// interface and any base interface AlsoAnswers names.
 #include <atomic>
 #include <initializer_list>
 #include "platform/WinCom.h"
@@ -14,7 +14,7 @@ public:
     HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
         if (ppvObject == nullptr) return E_POINTER;
         *ppvObject = nullptr;
-        if (riid == IID_IUnknown || riid == InterfaceId()) {
+        if (riid == IID_IUnknown || riid == InterfaceId() || AlsoAnswers(riid)) {
             *ppvObject = static_cast<Interface*>(this);
             this->AddRef();
             return S_OK;
@@ -31,6 +31,7 @@ public:
 protected:
     virtual ~ComObject() = default;
     virtual const IID& InterfaceId() const = 0;
+    virtual bool AlsoAnswers(REFIID) const { return false; }
 
 private:
     std::atomic<ULONG> m_references{1};

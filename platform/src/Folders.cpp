@@ -73,6 +73,7 @@ bool SpecialFolder(int csidl, std::u16string& folder, bool& unknown) {
     switch (csidl) {
     case CSIDL_PROGRAMS: return perUser(u"\\Start Menu\\Programs");
     case CSIDL_PERSONAL: return perUser(u"\\Documents");
+    case CSIDL_STARTUP: return perUser(u"\\Start Menu\\Programs\\Startup");
     case CSIDL_FAVORITES: return perUser(u"\\Favorites");
     case CSIDL_APPDATA: return perUser(u"\\AppData\\Roaming");
     case CSIDL_LOCAL_APPDATA: return perUser(u"\\AppData\\Local");

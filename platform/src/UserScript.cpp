@@ -97,8 +97,11 @@ struct Player {
         if (window == nullptr) return Fail("no window yet");
         if (!PlatformWaitForIdle(window, kStepBound)) return Fail("the window stays busy");
         if (verb == u"click") {
+            // Posted, as a user's click arrives: a button that opens a modal
+            // dialog must not hold the script until that dialog ends.
             HWND button = Control(first);
-            return (button != nullptr && PlatformClickButton(button)) || Fail("no such button");
+            const bool usable = button != nullptr && IsWindowEnabled(button) && IsWindowVisible(button);
+            return (usable && PostMessageW(button, BM_CLICK, 0, 0)) || Fail("no such button");
         }
         if (verb == u"type") {
             HWND control = Control(first);

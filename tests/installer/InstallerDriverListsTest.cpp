@@ -463,8 +463,12 @@ TEST_F(InstallerOptionsPageTest, TheBoxesByTheAvailableTypesAndTheModelsLanguage
             EXPECT_EQ(ticked, c.ticked);
             EXPECT_EQ(disabled, c.disabled);
             // The only print option is ticked and greyed, without the default mark.
-            if (c.installType == 3) EXPECT_EQ(options_page::CaptionOf(dialog, 1049), u"GDI");
-            if (c.defaults == Ids{0}) EXPECT_EQ(options_page::CaptionOf(dialog, 1049), u"PostScript (Default)");
+            if (c.installType == 3) {
+                EXPECT_EQ(options_page::CaptionOf(dialog, 1049), u"GDI");
+            }
+            if (c.defaults == Ids{0}) {
+                EXPECT_EQ(options_page::CaptionOf(dialog, 1049), u"PostScript (Default)");
+            }
             kqtest::PageScreenshot(dialog, c.name);
             EXPECT_TRUE(PlatformClickButton(GetDlgItem(dialog, OptionsDlg::kBackId)));
         });
@@ -653,7 +657,9 @@ TEST_F(InstallerSearchPageTest, AnAddressNobodyIdentifiesAsksForTheModel) {
         const auto waitForQuestion = [] {
             HWND question = PlatformWaitForWindow(nullptr, nullptr, u"Printer Not Identified", -1, kWait);
             EXPECT_NE(question, nullptr);
-            if (question != nullptr) EXPECT_TRUE(PlatformWaitForIdle(question, kWait));
+            if (question != nullptr) {
+                EXPECT_TRUE(PlatformWaitForIdle(question, kWait));
+            }
             return question;
         };
         MainDlg page(*module, parameters);

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "platform/PlatformRecords.h"
+#include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
 #include "platform/WinLocale.h"
 #include "platform/WinRegistry.h"
+#include "platform/WinSecurity.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ProgramRun.h"
 
@@ -72,7 +74,8 @@ TEST(EnrolAppProgramTest, ANewUserFillsThePagesAndCancels) {
                  "capture personal-" + std::string(r.shots) + "\n"
                  "click 1051\n"
                  "capture product-" + std::string(r.shots) + "\n"
-                 "click 1080\nclick 1050\nclick 1020\n";  // Back, Back, Cancel
+                 "click 1080\nclick 1050\nclick 1020\n"  // Back, Back, Cancel
+                 "window Product Registration\nclick 3\n";  // Don't Remind Me
         kqtest::PutFile(u"C:\\script.txt", steps);
         std::vector<std::string> arguments = {"/Install", "/MODL=Zelor Quenta 300", "/PRTP=Zelor", "/SERV=1",
                                               "/OSYS=Windows 7"};
@@ -107,9 +110,10 @@ TEST(EnrolAppProgramTest, ASecondRunFindsThePagesFilled) {
         "window Zelor Product Registration\nclick 1021\n"
         "type 1.3 Ann\ntype 1.5 Lee\ntype 1.7 ann@example.com\ntype 1.13 1 Main Street\n"
         "type 1.18 Springfield\nchoose 1041 36\ntype 1.21 43004\n"
-        "click 1051\nclick 1080\nclick 1050\nclick 1020\n",
+        "click 1051\nclick 1080\nclick 1050\nclick 1020\nwindow Product Registration\nclick 3\n",
         "window Zelor Product Registration\nclick 1021\ncapture personal-remembered\n"
-        "click 1051\ncapture product-remembered\nclick 1080\nclick 1050\nclick 1020\n",
+        "click 1051\ncapture product-remembered\nclick 1080\nclick 1050\nclick 1020\n"
+        "window Product Registration\nclick 3\n",
     };
     for (const std::string& run : steps) {
         kqtest::PutFile(u"C:\\script.txt", run);
@@ -130,6 +134,89 @@ TEST(EnrolAppProgramTest, TheFrameworksSwitchesEndItBeforeAnyScript) {
     ASSERT_FALSE(result.timedOut) << result.standardError;
     EXPECT_EQ(result.status, 0) << result.standardError;
     EXPECT_TRUE(PlatformReadRecords("message-boxes").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The product key below the user's Tamrelon key that holds "RemindTime".
+HKEY FindRemindKey(HKEY parent) {
+    DWORD size = 0;
+    if (RegQueryValueExW(parent, u"RemindTime", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) return parent;
+    for (DWORD i = 0;; ++i) {
+        WCHAR name[256];
+        DWORD length = 256;
+        if (RegEnumKeyExW(parent, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) return nullptr;
+        HKEY child = nullptr;
+        if (RegOpenKeyExW(parent, name, 0, KEY_ALL_ACCESS, &child) != ERROR_SUCCESS) continue;
+        HKEY found = FindRemindKey(child);
+        if (found != nullptr) {
+            if (found != child) RegCloseKey(child);
+            return found;
+        }
+        RegCloseKey(child);
+    }
+}
+
+// Leaving with "Remind Me in 14 Days" schedules the task; a reminder start
+// before the due time ends at once, after it shows the wizard.
+TEST(EnrolAppProgramTest, ARemindedUserComesBackWhenTheReminderIsDue) {
+    SetUserLanguage(0x0409);
+    std::filesystem::remove_all(kqtest::MachineRoot() + "/tasks");
+    kqtest::PutFile(u"C:\\script.txt",
+                    "window Zelor Product Registration\nclick 1020\nwindow Product Registration\n"
+                    "capture cancel-dialog\nclick 4\n");
+    const std::vector<std::string> arguments = {"/Install", "/MODL=Zelor Quenta 300", "/PRTP=Zelor", "/SERV=1",
+                                                "/OSYS=Windows 7"};
+    kqtest::ProgramResult result = Enrolapp(arguments, "enrolapp-remind")
+                                       .Setting("KQ_USER_SCRIPT", kqtest::LinuxPath(u"C:\\script.txt"))
+                                       .Setting("KQ_USER_WAIT_SECONDS", "5")
+                                       .Run();
+    ASSERT_FALSE(result.timedOut) << result.standardError;
+    EXPECT_EQ(result.status, 0) << result.standardError;
+    for (const auto& row : PlatformReadRecords("user-script")) ADD_FAILURE() << "step " << Narrow(row);
+    for (const auto& row : PlatformReadRecords("user-waits")) ADD_FAILURE() << "left waiting in " << Narrow(row);
+    const std::vector<PlatformScheduledTask> tasks = PlatformScheduledTasks();
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].folder, u"\\Pelmartech");
+    const std::u16string name = tasks[0].name;
+    EXPECT_EQ(name, u"Zelor Registration (newuser)");
+    EXPECT_EQ(tasks[0].fields.at("action1.arguments"),
+              u"/remind /language=ENU /MODL=\"Zelor Quenta 300\" /PRTP=\"Zelor\" /SERV=\"1\" /OSYS=\"Windows 7\" "
+              u"/PRNM=\"Zelor\"");
+
+    // The task's start, before the due time: no window at all.
+    const std::vector<std::string> reminded = {"/remind", "/language=ENU", "/MODL=Zelor Quenta 300", "/PRTP=Zelor",
+                                               "/SERV=1", "/OSYS=Windows 7", "/PRNM=Zelor"};
+    result = Enrolapp(reminded, "enrolapp-remind-early").Setting("KQ_USER_WAIT_SECONDS", "2").Run();
+    ASSERT_FALSE(result.timedOut) << result.standardError;
+    EXPECT_EQ(result.status, 0) << result.standardError;
+    for (const auto& row : PlatformReadRecords("user-waits")) ADD_FAILURE() << "a window showed: " << Narrow(row);
+
+    // The time moved back: the wizard shows; Don't Remind Me removes the task.
+    ASSERT_TRUE(PlatformSetProcessIdentity(u"newuser", u"NEWPC", FALSE));
+    HKEY tamrelon = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Pelmartech\\Tamrelon", 0, KEY_ALL_ACCESS, &tamrelon),
+              ERROR_SUCCESS);
+    HKEY product = FindRemindKey(tamrelon);
+    ASSERT_NE(product, nullptr);
+    const uint64_t past = 1;
+    RegSetValueExW(product, u"RemindTime", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&past), sizeof past);
+    if (product != tamrelon) RegCloseKey(product);
+    RegCloseKey(tamrelon);
+    PlatformSetProcessIdentity(nullptr, nullptr, FALSE);
+    kqtest::PutFile(u"C:\\script.txt",
+                    "window Zelor Product Registration\nclick 1020\nwindow Product Registration\nclick 3\n");
+    result = Enrolapp(reminded, "enrolapp-remind-due")
+                 .Setting("KQ_USER_SCRIPT", kqtest::LinuxPath(u"C:\\script.txt"))
+                 .Setting("KQ_USER_WAIT_SECONDS", "5")
+                 .Run();
+    ASSERT_FALSE(result.timedOut) << result.standardError;
+    EXPECT_EQ(result.status, 0) << result.standardError;
+    for (const auto& row : PlatformReadRecords("user-script")) ADD_FAILURE() << "step " << Narrow(row);
+    for (const auto& row : PlatformReadRecords("user-waits")) ADD_FAILURE() << "left waiting in " << Narrow(row);
+    EXPECT_TRUE(PlatformScheduledTasks().empty());
 }
 
 }  // namespace

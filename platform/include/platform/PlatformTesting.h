@@ -3,6 +3,7 @@
 // record and its scripted answers, a pump for the calling thread's queue,
 // the user actions, and the dialog base units.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,3 +221,25 @@ KQPLATFORM_API void PlatformResetMailLogons();
 // Base units in pixels per average character (default 8 x 16) for dialogs
 // created from now on and for GetDialogBaseUnits.
 KQPLATFORM_API void PlatformSetDialogBaseUnits(int baseX, int baseY);
+
+// ---- Task Scheduler store (WinTaskScheduler.h) ----------------------------------------
+// Every task of the store with its folder ("\\A\\B") and its fields as kept:
+// author, description, user, logonType, sddl, multipleInstances,
+// runOnlyIfNetworkAvailable, startWhenAvailable, deleteExpiredTaskAfter,
+// triggers ("triggers" the count; "triggerN." type, id, start, end,
+// interval, duration) and actions ("actions"; "actionN." type, path,
+// arguments, workingDirectory). Ordered by folder and name.
+struct PlatformScheduledTask {
+    std::u16string folder;
+    std::u16string name;
+    std::map<std::string, std::u16string> fields;
+};
+KQPLATFORM_API std::vector<PlatformScheduledTask> PlatformScheduledTasks();
+// Every folder below the root ("\\" itself first) with its SDDL text.
+struct PlatformTaskFolder {
+    std::u16string path;
+    std::u16string sddl;
+};
+KQPLATFORM_API std::vector<PlatformTaskFolder> PlatformTaskFolders();
+// What ITaskService::Connect answers from now on (S_OK: it connects).
+KQPLATFORM_API void PlatformSetTaskSchedulerConnectResult(HRESULT result);

@@ -200,7 +200,7 @@ KQPLATFORM_API BOOL FindClose(HANDLE find);
 //   Program Files    C:\Program Files    common files   C:\Program Files\Common Files
 //   common data      C:\ProgramData      common programs C:\ProgramData\Start Menu\Programs
 //   user profile     C:\Users\<user>     (documents, favourites, cookies, start-menu
-//   programs, AppData\Roaming, AppData\Local below it)
+//   programs, its Startup folder, AppData\Roaming, AppData\Local below it)
 // The user is the calling thread's (GetUserNameW), else $USER, else the
 // process's account.
 //
@@ -216,9 +216,15 @@ KQPLATFORM_API DWORD GetTempPathW(DWORD size, LPWSTR buffer);
 // chosen and the empty file is created; otherwise the name is only formed.
 // Answers the number used, 0 on failure (ERROR_DIRECTORY for a missing path).
 KQPLATFORM_API UINT GetTempFileNameW(LPCWSTR pathName, LPCWSTR prefix, UINT unique, LPWSTR tempFileName);
+// The path of an existing file or folder as its short form: names have no
+// short forms here, so longPath itself. The length copied without the
+// terminator, or the size needed with it (nothing copied); 0 on failure
+// (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_INVALID_PARAMETER).
+KQPLATFORM_API DWORD GetShortPathNameW(LPCWSTR longPath, LPWSTR shortPath, DWORD size);
 
 #define CSIDL_PROGRAMS 0x0002
 #define CSIDL_PERSONAL 0x0005
+#define CSIDL_STARTUP 0x0007
 #define CSIDL_FAVORITES 0x0006
 #define CSIDL_COMMON_PROGRAMS 0x0017
 #define CSIDL_APPDATA 0x001A

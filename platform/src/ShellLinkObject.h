@@ -1,0 +1,9 @@
+#pragma once
+// CLSID_ShellLink's object, for CoCreateInstance.
+struct IUnknown;
+
+namespace kqplatform {
+
+IUnknown* NewShellLink();
+
+}  // namespace kqplatform
