@@ -119,13 +119,12 @@ bool AddWininitDelete(const PmString& iniPath, const PmString& shortPath) {
         }
         start = next;
     }
+    // An unfinished last line is ended first; a lone CR there gets its LF,
+    // so the line reads the same the next time.
+    const bool unfinished = writeAt == content.size() && !content.empty() && content.back() != '\n';
     std::string added;
-    if (!found) {
-        if (!content.empty() && content.back() != '\n') added += "\r\n";
-        added += "[rename]\r\n";
-    } else if (writeAt == content.size() && !content.empty() && content.back() != '\n') {
-        added += "\r\n";
-    }
+    if (unfinished) added += content.back() == '\r' ? "\n" : "\r\n";
+    if (!found) added += "[rename]\r\n";
     added += "NUL=" + std::string(std::unique_ptr<char[]>(WideToAnsiWhole(shortPath.c_str())).get()) + "\r\n";
     const std::string whole = content.substr(0, writeAt) + added + kept;
     bool ok = SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@
 #include "registration/PrintMeView.h"
 #include "registration/RegScript.h"
 #include "registration/RegWind.h"
+#include "registration/WizardResources.h"
 #include "tests/support/NetNamespace.h"
+#include "tests/registration/WizardScripts.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -269,6 +272,30 @@ TEST_F(PrintFormTest, TheWizardPrintsItsRecordThroughTheView) {
     }
     delete parser.ReleaseWizard();
     ClearStringTables();
+}
+
+TEST_F(PrintFormTest, TheStandardScriptsFaxFormReadsItsThreeInstructions) {
+    KQ_REQUIRE_PRINT_TOOLS();
+    RegisterWizardResources(nullptr);
+    std::unique_ptr<PmStrStream> carried(LoadPageScript(LangCode("EN")));
+    kqtest::ParsedWizard w(carried->Str());
+    ASSERT_NE(w.wizard, nullptr);
+    FieldList list;
+    Set(list, "LNAM", "Smith");
+    CPrintMeView view;
+    view.SetFields(&list);
+    const std::string pdf = Print(view, 0, "fax");
+    ASSERT_FALSE(pdf.empty());
+    std::string lines;
+    kqtest::RunCommand("pdftotext -raw '" + pdf + "' -", &lines);
+    const size_t request = lines.find("Fax this form to");
+    const size_t automated = lines.find("Receiving is automated");
+    const size_t cover = lines.find("Do not send a cover sheet");
+    ASSERT_NE(request, std::string::npos) << lines;
+    EXPECT_LT(request, automated) << lines;
+    EXPECT_LT(automated, cover) << lines;
+    EXPECT_EQ(lines.find("Tape"), std::string::npos) << "a mailer's mark on the fax form";
+    EXPECT_NE(lines.find("(outside the USA)."), std::string::npos) << "the request is cut: " << lines;
 }
 
 TEST_F(PrintFormTest, NothingIsPrintedWhenItCannotBe) {

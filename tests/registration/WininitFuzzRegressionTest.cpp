@@ -10,7 +10,8 @@
 
 TEST(WininitFuzzRegressionTest, CorpusFilesKeepTheirBytesAroundTheDeleteLine) {
     const std::set<std::string> names = {"empty",         "no-section-no-newline", "before-later", "lf-only",
-                                         "two-sections",  "section-no-newline",    "odd-bytes"};
+                                         "two-sections",  "section-no-newline",    "odd-bytes",
+                                         "section-ends-in-lone-cr"};
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("wininit");
     ASSERT_EQ(corpus.size(), names.size());
     for (const kqtest::CorpusInput& input : corpus) {
