@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "tests/support/SnmpPeers.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WebPageTestSupport.h"
+#include "environment/TCPMonPort.h"
 #include "uicomponent/UIDllMain.h"
 #include "uicomponent/UIServices.h"
 #include "uicomponent/UIToolTips.h"
@@ -27,6 +29,7 @@
 #include "uicomponent/discovery/SubnetList.h"
 #include "utilities/utilitiesdll/DialogConversion.h"
 #include "utilities/utilitiesdll/PopupMenu.h"
+#include "platform/MachineRoot.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinBitmapResource.h"
 #include "platform/WinDialog.h"
@@ -182,6 +185,27 @@ private:
 
 void ForgetSettings() {
     RegistryKey(HKEY_CURRENT_USER, false).DeleteKeyAndSubkeys(CZString(u"Software\\KqTest\\DiscoveryPage"));
+}
+
+// Lists the printers of every maker, not only the page's own.
+void ListEveryMaker() {
+    RegistryKey key = RegistryKey::CreateRegistryKey(RegistryKey(HKEY_CURRENT_USER, false),
+                                                     CZString(u"Software\\KqTest\\DiscoveryPage\\Preferences"),
+                                                     KEY_ALL_ACCESS, false);
+    key.SetLongValue(CZString(u"DiscoveryZelorOnly"), 0);
+}
+
+// Clicks the automatic search, whose busy indicator is shown and closed
+// before the click returns.
+void RunAutomaticSearch(Host& host) {
+    host.sent.clear();
+    HWND busy = nullptr;
+    std::thread user([&] { busy = PlatformWaitForWindow(nullptr, u"#32770", u"Automatic Search", -1, 5000); });
+    SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kAutoSearchButtonId, 0),
+                 reinterpret_cast<LPARAM>(host.Item(Page::kAutoSearchButtonId)));
+    user.join();
+    EXPECT_NE(busy, nullptr) << "the busy indicator was shown";
+    EXPECT_FALSE(IsWindow(busy)) << "and closed";
 }
 
 LONG Setting(const char16_t* name, LONG fallback) {
@@ -717,12 +741,7 @@ TEST(DeviceDiscoveryPageTest, DiscoveredPrintersAreListedDrawnAndExplained) {
     KQ_REQUIRE_NET_NAMESPACE();
     devsrctest::InNamespace([] {
         ForgetSettings();
-        {
-            RegistryKey key = RegistryKey::CreateRegistryKey(
-                RegistryKey(HKEY_CURRENT_USER, false), CZString(u"Software\\KqTest\\DiscoveryPage\\Preferences"),
-                KEY_ALL_ACCESS, false);
-            key.SetLongValue(CZString(u"DiscoveryZelorOnly"), 0);
-        }
+        ListEveryMaker();
         kqtest::TempFolder folder;
         discoverytest::LumenMachine machine;
         kqtest::TestSubnet subnet{"10.9.2.", 27};
@@ -930,12 +949,7 @@ TEST(DeviceDiscoveryPageTest, SavedSubnetsAreSweptAtStart) {
     KQ_REQUIRE_NET_NAMESPACE();
     devsrctest::InNamespace([] {
         ForgetSettings();
-        {
-            RegistryKey key = RegistryKey::CreateRegistryKey(
-                RegistryKey(HKEY_CURRENT_USER, false), CZString(u"Software\\KqTest\\DiscoveryPage\\Preferences"),
-                KEY_ALL_ACCESS, false);
-            key.SetLongValue(CZString(u"DiscoveryZelorOnly"), 0);
-        }
+        ListEveryMaker();
         kqtest::TempFolder folder;
         kqtest::SimulatedPrinter printer;
         printer.sysObjectId = ".1.3.6.1.4.1.32473.1.30";
@@ -1041,16 +1055,19 @@ TEST(DeviceDiscoveryPageTest, TypedAddressesAreIdentifiedAndListed) {
             int entries;               // manual-search entries afterwards
             const char* address;       // of the selected entry ("" none)
             bool byIp;
+            const char* dnsName;       // of the selected entry once its look-ups ended
             const char* box;           // the message shown ("" none)
             bool unanswered;           // 0x806B with the text
         } cases[] = {
-            {u"localhost", false, 1, "127.0.0.1", false, "", false},
-            {u"127.0.0.2", false, 2, "127.0.0.2", true, "", false},
-            {u"127.0.0.2", false, 2, "127.0.0.2", true, "", false},
-            {u"127.0.0.9", false, 2, "", true, "No printer answered at 127.0.0.9.", false},
-            {u"127.0.0.9", true, 2, "", true, "", true},
-            {u"no-such-host.invalid", true, 2, "", true, "\"no-such-host.invalid\" is not a valid IP address or host name.",
-             false},
+            // An address takes the name its reverse look-up gives, or none; never the typed text.
+            {u"127.0.0.1", false, 1, "127.0.0.1", true, "localhost", "", false},
+            {u"localhost", false, 1, "127.0.0.1", false, "localhost", "", false},
+            {u"127.0.0.2", false, 2, "127.0.0.2", true, "", "", false},
+            {u"127.0.0.2", false, 2, "127.0.0.2", true, "", "", false},
+            {u"127.0.0.9", false, 2, "", true, "", "No printer answered at 127.0.0.9.", false},
+            {u"127.0.0.9", true, 2, "", true, "", "", true},
+            {u"no-such-host.invalid", true, 2, "", true, "",
+             "\"no-such-host.invalid\" is not a valid IP address or host name.", false},
         };
         Host host(0x10);
         host.init.initialContext = PSC_MANUAL_SEARCH;
@@ -1068,11 +1085,10 @@ TEST(DeviceDiscoveryPageTest, TypedAddressesAreIdentifiedAndListed) {
             EXPECT_EQ(host.Count(list), c.entries);
             if (*c.address != '\0') {
                 ASSERT_GE(host.Selected(list), 0);
-                const PrintingDevice* device = host.Data(list, host.Selected(list))->element->GetDevice();
-                EXPECT_EQ(N(device->m_IPAddress), c.address);
-                if (!c.byIp) {
-                    EXPECT_EQ(N(device->m_HostName), N(std::u16string(c.text)));
-                }
+                DeviceListElement* element = host.Data(list, host.Selected(list))->element;
+                EXPECT_EQ(N(element->GetAddress()), c.address);
+                ASSERT_TRUE(discoverytest::RunEnded(element));
+                EXPECT_EQ(N(element->GetDnsName()), c.dnsName);
                 EXPECT_EQ(host.page.UserSearchedManuallyByIp(), c.byIp);
                 ASSERT_FALSE(host.SentOf(Page::kMessageManualSelection).empty());
                 EXPECT_EQ(host.SentOf(Page::kMessageManualSelection).back().wParam,
@@ -1144,17 +1160,63 @@ TEST(DeviceDiscoveryPageTest, AutomaticSearchWithoutPortsChangesNothing) {
         host.Open();
         ASSERT_TRUE(host.PumpUntil([&] { return !host.SentOf(Page::kMessageDiscoveryFinished).empty(); }));
         PlatformPumpMessagesUntilIdle(200);
-        host.sent.clear();
-        HWND busy = nullptr;
-        std::thread user([&] { busy = PlatformWaitForWindow(nullptr, u"#32770", u"Automatic Search", -1, 3000); });
-        SendMessageW(host.dialog, WM_COMMAND, MAKEWPARAM(Page::kAutoSearchButtonId, 0),
-                     reinterpret_cast<LPARAM>(host.Item(Page::kAutoSearchButtonId)));
-        user.join();
-        EXPECT_NE(busy, nullptr) << "the busy indicator was shown";
-        EXPECT_FALSE(IsWindow(busy)) << "and closed";
+        RunAutomaticSearch(host);
         PlatformPumpMessagesUntilIdle(500);
         EXPECT_FALSE(IsWindowVisible(host.Item(Page::kDiscoveryIndicatorId)));
         EXPECT_TRUE(host.SentOf(Page::kMessageDiscoveryFinished).empty());
+    });
+}
+
+// With a standard TCP/IP port whose printer answers with its mask, the
+// automatic search sweeps that printer's network behind the busy indicator
+// and shows the discovery indicator until the sweep completes. The port
+// goes into a machine root of the namespace's own.
+TEST(DeviceDiscoveryPageTest, AutomaticSearchSweepsTheNetworksOfThePorts) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([] {
+        kqtest::TempFolder root;
+        setenv("KQ_MACHINE_ROOT", root.Path().c_str(), 1);
+        PlatformResetMachineRoot();
+        ListEveryMaker();
+        // The sweep at start sees loopback only.
+        Host host(0x02, 0x200);
+        host.Open();
+        ASSERT_TRUE(host.PumpUntil([&] { return !host.SentOf(Page::kMessageDiscoveryFinished).empty(); }));
+        ASSERT_EQ(host.Count(Page::kDiscoveryListId), 0);
+
+        kqtest::TempFolder folder;
+        kqtest::TestSubnet subnet{"10.9.3.", 27};
+        kqtest::PeerNamespace printers;
+        ASSERT_TRUE(subnet.JoinHere({1}) && subnet.Join(printers, {5, 6}));
+        kqtest::SimulatedPrinter lumen;
+        lumen.sysObjectId = ".1.3.6.1.4.1.32473.1.30";
+        lumen.sysName = "ported";
+        lumen.description = "Zelor Lumen 300;FW 2";
+        lumen.deviceTypes = {{1, 3}, {2, 5}};
+        lumen.extra = "override .1.3.6.1.4.1.32473.8.64.4.2.1.7.1.22440000 octet_str \"255.255.255.224\"\n";
+        kqtest::SimulatedPrinter neighbour = lumen;
+        neighbour.sysName = "neighbour";
+        kqtest::SnmpAgent ported, beside;
+        ASSERT_TRUE(ported.StartPrinter(folder.Path(), "ported", subnet.Address(5), lumen, printers.Launcher()))
+            << ported.Error();
+        ASSERT_TRUE(beside.StartPrinter(folder.Path(), "beside", subnet.Address(6), neighbour, printers.Launcher()))
+            << beside.Error();
+        TCPMonPort port;
+        ASSERT_TRUE(port.AddTCPPort(CZString(u"10.9.3.5"), TCPMonPort::PortTypeRaw));
+
+        RunAutomaticSearch(host);
+        EXPECT_TRUE(IsWindowVisible(host.Item(Page::kDiscoveryIndicatorId)));
+        ASSERT_TRUE(host.PumpUntil([&] { return !host.SentOf(Page::kMessageDiscoveryFinished).empty(); }));
+        PlatformPumpMessagesUntilIdle(200);
+        EXPECT_FALSE(IsWindowVisible(host.Item(Page::kDiscoveryIndicatorId)));
+        std::multiset<std::string> found;
+        for (int i = 0; i < host.Count(Page::kDiscoveryListId); ++i)
+            found.insert(N(host.Data(Page::kDiscoveryListId, i)->element->GetAddress()));
+        EXPECT_EQ(found, (std::multiset<std::string>{"10.9.3.5", "10.9.3.6"}));
+        for (int i = 0; i < host.Count(Page::kDiscoveryListId); ++i)
+            ASSERT_TRUE(discoverytest::RunEnded(host.Data(Page::kDiscoveryListId, i)->element));
+        PlatformPumpMessagesUntilIdle(300);
+        kqguitest::CaptureState(host.dialog, "swept");
     });
 }
 
