@@ -2,7 +2,9 @@
 // every message to the page first and records what the page sends it:
 // layout, the view settings and their menu, the user's printers, the
 // walk-up question, and discovery against snmpd printers of a subnet of
-// network namespaces with the entries drawn and their tooltips.
+// network namespaces with the entries drawn and their tooltips; the searches
+// by typed address, by the networks of the printer ports and by a network
+// chosen in the advanced search.
 #include <gtest/gtest.h>
 
 #include <algorithm>
