@@ -47,11 +47,12 @@ UISummaryMolecule::~UISummaryMolecule() {
 
 bool UISummaryMolecule::hasOwnFeature() const { return !UINumberFeatureState::IsNoFeature(m_ownFeature); }
 
-std::unique_ptr<UISummaryGenerator> UISummaryMolecule::makeGenerator(int kind) const {
+std::unique_ptr<UISummaryGenerator> UISummaryMolecule::makeGenerator(int kind,
+                                                                     const ListOfFeaturesRef& context) const {
     const UISummaryControlData* d = m_summaryDefinition;
     FeatureServices* f = m_featureServices;
     UIDataDrivenStringGenerator* s = m_stringGenerator;
-    const ListOfFeaturesRef c = const_cast<UISummaryMolecule*>(this)->getFeatures();
+    const ListOfFeaturesRef& c = context;
     switch (kind) {
         case 0: return std::make_unique<UIPaperSummaryGenerator>(d, f, s, c, m_productData);
         case 3: return std::make_unique<UISPPaperSummaryGenerator>(d, f, s, c, m_productData);
@@ -88,7 +89,7 @@ void UISummaryMolecule::readDefinition() {
                 m_watched.push_back(entry->getFeatureIdWithContext(features));
             }
             m_ownFeature = m_summaryDefinition->getFeatureIdWithContext(features);
-            m_generator = makeGenerator(m_summaryDefinition->getKindWord3());
+            m_generator = makeGenerator(m_summaryDefinition->getKindWord3(), features);
         }
     }
     setSize(0, m_summaryHeight + (m_labelDefinition != nullptr ? kSummaryLabelGap : 0));

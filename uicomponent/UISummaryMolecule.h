@@ -39,11 +39,9 @@ public:
     const FeatureIdWithContext& getOwnFeature() const { return m_ownFeature; }
     bool hasOwnFeature() const;
 
-protected:
-    // The generator of a summary kind.
-    std::unique_ptr<UISummaryGenerator> makeGenerator(int kind) const;
-
 private:
+    // The generator of a summary kind over the context.
+    std::unique_ptr<UISummaryGenerator> makeGenerator(int kind, const ListOfFeaturesRef& context) const;
     void setRegistered(bool registered);
 
     UIEditControl* m_textBox;
