@@ -1,6 +1,9 @@
 #include "uicomponent/UISummaryMolecule.h"
 
+#include <cstring>
+#include "platform/WinClipboard.h"
 #include "platform/WinEdit.h"
+#include "platform/WinPicture.h"
 #include "uicomponent/UIColorSummaryGenerators.h"
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIControlIdAllocator.h"
@@ -13,6 +16,7 @@
 #include "uicomponent/UIPaperSummaryGenerator.h"
 #include "uicomponent/UISmallSummaryGenerators.h"
 #include "uicomponent/UITextControl.h"
+#include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 
@@ -24,6 +28,7 @@ constexpr int kSummaryLabelHeight = 8;
 constexpr int kSummaryLabelGap = 9;
 constexpr int kSummaryTextLimit = 256;
 constexpr unsigned kSummaryOrderKey = 26020;
+constexpr unsigned kSummaryEventOrderKey = 26022;
 // The one-line kinds: a single value and the saved settings.
 constexpr int kSummarySingleValueKind = 10, kSummarySavedSettingsKind = 11;
 }  // namespace
@@ -148,6 +153,12 @@ void UISummaryMolecule::setRegistered(bool registered) {
             m_featureServices->UnregisterObserver(*this, instance, feature, change, kSummaryOrderKey);
         }
     };
+    const EventId copy(DataModelIds::EVENT_COPY_CONTENTS_TO_CLIPBOARD);
+    if (registered) {
+        m_featureServices->RegisterObserver(*this, copy, kSummaryEventOrderKey);
+    } else {
+        m_featureServices->UnregisterObserver(*this, copy, kSummaryEventOrderKey);
+    }
     for (const FeatureIdWithContext& feature : m_watched) {
         subscribe(current, feature, valueChanged);
         subscribe(capabilities, feature, stateChanged);
@@ -164,6 +175,10 @@ void UISummaryMolecule::registerForNotifications() {
 void UISummaryMolecule::unregisterForNotifications() { setRegistered(false); }
 
 void UISummaryMolecule::ProcessNotification(const INotification& notification, unsigned) {
+    if (const auto* event = dynamic_cast<const EventNotification*>(&notification)) {
+        if (event->GetEventId().GetEventEnum() == DataModelIds::EVENT_COPY_CONTENTS_TO_CLIPBOARD) copyToClipboard();
+        return;
+    }
     for (const FeatureChangeNotification* change : UINumberFeatureState::FeatureChanges(notification)) {
         const int instance = change->GetSettingsInstanceId().GetSettingsEnum();
         const int kind = change->GetFeatureChangeId().GetFeatureChangeEnum();
@@ -209,6 +224,25 @@ void UISummaryMolecule::updateState() {
 
 void UISummaryMolecule::clearText() {
     if (m_textBox != nullptr) m_textBox->setText(CZString());
+}
+
+void UISummaryMolecule::copyToClipboard() {
+    if (m_textBox == nullptr) return;
+    const CZString text = m_textBox->getText();
+    if (text.IsEmpty() || !OpenClipboard(m_textBox->getHwnd())) return;
+    if (EmptyClipboard()) {
+        const SIZE_T bytes = (static_cast<SIZE_T>(text.GetLength()) + 1) * sizeof(WCHAR);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        void* target = memory != nullptr ? GlobalLock(memory) : nullptr;
+        if (target != nullptr) {
+            std::memcpy(target, text.c_str(), bytes);
+            GlobalUnlock(memory);
+            // The clipboard owns the block once it takes it.
+            if (SetClipboardData(CF_UNICODETEXT, memory) != nullptr) memory = nullptr;
+        }
+        if (memory != nullptr) GlobalFree(memory);
+    }
+    CloseClipboard();
 }
 
 int UISummaryMolecule::getAvailability() {

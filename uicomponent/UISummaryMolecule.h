@@ -3,7 +3,8 @@
 // describes a group of features through the summary generator its summary
 // definition's kind chooses. The text follows every value and capability
 // change of the definition's features; the box and label follow the
-// capability state of the molecule's own feature. UI thread only.
+// capability state of the molecule's own feature; the copy event puts the
+// text on the clipboard. UI thread only.
 #include <memory>
 #include <vector>
 #include "uicomponent/UIMolecule.h"
@@ -34,6 +35,9 @@ public:
     // Enable and show the label and the box by the own feature's state.
     void updateState();
     void clearText();
+    // The box's text on the clipboard as Unicode text; an empty box leaves
+    // the clipboard as it was.
+    void copyToClipboard();
 
     UIEditControl* getTextBox() const { return m_textBox; }
     const FeatureIdWithContext& getOwnFeature() const { return m_ownFeature; }

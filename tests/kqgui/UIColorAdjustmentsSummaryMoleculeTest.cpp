@@ -4,11 +4,14 @@
 // set, and enabled, emptied and hidden by the state of its own feature.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include "uicomponent/UIColorAdjustmentsSummaryMolecule.h"
 #include "uicomponent/UIEditControl.h"
 #include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
+#include "platform/WinClipboard.h"
 #include "platform/WinEdit.h"
+#include "platform/WinPicture.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -37,6 +40,31 @@ protected:
         features.changes.AddNotification(SettingsInstanceId(SETTINGS_CAPABILITIES), setting,
                                          FeatureChangeId(FEAT_CHANGE_STATE_CHANGED));
         features.changes.NotifyObservers();
+    }
+    static void PutOnClipboard(const char16_t* text) {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        const size_t bytes = (std::char_traits<char16_t>::length(text) + 1) * sizeof(char16_t);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(GlobalLock(memory), text, bytes);
+        GlobalUnlock(memory);
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+    }
+    static std::string FromClipboard() {
+        std::string text;
+        if (!OpenClipboard(nullptr)) return "(not opened)";
+        HANDLE data = GetClipboardData(CF_UNICODETEXT);
+        if (data != nullptr) {
+            text = kqtest::N(static_cast<const WCHAR*>(GlobalLock(data)));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+        return text;
+    }
+    void Copy(HWND popup) {
+        OnUI(popup, [&] { frame.events.notifyDataModel(EVENT_COPY_CONTENTS_TO_CLIPBOARD, nullptr); });
+        PlatformWaitForIdle(popup, kWait);
     }
 };
 
@@ -119,6 +147,19 @@ TEST_F(UIColorAdjustmentsSummaryMoleculeTest, AStateChangeOfTheOwnFeatureUpdates
         });
         PlatformWaitForIdle(popup, kWait);
         EXPECT_NE(IsWindowEnabled(box), FALSE);
+    });
+}
+
+TEST_F(UIColorAdjustmentsSummaryMoleculeTest, TheCopyEventPutsTheTextOnTheClipboardUnlessItIsEmpty) {
+    PutOnClipboard(u"before");
+    Play(174, [&](HWND popup) {
+        OnUI(popup, [&] { Set(kOtherSet); });
+        Copy(popup);
+        EXPECT_EQ(FromClipboard(), "before") << "an empty summary copies nothing";
+        OnUI(popup, [&] { Lightness(25); });
+        Copy(popup);
+        EXPECT_EQ(FromClipboard(), Text(popup));
+        EXPECT_TRUE(Has(FromClipboard(), "Lightness: 25")) << FromClipboard();
     });
 }
 
