@@ -6,14 +6,15 @@
 // prints the one page.
 #include <string>
 #include "platform/WinGdi.h"
+#include "platform/afx/CView.h"
 
 class FieldList;
 class PmStringList;
 
-class CPrintMeView {
+class CPrintMeView : public CView {
 public:
     CPrintMeView();
-    virtual ~CPrintMeView();
+    ~CPrintMeView() override;
     CPrintMeView(const CPrintMeView&) = delete;
     CPrintMeView& operator=(const CPrintMeView&) = delete;
 
@@ -28,12 +29,11 @@ public:
     virtual void SetHeaderLines(const PmStringList* lines);
     // The mailer parts, in MM_LOENGLISH; the caller's map mode and font stay.
     virtual void DrawMailCover(HDC dc);
-    // The form on a context; printing: a printer's (the mailer parts are
-    // drawn only then).
-    void OnDraw(HDC dc, bool printing);
+    // The form; the mailer parts only on a context that prints (a
+    // printer's or the preview's).
+    void OnDraw(CDC* dc) override;
 
-    // The print preview: the first page as printed, at the screen's scale, in
-    // a top-level window "Print Preview" (the caller destroys it).
+    // The print preview of the form (CView::DoFilePrintPreview).
     HWND ShowPreview(int kind);
 
     bool WasCancelled() const { return m_cancelled; }
@@ -41,10 +41,14 @@ public:
     // The barcode text as UTF-8: the record's public fields in base64.
     std::string BarcodeText() const;
 
+protected:
+    // The print dialog; cancelled: it was.
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    std::u16string GetPrintTitle() const override;
+
 private:
     const FieldList* m_fields = nullptr;
     const PmStringList* m_headerLines = nullptr;
     int m_kind = 0;
     bool m_cancelled = false;
-    HBITMAP m_preview = nullptr;
 };
