@@ -94,6 +94,8 @@ void DrawSymbol(HDC dc, const Pdf417Symbol& symbol, int x, int y) {
 
 }  // namespace
 
+IMPLEMENT_DYNCREATE(CPrintMeView, CView)
+
 CPrintMeView::CPrintMeView() { g_printView = this; }
 
 CPrintMeView::~CPrintMeView() {

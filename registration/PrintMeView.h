@@ -12,6 +12,7 @@ class FieldList;
 class PmStringList;
 
 class CPrintMeView : public CView {
+    DECLARE_DYNCREATE(CPrintMeView)
 public:
     CPrintMeView();
     ~CPrintMeView() override;

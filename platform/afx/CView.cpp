@@ -1,11 +1,13 @@
 #include "platform/afx/CView.h"
 
+#include "platform/WinBitmapResource.h"
 #include "platform/WinGdi.h"
 #include "platform/WinLibrary.h"
 #include "platform/WinPaint.h"
 #include "platform/WinPrintDoc.h"
 #include "platform/WinPrinterDC.h"
 #include "platform/WinUser.h"
+#include "platform/afx/CDocument.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ HWND TopLevelOf(HWND window) {
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CView, CWnd)
+
 BEGIN_MESSAGE_MAP(CView, CWnd)
 ON_MESSAGE(WM_PAINT, OnPaintMessage)
 ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
@@ -37,7 +41,15 @@ ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrintDirect)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 END_MESSAGE_MAP()
 
-CView::~CView() { ClosePreview(); }
+CView::~CView() {
+    ClosePreview();
+    if (m_pDocument != nullptr) m_pDocument->RemoveView(this);
+}
+
+BOOL CView::RouteCommand(WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    return OnWndMsg(WM_COMMAND, wParam, lParam, &result);
+}
 
 BOOL CView::Create(CWnd* parent, UINT id, DWORD style) {
     RECT none{0, 0, 0, 0};

@@ -14,10 +14,21 @@
 #define ID_FILE_PRINT_PREVIEW 57609
 #define AFX_IDW_PANE_FIRST 0xE900
 
+class CDocument;
+
 class CView : public CWnd {
+    DECLARE_DYNAMIC(CView)
 public:
     CView() = default;
-    ~CView() override;
+    ~CView() override;  // leaves its document
+
+    // The document shown (CDocument::AddView), or null.
+    CDocument* GetDocument() const { return m_pDocument; }
+    CDocument* m_pDocument = nullptr;
+
+    // A WM_COMMAND routed to the view by its frame: TRUE when a handler of
+    // the view's took it.
+    BOOL RouteCommand(WPARAM wParam, LPARAM lParam);
 
     // The view's window, a child of parent (not visible unless style says).
     virtual BOOL Create(CWnd* parent, UINT id = AFX_IDW_PANE_FIRST, DWORD style = WS_CHILD);

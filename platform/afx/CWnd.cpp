@@ -40,6 +40,8 @@ void RegisterFrameworkClass() {
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CWnd, CObject)
+
 const KqMessageMap* CWnd::GetThisMessageMap() {
     static const KqMessageMapEntry entries[] = {{KqMessageMapEntry::kEnd, 0, 0, 0, 0, nullptr, nullptr}};
     static const KqMessageMap map = {nullptr, entries};

@@ -1,0 +1,35 @@
+#pragma once
+// The framework's frame window: a top-level window holding a document's view
+// in its client area. Commands go to the view first, then to the frame.
+#include "platform/afx/CWnd.h"
+
+class CDocument;
+class CView;
+
+// What a new frame is to hold: a new view of the class, on the document.
+struct CCreateContext {
+    const CRuntimeClass* m_pNewViewClass = nullptr;
+    CDocument* m_pCurrentDoc = nullptr;
+};
+
+class CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+public:
+    CFrameWnd() = default;
+    ~CFrameWnd() override;  // deletes its view
+
+    // The frame's window (caption: the application's name, else the
+    // document's title; not shown) and, from context, its view, a child
+    // filling the client area. FALSE when either could not be made.
+    virtual BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context);
+    CView* GetActiveView() const { return m_view; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Places the view in the client area.
+    virtual void RecalcLayout();
+    UINT m_nIDHelp = 0;  // the resource the frame was loaded from
+
+private:
+    CView* m_view = nullptr;
+};
