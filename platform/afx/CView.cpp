@@ -25,11 +25,6 @@ bool RegisterPreviewClass() {
     return atom != 0;
 }
 
-HWND TopLevelOf(HWND window) {
-    while (window != nullptr && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0) window = GetParent(window);
-    return window;
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -60,7 +55,7 @@ BOOL CView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info)
 
 BOOL CView::DoPreparePrinting(CPrintInfo* info) {
     if (info->m_bPreview) return TRUE;
-    info->m_pd.hwndOwner = TopLevelOf(m_hWnd);
+    info->m_pd.hwndOwner = (m_hWnd != nullptr ? GetAncestor(m_hWnd, GA_ROOT) : nullptr);
     if (!PrintDlgW(&info->m_pd)) return FALSE;
     return info->m_pd.hDC != nullptr;
 }
@@ -130,7 +125,7 @@ HWND CView::DoFilePrintPreview() {
     DeleteDC(canvas);
 
     HWND window = CreateWindowExW(0, kPreviewClass, u"Print Preview", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 0,
-                                  width, height, TopLevelOf(m_hWnd), nullptr, GetModuleHandleW(nullptr), nullptr);
+                                  width, height, (m_hWnd != nullptr ? GetAncestor(m_hWnd, GA_ROOT) : nullptr), nullptr, GetModuleHandleW(nullptr), nullptr);
     HWND picture = nullptr;
     if (window != nullptr) {
         // The client area holds the whole page.
