@@ -1,6 +1,7 @@
 #include "platform/afx/CFrameWnd.h"
 
 #include "platform/afx/CDocument.h"
+#include "platform/afx/CStatusBar.h"
 #include "platform/afx/CView.h"
 #include "platform/afx/CWinApp.h"
 
@@ -14,8 +15,7 @@ CFrameWnd::~CFrameWnd() {
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
     m_nIDHelp = resourceId;
     std::u16string caption;
-    if (context != nullptr && context->m_pCurrentDoc != nullptr) caption = context->m_pCurrentDoc->GetTitle();
-    if (CWinApp* app = AfxGetApp(); app != nullptr && !app->m_pszAppName.empty()) caption = app->m_pszAppName;
+    if (CWinApp* app = AfxGetApp(); app != nullptr) caption = app->m_pszAppName;
     const RECT place{0, 0, 640, 480};
     if (!CreateEx(0, nullptr, caption.c_str(), style & ~WS_VISIBLE, place, parent, 0)) return FALSE;
     if (context == nullptr || context->m_pNewViewClass == nullptr) return TRUE;
@@ -38,10 +38,18 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
 }
 
 void CFrameWnd::RecalcLayout() {
-    if (m_view == nullptr || m_view->m_hWnd == nullptr) return;
     RECT client;
     ::GetClientRect(m_hWnd, &client);
-    ::MoveWindow(m_view->m_hWnd, 0, 0, client.right, client.bottom, TRUE);
+    if (HWND status = ::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR)) {
+        ::SendMessageW(status, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
+        if ((::GetWindowLongW(status, GWL_STYLE) & WS_VISIBLE) != 0) {  // shown once the frame is
+            RECT bar;
+            ::GetWindowRect(status, &bar);
+            client.bottom -= bar.bottom - bar.top;
+        }
+    }
+    if (m_view == nullptr || m_view->m_hWnd == nullptr) return;
+    ::MoveWindow(m_view->m_hWnd, 0, 0, client.right, client.bottom > 0 ? client.bottom : 0, TRUE);
 }
 
 LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

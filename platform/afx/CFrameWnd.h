@@ -18,15 +18,15 @@ public:
     CFrameWnd() = default;
     ~CFrameWnd() override;  // deletes its view
 
-    // The frame's window (caption: the application's name, else the
-    // document's title; not shown) and, from context, its view, a child
+    // The frame's window (caption: the application's name; not shown) and, from context, its view, a child
     // filling the client area. FALSE when either could not be made.
     virtual BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context);
     CView* GetActiveView() const { return m_view; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // Places the view in the client area.
+    // Places the status bar (child AFX_IDW_STATUS_BAR) at the bottom and the
+    // view in the rest of the client area.
     virtual void RecalcLayout();
     UINT m_nIDHelp = 0;  // the resource the frame was loaded from
 

@@ -3,6 +3,7 @@
 #include "platform/afx/CDocument.h"
 #include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CView.h"
+#include "platform/afx/CWinApp.h"
 
 CSingleDocTemplate::CSingleDocTemplate(UINT resourceId, const CRuntimeClass* documentClass,
                                        const CRuntimeClass* frameClass, const CRuntimeClass* viewClass)
@@ -39,5 +40,8 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCWSTR path) {
         m_frame = std::move(frame);
     }
     if (!m_document->OnNewDocument()) return nullptr;
+    std::u16string caption = m_document->GetTitle();
+    if (CWinApp* app = AfxGetApp(); app != nullptr && !app->m_pszAppName.empty()) caption += u" - " + app->m_pszAppName;
+    m_frame->SetWindowText(caption.c_str());
     return m_document.get();
 }

@@ -18,7 +18,8 @@ public:
     CSingleDocTemplate& operator=(const CSingleDocTemplate&) = delete;
 
     // path null: a new empty document, with its frame and view the first
-    // time and the same ones again after. Null when one of them could not be
+    // time and the same ones again after; the frame's caption the
+    // document's title and the application's name. Null when one of them could not be
     // made (none is kept then); opening files is not offered (null).
     virtual CDocument* OpenDocumentFile(LPCWSTR path);
 

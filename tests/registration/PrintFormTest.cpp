@@ -19,6 +19,7 @@
 #include "platform/WinUser.h"
 #include "platform/afx/CSingleDocTemplate.h"
 #include "platform/afx/CView.h"
+#include "platform/WinStatusBar.h"
 #include "registration/FieldList.h"
 #include "registration/Pdf417.h"
 #include "registration/PmStrStream.h"
@@ -291,6 +292,7 @@ TEST_F(PrintFormTest, TheFramesCommandsPrintAndPreviewThroughTheView) {
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(document->IsKindOf(RUNTIME_CLASS(CPrintMeDoc)));
     EXPECT_EQ(document->GetTitle(), u"Untitled");
+    EXPECT_EQ(forms.GetFrame()->GetWindowText(), u"Untitled") << "no application: the title alone";
     EXPECT_EQ(forms.OpenDocumentFile(nullptr), document) << "one document, made empty again";
     CFrameWnd* frame = forms.GetFrame();
     auto* view = static_cast<CPrintMeView*>(frame->GetActiveView());
@@ -300,6 +302,28 @@ TEST_F(PrintFormTest, TheFramesCommandsPrintAndPreviewThroughTheView) {
     EXPECT_EQ(GetParent(view->GetSafeHwnd()), frame->GetSafeHwnd());
     EXPECT_FALSE(IsWindowVisible(view->GetSafeHwnd()));
     view->SetFields(&list);
+
+    // The status bar along the bottom, the view above it.
+    CStatusBar& status = static_cast<CMainFrame*>(frame)->GetStatusBar();
+    ASSERT_EQ(status.GetCount(), 4);
+    EXPECT_EQ(status.GetDlgCtrlID(), AFX_IDW_STATUS_BAR);
+    const char16_t* panes[] = {u"", u"CAP", u"NUM", u"SCRL"};
+    for (int pane = 0; pane < 4; ++pane) EXPECT_EQ(status.GetPaneText(pane), panes[pane]) << pane;
+    RECT client, bar, pane;
+    GetClientRect(frame->GetSafeHwnd(), &client);
+    GetWindowRect(status.GetSafeHwnd(), &bar);
+    MapWindowPoints(nullptr, frame->GetSafeHwnd(), reinterpret_cast<POINT*>(&bar), 2);
+    EXPECT_EQ(bar.bottom, client.bottom);
+    EXPECT_EQ(bar.right - bar.left, client.right);
+    EXPECT_GT(bar.bottom - bar.top, 0);
+    GetWindowRect(view->GetSafeHwnd(), &pane);
+    MapWindowPoints(nullptr, frame->GetSafeHwnd(), reinterpret_cast<POINT*>(&pane), 2);
+    EXPECT_EQ(pane.bottom, bar.top);
+    ASSERT_TRUE(status.SendMessage(SB_GETRECT, 3, reinterpret_cast<LPARAM>(&pane)));
+    EXPECT_EQ(pane.right, bar.right - bar.left) << "the last pane ends at the bar's end";
+    ASSERT_TRUE(status.SendMessage(SB_GETRECT, 0, reinterpret_cast<LPARAM>(&pane)));
+    EXPECT_GT(pane.right - pane.left, (bar.right - bar.left) / 2) << "the separator takes the room left";
+    EXPECT_FALSE(status.SendMessage(SB_SETTEXTW, 4, reinterpret_cast<LPARAM>(u"x")));
 
     for (UINT command : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT}) {
         PlatformResetPrintedDocuments();
@@ -330,6 +354,10 @@ TEST_F(PrintFormTest, TheFramesCommandsPrintAndPreviewThroughTheView) {
         const std::string out = std::string(folder) + "/PrintFormTest.TheFramesCommandsPrintAndPreviewThroughTheView";
         kqtest::RunCommand("mkdir -p '" + out + "'");
         EXPECT_TRUE(PlatformCaptureWindow(preview, kqtest::W((out + "/fax.png").c_str()).c_str()));
+        DestroyWindow(preview);
+        frame->ShowWindow(SW_SHOW);
+        PlatformPumpMessagesUntilIdle(2000);
+        EXPECT_TRUE(PlatformCaptureWindow(frame->GetSafeHwnd(), kqtest::W((out + "/frame.png").c_str()).c_str()));
     }
 }
 
