@@ -1,5 +1,6 @@
 #include "platform/afx/CFrameWnd.h"
 
+#include "platform/WinThread.h"
 #include "platform/afx/CDocument.h"
 #include "platform/afx/CStatusBar.h"
 #include "platform/afx/CView.h"
@@ -10,10 +11,16 @@ IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 CFrameWnd::~CFrameWnd() {
     delete m_view;
     m_view = nullptr;
+    if (m_hAccelTable != nullptr) DestroyAcceleratorTable(m_hAccelTable);
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* message) {
+    return m_hAccelTable != nullptr && m_hWnd != nullptr && TranslateAcceleratorW(m_hWnd, m_hAccelTable, message);
 }
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
     m_nIDHelp = resourceId;
+    if (m_hAccelTable == nullptr) m_hAccelTable = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId));
     std::u16string caption;
     if (CWinApp* app = AfxGetApp(); app != nullptr) caption = app->m_pszAppName;
     const RECT place{0, 0, 640, 480};

@@ -1,6 +1,7 @@
 #pragma once
 // The framework's frame window: a top-level window holding a document's view
 // in its client area. Commands go to the view first, then to the frame.
+#include "platform/WinAccelerator.h"
 #include "platform/afx/CWnd.h"
 
 class CDocument;
@@ -22,6 +23,10 @@ public:
     // filling the client area. FALSE when either could not be made.
     virtual BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context);
     CView* GetActiveView() const { return m_view; }
+    // The frame's accelerators (resource resourceId, when the program has
+    // it) turn message into a command to the frame: TRUE when they did.
+    virtual BOOL PreTranslateMessage(MSG* message);
+    HACCEL GetAcceleratorTable() const { return m_hAccelTable; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -32,4 +37,5 @@ protected:
 
 private:
     CView* m_view = nullptr;
+    HACCEL m_hAccelTable = nullptr;
 };

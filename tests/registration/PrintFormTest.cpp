@@ -19,6 +19,8 @@
 #include "platform/WinUser.h"
 #include "platform/afx/CSingleDocTemplate.h"
 #include "platform/afx/CView.h"
+#include "platform/WinAccelerator.h"
+#include "platform/WinThread.h"
 #include "platform/WinStatusBar.h"
 #include "registration/FieldList.h"
 #include "registration/Pdf417.h"
@@ -287,6 +289,8 @@ TEST_F(PrintFormTest, TheWizardPrintsItsRecordThroughTheView) {
 TEST_F(PrintFormTest, TheFramesCommandsPrintAndPreviewThroughTheView) {
     FieldList list;
     Set(list, "LNAM", "Smith");
+    static const WORD accelerators[] = {0x80, u'v', ID_FILE_PRINT_PREVIEW, 0};
+    PlatformRegisterResource(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128), RT_ACCELERATOR, accelerators, sizeof(accelerators));
     CSingleDocTemplate forms(128, RUNTIME_CLASS(CPrintMeDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CPrintMeView));
     CDocument* document = forms.OpenDocumentFile(nullptr);
     ASSERT_NE(document, nullptr);
@@ -341,8 +345,13 @@ TEST_F(PrintFormTest, TheFramesCommandsPrintAndPreviewThroughTheView) {
         EXPECT_TRUE(view->WasCancelled());
     }
 
+    // The preview through the frame's accelerators of its resource.
     PlatformResetPrintDialogs();
-    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    ASSERT_NE(frame->GetAcceleratorTable(), nullptr);
+    MSG key{frame->GetSafeHwnd(), WM_CHAR, u'x', 0, 0, {0, 0}};
+    EXPECT_FALSE(frame->PreTranslateMessage(&key));
+    key.wParam = u'v';
+    EXPECT_TRUE(frame->PreTranslateMessage(&key));
     HWND preview = view->GetPreviewWindow();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(PlatformPrintDialogRecords().empty()) << "the preview asks for no printer";
