@@ -96,7 +96,19 @@ void DrawSymbol(HDC dc, const Pdf417Symbol& symbol, int x, int y) {
 
 IMPLEMENT_DYNCREATE(CPrintMeView, CView)
 
+BEGIN_MESSAGE_MAP(CPrintMeView, CView)
+ON_MESSAGE(WM_CREATE, OnCreate)
+END_MESSAGE_MAP()
+
 CPrintMeView::CPrintMeView() { g_printView = this; }
+
+LRESULT CPrintMeView::OnCreate(WPARAM wParam, LPARAM lParam) {
+    if (DefWindowProc(WM_CREATE, wParam, lParam) == -1) return -1;
+    const RECT place{0, 0, 582, 529};
+    if (!m_picture.Create(WS_CHILD | WS_VISIBLE, place, this, 333)) return -1;
+    m_picture.GetDib().LoadResource(2027);
+    return 0;
+}
 
 CPrintMeView::~CPrintMeView() {
     if (g_printView == this) g_printView = nullptr;

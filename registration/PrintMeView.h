@@ -7,6 +7,7 @@
 #include <string>
 #include "platform/WinGdi.h"
 #include "platform/afx/CView.h"
+#include "registration/CDibWnd.h"
 
 class FieldList;
 class PmStringList;
@@ -37,6 +38,9 @@ public:
     // The print preview of the form (CView::DoFilePrintPreview).
     HWND ShowPreview(int kind);
 
+    // The picture child made with the view's window (id 333), or null.
+    CDibWnd* GetPicture() { return m_picture.m_hWnd != nullptr ? &m_picture : nullptr; }
+
     bool WasCancelled() const { return m_cancelled; }
     int GetFormKind() const { return m_kind; }
     // The barcode text as UTF-8: the record's public fields in base64.
@@ -46,10 +50,15 @@ protected:
     // The print dialog; cancelled: it was.
     BOOL OnPreparePrinting(CPrintInfo* info) override;
     std::u16string GetPrintTitle() const override;
+    // The picture child: visible, at 0,0, 582 by 529, bitmap 2027 when the
+    // program has it.
+    LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 
 private:
     const FieldList* m_fields = nullptr;
     const PmStringList* m_headerLines = nullptr;
     int m_kind = 0;
     bool m_cancelled = false;
+    CDibWnd m_picture;
 };

@@ -305,6 +305,9 @@ TEST_F(PrintFormTest, TheFramesCommandsPrintAndPreviewThroughTheView) {
     EXPECT_EQ(view->GetDocument(), document);
     EXPECT_EQ(GetParent(view->GetSafeHwnd()), frame->GetSafeHwnd());
     EXPECT_FALSE(IsWindowVisible(view->GetSafeHwnd()));
+    ASSERT_NE(view->GetPicture(), nullptr);
+    EXPECT_EQ(view->GetPicture()->GetDlgCtrlID(), 333);
+    EXPECT_TRUE(view->GetPicture()->GetDib().IsEmpty()) << "no bitmap 2027 in the program";
     view->SetFields(&list);
 
     // The status bar along the bottom, the view above it.
