@@ -12,9 +12,6 @@
 #include "platform/WinIcon.h"
 #include "platform/WinLibrary.h"
 #include "platform/WinResource.h"
-#include "platform/WinPrintDlg.h"
-#include "platform/WinPrintDoc.h"
-#include "platform/WinPrinterDC.h"
 #include "platform/WinUser.h"
 #include "platform/WinUserDraw.h"
 #include "registration/FieldList.h"
@@ -97,11 +94,24 @@ void DrawSymbol(HDC dc, const Pdf417Symbol& symbol, int x, int y) {
 
 }  // namespace
 
+IMPLEMENT_DYNCREATE(CPrintMeView, CView)
+
+BEGIN_MESSAGE_MAP(CPrintMeView, CView)
+ON_MESSAGE(WM_CREATE, OnCreate)
+END_MESSAGE_MAP()
+
 CPrintMeView::CPrintMeView() { g_printView = this; }
+
+LRESULT CPrintMeView::OnCreate(WPARAM wParam, LPARAM lParam) {
+    if (DefWindowProc(WM_CREATE, wParam, lParam) == -1) return -1;
+    const RECT place{0, 0, 582, 529};
+    if (!m_picture.Create(WS_CHILD | WS_VISIBLE, place, this, 333)) return -1;
+    m_picture.GetDib().LoadResource(2027);
+    return 0;
+}
 
 CPrintMeView::~CPrintMeView() {
     if (g_printView == this) g_printView = nullptr;
-    if (m_preview != nullptr) DeleteObject(m_preview);
 }
 
 CPrintMeView* CPrintMeView::Current() { return g_printView; }
@@ -126,86 +136,29 @@ bool CPrintMeView::StartPrint(int kind) {
         WizardDebugLine(u"CPrintMeView: the record needs more than six barcodes; nothing printed");
         return false;
     }
-    PRINTDLGW pd{};
-    pd.lStructSize = sizeof(pd);
-    pd.Flags = PD_RETURNDC | PD_ALLPAGES | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_HIDEPRINTTOFILE;
-    pd.nMinPage = 1;
-    pd.nMaxPage = 0xFFFF;
-    pd.nFromPage = pd.nToPage = 1;
-    pd.nCopies = 1;
-    if (!PrintDlgW(&pd)) {
-        m_cancelled = true;
-        return false;
-    }
-    HDC dc = pd.hDC;
-    DOCINFOW info{sizeof(info), kind == 1 ? u"Registration mail form" : u"Registration fax form", nullptr, nullptr, 0};
-    bool printed = StartDocW(dc, &info) > 0;
-    if (printed && StartPage(dc) > 0) {
-        OnDraw(dc, true);
-        printed = EndPage(dc) > 0 && EndDoc(dc) > 0;
-    } else {
-        printed = false;
-    }
-    if (!printed) {
-        AbortDoc(dc);
-        WizardDebugLine(u"CPrintMeView: the form could not be printed");
-    }
-    DeleteDC(dc);
-    return printed;
+    if (DoFilePrint()) return true;
+    if (!m_cancelled) WizardDebugLine(u"CPrintMeView: the form could not be printed");
+    return false;
+}
+
+BOOL CPrintMeView::OnPreparePrinting(CPrintInfo* info) {
+    const BOOL prepared = DoPreparePrinting(info);
+    m_cancelled = !prepared && !info->m_bPreview;
+    return prepared;
+}
+
+std::u16string CPrintMeView::GetPrintTitle() const {
+    return m_kind == 1 ? u"Registration mail form" : u"Registration fax form";
 }
 
 HWND CPrintMeView::ShowPreview(int kind) {
     m_kind = kind;
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    const int width = MulDiv(850, dpi, 100), height = MulDiv(1100, dpi, 100);
-    HBITMAP page = CreateCompatibleBitmap(screen, width, height);
-    HDC canvas = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ previous = SelectObject(canvas, page);
-    RECT all{0, 0, width, height};
-    FillRect(canvas, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    // The preview's context counts as printing: the mailer parts show.
-    OnDraw(canvas, true);
-    SelectObject(canvas, previous);
-    DeleteDC(canvas);
-    static const ATOM frame = [] {
-        WNDCLASSW type{};
-        type.lpfnWndProc = DefWindowProcW;
-        type.hInstance = GetModuleHandleW(nullptr);
-        type.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-        type.lpszClassName = u"KqPrintPreview";
-        return RegisterClassW(&type);
-    }();
-    HWND window = frame == 0 ? nullptr
-                             : CreateWindowExW(0, u"KqPrintPreview", u"Print Preview",
-                                               WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 0, width, height,
-                                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (window != nullptr) {
-        // The client area holds the whole page.
-        RECT outer, client;
-        GetWindowRect(window, &outer);
-        GetClientRect(window, &client);
-        SetWindowPos(window, nullptr, 0, 0, 2 * width - client.right, 2 * height - client.bottom,
-                     SWP_NOMOVE | SWP_NOZORDER);
-    }
-    HWND picture = window == nullptr ? nullptr
-                                     : CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0,
-                                                       width, height, window, nullptr, GetModuleHandleW(nullptr),
-                                                       nullptr);
-    if (picture == nullptr) {
-        if (window != nullptr) DestroyWindow(window);
-        DeleteObject(page);
-        return nullptr;
-    }
-    SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(page));
-    if (m_preview != nullptr) DeleteObject(m_preview);
-    m_preview = page;
-    ShowWindow(window, SW_SHOW);
-    return window;
+    return DoFilePrintPreview();
 }
 
-void CPrintMeView::OnDraw(HDC dc, bool printing) {
+void CPrintMeView::OnDraw(CDC* context) {
+    HDC dc = context->GetSafeHdc();
+    const bool printing = context->IsPrinting() != FALSE;
     LOGFONTW bold = CurrentFont(dc);
     bold.lfWeight = 800;
     HFONT fontA = CreateFontIndirectW(&bold);

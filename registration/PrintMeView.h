@@ -6,14 +6,17 @@
 // prints the one page.
 #include <string>
 #include "platform/WinGdi.h"
+#include "platform/afx/CView.h"
+#include "registration/CDibWnd.h"
 
 class FieldList;
 class PmStringList;
 
-class CPrintMeView {
+class CPrintMeView : public CView {
+    DECLARE_DYNCREATE(CPrintMeView)
 public:
     CPrintMeView();
-    virtual ~CPrintMeView();
+    ~CPrintMeView() override;
     CPrintMeView(const CPrintMeView&) = delete;
     CPrintMeView& operator=(const CPrintMeView&) = delete;
 
@@ -28,23 +31,34 @@ public:
     virtual void SetHeaderLines(const PmStringList* lines);
     // The mailer parts, in MM_LOENGLISH; the caller's map mode and font stay.
     virtual void DrawMailCover(HDC dc);
-    // The form on a context; printing: a printer's (the mailer parts are
-    // drawn only then).
-    void OnDraw(HDC dc, bool printing);
+    // The form; the mailer parts only on a context that prints (a
+    // printer's or the preview's).
+    void OnDraw(CDC* dc) override;
 
-    // The print preview: the first page as printed, at the screen's scale, in
-    // a top-level window "Print Preview" (the caller destroys it).
+    // The print preview of the form (CView::DoFilePrintPreview).
     HWND ShowPreview(int kind);
+
+    // The picture child made with the view's window (id 333), or null.
+    CDibWnd* GetPicture() { return m_picture.m_hWnd != nullptr ? &m_picture : nullptr; }
 
     bool WasCancelled() const { return m_cancelled; }
     int GetFormKind() const { return m_kind; }
     // The barcode text as UTF-8: the record's public fields in base64.
     std::string BarcodeText() const;
 
+protected:
+    // The print dialog; cancelled: it was.
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    std::u16string GetPrintTitle() const override;
+    // The picture child: visible, at 0,0, 582 by 529, bitmap 2027 when the
+    // program has it.
+    LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
 private:
     const FieldList* m_fields = nullptr;
     const PmStringList* m_headerLines = nullptr;
     int m_kind = 0;
     bool m_cancelled = false;
-    HBITMAP m_preview = nullptr;
+    CDibWnd m_picture;
 };

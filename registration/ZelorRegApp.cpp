@@ -4,6 +4,8 @@
 #include "platform/WinLocale.h"
 #include "platform/WinMessageBox.h"
 #include "registration/Displayer.h"
+#include "registration/PrintMeDoc.h"
+#include "registration/PrintMeView.h"
 #include "registration/RegAppSupport.h"
 #include "registration/RegWind.h"
 
@@ -22,7 +24,11 @@ ZelorRegApp::~ZelorRegApp() {
 }
 
 void ZelorRegApp::AddPrintTemplate() {
-    if (!m_printView) m_printView = std::make_unique<CPrintMeView>();
+    if (m_printTemplate) return;
+    m_printTemplate = std::make_unique<CSingleDocTemplate>(128, RUNTIME_CLASS(CPrintMeDoc), RUNTIME_CLASS(CMainFrame),
+                                                           RUNTIME_CLASS(CPrintMeView));
+    if (m_printTemplate->OpenDocumentFile(nullptr) == nullptr)
+        WizardDebugLine(u"ZelorRegApp: the printed form's document could not be made");
 }
 
 BOOL ZelorRegApp::InitInstance() {

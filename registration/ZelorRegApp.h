@@ -8,7 +8,7 @@
 #include "registration/FieldList.h"
 #include "registration/LangCode.h"
 #include "registration/PmCommandLineInfo.h"
-#include "registration/PrintMeView.h"
+#include "platform/afx/CSingleDocTemplate.h"
 #include "registration/RegScript.h"
 
 class ZelorRegApp : public CWinApp {
@@ -24,8 +24,10 @@ public:
     // Loads and parses the page script of the application's language; true
     // when it made the wizard's window.
     BOOL RunWizard(const PmString& flags);
-    // The printed form's view, which the mail and fax methods print through.
+    // The printed form's template (resource 128) with its document, frame
+    // and view, which the mail and fax methods print through.
     void AddPrintTemplate();
+    CSingleDocTemplate* GetPrintTemplate() const { return m_printTemplate.get(); }
 
     const LangCode& GetLanguage() const { return m_language; }
     const FieldList& GetHeaders() const { return *m_headers; }
@@ -36,7 +38,7 @@ public:
 private:
     void DestroyWizard();
     std::unique_ptr<RegScript> m_parser;
-    std::unique_ptr<CPrintMeView> m_printView;
+    std::unique_ptr<CSingleDocTemplate> m_printTemplate;
     LangCode m_language;
     std::unique_ptr<FieldList> m_headers;
     PmString m_passThrough;

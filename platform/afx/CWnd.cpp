@@ -40,6 +40,8 @@ void RegisterFrameworkClass() {
 
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CWnd, CObject)
+
 const KqMessageMap* CWnd::GetThisMessageMap() {
     static const KqMessageMapEntry entries[] = {{KqMessageMapEntry::kEnd, 0, 0, 0, 0, nullptr, nullptr}};
     static const KqMessageMap map = {nullptr, entries};
@@ -158,7 +160,9 @@ std::u16string CWnd::GetWindowText() const {
 }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const UINT code = HIWORD(wParam), id = LOWORD(wParam);
+    const UINT id = LOWORD(wParam);
+    // An accelerator's command (code 1, no control) is handled as the menu's.
+    const UINT code = message == WM_COMMAND && HIWORD(wParam) == 1 && lParam == 0 ? 0 : HIWORD(wParam);
     for (const KqMessageMap* map = GetMessageMap(); map != nullptr; map = map->base) {
         for (const KqMessageMapEntry* entry = map->entries; entry->kind != KqMessageMapEntry::kEnd; ++entry) {
             if (entry->message != message) continue;

@@ -59,6 +59,7 @@ protected:                                           \
     }
 
 class CWnd : public CObject {
+    DECLARE_DYNAMIC(CWnd)
 public:
     CWnd() = default;
     ~CWnd() override;  // destroys a window it still holds

@@ -17,10 +17,16 @@
 #include "platform/WinPrintDoc.h"
 #include "platform/WinSpool.h"
 #include "platform/WinUser.h"
+#include "platform/afx/CSingleDocTemplate.h"
+#include "platform/afx/CView.h"
+#include "platform/WinAccelerator.h"
+#include "platform/WinThread.h"
+#include "platform/WinStatusBar.h"
 #include "registration/FieldList.h"
 #include "registration/Pdf417.h"
 #include "registration/PmStrStream.h"
 #include "registration/PmStringTable.h"
+#include "registration/PrintMeDoc.h"
 #include "registration/PrintMeView.h"
 #include "registration/RegScript.h"
 #include "registration/RegWind.h"
@@ -257,7 +263,10 @@ TEST_F(PrintFormTest, TheWizardPrintsItsRecordThroughTheView) {
     wizard->GetListByNumber(0).SetValue(FieldTag(";MTH"), PmString(u";BRR"));
     EXPECT_FALSE(wizard->PrintForm(1)) << "no view";
     {
-        CPrintMeView view;
+        CSingleDocTemplate forms(128, RUNTIME_CLASS(CPrintMeDoc), RUNTIME_CLASS(CMainFrame),
+                                 RUNTIME_CLASS(CPrintMeView));
+        ASSERT_NE(forms.OpenDocumentFile(nullptr), nullptr);
+        ASSERT_EQ(CPrintMeView::Current(), forms.GetFrame()->GetActiveView());
         PlatformQueuePrintDialogAnswer({u"Forms", 1});
         EXPECT_TRUE(wizard->Register(PmString(u";BRR")));
         EXPECT_EQ(wizard->GetStatusLetter(), 'B');
@@ -270,8 +279,98 @@ TEST_F(PrintFormTest, TheWizardPrintsItsRecordThroughTheView) {
         EXPECT_EQ(lines.find("MTH"), std::string::npos);
         EXPECT_FALSE(wizard->Register(PmString(u";FMR"))) << "the dialog cancelled";
     }
+    EXPECT_FALSE(wizard->PrintForm(1)) << "the template's view has gone with it";
     delete parser.ReleaseWizard();
     ClearStringTables();
+}
+
+// The form's document, frame and view as the application's template makes
+// them; the frame's print commands reach the view.
+TEST_F(PrintFormTest, TheFramesCommandsPrintAndPreviewThroughTheView) {
+    FieldList list;
+    Set(list, "LNAM", "Smith");
+    static const WORD accelerators[] = {0x80, u'v', ID_FILE_PRINT_PREVIEW, 0};
+    PlatformRegisterResource(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128), RT_ACCELERATOR, accelerators, sizeof(accelerators));
+    CSingleDocTemplate forms(128, RUNTIME_CLASS(CPrintMeDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CPrintMeView));
+    CDocument* document = forms.OpenDocumentFile(nullptr);
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->IsKindOf(RUNTIME_CLASS(CPrintMeDoc)));
+    EXPECT_EQ(document->GetTitle(), u"Untitled");
+    EXPECT_EQ(forms.GetFrame()->GetWindowText(), u"Untitled") << "no application: the title alone";
+    EXPECT_EQ(forms.OpenDocumentFile(nullptr), document) << "one document, made empty again";
+    CFrameWnd* frame = forms.GetFrame();
+    auto* view = static_cast<CPrintMeView*>(frame->GetActiveView());
+    ASSERT_EQ(CPrintMeView::Current(), view);
+    ASSERT_EQ(document->GetViews().size(), 1u);
+    EXPECT_EQ(view->GetDocument(), document);
+    EXPECT_EQ(GetParent(view->GetSafeHwnd()), frame->GetSafeHwnd());
+    EXPECT_FALSE(IsWindowVisible(view->GetSafeHwnd()));
+    ASSERT_NE(view->GetPicture(), nullptr);
+    EXPECT_EQ(view->GetPicture()->GetDlgCtrlID(), 333);
+    EXPECT_TRUE(view->GetPicture()->GetDib().IsEmpty()) << "no bitmap 2027 in the program";
+    view->SetFields(&list);
+
+    // The status bar along the bottom, the view above it.
+    CStatusBar& status = static_cast<CMainFrame*>(frame)->GetStatusBar();
+    ASSERT_EQ(status.GetCount(), 4);
+    EXPECT_EQ(status.GetDlgCtrlID(), AFX_IDW_STATUS_BAR);
+    const char16_t* panes[] = {u"", u"CAP", u"NUM", u"SCRL"};
+    for (int pane = 0; pane < 4; ++pane) EXPECT_EQ(status.GetPaneText(pane), panes[pane]) << pane;
+    RECT client, bar, pane;
+    GetClientRect(frame->GetSafeHwnd(), &client);
+    GetWindowRect(status.GetSafeHwnd(), &bar);
+    MapWindowPoints(nullptr, frame->GetSafeHwnd(), reinterpret_cast<POINT*>(&bar), 2);
+    EXPECT_EQ(bar.bottom, client.bottom);
+    EXPECT_EQ(bar.right - bar.left, client.right);
+    EXPECT_GT(bar.bottom - bar.top, 0);
+    GetWindowRect(view->GetSafeHwnd(), &pane);
+    MapWindowPoints(nullptr, frame->GetSafeHwnd(), reinterpret_cast<POINT*>(&pane), 2);
+    EXPECT_EQ(pane.bottom, bar.top);
+    ASSERT_TRUE(status.SendMessage(SB_GETRECT, 3, reinterpret_cast<LPARAM>(&pane)));
+    EXPECT_EQ(pane.right, bar.right - bar.left) << "the last pane ends at the bar's end";
+    ASSERT_TRUE(status.SendMessage(SB_GETRECT, 0, reinterpret_cast<LPARAM>(&pane)));
+    EXPECT_GT(pane.right - pane.left, (bar.right - bar.left) / 2) << "the separator takes the room left";
+    EXPECT_FALSE(status.SendMessage(SB_SETTEXTW, 4, reinterpret_cast<LPARAM>(u"x")));
+
+    for (UINT command : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT}) {
+        PlatformResetPrintedDocuments();
+        PlatformResetPrintDialogs();
+        PlatformQueuePrintDialogAnswer({u"Forms", 1});
+        frame->SendMessage(WM_COMMAND, command, 0);
+        std::vector<PlatformPrintedDocument> documents = PlatformPrintedDocuments();
+        ASSERT_EQ(documents.size(), 1u) << command;
+        EXPECT_EQ(documents[0].pages, 1) << "an open page count prints the first page only";
+        EXPECT_EQ(documents[0].name, u"Registration fax form");
+        ASSERT_EQ(PlatformPrintDialogRecords().size(), 1u);
+        EXPECT_NE(PlatformPrintDialogRecords()[0] & PD_RETURNDC, 0u);
+        frame->SendMessage(WM_COMMAND, command, 0);
+        EXPECT_EQ(PlatformPrintedDocuments().size(), 1u) << "no answer: cancelled, nothing printed";
+        EXPECT_TRUE(view->WasCancelled());
+    }
+
+    // The preview through the frame's accelerators of its resource.
+    PlatformResetPrintDialogs();
+    ASSERT_NE(frame->GetAcceleratorTable(), nullptr);
+    MSG key{frame->GetSafeHwnd(), WM_CHAR, u'x', 0, 0, {0, 0}};
+    EXPECT_FALSE(frame->PreTranslateMessage(&key));
+    key.wParam = u'v';
+    EXPECT_TRUE(frame->PreTranslateMessage(&key));
+    HWND preview = view->GetPreviewWindow();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(PlatformPrintDialogRecords().empty()) << "the preview asks for no printer";
+    EXPECT_EQ(GetWindow(preview, GW_OWNER), frame->GetSafeHwnd());
+    EXPECT_EQ(view->GetWindowText(), u"") << "the view's own window stays";
+    PlatformPumpMessagesUntilIdle(2000);
+    EXPECT_TRUE(IsWindowVisible(preview));
+    if (const char* folder = std::getenv("KQ_SCREENSHOTS")) {
+        const std::string out = std::string(folder) + "/PrintFormTest.TheFramesCommandsPrintAndPreviewThroughTheView";
+        kqtest::RunCommand("mkdir -p '" + out + "'");
+        EXPECT_TRUE(PlatformCaptureWindow(preview, kqtest::W((out + "/fax.png").c_str()).c_str()));
+        DestroyWindow(preview);
+        frame->ShowWindow(SW_SHOW);
+        PlatformPumpMessagesUntilIdle(2000);
+        EXPECT_TRUE(PlatformCaptureWindow(frame->GetSafeHwnd(), kqtest::W((out + "/frame.png").c_str()).c_str()));
+    }
 }
 
 TEST_F(PrintFormTest, TheStandardScriptsFaxFormReadsItsThreeInstructions) {

@@ -12,6 +12,8 @@
 #include "platform/WinVersion.h"
 #include "registration/OsVersion.h"
 #include "registration/PmStringTable.h"
+#include "registration/PrintMeDoc.h"
+#include "registration/PrintMeView.h"
 #include "registration/RegAppSupport.h"
 #include "registration/ZelorRegApp.h"
 #include "tests/registration/ScriptResources.h"
@@ -212,3 +214,20 @@ TEST(ZelorRegAppTest, TheApplicationDataFolder) {
 }
 
 }  // namespace
+
+TEST(ZelorRegAppTest, TheStartMakesThePrintTemplateOnce) {
+    RegisterScripts();
+    ZelorRegApp app;
+    EXPECT_FALSE(Start(app, u"/language=EN")) << "no wizard without WIND";
+    CSingleDocTemplate* forms = app.GetPrintTemplate();
+    ASSERT_NE(forms, nullptr);
+    EXPECT_EQ(forms->GetResourceId(), 128u);
+    ASSERT_NE(forms->GetFrame(), nullptr);
+    EXPECT_TRUE(forms->GetFrame()->IsKindOf(RUNTIME_CLASS(CMainFrame)));
+    EXPECT_TRUE(forms->GetDocument()->IsKindOf(RUNTIME_CLASS(CPrintMeDoc)));
+    EXPECT_EQ(forms->GetFrame()->GetActiveView(), CPrintMeView::Current());
+    EXPECT_FALSE(forms->GetFrame()->IsWindowVisible()) << "the frame is not shown";
+    app.AddPrintTemplate();
+    EXPECT_EQ(app.GetPrintTemplate(), forms);
+    ClearStringTables();
+}
