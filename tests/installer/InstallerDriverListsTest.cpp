@@ -17,6 +17,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
 #include "platform/WinListBox.h"
+#include "platform/WinSetupApi.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/SnmpPeers.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
@@ -953,6 +954,51 @@ TEST_F(InstallerSearchPageTest, TypedAndWalkupPrintersEndThePageWithTheirSearchM
         }
     });
     EXPECT_EQ(status, 0);
+}
+
+// A configured USB model the machine describes: found by the USB search,
+// double-clicked, it is installed by the entry's name on its port.
+TEST_F(InstallerSearchPageTest, AConfiguredUsbPrinterIsInstalledOnItsPort) {
+    static const char16_t kPath[] = u"\\\\?\\usb#vid_0924&pid_42b6#5&2a3b&0&1#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}";
+    const PLATFORM_USB_DEVICE usb{u"USBPRINT\\ZELORLOBBY5\\7&1F2E3D&0&USB001", &GUID_DEVINTERFACE_USBPRINT, kPath,
+                                  u"USB\\Vid_0924&Pid_42B6&Rev_0100", nullptr,
+                                  "MFG:Zelor;CMD:PCL,PJL;MDL:Zelor Lobby 5;CLS:PRINTER;", nullptr};
+    PlatformClearUsbDevices();
+    ASSERT_TRUE(PlatformAddUsbDevice(&usb));
+    _ModelToDiscover model;
+    model.m_Printer = u"Zelor Lobby 5";
+    model.m_SysObjectID = kLobby5;
+    model.m_USBVendor = u"0924";
+    model.m_USBProductID = u"42B6";
+    model.m_PnpID = u"USB001";
+    module->modelsToDiscover.AddModelIfUnique(model);
+    parameters.discoveryMethods = 0x400;
+    MainDlg page(*module, parameters);
+    PlatformScriptedUser user(
+        [&] {
+            HWND search =
+                PlatformWaitForWindow(nullptr, nullptr, TextResourceLoader::LoadStringW(41336).c_str(), -1, kWait);
+            ASSERT_NE(search, nullptr);
+            HWND list = GetDlgItem(search, DeviceDiscoveryUIMolecule::kDiscoveryListId);
+            for (int waited = 0; waited < 20000 && SendMessageW(list, LB_GETCOUNT, 0, 0) < 1; waited += 100) Sleep(100);
+            ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+            ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+            kqtest::PageScreenshot(search, "usb-printer");
+            POINT entry{120, 10};
+            EXPECT_TRUE(PlatformDoubleClick(list, &entry));
+        },
+        10000);
+    EXPECT_EQ(page.Show(), 1);
+    EXPECT_EQ(user.Finish(), "");
+    PlatformClearUsbDevices();
+    ASSERT_EQ(module->selectedDevices.size(), 1u);
+    EXPECT_EQ(module->selectedDevices[0].m_DiscoveryType, PrintingDevice::USB);
+    ASSERT_TRUE(module->BuildDriverLists({1}, {}, {}));
+    ASSERT_EQ(module->elementsToInstall.GetCount(), 1);
+    EXPECT_EQ(Element(0).connection, 1);
+    EXPECT_EQ(kqtest::N(Element(0).usbPort.c_str()), "USB001");
+    EXPECT_EQ(kqtest::N(Element(0).queueName.c_str()), "Lobby 5 PCL5");
+    EXPECT_TRUE(Element(0).address.IsEmpty());
 }
 
 }  // namespace
