@@ -868,10 +868,11 @@ TEST_F(InstallerSearchPageTest, TypedAndWalkupPrintersEndThePageWithTheirSearchM
                                                         TextResourceLoader::LoadStringW(41336).c_str(), -1, kWait);
                     ASSERT_NE(search, nullptr);
                     ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
-                    EXPECT_TRUE(PlatformClick(GetDlgItem(search, DeviceDiscoveryUIMolecule::kManualSearchViewButtonId)));
+                    using Control = DeviceDiscoveryUIMolecule;
+                    EXPECT_TRUE(PlatformClick(GetDlgItem(search, Control::kManualSearchViewButtonId)));
                     ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
-                    HWND edit = GetDlgItem(search, DeviceDiscoveryUIMolecule::kManualSearchEditId);
-                    HWND list = GetDlgItem(search, DeviceDiscoveryUIMolecule::kManualSearchListId);
+                    HWND edit = GetDlgItem(search, Control::kManualSearchEditId);
+                    HWND list = GetDlgItem(search, Control::kManualSearchListId);
                     HWND next = GetDlgItem(search, BaseWindow::kNextId);
                     const auto search_for = [&](const char16_t* address) {
                         EXPECT_TRUE(PlatformClick(edit));
@@ -879,7 +880,7 @@ TEST_F(InstallerSearchPageTest, TypedAndWalkupPrintersEndThePageWithTheirSearchM
                         EXPECT_TRUE(PlatformType(edit, address));
                         EXPECT_TRUE(PlatformWaitForIdle(search, kWait));
                         // Posted: the model question the search may open waits for this user.
-                        PostMessageW(GetDlgItem(search, DeviceDiscoveryUIMolecule::kManualSearchButtonId), BM_CLICK, 0, 0);
+                        PostMessageW(GetDlgItem(search, Control::kManualSearchButtonId), BM_CLICK, 0, 0);
                     };
                     // Another maker's printer: not listed, Next stays disabled.
                     if (detection.forced) PlatformQueueMessageBoxAnswer(IDOK);
@@ -916,34 +917,51 @@ TEST_F(InstallerSearchPageTest, TypedAndWalkupPrintersEndThePageWithTheirSearchM
             EXPECT_EQ(module->searchMode, 1);
         }
 
-        // Walk-up: the request confirmed in the walk-up view.
+        // Walk-up: a printer's request from its front panel, confirmed in the
+        // walk-up view.
+        kqtest::TestSubnet subnet{"10.9.5.", 27};
+        kqtest::PeerNamespace frontPanel;
+        ASSERT_TRUE(subnet.JoinHere({1}) && subnet.Join(frontPanel, {5}));
+        kqtest::SnmpAgent frontAgent;
+        ASSERT_TRUE(frontAgent.StartPrinter(temporary, "front", "10.9.5.5", lobby, frontPanel.Launcher()))
+            << frontAgent.Error();
         module->selectedDevices.clear();
+        PlatformResetMessageBoxes();
         MainDlg page(*module, parameters);
-        PlatformScriptedUser walkup([&] {
-            HWND search =
-                PlatformWaitForWindow(nullptr, nullptr, TextResourceLoader::LoadStringW(41336).c_str(), -1, kWait);
-            ASSERT_NE(search, nullptr);
-            ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
-            EXPECT_TRUE(PlatformClick(GetDlgItem(search, DeviceDiscoveryUIMolecule::kWalkupViewButtonId)));
-            ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
-            PrintingDevice front = Device(kLobby5, PrintingDevice::SNMP_BROADCAST);
-            front.m_IPAddress = u"127.0.0.2";
-            front.m_HostName = u"front.example.test";
-            PlatformQueueMessageBoxAnswer(IDYES);
-            PostMessageW(search, DeviceDiscoveryUIMolecule::kMessageWalkupRequest, 0,
-                         reinterpret_cast<LPARAM>(new PrintingDevice(front)));
-        });
+        std::thread sender;
+        PlatformScriptedUser walkup(
+            [&] {
+                HWND search =
+                    PlatformWaitForWindow(nullptr, nullptr, TextResourceLoader::LoadStringW(41336).c_str(), -1, kWait);
+                ASSERT_NE(search, nullptr);
+                ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                EXPECT_TRUE(PlatformClick(GetDlgItem(search, DeviceDiscoveryUIMolecule::kWalkupViewButtonId)));
+                ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                PlatformQueueMessageBoxAnswer(IDYES);
+                // An install request ("<type>2</type>") from the printer's port 1204.
+                sender = std::thread([&] {
+                    kqtest::RunCommand("nsenter -t " + std::to_string(frontPanel.Pid()) +
+                                       " -n python3 " KQ_WALKUP_PRINTER
+                                       " --bind 10.9.5.5 --target 10.9.5.1 --wait 3 --log " +
+                                       temporary + "/walkup.log 7a656c6f72013c747970653e323c2f747970653e");
+                });
+            },
+            20000);
         EXPECT_EQ(page.Show(), 1);
         EXPECT_EQ(walkup.Finish(), "");
+        if (sender.joinable()) sender.join();
         ASSERT_EQ(module->selectedDevices.size(), 1u);
+        EXPECT_EQ(kqtest::N(module->selectedDevices[0].m_IPAddress.c_str()), "10.9.5.5");
         EXPECT_EQ(module->searchMode, 2);
+        EXPECT_EQ(PlatformMessageBoxRecords().size(), 1u) << "the walk-up question";
+        module->selectedDevices[0].m_HostName = u"front.example.test";
 
-        // The element built next: mode 1 addresses the printer by its IP
-        // address, mode 2 by its host name.
+        // The element built next: mode 1 addresses a printer with a host name
+        // by its IP address, mode 2 by the host name.
         const struct {
             int mode;
             const char* address;
-        } modes[] = {{1, "127.0.0.2"}, {2, "front.example.test"}};
+        } modes[] = {{1, "10.9.5.5"}, {2, "front.example.test"}};
         for (const auto& m : modes) {
             module->elementsToInstall.Clear();
             module->searchMode = m.mode;
