@@ -850,7 +850,9 @@ TEST_F(InstallerSearchPageTest, TypedAndWalkupPrintersEndThePageWithTheirSearchM
         ASSERT_TRUE(foreignAgent.StartPrinter(temporary, "other", "127.0.0.3", foreign)) << foreignAgent.Error();
         module->defaultPrintDriverTypes = {0};
         parameters.featureFlags = 0x02 | 0x04 | 0x10;
-        parameters.walkupHtmlFile = u"about:blank";
+        // The medium's walk-up page.
+        folder.Put("walkup.htm", "<html><body><p>Start the installation on the printer's front panel.</p></body></html>");
+        parameters.walkupHtmlFile = u"!INSTALLERDIR!\\walkup.htm";
 
         const struct {
             bool forced;           // ForcePrinterDetection
@@ -937,6 +939,7 @@ TEST_F(InstallerSearchPageTest, TypedAndWalkupPrintersEndThePageWithTheirSearchM
                 ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
                 EXPECT_TRUE(PlatformClick(GetDlgItem(search, DeviceDiscoveryUIMolecule::kWalkupViewButtonId)));
                 ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                kqtest::PageScreenshot(search, "walkup-view");
                 PlatformQueueMessageBoxAnswer(IDYES);
                 // An install request ("<type>2</type>") from the printer's port 1204.
                 sender = std::thread([&] {
