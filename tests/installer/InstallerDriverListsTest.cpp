@@ -851,7 +851,8 @@ TEST_F(InstallerSearchPageTest, TypedAndWalkupPrintersEndThePageWithTheirSearchM
         module->defaultPrintDriverTypes = {0};
         parameters.featureFlags = 0x02 | 0x04 | 0x10;
         // The medium's walk-up page.
-        folder.Put("walkup.htm", "<html><body><p>Start the installation on the printer's front panel.</p></body></html>");
+        folder.Put("walkup.htm",
+                   "<html><body><p>Start the installation on the printer's front panel.</p></body></html>");
         parameters.walkupHtmlFile = u"!INSTALLERDIR!\\walkup.htm";
 
         const struct {
