@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +17,7 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
 #include "platform/WinListBox.h"
+#include "platform/WinSetupApi.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/SnmpPeers.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
@@ -804,6 +808,219 @@ TEST_F(InstallerSearchPageTest, AFoundPrinterDoubleClickedEndsThePageWithIt) {
         EXPECT_EQ(module->searchMode, 0);
         EXPECT_EQ(parameters.installScreen, PSC_DISCOVERED_PRINTERS);
     }));
+}
+
+// The medium's ProductData.cab, made by gcab from the models map above, is all
+// the page knows of the models: the product data read in SetUp is dropped.
+void PutProductDataCabinet(const std::string& temporary) {
+    const std::string folder = temporary + "/productdata";
+    std::filesystem::create_directories(folder + "/V5.0");
+    std::ofstream(folder + "/V5.0/models.map", std::ios::binary) << kModelsMap;
+    ASSERT_EQ(kqtest::RunCommand("cd " + folder + " && gcab -c -z ProductData.cab V5.0/models.map"), 0);
+    std::ifstream cabinet(folder + "/ProductData.cab", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(cabinet)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    PutFile(kqtest::kInstallerFolder + u"\\ProductData.cab", bytes);
+    ProductData::ResetMappingsForTesting();
+}
+// The medium's folder is the installer's own.
+void UseInstallerFolder(InstallerDataModule& module) {
+    module.pathVariables.Set(CZString(u"!INSTALLERDIR!"), CZString(kqtest::kInstallerFolder.c_str()));
+}
+
+// The user types an address in the manual search: another maker's printer is
+// not taken, the configured model is, and the page ends by its IP address
+// (search mode 1). A walk-up request confirmed ends it with mode 2.
+TEST_F(InstallerSearchPageTest, TypedAndWalkupPrintersEndThePageWithTheirSearchMode) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    KQ_REQUIRE_TOOL("gcab");
+    const int status = InNamespace([&](const std::string& temporary) {
+        PutProductDataCabinet(temporary);
+        UseInstallerFolder(*module);
+        kqtest::SimulatedPrinter lobby;
+        lobby.sysName = "lobby";
+        lobby.description = "Zelor Lobby 5;FW 1";
+        lobby.deviceTypes = {{1, 3}, {2, 5}};
+        kqtest::SimulatedPrinter foreign = lobby;
+        foreign.sysObjectId = ".1.3.6.1.4.1.9999.1";
+        foreign.sysName = "other";
+        foreign.description = "Printer X;FW 1";
+        kqtest::SnmpAgent lobbyAgent, foreignAgent;
+        ASSERT_TRUE(lobbyAgent.StartPrinter(temporary, "lobby", "127.0.0.2", lobby)) << lobbyAgent.Error();
+        ASSERT_TRUE(foreignAgent.StartPrinter(temporary, "other", "127.0.0.3", foreign)) << foreignAgent.Error();
+        module->defaultPrintDriverTypes = {0};
+        parameters.featureFlags = 0x02 | 0x04 | 0x10;
+        // The medium's walk-up page.
+        folder.Put("walkup.htm",
+                   "<html><body><p>Start the installation on the printer's front panel.</p></body></html>");
+        parameters.walkupHtmlFile = u"!INSTALLERDIR!\\walkup.htm";
+
+        const struct {
+            bool forced;           // ForcePrinterDetection
+            const char* unanswered;  // what the foreign printer gets
+        } detections[] = {{true, "box"}, {false, "question"}};
+        for (const auto& detection : detections) {
+            SCOPED_TRACE(detection.unanswered);
+            parameters.forcePrinterDetection = detection.forced;
+            module->selectedDevices.clear();
+            PlatformResetMessageBoxes();
+            MainDlg page(*module, parameters);
+            PlatformScriptedUser user(
+                [&] {
+                    HWND search = PlatformWaitForWindow(nullptr, nullptr,
+                                                        TextResourceLoader::LoadStringW(41336).c_str(), -1, kWait);
+                    ASSERT_NE(search, nullptr);
+                    ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                    using Control = DeviceDiscoveryUIMolecule;
+                    EXPECT_TRUE(PlatformClick(GetDlgItem(search, Control::kManualSearchViewButtonId)));
+                    ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                    HWND edit = GetDlgItem(search, Control::kManualSearchEditId);
+                    HWND list = GetDlgItem(search, Control::kManualSearchListId);
+                    HWND next = GetDlgItem(search, BaseWindow::kNextId);
+                    const auto search_for = [&](const char16_t* address) {
+                        EXPECT_TRUE(PlatformClick(edit));
+                        SetWindowTextW(edit, u"");
+                        EXPECT_TRUE(PlatformType(edit, address));
+                        EXPECT_TRUE(PlatformWaitForIdle(search, kWait));
+                        // Posted: the model question the search may open waits for this user.
+                        PostMessageW(GetDlgItem(search, Control::kManualSearchButtonId), BM_CLICK, 0, 0);
+                    };
+                    // Another maker's printer: not listed, Next stays disabled.
+                    if (detection.forced) PlatformQueueMessageBoxAnswer(IDOK);
+                    search_for(u"127.0.0.3");
+                    ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                    if (!detection.forced) {
+                        HWND question =
+                            PlatformWaitForWindow(nullptr, nullptr, u"Printer Not Identified", -1, kWait);
+                        ASSERT_NE(question, nullptr);
+                        ASSERT_TRUE(PlatformWaitForIdle(question, kWait));
+                        EXPECT_TRUE(PlatformClickButton(GetDlgItem(question, BaseWindow::kCancelId)));
+                    }
+                    ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 0);
+                    EXPECT_FALSE(IsWindowEnabled(next));
+                    // The configured model: listed, selected, Next proceeds.
+                    search_for(u"127.0.0.2");
+                    ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+                    EXPECT_TRUE(IsWindowEnabled(next));
+                    if (detection.forced) kqtest::PageScreenshot(search, "typed-address");
+                    EXPECT_TRUE(PlatformClickButton(next));
+                },
+                20000);
+            EXPECT_EQ(page.Show(), 1);
+            EXPECT_EQ(user.Finish(), "");
+            const auto boxes = PlatformMessageBoxRecords();
+            EXPECT_EQ(boxes.size(), detection.forced ? 1u : 0u);
+            if (detection.forced && !boxes.empty()) {
+                EXPECT_EQ(kqtest::N(boxes[0].text.c_str()), "No printer answered at 127.0.0.3.");
+            }
+            ASSERT_EQ(module->selectedDevices.size(), 1u);
+            EXPECT_EQ(kqtest::N(module->selectedDevices[0].m_IPAddress.c_str()), "127.0.0.2");
+            EXPECT_EQ(module->searchMode, 1);
+        }
+
+        // Walk-up: a printer's request from its front panel, confirmed in the
+        // walk-up view.
+        kqtest::TestSubnet subnet{"10.9.5.", 27};
+        kqtest::PeerNamespace frontPanel;
+        ASSERT_TRUE(subnet.JoinHere({1}) && subnet.Join(frontPanel, {5}));
+        kqtest::SnmpAgent frontAgent;
+        ASSERT_TRUE(frontAgent.StartPrinter(temporary, "front", "10.9.5.5", lobby, frontPanel.Launcher()))
+            << frontAgent.Error();
+        module->selectedDevices.clear();
+        PlatformResetMessageBoxes();
+        MainDlg page(*module, parameters);
+        std::thread sender;
+        PlatformScriptedUser walkup(
+            [&] {
+                HWND search =
+                    PlatformWaitForWindow(nullptr, nullptr, TextResourceLoader::LoadStringW(41336).c_str(), -1, kWait);
+                ASSERT_NE(search, nullptr);
+                ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                EXPECT_TRUE(PlatformClick(GetDlgItem(search, DeviceDiscoveryUIMolecule::kWalkupViewButtonId)));
+                ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+                kqtest::PageScreenshot(search, "walkup-view");
+                PlatformQueueMessageBoxAnswer(IDYES);
+                // An install request ("<type>2</type>") from the printer's port 1204.
+                sender = std::thread([&] {
+                    kqtest::RunCommand("nsenter -t " + std::to_string(frontPanel.Pid()) +
+                                       " -n python3 " KQ_WALKUP_PRINTER
+                                       " --bind 10.9.5.5 --target 10.9.5.1 --wait 3 --log " +
+                                       temporary + "/walkup.log 7a656c6f72013c747970653e323c2f747970653e");
+                });
+            },
+            20000);
+        EXPECT_EQ(page.Show(), 1);
+        EXPECT_EQ(walkup.Finish(), "");
+        if (sender.joinable()) sender.join();
+        ASSERT_EQ(module->selectedDevices.size(), 1u);
+        EXPECT_EQ(kqtest::N(module->selectedDevices[0].m_IPAddress.c_str()), "10.9.5.5");
+        EXPECT_EQ(module->searchMode, 2);
+        EXPECT_EQ(PlatformMessageBoxRecords().size(), 1u) << "the walk-up question";
+        module->selectedDevices[0].m_HostName = u"front.example.test";
+
+        // The element built next: mode 1 addresses a printer with a host name
+        // by its IP address, mode 2 by the host name.
+        const struct {
+            int mode;
+            const char* address;
+        } modes[] = {{1, "10.9.5.5"}, {2, "front.example.test"}};
+        for (const auto& m : modes) {
+            module->elementsToInstall.Clear();
+            module->searchMode = m.mode;
+            ASSERT_TRUE(module->BuildDriverLists({0}, {}, {}));
+            ASSERT_EQ(module->elementsToInstall.GetCount(), 1);
+            EXPECT_EQ(kqtest::N(Element(0).address.c_str()), m.address) << m.mode;
+            EXPECT_EQ(kqtest::N(Element(0).driver.name.c_str()), "Lobby 5 PS") << m.mode;
+        }
+    });
+    EXPECT_EQ(status, 0);
+}
+
+// A configured USB model the machine describes: found by the USB search,
+// double-clicked, it is installed by the entry's name on its port.
+TEST_F(InstallerSearchPageTest, AConfiguredUsbPrinterIsInstalledOnItsPort) {
+    static const char16_t kPath[] = u"\\\\?\\usb#vid_0924&pid_42b6#5&2a3b&0&1#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}";
+    const PLATFORM_USB_DEVICE usb{u"USBPRINT\\ZELORLOBBY5\\7&1F2E3D&0&USB001", &GUID_DEVINTERFACE_USBPRINT, kPath,
+                                  u"USB\\Vid_0924&Pid_42B6&Rev_0100", nullptr,
+                                  "MFG:Zelor;CMD:PCL,PJL;MDL:Zelor Lobby 5;CLS:PRINTER;", nullptr};
+    PlatformClearUsbDevices();
+    ASSERT_TRUE(PlatformAddUsbDevice(&usb));
+    _ModelToDiscover model;
+    model.m_Printer = u"Zelor Lobby 5";
+    model.m_SysObjectID = kLobby5;
+    model.m_USBVendor = u"0924";
+    model.m_USBProductID = u"42B6";
+    model.m_PnpID = u"USB001";
+    module->modelsToDiscover.AddModelIfUnique(model);
+    parameters.discoveryMethods = 0x400;
+    MainDlg page(*module, parameters);
+    PlatformScriptedUser user(
+        [&] {
+            HWND search =
+                PlatformWaitForWindow(nullptr, nullptr, TextResourceLoader::LoadStringW(41336).c_str(), -1, kWait);
+            ASSERT_NE(search, nullptr);
+            HWND list = GetDlgItem(search, DeviceDiscoveryUIMolecule::kDiscoveryListId);
+            for (int waited = 0; waited < 20000 && SendMessageW(list, LB_GETCOUNT, 0, 0) < 1; waited += 100) Sleep(100);
+            ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+            ASSERT_TRUE(PlatformWaitForIdle(search, kWait));
+            kqtest::PageScreenshot(search, "usb-printer");
+            POINT entry{120, 10};
+            EXPECT_TRUE(PlatformDoubleClick(list, &entry));
+        },
+        10000);
+    EXPECT_EQ(page.Show(), 1);
+    EXPECT_EQ(user.Finish(), "");
+    PlatformClearUsbDevices();
+    ASSERT_EQ(module->selectedDevices.size(), 1u);
+    EXPECT_EQ(module->selectedDevices[0].m_DiscoveryType, PrintingDevice::USB);
+    ASSERT_TRUE(module->BuildDriverLists({1}, {}, {}));
+    ASSERT_EQ(module->elementsToInstall.GetCount(), 1);
+    EXPECT_EQ(Element(0).connection, 1);
+    EXPECT_EQ(kqtest::N(Element(0).usbPort.c_str()), "USB001");
+    EXPECT_EQ(kqtest::N(Element(0).queueName.c_str()), "Lobby 5 PCL5");
+    EXPECT_TRUE(Element(0).address.IsEmpty());
 }
 
 }  // namespace
