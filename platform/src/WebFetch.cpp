@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include "platform/src/CurlLibrary.h"
@@ -334,8 +335,27 @@ std::string ResolveUrl(const std::string& base, const std::string& ref) {
     return origin + folder + ref;
 }
 
-Fetched Fetch(const std::string& url, FetchScope scope, size_t maxBytes, const std::atomic<bool>& cancel,
+// A plain drive path ("C:\\dir\\page.htm", as Windows' browser opens one) as
+// its file address, so the page's own links resolve beside it.
+std::string DrivePathAsUrl(const std::string& address) {
+    if (address.size() < 3 || !std::isalpha(static_cast<unsigned char>(address[0])) || address[1] != ':' ||
+        (address[2] != '\\' && address[2] != '/'))
+        return address;
+    std::string url = "file:///";
+    for (char c : address) {
+        if (c == '\\') url += '/';
+        else if (c == '%' || c == ' ' || c == '#' || c == '?') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            url += escaped;
+        } else url += c;
+    }
+    return url;
+}
+
+Fetched Fetch(const std::string& given, FetchScope scope, size_t maxBytes, const std::atomic<bool>& cancel,
               Clock::time_point deadline) {
+    const std::string url = DrivePathAsUrl(given);
     std::string scheme = SchemeOf(url);
     bool http = scheme == "http" || scheme == "https";
     bool file = scheme == "file";

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "platform/WinFile.h"
 #include "platform/WinOle.h"
 #include "platform/WinPath.h"
 #include "tests/support/HttpPeers.h"
@@ -265,6 +266,16 @@ TEST(WebBrowserPageTest, ReportUnderTheMachineRootShowsWithItsImage) {
     EXPECT_TRUE(seen.Has(RGB(0xe8, 0xf0, 0xff))) << "the table";
     EXPECT_TRUE(seen.Has(RGB(0x40, 0x40, 0x40))) << "its border";
     EXPECT_TRUE(seen.Has(RGB(0, 90, 200))) << "the PNG file beside the report";
+    // A plain drive path opens as Windows' browser opens one, its picture
+    // found beside it, also in a folder whose name has a space and a percent.
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\report 100%", nullptr));
+    ASSERT_TRUE(CopyFileW(u"C:\\report\\report.xhtml", u"C:\\report 100%\\report.xhtml", FALSE));
+    ASSERT_TRUE(CopyFileW(u"C:\\report\\logo.png", u"C:\\report 100%\\logo.png", FALSE));
+    for (const char* page : {"C:\\report\\report.xhtml", "C:\\report 100%\\report.xhtml"}) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ("", host.Show(page));
+        EXPECT_TRUE(kqtest::Screenshot(host.window, "report-by-path").Has(RGB(0, 90, 200))) << "the picture beside it";
+    }
 }
 
 TEST(WebBrowserFetchTest, StopAndCloseEndFetchesAndNoSinkIsCalledAfterward) {
