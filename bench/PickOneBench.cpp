@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "bench/MeanTimeReporter.h"
 #include "uicomponent/UIComboBoxMolecule.h"
 #include "uicomponent/UIControl.h"
 #include "uicomponent/UIData.h"
@@ -111,15 +112,6 @@ void ComboChoiceOnFortyMolecules_peer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// Keeps each case's mean time to print their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
@@ -132,15 +124,12 @@ int main(int argc, char** argv) {
     if (mkdtemp(root) == nullptr) return 1;
     setenv("KQ_MACHINE_ROOT", root, 1);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kqbench::MeanTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto ours = reporter.times.find("ComboChoiceOnFortyMolecules/ours");
-    const auto alone = reporter.times.find("ComboChoiceOnFortyMolecules/peer");
-    if (ours != reporter.times.end() && alone != reporter.times.end() && alone->second > 0) {
+    if (const double ratio = reporter.Ratio("ComboChoiceOnFortyMolecules/ours", "ComboChoiceOnFortyMolecules/peer"))
         std::printf("Pick-one page: one combo choice on forty molecules takes %.1f times the data model's SetValue\n",
-                    ours->second / alone->second);
-    }
+                    ratio);
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     return 0;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "bench/MeanTimeReporter.h"
 #include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "uicomponent/UIContainerData.h"
@@ -103,15 +104,6 @@ void TicketListing_peer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// Keeps each case's mean time to print their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
@@ -124,14 +116,12 @@ int main(int argc, char** argv) {
     if (mkdtemp(root) == nullptr) return 1;
     setenv("KQ_MACHINE_ROOT", root, 1);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    kqbench::MeanTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto ours = reporter.times.find("TicketListing/ours");
-    const auto peer = reporter.times.find("TicketListing/peer");
-    if (ours != reporter.times.end() && peer != reporter.times.end() && peer->second > 0)
+    if (const double ratio = reporter.Ratio("TicketListing/ours", "TicketListing/peer"))
         std::printf("Job-ticket listing of 250 exceptions and 250 inserts takes %.2f times their settings XML export\n",
-                    ours->second / peer->second);
+                    ratio);
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     return 0;

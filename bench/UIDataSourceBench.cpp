@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "bench/MeanTimeReporter.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "environment/PrintDriver.h"
 #include "environment/ProductData.h"
@@ -53,15 +54,6 @@ void Populate(benchmark::State& state, bool withUI) {
 void PopulateWithUIDataSource(benchmark::State& state) { Populate(state, true); }
 void PopulateWithoutUIDataSource(benchmark::State& state) { Populate(state, false); }
 
-// Keeps each case's mean time to print their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 bool SeedQueue(const std::string& root) {
     const std::string seed = root + "/machine-seed.txt";
@@ -93,14 +85,11 @@ int main(int argc, char** argv) {
         ProductStringLoader strings(facts);
         Populated(strings, true);
         benchmark::Initialize(&argc, argv);
-        RatioReporter reporter;
+        kqbench::MeanTimeReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
-        const auto with = reporter.times.find("PopulateWithUIDataSource");
-        const auto without = reporter.times.find("PopulateWithoutUIDataSource");
-        if (with != reporter.times.end() && without != reporter.times.end() && without->second > 0)
-            std::printf("UI data source: population takes %.2f times as long with it as without\n",
-                        with->second / without->second);
+        if (const double ratio = reporter.Ratio("PopulateWithUIDataSource", "PopulateWithoutUIDataSource"))
+            std::printf("UI data source: population takes %.2f times as long with it as without\n", ratio);
     }
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "bench/MeanTimeReporter.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
@@ -86,22 +87,6 @@ void PopulateWithoutHandlers(benchmark::State& state) { Populate(state, false); 
 void ChangeSidesWithHandlers(benchmark::State& state) { ChangeSides(state, true); }
 void ChangeSidesWithoutHandlers(benchmark::State& state) { ChangeSides(state, false); }
 
-// Keeps each case's mean time to print the ratios.
-class HandlerRatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio(const char* what, const std::string& with, const std::string& without) const {
-        const auto a = times.find(with);
-        const auto b = times.find(without);
-        if (a != times.end() && b != times.end() && b->second > 0)
-            std::printf("UI rule handlers: %s takes %.2f times as long with the UI sources as without\n", what,
-                        a->second / b->second);
-    }
-};
 
 }  // namespace
 
@@ -117,11 +102,19 @@ int main(int argc, char** argv) {
     // The thread's dictionaries are built once, outside the measured cases.
     Populated(true);
     benchmark::Initialize(&argc, argv);
-    HandlerRatioReporter reporter;
+    kqbench::MeanTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.PrintRatio("opening a sheet (population)", "PopulateWithHandlers", "PopulateWithoutHandlers");
-    reporter.PrintRatio("a user's change of sides", "ChangeSidesWithHandlers", "ChangeSidesWithoutHandlers");
+    const struct {
+        const char* what;
+        const char* with;
+        const char* without;
+    } cases[] = {{"opening a sheet (population)", "PopulateWithHandlers", "PopulateWithoutHandlers"},
+                 {"a user's change of sides", "ChangeSidesWithHandlers", "ChangeSidesWithoutHandlers"}};
+    for (const auto& c : cases) {
+        if (const double ratio = reporter.Ratio(c.with, c.without))
+            std::printf("UI rule handlers: %s takes %.2f times as long with the UI sources as without\n", c.what, ratio);
+    }
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);
     return 0;
