@@ -5,7 +5,8 @@ each kind of broken pattern is refused with its line and cause.
 Usage: make_pdf417_tables_test.py <path of make_pdf417_tables.py> <path of the data file>
 """
 
-import importlib.util
+import importlib
+import os
 import sys
 import unittest
 
@@ -67,8 +68,7 @@ class RefusalsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    spec = importlib.util.spec_from_file_location("make_pdf417_tables", sys.argv[1])
-    tables = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(tables)
+    sys.path.insert(0, os.path.dirname(os.path.abspath(sys.argv[1])))
+    tables = importlib.import_module("make_pdf417_tables")
     DATA = sys.argv[2]
     unittest.main(argv=sys.argv[:1])

@@ -6,7 +6,7 @@ Usage: ticket_rows_test.py <path of gen_rows.py>   (run from a scratch folder)
 """
 
 import contextlib
-import importlib.util
+import importlib
 import io
 import json
 import os
@@ -100,9 +100,8 @@ def main():
     global generator, SOURCE_ROOT
     path = sys.argv.pop(1)
     SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(path)))
-    spec = importlib.util.spec_from_file_location("gen_rows", path)
-    generator = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(generator)
+    sys.path.insert(0, os.path.dirname(os.path.abspath(path)))
+    generator = importlib.import_module("gen_rows")
     unittest.main()
 
 
