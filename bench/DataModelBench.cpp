@@ -10,20 +10,16 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "bench/SeededQueue.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
-#include "environment/PrintDriver.h"
 #include "platform/HostContext.h"
 #include "platform/WinPath.h"
 #include "platform/WinSpool.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
-#include "tests/support/SeededMachine.h"
 
 namespace {
 
 using kqcoretest::JobFeaturesSource;
-
-const std::string kMachine =
-    kqtest::SeededMachineText({kqtest::SeededQueue{"Office", "OBYC", "Zelor Velora 4500", ""}}, false);
 
 CZString g_dataFiles;
 
@@ -73,19 +69,6 @@ void SettingChange(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-bool SeedQueue(const std::string& root) {
-    const std::string seed = root + "/machine-seed.txt";
-    std::ofstream(seed, std::ios::binary) << kMachine;
-    const std::u16string windowsSeed = PlatformLinuxPathToWindows(seed);
-    if (!PlatformSeedMachine(windowsSeed.c_str())) return false;
-    HANDLE printer = nullptr;
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    if (!OpenPrinterW(const_cast<LPWSTR>(u"Office"), &printer, &defaults)) return false;
-    g_dataFiles = PrintDriver::GetZelorDriverDataFilePathFromHandle(printer);
-    ClosePrinter(printer);
-    return true;
-}
-
 }  // namespace
 
 BENCHMARK(CreateAndPopulate)->Name("DataModelCreateAndPopulate/ours")->Unit(benchmark::kMicrosecond);
@@ -96,7 +79,7 @@ int main(int argc, char** argv) {
     if (mkdtemp(pattern) == nullptr) return 1;
     setenv("KQ_MACHINE_ROOT", pattern, 1);
     PlatformSetHostContext(PlatformHostContext::Spooler);
-    const bool seeded = SeedQueue(pattern);
+    const bool seeded = kqbench::SeedOfficeQueue(g_dataFiles);
     if (seeded) {
         // The thread's dictionaries are built once, outside the measured cases.
         kqcoretest::PlainProductFacts facts;
