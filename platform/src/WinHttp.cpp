@@ -23,6 +23,7 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinString.h"
 #include "platform/src/CurlLibrary.h"
+#include "platform/src/AddressHandles.h"
 
 namespace {
 
@@ -65,30 +66,13 @@ struct Connection : HttpObject {
 struct Request;
 
 // The live handles; a handle is the object's address.
-std::mutex g_handlesLock;
-std::map<HINTERNET, std::shared_ptr<HttpObject>> g_handles;
+kqplatform::AddressHandleTable<HINTERNET, HttpObject> g_handles;
 
-HINTERNET Register(const std::shared_ptr<HttpObject>& object) {
-    std::lock_guard<std::mutex> guard(g_handlesLock);
-    HINTERNET handle = object.get();
-    g_handles[handle] = object;
-    return handle;
-}
+HINTERNET Register(const std::shared_ptr<HttpObject>& object) { return g_handles.Add(object); }
 
-std::shared_ptr<HttpObject> Find(HINTERNET handle) {
-    std::lock_guard<std::mutex> guard(g_handlesLock);
-    auto found = g_handles.find(handle);
-    return found == g_handles.end() ? nullptr : found->second;
-}
+std::shared_ptr<HttpObject> Find(HINTERNET handle) { return g_handles.Find(handle); }
 
-std::shared_ptr<HttpObject> Unregister(HINTERNET handle) {
-    std::lock_guard<std::mutex> guard(g_handlesLock);
-    auto found = g_handles.find(handle);
-    if (found == g_handles.end()) return nullptr;
-    std::shared_ptr<HttpObject> object = found->second;
-    g_handles.erase(found);
-    return object;
-}
+std::shared_ptr<HttpObject> Unregister(HINTERNET handle) { return g_handles.Take(handle); }
 
 BOOL Fail(DWORD error) {
     SetLastError(error);

@@ -27,6 +27,7 @@
 #include "platform/WinPath.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinString.h"
+#include "platform/src/AddressHandles.h"
 #include "platform/src/CurlLibrary.h"
 #include "platform/src/HttpAuthorities.h"
 #include "platform/src/TemplateBuilder.h"
@@ -88,21 +89,11 @@ struct InetRequest : InetObject {
     bool inHeaders = false;
 };
 
-std::mutex g_inetLock;
-std::map<HINTERNET, std::shared_ptr<InetObject>> g_inetHandles;
+kqplatform::AddressHandleTable<HINTERNET, InetObject> g_inetHandles;
 
-HINTERNET InetRegister(const std::shared_ptr<InetObject>& object) {
-    std::lock_guard<std::mutex> guard(g_inetLock);
-    HINTERNET handle = object.get();
-    g_inetHandles[handle] = object;
-    return handle;
-}
+HINTERNET InetRegister(const std::shared_ptr<InetObject>& object) { return g_inetHandles.Add(object); }
 
-std::shared_ptr<InetObject> InetFind(HINTERNET handle) {
-    std::lock_guard<std::mutex> guard(g_inetLock);
-    auto found = g_inetHandles.find(handle);
-    return found == g_inetHandles.end() ? nullptr : found->second;
-}
+std::shared_ptr<InetObject> InetFind(HINTERNET handle) { return g_inetHandles.Find(handle); }
 
 template <class T>
 std::shared_ptr<T> InetAs(HINTERNET handle, InetKind kind) {
@@ -746,14 +737,8 @@ HINTERNET InternetOpenUrlW(HINTERNET rootHandle, LPCWSTR url, LPCWSTR headers, D
 }
 
 BOOL InternetCloseHandle(HINTERNET handle) {
-    std::shared_ptr<InetObject> object;
-    {
-        std::lock_guard<std::mutex> guard(g_inetLock);
-        auto found = g_inetHandles.find(handle);
-        if (found == g_inetHandles.end()) return InetFail(ERROR_INVALID_HANDLE);
-        object = found->second;
-        g_inetHandles.erase(found);
-    }
+    std::shared_ptr<InetObject> object = g_inetHandles.Take(handle);
+    if (object == nullptr) return InetFail(ERROR_INVALID_HANDLE);
     if (object->kind == InetKind::Request) {
         auto request = std::static_pointer_cast<InetRequest>(object);
         bool workerReports;
