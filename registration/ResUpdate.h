@@ -13,6 +13,7 @@
 #include "platform/afx/CProgressCtrl.h"
 #include "registration/FieldList.h"
 #include "registration/PmString.h"
+#include "registration/UpdateFolder.h"
 
 class RegWind;
 
@@ -29,8 +30,6 @@ uint32_t UpdateChecksum(const BYTE* bytes, size_t count);
 
 // The process-wide flag the worker clears: one update run per process.
 bool& UpdateOffered();
-// The folder of the stored update, once one was stored or loaded.
-PmString& CurrentUpdateFolder();
 
 // The stored script: UTF-8 after a byte-order mark; a file without the mark
 // (an older one) is read one character per byte. False when the file cannot

@@ -5,7 +5,7 @@
 #include "platform/WinRegistry.h"
 #include "registration/FieldTag.h"
 #include "registration/PmString.h"
-#include "registration/ResUpdate.h"
+#include "registration/UpdateFolder.h"
 
 // The deleter, else the delete at the next restart; the update folder in
 // either case.
