@@ -12,6 +12,7 @@
 #include "uicomponent/UIColorAdjustmentImageControl.h"
 #include "uicomponent/UIColorAdjustmentImageMolecule.h"
 #include "uicomponent/UIDllMain.h"
+#include "uicomponent/colorlibrary/ColorPreviewTransform.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "environment/User.h"
@@ -45,6 +46,14 @@ void RecordingTransform(const unsigned char* const source[3], unsigned char* con
     g_last.firstPixel = (static_cast<unsigned>(*source[0]) << 16) | (static_cast<unsigned>(*source[1]) << 8) | *source[2];
     g_last.phrases.clear();
     for (const char* const* p = phrases; p != nullptr && *p != nullptr; ++p) g_last.phrases.emplace_back(*p);
+}
+
+// Records, then adjusts through the colour library.
+void AdjustingTransform(const unsigned char* const source[3], unsigned char* const destination[3], int stride,
+                        int count, int rowWidth, int rowPadding, const float* table, const float* sliders,
+                        const char* const* phrases) {
+    RecordingTransform(source, destination, stride, count, rowWidth, rowPadding, table, sliders, phrases);
+    cp_adjust_pixels(source, destination, stride, count, rowWidth, rowPadding, table, sliders, phrases);
 }
 
 // Sample i is one colour: 0x0A0000 + i.
@@ -228,6 +237,58 @@ TEST_F(UIColorAdjustmentImageMoleculeTest, AStoredIndexOutsideTheTableShowsTheFi
             EXPECT_EQ(g_last.firstPixel, SampleColour(stored == 7 ? 7 : 0)) << stored;
         });
     }
+}
+
+// Through the colour library itself: a sample of a red and a grey half,
+// shown without phrases and then with "Make reds a lot more vivid".
+TEST_F(UIColorAdjustmentImageMoleculeTest, APhraseMakesTheRedsMoreVividAndLeavesTheGrey) {
+    UIColorAdjustmentImageControl::setPreviewTransform(&AdjustingTransform);
+    constexpr unsigned kRed = 0xB43C3C, kGrey = 0x808080;
+    const COLORREF red = RGB(0xB4, 0x3C, 0x3C), grey = RGB(0x80, 0x80, 0x80);
+    kqtest::DibShape shape;
+    shape.width = 80;
+    shape.height = 60;
+    for (int y = 0; y < shape.height; ++y) {
+        for (int x = 0; x < shape.width; ++x) shape.pixels.push_back(x < shape.width / 2 ? kRed : kGrey);
+    }
+    const std::vector<BYTE> halves = kqtest::Dib(shape);
+    for (int sample : UIColorAdjustmentImageMolecule::kSamples) {
+        PlatformRegisterResource(GetUIDllModuleHandle(), MAKEINTRESOURCEW(sample), RT_BITMAP, halves.data(),
+                                 static_cast<DWORD>(halves.size()));
+    }
+    for (int feature : kAdjustments) features.GetIntegerFeature(Numbered(feature)).SetValue(0);
+    FeatureIdWithContext strings = Numbered(728);
+    strings.PushFeature(FeatureId(static_cast<tagFeatureEnum>(730)));
+    features.GetOptionFeature(Numbered(673)).SetValue(ValueId(static_cast<tagValueEnum>(6087)));  // custom
+    features.GetFeature(Numbered(728))->SetIsSpecified(true);
+    Play(165, [&](HWND popup) {
+        const kqguitest::Picture plain = kqguitest::CaptureState(popup, "without-phrases");
+        EXPECT_TRUE(g_last.phrases.empty());
+        for (float factor : g_last.sliders) EXPECT_EQ(factor, 0.0f);
+        EXPECT_EQ(g_last.table0, 0.0f);
+        EXPECT_EQ(g_last.table1, 1.0f);
+        // Where the preview shows the two halves untouched.
+        int redAt = -1, greyAt = -1;
+        for (size_t i = 0; i < plain.pixels.size() && (redAt < 0 || greyAt < 0); ++i) {
+            if (plain.pixels[i] == red && redAt < 0) redAt = static_cast<int>(i);
+            if (plain.pixels[i] == grey && greyAt < 0 && redAt >= 0) greyAt = static_cast<int>(i);
+        }
+        ASSERT_GE(redAt, 0);
+        ASSERT_GE(greyAt, 0);
+        OnUI(popup, [&] {
+            features.GetListOfValues(strings).CreateStringFeature().SetValue(CZString(u"Make reds a lot more vivid"));
+        });
+        EXPECT_EQ(g_last.phrases, std::vector<std::string>{"Make reds a lot more vivid"});
+        const kqguitest::Picture vivid = kqguitest::CaptureState(popup, "reds-a-lot-more-vivid");
+        ASSERT_EQ(vivid.pixels.size(), plain.pixels.size());
+        const COLORREF vividRed = vivid.pixels[static_cast<size_t>(redAt)];
+        EXPECT_NE(vividRed, red);
+        EXPECT_GT(GetRValue(vividRed) - GetGValue(vividRed), 0xB4 - 0x3C) << "more chroma";
+        EXPECT_EQ(vivid.pixels[static_cast<size_t>(greyAt)], grey);
+        size_t changed = 0;
+        for (size_t i = 0; i < plain.pixels.size(); ++i) changed += plain.pixels[i] != vivid.pixels[i];
+        EXPECT_GT(changed, 100u);
+    });
 }
 
 }  // namespace

@@ -1,0 +1,10 @@
+#pragma once
+// The colour library's allocator: every block of the library comes from
+// cp_malloc and goes back through cp_free.
+#include "uicomponent/KqGuiApi.h"
+
+// A block of size bytes, or null (a negative size, or no memory), which is
+// reported on standard output as two "cp_error" lines.
+KQGUI_API void* cp_malloc(long size);
+// Frees a block of cp_malloc; null is ignored.
+KQGUI_API void cp_free(void* block);
