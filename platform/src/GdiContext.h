@@ -135,7 +135,7 @@ struct PrintedImage {
     std::vector<uint32_t> argb;  // top row first, not premultiplied
 };
 struct PrintedItem {
-    enum class Kind { Text, Fill, Shape, Image } kind;
+    enum class Kind { Text, Fill, Shape, Image } kind = Kind::Text;
     PrintedRun run;
     PrintedFill fill{};
     PrintedShape shape;

@@ -257,7 +257,7 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
         Dc* dc = FindDc(hdc);
         if (dc == nullptr) return FALSE;
         const bool printed = PrintsVectors(*dc);
-        PrintedItem item{PrintedItem::Kind::Text};
+        PrintedItem item;
         if (!TextPath(*dc, x, y, s, points, printed ? &item.run : nullptr)) return FALSE;
         if (printed) {
             // Printed text goes to the document as text.

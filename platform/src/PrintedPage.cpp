@@ -40,7 +40,8 @@ bool PrintFill(Dc& dc, const RECT& device, COLORREF colour) {
             return true;
         }
     }
-    PrintedItem item{PrintedItem::Kind::Fill};
+    PrintedItem item;
+    item.kind = PrintedItem::Kind::Fill;
     item.fill = PrintedFill{r, colour};
     dc.printed.push_back(std::move(item));
     return true;
@@ -53,7 +54,8 @@ bool PrintShape(Dc& dc, const std::vector<PathPoint>& path, bool fill, bool stro
     const bool stroked = stroke && pen->style != PS_NULL;
     if ((filled && brush->style != BS_SOLID) || dc.state.rop2 != R2_COPYPEN) return false;
     if ((!filled && !stroked) || path.empty()) return true;
-    PrintedItem item{PrintedItem::Kind::Shape};
+    PrintedItem item;
+    item.kind = PrintedItem::Kind::Shape;
     PrintedShape& shape = item.shape;
     shape.path = path;
     shape.clip = PageClip(dc);
@@ -71,7 +73,8 @@ bool PrintShape(Dc& dc, const std::vector<PathPoint>& path, bool fill, bool stro
 void PrintImage(Dc& dc, const RECT& device, int width, int height, std::vector<uint32_t> argb) {
     if (width <= 0 || height <= 0 || argb.size() != static_cast<size_t>(width) * height) return;
     if (device.right <= device.left || device.bottom <= device.top) return;
-    PrintedItem item{PrintedItem::Kind::Image};
+    PrintedItem item;
+    item.kind = PrintedItem::Kind::Image;
     item.image.place = device;
     item.image.clip = PageClip(dc);
     item.image.width = width;

@@ -248,6 +248,35 @@ TEST_F(PrintDocumentTest, ShapesArePrintedAsVectors) {
     EXPECT_LT(static_cast<long>(file.tellg()), 200000L);
 }
 
+// PD_RETURNDEFAULT: the default queue without a dialog, the queued answers
+// left for the next dialog.
+TEST_F(PrintDocumentTest, TheDefaultPrinterIsReturnedWithoutADialog) {
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof(pd);
+    pd.Flags = PD_RETURNDC | PD_RETURNDEFAULT;
+    WCHAR name[64];
+    DWORD size = 64;
+    if (!GetDefaultPrinterW(name, &size)) {
+        EXPECT_FALSE(PrintDlgW(&pd));
+        EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
+    }
+    ASSERT_TRUE(SetDefaultPrinterW(u"Office"));
+    PlatformQueuePrintDialogAnswer({u"\\\\PRINTSRV\\Lobby", 2});
+    ASSERT_TRUE(PrintDlgW(&pd));
+    ASSERT_NE(pd.hDC, nullptr);
+    EXPECT_EQ(pd.nCopies, 1);
+    DOCINFOW info{sizeof(info), u"Default", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(pd.hDC, &info), 0);
+    ASSERT_EQ(EndDoc(pd.hDC), 1);
+    DeleteDC(pd.hDC);
+    ASSERT_EQ(PlatformPrintedDocuments().size(), 1u);
+    EXPECT_EQ(PlatformPrintedDocuments()[0].queue, u"Office");
+    pd.Flags = PD_RETURNDC;
+    ASSERT_TRUE(PrintDlgW(&pd)) << "the queued answer is the next dialog's";
+    EXPECT_EQ(pd.nCopies, 2);
+    DeleteDC(pd.hDC);
+}
+
 TEST_F(PrintDocumentTest, EnglishModesMapInchesUpwards) {
     HDC dc = CreateDCW(u"WINSPOOL", u"Office", nullptr, nullptr);
     ASSERT_NE(dc, nullptr);
