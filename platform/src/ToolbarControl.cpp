@@ -100,8 +100,17 @@ void PaintToolbar(HWND bar, const ToolbarState& state) {
         const int shift = down ? 1 : 0;
         const int x = r.left + (r.right - r.left - state.image.cx) / 2 + shift;
         const int y = r.top + (r.bottom - r.top - state.image.cy) / 2 + shift;
-        TransparentBlt(dc, x, y, state.image.cx, state.image.cy, strip, image.index * state.image.cx, 0,
-                       state.image.cx, state.image.cy, kImageBackground);
+        if (b.fsState & TBSTATE_ENABLED) {
+            TransparentBlt(dc, x, y, state.image.cx, state.image.cy, strip, image.index * state.image.cx, 0,
+                           state.image.cx, state.image.cy, kImageBackground);
+        } else {
+            // A disabled button's image in the shadow colour.
+            const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+            for (int py = 0; py < state.image.cy; ++py)
+                for (int px = 0; px < state.image.cx; ++px)
+                    if (GetPixel(strip, image.index * state.image.cx + px, py) != kImageBackground)
+                        SetPixel(dc, x + px, y + py, shadow);
+        }
         SelectObject(strip, previous);
     }
     DeleteDC(strip);

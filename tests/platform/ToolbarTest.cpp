@@ -129,6 +129,7 @@ TEST(ToolbarTest, ButtonsSendTheirCommandsAndShowTheirImages) {
     EXPECT_EQ(GetPixel(dc, middle(0).x, middle(0).y), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(dc, middle(2).x, middle(2).y), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(dc, middle(0).x - 6, middle(0).y), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(GetPixel(dc, middle(3).x, middle(3).y), GetSysColor(COLOR_BTNSHADOW)) << "disabled";
     ReleaseDC(bar, dc);
     if (const char* folder = std::getenv("KQ_SCREENSHOTS")) {
         const std::string png = std::string(folder) + "/ToolbarTest.png";

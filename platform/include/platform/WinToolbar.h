@@ -7,7 +7,7 @@
 // button going down and up over an enabled button) sends its parent
 // WM_COMMAND with the id (HIWORD 0) and the tool bar in lParam. Images are
 // drawn with the strip's light gray (192, 192, 192) left out, as the button
-// face shows through.
+// face shows through; a disabled button's image in the shadow colour.
 #include "platform/WinUser.h"
 
 #define TOOLBARCLASSNAMEW u"ToolbarWindow32"
