@@ -68,12 +68,13 @@ function(kq_add_pictures target function description)
 endfunction()
 
 # kq_add_resources(<target> <function> [ICONS <id>=<file.ico>...]
-# [BINARY <type>:<id>=<file>...]): committed icon files (drawn by
+# [BITMAPS <id>=<file.dib>...] [BINARY <type>:<id>=<file>...]): committed
+# icon and bitmap files (drawn by
 # scripts/draw_pictures.py, checked against their description by ctest) and
 # files of a named resource type compiled into <target>, which registers them
 # with <function>(module) (scripts/embed_resource.py).
 function(kq_add_resources target function)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "ICONS;BINARY")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "ICONS;BITMAPS;BINARY")
   set(output ${CMAKE_BINARY_DIR}/generated/resources/${function}.cpp)
   set(options)
   set(inputs)
@@ -81,6 +82,12 @@ function(kq_add_resources target function)
     string(REGEX REPLACE "^([^=]*)=(.*)$" "\\1=${CMAKE_CURRENT_SOURCE_DIR}/\\2" entry "${entry}")
     string(REGEX REPLACE "^[^=]*=" "" file "${entry}")
     list(APPEND options --icon ${entry})
+    list(APPEND inputs ${file})
+  endforeach()
+  foreach(entry ${arg_BITMAPS})
+    string(REGEX REPLACE "^([^=]*)=(.*)$" "\\1=${CMAKE_CURRENT_SOURCE_DIR}/\\2" entry "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" file "${entry}")
+    list(APPEND options --bitmap ${entry})
     list(APPEND inputs ${file})
   endforeach()
   foreach(entry ${arg_BINARY})
@@ -95,5 +102,7 @@ function(kq_add_resources target function)
     COMMENT "Embedding the ${function} resources"
     VERBATIM)
   target_sources(${target} PRIVATE ${output})
+  # Each generated file keeps its arrays to itself.
+  set_source_files_properties(${output} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()

@@ -4,7 +4,8 @@ compiled into: a file's bytes as a binary resource (platform/WinResource.h),
 with --dialog a dialog template described in a JSON file
 (platform/WinDialog.h), or with --bitmaps the bitmaps drawn in a JSON file
 as RT_BITMAP resources (platform/WinBitmapResource.h). With --function,
-named bitmaps (--bitmap NAME=FILE, each file a bitmap resource's bytes),
+named bitmaps (--bitmap NAME=FILE, each file a bitmap resource's bytes; a
+name of digits is an ordinal),
 icon files (--icon ID=FILE: RT_ICON images and an RT_GROUP_ICON,
 platform/WinIcon.h) and files of a named type (--binary TYPE:ID=FILE) are
 kept and registered by the function of that name, which the program calls
@@ -277,7 +278,7 @@ def named_resources_source(function, bitmaps, icons, binaries):
         if not re.fullmatch(r"[A-Za-z0-9_]+", name) or not path:
             fail(entry, "a bitmap is NAME=FILE, the name of letters, digits and _")
         claim("bitmap", name, entry)
-        carry(read_bytes(path), 'u"%s"' % name, "MAKEINTRESOURCEW(2)")
+        carry(read_bytes(path), resource_name(name, entry), "MAKEINTRESOURCEW(2)")
     ordinal = 0
     for entry in icons:
         name, _, path = entry.partition("=")

@@ -11,6 +11,22 @@ A template file holds dialogs of this form ('#' comments, blank lines):
     CONTROL "<text>" <id> <class> <style flags> <x> <y> <cx> <cy>
     END
 
+The same files hold a window's menu, accelerators and tool bar, each
+registered as a resource of its type under its number:
+
+    MENU <number>                      RT_MENU: a menu bar
+    POPUP "<text>"                     a sub-menu, up to its END
+    MENUITEM "<text>" <id>             an item ("\t" stands for a tab)
+    MENUITEM SEPARATOR
+    END
+    ACCELERATORS <number>              RT_ACCELERATOR
+    ACCEL "<key>"|<number> <id> [VIRTKEY] [SHIFT] [CONTROL] [ALT]
+    END
+    TOOLBAR <number> <width> <height>  RT_TOOLBAR: the buttons of its bitmap
+    BUTTON <id>
+    SEPARATOR
+    END
+
 Style names are read from the platform's headers (#define NAME value), so
 the numbers are the code's. The output is one C++ source that keeps the
 words of every dialog and defines RegisterDialogTemplates<Stem>(module),
@@ -90,7 +106,78 @@ def build(dialog):
     return words
 
 
-def parse(path, flags):
+MF_POPUP, MF_END, MF_SEPARATOR = 0x10, 0x80, 0x800
+ACCEL_FLAGS = {"VIRTKEY": 0x01, "SHIFT": 0x04, "CONTROL": 0x08, "ALT": 0x10}
+RESOURCE_TYPES = {"MENU": 4, "ACCELERATORS": 9, "TOOLBAR": 241}
+
+
+def menu_words(items):
+    """A level of a menu template: each item's flags (MF_END on the last),
+    its id unless a sub-menu, its text, then a sub-menu's own level."""
+    words = []
+    for number, item in enumerate(items):
+        last = MF_END if number + 1 == len(items) else 0
+        if item["kind"] == "popup":
+            words += [MF_POPUP | last] + words_of_text(item["text"]) + menu_words(item["items"])
+        elif item["kind"] == "separator":
+            words += [MF_SEPARATOR | last, 0, 0]
+        else:
+            words += [last, item["id"]] + words_of_text(item["text"])
+    return words
+
+
+def resource_words(resource):
+    if resource["type"] == "MENU":
+        return [0, 0] + menu_words(resource["items"])
+    if resource["type"] == "ACCELERATORS":
+        words = []
+        for number, (flags, key, command) in enumerate(resource["items"]):
+            words += [flags | (0x80 if number + 1 == len(resource["items"]) else 0), key, command, 0]
+        return words
+    return [1, resource["size"][0], resource["size"][1], len(resource["items"])] + resource["items"]
+
+
+def parse_resource_line(resource, stack, keyword, parts, where):
+    """One line inside a MENU, ACCELERATORS or TOOLBAR; False at its END."""
+    kind = resource["type"]
+    if keyword == "END" and len(parts) == 1:
+        if kind == "MENU" and len(stack) > 1:
+            if not stack[-1]:
+                raise Failure("%s: a sub-menu needs its items" % where)
+            stack.pop()
+            return True
+        if not resource["items"]:
+            raise Failure("%s: %s %s holds nothing" % (where, kind, resource["name"]))
+        return False
+    if kind == "MENU" and keyword == "POPUP" and len(parts) == 2:
+        popup = {"kind": "popup", "text": parts[1].replace("\\t", "\t"), "items": []}
+        stack[-1].append(popup)
+        stack.append(popup["items"])
+    elif kind == "MENU" and keyword == "MENUITEM" and parts[1:] == ["SEPARATOR"]:
+        stack[-1].append({"kind": "separator"})
+    elif kind == "MENU" and keyword == "MENUITEM" and len(parts) == 3 and len(stack) > 1:
+        stack[-1].append({"kind": "item", "text": parts[1].replace("\\t", "\t"), "id": number(parts[2], where, 1)})
+    elif kind == "ACCELERATORS" and keyword == "ACCEL" and len(parts) >= 3:
+        flags = 0
+        for word in parts[3:]:
+            if word not in ACCEL_FLAGS:
+                raise Failure("%s: unknown accelerator flag %r" % (where, word))
+            flags |= ACCEL_FLAGS[word]
+        key = parts[1]
+        code = ord(key) if len(key) == 1 and not key.isdigit() else number(key, where, 1)
+        resource["items"].append((flags, code, number(parts[2], where, 1)))
+    elif kind == "TOOLBAR" and keyword == "BUTTON" and len(parts) == 2:
+        resource["items"].append(number(parts[1], where, 1))
+    elif kind == "TOOLBAR" and keyword == "SEPARATOR" and len(parts) == 1:
+        resource["items"].append(0)
+    else:
+        raise Failure("%s: cannot read %r in %s %s" % (where, " ".join(parts), kind, resource["name"]))
+    return True
+
+
+def parse(path, flags, resources=None):
+    resources = [] if resources is None else resources
+    resource, stack = None, []
     dialogs, dialog = [], None
     with open(path, encoding="utf-8") as text:
         for line_number, line in enumerate(text, 1):
@@ -103,6 +190,19 @@ def parse(path, flags):
             except ValueError as problem:
                 raise Failure("%s: %s" % (where, problem))
             keyword = parts[0]
+            if resource is not None:
+                if not parse_resource_line(resource, stack, keyword, parts, where):
+                    resources.append(resource)
+                    resource = None
+                continue
+            if keyword in RESOURCE_TYPES and dialog is None:
+                sizes = 2 if keyword == "TOOLBAR" else 0
+                if len(parts) != 2 + sizes or not re.fullmatch(r"[1-9][0-9]{0,4}", parts[1]):
+                    raise Failure("%s: %s <number>%s" % (where, keyword, " <width> <height>" if sizes else ""))
+                resource = {"type": keyword, "name": parts[1], "items": [], "where": where,
+                            "size": [number(p, where, 1, 255) for p in parts[2:]]}
+                stack = [resource["items"]]
+                continue
             if keyword == "DIALOG":
                 if dialog is not None or len(parts) != 6 or not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*|[1-9][0-9]{0,4}", parts[1]):
                     raise Failure("%s: DIALOG <name> <x> <y> <cx> <cy>, outside another dialog" % where)
@@ -129,6 +229,8 @@ def parse(path, flags):
                 raise Failure("%s: cannot read %r" % (where, line))
     if dialog is not None:
         raise Failure("%s: the dialog has no END" % dialog["where"])
+    if resource is not None:
+        raise Failure("%s: the %s has no END" % (resource["where"], resource["type"]))
     names = [d["name"] for d in dialogs]
     for name in names:
         if names.count(name) > 1:
@@ -136,21 +238,30 @@ def parse(path, flags):
     return dialogs
 
 
-def write(dialogs, stem, sources, out):
+def write(dialogs, stem, sources, out, resources=()):
     lines = ["// Generated by scripts/gen_dialogs.py from %s; do not edit." % ", ".join(sources),
-             '#include "platform/WinDialog.h"', "", "namespace {", ""]
-    for dialog in dialogs:
-        words = build(dialog)
-        lines.append("const WORD k%s[] = {" % dialog["name"])
+             '#include "platform/WinDialog.h"', '#include "platform/WinResource.h"', "", "namespace {", ""]
+
+    def array(name, words):
+        lines.append("const WORD k%s[] = {" % name)
         for i in range(0, len(words), 12):
             lines.append("    " + ", ".join("0x%04X" % w for w in words[i:i + 12]) + ",")
         lines.append("};")
+
+    for dialog in dialogs:
+        array(dialog["name"], build(dialog))
+    for resource in resources:
+        array(resource["type"].title() + resource["name"], resource_words(resource))
     lines += ["", "}  // namespace", "", "void RegisterDialogTemplates%s(HINSTANCE module) {" % stem]
     for dialog in dialogs:
         # A name of digits is an integer id (MAKEINTRESOURCEW).
         name = ("MAKEINTRESOURCEW(%s)" % dialog["name"]) if dialog["name"].isdigit() else 'u"%s"' % dialog["name"]
         lines.append('    PlatformRegisterDialogTemplate(module, %s, k%s, sizeof k%s);'
                      % (name, dialog["name"], dialog["name"]))
+    for resource in resources:
+        array_name = "k" + resource["type"].title() + resource["name"]
+        lines.append("    PlatformRegisterResource(module, MAKEINTRESOURCEW(%s), MAKEINTRESOURCEW(%d), %s, sizeof %s);"
+                     % (resource["name"], RESOURCE_TYPES[resource["type"]], array_name, array_name))
     lines.append("}")
     with open(out, "w", encoding="utf-8") as output:
         output.write("\n".join(lines) + "\n")
@@ -165,8 +276,13 @@ def main():
     arguments = parser.parse_args()
     try:
         flags = read_flags(arguments.header)
-        dialogs = [d for path in arguments.templates for d in parse(path, flags)]
-        write(dialogs, arguments.stem, arguments.templates, arguments.out)
+        resources = []
+        dialogs = [d for path in arguments.templates for d in parse(path, flags, resources)]
+        keys = [(r["type"], r["name"]) for r in resources]
+        for key in keys:
+            if keys.count(key) > 1:
+                raise Failure("the %s %s is written twice" % key)
+        write(dialogs, arguments.stem, arguments.templates, arguments.out, resources)
     except Failure as failure:
         print("gen_dialogs.py: %s" % failure, file=sys.stderr)
         return 1

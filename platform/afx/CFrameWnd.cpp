@@ -1,8 +1,10 @@
 #include "platform/afx/CFrameWnd.h"
 
+#include "platform/WinMenu.h"
 #include "platform/WinThread.h"
 #include "platform/afx/CDocument.h"
 #include "platform/afx/CStatusBar.h"
+#include "platform/afx/CToolBar.h"
 #include "platform/afx/CView.h"
 #include "platform/afx/CWinApp.h"
 
@@ -12,6 +14,7 @@ CFrameWnd::~CFrameWnd() {
     delete m_view;
     m_view = nullptr;
     if (m_hAccelTable != nullptr) DestroyAcceleratorTable(m_hAccelTable);
+    if (m_hMenuDefault != nullptr) ::DestroyMenu(m_hMenuDefault);
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* message) {
@@ -25,6 +28,8 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
     if (CWinApp* app = AfxGetApp(); app != nullptr) caption = app->m_pszAppName;
     const RECT place{0, 0, 640, 480};
     if (!CreateEx(0, nullptr, caption.c_str(), style & ~WS_VISIBLE, place, parent, 0)) return FALSE;
+    if (m_hMenuDefault == nullptr) m_hMenuDefault = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId));
+    if (m_hMenuDefault != nullptr) ::SetMenu(m_hWnd, m_hMenuDefault);
     if (context == nullptr || context->m_pNewViewClass == nullptr) return TRUE;
     CObject* made = context->m_pNewViewClass->CreateObject();
     CView* view = made != nullptr && made->IsKindOf(RUNTIME_CLASS(CView)) ? static_cast<CView*>(made) : nullptr;
@@ -55,8 +60,17 @@ void CFrameWnd::RecalcLayout() {
             client.bottom -= bar.bottom - bar.top;
         }
     }
+    if (HWND tools = ::GetDlgItem(m_hWnd, AFX_IDW_TOOLBAR)) {
+        ::SendMessageW(tools, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
+        if ((::GetWindowLongW(tools, GWL_STYLE) & WS_VISIBLE) != 0) {
+            RECT bar;
+            ::GetWindowRect(tools, &bar);
+            client.top += bar.bottom - bar.top;
+        }
+    }
     if (m_view == nullptr || m_view->m_hWnd == nullptr) return;
-    ::MoveWindow(m_view->m_hWnd, 0, 0, client.right, client.bottom > 0 ? client.bottom : 0, TRUE);
+    ::MoveWindow(m_view->m_hWnd, 0, client.top, client.right, client.bottom > client.top ? client.bottom - client.top : 0,
+                 TRUE);
 }
 
 LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -19,19 +19,23 @@ public:
     CFrameWnd() = default;
     ~CFrameWnd() override;  // deletes its view
 
-    // The frame's window (caption: the application's name; not shown) and, from context, its view, a child
-    // filling the client area. FALSE when either could not be made.
+    // The frame's window (caption: the application's name; not shown), its
+    // menu bar and accelerators (resource resourceId, when the program has
+    // them) and, from context, its view, a child filling the client area.
+    // FALSE when the window or the view could not be made.
     virtual BOOL LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context);
     CView* GetActiveView() const { return m_view; }
     // The frame's accelerators (resource resourceId, when the program has
     // it) turn message into a command to the frame: TRUE when they did.
     virtual BOOL PreTranslateMessage(MSG* message);
     HACCEL GetAcceleratorTable() const { return m_hAccelTable; }
+    // The menu loaded with the frame, destroyed with it; null without one.
+    HMENU m_hMenuDefault = nullptr;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // Places the status bar (child AFX_IDW_STATUS_BAR) at the bottom and the
-    // view in the rest of the client area.
+    // Places the tool bar (child AFX_IDW_TOOLBAR) at the top, the status bar
+    // (child AFX_IDW_STATUS_BAR) at the bottom and the view between them.
     virtual void RecalcLayout();
     UINT m_nIDHelp = 0;  // the resource the frame was loaded from
 

@@ -56,6 +56,12 @@ BOOL CView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info)
 BOOL CView::DoPreparePrinting(CPrintInfo* info) {
     if (info->m_bPreview) return TRUE;
     info->m_pd.hwndOwner = (m_hWnd != nullptr ? GetAncestor(m_hWnd, GA_ROOT) : nullptr);
+    if (info->m_bDirect) {
+        // The default printer without a dialog; the dialog when there is none.
+        info->m_pd.Flags |= PD_RETURNDEFAULT;
+        if (PrintDlgW(&info->m_pd) && info->m_pd.hDC != nullptr) return TRUE;
+        info->m_pd.Flags &= ~static_cast<DWORD>(PD_RETURNDEFAULT);
+    }
     if (!PrintDlgW(&info->m_pd)) return FALSE;
     return info->m_pd.hDC != nullptr;
 }

@@ -48,8 +48,9 @@ public:
 protected:
     // The default asks for the printer through DoPreparePrinting.
     virtual BOOL OnPreparePrinting(CPrintInfo* info);
-    // The print dialog (none for the preview); FALSE when it was cancelled or
-    // gave no printer context.
+    // The print dialog (none for the preview; for print direct the default
+    // printer, the dialog only when there is none); FALSE when it was
+    // cancelled or gave no printer context.
     BOOL DoPreparePrinting(CPrintInfo* info);
     virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info);
     virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);

@@ -112,6 +112,36 @@ struct PrintedRun {
     std::vector<PrintedGlyph> glyphs;
 };
 
+// Shapes on a printed page, in device pixels: a solid rectangle (already
+// cut to the clip), a path filled and or stroked, an icon's picture placed
+// at its rectangle.
+struct PrintedFill {
+    RECT rect;
+    COLORREF colour;
+};
+struct PrintedShape {
+    std::vector<PathPoint> path;
+    RECT clip;
+    bool fill = false, winding = false;
+    COLORREF fillColour = 0;
+    bool stroke = false, dotted = false;
+    COLORREF strokeColour = 0;
+    double strokeWidth = 1;
+};
+struct PrintedImage {
+    RECT place;
+    RECT clip;
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;  // top row first, not premultiplied
+};
+struct PrintedItem {
+    enum class Kind { Text, Fill, Shape, Image } kind = Kind::Text;
+    PrintedRun run;
+    PrintedFill fill{};
+    PrintedShape shape;
+    PrintedImage image;
+};
+
 enum class DcKind { Screen, Memory, Printer };
 
 struct Dc {
@@ -130,10 +160,11 @@ struct Dc {
     // by its ancestors).
     bool view = false;
     RECT viewBounds{0, 0, 0, 0};
-    // A printer context between StartPage and EndPage: its text is kept as
-    // runs for the document (text on the raster otherwise).
+    // A printer context between StartPage and EndPage: its text and shapes
+    // are kept in drawing order for the document (PrintedPage.cpp); what
+    // else is drawn goes to the raster, printed under them as a picture.
     bool pageOpen = false;
-    std::vector<PrintedRun> runs;
+    std::vector<PrintedItem> printed;
 };
 
 // The context of a handle (memory, screen, or printer whose state is made on
@@ -169,6 +200,15 @@ HDC MakeWindowDc(HWND window, const RECT* clip);
 void DropWindowRaster(HWND window);
 // The surface as an RGB PNG file.
 bool WritePng(const Surface& surface, const std::string& file);
+
+// Drawing on an open printed page outside a path is kept as the page's
+// items: true when the context is such a page. PrintFill and PrintShape
+// (with the context's brush and pen) answer false when the drawing needs
+// the raster (a pattern brush, a mix other than copying).
+bool PrintsVectors(const Dc& dc);
+bool PrintFill(Dc& dc, const RECT& device, COLORREF colour);
+bool PrintShape(Dc& dc, const std::vector<PathPoint>& path, bool fill, bool stroke);
+void PrintImage(Dc& dc, const RECT& device, int width, int height, std::vector<uint32_t> argb);
 
 // Rasterising: polygons (device coordinates, one or more closed figures) into
 // a coverage mask over the surface, then painted by colour or brush with the mix.

@@ -222,6 +222,7 @@ BOOL FillAndStroke(HDC hdc, const std::vector<PathPoint>& path, bool fill, bool 
     auto guard = Lock();
     Dc* dc = FindDc(hdc);
     if (dc == nullptr) return FALSE;
+    if (PrintsVectors(*dc) && PrintShape(*dc, path, fill, stroke)) return TRUE;
     Surface* surface = Target(*dc);
     if (surface == nullptr) return FALSE;
     std::vector<std::vector<std::pair<double, double>>> figures;
@@ -388,14 +389,15 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH handle) {
     Dc* dc = FindDc(hdc);
     auto object = FindObject(handle);
     if (dc == nullptr || rect == nullptr || !object || object->kind != Kind::Brush) return 0;
-    Surface* s = Target(*dc);
-    if (s == nullptr) return 0;
     auto* solid = static_cast<Brush*>(object.get());
     if (!dc->view && solid->style == BS_SOLID && dc->state.graphicsMode != GM_ADVANCED) {
         // A solid rectangle is filled in place, not through a mask of the surface.
+        if (!PrintsVectors(*dc) && Target(*dc) == nullptr) return 0;
         FillSolid(*dc, *rect, solid->colour);
         return 1;
     }
+    Surface* s = Target(*dc);
+    if (s == nullptr) return 0;
     RECT d = ToDeviceRect(dc->state, *rect);
     double x0 = d.left, y0 = d.top, x1 = d.right, y1 = d.bottom;
     Mask m = MaskFor(*s);

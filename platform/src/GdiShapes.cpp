@@ -155,6 +155,7 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
             dc->path.insert(dc->path.end(), path.begin(), path.end());
             return TRUE;
         }
+        if (PrintsVectors(*dc)) return DrawPath(hdc, path, true, true);
         // The inside: the pixels whose centres the outline encloses (the
         // outline's own right and bottom pixels left out, as Rectangle does).
         auto* brush = static_cast<Brush*>(dc->state.brush.get());

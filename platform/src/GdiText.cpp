@@ -256,13 +256,13 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
         auto guard = Lock();
         Dc* dc = FindDc(hdc);
         if (dc == nullptr) return FALSE;
-        const bool printed = dc->kind == DcKind::Printer && dc->pageOpen && !dc->pathOpen;
-        PrintedRun run;
-        if (!TextPath(*dc, x, y, s, points, printed ? &run : nullptr)) return FALSE;
+        const bool printed = PrintsVectors(*dc);
+        PrintedItem item;
+        if (!TextPath(*dc, x, y, s, points, printed ? &item.run : nullptr)) return FALSE;
         if (printed) {
-            // Printed text goes to the document as text, over the page's raster.
-            run.colour = dc->state.textColour;
-            dc->runs.push_back(std::move(run));
+            // Printed text goes to the document as text.
+            item.run.colour = dc->state.textColour;
+            dc->printed.push_back(std::move(item));
             return TRUE;
         }
         if (dc->pathOpen) {

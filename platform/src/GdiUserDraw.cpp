@@ -35,6 +35,10 @@ RECT DeviceRect(const Dc& dc, const Surface& s, const RECT& r) {
 }
 
 void FillSolid(Dc& dc, const RECT& rect, COLORREF colour) {
+    if (PrintsVectors(dc)) {
+        PrintFill(dc, ToDeviceRect(dc.state, rect), colour);
+        return;
+    }
     Surface* s = Target(dc);
     if (s == nullptr) return;
     RECT r = DeviceRect(dc, *s, rect);

@@ -15,12 +15,14 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinError.h"
 #include "platform/WinIcon.h"
+#include "platform/WinMenu.h"
 #include "platform/WinUserDraw.h"
 
 namespace kqplatform::gdi {
 namespace {
 
 constexpr int kCaptionHeight = 20;
+constexpr int kMenuBarHeight = 19;
 
 struct Rasters {
     std::map<HWND, std::shared_ptr<Surface>> tops;
@@ -226,17 +228,35 @@ BOOL PlatformCaptureWindow(HWND window, LPCWSTR path) {
     if (!SceneOf(window, scene)) return FALSE;
     const int width = std::max<int>(scene.target.right - scene.target.left, 1);
     const int height = std::max<int>(scene.target.bottom - scene.target.top, 1);
-    const int strip = scene.caption ? kCaptionHeight : 0;
+    HMENU bar = scene.caption ? GetMenu(window) : nullptr;
+    const int captionStrip = scene.caption ? kCaptionHeight : 0;
+    const int strip = captionStrip + (bar != nullptr ? kMenuBarHeight : 0);
     HDC canvas = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateBitmap(width, height + strip, 1, 32, nullptr);
     HGDIOBJ previous = SelectObject(canvas, bitmap);
-    if (strip > 0) {
-        RECT band{0, 0, width, strip};
+    if (bar != nullptr) {
+        // The menu bar under the caption: its titles side by side.
+        RECT band{0, captionStrip, width, strip};
+        FillRect(canvas, &band, GetSysColorBrush(COLOR_MENUBAR));
+        SetBkMode(canvas, TRANSPARENT);
+        SetTextColor(canvas, GetSysColor(COLOR_MENUTEXT));
+        RECT title{6, captionStrip, width, strip};
+        for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+            WCHAR text[64] = {};
+            GetMenuStringW(bar, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+            RECT measured = title;
+            DrawTextW(canvas, text, -1, &measured, DT_SINGLELINE | DT_CALCRECT);
+            DrawTextW(canvas, text, -1, &title, DT_SINGLELINE | DT_VCENTER);
+            title.left = measured.right + 12;
+        }
+    }
+    if (captionStrip > 0) {
+        RECT band{0, 0, width, captionStrip};
         FillRect(canvas, &band, GetSysColorBrush(COLOR_ACTIVECAPTION));
-        RECT text{6, 0, width - 6, strip};
+        RECT text{6, 0, width - 6, captionStrip};
         const int iconSize = GetSystemMetrics(SM_CXSMICON);
         if (scene.icon != nullptr &&
-            DrawIconEx(canvas, 4, (strip - iconSize) / 2, scene.icon, iconSize, iconSize, 0, nullptr, DI_NORMAL))
+            DrawIconEx(canvas, 4, (captionStrip - iconSize) / 2, scene.icon, iconSize, iconSize, 0, nullptr, DI_NORMAL))
             text.left = 8 + iconSize;
         std::u16string title = scene.title;
         SetBkMode(canvas, TRANSPARENT);

@@ -289,6 +289,16 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON handle, int width, int height, UINT
     auto guard = Lock();
     Dc* dc = FindDc(hdc);
     if (dc == nullptr) return FALSE;
+    if (PrintsVectors(*dc)) {
+        // The icon's picture placed at its rectangle of the page.
+        std::vector<uint32_t> argb = icon.argb;
+        for (uint32_t& p : argb) {
+            if ((flags & DI_NORMAL) == DI_MASK) p = (p >> 24) != 0 ? 0xFF000000u : 0xFFFFFFFFu;
+            else if ((flags & DI_NORMAL) == DI_IMAGE) p |= 0xFF000000u;
+        }
+        PrintImage(*dc, ToDeviceRect(dc->state, area), icon.width, icon.height, std::move(argb));
+        return TRUE;
+    }
     Surface* surface = Target(*dc);
     if (surface == nullptr) return TRUE;
     const RECT whole = ToDeviceRect(dc->state, area);

@@ -71,6 +71,16 @@ MenuItem* FindItem(Menu& menu, UINT item, UINT flags) {
     return nullptr;
 }
 
+// The text as shown: '&' marks taken out, the accelerator after a tab left off.
+std::u16string ShownText(const std::u16string& text) {
+    std::u16string shown;
+    for (size_t i = 0; i < text.size() && text[i] != u'\t'; ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
 bool Choosable(const MenuItem& item) {
     return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED | MF_POPUP));
 }
@@ -85,7 +95,7 @@ bool FindPick(Menus& m, HMENU menu, const MenuPick& pick, std::vector<size_t>& p
     for (size_t i = 0; i < items.size(); ++i) {
         const MenuItem& item = items[i];
         path.push_back(i);
-        if (Choosable(item) && (pick.id != 0 ? item.id == pick.id : item.text == pick.text)) return true;
+        if (Choosable(item) && (pick.id != 0 ? item.id == pick.id : (item.text == pick.text || ShownText(item.text) == pick.text))) return true;
         if ((item.flags & MF_POPUP) && !(item.flags & (MF_GRAYED | MF_DISABLED)) &&
             FindPick(m, reinterpret_cast<HMENU>(item.id), pick, path, depth + 1))
             return true;

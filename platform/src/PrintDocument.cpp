@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include "platform/src/GdiContext.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
@@ -77,13 +78,16 @@ std::string PrintUtf8Of(char16_t c) {
     return out;
 }
 
+void SetColour(cairo_t* cr, COLORREF c) {
+    cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+
 void DrawRun(cairo_t* cr, const PrintedRun& run) {
     cairo_font_face_t* face = PrintFace(run.fontFile);
     if (face == nullptr || run.glyphs.empty()) return;
     cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, run.emPixels);
-    cairo_set_source_rgb(cr, GetRValue(run.colour) / 255.0, GetGValue(run.colour) / 255.0,
-                         GetBValue(run.colour) / 255.0);
+    SetColour(cr, run.colour);
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
     std::string utf8;
@@ -98,7 +102,129 @@ void DrawRun(cairo_t* cr, const PrintedRun& run) {
                            clusters.data(), static_cast<int>(clusters.size()), cairo_text_cluster_flags_t(0));
 }
 
-// The open page as a PDF page: the raster, then the text.
+// Cuts what follows to clip unless it is the whole page; false when it
+// leaves nothing.
+bool ClipTo(cairo_t* cr, const RECT& clip, const Dc& dc) {
+    if (clip.right <= clip.left || clip.bottom <= clip.top) return false;
+    if (clip.left > 0 || clip.top > 0 || clip.right < dc.width || clip.bottom < dc.height) {
+        cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+        cairo_clip(cr);
+    }
+    return true;
+}
+
+// The figures of a path; a stroke runs through the pixels' centres.
+void AddPath(cairo_t* cr, const std::vector<PathPoint>& path, bool closeAll, double offset) {
+    cairo_new_path(cr);
+    for (size_t i = 0; i < path.size(); ++i) {
+        const BYTE type = path[i].type & ~PT_CLOSEFIGURE;
+        if (type == PT_BEZIERTO && i + 2 < path.size()) {
+            cairo_curve_to(cr, path[i].x + offset, path[i].y + offset, path[i + 1].x + offset, path[i + 1].y + offset,
+                           path[i + 2].x + offset, path[i + 2].y + offset);
+            i += 2;
+        } else if (type == PT_MOVETO) {
+            cairo_move_to(cr, path[i].x + offset, path[i].y + offset);
+        } else {
+            cairo_line_to(cr, path[i].x + offset, path[i].y + offset);
+        }
+        const bool figureEnds = i + 1 == path.size() || (path[i + 1].type & ~PT_CLOSEFIGURE) == PT_MOVETO;
+        if ((path[i].type & PT_CLOSEFIGURE) || (closeAll && figureEnds)) cairo_close_path(cr);
+    }
+}
+
+void DrawShape(cairo_t* cr, const PrintedShape& shape, const Dc& dc) {
+    cairo_save(cr);
+    if (ClipTo(cr, shape.clip, dc)) {
+        if (shape.fill) {
+            AddPath(cr, shape.path, false, 0);
+            cairo_set_fill_rule(cr, shape.winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+            SetColour(cr, shape.fillColour);
+            cairo_fill(cr);
+        }
+        if (shape.stroke) {
+            // A filled figure's outline is closed.
+            AddPath(cr, shape.path, shape.fill, 0.5);
+            cairo_set_line_width(cr, shape.strokeWidth);
+            const bool wide = shape.strokeWidth > 1;
+            cairo_set_line_cap(cr, wide ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+            cairo_set_line_join(cr, wide ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
+            if (shape.dotted) {
+                const double dashes[] = {3, 3};
+                cairo_set_dash(cr, dashes, 2, 0);
+            }
+            SetColour(cr, shape.strokeColour);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_restore(cr);
+}
+
+void DrawImage(cairo_t* cr, const PrintedImage& image, const Dc& dc) {
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(picture);
+        return;
+    }
+    cairo_surface_flush(picture);
+    unsigned char* data = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    for (int y = 0; y < image.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < image.width; ++x) {
+            // Cairo's pixels are premultiplied.
+            const uint32_t p = image.argb[static_cast<size_t>(y) * image.width + x];
+            const uint32_t alpha = p >> 24;
+            uint32_t out = alpha << 24;
+            for (int shift = 0; shift <= 16; shift += 8) out |= ((((p >> shift) & 0xFF) * alpha + 127) / 255) << shift;
+            row[x] = out;
+        }
+    }
+    cairo_surface_mark_dirty(picture);
+    cairo_save(cr);
+    if (ClipTo(cr, image.clip, dc)) {
+        cairo_translate(cr, image.place.left, image.place.top);
+        cairo_scale(cr, static_cast<double>(image.place.right - image.place.left) / image.width,
+                    static_cast<double>(image.place.bottom - image.place.top) / image.height);
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+    }
+    cairo_restore(cr);
+    cairo_surface_destroy(picture);
+}
+
+// The page's items in drawing order; rectangles of one colour in a row are
+// filled as one path.
+void DrawItems(cairo_t* cr, const Dc& dc) {
+    const std::vector<PrintedItem>& items = dc.printed;
+    for (size_t i = 0; i < items.size();) {
+        const PrintedItem& item = items[i];
+        switch (item.kind) {
+        case PrintedItem::Kind::Fill: {
+            cairo_new_path(cr);
+            size_t j = i;
+            for (; j < items.size() && items[j].kind == PrintedItem::Kind::Fill &&
+                   items[j].fill.colour == item.fill.colour;
+                 ++j) {
+                const RECT& r = items[j].fill.rect;
+                cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+            }
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            SetColour(cr, item.fill.colour);
+            cairo_fill(cr);
+            i = j;
+            continue;
+        }
+        case PrintedItem::Kind::Shape: DrawShape(cr, item.shape, dc); break;
+        case PrintedItem::Kind::Image: DrawImage(cr, item.image, dc); break;
+        case PrintedItem::Kind::Text: DrawRun(cr, item.run); break;
+        }
+        ++i;
+    }
+}
+
+// The open page as a PDF page: the raster of what was drawn as pixels, when
+// anything was, then the page's text and shapes.
 bool WritePage(Dc& dc, OpenJob& job) {
     cairo_t* cr = cairo_create(job.pdf);
     const double points = 72.0 / (dc.dpi != 0 ? dc.dpi : 600);
@@ -113,14 +239,14 @@ bool WritePage(Dc& dc, OpenJob& job) {
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_paint(cr);
     }
-    for (const PrintedRun& run : dc.runs) DrawRun(cr, run);
+    DrawItems(cr, dc);
     cairo_show_page(cr);
     if (picture != nullptr) cairo_surface_destroy(picture);
     const bool good =
         cairo_status(cr) == CAIRO_STATUS_SUCCESS && cairo_surface_status(job.pdf) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     dc.raster.reset();
-    dc.runs.clear();
+    dc.printed.clear();
     dc.pageOpen = false;
     if (good) ++job.record.pages;
     return good;
@@ -194,7 +320,7 @@ int StartPage(HDC hdc) {
     Dc* dc = it == Printing().jobs.end() ? nullptr : FindDc(hdc);
     if (dc == nullptr || dc->pageOpen) return PrintFail(ERROR_INVALID_PARAMETER);
     dc->raster.reset();
-    dc->runs.clear();
+    dc->printed.clear();
     dc->pageOpen = true;
     return 1;
 }
@@ -233,7 +359,7 @@ int AbortDoc(HDC hdc) {
     if (Printing().jobs.count(hdc) == 0) return PrintFail(ERROR_INVALID_PARAMETER);
     if (Dc* dc = FindDc(hdc)) {
         dc->pageOpen = false;
-        dc->runs.clear();
+        dc->printed.clear();
         dc->raster.reset();
     }
     kqplatform::spool::DropPrintJob(hdc);

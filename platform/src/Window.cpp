@@ -4,6 +4,7 @@
 #include <cstring>
 #include "platform/src/ControlFont.h"
 #include "platform/src/Input.h"
+#include "platform/src/MenuBar.h"
 #include "platform/src/WindowManager.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
@@ -321,8 +322,14 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
+    case WM_SYSCHAR:
+        // Alt and a letter open the menu bar's sub-menu of that mnemonic.
+        if (HWND top = GetAncestor(window, GA_ROOT); top != nullptr && GetMenu(top) != nullptr)
+            SendMessageW(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageW(window, WM_CLOSE, 0, 0);
+        if ((wParam & 0xFFF0) == SC_KEYMENU) kqplatform::menu::TrackMenuBar(window, static_cast<WCHAR>(lParam));
         return 0;
     case WM_WINDOWPOSCHANGED: {
         const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);

@@ -13,6 +13,7 @@
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinGdi.h"
+#include "platform/WinIcon.h"
 #include "platform/WinPrintDlg.h"
 #include "platform/WinPrintDoc.h"
 #include "platform/WinPrinterDC.h"
@@ -140,6 +141,140 @@ TEST_F(PrintDocumentTest, PagesArePrintedAsPdfInTheSpoolFolder) {
         {1200, 2420, false},  // under the line
     };
     for (const Spot& spot : spots) EXPECT_EQ(page.At(spot.x, spot.y) < 128, spot.dark) << spot.x << "," << spot.y;
+}
+
+// The pictures of a PDF (pdfimages -list): page, type ("image", "smask"),
+// width and height.
+struct PdfImage {
+    int page;
+    std::string type;
+    int width, height;
+};
+
+std::vector<PdfImage> Images(const std::string& pdf) {
+    std::string listing;
+    std::vector<PdfImage> images;
+    if (kqtest::RunCommand("pdfimages -list '" + pdf + "'", &listing) != 0) return images;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        PdfImage image{};
+        char type[16] = {};
+        if (std::sscanf(line.c_str(), "%d %*d %15s %d %d", &image.page, type, &image.width, &image.height) == 4) {
+            image.type = type;
+            images.push_back(image);
+        }
+    }
+    return images;
+}
+
+// Rectangles, lines, fills and icons go to the PDF as paths and the icon's
+// own picture in drawing order; a pattern brush needs the page's picture.
+TEST_F(PrintDocumentTest, ShapesArePrintedAsVectors) {
+    KQ_REQUIRE_TOOL("pdftoppm");
+    KQ_REQUIRE_TOOL("pdfimages");
+    HDC dc = Chosen(u"Office");
+    ASSERT_NE(dc, nullptr);
+    DOCINFOW info{sizeof(info), u"Shapes", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(dc, &info), 0);
+    ASSERT_EQ(StartPage(dc), 1);
+    SetMapMode(dc, MM_LOENGLISH);
+    EXPECT_TRUE(Rectangle(dc, 100, -100, 300, -300));
+    RECT black{400, -100, 600, -300}, white{450, -150, 550, -250};
+    EXPECT_TRUE(FillRect(dc, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
+    EXPECT_TRUE(FillRect(dc, &white, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))));
+    HGDIOBJ pen = SelectObject(dc, CreatePen(PS_SOLID, 12, RGB(0, 0, 0)));
+    EXPECT_TRUE(MoveToEx(dc, 100, -400, nullptr));
+    EXPECT_TRUE(LineTo(dc, 300, -400));
+    DeleteObject(SelectObject(dc, pen));
+    EXPECT_TRUE(RoundRect(dc, 400, -400, 600, -500, 40, 40));
+    HICON icon = LoadIconW(nullptr, IDI_EXCLAMATION);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(DrawIcon(dc, 100, -600, icon));
+    EXPECT_FALSE(PlatformGdiHasRaster(dc)) << "nothing drawn as pixels";
+    ASSERT_EQ(EndPage(dc), 1);
+    ASSERT_EQ(StartPage(dc), 1);
+    SetMapMode(dc, MM_LOENGLISH);
+    const WORD rows[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, rows);
+    HBRUSH hatch = CreatePatternBrush(pattern);
+    EXPECT_TRUE(FillRect(dc, &black, hatch));
+    ASSERT_EQ(EndPage(dc), 1);
+    ASSERT_EQ(EndDoc(dc), 1);
+    DeleteObject(hatch);
+    DeleteObject(pattern);
+    DeleteDC(dc);
+    ASSERT_EQ(PlatformPrintedDocuments().size(), 1u);
+    const std::string pdf = PlatformPrintedDocuments()[0].file;
+
+    std::vector<PdfImage> images = Images(pdf);
+    int pageOne = 0, pageTwo = 0;
+    for (const PdfImage& image : images) {
+        if (image.type != "image") continue;
+        if (image.page == 1) {
+            ++pageOne;
+            EXPECT_LE(image.width, 64) << "the icon's own picture, not the page's";
+        }
+        if (image.page == 2) {
+            ++pageTwo;
+            EXPECT_EQ(image.width, 5100) << "the page as a picture";
+        }
+    }
+    EXPECT_EQ(pageOne, 1) << "the icon";
+    EXPECT_EQ(pageTwo, 1) << "a pattern brush fills the page's picture";
+
+    kqtest::TempFolder folder;
+    Page page = Rasterised(pdf, 1, folder.Path());
+    ASSERT_EQ(page.width, 5100);
+    struct Spot {
+        int x, y;
+        bool dark;
+    } spots[] = {
+        {600, 1200, true},    // the rectangle's left edge
+        {1200, 1200, false},  // inside it
+        {2500, 700, true},    // the black fill
+        {3000, 1200, false},  // the white fill drawn over it
+        {1200, 2400, true},   // the wide line
+        {1200, 2440, false},  // under it
+        {2400, 2700, true},   // the rounded rectangle's left edge
+        {2410, 2410, false},  // outside its rounded corner
+    };
+    for (const Spot& spot : spots) EXPECT_EQ(page.At(spot.x, spot.y) < 128, spot.dark) << spot.x << "," << spot.y;
+    int iconInk = 0;
+    for (int y = 3408; y < 3600; y += 8)
+        for (int x = 600; x < 600 + 192; x += 8) iconInk += page.At(x, y) < 250;
+    EXPECT_GT(iconInk, 50) << "the icon at its place";
+    std::ifstream file(pdf, std::ios::binary | std::ios::ate);
+    EXPECT_LT(static_cast<long>(file.tellg()), 200000L);
+}
+
+// PD_RETURNDEFAULT: the default queue without a dialog, the queued answers
+// left for the next dialog.
+TEST_F(PrintDocumentTest, TheDefaultPrinterIsReturnedWithoutADialog) {
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof(pd);
+    pd.Flags = PD_RETURNDC | PD_RETURNDEFAULT;
+    WCHAR name[64];
+    DWORD size = 64;
+    if (!GetDefaultPrinterW(name, &size)) {
+        EXPECT_FALSE(PrintDlgW(&pd));
+        EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(PDERR_NODEFAULTPRN));
+    }
+    ASSERT_TRUE(SetDefaultPrinterW(u"Office"));
+    PlatformQueuePrintDialogAnswer({u"\\\\PRINTSRV\\Lobby", 2});
+    ASSERT_TRUE(PrintDlgW(&pd));
+    ASSERT_NE(pd.hDC, nullptr);
+    EXPECT_EQ(pd.nCopies, 1);
+    DOCINFOW info{sizeof(info), u"Default", nullptr, nullptr, 0};
+    ASSERT_GT(StartDocW(pd.hDC, &info), 0);
+    ASSERT_EQ(EndDoc(pd.hDC), 1);
+    DeleteDC(pd.hDC);
+    ASSERT_EQ(PlatformPrintedDocuments().size(), 1u);
+    EXPECT_EQ(PlatformPrintedDocuments()[0].queue, u"Office");
+    pd.Flags = PD_RETURNDC;
+    ASSERT_TRUE(PrintDlgW(&pd)) << "the queued answer is the next dialog's";
+    EXPECT_EQ(pd.nCopies, 2);
+    DeleteDC(pd.hDC);
 }
 
 TEST_F(PrintDocumentTest, EnglishModesMapInchesUpwards) {

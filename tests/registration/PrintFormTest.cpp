@@ -20,6 +20,7 @@
 #include "platform/afx/CSingleDocTemplate.h"
 #include "platform/afx/CView.h"
 #include "platform/WinAccelerator.h"
+#include "platform/WinMenu.h"
 #include "platform/WinThread.h"
 #include "platform/WinStatusBar.h"
 #include "registration/FieldList.h"
@@ -289,8 +290,6 @@ TEST_F(PrintFormTest, TheWizardPrintsItsRecordThroughTheView) {
 TEST_F(PrintFormTest, TheFramesCommandsPrintAndPreviewThroughTheView) {
     FieldList list;
     Set(list, "LNAM", "Smith");
-    static const WORD accelerators[] = {0x80, u'v', ID_FILE_PRINT_PREVIEW, 0};
-    PlatformRegisterResource(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128), RT_ACCELERATOR, accelerators, sizeof(accelerators));
     CSingleDocTemplate forms(128, RUNTIME_CLASS(CPrintMeDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CPrintMeView));
     CDocument* document = forms.OpenDocumentFile(nullptr);
     ASSERT_NE(document, nullptr);
@@ -323,8 +322,22 @@ TEST_F(PrintFormTest, TheFramesCommandsPrintAndPreviewThroughTheView) {
     EXPECT_EQ(bar.bottom, client.bottom);
     EXPECT_EQ(bar.right - bar.left, client.right);
     EXPECT_GT(bar.bottom - bar.top, 0);
+    // The tool bar of resource 128 along the top: Print, a separator, Print
+    // Preview; the view between it and the status bar.
+    CToolBar& tools = static_cast<CMainFrame*>(frame)->GetToolBar();
+    EXPECT_EQ(tools.GetDlgCtrlID(), AFX_IDW_TOOLBAR);
+    ASSERT_EQ(tools.GetCount(), 3);
+    EXPECT_EQ(tools.GetItemID(0), static_cast<UINT>(ID_FILE_PRINT));
+    EXPECT_EQ(tools.GetItemID(1), 0u) << "a separator";
+    EXPECT_EQ(tools.GetItemID(2), static_cast<UINT>(ID_FILE_PRINT_PREVIEW));
+    RECT strip;
+    GetWindowRect(tools.GetSafeHwnd(), &strip);
+    MapWindowPoints(nullptr, frame->GetSafeHwnd(), reinterpret_cast<POINT*>(&strip), 2);
+    EXPECT_EQ(strip.top, 0);
+    EXPECT_EQ(strip.right - strip.left, client.right);
     GetWindowRect(view->GetSafeHwnd(), &pane);
     MapWindowPoints(nullptr, frame->GetSafeHwnd(), reinterpret_cast<POINT*>(&pane), 2);
+    EXPECT_EQ(pane.top, strip.bottom);
     EXPECT_EQ(pane.bottom, bar.top);
     ASSERT_TRUE(status.SendMessage(SB_GETRECT, 3, reinterpret_cast<LPARAM>(&pane)));
     EXPECT_EQ(pane.right, bar.right - bar.left) << "the last pane ends at the bar's end";
@@ -341,21 +354,87 @@ TEST_F(PrintFormTest, TheFramesCommandsPrintAndPreviewThroughTheView) {
         ASSERT_EQ(documents.size(), 1u) << command;
         EXPECT_EQ(documents[0].pages, 1) << "an open page count prints the first page only";
         EXPECT_EQ(documents[0].name, u"Registration fax form");
-        ASSERT_EQ(PlatformPrintDialogRecords().size(), 1u);
-        EXPECT_NE(PlatformPrintDialogRecords()[0] & PD_RETURNDC, 0u);
+        // Print direct first asks for the default printer; there is none, so the dialog.
+        const std::vector<DWORD> asked = PlatformPrintDialogRecords();
+        ASSERT_EQ(asked.size(), command == ID_FILE_PRINT_DIRECT ? 2u : 1u);
+        EXPECT_EQ(asked[0] & PD_RETURNDEFAULT, command == ID_FILE_PRINT_DIRECT ? PD_RETURNDEFAULT : 0u);
+        EXPECT_NE(asked.back() & PD_RETURNDC, 0u);
+        EXPECT_EQ(asked.back() & PD_RETURNDEFAULT, 0u);
         frame->SendMessage(WM_COMMAND, command, 0);
         EXPECT_EQ(PlatformPrintedDocuments().size(), 1u) << "no answer: cancelled, nothing printed";
         EXPECT_TRUE(view->WasCancelled());
     }
-
-    // The preview through the frame's accelerators of its resource.
+    // With a default printer print direct prints there and shows no dialog.
+    ASSERT_TRUE(SetDefaultPrinterW(u"Forms"));
+    PlatformResetPrintedDocuments();
     PlatformResetPrintDialogs();
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
+    ASSERT_EQ(PlatformPrintedDocuments().size(), 1u);
+    EXPECT_EQ(PlatformPrintedDocuments()[0].queue, u"Forms");
+    ASSERT_EQ(PlatformPrintDialogRecords().size(), 1u);
+    EXPECT_NE(PlatformPrintDialogRecords()[0] & PD_RETURNDEFAULT, 0u);
+
+    // The keys of the frame's resource 128, played as a user presses them
+    // once the frame is shown: Ctrl+P through its accelerators prints; Alt+F
+    // opens its menu bar's File menu, whose items the user picks by text (as
+    // the scripted user's "menu" step does).
+    HMENU menuBar = GetMenu(frame->GetSafeHwnd());
+    ASSERT_NE(menuBar, nullptr);
+    ASSERT_EQ(GetMenuItemCount(menuBar), 1);
+    WCHAR title[16] = {};
+    GetMenuStringW(menuBar, 0, title, 16, MF_BYPOSITION);
+    EXPECT_EQ(std::u16string(title), u"&File");
     ASSERT_NE(frame->GetAcceleratorTable(), nullptr);
-    MSG key{frame->GetSafeHwnd(), WM_CHAR, u'x', 0, 0, {0, 0}};
-    EXPECT_FALSE(frame->PreTranslateMessage(&key));
-    key.wParam = u'v';
-    EXPECT_TRUE(frame->PreTranslateMessage(&key));
+    frame->ShowWindow(SW_SHOW);
+    auto press = [&](UINT key, UINT modifiers) {
+        SetFocus(frame->GetSafeHwnd());
+        ASSERT_TRUE(PlatformPressKey(frame->GetSafeHwnd(), key, modifiers));
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (frame->PreTranslateMessage(&message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    };
+    PlatformResetPrintedDocuments();
+    PlatformQueuePrintDialogAnswer({u"Forms", 1});
+    press('P', MOD_CONTROL);
+    EXPECT_EQ(PlatformPrintedDocuments().size(), 1u) << "Ctrl+P";
+    PlatformQueuePrintDialogAnswer({u"Forms", 1});
+    PlatformQueueMenuPickText(u"Print...");
+    press('F', MOD_ALT);
+    EXPECT_EQ(PlatformPrintedDocuments().size(), 2u) << "File, Print...";
+    // The tool bar's Print button, clicked.
+    auto click = [&](int index) {
+        RECT button;
+        tools.GetItemRect(index, &button);
+        const POINT middle{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+        ASSERT_TRUE(PlatformClick(tools.GetSafeHwnd(), &middle));
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    };
+    PlatformQueuePrintDialogAnswer({u"Forms", 1});
+    click(1);
+    EXPECT_EQ(PlatformPrintedDocuments().size(), 2u) << "the separator does nothing";
+    click(0);
+    EXPECT_EQ(PlatformPrintedDocuments().size(), 3u) << "the tool bar's Print";
+    PlatformResetPrintDialogs();
+    if (const char* folder = std::getenv("KQ_SCREENSHOTS")) {
+        const std::string out = std::string(folder) + "/PrintFormTest.TheFramesCommandsPrintAndPreviewThroughTheView";
+        kqtest::RunCommand("mkdir -p '" + out + "'");
+        PlatformPumpMessagesUntilIdle(2000);
+        EXPECT_TRUE(PlatformCaptureWindow(frame->GetSafeHwnd(), kqtest::W((out + "/frame.png").c_str()).c_str()));
+    }
+    click(2);
     HWND preview = view->GetPreviewWindow();
+    ASSERT_NE(preview, nullptr) << "the tool bar's Print Preview";
+    DestroyWindow(preview);
+    PlatformQueueMenuPickText(u"Print Preview");
+    press('F', MOD_ALT);
+    preview = view->GetPreviewWindow();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(PlatformPrintDialogRecords().empty()) << "the preview asks for no printer";
     EXPECT_EQ(GetWindow(preview, GW_OWNER), frame->GetSafeHwnd());
@@ -366,10 +445,6 @@ TEST_F(PrintFormTest, TheFramesCommandsPrintAndPreviewThroughTheView) {
         const std::string out = std::string(folder) + "/PrintFormTest.TheFramesCommandsPrintAndPreviewThroughTheView";
         kqtest::RunCommand("mkdir -p '" + out + "'");
         EXPECT_TRUE(PlatformCaptureWindow(preview, kqtest::W((out + "/fax.png").c_str()).c_str()));
-        DestroyWindow(preview);
-        frame->ShowWindow(SW_SHOW);
-        PlatformPumpMessagesUntilIdle(2000);
-        EXPECT_TRUE(PlatformCaptureWindow(frame->GetSafeHwnd(), kqtest::W((out + "/frame.png").c_str()).c_str()));
     }
 }
 

@@ -15,6 +15,11 @@ CASES = [
     ("DIALOG A 0 0 10 10\nEND\nDIALOG A 0 0 10 10\nEND\n", "the dialog A is written twice"),
     ("CAPTION \"x\"\n", ":1: CAPTION outside a dialog"),
     ("DIALOG A 0 0 10 10\nCAPTION \"open\nEND\n", ":2: No closing quotation"),
+    ("MENU 128\nPOPUP \"&File\"\nMENUITEM \"&Print\" 57607\nEND\n", ":1: the MENU has no END"),
+    ("MENU 128\nMENUITEM \"&Print\" 57607\nEND\n", ":2: cannot read"),
+    ("ACCELERATORS 128\nACCEL \"P\" 57607 VIRTKEY CTRL\nEND\n", ":2: unknown accelerator flag 'CTRL'"),
+    ("TOOLBAR 128 16 15\nEND\n", ":2: TOOLBAR 128 holds nothing"),
+    ("TOOLBAR 128 16\n", ":1: TOOLBAR <number> <width> <height>"),
 ]
 
 failed = 0

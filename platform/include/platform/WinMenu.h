@@ -129,12 +129,29 @@ KQPLATFORM_API UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 KQPLATFORM_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                                    const RECT* rect);
 
+// Menu bars. A template (RT_MENU) is a header of two words (version 0, the
+// offset of the items after it), then items: a flags word (MF_POPUP,
+// MF_SEPARATOR, MF_GRAYED ..., 0x80 on the last item of its level), an id
+// word unless a sub-menu, the text; a sub-menu's items follow it. Null with
+// ERROR_INVALID_DATA for a template that ends early or is another version.
+#define RT_MENU MAKEINTRESOURCEW(4)
+KQPLATFORM_API HMENU LoadMenuW(HINSTANCE module, LPCWSTR name);
+// A top-level window's bar (a child has none: ERROR_CHILD_WINDOW_MENU). The
+// previous menu is not destroyed. WM_SYSCOMMAND SC_KEYMENU (lParam the
+// mnemonic, as Alt and a letter give; 0 the first) reaching DefWindowProc
+// sends WM_INITMENU and tracks that sub-menu with the window as its owner,
+// so a pick arrives as WM_COMMAND.
+KQPLATFORM_API BOOL SetMenu(HWND window, HMENU menu);
+KQPLATFORM_API HMENU GetMenu(HWND window);
+KQPLATFORM_API BOOL DrawMenuBar(HWND window);
+
 // ---- Tests ---------------------------------------------------------------------------------
 // The next tracked menus pick these command ids in order (0: dismiss with
 // Escape); once they are used up menus are dismissed again. The pick is
 // searched through the sub-menus too.
 KQPLATFORM_API void PlatformQueueMenuPick(UINT commandId);
-// The same by the item's text (exactly, the first enabled item depth first).
+// The same by the item's text (exactly, or as shown: without its '&' marks
+// and the accelerator after a tab; the first enabled item depth first).
 KQPLATFORM_API void PlatformQueueMenuPickText(LPCWSTR text);
 struct PlatformMenuRecord {
     HWND owner;

@@ -536,6 +536,7 @@ typedef HELPINFO* LPHELPINFO;
 #define SIZE_MAXIMIZED 2
 // WM_SYSCOMMAND
 #define SC_CLOSE 0xF060
+#define SC_KEYMENU 0xF100
 
 #define VK_BACK 0x08
 #define VK_TAB 0x09
