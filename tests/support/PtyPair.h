@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 
 namespace kqtest {
