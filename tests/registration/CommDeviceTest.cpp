@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/PlatformTesting.h"
 #include "platform/WinComm.h"
@@ -55,6 +56,15 @@ protected:
         PlatformUnregisterStringResources(ResourceModule());
         PlatformResetMessageBoxes();
     }
+    // Writes the bytes to the line and waits (real time) until they are queued.
+    void Arrive(const std::string& bytes) {
+        const LONG before = m_device.BytesWaiting();
+        m_pty.Write(bytes);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (m_device.BytesWaiting() < before + static_cast<LONG>(bytes.size()) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     kqtest::PtyPair m_pty;
     kqtest::KeptTexts m_trace;
     // An empty name: "COM1:".
@@ -80,7 +90,7 @@ TEST_F(CommDeviceTest, AnEmptyNameOpensComOneAndConfiguresIt) {
 }
 
 TEST_F(CommDeviceTest, WaitForStringRestartsItsMatchAtTheSecondCharacter) {
-    m_pty.Write("xOOK\r\n");
+    Arrive("xOOK\r\n");
     EXPECT_EQ(m_device.WaitForString("OK", 500, 0), 0);
     EXPECT_TRUE(m_trace.Holds(u"Got Wait For String"));
 }
@@ -104,9 +114,9 @@ TEST_F(CommDeviceTest, SilenceTimesOutAndCancelEndsTheWaitsAtOnce) {
 
 TEST_F(CommDeviceTest, ComInMinCountsOnlyAWholeRead) {
     BYTE buffer[8] = {};
-    m_pty.Write("abcd");
+    Arrive("abcd");
     EXPECT_EQ(m_device.ComInMin(buffer, 6, 5), kCommTimedOut);
-    m_pty.Write("123456");
+    Arrive("123456");
     EXPECT_EQ(m_device.ComInMin(buffer, 6, 5), 6);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 6), "123456");
     EXPECT_TRUE(m_trace.Holds(u"In ComInMin up to "));
@@ -117,14 +127,14 @@ TEST_F(CommDeviceTest, ReadFullyGivesAShortCountWithANulBehind) {
     BYTE buffer[16];
     std::memset(buffer, 'x', sizeof(buffer));
     m_device.SetTraceEnabled(1);
-    m_pty.Write("OK\r\n");
+    Arrive("OK\r\n");
     EXPECT_EQ(m_device.ReadFully(buffer, 10, 4), 4);
     EXPECT_STREQ(reinterpret_cast<char*>(buffer), "OK\r\n");
     EXPECT_TRUE(m_trace.Holds(u"**** Timed out in stream ****\r"));
 }
 
 TEST_F(CommDeviceTest, TossInputDropsWhatIsQueuedAndStopsAtItsLimit) {
-    m_pty.Write("noise noise");
+    Arrive("noise noise");
     EXPECT_EQ(m_device.TossInput(10, 0), 0);
     BYTE buffer[4];
     EXPECT_EQ(m_device.ReadSome(buffer, 4, 2), kCommTimedOut);

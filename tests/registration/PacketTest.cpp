@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/WinTime.h"
+#include "registration/Dumper.h"
 #include "registration/FieldList.h"
 #include "registration/Packet.h"
 #include "registration/PacketExchanger.h"
@@ -222,6 +223,9 @@ const char kReply[] = "{\"do\": \"send\", \"records\": [[\"SETF\", \"FNAM\", [],
 TEST(PacketExchangeTest, ARecordGoesOutAndTheCommandsComeBack) {
     Exchange line;
     line.device.SetTraceDisplayer(&line.trace);
+    kqtest::KeptTexts dump;
+    Dumper dumper(&dump);
+    line.device.SetDumper(&dumper);
     ASSERT_TRUE(line.Start(std::string("[{\"do\": \"nak\"}, {\"do\": \"recv\"}, ") + kReply + "}]"));
     line.exchanger.WaitForStartNak();
     line.SendRecord();
@@ -239,6 +243,17 @@ TEST(PacketExchangeTest, ARecordGoesOutAndTheCommandsComeBack) {
     EXPECT_FALSE(Packet::NextRecord(&reply, &record));
     EXPECT_TRUE(line.trace.Holds(u"Packet is valid "));
     EXPECT_TRUE(line.trace.Holds(u"Sent Ack"));
+    // The user's fields pass the dump masked; the acknowledgements are plain.
+    line.device.SetDumper(nullptr);
+    bool sentData = false, plainAck = false;
+    for (const std::u16string& text : dump.texts) {
+        EXPECT_EQ(text.find(u"Ann"), std::u16string::npos) << kqtest::N(text.c_str());
+        EXPECT_EQ(text.find(u"Register"), std::u16string::npos) << kqtest::N(text.c_str());
+        sentData = sentData || text.find(u"Sent 40") != std::u16string::npos;
+        plainAck = plainAck || text.find(u"..Y.Z") != std::u16string::npos;
+    }
+    EXPECT_TRUE(sentData);
+    EXPECT_TRUE(plainAck);
 }
 
 // Faults of the service's answer: how the wizard's receive ends, and what
