@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr DWORD kLowVersion = 0x00010000u;
-constexpr DWORD kHighVersion = 0x00010004u;
+constexpr DWORD kLineLowVersion = 0x00010000u;
+constexpr DWORD kLineHighVersion = 0x00010004u;
 
 ComLineMgr*& CurrentManager() {
     static ComLineMgr* current = nullptr;
@@ -102,7 +102,7 @@ bool ComLineMgr::Initialize(LONG& status) {
 
 bool ComLineMgr::Negotiate(LONG lineId, DWORD& version, LONG& status) {
     LINEEXTENSIONID extension{};
-    status = lineNegotiateAPIVersion(m_app, static_cast<DWORD>(lineId), kLowVersion, kHighVersion, &version, &extension);
+    status = lineNegotiateAPIVersion(m_app, static_cast<DWORD>(lineId), kLineLowVersion, kLineHighVersion, &version, &extension);
     return status == 0;
 }
 
@@ -206,7 +206,7 @@ bool ComLineMgr::MakeCall(const char* number, LONG lineId) {
         std::vector<BYTE> out(sizeof(LINETRANSLATEOUTPUT) + 2 * (dialable.size() + 1) + 64, 0);
         auto* translated = reinterpret_cast<LINETRANSLATEOUTPUT*>(out.data());
         translated->dwTotalSize = static_cast<DWORD>(out.size());
-        if (lineTranslateAddress(m_app, device, kHighVersion, dialable.c_str(), 0, 0, translated) == 0 &&
+        if (lineTranslateAddress(m_app, device, kLineHighVersion, dialable.c_str(), 0, 0, translated) == 0 &&
             translated->dwDialableStringSize > 0 &&
             translated->dwDialableStringOffset + translated->dwDialableStringSize <= out.size()) {
             const char* text = reinterpret_cast<const char*>(out.data() + translated->dwDialableStringOffset);

@@ -32,7 +32,7 @@ constexpr HayesAnswer kAnswers[] = {
 };
 constexpr int kAnswerCount = static_cast<int>(sizeof(kAnswers) / sizeof(kAnswers[0]));
 
-PmString Wide(const char* text) {
+PmString HayesWide(const char* text) {
     PmString wide;
     for (const char* p = text; p != nullptr && *p; ++p) wide += static_cast<WCHAR>(static_cast<unsigned char>(*p));
     return wide;
@@ -87,14 +87,14 @@ bool HayesDevice::ReadResponse() {
 }
 
 int HayesDevice::MatchResponse(const char* response, const char** text) {
-    Trace(Wide("Checking ... ") + Wide(response));
+    Trace(HayesWide("Checking ... ") + HayesWide(response));
     if (response == nullptr) return -1;
     for (int pass = 0; pass < 2; ++pass)
         for (int row = kAnswerCount - 1; row >= 0; --row) {
             const char* wanted = pass == 0 ? kAnswers[row].verbose : kAnswers[row].numeric;
             if (std::strstr(response, wanted) == nullptr) continue;
             if (text != nullptr) *text = kAnswers[row].verbose;
-            Trace(Wide("Matched Command ") + Wide(kAnswers[row].verbose));
+            Trace(HayesWide("Matched Command ") + HayesWide(kAnswers[row].verbose));
             return kAnswers[row].code;
         }
     return -1;

@@ -11,7 +11,7 @@ namespace {
 constexpr DWORD kSerialSpeeds[] = {CBR_1200, CBR_2400, CBR_4800, CBR_9600, CBR_19200, CBR_38400};
 
 // One transfer with its own completion event; the Win32 result.
-bool CompleteTransfer(HANDLE port, BOOL started, OVERLAPPED& overlapped, DWORD& done) {
+bool CompleteSerialTransfer(HANDLE port, BOOL started, OVERLAPPED& overlapped, DWORD& done) {
     if (!started && GetLastError() == ERROR_IO_PENDING) started = GetOverlappedResult(port, &overlapped, &done, TRUE);
     return started != FALSE;
 }
@@ -77,7 +77,7 @@ int SerialDevice::SendPtr(const BYTE* bytes, LONG count) {
         overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         DWORD written = 0;
         const BOOL started = WriteFile(m_port, bytes, static_cast<DWORD>(count > 0 ? count : 0), &written, &overlapped);
-        const bool ok = CompleteTransfer(m_port, started, overlapped, written);
+        const bool ok = CompleteSerialTransfer(m_port, started, overlapped, written);
         if (overlapped.hEvent != nullptr) CloseHandle(overlapped.hEvent);
         if (m_port == nullptr) Trace(u"Bad Handle @ SerialDevice::SendPtr");
         if (ok) DumpBytes(u"Sent", bytes, count);
@@ -103,7 +103,7 @@ int SerialDevice::ReadRaw(BYTE* buffer, LONG count, LONG* read) {
         overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         DWORD got = 0;
         const BOOL started = ReadFile(m_port, buffer, static_cast<DWORD>(wanted), &got, &overlapped);
-        const bool ok = CompleteTransfer(m_port, started, overlapped, got);
+        const bool ok = CompleteSerialTransfer(m_port, started, overlapped, got);
         if (overlapped.hEvent != nullptr) CloseHandle(overlapped.hEvent);
         if (!ok) return kCommPortError;
         DumpBytes(u"Rcvd", buffer, static_cast<LONG>(got));
