@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include "platform/src/CommPort.h"
 #include "platform/src/FileErrors.h"
 #include "platform/src/FileInfo.h"
 #include "platform/src/FileObject.h"
@@ -64,6 +65,7 @@ bool SizeOf(HANDLE handle, ULONGLONG& size) {
 
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
+    if (HANDLE port = kqplatform::OpenCommPortName(fileName, creationDisposition)) return port;
     if (creationDisposition < CREATE_NEW || creationDisposition > TRUNCATE_EXISTING ||
         (flagsAndAttributes & FILE_FLAG_OVERLAPPED)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -95,6 +97,8 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSEC
 }
 
 BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped) {
+    if (auto port = kqplatform::LookupHandleAs<kqplatform::CommPort>(handle))
+        return kqplatform::CommReadFile(port, buffer, bytesToRead, bytesRead, overlapped);
     if (bytesRead != nullptr) *bytesRead = 0;
     if (overlapped != nullptr) return Fail(ERROR_INVALID_PARAMETER);
     if (auto device = kqplatform::LookupHandleAs<kqplatform::DeviceStream>(handle)) {
@@ -125,6 +129,8 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead
 }
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten, LPOVERLAPPED overlapped) {
+    if (auto port = kqplatform::LookupHandleAs<kqplatform::CommPort>(handle))
+        return kqplatform::CommWriteFile(port, buffer, bytesToWrite, bytesWritten, overlapped);
     if (bytesWritten != nullptr) *bytesWritten = 0;
     if (overlapped != nullptr) return Fail(ERROR_INVALID_PARAMETER);
     if (auto device = kqplatform::LookupHandleAs<kqplatform::DeviceStream>(handle)) {

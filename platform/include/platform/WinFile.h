@@ -18,8 +18,9 @@
 // kept in the extended attribute "user.kq.attributes" and are dropped on file
 // systems without user extended attributes.
 //
-// Not offered: overlapped I/O (FILE_FLAG_OVERLAPPED and a non-null
-// OVERLAPPED fail with ERROR_INVALID_PARAMETER), setting the creation time
+// Not offered: overlapped I/O on files (FILE_FLAG_OVERLAPPED and a non-null
+// OVERLAPPED fail with ERROR_INVALID_PARAMETER; serial ports have it,
+// platform/WinComm.h), setting the creation time
 // (Linux keeps none that can be set; it is ignored), short names.
 // A file deleted while other handles have it open loses its name at once
 // (Windows keeps it until the last handle closes).
