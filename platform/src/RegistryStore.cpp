@@ -12,6 +12,9 @@
 
 namespace kqplatform {
 
+// HardwareKeys.cpp: the hardware keys, written in the caller's transaction.
+void WriteHardwareKeys(SqlConnection& db);
+
 const char* const kMachineHive = "machine";
 const char* const kDefaultUserHive = ".default";
 
@@ -124,6 +127,7 @@ std::shared_ptr<Hive> RegistryStore::MachineLocked() {
         std::int64_t softwareId =
             software ? software->id : regtree::CreateChild(db, regtree::kRootKey, u"SOFTWARE", u"", false);
         if (!regtree::FindChild(db, softwareId, u"Classes")) regtree::CreateChild(db, softwareId, u"Classes", u"", false);
+        WriteHardwareKeys(db);
     });
     m_hives.emplace(kMachineHive, hive);
     return hive;
