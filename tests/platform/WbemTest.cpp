@@ -393,6 +393,15 @@ TEST_F(WbemTest, AFixtureHardwareRootThroughWmiTheRegistryAndSetup) {
               u"<missing>")
         << "a device without a driver has no driver key";
 
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Hardware\\Description\\System\\CentralProcessor\\0", 0, nullptr,
+                              0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_ACCESS_DENIED)
+        << "the hardware keys are read-only";
+    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SYSTEM\\CurrentControlSet\\Enum\\PCI\\New", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_ACCESS_DENIED);
+
     // The PCI devices of the setup calls, with the class-code forms last.
     HDEVINFO set = SetupDiGetClassDevsW(nullptr, u"PCI", nullptr, DIGCF_ALLCLASSES | DIGCF_PRESENT);
     ASSERT_NE(set, INVALID_HANDLE_VALUE);
