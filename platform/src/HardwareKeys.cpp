@@ -1,14 +1,16 @@
 // The hardware keys of the machine hive, as Windows' registry shows them:
 // the processors below HARDWARE\DESCRIPTION, the PCI devices below
 // SYSTEM\CurrentControlSet\Enum\PCI with their drivers' keys below
-// Control\Class. Written as volatile keys whenever the machine store opens
-// and when the hardware root changes.
+// Control\Class. Written as volatile keys when the machine store opens,
+// once for each hardware root (they last until the next boot), and again
+// when the root changes.
 #include <cstdio>
 #include <map>
 #include "platform/src/HardwareFacts.h"
 #include "platform/src/RegistryStore.h"
 #include "platform/src/RegistryTree.h"
 #include "platform/WinRegistry.h"
+#include "platform/WinSystemFacts.h"
 
 namespace kqplatform {
 namespace {
@@ -116,7 +118,14 @@ void WritePciDevices(SqlConnection& db) {
 
 }  // namespace
 
-void WriteHardwareKeys(SqlConnection& db) {
+void WriteHardwareKeys(SqlConnection& db, bool again) {
+    // Written once for a hardware root: the keys last until the next boot.
+    const std::string root = PlatformHardwareRoot();
+    if (!again) {
+        SqlStatement query(db, "SELECT value FROM meta WHERE name = 'hardware'");
+        std::optional<regtree::KeyEntry> hardware = regtree::FindChild(db, regtree::kRootKey, u"HARDWARE");
+        if (query.Step() && query.Text(0) == root && hardware && regtree::HasChildren(db, hardware->id)) return;
+    }
     for (std::initializer_list<const char16_t*> path :
          {std::initializer_list<const char16_t*>{u"HARDWARE", u"DESCRIPTION", u"System", u"CentralProcessor"},
           std::initializer_list<const char16_t*>{u"SYSTEM", u"CurrentControlSet", u"Enum", u"PCI"}}) {
@@ -134,10 +143,13 @@ void WriteHardwareKeys(SqlConnection& db) {
     }
     WriteProcessors(db);
     WritePciDevices(db);
+    SqlStatement record(db, "INSERT OR REPLACE INTO meta(name, value) VALUES('hardware', ?1)");
+    record.BindText(1, root);
+    record.Run();
 }
 
 void RewriteHardwareKeys() {
-    RegistryStore::Current()->Machine()->Write([](SqlConnection& db) { WriteHardwareKeys(db); });
+    RegistryStore::Current()->Machine()->Write([](SqlConnection& db) { WriteHardwareKeys(db, true); });
 }
 
 }  // namespace kqplatform
