@@ -147,6 +147,13 @@ std::vector<CpuFacts> ReadCpus() {
     return cpus;
 }
 
+std::string CpuIdentifier(const CpuFacts& cpu) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s Family %d Model %d Stepping %d",
+                  cpu.vendor == "AuthenticAMD" ? "AMD64" : "Intel64", cpu.family, cpu.model, cpu.stepping);
+    return text;
+}
+
 std::vector<PciDevice> ReadPciDevices() {
     std::vector<PciDevice> devices;
     const std::string folder = HardwarePath("/sys/bus/pci/devices");

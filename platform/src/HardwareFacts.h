@@ -24,6 +24,8 @@ struct CpuFacts {
     unsigned cores = 0;
 };
 std::vector<CpuFacts> ReadCpus();
+// "Intel64 Family 6 Model 85 Stepping 4" ("AMD64 ..." for AMD's processors).
+std::string CpuIdentifier(const CpuFacts& cpu);
 
 struct PciDevice {
     std::string address;  // "0000:00:02.0"

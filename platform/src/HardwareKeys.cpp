@@ -65,10 +65,7 @@ void WriteProcessors(SqlConnection& db) {
     const std::int64_t processors = Child(db, system, u"CentralProcessor", true);
     for (const CpuFacts& cpu : ReadCpus()) {
         const std::int64_t key = Child(db, processors, Wide(std::to_string(cpu.index)), true);
-        char identifier[96];
-        std::snprintf(identifier, sizeof identifier, "Intel64 Family %d Model %d Stepping %d", cpu.family, cpu.model,
-                      cpu.stepping);
-        Text(db, key, u"Identifier", Wide(identifier));
+        Text(db, key, u"Identifier", Wide(CpuIdentifier(cpu)));
         Text(db, key, u"VendorIdentifier", Wide(cpu.vendor));
         Text(db, key, u"ProcessorNameString", Wide(cpu.modelName));
         Number(db, key, u"~MHz", cpu.mhz);

@@ -103,11 +103,8 @@ void Processors(WmiObjects& objects) {
     object->SetText(u"DeviceID", u"CPU0");
     object->SetText(u"Name", Wide(cpu.modelName));
     object->SetText(u"Manufacturer", Wide(cpu.vendor));
-    char caption[96];
-    std::snprintf(caption, sizeof caption, "Intel64 Family %d Model %d Stepping %d", cpu.family, cpu.model,
-                  cpu.stepping);
-    object->SetText(u"Caption", Wide(caption));
-    object->SetText(u"Description", Wide(caption));
+    object->SetText(u"Caption", Wide(CpuIdentifier(cpu)));
+    object->SetText(u"Description", Wide(CpuIdentifier(cpu)));
     const unsigned nominal = NominalMhz(cpu);
     if (nominal != 0) object->SetNumber(u"MaxClockSpeed", CIM_UINT32, static_cast<LONG>(nominal));
     else object->SetNull(u"MaxClockSpeed", CIM_UINT32);
@@ -213,11 +210,15 @@ std::vector<std::u16string> PartitionsOf(const std::string& folder) {
 }
 
 void LogicalDisks(WmiObjects& objects, WmiObjects* partitions, WmiObjects* links) {
+    std::vector<std::u16string> seen;
     for (const auto& drive : Drives()) {
         const std::u16string id = std::u16string(1, drive.first) + u":";
         if (partitions != nullptr || links != nullptr) {
             for (const std::u16string& partition : PartitionsOf(drive.second)) {
-                if (partitions != nullptr) {
+                // Drives on one file system share its partitions; each is listed once.
+                const bool listed = std::find(seen.begin(), seen.end(), partition) != seen.end();
+                seen.push_back(partition);
+                if (partitions != nullptr && !listed) {
                     auto object = Make(u"Win32_DiskPartition");
                     object->SetText(u"DeviceID", partition);
                     partitions->push_back(object);
