@@ -106,51 +106,55 @@ Number NumberOf(const VARIANT& v) {
     return n;
 }
 
-// Text as a number: decimal integers, reals, "True" and "False".
-bool ParseNumber(BSTR text, Number& n) {
+// Text as a number: decimal integers, reals, "True" and "False";
+// DISP_E_OVERFLOW for an integer past 64 bits, DISP_E_TYPEMISMATCH for no number.
+HRESULT ParseNumber(BSTR text, Number& n) {
     std::string narrow;
     for (UINT i = 0, length = SysStringLen(text); i < length; ++i) {
-        if (text[i] > 0x7F) return false;
+        if (text[i] > 0x7F) return DISP_E_TYPEMISMATCH;
         narrow.push_back(static_cast<char>(text[i]));
     }
     size_t from = narrow.find_first_not_of(" \t\r\n");
     size_t to = narrow.find_last_not_of(" \t\r\n");
-    if (from == std::string::npos) return false;
+    if (from == std::string::npos) return DISP_E_TYPEMISMATCH;
     narrow = narrow.substr(from, to - from + 1);
     if (narrow == "True" || narrow == "true") {
         n = Number{true, true, 1, -1.0};
-        return true;
+        return S_OK;
     }
     if (narrow == "False" || narrow == "false") {
         n = Number{};
-        return true;
+        return S_OK;
     }
     const char* start = narrow.c_str();
     char* end = nullptr;
     const bool negative = start[0] == '-';
     errno = 0;
     const unsigned long long magnitude = std::strtoull(start + (negative || start[0] == '+' ? 1 : 0), &end, 10);
-    if (*end == 0 && errno == 0 && std::isdigit(static_cast<unsigned char>(start[negative || start[0] == '+'])) != 0) {
+    const bool digits = std::isdigit(static_cast<unsigned char>(start[negative || start[0] == '+'])) != 0;
+    if (*end == 0 && digits && errno == ERANGE) return DISP_E_OVERFLOW;
+    if (*end == 0 && errno == 0 && digits) {
         n.integral = true;
         n.negative = negative && magnitude != 0;
         n.magnitude = magnitude;
         n.real = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
-        return true;
+        return S_OK;
     }
     errno = 0;
     const double real = std::strtod(start, &end);
-    if (*end != 0 || errno != 0 || !std::isfinite(real)) return false;
+    if (*end != 0 || errno != 0 || !std::isfinite(real)) return DISP_E_TYPEMISMATCH;
     n.integral = false;
     n.real = real;
-    return true;
+    return S_OK;
 }
 
 template <class T>
 bool Fits(const Number& n, T& out) {
     if (!n.integral) {
         const double rounded = std::nearbyint(n.real);
+        // max + 1 is a power of two, exact as a double even for 64 bits.
         if (!(rounded >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
-              rounded <= static_cast<double>(std::numeric_limits<T>::max())))
+              rounded < static_cast<double>(std::numeric_limits<T>::max()) + 1.0))
             return false;
         out = static_cast<T>(rounded);
         return true;
@@ -418,8 +422,10 @@ HRESULT VariantChangeType(VARIANT* pvargDest, const VARIANT* pvarSrc, USHORT wFl
         if (result.bstrVal == nullptr) return E_OUTOFMEMORY;
     } else if (pvarSrc->vt == VT_BSTR) {
         Number n;
-        if (pvarSrc->bstrVal == nullptr || !ParseNumber(pvarSrc->bstrVal, n)) return DISP_E_TYPEMISMATCH;
-        HRESULT hr = FromNumber(n, vt, result);
+        if (pvarSrc->bstrVal == nullptr) return DISP_E_TYPEMISMATCH;
+        HRESULT hr = ParseNumber(pvarSrc->bstrVal, n);
+        if (FAILED(hr)) return hr;
+        hr = FromNumber(n, vt, result);
         if (FAILED(hr)) return hr;
     } else if (IsNumber(pvarSrc->vt)) {
         HRESULT hr = FromNumber(NumberOf(*pvarSrc), vt, result);
