@@ -35,6 +35,9 @@
 #include "registration/RegScript.h"
 #include "registration/RegWind.h"
 #include "registration/ScriptReader.h"
+#include "registration/PmSysInfo.h"
+#include "registration/SysParameter.h"
+#include "registration/WMIQuery.h"
 
 namespace {
 
@@ -53,7 +56,8 @@ struct DirectiveCodes {
         setInitial = DirectiveCode(u"SETINITIALVALUE"), setBlank = DirectiveCode(u"SETBLANKVALUE"),
         commandLineHeaders = DirectiveCode(u"GETCOMMANDLINEHEADERS"), derive = DirectiveCode(u"DERIVE"),
         outputOrder = DirectiveCode(u"OUTPUTORDER"), listSubs = DirectiveCode(u"DOLISTSUBS"),
-        wmiQuery = DirectiveCode(u"WMIQUERY"), getRegistry = DirectiveCode(u"GETREGISTRY"),
+        wmiQuery = DirectiveCode(u"WMIQUERY"), systemInfo = DirectiveCode(u"SYSTEMINFO"),
+        sysParameter = DirectiveCode(u"SYSPARAMETER"), getRegistry = DirectiveCode(u"GETREGISTRY"),
         fieldFromIni = DirectiveCode(u"FIELDFROMINI"), listFromIni = DirectiveCode(u"LISTFROMINI"),
         externalFields = DirectiveCode(u"GETEXTERNALFIELDS"), startPages = DirectiveCode(u"SETSTARTPAGES"),
         successPage = DirectiveCode(u"REGSUCCESSPAGE"), cancelCommand = DirectiveCode(u"DEFAULTCANCELCMD"),
@@ -473,16 +477,39 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
     } else if (code == c.listSubs) {
         const PmString name = ReadPlainWord(s);
         if (m_wizard != nullptr) m_wizard->SubstituteListItems(name);
-    } else if (code == c.wmiQuery) {
-        // The query itself comes with the system data; its failure path
-        // leaves the default.
+    } else if (code == c.systemInfo) {
+        const PmString tag = ReadPlainWord(s);
+        ReadHexadecimal(s);
+        SkipRestOfLine(s);
+        const int item = SystemInfoItemOfTag(tag.c_str());
+        if (item < 0 || m_wizard == nullptr) return;
+        PmSysInfo info;
+        FieldTag field;
+        field.AssignWide(tag.c_str());
+        m_wizard->SetFieldOfKind('U', field, info.GetItem(static_cast<unsigned>(item)));
+    } else if (code == c.sysParameter) {
+        const PmString name = ReadPlainWord(s);
         const FieldTag tag = ReadTag(s);
-        ReadWord(s);
-        ReadWord(s);
+        WCHAR answer[200] = {};
+        GetSysParameter(name.c_str(), answer, 200);
+        if (m_wizard != nullptr) m_wizard->AddSavedField(Field(tag, PmString(answer)));
+    } else if (code == c.wmiQuery) {
+        const FieldTag tag = ReadTag(s);
+        const PmString query = ReadWord(s);
+        const PmString property = ReadWord(s);
         PmStrStream rest(RestOfWordLine(s, 99).str());
-        ReadHexadecimal(rest);
+        const long flags = ReadHexadecimal(rest);
         const PmString fallback = ReadWord(rest);
-        if (m_wizard != nullptr && !fallback.IsEmpty()) m_wizard->SetFieldOfKind('H', tag, fallback);
+        PmString answer;
+        try {
+            WMIQuery wmi;
+            answer = wmi.GetFirstValue(query.c_str(), property.c_str());
+            if (flags & 1) answer.Trim();
+        } catch (...) {
+            answer.Empty();
+        }
+        if (answer.IsEmpty()) answer = fallback;
+        if (m_wizard != nullptr && !answer.IsEmpty()) m_wizard->SetFieldOfKind('H', tag, answer);
     } else if (code == c.getRegistry) {
         if (!Refused(u"GETREGISTRY")) GetRegistry();
     } else if (code == c.fieldFromIni) {

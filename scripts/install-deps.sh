@@ -20,6 +20,7 @@ packages=(
   libcurl4-openssl-dev uuid-dev libgsoap-dev gsoap openssl libxmlrpc-epi-dev libexpat1-dev
   liblitehtml-dev libgumbo-dev libcairo2-dev
   python3-aiosmtpd zxing-cpp-tools poppler-utils
+  pciutils
 )
 
 missing=()

@@ -5,12 +5,14 @@
 #include "platform/src/FunctionDiscovery.h"
 #include "platform/src/ShellLinkObject.h"
 #include "platform/src/TaskStore.h"
+#include "platform/src/WbemObjects.h"
 #include "platform/WinShellLink.h"
 #include "platform/WinTaskScheduler.h"
 #include "platform/WinCom.h"
 #include "platform/WinFunctionDiscovery.h"
 #include "platform/WinError.h"
 #include "platform/WinOle.h"
+#include "platform/WinWbem.h"
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID IID_IPropertyStore = {0x886d8eeb, 0x8cf2, 0x4446, {0x8d, 0x02, 0xcd, 0xba, 0x1d, 0xbd, 0xcf, 0x99}};
@@ -49,6 +51,11 @@ HRESULT CoInitializeEx(void*, DWORD dwCoInit) {
     return S_OK;
 }
 
+HRESULT CoInitialize(void* pvReserved) {
+    if (pvReserved != nullptr) return E_INVALIDARG;
+    return CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+}
+
 void CoUninitialize() {
     if (t_com.count > 0) --t_com.count;
 }
@@ -67,6 +74,10 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD, REFIID rii
     IUnknown* object = nullptr;
     if (rclsid == CLSID_TaskScheduler) object = kqplatform::NewTaskService();
     if (rclsid == CLSID_ShellLink) object = kqplatform::NewShellLink();
+    if (rclsid == CLSID_WbemLocator) {
+        object = kqplatform::NewWbemLocator();
+        if (object == nullptr) return REGDB_E_CLASSNOTREG;
+    }
     if (object != nullptr) {
         HRESULT hr = object->QueryInterface(riid, ppv);
         object->Release();
@@ -146,6 +157,16 @@ BSTR SysAllocString(const WCHAR* psz) {
     return reinterpret_cast<BSTR>(block + sizeof(bytes));
 }
 
+BSTR SysAllocStringLen(const WCHAR* psz, UINT length) {
+    std::uint32_t bytes = static_cast<std::uint32_t>(length * sizeof(WCHAR));
+    BYTE* block = static_cast<BYTE*>(CoTaskMemAlloc(sizeof(bytes) + bytes + sizeof(WCHAR)));
+    if (block == nullptr) return nullptr;
+    std::memcpy(block, &bytes, sizeof(bytes));
+    if (psz != nullptr) std::memcpy(block + sizeof(bytes), psz, bytes);
+    std::memset(block + sizeof(bytes) + bytes, 0, sizeof(WCHAR));
+    return reinterpret_cast<BSTR>(block + sizeof(bytes));
+}
+
 void SysFreeString(BSTR bstrString) {
     if (bstrString != nullptr) CoTaskMemFree(reinterpret_cast<BYTE*>(bstrString) - sizeof(std::uint32_t));
 }
@@ -155,26 +176,4 @@ UINT SysStringLen(BSTR pbstr) {
     std::uint32_t bytes = 0;
     std::memcpy(&bytes, reinterpret_cast<BYTE*>(pbstr) - sizeof(bytes), sizeof(bytes));
     return bytes / sizeof(WCHAR);
-}
-
-HRESULT VariantClear(VARIANT* pvarg) {
-    if (pvarg == nullptr) return E_INVALIDARG;
-    switch (pvarg->vt) {
-    case VT_BSTR:
-        SysFreeString(pvarg->bstrVal);
-        break;
-    case VT_DISPATCH:
-        if (pvarg->pdispVal != nullptr) pvarg->pdispVal->Release();
-        break;
-    case VT_EMPTY:
-    case VT_I4:
-    case VT_UI4:
-    case VT_BOOL:
-    case VT_BYREF | VT_VARIANT:
-        break;
-    default:
-        return E_INVALIDARG;
-    }
-    VariantInit(pvarg);
-    return S_OK;
 }

@@ -9,6 +9,7 @@
 #include "platform/WinThread.h"
 #include "platform/src/InternetMessages.h"
 #include "platform/src/SocketMessages.h"
+#include "platform/src/WbemMessages.h"
 
 namespace {
 
@@ -243,6 +244,14 @@ DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD, LPWSTR
     const WCHAR* text = nullptr;
     if (flags & FORMAT_MESSAGE_FROM_STRING) {
         text = static_cast<const WCHAR*>(source);
+    } else if ((flags & FORMAT_MESSAGE_FROM_HMODULE) && source != nullptr) {
+        // The platform library stands for "wbem\wmiutils.dll"; no other module holds texts.
+        if (source == PlatformModuleFromAddress(reinterpret_cast<const void*>(&FormatMessageW)))
+            text = PlatformWbemMessage(messageId);
+        if (text == nullptr) {
+            SetLastError(ERROR_MR_MID_NOT_FOUND);
+            return 0;
+        }
     } else if (flags & FORMAT_MESSAGE_FROM_SYSTEM) {
         text = LookupSystemMessage(messageId);
         if (text == nullptr) {

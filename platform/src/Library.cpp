@@ -27,9 +27,11 @@
 #include "platform/WinSock.h"
 #include "platform/WinSpool.h"
 #include "platform/WinString.h"
+#include "platform/WinSystemFacts.h"
 #include "platform/WinTheme.h"
 #include "platform/WinThread.h"
 #include "platform/WinVersion.h"
+#include "platform/WinWbem.h"
 
 namespace {
 
@@ -156,6 +158,17 @@ const BuiltInExport kBuiltInExports[] = {
     {"GetGeoInfoW", 0, reinterpret_cast<const void*>(&GetGeoInfoW)},
     // "MAPI32.DLL": Simple MAPI (WinMapi.h).
     {"MAPISendMail", 0, reinterpret_cast<const void*>(&MAPISendMail)},
+    // "kernel32.dll" and "user32.dll": the computer's facts (WinSystemFacts.h, WinThread.h).
+    {"GlobalMemoryStatusEx", 0, reinterpret_cast<const void*>(&GlobalMemoryStatusEx)},
+    {"GetDiskFreeSpaceW", 0, reinterpret_cast<const void*>(&GetDiskFreeSpaceW)},
+    {"GetDiskFreeSpaceExW", 0, reinterpret_cast<const void*>(&GetDiskFreeSpaceExW)},
+    {"GetVolumeInformationW", 0, reinterpret_cast<const void*>(&GetVolumeInformationW)},
+    {"EnumDisplayDevicesW", 0, reinterpret_cast<const void*>(&EnumDisplayDevicesW)},
+    {"SetThreadAffinityMask", 0, reinterpret_cast<const void*>(&SetThreadAffinityMask)},
+    {"GetThreadPriority", 0, reinterpret_cast<const void*>(&GetThreadPriority)},
+    {"SetThreadPriority", 0, reinterpret_cast<const void*>(&SetThreadPriority)},
+    // "OLE32" (WinWbem.h).
+    {"CoSetProxyBlanket", 0, reinterpret_cast<const void*>(&CoSetProxyBlanket)},
 };
 
 // Built-in entries a test has hidden.
@@ -193,7 +206,8 @@ bool IsCabinetName(const std::u16string& name) {
            lower == u"setupapi.dll" || lower == u"setupapi" || lower == u"uxtheme.dll" || lower == u"uxtheme" ||
            lower == u"comctl32.dll" || lower == u"comctl32" || lower == u"kernel32.dll" || lower == u"kernel32" ||
            lower == u"shell32.dll" || lower == u"shell32" || lower == u"shlwapi.dll" || lower == u"shlwapi" ||
-           lower == u"mapi32.dll" || lower == u"mapi32";
+           lower == u"mapi32.dll" || lower == u"mapi32" || lower == u"user32.dll" || lower == u"user32" ||
+           lower == u"ole32.dll" || lower == u"ole32";
 }
 
 // A built-in library named by its path in the system folder.
@@ -203,6 +217,18 @@ bool IsBuiltInSystemPath(const std::u16string& name) {
     WCHAR system[MAX_PATH];
     UINT length = GetSystemDirectoryW(system, MAX_PATH);
     return length > 0 && length < MAX_PATH && Lower(name.substr(0, slash)) == Lower(std::u16string(system, length));
+}
+
+// "wbem\wmiutils.dll", relative or in the system folder: the WMI texts.
+bool IsWmiUtilities(const std::u16string& name) {
+    std::u16string lower = Lower(name);
+    for (char16_t& c : lower)
+        if (c == u'/') c = u'\\';
+    const std::u16string tail = u"wbem\\wmiutils.dll";
+    if (lower == tail) return true;
+    WCHAR system[MAX_PATH];
+    UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    return length > 0 && length < MAX_PATH && lower == Lower(std::u16string(system, length)) + u"\\" + tail;
 }
 
 // The module whose dynamic section the linker handle names.
@@ -298,7 +324,7 @@ HMODULE Load(const std::u16string& name) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    if (IsBuiltInSystemPath(name)) return HoldLoaded(PlatformModule());
+    if (IsBuiltInSystemPath(name) || IsWmiUtilities(name)) return HoldLoaded(PlatformModule());
     if (IsPath(name)) return LoadFromFiles(name);
     if (IsCabinetName(name)) return HoldLoaded(PlatformModule());
     if (HMODULE loaded = GetModuleHandleW(name.c_str())) return HoldLoaded(loaded);

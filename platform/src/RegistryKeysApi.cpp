@@ -7,6 +7,21 @@ namespace {
 
 constexpr DWORD kKnownCreateOptions = REG_OPTION_VOLATILE | REG_OPTION_BACKUP_RESTORE | REG_OPTION_OPEN_LINK;
 
+bool SameName(const std::u16string& name, const char16_t* wanted) {
+    return regtree::FoldedBytes(name) == regtree::FoldedBytes(wanted);
+}
+
+// HARDWARE and SYSTEM\CurrentControlSet\Enum\PCI of the machine hive, and below.
+bool IsHardwarePath(const std::vector<std::u16string>& prefix, const std::vector<std::u16string>& parts) {
+    if (!prefix.empty()) return false;
+    if (!parts.empty() && SameName(parts[0], u"HARDWARE")) return true;
+    const char16_t* pci[] = {u"SYSTEM", u"CurrentControlSet", u"Enum", u"PCI"};
+    if (parts.size() < 4) return false;
+    for (size_t i = 0; i < 4; ++i)
+        if (!SameName(parts[i], pci[i])) return false;
+    return true;
+}
+
 LONG OpenOrCreate(HKEY key, LPCWSTR subKey, LPCWSTR keyClass, DWORD options, REGSAM desired, bool create,
                   PHKEY result, LPDWORD disposition) {
     if (result == nullptr) return ERROR_INVALID_PARAMETER;
@@ -34,6 +49,9 @@ LONG OpenOrCreate(HKEY key, LPCWSTR subKey, LPCWSTR keyClass, DWORD options, REG
         }
         HiveRights rights = RightsTo(*who, start.hive);
         if (!rights.read) return ERROR_ACCESS_DENIED;
+        // The hardware keys show the machine's hardware: nobody writes there.
+        if (start.hive == kMachineHive && start.id == regtree::kRootKey && IsHardwarePath(start.prefix, parts))
+            rights.write = false;
 
         OpenKey opened;
         opened.hive = start.hive;

@@ -12,6 +12,10 @@
 
 namespace kqplatform {
 
+// HardwareKeys.cpp: the hardware keys, written in the caller's transaction
+// unless they were written for this hardware root (again: in any case).
+void WriteHardwareKeys(SqlConnection& db, bool again);
+
 const char* const kMachineHive = "machine";
 const char* const kDefaultUserHive = ".default";
 
@@ -124,6 +128,7 @@ std::shared_ptr<Hive> RegistryStore::MachineLocked() {
         std::int64_t softwareId =
             software ? software->id : regtree::CreateChild(db, regtree::kRootKey, u"SOFTWARE", u"", false);
         if (!regtree::FindChild(db, softwareId, u"Classes")) regtree::CreateChild(db, softwareId, u"Classes", u"", false);
+        WriteHardwareKeys(db, false);
     });
     m_hives.emplace(kMachineHive, hive);
     return hive;

@@ -22,7 +22,7 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* counter) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    counter->QuadPart = static_cast<LONGLONG>(MonotonicNanoseconds());
+    counter->QuadPart = static_cast<LONGLONG>(MonotonicNanoseconds() / 100u);
     return TRUE;
 }
 
@@ -31,6 +31,6 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    frequency->QuadPart = 1000000000;
+    frequency->QuadPart = 10000000;
     return TRUE;
 }

@@ -2,6 +2,8 @@
 // "setupapi.dll" and the file calls on their device paths.
 #include "platform/src/UsbDevices.h"
 
+#include "platform/src/HardwareFacts.h"
+
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -253,6 +255,18 @@ HDEVINFO SetupDiGetClassDevsW(const GUID* classGuid, PCWSTR enumerator, HWND, DW
         if (!all && (!device.hasInterface || !kqplatform::SameGuid(device.interfaceClass, *classGuid))) continue;
         if ((flags & DIGCF_DEVICEINTERFACE) != 0 && !device.hasInterface) continue;
         set->devices.push_back(device);
+    }
+    // The machine's PCI devices, each with its hardware ids as one multi-string.
+    if (all && (flags & DIGCF_DEVICEINTERFACE) == 0 && (prefix.empty() || prefix == u"PCI\\")) {
+        for (const kqplatform::PciDevice& pci : kqplatform::ReadPciDevices()) {
+            kqplatform::Device device;
+            device.instanceId = kqplatform::PciInstancePrefix(pci) + u"\\" + kqplatform::PciInstanceName(pci);
+            for (const std::u16string& id : kqplatform::PciHardwareIds(pci)) {
+                if (!device.hardwareId.empty()) device.hardwareId.push_back(u'\0');
+                device.hardwareId += id;
+            }
+            set->devices.push_back(device);
+        }
     }
     kqplatform::Sets().push_back(set);
     return set;

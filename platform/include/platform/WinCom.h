@@ -54,6 +54,8 @@ protected:
 extern KQPLATFORM_API const IID IID_IUnknown;
 
 KQPLATFORM_API HRESULT CoInitializeEx(void* pvReserved, DWORD dwCoInit);
+// CoInitializeEx with COINIT_APARTMENTTHREADED; pvReserved must be null.
+KQPLATFORM_API HRESULT CoInitialize(void* pvReserved);
 KQPLATFORM_API void CoUninitialize();
 KQPLATFORM_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid,
                                         void** ppv);
@@ -65,6 +67,8 @@ KQPLATFORM_API void CoTaskMemFree(void* pv);
 // terminator after it.
 typedef WCHAR* BSTR;
 KQPLATFORM_API BSTR SysAllocString(const WCHAR* psz);
+// length characters of psz (which may hold 0s), or uninitialised ones when psz is null.
+KQPLATFORM_API BSTR SysAllocStringLen(const WCHAR* psz, UINT length);
 KQPLATFORM_API void SysFreeString(BSTR bstrString);
 KQPLATFORM_API UINT SysStringLen(BSTR pbstr);
 
@@ -72,15 +76,30 @@ KQPLATFORM_API UINT SysStringLen(BSTR pbstr);
 typedef unsigned short VARTYPE;
 enum VARENUM : VARTYPE {
     VT_EMPTY = 0,
+    VT_NULL = 1,
+    VT_I2 = 2,
     VT_I4 = 3,
+    VT_R4 = 4,
+    VT_R8 = 5,
     VT_BSTR = 8,
     VT_DISPATCH = 9,
+    VT_ERROR = 10,
     VT_BOOL = 11,
     VT_VARIANT = 12,
+    VT_UNKNOWN = 13,
+    VT_I1 = 16,
+    VT_UI1 = 17,
+    VT_UI2 = 18,
     VT_UI4 = 19,
+    VT_I8 = 20,
+    VT_UI8 = 21,
+    VT_INT = 22,
+    VT_UINT = 23,
     VT_LPWSTR = 31,
     VT_VECTOR = 0x1000,
-    VT_BYREF = 0x4000
+    VT_ARRAY = 0x2000,
+    VT_BYREF = 0x4000,
+    VT_TYPEMASK = 0xFFF
 };
 typedef short VARIANT_BOOL;
 #define VARIANT_TRUE (static_cast<VARIANT_BOOL>(-1))
@@ -122,31 +141,98 @@ KQPLATFORM_API HRESULT PropVariantClear(PROPVARIANT* pvar);
 // A deep copy into an uninitialised destination.
 KQPLATFORM_API HRESULT PropVariantCopy(PROPVARIANT* pvarDest, const PROPVARIANT* pvarSrc);
 
+// ---- Safe arrays ---------------------------------------------------------------------
+#define DISP_E_OVERFLOW (static_cast<HRESULT>(0x8002000AL))
+#define DISP_E_BADINDEX (static_cast<HRESULT>(0x8002000BL))
+#define DISP_E_ARRAYISLOCKED (static_cast<HRESULT>(0x8002000DL))
+#define FADF_BSTR 0x0100u
+#define FADF_HAVEVARTYPE 0x0080u
+struct SAFEARRAYBOUND {
+    ULONG cElements;
+    LONG lLbound;
+};
+// An array of VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_INT, VT_UINT,
+// VT_I8, VT_UI8, VT_R4, VT_R8, VT_BOOL or VT_BSTR (each element owned)
+// elements; rgsabound holds cDims bounds, the rightmost dimension first.
+struct SAFEARRAY {
+    USHORT cDims;
+    USHORT fFeatures;
+    ULONG cbElements;
+    ULONG cLocks;
+    void* pvData;
+    SAFEARRAYBOUND rgsabound[1];
+};
+// Null for another element type or no dimension.
+KQPLATFORM_API SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT cDims, SAFEARRAYBOUND* rgsabound);
+KQPLATFORM_API SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lLbound, ULONG cElements);
+// DISP_E_ARRAYISLOCKED while SafeArrayAccessData holds it.
+KQPLATFORM_API HRESULT SafeArrayDestroy(SAFEARRAY* psa);
+KQPLATFORM_API UINT SafeArrayGetDim(SAFEARRAY* psa);
+KQPLATFORM_API UINT SafeArrayGetElemsize(SAFEARRAY* psa);
+KQPLATFORM_API HRESULT SafeArrayGetVartype(SAFEARRAY* psa, VARTYPE* pvt);
+// nDim counts from 1, the leftmost dimension first; DISP_E_BADINDEX past them.
+KQPLATFORM_API HRESULT SafeArrayGetLBound(SAFEARRAY* psa, UINT nDim, LONG* plLbound);
+KQPLATFORM_API HRESULT SafeArrayGetUBound(SAFEARRAY* psa, UINT nDim, LONG* plUbound);
+// rgIndices: one index per dimension, the leftmost first. A BSTR element
+// comes out as a copy the caller frees; DISP_E_BADINDEX out of bounds.
+KQPLATFORM_API HRESULT SafeArrayGetElement(SAFEARRAY* psa, LONG* rgIndices, void* pv);
+KQPLATFORM_API HRESULT SafeArrayPutElement(SAFEARRAY* psa, LONG* rgIndices, void* pv);
+KQPLATFORM_API HRESULT SafeArrayAccessData(SAFEARRAY* psa, void** ppvData);
+KQPLATFORM_API HRESULT SafeArrayUnaccessData(SAFEARRAY* psa);
+KQPLATFORM_API HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** ppsaOut);
+
 struct IDispatch;
-// A variant holds VT_EMPTY, VT_I4, VT_UI4, VT_BOOL, VT_BSTR (owned),
-// VT_DISPATCH (a reference) or VT_BYREF | VT_VARIANT (borrowed).
+// A variant holds VT_EMPTY, VT_NULL, the numbers (VT_I1 ... VT_UINT, VT_R4,
+// VT_R8, VT_ERROR), VT_BOOL, VT_BSTR (owned), VT_DISPATCH and VT_UNKNOWN
+// (a reference), VT_ARRAY | an element type (owned) or VT_BYREF |
+// VT_VARIANT (borrowed).
 struct VARIANT {
     VARTYPE vt;
     WORD wReserved1;
     WORD wReserved2;
     WORD wReserved3;
     union {
+        LONGLONG llVal;
+        ULONGLONG ullVal;
         LONG lVal;
         ULONG ulVal;
+        SHORT iVal;
+        USHORT uiVal;
+        signed char cVal;
+        BYTE bVal;
+        INT intVal;
+        UINT uintVal;
+        float fltVal;
+        double dblVal;
+        HRESULT scode;
         VARIANT_BOOL boolVal;
         BSTR bstrVal;
         IDispatch* pdispVal;
+        IUnknown* punkVal;
+        SAFEARRAY* parray;
         VARIANT* pvarVal;
     };
 };
 inline void VariantInit(VARIANT* value) {
     value->vt = VT_EMPTY;
     value->wReserved1 = value->wReserved2 = value->wReserved3 = 0;
-    value->bstrVal = nullptr;
+    value->llVal = 0;
 }
-// Frees a BSTR, releases a VT_DISPATCH and empties the variant; E_INVALIDARG
-// for another type.
+// Frees a BSTR or an array, releases an interface and empties the variant;
+// E_INVALIDARG for a type a variant does not hold.
 KQPLATFORM_API HRESULT VariantClear(VARIANT* pvarg);
+// A deep copy; the destination is cleared first.
+KQPLATFORM_API HRESULT VariantCopy(VARIANT* pvargDest, const VARIANT* pvargSrc);
+#define VARIANT_NOVALUEPROP 0x01u
+#define VARIANT_ALPHABOOL 0x02u
+// Converts between VT_EMPTY, the numbers, VT_BOOL and VT_BSTR (dest may be
+// src). Numbers become decimal text ("C" locale: the user's default here);
+// a VT_BOOL text is "True"/"False" with VARIANT_ALPHABOOL, else "-1"/"0".
+// Text becomes a number when it is one after blanks are dropped, "True" and
+// "False" included; VT_NULL, arrays and interfaces give DISP_E_TYPEMISMATCH,
+// a value out of the target's range DISP_E_OVERFLOW. On failure dest is
+// unchanged.
+KQPLATFORM_API HRESULT VariantChangeType(VARIANT* pvargDest, const VARIANT* pvarSrc, USHORT wFlags, VARTYPE vt);
 
 #define STGM_READ 0x0u
 

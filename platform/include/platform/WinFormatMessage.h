@@ -22,6 +22,8 @@
 // insert-number order, each with the type its format names. With
 // FORMAT_MESSAGE_ALLOCATE_BUFFER, *(LPWSTR*)buffer receives a LocalAlloc
 // block that LocalFree releases. Returns the characters stored without the
-// terminator, 0 on failure (last error set).
+// terminator, 0 on failure (last error set). FORMAT_MESSAGE_FROM_HMODULE
+// reads the texts of "wbem\wmiutils.dll" (WinWbem.h); another module, or a
+// code it lacks, fails with ERROR_MR_MID_NOT_FOUND.
 KQPLATFORM_API DWORD FormatMessageW(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
                                     LPWSTR buffer, DWORD size, va_list* arguments);

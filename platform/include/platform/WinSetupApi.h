@@ -79,7 +79,11 @@ KQPLATFORM_API BOOL SetupIterateCabinetW(PCWSTR CabinetFile, DWORD Reserved, PSP
                                          PVOID Context);
 
 // Device information. The devices are those PlatformAddUsbDevice described
-// (none unless a test or seed adds them); every call is also reachable
+// (none unless a test or seed adds them), then, for DIGCF_ALLCLASSES without
+// an enumerator or with "PCI", the machine's PCI devices of /sys/bus/pci:
+// instance "PCI\VEN_v&DEV_d&SUBSYS_s&REV_r\<bus address>", hardware ids
+// "PCI\VEN_v&DEV_d&SUBSYS_s&REV_r", "…&SUBSYS_s", "…&CC_ccssii" and
+// "…&CC_ccss" (upper-case hexadecimal). Every call is also reachable
 // through GetProcAddress of the built-in "setupapi.dll".
 typedef void* HDEVINFO;
 #define DIGCF_DEFAULT 0x00000001u
@@ -129,7 +133,7 @@ KQPLATFORM_API BOOL SetupDiEnumDeviceInterfaces(HDEVINFO set, PSP_DEVINFO_DATA d
 KQPLATFORM_API BOOL SetupDiGetDeviceInterfaceDetailW(HDEVINFO set, PSP_DEVICE_INTERFACE_DATA deviceInterface,
                                                      PSP_DEVICE_INTERFACE_DETAIL_DATA_W detail, DWORD detailSize,
                                                      PDWORD requiredSize, PSP_DEVINFO_DATA device);
-// SPDRP_HARDWAREID only (REG_MULTI_SZ).
+// SPDRP_HARDWAREID only (REG_MULTI_SZ; the size asked for is in bytes).
 KQPLATFORM_API BOOL SetupDiGetDeviceRegistryPropertyW(HDEVINFO set, PSP_DEVINFO_DATA device, DWORD property,
                                                       PDWORD valueType, PBYTE buffer, DWORD bufferSize,
                                                       PDWORD requiredSize);

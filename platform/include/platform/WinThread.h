@@ -132,9 +132,30 @@ KQPLATFORM_API BOOL SwitchToThread();
 // Milliseconds since an arbitrary start, wrapping at 2^32 (GetTickCount).
 KQPLATFORM_API DWORD GetTickCount();
 KQPLATFORM_API ULONGLONG GetTickCount64();
-// Nanoseconds of the monotonic clock: the frequency is 1e9.
+// The monotonic clock in 100-ns units, as current Windows counts: the
+// frequency is 10,000,000.
 KQPLATFORM_API BOOL QueryPerformanceCounter(LARGE_INTEGER* counter);
 KQPLATFORM_API BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+
+// ---- Processor affinity and priority ---------------------------------------------------
+// Bit n stands for processor n (the first 64). The previous mask, or 0 with
+// ERROR_INVALID_PARAMETER for a mask naming no processor the process may run
+// on, ERROR_INVALID_HANDLE for a handle that is no running thread.
+KQPLATFORM_API DWORD_PTR SetThreadAffinityMask(HANDLE thread, DWORD_PTR mask);
+#define THREAD_PRIORITY_IDLE (-15)
+#define THREAD_PRIORITY_LOWEST (-2)
+#define THREAD_PRIORITY_BELOW_NORMAL (-1)
+#define THREAD_PRIORITY_NORMAL 0
+#define THREAD_PRIORITY_ABOVE_NORMAL 1
+#define THREAD_PRIORITY_HIGHEST 2
+#define THREAD_PRIORITY_TIME_CRITICAL 15
+#define THREAD_PRIORITY_ERROR_RETURN 0x7FFFFFFF
+// The level is kept per thread (NORMAL until set); the Linux scheduler is
+// not asked, as raising a thread needs a privilege processes here lack.
+// Another level than the seven: ERROR_INVALID_PARAMETER.
+KQPLATFORM_API BOOL SetThreadPriority(HANDLE thread, int priority);
+// THREAD_PRIORITY_ERROR_RETURN with ERROR_INVALID_HANDLE for a bad handle.
+KQPLATFORM_API int GetThreadPriority(HANDLE thread);
 
 // ---- Modules ----------------------------------------------------------------------------
 // A module's handle is its load base address. Null with ERROR_MOD_NOT_FOUND
