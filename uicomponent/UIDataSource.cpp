@@ -1,6 +1,7 @@
 #include "uicomponent/UIDataSource.h"
 #include <atomic>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
@@ -17,7 +18,6 @@
 #include "datamodel/datamodeldll/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
-#include "datamodel/datamodeldll/MediaHandler.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "environment/ProductData.h"
 #include "uicomponent/UIFeatureValueHelper.h"
@@ -381,7 +381,6 @@ void UIDataSource::CapabilitiesChanged(const FeatureChangeNotification& change, 
         capabilities.GetIntRange(FormCycleStartPath(), low, high);
         capabilities.SetIntRange(UIPath({kSourceUIFormCycleStart}), 2, high);
     }
-    m_bCapabilitiesSeen = true;
 }
 
 void UIDataSource::SupportedStateChanged(int feature, const SharedFeatureIdSet& job,
@@ -456,7 +455,8 @@ void UIDataSource::CurrentSettingsChanged(const FeatureChangeNotification& chang
         services.IsFeatureSupported(UIPath({kSourceAdvancedPaperState}), true)) {
         ValueId tray;
         services.GetOptionFeature(UIPath({kSourceMediaCol, kSourceInputTray})).GetValue(tray, FeatureRef::UFAE_NO_ASSERT);
-        if (tray.GetValueEnum() != kSourceAutomaticTray && services.GetFeature(EffectiveMediaTypePath())->IsSpecified())
+        const std::unique_ptr<FeatureRef> effectiveType = services.GetFeature(EffectiveMediaTypePath());
+        if (tray.GetValueEnum() != kSourceAutomaticTray && effectiveType && effectiveType->IsSpecified())
             services.GetOptionFeature(UIPath({kSourceAdvancedPaperState})).SetValue(UIValue(kSourceApsNoForceNone), true,
                                                                                     false);
     }
@@ -498,7 +498,7 @@ void UIDataSource::AddConstraints() {
         .GetOptionFeature(UIFeature(kSourceControllerFamily))
         .GetDefaultValue(family, FeatureRef::UFAE_NO_ASSERT);
     IConstraintsIntegratorMkII& constraints = m_pIntegrators->GetConstraintsIntegrator();
-    AddUIConstraints(constraints, static_cast<int>(family.GetValueEnum()));
+    AddUIConstraints(constraints, family.GetValueEnum());
     AddOwnConstraints(constraints);
 }
 

@@ -11,24 +11,27 @@
 // Afterwards it keeps them in step with the printer's capabilities: it
 // withdraws those whose printer counterpart is missing, gives them their
 // members, ranges and values, and declares the LAN-fax features the first
-// time the job type offers fax.
+// time the job type offers fax. Of its companion handlers only the
+// miscellaneous rules observer exists yet; the tray, image-shift and
+// multi-unspecified handlers join it when their subsystems land.
 #include <vector>
+#include "datamodel/datamodeldll/DataModelIds.h"
 #include "uicomponent/KqGuiApi.h"
 #include "uicomponent/UIEmptyDataSource.h"
 
 class FeatureChangeNotification;
-class IConstraintsIntegratorMkII;
 class FeatureServices;
 class ICapabilitiesIntegrator;
-class SharedFeatureIdSet;
+class IConstraintsIntegratorMkII;
 class ProductData;
+class SharedFeatureIdSet;
 class UIEventProcessor;
 class UIMiscHandler;
 
 class KQGUI_API UIDataSource : public UIEmptyDataSource {
 public:
-    // Makes the miscellaneous rules observer, initialised once the current
-    // settings are fully initialised; the destructor deletes it.
+    // Makes the miscellaneous rules observer, started with the current
+    // settings; the destructor deletes it.
     UIDataSource(void* hostHandle, ProductData& productData);
     ~UIDataSource() override;
 
@@ -86,7 +89,7 @@ private:
     void AddLanFaxConstraints(IConstraintsIntegratorMkII& integrator);
     // The UI constraint tables (uicomponent/rules/): every family's rows,
     // then those of the controller family; and the colour-restriction rows.
-    void AddUIConstraints(IConstraintsIntegratorMkII& integrator, int family);
+    void AddUIConstraints(IConstraintsIntegratorMkII& integrator, DataModelIds::tagValueEnum family);
     void AddColorRestrictionUIConstraints(IConstraintsIntegratorMkII& integrator);
 
     DataModelObserverInterfaces* m_pObserverInterfaces = nullptr;  // not owned
@@ -97,7 +100,6 @@ private:
     FeatureServices* m_pFeatureServices = nullptr;  // not owned
     UIMiscHandler* m_pMiscHandler = nullptr;         // owned
     bool m_bCurrentSettingsSeen = false;  // the handlers are started
-    bool m_bCapabilitiesSeen = false;
     bool m_bPageOverridesSupported = false;
     bool m_bLanFaxIntegrated = false;
 };

@@ -31,7 +31,7 @@
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "deviceinterface/DeviceRuleRunner.h"
-#include "tests/kqcore/DeviceSourceTestSupport.h"
+#include "tests/support/UIRuleRig.h"
 #include "tests/support/DefinitionText.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
@@ -282,21 +282,7 @@ public:
     }
 };
 
-// A printer of the test machine: its colour and product id. Every machine
-// holds both models (the product cabinet, once unpacked, is kept), and each
-// printer has a queue of its own.
-struct TestMachine {
-    explicit TestMachine(bool color, const std::string& id = "OBYC")
-        : queue("Test" + std::to_string(++made)),
-          machine("Model:Zelor Mono\r\nFAMPATH:OBYC\r\nCOLORCAPABLE:Monochrome\r\n"
-                  "Model:Zelor Colour\r\nFAMPATH:OBYC\r\nCOLORCAPABLE:Color\r\n",
-                  {{queue, color ? "Zelor Colour" : "Zelor Mono"}}, "", id) {}
-    ProductData& Product() { return machine.Product(queue); }
-    static int made;
-    std::string queue;
-    devsrctest::DeviceMachine machine;
-};
-int TestMachine::made = 0;
+using kqguitest::TestMachine;
 
 class UIDataSourcePopulationTest : public ::testing::Test {
 protected:
@@ -686,19 +672,25 @@ TEST_F(UIDataSourcePopulationTest, AMediaTypeChangeOffTheAutomaticTrayForcesNoPa
     }
 }
 
-// The colour restriction asks the colour-restriction rows each time; until
-// the UI constraint tables are built they add none and say so once.
-TEST_F(UIDataSourcePopulationTest, EveryColourRestrictionAsksTheColourRestrictionRows) {
-    Populate({});
+// Integration asks the UI constraint tables for any family; the colour
+// restriction asks its rows each time. Until the tables are built they add
+// none and say so once.
+TEST_F(UIDataSourcePopulationTest, TheUIConstraintTablesAreAskedForAnyFamilyAndEachColourRestriction) {
+    auto notes = [](const char16_t* text) {
+        int count = 0;
+        for (const std::u16string& line : PlatformRecentDebugOutput())
+            if (line.find(text) != std::u16string::npos) ++count;
+        return count;
+    };
     PlatformClearDebugOutput();
+    Populate({});
+    Populate({});
+    EXPECT_EQ(notes(u"UI constraint tables are not built"), 1);
     kqrules::RecordingTrace trace;
     source->ProcessNotification(EventNotification(EventId(EVENT_COLOR_RESTRICTED)), 0);
     source->ProcessNotification(EventNotification(EventId(EVENT_COLOR_RESTRICTED)), 0);
     EXPECT_TRUE(trace.rows.empty());
-    int notes = 0;
-    for (const std::u16string& line : PlatformRecentDebugOutput())
-        if (line.find(u"colour-restriction UI rows are not built") != std::u16string::npos) ++notes;
-    EXPECT_EQ(notes, 1);
+    EXPECT_EQ(notes(u"colour-restriction UI rows are not built"), 1);
 }
 
 // ---- The source's own rows ----

@@ -14,7 +14,7 @@ void NoteTablesMissing(std::atomic<bool>& noted, const char16_t* note) {
 
 }  // namespace
 
-void UIDataSource::AddUIConstraints(IConstraintsIntegratorMkII&, int) {
+void UIDataSource::AddUIConstraints(IConstraintsIntegratorMkII&, DataModelIds::tagValueEnum) {
     static std::atomic<bool> noted{false};
     NoteTablesMissing(noted, u"UIDataSource: the UI constraint tables are not built; no family rows added");
 }
