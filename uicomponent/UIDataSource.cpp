@@ -177,9 +177,9 @@ struct UIRange {
     bool dimension;
 };
 const UIRange kUIRanges[] = {
-    {2276, 1, 99999, false},   {2305, 0, 360, false},     {2306, 1, 1000, false},   {2307, 1, 100, false},
+    {2276, 1, 99999, false},    {2305, 0, 360, false},      {2306, 1, 1000, false},    {2307, 1, 100, false},
     {2308, -1000, 1000, false}, {2309, -1000, 1000, false}, {2310, -1000, 1000, true}, {2311, -1000, 1000, true},
-    {2312, 1, 1000, false},    {2314, 0, 360, false},
+    {2312, 1, 1000, false},     {2314, 0, 360, false},
 };
 
 enum UISourceText : UINT {
@@ -341,7 +341,7 @@ void UIDataSource::CapabilitiesChanged(const FeatureChangeNotification& change, 
         std::vector<ValueId> jobTypes;
         capabilities.GetSupportedValues(UIPath({kSourceJobType}), jobTypes);
         for (const ValueId& jobType : jobTypes)
-            if (jobType.GetValueEnum() == kSourceFaxJob) {
+            if (static_cast<int>(jobType.GetValueEnum()) == kSourceFaxJob) {
                 IntegrateLanFaxSourceData();
                 break;
             }
@@ -403,11 +403,11 @@ void UIDataSource::SupportedStateChanged(int feature, const SharedFeatureIdSet& 
         if (!capabilities.IsFeatureSupported(UIPath({kSourcePclPaperSourceCol}), true, true)) return;
         capabilities.AddSupportedFeature(UIPath({kSourcePclPaperSourceCol}), orderedStock, true);
         const FeatureIdWithContext trayTemp = UIPath({kSourcePclTrayTempCol});
-        capabilities.AddSupportedFeatures(trayTemp,
-                                          {UIFeature(kSourceMediaCol), UIFeature(kSourceMedia),
-                                           UIFeature(kSourcePaperSourceNumber), effectiveSizeEdit,
-                                           isCustomEffectiveSize, orderedStock, namedPaper},
-                                          true);
+        capabilities.AddSupportedFeatures(
+            trayTemp,
+            {UIFeature(kSourceMediaCol), UIFeature(kSourceMedia), UIFeature(kSourcePaperSourceNumber),
+             effectiveSizeEdit, isCustomEffectiveSize, orderedStock, namedPaper},
+            true);
         capabilities.SetRequiredFeatures(trayTemp, {isCustomEffectiveSize}, true);
         m_pIntegrators->GetDefaultSettings()
             .GetOptionFeature(UIPath({kSourcePclTrayTempCol, kSourceMediaCol, kSourceMediaCoating}))
@@ -443,7 +443,8 @@ void UIDataSource::ApplyColorRules(const SharedFeatureIdSet& job, ICapabilitiesI
         std::vector<ValueId> sets;
         capabilities.GetSupportedValuesReference(UIPath({kSourceColorAdjustmentSet})).GetVectorOfValues(sets);
         bool custom = false;
-        for (const ValueId& set : sets) custom = custom || set.GetValueEnum() == kSourceCustomColorCorrection;
+        for (const ValueId& set : sets)
+            custom = custom || static_cast<int>(set.GetValueEnum()) == kSourceCustomColorCorrection;
         if (!custom) remove({kSourceDiscColorSummary, kSourceDiscColorOptions});
     }
     if (pdl != kSourcePdlPcl5) remove({kSourceColorAccessPcl});
@@ -451,14 +452,16 @@ void UIDataSource::ApplyColorRules(const SharedFeatureIdSet& job, ICapabilitiesI
 
 void UIDataSource::CurrentSettingsChanged(const FeatureChangeNotification& change) {
     FeatureServices& services = *m_pFeatureServices;
-    if (change.GetSettingIdWithContext().GetSetting().GetFeatureEnum() == kSourceMediaType &&
+    if (static_cast<int>(change.GetSettingIdWithContext().GetSetting().GetFeatureEnum()) == kSourceMediaType &&
         services.IsFeatureSupported(UIPath({kSourceAdvancedPaperState}), true)) {
         ValueId tray;
-        services.GetOptionFeature(UIPath({kSourceMediaCol, kSourceInputTray})).GetValue(tray, FeatureRef::UFAE_NO_ASSERT);
+        services.GetOptionFeature(UIPath({kSourceMediaCol, kSourceInputTray}))
+            .GetValue(tray, FeatureRef::UFAE_NO_ASSERT);
         const std::unique_ptr<FeatureRef> effectiveType = services.GetFeature(EffectiveMediaTypePath());
-        if (tray.GetValueEnum() != kSourceAutomaticTray && effectiveType && effectiveType->IsSpecified())
-            services.GetOptionFeature(UIPath({kSourceAdvancedPaperState})).SetValue(UIValue(kSourceApsNoForceNone), true,
-                                                                                    false);
+        if (static_cast<int>(tray.GetValueEnum()) != kSourceAutomaticTray && effectiveType &&
+            effectiveType->IsSpecified())
+            services.GetOptionFeature(UIPath({kSourceAdvancedPaperState}))
+                .SetValue(UIValue(kSourceApsNoForceNone), true, false);
     }
     StartHandlers();
 }
@@ -719,7 +722,8 @@ void UIDataSource::IntegrateLanFaxSourceData() {
     std::vector<ICapabilitiesIntegrator::StateOnlyFeature> state;
     for (std::size_t i = 0; i < kLanFaxFeatureCount; ++i)
         if (kLanFaxFeatures[i].form == kStateInList)
-            state.emplace_back(CZString(kLanFaxFeatures[i].keyword), static_cast<tagFeatureEnum>(kLanFaxFeatures[i].number));
+            state.emplace_back(CZString(kLanFaxFeatures[i].keyword),
+                               static_cast<tagFeatureEnum>(kLanFaxFeatures[i].number));
     capabilities.AddStateOnlyFeatures(state, DM_MODE_DOCUMENT, true);
     for (std::size_t i = 0; i < kLanFaxFeatureCount; ++i)
         if (kLanFaxFeatures[i].form == kFull) DeclareFullFeature(capabilities, kLanFaxFeatures[i]);
@@ -730,7 +734,8 @@ void UIDataSource::IntegrateLanFaxSourceData() {
     for (std::size_t i = 0; i < kLanFaxListCount;) {
         const ParentListRow& first = kLanFaxLists[i];
         std::vector<FeatureId> features;
-        for (; i < kLanFaxListCount && kLanFaxLists[i].list == first.list && kLanFaxLists[i].parent == first.parent; ++i)
+        for (; i < kLanFaxListCount && kLanFaxLists[i].list == first.list && kLanFaxLists[i].parent == first.parent;
+             ++i)
             features.push_back(UIFeature(kLanFaxLists[i].feature));
         const FeatureIdWithContext parent = first.parent == kSourceJob ? JobLevel() : UIPath({first.parent});
         if (first.list == kSupported)
@@ -753,11 +758,20 @@ void UIDataSource::IntegrateLanFaxSourceData() {
         ListOfFeaturesRef list = row.parent ? defaults.GetListOfFeatures(UIFeature(row.parent)) : defaults;
         const FeatureId feature = UIFeature(row.feature);
         switch (row.kind) {
-            case kDefaultFalse: list.GetBooleanFeature(feature).SetValue(false); break;
-            case kDefaultInteger: list.GetIntegerFeature(feature).SetValue(row.number); break;
-            case kDefaultText: list.GetStringFeature(feature).SetValue(CZString()); break;
-            case kDefaultValue: list.GetOptionFeature(feature).SetValue(UIValue(row.number), true, false); break;
-            default: break;
+            case kDefaultFalse:
+                list.GetBooleanFeature(feature).SetValue(false);
+                break;
+            case kDefaultInteger:
+                list.GetIntegerFeature(feature).SetValue(row.number);
+                break;
+            case kDefaultText:
+                list.GetStringFeature(feature).SetValue(CZString());
+                break;
+            case kDefaultValue:
+                list.GetOptionFeature(feature).SetValue(UIValue(row.number), true, false);
+                break;
+            default:
+                break;
         }
     }
 }

@@ -99,7 +99,7 @@ private:
     UIEventProcessor* m_eventProcessor = nullptr;
     FeatureServices* m_pFeatureServices = nullptr;  // not owned
     UIMiscHandler* m_pMiscHandler = nullptr;         // owned
-    bool m_bCurrentSettingsSeen = false;  // the handlers are started
+    bool m_bCurrentSettingsSeen = false;             // the handlers are started
     bool m_bPageOverridesSupported = false;
     bool m_bLanFaxIntegrated = false;
 };

@@ -375,24 +375,25 @@ TEST_F(UIDataSourcePopulationTest, TheJobSupportsTheUIFeaturesItsPrinterAllows) 
     };
     for (const Case& c : cases) {
         for (int pdl : {7363, 7361}) {
-        SCOPED_TRACE(std::string(c.name) + (pdl == 7363 ? ", PostScript" : ", PCL 5"));
-        TestMachine colour(true);
-        DefaultLanguage(pdl);
-        std::vector<int> features = c.printer;
-        features.push_back(231);
-        Populate(features, &colour.Product());
-        for (int feature : {2002, 2017, 2059, 2170, 2213, 2292, 2016, 2254, 2001}) EXPECT_TRUE(InJob(feature)) << feature;
-        EXPECT_FALSE(InJob(2037));
-        EXPECT_TRUE(SupportedIn(197, 2037));
-        EXPECT_TRUE(SupportedIn(198, 2037));
-        EXPECT_EQ(InJob(576), c.colorAccess && pdl == 7363);
-        EXPECT_EQ(InJob(577), c.colorAccess && pdl == 7361);
-        EXPECT_EQ(InJob(2219), c.installableOptions);
-        bool installable = false;
-        EXPECT_EQ(Defaults().GetBooleanFeature(F(2219)).GetDefaultValue(installable), c.installableOptions);
-        if (c.installableOptions) {
-            EXPECT_TRUE(installable);
-        }
+            SCOPED_TRACE(std::string(c.name) + (pdl == 7363 ? ", PostScript" : ", PCL 5"));
+            TestMachine colour(true);
+            DefaultLanguage(pdl);
+            std::vector<int> features = c.printer;
+            features.push_back(231);
+            Populate(features, &colour.Product());
+            for (int feature : {2002, 2017, 2059, 2170, 2213, 2292, 2016, 2254, 2001})
+                EXPECT_TRUE(InJob(feature)) << feature;
+            EXPECT_FALSE(InJob(2037));
+            EXPECT_TRUE(SupportedIn(197, 2037));
+            EXPECT_TRUE(SupportedIn(198, 2037));
+            EXPECT_EQ(InJob(576), c.colorAccess && pdl == 7363);
+            EXPECT_EQ(InJob(577), c.colorAccess && pdl == 7361);
+            EXPECT_EQ(InJob(2219), c.installableOptions);
+            bool installable = false;
+            EXPECT_EQ(Defaults().GetBooleanFeature(F(2219)).GetDefaultValue(installable), c.installableOptions);
+            if (c.installableOptions) {
+                EXPECT_TRUE(installable);
+            }
         }
     }
 }
@@ -542,14 +543,19 @@ TEST_F(UIDataSourcePopulationTest, CapabilityBundlesWithdrawWhatThePrinterLacks)
         TestMachine machine(c.color, c.id);
         std::vector<int> features;
         bool customSet = false;
-        for (int feature : c.printer) (feature == 6087 ? customSet = true : (features.push_back(feature), false));
+        for (int feature : c.printer) {
+            if (feature == 6087)
+                customSet = true;  // a value of 673, not a feature
+            else
+                features.push_back(feature);
+        }
         features.push_back(231);
         printer.declare = [&c, customSet](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
             caps.SetSupportedValues(Path({231}), {V(7361), V(7363)}, false);
             integrators.GetDefaultSettings().GetOptionFeature(F(231)).SetValue(V(c.pdl));
-            caps.SetSupportedValues(Path({673}), customSet ? std::vector<ValueId>{V(6010), V(6087)}
-                                                           : std::vector<ValueId>{V(6010), V(6012)},
-                                    false);
+            caps.SetSupportedValues(
+                Path({673}),
+                customSet ? std::vector<ValueId>{V(6010), V(6087)} : std::vector<ValueId>{V(6010), V(6012)}, false);
         };
         Populate(features, &machine.Product());
         DeliverJobChange();
@@ -602,15 +608,16 @@ TEST_F(UIDataSourcePopulationTest, CapabilityChangesGiveTheUIFeaturesTheirValues
     EXPECT_TRUE(SupportedIn(201, 2196));
     for (int member : {210, 162, 191, 2053, 2051, 2196, 2214}) EXPECT_TRUE(SupportedIn(816, member)) << member;
     ValueId coating;
-    ASSERT_TRUE(Defaults().GetOptionFeature(Path({816, 210, 444})).GetDefaultValue(coating, FeatureRef::UFAE_NO_ASSERT));
+    ASSERT_TRUE(
+        Defaults().GetOptionFeature(Path({816, 210, 444})).GetDefaultValue(coating, FeatureRef::UFAE_NO_ASSERT));
     EXPECT_EQ(coating.GetValueEnum(), 6931);
 
     // The save name goes with the saved-job info: 202 holds no 203 here.
     EXPECT_TRUE(InJob(467));
     Deliver(SETTINGS_CAPABILITIES, Path({202, 203}), FEAT_CHANGE_SUPPORTED_CHANGED);
     EXPECT_FALSE(InJob(467));
-    // A value change of 202 > 203 is no supported-state change.
-    EXPECT_TRUE(InJob(541) == false);
+    // The form's save name goes without form saving (204).
+    EXPECT_FALSE(InJob(541));
 }
 
 // The secure-print branch follows whether the job passcode takes digits
@@ -705,9 +712,10 @@ std::map<std::string, int> RowsByMember(const kqrules::RecordingTrace& trace) {
 void OfferFax(PrinterSource& printer, bool fax) {
     printer.declare = [fax](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
         if (fax) caps.AddSupportedFeature(FeatureIdWithContext(), FeatureId(static_cast<tagFeatureEnum>(332)), true);
-        caps.SetSupportedValues(Path({36}), fax ? std::vector<ValueId>{ValueId(static_cast<tagValueEnum>(7890)),
-                                                                      ValueId(static_cast<tagValueEnum>(7894))}
-                                                : std::vector<ValueId>{ValueId(static_cast<tagValueEnum>(7890))},
+        caps.SetSupportedValues(Path({36}),
+                                fax ? std::vector<ValueId>{ValueId(static_cast<tagValueEnum>(7890)),
+                                                           ValueId(static_cast<tagValueEnum>(7894))}
+                                    : std::vector<ValueId>{ValueId(static_cast<tagValueEnum>(7890))},
                                 false);
     };
 }
@@ -740,8 +748,9 @@ TEST_F(UIDataSourcePopulationTest, FaxOfferedTwiceDeclaresTheLanFaxFeaturesOnce)
         EXPECT_EQ(static_cast<int>(FeatureId(CZString(row.keyword)).GetFeatureEnum()), row.number);
     }
     for (std::size_t i = 0; i < kLanFaxValueCount; ++i)
-        EXPECT_EQ(static_cast<int>(ValueId(F(kLanFaxValues[i].feature), CZString(kLanFaxValues[i].keyword)).GetValueEnum()),
-                  kLanFaxValues[i].number);
+        EXPECT_EQ(
+            static_cast<int>(ValueId(F(kLanFaxValues[i].feature), CZString(kLanFaxValues[i].keyword)).GetValueEnum()),
+            kLanFaxValues[i].number);
     for (int feature : {2101, 2107, 2198, 2093, 2252, 2301}) EXPECT_TRUE(InJob(feature)) << feature;
     for (int member : {2316, 379, 384, 2317}) EXPECT_TRUE(SupportedIn(2107, member)) << member;
     EXPECT_TRUE(Caps().IsFeatureRequired(Path({2108}), true));
@@ -810,8 +819,8 @@ TEST_F(UIDataSourcePopulationTest, EveryOwnRowIsItsDataLine) {
         SCOPED_TRACE(member);
         kqrules::FakeGateFacts facts;
         kqrules::RecordingIntegrator integrator;
-        DeviceRuleRunner(facts, UIRuleRows::kDataSource).Run(std::u16string(member, member + std::strlen(member)),
-                                                              integrator);
+        DeviceRuleRunner(facts, UIRuleRows::kDataSource)
+            .Run(std::u16string(member, member + std::strlen(member)), integrator);
         std::ifstream file(std::string(KQ_UI_RULES_DIR) + "/" + member + ".tsv");
         std::vector<kqrules::DataLine> lines;
         std::string text;
@@ -867,8 +876,8 @@ TEST_F(UIDataSourcePopulationTest, NoUIFeatureIsSavedExportedOrADefault) {
     transaction->Close(true);
     // The job ticket as written.
     ByteBuffer out;
-    model->GetZpifTranslator(FPE_ZPIF_PRINT_FEATURES)->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT,
-                                                                      false);
+    model->GetZpifTranslator(FPE_ZPIF_PRINT_FEATURES)
+        ->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, false);
     const std::string ticket(out.begin(), out.end());
     EXPECT_NE(ticket.find("copies"), std::string::npos) << ticket;
     EXPECT_EQ(ticket.find("zdrv-priv-"), std::string::npos) << ticket;
@@ -877,14 +886,14 @@ TEST_F(UIDataSourcePopulationTest, NoUIFeatureIsSavedExportedOrADefault) {
     for (FeaturesParticipatingInFormatEnum format :
          {FPE_ALL_SAVED_SETTINGS_FEATURES, FPE_ALL_DEFAULT_SETTINGS_FEATURES, FPE_ZPIF_PRINT_FEATURES}) {
         SCOPED_TRACE(format);
-        std::unique_ptr<AttributeFilter> filter = model->CreateAttributeFilter(format, IOECONTEXT_EXCLUSIVE, IOEFE_INCLUSIVE);
+        std::unique_ptr<AttributeFilter> filter =
+            model->CreateAttributeFilter(format, IOECONTEXT_EXCLUSIVE, IOEFE_INCLUSIVE);
         EXPECT_TRUE(filter->IsIncludedInExport(Path({43}), false));
-        for (const auto& [rows, count] : {std::make_pair(kFeatures, kFeatureCount),
-                                          std::make_pair(kLanFaxFeatures, kLanFaxFeatureCount)})
+        for (const auto& [rows, count] :
+             {std::make_pair(kFeatures, kFeatureCount), std::make_pair(kLanFaxFeatures, kLanFaxFeatureCount)})
             for (std::size_t i = 0; i < count; ++i)
                 EXPECT_FALSE(filter->IsIncludedInExport(Path({rows[i].number}), false)) << rows[i].number;
     }
 }
 
 }  // namespace
-
