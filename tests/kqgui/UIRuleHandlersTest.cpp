@@ -990,6 +990,19 @@ TEST(UIMiscHandlerTest, TwoSidedIsLockedWhileSidesIsDisabledAndOneSided) {
     EXPECT_FALSE(Locked(rig));
 }
 
+// The UI data source starts the observer once: neither a later
+// current-settings change nor the end of population starts it again.
+TEST(UIMiscHandlerTest, TheDataSourceStartsItOnce) {
+    UIRuleRig rig;
+    SidesPrinter(rig, kOneSided, 9);
+    rig.Populate();
+    ASSERT_TRUE(Locked(rig));
+    rig.Services().GetBooleanFeature(Job(kLocked)).SetValue(false);
+    rig.uiDataSource->ProcessNotification(ChangeOf(285), 0);
+    rig.uiDataSource->ProcessNotification(EventNotification(EventId(EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED)), 0);
+    EXPECT_FALSE(Locked(rig));
+}
+
 TEST(UIMiscHandlerTest, AnySettingsInstanceOfSidesUpdatesAndInitialisingUpdatesOnce) {
     UIRuleRig rig;
     SidesPrinter(rig, kOneSided, 9);
