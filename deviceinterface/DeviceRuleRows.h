@@ -23,6 +23,10 @@
 //            | COND_SIZE_TYPE ref cmp type copts
 //            | COND_SIZE_RANGE ref cmp lo hi unit lo hi unit copts
 //            | COND_AND cond cond
+//            | COND_TEXT ref cmp source t copts (source TEXT_LITERAL: t an index into
+//              texts; TEXT_RESOURCE: t a text number of the language texts, loaded
+//              as the row is built; an option feature compares the value whose
+//              keyword is the text)
 //   copts    k (kind value){k}: kind 0..4 the ConditionOptions enumerations in the
 //            order of CONDITION_OPTION_ENUMS, 5 the preferred alternate value
 //   options  k (OPTION_ENUM number | OPTION_INFO message){k}, in merge order
@@ -34,8 +38,9 @@ namespace DeviceRuleRows {
 
 enum CondKind : int {
     COND_VALUE = 1, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABLE, COND_SIZE_TYPE,
-    COND_SIZE_RANGE, COND_AND,
+    COND_SIZE_RANGE, COND_AND, COND_TEXT,
 };
+enum TextSource : int { TEXT_LITERAL = 0, TEXT_RESOURCE = 1 };
 enum RefKind : int { REF_PLAIN = 1, REF_SETS, REF_LOCAL, REF_PATHS, REF_STEP };
 enum LocalSet : int { LOCAL_MEDIA = 0, LOCAL_EFF = 1, LOCAL_SIDES = 2 };
 enum GateKind : int {

@@ -18,6 +18,7 @@
 #include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "deviceinterface/GateFacts.h"
 #include "utilities/utilitiesdll/Number.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 
 using namespace DeviceRuleRows;
 using DataModelIds::tagComparisonEnum;
@@ -426,6 +427,16 @@ Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
     case COND_FEATURE: {
         const ConstrainableFeature other = BuildReference(run, at);
         return Condition(feature, comparison, other, BuildConditionOptions(at));
+    }
+    case COND_TEXT: {
+        const int source = pool[at++];
+        const int text = pool[at++];
+        const CZString operand = source == TEXT_RESOURCE ? TextResourceLoader::LoadStringW(static_cast<UINT>(text))
+                                                         : CZString(m_group.texts[text]);
+        const FeatureId& leaf = feature.GetFeatureId();
+        if (leaf.GetSyntax() == AttributeValue::AVTE_OPTION)
+            return Condition(feature, comparison, ValueId(leaf, operand), BuildConditionOptions(at));
+        return Condition(feature, comparison, operand, BuildConditionOptions(at));
     }
     default:
         throw std::logic_error("a device rule condition of an unknown kind");

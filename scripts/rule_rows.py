@@ -25,7 +25,8 @@ MAX_SET = 35
 # Node kinds of the compiled streams; deviceinterface/DeviceRuleRows.h holds
 # the same numbers.
 COND_VALUE, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABLE, COND_SIZE_TYPE, \
-    COND_SIZE_RANGE, COND_AND = range(1, 11)
+    COND_SIZE_RANGE, COND_AND, COND_TEXT = range(1, 12)
+TEXT_LITERAL, TEXT_RESOURCE = 0, 1
 REF_PLAIN, REF_SETS, REF_LOCAL, REF_PATHS, REF_STEP = range(1, 6)
 GATE_TRUE, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE, \
     GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR, GATE_MONO, GATE_COLOR_CHANGE = range(0, 17)
@@ -93,6 +94,33 @@ class Dictionaries:
             self.values.setdefault(cells["keyword"], []).append((int(cells["value"]), features_of))
         if errors or more:
             raise CellError("; ".join(errors + more))
+
+    # The declaration rows' syntax words as AttributeValue::AttributeValueEnum.
+    PRIVATE_SYNTAX = {"option": 2, "integer": 3, "dimension": 4, "string": 5, "boolean": 6, "collection": 12,
+                      "bytes": 13}
+
+    def add_private(self, root, features, values):
+        """The UI data source's declaration rows (number, keyword, syntax;
+        feature, number, keyword), after the dictionaries."""
+        errors = []
+        for shown in features:
+            path = os.path.join(root, shown)
+            rows, more = read_tsv(path, shown, header_of(path))
+            errors += more
+            for line, cells in rows:
+                number, keyword = int(cells["number"]), cells["keyword"]
+                if self.features.get(keyword, number) != number:
+                    errors.append("%s:%d: `%s` is feature %d already" % (shown, line, keyword, self.features[keyword]))
+                self.features[keyword] = number
+                self.syntax[number] = self.PRIVATE_SYNTAX.get(cells["syntax"], 0)
+        for shown in values:
+            path = os.path.join(root, shown)
+            rows, more = read_tsv(path, shown, header_of(path))
+            errors += more
+            for _, cells in rows:
+                self.values.setdefault(cells["keyword"], []).append((int(cells["number"]), {int(cells["feature"])}))
+        if errors:
+            raise CellError("; ".join(errors))
 
     def feature(self, keyword):
         if keyword not in self.features:
@@ -209,6 +237,15 @@ class Parser:
                                              and self.c.dictionaries.syntax.get(leaf) == SYNTAX_BOOLEAN):
             self.take()
             node = [COND_BOOL] + ref + [cmp, 1 if token.strip("`") == "true" else 0]
+        elif token and token.startswith('"'):
+            self.take()
+            node = [COND_TEXT] + ref + [cmp, TEXT_LITERAL, self.c.text(token[1:-1])]
+        elif token == "text":
+            self.take()
+            number = self.take()
+            if not re.match(r"\d+\Z", number):
+                raise CellError("text N names a text by its number, found %s" % number)
+            node = [COND_TEXT] + ref + [cmp, TEXT_RESOURCE, int(number)]
         elif token == "the":
             self.words("the", "value", "of")
             node = [COND_FEATURE] + ref + [cmp] + self.reference()[0]
@@ -653,7 +690,7 @@ class RuleTable:
         self.settings = settings
         self.root = root
         self.where = "%s: table %s" % (manifest_path, name)
-        for field in ("folder", "dictionaries", "enums", "context_sets", "file", "sets_file"):
+        for field in ("folder", "dictionaries", "enums", "context_sets", "file"):
             if field not in settings:
                 raise failure(["%s: no %r" % (self.where, field)])
         self.folder = settings["folder"]
@@ -682,13 +719,17 @@ class RuleTable:
     def inputs(self):
         names = [self.path(n) for n in ("members.tsv", "gates.tsv", "cases.tsv")]
         names += [self.path(cells["member"] + ".tsv") for _, cells in self.member_list()]
-        names += list(self.settings["dictionaries"].values()) + self.settings["enums"]
+        for files in self.settings["dictionaries"].values():
+            names += files if isinstance(files, list) else [files]
+        names += self.settings["enums"]
         if "end_to_end" in self.settings:
             names.append(self.path(END_TO_END_FILE))
         return names + [self.settings["context_sets"]]
 
     def outputs(self):
-        files = [self.settings["file"].replace("${group}", g) for g in self.groups()] + [self.settings["sets_file"]]
+        files = [self.settings["file"].replace("${group}", g) for g in self.groups()]
+        if "sets_file" in self.settings:
+            files.append(self.settings["sets_file"])
         if "end_to_end" in self.settings:
             files.append(self.settings["end_to_end"])
         return files
@@ -748,6 +789,8 @@ class RuleTable:
         dictionaries = self.settings["dictionaries"]
         try:
             self.dictionaries = Dictionaries(self.root, dictionaries["features"], dictionaries["values"])
+            self.dictionaries.add_private(self.root, dictionaries.get("private-features", []),
+                                          dictionaries.get("private-values", []))
         except CellError as e:
             raise Failure([str(e)])
         self.enums = read_enums(self.root, self.settings["enums"])
@@ -909,15 +952,18 @@ class RuleTable:
     # Writing.
 
     def render(self, group):
+        # A table of another library ("namespace", "header") declares its groups in its own header.
+        space = self.settings.get("namespace", "DeviceRuleRows")
+        header = self.settings.get("header", "deviceinterface/DeviceRuleRows.h")
         lines = ["// Generated by scripts/gen_rows.py from %s; plain constant data, do not edit." % self.folder,
-                 "// The rows of the device rule members of group %s, as numbers; the layout" % group,
+                 "// The rows of the rule members of group %s, as numbers; the layout" % group,
                  "// is in DeviceRuleRows.h.",
-                 "#include \"deviceinterface/DeviceRuleRows.h\"",
+                 "#include \"%s\"" % header,
                  "",
-                 "namespace DeviceRuleRows {",
-                 "",
-                 "namespace {",
-                 ""]
+                 "namespace %s {" % space]
+        if space != "DeviceRuleRows":
+            lines.append("using namespace DeviceRuleRows;")
+        lines += ["", "namespace {", ""]
         pool, members, row_entries = [], [], []
 
         def put(stream):
@@ -951,10 +997,10 @@ class RuleTable:
         lines += ["const char16_t* const kTexts[] = {" + ", ".join('u"%s"' % t for t in self.texts) + "};"
                   if self.texts else "const char16_t* const* const kTexts = nullptr;", ""]
         lines += ["const Member kMembers[] = {"] + members + ["};", "", "}  // namespace", ""]
-        if group != "Common":  # declared in DeviceRuleRows.h; the others need external linkage here
+        if group != "Common" and space == "DeviceRuleRows":  # kCommon is declared in DeviceRuleRows.h
             lines.append("extern const Group k%s;" % group)
         lines += ["const Group k%s = {kPool, kRows, kGates, kTexts, kMembers, sizeof kMembers / sizeof kMembers[0]};"
-                  % group, "", "}  // namespace DeviceRuleRows"]
+                  % group, "", "}  // namespace %s" % space]
         return "\n".join(lines) + "\n"
 
     def render_sets(self):
@@ -1002,7 +1048,8 @@ class RuleTable:
 
     def write(self, out_dir):
         files = [(self.settings["file"].replace("${group}", g), self.render(g)) for g in self.groups()]
-        files.append((self.settings["sets_file"], self.render_sets()))
+        if "sets_file" in self.settings:
+            files.append((self.settings["sets_file"], self.render_sets()))
         if "end_to_end" in self.settings:
             files.append((self.settings["end_to_end"], self.render_end_to_end()))
         for relative, text in files:

@@ -1,6 +1,7 @@
 #include "uicomponent/UIDataSource.h"
 #include <atomic>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
@@ -13,8 +14,18 @@
 #include "environment/User.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinThread.h"
+#include "constraintengine/IConstraintsIntegratorMkII.h"
+#include "datamodel/datamodeldll/DataModelFeatureServices.h"
 #include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/FeatureChangeNotification.h"
+#include "datamodel/specialpages/SpecialPagesServices.h"
+#include "environment/ProductData.h"
+#include "uicomponent/UIFeatureValueHelper.h"
+#include "utilities/observermanager/NotificationBundle.h"
+#include "deviceinterface/DeviceRuleRunner.h"
+#include "uicomponent/UIDataSourceGateFacts.h"
 #include "uicomponent/UIDataSourceRows.h"
+#include "uicomponent/UIRuleRows.h"
 #include "uicomponent/UIMiscHandler.h"
 
 using namespace DataModelIds;
@@ -110,6 +121,67 @@ enum UISourceDeclared : int {
     kSourceColorAccessPcl = 577,
 };
 
+// Features and values the notifications follow or change.
+enum UISourceFollowed : int {
+    kSourceMedia = 162,
+    kSourceJobPassword = 638,
+    kSourceInsertSheet = 200,
+    kSourceFormSave = 204,
+    kSourceFormSaveName = 541,
+    kSourceSaveName = 467,
+    kSourceTrapping = 117,
+    kSourceHighlightMismatch = 104,
+    kSourcePclTrayTempCol = 816,
+    kSourceMediaCoating = 444,
+    kSourceColorAdjustmentSet = 673,
+    kSourceUsesZpif = 2084,
+    kSourceHighlightColorSetup = 2172,
+    kSourceHighlightColorSummary = 2130,
+    kSourceFullColorSetup = 2171,
+    kSourceColorSummary = 2129,
+    kSourceColorAccessSetup = 2066,
+    kSourceColorAccessSupported = 2218,
+    kSourceDiscColorSummary = 2224,
+    kSourceDiscColorOptions = 2330,
+    kSourceMimicShowPreview = 2328,
+    kSourceUIPaperSourceNumber = 2069,
+    kSourceUIFormCycleStart = 2149,
+    kSourceAdvancedPaperState = 2086,
+    kSourceSavePassword = 640,
+    kSourceSecurePrintPasscode = 2055,
+    kSourceSavePasscode = 2318,
+    kSourceOldPhonebookOption = 2152,
+    kSourcePhonebookFormat = 2198,
+};
+
+enum UISourceValue : int {
+    kSourceFaxJob = 7894,
+    kSourceGlossy = 6931,
+    kSourcePdlPcl5 = 7361,
+    kSourcePdlPs = 7363,
+    kSourceCustomColorCorrection = 6087,
+    kSourceAutomaticTray = 7165,
+    kSourceApsNoForceNone = 20148,
+    kSourceNumeric = 9787,
+    kSourceAlphaNumeric = 9788,
+};
+
+ValueId UIValue(int number) { return ValueId(static_cast<tagValueEnum>(number)); }
+
+// The ranges set on every capability change; dimensions in hundredths of a
+// millimetre.
+struct UIRange {
+    int feature;
+    int low;
+    int high;
+    bool dimension;
+};
+const UIRange kUIRanges[] = {
+    {2276, 1, 99999, false},    {2305, 0, 360, false},      {2306, 1, 1000, false},    {2307, 1, 100, false},
+    {2308, -1000, 1000, false}, {2309, -1000, 1000, false}, {2310, -1000, 1000, true}, {2311, -1000, 1000, true},
+    {2312, 1, 1000, false},     {2314, 0, 360, false},
+};
+
 enum UISourceText : UINT {
     kSourceInsertAtEndText = 10076,    // a value keyword of the insert options
     kSourceInsertBeforeText = 10077,   // the other, the default
@@ -157,18 +229,20 @@ using UIDataSourceRows::FeatureRow;
 FeatureId DeclareFullFeature(ICapabilitiesIntegrator& capabilities, const FeatureRow& row) {
     using namespace UIDataSourceRows;
     const bool device = (row.traits & kDeviceOption) != 0;
+    const bool collection = (row.traits & kCollection) != 0;
     FeatureIdList sameValues;
     if (row.traits & kSharesPaperSourceValues) sameValues.AddFeature(UIFeature(kSourcePaperSourceNumber));
     return capabilities.GetOrCreateFeature(
         CZString(row.keyword), static_cast<tagFeatureEnum>(row.number), row.syntax,
         (row.traits & kDriverDefaults) ? DDSE_DRIVER_DEFAULTS_AFFECTS : DDSE_DRIVER_DEFAULTS_IGNORES,
-        CpssSyntax(CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX),
+        CpssSyntax(collection ? CpssSyntax::ECPSS_COLLECTION : CpssSyntax::ECPSS_DERIVE_FROM_VALUE_SYNTAX),
         (row.traits & kAlwaysRequired) ? RE_ALWAYS_REQUIRED : RE_MAY_BE_REQUIRED,
         device ? ME_MAY_BE_IMMUTABLE : ME_ALWAYS_MUTABLE,
         (row.traits & kCodeDriven) ? CDE_IS_CODE_DRIVEN : CDE_NOT_CODE_DRIVEN, SIDE_OMIT_FROM_DEVMODE,
         LDE_LOAD_DEVMODE_IGNORES, SSSE_OMIT_FROM_SAVED_SETTINGS, LSSE_LOAD_SETTINGS_IGNORES,
         SDSE_OMIT_FROM_DEFAULT_SETTINGS, LDSE_LOAD_DEFAULT_SETTINGS_IGNORES, SLPE_NOT_IN_STOCK_LIST,
-        VCE_FULLY_VALIDATED, PFE_NOT_A_PARENT, MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME, sameValues, row.mode, nullptr);
+        VCE_FULLY_VALIDATED, collection ? PFE_CONTEXT_PARENT : PFE_NOT_A_PARENT,
+        collection ? MPE_UNMANAGED_PARENT : MPE_NOT_A_PARENT, DNE_NO_DEFAULT_NAME, sameValues, row.mode, nullptr);
 }
 
 const FeatureRow* FindFeatureRow(int number) {
@@ -204,14 +278,200 @@ UIDataSource::UIDataSource(void* hostHandle, ProductData& productData)
 
 UIDataSource::~UIDataSource() { delete m_pMiscHandler; }
 
-void UIDataSource::UpdateCurrentSettings(FeatureServices& featureServices) { m_pFeatureServices = &featureServices; }
+// The tray, image-shift and multi-unspecified handlers have not landed; the
+// steps that would start them are left out until they do.
+void UIDataSource::UpdateCurrentSettings(FeatureServices& featureServices) {
+    m_pFeatureServices = &featureServices;
+    if (featureServices.IsFeatureSupported(UIPath({kSourceMedia}), true))
+        if (auto* dataModel = dynamic_cast<DataModelFeatureServices*>(&featureServices))
+            dataModel->GetNamedPaperServices();  // made on first use
+    if (featureServices.IsFeatureSupported(UIPath({kSourceJobPassword}), true)) {
+        const bool numeric = UIFeatureValueHelper(featureServices).isNumericOnly(kSourceJobPassword);
+        featureServices.GetOptionFeature(UIPath({kSourceSecurePrintBranch}))
+            .SetValue(UIValue(numeric ? kSourceNumeric : kSourceAlphaNumeric), true, false);
+    }
+    AddFeaturesToExcludeFromUICopy();
+}
+
+std::vector<int> UIDataSource::FeaturesExcludedFromUICopy(bool exceptions) {
+    std::vector<int> features = {2053, 2051, 2196, 2214};
+    if (exceptions) features.insert(features.end(), {2129, 2171, 2130, 2172, 2054, 2173, 2063, 2064, 2131, 2184});
+    return features;
+}
+
+void UIDataSource::AddFeaturesToExcludeFromUICopy() {
+    auto* dataModel = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+    if (!dataModel) return;  // a model without special pages
+    auto excluded = [](bool exceptions) {
+        Settings::ExcludedFeatures features;
+        for (int feature : FeaturesExcludedFromUICopy(exceptions))
+            features.push_back(SharedPtr<FeatureId>(new FeatureId(UIFeature(feature))));
+        return features;
+    };
+    SpecialPagesServices& specialPages = dataModel->GetSpecialPagesServices();
+    specialPages.AddInsertFeaturesToExcludeFromUICopy(excluded(false));
+    specialPages.AddExceptionFeaturesToExcludeFromUICopy(excluded(true));
+}
 
 void UIDataSource::ProcessNotification(const INotification& notification, unsigned) {
-    const auto* event = dynamic_cast<const EventNotification*>(&notification);
-    if (!event || event->GetEventId().GetEventEnum() != EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED) return;
-    if (m_bMiscHandlerInitialized || !m_pFeatureServices) return;
-    m_bMiscHandlerInitialized = true;
-    m_pMiscHandler->initialize(m_pFeatureServices->GetFeatures(), m_pFeatureServices);
+    if (const auto* event = dynamic_cast<const EventNotification*>(&notification)) {
+        const int id = event->GetEventId().GetEventEnum();
+        if (id == EVENT_COLOR_RESTRICTED && m_pIntegrators)
+            AddColorRestrictionUIConstraints(m_pIntegrators->GetConstraintsIntegrator());
+        else if (id == EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED)
+            StartHandlers();
+        return;
+    }
+    const auto* bundle = dynamic_cast<const NotificationBundle*>(&notification);
+    if (!bundle) return;
+    for (NotificationBundleIterator it = bundle->GetIterator(); it.MoreNotifications();) {
+        const auto* change = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+        if (!change) continue;
+        const int instance = change->GetSettingsInstanceId().GetSettingsEnum();
+        if (instance == SETTINGS_CAPABILITIES && m_pIntegrators)
+            CapabilitiesChanged(*change, m_pIntegrators->GetCapabilitiesIntegrator());
+        else if (instance == SETTINGS_CURRENT && m_pFeatureServices)
+            CurrentSettingsChanged(*change);
+    }
+}
+
+void UIDataSource::CapabilitiesChanged(const FeatureChangeNotification& change, ICapabilitiesIntegrator& capabilities) {
+    const int feature = change.GetSettingIdWithContext().GetSetting().GetFeatureEnum();
+    if (feature == kSourceJobType) {
+        std::vector<ValueId> jobTypes;
+        capabilities.GetSupportedValues(UIPath({kSourceJobType}), jobTypes);
+        for (const ValueId& jobType : jobTypes)
+            if (static_cast<int>(jobType.GetValueEnum()) == kSourceFaxJob) {
+                IntegrateLanFaxSourceData();
+                break;
+            }
+    }
+    const SharedFeatureIdSet job = capabilities.GetSupportedFeatures(JobLevel());
+    auto inJob = [&job](int number) { return job.IsFeatureIdInSet(UIFeature(number)); };
+    auto remove = [&capabilities](std::initializer_list<int> features) {
+        for (int number : features) capabilities.MakeFeatureUnsupported(UIPath({number}));
+    };
+    if (inJob(kSourceInsertSheet)) remove({kSourceUsesZpif});
+    if (!inJob(kSourceJobType)) remove({kSourceUserNameInfo});
+    if (change.GetFeatureChangeId().GetFeatureChangeEnum() == FEAT_CHANGE_SUPPORTED_CHANGED)
+        SupportedStateChanged(feature, job, capabilities);
+    if (!inJob(kSourceFormSave)) remove({kSourceFormSaveName});
+    // Trapping decides over the highlight colour.
+    if (inJob(kSourceTrapping))
+        remove({kSourceHighlightColorSetup, kSourceHighlightColorSummary});
+    else if (inJob(kSourceHighlightMismatch))
+        remove({kSourceFullColorSetup, kSourceColorSummary});
+    else
+        remove({kSourceHighlightColorSetup, kSourceColorSummary, kSourceHighlightColorSummary, kSourceFullColorSetup});
+    ApplyColorRules(job, capabilities);
+    if (!inJob(kSourceColorAccess))
+        m_pIntegrators->GetDefaultSettings().GetBooleanFeature(UIFeature(kSourceColorAccessSupported)).SetValue(false);
+    for (const UIRange& range : kUIRanges) {
+        if (range.dimension)
+            capabilities.SetDimensionRange(UIPath({range.feature}),
+                                           Dimension(range.low, Dimension::HUNDREDTHS_OF_MILLIMETERS),
+                                           Dimension(range.high, Dimension::HUNDREDTHS_OF_MILLIMETERS));
+        else
+            capabilities.SetIntRange(UIPath({range.feature}), range.low, range.high);
+    }
+    if (feature == kSourcePaperSourceNumber)
+        capabilities.CopySupportedValues(UIPath({kSourcePaperSourceNumber}), UIPath({kSourceUIPaperSourceNumber}));
+    if (feature == kSourceFormCycleStart) {
+        int low = 0, high = 0;
+        capabilities.GetIntRange(FormCycleStartPath(), low, high);
+        capabilities.SetIntRange(UIPath({kSourceUIFormCycleStart}), 2, high);
+    }
+}
+
+void UIDataSource::SupportedStateChanged(int feature, const SharedFeatureIdSet& job,
+                                         ICapabilitiesIntegrator& capabilities) {
+    const FeatureId namedPaper = UIFeature(2214), orderedStock = UIFeature(2196), effectiveSizeEdit = UIFeature(2053),
+                    isCustomEffectiveSize = UIFeature(2051);
+    if (feature == kSourceSaveInfo) {
+        if (!job.IsFeatureIdInSet(UIFeature(kSourceJobSaveDisposition)) ||
+            !capabilities.GetSupportedFeatures(UIPath({kSourceJobSaveDisposition}))
+                 .IsFeatureIdInSet(UIFeature(kSourceSaveInfo)))
+            capabilities.MakeFeatureUnsupported(UIPath({kSourceSaveName}));
+    } else if (feature == kSourceNewEditNamedPaperCol) {
+        const FeatureIdWithContext editor = UIPath({kSourceNewEditNamedPaperCol});
+        if (!capabilities.IsFeatureSupported(editor, true, true)) return;
+        capabilities.AddSupportedFeatures(editor, {effectiveSizeEdit, isCustomEffectiveSize, orderedStock, namedPaper},
+                                          true);
+        capabilities.SetRequiredFeatures(editor, {isCustomEffectiveSize}, true);
+        capabilities.SetUserDefinableFeatures(editor, {orderedStock}, true);
+    } else if (feature == kSourcePclPaperSourceCol) {
+        if (!capabilities.IsFeatureSupported(UIPath({kSourcePclPaperSourceCol}), true, true)) return;
+        capabilities.AddSupportedFeature(UIPath({kSourcePclPaperSourceCol}), orderedStock, true);
+        const FeatureIdWithContext trayTemp = UIPath({kSourcePclTrayTempCol});
+        capabilities.AddSupportedFeatures(
+            trayTemp,
+            {UIFeature(kSourceMediaCol), UIFeature(kSourceMedia), UIFeature(kSourcePaperSourceNumber),
+             effectiveSizeEdit, isCustomEffectiveSize, orderedStock, namedPaper},
+            true);
+        capabilities.SetRequiredFeatures(trayTemp, {isCustomEffectiveSize}, true);
+        m_pIntegrators->GetDefaultSettings()
+            .GetOptionFeature(UIPath({kSourcePclTrayTempCol, kSourceMediaCol, kSourceMediaCoating}))
+            .SetValue(UIValue(kSourceGlossy), true, false);
+    }
+}
+
+// The colour-access, disc-colour and colour-mimic features follow the
+// model's colour, its default print language and its colour correction.
+void UIDataSource::ApplyColorRules(const SharedFeatureIdSet& job, ICapabilitiesIntegrator& capabilities) {
+    auto remove = [&capabilities](std::initializer_list<int> features) {
+        for (int number : features) capabilities.MakeFeatureUnsupported(UIPath({number}));
+    };
+    const bool color = UIDataSourceGateFacts(m_productData, *m_pIntegrators).IsColorDevice();
+    ValueId language;
+    const int pdl = m_pIntegrators->GetDefaultSettings()
+                            .GetOptionFeature(UIFeature(kSourceDriverPdl))
+                            .GetDefaultValue(language, FeatureRef::UFAE_NO_ASSERT)
+                        ? static_cast<int>(language.GetValueEnum())
+                        : 0;
+    if (!color || pdl != kSourcePdlPs) remove({kSourceColorAccessSetup, kSourceColorAccessPs});
+    if (!color) {
+        remove({kSourceDiscColorSummary, kSourceDiscColorOptions, kSourceMimicShowPreview, kSourceColorAccessPcl});
+        return;
+    }
+    const CZString product = m_productData.GetPrinterProductUniqueId();
+    bool withoutDiscColor = !job.IsFeatureIdInSet(UIFeature(kSourceColorOutputCorrection));
+    for (const char16_t* id : {u"5151", u"2583", u"4483", u"6133"})
+        if (product == CZString(id)) withoutDiscColor = true;
+    if (withoutDiscColor) {
+        remove({kSourceDiscColorSummary, kSourceDiscColorOptions, kSourceMimicShowPreview});
+    } else if (job.IsFeatureIdInSet(UIFeature(kSourceColorAdjustmentSet))) {
+        std::vector<ValueId> sets;
+        capabilities.GetSupportedValuesReference(UIPath({kSourceColorAdjustmentSet})).GetVectorOfValues(sets);
+        bool custom = false;
+        for (const ValueId& set : sets)
+            custom = custom || static_cast<int>(set.GetValueEnum()) == kSourceCustomColorCorrection;
+        if (!custom) remove({kSourceDiscColorSummary, kSourceDiscColorOptions});
+    }
+    if (pdl != kSourcePdlPcl5) remove({kSourceColorAccessPcl});
+}
+
+void UIDataSource::CurrentSettingsChanged(const FeatureChangeNotification& change) {
+    FeatureServices& services = *m_pFeatureServices;
+    if (static_cast<int>(change.GetSettingIdWithContext().GetSetting().GetFeatureEnum()) == kSourceMediaType &&
+        services.IsFeatureSupported(UIPath({kSourceAdvancedPaperState}), true)) {
+        ValueId tray;
+        services.GetOptionFeature(UIPath({kSourceMediaCol, kSourceInputTray}))
+            .GetValue(tray, FeatureRef::UFAE_NO_ASSERT);
+        const std::unique_ptr<FeatureRef> effectiveType = services.GetFeature(EffectiveMediaTypePath());
+        if (static_cast<int>(tray.GetValueEnum()) != kSourceAutomaticTray && effectiveType &&
+            effectiveType->IsSpecified())
+            services.GetOptionFeature(UIPath({kSourceAdvancedPaperState}))
+                .SetValue(UIValue(kSourceApsNoForceNone), true, false);
+    }
+    StartHandlers();
+}
+
+// Once, at the first current-settings change or when the current settings
+// are fully initialised, whichever comes first.
+void UIDataSource::StartHandlers() {
+    if (m_bCurrentSettingsSeen || !m_pFeatureServices) return;
+    m_bCurrentSettingsSeen = true;
+    if (m_pMiscHandler) m_pMiscHandler->initialize(m_pFeatureServices->GetFeatures(), m_pFeatureServices);
 }
 
 void UIDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observerInterfaces) {
@@ -229,6 +489,50 @@ void UIDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces& integrato
     DeclareJobLists(capabilities);
     DeclareContainedFeatures(capabilities);
     StoreDefaults();
+    AddConstraints();
+    DeclareLateFeatures(capabilities);
+}
+
+// The UI constraint tables for the default controller family, then the
+// source's own rows.
+void UIDataSource::AddConstraints() {
+    ValueId family(static_cast<tagValueEnum>(5001));
+    m_pIntegrators->GetDefaultSettings()
+        .GetOptionFeature(UIFeature(kSourceControllerFamily))
+        .GetDefaultValue(family, FeatureRef::UFAE_NO_ASSERT);
+    IConstraintsIntegratorMkII& constraints = m_pIntegrators->GetConstraintsIntegrator();
+    AddUIConstraints(constraints, family.GetValueEnum());
+    AddOwnConstraints(constraints);
+}
+
+void UIDataSource::AddOwnConstraints(IConstraintsIntegratorMkII& integrator) {
+    UIDataSourceGateFacts facts(m_productData, *m_pIntegrators);
+    DeviceRuleRunner(facts, UIRuleRows::kDataSource).Run(u"IntegrateSourceData", integrator);
+}
+
+void UIDataSource::AddLanFaxConstraints(IConstraintsIntegratorMkII& integrator) {
+    UIDataSourceGateFacts facts(m_productData, *m_pIntegrators);
+    DeviceRuleRunner(facts, UIRuleRows::kDataSource).Run(u"IntegrateLanFaxSourceData", integrator);
+}
+
+// The secure-print branch's default, the paper-type mismatch resolution when
+// the printer has a mismatch policy, and the two passcodes, which follow the
+// capabilities of the printer's own.
+void UIDataSource::DeclareLateFeatures(ICapabilitiesIntegrator& capabilities) {
+    ListOfFeaturesRef defaults = m_pIntegrators->GetDefaultSettings();
+    defaults.GetOptionFeature(UIFeature(kSourceSecurePrintBranch)).SetValue(UIValue(kSourceNumeric));
+    if (capabilities.IsFeatureSupported(UIPath({kSourceMismatchPolicy}), true, true)) {
+        const FeatureId resolution = UIFeature(kSourceTypeMismatchResolution);
+        capabilities.AddSupportedFeature(JobLevel(), resolution, true);
+        capabilities.AddRequiredFeature(JobLevel(), resolution, true);
+        capabilities.SetSupportedValues(UIPath({kSourceTypeMismatchResolution}), ValueRange(20316, 20317), false);
+        defaults.GetOptionFeature(resolution).SetValue(ValueId(static_cast<tagValueEnum>(20316)));
+    }
+    if (capabilities.IsFeatureSupported(UIPath({kSourceJobPassword}), true, true))
+        capabilities.AddCapabilitiesAlias(UIPath({kSourceSecurePrintPasscode}), UIPath({kSourceJobPassword}));
+    const FeatureIdWithContext savePassword = UIPath({kSourceJobSaveDisposition, kSourceSaveInfo, kSourceSavePassword});
+    if (capabilities.IsFeatureSupported(savePassword, true, true))
+        capabilities.AddCapabilitiesAlias(UIPath({kSourceSavePasscode}), savePassword);
 }
 
 // The state features of the list are declared together after the values;
@@ -350,8 +654,7 @@ void UIDataSource::DeclareContainedFeatures(ICapabilitiesIntegrator& capabilitie
 
 // The defaults of the feature rows, the user-name info, the insert options,
 // the print-with features, the colour-access PINs' placeholder, the colour
-// type (supplemental) and the secure-print branch; the paper-type mismatch
-// resolution when the printer has a mismatch policy.
+// type (supplemental).
 void UIDataSource::StoreDefaults() {
     using namespace UIDataSourceRows;
     ListOfFeaturesRef defaults = m_pIntegrators->GetDefaultSettings();
@@ -388,15 +691,6 @@ void UIDataSource::StoreDefaults() {
     m_pIntegrators->GetSupplementalDefaultSettings()
         .GetOptionFeature(UIFeature(kSourceColorType))
         .SetValue(ValueId(static_cast<tagValueEnum>(20189)));
-    defaults.GetOptionFeature(UIFeature(kSourceSecurePrintBranch)).SetValue(ValueId(static_cast<tagValueEnum>(9787)));
-
-    if (capabilities.IsFeatureSupported(UIPath({kSourceMismatchPolicy}), true, true)) {
-        const FeatureId resolution = UIFeature(kSourceTypeMismatchResolution);
-        capabilities.AddSupportedFeature(JobLevel(), resolution, true);
-        capabilities.AddRequiredFeature(JobLevel(), resolution, true);
-        capabilities.SetSupportedValues(UIPath({kSourceTypeMismatchResolution}), ValueRange(20316, 20317), false);
-        defaults.GetOptionFeature(resolution).SetValue(ValueId(static_cast<tagValueEnum>(20316)));
-    }
 }
 
 void UIDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) {
@@ -416,4 +710,68 @@ void UIDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces
 void UIDataSource::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) {
     observerInterfaces.UnregisterObserver(*this, SETTINGS_CURRENT, EffectiveMediaTypePath(),
                                           FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), OBSERVER_PRIORITY_FEATURE_SYNC);
+}
+
+// Declared inside the first capability change whose job types offer fax;
+// the flag is set first, so a failing run is not tried again.
+void UIDataSource::IntegrateLanFaxSourceData() {
+    using namespace UIDataSourceRows;
+    if (m_bLanFaxIntegrated) return;
+    m_bLanFaxIntegrated = true;
+    ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesIntegrator();
+    std::vector<ICapabilitiesIntegrator::StateOnlyFeature> state;
+    for (std::size_t i = 0; i < kLanFaxFeatureCount; ++i)
+        if (kLanFaxFeatures[i].form == kStateInList)
+            state.emplace_back(CZString(kLanFaxFeatures[i].keyword),
+                               static_cast<tagFeatureEnum>(kLanFaxFeatures[i].number));
+    capabilities.AddStateOnlyFeatures(state, DM_MODE_DOCUMENT, true);
+    for (std::size_t i = 0; i < kLanFaxFeatureCount; ++i)
+        if (kLanFaxFeatures[i].form == kFull) DeclareFullFeature(capabilities, kLanFaxFeatures[i]);
+    for (std::size_t i = 0; i < kLanFaxValueCount; ++i)
+        capabilities.GetOrCreateValue(UIFeature(kLanFaxValues[i].feature), CZString(kLanFaxValues[i].keyword),
+                                      static_cast<tagValueEnum>(kLanFaxValues[i].number), nullptr);
+    // Each run of rows of one list and parent is one call.
+    for (std::size_t i = 0; i < kLanFaxListCount;) {
+        const ParentListRow& first = kLanFaxLists[i];
+        std::vector<FeatureId> features;
+        for (; i < kLanFaxListCount && kLanFaxLists[i].list == first.list && kLanFaxLists[i].parent == first.parent;
+             ++i)
+            features.push_back(UIFeature(kLanFaxLists[i].feature));
+        const FeatureIdWithContext parent = first.parent == kSourceJob ? JobLevel() : UIPath({first.parent});
+        if (first.list == kSupported)
+            capabilities.AddSupportedFeatures(parent, features, true);
+        else
+            capabilities.SetRequiredFeatures(parent, features, true);
+    }
+    capabilities.SetSupportedValues(UIPath({kSourceOldPhonebookOption}), ValueRange(20178, 20180), false);
+    capabilities.SetSupportedValues(UIPath({kSourcePhonebookFormat}), Values({20204, 20202, 20203}), false);
+    // The options the LAN-fax pages use by number offer the values declared for them.
+    for (std::size_t i = 0; i < kLanFaxValueCount; ++i) {
+        const int feature = kLanFaxValues[i].feature;
+        if (feature == kSourceOldPhonebookOption || feature == kSourcePhonebookFormat) continue;
+        capabilities.SetSupportedValues(UIPath({feature}), Values({kLanFaxValues[i].number}), true);
+    }
+    AddLanFaxConstraints(m_pIntegrators->GetConstraintsIntegrator());
+    ListOfFeaturesRef defaults = m_pIntegrators->GetDefaultSettings();
+    for (std::size_t i = 0; i < kLanFaxDefaultCount; ++i) {
+        const DefaultRow& row = kLanFaxDefaults[i];
+        ListOfFeaturesRef list = row.parent ? defaults.GetListOfFeatures(UIFeature(row.parent)) : defaults;
+        const FeatureId feature = UIFeature(row.feature);
+        switch (row.kind) {
+            case kDefaultFalse:
+                list.GetBooleanFeature(feature).SetValue(false);
+                break;
+            case kDefaultInteger:
+                list.GetIntegerFeature(feature).SetValue(row.number);
+                break;
+            case kDefaultText:
+                list.GetStringFeature(feature).SetValue(CZString());
+                break;
+            case kDefaultValue:
+                list.GetOptionFeature(feature).SetValue(UIValue(row.number), true, false);
+                break;
+            default:
+                break;
+        }
+    }
 }

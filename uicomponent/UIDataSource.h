@@ -8,19 +8,30 @@
 // page description language. During integration it declares the UI's own
 // features and values (private to the UI: none reaches the job's settings,
 // saved settings, defaults files or job tickets) and the job's lists of them.
+// Afterwards it keeps them in step with the printer's capabilities: it
+// withdraws those whose printer counterpart is missing, gives them their
+// members, ranges and values, and declares the LAN-fax features the first
+// time the job type offers fax. Of its companion handlers only the
+// miscellaneous rules observer exists yet; the tray, image-shift and
+// multi-unspecified handlers join it when their subsystems land.
+#include <vector>
+#include "datamodel/datamodeldll/DataModelIds.h"
 #include "uicomponent/KqGuiApi.h"
 #include "uicomponent/UIEmptyDataSource.h"
 
+class FeatureChangeNotification;
 class FeatureServices;
 class ICapabilitiesIntegrator;
+class IConstraintsIntegratorMkII;
 class ProductData;
+class SharedFeatureIdSet;
 class UIEventProcessor;
 class UIMiscHandler;
 
 class KQGUI_API UIDataSource : public UIEmptyDataSource {
 public:
-    // Makes the miscellaneous rules observer, initialised once the current
-    // settings are fully initialised; the destructor deletes it.
+    // Makes the miscellaneous rules observer, started with the current
+    // settings; the destructor deletes it.
     UIDataSource(void* hostHandle, ProductData& productData);
     ~UIDataSource() override;
 
@@ -40,7 +51,10 @@ public:
     // Ends the population-only subscription to the effective media type.
     void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) override;
     void UpdateCurrentSettings(FeatureServices& featureServices) override;
-    // EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED initialises the miscellaneous
+    // Capability changes keep the UI's features in step with the printer;
+    // EVENT_COLOR_RESTRICTED adds the colour-restriction rows (each time);
+    // the first current-settings change, or else
+    // EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED, starts the miscellaneous
     // rules observer, once.
     void ProcessNotification(const INotification& notification, unsigned priority) override;
     UIMiscHandler* getMiscHandler() const { return m_pMiscHandler; }
@@ -48,12 +62,35 @@ public:
 
     // Whether "page-overrides" was supported at integration.
     bool isPageOverridesSupported() const { return m_bPageOverridesSupported; }
+    bool isLanFaxIntegrated() const { return m_bLanFaxIntegrated; }
+
+    // The features a copy of an insert, then of a page exception, leaves
+    // out: the exception list begins with the insert list's four.
+    static std::vector<int> FeaturesExcludedFromUICopy(bool exceptions);
 
 private:
     void DeclareFeatures(ICapabilitiesIntegrator& capabilities);
     void DeclareJobLists(ICapabilitiesIntegrator& capabilities);
     void DeclareContainedFeatures(ICapabilitiesIntegrator& capabilities);
     void StoreDefaults();
+    void AddConstraints();
+    void DeclareLateFeatures(ICapabilitiesIntegrator& capabilities);
+
+    void CapabilitiesChanged(const FeatureChangeNotification& change, ICapabilitiesIntegrator& capabilities);
+    void SupportedStateChanged(int feature, const SharedFeatureIdSet& job, ICapabilitiesIntegrator& capabilities);
+    void ApplyColorRules(const SharedFeatureIdSet& job, ICapabilitiesIntegrator& capabilities);
+    void CurrentSettingsChanged(const FeatureChangeNotification& change);
+    void StartHandlers();
+    void AddFeaturesToExcludeFromUICopy();
+    // The LAN-fax features, their lists, rows and defaults; once.
+    void IntegrateLanFaxSourceData();
+    // The source's own rows: those of its integration and the LAN-fax pages'.
+    void AddOwnConstraints(IConstraintsIntegratorMkII& integrator);
+    void AddLanFaxConstraints(IConstraintsIntegratorMkII& integrator);
+    // The UI constraint tables (uicomponent/rules/): every family's rows,
+    // then those of the controller family; and the colour-restriction rows.
+    void AddUIConstraints(IConstraintsIntegratorMkII& integrator, DataModelIds::tagValueEnum family);
+    void AddColorRestrictionUIConstraints(IConstraintsIntegratorMkII& integrator);
 
     DataModelObserverInterfaces* m_pObserverInterfaces = nullptr;  // not owned
     SourceDataIntegratorInterfaces* m_pIntegrators = nullptr;     // not owned
@@ -62,6 +99,7 @@ private:
     UIEventProcessor* m_eventProcessor = nullptr;
     FeatureServices* m_pFeatureServices = nullptr;  // not owned
     UIMiscHandler* m_pMiscHandler = nullptr;         // owned
-    bool m_bMiscHandlerInitialized = false;
+    bool m_bCurrentSettingsSeen = false;             // the handlers are started
     bool m_bPageOverridesSupported = false;
+    bool m_bLanFaxIntegrated = false;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The UI data source's declarations as constant rows (generated from
 // uicomponent/rows/UIPrivate*.tsv): its private features in the order it
-// reaches them, their option values, and the job's lists of its features.
+// reaches them, their option values, and the job's lists of its features;
+// and the LAN-fax features it declares once the job type offers fax.
 #include <cstddef>
 #include "datamodel/attributes/AttributeValue.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
@@ -17,6 +18,7 @@ enum Trait : unsigned {
     kDriverDefaults = 4u,
     kDeviceOption = 8u,  // may be immutable, device mode
     kSharesPaperSourceValues = 16u,
+    kCollection = 32u,  // a context parent of its members, unmanaged
 };
 enum ListKind : int { kSupported, kRequired, kUserDefinable };
 
@@ -45,11 +47,37 @@ struct ListRow {
     bool colorAccessOnly;
 };
 
+// A feature of a parent's supported or required features.
+struct ParentListRow {
+    ListKind list;
+    int parent;
+    int feature;
+};
+
+// A default of a feature of the job (parent 0) or of a collection's member;
+// kDefaultText stores the empty text.
+struct DefaultRow {
+    int parent;
+    int feature;
+    DefaultKind kind;
+    int number;
+};
+
 extern KQGUI_API const FeatureRow kFeatures[];
 extern KQGUI_API const std::size_t kFeatureCount;
 extern KQGUI_API const ValueRow kValues[];
 extern KQGUI_API const std::size_t kValueCount;
 extern KQGUI_API const ListRow kLists[];
 extern KQGUI_API const std::size_t kListCount;
+
+// The LAN-fax features, values, places and defaults.
+extern KQGUI_API const FeatureRow kLanFaxFeatures[];
+extern KQGUI_API const std::size_t kLanFaxFeatureCount;
+extern KQGUI_API const ValueRow kLanFaxValues[];
+extern KQGUI_API const std::size_t kLanFaxValueCount;
+extern KQGUI_API const ParentListRow kLanFaxLists[];
+extern KQGUI_API const std::size_t kLanFaxListCount;
+extern KQGUI_API const DefaultRow kLanFaxDefaults[];
+extern KQGUI_API const std::size_t kLanFaxDefaultCount;
 
 }  // namespace UIDataSourceRows

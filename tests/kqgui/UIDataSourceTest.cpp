@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,22 @@
 #include "platform/PlatformDebug.h"
 #include "utilities/attributebytes/AttributeBytesId.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
+#include "utilities/observermanager/NotificationBundle.h"
+#include "datamodel/datamodeldll/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "deviceinterface/DeviceRuleRunner.h"
+#include "tests/support/UIRuleRig.h"
+#include "tests/support/DefinitionText.h"
+#include "tests/support/DeviceRuleTestSupport.h"
+#include "datamodel/datamodeldll/TransactionRef.h"
+#include "datamodel/translators/AttributeFilter.h"
+#include "datamodel/translators/ZpifTranslator.h"
+#include "uicomponent/UIRuleRows.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include <fstream>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -247,22 +264,30 @@ TEST_F(UIDataSourceTest, ExportsNothingAndKeepsTheEventProcessorGiven) {
     EXPECT_TRUE(observers.calls.empty());
 }
 
-// The printer's source: the features it names supported on the job.
+// The printer's source: the features it names supported on the job, and
+// what else it declares and stores.
 class PrinterSource : public DataSource {
 public:
     std::vector<int> supported;
+    std::function<void(ICapabilitiesIntegrator&, SourceDataIntegratorInterfaces&)> declare;
+    std::function<void(FeatureServices&)> store;
     void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
         std::vector<FeatureId> features;
         for (int feature : supported) features.push_back(FeatureId(static_cast<tagFeatureEnum>(feature)));
         integrators.GetCapabilitiesIntegrator().AddSupportedFeatures(FeatureIdWithContext(), features, true);
+        if (declare) declare(integrators.GetCapabilitiesIntegrator(), integrators);
     }
-    void UpdateCurrentSettings(FeatureServices&) override {}
+    void UpdateCurrentSettings(FeatureServices& services) override {
+        if (store) store(services);
+    }
 };
+
+using kqguitest::TestMachine;
 
 class UIDataSourcePopulationTest : public ::testing::Test {
 protected:
-    void Populate(std::vector<int> printerFeatures) {
-        source = std::make_unique<UIDataSource>(nullptr, product);
+    void Populate(std::vector<int> printerFeatures, ProductData* productData = nullptr) {
+        source = std::make_unique<UIDataSource>(nullptr, productData ? *productData : product);
         printer.supported = std::move(printerFeatures);
         model = std::make_unique<DataModelManager>(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, nullptr, false,
                                                    false);
@@ -280,6 +305,24 @@ protected:
             .IsFeatureIdInSet(FeatureId(static_cast<tagFeatureEnum>(feature)));
     }
     ListOfFeaturesRef Defaults() { return model->GetDefaultSettings(); }
+    CapabilitiesManager& Caps() { return model->GetCapabilitiesRef(); }
+    // One capabilities (or current-settings) change, as the data model delivers it.
+    void Deliver(SettingsEnum instance, const FeatureIdWithContext& setting, FeatureChangeEnum change) {
+        NotificationBundle bundle;
+        bundle.AddNotification(FeatureChangeNotification(
+            SettingsInstanceId(instance), FeatureChangeNotification::SettingPtr(new FeatureIdWithContext(setting)),
+            FeatureChangeId(change)));
+        source->ProcessNotification(bundle, 0);
+    }
+    // The printer's default print language (7361 PCL 5, 7363 PostScript).
+    void DefaultLanguage(int pdl) {
+        printer.declare = [pdl](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+            caps.SetSupportedValues(Path({231}), {V(7361), V(7363)}, false);
+            integrators.GetDefaultSettings().GetOptionFeature(F(231)).SetValue(V(pdl));
+        };
+    }
+    void DeliverJobChange() { Deliver(SETTINGS_CAPABILITIES, Path({2}), FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED); }
+    static ValueId V(int value) { return ValueId(static_cast<tagValueEnum>(value)); }
     static FeatureId F(int feature) { return FeatureId(static_cast<tagFeatureEnum>(feature)); }
 
     kqcoretest::PlainProductFacts facts;
@@ -322,6 +365,8 @@ TEST_F(UIDataSourcePopulationTest, TheJobSupportsTheUIFeaturesItsPrinterAllows) 
         bool colorAccess;
         bool installableOptions;
     };
+    // A colour model keeps the PostScript PIN with PostScript, the PCL one
+    // with PCL 5 (the capabilities bundles withdraw the other).
     const Case cases[] = {
         {"plain printer", {}, false, false},
         {"colour access", {55}, true, false},
@@ -329,19 +374,26 @@ TEST_F(UIDataSourcePopulationTest, TheJobSupportsTheUIFeaturesItsPrinterAllows) 
         {"finisher and colour access", {55, 263}, true, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Populate(c.printer);
-        for (int feature : {2002, 2017, 2059, 2170, 2213, 2292, 2016, 2254, 2001}) EXPECT_TRUE(InJob(feature)) << feature;
-        EXPECT_FALSE(InJob(2037));
-        EXPECT_TRUE(SupportedIn(197, 2037));
-        EXPECT_TRUE(SupportedIn(198, 2037));
-        EXPECT_EQ(InJob(576), c.colorAccess);
-        EXPECT_EQ(InJob(577), c.colorAccess);
-        EXPECT_EQ(InJob(2219), c.installableOptions);
-        bool installable = false;
-        EXPECT_EQ(Defaults().GetBooleanFeature(F(2219)).GetDefaultValue(installable), c.installableOptions);
-        if (c.installableOptions) {
-            EXPECT_TRUE(installable);
+        for (int pdl : {7363, 7361}) {
+            SCOPED_TRACE(std::string(c.name) + (pdl == 7363 ? ", PostScript" : ", PCL 5"));
+            TestMachine colour(true);
+            DefaultLanguage(pdl);
+            std::vector<int> features = c.printer;
+            features.push_back(231);
+            Populate(features, &colour.Product());
+            for (int feature : {2002, 2017, 2059, 2170, 2213, 2292, 2016, 2254, 2001})
+                EXPECT_TRUE(InJob(feature)) << feature;
+            EXPECT_FALSE(InJob(2037));
+            EXPECT_TRUE(SupportedIn(197, 2037));
+            EXPECT_TRUE(SupportedIn(198, 2037));
+            EXPECT_EQ(InJob(576), c.colorAccess && pdl == 7363);
+            EXPECT_EQ(InJob(577), c.colorAccess && pdl == 7361);
+            EXPECT_EQ(InJob(2219), c.installableOptions);
+            bool installable = false;
+            EXPECT_EQ(Defaults().GetBooleanFeature(F(2219)).GetDefaultValue(installable), c.installableOptions);
+            if (c.installableOptions) {
+                EXPECT_TRUE(installable);
+            }
         }
     }
 }
@@ -396,9 +448,12 @@ TEST_F(UIDataSourcePopulationTest, TheColorAccessPinPlaceholderComesOnlyFromTheM
             machine.StoreDataStringInHklmRegistry(u"UserInterface", u"ColorAccessPinPlaceholder", false,
                                                   CZString(std::u16string(c.stored, c.stored + std::strlen(c.stored)).c_str()),
                                                   true);
-        Populate({55});
-        const Settings& standard = model->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_STANDARD);
-        for (int pin : {576, 577}) {
+        // Each PIN on a colour model of its print language.
+        for (const auto& [pin, pdl] : {std::make_pair(576, 7363), std::make_pair(577, 7361)}) {
+            TestMachine colour(true);
+            DefaultLanguage(pdl);
+            Populate({55, 231}, &colour.Product());
+            const Settings& standard = model->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_STANDARD);
             CZString value;
             standard.GetStringValue(Path({pin}), value);
             EXPECT_EQ(value, CZString(c.expected ? c.expected : u"")) << pin;
@@ -453,6 +508,392 @@ TEST_F(UIDataSourcePopulationTest, StoresTheTablesDefaults) {
     int status = 0;
     EXPECT_NE(model->GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_SUPPLEMENTAL).GetValue(Path({2173}), status),
               nullptr);
+}
+
+// ---- Following the printer ----
+
+// A capabilities bundle for the job's features, after a population with the
+// model, its default print language and the printer's features: what the
+// job keeps of the UI's features, and the ranges.
+TEST_F(UIDataSourcePopulationTest, CapabilityBundlesWithdrawWhatThePrinterLacks) {
+    const int ps = 7363, pcl5 = 7361;
+    struct Case {
+        const char* name;
+        bool color;
+        const char* id;
+        int pdl;
+        std::vector<int> printer;
+        std::vector<int> removed, kept;
+    };
+    const Case cases[] = {
+        {"trapping and highlight colour", false, "OBYC", ps, {117, 104, 36}, {2172, 2130}, {2171, 2129, 2068, 2084}},
+        {"highlight colour alone", false, "OBYC", ps, {104}, {2171, 2129}, {2172, 2130}},
+        {"neither, with insert sheets", false, "OBYC", ps, {200}, {2172, 2129, 2130, 2171, 2084}, {}},
+        {"monochrome, PostScript", false, "OBYC", ps, {55, 143}, {2066, 576, 2224, 2330, 2328, 577}, {2218}},
+        {"monochrome, PCL 5", false, "OBYC", pcl5, {55, 143}, {2066, 576, 2224, 2330, 2328, 577}, {}},
+        {"colour, PCL 5", true, "OBYC", pcl5, {55, 143}, {2066, 576}, {577, 2224, 2330, 2328}},
+        {"colour, PostScript", true, "OBYC", ps, {55, 143}, {577}, {2066, 576, 2224, 2330, 2328}},
+        {"colour 4483 with colour correction", true, "4483", ps, {55, 143}, {2224, 2330, 2328}, {2066, 576}},
+        {"colour without colour correction", true, "OBYC", ps, {55}, {2224, 2330, 2328}, {2066, 576}},
+        {"colour, adjustment sets without the custom one", true, "OBYC", ps, {55, 143, 673}, {2224, 2330}, {2328}},
+        {"colour, the custom adjustment set", true, "OBYC", ps, {55, 143, 673, 6087}, {}, {2224, 2330, 2328}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestMachine machine(c.color, c.id);
+        std::vector<int> features;
+        bool customSet = false;
+        for (int feature : c.printer) {
+            if (feature == 6087)
+                customSet = true;  // a value of 673, not a feature
+            else
+                features.push_back(feature);
+        }
+        features.push_back(231);
+        printer.declare = [&c, customSet](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+            caps.SetSupportedValues(Path({231}), {V(7361), V(7363)}, false);
+            integrators.GetDefaultSettings().GetOptionFeature(F(231)).SetValue(V(c.pdl));
+            caps.SetSupportedValues(
+                Path({673}),
+                customSet ? std::vector<ValueId>{V(6010), V(6087)} : std::vector<ValueId>{V(6010), V(6012)}, false);
+        };
+        Populate(features, &machine.Product());
+        DeliverJobChange();
+        for (int feature : c.removed) EXPECT_FALSE(InJob(feature)) << feature << " stays";
+        for (int feature : c.kept) EXPECT_TRUE(InJob(feature)) << feature << " is withdrawn";
+        int low = 0, high = 0;
+        ASSERT_TRUE(Caps().GetIntRange(Path({2276}), low, high));
+        EXPECT_EQ(low, 1);
+        EXPECT_EQ(high, 99999);
+        ASSERT_TRUE(Caps().GetIntRange(Path({2308}), low, high));
+        EXPECT_EQ(low, -1000);
+        Dimension lowest, highest;
+        ASSERT_TRUE(Caps().GetDimensionRange(Path({2311}), lowest, highest));
+        EXPECT_DOUBLE_EQ(highest.GetDoubleValue(Dimension::HUNDREDTHS_OF_MILLIMETERS), 1000.0);
+        // Without colour access the colour-access flag defaults to false.
+        bool colorAccess = true;
+        if (std::find(c.printer.begin(), c.printer.end(), 55) == c.printer.end()) {
+            ASSERT_TRUE(Defaults().GetBooleanFeature(F(2218)).GetDefaultValue(colorAccess));
+            EXPECT_FALSE(colorAccess);
+        }
+        printer.declare = nullptr;
+    }
+}
+
+// The paper sources, the form cycle's range and the editors' columns follow
+// the capabilities of their printer features.
+TEST_F(UIDataSourcePopulationTest, CapabilityChangesGiveTheUIFeaturesTheirValuesRangesAndMembers) {
+    printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
+        caps.SetSupportedValues(Path({191}), {V(7147), V(7149)}, false);
+        caps.AddSupportedFeature(Path({206}), F(74), true);
+        caps.SetIntRange(FormCycleStart(), 1, 7);
+        caps.AddSupportedFeature(Path({202}), F(204), true);
+    };
+    Populate({191, 206, 597, 201, 202});
+    Deliver(SETTINGS_CAPABILITIES, Path({191}), FEAT_CHANGE_VALUE_CHANGED);
+    std::vector<ValueId> sources;
+    ASSERT_TRUE(Caps().GetSupportedValues(Path({2069}), sources));
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(sources[1].GetValueEnum(), 7149);
+    Deliver(SETTINGS_CAPABILITIES, FormCycleStart(), FEAT_CHANGE_VALUE_CHANGED);
+    int low = 0, high = 0;
+    ASSERT_TRUE(Caps().GetIntRange(Path({2149}), low, high));
+    EXPECT_EQ(low, 2);
+    EXPECT_EQ(high, 7);
+
+    Deliver(SETTINGS_CAPABILITIES, Path({597}), FEAT_CHANGE_SUPPORTED_CHANGED);
+    for (int member : {2053, 2051, 2196, 2214}) EXPECT_TRUE(SupportedIn(597, member)) << member;
+    EXPECT_TRUE(Caps().IsFeatureRequired(Path({597, 2051}), true));
+    Deliver(SETTINGS_CAPABILITIES, Path({201}), FEAT_CHANGE_SUPPORTED_CHANGED);
+    EXPECT_TRUE(SupportedIn(201, 2196));
+    for (int member : {210, 162, 191, 2053, 2051, 2196, 2214}) EXPECT_TRUE(SupportedIn(816, member)) << member;
+    ValueId coating;
+    ASSERT_TRUE(
+        Defaults().GetOptionFeature(Path({816, 210, 444})).GetDefaultValue(coating, FeatureRef::UFAE_NO_ASSERT));
+    EXPECT_EQ(coating.GetValueEnum(), 6931);
+
+    // The save name goes with the saved-job info: 202 holds no 203 here.
+    EXPECT_TRUE(InJob(467));
+    Deliver(SETTINGS_CAPABILITIES, Path({202, 203}), FEAT_CHANGE_SUPPORTED_CHANGED);
+    EXPECT_FALSE(InJob(467));
+    // The form's save name goes without form saving (204).
+    EXPECT_FALSE(InJob(541));
+}
+
+// The secure-print branch follows whether the job passcode takes digits
+// only; without the passcode the branch keeps its default, unset.
+TEST_F(UIDataSourcePopulationTest, TheSecurePrintBranchAndPasscodeFollowTheJobPasscode) {
+    const struct {
+        const char* name;
+        const char16_t* characters;  // null: no job passcode
+        int branch;
+    } cases[] = {{"digits", u"0123456789", 9787}, {"letters", u"0123456789ABC", 9788}, {"no passcode", nullptr, 9788}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.declare = [&c](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
+            if (c.characters) caps.SetSupportedCharacters(Path({638}), CZString(c.characters));
+        };
+        // The printer's source goes first: what it stores stays unless the
+        // passcode decides.
+        printer.store = [](FeatureServices& services) { services.GetOptionFeature(Path({2292})).SetValue(V(9788)); };
+        Populate(c.characters ? std::vector<int>{638} : std::vector<int>{});
+        EXPECT_EQ(model->GetOptionFeature(Path({2292})).GetValue().GetValueEnum(), c.branch);
+        if (!c.characters) continue;
+        // The UI's passcode takes the job passcode's capabilities, and keeps following them.
+        EXPECT_EQ(Caps().GetSupportedCharacters(Path({2055})), CZString(c.characters));
+        Caps().SetSupportedCharacters(Path({638}), CZString(u"0123"));
+        EXPECT_EQ(Caps().GetSupportedCharacters(Path({2055})), CZString(u"0123"));
+    }
+}
+
+TEST(UIDataSourceCopyTest, TheExceptionCopyLeavesOutTheInsertCopysFourAndTenMore) {
+    const std::vector<int> inserts = UIDataSource::FeaturesExcludedFromUICopy(false);
+    const std::vector<int> exceptions = UIDataSource::FeaturesExcludedFromUICopy(true);
+    EXPECT_EQ(inserts, (std::vector<int>{2053, 2051, 2196, 2214}));
+    ASSERT_EQ(exceptions.size(), 14u);
+    EXPECT_TRUE(std::equal(inserts.begin(), inserts.end(), exceptions.begin()));
+    EXPECT_EQ(exceptions.back(), 2184);
+}
+
+// A media-type change sets the advanced-paper state unless the tray is
+// automatic.
+TEST_F(UIDataSourcePopulationTest, AMediaTypeChangeOffTheAutomaticTrayForcesNoPaperChoice) {
+    for (int tray : {7165, 7147}) {
+        SCOPED_TRACE(tray);
+        printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
+            caps.AddSupportedFeatures(Path({210}), {F(193), F(175)}, true);
+            caps.SetSupportedValues(Path({210, 193}), {V(7165), V(7147)}, false);
+            caps.SetSupportedValues(Path({210, 175}), {V(6800), V(6862)}, false);
+            caps.AddSupportedFeature(Path({477}), F(210), true);
+            caps.AddSupportedFeature(Path({477, 210}), F(175), true);
+            caps.SetSupportedValues(Path({477, 210, 175}), {V(6800), V(6862)}, false);
+        };
+        printer.store = [tray](FeatureServices& services) {
+            services.GetOptionFeature(Path({210, 193})).SetValue(V(tray));
+            services.GetOptionFeature(Path({477, 210, 175})).SetValue(V(6862));
+        };
+        Populate({210, 477});
+        ValueId state;
+        model->GetOptionFeature(Path({2086})).GetValue(state, FeatureRef::UFAE_NO_ASSERT);
+        EXPECT_EQ(state.GetValueEnum(), tray == 7165 ? 20146 : 20148);
+    }
+}
+
+// Integration asks the UI constraint tables for any family; the colour
+// restriction asks its rows each time. Until the tables are built they add
+// none and say so once.
+TEST_F(UIDataSourcePopulationTest, TheUIConstraintTablesAreAskedForAnyFamilyAndEachColourRestriction) {
+    auto notes = [](const char16_t* text) {
+        int count = 0;
+        for (const std::u16string& line : PlatformRecentDebugOutput())
+            if (line.find(text) != std::u16string::npos) ++count;
+        return count;
+    };
+    PlatformClearDebugOutput();
+    Populate({});
+    Populate({});
+    EXPECT_EQ(notes(u"UI constraint tables are not built"), 1);
+    kqrules::RecordingTrace trace;
+    source->ProcessNotification(EventNotification(EventId(EVENT_COLOR_RESTRICTED)), 0);
+    source->ProcessNotification(EventNotification(EventId(EVENT_COLOR_RESTRICTED)), 0);
+    EXPECT_TRUE(trace.rows.empty());
+    EXPECT_EQ(notes(u"colour-restriction UI rows are not built"), 1);
+}
+
+// ---- The source's own rows ----
+
+std::map<std::string, int> RowsByMember(const kqrules::RecordingTrace& trace) {
+    std::map<std::string, int> counts;
+    for (const std::string& row : trace.rows) ++counts[row.substr(0, row.find(' '))];
+    return counts;
+}
+
+// The fax job type comes with "fax-out-col".
+void OfferFax(PrinterSource& printer, bool fax) {
+    printer.declare = [fax](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
+        if (fax) caps.AddSupportedFeature(FeatureIdWithContext(), FeatureId(static_cast<tagFeatureEnum>(332)), true);
+        caps.SetSupportedValues(Path({36}),
+                                fax ? std::vector<ValueId>{ValueId(static_cast<tagValueEnum>(7890)),
+                                                           ValueId(static_cast<tagValueEnum>(7894))}
+                                    : std::vector<ValueId>{ValueId(static_cast<tagValueEnum>(7890))},
+                                false);
+    };
+}
+
+TEST_F(UIDataSourcePopulationTest, FaxOfferedTwiceDeclaresTheLanFaxFeaturesOnce) {
+    using namespace UIDataSourceRows;
+    ASSERT_EQ(kLanFaxFeatureCount, 19u + 20 + 9);
+    ASSERT_EQ(kLanFaxValueCount, 6u + 8);
+    {
+        SCOPED_TRACE("without fax");
+        OfferFax(printer, false);
+        kqrules::RecordingTrace trace;
+        Populate({36});
+        Deliver(SETTINGS_CAPABILITIES, Path({36}), FEAT_CHANGE_VALUE_CHANGED);
+        EXPECT_FALSE(source->isLanFaxIntegrated());
+        EXPECT_FALSE(InJob(2101));
+        EXPECT_EQ(RowsByMember(trace)["IntegrateLanFaxSourceData"], 0);
+        EXPECT_EQ(RowsByMember(trace)["IntegrateSourceData"], 3);
+    }
+    OfferFax(printer, true);
+    kqrules::RecordingTrace trace;
+    Populate({36});
+    Deliver(SETTINGS_CAPABILITIES, Path({36}), FEAT_CHANGE_VALUE_CHANGED);
+    Deliver(SETTINGS_CAPABILITIES, Path({36}), FEAT_CHANGE_VALUE_CHANGED);
+    EXPECT_TRUE(source->isLanFaxIntegrated());
+    EXPECT_EQ(RowsByMember(trace)["IntegrateLanFaxSourceData"], 74);
+    for (std::size_t i = 0; i < kLanFaxFeatureCount; ++i) {
+        const FeatureRow& row = kLanFaxFeatures[i];
+        ASSERT_TRUE(FeatureId::DoesFeatureIdExist(CZString(row.keyword))) << row.number;
+        EXPECT_EQ(static_cast<int>(FeatureId(CZString(row.keyword)).GetFeatureEnum()), row.number);
+    }
+    for (std::size_t i = 0; i < kLanFaxValueCount; ++i)
+        EXPECT_EQ(
+            static_cast<int>(ValueId(F(kLanFaxValues[i].feature), CZString(kLanFaxValues[i].keyword)).GetValueEnum()),
+            kLanFaxValues[i].number);
+    for (int feature : {2101, 2107, 2198, 2093, 2252, 2301}) EXPECT_TRUE(InJob(feature)) << feature;
+    for (int member : {2316, 379, 384, 2317}) EXPECT_TRUE(SupportedIn(2107, member)) << member;
+    EXPECT_TRUE(Caps().IsFeatureRequired(Path({2108}), true));
+    std::vector<ValueId> formats;
+    ASSERT_TRUE(Caps().GetSupportedValues(Path({2198}), formats));
+    ASSERT_EQ(formats.size(), 3u);
+    EXPECT_EQ(formats[0].GetValueEnum(), 20204);
+    ValueId format;
+    ASSERT_TRUE(Defaults().GetOptionFeature(F(2198)).GetDefaultValue(format, FeatureRef::UFAE_NO_ASSERT));
+    EXPECT_EQ(format.GetValueEnum(), 20204);
+    int index = 0, mailbox = 0;
+    ASSERT_TRUE(Defaults().GetListOfFeatures(F(2107)).GetIntegerFeature(F(2316)).GetDefaultValue(index));
+    EXPECT_EQ(index, -1);
+    ASSERT_TRUE(Defaults().GetListOfFeatures(F(2107)).GetIntegerFeature(F(384)).GetDefaultValue(mailbox));
+    EXPECT_EQ(mailbox, 5001);
+    CZString name(u"x");
+    ASSERT_TRUE(Defaults().GetStringFeature(F(2109)).GetDefaultValue(name));
+    EXPECT_TRUE(name.IsEmpty());
+}
+
+// The rows, as the engine applies them to the current settings.
+TEST_F(UIDataSourcePopulationTest, TheLanFaxRowsFollowTheListsAndTheJobType) {
+    OfferFax(printer, true);
+    Populate({36, 55});
+    Deliver(SETTINGS_CAPABILITIES, Path({36}), FEAT_CHANGE_VALUE_CHANGED);
+    auto state = [this](const FeatureIdWithContext& feature) {
+        std::unique_ptr<FeatureRef> ref = model->GetFeature(feature);
+        std::unique_ptr<CapabilitiesNode> node = ref ? ref->GetCapabilities() : nullptr;
+        return node ? std::make_pair(node->GetInterpretedState().IsDisabled(), node->GetInterpretedState().IsHidden())
+                    : std::make_pair(false, false);
+    };
+    auto disabled = [&state](int feature) { return state(Path({feature})).first; };
+    auto write = [this](std::initializer_list<std::pair<int, int>> values) {
+        std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+        for (const auto& [feature, value] : values) model->GetIntegerFeature(Path({feature})).SetValue(value);
+        transaction->Close(true);
+    };
+    write({{2101, 0}, {2102, 0}});
+    for (int button : {2093, 2096, 2097, 2098, 2094}) EXPECT_TRUE(disabled(button)) << button;
+    write({{2101, 3}, {2102, 1}});
+    EXPECT_FALSE(disabled(2093));
+    EXPECT_FALSE(disabled(2097));
+    write({{2123, -1}, {2124, 1}});
+    EXPECT_EQ(state(Path({2126})), std::make_pair(false, false));
+    EXPECT_FALSE(state(Path({2127})).second);
+    write({{2123, 4}});
+    EXPECT_EQ(state(Path({2126})), std::make_pair(true, true));
+    EXPECT_EQ(state(Path({2127})), std::make_pair(true, true));
+
+    EXPECT_FALSE(disabled(55));
+    std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+    model->GetOptionFeature(Path({36})).SetValue(V(7894));
+    transaction->Close(true);
+    EXPECT_TRUE(disabled(55));
+    EXPECT_EQ(state(Path({2107, 384})), std::make_pair(true, true));
+}
+
+// Every row handed over is the row reader's reading of its data line; the
+// insert option is named by its text.
+TEST_F(UIDataSourcePopulationTest, EveryOwnRowIsItsDataLine) {
+    OfferFax(printer, true);
+    Populate({36});
+    Deliver(SETTINGS_CAPABILITIES, Path({36}), FEAT_CHANGE_VALUE_CHANGED);  // the keywords exist
+    const CZString atEnd = TextResourceLoader::LoadStringW(10076);
+    for (const char* member : {"IntegrateSourceData", "IntegrateLanFaxSourceData"}) {
+        SCOPED_TRACE(member);
+        kqrules::FakeGateFacts facts;
+        kqrules::RecordingIntegrator integrator;
+        DeviceRuleRunner(facts, UIRuleRows::kDataSource)
+            .Run(std::u16string(member, member + std::strlen(member)), integrator);
+        std::ifstream file(std::string(KQ_UI_RULES_DIR) + "/" + member + ".tsv");
+        std::vector<kqrules::DataLine> lines;
+        std::string text;
+        for (int number = 1; std::getline(file, text); ++number) {
+            if (text.empty() || text[0] == '#' || text.rfind("row\t", 0) == 0) continue;
+            std::vector<std::string> cells;
+            std::stringstream split(text);
+            for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+            ASSERT_EQ(cells.size(), 5u) << number;
+            const std::size_t named = cells[2].find("text 10076");
+            if (named != std::string::npos) cells[2].replace(named, 10, "`" + kqrules::Narrow(atEnd) + "`");
+            lines.push_back({number, cells[0], cells[1], cells[2], cells[3], cells[4]});
+        }
+        ASSERT_EQ(integrator.definitions.size(), lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(std::string(member) + ".tsv:" + std::to_string(lines[i].line));
+            kqrules::ExpectDefinitionIsTheDataLine(lines[i], *integrator.definitions[i]);
+        }
+    }
+}
+
+// The source's own three rows: the special-pages editor takes 250 inserts
+// and 250 exceptions; the inserts' range follows the insert option.
+TEST_F(UIDataSourcePopulationTest, TheSpecialPagesButtonsStopAt250) {
+    Populate({});
+    auto disabled = [this](int feature) {
+        std::unique_ptr<CapabilitiesNode> node = model->GetFeature(Path({feature}))->GetCapabilities();
+        return node && node->GetInterpretedState().IsDisabled();
+    };
+    for (int count : {249, 250, 249}) {
+        SCOPED_TRACE(count);
+        std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+        model->GetIntegerFeature(Path({2018})).SetValue(count);
+        model->GetIntegerFeature(Path({2019})).SetValue(count);
+        transaction->Close(true);
+        EXPECT_EQ(disabled(2028), count == 250);
+        EXPECT_EQ(disabled(2029), count == 250);
+    }
+}
+
+// None of the UI's features, set in the current settings, reaches the
+// saved settings, the job ticket or the defaults file.
+TEST_F(UIDataSourcePopulationTest, NoUIFeatureIsSavedExportedOrADefault) {
+    OfferFax(printer, true);
+    Populate({36, 43});
+    Deliver(SETTINGS_CAPABILITIES, Path({36}), FEAT_CHANGE_VALUE_CHANGED);
+    std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+    model->GetIntegerFeature(Path({43})).SetValue(3);
+    model->GetStringFeature(Path({2002})).SetValue(CZString(u"name"));
+    model->GetIntegerFeature(Path({2101})).SetValue(4);
+    model->GetOptionFeature(Path({2198})).SetValue(V(20203));
+    model->GetBooleanFeature(Path({2070})).SetValue(true);
+    transaction->Close(true);
+    // The job ticket as written.
+    ByteBuffer out;
+    model->GetZpifTranslator(FPE_ZPIF_PRINT_FEATURES)
+        ->ExportToBuffer(out, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, false);
+    const std::string ticket(out.begin(), out.end());
+    EXPECT_NE(ticket.find("copies"), std::string::npos) << ticket;
+    EXPECT_EQ(ticket.find("zdrv-priv-"), std::string::npos) << ticket;
+    // What the saved settings, the defaults file and the ticket take.
+    using namespace UIDataSourceRows;
+    for (FeaturesParticipatingInFormatEnum format :
+         {FPE_ALL_SAVED_SETTINGS_FEATURES, FPE_ALL_DEFAULT_SETTINGS_FEATURES, FPE_ZPIF_PRINT_FEATURES}) {
+        SCOPED_TRACE(format);
+        std::unique_ptr<AttributeFilter> filter =
+            model->CreateAttributeFilter(format, IOECONTEXT_EXCLUSIVE, IOEFE_INCLUSIVE);
+        EXPECT_TRUE(filter->IsIncludedInExport(Path({43}), false));
+        for (const auto& [rows, count] :
+             {std::make_pair(kFeatures, kFeatureCount), std::make_pair(kLanFaxFeatures, kLanFaxFeatureCount)})
+            for (std::size_t i = 0; i < count; ++i)
+                EXPECT_FALSE(filter->IsIncludedInExport(Path({rows[i].number}), false)) << rows[i].number;
+    }
 }
 
 }  // namespace

@@ -85,15 +85,18 @@ TEST(UIRuleHandlerFrameTest, HandOverOrderIsTheManagersAndKeptWithoutOffsetAndCl
     rig.Populate();
     ExpectEveryStepInHandOverOrder(rig);
 
-    UIRuleRig without(kqguitest::RuleRigOptions{false, false, true});
+    // A colour model: the PCL copy of the PIN follows the default language.
+    kqguitest::TestMachine colour(true);
+    UIRuleRig without(kqguitest::RuleRigOptions{false, false, true, &colour.Product()});
     EXPECT_EQ(without.HandedOverClasses(),
               (std::vector<std::string>{"UIDataSource", "UIFinishingHandler", "UIColorAccessPinHandler",
                                         "UIExceptionsAndInsertsDataSource", "UIColorHandler", "UIDelayHandler",
                                         "UIMRUHandler", "UISpecialFeatureHandler", "UIUsedBGFSettingsHandler",
                                         "UINaturalLanguageColorHandler", "UIGreenFeaturesHandler"}));
-    without.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
+    without.printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
         caps.AddSupportedFeatures(FeatureIdWithContext(), {F(55), F(231)}, true);
         caps.SetSupportedValues(Job(231), {V(7361), V(7363)}, false);
+        integrators.GetDefaultSettings().GetOptionFeature(F(231)).SetValue(V(7361));
     };
     without.printer.store = [](FeatureServices& services) {
         services.GetOptionFeature(Job(231)).SetValue(V(7361));
@@ -247,12 +250,15 @@ TEST(UIColorAccessPinHandlerTest, ThePinReachesTheCopyOfTheLanguageInUse) {
     };
     for (const PinCase& c : cases) {
         SCOPED_TRACE(c.name);
-        UIRuleRig rig;
-        rig.printer.declare = [&](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
+        // A colour model, whose PIN copies follow the default language.
+        kqguitest::TestMachine colour(true);
+        UIRuleRig rig(kqguitest::RuleRigOptions{true, true, true, &colour.Product()});
+        rig.printer.declare = [&](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
             std::vector<FeatureId> features{F(231)};
             if (c.printerHasPin) features.push_back(F(55));
             caps.AddSupportedFeatures(FeatureIdWithContext(), features, true);
             caps.SetSupportedValues(Job(231), {V(7361), V(kOtherPdl), V(7363)}, false);
+            integrators.GetDefaultSettings().GetOptionFeature(F(231)).SetValue(V(c.pdl));
         };
         rig.printer.store = [&](FeatureServices& services) {
             services.GetOptionFeature(Job(231)).SetValue(V(c.pdl));
@@ -981,6 +987,19 @@ TEST(UIMiscHandlerTest, TwoSidedIsLockedWhileSidesIsDisabledAndOneSided) {
     rig.Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kCopies)).SetValue(12); });
     EXPECT_TRUE(Locked(rig));
     rig.Write([](FeatureServices& s) { s.GetIntegerFeature(Job(kCopies)).SetValue(3); });
+    EXPECT_FALSE(Locked(rig));
+}
+
+// The UI data source starts the observer once: neither a later
+// current-settings change nor the end of population starts it again.
+TEST(UIMiscHandlerTest, TheDataSourceStartsItOnce) {
+    UIRuleRig rig;
+    SidesPrinter(rig, kOneSided, 9);
+    rig.Populate();
+    ASSERT_TRUE(Locked(rig));
+    rig.Services().GetBooleanFeature(Job(kLocked)).SetValue(false);
+    rig.uiDataSource->ProcessNotification(ChangeOf(285), 0);
+    rig.uiDataSource->ProcessNotification(EventNotification(EventId(EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED)), 0);
     EXPECT_FALSE(Locked(rig));
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks of the rule-table kind of scripts/gen_rows.py on a copy of the
-committed device rule tables in the build tree.
+committed device rule tables, and of the UI data source's rule rows, in the
+build tree.
 
 Usage: rule_rows_test.py <path of gen_rows.py>   (run from a scratch folder)
 """
@@ -29,21 +30,26 @@ def holds(numbers, part):
     return any(numbers[i:i + len(part)] == part for i in range(len(numbers)))
 
 
-class RuleRowsTest(unittest.TestCase):
+class RuleTableCase(unittest.TestCase):
+    """A copy of one rule table's inputs, and the generator run on it."""
+    table = TABLE
+
     def setUp(self):
         self.root = os.path.abspath("rule_rows_test.%s" % self.id().rsplit(".", 1)[-1])
         shutil.rmtree(self.root, ignore_errors=True)
         with open(os.path.join(SOURCE_ROOT, "scripts/row_tables.json")) as f:
-            self.settings = json.load(f)["tables"][TABLE]
-        inputs = [self.settings["folder"]] + list(self.settings["dictionaries"].values()) \
-            + self.settings["enums"] + [self.settings["context_sets"]]
+            self.settings = json.load(f)["tables"][self.table]
+        dictionaries = []
+        for files in self.settings["dictionaries"].values():
+            dictionaries += files if isinstance(files, list) else [files]
+        inputs = [self.settings["folder"]] + dictionaries + self.settings["enums"] + [self.settings["context_sets"]]
         for relative in inputs:
             source = os.path.join(SOURCE_ROOT, relative)
             target = os.path.join(self.root, relative)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             (shutil.copytree if os.path.isdir(source) else shutil.copy)(source, target)
         with open(os.path.join(self.root, "rows.json"), "w") as f:
-            json.dump({"tables": {TABLE: self.settings}}, f)
+            json.dump({"tables": {self.table: self.settings}}, f)
 
     def tearDown(self):
         shutil.rmtree(self.root, ignore_errors=True)
@@ -72,7 +78,7 @@ class RuleRowsTest(unittest.TestCase):
         self.fail("no line %r in %s" % (start, name))
 
     def run_generator(self, *args):
-        argv = ["--manifest", os.path.join(self.root, "rows.json"), "--root", self.root, "--table", TABLE]
+        argv = ["--manifest", os.path.join(self.root, "rows.json"), "--root", self.root, "--table", self.table]
         out, err = io.StringIO(), io.StringIO()
         with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
             status = generator.main(argv + list(args))
@@ -108,6 +114,8 @@ class RuleRowsTest(unittest.TestCase):
         self.assertIn("%s/%s:%d: " % (self.settings["folder"], file, line), err)
         self.assertRegex(err, message)
 
+
+class RuleRowsTest(RuleTableCase):
     def test_committed_tables_pass(self):
         self.assertEqual(self.run_generator("--check"), (0, ""))
 
@@ -288,6 +296,47 @@ class RuleRowsTest(unittest.TestCase):
         line = self.line_of(member, "1\t")
         self.edit(member, "250.1..356 mm", "250.15..356 mm", "1\t")
         self.assertFault(member, line, r"at most one decimal")
+
+
+class UIRuleRowsTest(RuleTableCase):
+    """The UI data source's own rows: keywords of its declaration rows, text
+    operands, and a group of its own namespace."""
+    table = "ui-rules"
+
+    def test_committed_tables_pass(self):
+        self.assertEqual(self.run_generator("--check"), (0, ""))
+
+    def test_text_operands_and_the_group_of_its_own_library(self):
+        text = self.generated("DataSource")
+        self.assertIn('#include "uicomponent/UIRuleRows.h"\n\nnamespace UIRuleRows {\nusing namespace DeviceRuleRows;', text)
+        self.assertNotIn("extern const Group", text)  # declared in the header
+        self.assertIn("const Group kDataSource = {", text)
+        numbers = pool(text)
+        # 2036 EQUAL_TO text 10076: a text node with a text number.
+        self.assertTrue(holds(numbers, [11, 1, 1, 2036, 27001, 1, 10076, 0]))
+        # path 2301 EQUAL_TO "" (OR_VALUE_IS_UNSPECIFIED): a literal, the group's text 0.
+        self.assertTrue(holds(numbers, [11, 5, 2301, 27001, 0, 0, 1, 0, 0]))
+        self.assertIn('const char16_t* const kTexts[] = {u""};', text)
+
+    def test_private_keywords_resolve_from_the_declaration_rows(self):
+        member = "IntegrateLanFaxSourceData.tsv"
+        line = self.line_of(member, "1\t")
+        self.edit(member, "`zdrv-priv-ui-fax-button-details`", "`zdrv-priv-ui-fax-button-detail`", "1\t")
+        self.assertFault(member, line, r"`zdrv-priv-ui-fax-button-detail` names no feature")
+        self.setUp()
+        line = self.line_of("IntegrateSourceData.tsv", "1\t")
+        self.edit("IntegrateSourceData.tsv", "text 10076", "text ten", "1\t")
+        self.assertFault("IntegrateSourceData.tsv", line, r"text N names a text by its number")
+
+    def test_a_declared_keyword_of_another_number_fails(self):
+        rows = os.path.join(self.root, "uicomponent/rows/UILanFaxFeatures.tsv")
+        with open(rows) as f:
+            text = f.read()
+        with open(rows, "w") as f:
+            f.write(text.replace("2299\tzdrv-priv-ui-lanfax-use-prefix", "2299\tcopies"))
+        status, err = self.run_generator("--check")
+        self.assertEqual(status, 1)
+        self.assertRegex(err, r"UILanFaxFeatures.tsv:\d+: `copies` is feature 43 already")
 
 
 if __name__ == "__main__":

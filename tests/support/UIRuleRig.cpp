@@ -9,13 +9,14 @@ namespace kqguitest {
 
 UIRuleRig::UIRuleRig(RuleRigOptions options) {
     if (!options.handlers) return;
-    uiDataSource = std::make_unique<Counted<UIDataSource>>(nullptr, m_product);
-    finishing = std::make_unique<Counted<UIFinishingHandler>>(m_product);
+    ProductData& product = options.product ? *options.product : m_product;
+    uiDataSource = std::make_unique<Counted<UIDataSource>>(nullptr, product);
+    finishing = std::make_unique<Counted<UIFinishingHandler>>(product);
     if (options.offset) offset = std::make_unique<Counted<UIOffsetHandler>>();
     colorAccessPin = std::make_unique<Counted<UIColorAccessPinHandler>>();
     exceptionsAndInserts = std::make_unique<Counted<UIExceptionsAndInsertsDataSource>>();
     if (options.clearCoat) clearCoat = std::make_unique<Counted<UIClearCoatHandler>>();
-    color = std::make_unique<Counted<UIColorHandler>>(m_product);
+    color = std::make_unique<Counted<UIColorHandler>>(product);
     delay = std::make_unique<Counted<UIDelayHandler>>();
     mru = std::make_unique<Counted<UIMRUHandler>>();
     specialFeature = std::make_unique<Counted<UISpecialFeatureHandler>>();

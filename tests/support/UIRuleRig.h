@@ -16,6 +16,7 @@
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "environment/ProductData.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "uicomponent/UIClearCoatHandler.h"
 #include "uicomponent/UIColorAccessPinHandler.h"
 #include "uicomponent/UIColorHandler.h"
@@ -84,6 +85,22 @@ struct RuleRigOptions {
     bool offset = true;     // hand over the offset handler
     bool clearCoat = true;  // and the clear-coat handler
     bool handlers = true;   // false: the printer source alone
+    ProductData* product = nullptr;  // the handlers' product data (not owned); null: none
+};
+
+// A printer of a test machine: its colour and product id, with product data
+// read from its queue. Every machine holds both models (the product
+// cabinet, once unpacked, is kept), and each printer has a queue of its own.
+struct TestMachine {
+    explicit TestMachine(bool color, const std::string& id = "OBYC")
+        : queue("Test" + std::to_string(++made)),
+          machine("Model:Zelor Mono\r\nFAMPATH:OBYC\r\nCOLORCAPABLE:Monochrome\r\n"
+                  "Model:Zelor Colour\r\nFAMPATH:OBYC\r\nCOLORCAPABLE:Color\r\n",
+                  {{queue, color ? "Zelor Colour" : "Zelor Mono"}}, "", id) {}
+    ProductData& Product() { return machine.Product(queue); }
+    static inline int made = 0;
+    std::string queue;
+    devsrctest::DeviceMachine machine;
 };
 
 class UIRuleRig {
