@@ -16,32 +16,32 @@ using namespace DataModelIds;
 
 namespace {
 namespace specialpages {
-constexpr int kImageShiftFront = 95;
-constexpr int kTrapping = 117;
-constexpr int kPageOverrides = 199;
-constexpr int kInsertSheet = 200;
-constexpr int kExceptionCollection = 804;
-constexpr int kInsertCollection = 805;
-constexpr int kIsCustomEffectiveSize = 2051;
-constexpr int kCustomEffectiveSizeEdit = 2053;
-constexpr int kWyrColorOptionsPrinterDefault = 2054;
-constexpr int kLinkLinesImage = 2063;
-constexpr int kLinkImage = 2064;
-constexpr int kColorSummary = 2129;
-constexpr int kImageShiftSummary = 2131;
-constexpr int kFullColorSetupEnabled = 2171;
-constexpr int kColorType = 2173;
-constexpr int kTabMargin = 2184;
-constexpr int kOrderedStock = 2196;
-constexpr int kNamedPaper = 2214;
-constexpr int kColorTypeSrgb = 20189;
-constexpr int kTabMarginNone = 20191;
-constexpr int kTabMarginInches = 20192;
-constexpr int kTabMarginMm = 20193;
-constexpr int kTabMarginCustom = 20194;
-const unsigned kListPriority = 26019;
+constexpr int kTempImageShiftFront = 95;
+constexpr int kTempTrapping = 117;
+constexpr int kTempPageOverrides = 199;
+constexpr int kTempInsertSheet = 200;
+constexpr int kTempExceptionCollection = 804;
+constexpr int kTempInsertCollection = 805;
+constexpr int kTempIsCustomEffectiveSize = 2051;
+constexpr int kTempCustomEffectiveSizeEdit = 2053;
+constexpr int kTempWyrColorOptionsPrinterDefault = 2054;
+constexpr int kTempLinkLinesImage = 2063;
+constexpr int kTempLinkImage = 2064;
+constexpr int kTempColorSummary = 2129;
+constexpr int kTempImageShiftSummary = 2131;
+constexpr int kTempFullColorSetupEnabled = 2171;
+constexpr int kTempColorType = 2173;
+constexpr int kTempTabMargin = 2184;
+constexpr int kTempOrderedStock = 2196;
+constexpr int kTempNamedPaper = 2214;
+constexpr int kTempColorTypeSrgb = 20189;
+constexpr int kTempTabMarginNone = 20191;
+constexpr int kTempTabMarginInches = 20192;
+constexpr int kTempTabMarginMm = 20193;
+constexpr int kTempTabMarginCustom = 20194;
+const unsigned kTempListPriority = 26019;
 
-FeatureIdWithContext FirstItem(int list) {
+FeatureIdWithContext TempFirstItem(int list) {
     FeatureIdWithContext path;
     path.PushFeature(UIRuleHandler::feature(list), ListOfValuesItemId(0));
     return path;
@@ -50,10 +50,10 @@ FeatureIdWithContext FirstItem(int list) {
 // The capabilities name a member of a list of collections through the
 // list's first item.
 FeatureIdWithContext ImageShiftInPageOverrides() {
-    return UIRuleHandler::inside(FirstItem(kPageOverrides), kImageShiftFront);
+    return UIRuleHandler::inside(TempFirstItem(kTempPageOverrides), kTempImageShiftFront);
 }
 
-std::vector<FeatureId> Features(std::initializer_list<int> numbers) {
+std::vector<FeatureId> TempFeatures(std::initializer_list<int> numbers) {
     std::vector<FeatureId> features;
     for (int number : numbers) features.push_back(UIRuleHandler::feature(number));
     return features;
@@ -69,7 +69,7 @@ void UIExceptionsAndInsertsDataSource::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& observerInterfaces) {
     m_pObserverInterfaces = &observerInterfaces;
     for (const FeatureIdWithContext& watched :
-         {atJob(kInsertSheet), atJob(kPageOverrides), ImageShiftInPageOverrides(), atJob(kTrapping)})
+         {atJob(kTempInsertSheet), atJob(kTempPageOverrides), ImageShiftInPageOverrides(), atJob(kTempTrapping)})
         observerInterfaces.RegisterObserver(*this, SETTINGS_CAPABILITIES, watched,
                                             FeatureChangeId(FEAT_CHANGE_SUPPORTED_CHANGED),
                                             OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
@@ -77,9 +77,9 @@ void UIExceptionsAndInsertsDataSource::RegisterForIntegrateSourceDataChanges(
 
 void UIExceptionsAndInsertsDataSource::RegisterForCurrentSettingsChanges(
     DataModelObserverInterfaces& observerInterfaces) {
-    for (int list : {kInsertSheet, kPageOverrides})
+    for (int list : {kTempInsertSheet, kTempPageOverrides})
         observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, atJob(list),
-                                            FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), kListPriority);
+                                            FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), kTempListPriority);
 }
 
 // The bundle is walked here, whole: its marks decide what runs after it.
@@ -118,9 +118,9 @@ bool UIExceptionsAndInsertsDataSource::examine(int instance, int change, const F
         if (!m_pIntegrators) return false;
         if (change != FEAT_CHANGE_SUPPORTED_CHANGED) return true;
         ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
-        if (setting == atJob(kInsertSheet)) {
+        if (setting == atJob(kTempInsertSheet)) {
             if (capabilities.IsFeatureSupported(setting, true, true)) m_insertSheetSupported = true;
-        } else if (setting == atJob(kPageOverrides)) {
+        } else if (setting == atJob(kTempPageOverrides)) {
             if (capabilities.IsFeatureSupported(setting, true, true)) m_pageOverridesSupported = true;
         } else if (setting == ImageShiftInPageOverrides()) {
             const bool supported = capabilities.IsFeatureSupported(setting, true, true);
@@ -128,7 +128,7 @@ bool UIExceptionsAndInsertsDataSource::examine(int instance, int change, const F
             if (!supported && m_imageShiftSupported) marks.imageShiftRemoved = true;
             m_imageShiftSupported = supported;
             m_imageShiftKnown = true;
-        } else if (setting == atJob(kTrapping)) {
+        } else if (setting == atJob(kTempTrapping)) {
             const bool supported = capabilities.IsFeatureSupported(setting, true, true);
             if (supported && !m_trappingSupported) marks.trappingAdded = true;
             if (!supported && m_trappingSupported) marks.trappingRemoved = true;
@@ -137,9 +137,9 @@ bool UIExceptionsAndInsertsDataSource::examine(int instance, int change, const F
         }
     } else if (instance == SETTINGS_CURRENT) {
         // The list itself or anything inside its items.
-        if (setting.Contains(feature(kInsertSheet)))
+        if (setting.Contains(feature(kTempInsertSheet)))
             marks.insertsChanged = true;
-        else if (setting.Contains(feature(kPageOverrides)))
+        else if (setting.Contains(feature(kTempPageOverrides)))
             marks.exceptionsChanged = true;
     }
     return true;
@@ -150,12 +150,12 @@ void UIExceptionsAndInsertsDataSource::addTemporaryCollections(bool insertsChang
     const bool inserts = insertsChanged && m_insertSheetSupported && !m_insertCollectionReady;
     const bool exceptions = exceptionsChanged && m_pageOverridesSupported && !m_exceptionCollectionReady;
     std::vector<FeatureId> collections;
-    if (inserts) collections.push_back(feature(kInsertCollection));
-    if (exceptions) collections.push_back(feature(kExceptionCollection));
+    if (inserts) collections.push_back(feature(kTempInsertCollection));
+    if (exceptions) collections.push_back(feature(kTempExceptionCollection));
     if (!collections.empty())
         m_pIntegrators->GetCapabilitiesManager().AddSupportedFeatures(FeatureIdWithContext(), collections, true);
-    if (inserts && prepareTemporaryCollection(kInsertCollection, kInsertSheet)) m_insertCollectionReady = true;
-    if (exceptions && prepareTemporaryCollection(kExceptionCollection, kPageOverrides))
+    if (inserts && prepareTemporaryCollection(kTempInsertCollection, kTempInsertSheet)) m_insertCollectionReady = true;
+    if (exceptions && prepareTemporaryCollection(kTempExceptionCollection, kTempPageOverrides))
         m_exceptionCollectionReady = true;
     addUIFeaturesToTemporaryCollections(insertsChanged, exceptionsChanged);
 }
@@ -163,16 +163,16 @@ void UIExceptionsAndInsertsDataSource::addTemporaryCollections(bool insertsChang
 bool UIExceptionsAndInsertsDataSource::prepareTemporaryCollection(int collection, int list) {
     if (!m_pIntegrators || !m_pFeatureServices) return false;
     m_pFeatureServices->UnregisterObserver(*this, SETTINGS_CURRENT, atJob(list),
-                                           FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), kListPriority);
-    m_pIntegrators->GetCapabilitiesManager().CopyCollectionCapabilities(FirstItem(list), atJob(collection));
-    m_pIntegrators->GetAdvancedDefaultSettingsInterface().CopyDefaultsBetweenContexts(FirstItem(list),
+                                           FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), kTempListPriority);
+    m_pIntegrators->GetCapabilitiesManager().CopyCollectionCapabilities(TempFirstItem(list), atJob(collection));
+    m_pIntegrators->GetAdvancedDefaultSettingsInterface().CopyDefaultsBetweenContexts(TempFirstItem(list),
                                                                                      atJob(collection));
     return true;
 }
 
 bool UIExceptionsAndInsertsDataSource::trappingSupportedNow() {
     if (m_trappingKnown) return m_trappingSupported;
-    return m_pIntegrators->GetCapabilitiesManager().IsFeatureSupported(atJob(kTrapping), true, true);
+    return m_pIntegrators->GetCapabilitiesManager().IsFeatureSupported(atJob(kTempTrapping), true, true);
 }
 
 bool UIExceptionsAndInsertsDataSource::imageShiftSupportedNow() {
@@ -185,50 +185,50 @@ void UIExceptionsAndInsertsDataSource::addUIFeaturesToTemporaryCollections(bool 
     if (!m_pIntegrators || !m_pFeatureServices) return;
     ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
     const std::vector<FeatureId> common =
-        Features({kCustomEffectiveSizeEdit, kIsCustomEffectiveSize, kOrderedStock, kNamedPaper});
-    const FeatureIdWithContext inserts = atJob(kInsertCollection), exceptions = atJob(kExceptionCollection);
+        TempFeatures({kTempCustomEffectiveSizeEdit, kTempIsCustomEffectiveSize, kTempOrderedStock, kTempNamedPaper});
+    const FeatureIdWithContext inserts = atJob(kTempInsertCollection), exceptions = atJob(kTempExceptionCollection);
     if (insertsChanged) capabilities.AddSupportedFeatures(inserts, common, true);
     if (exceptionsChanged) {
         std::vector<FeatureId> list = common;
         if (trappingSupportedNow()) {
-            list.push_back(feature(kColorSummary));
-            list.push_back(feature(kFullColorSetupEnabled));
+            list.push_back(feature(kTempColorSummary));
+            list.push_back(feature(kTempFullColorSetupEnabled));
         }
-        for (int number : {kWyrColorOptionsPrinterDefault, kColorType, kLinkLinesImage, kLinkImage, kImageShiftSummary})
+        for (int number : {kTempWyrColorOptionsPrinterDefault, kTempColorType, kTempLinkLinesImage, kTempLinkImage, kTempImageShiftSummary})
             list.push_back(feature(number));
-        if (imageShiftSupportedNow()) list.push_back(feature(kTabMargin));
+        if (imageShiftSupportedNow()) list.push_back(feature(kTempTabMargin));
         capabilities.SetRequiredFeatures(exceptions, {}, true);
         capabilities.AddSupportedFeatures(exceptions, list, true);
     }
-    if (insertsChanged) capabilities.SetUserDefinableFeatures(inserts, {feature(kOrderedStock)}, true);
-    if (exceptionsChanged) capabilities.SetUserDefinableFeatures(exceptions, {feature(kOrderedStock)}, true);
+    if (insertsChanged) capabilities.SetUserDefinableFeatures(inserts, {feature(kTempOrderedStock)}, true);
+    if (exceptionsChanged) capabilities.SetUserDefinableFeatures(exceptions, {feature(kTempOrderedStock)}, true);
     if (!exceptionsChanged) return;
-    capabilities.SetSupportedValues(inside(exceptions, kTabMargin),
-                                    {value(kTabMarginNone), value(kTabMarginInches), value(kTabMarginMm),
-                                     value(kTabMarginCustom)},
+    capabilities.SetSupportedValues(inside(exceptions, kTempTabMargin),
+                                    {value(kTempTabMarginNone), value(kTempTabMarginInches), value(kTempTabMarginMm),
+                                     value(kTempTabMarginCustom)},
                                     false);
     ListOfFeaturesRef supplemental = m_pIntegrators->GetSupplementalDefaultSettings();
     std::unique_ptr<FeatureIdWithContext> holder = supplemental.GetAppropriateFeatureForDefaults(exceptions);
     const FeatureIdWithContext defaults = holder ? *holder : exceptions;
-    supplemental.GetBooleanFeature(inside(defaults, kWyrColorOptionsPrinterDefault)).SetValue(true);
-    supplemental.GetOptionFeature(inside(defaults, kTabMargin)).SetValue(value(kTabMarginNone));
-    supplemental.GetOptionFeature(inside(exceptions, kColorType)).SetValue(value(kColorTypeSrgb));
+    supplemental.GetBooleanFeature(inside(defaults, kTempWyrColorOptionsPrinterDefault)).SetValue(true);
+    supplemental.GetOptionFeature(inside(defaults, kTempTabMargin)).SetValue(value(kTempTabMarginNone));
+    supplemental.GetOptionFeature(inside(exceptions, kTempColorType)).SetValue(value(kTempColorTypeSrgb));
 }
 
 void UIExceptionsAndInsertsDataSource::followExceptionSupport(const Marks& marks) {
     if (!m_pageOverridesSupported || !m_exceptionCollectionReady) return;
     ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
-    const FeatureIdWithContext exceptions = atJob(kExceptionCollection);
+    const FeatureIdWithContext exceptions = atJob(kTempExceptionCollection);
     if (marks.trappingRemoved) {
-        capabilities.MakeFeatureUnsupported(inside(exceptions, kFullColorSetupEnabled));
-        capabilities.MakeFeatureUnsupported(inside(exceptions, kColorSummary));
+        capabilities.MakeFeatureUnsupported(inside(exceptions, kTempFullColorSetupEnabled));
+        capabilities.MakeFeatureUnsupported(inside(exceptions, kTempColorSummary));
     }
-    if (marks.imageShiftRemoved) capabilities.MakeFeatureUnsupported(inside(exceptions, kTabMargin));
+    if (marks.imageShiftRemoved) capabilities.MakeFeatureUnsupported(inside(exceptions, kTempTabMargin));
     std::vector<FeatureId> added;
     if (marks.trappingAdded) {
-        added.push_back(feature(kFullColorSetupEnabled));
-        added.push_back(feature(kColorSummary));
+        added.push_back(feature(kTempFullColorSetupEnabled));
+        added.push_back(feature(kTempColorSummary));
     }
-    if (marks.imageShiftAdded) added.push_back(feature(kTabMargin));
+    if (marks.imageShiftAdded) added.push_back(feature(kTempTabMargin));
     if (!added.empty()) capabilities.AddSupportedFeatures(exceptions, added, true);
 }

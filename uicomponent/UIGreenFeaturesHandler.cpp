@@ -20,45 +20,45 @@ using namespace DataModelIds;
 
 namespace {
 namespace green {
-constexpr int kJob = 2;
-constexpr int kJobType = 36;
-constexpr int kSides = 46;
-constexpr int kDraftMode = 54;
-constexpr int kTonerSaver = 150;
-constexpr int kPageLayout = 215;
-constexpr int kPrinterName = 255;
-constexpr int kJobSheets = 706;
-constexpr int kGreenFeatures = 798;
-constexpr int kDeviceGreenBanner = 812;
+constexpr int kEcoJob = 2;
+constexpr int kEcoJobType = 36;
+constexpr int kEcoSides = 46;
+constexpr int kEcoDraftMode = 54;
+constexpr int kEcoTonerSaver = 150;
+constexpr int kEcoPageLayout = 215;
+constexpr int kEcoPrinterName = 255;
+constexpr int kEcoJobSheets = 706;
+constexpr int kEcoGreenFeatures = 798;
+constexpr int kEcoDeviceGreenBanner = 812;
 
-constexpr int kSetDuplex = 2285;
-constexpr int kBannerOff = 2286;
-constexpr int kSetDraftMode = 2287;
-constexpr int kSetTwoUp = 2288;
-constexpr int kSetProofPrint = 2289;
-constexpr int kOffTabButtonState = 2291;
-constexpr int kSetDuplexState = 2293;
-constexpr int kBannerOffState = 2294;
-constexpr int kSetDraftModeState = 2295;
-constexpr int kSetTwoUpState = 2296;
-constexpr int kSetProofPrintState = 2297;
+constexpr int kEcoSetDuplex = 2285;
+constexpr int kEcoBannerOff = 2286;
+constexpr int kEcoSetDraftMode = 2287;
+constexpr int kEcoSetTwoUp = 2288;
+constexpr int kEcoSetProofPrint = 2289;
+constexpr int kEcoOffTabButtonState = 2291;
+constexpr int kEcoSetDuplexState = 2293;
+constexpr int kEcoBannerOffState = 2294;
+constexpr int kEcoSetDraftModeState = 2295;
+constexpr int kEcoSetTwoUpState = 2296;
+constexpr int kEcoSetProofPrintState = 2297;
 
-constexpr int kUnspecified = 5001;
-constexpr int kOneSided = 5420;
-constexpr int kTwoSidedLongEdge = 5421;
-constexpr int kTwoSidedShortEdge = 5422;
-constexpr int kTonerStandard = 7060;
-constexpr int kTwoUp = 7241;
-constexpr int kProofPrint = 7899;
-constexpr int kJobStartSheet = 9587;
-constexpr int kGreenFeaturesDisabled = 9781;
-constexpr int kHideGreenBanner = 9800;
-constexpr int kTurnOffBanner = 20308;
-constexpr int kTurnOnBanner = 20309;
-constexpr int kProofEnabled = 20310;
-constexpr int kProofDisabled = 20311;
+constexpr int kEcoUnspecified = 5001;
+constexpr int kEcoOneSided = 5420;
+constexpr int kEcoTwoSidedLongEdge = 5421;
+constexpr int kEcoTwoSidedShortEdge = 5422;
+constexpr int kEcoTonerStandard = 7060;
+constexpr int kEcoTwoUp = 7241;
+constexpr int kEcoProofPrint = 7899;
+constexpr int kEcoJobStartSheet = 9587;
+constexpr int kEcoGreenFeaturesDisabled = 9781;
+constexpr int kEcoHideGreenBanner = 9800;
+constexpr int kEcoTurnOffBanner = 20308;
+constexpr int kEcoTurnOnBanner = 20309;
+constexpr int kEcoProofEnabled = 20310;
+constexpr int kEcoProofDisabled = 20311;
 
-const unsigned kCapabilityPriority = 26017;
+const unsigned kEcoCapabilityPriority = 26017;
 
 // A real feature, its check box and the box's "-state" feature.
 struct GreenPair {
@@ -67,30 +67,30 @@ struct GreenPair {
     int state;
 };
 // In the order in which supported-changed withdraws the boxes.
-const GreenPair kPairs[] = {{kJobType, kSetProofPrint, kSetProofPrintState},
-                            {kSides, kSetDuplex, kSetDuplexState},
-                            {kTonerSaver, kSetDraftMode, kSetDraftModeState},
-                            {kPageLayout, kSetTwoUp, kSetTwoUpState},
-                            {kJobSheets, kBannerOff, kBannerOffState}};
+const GreenPair kEcoPairs[] = {{kEcoJobType, kEcoSetProofPrint, kEcoSetProofPrintState},
+                            {kEcoSides, kEcoSetDuplex, kEcoSetDuplexState},
+                            {kEcoTonerSaver, kEcoSetDraftMode, kEcoSetDraftModeState},
+                            {kEcoPageLayout, kEcoSetTwoUp, kEcoSetTwoUpState},
+                            {kEcoJobSheets, kEcoBannerOff, kEcoBannerOffState}};
 
-const GreenPair* FindPair(int real) {
-    for (const GreenPair& pair : kPairs)
+const GreenPair* FindEcoPair(int real) {
+    for (const GreenPair& pair : kEcoPairs)
         if (pair.real == real) return &pair;
     return nullptr;
 }
 
-ValueId Value(int number) { return UIRuleHandler::value(number); }
+ValueId EcoValue(int number) { return UIRuleHandler::value(number); }
 
-Condition Is(int feature, int value) {
-    return Condition(ConstrainableFeature(UIRuleHandler::feature(feature)), EQUAL_TO, Value(value));
+Condition EcoIs(int feature, int value) {
+    return Condition(ConstrainableFeature(UIRuleHandler::feature(feature)), EQUAL_TO, EcoValue(value));
 }
-Condition IsNot(int feature, int value) {
-    return Condition(ConstrainableFeature(UIRuleHandler::feature(feature)), NOT_EQUAL_TO, Value(value));
+Condition EcoIsNot(int feature, int value) {
+    return Condition(ConstrainableFeature(UIRuleHandler::feature(feature)), NOT_EQUAL_TO, EcoValue(value));
 }
-Condition IsBool(int feature, bool value) {
+Condition EcoIsBool(int feature, bool value) {
     return Condition(ConstrainableFeature(UIRuleHandler::feature(feature)), EQUAL_TO, value);
 }
-Condition Disable(int feature) {
+Condition EcoDisable(int feature) {
     return Condition(DisableCondition(ConstrainableFeature(UIRuleHandler::feature(feature)), SET_INCLUDE, ValSet()));
 }
 }  // namespace green
@@ -111,50 +111,50 @@ void UIGreenFeaturesHandler::declareFeatures() {
     const auto boolean = [this](const char16_t* keyword, int number) {
         declarePrivateFeature(keyword, number, AttributeValue::AVTE_BOOLEAN, DDSE_DRIVER_DEFAULTS_IGNORES);
     };
-    boolean(u"zdrv-priv-ui-green-set-draft-mode", kSetDraftMode);
-    boolean(u"zdrv-priv-ui-green-set-smart-2-up", kSetTwoUp);
-    boolean(u"zdrv-priv-ui-green-set-duplex", kSetDuplex);
-    const FeatureId banner = declarePrivateFeature(u"zdrv-priv-ui-green-banner-off", kBannerOff,
+    boolean(u"zdrv-priv-ui-green-set-draft-mode", kEcoSetDraftMode);
+    boolean(u"zdrv-priv-ui-green-set-smart-2-up", kEcoSetTwoUp);
+    boolean(u"zdrv-priv-ui-green-set-duplex", kEcoSetDuplex);
+    const FeatureId banner = declarePrivateFeature(u"zdrv-priv-ui-green-banner-off", kEcoBannerOff,
                                                    AttributeValue::AVTE_OPTION, DDSE_DRIVER_DEFAULTS_IGNORES);
-    const FeatureId proof = declarePrivateFeature(u"zdrv-priv-ui-green-set-smart-proof-print", kSetProofPrint,
+    const FeatureId proof = declarePrivateFeature(u"zdrv-priv-ui-green-set-smart-proof-print", kEcoSetProofPrint,
                                                   AttributeValue::AVTE_OPTION, DDSE_DRIVER_DEFAULTS_IGNORES);
     capabilities.AddStateOnlyFeature(CZString(u"zdrv-priv-ui-green-offtab-button-state"),
-                                     static_cast<tagFeatureEnum>(kOffTabButtonState), DM_MODE_DOCUMENT, true);
-    boolean(u"zdrv-priv-ui-green-set-draft-mode-state", kSetDraftModeState);
-    boolean(u"zdrv-priv-ui-green-set-smart-2-up-state", kSetTwoUpState);
-    boolean(u"zdrv-priv-ui-green-set-duplex-state", kSetDuplexState);
-    boolean(u"zdrv-priv-ui-green-banner-off-state", kBannerOffState);
-    boolean(u"zdrv-priv-ui-green-set-smart-proof-print-state", kSetProofPrintState);
-    declarePrivateValue(banner, u"zdrv-priv-ui-green-turn-off-banner-page", kTurnOffBanner);
-    declarePrivateValue(banner, u"zdrv-priv-ui-green-turn-on-banner-page", kTurnOnBanner);
-    declarePrivateValue(proof, u"zdrv-priv-ui-green-smart-proof-enabled", kProofEnabled);
-    declarePrivateValue(proof, u"zdrv-priv-ui-green-smart-proof-disabled", kProofDisabled);
+                                     static_cast<tagFeatureEnum>(kEcoOffTabButtonState), DM_MODE_DOCUMENT, true);
+    boolean(u"zdrv-priv-ui-green-set-draft-mode-state", kEcoSetDraftModeState);
+    boolean(u"zdrv-priv-ui-green-set-smart-2-up-state", kEcoSetTwoUpState);
+    boolean(u"zdrv-priv-ui-green-set-duplex-state", kEcoSetDuplexState);
+    boolean(u"zdrv-priv-ui-green-banner-off-state", kEcoBannerOffState);
+    boolean(u"zdrv-priv-ui-green-set-smart-proof-print-state", kEcoSetProofPrintState);
+    declarePrivateValue(banner, u"zdrv-priv-ui-green-turn-off-banner-page", kEcoTurnOffBanner);
+    declarePrivateValue(banner, u"zdrv-priv-ui-green-turn-on-banner-page", kEcoTurnOnBanner);
+    declarePrivateValue(proof, u"zdrv-priv-ui-green-smart-proof-enabled", kEcoProofEnabled);
+    declarePrivateValue(proof, u"zdrv-priv-ui-green-smart-proof-disabled", kEcoProofDisabled);
 
     std::vector<FeatureId> all;
-    for (int number : {kSetDraftMode, kSetTwoUp, kSetDuplex, kBannerOff, kSetProofPrint, kOffTabButtonState,
-                       kSetDraftModeState, kSetTwoUpState, kSetDuplexState, kBannerOffState, kSetProofPrintState})
+    for (int number : {kEcoSetDraftMode, kEcoSetTwoUp, kEcoSetDuplex, kEcoBannerOff, kEcoSetProofPrint, kEcoOffTabButtonState,
+                       kEcoSetDraftModeState, kEcoSetTwoUpState, kEcoSetDuplexState, kEcoBannerOffState, kEcoSetProofPrintState})
         all.push_back(feature(number));
     const FeatureIdWithContext job;
     capabilities.AddSupportedFeatures(job, all, true);
     capabilities.SetRequiredFeatures(job, all, true);
-    capabilities.SetSupportedValues(atJob(kBannerOff), {Value(kTurnOffBanner), Value(kTurnOnBanner)}, false);
-    capabilities.SetSupportedValues(atJob(kSetProofPrint), {Value(kProofEnabled), Value(kProofDisabled)}, false);
+    capabilities.SetSupportedValues(atJob(kEcoBannerOff), {EcoValue(kEcoTurnOffBanner), EcoValue(kEcoTurnOnBanner)}, false);
+    capabilities.SetSupportedValues(atJob(kEcoSetProofPrint), {EcoValue(kEcoProofEnabled), EcoValue(kEcoProofDisabled)}, false);
 
     ListOfFeaturesRef defaults = m_pIntegrators->GetDefaultSettings();
-    defaults.GetBooleanFeature(feature(kSetDuplex)).SetValue(false);
-    defaults.GetOptionFeature(feature(kBannerOff)).SetValue(Value(kTurnOnBanner));
-    defaults.GetOptionFeature(feature(kSetProofPrint)).SetValue(Value(kProofDisabled));
+    defaults.GetBooleanFeature(feature(kEcoSetDuplex)).SetValue(false);
+    defaults.GetOptionFeature(feature(kEcoBannerOff)).SetValue(EcoValue(kEcoTurnOnBanner));
+    defaults.GetOptionFeature(feature(kEcoSetProofPrint)).SetValue(EcoValue(kEcoProofDisabled));
     for (int number :
-         {kSetDraftMode, kSetTwoUp, kSetDuplexState, kBannerOffState, kSetProofPrintState, kSetDraftModeState,
-          kSetTwoUpState})
+         {kEcoSetDraftMode, kEcoSetTwoUp, kEcoSetDuplexState, kEcoBannerOffState, kEcoSetProofPrintState, kEcoSetDraftModeState,
+          kEcoSetTwoUpState})
         defaults.GetBooleanFeature(feature(number)).SetValue(false);
 }
 
 // Rows 2 to 11 come in pairs, so the engine keeps each box and its real
 // feature in step in both directions.
 void UIGreenFeaturesHandler::addConstraintRows() {
-    const ValSet oneSidedOrUnspecified(static_cast<tagValueEnum>(kOneSided), static_cast<tagValueEnum>(kUnspecified));
-    const ConstrainableFeature sides(feature(kSides));
+    const ValSet oneSidedOrUnspecified(static_cast<tagValueEnum>(kEcoOneSided), static_cast<tagValueEnum>(kEcoUnspecified));
+    const ConstrainableFeature sides(feature(kEcoSides));
     const ConstraintMkIIOptions hide(ConstraintMkIIOptions::DBE_DISABLE_CONTROLS_AND_HIDE);
     const ConstraintMkIIOptions nothing(ConstraintMkIIOptions::DBE_DISABLE_NOTHING);
     const ConstraintMkIIOptions controls(ConstraintMkIIOptions::DBE_DISABLE_CONTROLS);
@@ -162,22 +162,22 @@ void UIGreenFeaturesHandler::addConstraintRows() {
         Condition when, then;
         const ConstraintMkIIOptions& options;
     } rows[] = {
-        {Is(kGreenFeatures, kGreenFeaturesDisabled), Disable(kOffTabButtonState), hide},
-        {Condition(sides, NOT_EQUAL_TO, oneSidedOrUnspecified), IsBool(kSetDuplex, true), nothing},
-        {Condition(sides, EQUAL_TO, oneSidedOrUnspecified), IsBool(kSetDuplex, false), nothing},
-        {IsNot(kJobSheets, kJobStartSheet), Is(kBannerOff, kTurnOffBanner), nothing},
-        {Is(kJobSheets, kJobStartSheet), Is(kBannerOff, kTurnOnBanner), nothing},
-        {IsNot(kTonerSaver, kTonerStandard), IsBool(kSetDraftMode, false), nothing},
-        {Is(kTonerSaver, kTonerStandard), IsBool(kSetDraftMode, true), nothing},
-        {IsNot(kPageLayout, kTwoUp), IsBool(kSetTwoUp, false), nothing},
-        {Is(kPageLayout, kTwoUp), IsBool(kSetTwoUp, true), nothing},
-        {IsNot(kJobType, kProofPrint), Is(kSetProofPrint, kProofDisabled), nothing},
-        {Is(kJobType, kProofPrint), Is(kSetProofPrint, kProofEnabled), nothing},
-        {IsBool(kSetDuplexState, true), Disable(kSetDuplex), controls},
-        {IsBool(kBannerOffState, true), Disable(kBannerOff), controls},
-        {IsBool(kSetDraftModeState, true), Disable(kSetDraftMode), controls},
-        {IsBool(kSetTwoUpState, true), Disable(kSetTwoUp), controls},
-        {IsBool(kSetProofPrintState, true), Disable(kSetProofPrint), controls},
+        {EcoIs(kEcoGreenFeatures, kEcoGreenFeaturesDisabled), EcoDisable(kEcoOffTabButtonState), hide},
+        {Condition(sides, NOT_EQUAL_TO, oneSidedOrUnspecified), EcoIsBool(kEcoSetDuplex, true), nothing},
+        {Condition(sides, EQUAL_TO, oneSidedOrUnspecified), EcoIsBool(kEcoSetDuplex, false), nothing},
+        {EcoIsNot(kEcoJobSheets, kEcoJobStartSheet), EcoIs(kEcoBannerOff, kEcoTurnOffBanner), nothing},
+        {EcoIs(kEcoJobSheets, kEcoJobStartSheet), EcoIs(kEcoBannerOff, kEcoTurnOnBanner), nothing},
+        {EcoIsNot(kEcoTonerSaver, kEcoTonerStandard), EcoIsBool(kEcoSetDraftMode, false), nothing},
+        {EcoIs(kEcoTonerSaver, kEcoTonerStandard), EcoIsBool(kEcoSetDraftMode, true), nothing},
+        {EcoIsNot(kEcoPageLayout, kEcoTwoUp), EcoIsBool(kEcoSetTwoUp, false), nothing},
+        {EcoIs(kEcoPageLayout, kEcoTwoUp), EcoIsBool(kEcoSetTwoUp, true), nothing},
+        {EcoIsNot(kEcoJobType, kEcoProofPrint), EcoIs(kEcoSetProofPrint, kEcoProofDisabled), nothing},
+        {EcoIs(kEcoJobType, kEcoProofPrint), EcoIs(kEcoSetProofPrint, kEcoProofEnabled), nothing},
+        {EcoIsBool(kEcoSetDuplexState, true), EcoDisable(kEcoSetDuplex), controls},
+        {EcoIsBool(kEcoBannerOffState, true), EcoDisable(kEcoBannerOff), controls},
+        {EcoIsBool(kEcoSetDraftModeState, true), EcoDisable(kEcoSetDraftMode), controls},
+        {EcoIsBool(kEcoSetTwoUpState, true), EcoDisable(kEcoSetTwoUp), controls},
+        {EcoIsBool(kEcoSetProofPrintState, true), EcoDisable(kEcoSetProofPrint), controls},
     };
     for (const auto& row : rows) {
         ConstraintMkIIDefinitionSharedPtr definition(new ConstraintMkIIDefinition(row.when, row.then, row.options));
@@ -186,38 +186,38 @@ void UIGreenFeaturesHandler::addConstraintRows() {
 }
 
 void UIGreenFeaturesHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) {
-    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(kPrinterName),
+    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, anywhere(kEcoPrinterName),
                                         FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), OBSERVER_PRIORITY_FEATURE_SYNC);
-    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, atJob(kJobSheets), OBSERVER_PRIORITY_FEATURE_SYNC);
-    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, atJob(kTonerSaver), OBSERVER_PRIORITY_FEATURE_SYNC);
+    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, atJob(kEcoJobSheets), OBSERVER_PRIORITY_FEATURE_SYNC);
+    observerInterfaces.RegisterObserver(*this, SETTINGS_CURRENT, atJob(kEcoTonerSaver), OBSERVER_PRIORITY_FEATURE_SYNC);
     const auto capability = [&](std::initializer_list<int> features, FeatureChangeEnum change) {
         for (int number : features)
             observerInterfaces.RegisterObserver(*this, SETTINGS_CAPABILITIES, atJob(number), FeatureChangeId(change),
-                                                kCapabilityPriority);
+                                                kEcoCapabilityPriority);
     };
-    capability({kSides, kJobType}, FEAT_CHANGE_VALUE_CHANGED);
-    capability({kTonerSaver, kJobSheets, kSides, kJobType, kPageLayout}, FEAT_CHANGE_SUPPORTED_CHANGED);
-    capability({kSides, kJobSheets, kTonerSaver, kPageLayout, kJobType}, FEAT_CHANGE_STATE_CHANGED);
+    capability({kEcoSides, kEcoJobType}, FEAT_CHANGE_VALUE_CHANGED);
+    capability({kEcoTonerSaver, kEcoJobSheets, kEcoSides, kEcoJobType, kEcoPageLayout}, FEAT_CHANGE_SUPPORTED_CHANGED);
+    capability({kEcoSides, kEcoJobSheets, kEcoTonerSaver, kEcoPageLayout, kEcoJobType}, FEAT_CHANGE_STATE_CHANGED);
 }
 
 void UIGreenFeaturesHandler::onFeatureChange(int instance, int change, int featureNumber,
                                              const FeatureIdWithContext&) {
     if (instance == SETTINGS_CURRENT) {
-        if (featureNumber == kTonerSaver || featureNumber == kJobSheets)
+        if (featureNumber == kEcoTonerSaver || featureNumber == kEcoJobSheets)
             requestTreeViewRefresh();
-        else if (featureNumber == kPrinterName)
+        else if (featureNumber == kEcoPrinterName)
             updateSupportedGreenFeatures();
         return;
     }
     if (instance != SETTINGS_CAPABILITIES) return;
-    const GreenPair* pair = FindPair(featureNumber);
+    const GreenPair* pair = FindEcoPair(featureNumber);
     if (!pair) return;
     if (change == FEAT_CHANGE_STATE_CHANGED) {
         mirrorDisabledState(featureNumber);
     } else if (change == FEAT_CHANGE_VALUE_CHANGED) {
-        if (featureNumber == kJobType && !offers(kJobType, kProofPrint))
-            withdraw(kSetProofPrint);
-        else if (featureNumber == kSides)
+        if (featureNumber == kEcoJobType && !offers(kEcoJobType, kEcoProofPrint))
+            withdraw(kEcoSetProofPrint);
+        else if (featureNumber == kEcoSides)
             updateDuplexSupport();
     } else if (change == FEAT_CHANGE_SUPPORTED_CHANGED) {
         if (!supported(featureNumber)) withdraw(pair->box);
@@ -226,7 +226,7 @@ void UIGreenFeaturesHandler::onFeatureChange(int instance, int change, int featu
 
 void UIGreenFeaturesHandler::requestTreeViewRefresh() {
     m_pFeatureServices->ProcessEvent(
-        EventWithFeatureNotification(EventId(EVENT_DRIVER_UI_REFRESH_TREE_VIEW), atJob(kJob)));
+        EventWithFeatureNotification(EventId(EVENT_DRIVER_UI_REFRESH_TREE_VIEW), atJob(kEcoJob)));
 }
 
 void UIGreenFeaturesHandler::mirrorDisabledState(int featureNumber) {
@@ -234,7 +234,7 @@ void UIGreenFeaturesHandler::mirrorDisabledState(int featureNumber) {
     std::unique_ptr<FeatureRef> real = m_pFeatureServices->GetFeature(atJob(featureNumber));
     std::unique_ptr<CapabilitiesNode> node = real ? real->GetCapabilities() : nullptr;
     if (!node) return;
-    m_pFeatureServices->GetBooleanFeature(atJob(FindPair(featureNumber)->state))
+    m_pFeatureServices->GetBooleanFeature(atJob(FindEcoPair(featureNumber)->state))
         .SetValue(node->GetInterpretedState().IsDisabled());
 }
 
@@ -256,23 +256,23 @@ void UIGreenFeaturesHandler::withdraw(int greenFeature) {
 }
 
 void UIGreenFeaturesHandler::updateDuplexSupport() {
-    if (!supported(kSides)) {
-        withdraw(kSetDuplex);
+    if (!supported(kEcoSides)) {
+        withdraw(kEcoSetDuplex);
         return;
     }
-    if (offers(kSides, kTwoSidedLongEdge) || offers(kSides, kTwoSidedShortEdge)) return;
-    withdraw(kSetDuplex);
+    if (offers(kEcoSides, kEcoTwoSidedLongEdge) || offers(kEcoSides, kEcoTwoSidedShortEdge)) return;
+    withdraw(kEcoSetDuplex);
 }
 
 void UIGreenFeaturesHandler::updateSupportedGreenFeatures() {
-    if (!supported(kJobType) || !offers(kJobType, kProofPrint)) withdraw(kSetProofPrint);
-    if (!supported(kDraftMode) && !supported(kTonerSaver)) withdraw(kSetDraftMode);
-    if (!supported(kJobSheets)) {
-        withdraw(kBannerOff);
+    if (!supported(kEcoJobType) || !offers(kEcoJobType, kEcoProofPrint)) withdraw(kEcoSetProofPrint);
+    if (!supported(kEcoDraftMode) && !supported(kEcoTonerSaver)) withdraw(kEcoSetDraftMode);
+    if (!supported(kEcoJobSheets)) {
+        withdraw(kEcoBannerOff);
     } else {
         ValueId banner;
-        m_pFeatureServices->GetOptionFeature(atJob(kDeviceGreenBanner)).GetValue(banner, FeatureRef::UFAE_NO_ASSERT);
-        if (banner.GetValueEnum() == kHideGreenBanner) withdraw(kBannerOff);
+        m_pFeatureServices->GetOptionFeature(atJob(kEcoDeviceGreenBanner)).GetValue(banner, FeatureRef::UFAE_NO_ASSERT);
+        if (banner.GetValueEnum() == kEcoHideGreenBanner) withdraw(kEcoBannerOff);
     }
-    if (!supported(kPageLayout)) withdraw(kSetTwoUp);
+    if (!supported(kEcoPageLayout)) withdraw(kEcoSetTwoUp);
 }
