@@ -15,6 +15,7 @@
 #include "platform/WinThread.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "uicomponent/UIDataSourceRows.h"
+#include "uicomponent/UIImageShiftHandler.h"
 #include "uicomponent/UIMiscHandler.h"
 
 using namespace DataModelIds;
@@ -202,9 +203,15 @@ using namespace uisource;
 UIDataSource::UIDataSource(void* hostHandle, ProductData& productData)
     : m_hostHandle(hostHandle), m_productData(productData), m_pMiscHandler(new UIMiscHandler()) {}
 
-UIDataSource::~UIDataSource() { delete m_pMiscHandler; }
+UIDataSource::~UIDataSource() {
+    delete m_pMiscHandler;
+    delete m_pImageShiftHandler;
+}
 
-void UIDataSource::UpdateCurrentSettings(FeatureServices& featureServices) { m_pFeatureServices = &featureServices; }
+void UIDataSource::UpdateCurrentSettings(FeatureServices& featureServices) {
+    m_pFeatureServices = &featureServices;
+    if (!m_pImageShiftHandler) m_pImageShiftHandler = new UIImageShiftHandler(&featureServices);
+}
 
 void UIDataSource::ProcessNotification(const INotification& notification, unsigned) {
     const auto* event = dynamic_cast<const EventNotification*>(&notification);

@@ -15,6 +15,7 @@ class FeatureServices;
 class ICapabilitiesIntegrator;
 class ProductData;
 class UIEventProcessor;
+class UIImageShiftHandler;
 class UIMiscHandler;
 
 class KQGUI_API UIDataSource : public UIEmptyDataSource {
@@ -62,6 +63,7 @@ private:
     UIEventProcessor* m_eventProcessor = nullptr;
     FeatureServices* m_pFeatureServices = nullptr;  // not owned
     UIMiscHandler* m_pMiscHandler = nullptr;         // owned
+    UIImageShiftHandler* m_pImageShiftHandler = nullptr;  // owned; made by the first UpdateCurrentSettings
     bool m_bMiscHandlerInitialized = false;
     bool m_bPageOverridesSupported = false;
 };
