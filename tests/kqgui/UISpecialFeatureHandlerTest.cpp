@@ -19,6 +19,7 @@
 #include "platform/WinUser.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UIPopupLauncher.h"
@@ -83,6 +84,8 @@ void Declare(UIRuleRig& rig, SpecialPrinter printer) {
         offer(kBlackAndWhite, {kBWEnabled, kBWDisabled});
         for (int device : std::initializer_list<int>{kSecure, kColorCode, kSavedJob, kCustomPrompt, kHideJobName, kHiddenBW, 664, 720, 746})
             caps.AddSupportedFeatures(job, {F(device)}, true);
+        caps.SetSupportedCharacters(Job(kCode),
+                                    CZString(u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
         caps.AddSupportedFeatures(job, {F(kPrinterName)}, true);
         caps.SetSupportedValues(Job(kPrinterName),
                                 {caps.GetValueIdForStringValue(F(kPrinterName), CZString(u"Office")),
@@ -123,7 +126,9 @@ protected:
         if (owner) DestroyWindow(owner);
         owner = nullptr;
         frame.reset();
-        rig = std::make_unique<UIRuleRig>();
+        kqguitest::RuleRigOptions options;
+        options.mode = DM_MODE_DEVICE;  // the switches are device settings
+        rig = std::make_unique<UIRuleRig>(options);
         if (codes) StoreCodes();
         codesStored = codes;
         PlatformClearDebugOutput();
@@ -371,6 +376,53 @@ TEST_F(UISpecialFeatureHandlerTest, WithoutCodesInTheSettingEveryCodeWarns) {
     }
     EXPECT_EQ(Warnings(), 4u);
     EXPECT_TRUE(Listed().empty());
+}
+
+}  // namespace
+
+namespace {
+
+std::string NarrowText(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// The page as the user plays it: a code typed and Set pressed lists the
+// switch; an unknown code warns and stays in the field.
+TEST_F(UISpecialFeatureHandlerTest, ThePageListsASwitchAndWarnsOfAnUnknownCode) {
+    Start();
+    std::u16string listedText, warnedText;
+    PlatformScriptedUser user([&] {
+        HWND page = PlatformWaitForWindow(nullptr, u"#32770", u"Special features", -1, 5000);
+        ASSERT_NE(page, nullptr);
+        PlatformWaitForIdle(page, 5000);
+        HWND box = FindWindowExW(page, nullptr, u"Edit", nullptr);
+        HWND set = FindWindowExW(page, nullptr, u"Button", u"Set");
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(set, nullptr);
+        const auto enter = [&](const char16_t* code) {
+            kqguitest::Retype(box, code);
+            PostMessageW(page, WM_NEXTDLGCTL, 0, FALSE);  // leaves the field
+            PlatformWaitForIdle(page, 5000);
+            PlatformClick(set);
+            PlatformWaitForIdle(page, 5000);
+        };
+        enter(u"Ya5Tc8");
+        kqguitest::FrameMolecule::OnUIThread(page, [&] {
+            listedText = Listed().empty() ? u"" : Listed().front();
+        });
+        kqguitest::CaptureState(page, "listed");
+        enter(u"Zz0Zz");
+        kqguitest::FrameMolecule::OnUIThread(page, [&] {
+            const std::vector<PlatformMessageBoxRecord> boxes = PlatformMessageBoxRecords();
+            if (!boxes.empty()) warnedText = boxes.back().text;
+        });
+        EXPECT_EQ(kqguitest::WindowText(box), u"Zz0Zz");
+        kqguitest::CaptureState(page, "not-available");
+        PostMessageW(page, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_TRUE(frame->launcher.launchDialog(1, S().GetFeatures(), nullptr, false));
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(listedText, u"Hide job name");
+    EXPECT_EQ(warnedText, u"\"Zz0Zz\" is not available for this printer.");
+    EXPECT_TRUE(On(kHideJobName));
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ struct RuleRigOptions {
     bool offset = true;     // hand over the offset handler
     bool clearCoat = true;  // and the clear-coat handler
     bool handlers = true;   // false: the printer source alone
+    DataModelIds::DataModelModeEnum mode = DataModelIds::DM_MODE_DOCUMENT;  // the device's settings: DM_MODE_DEVICE
 };
 
 class UIRuleRig {
@@ -136,6 +137,7 @@ private:
     ProductStringLoader m_strings{m_facts};
     ProductData m_product;
     std::vector<DataSource*> m_uiSources;
+    DataModelIds::DataModelModeEnum m_mode;
     std::unique_ptr<DataModelManager> m_model;
 };
 
