@@ -25,6 +25,7 @@
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "uicomponent/UIDataSourceGateFacts.h"
 #include "uicomponent/UIDataSourceRows.h"
+#include "uicomponent/UIImageShiftHandler.h"
 #include "uicomponent/UIRuleRows.h"
 #include "uicomponent/UIMiscHandler.h"
 
@@ -276,15 +277,19 @@ using namespace uisource;
 UIDataSource::UIDataSource(void* hostHandle, ProductData& productData)
     : m_hostHandle(hostHandle), m_productData(productData), m_pMiscHandler(new UIMiscHandler()) {}
 
-UIDataSource::~UIDataSource() { delete m_pMiscHandler; }
+UIDataSource::~UIDataSource() {
+    delete m_pMiscHandler;
+    delete m_pImageShiftHandler;
+}
 
-// The tray, image-shift and multi-unspecified handlers have not landed; the
-// steps that would start them are left out until they do.
+// The tray and multi-unspecified handlers have not landed; the steps that
+// would start them are left out until they do.
 void UIDataSource::UpdateCurrentSettings(FeatureServices& featureServices) {
     m_pFeatureServices = &featureServices;
     if (featureServices.IsFeatureSupported(UIPath({kSourceMedia}), true))
         if (auto* dataModel = dynamic_cast<DataModelFeatureServices*>(&featureServices))
             dataModel->GetNamedPaperServices();  // made on first use
+    if (!m_pImageShiftHandler) m_pImageShiftHandler = new UIImageShiftHandler(&featureServices);
     if (featureServices.IsFeatureSupported(UIPath({kSourceJobPassword}), true)) {
         const bool numeric = UIFeatureValueHelper(featureServices).isNumericOnly(kSourceJobPassword);
         featureServices.GetOptionFeature(UIPath({kSourceSecurePrintBranch}))

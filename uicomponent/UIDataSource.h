@@ -26,6 +26,7 @@ class IConstraintsIntegratorMkII;
 class ProductData;
 class SharedFeatureIdSet;
 class UIEventProcessor;
+class UIImageShiftHandler;
 class UIMiscHandler;
 
 class KQGUI_API UIDataSource : public UIEmptyDataSource {
@@ -100,6 +101,7 @@ private:
     FeatureServices* m_pFeatureServices = nullptr;  // not owned
     UIMiscHandler* m_pMiscHandler = nullptr;         // owned
     bool m_bCurrentSettingsSeen = false;             // the handlers are started
+    UIImageShiftHandler* m_pImageShiftHandler = nullptr;  // owned; made by the first UpdateCurrentSettings
     bool m_bPageOverridesSupported = false;
     bool m_bLanFaxIntegrated = false;
 };

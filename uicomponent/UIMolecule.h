@@ -111,6 +111,10 @@ public:
     InfoButton* getInfoButton() const { return m_infoButton; }
     bool isThemeEnabled() const { return m_themeEnabled; }
     bool isReadOnly() const { return m_readOnly; }
+    // Keeps the molecule's control disabled whatever the constraints say
+    // (the spin molecules honour it).
+    void setDisabledByOwner(bool disabled) { m_disabledByOwner = disabled; }
+    bool isDisabledByOwner() const { return m_disabledByOwner; }
 
 protected:
     explicit UIMolecule(const _UIMoleculeInitStruct& init);
@@ -134,6 +138,7 @@ protected:
     UIToolTips* m_toolTips;
     UIMoleculeContainer* m_container;
     ListOfFeaturesRef m_features;
+    bool m_disabledByOwner = false;
 
 private:
     bool drawListItem(const DRAWITEMSTRUCT& item, UIControl& control, LRESULT& result);

@@ -382,7 +382,7 @@ void UISpinMolecule::ProcessNotification(const INotification& notification, unsi
 void UISpinMolecule::refreshState() {
     if (UINumberFeatureState::IsNoFeature(m_feature)) return;
     const UINumberFeatureState state(*m_featureServices, m_feature);
-    m_enabled = !m_readOnly && state.isEnabled();
+    m_enabled = !m_readOnly && !m_disabledByOwner && state.isEnabled();
     m_cleared = state.isCleared() || (m_check != nullptr && !state.isSpecified());
     if (m_label != nullptr) m_label->UIControl::setEnable(m_enabled);
     if (state.getInterpretedState() != nullptr) updateInfoButton(m_feature, *state.getInterpretedState(), m_label);

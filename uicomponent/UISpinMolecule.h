@@ -95,6 +95,8 @@ public:
                            std::set<DialogId>& propertySheets) override;
     void ProcessNotification(const INotification& notification, unsigned priority) override;
 
+    // Re-reads the length and shows it with its enable state.
+    void refresh() { refreshValue(); }
     // Follows another units feature from now on, and applies it at once.
     void setUnitsFeature(FeatureIdWithContext feature);
     Dimension::UnitsEnum getDisplayUnit() const { return m_displayUnit; }

@@ -7,7 +7,7 @@
 
 namespace kqguitest {
 
-UIRuleRig::UIRuleRig(RuleRigOptions options) {
+UIRuleRig::UIRuleRig(RuleRigOptions options) : m_mode(options.mode) {
     if (!options.handlers) return;
     ProductData& product = options.product ? *options.product : m_product;
     uiDataSource = std::make_unique<Counted<UIDataSource>>(nullptr, product);
@@ -42,7 +42,7 @@ UIRuleRig::UIRuleRig(RuleRigOptions options) {
 UIRuleRig::~UIRuleRig() { m_model.reset(); }
 
 void UIRuleRig::Populate() {
-    m_model = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), m_strings,
+    m_model = std::make_unique<DataModelManager>(m_mode, CZString(u"/data/files"), m_strings,
                                                  nullptr, false, false);
     std::vector<DataSource*> sources{&printer};
     sources.insert(sources.end(), m_uiSources.begin(), m_uiSources.end());

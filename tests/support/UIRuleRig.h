@@ -86,6 +86,7 @@ struct RuleRigOptions {
     bool clearCoat = true;  // and the clear-coat handler
     bool handlers = true;   // false: the printer source alone
     ProductData* product = nullptr;  // the handlers' product data (not owned); null: none
+    DataModelIds::DataModelModeEnum mode = DataModelIds::DM_MODE_DOCUMENT;  // the device's settings: DM_MODE_DEVICE
 };
 
 // A printer of a test machine: its colour and product id, with product data
@@ -153,6 +154,7 @@ private:
     ProductStringLoader m_strings{m_facts};
     ProductData m_product;
     std::vector<DataSource*> m_uiSources;
+    DataModelIds::DataModelModeEnum m_mode;
     std::unique_ptr<DataModelManager> m_model;
 };
 

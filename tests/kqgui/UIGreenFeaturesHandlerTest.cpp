@@ -1,0 +1,267 @@
+// The eco check boxes, in a data model populated from a test printer and the
+// UI sources in hand-over order, with the constraint engines running
+// (tests/support/UIRuleRig.h).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+#include "constraintengine/Condition.h"
+#include "constraintengine/ConstrainableFeature.h"
+#include "constraintengine/ConstraintMkIIDefinition.h"
+#include "constraintengine/ConstraintMkIIOptions.h"
+#include "constraintengine/DisableCondition.h"
+#include "constraintengine/IConstraintsIntegratorMkII.h"
+#include "constraintengine/ValSet.h"
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/CapabilitiesNode.h"
+#include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "tests/support/UIRuleRig.h"
+
+namespace {
+
+using namespace DataModelIds;
+using kqguitest::UIRuleRig;
+
+enum : int {
+    kJobType = 36, kSides = 46, kDraftMode = 54, kTonerSaver = 150, kPageLayout = 215, kPdl = 231,
+    kPrinterName = 255, kJobSheets = 706, kGreenFeatures = 798, kDeviceBanner = 812,
+    kSetDuplex = 2285, kBannerOff = 2286, kSetDraft = 2287, kSetTwoUp = 2288, kSetProof = 2289, kOffTab = 2291,
+    kDuplexState = 2293,
+    kOneSided = 5420, kLongEdge = 5421, kTonerStandard = 7060, kTonerOff = 7061, kOneUp = 7240, kTwoUp = 7241,
+    kSecurePrint = 7891, kProofPrint = 7899, kJobStartSheet = 9587, kNoSheet = 9586, kGreenOn = 9780,
+    kGreenOff = 9781, kHideBanner = 9800, kShowBanner = 9801, kTurnOff = 20308, kTurnOn = 20309,
+    kProofOn = 20310, kProofOff = 20311, kPdlPcl = 7361, kPdlPs = 7363,
+};
+
+FeatureId F(int number) { return UIRuleRig::F(number); }
+ValueId V(int number) { return UIRuleRig::V(number); }
+FeatureIdWithContext Job(int number) { return UIRuleRig::Job(number); }
+
+struct GreenPrinter {
+    std::vector<int> sides{kOneSided, kLongEdge};
+    bool jobSheets = true;
+    int banner = kShowBanner;
+    bool tonerSaver = true;
+    bool draftMode = false;
+    std::vector<int> jobTypes{kSecurePrint, kProofPrint};
+};
+
+// "zdrv-driver-pdl" PostScript disables "sides", so a test can have the
+// engine disable it.
+void Declare(UIRuleRig& rig, GreenPrinter printer) {
+    rig.printer.declare = [printer](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+        const FeatureIdWithContext job;
+        const auto offer = [&](int feature, std::vector<int> values) {
+            caps.AddSupportedFeatures(job, {F(feature)}, true);
+            std::vector<ValueId> ids;
+            for (int value : values) ids.push_back(V(value));
+            caps.SetSupportedValues(Job(feature), ids, false);
+        };
+        offer(kSides, printer.sides);
+        if (printer.jobSheets) offer(kJobSheets, {kNoSheet, kJobStartSheet});
+        offer(kDeviceBanner, {kHideBanner, kShowBanner});
+        if (printer.tonerSaver) offer(kTonerSaver, {kTonerStandard, kTonerOff});
+        if (printer.draftMode) caps.AddSupportedFeatures(job, {F(kDraftMode)}, true);
+        offer(kPageLayout, {kOneUp, kTwoUp});
+        // The job types follow the features behind them.
+        for (int type : printer.jobTypes) caps.AddSupportedFeatures(job, {F(type == kProofPrint ? 642 : 638)}, true);
+        offer(kJobType, printer.jobTypes);
+        offer(kGreenFeatures, {kGreenOn, kGreenOff});
+        offer(kPdl, {kPdlPcl, kPdlPs});
+        caps.AddSupportedFeatures(job, {F(kPrinterName)}, true);
+        caps.SetSupportedValues(Job(kPrinterName),
+                                {caps.GetValueIdForStringValue(F(kPrinterName), CZString(u"Office")),
+                                 caps.GetValueIdForStringValue(F(kPrinterName), CZString(u"Lab"))},
+                                false);
+        integrators.GetDefaultSettings().GetOptionFeature(F(kDeviceBanner)).SetValue(V(printer.banner));
+        ConstraintMkIIDefinitionSharedPtr row(new ConstraintMkIIDefinition(
+            Condition(ConstrainableFeature(F(kPdl)), EQUAL_TO, V(kPdlPs)),
+            Condition(DisableCondition(ConstrainableFeature(F(kSides)), SET_INCLUDE, ValSet())),
+            ConstraintMkIIOptions(ConstraintMkIIOptions::DBE_DISABLE_CONTROLS)));
+        integrators.GetConstraintsIntegrator().AddConstraintDefinition(row);
+    };
+    rig.printer.store = [](FeatureServices& services) { services.GetOptionFeature(Job(kPdl)).SetValue(V(kPdlPcl)); };
+}
+
+bool Offered(UIRuleRig& rig, int feature) { return rig.Model().GetCapabilitiesRef().IsFeatureSupported(Job(feature), true, true); }
+
+void SetOption(UIRuleRig& rig, int feature, int value) {
+    rig.Write([&](FeatureServices& s) { s.GetOptionFeature(Job(feature)).SetValue(V(value)); });
+}
+
+void NamePrinter(UIRuleRig& rig, const char16_t* name) {
+    rig.Write([name](FeatureServices& s) { s.GetOptionFeature(Job(kPrinterName)).SetValue(CZString(name)); });
+}
+
+bool BoolAt(UIRuleRig& rig, int feature) {
+    bool value = false;
+    rig.Services().GetBooleanFeature(Job(feature)).GetValue(value);
+    return value;
+}
+
+int OptionAt(UIRuleRig& rig, int feature) { return rig.Services().GetOptionFeature(Job(feature)).GetValue().GetValueEnum(); }
+
+InterpretedState StateOf(UIRuleRig& rig, int feature) {
+    std::unique_ptr<FeatureRef> ref = rig.Services().GetFeature(Job(feature));
+    return ref->GetCapabilities()->GetInterpretedState();
+}
+
+TEST(UIGreenFeaturesHandlerTest, EachRealFeatureSetsItsBox) {
+    UIRuleRig rig;
+    Declare(rig, GreenPrinter{});
+    rig.Populate();
+    const struct {
+        int feature, value, box, expected;  // expected: an option value, or 0 / 1 for a Boolean box
+    } rows[] = {
+        {kSides, kLongEdge, kSetDuplex, 1},         {kSides, kOneSided, kSetDuplex, 0},
+        {kJobSheets, kNoSheet, kBannerOff, kTurnOff}, {kJobSheets, kJobStartSheet, kBannerOff, kTurnOn},
+        {kTonerSaver, kTonerStandard, kSetDraft, 1}, {kTonerSaver, kTonerOff, kSetDraft, 0},
+        {kPageLayout, kTwoUp, kSetTwoUp, 1},        {kPageLayout, kOneUp, kSetTwoUp, 0},
+        {kJobType, kProofPrint, kSetProof, kProofOn}, {kJobType, kSecurePrint, kSetProof, kProofOff},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.feature << " = " << row.value);
+        SetOption(rig, row.feature, row.value);
+        if (row.box == kBannerOff || row.box == kSetProof)
+            EXPECT_EQ(OptionAt(rig, row.box), row.expected);
+        else
+            EXPECT_EQ(BoolAt(rig, row.box), row.expected == 1);
+    }
+    // "sides" left unspecified keeps the duplex box false.
+    SetOption(rig, kSides, kLongEdge);
+    rig.Write([](FeatureServices& s) { s.GetOptionFeature(Job(kSides)).SetIsSpecified(false); });
+    EXPECT_FALSE(BoolAt(rig, kSetDuplex));
+}
+
+TEST(UIGreenFeaturesHandlerTest, BoxesOfFeaturesThePrinterLacksAreWithdrawn) {
+    const struct {
+        const char* name;
+        GreenPrinter printer;
+        std::vector<int> withdrawn;
+    } cases[] = {
+        {"all offered", GreenPrinter{}, {}},
+        {"green banner hidden", GreenPrinter{{kOneSided, kLongEdge}, true, kHideBanner}, {kBannerOff}},
+        {"no job sheets", GreenPrinter{{kOneSided, kLongEdge}, false}, {kBannerOff}},
+        {"draft mode without toner saver", GreenPrinter{{kOneSided, kLongEdge}, true, kShowBanner, false, true}, {}},
+        {"neither draft mode nor toner saver", GreenPrinter{{kOneSided, kLongEdge}, true, kShowBanner, false, false},
+         {kSetDraft}},
+        {"no proof print", GreenPrinter{{kOneSided, kLongEdge}, true, kShowBanner, true, false, {kSecurePrint}},
+         {kSetProof}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIRuleRig rig;
+        Declare(rig, c.printer);
+        rig.Populate();
+        NamePrinter(rig, u"Lab");
+        for (int box : {kSetDuplex, kBannerOff, kSetDraft, kSetTwoUp, kSetProof}) {
+            const bool gone = std::find(c.withdrawn.begin(), c.withdrawn.end(), box) != c.withdrawn.end();
+            EXPECT_EQ(Offered(rig, box), !gone) << box;
+        }
+    }
+}
+
+// The check runs when the printer name is set, not before.
+TEST(UIGreenFeaturesHandlerTest, AHiddenGreenBannerWithdrawsTheBannerBoxWhenThePrinterIsNamed) {
+    UIRuleRig rig;
+    Declare(rig, GreenPrinter{});
+    rig.Populate();
+    NamePrinter(rig, u"Lab");
+    SetOption(rig, kDeviceBanner, kHideBanner);
+    EXPECT_TRUE(Offered(rig, kBannerOff));
+    NamePrinter(rig, u"Office");
+    EXPECT_FALSE(Offered(rig, kBannerOff));
+    NamePrinter(rig, u"Lab");
+    SetOption(rig, kDeviceBanner, kShowBanner);
+    NamePrinter(rig, u"Office");
+    EXPECT_FALSE(Offered(rig, kBannerOff)) << "a withdrawn box stays withdrawn";
+}
+
+TEST(UIGreenFeaturesHandlerTest, LaterCapabilityNewsWithdrawsBoxes) {
+    UIRuleRig rig;
+    Declare(rig, GreenPrinter{{kOneSided, kLongEdge}, true, kShowBanner, false, true});
+    rig.Populate();
+    CapabilitiesManager& caps = rig.Model().GetCapabilitiesRef();
+    NamePrinter(rig, u"Lab");
+    ASSERT_TRUE(Offered(rig, kSetDraft));
+    // Toner saver comes and goes: the supported-changed that finds it gone
+    // withdraws draft mode.
+    caps.AddSupportedFeatures(FeatureIdWithContext(), {F(kTonerSaver)}, true);
+    EXPECT_TRUE(Offered(rig, kSetDraft));
+    caps.MakeFeatureUnsupported(Job(kTonerSaver));
+    EXPECT_FALSE(Offered(rig, kSetDraft));
+    // A job type without proof print.
+    ASSERT_TRUE(Offered(rig, kSetProof));
+    caps.SetSupportedValues(Job(kJobType), {V(kSecurePrint)}, false);
+    EXPECT_FALSE(Offered(rig, kSetProof));
+    // "sides" down to one-sided, and "sides" gone.
+    caps.SetSupportedValues(Job(kSides), {V(kOneSided), V(kLongEdge)}, false);
+    EXPECT_TRUE(Offered(rig, kSetDuplex)) << "two-sided still offered";
+    caps.SetSupportedValues(Job(kSides), {V(kOneSided)}, false);
+    EXPECT_FALSE(Offered(rig, kSetDuplex));
+
+    UIRuleRig other;
+    Declare(other, GreenPrinter{});
+    other.Populate();
+    other.Model().GetCapabilitiesRef().MakeFeatureUnsupported(Job(kSides));
+    EXPECT_FALSE(Offered(other, kSetDuplex));
+    EXPECT_TRUE(Offered(other, kSetTwoUp));
+}
+
+TEST(UIGreenFeaturesHandlerTest, DisabledGreenFeaturesDisableAndHideTheOffTabButton) {
+    UIRuleRig rig;
+    Declare(rig, GreenPrinter{});
+    rig.Populate();
+    SetOption(rig, kGreenFeatures, kGreenOn);
+    EXPECT_FALSE(StateOf(rig, kOffTab).IsDisabled());
+    SetOption(rig, kGreenFeatures, kGreenOff);
+    EXPECT_TRUE(StateOf(rig, kOffTab).IsDisabled());
+    EXPECT_TRUE(StateOf(rig, kOffTab).IsHidden());
+}
+
+TEST(UIGreenFeaturesHandlerTest, TheDuplexBoxFollowsTheDisabledStateOfSides) {
+    UIRuleRig rig;
+    Declare(rig, GreenPrinter{});
+    rig.Populate();
+    ASSERT_FALSE(StateOf(rig, kSides).IsDisabled());
+    EXPECT_FALSE(BoolAt(rig, kDuplexState));
+    SetOption(rig, kPdl, kPdlPs);
+    ASSERT_TRUE(StateOf(rig, kSides).IsDisabled());
+    EXPECT_TRUE(BoolAt(rig, kDuplexState));
+    EXPECT_TRUE(StateOf(rig, kSetDuplex).IsDisabled());
+    SetOption(rig, kPdl, kPdlPcl);
+    EXPECT_FALSE(BoolAt(rig, kDuplexState));
+    EXPECT_FALSE(StateOf(rig, kSetDuplex).IsDisabled());
+}
+
+// Counts the tree-view refreshes announced.
+class RefreshCounter : public IObserver {
+public:
+    unsigned refreshes = 0;
+    void ProcessNotification(const INotification& notification, unsigned) override {
+        const auto* event = dynamic_cast<const EventWithFeatureNotification*>(&notification);
+        if (event && event->GetEventId().GetEventEnum() == EVENT_DRIVER_UI_REFRESH_TREE_VIEW &&
+            event->GetFeatureIdWithContext() == Job(2))
+            ++refreshes;
+    }
+};
+
+TEST(UIGreenFeaturesHandlerTest, TonerSaverAndJobSheetsChangesAskForATreeViewRefresh) {
+    UIRuleRig rig;
+    Declare(rig, GreenPrinter{});
+    rig.Populate();
+    RefreshCounter counter;
+    rig.Services().RegisterObserver(counter, EventId(EVENT_DRIVER_UI_REFRESH_TREE_VIEW), 26023);
+    SetOption(rig, kTonerSaver, kTonerStandard);
+    EXPECT_EQ(counter.refreshes, 1u);
+    SetOption(rig, kJobSheets, kJobStartSheet);
+    EXPECT_EQ(counter.refreshes, 2u);
+    SetOption(rig, kPageLayout, kTwoUp);
+    EXPECT_EQ(counter.refreshes, 2u) << "other features ask for none";
+}
+
+}  // namespace
