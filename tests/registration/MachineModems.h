@@ -30,7 +30,8 @@ inline void SetMachineModems(const std::vector<MachineModem>& modems) {
     for (size_t i = 0; i < modems.size(); ++i) {
         const MachineModem& modem = modems[i];
         const std::string number = std::to_string(i);
-        const std::u16string path = u"Software\\Zelor\\Platform\\Modems\\" + std::u16string(number.begin(), number.end());
+        const std::u16string path =
+            u"Software\\Zelor\\Platform\\Modems\\" + std::u16string(number.begin(), number.end());
         HKEY key = nullptr;
         ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
