@@ -1,11 +1,12 @@
-// The system items: screen, processor type, default printer, operating
-// system and the current drive's size and free space.
+// The system items: screen, processor type, default printer, phone line,
+// operating system and the current drive's size and free space.
 #include "registration/PmSysInfo.h"
 
 #include "platform/WinSpool.h"
 #include "platform/WinSystemFacts.h"
 #include "platform/WinUserDraw.h"
 #include "platform/WinVersion.h"
+#include "registration/ComLineMgr.h"
 
 const WCHAR* const SystemInfoTags[12] = {u"CPUM", u"MNRZ", u"????", u"CTYP", u"WP04", u"WP02",
                                          u"WP03", u"WP01", u"OSYS", u"????", u"HDSZ", u"????"};
@@ -57,10 +58,13 @@ PmString PmSysInfo::GetItem(unsigned item) {
             GetDefaultPrinterW(nullptr, &size);
             return size > 1 ? m_one : m_zero;
         }
-        case 7:
-            // Whether a phone line opens comes with the telephony line; until
-            // then nothing is known.
-            return PmString();
+        case 7: {
+            // Whether the line mapper opens a phone line; the manager closes
+            // it again when it goes.
+            ComLineMgr manager;
+            LONG status = 0;
+            return manager.OpenLine(status, -1) ? m_one : m_zero;
+        }
         case 8:
             if (version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS)
                 return PmString(version.dwMinorVersion > 0 ? u"Windows 98" : u"Windows 95");

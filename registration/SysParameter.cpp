@@ -12,8 +12,10 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinSpool.h"
 #include "platform/WinSystemFacts.h"
+#include "platform/WinTapi.h"
 #include "platform/WinUserDraw.h"
 #include "platform/WinVersion.h"
+#include "platform/afx/CWinApp.h"
 #include "registration/CpuInfo.h"
 #include "registration/CpuSpeed.h"
 #include "registration/HardwareProbes.h"
@@ -198,10 +200,67 @@ PmString Network() {
     return PmString((flags & INTERNET_CONNECTION_LAN) != 0 ? u"Yes" : u"No");
 }
 
+void CALLBACK IgnoreLineMessage(DWORD, DWORD, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) {}
+
+// The telephony application with its line device count; null when the
+// telephony cannot be initialised.
+HLINEAPP InitializeTelephony(DWORD& devices) {
+    CWinApp* app = AfxGetApp();
+    HLINEAPP handle = nullptr;
+    devices = 0;
+    if (lineInitialize(&handle, app != nullptr ? app->m_hInstance : nullptr, &IgnoreLineMessage, nullptr, &devices) !=
+        0)
+        return nullptr;
+    return handle;
+}
+
+PmString HasModem() {
+    DWORD devices = 0;
+    HLINEAPP handle = InitializeTelephony(devices);
+    if (handle == nullptr) return PmString();
+    lineShutdown(handle);
+    return PmString(devices > 0 ? u"Yes" : u"No");
+}
+
+// The speed class of line device 0 from its bearer modes and maximum rate.
+PmString ModemSpeedClass(DWORD bearerModes, DWORD maxRate) {
+    if (bearerModes & LINEBEARERMODE_MULTIUSE) return PmString(u"ISDN");
+    if (maxRate < 28800) return PmString(u"14.4");
+    if (maxRate < 33600) return PmString(u"28.8");
+    if (maxRate < 56000) return PmString(u"33.6");
+    if (maxRate == 56000) return PmString(u"56k");
+    PmString text;
+    text.Format(u"%.1f", static_cast<double>(maxRate) / 1000.0);
+    return text;
+}
+
+PmString ModemSpeed() {
+    HMODULE tapi = LoadLibraryW(u"TAPI32");
+    if (tapi == nullptr) return PmString();
+    auto devCaps = PlatformProcAs<decltype(&lineGetDevCapsA)>(GetProcAddress(tapi, "lineGetDevCapsA"));
+    PmString text;
+    DWORD devices = 0;
+    HLINEAPP handle = devCaps != nullptr ? InitializeTelephony(devices) : nullptr;
+    if (handle != nullptr) {
+        DWORD version = 0;
+        LINEEXTENSIONID extension{};
+        alignas(LINEDEVCAPS) BYTE block[268] = {};
+        auto* caps = reinterpret_cast<LINEDEVCAPS*>(block);
+        caps->dwTotalSize = sizeof block;
+        if (devices > 0 && lineNegotiateAPIVersion(handle, 0, 0x00010000u, 0x00010004u, &version, &extension) == 0 &&
+            devCaps(handle, 0, version, 0, caps) == 0)
+            text = ModemSpeedClass(caps->dwBearerModes, caps->dwMaxRate);
+        lineShutdown(handle);
+    }
+    FreeLibrary(tapi);
+    return text;
+}
+
 // The parameter list consulted after the table, on every platform.
 const SysParameterRow kParameterList[] = {
     {u"CPUTYPE", CpuType},         {u"CPUSPD", CpuSpeedText},  {u"DISKSIZE", DiskFree},
-    {u"DISKSPACE", DiskTotal},     {u"CPUTYPESPECIFIC", CpuTypeSpecific},
+    {u"DISKSPACE", DiskTotal},     {u"HASMODEM", HasModem},    {u"MODEMSPD", ModemSpeed},
+    {u"CPUTYPESPECIFIC", CpuTypeSpecific},
     {u"PAGEFILE", PageFile},       {u"PRINTERNAME", PrinterName}, {u"SNDCARD", SoundCard},
     {u"SNDCARDVERS", SoundCardVersion}, {u"NETWORK", Network},
 };

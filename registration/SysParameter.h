@@ -1,7 +1,7 @@
 #pragma once
 // The named system parameters of the SYSPARAMETER directive and the probes
-// behind them: disk space, the hardware keys of a setup class, the display
-// devices and the processor clock.
+// behind them: disk space, the modem, the hardware keys of a setup class,
+// the display devices and the processor clock.
 #include "platform/WinTypes.h"
 #include "registration/PmString.h"
 

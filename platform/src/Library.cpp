@@ -28,6 +28,7 @@
 #include "platform/WinSpool.h"
 #include "platform/WinString.h"
 #include "platform/WinSystemFacts.h"
+#include "platform/WinTapi.h"
 #include "platform/WinTheme.h"
 #include "platform/WinThread.h"
 #include "platform/WinVersion.h"
@@ -169,6 +170,20 @@ const BuiltInExport kBuiltInExports[] = {
     {"SetThreadPriority", 0, reinterpret_cast<const void*>(&SetThreadPriority)},
     // "OLE32" (WinWbem.h).
     {"CoSetProxyBlanket", 0, reinterpret_cast<const void*>(&CoSetProxyBlanket)},
+    // "TAPI32": the telephony line (WinTapi.h).
+    {"lineInitialize", 0, reinterpret_cast<const void*>(&lineInitialize)},
+    {"lineShutdown", 0, reinterpret_cast<const void*>(&lineShutdown)},
+    {"lineNegotiateAPIVersion", 0, reinterpret_cast<const void*>(&lineNegotiateAPIVersion)},
+    {"lineGetDevCaps", 0, reinterpret_cast<const void*>(&lineGetDevCaps)},
+    {"lineGetDevCapsA", 0, reinterpret_cast<const void*>(&lineGetDevCapsA)},
+    {"lineOpen", 0, reinterpret_cast<const void*>(&lineOpen)},
+    {"lineClose", 0, reinterpret_cast<const void*>(&lineClose)},
+    {"lineMakeCall", 0, reinterpret_cast<const void*>(&lineMakeCall)},
+    {"lineDrop", 0, reinterpret_cast<const void*>(&lineDrop)},
+    {"lineDeallocateCall", 0, reinterpret_cast<const void*>(&lineDeallocateCall)},
+    {"lineGetCallStatus", 0, reinterpret_cast<const void*>(&lineGetCallStatus)},
+    {"lineGetID", 0, reinterpret_cast<const void*>(&lineGetID)},
+    {"lineTranslateAddress", 0, reinterpret_cast<const void*>(&lineTranslateAddress)},
 };
 
 // Built-in entries a test has hidden.
@@ -207,7 +222,7 @@ bool IsCabinetName(const std::u16string& name) {
            lower == u"comctl32.dll" || lower == u"comctl32" || lower == u"kernel32.dll" || lower == u"kernel32" ||
            lower == u"shell32.dll" || lower == u"shell32" || lower == u"shlwapi.dll" || lower == u"shlwapi" ||
            lower == u"mapi32.dll" || lower == u"mapi32" || lower == u"user32.dll" || lower == u"user32" ||
-           lower == u"ole32.dll" || lower == u"ole32";
+           lower == u"ole32.dll" || lower == u"ole32" || lower == u"tapi32.dll" || lower == u"tapi32";
 }
 
 // A built-in library named by its path in the system folder.

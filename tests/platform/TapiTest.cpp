@@ -10,6 +10,7 @@
 
 #include "platform/WinComm.h"
 #include "platform/WinFile.h"
+#include "platform/WinLibrary.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinTapi.h"
 #include "platform/WinUser.h"
@@ -117,6 +118,43 @@ TEST_F(TapiTest, DevicesVersionsCapabilitiesAndAddresses) {
     translated->dwTotalSize = 256;
     ASSERT_EQ(lineTranslateAddress(m_app, 0, version, "+1 (555) 1234", 0, 0, translated), 0);
     EXPECT_STREQ(reinterpret_cast<char*>(out.data() + translated->dwDialableStringOffset), "+1 (555) 1234");
+}
+
+TEST_F(TapiTest, TheLineFunctionsAlsoByNameInTapi32) {
+    const struct {
+        const char* name;
+        const void* address;
+    } functions[] = {{"lineInitialize", reinterpret_cast<const void*>(&lineInitialize)},
+                     {"lineShutdown", reinterpret_cast<const void*>(&lineShutdown)},
+                     {"lineNegotiateAPIVersion", reinterpret_cast<const void*>(&lineNegotiateAPIVersion)},
+                     {"lineGetDevCaps", reinterpret_cast<const void*>(&lineGetDevCaps)},
+                     {"lineGetDevCapsA", reinterpret_cast<const void*>(&lineGetDevCapsA)},
+                     {"lineOpen", reinterpret_cast<const void*>(&lineOpen)},
+                     {"lineClose", reinterpret_cast<const void*>(&lineClose)},
+                     {"lineMakeCall", reinterpret_cast<const void*>(&lineMakeCall)},
+                     {"lineDrop", reinterpret_cast<const void*>(&lineDrop)},
+                     {"lineDeallocateCall", reinterpret_cast<const void*>(&lineDeallocateCall)},
+                     {"lineGetCallStatus", reinterpret_cast<const void*>(&lineGetCallStatus)},
+                     {"lineGetID", reinterpret_cast<const void*>(&lineGetID)},
+                     {"lineTranslateAddress", reinterpret_cast<const void*>(&lineTranslateAddress)}};
+    for (const char16_t* module : {u"TAPI32", u"tapi32.dll"}) {
+        HMODULE tapi = LoadLibraryW(module);
+        ASSERT_NE(tapi, nullptr);
+        for (const auto& function : functions)
+            EXPECT_EQ(reinterpret_cast<const void*>(GetProcAddress(tapi, function.name)), function.address)
+                << function.name;
+        EXPECT_EQ(GetProcAddress(tapi, "lineNoSuchFunction"), nullptr);
+        EXPECT_TRUE(FreeLibrary(tapi));
+    }
+    // Through the name, the capabilities of the first modem.
+    HMODULE tapi = LoadLibraryW(u"TAPI32");
+    auto devCaps = PlatformProcAs<decltype(&lineGetDevCapsA)>(GetProcAddress(tapi, "lineGetDevCapsA"));
+    ASSERT_NE(devCaps, nullptr);
+    LINEDEVCAPS caps{};
+    caps.dwTotalSize = sizeof caps;
+    EXPECT_EQ(devCaps(m_app, 0, 0x00010004, 0, &caps), 0);
+    EXPECT_EQ(caps.dwMediaModes, LINEMEDIAMODE_DATAMODEM);
+    FreeLibrary(tapi);
 }
 
 TEST_F(TapiTest, ABusyModemDisconnectsTheCallWhileMessagesAreDispatched) {

@@ -8,12 +8,14 @@
 #include <string>
 
 #include "platform/WinInet.h"
+#include "platform/WinSock.h"
 #include "platform/WinSpool.h"
 #include "platform/WinSystemFacts.h"
 #include "platform/WinVersion.h"
 #include "registration/CpuInfo.h"
 #include "registration/PmSysInfo.h"
 #include "registration/SysParameter.h"
+#include "tests/registration/MachineModems.h"
 #include "tests/registration/WizardScripts.h"
 #include "tests/registration/WmiFeeds.h"
 #include "tests/support/TestSupport.h"
@@ -32,6 +34,7 @@ std::u16string Parameter(const char16_t* name, int capacity = 200) {
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 TEST(SysInfoTest, TheDirectivesStoreItemsAndParameters) {
+    kqtest::MachineModemScope modems({{u"Zen Data Modem", 57600}});
     kqtest::ParsedWizard w(u">WIND -REG 0 0 300 200 0 Directives\r\n>PAGE -P00 0 0 300 200 1 Page\r\n"
                            u">SYSTEMINFO ???? 0 and the rest of the line\r\n"
                            u">SYSTEMINFO cpum 0\r\n"
@@ -39,8 +42,11 @@ TEST(SysInfoTest, TheDirectivesStoreItemsAndParameters) {
                            u">SYSTEMINFO WP02 0\r\n"
                            u">SYSTEMINFO OSYS 0\r\n"
                            u">SYSTEMINFO XXXX 0\r\n"
+                           u">SYSTEMINFO WP01 0\r\n"
                            u">SYSPARAMETER platform PLAT\r\n"
-                           u">SYSPARAMETER nothing-known NONE\r\n");
+                           u">SYSPARAMETER nothing-known NONE\r\n"
+                           u">SYSPARAMETER HasModem MODM\r\n"
+                           u">SYSPARAMETER modemspd MSPD\r\n");
     EXPECT_EQ(w.User("????"), u"0");
     EXPECT_EQ(w.wizard->GetListByNumber(0).Find(FieldTag("cpum")), nullptr) << "tags match exactly";
     EXPECT_EQ(w.User("CPUM"), u"0");
@@ -49,6 +55,10 @@ TEST(SysInfoTest, TheDirectivesStoreItemsAndParameters) {
     EXPECT_EQ(w.wizard->GetListByNumber(0).Find(FieldTag("XXXX")), nullptr);
     EXPECT_EQ(w.wizard->GetListByNumber(2).GetValue(FieldTag("PLAT")), u"Windows");
     EXPECT_EQ(w.wizard->GetListByNumber(2).GetValue(FieldTag("NONE")), u"Unknown");
+    // The line mapper is no device a version can be agreed on: no line opens.
+    EXPECT_EQ(w.User("WP01"), u"0");
+    EXPECT_EQ(w.wizard->GetListByNumber(2).GetValue(FieldTag("MODM")), u"Yes");
+    EXPECT_EQ(w.wizard->GetListByNumber(2).GetValue(FieldTag("MSPD")), u"57.6");
 }
 
 TEST(SysInfoTest, Items) {
@@ -152,7 +162,40 @@ TEST(SysInfoTest, ProcessorKeysPageFilePrinterAndNetwork) {
     DWORD flags = 0;
     InternetGetConnectedState(&flags, 0);
     EXPECT_EQ(Parameter(u"NETWORK"), (flags & INTERNET_CONNECTION_LAN) ? u"Yes" : u"No");
-    EXPECT_EQ(Parameter(u"HASMODEM"), u"Unknown") << "the telephony line is not here yet";
+}
+
+// The modem facts read line device 0 of the machine's modem list.
+TEST(SysInfoTest, ModemPresenceAndSpeedClass) {
+    const struct {
+        DWORD rate;
+        DWORD bearer;
+        const char16_t* speed;
+    } cases[] = {{56000, LINEBEARERMODE_VOICE, u"56k"},      {57600, LINEBEARERMODE_VOICE, u"57.6"},
+                 {33600, LINEBEARERMODE_VOICE, u"33.6"},     {28799, LINEBEARERMODE_VOICE, u"14.4"},
+                 {28800, LINEBEARERMODE_DATA, u"28.8"},      {55999, LINEBEARERMODE_VOICE, u"33.6"},
+                 {115200, LINEBEARERMODE_VOICE, u"115.2"},   {0, LINEBEARERMODE_VOICE, u"14.4"},
+                 {56000, LINEBEARERMODE_VOICE | LINEBEARERMODE_MULTIUSE, u"ISDN"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        kqtest::MachineModemScope modems(
+            {{u"First Modem", c.rate, LINEMEDIAMODE_DATAMODEM, c.bearer}, {u"Second Modem", 9600}});
+        EXPECT_EQ(Parameter(u"MODEMSPD"), c.speed);
+        EXPECT_EQ(Parameter(u"HASMODEM"), u"Yes");
+        EXPECT_EQ(PmSysInfo().GetItem(7), u"0") << "the line mapper opens no line";
+    }
+    {
+        kqtest::MachineModemScope modems({{u"Zen Data Modem", 56000}});
+        EXPECT_EQ(Parameter(u"MODEMSPD", 3), u"56");
+        // Without the capability call of "TAPI32" no speed is known.
+        PlatformHideBuiltInEntry("lineGetDevCapsA", true);
+        EXPECT_EQ(Parameter(u"MODEMSPD"), u"");
+        PlatformHideBuiltInEntry("lineGetDevCapsA", false);
+        EXPECT_EQ(Parameter(u"HASMODEM"), u"Yes");
+    }
+    kqtest::MachineModemScope none;
+    EXPECT_EQ(Parameter(u"HASMODEM"), u"No");
+    EXPECT_EQ(Parameter(u"MODEMSPD"), u"");
+    EXPECT_EQ(PmSysInfo().GetItem(7), u"0");
 }
 
 // A hardware root whose first sound device is a joystick port.
