@@ -45,14 +45,15 @@ struct Printer {
     bool imageShift = true;
 };
 
-// One list, with "sides" in its items (item 0's default two-sided), and
-// image shift inside page exceptions when asked.
+// One list, with "sides" in its items, and image shift inside page exceptions
+// when asked. Page exceptions get an item 0 defaulting to two-sided; an
+// insert item would need its page number and count, so inserts get none.
 void DeclareList(ICapabilitiesIntegrator& caps, ListOfFeaturesRef defaults, int list, bool imageShift) {
     caps.AddSupportedFeatures(FeatureIdWithContext(), {F(list)}, true);
     caps.AddSupportedFeatures(Path({list}), {F(kSides)}, true);
     caps.SetSupportedValues(Path({list, kSides}), {V(5420), V(kTwoSidedLong)}, false);
     if (list == kPageOverrides && imageShift) caps.AddSupportedFeatures(Path({kPageOverrides}), {F(kShiftFront)}, true);
-    defaults.GetOptionFeature(InItem(list, kSides)).SetValue(V(kTwoSidedLong));
+    if (list == kPageOverrides) defaults.GetOptionFeature(InItem(list, kSides)).SetValue(V(kTwoSidedLong));
 }
 
 // The population brings each list a change of its own, and so does a list
