@@ -112,7 +112,10 @@ XmlDomNode* Indexed(const ElementIndex& index, const CZString& name) {
 
 }  // namespace
 
-InstallerDataModule::InstallerDataModule(const CZString& line) : commandLine(line) { BuildLanguageTable(); }
+InstallerDataModule::InstallerDataModule(const CZString& line)
+    : commandLine(line), progressPage(std::make_unique<ProgressDlg>(GetModuleHandleW(nullptr))) {
+    BuildLanguageTable();
+}
 
 void InstallerDataModule::BuildLanguageTable() {
     static const struct {
@@ -146,6 +149,9 @@ CZString InstallerDataModule::GetLanguageIdentifier() {
 }
 
 InstallerDataModule::~InstallerDataModule() {
+    // A page left open (no finish page closed it) is stopped before what it
+    // draws from goes: its thread reads the content and the banners.
+    progressPage.reset();
     // Only the instance that owned the mutex and ran the wizard may remove
     // the folder: a second instance probing before the first took the mutex
     // would otherwise delete the first one's packages and report.

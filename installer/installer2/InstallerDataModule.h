@@ -16,6 +16,7 @@
 #include "installer/installer2/InstallerRecords.h"
 #include "installer/installer2/PageResources.h"
 #include "installer/installer2/PathVariableTable.h"
+#include "installer/installer2/ProgressDlg.h"
 #include "platform/WinTypes.h"
 #include "utilities/utilitiesdll/CZString.h"
 
@@ -216,6 +217,13 @@ public:
     IPicture* smallBanner = nullptr;
     HICON smallIconSlot = nullptr;  // always empty
     HICON installerIcon = nullptr;
+
+    // The progress page and its content, one for all runs; the page's last
+    // run stays open until the finish page (or this module's end) stops it
+    // with finalProgressState (2 success, 3 failure).
+    ProgressData progressData;
+    std::unique_ptr<ProgressDlg> progressPage;
+    int finalProgressState = 0;
 
     // Results of the wizard's steps.
     bool printersInstalled = false;
