@@ -665,6 +665,12 @@ int DriverTypeFromString(const CZString& word) {
     return 0;
 }
 
+CZString DriverTypeToString(int type) {
+    static const WCHAR* const kWords[] = {u"PS",  u"PCL5",   u"PCL6", u"GDI", u"WIA",
+                                          u"TWAIN", u"MOBILE", u"ZSV",  u"XPS", u"CUSTOMSOFTWARE"};
+    return type >= 0 && type < 10 ? CZString(kWords[type]) : CZString();
+}
+
 void InstallerDataModule::ClearModelData() {
     selectedDevices.clear();
     printerDrivers.clear();

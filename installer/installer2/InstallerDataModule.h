@@ -13,6 +13,7 @@
 #include "communications/commdll/ModelsToDiscover.h"
 #include "communications/commdll/PrintingDevice.h"
 #include "installer/installer2/ElementsToInstall.h"
+#include "installer/installer2/FilePackFetcher.h"
 #include "installer/installer2/InstallerRecords.h"
 #include "installer/installer2/PageResources.h"
 #include "installer/installer2/PathVariableTable.h"
@@ -221,6 +222,7 @@ public:
     // The progress page and its content, one for all runs; the page's last
     // run stays open until the finish page (or this module's end) stops it
     // with finalProgressState (2 success, 3 failure).
+    FilePackFetcher fetcher;
     ProgressData progressData;
     std::unique_ptr<ProgressDlg> progressPage;
     int finalProgressState = 0;

@@ -6,6 +6,7 @@
 #include "platform/WinCrtThread.h"
 #include "platform/WinCursor.h"
 #include "platform/WinDialog.h"
+#include "platform/WinError.h"
 #include "platform/WinPaint.h"
 #include "platform/WinProgressBar.h"
 #include "platform/WinThread.h"

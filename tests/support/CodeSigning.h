@@ -23,12 +23,12 @@ class CodeSigners {
 public:
     explicit CodeSigners(const std::string& where) : folder(where) {
         std::filesystem::create_directories(folder);
-        ok = Run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=KqTestAuthority -keyout '" + folder +
+        ok = Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=KqTestAuthority -keyout '" + folder +
                  "/ca.key' -out '" + folder + "/ca.pem' -addext basicConstraints=critical,CA:TRUE "
                  "-addext keyUsage=critical,keyCertSign,cRLSign") &&
              Signer("code", "ca", "extendedKeyUsage=codeSigning\nkeyUsage=digitalSignature\n") &&
              Signer("server", "ca", "extendedKeyUsage=serverAuth\nkeyUsage=digitalSignature\n") &&
-             Run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=KqOtherAuthority -keyout '" + folder +
+             Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=KqOtherAuthority -keyout '" + folder +
                  "/other.key' -out '" + folder + "/other.pem' -addext basicConstraints=critical,CA:TRUE") &&
              Signer("stranger", "other", "extendedKeyUsage=codeSigning\n");
     }
@@ -58,7 +58,7 @@ private:
     bool Signer(const std::string& name, const std::string& authority, const std::string& extensions) const {
         const std::string base = folder + "/" + name;
         std::ofstream(base + ".ext") << extensions;
-        return Run("openssl req -newkey rsa:2048 -nodes -subj /CN=" + name + " -keyout '" + base + ".key' -out '" +
+        return Run("openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=" + name + " -keyout '" + base + ".key' -out '" +
                    base + ".csr'") &&
                Run("openssl x509 -req -in '" + base + ".csr' -CA '" + folder + "/" + authority + ".pem' -CAkey '" +
                    folder + "/" + authority + ".key' -CAcreateserial -days 2 -extfile '" + base + ".ext' -out '" +
@@ -69,16 +69,20 @@ private:
     bool ok = false;
 };
 
-// The machine value WinVerifyTrust takes its authorities from.
-inline void TrustCodeAuthorities(const std::u16string& windowsPemPath) {
+// A text value of the machine hive (made with its key when missing).
+inline void SetMachineText(const WCHAR* keyPath, const WCHAR* name, const std::u16string& value) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Zelor\\Platform\\WinTrust", 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(key, u"ExtraCAFile", 0, REG_SZ, reinterpret_cast<const BYTE*>(windowsPemPath.c_str()),
-                             static_cast<DWORD>((windowsPemPath.size() + 1) * sizeof(WCHAR))),
+    ASSERT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                             static_cast<DWORD>((value.size() + 1) * sizeof(WCHAR))),
               ERROR_SUCCESS);
     RegCloseKey(key);
+}
+
+// The machine value WinVerifyTrust takes its authorities from.
+inline void TrustCodeAuthorities(const std::u16string& pemPath) {
+    SetMachineText(u"Software\\Zelor\\Platform\\WinTrust", u"ExtraCAFile", pemPath);
 }
 
 }  // namespace kqtest
