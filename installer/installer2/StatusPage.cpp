@@ -26,7 +26,9 @@ const CZString kEnd(u"\r\n");
 
 // A language text, escaped.
 CZString Text(UINT id) { return EscapeXhtml(TextResourceLoader::LoadStringW(id)); }
-CZString Text(UINT id, const CZString& value) { return EscapeXhtml(TextWithValue(id, value)); }
+CZString Text(UINT id, const CZString& value) {
+    return WithValue(EscapeXhtml(TextResourceLoader::LoadStringW(id)), EscapeXhtml(value));
+}
 
 CZString Item(const CZString& text) { return CZString(u"\t\t\t\t<br /><em>- ") + text + u"</em>" + kEnd; }
 
@@ -135,7 +137,7 @@ std::vector<CZString> Pieces(int outcome, InstallerDataModule& module) {
     }
     const ElementToInstall& first = module.elementsToInstall.At(0);
     bool illustration = false;
-    const CZString textCell = TextCell(outcome, module.installType, EscapeXhtml(first.modelInfo.modelName), illustration);
+    const CZString textCell = TextCell(outcome, module.installType, first.modelInfo.modelName, illustration);
     const CZString iconCell =
         illustration ? CZString(u"<td align=\"center\"><img src=\"Illustration_WRD.gif\" width=\"200\" height=\"100\" "
                                 u"/></td>") + kEnd + u"\t</tr>" + kEnd + u"\t<tr>"
