@@ -227,6 +227,12 @@ public:
     std::unique_ptr<ProgressDlg> progressPage;
     int finalProgressState = 0;
 
+    // The options page's scan-utility choice (false while it was not shown),
+    // which the scanner step takes; the scanner step's restart request.
+    bool optionsScanUtility = false;
+    bool installScanUtility = false;
+    bool rebootRequired = false;
+
     // Results of the wizard's steps.
     bool printersInstalled = false;
     bool scannersInstalled = false;

@@ -8,3 +8,5 @@ CZString WithValue(const CZString& text, const CZString& value) {
 }
 
 CZString TextWithValue(UINT id, const CZString& value) { return WithValue(TextResourceLoader::LoadStringW(id), value); }
+
+CZString LanguageText(UINT id) { return TextResourceLoader::LoadStringW(id); }

@@ -5,6 +5,7 @@
 #include "platform/WinTypes.h"
 #include "utilities/utilitiesdll/CZString.h"
 
+CZString LanguageText(UINT id);
 CZString TextWithValue(UINT id, const CZString& value);
 // The same for a text in hand.
 CZString WithValue(const CZString& text, const CZString& value);

@@ -25,8 +25,8 @@ namespace {
 const CZString kEnd(u"\r\n");
 
 // A language text, escaped.
-CZString Text(UINT id) { return EscapeXhtml(TextResourceLoader::LoadStringW(id)); }
-CZString Text(UINT id, const CZString& value) {
+CZString ReportText(UINT id) { return EscapeXhtml(TextResourceLoader::LoadStringW(id)); }
+CZString ReportText(UINT id, const CZString& value) {
     return WithValue(EscapeXhtml(TextResourceLoader::LoadStringW(id)), EscapeXhtml(value));
 }
 
@@ -69,7 +69,7 @@ CZString Wrapped(const CZString& text) {
 }
 
 CZString WrappedTwoLines(const CZString& second) {
-    return CZString(u"<td width=\"292\" valign=\"top\"><p class=\"style2\">") + Text(41416) + u"<br />" + kEnd +
+    return CZString(u"<td width=\"292\" valign=\"top\"><p class=\"style2\">") + ReportText(41416) + u"<br />" + kEnd +
            u"\t\t\t" + second + u"</p>";
 }
 
@@ -78,31 +78,31 @@ CZString TextCell(int outcome, int installType, const CZString& model, bool& ill
     illustration = false;
     if (outcome == 1) {
         switch (installType) {
-        case 2: case 5: return WrappedTwoLines(Text(41461, model));
-        case 3: case 6: return WrappedTwoLines(Text(41462, model));
-        case 7: return WrappedTwoLines(Text(41418));
+        case 2: case 5: return WrappedTwoLines(ReportText(41461, model));
+        case 3: case 6: return WrappedTwoLines(ReportText(41462, model));
+        case 7: return WrappedTwoLines(ReportText(41418));
         case 8:
             illustration = true;
-            return CZString(u"<td><p class=\"style2\">") + Text(41416) + u"<br />" + kEnd + u"\t\t\t" + Text(41419) +
+            return CZString(u"<td><p class=\"style2\">") + ReportText(41416) + u"<br />" + kEnd + u"\t\t\t" + ReportText(41419) +
                    u"</p>";
-        default: return WrappedTwoLines(Text(41417, model));
+        default: return WrappedTwoLines(ReportText(41417, model));
         }
     }
-    if (outcome == 2) return installType == 7 ? Wrapped(Text(41421)) : Wrapped(Text(41420, model));
-    if (installType == 7) return Wrapped(Text(41423));
+    if (outcome == 2) return installType == 7 ? Wrapped(ReportText(41421)) : Wrapped(ReportText(41420, model));
+    if (installType == 7) return Wrapped(ReportText(41423));
     if (installType == 8) {
         illustration = true;
-        return CZString(u"<td><p class=\"style2\">") + Text(41424) + u"</p>";
+        return CZString(u"<td><p class=\"style2\">") + ReportText(41424) + u"</p>";
     }
-    return Wrapped(Text(41422, model));
+    return Wrapped(ReportText(41422, model));
 }
 
 CZString HelpBlock(const ElementToInstall& first) {
-    CZString help = CZString(u"\t\t\t<p class=\"style9\">") + Text(41430) + u"</p>" + kEnd;
+    CZString help = CZString(u"\t\t\t<p class=\"style9\">") + ReportText(41430) + u"</p>" + kEnd;
     if (!first.modelInfo.failedUrl.IsEmpty()) {
-        help += CZString(u"\t\t\t<p class=\"style9\">") + kEnd + u"\t\t\t\t" + Text(41431) + u"<br />" + kEnd +
+        help += CZString(u"\t\t\t<p class=\"style9\">") + kEnd + u"\t\t\t\t" + ReportText(41431) + u"<br />" + kEnd +
                 u"\t\t\t\t<a href=\"" + EscapeXhtml(first.modelInfo.failedUrl) + u"\" TARGET=\"_blank\">" +
-                Text(40437) + u"</a>" + kEnd + u"\t\t\t</p>" + kEnd;
+                ReportText(40437) + u"</a>" + kEnd + u"\t\t\t</p>" + kEnd;
     }
     return help;
 }
@@ -127,10 +127,10 @@ std::vector<CZString> Pieces(int outcome, InstallerDataModule& module) {
         if (element.result != 1 && element.result != 2) continue;
         CZString lines;
         if (element.driver.kind == 2) {
-            lines = Item(Text(42318, element.driver.name));
+            lines = Item(ReportText(42318, element.driver.name));
         } else {
-            lines = Item(Text(41425) + u" " + EscapeXhtml(element.queueName)) +
-                    Item(Text(41426) + u" " + EscapeXhtml(element.driver.name));
+            lines = Item(ReportText(41425) + u" " + EscapeXhtml(element.queueName)) +
+                    Item(ReportText(41426) + u" " + EscapeXhtml(element.driver.name));
         }
         (element.result == 1 ? succeeded : failed) += lines;
         if (element.result == 2) errors += Item(ErrorLine(element));
@@ -145,10 +145,10 @@ std::vector<CZString> Pieces(int outcome, InstallerDataModule& module) {
                            u"\" width=\"48\" height=\"48\" /></td>";
     CZString table = CZString(u"<table width=\"350\" height=\"312\" border=\"0\">") + kEnd + u"\t<tr>" + kEnd +
                      u"\t\t" + iconCell + kEnd + u"\t\t" + textCell + kEnd;
-    if (outcome != 3 && !succeeded.IsEmpty()) table += Block(Text(41427), succeeded);
+    if (outcome != 3 && !succeeded.IsEmpty()) table += Block(ReportText(41427), succeeded);
     if (outcome != 1) {
-        if (!failed.IsEmpty()) table += Block(Text(41428), failed);
-        if (!errors.IsEmpty()) table += Block(Text(41429), errors);
+        if (!failed.IsEmpty()) table += Block(ReportText(41428), failed);
+        if (!errors.IsEmpty()) table += Block(ReportText(41429), errors);
         table += HelpBlock(first);
     }
     table += CZString(u"\t\t</td>") + kEnd + u"\t</tr>" + kEnd + u"</table>" + kEnd;
@@ -159,7 +159,7 @@ std::vector<CZString> Pieces(int outcome, InstallerDataModule& module) {
             kEnd + u"<html xmlns=\"http://www.w3.org/1999/xhtml\">" + kEnd,
         CZString(u"<!-- START OF HEADER -->") + kEnd + u"<head>" + kEnd,
         CZString(u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />") + kEnd + u"<title>" +
-            Text(41433) + u"</title>" + kEnd + StyleSheet(),
+            ReportText(41433) + u"</title>" + kEnd + StyleSheet(),
         CZString(u"</head>") + kEnd + u"<!-- END OF HEADER -->" + kEnd + kEnd,
         CZString(u"<!-- START OF BODY -->") + kEnd + u"<body>" + kEnd,
         table,
