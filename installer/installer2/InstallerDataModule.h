@@ -219,6 +219,23 @@ public:
     HICON smallIconSlot = nullptr;  // always empty
     HICON installerIcon = nullptr;
 
+    // What the finish page reads (its contact-and-location page is not in
+    // this build, so that reference stays empty).
+    struct FinishParameters {
+        const PageResources* resources = nullptr;
+        CZString reportPath;
+        bool anythingInstalled = false;
+        bool printersInstalled = false;
+        int setAsDefault = 0;
+        int printTestPage = 0;
+        int sharePrinter = 0;
+        ProgressDlg* progressPage = nullptr;
+        int finalProgressState = 0;
+        void* contactLocationPage = nullptr;
+    };
+    FinishParameters finishParameters;
+    CZString contactLocationAddress;
+
     // The progress page and its content, one for all runs; the page's last
     // run stays open until the finish page (or this module's end) stops it
     // with finalProgressState (2 success, 3 failure).

@@ -8,6 +8,8 @@
 //                           (or "(none)") is added to the line
 //   KQ_RECORDER_WRITE       "key|value|number", ";" between several: written
 //                           as REG_DWORD into the current user's hive
+//   KQ_RECORDER_COPY        "source|target" (Windows paths): the file copied,
+//                           so a test sees what the caller wrote by then
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -81,6 +83,12 @@ int main() {
     if (arguments != nullptr) LocalFree(arguments);
     if (const char* read = std::getenv("KQ_RECORDER_READ")) fields.push_back(ReadValue(read));
     if (const char* write = std::getenv("KQ_RECORDER_WRITE")) WriteValues(write);
+    if (const char* copy = std::getenv("KQ_RECORDER_COPY")) {
+        const std::string spec(copy);
+        const size_t bar = spec.find('|');
+        if (bar != std::string::npos)
+            CopyFileW(Wide(spec.substr(0, bar)).c_str(), Wide(spec.substr(bar + 1)).c_str(), FALSE);
+    }
     PlatformAppendRecord("programs", fields);
     const char* status = std::getenv("KQ_RECORDER_STATUS");
     return status != nullptr ? std::atoi(status) : 0;
