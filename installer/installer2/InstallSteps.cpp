@@ -127,6 +127,10 @@ void UpdateInstallOutcome(InstallerDataModule& module, bool succeeded) {
 }
 
 void EndElementProgress(InstallerDataModule& module, int index, LONG state) {
+    if (state == ProgressData::kSucceeded) {
+        module.progressData.result = ProgressData::kSucceeded;
+        module.progressPage->ShowStepState(-1);
+    }
     if (index < module.elementsToInstall.GetCount() - 1) module.progressPage->Stop(state);
     else module.finalProgressState = state;
 }

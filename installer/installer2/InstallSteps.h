@@ -36,7 +36,8 @@ void PreparePackagePaths(InstallerDataModule& module, ElementToInstall& element)
 void UpdateInstallOutcome(InstallerDataModule& module, bool succeeded);
 
 // The page of an element that is not the last of the list is stopped with
-// the state; the last one's stays open with finalProgressState set.
+// the state; the last one's stays open with finalProgressState set. A
+// success shows the succeeded picture first.
 void EndElementProgress(InstallerDataModule& module, int index, LONG state);
 
 // result 2, the texts, the current step failed, the page's result 3 shown,

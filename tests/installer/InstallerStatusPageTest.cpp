@@ -13,6 +13,8 @@
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InternetShortcuts.h"
 #include "installer/installer2/StatusPage.h"
+#include "platform/WinOle.h"
+#include "uicomponent/WebControl.h"
 #include "utilities/compression/CCabFileMpt.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/NetNamespace.h"
@@ -291,6 +293,42 @@ TEST_F(InstallerStatusPageTest, ShortcutFilesByTypeAndFolder) {
     if (fresh->pathVariables.Contains(CZString(u"!FAVORITESDIR!"))) GTEST_SKIP() << "the machine names favourites";
     CreateInternetShortcuts(*fresh);
     EXPECT_FALSE(std::filesystem::exists(LinuxPath(u"C:\\Favorites")));
+}
+
+TEST_F(InstallerStatusPageTest, TheReportShowsInTheHostedBrowser) {
+    KQ_REQUIRE_TOOL("xmllint");
+    module->installType = 1;
+    Elements({Element(u"Lobby PS", u"Lobby 5 PS", 0, 0, 1), Element(u"Lobby", u"Lobby 5 PCL5", 0, 1, 2)});
+    Write(2);
+    ASSERT_EQ(S_OK, OleInitialize(nullptr));
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszClassName = u"KqReportHost";
+    RegisterClassExW(&windowClass);
+    HWND window = CreateWindowExW(0, u"KqReportHost", u"Installation Report", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
+                                  420, 380, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    {
+        WebControl browser;
+        RECT rect{10, 10, 400, 340};
+        ASSERT_EQ(0, browser.StartBrowser(window, &rect));
+        browser.Navigate2Site(CZString(kReport.c_str()), true);
+        for (int i = 0; i < 200; ++i) {
+            MSG message{};
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+            Sleep(5);
+        }
+        IUnknown* object = nullptr;
+        ASSERT_EQ(S_OK, browser.QueryBrowserInterface(IID_IUnknown, reinterpret_cast<void**>(&object)));
+        EXPECT_EQ(u"", PlatformWebBrowserFailure(object));
+        object->Release();
+        kqtest::PageScreenshot(window, "report-in-browser");
+        browser.Release();
+    }
+    DestroyWindow(window);
+    OleUninitialize();
 }
 
 }  // namespace
