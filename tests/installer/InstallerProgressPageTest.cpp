@@ -16,6 +16,8 @@
 #include "platform/WinProgressBar.h"
 #include "platform/WinThread.h"
 #include "tests/installer/InstallerTestSupport.h"
+#include "uicomponent/UIAnimatedGifControl.h"
+#include "uicomponent/UIImageUtility.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -228,6 +230,27 @@ TEST_F(InstallerProgressPageTest, TheDataModuleStopsItsOpenPageBeforeItsPictures
     EXPECT_EQ(static_cast<LONG>(SendDlgItemMessageW(dialog, 1015, PBM_GETPOS, 0, 0)), 40);
     module.reset();
     EXPECT_FALSE(IsWindow(dialog));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InstallerProgressPicturesTest, TheAnimationHasTwoFramesOf200MsAndTheStatesLoad) {
+    kqtest::InstallerFolder folder;
+    UIAnimatedGifControl animation;
+    ASSERT_TRUE(animation.Load(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgressAnimationResource), u"BINARY"));
+    EXPECT_EQ(animation.GetFrameCount(), 2);
+    EXPECT_EQ(animation.GetFrameDelay(0), 20u);
+    EXPECT_EQ(animation.GetFrameDelay(1), 20u);
+    for (WORD picture : {kStepRunningPictureResource, kStepDonePictureResource, kStepFailedPictureResource,
+                         kInstallingPictureResource, kSucceededPictureResource, kWarningPictureResource}) {
+        SCOPED_TRACE(picture);
+        IPicture* loaded = UIImageUtility::ZLoadPicture(
+            UIImageUtility::ZLoadPictureFromResInt(GetModuleHandleW(nullptr), 0, MAKEINTRESOURCEW(picture)), TRUE);
+        ASSERT_NE(loaded, nullptr);
+        loaded->Release();
+    }
 }
 
 }  // namespace
