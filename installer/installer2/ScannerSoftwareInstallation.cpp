@@ -24,11 +24,14 @@ void InstallScanner(InstallerDataModule& module, int index) {
     PreparePackagePaths(module, element);
     if (!module.fetcher.Fetch(&element.driver, &element.target)) {
         const DWORD error = GetLastError();
+        const int finalState = module.finalProgressState;
         FailElement(module, index, LanguageText(41402), &error);
-        // With printers and scanners the page of a last scanner goes too.
-        if (module.installType == 3 && index == module.elementsToInstall.GetCount() - 1 &&
-            module.progressPage->IsRunning())
+        // With printers and scanners the page of a last scanner goes too,
+        // and the state the printers left stays.
+        if (module.installType == 3 && index == module.elementsToInstall.GetCount() - 1) {
+            module.finalProgressState = finalState;
             module.progressPage->Stop(ProgressData::kFailed);
+        }
         return;
     }
     progress.AdvanceToStep(CZString());

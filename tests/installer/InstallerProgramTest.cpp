@@ -38,7 +38,10 @@ kqtest::ProgramRun FromMedium(const kqtest::Medium& medium, const std::string& n
 
 // The user's steps: those given, then agreeing to the licence page once it
 // shows.
-const char kAgreeToLicence[] = "window License Agreement\nclick 1001\n";
+// With printers to install the search page follows; the user cancels there
+// (and confirms), which ends the run.
+const char kAgreeToLicence[] =
+    "window License Agreement\nclick 1001\nanswer 6\nwindow Zelor Printer Driver Install\nclick 1056\n";
 kqtest::ProgramRun WithUser(kqtest::ProgramRun run, const std::string& before = "") {
     kqtest::PutFile(u"C:\\user-script.txt", before + kAgreeToLicence);
     run.Setting("KQ_USER_SCRIPT", kqtest::LinuxPath(u"C:\\user-script.txt"));
@@ -49,7 +52,19 @@ std::string EverySystem() {
     return std::string("<CoreSection><SupportedPrintOSList>") + kqtest::kEverySystem + "</SupportedPrintOSList></CoreSection>";
 }
 
-std::vector<std::vector<std::u16string>> Boxes() { return PlatformReadRecords("message-boxes"); }
+// The message boxes but the search page's cancel question.
+std::vector<std::vector<std::u16string>> Boxes() {
+    std::vector<std::vector<std::u16string>> boxes;
+    for (auto& box : PlatformReadRecords("message-boxes"))
+        if (box.empty() || box[0] != u"Cancel Installation") boxes.push_back(box);
+    return boxes;
+}
+// Whether the run reached the printer step: its search page was cancelled.
+bool ReachedThePrinterStep() {
+    for (const auto& box : PlatformReadRecords("message-boxes"))
+        if (!box.empty() && box[0] == u"Cancel Installation") return true;
+    return false;
+}
 
 CZString InstallerTemporaryFolder() {
     WCHAR path[MAX_PATH + 1] = {};
@@ -224,26 +239,28 @@ TEST(InstallerProgramTest, AnInstanceThatProbedBeforeTheOwnerLeavesTheOwnersFold
 
 // The start check's boxes by the system's version and the user's identity:
 // a No to the administrator question ends the run, a Yes goes on to the
-// licence page; agreeing there, the run ends before the printer step.
+// licence page; agreeing there, the run reaches the printer step.
 TEST(InstallerProgramTest, TheStartCheckByVersionAndIdentity) {
     InstallerFolder folder;
     const kqtest::Medium medium("installer");
     kqtest::PutFile(u"D:\\Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll",
                     "40428\tUnsupported\n40914\tprinters\n40915\tscanners\n40466\tRights\n40467\tgo on?\n"
-                    "40494\tLicense Agreement\n");
+                    "40494\tLicense Agreement\n41336\tZelor Printer Driver Install\n41326\tCancel Installation\n40424\tCancel?\n");
     const struct {
         const char* version;
         const char* identity;  // null: the default administrator
         int installType;
         const char* answer;  // the script's answer to the next box, or null
         const char* box;     // the text of the one box, or null
-        bool printerStep;  // agreed to the licence, ended before the printer step
+        bool printerStep;  // agreed to the licence, reached the printer step
     } cases[] = {
         {"6.1.7601 x64", nullptr, 1, nullptr, nullptr, true},
         {"5.1.2600 x86", nullptr, 1, nullptr, "printers", false},
         {"6.0.6002 x64", nullptr, 2, nullptr, "scanners", false},
         {"6.1.7601 x64", "NEWPC\\newuser", 1, "7", "go on?", false},
-        {"6.1.7601 x64", "NEWPC\\newuser", 1, "6", "go on?", true},
+        // Going on without the rights: the search page cannot make its
+        // settings key below HKEY_LOCAL_MACHINE, and the run ends there.
+        {"6.1.7601 x64", "NEWPC\\newuser", 1, "6", "go on?", false},
         {"6.1.7601 x64", "NEWPC\\newuser,admin", 1, nullptr, nullptr, true},
     };
     for (const auto& c : cases) {
@@ -269,9 +286,7 @@ TEST(InstallerProgramTest, TheStartCheckByVersionAndIdentity) {
         if (c.answer != nullptr) {
             EXPECT_EQ(boxes[0][3], W(c.answer));
         }
-        EXPECT_EQ(result.standardError.find("the wizard ends before the printer step") != std::string::npos,
-                  c.printerStep)
-            << result.standardError;
+        EXPECT_EQ(ReachedThePrinterStep(), c.printerStep) << result.standardError;
     }
 }
 
@@ -315,7 +330,7 @@ TEST(InstallerProgramTest, TheMediumAsBuiltByIdentity) {
                                             .Setting("KQ_DEBUG_OUTPUT", "1")
                                             .Run();
     EXPECT_EQ(admin.status, 0) << admin.standardError;
-    EXPECT_NE(admin.standardError.find("the wizard ends before the printer step"), std::string::npos) << admin.standardError;
+    EXPECT_TRUE(ReachedThePrinterStep()) << admin.standardError;
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(PlatformReadRecords("user-script").empty());
 
@@ -338,7 +353,7 @@ TEST(InstallerProgramTest, TheMediumAsBuiltByIdentity) {
                                             .Setting("KQ_DEBUG_OUTPUT", "1")
                                             .Run();
     EXPECT_EQ(going.status, 0) << going.standardError;
-    EXPECT_NE(going.standardError.find("the wizard ends before the printer step"), std::string::npos) << going.standardError;
+    EXPECT_FALSE(ReachedThePrinterStep()) << "no settings key for the search page without the rights";
     boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0][3], u"6");
@@ -406,6 +421,11 @@ TEST(InstallerProgramTest, ASilentRunInstallsTheSimulatedPrinterFromTheMedium) {
         lobby.sysName = "lobby";
         kqtest::SnmpAgent agent;
         EXPECT_TRUE(agent.StartPrinter(agentFolder.Path(), "lobby", "127.0.0.1", lobby)) << agent.Error();
+        // A second printer of the same model on the network is not the configured one.
+        kqtest::SimulatedPrinter hall;
+        hall.sysName = "hall";
+        kqtest::SnmpAgent second;
+        EXPECT_TRUE(second.StartPrinter(agentFolder.Path(), "hall", "127.0.0.2", hall)) << second.Error();
         const kqtest::ProgramResult result =
             FromMedium(medium)
                 .Setting("KQ_DEBUG_OUTPUT", "1")
@@ -427,6 +447,8 @@ TEST(InstallerProgramTest, ASilentRunInstallsTheSimulatedPrinterFromTheMedium) {
     EXPECT_EQ(std::u16string(info->pDriverName), u"Lobby 5 PS");
     EXPECT_EQ(std::u16string(info->pPortName), u"Z_127_0_0_1");
     ClosePrinter(printer);
+    HANDLE other = nullptr;
+    EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(u"hall PS"), &other, nullptr)) << "only the configured address";
 
     const std::string kept = kqtest::GetFile(u"C:\\kept-report.htm");
     ASSERT_FALSE(kept.empty()) << "status.htm was written before stage 3";

@@ -157,6 +157,28 @@ TEST_F(InstallerSoftwareInstallTest, AScannerFailsWithoutDeviceInstallation) {
     EXPECT_TRUE(std::filesystem::exists(LinuxPath(u"C:\\Temp\\Zelor\\Installer2\\scan\\helper.exe"))) << "fetched";
 }
 
+TEST_F(InstallerSoftwareInstallTest, ALastScannerWithoutItsPackageStopsThePageOfPrintersAndScanners) {
+    ElementToInstall scanner = Package(u"", u"D:\\Packages\\none");
+    scanner.driver.kind = 1;
+    scanner.target.isFolderOnCD = true;
+    scanner.target.tempPath = u"C:\\Temp\\Zelor\\Installer2\\scan";
+    module->elementsToInstall.Append(scanner);
+    for (int type : {3, 2}) {
+        SCOPED_TRACE(type);
+        module->installType = type;
+        module->finalProgressState = 2;  // as the printers left it
+        module->installOutcome = 1;
+        module->elementsToInstall.At(0).result = 0;
+        EXPECT_TRUE(InstallScannerElements(*module));
+        EXPECT_EQ(module->elementsToInstall.At(0).result, 2);
+        EXPECT_EQ(kqtest::N(module->elementsToInstall.At(0).resultText.c_str()), "No package.");
+        EXPECT_EQ(module->installOutcome, 2);
+        EXPECT_EQ(module->progressPage->IsRunning(), type != 3);
+        EXPECT_EQ(module->finalProgressState, type == 3 ? 2 : 3);
+        module->progressPage->Stop(ProgressData::kFailed);
+    }
+}
+
 TEST_F(InstallerSoftwareInstallTest, ConfiguredProgramsByStageAndCondition) {
     unsetenv("KQ_RECORDER_READ");
     struct Case {
