@@ -163,7 +163,7 @@ TEST_F(InstallerSoftwareInstallTest, ALastScannerWithoutItsPackageStopsThePageOf
     scanner.target.isFolderOnCD = true;
     scanner.target.tempPath = u"C:\\Temp\\Zelor\\Installer2\\scan";
     module->elementsToInstall.Append(scanner);
-    for (int type : {3, 2}) {
+    for (int type : {3, 6}) {  // 6: the same install after a web-initiated choice
         SCOPED_TRACE(type);
         module->installType = type;
         module->finalProgressState = 2;  // as the printers left it
