@@ -13,6 +13,9 @@ A description file holds pictures of this form ('#' comments, blank lines):
     END
     ICON <file> <picture>...    <file>.ico with the pictures as its images
     GIF <file> <picture>        <file>.gif of a 24-bit picture
+    ANIMATION <file> <ms> <picture> <picture>...
+                                <file>.gif looping the 24-bit pictures,
+                                each shown for <ms> milliseconds
 
 A 1-bit picture is white where a colour is nearer white, black elsewhere; an
 8-bit one has a table of its colours (at most 256), in the order drawn. A
@@ -103,21 +106,27 @@ def ico(images):
     return data + b"".join(blocks)
 
 
-def gif(width, height, pixels, where):
-    """A GIF89a file of one image with a global table of 256 colours. The
-    codes are the pixels' indices, 9 bits each, a clear code before every 250
-    so the decoder's table never widens them."""
-    palette, indices = {}, []
-    for row in pixels:
-        for pixel in row:
-            if pixel not in palette:
-                if len(palette) == 256:
-                    raise Failure("%s: a GIF picture has at most 256 colours" % where)
-                palette[pixel] = len(palette)
-            indices.append(palette[pixel])
+def gif_palette(images, where):
+    """The colour table of the images' pixels, in the order drawn."""
+    palette = {}
+    for pixels in images:
+        for row in pixels:
+            for pixel in row:
+                if pixel not in palette:
+                    if len(palette) == 256:
+                        raise Failure("%s: a GIF picture has at most 256 colours" % where)
+                    palette[pixel] = len(palette)
     table = bytearray(768)
     for (r, g, b), index in palette.items():
         table[index * 3:index * 3 + 3] = bytes((r, g, b))
+    return palette, bytes(table)
+
+
+def gif_image(width, height, pixels, palette):
+    """One image descriptor and its data. The codes are the pixels' indices,
+    9 bits each, a clear code before every 250 so the decoder's table never
+    widens them."""
+    indices = [palette[pixel] for row in pixels for pixel in row]
     codes = []
     for start in range(0, len(indices), 250):
         codes.append(256)
@@ -137,8 +146,26 @@ def gif(width, height, pixels, where):
     for start in range(0, len(stream), 255):
         chunk = stream[start:start + 255]
         blocks += bytes((len(chunk),)) + chunk
-    return (b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + bytes(table) +
-            b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08" + bytes(blocks) + b"\x00\x3b")
+    return b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08" + bytes(blocks) + b"\x00"
+
+
+def gif(width, height, pixels, where):
+    """A GIF89a file of one image with a global table of 256 colours."""
+    palette, table = gif_palette([pixels], where)
+    return (b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + table +
+            gif_image(width, height, pixels, palette) + b"\x3b")
+
+
+def animation(width, height, frames, delay, where):
+    """A looping GIF89a file of the frames (one size), each shown for delay
+    milliseconds and replaced whole by the next."""
+    palette, table = gif_palette(frames, where)
+    data = bytearray(b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + table)
+    data += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
+    for pixels in frames:
+        data += b"\x21\xf9\x04" + struct.pack("<BHBB", 1 << 2, delay // 10, 0, 0)
+        data += gif_image(width, height, pixels, palette)
+    return bytes(data + b"\x3b")
 
 
 def draw(path):
@@ -163,7 +190,15 @@ def draw(path):
                 raise Failure("%s: picture %s drawn twice" % (where, rest[0]))
             blank = None if bits == 32 else (255, 255, 255)
             current = (rest[0], width, height, bits, [[blank] * width for _ in range(height)])
-        elif word in ("ICON", "GIF") and current is None:
+        elif word in ("ICON", "GIF", "ANIMATION") and current is None:
+            delay = None
+            if word == "ANIMATION":
+                if len(rest) < 4:
+                    raise Failure("%s: ANIMATION <file> <milliseconds> <picture> <picture>..." % where)
+                delay = numbers(rest[1:2], 1, where)[0]
+                if not 10 <= delay <= 655350:
+                    raise Failure("%s: a frame lasts from 10 to 655350 milliseconds" % where)
+                rest = rest[:1] + rest[2:]
             if len(rest) < 2 or (word == "GIF" and len(rest) != 2):
                 raise Failure("%s: %s <file> <picture>%s" % (where, word, "..." if word == "ICON" else ""))
             name = rest[0] + (".ico" if word == "ICON" else ".gif")
@@ -181,9 +216,14 @@ def draw(path):
                 files[name] = ico([(w, h, p) for w, h, b, p in pictures])
             else:
                 width, height, bits, pixels = pictures[0]
-                if bits != 24:
+                if any(b != 24 for _, _, b, _ in pictures):
                     raise Failure("%s: a GIF picture has 24 bits" % where)
-                files[name] = gif(width, height, pixels, where)
+                if any((w, h) != (width, height) for w, h, _, _ in pictures):
+                    raise Failure("%s: the frames of an animation have one size" % where)
+                if word == "GIF":
+                    files[name] = gif(width, height, pixels, where)
+                else:
+                    files[name] = animation(width, height, [p for _, _, _, p in pictures], delay, where)
         elif current is None:
             raise Failure("%s: %s outside a picture" % (where, word))
         elif word == "END":

@@ -112,7 +112,10 @@ XmlDomNode* Indexed(const ElementIndex& index, const CZString& name) {
 
 }  // namespace
 
-InstallerDataModule::InstallerDataModule(const CZString& line) : commandLine(line) { BuildLanguageTable(); }
+InstallerDataModule::InstallerDataModule(const CZString& line)
+    : commandLine(line), progressPage(std::make_unique<ProgressDlg>(GetModuleHandleW(nullptr))) {
+    BuildLanguageTable();
+}
 
 void InstallerDataModule::BuildLanguageTable() {
     static const struct {
@@ -146,6 +149,9 @@ CZString InstallerDataModule::GetLanguageIdentifier() {
 }
 
 InstallerDataModule::~InstallerDataModule() {
+    // A page left open (no finish page closed it) is stopped before what it
+    // draws from goes: its thread reads the content and the banners.
+    progressPage.reset();
     // Only the instance that owned the mutex and ran the wizard may remove
     // the folder: a second instance probing before the first took the mutex
     // would otherwise delete the first one's packages and report.
@@ -657,6 +663,12 @@ int DriverTypeFromString(const CZString& word) {
         if (word.Compare(known.word) == 0) return known.type;
     }
     return 0;
+}
+
+CZString DriverTypeToString(int type) {
+    static const WCHAR* const kWords[] = {u"PS",  u"PCL5",   u"PCL6", u"GDI", u"WIA",
+                                          u"TWAIN", u"MOBILE", u"ZSV",  u"XPS", u"CUSTOMSOFTWARE"};
+    return type >= 0 && type < 10 ? CZString(kWords[type]) : CZString();
 }
 
 void InstallerDataModule::ClearModelData() {

@@ -13,9 +13,11 @@
 #include "communications/commdll/ModelsToDiscover.h"
 #include "communications/commdll/PrintingDevice.h"
 #include "installer/installer2/ElementsToInstall.h"
+#include "installer/installer2/FilePackFetcher.h"
 #include "installer/installer2/InstallerRecords.h"
 #include "installer/installer2/PageResources.h"
 #include "installer/installer2/PathVariableTable.h"
+#include "installer/installer2/ProgressDlg.h"
 #include "platform/WinTypes.h"
 #include "utilities/utilitiesdll/CZString.h"
 
@@ -216,6 +218,37 @@ public:
     IPicture* smallBanner = nullptr;
     HICON smallIconSlot = nullptr;  // always empty
     HICON installerIcon = nullptr;
+
+    // What the finish page reads (its contact-and-location page is not in
+    // this build, so that reference stays empty).
+    struct FinishParameters {
+        const PageResources* resources = nullptr;
+        CZString reportPath;
+        bool anythingInstalled = false;
+        bool printersInstalled = false;
+        int setAsDefault = 0;
+        int printTestPage = 0;
+        int sharePrinter = 0;
+        ProgressDlg* progressPage = nullptr;
+        int finalProgressState = 0;
+        void* contactLocationPage = nullptr;
+    };
+    FinishParameters finishParameters;
+    CZString contactLocationAddress;
+
+    // The progress page and its content, one for all runs; the page's last
+    // run stays open until the finish page (or this module's end) stops it
+    // with finalProgressState (2 success, 3 failure).
+    FilePackFetcher fetcher;
+    ProgressData progressData;
+    std::unique_ptr<ProgressDlg> progressPage;
+    int finalProgressState = 0;
+
+    // The options page's scan-utility choice (false while it was not shown),
+    // which the scanner step takes; the scanner step's restart request.
+    bool optionsScanUtility = false;
+    bool installScanUtility = false;
+    bool rebootRequired = false;
 
     // Results of the wizard's steps.
     bool printersInstalled = false;

@@ -67,3 +67,5 @@ struct ShortcutDefinition {
 
 // DriverType and SoftwareType words (case-sensitive); 0 for any other.
 int DriverTypeFromString(const CZString& word);
+// The report's word of a driver type; empty for an unknown number.
+CZString DriverTypeToString(int type);

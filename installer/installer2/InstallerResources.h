@@ -16,9 +16,20 @@ inline constexpr WORD kAffiliatedTopBannerResource = 20003;
 inline constexpr WORD kWarningPictureResource = 20011;
 inline constexpr WORD kOptionsPictureResource = 20012;
 
+// The progress page's animation (two frames of 200 ms), its step states
+// (in progress, done, failed) and its overall states (installing,
+// succeeded; failed is the warning picture).
+inline constexpr WORD kProgressAnimationResource = 20005;
+inline constexpr WORD kStepRunningPictureResource = 20006;
+inline constexpr WORD kStepDonePictureResource = 20007;
+inline constexpr WORD kStepFailedPictureResource = 20008;
+inline constexpr WORD kInstallingPictureResource = 20009;
+inline constexpr WORD kSucceededPictureResource = 20010;
+
 // The pages' dialog templates (dialogs/Installer.dlg).
 inline constexpr WORD kLicenseDialog = 100;
 inline constexpr WORD kSearchDialog = 101;
+inline constexpr WORD kProgressDialog = 102;
 inline constexpr WORD kOptionsDialog = 104;
 inline constexpr WORD kInvalidPrinterDialog = 109;
 

@@ -14,8 +14,7 @@ LRESULT CALLBACK InstallerWindowProc(HWND window, UINT message, WPARAM wParam, L
     case WM_NCDESTROY:
         return 1;
     case kDownloadProgressMessage:
-        // The progress page shows wParam once it is built; the notice is
-        // taken either way.
+        if (module->progressPage != nullptr) module->progressPage->ShowPercent(static_cast<int>(wParam));
         return 1;
     default:
         return 0;

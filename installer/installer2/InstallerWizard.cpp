@@ -1,10 +1,26 @@
 #include "installer/installer2/InstallerWizard.h"
 
+#include "communications/commdll/CIPAddress.h"
+#include "environment/DeviceSettingsManager.h"
+#include "environment/Printer.h"
+#include "environment/User.h"
 #include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/InternetShortcuts.h"
 #include "installer/installer2/LaunchConfiguredExecutable.h"
 #include "installer/installer2/LicenseDlg.h"
+#include "installer/installer2/PrinterInstallation.h"
+#include "installer/installer2/ScannerSoftwareInstallation.h"
 #include "installer/installer2/StartCheck.h"
+#include "installer/installer2/StatusPage.h"
+#include "platform/WinFile.h"
+#include "platform/WinSpool.h"
 #include "platform/WinThread.h"
+#include "utilities/attributebytes/AttributeBytesId.h"
+#include "utilities/attributebytes/AttributeBytesIndexedList.h"
+#include "utilities/attributebytes/AttributeBytesValue.h"
+#include "utilities/compression/CCabFileMpt.h"
+#include "utilities/utilitiesdll/MiscRoutines.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 
 namespace {
 
@@ -17,6 +33,100 @@ void EndAtMissingStep(const WCHAR* step) {
     OutputDebugStringW(line.c_str());
 }
 
+CZString Variable(const InstallerDataModule& module, const WCHAR* name) {
+    return module.pathVariables.GetValue(CZString(name));
+}
+
+// The HTML package copied beside the report and unpacked there.
+void UnpackHtmlPackage(InstallerDataModule& module) {
+    const CZString source = Variable(module, u"!INSTALLERDIR!") + u"\\htmlfiles.cab";
+    const CZString copy = Variable(module, u"!INSTALLERHTMLDIR!") + u"\\htmlfiles.cab";
+    if (!OperatingSystem::FileExists(source)) return;
+    OperatingSystem::DeleteFileW(copy);
+    MiscRoutines routines;
+    routines.ZCopyFile(source, copy, MiscRoutines::OverwriteIfNewerOrSame, false, false);
+    if (!OperatingSystem::FileExists(copy)) return;
+    CZString folder = Variable(module, u"!INSTALLERHTMLDIR!");
+    folder.TrimRight(u'\\');
+    WCHAR remembered[MAX_PATH] = {};
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH, remembered);
+    SetCurrentDirectoryW(folder.c_str());
+    CCabFileMpt cabinet;
+    DWORD code = 0;
+    cabinet.ExtractCabFile(copy, folder, code, CAB_OverwriteIfDifferentTime);
+    if (length > 0 && length < MAX_PATH) SetCurrentDirectoryW(remembered);
+}
+
+ElementToInstall* FirstInstalledQueue(InstallerDataModule& module, bool networkOnly) {
+    for (int i = 0; i < module.elementsToInstall.GetCount(); ++i) {
+        ElementToInstall& element = module.elementsToInstall.At(i);
+        if (element.result == 1 && element.driver.kind == 0 && (!networkOnly || element.connection == 2))
+            return &element;
+    }
+    return nullptr;
+}
+
+void MakeShortcuts(InstallerDataModule& module) {
+    ElementToInstall* element = FirstInstalledQueue(module, false);
+    if (element == nullptr) return;
+    PathVariableTable& variables = module.pathVariables;
+    if (element->connection == 2) {
+        CIPAddress::WrapIPv6URLIfNeeded(element->address);
+        variables.Add(CZString(u"!IPADDRESSORDNS!"), element->address);
+    }
+    const ModelDescription& model = element->modelInfo;
+    variables.Set(CZString(u"!ProjectModel!"), model.projectModel);
+    variables.Set(CZString(u"!FullModel!"), model.fullModel);
+    variables.Set(CZString(u"!FullURLModel!"), model.fullUrlModel);
+    variables.Set(CZString(u"!ShortcutsModel!"), model.shortcutsModel);
+    variables.Set(CZString(u"!FileDownloadModel!"), model.fileDownloadModel);
+    variables.Set(CZString(u"!RegistrationModel!"), model.registrationModel);
+    variables.Set(CZString(u"!VantraHDCookieModel!"), model.webInstallCookieModel);
+    variables.Add(CZString(u"!InSertModelName1!"), model.fullModel);
+    CreateInternetShortcuts(module);
+}
+
+void StoreJobTrackerSetting(const InstallerDataModule& module) {
+    if (module.disableOrvisk != 1 && module.disableOrvisk != 2) return;
+    User user(CZString(u"PrinterDriver"));
+    user.StoreUserDataLongInRegistry(CZString(u"JobTracker"), CZString(u"NotifyOn"), false,
+                                     module.disableOrvisk == 1 ? 0 : 3, false);
+}
+
+// Bidirectional communication off in the queue's device settings.
+void TurnBidiOff(Printer& printer) {
+    try {
+        DeviceSettingsManager settings(printer);
+        AttributeBytesIndexedList& list = settings.GetAttributeBytesIndexedListRef();
+        if (list.IsEmpty()) return;
+        list.SetAttributeBytes(AttributeBytesFeatureId(256), AttributeBytesOptionValue(AttributeBytesValueId(7751), true));
+        settings.SaveUpdatedAttributeBytesIndexedList();
+    } catch (...) {
+    }
+}
+
+// The silent finishing actions on every installed queue.
+void FinishQueues(InstallerDataModule& module) {
+    const bool testPage = module.silentTestPage, makeDefault = module.silentDefaultPrinter,
+               share = module.silentSharePrinter;
+    if (!testPage && !makeDefault && !share && module.bidiSetting != 2) return;
+    bool defaultMade = false;
+    for (int i = 0; i < module.elementsToInstall.GetCount(); ++i) {
+        const ElementToInstall& element = module.elementsToInstall.At(i);
+        if (element.result != 1) continue;
+        Printer printer(element.queueName, true);
+        CZString name;
+        printer.GetPrinterName(name);
+        if (module.bidiSetting == 2) TurnBidiOff(printer);
+        if (testPage) printer.PrintTestPage();
+        if (share) {
+            CZString shareName;
+            printer.SharePrinter(shareName);
+        }
+        if (makeDefault && !defaultMade) defaultMade = SetDefaultPrinterW(name.c_str()) != FALSE;
+    }
+}
+
 }  // namespace
 
 void RunInstallWizard(InstallerDataModule& module) {
@@ -26,11 +136,44 @@ void RunInstallWizard(InstallerDataModule& module) {
         LicenseDlg licence(module.pageResources, module.installedLanguages, module.pathVariables, module.eulaFormat);
         if (licence.Show(module.instance) != 1) return;
     }
-    if (module.InstallTypeIncludesPrinters()) return EndAtMissingStep(u"the printer step");
+    if (module.InstallTypeIncludesPrinters()) module.printersInstalled = InstallPrinterElements(module);
+    bool anything = module.printersInstalled;
     if (module.cancelled) return;
     LaunchConfiguredExecutable(module, 1);
-    if (module.installType == 2 || module.installType == 5) return EndAtMissingStep(u"the scanner step");
+    if (!module.printersInstalled) {
+        module.setAsDefault = module.printTestPage = module.sharePrinter = 2;
+        module.contactLocationBehavior = 0;
+    }
+    const int type = module.installType;
+    if (type == 2 || type == 5 || ((type == 3 || type == 6) && module.printersInstalled)) {
+        module.scannersInstalled = InstallScannerElements(module);
+        if (module.scannersInstalled) anything = true;
+    }
+    if (module.cancelled && (type == 2 || type == 5 || ((type == 3 || type == 6) && module.installOutcome == 3))) return;
     LaunchConfiguredExecutable(module, 2);
-    // No printer was installed, so the software step does not run.
-    EndAtMissingStep(u"the installation report");
+    if (module.printersInstalled) module.softwareInstalled = InstallSoftwareElements(module);
+
+    UnpackHtmlPackage(module);
+    const CZString reportPath = Variable(module, u"!INSTALLERHTMLDIR!") + u"\\status.htm";
+    WriteStatusPage(module.installOutcome, reportPath, module.pathVariables, module);
+    if (module.shortcutsEnabled && anything) MakeShortcuts(module);
+
+    if (module.contactLocationBehavior != 0) {
+        const ElementToInstall* network = FirstInstalledQueue(module, true);
+        if (module.installType == 2 || !anything || network == nullptr) module.contactLocationBehavior = 0;
+        else module.contactLocationAddress = network->address;
+    }
+    module.finishParameters = InstallerDataModule::FinishParameters{
+        &module.pageResources, reportPath,          anything, module.printersInstalled, module.setAsDefault,
+        module.printTestPage,  module.sharePrinter, module.progressPage.get(), module.finalProgressState, nullptr};
+    if (module.contactLocationBehavior != 0) return EndAtMissingStep(u"the contact-and-location page");
+    LaunchConfiguredExecutable(module, 3);
+    if (!(module.silentInstall && anything && module.softwareInstalled)) return EndAtMissingStep(u"the finish page");
+
+    StoreJobTrackerSetting(module);
+    // No finish page closes the last progress page: it goes now, with its state.
+    if (module.progressPage->IsRunning()) module.progressPage->Stop(module.finalProgressState);
+    FinishQueues(module);
+    LaunchConfiguredExecutable(module, 5);
+    if (module.rebootRequired) MiscRoutines().ZlrRebootDlg(CZString(), CZString());
 }

@@ -482,6 +482,11 @@ LRESULT DefWindowInputProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
             SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), -1);
         }
+        // Alt+F4 asks the top-level window to close.
+        if (wParam == VK_F4 && (lParam & (1 << 29)) != 0) {
+            HWND root = GetAncestor(window, GA_ROOT);
+            SendMessageW(root != nullptr ? root : window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
         return 0;
     case WM_KEYUP:
         // The Apps key asks for the context menu once it is released.

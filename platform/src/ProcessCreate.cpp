@@ -13,6 +13,7 @@
 #include "platform/src/PathResolve.h"
 #include "platform/src/PathText.h"
 #include "platform/src/ProcessCommandLine.h"
+#include "platform/src/ProgramContent.h"
 #include "platform/src/ProcessObject.h"
 #include "platform/WinError.h"
 #include "platform/WinProcess.h"
@@ -26,11 +27,19 @@ BOOL Fail(DWORD error) {
     return FALSE;
 }
 
-// 0 when path is a program we may start, else the Windows error.
-DWORD CheckProgram(const std::string& path) {
+// 0 when path is a program we may start, else the Windows error. A program
+// by its content that the caller owns gets the execute bits of its read
+// bits (a download has none), as Windows starts an image by what it holds.
+DWORD CheckProgram(const std::string& path, bool giveExecuteBits = false) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return kqplatform::ErrorForPath(errno, path);
-    if (S_ISDIR(st.st_mode) || access(path.c_str(), X_OK) != 0) return ERROR_ACCESS_DENIED;
+    if (S_ISDIR(st.st_mode)) return ERROR_ACCESS_DENIED;
+    if (access(path.c_str(), X_OK) == 0) return 0;
+    if (!giveExecuteBits || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || !kqplatform::IsProgramByContent(path))
+        return ERROR_ACCESS_DENIED;
+    const mode_t execute = (st.st_mode & 0444) >> 2;
+    if (chmod(path.c_str(), (st.st_mode & 07777) | execute) != 0 || access(path.c_str(), X_OK) != 0)
+        return ERROR_ACCESS_DENIED;
     return 0;
 }
 
@@ -130,7 +139,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
             return Fail(ERROR_FILE_NOT_FOUND);
         }
     }
-    if (DWORD error = CheckProgram(program)) return Fail(error);
+    if (DWORD error = CheckProgram(program, true)) return Fail(error);
 
     SpawnSetup setup;
     std::string folder;

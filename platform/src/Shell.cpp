@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "platform/src/ProgramContent.h"
 #include "platform/WinError.h"
 #include "platform/WinPath.h"
 #include "platform/WinFile.h"
@@ -182,12 +183,6 @@ DWORD_PTR SHGetFileInfoW(LPCWSTR path, DWORD, SHFILEINFOW*, UINT, UINT flags) {
     std::string file;
     if (path == nullptr || !PlatformWindowsPathToLinux(path, file)) return 0;
     struct stat facts;
-    if (stat(file.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode) || (facts.st_mode & 0111) == 0) return 0;
-    char head[4] = {};
-    std::ifstream in(file, std::ios::binary);
-    in.read(head, sizeof(head));
-    const std::streamsize got = in.gcount();
-    if (got == 4 && std::memcmp(head, "\x7F" "ELF", 4) == 0) return kConsoleProgram;
-    if (got >= 2 && head[0] == '#' && head[1] == '!') return kConsoleProgram;
-    return 0;
+    if (stat(file.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode)) return 0;
+    return kqplatform::IsProgramByContent(file) ? kConsoleProgram : 0;
 }

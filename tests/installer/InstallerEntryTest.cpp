@@ -49,7 +49,7 @@ TEST(InstallerEntryTest, TheOwnerRunsTheWizardAndRemovesItsFolderAtTheEnd) {
     PlatformClearDebugOutput();
     SingleInstanceMutex mutex;
     // The user agrees to the licence; without printers or scanners to install
-    // the wizard goes on to the report.
+    // the wizard goes on past the report to the finish page.
     PlatformScriptedUser user([] {
         HWND licence = PlatformWaitForWindow(nullptr, nullptr, nullptr, -1, 5000);
         ASSERT_NE(licence, nullptr);
@@ -60,7 +60,7 @@ TEST(InstallerEntryTest, TheOwnerRunsTheWizardAndRemovesItsFolderAtTheEnd) {
     EXPECT_EQ(user.Finish(), "");
     const std::vector<std::u16string> lines = PlatformRecentDebugOutput();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::u16string& line) {
-        return line.find(u"the wizard ends before the installation report") != std::u16string::npos;
+        return line.find(u"the wizard ends before the finish page") != std::u16string::npos;
     }));
     EXPECT_TRUE(Exists(temporary));
     module.reset();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,9 +10,12 @@
 #include "platform/PlatformRecords.h"
 #include "platform/WinFile.h"
 #include "platform/WinMutex.h"
+#include "platform/WinSpool.h"
 #include "platform/WinThread.h"
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/Medium.h"
+#include "tests/support/NetNamespace.h"
+#include "tests/support/SnmpPeers.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
 
@@ -34,7 +38,10 @@ kqtest::ProgramRun FromMedium(const kqtest::Medium& medium, const std::string& n
 
 // The user's steps: those given, then agreeing to the licence page once it
 // shows.
-const char kAgreeToLicence[] = "window License Agreement\nclick 1001\n";
+// With printers to install the search page follows; the user cancels there
+// (and confirms), which ends the run.
+const char kAgreeToLicence[] =
+    "window License Agreement\nclick 1001\nanswer 6\nwindow Zelor Printer Driver Install\nclick 1056\n";
 kqtest::ProgramRun WithUser(kqtest::ProgramRun run, const std::string& before = "") {
     kqtest::PutFile(u"C:\\user-script.txt", before + kAgreeToLicence);
     run.Setting("KQ_USER_SCRIPT", kqtest::LinuxPath(u"C:\\user-script.txt"));
@@ -45,7 +52,19 @@ std::string EverySystem() {
     return std::string("<CoreSection><SupportedPrintOSList>") + kqtest::kEverySystem + "</SupportedPrintOSList></CoreSection>";
 }
 
-std::vector<std::vector<std::u16string>> Boxes() { return PlatformReadRecords("message-boxes"); }
+// The message boxes but the search page's cancel question.
+std::vector<std::vector<std::u16string>> Boxes() {
+    std::vector<std::vector<std::u16string>> boxes;
+    for (auto& box : PlatformReadRecords("message-boxes"))
+        if (box.empty() || box[0] != u"Cancel Installation") boxes.push_back(box);
+    return boxes;
+}
+// Whether the run reached the printer step: its search page was cancelled.
+bool ReachedThePrinterStep() {
+    for (const auto& box : PlatformReadRecords("message-boxes"))
+        if (!box.empty() && box[0] == u"Cancel Installation") return true;
+    return false;
+}
 
 CZString InstallerTemporaryFolder() {
     WCHAR path[MAX_PATH + 1] = {};
@@ -220,26 +239,28 @@ TEST(InstallerProgramTest, AnInstanceThatProbedBeforeTheOwnerLeavesTheOwnersFold
 
 // The start check's boxes by the system's version and the user's identity:
 // a No to the administrator question ends the run, a Yes goes on to the
-// licence page; agreeing there, the run ends before the printer step.
+// licence page; agreeing there, the run reaches the printer step.
 TEST(InstallerProgramTest, TheStartCheckByVersionAndIdentity) {
     InstallerFolder folder;
     const kqtest::Medium medium("installer");
     kqtest::PutFile(u"D:\\Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll",
                     "40428\tUnsupported\n40914\tprinters\n40915\tscanners\n40466\tRights\n40467\tgo on?\n"
-                    "40494\tLicense Agreement\n");
+                    "40494\tLicense Agreement\n41336\tZelor Printer Driver Install\n41326\tCancel Installation\n40424\tCancel?\n");
     const struct {
         const char* version;
         const char* identity;  // null: the default administrator
         int installType;
         const char* answer;  // the script's answer to the next box, or null
         const char* box;     // the text of the one box, or null
-        bool printerStep;  // agreed to the licence, ended before the printer step
+        bool printerStep;  // agreed to the licence, reached the printer step
     } cases[] = {
         {"6.1.7601 x64", nullptr, 1, nullptr, nullptr, true},
         {"5.1.2600 x86", nullptr, 1, nullptr, "printers", false},
         {"6.0.6002 x64", nullptr, 2, nullptr, "scanners", false},
         {"6.1.7601 x64", "NEWPC\\newuser", 1, "7", "go on?", false},
-        {"6.1.7601 x64", "NEWPC\\newuser", 1, "6", "go on?", true},
+        // Going on without the rights: the search page cannot make its
+        // settings key below HKEY_LOCAL_MACHINE, and the run ends there.
+        {"6.1.7601 x64", "NEWPC\\newuser", 1, "6", "go on?", false},
         {"6.1.7601 x64", "NEWPC\\newuser,admin", 1, nullptr, nullptr, true},
     };
     for (const auto& c : cases) {
@@ -265,9 +286,7 @@ TEST(InstallerProgramTest, TheStartCheckByVersionAndIdentity) {
         if (c.answer != nullptr) {
             EXPECT_EQ(boxes[0][3], W(c.answer));
         }
-        EXPECT_EQ(result.standardError.find("the wizard ends before the printer step") != std::string::npos,
-                  c.printerStep)
-            << result.standardError;
+        EXPECT_EQ(ReachedThePrinterStep(), c.printerStep) << result.standardError;
     }
 }
 
@@ -311,7 +330,7 @@ TEST(InstallerProgramTest, TheMediumAsBuiltByIdentity) {
                                             .Setting("KQ_DEBUG_OUTPUT", "1")
                                             .Run();
     EXPECT_EQ(admin.status, 0) << admin.standardError;
-    EXPECT_NE(admin.standardError.find("the wizard ends before the printer step"), std::string::npos) << admin.standardError;
+    EXPECT_TRUE(ReachedThePrinterStep()) << admin.standardError;
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(PlatformReadRecords("user-script").empty());
 
@@ -334,10 +353,113 @@ TEST(InstallerProgramTest, TheMediumAsBuiltByIdentity) {
                                             .Setting("KQ_DEBUG_OUTPUT", "1")
                                             .Run();
     EXPECT_EQ(going.status, 0) << going.standardError;
-    EXPECT_NE(going.standardError.find("the wizard ends before the printer step"), std::string::npos) << going.standardError;
+    EXPECT_FALSE(ReachedThePrinterStep()) << "no settings key for the search page without the rights";
     boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0][3], u"6");
+}
+
+}  // namespace
+
+namespace {
+
+const char kLobbyInf[] =
+    "[Version]\nSignature=\"$Windows NT$\"\nClass=Printer\n[Manufacturer]\nZelor = Zelor, NTamd64\n"
+    "[Zelor.NTamd64]\n\"Lobby 5 PS\" = L5, USBPRINT\\ZelorLobby5\n"
+    "[L5]\nCopyFiles = Files\nDriverFile = unidrv.dll\nConfigFile = unidrvui.dll\nDataFile = zLOB5.gpd\n"
+    "[Files]\nunidrv.dll\nunidrvui.dll\nzLOB5.gpd\n";
+
+// A silent install of the printer at the agent's address from the medium's
+// driver folder; the stage-3 program keeps a copy of the report.
+std::string SilentConfiguration(const std::string& address) {
+    return std::string("<AdminSection><InstallType>1</InstallType>"
+                       "<SilentInstall><Enabled>1</Enabled><DeviceIPOrDNS>") +
+           address +
+           "</DeviceIPOrDNS></SilentInstall><ForcePrinterDetection>1</ForcePrinterDetection>"
+           "<SupportedPrintDrivers><PrintDriver><Name>PostScript</Name><Default>1</Default><OSList>" +
+           kqtest::kEverySystem +
+           "</OSList></PrintDriver></SupportedPrintDrivers>"
+           "<LaunchExecutable><Enabled>1</Enabled><Path>!INSTALLERDIR!\\Orchelan.exe</Path><Time>3</Time>"
+           "<Status>9</Status><Wait>2</Wait></LaunchExecutable></AdminSection>"
+           "<CoreSection><SupportedPrintOSList>" + kqtest::kEverySystem +
+           "</SupportedPrintOSList><DirectoryLevel>2</DirectoryLevel></CoreSection>"
+           "<ModelSection><PrinterToInstall><Printer>Zelor Lobby 5</Printer>"
+           "<SysObjectID>1.3.6.1.4.1.32473.1.5</SysObjectID><ModelInfo>L5</ModelInfo>"
+           "<Driver><Name>Lobby 5 PS</Name><DriverType>PS</DriverType><TargetEnv><inf>lobby.inf</inf><OS>" +
+           kqtest::kEverySystem +
+           "</OS><FilePackData>Lobby</FilePackData></TargetEnv></Driver></PrinterToInstall>"
+           "<ModelInfoL5><FullModel>Zelor Lobby 5</FullModel></ModelInfoL5></ModelSection>"
+           "<FilesSection><Lobby><CD>!CDROOT!\\Drivers\\Lobby</CD><Temp>!INSTALLERTEMPDIR!\\Lobby</Temp>"
+           "<IsFolderOnCD>1</IsFolderOnCD></Lobby></FilesSection>";
+}
+
+// The silent run end to end, against one simulated printer: its queue in
+// the root's spooler with the medium's driver on the port of the agent's
+// address, the report written, exit 0.
+TEST(InstallerProgramTest, ASilentRunInstallsTheSimulatedPrinterFromTheMedium) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    KQ_REQUIRE_TOOL("xmllint");
+    InstallerFolder folder;
+    const kqtest::Medium medium("installer");
+    folder.Configuration(SilentConfiguration("127.0.0.1"));
+    kqtest::PutFile(u"D:\\Drivers\\Lobby\\lobby.inf", kLobbyInf);
+    for (const char16_t* file : {u"unidrv.dll", u"unidrvui.dll", u"zLOB5.gpd"})
+        kqtest::PutFile(u"D:\\Drivers\\Lobby\\" + std::u16string(file), "driver file");
+    medium.Link(KQ_RECORDER, kInstallerPath + u"Orchelan.exe");
+    // The medium's product data, made by gcab, knows the model.
+    KQ_REQUIRE_TOOL("gcab");
+    const std::string packing = kqtest::MachineRoot() + "/productdata";
+    std::filesystem::create_directories(packing + "/V5.0");
+    std::ofstream(packing + "/V5.0/models.map", std::ios::binary)
+        << "Model:Zelor Lobby 5, 1.3.6.1.4.1.32473.1.5\r\nFAMPATH:LOB5\r\nPRINTERLANG:pscript,pcl5\r\n";
+    ASSERT_EQ(kqtest::RunCommand("cd '" + packing + "' && gcab -c -z ProductData.cab V5.0/models.map"), 0);
+    folder.Put("ProductData.cab", kqtest::GetFile(kqtest::W((packing + "/ProductData.cab").c_str())));
+    const std::u16string report = std::u16string(InstallerTemporaryFolder().c_str()) + u"\\HTML\\status.htm";
+    EXPECT_EQ(0, kqtest::RunInNetNamespace([&]() -> int {
+        kqtest::TempFolder agentFolder;
+        kqtest::SimulatedPrinter lobby;
+        lobby.sysName = "lobby";
+        kqtest::SnmpAgent agent;
+        EXPECT_TRUE(agent.StartPrinter(agentFolder.Path(), "lobby", "127.0.0.1", lobby)) << agent.Error();
+        // A second printer of the same model on the network is not the configured one.
+        kqtest::SimulatedPrinter hall;
+        hall.sysName = "hall";
+        kqtest::SnmpAgent second;
+        EXPECT_TRUE(second.StartPrinter(agentFolder.Path(), "hall", "127.0.0.2", hall)) << second.Error();
+        const kqtest::ProgramResult result =
+            FromMedium(medium)
+                .Setting("KQ_DEBUG_OUTPUT", "1")
+                .Setting("KQ_RECORDER_COPY", kqtest::N(report.c_str()) + "|C:\\kept-report.htm")
+                .Run(60000);
+        EXPECT_FALSE(result.timedOut) << result.standardError;
+        EXPECT_EQ(result.status, 0) << result.standardError << "\nwaits: " << [] { std::ifstream in(kqtest::MachineRoot() + "/records/user-waits"); return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()); }() << "\nprograms: " << [] { std::ifstream in(kqtest::MachineRoot() + "/records/programs"); return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()); }();
+        EXPECT_EQ(result.standardError.find("the wizard ends before"), std::string::npos) << result.standardError;
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    }));
+
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"lobby PS"), &printer, nullptr)) << kqtest::GetFile(u"C:\\kept-report.htm");
+    DWORD needed = 0;
+    GetPrinterW(printer, 2, nullptr, 0, &needed);
+    std::vector<BYTE> bytes(needed);
+    ASSERT_TRUE(GetPrinterW(printer, 2, bytes.data(), needed, &needed));
+    const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(bytes.data());
+    EXPECT_EQ(std::u16string(info->pDriverName), u"Lobby 5 PS");
+    EXPECT_EQ(std::u16string(info->pPortName), u"Z_127_0_0_1");
+    ClosePrinter(printer);
+    HANDLE other = nullptr;
+    EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(u"hall PS"), &other, nullptr)) << "only the configured address";
+
+    const std::string kept = kqtest::GetFile(u"C:\\kept-report.htm");
+    ASSERT_FALSE(kept.empty()) << "status.htm was written before stage 3";
+    EXPECT_NE(kept.find("lobby PS"), std::string::npos);
+    EXPECT_EQ(kept.back(), '\0');
+    const std::string plain = kqtest::MachineRoot() + "/kept-plain.htm";
+    std::ofstream(plain, std::ios::binary) << kept.substr(0, kept.size() - 1);
+    std::string said;
+    EXPECT_EQ(kqtest::RunCommand("xmllint --html --noout '" + plain + "' 2>&1", &said), 0);
+    EXPECT_EQ(said, "");
+    EXPECT_FALSE(Exists(InstallerTemporaryFolder())) << "the packages and the report go with the run";
 }
 
 }  // namespace

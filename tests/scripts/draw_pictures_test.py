@@ -24,6 +24,9 @@ REFUSALS = [
     ("PICTURE A 2 2 24\n", "picture A has no END"),
     ("PICTURE A 2 2 24\nEND\nPICTURE A 2 2 24\nEND\n", ":3: picture A drawn twice"),
     ("PICTURE A 2 2 24\nCIRCLE 1\nEND\n", ":2: unknown word CIRCLE"),
+    ("PICTURE A 2 2 24\nEND\nANIMATION G 200 A\n", ":3: ANIMATION <file> <milliseconds> <picture> <picture>..."),
+    ("PICTURE A 2 2 24\nEND\nPICTURE B 2 2 24\nEND\nANIMATION G 5 A B\n", ":5: a frame lasts from 10 to 655350"),
+    ("PICTURE A 2 2 24\nEND\nPICTURE B 3 2 24\nEND\nANIMATION G 200 A B\n", ":5: the frames of an animation have one size"),
 ]
 
 failed = 0
@@ -110,5 +113,20 @@ with tempfile.TemporaryDirectory() as folder:
     check = subprocess.run([sys.executable, DRAW, "--check", "--out", folder, path], capture_output=True, text=True)
     if check.returncode == 0 or "Banner.gif" not in check.stderr or "App.ico" in check.stderr:
         print("--check did not name the changed file alone: %s" % check.stderr)
+        failed += 1
+
+    # An animation of two frames of 200 ms: one table, the loop block, a
+    # control block of 20 hundredths before each image.
+    path = os.path.join(folder, "animation.txt")
+    with open(path, "w") as description:
+        description.write("PICTURE F1 4 2 24\nFILL 255 0 0\nEND\nPICTURE F2 4 2 24\nFILL 0 0 255\nEND\n"
+                          "ANIMATION Moving 200 F1 F2\n")
+    subprocess.run([sys.executable, DRAW, "--out", folder, path], check=True)
+    moving = open(os.path.join(folder, "Moving.gif"), "rb").read()
+    control = b"\x21\xf9\x04\x04\x14\x00\x00\x00\x2c"
+    if moving[:13] != b"GIF89a\x04\x00\x02\x00\xf7\x00\x00" or moving[13:19] != b"\xff\x00\x00\x00\x00\xff" \
+            or moving[13 + 768:13 + 768 + 19] != b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00" \
+            or moving.count(control) != 2 or moving[-1:] != b"\x3b":
+        print("Moving.gif: unexpected bytes %r" % moving[:40])
         failed += 1
 sys.exit(1 if failed else 0)

@@ -100,7 +100,9 @@ typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 // Handle inheritance and the start-up record's window fields have no
 // meaning here. The command line is not modified. Errors:
 // ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED (a
-// folder, or no execute permission), ERROR_BAD_EXE_FORMAT. The thread id is
+// folder, or no execute permission), ERROR_BAD_EXE_FORMAT. A program by its
+// content (ELF or "#!") that the caller owns but may not execute gets the
+// execute bits of its read bits first, as a download has none. The thread id is
 // the process id.
 KQPLATFORM_API BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
                                    LPSECURITY_ATTRIBUTES processAttributes,

@@ -58,9 +58,9 @@ struct SHFILEINFOW {
     WCHAR szTypeName[80];
 };
 // Only SHGFI_EXETYPE is offered (other flags answer 0, ERROR_NOT_SUPPORTED):
-// a program the system can start here (a regular file with execute
-// permission that is an ELF image or begins with "#!") answers 0x4550, the
-// console-program form of Windows' answer; anything else 0.
+// a program by its content (a regular file that is an ELF image or begins
+// with "#!", whatever its mode bits, as a download has none) answers 0x4550,
+// the console-program form of Windows' answer; anything else 0.
 KQPLATFORM_API DWORD_PTR SHGetFileInfoW(LPCWSTR path, DWORD fileAttributes, SHFILEINFOW* info, UINT infoSize,
                                         UINT flags);
 

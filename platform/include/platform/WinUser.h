@@ -220,7 +220,8 @@ KQPLATFORM_API DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
 // list boxes, COLOR_BTNFACE otherwise). Input: WM_SETCURSOR
 // and WM_MOUSEACTIVATE ask a child's parent first (then the class cursor is
 // set; MA_ACTIVATE), WM_SETCURSOR of HTERROR with a button press beeps,
-// WM_RBUTTONUP, Shift+F10 (WM_SYSKEYDOWN) and the Apps key (WM_KEYUP of
+// Alt+F4 (WM_SYSKEYDOWN) sends WM_SYSCOMMAND SC_CLOSE to the
+// top-level window; WM_RBUTTONUP, Shift+F10 (WM_SYSKEYDOWN) and the Apps key (WM_KEYUP of
 // VK_APPS) send WM_CONTEXTMENU (screen coordinates; -1 from the keyboard),
 // which a child passes to its parent, as it does WM_MOUSEWHEEL.
 // Everything else 0.

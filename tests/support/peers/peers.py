@@ -3,6 +3,9 @@
 namespace of the test's own).
 
   peers.py http LOG [--https CERT KEY] [--v6]  web server on 80 (and 443)
+  peers.py files LOG ROOT [--https CERT KEY] [--no-http]
+                                               the files below ROOT on 80 (and
+                                               443; with --no-http on 443 only)
   peers.py proxy LOG                           proxy on 3128, answers itself
   peers.py soap LOG MODE [CPSS-URI] [--v6]     WS-Print responder on 3303
   peers.py device LOG ROUTES                   a printer's pages on 80 (ROUTES: a
@@ -116,6 +119,18 @@ class Web(http.server.BaseHTTPRequestHandler):
             self.end_headers()
         else:
             self.send_body(404, b"unknown")
+
+
+class Files(http.server.SimpleHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        scheme = "https" if isinstance(self.connection, ssl.SSLSocket) else "http"
+        log({"scheme": scheme, "path": self.path, "host": self.headers.get("Host", "")})
+        super().do_GET()
 
 
 class Proxy(Web):
@@ -289,6 +304,18 @@ def main():
             context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
             context.load_cert_chain(args[i + 1], args[i + 2])
             secure = family((bind, 443), Web)
+            secure.socket = context.wrap_socket(secure.socket, server_side=True)
+            serve(secure)
+    elif kind == "files":
+        import functools
+        handler = functools.partial(Files, directory=args[0])
+        if "--no-http" not in args:
+            serve(Server(("0.0.0.0", 80), handler))
+        if "--https" in args:
+            i = args.index("--https")
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(args[i + 1], args[i + 2])
+            secure = Server(("0.0.0.0", 443), handler)
             secure.socket = context.wrap_socket(secure.socket, server_side=True)
             serve(secure)
     elif kind == "device":

@@ -1,0 +1,11 @@
+#pragma once
+// The installer's language texts used with a value: the text of the
+// language table is no format, so only its first "%s" takes the value and
+// everything else stays as written.
+#include "platform/WinTypes.h"
+#include "utilities/utilitiesdll/CZString.h"
+
+CZString LanguageText(UINT id);
+CZString TextWithValue(UINT id, const CZString& value);
+// The same for a text in hand.
+CZString WithValue(const CZString& text, const CZString& value);

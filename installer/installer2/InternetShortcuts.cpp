@@ -1,0 +1,46 @@
+#include "installer/installer2/InternetShortcuts.h"
+
+#include "installer/installer2/InstallerDataModule.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/SimpleFile.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
+
+namespace {
+
+void WriteShortcut(const InstallerDataModule& module, const ShortcutDefinition& shortcut, const WCHAR* rootVariable) {
+    const PathVariableTable& variables = module.pathVariables;
+    if (!variables.Contains(CZString(rootVariable))) return;
+    CZString name = TextResourceLoader::LoadStringFromResourceIdString(shortcut.name);
+    variables.Expand(name);
+    CZString folder = TextResourceLoader::LoadStringFromResourceIdString(shortcut.path);
+    variables.Expand(folder);
+    CZString url = shortcut.url;
+    variables.Expand(url);
+    CZString file;
+    file.Format(u"%s\\%s\\%s.url", variables.GetValue(CZString(rootVariable)).c_str(), folder.c_str(), name.c_str());
+    variables.Expand(file);
+    CZString parent = ZelorUtilities::getPathFromFileName(file);
+    parent.TrimRight(u'\\');
+    if (!parent.IsEmpty() && !OperatingSystem::FileExists(parent)) OperatingSystem::CreateDirectoryW(parent);
+    try {
+        SimpleFile(file, SimpleFile::RawBytes).WriteTheFile(InternetShortcutBytes(url));
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+ByteBuffer InternetShortcutBytes(const CZString& url) {
+    CZString text;
+    text.Format(u"[InternetShortcut]\n\nURL=%s", url.c_str());
+    return ZelorUtilities::UTF8_Encode(text.c_str(), -1);
+}
+
+void CreateInternetShortcuts(InstallerDataModule& module) {
+    for (const ShortcutDefinition& shortcut : module.shortcuts) {
+        if (shortcut.type == 0 || shortcut.type == 1) WriteShortcut(module, shortcut, u"!STARTMENUPROGRAMSDIR!");
+        if (shortcut.type == 0 || shortcut.type == 2) WriteShortcut(module, shortcut, u"!FAVORITESDIR!");
+    }
+}

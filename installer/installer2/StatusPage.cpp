@@ -1,0 +1,241 @@
+#include "installer/installer2/StatusPage.h"
+
+#include <vector>
+
+#include "environment/ProductData.h"
+#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/InstallerTexts.h"
+#include "platform/WinFile.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
+#include "utilities/utilitiesdll/SimpleFile.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/ZelorUtilities.h"
+
+const WCHAR* const kStatusPageMarkers[11] = {
+    u"<!--INSERT_ZELOR_HTML_TAGBEGIN-->",   u"<!--INSERT_ZELOR_HEADER_TAGBEGIN-->",
+    u"<!--INSERT_ZELOR_HEADER_DATA-->",     u"<!--INSERT_ZELOR_HEADER_TAGEND-->",
+    u"<!--INSERT_ZELOR_BODY_TAGBEGIN-->",   u"<!--INSERT_ZELOR_BODY_DATA-->",
+    u"<!--INSERT_ZELOR_BODY_TAGEND-->",     u"<!--INSERT_ZELOR_FOOTER_TAGBEGIN-->",
+    u"<!--INSERT_ZELOR_FOOTER_DATA-->",     u"<!--INSERT_ZELOR_FOOTER_TAGEND-->",
+    u"<!--INSERT_ZELOR_HTML_TAGEND-->"};
+
+namespace {
+
+const CZString kEnd(u"\r\n");
+
+// A language text, escaped.
+CZString ReportText(UINT id) { return EscapeXhtml(TextResourceLoader::LoadStringW(id)); }
+CZString ReportText(UINT id, const CZString& value) {
+    return WithValue(EscapeXhtml(TextResourceLoader::LoadStringW(id)), EscapeXhtml(value));
+}
+
+CZString Item(const CZString& text) { return CZString(u"\t\t\t\t<br /><em>- ") + text + u"</em>" + kEnd; }
+
+CZString Block(const CZString& heading, const CZString& items) {
+    return CZString(u"\t\t\t<p class=\"style2\">") + heading + kEnd + items + u"\t\t\t</p>" + kEnd;
+}
+
+CZString ErrorLine(const ElementToInstall& element) {
+    CZString line;
+    const CZString word = DriverTypeToString(element.driver.driverType);
+    if (!word.IsEmpty()) line += CZString(u"[") + word + u"] ";
+    line += element.resultText;
+    if (!element.errorText.IsEmpty() && element.errorText.Find(u"operation completed successfully") < 0) {
+        CZString error = element.errorText;
+        error.Remove(u'\n');
+        error.Remove(u'\r');
+        line += CZString(u" ") + error;
+    }
+    return EscapeXhtml(line);
+}
+
+CZString IconFile(InstallerDataModule& module) {
+    CZString icon(u"Mimic_Inst_Generic_Zelor.gif");
+    const ElementToInstall& first = module.elementsToInstall.At(0);
+    if (first.modelKey.IsEmpty()) return icon;
+    ProductData product;
+    CZString folder;
+    if (product.Initialize(INVALID_HANDLE_VALUE, first.modelKey, ProductData::ModelTypeSysObjectIdOnly, CZString()) &&
+        product.GetPath(ProductData::InfoFamPath, folder)) {
+        const CZString file = folder + u"\\PrinterIcon.png";
+        if (OperatingSystem::FileExists(file)) return EscapeXhtml(file);
+    }
+    return icon;
+}
+
+CZString Wrapped(const CZString& text) {
+    return CZString(u"<td width=\"292\" valign=\"top\"><p class=\"style2\">") + text + u"</p>";
+}
+
+CZString WrappedTwoLines(const CZString& second) {
+    return CZString(u"<td width=\"292\" valign=\"top\"><p class=\"style2\">") + ReportText(41416) + u"<br />" + kEnd +
+           u"\t\t\t" + second + u"</p>";
+}
+
+// The text cell; illustration set when it replaces the icon cell.
+CZString TextCell(int outcome, int installType, const CZString& model, bool& illustration) {
+    illustration = false;
+    if (outcome == 1) {
+        switch (installType) {
+        case 2: case 5: return WrappedTwoLines(ReportText(41461, model));
+        case 3: case 6: return WrappedTwoLines(ReportText(41462, model));
+        case 7: return WrappedTwoLines(ReportText(41418));
+        case 8:
+            illustration = true;
+            return CZString(u"<td><p class=\"style2\">") + ReportText(41416) + u"<br />" + kEnd + u"\t\t\t" + ReportText(41419) +
+                   u"</p>";
+        default: return WrappedTwoLines(ReportText(41417, model));
+        }
+    }
+    if (outcome == 2) return installType == 7 ? Wrapped(ReportText(41421)) : Wrapped(ReportText(41420, model));
+    if (installType == 7) return Wrapped(ReportText(41423));
+    if (installType == 8) {
+        illustration = true;
+        return CZString(u"<td><p class=\"style2\">") + ReportText(41424) + u"</p>";
+    }
+    return Wrapped(ReportText(41422, model));
+}
+
+CZString HelpBlock(const ElementToInstall& first) {
+    CZString help = CZString(u"\t\t\t<p class=\"style9\">") + ReportText(41430) + u"</p>" + kEnd;
+    if (!first.modelInfo.failedUrl.IsEmpty()) {
+        help += CZString(u"\t\t\t<p class=\"style9\">") + kEnd + u"\t\t\t\t" + ReportText(41431) + u"<br />" + kEnd +
+                u"\t\t\t\t<a href=\"" + EscapeXhtml(first.modelInfo.failedUrl) + u"\" TARGET=\"_blank\">" +
+                ReportText(40437) + u"</a>" + kEnd + u"\t\t\t</p>" + kEnd;
+    }
+    return help;
+}
+
+CZString StyleSheet() {
+    static const WCHAR* const kLines[] = {
+        u"<style type=\"text/css\">", u"<!--", u".style1 {", u"\tfont-family: Arial, Helvetica, sans-serif;",
+        u"\tfont-size: 12px;", u"}", u"body {", u"\tmargin-left: 0px;", u"\tmargin-top: 0px;",
+        u"\tmargin-right: 0px;", u"\tmargin-bottom: 0px;", u"\tbackground-color: #FFFFFF;", u"}",
+        u".style2 {font-family: \"Trebuchet MS\"; font-size: 12px; }", u"body,td,th {",
+        u"\tfont-family: Trebuchet MS;", u"\tcolor: #000000;", u"\tfont-size: 12px;", u"}",
+        u".style9 {font-size: 12px}", u"-->", u"</style>"};
+    CZString sheet;
+    for (const WCHAR* line : kLines) sheet += CZString(line) + kEnd;
+    return sheet;
+}
+
+std::vector<CZString> Pieces(int outcome, InstallerDataModule& module) {
+    CZString succeeded, failed, errors;
+    for (int i = 0; i < module.elementsToInstall.GetCount(); ++i) {
+        const ElementToInstall& element = module.elementsToInstall.At(i);
+        if (element.result != 1 && element.result != 2) continue;
+        CZString lines;
+        if (element.driver.kind == 2) {
+            lines = Item(ReportText(42318, element.driver.name));
+        } else {
+            lines = Item(ReportText(41425) + u" " + EscapeXhtml(element.queueName)) +
+                    Item(ReportText(41426) + u" " + EscapeXhtml(element.driver.name));
+        }
+        (element.result == 1 ? succeeded : failed) += lines;
+        if (element.result == 2) errors += Item(ErrorLine(element));
+    }
+    const ElementToInstall& first = module.elementsToInstall.At(0);
+    bool illustration = false;
+    const CZString textCell = TextCell(outcome, module.installType, first.modelInfo.modelName, illustration);
+    const CZString iconCell =
+        illustration ? CZString(u"<td align=\"center\"><img src=\"Illustration_WRD.gif\" width=\"200\" height=\"100\" "
+                                u"/></td>") + kEnd + u"\t</tr>" + kEnd + u"\t<tr>"
+                     : CZString(u"<td width=\"48\" valign=\"top\"><img src=\"") + IconFile(module) +
+                           u"\" width=\"48\" height=\"48\" /></td>";
+    CZString table = CZString(u"<table width=\"350\" height=\"312\" border=\"0\">") + kEnd + u"\t<tr>" + kEnd +
+                     u"\t\t" + iconCell + kEnd + u"\t\t" + textCell + kEnd;
+    if (outcome != 3 && !succeeded.IsEmpty()) table += Block(ReportText(41427), succeeded);
+    if (outcome != 1) {
+        if (!failed.IsEmpty()) table += Block(ReportText(41428), failed);
+        if (!errors.IsEmpty()) table += Block(ReportText(41429), errors);
+        table += HelpBlock(first);
+    }
+    table += CZString(u"\t\t</td>") + kEnd + u"\t</tr>" + kEnd + u"</table>" + kEnd;
+
+    return {
+        CZString(u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                 u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">") +
+            kEnd + u"<html xmlns=\"http://www.w3.org/1999/xhtml\">" + kEnd,
+        CZString(u"<!-- START OF HEADER -->") + kEnd + u"<head>" + kEnd,
+        CZString(u"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />") + kEnd + u"<title>" +
+            ReportText(41433) + u"</title>" + kEnd + StyleSheet(),
+        CZString(u"</head>") + kEnd + u"<!-- END OF HEADER -->" + kEnd + kEnd,
+        CZString(u"<!-- START OF BODY -->") + kEnd + u"<body>" + kEnd,
+        table,
+        CZString(u"</body>") + kEnd + u"<!-- END OF BODY -->" + kEnd + kEnd,
+        CZString(u"<!-- START OF FOOTER -->") + kEnd,
+        CZString(),
+        CZString(u"<!-- END OF FOOTER -->") + kEnd + kEnd,
+        CZString(u"</html>") + kEnd,
+    };
+}
+
+// The template's text with every marker replaced, or empty when it lacks one.
+CZString FilledTemplate(const CZString& path, const std::vector<CZString>& pieces) {
+    if (!OperatingSystem::FileExists(path)) return CZString();
+    ByteBuffer bytes;
+    try {
+        SimpleFile(path, SimpleFile::RawBytes).ReadTheFile(bytes);
+    } catch (...) {
+        return CZString();
+    }
+    CZString page = bytes.getAsStringValueFromAnsiBuffer();
+    for (const WCHAR* marker : kStatusPageMarkers)
+        if (page.Find(marker) < 0) return CZString();
+    for (size_t i = 0; i < pieces.size(); ++i) page.Replace(kStatusPageMarkers[i], pieces[i].c_str());
+    return page;
+}
+
+}  // namespace
+
+CZString EscapeXhtml(const CZString& text) {
+    CZString escaped;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        switch (text[i]) {
+        case u'&': escaped += u"&amp;"; break;
+        case u'<': escaped += u"&lt;"; break;
+        case u'>': escaped += u"&gt;"; break;
+        case u'"': escaped += u"&quot;"; break;
+        default: escaped += text[i]; break;
+        }
+    }
+    return escaped;
+}
+
+bool WriteStatusPage(int outcome, const CZString& reportPath, const PathVariableTable& variables,
+                     InstallerDataModule& module) {
+    if (outcome == 0 || module.elementsToInstall.GetCount() == 0) return false;
+    CZString folder = ZelorUtilities::getPathFromFileName(reportPath);
+    folder.TrimRight(u'\\');
+    WCHAR remembered[MAX_PATH] = {};
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH, remembered);
+    struct RestoreFolder {
+        const WCHAR* folder;
+        bool known;
+        ~RestoreFolder() {
+            if (known) SetCurrentDirectoryW(folder);
+        }
+    } restore{remembered, length > 0 && length < MAX_PATH};
+    if (!folder.IsEmpty()) {
+        OperatingSystem::CreateDirectoryW(folder);
+        if (OperatingSystem::FileExists(folder)) SetCurrentDirectoryW(folder.c_str());
+    }
+
+    const std::vector<CZString> pieces = Pieces(outcome, module);
+    CZString page = FilledTemplate(reportPath, pieces);
+    if (page.IsEmpty()) {
+        for (const CZString& piece : pieces) page += piece;
+    }
+    variables.Expand(page);
+
+    const ByteBuffer bytes = ZelorUtilities::UTF8_Encode(page.c_str(), -1);
+    OperatingSystem::DeleteFileW(reportPath);
+    if (OperatingSystem::FileExists(reportPath)) return false;
+    try {
+        SimpleFile(reportPath, SimpleFile::RawBytes).WriteTheFile(bytes);
+    } catch (...) {
+        return false;
+    }
+    return OperatingSystem::FileExists(reportPath);
+}

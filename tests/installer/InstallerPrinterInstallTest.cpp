@@ -1,0 +1,191 @@
+// The printer step's installation of print-queue elements on a seeded
+// machine: the package from the disc, the driver from its INF, the TCP/IP
+// port and the queue, each element's result and the outcome after it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "environment/ProductData.h"
+#include "installer/installer2/InstallerDataModule.h"
+#include "installer/installer2/PrinterInstallation.h"
+#include "platform/WinSecurity.h"
+#include "platform/WinSpool.h"
+#include "tests/installer/InstallerTestSupport.h"
+#include "tests/support/SeededMachine.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using kqtest::LinuxPath;
+
+const char kMachine[] =
+    "[user spooladmin]\nadmin = yes\n"
+    "[driver Zelor Universal]\nenvironment = Windows x64\nversion = 3\ndriver = unidrv.dll\n"
+    "data = zOBYCxqd.gpd\nconfig = unidrvui.dll\n"
+    "[driver Zelor Lobby 5 USB]\nenvironment = Windows x64\nversion = 3\ndriver = unidrv.dll\n"
+    "data = zLOB5.gpd\nconfig = unidrvui.dll\n"
+    "[port USB001]\nmonitor = USB Monitor\n"
+    "[printer Desk]\ndriver = Zelor Lobby 5 USB\nport = USB001\n"
+    "[printer Lobby PS]\ndriver = Zelor Universal\nport = USB001\n";
+
+const char kInf[] =
+    "[Version]\nSignature=\"$Windows NT$\"\nClass=Printer\n[Manufacturer]\nZelor = Zelor, NTamd64\n"
+    "[Zelor.NTamd64]\n\"Lobby 5 PS\" = L5, USBPRINT\\ZelorLobby5\n"
+    "[L5]\nCopyFiles = Files\nDriverFile = unidrv.dll\nConfigFile = unidrvui.dll\nDataFile = zLOB5.gpd\n"
+    "[Files]\nunidrv.dll\nunidrvui.dll\nzLOB5.gpd\n";
+
+const char kTexts[] =
+    "41336\tZelor Printer Driver Install\n41339\tInstalling your printer\n41342\tGet the files\n"
+    "41343\tGetting the files\n41344\tFiles ready\n41345\tNo files\n41346\tFiles\n41372\tInstall the driver\n"
+    "41373\tInstalling the driver\n41374\tDriver installed\n41375\tNo driver\n41376\tDriver\n41387\tCreate the printer\n"
+    "41388\tCreating the printer\n41389\tPrinter created\n41390\tNo printer\n41391\tPrinter\n"
+    "41402\tNo package.\n41403\tThe print driver could not be installed.\n41404\tNo port.\n41405\tNo queue.\n"
+    "41432\tWrong language.\n";
+
+class InstallerPrinterInstallTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(kqtest::SeedMachine(kMachine), "");
+        ASSERT_TRUE(PlatformSetProcessIdentity(u"spooladmin", nullptr, TRUE));
+        module = folder.Load();
+        kqtest::UseInstallerTexts(kTexts);
+        ProductData::ResetMappingsForTesting();
+        kqtest::PutFile(u"C:\\maps\\models.map",
+                        "Model:Zelor Lobby 5, 1.3.6.1.4.1.32473.1.5\r\nFAMPATH:LOB5\r\nPRINTERLANG:pscript,pcl5\r\n");
+        ProductData reader;
+        reader.Initialize(INVALID_HANDLE_VALUE, CZString(), ProductData::ModelTypeNone, CZString());
+        reader.ParseMapFile(u"C:\\maps\\models.map");
+        kqtest::PutFile(u"D:\\Drivers\\Lobby\\lobby.inf", kInf);
+        for (const char16_t* file : {u"unidrv.dll", u"unidrvui.dll", u"zLOB5.gpd"})
+            kqtest::PutFile(u"D:\\Drivers\\Lobby\\" + std::u16string(file), "driver file");
+        module->installType = 1;
+        module->copyFromDisc = true;
+        module->webInstallEnabled = false;
+        module->downloadFromWeb = false;
+        module->fetcher.sources = DownloadSources{true, false, false};
+        module->fetcher.progress = module->progressPage.get();
+        module->fetcher.installerTempDir = u"C:\\Temp\\Zelor\\Installer2";
+        module->pathVariables.Set(CZString(u"!PACKAGES!"), CZString(u"C:\\Temp\\Zelor\\Installer2"));
+    }
+    void TearDown() override { ProductData::ResetMappingsForTesting(); }
+
+    static ElementToInstall Network(const char16_t* queue, const char16_t* driver, int type,
+                                    const char16_t* address = u"10.0.0.8") {
+        ElementToInstall element;
+        element.connection = 2;
+        element.address = address;
+        element.queueName = queue;
+        element.modelKey = u"1.3.6.1.4.1.32473.1.5";
+        element.modelInfo.modelName = u"Zelor Lobby 5";
+        element.driver.name = driver;
+        element.driver.driverType = type;
+        element.target.inf = u"lobby.inf";
+        element.target.cdPath = u"D:\\Drivers\\Lobby";
+        element.target.tempPath = u"!PACKAGES!\\Lobby";
+        element.target.isFolderOnCD = true;
+        return element;
+    }
+    static std::string PortOf(const std::u16string& queue) {
+        HANDLE printer = nullptr;
+        if (!OpenPrinterW(const_cast<LPWSTR>(queue.c_str()), &printer, nullptr)) return "(no queue)";
+        DWORD needed = 0;
+        GetPrinterW(printer, 2, nullptr, 0, &needed);
+        std::vector<BYTE> bytes(needed);
+        std::string port;
+        if (GetPrinterW(printer, 2, bytes.data(), needed, &needed))
+            port = kqtest::N(reinterpret_cast<const PRINTER_INFO_2W*>(bytes.data())->pPortName);
+        ClosePrinter(printer);
+        return port;
+    }
+
+    kqtest::InstallerFolder folder;
+    std::unique_ptr<InstallerDataModule> module;
+};
+
+TEST_F(InstallerPrinterInstallTest, EachElementsResultAndTheOutcomeAfterIt) {
+    ElementToInstall noSource = Network(u"Lobby", u"Lobby 5 PS", 0);
+    noSource.target.cdPath = u"D:\\Drivers\\Missing";
+    // Its model's driver already serves a USB queue, whose port it joins.
+    ElementToInstall usb = Network(u"Desk", u"Zelor Lobby 5 USB", 3);
+    usb.connection = 1;
+    usb.usbPort = u"zelorlobby5";
+    usb.address = u"";
+    struct Case {
+        const char* name;
+        ElementToInstall element;
+        int result;
+        const char* resultText;
+        bool errorText;
+        const char* queue;
+        const char* port;
+        int outcome;
+    };
+    const Case cases[] = {
+        {"network PostScript", Network(u"Lobby PS", u"Lobby 5 PS", 0), 1, "", false, "Lobby PS-2", "Z_10_0_0_8", 1},
+        {"the same address and name", Network(u"Lobby PS", u"Lobby 5 PS", 0), 1, "", false, "Lobby PS-3", "Z_10_0_0_8", 1},
+        {"PCL 6 for a model without it", Network(u"Lobby PCL6", u"Lobby 5 PCL6", 2), 2, "Wrong language.", false,
+         "Lobby PCL6", "", 2},
+        {"no source", noSource, 2, "No package.", true, "Lobby", "", 2},
+        {"an INF without the driver", Network(u"Lobby X", u"Lobby 5 Missing", 0), 2,
+         "The print driver could not be installed.", true, "Lobby X", "", 2},
+        {"a refused port", Network(u"Lobby Far", u"Lobby 5 PS", 0, u"hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh.example"),
+         2, "No port.", true, "Lobby Far", "", 2},
+        {"a USB element", usb, 1, "", false, "Desk-2", "", 2},
+    };
+    for (const Case& c : cases) module->elementsToInstall.Append(c.element);
+    // One element at a time, so the outcome after each can be read.
+    std::vector<ElementToInstall> all;
+    for (int i = 0; i < module->elementsToInstall.GetCount(); ++i) all.push_back(module->elementsToInstall.At(i));
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        module->elementsToInstall.Clear();
+        for (size_t j = 0; j < all.size(); ++j) {
+            ElementToInstall element = all[j];
+            element.driver.kind = j == i ? 0 : 2;  // only this one is a print queue now
+            module->elementsToInstall.Append(element);
+        }
+        InstallPrinterQueues(*module);
+        const ElementToInstall& element = module->elementsToInstall.At(static_cast<int>(i));
+        EXPECT_EQ(element.result, c.result);
+        EXPECT_EQ(kqtest::N(element.resultText.c_str()), c.resultText);
+        EXPECT_EQ(!element.errorText.IsEmpty(), c.errorText) << kqtest::N(element.errorText.c_str());
+        EXPECT_EQ(kqtest::N(element.queueName.c_str()), c.queue);
+        if (*c.port != 0) {
+            EXPECT_EQ(kqtest::N(element.portName.c_str()), c.port);
+            EXPECT_EQ(PortOf(kqtest::W(c.queue)), c.port);
+        }
+        EXPECT_EQ(module->installOutcome, c.outcome);
+        // The last element of the list is the one left open, else stopped.
+        const bool last = i + 1 == all.size();
+        EXPECT_EQ(module->progressPage->IsRunning(), last);
+        if (last) {
+            EXPECT_EQ(module->finalProgressState, 2);
+            for (const ProgressStep& step : module->progressData.steps) EXPECT_EQ(step.state, ProgressStep::kDone);
+        } else {
+            EXPECT_EQ(module->progressData.result, c.result == 1 ? ProgressData::kSucceeded : ProgressData::kFailed);
+        }
+    }
+    EXPECT_EQ(PortOf(u"Desk-2"), "USB001") << "the USB queue joins its driver's port";
+}
+
+TEST_F(InstallerPrinterInstallTest, TheVldQueueNamesAndAModelWithoutProductData) {
+    module->installType = 7;
+    ElementToInstall unknown = Network(u"As built", u"Lobby 5 PS", 0, u"10.0.0.9");
+    unknown.modelKey = u"1.3.6.1.4.1.32473.9.9";
+    unknown.modelInfo.modelName = u"Zelor Unknown";
+    module->elementsToInstall.Append(Network(u"ignored", u"Lobby 5 PS", 0));
+    module->elementsToInstall.Append(Network(u"ignored", u"Lobby 5 PS", 1, u"10.0.0.10"));
+    module->elementsToInstall.Append(unknown);
+    InstallPrinterQueues(*module);
+    EXPECT_EQ(kqtest::N(module->elementsToInstall.At(0).queueName.c_str()), "Zelor Lobby 5 VLD PS");
+    EXPECT_EQ(kqtest::N(module->elementsToInstall.At(1).queueName.c_str()), "Zelor Lobby 5 VLD");
+    EXPECT_EQ(kqtest::N(module->elementsToInstall.At(2).queueName.c_str()), "As built") << "no product data";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(module->elementsToInstall.At(i).result, 1) << i;
+    EXPECT_EQ(module->installOutcome, 1);
+}
+
+}  // namespace
