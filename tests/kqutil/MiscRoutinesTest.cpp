@@ -271,17 +271,21 @@ TEST_F(MiscRoutinesTest, ExistenceTestsTellFilesFromFolders) {
 TEST_F(MiscRoutinesTest, ProgramsAreToldFromOtherFiles) {
     std::filesystem::copy_file("/bin/sh", LinuxPath(In("program")));
     PutText(In("script"), "#!/bin/sh\nexit 0\n");
-    PutText(In("plain.txt"), "#!/bin/sh\n");
+    // A program is told by its content, as on Windows: mode bits neither
+    // make one nor are needed.
+    PutText(In("plain.txt"), "just text\n");
+    PutText(In("download"), "#!/bin/sh\n");
     chmod(LinuxPath(In("program")).c_str(), 0755);
     chmod(LinuxPath(In("script")).c_str(), 0755);
-    chmod(LinuxPath(In("plain.txt")).c_str(), 0644);
+    chmod(LinuxPath(In("plain.txt")).c_str(), 0755);
+    chmod(LinuxPath(In("download")).c_str(), 0644);
     PutText(In("data.bin"), "\x7F" "ELF but data");
     chmod(LinuxPath(In("data.bin")).c_str(), 0755);
     struct Case {
         CZString path;
         bool program;
     };
-    const Case cases[] = {{In("program"), true},    {In("script"), true},  {In("plain.txt"), false},
+    const Case cases[] = {{In("program"), true},    {In("script"), true},  {In("plain.txt"), false}, {In("download"), true},
                           {In("data.bin"), true},   {m_root, false},       {In("absent"), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(kqtest::N(c.path.c_str()));
