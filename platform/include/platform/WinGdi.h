@@ -54,6 +54,20 @@ typedef LOGFONTW* LPLOGFONTW;
 
 #define FW_BOLD 700
 #define NONANTIALIASED_QUALITY 3
+// Font request fields: accepted and kept in the font's record; the raster
+// matches fonts by face, height, weight and the style flags alone.
+#ifndef DEFAULT_CHARSET
+#define DEFAULT_CHARSET 1
+#define OUT_DEFAULT_PRECIS 0
+#define OUT_CHARACTER_PRECIS 2
+#define CLIP_DEFAULT_PRECIS 0
+#define PROOF_QUALITY 2
+#define VARIABLE_PITCH 2
+#define FF_SWISS 0x20
+#endif
+#ifndef FW_NORMAL
+#define FW_NORMAL 400
+#endif
 
 #define PC_RESERVED 0x01
 #define PC_EXPLICIT 0x02
