@@ -28,6 +28,11 @@ inline constexpr int kStartupActionLength = 99;
 inline constexpr int kStartupCommandLength = 999;
 inline constexpr int kStartupFilterLength = 63;
 
+// The text cut to most characters.
+inline CZString StartupCut(const CZString& text, int most) {
+    return text.GetLength() > most ? text.Left(most) : text;
+}
+
 struct StartupEntry {
     CZString label;
     CZString description;

@@ -22,8 +22,6 @@ namespace {
 
 StartupDocument* g_document = nullptr;
 
-CZString Cut(const CZString& text, int most) { return text.GetLength() > most ? text.Left(most) : text; }
-
 // The first element of name below node, or the index-th.
 std::unique_ptr<XmlDomNode> Below(XmlDomNode& node, const WCHAR* name, int index = 0) {
     return node.FindNamedChildElementNodeRecursive(CZString(name), index);
@@ -32,7 +30,7 @@ std::unique_ptr<XmlDomNode> Below(XmlDomNode& node, const WCHAR* name, int index
 bool TextBelow(XmlDomNode& node, const WCHAR* name, CZString& text, int most, int index = 0) {
     std::unique_ptr<XmlDomNode> found = Below(node, name, index);
     if (!*found) return false;
-    text = Cut(found->GetTextValue(), most);
+    text = StartupCut(found->GetTextValue(), most);
     return true;
 }
 
@@ -47,7 +45,7 @@ bool NumberBelow(XmlDomNode& node, const WCHAR* name, LONG& value) {
 bool TextOrStringId(XmlDomNode& entry, const WCHAR* idName, const WCHAR* textName, CZString& text, int most) {
     std::unique_ptr<XmlDomNode> id = Below(entry, idName);
     if (*id) {
-        text = Cut(TextResourceLoader::LoadStringFromResourceIdString(id->GetTextValue()), most);
+        text = StartupCut(TextResourceLoader::LoadStringFromResourceIdString(id->GetTextValue()), most);
         return true;
     }
     return TextBelow(entry, textName, text, most);
@@ -101,11 +99,11 @@ void SplitCommandLine(const CZString& programFolder, XmlDomNode& entry, CZString
     }
     const int bar = line.Find(u'|');
     if (bar < 0) {
-        slot.command = Cut(line, kStartupCommandLength);
+        slot.command = StartupCut(line, kStartupCommandLength);
         slot.parameters.Empty();
     } else {
-        slot.command = Cut(line.Left(bar), kStartupCommandLength);
-        slot.parameters = Cut(line.Mid(bar + 1), kStartupCommandLength);
+        slot.command = StartupCut(line.Left(bar), kStartupCommandLength);
+        slot.parameters = StartupCut(line.Mid(bar + 1), kStartupCommandLength);
     }
 }
 

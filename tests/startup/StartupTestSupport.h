@@ -45,10 +45,12 @@ inline std::string StartupClassXml(const std::string& name, const std::string& e
 
 class StartupFolder {
 public:
-    explicit StartupFolder(bool routines = true) : m_medium("startup") {
+    // texts: the medium's English texts loaded (a test that writes its own
+    // loads them itself: a library is read once per path).
+    explicit StartupFolder(bool routines = true, bool texts = true) : m_medium("startup") {
         SetCurrentDirectoryW(kStartupFolder.c_str());
         PlatformResetMessageBoxes();
-        TextResourceLoader::Initialize(CZString(u"D:\\Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll"), true);
+        if (texts) TextResourceLoader::Initialize(CZString(u"D:\\Windows Utilities\\LanguageFiles\\en-us\\kqtxt.dll"), true);
         if (routines) CreateStartupRoutines(GetModuleHandleW(nullptr));
     }
     ~StartupFolder() { DeleteStartupRoutines(); }
