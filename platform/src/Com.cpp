@@ -3,8 +3,10 @@
 #include <cstring>
 #include <string>
 #include "platform/src/FunctionDiscovery.h"
+#include "platform/src/InternetShortcutObject.h"
 #include "platform/src/ShellLinkObject.h"
 #include "platform/src/TaskStore.h"
+#include "platform/WinInternetShortcut.h"
 #include "platform/WinShellLink.h"
 #include "platform/WinTaskScheduler.h"
 #include "platform/WinCom.h"
@@ -67,6 +69,7 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD, REFIID rii
     IUnknown* object = nullptr;
     if (rclsid == CLSID_TaskScheduler) object = kqplatform::NewTaskService();
     if (rclsid == CLSID_ShellLink) object = kqplatform::NewShellLink();
+    if (rclsid == CLSID_InternetShortcut) object = kqplatform::NewInternetShortcut();
     if (object != nullptr) {
         HRESULT hr = object->QueryInterface(riid, ppv);
         object->Release();

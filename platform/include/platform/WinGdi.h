@@ -469,6 +469,13 @@ KQPLATFORM_API int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width,
                                      UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info,
                                      UINT usage);
 
+#define CBM_INIT 0x04L
+// A device-dependent bitmap of the header's size, compatible with hdc; with
+// CBM_INIT the picture bits (described by info) are copied in, otherwise
+// it is black. Null for a header without a positive width and a height.
+KQPLATFORM_API HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                                      const BITMAPINFO* info, UINT usage);
+
 // Copies the source rectangle (memory, screen or window context) onto the
 // destination one, stretched by nearest pixel, leaving out source pixels of
 // the transparent colour. Sizes must be positive.
