@@ -36,7 +36,8 @@ HINSTANCE Code(INT_PTR code) { return reinterpret_cast<HINSTANCE>(code); }
 
 // The file as the shell opens it: relative to directory when one is given.
 std::u16string Resolved(LPCWSTR file, LPCWSTR directory) {
-    const std::u16string name = Text(file);
+    std::u16string name = Text(file);
+    if (name.size() == 2 && name[1] == u':') name += u'\\';  // a drive's root
     const bool relative = name.size() < 2 || (name[1] != u':' && name[0] != u'\\');
     if (!relative || directory == nullptr || directory[0] == 0) return name;
     std::u16string folder(directory);
