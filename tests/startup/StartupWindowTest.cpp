@@ -37,6 +37,17 @@ std::u16string TextOf(HWND window) {
     return text;
 }
 
+// Paints what waits to be painted (the buttons), for the pictures.
+void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+void Screenshot(HWND window, const std::string& name) {
+    Pump();
+    kqtest::PageScreenshot(window, name);
+}
+
 LPARAM At(int x, int y) { return static_cast<LPARAM>((static_cast<unsigned>(y) << 16) | static_cast<unsigned>(x)); }
 
 class StartupWindowTest : public testing::Test {
@@ -91,7 +102,7 @@ TEST_F(StartupWindowTest, HoverFollowsThePointerAndTheDescriptionRests) {
                      StartupClassXml("Startup", Entries(3), "<LinkMenuClassROTitle>40614</LinkMenuClassROTitle>")));
     EXPECT_EQ(TextOf(Main()), u"Zelor Printer Software");
     EXPECT_EQ(Description(), u"Point at an item to read what it does.") << "before the first hover";
-    kqtest::PageScreenshot(Main(), "resting-first");
+    Screenshot(Main(), "resting-first");
     const struct {
         int x;
         int y;
@@ -112,10 +123,10 @@ TEST_F(StartupWindowTest, HoverFollowsThePointerAndTheDescriptionRests) {
         const DataBin& bin = StartupData();
         EXPECT_EQ(bin.hoverIndex, move.hover < 0 ? bin.restingIndex : move.hover) << move.x << "," << move.y;
         EXPECT_EQ(Description(), move.description) << move.x << "," << move.y;
-        if (move.y == 185) kqtest::PageScreenshot(Main(), "hover");
+        if (move.y == 185) Screenshot(Main(), "hover");
     }
     Move(300, 300);
-    kqtest::PageScreenshot(Main(), "resting");
+    Screenshot(Main(), "resting");
 }
 
 TEST_F(StartupWindowTest, AClickRunsTheEntryOnlyInTheForegroundAndNotWithTheKeys) {
@@ -295,7 +306,7 @@ TEST_F(StartupWindowTest, TheAboutButtonIsOneUnitSmallerInItalian) {
 
 TEST_F(StartupWindowTest, TheAboutBoxAndTheLanguageDialogOverTheMenu) {
     ASSERT_TRUE(Open("<DirectoryLevel>2</DirectoryLevel>" + StartupGlobals(0) + StartupClassXml("Startup", Entries(2))));
-    kqtest::PageScreenshot(Main(), "menu");
+    Screenshot(Main(), "menu");
     PlatformScriptedUser about([&] {
         HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"About", -1, kWait);
         ASSERT_NE(dialog, nullptr);
