@@ -333,3 +333,43 @@ TEST_F(StartupWindowTest, TheAboutBoxAndTheLanguageDialogOverTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartupFontsTest, FacesAndSizesByLanguage) {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const struct {
+        const char16_t* language;
+        int entryPoints;
+        int descriptionPoints;
+        const char16_t* entryFace;
+        const char16_t* descriptionFace;
+    } cases[] = {
+        {u"en-us", 12, 10, u"Zelor Sans Bold", u"MS Shell Dlg"},
+        {u"de", 10, 9, u"Zelor Sans Bold", u"MS Shell Dlg"},
+        {u"ko", 10, 9, u"\uAD74\uB9BC", u"\uAD74\uB9BC"},
+        {u"ja", 10, 9, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF"},
+        {u"zh-chs", 10, 9, u"\u5B8B\u4F53", u"\u5B8B\u4F53"},
+        {u"zh-cht", 10, 9, u"\u7D30\u660E\u9AD4", u"\u7D30\u660E\u9AD4"},
+        {u"EN-US", 10, 9, u"Zelor Sans Bold", u"MS Shell Dlg"},  // codes compare exactly
+    };
+    for (const auto& test : cases) {
+        DataBin bin;
+        CreateStartupFonts(bin, CZString(test.language));
+        LOGFONTW entry = {};
+        LOGFONTW description = {};
+        GetObjectW(bin.entryFont, sizeof(entry), &entry);
+        GetObjectW(bin.descriptionFont, sizeof(description), &description);
+        EXPECT_EQ(entry.lfHeight, -MulDiv(test.entryPoints, dpi, 72)) << kqtest::N(test.language);
+        EXPECT_EQ(description.lfHeight, -MulDiv(test.descriptionPoints, dpi, 72)) << kqtest::N(test.language);
+        EXPECT_EQ(std::u16string(entry.lfFaceName), test.entryFace) << kqtest::N(test.language);
+        EXPECT_EQ(std::u16string(description.lfFaceName), test.descriptionFace) << kqtest::N(test.language);
+        EXPECT_EQ(entry.lfUnderline, 1);
+        EXPECT_EQ(description.lfUnderline, 0);
+        EXPECT_EQ(entry.lfWeight, FW_BOLD);
+    }
+}
+
+}  // namespace
