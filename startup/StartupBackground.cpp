@@ -61,13 +61,13 @@ bool IsDrawableBackgroundFile(const std::vector<unsigned char>& file) {
     return needed <= file.size();
 }
 
-bool DrawBackgroundFile(HDRAWDIB& drawDib, HDC dc, const std::vector<unsigned char>& file) {
+bool DrawBackgroundFile(HDRAWDIB& drawDib, HDC dc, const std::vector<unsigned char>& file, int width, int height) {
     if (!IsDrawableBackgroundFile(file)) return false;
     if (drawDib == nullptr) drawDib = DrawDibOpen();
     // The bitmap lies 14 bytes into the file: its headers are read from a
     // copy aligned as they are declared.
     std::vector<std::uint32_t> aligned((file.size() - kFileHeader + 3) / 4);
     std::memcpy(aligned.data(), BackgroundBitmapOf(file), file.size() - kFileHeader);
-    return DrawDibDraw(drawDib, dc, 0, 0, 634, 400, aligned.data(), nullptr, 0, 0, -1, -1, DDF_BACKGROUNDPAL) !=
+    return DrawDibDraw(drawDib, dc, 0, 0, width, height, aligned.data(), nullptr, 0, 0, -1, -1, DDF_BACKGROUNDPAL) !=
            FALSE;
 }

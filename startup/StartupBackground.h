@@ -20,6 +20,8 @@ bool IsDrawableBackgroundFile(const std::vector<unsigned char>& file);
 // The bitmap after the file header (its information header, table and rows).
 inline const void* BackgroundBitmapOf(const std::vector<unsigned char>& file) { return file.data() + 14; }
 
-// Draws a kept background file's bitmap at 0, 0 scaled to 634 x 400, with
-// the DrawDib handle (opened at first use).
-bool DrawBackgroundFile(HDRAWDIB& drawDib, HDC dc, const std::vector<unsigned char>& file);
+// Draws a background file's bitmap at 0, 0 scaled to width x height (-1:
+// its own), with the DrawDib handle (opened at first use); false for a file
+// the check refuses.
+bool DrawBackgroundFile(HDRAWDIB& drawDib, HDC dc, const std::vector<unsigned char>& file, int width = 634,
+                        int height = 400);

@@ -7,6 +7,7 @@
 #include "platform/WinUser.h"
 #include "startup/DataBin.h"
 #include "startup/StartupDefinition.h"
+#include "startup/StartupRoutines.h"
 #include "uicomponent/UIImageUtility.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
@@ -15,22 +16,8 @@ namespace {
 IPicture* g_banner = nullptr;
 const WCHAR kTextLibrary[] = u"kqtxt.dll";
 
-void CentreOnDesktop(HWND window) {
-    RECT desktop = {};
-    RECT own = {};
-    GetWindowRect(GetDesktopWindow(), &desktop);
-    GetWindowRect(window, &own);
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    const int left = width < desktop.right - desktop.left ? desktop.left + (desktop.right - desktop.left - width) / 2
-                                                           : desktop.left;
-    const int top = height < desktop.bottom - desktop.top ? desktop.top + (desktop.bottom - desktop.top - height) / 2
-                                                           : desktop.top;
-    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-}
-
 void OnInitDialog(HWND dialog) {
-    CentreOnDesktop(dialog);
+    if (StartupUIRoutines() != nullptr) StartupUIRoutines()->CenterWindowOn(dialog, nullptr, true, true);
     TextResourceLoader::LoadStringW(40614).SetWindowText(dialog);
     TextResourceLoader::LoadStringW(40682).SetWindowText(GetDlgItem(dialog, 1009));
     TextResourceLoader::LoadStringW(165).SetWindowText(GetDlgItem(dialog, 1010));

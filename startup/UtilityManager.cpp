@@ -31,11 +31,7 @@ void DrawBuiltInBackground(DataBin& bin, HDC dc, int id) {
     if (found == nullptr) return;
     const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(bin.instance, found)));
     const std::vector<unsigned char> file(bytes, bytes + SizeofResource(bin.instance, found));
-    if (!IsDrawableBackgroundFile(file)) return;
-    if (bin.drawDib == nullptr) bin.drawDib = DrawDibOpen();
-    std::vector<std::uint32_t> aligned((file.size() - 14 + 3) / 4);
-    std::memcpy(aligned.data(), BackgroundBitmapOf(file), file.size() - 14);
-    DrawDibDraw(bin.drawDib, dc, 0, 0, -1, -1, aligned.data(), nullptr, 0, 0, -1, -1, DDF_BACKGROUNDPAL);
+    DrawBackgroundFile(bin.drawDib, dc, file, -1, -1);
 }
 
 // The command's three comma-separated parts, each at most 255 characters.
