@@ -280,6 +280,17 @@ TEST_F(StartupWindowTest, AShutDownWindowEndsTheStartAndAMinimiseWindowMinimises
     DestroyWindow(busy);
 }
 
+// Windows 95 gets the system's Add Printer wizard instead of the menu.
+TEST_F(StartupWindowTest, Windows95OpensTheAddPrinterWizardInstead) {
+    setenv("KQ_WINDOWS_VERSION", "4.0.950 9x", 1);
+    PlatformResetWindowsVersion();
+    EXPECT_FALSE(Open(StartupGlobals() + StartupClassXml("Startup", Entries(1))));
+    EXPECT_EQ(Main(), nullptr) << "no window made";
+    setenv("KQ_WINDOWS_VERSION", "4.10.2222 9x", 1);
+    PlatformResetWindowsVersion();
+    EXPECT_TRUE(Open(StartupGlobals() + StartupClassXml("Startup", Entries(1)))) << "Windows 98 shows the menu";
+}
+
 TEST_F(StartupWindowTest, TheAboutButtonIsOneUnitSmallerInItalian) {
     kqtest::PutFile(u"D:\\Windows Utilities\\LanguageFiles\\it\\kqtxt.dll", "204\tInformazioni...\n42500\tMenu\n");
     ASSERT_TRUE(TextResourceLoader::Initialize(CZString(u"D:\\Windows Utilities\\LanguageFiles\\it\\kqtxt.dll"), true));
