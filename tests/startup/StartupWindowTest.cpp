@@ -10,6 +10,7 @@
 #include "platform/PlatformRecords.h"
 #include "platform/PlatformShellRequests.h"
 #include "platform/PlatformTesting.h"
+#include "platform/WinCursor.h"
 #include "platform/WinDialog.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinSecurity.h"
@@ -123,6 +124,10 @@ TEST_F(StartupWindowTest, HoverFollowsThePointerAndTheDescriptionRests) {
         const DataBin& bin = StartupData();
         EXPECT_EQ(bin.hoverIndex, move.hover < 0 ? bin.restingIndex : move.hover) << move.x << "," << move.y;
         EXPECT_EQ(Description(), move.description) << move.x << "," << move.y;
+        const HCURSOR expected = move.hover < 0 ? LoadCursorW(nullptr, IDC_ARROW)
+                                                : LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(104));
+        EXPECT_NE(expected, nullptr);
+        EXPECT_EQ(GetCursor(), expected) << "the pointer over an entry is cursor 104";
         if (move.y == 185) Screenshot(Main(), "hover");
     }
     Move(300, 300);
