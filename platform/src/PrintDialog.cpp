@@ -37,9 +37,14 @@ BOOL PrintDlgW(LPPRINTDLGW pd) {
         std::lock_guard<std::mutex> guard(store.lock);
         store.records.push_back(pd->Flags);
         if (store.records.size() > kMaxPrintDialogRecords) store.records.pop_front();
-        if (store.queued.empty()) return PrintDialogFails(0);
-        answer = store.queued.front();
-        store.queued.pop_front();
+        // PD_RETURNDEFAULT answers for the default queue without a dialog.
+        if (pd->Flags & PD_RETURNDEFAULT) {
+            answer = PlatformPrintDialogAnswer();
+        } else {
+            if (store.queued.empty()) return PrintDialogFails(0);
+            answer = store.queued.front();
+            store.queued.pop_front();
+        }
     }
     std::u16string queue = answer.queue;
     if (queue.empty()) {

@@ -252,3 +252,143 @@ TEST_F(StartupRoutinesTest, FontsAndGeometry) {
 }
 
 }  // namespace
+
+#include "platform/WinResource.h"
+#include "platform/WinDialog.h"
+#include "platform/WinStatusBar.h"
+#include "platform/WinListView.h"
+#include "platform/WinMessageBox.h"
+#include "platform/WinSpool.h"
+#include "platform/MachineRoot.h"
+#include "platform/PlatformTesting.h"
+#include "tests/support/SeededMachine.h"
+
+#include <fstream>
+
+namespace {
+
+std::u16string ClassOf(HWND window) {
+    WCHAR name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+TEST_F(StartupRoutinesTest, PrintersStringsAndTheRestartPrompt) {
+    WCHAR name[MAX_PATH] = {L'x'};
+    misc().GetDefaultPrinterName(name, MAX_PATH);
+    EXPECT_EQ(std::u16string(name), u"") << "no printer";
+    ASSERT_EQ(kqtest::SeedMachine(kqtest::SeededMachineText()), "");
+    ASSERT_TRUE(SetDefaultPrinterW(u"Office"));
+    misc().GetDefaultPrinterName(name, MAX_PATH);
+    EXPECT_EQ(std::u16string(name), u"Office");
+    WCHAR driver[MAX_PATH] = {};
+    EXPECT_EQ(misc().GetPrinterDriverName(u"Office", driver, MAX_PATH), 1);
+    EXPECT_EQ(std::u16string(driver), u"Zelor Universal");
+    EXPECT_EQ(misc().GetPrinterDriverName(u"Absent", driver, MAX_PATH), 1);
+    EXPECT_EQ(std::u16string(driver), u"");
+
+    PlatformRegisterStringResource(GetModuleHandleW(nullptr), 4711, u"A string of the program");
+    LPWSTR copy = misc().LoadStringCopy(GetModuleHandleW(nullptr), 4711);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::u16string(copy), u"A string of the program");
+    delete[] copy;
+    EXPECT_EQ(misc().LoadStringCopy(GetModuleHandleW(nullptr), 4712), nullptr);
+
+    PlatformResetMessageBoxes();
+    PlatformQueueMessageBoxAnswer(IDYES);
+    EXPECT_EQ(misc().ShowRestartDialog(nullptr, u"The driver is installed.", 0x2), 1);
+    ASSERT_EQ(PlatformMessageBoxRecords().size(), 1u);
+    std::ifstream requests(PlatformMachineRoot() + "/shutdown-requests");
+    std::string line;
+    EXPECT_TRUE(std::getline(requests, line));
+    EXPECT_EQ(line, "0x2 0x0");
+    EXPECT_TRUE(misc().IsFileOrPrintSharingEnabled(true)) << "beyond the Windows 9x family";
+}
+
+TEST_F(StartupRoutinesTest, NewerFilesAndProgramTypes) {
+    kqtest::PutFile(u"C:\\src\\new.dll", "new");
+    kqtest::PutFile(u"C:\\src\\old.dll", "old");
+    kqtest::PutFile(u"C:\\dst\\new.dll", "was");
+    kqtest::PutFile(u"C:\\dst\\old.dll", "was");
+    PlatformRegisterFileVersionInfo(u"C:\\src\\new.dll", 0x00020000, 0, 0x0409, 1200, nullptr, 0);
+    PlatformRegisterFileVersionInfo(u"C:\\dst\\new.dll", 0x00010000, 0, 0x0409, 1200, nullptr, 0);
+    PlatformRegisterFileVersionInfo(u"C:\\src\\old.dll", 0x00010000, 0, 0x0409, 1200, nullptr, 0);
+    PlatformRegisterFileVersionInfo(u"C:\\dst\\old.dll", 0x00020000, 0, 0x0409, 1200, nullptr, 0);
+    EXPECT_TRUE(misc().CopyNewerFilesByPattern(u"*.dll", u"C:\\src", u"C:\\dst", false));
+    EXPECT_EQ(kqtest::GetFile(u"C:\\dst\\new.dll"), "new") << "the newer source replaces";
+    EXPECT_EQ(kqtest::GetFile(u"C:\\dst\\old.dll"), "was") << "an older source is left";
+    EXPECT_EQ(misc().GetExecutableType(u"C:\\src\\new.dll"), 0u);
+}
+
+TEST_F(StartupRoutinesTest, ControlsTooltipsAndBitmaps) {
+    const HWND window = CreateWindowExW(0, u"STATIC", u"w", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                                        nullptr, nullptr);
+    const HWND status = ui().CreateStatusBar(u"Ready", WS_VISIBLE, window, 7);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(ClassOf(status), u"msctls_statusbar32");
+    EXPECT_EQ(GetDlgCtrlID(status), 7);
+    const HWND list = ui().CreateListView(LVS_REPORT, 0, window, 8);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ClassOf(list), u"SysListView32");
+
+    _TOOLTIPS* tips = ui().CreateTooltips();
+    WCHAR text[] = u"The exit";
+    tips->AddTool(window, status, text);
+    EXPECT_TRUE(tips->Tools().empty()) << "inactive before Create";
+    tips->Create(window, GetModuleHandleW(nullptr), text);
+    ASSERT_TRUE(tips->IsActive());
+    tips->AddTool(window, status, text);
+    ASSERT_EQ(tips->Tools().size(), 1u);
+    EXPECT_EQ(tips->Tools()[0].uFlags, TTF_IDISHWND | TTF_CENTERTIP | TTF_SUBCLASS);
+    EXPECT_EQ(SendMessageW(tips->Control(), TTM_GETMAXTIPWIDTH, 0, 0), 200);
+    NMTTDISPINFOW info = {};
+    info.hdr.code = static_cast<UINT>(TTN_GETDISPINFOW);
+    tips->OnGetDispInfo(&info.hdr);
+    EXPECT_EQ(info.hinst, GetModuleHandleW(nullptr));
+
+    // A bitmap file read whole whose header states its size; others none.
+    const int stride = 4;
+    std::string file(14 + 40 + stride, '\0');
+    auto put32 = [&](size_t at, int value) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<int>(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 1);
+    put32(22, 1);
+    file[26] = 1;
+    file[28] = 24;
+    file[54] = static_cast<char>(255);
+    kqtest::PutFile(u"C:\\b\\good.bmp", file);
+    kqtest::PutFile(u"C:\\b\\long.bmp", file + "tail");
+    const HBITMAP bitmap = ui().LoadBitmapFile(u"C:\\b\\good.bmp", window);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(ui().LoadBitmapFile(u"C:\\b\\long.bmp", window), nullptr) << "the header's size is not the file's";
+    EXPECT_EQ(ui().LoadBitmapFile(u"C:\\b\\missing.bmp", window), nullptr);
+    const RECT area{0, 0, 20, 10};
+    const HDC dc = GetDC(window);
+    EXPECT_EQ(ui().DrawBitmapInto(dc, bitmap, nullptr, nullptr, &area, true, true), 0);
+    EXPECT_EQ(GetPixel(dc, 15, 5), RGB(0, 0, 255)) << "stretched over the rectangle";
+    EXPECT_EQ(ui().DrawBitmapInto(dc, bitmap, nullptr, nullptr, nullptr, true, true), 13);
+    ReleaseDC(window, dc);
+    DeleteObject(bitmap);
+
+    // A text too long for its control is shortened, its tip keeps it whole.
+    const HWND label = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 0, 0, 40, 16, window, nullptr,
+                                       nullptr, nullptr);
+    WCHAR longText[128] = u"A very long label that cannot fit && more";
+    WCHAR tipText[128] = {};
+    TOOLINFOW tip = {};
+    EXPECT_TRUE(misc().FitWindowText(window, label, longText, -1, true, true, &tip, tipText, true));
+    EXPECT_NE(std::u16string(longText), u"A very long label that cannot fit && more");
+    EXPECT_EQ(std::u16string(tipText), u"A very long label that cannot fit & more");
+    EXPECT_EQ(tip.hwnd, window);
+    WCHAR shortText[8] = u"Hi";
+    EXPECT_FALSE(misc().FitWindowText(window, label, shortText, -1, true, false, nullptr, nullptr, false));
+    DestroyWindow(window);
+}
+
+}  // namespace

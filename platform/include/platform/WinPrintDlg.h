@@ -49,7 +49,9 @@ typedef PRINTDLGW* LPPRINTDLGW;
 // the queue's printer context (the caller deletes it). False when cancelled
 // (CommDlgExtendedError 0), for a null structure or a wrong lStructSize
 // (CDERR_STRUCTSIZE), or a queue that is not there (PDERR_PRINTERNOTFOUND;
-// PDERR_NODEFAULTPRN for the default queue when there is none).
+// PDERR_NODEFAULTPRN for the default queue when there is none). With
+// PD_RETURNDEFAULT no dialog is shown and no answer taken: the default
+// queue, one copy.
 KQPLATFORM_API BOOL PrintDlgW(LPPRINTDLGW pd);
 
 // ---- Tests -----------------------------------------------------------------------------
