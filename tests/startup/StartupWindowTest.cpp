@@ -389,3 +389,41 @@ TEST(StartupFontsTest, FacesAndSizesByLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The manager's verb for a user who is no administrator, by the Windows the
+// routine objects classify at their creation (once a process): "runas" from
+// Windows Vista on, "open" on Windows XP.
+void ManagerOpenedOn(const char* windows, const char16_t* verb) {
+    setenv("KQ_WINDOWS_VERSION", windows, 1);
+    PlatformResetWindowsVersion();
+    kqtest::StartupFolder folder;
+    folder.medium().Link(KQ_RECORDER, kqtest::kStartupFolderBelowRoot + u"\\Orchelan.exe");
+    folder.Definition(StartupGlobals() + StartupClassXml("Startup", StartupEntryXml("Manager", "Open EXE", ".\\Orchelan.exe")));
+    std::unique_ptr<StartupDocument> document = folder.Open();
+    SetStartupDefinitionDocument(document.get());
+    DataBin& bin = StartupData();
+    bin.programFolder = kqtest::kStartupFolder.c_str();
+    bin.menuClass = u"Startup";
+    ASSERT_TRUE(ReadStartupDefinition(bin, *document));
+    ASSERT_TRUE(PlatformSetProcessIdentity(u"buyer", u"OFFICE", FALSE));
+    PlatformResetShellRequests();
+    StartupUtility().ExecuteLinkAction(0);
+    for (int waited = 0; waited < 5000 && PlatformReadRecords("programs").empty(); waited += 20) Sleep(20);
+    EXPECT_EQ(PlatformReadRecords("programs").size(), 1u) << "the manager started";
+    const auto requests = PlatformShellRequests();
+    if (verb == nullptr) {
+        EXPECT_TRUE(requests.empty()) << windows;
+    } else {
+        ASSERT_EQ(requests.size(), 1u) << windows;
+        EXPECT_EQ(requests[0].verb, verb);
+    }
+    SetStartupDefinitionDocument(nullptr);
+}
+
+TEST(StartupManagerTest, IsElevatedOnVistaForAUser) { ManagerOpenedOn("6.0.6002 x64", u"runas"); }
+
+TEST(StartupManagerTest, IsOpenedOnWindowsXpForAUser) { ManagerOpenedOn("5.1.2600 x86", nullptr); }
+
+}  // namespace
