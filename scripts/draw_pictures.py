@@ -16,6 +16,10 @@ A description file holds pictures of this form ('#' comments, blank lines):
     ANIMATION <file> <ms> <picture> <picture>...
                                 <file>.gif looping the 24-bit pictures,
                                 each shown for <ms> milliseconds
+    BMP <file> <picture>        <file>.bmp, a Windows bitmap file of an 8- or
+                                24-bit picture (its file header, then the bitmap)
+    CURSOR <file> <x> <y> <picture>   <file>.cur of one 32-bit picture with
+                                its hot spot at x, y
 
 A 1-bit picture is white where a colour is nearer white, black elsewhere; an
 8-bit one has a table of its colours (at most 256), in the order drawn. A
@@ -190,6 +194,32 @@ def draw(path):
                 raise Failure("%s: picture %s drawn twice" % (where, rest[0]))
             blank = None if bits == 32 else (255, 255, 255)
             current = (rest[0], width, height, bits, [[blank] * width for _ in range(height)])
+        elif word in ("BMP", "CURSOR") and current is None:
+            count = 2 if word == "BMP" else 4
+            if len(rest) != count:
+                raise Failure("%s: %s" % (where, "BMP <file> <picture>" if word == "BMP" else "CURSOR <file> <x> <y> <picture>"))
+            name = rest[0] + (".bmp" if word == "BMP" else ".cur")
+            if name in files:
+                raise Failure("%s: file %s written twice" % (where, name))
+            picture = rest[-1]
+            if picture not in drawn:
+                raise Failure("%s: picture %s is not drawn above" % (where, picture))
+            gathered.add(picture)
+            width, height, bits, pixels = drawn[picture]
+            if word == "BMP":
+                if bits not in (8, 24):
+                    raise Failure("%s: a BMP picture has 8 or 24 bits" % where)
+                bitmap = dib(width, height, bits, pixels)
+                table = struct.unpack_from("<I", bitmap, 32)[0] * 4
+                files[name] = struct.pack("<2sIHHI", b"BM", 14 + len(bitmap), 0, 0, 14 + 40 + table) + bitmap
+            else:
+                x, y = numbers(rest[1:3], 2, where)
+                if bits != 32 or width > 256 or height > 256 or not (0 <= x < width and 0 <= y < height):
+                    raise Failure("%s: a cursor picture has 32 bits, at most 256 pixels, its hot spot inside" % where)
+                data = bytearray(ico([(width, height, pixels)]))
+                struct.pack_into("<H", data, 2, 2)
+                struct.pack_into("<HH", data, 10, x, y)
+                files[name] = bytes(data)
         elif word in ("ICON", "GIF", "ANIMATION") and current is None:
             delay = None
             if word == "ANIMATION":

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <string>
 #include "platform/src/FunctionDiscovery.h"
+#include "platform/src/InternetShortcutObject.h"
 #include "platform/src/ShellLinkObject.h"
 #include "platform/src/TaskStore.h"
 #include "platform/src/WbemObjects.h"
+#include "platform/WinInternetShortcut.h"
 #include "platform/WinShellLink.h"
 #include "platform/WinTaskScheduler.h"
 #include "platform/WinCom.h"
@@ -78,6 +80,7 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD, REFIID rii
         object = kqplatform::NewWbemLocator();
         if (object == nullptr) return REGDB_E_CLASSNOTREG;
     }
+    if (rclsid == CLSID_InternetShortcut) object = kqplatform::NewInternetShortcut();
     if (object != nullptr) {
         HRESULT hr = object->QueryInterface(riid, ppv);
         object->Release();

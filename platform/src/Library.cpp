@@ -22,8 +22,11 @@
 #include "platform/WinLibrary.h"
 #include "platform/WinPath.h"
 #include "platform/WinPrintUi.h"
+#include "platform/WinProcess.h"
+#include "platform/WinSecurity.h"
 #include "platform/WinSetupApi.h"
 #include "platform/WinShell.h"
+#include "platform/WinShutdown.h"
 #include "platform/WinSock.h"
 #include "platform/WinSpool.h"
 #include "platform/WinString.h"
@@ -89,6 +92,9 @@ const BuiltInExport kBuiltInExports[] = {
     {"GetAddrInfoW", 0, reinterpret_cast<const void*>(&GetAddrInfoW)},
     {"FreeAddrInfoW", 0, reinterpret_cast<const void*>(&FreeAddrInfoW)},
     {"GetNameInfoW", 0, reinterpret_cast<const void*>(&GetNameInfoW)},
+    {"gethostbyname", 0, reinterpret_cast<const void*>(&gethostbyname)},
+    {"inet_ntoa", 0, reinterpret_cast<const void*>(&inet_ntoa)},
+    {"inet_addr", 0, reinterpret_cast<const void*>(&inet_addr)},
     // "iphlpapi.dll" and "icmp.dll": ICMP echo and the adapters.
     {"IcmpCreateFile", 0, reinterpret_cast<const void*>(&IcmpCreateFile)},
     {"Icmp6CreateFile", 0, reinterpret_cast<const void*>(&Icmp6CreateFile)},
@@ -153,6 +159,12 @@ const BuiltInExport kBuiltInExports[] = {
     // "kernel32.dll", "shell32.dll" and "SHLWAPI.DLL": the calls looked up by
     // name (WinVersion.h, WinShell.h).
     {"IsWow64Process", 0, reinterpret_cast<const void*>(&IsWow64Process)},
+    {"GetNativeSystemInfo", 0, reinterpret_cast<const void*>(&GetNativeSystemInfo)},
+    {"CreateToolhelp32Snapshot", 0, reinterpret_cast<const void*>(&CreateToolhelp32Snapshot)},
+    {"Process32NextW", 0, reinterpret_cast<const void*>(&Process32NextW)},
+    {"RestartDialog", 59, reinterpret_cast<const void*>(&RestartDialog)},
+    // "advapi32.dll": the membership test looked up by name.
+    {"CheckTokenMembership", 0, reinterpret_cast<const void*>(&CheckTokenMembership)},
     {"DllGetVersion", 0, reinterpret_cast<const void*>(&DllGetVersion)},
     {"AssocQueryStringW", 0, reinterpret_cast<const void*>(&AssocQueryStringW)},
     {"GetUserGeoID", 0, reinterpret_cast<const void*>(&GetUserGeoID)},
@@ -222,7 +234,8 @@ bool IsCabinetName(const std::u16string& name) {
            lower == u"comctl32.dll" || lower == u"comctl32" || lower == u"kernel32.dll" || lower == u"kernel32" ||
            lower == u"shell32.dll" || lower == u"shell32" || lower == u"shlwapi.dll" || lower == u"shlwapi" ||
            lower == u"mapi32.dll" || lower == u"mapi32" || lower == u"user32.dll" || lower == u"user32" ||
-           lower == u"ole32.dll" || lower == u"ole32" || lower == u"tapi32.dll" || lower == u"tapi32";
+           lower == u"ole32.dll" || lower == u"ole32" || lower == u"tapi32.dll" || lower == u"tapi32" ||
+           lower == u"advapi32.dll" || lower == u"advapi32";
 }
 
 // A built-in library named by its path in the system folder.

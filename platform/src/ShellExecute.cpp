@@ -3,6 +3,7 @@
 // and never opened.
 #include <string>
 #include "platform/src/ShellRecords.h"
+#include "platform/src/ShellVerbs.h"
 #include "platform/WinError.h"
 #include "platform/WinProcess.h"
 #include "platform/WinShell.h"
@@ -102,6 +103,8 @@ HINSTANCE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR paramete
         SetLastError(ERROR_SUCCESS);
         return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
     }
+    HINSTANCE recorded = nullptr;
+    if (kqplatform::ShellExecuteRecordedVerb(verb, file, parameters, directory, show, recorded)) return recorded;
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof(info);
     info.hwnd = owner;

@@ -153,6 +153,11 @@ BOOL ShowWindow(HWND window, int command) {
         std::shared_ptr<Window> found = FindUsable(window);
         if (!found) return FALSE;
         wasVisible = (found->style & WS_VISIBLE) != 0;
+        if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE) {
+            found->style |= WS_MINIMIZE;
+        } else if (command == SW_SHOWNORMAL || command == SW_SHOWMAXIMIZED || command == SW_RESTORE) {
+            found->style &= ~static_cast<DWORD>(WS_MINIMIZE);
+        }
     }
     bool show = command != SW_HIDE;
     if (show == wasVisible) return wasVisible;
@@ -160,6 +165,12 @@ BOOL ShowWindow(HWND window, int command) {
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
     return wasVisible;
+}
+
+BOOL IsIconic(HWND window) {
+    std::lock_guard<std::mutex> guard(GetState().lock);
+    std::shared_ptr<Window> found = FindLocked(window);
+    return found && (found->style & WS_MINIMIZE) != 0;
 }
 
 BOOL IsWindowVisible(HWND window) {

@@ -119,7 +119,7 @@ TEST_F(ShellExecuteTest, ShellExecuteWRecordsWebAddressesAndStartsOnlyPrograms) 
         {u"OPEN", u"http://x", true, 0},
         {u"print", u"https://printer.test/", false, SE_ERR_NOASSOC},
         {u"open", u"ftp://printer.test/", false, SE_ERR_NOASSOC},
-        {u"open", u"C:\\shell\\notes.txt", false, SE_ERR_NOASSOC},
+        {u"open", u"C:\\shell\\notes.txt", false, 0},  // a document: a shell request (ShellVerbsTest)
         {u"open", u"kqshelltool", false, 0},
         {u"open", u"kqnosuchtool", false, SE_ERR_FNF},
     };

@@ -27,6 +27,9 @@ REFUSALS = [
     ("PICTURE A 2 2 24\nEND\nANIMATION G 200 A\n", ":3: ANIMATION <file> <milliseconds> <picture> <picture>..."),
     ("PICTURE A 2 2 24\nEND\nPICTURE B 2 2 24\nEND\nANIMATION G 5 A B\n", ":5: a frame lasts from 10 to 655350"),
     ("PICTURE A 2 2 24\nEND\nPICTURE B 3 2 24\nEND\nANIMATION G 200 A B\n", ":5: the frames of an animation have one size"),
+    ("PICTURE A 2 2 32\nEND\nBMP B A\n", ":3: a BMP picture has 8 or 24 bits"),
+    ("PICTURE A 2 2 32\nEND\nCURSOR C 2 0 A\n", ":3: a cursor picture has 32 bits, at most 256 pixels, its hot spot inside"),
+    ("PICTURE A 2 2 32\nEND\nCURSOR C 0 A\n", ":3: CURSOR <file> <x> <y> <picture>"),
 ]
 
 failed = 0
@@ -128,5 +131,21 @@ with tempfile.TemporaryDirectory() as folder:
             or moving[13 + 768:13 + 768 + 19] != b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00" \
             or moving.count(control) != 2 or moving[-1:] != b"\x3b":
         print("Moving.gif: unexpected bytes %r" % moving[:40])
+        failed += 1
+    # A bitmap file of an 8-bit picture: its file header before the bitmap,
+    # and a cursor: the icon form of type 2 with the hot spot.
+    path = os.path.join(folder, "files.txt")
+    with open(path, "w") as description:
+        description.write("PICTURE BACK 3 2 8\nFILL 0 0 128\nRECT 0 0 1 1 255 0 0\nEND\nBMP Back BACK\n"
+                          "PICTURE PTR 4 4 32\nRECT 0 0 1 4 0 0 0\nEND\nCURSOR Pointer 1 2 PTR\n")
+    subprocess.run([sys.executable, DRAW, "--out", folder, path], check=True)
+    back = open(os.path.join(folder, "Back.bmp"), "rb").read()
+    size, _, _, offset = struct.unpack("<IHHI", back[2:14])
+    if back[:2] != b"BM" or size != len(back) or offset != 14 + 40 + 2 * 4 or struct.unpack("<iiHH", back[18:30]) != (3, 2, 1, 8):
+        print("Back.bmp: unexpected bytes %r" % back[:40])
+        failed += 1
+    cursor = open(os.path.join(folder, "Pointer.cur"), "rb").read()
+    if cursor[:6] != b"\x00\x00\x02\x00\x01\x00" or struct.unpack("<HH", cursor[10:14]) != (1, 2):
+        print("Pointer.cur: unexpected bytes %r" % cursor[:22])
         failed += 1
 sys.exit(1 if failed else 0)

@@ -5,6 +5,7 @@
 // another. The system cursors are shared objects: loading one twice gives
 // the same handle, and they are never destroyed.
 #include "platform/PlatformApi.h"
+#include "platform/WinResource.h"
 #include "platform/WinUser.h"
 
 #ifndef ERROR_INVALID_CURSOR_HANDLE
@@ -26,8 +27,13 @@
 #define IDC_APPSTARTING MAKEINTRESOURCEW(32650)
 #define IDC_HELP MAKEINTRESOURCEW(32651)
 
-// instance null: a system cursor by its IDC_* id. Modules carry no cursor
-// resources here, so any other name, and any unknown id, gives null with
+#define RT_CURSOR MAKEINTRESOURCEW(1)
+#define RT_GROUP_CURSOR MAKEINTRESOURCEW(12)
+
+// instance null: a system cursor by its IDC_* id. Otherwise the module's
+// cursor of that name: a registered RT_GROUP_CURSOR resource (WinResource.h;
+// its bytes are not read, as there is no pointer to draw), one shared
+// handle per module and name. Anything else gives null with
 // ERROR_RESOURCE_NAME_NOT_FOUND.
 KQPLATFORM_API HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
 // Makes cursor (null: none) the calling thread's cursor and returns the one

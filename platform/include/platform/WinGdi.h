@@ -54,6 +54,20 @@ typedef LOGFONTW* LPLOGFONTW;
 
 #define FW_BOLD 700
 #define NONANTIALIASED_QUALITY 3
+// Font request fields: accepted and kept in the font's record; the raster
+// matches fonts by face, height, weight and the style flags alone.
+#ifndef DEFAULT_CHARSET
+#define DEFAULT_CHARSET 1
+#define OUT_DEFAULT_PRECIS 0
+#define OUT_CHARACTER_PRECIS 2
+#define CLIP_DEFAULT_PRECIS 0
+#define PROOF_QUALITY 2
+#define VARIABLE_PITCH 2
+#define FF_SWISS 0x20
+#endif
+#ifndef FW_NORMAL
+#define FW_NORMAL 400
+#endif
 
 #define PC_RESERVED 0x01
 #define PC_EXPLICIT 0x02
@@ -454,6 +468,13 @@ KQPLATFORM_API int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, i
 KQPLATFORM_API int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc,
                                      UINT startScan, UINT lines, const void* bits, const BITMAPINFO* info,
                                      UINT usage);
+
+#define CBM_INIT 0x04L
+// A device-dependent bitmap of the header's size, compatible with hdc; with
+// CBM_INIT the picture bits (described by info) are copied in, otherwise
+// it is black. Null for a header without a positive width and a height.
+KQPLATFORM_API HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                                      const BITMAPINFO* info, UINT usage);
 
 // Copies the source rectangle (memory, screen or window context) onto the
 // destination one, stretched by nearest pixel, leaving out source pixels of

@@ -27,7 +27,10 @@
 // CloseThemeData and DrawThemeBackground (platform/WinTheme.h),
 // "comctl32.dll" InitCommonControlsEx and _TrackMouseEvent
 // (platform/WinCommonControls.h), by name; the system folder holds files of
-// both names (MachineRoot.h).
+// both names (MachineRoot.h). "kernel32.dll", "shell32.dll", "advapi32.dll"
+// and "ws2_32.dll" answer the calls code looks up in them
+// (GetNativeSystemInfo, the process snapshot, CheckTokenMembership, the
+// resolver) by name, and shell32's RestartDialog also by its ordinal 59.
 #include "platform/PlatformApi.h"
 #include "platform/WinTypes.h"
 

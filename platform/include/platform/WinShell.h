@@ -117,7 +117,11 @@ typedef SHELLEXECUTEINFOW* LPSHELLEXECUTEINFOW;
 KQPLATFORM_API BOOL ShellExecuteExW(LPSHELLEXECUTEINFOW info);
 
 // "open" (or no verb) of an http or https URL is recorded
-// (PlatformShellOpenRecords) and answers 42: no browser is started. Anything
+// (PlatformShellOpenRecords) and answers 42: no browser is started. "open"
+// of an existing file that is no program (a document), "explore" of a
+// folder and "runas" are recorded (PlatformShellRequests.h): the first two
+// answer 42 (SE_ERR_PNF for an explore of no folder), "runas" then starts
+// the program as the caller, as "open". Anything
 // else runs as ShellExecuteExW with the same arguments and answers its
 // hInstApp: above 32 when a program started (its process handle closed),
 // else the SE_ERR_ code (SE_ERR_NOASSOC for a file that is no program,

@@ -21,3 +21,10 @@
 // enabled in the process's token (ERROR_PRIVILEGE_NOT_HELD otherwise); a
 // log-off needs nothing.
 KQPLATFORM_API BOOL ExitWindowsEx(UINT flags, DWORD reason);
+
+// "shell32.dll", also by ordinal 59: the shell's restart prompt. The prompt
+// is a message box of the owner (caption "System Settings Change", Yes and
+// No, the question icon), answered as every box is (scripted, recorded);
+// on Yes the restart with these EWX_ flags is recorded as ExitWindowsEx
+// records it, the shell holding the privilege itself. Answers the button.
+KQPLATFORM_API int RestartDialog(HWND owner, LPCWSTR prompt, DWORD flags);

@@ -345,7 +345,11 @@ KQPLATFORM_API BOOL EnableWindow(HWND window, BOOL enable);
 KQPLATFORM_API BOOL IsWindowEnabled(HWND window);
 // SW_HIDE hides, every other command shows. Sends WM_SHOWWINDOW when the
 // state changes. Returns nonzero when the window was visible before.
+// SW_MINIMIZE, SW_SHOWMINIMIZED and SW_SHOWMINNOACTIVE also mark the window
+// minimised (WS_MINIMIZE, IsIconic); SW_SHOWNORMAL, SW_SHOWMAXIMIZED and
+// SW_RESTORE clear the mark. Nothing is moved or resized.
 KQPLATFORM_API BOOL ShowWindow(HWND window, int command);
+KQPLATFORM_API BOOL IsIconic(HWND window);
 // The window and all its ancestors have WS_VISIBLE.
 KQPLATFORM_API BOOL IsWindowVisible(HWND window);
 // Sends WM_WINDOWPOSCHANGING (unless SWP_NOSENDCHANGING; the receiver may

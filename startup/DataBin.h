@@ -1,0 +1,86 @@
+#pragma once
+// DataBin: the startup menu's record of what the definition file says for
+// the current menu class (entries, window lists, background), with the
+// window's geometry and fonts. One program-wide instance.
+#include <vector>
+
+#include "platform/WinGdi.h"
+#include "platform/WinTypes.h"
+#include "platform/WinUser.h"
+#include "platform/WinVfw.h"
+#include "utilities/utilitiesdll/CZString.h"
+
+// Slots of the record: the entries and, after the last one, the two
+// resting descriptions, so a class shows at most 18 entries.
+inline constexpr int kStartupEntrySlots = 20;
+inline constexpr int kStartupMostEntries = kStartupEntrySlots - 2;
+inline constexpr int kStartupMostWindowNames = 4;
+// The previous hover index while none is hovered.
+inline constexpr int kStartupNoHover = 1000;
+
+// The cut lengths of the record's texts (characters).
+inline constexpr int kStartupClassNameLength = 63;
+inline constexpr int kStartupWindowNameLength = 255;
+inline constexpr int kStartupModelNameLength = 259;
+inline constexpr int kStartupLabelLength = 511;
+inline constexpr int kStartupDescriptionLength = 3999;
+inline constexpr int kStartupActionLength = 99;
+inline constexpr int kStartupCommandLength = 999;
+inline constexpr int kStartupFilterLength = 63;
+
+// The text cut to most characters.
+inline CZString StartupCut(const CZString& text, int most) {
+    return text.GetLength() > most ? text.Left(most) : text;
+}
+
+struct StartupEntry {
+    CZString label;
+    CZString description;
+    CZString action;
+    CZString command;
+    CZString parameters;
+    CZString filter;
+    int enabled = 0;
+};
+
+class DataBin {
+public:
+    DataBin() = default;
+    ~DataBin();
+    DataBin(const DataBin&) = delete;
+    DataBin& operator=(const DataBin&) = delete;
+
+    // Frees the fonts, the background and the DrawDib handle (as at exit).
+    void Release();
+
+    HWND mainWindow = nullptr;
+    HINSTANCE instance = nullptr;
+    CZString menuClass;
+    // The checked bytes of the background file; empty: none.
+    std::vector<unsigned char> background;
+    HDRAWDIB drawDib = nullptr;
+    int shutDownCount = 0;
+    CZString shutDown[kStartupMostWindowNames];
+    int minimizeCount = 0;
+    CZString minimize[kStartupMostWindowNames];
+    int lastEntry = -1;
+    int restingIndex = 1;
+    int hoverIndex = 0;
+    int previousHover = kStartupNoHover;
+    StartupEntry entries[kStartupEntrySlots];
+    // The entry rectangles 0 to 19, then the description area.
+    RECT rectangles[kStartupEntrySlots + 1] = {};
+    CZString modelName1;
+    CZString modelName2;
+    int productBanner = 0;
+    // The program's folder, without a trailing backslash.
+    CZString programFolder;
+    HFONT entryFont = nullptr;
+    HFONT descriptionFont = nullptr;
+};
+
+// The program's record.
+DataBin& StartupData();
+
+// The description area's index in the rectangles.
+inline constexpr int kStartupDescriptionArea = kStartupEntrySlots;
