@@ -61,8 +61,10 @@ constexpr UINT kTextEditTip = 40124;
 constexpr UINT kTextDeleteTip = 133;
 constexpr UINT kTextDeleteAllTip = 11043;
 constexpr UINT kTextPageCaption = 270;
-constexpr UINT kTextWalkupQuestion = 11208;
-constexpr UINT kTextUnknownModel = 11209;
+// The walk-up confirmation is our own, numbered apart from the about boxes'
+// notice line (11208).
+constexpr UINT kTextWalkupQuestion = 11998;
+constexpr UINT kTextUnknownModel = 11999;
 
 // The discovery type of a printer found at an address the user typed.
 constexpr int kFoundByTypedAddress = 3;
