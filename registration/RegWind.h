@@ -136,6 +136,9 @@ public:
     PmRegPage* GetPage(int index) const;
     PmRegPage* GetMethodPage() const { return m_methodPage; }
 
+    // Only http and https addresses, shown without activation.
+    void OpenUrl(const PmString& address);
+
     // ---- The start -----------------------------------------------------------------------
     bool PerformCommandLine(const PmCommandLineInfo& commandLine);
     void SetRelaunchArguments(const PmString& arguments) { m_relaunchArguments = arguments; }
@@ -179,7 +182,8 @@ public:
     void SubstituteListItems(const PmString& listName);
 
     // ---- Settings ------------------------------------------------------------------------
-    void SetWebRegSite(const PmString& address) { m_webRegSite = address; }
+    // Also the method page's next link.
+    void SetWebRegSite(const PmString& address);
     void SetMailOptions(const PmString& flags, const PmString& recipient);
     void SetPhones(const PmString& phones) { m_phones = phones; }
     void SetIpRedirect(const PmString& address) { m_ipRedirect = address; }
@@ -271,7 +275,6 @@ private:
     int FindPageNamed(const PmString& name) const;
     void MoveBy(int delta) { GoToPage(m_currentPage + delta); }
     void QuitAfterCommand();
-    void OpenUrl(const PmString& address);
     void CloseWizard();
     void SaveDataFile();
     // Once per run: the number under the serial target in the header and

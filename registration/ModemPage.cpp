@@ -1,0 +1,113 @@
+#include "registration/ModemPage.h"
+
+#include <memory>
+
+#include "registration/ComLineMgr.h"
+#include "registration/PmCombo.h"
+#include "registration/PmControl.h"
+#include "registration/PmGroups.h"
+#include "registration/PmStringList.h"
+
+namespace {
+
+// A method's radio button and the element of its details.
+struct MethodDetail {
+    const WCHAR* method;
+    const char* detail;
+};
+
+const MethodDetail kMethodDetails[] = {
+    {u";RPC", "-RMD"}, {u";EMR", "-EMD"}, {u";MDR", "-MMD"}, {u";FMR", "-FMD"}, {u";BRR", "-BMD"}};
+
+// Shown only while ";OTH" is checked; ";RPC" is never hidden.
+const char* const kOtherMethodElements[] = {";EMR", ";MDR", ";FMR", ";BRR", "-CIM", "-CM8", "-CFX", "-CML"};
+
+int StateOf(PmWind* element) {
+    auto* control = dynamic_cast<PmControl*>(element);
+    return control != nullptr ? control->GetState(nullptr) : 0;
+}
+
+// Hidden and shown again, so it is redrawn.
+void Redraw(PmWind* element) {
+    if (element == nullptr) return;
+    element->Show(false);
+    element->Show(true);
+}
+
+}  // namespace
+
+ModemPage::ModemPage(PmStrStream& stream, PmWind* owner) : PmRegPage(stream, owner) {}
+
+void ModemPage::SetPhones(const PmString& first, const PmString& second) {
+    m_first = first;
+    m_second = second;
+}
+
+void ModemPage::Refresh() {
+    PmRegPage::Refresh();
+    PmWind* methods = FindByTag(FieldTag(";MTH"));
+    WCHAR method[65] = {};
+    if (methods != nullptr) methods->GetValue(method, 65);
+    const PmString chosen(method);
+    for (const MethodDetail& detail : kMethodDetails)
+        ShowElement(FieldTag(detail.detail), chosen.Compare(detail.method) == 0);
+
+    PmWind* hidden = FindByTag(FieldTag("-HID"));
+    if (PmWind* localBox = FindByTag(FieldTag("LOCA"))) {
+        const bool local = StateOf(localBox) != 0;
+        if (PmWind* number = FindByTag(FieldTag("_CAL"))) {
+            number->SetText((local ? m_second : m_first).c_str());
+            number->Show(local);
+            ShowElement(FieldTag("-CLT"), local);
+            if (!local) Redraw(hidden);
+        }
+    }
+
+    if (methods != nullptr) {
+        bool modem = chosen.Compare(u";MDR") == 0;
+        if (auto* group = dynamic_cast<PmGroupWindow*>(methods); group != nullptr && group->GetChosen() != nullptr) {
+            FieldTag tag;
+            group->GetChosen()->GetTag(&tag);
+            modem = tag == FieldTag(";MDR");
+        }
+        if (hidden != nullptr) hidden->Show(modem);
+        for (const char* tag : {"LOCA", "dlpr", "_CAL", "-CTD"}) EnableElement(FieldTag(tag), modem);
+        if (modem) FillModemList();
+    }
+
+    if (PmWind* others = FindByTag(FieldTag(";OTH"))) {
+        const bool other = StateOf(others) != 0;
+        if (!other)
+            if (auto* rip = dynamic_cast<PmControl*>(FindByTag(FieldTag(";RIP")))) rip->SetState(1);
+        for (const char* tag : kOtherMethodElements) ShowElement(FieldTag(tag), other);
+    }
+
+    Redraw(methods);
+}
+
+void ModemPage::FillModemList() {
+    auto* modems = dynamic_cast<PmCombo*>(FindByTag(FieldTag("_MDM")));
+    if (modems == nullptr || modems->GetHwnd() == nullptr || modems->GetCount() > 0) return;
+    ComLineMgr manager;
+    std::unique_ptr<PmStringList> list(manager.GetModemList());
+    if (list != nullptr) modems->SetList(*list);
+}
+
+int ModemPage::HandleCommand(PmWind* sender, int command, int argument) {
+    if (command == kCommandStateChanged) {
+        FieldTag tag;
+        if (sender != nullptr) sender->GetTag(&tag);
+        if (tag == FieldTag(";OTH")) Refresh();
+        return 0;
+    }
+    if (command == 1002 || command == 1003) {
+        Refresh();
+        return 0;
+    }
+    return PmRegPage::HandleCommand(sender, command, argument);
+}
+
+bool ModemPage::Show(bool show) {
+    if (show) Refresh();
+    return PmRegPage::Show(show);
+}
