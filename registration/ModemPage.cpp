@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/WinPaint.h"
 #include "registration/ComLineMgr.h"
 #include "registration/PmCombo.h"
 #include "registration/PmControl.h"
@@ -49,8 +50,12 @@ void ModemPage::Refresh() {
     WCHAR method[65] = {};
     if (methods != nullptr) methods->GetValue(method, 65);
     const PmString chosen(method);
+    // The details share one place: the others are hidden before the chosen
+    // one is shown over the page's background.
     for (const MethodDetail& detail : kMethodDetails)
-        ShowElement(FieldTag(detail.detail), chosen.Compare(detail.method) == 0);
+        if (chosen.Compare(detail.method) != 0) ShowElement(FieldTag(detail.detail), false);
+    for (const MethodDetail& detail : kMethodDetails)
+        if (chosen.Compare(detail.method) == 0) Redraw(FindByTag(FieldTag(detail.detail)));
 
     PmWind* hidden = FindByTag(FieldTag("-HID"));
     if (PmWind* localBox = FindByTag(FieldTag("LOCA"))) {
@@ -83,6 +88,8 @@ void ModemPage::Refresh() {
     }
 
     Redraw(methods);
+    // Hidden transparent texts leave the background to repaint.
+    if (m_hWnd != nullptr) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
 void ModemPage::FillModemList() {
@@ -97,7 +104,15 @@ int ModemPage::HandleCommand(PmWind* sender, int command, int argument) {
     if (command == kCommandStateChanged) {
         FieldTag tag;
         if (sender != nullptr) sender->GetTag(&tag);
-        if (tag == FieldTag(";OTH")) Refresh();
+        if (tag == FieldTag(";OTH")) {
+            // The box reports before it keeps its new state.
+            if (auto* box = dynamic_cast<PmControl*>(sender)) {
+                const bool suppressed = box->SuppressCommands(true);
+                box->SetState(argument);
+                box->SuppressCommands(suppressed);
+            }
+            Refresh();
+        }
         return 0;
     }
     if (command == 1002 || command == 1003) {
