@@ -13,7 +13,7 @@ namespace {
 constexpr int kRowsPerGrowth = 100;
 
 // Characters up to one of stops (or the end); at least one, else false.
-bool TakeUntil(const char*& from, const char* stops, std::string& out) {
+bool DialerTakeUntil(const char*& from, const char* stops, std::string& out) {
     const size_t length = std::strcspn(from, stops);
     if (length == 0) return false;
     out.assign(from, length);
@@ -21,16 +21,16 @@ bool TakeUntil(const char*& from, const char* stops, std::string& out) {
     return true;
 }
 
-void SkipWhiteSpace(const char*& from) {
+void DialerSkipWhiteSpace(const char*& from) {
     while (*from == ' ' || *from == '\t' || *from == '\r' || *from == '\n' || *from == '\v' || *from == '\f') ++from;
 }
 
-PmString NarrowToWide(const std::string& text) {
+PmString DialerWide(const std::string& text) {
     std::unique_ptr<WCHAR[]> wide(AnsiToWide(text.c_str()));
     return PmString(wide.get());
 }
 
-std::string WideToNarrow(const PmString& text) {
+std::string DialerNarrow(const PmString& text) {
     std::unique_ptr<char[]> narrow(WideToAnsi(text.c_str()));
     return std::string(narrow.get());
 }
@@ -76,9 +76,9 @@ void CountryDialer::ParseLine(const char* line) {
     static const char* const kStops[3] = {"\t", "\t", "\t\r\n"};
     const char* at = line;
     for (int column = 0; column < 3; ++column) {
-        if (column > 0) SkipWhiteSpace(at);
+        if (column > 0) DialerSkipWhiteSpace(at);
         std::string field;
-        if (!TakeUntil(at, kStops[column], field)) break;
+        if (!DialerTakeUntil(at, kStops[column], field)) break;
         if (static_cast<int>(field.size()) > kLengths[column]) field.resize(static_cast<size_t>(kLengths[column]));
         row->columns[column] = field;
     }
@@ -98,7 +98,7 @@ CountryDialer::Row* CountryDialer::NewRow() {
 
 void CountryDialer::FillCombo(int column, const PmString& country, const PmString& type, PmCombo* list) const {
     if (list == nullptr || m_count == 0 || column < 0 || column > 2) return;
-    const std::string countryFilter = WideToNarrow(country), typeFilter = WideToNarrow(type);
+    const std::string countryFilter = DialerNarrow(country), typeFilter = DialerNarrow(type);
     PmStringList texts(PmString(u"CtMn"));
     const std::string* previous = nullptr;
     for (int i = 0; i < m_count; ++i) {
@@ -107,7 +107,7 @@ void CountryDialer::FillCombo(int column, const PmString& country, const PmStrin
         if (!typeFilter.empty() && row.columns[1] != typeFilter) continue;
         const std::string& text = row.columns[column];
         if (previous != nullptr && *previous == text) continue;
-        texts.Add(NarrowToWide(text));
+        texts.Add(DialerWide(text));
         previous = &text;
     }
     list->SetList(texts);

@@ -23,13 +23,13 @@ const MethodDetail kMethodDetails[] = {
 // Shown only while ";OTH" is checked; ";RPC" is never hidden.
 const char* const kOtherMethodElements[] = {";EMR", ";MDR", ";FMR", ";BRR", "-CIM", "-CM8", "-CFX", "-CML"};
 
-int StateOf(PmWind* element) {
+int ModemPageState(PmWind* element) {
     auto* control = dynamic_cast<PmControl*>(element);
     return control != nullptr ? control->GetState(nullptr) : 0;
 }
 
 // Hidden and shown again, so it is redrawn.
-void Redraw(PmWind* element) {
+void RedrawModemElement(PmWind* element) {
     if (element == nullptr) return;
     element->Show(false);
     element->Show(true);
@@ -55,16 +55,16 @@ void ModemPage::Refresh() {
     for (const MethodDetail& detail : kMethodDetails)
         if (chosen.Compare(detail.method) != 0) ShowElement(FieldTag(detail.detail), false);
     for (const MethodDetail& detail : kMethodDetails)
-        if (chosen.Compare(detail.method) == 0) Redraw(FindByTag(FieldTag(detail.detail)));
+        if (chosen.Compare(detail.method) == 0) RedrawModemElement(FindByTag(FieldTag(detail.detail)));
 
     PmWind* hidden = FindByTag(FieldTag("-HID"));
     if (PmWind* localBox = FindByTag(FieldTag("LOCA"))) {
-        const bool local = StateOf(localBox) != 0;
+        const bool local = ModemPageState(localBox) != 0;
         if (PmWind* number = FindByTag(FieldTag("_CAL"))) {
             number->SetText((local ? m_second : m_first).c_str());
             number->Show(local);
             ShowElement(FieldTag("-CLT"), local);
-            if (!local) Redraw(hidden);
+            if (!local) RedrawModemElement(hidden);
         }
     }
 
@@ -81,13 +81,13 @@ void ModemPage::Refresh() {
     }
 
     if (PmWind* others = FindByTag(FieldTag(";OTH"))) {
-        const bool other = StateOf(others) != 0;
+        const bool other = ModemPageState(others) != 0;
         if (!other)
             if (auto* rip = dynamic_cast<PmControl*>(FindByTag(FieldTag(";RIP")))) rip->SetState(1);
         for (const char* tag : kOtherMethodElements) ShowElement(FieldTag(tag), other);
     }
 
-    Redraw(methods);
+    RedrawModemElement(methods);
     // Hidden transparent texts leave the background to repaint.
     if (m_hWnd != nullptr) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }

@@ -18,6 +18,7 @@
 #include "registration/PmCombo.h"
 #include "registration/PmControl.h"
 #include "registration/PmStrStream.h"
+#include "tests/registration/ModemPeers.h"
 #include "tests/registration/WizardScripts.h"
 
 namespace {
@@ -105,25 +106,8 @@ TEST_F(MethodPageTest, ChooserStatesAndASixthLink) {
 // ---- The modem page ------------------------------------------------------------------
 
 void SetModemList() {
-    SHDeleteKeyW(HKEY_LOCAL_MACHINE, u"Software\\Zelor\\Platform\\Modems");
-    const struct {
-        const char16_t* key;
-        const char16_t* name;
-    } modems[] = {{u"0", u"Zen Data Modem"}, {u"1", u"Second Modem"}};
-    for (const auto& modem : modems) {
-        HKEY key = nullptr;
-        const std::u16string path = std::u16string(u"Software\\Zelor\\Platform\\Modems\\") + modem.key;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const std::u16string name = modem.name, port = u"/dev/null";
-        RegSetValueExW(key, u"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
-                       static_cast<DWORD>((name.size() + 1) * 2));
-        RegSetValueExW(key, u"Port", 0, REG_SZ, reinterpret_cast<const BYTE*>(port.c_str()),
-                       static_cast<DWORD>((port.size() + 1) * 2));
-        const DWORD media = LINEMEDIAMODE_DATAMODEM;
-        RegSetValueExW(key, u"MediaModes", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&media), sizeof(media));
-        RegCloseKey(key);
-    }
+    kqtest::SetModems({{u"0", u"Zen Data Modem", LINEMEDIAMODE_DATAMODEM}, {u"1", u"Second Modem", LINEMEDIAMODE_DATAMODEM}},
+                      "/dev/null");
 }
 
 std::u16string ModemScript() {
