@@ -215,8 +215,11 @@ std::vector<BYTE> MaskFieldValues(const BYTE* bytes, uint32_t size) {
             for (; at < end; ++at) shown[at] = '*';
             break;
         }
+        // The end entry's value is part of the form.
+        const bool endEntry = std::memcmp(bytes + at, "ZZZZ", 4) == 0;
         uint32_t value = at + 5;
-        while (value < end && bytes[value] != 0) shown[value++] = '*';
+        for (; value < end && bytes[value] != 0; ++value)
+            if (!endEntry) shown[value] = '*';
         at = value + 1;
     }
     return shown;

@@ -37,9 +37,11 @@ PmString ModemAppTitle() {
     return app != nullptr ? PmString(app->m_pszAppName) : PmString();
 }
 
-// The text the status line shows now (the displayer may be null).
-void ShowModemStatus(Displayer* status, const PmString& text) {
+// The text the status line shows now (the displayer may be null), also
+// into the line's trace.
+void ShowModemStatus(Displayer* status, CommDevice& device, const PmString& text) {
     if (status != nullptr) status->WriteString(text, false);
+    device.Trace(text);
 }
 
 }  // namespace
@@ -118,12 +120,12 @@ bool RegWind::SendByModem(FieldList& fields) {
     bool result = true;
     const auto cancelled = [] { return TransferCancelFlag() != 0; };
     try {
-        ShowModemStatus(sink, ModemStatusText(u"Checking for modem.", 1));
+        ShowModemStatus(sink, device, ModemStatusText(u"Checking for modem.", 1));
         status.SetIcon(StatusDialog::kIconControl, kIconCheckingModem);
         std::unique_ptr<char[]> dial(WideToAnsi(number.c_str()));
         if (!device.Dial(dial.get())) {
             device.HangUp();
-            ShowModemStatus(sink, cancelled() ? ModemStatusText(u"Connection Cancelled.", 12) : ModemStatusText(u"Connection failed.", 6));
+            ShowModemStatus(sink, device, cancelled() ? ModemStatusText(u"Connection Cancelled.", 12) : ModemStatusText(u"Connection failed.", 6));
             DelayTenths(35);
             device.Close();
             result = false;
@@ -141,8 +143,8 @@ bool RegWind::SendByModem(FieldList& fields) {
                 if (network.Logon() != 0) {
                     loggedOn = false;
                     result = false;
-                    ShowModemStatus(sink, PmString(u"X25"));
-                    ShowModemStatus(sink, ModemStatusText(u"X25 Connection failed.", 6));
+                    ShowModemStatus(sink, device, PmString(u"X25"));
+                    ShowModemStatus(sink, device, ModemStatusText(u"X25 Connection failed.", 6));
                     DelayTenths(20);
                 } else {
                     status.SetIcon(StatusDialog::kIconControl, kIconLoggedOn);
@@ -159,7 +161,7 @@ bool RegWind::SendByModem(FieldList& fields) {
                 packet.Finish();
                 exchanger.SendPacket(packet);
 
-                ShowModemStatus(sink, ModemStatusText(u"Sending product information.", 3));
+                ShowModemStatus(sink, device, ModemStatusText(u"Sending product information.", 3));
                 status.StartAnimation(StatusDialog::kIconControl, 2017, 2018);
                 if (m_productPacket.GetCount() > 0) {
                     Packet product;
@@ -170,10 +172,10 @@ bool RegWind::SendByModem(FieldList& fields) {
                 packet.Start(Packet::kData);
                 WriteFieldsToPacket(&packet, &fields, 2);
                 packet.Finish();
-                ShowModemStatus(sink, ModemStatusText(u"Sending your information.", 4));
+                ShowModemStatus(sink, device, ModemStatusText(u"Sending your information.", 4));
                 exchanger.SendPacket(packet);
                 status.StartAnimation(StatusDialog::kIconControl, 2019, 2020);
-                ShowModemStatus(sink, ModemStatusText(u"Receiving information.", 5));
+                ShowModemStatus(sink, device, ModemStatusText(u"Receiving information.", 5));
 
                 exchanger.ReceivePacket(packet, true, false, 0);
                 status.StopAnimation(kIconCheckingModem);
@@ -209,9 +211,9 @@ bool RegWind::SendByModem(FieldList& fields) {
 void RegWind::FailModemExchange(StatusDialog& status, Displayer* sink, TapiHayes& device) {
     const bool cancelled = TransferCancelFlag() != 0;
     if (cancelled) {
-        ShowModemStatus(sink, ModemStatusText(u"Connection cancelled.", 12));
+        ShowModemStatus(sink, device, ModemStatusText(u"Connection cancelled.", 12));
     } else {
-        ShowModemStatus(sink, ModemStatusText(u"Connection failed.", 6));
+        ShowModemStatus(sink, device, ModemStatusText(u"Connection failed.", 6));
         if (status.GetSafeHwnd() != nullptr) ::ShowWindow(status.GetSafeHwnd(), SW_HIDE);
         PerformEvent(kEventRegistrationFailed);
     }

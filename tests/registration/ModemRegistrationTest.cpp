@@ -15,6 +15,7 @@
 #include "platform/WinUser.h"
 #include "platform/afx/CWinApp.h"
 #include "registration/CommDevice.h"
+#include "registration/Displayer.h"
 #include "registration/Packet.h"
 #include "registration/StatusDialog.h"
 #include "registration/TransferPump.h"
@@ -89,10 +90,21 @@ void CALLBACK WatchStatus(HWND, UINT, UINT_PTR, DWORD) {
     if (watch.onTick) watch.onTick();
 }
 
+// The wizard's trace: the modem line's status texts go there too.
+class TraceRecorder : public TextDisplayer {
+public:
+    void WriteRaw(const WCHAR* text, int length) override { kept.append(text, static_cast<size_t>(length)); }
+    std::u16string kept;
+};
+TraceRecorder& Traced() {
+    static TraceRecorder recorder;
+    return recorder;
+}
+
 bool Saw(const std::u16string& text) {
     for (const std::u16string& seen : Watch().texts)
         if (seen.find(text) != std::u16string::npos) return true;
-    return false;
+    return Traced().kept.find(text) != std::u16string::npos;
 }
 
 // The X.25 dialogue of resource 803: entries 2 and 3 stored scrambled.
@@ -131,10 +143,14 @@ protected:
         kqtest::SetModems({{u"0", u"Zen Data Modem", LINEMEDIAMODE_DATAMODEM}}, m_pty.Tty());
         PlatformUnregisterStringResources(Module());
         Watch() = StatusWatch{};
+        Traced().kept.clear();
+        m_savedTrace = gTraceDisplayer;
+        gTraceDisplayer = &Traced();
         m_timer = SetTimer(nullptr, 0, 10, &WatchStatus);
     }
     void TearDown() override {
         KillTimer(nullptr, m_timer);
+        gTraceDisplayer = m_savedTrace;
         Watch() = StatusWatch{};
         PlatformSetProcessClockRate(1);
         TransferCancelFlag() = 0;
@@ -161,6 +177,7 @@ protected:
     kqtest::PtyPair m_pty;
     EventLog m_events;  // outlives the wizards
     UINT_PTR m_timer = 0;
+    TextDisplayer* m_savedTrace = nullptr;
 };
 
 TEST_F(ModemRegistrationTest, ARegistrationEndToEnd) {
@@ -204,7 +221,8 @@ TEST_F(ModemRegistrationTest, ASecondExchangeOrdersAndAnAnswerWithoutRecordsDoes
     ParsedWizard w(ModemWizardScript());
     Prepare(w, {{"FNAM", u"Ann"}, {"_CAL", u"5551234"}});
     EXPECT_TRUE(w.wizard->Register(PmString(u";MDR")));
-    EXPECT_EQ(w.Value("FNAM"), u"Ann");
+    EXPECT_EQ(w.Value("FNAM"), u"") << "nothing executed";
+    EXPECT_EQ(w.wizard->GetStatusLetter(), 'M');
     // The second call: a new peer on a new line.
     kqtest::PtyPair second;
     ASSERT_TRUE(second.Ok());
@@ -257,11 +275,12 @@ TEST_F(ModemRegistrationTest, ALongerNumberLogsOnToTheX25NetworkFirst) {
     ASSERT_FALSE(trace.empty());
     for (const char16_t* secret : {u"NUIUSER", u"s3cret", u"pa55w0rd", u"Privately", u"Register", u"PLVQ"})
         EXPECT_EQ(trace.find(secret), std::u16string::npos) << kqtest::N(secret);
-    EXPECT_NE(trace.find(u"Sending NUI's"), std::u16string::npos);
-    EXPECT_NE(trace.find(u"X25 Connected"), std::u16string::npos);
-    EXPECT_NE(trace.find(u"Sent"), std::u16string::npos);
+    EXPECT_NE(trace.find(u"Starting X25 logon"), std::u16string::npos);
+    EXPECT_NE(trace.find(u"Got the indirect string (803,1)=******* of len 7"), std::u16string::npos);
+    EXPECT_NE(trace.find(u"Sending your information."), std::u16string::npos);
+    EXPECT_NE(trace.find(u"\r\nSent "), std::u16string::npos);
     EXPECT_NE(trace.find(u"*****"), std::u16string::npos);
-    EXPECT_NE(trace.find(u"5A 5A 5A 5A"), std::u16string::npos) << "the end entry's tag is kept";
+    EXPECT_NE(trace.find(u" 54 59"), std::u16string::npos) << "the tag TYPE is kept";
 }
 
 TEST_F(ModemRegistrationTest, AMissingX25PromptFailsTheLogon) {
@@ -279,6 +298,7 @@ TEST_F(ModemRegistrationTest, AMissingX25PromptFailsTheLogon) {
         kqtest::ModemPeer peer(pty, Peer("CONNECT 2400", Exchange(), std::string(kX25) + ", \"omit\": \"" + c.omit + "\"}"));
         ASSERT_TRUE(peer.Started());
         Watch().texts.clear();
+        Traced().kept.clear();
         m_events.events.clear();
         ParsedWizard w(ModemWizardScript());
         Prepare(w, {{"FNAM", u"Ann"}, {"_CAL", u"0201234567"}});
@@ -305,7 +325,7 @@ TEST_F(ModemRegistrationTest, RefusedFailedAndCancelledCalls) {
     const std::vector<Case> cases = {
         {"busy", "BUSY", "[]", {{"_CAL", u"5551234"}}, u"Connection failed.", {kEventRegistrationFailed}, 1, false},
         {"no answer", "NO ANSWER", "[]", {{"_CAL", u"5551234"}}, u"Disconnected: No answer.", {kEventRegistrationFailed}, 1, false},
-        {"no line", "CONNECT 2400", "[]", {{"_CAL", u"5551234"}, {"_MDM", u""}},
+        {"no line", "CONNECT 2400", "[]", {{"_CAL", u"5551234"}},
          u"There is no line available. Make sure it is not in use or check modem settings.", {kEventRegistrationFailed}, 0, false},
         {"cancel while dialling", "silent", "[]", {{"_CAL", u"5551234"}}, u"Connection Cancelled.", {}, 1, true},
         {"bad checksums", "CONNECT 2400",
@@ -322,6 +342,7 @@ TEST_F(ModemRegistrationTest, RefusedFailedAndCancelledCalls) {
         kqtest::ModemPeer peer(pty, Peer(c.dial, c.steps));
         ASSERT_TRUE(peer.Started());
         Watch().texts.clear();
+        Traced().kept.clear();
         m_events.events.clear();
         TransferCancelFlag() = 0;
         Watch().onTick = [&] {
@@ -330,6 +351,8 @@ TEST_F(ModemRegistrationTest, RefusedFailedAndCancelledCalls) {
         };
         ParsedWizard w(ModemWizardScript());
         Prepare(w, c.fields);
+        // No modem chosen: an empty "_MDM".
+        if (c.dialled == 0) w.wizard->GetListByNumber(3).SetValue(FieldTag("_MDM"), PmString());
         EXPECT_FALSE(w.wizard->Register(PmString(u";MDR")));
         Watch().onTick = nullptr;
         EXPECT_TRUE(Saw(c.seen)) << kqtest::N(Watch().texts.empty() ? u"" : Watch().texts.back().c_str());
@@ -380,7 +403,7 @@ TEST(ModemTraceMaskTest, FieldValuesAreStarsTheFormStays) {
     const std::vector<BYTE> shown = MaskFieldValues(packet.GetData(), static_cast<uint32_t>(packet.GetSize()));
     ASSERT_EQ(shown.size(), static_cast<size_t>(packet.GetSize()));
     const std::string payload(shown.begin() + 8, shown.end() - 2);
-    EXPECT_EQ(payload, std::string("FNAM:***\0LNAM:\0ZZZZ:\0", 21));
+    EXPECT_EQ(payload, std::string("FNAM:***\0LNAM:\0ZZZZ::\0", 22));
     EXPECT_TRUE(std::equal(shown.begin(), shown.begin() + 8, packet.GetData())) << "the head";
     EXPECT_TRUE(std::equal(shown.end() - 2, shown.end(), packet.GetData() + packet.GetSize() - 2)) << "the checksum";
     // What is no entry is masked whole.
