@@ -385,12 +385,20 @@ TEST_F(ModemRegistrationTest, NoBackupMethodAfterACompletedExchange) {
     ParsedWizard w(ModemWizardScript());
     w.wizard->SetBackupMethod(PmString(u";EMR"));
     Prepare(w, {{"_CAL", u"5551234"}, {";MTH", u";MDR"}});
+    int offers = 0;
+    PlatformScriptedUser user([&] {
+        if (HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Registration Failed", -1, 3000)) {
+            ++offers;
+            PlatformClick(GetDlgItem(dialog, IDCANCEL));
+        }
+    });
     EXPECT_FALSE(w.wizard->Register(PmString()));
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(offers, 0) << "no backup method";
     EXPECT_EQ(w.wizard->GetPageChangedByServer(), 1);
     EXPECT_EQ(w.wizard->GetCurrentPage(), 1);
     EXPECT_EQ(w.wizard->GetStatusLetter(), 'M');
     EXPECT_TRUE(PlatformMessageBoxRecords().empty());
-    EXPECT_EQ(FindWindowW(nullptr, u"Registration"), nullptr);
 }
 
 TEST(ModemTraceMaskTest, FieldValuesAreStarsTheFormStays) {
