@@ -130,7 +130,7 @@ const char kAnswer[] = "{\"do\": \"send\", \"records\": [[\"SETF\", \"FNAM\", []
 
 std::string Exchange(const std::string& answer = kAnswer) {
     // The service's start comes once the caller's flush of the line is over.
-    return "[{\"do\": \"silence\", \"seconds\": 0.25}, {\"do\": \"nak\"}, {\"do\": \"recv\", \"single\": true}, {\"do\": \"recv\"}, {\"do\": \"recv\"}, " + answer + "]";
+    return "[{\"do\": \"silence\", \"seconds\": 0.6}, {\"do\": \"nak\"}, {\"do\": \"recv\", \"single\": true}, {\"do\": \"recv\"}, {\"do\": \"recv\"}, " + answer + "]";
 }
 
 class ModemRegistrationTest : public ::testing::Test {
@@ -331,7 +331,7 @@ TEST_F(ModemRegistrationTest, RefusedFailedAndCancelledCalls) {
         {"bad checksums", "CONNECT 2400",
          Exchange("{\"do\": \"send\", \"badsum\": 6, \"records\": [[\"SETF\", \"FNAM\", [], \"Bob\"]]}"),
          {{"_CAL", u"5551234"}}, u"Connection failed.", {kEventRegistrationFailed}, 1, false},
-        {"cancel during the exchange", "CONNECT 2400", "[{\"do\": \"silence\", \"seconds\": 0.25}, {\"do\": \"nak\"}, {\"do\": \"silence\", \"seconds\": 20}]",
+        {"cancel during the exchange", "CONNECT 2400", "[{\"do\": \"silence\", \"seconds\": 0.6}, {\"do\": \"nak\"}, {\"do\": \"silence\", \"seconds\": 20}]",
          {{"_CAL", u"5551234"}}, u"Connection cancelled.", {}, 1, true},
     };
     for (const Case& c : cases) {
@@ -392,7 +392,7 @@ TEST_F(ModemRegistrationTest, NoBackupMethodAfterACompletedExchange) {
             PlatformClick(GetDlgItem(dialog, IDCANCEL));
         }
     });
-    EXPECT_FALSE(w.wizard->Register(PmString()));
+    EXPECT_FALSE(w.wizard->Register(PmString())) << peer.Log();
     EXPECT_EQ(user.Finish(), "");
     EXPECT_EQ(offers, 0) << "no backup method";
     EXPECT_EQ(w.wizard->GetPageChangedByServer(), 1);
