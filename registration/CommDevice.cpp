@@ -173,8 +173,12 @@ void CommDevice::Trace(const PmString& text) {
 
 int CommDevice::SendIndirectString(short table, short entry, char append, bool scrambled) {
     PmString text = GetCStringInd(table, entry);
+    // A logon secret (scrambled, or sent while the dump is masked) is shown as '*'.
+    PmString shown = text;
+    if (scrambled || m_dumpMasked)
+        for (int i = 0; i < shown.GetLength(); ++i) shown.SetAt(i, u'*');
     PmString line;
-    line.Format(u"Got the indirect string (%hd,%hd)=%s of len %ld", table, entry, text.c_str(),
+    line.Format(u"Got the indirect string (%hd,%hd)=%s of len %ld", table, entry, shown.c_str(),
                 static_cast<long>(text.GetLength()));
     Trace(line);
     if (scrambled) {
@@ -201,6 +205,10 @@ void CommDevice::SetNumberToDial(const char* number) {
 
 void CommDevice::DumpBytes(const WCHAR* label, const BYTE* bytes, LONG count) {
     if (m_dumper == nullptr) return;
+    if (m_dumpImage != nullptr && count == m_dumpImageCount) {
+        m_dumper->Dump(label, m_dumpImage, count, ElapsedSeconds());
+        return;
+    }
     if (!m_dumpMasked) {
         m_dumper->Dump(label, bytes, count, ElapsedSeconds());
         return;

@@ -79,6 +79,12 @@ public:
     // While set, dumps show every byte as '*' (the user's fields and logon
     // secrets never reach the trace in the clear).
     void SetDumpMasked(bool masked) { m_dumpMasked = masked; }
+    // The next dump of exactly count bytes shows image instead (not owned;
+    // null ends it).
+    void SetDumpImage(const BYTE* image, LONG count) {
+        m_dumpImage = image;
+        m_dumpImageCount = count;
+    }
     // The bytes to the Dumper under label, masked as set.
     void DumpBytes(const WCHAR* label, const BYTE* bytes, LONG count);
 
@@ -98,6 +104,8 @@ protected:
     short m_traceEnabled = 0;
     PmString m_lastLineStatus;
     bool m_dumpMasked = false;
+    const BYTE* m_dumpImage = nullptr;
+    LONG m_dumpImageCount = 0;
 };
 
 // Entry number entry (from 1) of string resource table: the text between

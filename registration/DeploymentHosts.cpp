@@ -1,5 +1,7 @@
 #include "registration/DeploymentHosts.h"
 
+#include "platform/WinResource.h"
+
 #ifndef KQ_DEPLOY_REDIRECT_HOST
 #error "the deployment settings' hosts are given by the build"
 #endif
@@ -19,4 +21,15 @@ bool IsDeployedServiceHost(const PmString& host) {
         if (!lower.IsEmpty() && lower.Compare(knownLower.c_str()) == 0) return true;
     }
     return false;
+}
+
+PmString DeployedModemNumber() { return PmString(KQ_DEPLOY_MODEM_DEFAULT); }
+
+PmString DeployedDirectModemNumber() { return PmString(KQ_DEPLOY_MODEM_DIRECT); }
+
+PmString DeployedX25Dialogue() { return PmString(KQ_DEPLOY_X25_DIALOGUE); }
+
+void RegisterDeployedX25Dialogue(HINSTANCE module) {
+    static const WCHAR kDialogue[] = KQ_DEPLOY_X25_DIALOGUE;
+    if (kDialogue[0] != 0) PlatformRegisterStringResource(module, kX25DialogueResource, kDialogue);
 }

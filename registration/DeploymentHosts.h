@@ -1,6 +1,7 @@
 #pragma once
 // The hosts the deployment settings (registration/pages/Deployment.json)
 // give the internet channels, fixed when the program is built.
+#include "platform/WinTypes.h"
 #include "registration/PmString.h"
 
 // The built-in redirect document: plain HTTP, "/droplocs/default.rpc" on
@@ -13,3 +14,17 @@ PmString DeployedUpdateHost();
 // Whether the host (compared without case) is a service host of the
 // settings: the registration service's or the redirect host.
 bool IsDeployedServiceHost(const PmString& host);
+
+// The modem channel's number when the page gives none: the service's
+// direct modem number.
+PmString DeployedModemNumber();
+// The direct number, which is dialled without the X.25 network.
+PmString DeployedDirectModemNumber();
+// The X.25 logon dialogue, its 19 entries separated by line feeds; empty
+// when the deployment has none.
+PmString DeployedX25Dialogue();
+// The string resource of the X.25 dialogue.
+constexpr unsigned kX25DialogueResource = 803;
+// Registers the deployment's dialogue as that resource of module, when it
+// has one.
+void RegisterDeployedX25Dialogue(HINSTANCE module);

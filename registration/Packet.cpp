@@ -197,3 +197,30 @@ void ReadFieldsFromPacket(const Packet* packet, Displayer* trace, FieldList* fie
         entry += (valueEnd - valueStart) + 6;
     }
 }
+
+namespace {
+constexpr uint32_t kHeadSizeOfTrace = Packet::kHeadSize;
+}  // namespace
+
+std::vector<BYTE> MaskFieldValues(const BYTE* bytes, uint32_t size) {
+    std::vector<BYTE> shown(bytes, bytes + size);
+    if (size < kHeadSizeOfTrace + 2) {
+        for (uint32_t i = kHeadSizeOfTrace; i < size; ++i) shown[i] = '*';
+        return shown;
+    }
+    const uint32_t end = size - 2;  // the checksum stays
+    uint32_t at = kHeadSizeOfTrace;
+    while (at < end) {
+        if (at + 5 > end) {
+            for (; at < end; ++at) shown[at] = '*';
+            break;
+        }
+        // The end entry's value is part of the form.
+        const bool endEntry = std::memcmp(bytes + at, "ZZZZ", 4) == 0;
+        uint32_t value = at + 5;
+        for (; value < end && bytes[value] != 0; ++value)
+            if (!endEntry) shown[value] = '*';
+        at = value + 1;
+    }
+    return shown;
+}

@@ -5,6 +5,7 @@
 // big-endian sum of every byte from the sequence number on. The same form,
 // with "TAG:value" entries closed by "ZZZZ", carries field lists.
 #include <cstdint>
+#include <vector>
 
 #include "platform/afx/CByteArray.h"
 
@@ -67,3 +68,7 @@ void WriteFieldsToPacket(Packet* packet, const FieldList* fields, unsigned flags
 // (emptied first) and, as "< TAG >  value", the trace. Flag 1 leaves out
 // tags beginning with ';', '_' or 'a' to 'z'.
 void ReadFieldsFromPacket(const Packet* packet, Displayer* trace, FieldList* fields, unsigned flags);
+// The packet's bytes as its trace may show them: the head, the tags, the
+// separators, the entries' ends and the checksum kept, every byte of a
+// field value '*'; what is no field entry is all '*'.
+std::vector<BYTE> MaskFieldValues(const BYTE* bytes, uint32_t size);

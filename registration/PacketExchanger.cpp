@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "registration/CommDevice.h"
 #include "registration/Packet.h"
@@ -75,8 +76,12 @@ void PacketExchanger::SendPacket(Packet& packet) {
         Trace(u"Sending %ld byte packet", static_cast<long>(packet.GetSize()));
         m_device->TossInput(10, 0);
         {
+            // The trace keeps the packet's form; the values stay out of it.
             MaskedDump masked(m_device);
+            const std::vector<BYTE> shown = MaskFieldValues(packet.GetData(), static_cast<uint32_t>(packet.GetSize()));
+            m_device->SetDumpImage(shown.data(), static_cast<LONG>(shown.size()));
             SendFinished(packet);
+            m_device->SetDumpImage(nullptr, 0);
         }
         if (sends >= kBadTries || m_device->IsCancelled()) Fail();
         if (ReceiveAckNak() == 'Y') return;

@@ -11,7 +11,10 @@
 #include "registration/AttachmentKeeper.h"
 #include "registration/CHoverButton.h"
 #include "registration/Constraint.h"
+#include "registration/CtryDialerWind.h"
 #include "registration/PageBackground.h"
+#include "registration/MethodPage.h"
+#include "registration/ModemPage.h"
 #include "registration/PmBox.h"
 #include "registration/PmCaption.h"
 #include "registration/PmClearButton.h"
@@ -76,6 +79,7 @@ struct DirectiveCodes {
         mfgrConstraint = DirectiveCode(u"MFGRCONSTRAINT"), setConstraint = DirectiveCode(u"SETCONSTRAINT"),
         setConstraintTries = DirectiveCode(u"SETCONSTRAINTTRIES"), edit = DirectiveCode(u"EDIT"),
         maskEdit = DirectiveCode(u"MASKEDIT"), combo = DirectiveCode(u"COMBO"),
+        countryDialer = DirectiveCode(u"COUNTRYDIALER"),
         checkBox = DirectiveCode(u"CHECKBOX"), radioButton = DirectiveCode(u"RADIOBUTTON"),
         basicGroup = DirectiveCode(u"BASICGROUP"), checkGroup = DirectiveCode(u"CHECKGROUP"),
         group = DirectiveCode(u"GROUP"), multiGroup = DirectiveCode(u"MULTIGROUP"),
@@ -196,9 +200,10 @@ bool RegScript::RefusesPicture(int decimals) {
 
 void RegScript::MakePage(int kind) {
     if (m_wizard == nullptr) return;
-    auto* page = new PmRegPage(*m_stream, m_wizard);
+    PmRegPage* page = kind == 2   ? new MethodPage(*m_stream, m_wizard)
+                      : kind == 3 ? static_cast<PmRegPage*>(new ModemPage(*m_stream, m_wizard))
+                                  : new PmRegPage(*m_stream, m_wizard);
     if (kind == 3) m_modemPage = page;
-    if (kind == 2) WizardDebugLine(u"RegScript: the method page is a plain page until its part is built");
     m_wizard->AddPage(page, kind == 2 ? 2 : 0);
     if (m_wizard->GetPageCount() > 0 && m_wizard->GetPage(m_wizard->GetPageCount() - 1) == page)
         SetCurrentPage(page);
@@ -562,7 +567,8 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
         if (m_wizard != nullptr) m_wizard->SetMailOptions(flags, trimmed);
     } else if (code == c.setPhones) {
         const PmString first = ReadPlainWord(s);
-        ReadPlainWord(s);  // the modem page's second number comes with that page
+        const PmString second = ReadPlainWord(s);
+        if (auto* modemPage = dynamic_cast<ModemPage*>(m_modemPage)) modemPage->SetPhones(first, second);
         if (m_wizard != nullptr) m_wizard->SetPhones(first);
     } else if (code == c.ftpRedirect || code == c.ipRedirect || code == c.rpcRedirect || code == c.tokenKey) {
         SkipBlanks(s);
@@ -614,6 +620,8 @@ void RegScript::ExecuteDirective(int code, bool& firstEdit) {
         auto* combo = new PmCombo(s, m_parent);
         combo->SetList(*list);
         if (!combo->GetInitialText().IsEmpty()) combo->SetValue(combo->GetInitialText().c_str());
+    } else if (code == c.countryDialer) {
+        if (m_parent != nullptr) new CtryDialerWind(s, m_parent, m_language);
     } else if (code == c.popup) {
         const PmStringList* list = FindList(ReadWord(s));
         if (list == nullptr || m_parent == nullptr) {

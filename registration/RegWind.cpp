@@ -14,6 +14,7 @@
 #include "registration/AccessibilitySettings.h"
 #include "registration/AttachmentKeeper.h"
 #include "registration/Constraint.h"
+#include "registration/MethodPage.h"
 #include "registration/PageBackground.h"
 #include "registration/PmCommandLineInfo.h"
 #include "registration/PmPrefFile.h"
@@ -325,9 +326,11 @@ int RegWind::GoToPage(int index) {
     if (index < 0) index = 0;
     if (index > m_pageCount - 1) index = m_pageCount - 1;
     if (index == m_currentPage) return m_currentPage;
-    if (m_methodPage != nullptr && GetPage(m_currentPage) == m_methodPage) {
-        // The method page reports its method with its own part.
-        WizardDebugLine(u"RegWind: the method page reports no method yet");
+    if (auto* methodPage = dynamic_cast<MethodPage*>(m_methodPage);
+        methodPage != nullptr && GetPage(m_currentPage) == m_methodPage) {
+        PmString method;
+        methodPage->GetMethod(&method);
+        m_user.SetValue(FieldTag(";MTH"), method);
     }
     if (PmRegPage* old = GetPage(m_currentPage)) {
         if (!CollectPage(m_checkOnForward && m_currentPage < index)) return m_currentPage;
@@ -754,6 +757,11 @@ void RegWind::QuitAfterCommand() {
     if (!m_quitAfterCommand) return;
     CollectPage(false);
     Quit(true);
+}
+
+void RegWind::SetWebRegSite(const PmString& address) {
+    m_webRegSite = address;
+    if (auto* methodPage = dynamic_cast<MethodPage*>(m_methodPage)) methodPage->AddLink(address);
 }
 
 void RegWind::OpenUrl(const PmString& address) {

@@ -10,6 +10,7 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinTime.h"
 #include "platform/afx/CDialog.h"
+#include "registration/DeploymentHosts.h"
 #include "registration/FieldList.h"
 #include "registration/LangCode.h"
 #include "registration/PmRegPage.h"
@@ -17,8 +18,11 @@
 #include "registration/RegFile.h"
 #include "registration/SerialNumberSource.h"
 
+class Displayer;
 class PmCommandLineInfo;
 class PmStrStream;
+class StatusDialog;
+class TapiHayes;
 class RegScript;
 
 // The wizard's own messages.
@@ -101,6 +105,13 @@ public:
 
     // The channels: true when the record was sent.
     virtual bool SendByModem(FieldList& list);
+    // Whether the number is reached through the X.25 network: 8 digits or
+    // more, not the service's direct number, not toll-free 1800 or 1888.
+    bool NeedsX25Logon(const PmString& number) const;
+    // The number dialled when "_CAL" is empty, and the direct number
+    // (the deployment's at start).
+    void SetModemNumbers(const PmString& defaultNumber, const PmString& directNumber);
+    bool GetX25Flag() const { return m_x25 != 0; }
     virtual bool SendByEMail(bool quiet, bool withStatus);
     // Kind 1 the mail form, 0 the fax form.
     virtual bool PrintForm(int kind);
@@ -135,6 +146,9 @@ public:
     int GetPreviousPage() const { return m_previousPage; }
     PmRegPage* GetPage(int index) const;
     PmRegPage* GetMethodPage() const { return m_methodPage; }
+
+    // Only http and https addresses, shown without activation.
+    void OpenUrl(const PmString& address);
 
     // ---- The start -----------------------------------------------------------------------
     bool PerformCommandLine(const PmCommandLineInfo& commandLine);
@@ -179,7 +193,8 @@ public:
     void SubstituteListItems(const PmString& listName);
 
     // ---- Settings ------------------------------------------------------------------------
-    void SetWebRegSite(const PmString& address) { m_webRegSite = address; }
+    // Also the method page's next link.
+    void SetWebRegSite(const PmString& address);
     void SetMailOptions(const PmString& flags, const PmString& recipient);
     void SetPhones(const PmString& phones) { m_phones = phones; }
     void SetIpRedirect(const PmString& address) { m_ipRedirect = address; }
@@ -271,12 +286,14 @@ private:
     int FindPageNamed(const PmString& name) const;
     void MoveBy(int delta) { GoToPage(m_currentPage + delta); }
     void QuitAfterCommand();
-    void OpenUrl(const PmString& address);
     void CloseWizard();
     void SaveDataFile();
     // Once per run: the number under the serial target in the header and
     // user lists.
     void StorePendingSerialNumber();
+    // A failure raised during a modem call: the texts, the event, the line
+    // hung up and the port closed.
+    void FailModemExchange(StatusDialog& status, Displayer* sink, TapiHayes& device);
 
     unsigned m_windStyle = 0;
     PmRegPage* m_pages[kMaxPages] = {};
@@ -345,6 +362,9 @@ private:
     BYTE m_goToSuccessPage = 0;
     FieldList m_productPacket;
     PmString m_scriptThankYouHost;
+    PmString m_defaultModemNumber = DeployedModemNumber();
+    PmString m_directModemNumber = DeployedDirectModemNumber();
+    BYTE m_x25 = 0;
 };
 
 // The wizard the application makes.

@@ -68,11 +68,6 @@ PmString SubmitAddressHost(const PmString& address) {
 
 }  // namespace
 
-bool RegWind::SendByModem(FieldList&) {
-    WizardDebugLine(u"RegWind: the modem channel is not built; nothing sent");
-    return false;
-}
-
 bool RegWind::SendByEMail(bool, bool privateRule) {
     MAPIMailer mailer;
     mailer.SetOwner(m_hWnd);
@@ -273,6 +268,9 @@ bool RegWind::Register(const PmString& method) {
     AssembleRecord(record);
     BuildProductPacket();
     bool result = false;
+    // A completed modem exchange was sent, even when the server then moved
+    // the wizard: no backup method sends it twice.
+    bool exchangeCompleted = false;
     const BYTE sent = kSubmitMethods[index].sentLetter;
     switch (index) {
     case 0: {
@@ -280,6 +278,7 @@ bool RegWind::Register(const PmString& method) {
         m_pageChangedByServer = 0;
         m_goToSuccessPage = 1;
         result = SendByModem(record);
+        exchangeCompleted = result;
         if (!result) m_goToSuccessPage = 0;
         else letter = sent;
         if (result && m_pageChangedByServer != 0) {
@@ -311,7 +310,7 @@ bool RegWind::Register(const PmString& method) {
     if ((m_windStyle & kWindTopmost) && m_hWnd != nullptr)
         SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // A failure not cancelled by the user may be sent by the backup method instead.
-    if (!result && TransferCancelFlag() == 0 && !m_backupMethod.IsEmpty() && m_backupMethod != methodText &&
+    if (!result && !exchangeCompleted && TransferCancelFlag() == 0 && !m_backupMethod.IsEmpty() && m_backupMethod != methodText &&
         method.IsEmpty() && OfferBackupMethod())
         return Register(m_backupMethod);
     OpenProductRegistryKey();

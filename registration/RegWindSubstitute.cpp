@@ -216,7 +216,10 @@ void RegWind::ExecuteManipulate(const BYTE* record, size_t size) {
     if (record == nullptr || size < kManipulateHead) return;
     uint32_t declared = 0;
     std::memcpy(&declared, record + 4, 4);
-    const size_t end = declared < size ? declared : size;
+    // The length counts what follows the command and itself, as the
+    // packet's record reader steps over it.
+    const size_t declaredEnd = static_cast<size_t>(declared) + 8;
+    const size_t end = declaredEnd < size ? declaredEnd : size;
     if (end < kManipulateHead) return;
     FieldTag tag;
     tag.AssignNarrow(reinterpret_cast<const char*>(record + 8));

@@ -3,6 +3,7 @@
 #include "platform/WinThread.h"
 #include "platform/WinVersion.h"
 #include "platform/afx/CWinApp.h"
+#include "registration/DeploymentHosts.h"
 #include "registration/WizardResources.h"
 #include "registration/ZelorRegApp.h"
 
@@ -25,5 +26,6 @@ void RegisterOwnVersion() {
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
     RegisterOwnVersion();
     RegisterWizardResources(instance);
+    RegisterDeployedX25Dialogue(instance);
     return AfxWinMain(instance, previous, commandLine, show);
 }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/WinRegistry.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TestSupport.h"
 
@@ -22,6 +23,34 @@ namespace kqtest {
 inline std::string ModemPeerScript() {
     std::string path = KQ_REGISTRATION_PEER;
     return path.substr(0, path.rfind('/') + 1) + "modem_peer.py";
+}
+
+struct ModemSetting {
+    const char16_t* key;
+    const char16_t* name;
+    DWORD media;
+};
+
+// The machine's modem list, each on the given tty.
+inline void SetModems(const std::vector<ModemSetting>& modems, const std::string& tty) {
+    SHDeleteKeyW(HKEY_LOCAL_MACHINE, u"Software\\Zelor\\Platform\\Modems");
+    const std::u16string port(tty.begin(), tty.end());
+    for (const ModemSetting& modem : modems) {
+        HKEY key = nullptr;
+        const std::u16string path = std::u16string(u"Software\\Zelor\\Platform\\Modems\\") + modem.key;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const std::u16string name = modem.name;
+        RegSetValueExW(key, u"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                       static_cast<DWORD>((name.size() + 1) * 2));
+        RegSetValueExW(key, u"Port", 0, REG_SZ, reinterpret_cast<const BYTE*>(port.c_str()),
+                       static_cast<DWORD>((port.size() + 1) * 2));
+        const DWORD rate = 38400;
+        RegSetValueExW(key, u"MaxRate", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&rate), sizeof(rate));
+        RegSetValueExW(key, u"MediaModes", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&modem.media),
+                       sizeof(modem.media));
+        RegCloseKey(key);
+    }
 }
 
 class ModemPeer {

@@ -13,7 +13,8 @@ FD is the pty's controlling end (inherited), CONFIG a JSON object:
             "modem"), each an object with "do":
               nak | ack      send a start NAK / an ACK packet
               recv           receive data packets until one is good (ACK)
-                             or six were bad; "nak_all" refuses every one
+                             or six were bad; "nak_all" refuses every one,
+                             "single" takes one field without the end entry
               send           a data packet of "records" (each [command,
                              tag, integers, text]) or "hex" payload, resent
                              on NAK; faults: "badsum" N sends with the sum
@@ -22,6 +23,13 @@ FD is the pty's controlling end (inherited), CONFIG a JSON object:
                              the last record 64 bytes longer
               silence        "seconds" of nothing
               hangup         close the line
+  "x25":    optional; after CONNECT, the X.25 network's logon before the
+            steps: awaits "dots" (entry 10 and CR), prompts "logon"
+            (entry 15), takes "nui" (entries 1, space, 2, CR), prompts
+            "next" (16), takes "secret" (3, CR), prompts "more" (18),
+            takes each of "later" (4, 5, 6 and 9, each with its CR) and
+            ends with "connected" (17); "omit" names a prompt it leaves
+            out, after which it only listens.
   "max_seconds": the peer's whole life (default 30).
 Every event is logged to LOG as one JSON line.
 """
@@ -85,6 +93,9 @@ def packet(kind, payload=b"", sequence=1, sum_offset=0):
     return b"\x01\x00" + struct.pack(">I", len(payload) + 2) + body + struct.pack(">H", total)
 
 
+LAST_SEQUENCE = [0]
+
+
 def receive_packet(timeout=10):
     """(type, payload, good) or None on silence."""
     while True:
@@ -103,6 +114,7 @@ def receive_packet(timeout=10):
     if rest is None:
         return ("?", b"", False)
     body, stored = rest[:-2], struct.unpack(">H", rest[-2:])[0]
+    LAST_SEQUENCE[0] = body[0]
     return (chr(body[1]), body[2:], (sum(body) & 0xFFFF) == stored)
 
 
@@ -143,8 +155,11 @@ def step_recv(step):
             return
         kind, payload, good = got
         fields, ended = fields_of(payload) if kind == "D" else ({}, False)
-        log("packet", type=kind, good=good, ended=ended, fields=fields, attempt=attempt)
-        if good and ended and not step.get("nak_all"):
+        if kind == "D" and not ended and step.get("single"):
+            # One field without the end entry.
+            fields = {payload[:4].decode("latin-1"): payload[5:].split(b"\x00")[0].decode("utf-8", "replace")}
+        log("packet", type=kind, good=good, ended=ended, fields=fields, attempt=attempt, sequence=LAST_SEQUENCE[0])
+        if good and (ended or step.get("single")) and not step.get("nak_all"):
             write(packet("Y"))
             return
         write(packet("N"))
@@ -184,6 +199,50 @@ def step_send(step):
         write(packet("D", payload, sequence))
         answer = receive_packet(5)
         log("answer", type=answer[0] if answer else None, to="repeat")
+
+
+def read_until(text, timeout):
+    """The bytes up to and including text, or None when it did not come."""
+    end = time.monotonic() + timeout
+    wanted = text.encode("latin-1")
+    while wanted not in PENDING:
+        data = read_some(end - time.monotonic())
+        if not data:
+            return None
+        PENDING.extend(data)
+    at = PENDING.index(wanted) + len(wanted)
+    out = bytes(PENDING[:at])
+    del PENDING[:at]
+    return out
+
+
+def x25(settings):
+    """Plays the network's logon; True when the caller got through."""
+    omit = settings.get("omit")
+
+    def prompt(name):
+        if omit == name:
+            log("x25", omitted=name)
+            return False
+        write(settings[name].encode("latin-1"))
+        log("x25", prompted=name)
+        return True
+
+    def take(name, text):
+        got = read_until(text, 10)
+        log("x25", took=name, got=None if got is None else got.decode("latin-1"))
+        return got is not None
+
+    if not take("dots", settings["dots"] + "\r") or not prompt("logon"):
+        return False
+    if not take("nui", settings["nui"]) or not prompt("next"):
+        return False
+    if not take("secret", settings["secret"] + "\r") or not prompt("more"):
+        return False
+    for entry in settings.get("later", []):
+        if not take("later", entry + "\r"):
+            return False
+    return prompt("connected")
 
 
 def run_steps(steps):
@@ -252,6 +311,12 @@ def main():
             os.close(FD)
             log("hangup")
             return
+    if "x25" in CONFIG and not x25(CONFIG["x25"]):
+        while time.monotonic() < DEADLINE:
+            if not read_some(DEADLINE - time.monotonic()):
+                break
+        log("done")
+        return
     run_steps(CONFIG.get("steps", []))
     # Stay on the line until the test is done with it.
     while time.monotonic() < DEADLINE:
