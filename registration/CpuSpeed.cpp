@@ -1,6 +1,8 @@
 // The processor clock through the time-stamp counter or timed BSF instructions.
 #include "registration/CpuSpeed.h"
 
+#include <initializer_list>
+
 #include "platform/WinThread.h"
 #include "registration/CpuInfo.h"
 

@@ -2,6 +2,7 @@
 #include "registration/HardwareProbes.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/WinSystemFacts.h"
