@@ -224,12 +224,14 @@ void UIUsedBGFSettingsHandler::onFormNameChanged() {
 void UIUsedBGFSettingsHandler::LoadRequestedSetting(FeaturesParticipatingInFormatEnum format,
                                                     const ByteBuffer& snapshot) {
     if (snapshot.empty() || !m_pFeatureServices) return;
-    // Parsed whole before anything changes: a damaged snapshot imports nothing.
+    // Parsed whole before anything changes: a damaged snapshot, or one
+    // without a record, imports nothing.
     AttributeBytesRawList list;
     try {
         AttributeBytesRawList raw(snapshot);
         AttributeBytesIndexedList parsed;
         parsed.ImportFromOtherList(raw);
+        if (parsed.IsEmpty()) return;
         list = raw;
     } catch (const std::exception&) {
         return;
