@@ -198,6 +198,16 @@ TEST_F(MRUReaderWriterTest, SnapshotsBesideTheNamesButNeverOverAName) {
     names.clear();
     m_mru.GetListStrings(u"UseBackgroundForm", 10, names);
     EXPECT_EQ(Texts({u"Invoice", u"mru1", u"Letterhead"}), names);
+    // A name that drops out of the list keeps its snapshot.
+    for (int i = 0; i < 10; ++i) {
+        CZString name;
+        name.Format(u"form %d", i);
+        m_mru.UpdateList(u"UseBackgroundForm", 10, name, nullptr);
+    }
+    names.clear();
+    m_mru.GetListStrings(u"UseBackgroundForm", 10, names);
+    EXPECT_EQ(names.end(), std::find(names.begin(), names.end(), CZString(u"Letterhead")));
+    EXPECT_EQ(snapshot, m_mru.GetSnapshot(u"UseBackgroundForm", u"Letterhead"));
     for (const WCHAR* name : {u"MRU0", u"mRu9", u""}) EXPECT_FALSE(MRUReaderWriter::CanHaveSnapshot(name)) << name;
     for (const WCHAR* name : {u"MRU10", u"MRU", u"Form"}) EXPECT_TRUE(MRUReaderWriter::CanHaveSnapshot(name));
 }
