@@ -258,6 +258,26 @@ void ClickScrollBar(HWND list, ListState& s, ScrollPart part) {
     s.top = std::clamp(s.top + rows, 0, layout.MaxTop());
 }
 
+// A click on a column's header: LVN_COLUMNCLICK with the column in iSubItem
+// (the header acts as a button unless LVS_NOSORTHEADER); nothing else. True
+// when the point is on the header.
+bool ClickHeader(HWND list, const ListState& s, POINT point) {
+    const Layout layout(list, s);
+    if (!RectContains(layout.Header(), point)) return false;
+    if (GetWindowLongW(list, GWL_STYLE) & LVS_NOSORTHEADER) return true;
+    for (size_t c = 0; c < s.columns.size(); ++c) {
+        const int left = layout.ColumnLeft(static_cast<int>(c));
+        if (point.x < left || point.x >= left + s.columns[c].width) continue;
+        NMLISTVIEW column{};
+        column.iItem = -1;
+        column.iSubItem = static_cast<int>(c);
+        column.ptAction = point;
+        NotifyParent(list, column.hdr, LVN_COLUMNCLICK);
+        break;
+    }
+    return true;
+}
+
 void Click(HWND list, LPARAM lParam, bool doubleClick) {
     // A click takes the focus, as on Windows, before anything is told.
     if (GetFocus() != list) SetFocus(list);
@@ -269,6 +289,7 @@ void Click(HWND list, LPARAM lParam, bool doubleClick) {
         ClickScrollBar(list, *s, part);
         return;
     }
+    if (ClickHeader(list, *s, point)) return;
     UINT flags = 0;
     int subItem = -1;
     int item = Layout(list, *s).HitTest(point, flags, subItem);
@@ -549,6 +570,20 @@ BOOL PlatformClickListView(HWND list, POINT point) {
     SendMessageW(list, WM_LBUTTONDOWN, 0x0001, MAKELPARAM(point.x, point.y));
     SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
     return TRUE;
+}
+
+BOOL PlatformClickListViewHeader(HWND list, int column) {
+    using namespace kqplatform::wm::listview;
+    if (!Clickable(list)) return FALSE;
+    const ListState* s = StateOf(list);
+    if (s == nullptr || column < 0 || column >= static_cast<int>(s->columns.size())) return FALSE;
+    const Layout layout(list, *s);
+    const RECT header = layout.Header();
+    if (header.bottom <= header.top) return FALSE;
+    const POINT point{layout.ColumnLeft(column) + s->columns[static_cast<size_t>(column)].width / 2,
+                      (header.top + header.bottom) / 2};
+    if (point.x < header.left || point.x >= header.right) return FALSE;
+    return PlatformClickListView(list, point);
 }
 
 BOOL PlatformDoubleClickListView(HWND list, POINT point) {

@@ -27,7 +27,7 @@ constexpr int kMediaType = 175;  // a feature with a list of ten
 inline std::vector<CZString> Run(const uint8_t* data, size_t size) {
     PlatformSetProcessIdentity(u"alice", nullptr, FALSE);
     PlatformSetHostContext(PlatformHostContext::Application);
-    const CZString base = UserRegistryStore(u"PrinterDriver").GetCurrentUserBasePath(false);
+    const CZString base = UserRegistryStore(u"PrinterDriver").GetCurrentUserBasePath(true);
     const CZString path = base + u"\\Fuzz\\MediaType";
     MRUReaderWriter lists;
     lists.Initialize(u"Fuzz");

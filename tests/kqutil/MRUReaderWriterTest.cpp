@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <random>
+#include <string>
 #include <vector>
+#include "tests/support/ChildProcesses.h"
+#include "utilities/registry/UserRegistryStore.h"
 #include "utilities/utilitiesdll/MRUReaderWriter.h"
+#include "platform/WinError.h"
 #include "utilities/registry/RegistryKey.h"
 #include "environment/User.h"
 #include "platform/HostContext.h"
@@ -30,10 +39,10 @@ protected:
         return values;
     }
     static CZString Stored(const WCHAR* name) {
-        return User(u"PrinterDriver").GetUserDataStringFromRegistry(kListPath, name, u"<none>", false);
+        return User(u"PrinterDriver").GetUserDataStringFromRegistry(kListPath, name, u"<none>", true);
     }
     static void Store(const WCHAR* name, const WCHAR* value) {
-        User(u"PrinterDriver").StoreUserDataStringInRegistry(kListPath, name, false, value, false);
+        User(u"PrinterDriver").StoreUserDataStringInRegistry(kListPath, name, false, value, true);
     }
 
     MRUReaderWriter m_mru;
@@ -110,6 +119,177 @@ TEST_F(MRUReaderWriterTest, DoesNothingUninitialisedOrForAFeatureWithoutAList) {
     m_mru.GetMostRecentlyUsedStrings(99999, read);
     EXPECT_TRUE(read.empty());
     EXPECT_EQ(Texts({u"kept"}), Read());
+}
+
+// The raw list key, for seeding values of any type.
+class RawListKey {
+public:
+    explicit RawListKey(const WCHAR* keyPath) {
+        UserRegistryStore store(u"PrinterDriver");
+        const CZString path = store.BuildRegistryPath(keyPath, true);
+        EXPECT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                                 nullptr, &m_key, nullptr));
+    }
+    ~RawListKey() { RegCloseKey(m_key); }
+    void Set(const WCHAR* name, DWORD type, const void* bytes, size_t size) {
+        EXPECT_EQ(ERROR_SUCCESS,
+                  RegSetValueExW(m_key, name, 0, type, static_cast<const BYTE*>(bytes), static_cast<DWORD>(size)));
+    }
+    void SetText(const WCHAR* name, const CZString& text) {
+        Set(name, REG_SZ, text.c_str(), (text.GetLength() + 1) * sizeof(WCHAR));
+    }
+    DWORD Type(const WCHAR* name) {
+        DWORD type = 0;
+        return RegQueryValueExW(m_key, name, nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS ? type : 0;
+    }
+
+private:
+    HKEY m_key = nullptr;
+};
+
+TEST_F(MRUReaderWriterTest, ListsLieBelowTheVersionKeyAndAnEmptyPrinterStoresNothing) {
+    m_mru.UpdateMostRecentlyUsedValues(kJobName, u"placed");
+    EXPECT_EQ(CZString(u"placed"),
+              UserRegistryStore(u"PrinterDriver")
+                  .GetUserDataStringFromRegistry(u"V5.0\\Office/Queue\\JobName", u"MRU0", u"<none>", false));
+    EXPECT_EQ(CZString(u"<none>"), UserRegistryStore(u"PrinterDriver")
+                                       .GetUserDataStringFromRegistry(kListPath, u"MRU0", u"<none>", false));
+    MRUReaderWriter nameless;
+    nameless.Initialize(u"");
+    nameless.UpdateMostRecentlyUsedValues(kJobName, u"lost");
+    EXPECT_EQ(CZString(u"<none>"), UserRegistryStore(u"PrinterDriver")
+                                       .GetUserDataStringFromRegistry(u"JobName", u"MRU0", u"<none>", true));
+    std::vector<CZString> read;
+    nameless.GetMostRecentlyUsedStrings(kJobName, read);
+    EXPECT_TRUE(read.empty());
+}
+
+TEST_F(MRUReaderWriterTest, HostileStoredValuesAreGapsAndNeverRaise) {
+    RawListKey raw(kListPath);
+    const DWORD number = 7;
+    raw.Set(u"MRU0", REG_DWORD, &number, sizeof number);                // another type
+    raw.Set(u"MRU1", REG_BINARY, u"bin", 6);                            // text bytes, binary type
+    raw.Set(u"MRU2", REG_SZ, "\xff", 1);                               // an odd byte: no text
+    raw.SetText(u"MRU3", u"kept");
+    raw.SetText(u"MRU10", u"beyond");                                   // past the list
+    raw.SetText(u"mru11", u"beyond");
+    raw.Set(u"MRU4", REG_SZ, u"cut\0after", 20);                       // a NUL inside
+    EXPECT_EQ(Texts({u"kept", u"cut"}), Read());
+
+    // The update writes over the gaps it reaches and ignores the others.
+    m_mru.UpdateMostRecentlyUsedValues(kJobName, u"new");
+    EXPECT_EQ(Texts({u"new", u"kept", u"kept", u"cut"}), Read());
+    EXPECT_EQ(DWORD(REG_SZ), raw.Type(u"MRU0"));
+    EXPECT_EQ(DWORD(REG_BINARY), raw.Type(u"MRU1"));
+    EXPECT_EQ(CZString(u"beyond"), Stored(u"MRU10"));
+}
+
+TEST_F(MRUReaderWriterTest, SnapshotsBesideTheNamesButNeverOverAName) {
+    const ByteBuffer snapshot(5, 0x2a);
+    m_mru.UpdateList(u"UseBackgroundForm", 10, u"Letterhead", &snapshot);
+    m_mru.UpdateList(u"UseBackgroundForm", 10, u"mru1", &snapshot);  // a value name of the list
+    m_mru.UpdateList(u"UseBackgroundForm", 10, u"Invoice", &snapshot);
+    std::vector<CZString> names;
+    m_mru.GetListStrings(u"UseBackgroundForm", 10, names);
+    EXPECT_EQ(Texts({u"Invoice", u"mru1", u"Letterhead"}), names);
+    EXPECT_EQ(snapshot, m_mru.GetSnapshot(u"UseBackgroundForm", u"Letterhead"));
+    EXPECT_TRUE(m_mru.GetSnapshot(u"UseBackgroundForm", u"MRU1").empty());
+    m_mru.StoreSnapshot(u"UseBackgroundForm", u"MRU2", snapshot);
+    names.clear();
+    m_mru.GetListStrings(u"UseBackgroundForm", 10, names);
+    EXPECT_EQ(Texts({u"Invoice", u"mru1", u"Letterhead"}), names);
+    // A name that drops out of the list keeps its snapshot.
+    for (int i = 0; i < 10; ++i) {
+        CZString name;
+        name.Format(u"form %d", i);
+        m_mru.UpdateList(u"UseBackgroundForm", 10, name, nullptr);
+    }
+    names.clear();
+    m_mru.GetListStrings(u"UseBackgroundForm", 10, names);
+    EXPECT_EQ(names.end(), std::find(names.begin(), names.end(), CZString(u"Letterhead")));
+    EXPECT_EQ(snapshot, m_mru.GetSnapshot(u"UseBackgroundForm", u"Letterhead"));
+    for (const WCHAR* name : {u"MRU0", u"mRu9", u""}) EXPECT_FALSE(MRUReaderWriter::CanHaveSnapshot(name)) << name;
+    for (const WCHAR* name : {u"MRU10", u"MRU", u"Form"}) EXPECT_TRUE(MRUReaderWriter::CanHaveSnapshot(name));
+}
+
+CZString Numbered(int n) {
+    CZString name;
+    name.Format(u"form %d", n);
+    return name;
+}
+
+int NumberOf(const CZString& name) {
+    int n = 0;
+    for (int i = 5; i < name.GetLength(); ++i) n = n * 10 + (name[i] - u'0');
+    return n;
+}
+
+// The snapshot recorded with a name: its text repeated, so a cut one shows.
+ByteBuffer SnapshotOf(const CZString& name) {
+    ByteBuffer bytes;
+    for (int i = 0; i < 200; ++i)
+        for (int c = 0; c < name.GetLength(); ++c) bytes.push_back(static_cast<unsigned char>(name[c]));
+    return bytes;
+}
+
+TEST_F(MRUReaderWriterTest, AWriterKilledWhileRecordingLeavesAWholeList) {
+    const CZString list(u"UseBackgroundForm");
+    int next = 0;
+    for (; next < 10; ++next) {
+        const ByteBuffer snapshot = SnapshotOf(Numbered(next));
+        m_mru.UpdateList(list, 10, Numbered(next), &snapshot);
+    }
+    std::mt19937 random(20261219);
+    for (int round = 0; round < 6; ++round) {
+        int started[2];
+        ASSERT_EQ(0, pipe(started));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(started[0]);
+            MRUReaderWriter writer;
+            writer.Initialize(u"Office\\Queue");
+            for (int n = next;; ++n) {
+                const ByteBuffer snapshot = SnapshotOf(Numbered(n));
+                writer.UpdateList(list, 10, Numbered(n), &snapshot);
+                if (n == next && write(started[1], "g", 1) != 1) _exit(1);
+            }
+        }
+        close(started[1]);
+        char go = 0;
+        ASSERT_EQ(1, read(started[0], &go, 1));
+        close(started[0]);
+        usleep(std::uniform_int_distribution<int>(0, 20000)(random));
+        ASSERT_EQ(0, kill(child, SIGKILL));
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        std::vector<CZString> names;
+        m_mru.GetListStrings(list, 10, names);
+        ASSERT_EQ(10u, names.size());
+        const int newest = NumberOf(names.front());
+        ASSERT_GE(newest, next);
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(Numbered(newest - i), names[i]);
+        EXPECT_EQ(SnapshotOf(names.front()), m_mru.GetSnapshot(list, names.front()));
+        next = newest + 1;
+    }
+}
+
+TEST_F(MRUReaderWriterTest, TwoProcessesRecordingAtOnceKeepBothNames) {
+    for (int round = 0; round < 5; ++round) {
+        m_mru.ClearMostRecentlyUsedValues(kJobName);
+        const std::vector<int> codes = kqtest::RunInChildren(2, [&](int process) {
+            MRUReaderWriter writer;
+            writer.Initialize(u"Office\\Queue");
+            writer.UpdateMostRecentlyUsedValues(kJobName, process == 0 ? u"first" : u"second");
+            return 0;
+        });
+        EXPECT_EQ(std::vector<int>({0, 0}), codes);
+        std::vector<CZString> names = Read();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(Texts({u"first", u"second"}), names);
+    }
 }
 
 }  // namespace

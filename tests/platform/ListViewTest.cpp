@@ -7,6 +7,8 @@ namespace {
 
 struct Changes {
     std::vector<NMLISTVIEW> changed;
+    std::vector<NMLISTVIEW> columnClicks;
+    int clicks = 0;  // NM_CLICK
     int vetoItem = -1;  // LVN_ITEMCHANGING for this item answers TRUE
 };
 Changes* g_changes = nullptr;
@@ -16,6 +18,8 @@ LRESULT ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
         if (change->hdr.code == LVN_ITEMCHANGING) return change->iItem == g_changes->vetoItem ? TRUE : FALSE;
         if (change->hdr.code == LVN_ITEMCHANGED) g_changes->changed.push_back(*change);
+        if (change->hdr.code == LVN_COLUMNCLICK) g_changes->columnClicks.push_back(*change);
+        if (change->hdr.code == NM_CLICK) ++g_changes->clicks;
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -115,4 +119,30 @@ TEST_F(ListViewTest, HitTestsFollowTheRowLayout) {
     hit.pt = POINT{50, 2};
     EXPECT_EQ(SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), -1) << "on the header";
     EXPECT_EQ(LOWORD(SendMessageW(list, LVM_APPROXIMATEVIEWRECT, 1, MAKELPARAM(-1, -1))), 100);
+}
+
+TEST_F(ListViewTest, AHeaderClickTellsTheParentItsColumnAndNothingElse) {
+    LVCOLUMNW second{LVCF_TEXT | LVCF_WIDTH, 0, 80, const_cast<LPWSTR>(u"Owner"), 0, 0, 0, 0};
+    ASSERT_EQ(SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&second)), 1);
+    for (int column : {1, 0, 1}) ASSERT_TRUE(PlatformClickListViewHeader(list, column));
+    ASSERT_EQ(3u, changes.columnClicks.size());
+    EXPECT_EQ(1, changes.columnClicks[0].iSubItem);
+    EXPECT_EQ(0, changes.columnClicks[1].iSubItem);
+    EXPECT_EQ(-1, changes.columnClicks[0].iItem);
+    EXPECT_EQ(list, changes.columnClicks[0].hdr.hwndFrom);
+    EXPECT_EQ(7u, changes.columnClicks[0].hdr.idFrom);
+    EXPECT_EQ(0u, (unsigned)LVN_COLUMNCLICK + 108u);
+    // No selection change and no NM_CLICK; no column, no header: no click.
+    EXPECT_TRUE(changes.changed.empty());
+    EXPECT_EQ(0, changes.clicks);
+    EXPECT_FALSE(PlatformClickListViewHeader(list, 2));
+    // Right of the last column on the header: nothing is told.
+    PlatformClickListView(list, POINT{250, 5});
+    EXPECT_EQ(3u, changes.columnClicks.size());
+    EXPECT_EQ(0, changes.clicks);
+    SetWindowLongW(list, GWL_STYLE, GetWindowLongW(list, GWL_STYLE) | LVS_NOCOLUMNHEADER);
+    EXPECT_FALSE(PlatformClickListViewHeader(list, 0));
+    SetWindowLongW(list, GWL_STYLE, (GetWindowLongW(list, GWL_STYLE) & ~LVS_NOCOLUMNHEADER) | LVS_NOSORTHEADER);
+    EXPECT_TRUE(PlatformClickListViewHeader(list, 0));
+    EXPECT_EQ(3u, changes.columnClicks.size());
 }

@@ -1,11 +1,21 @@
 #pragma once
 // MRUReaderWriter: per printer and feature, the texts a user most recently
 // entered, newest first, in the user's settings
-//     <user's PrinterDriver key>\<printer key>\<list name>, values MRU0, MRU1, ...
-// (MRU0 newest; missing or empty values are gaps and skipped). At most ten
-// values per list. Nothing happens before Initialize or for a feature without
-// a list; registry failures are ignored, so no operation raises.
+//     <user's PrinterDriver key>\V5.0\<printer key>\<list name>, values MRU0, MRU1, ...
+// (MRU0 newest; missing, empty or non-text values are gaps and skipped). At
+// most ten values per list. Nothing happens before Initialize, for an empty
+// printer name or for a feature without a list; registry failures are noted
+// in the debug output and ignored, so no operation raises.
+//
+// An update is one registry batch on the user's hive: the list is read and
+// rewritten inside it, so another process sees the list before or after the
+// update, two processes updating at once keep both texts, and a process that
+// dies during an update leaves the list as it was. A list may carry beside
+// its names one binary snapshot per name, named by the name (the used
+// background forms); a name equal, ignoring case, to "MRU0".."MRU9" is
+// listed but has no snapshot, as it would overwrite a name of the list.
 #include <vector>
+#include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/KqUtilApi.h"
 
@@ -29,9 +39,22 @@ public:
     void UpdateMostRecentlyUsedValues(int feature, const CZString& value);
     void ClearMostRecentlyUsedValues(int feature);
 
+    // The same for a list named directly (no table row), keeping maximum
+    // values; snapshot, when given, is stored as the value's snapshot in
+    // the same batch.
+    void GetListStrings(const CZString& listName, int maximum, std::vector<CZString>& values) const;
+    void UpdateList(const CZString& listName, int maximum, const CZString& value, const ByteBuffer* snapshot);
+    // Stores the snapshot of a name alone (the list is left as it is).
+    void StoreSnapshot(const CZString& listName, const CZString& name, const ByteBuffer& snapshot);
+    // A name's snapshot; empty when missing, not binary or unreadable.
+    ByteBuffer GetSnapshot(const CZString& listName, const CZString& name) const;
+    // Whether a name can carry a snapshot (it is no "MRU0".."MRU9", any case).
+    static bool CanHaveSnapshot(const CZString& name);
+
 private:
     const _MRU_PERSISTENCE_DATA* findMRUDataByFeature(int feature) const;
-    CZString KeyPathOf(const _MRU_PERSISTENCE_DATA& row) const;
+    bool usable() const { return m_initialized && !m_printerKeyName.IsEmpty(); }
+    CZString KeyPathOf(const CZString& listName) const;
 
     int m_rowsInUse;
     CZString m_printerKeyName;

@@ -56,6 +56,7 @@ typedef NMHDR* LPNMHDR;
 #define LVN_FIRST (0u - 100u)
 #define LVN_ITEMCHANGING (LVN_FIRST - 0)
 #define LVN_ITEMCHANGED (LVN_FIRST - 1)
+#define LVN_COLUMNCLICK (LVN_FIRST - 8)  // NMLISTVIEW: iItem -1, iSubItem the column
 
 // ---- Custom draw (NM_CUSTOMDRAW) ---------------------------------------------------
 #define CDDS_PREPAINT 0x00000001u
@@ -314,6 +315,10 @@ typedef int (*PFNLVCOMPARE)(LPARAM first, LPARAM second, LPARAM sortParameter);
 // FALSE, and nothing happens, when the list is not a window, disabled or
 // hidden.
 KQPLATFORM_API BOOL PlatformClickListView(HWND list, POINT point);
+// A click on the middle of a column's header: LVN_COLUMNCLICK to the parent
+// (no NM_CLICK). FALSE when the list is not clickable, has no header or no
+// such column, or the column's middle is scrolled out of sight.
+KQPLATFORM_API BOOL PlatformClickListViewHeader(HWND list, int column);
 // A click, then NM_DBLCLK with the item under the point (-1: none).
 KQPLATFORM_API BOOL PlatformDoubleClickListView(HWND list, POINT point);
 // A click on the item's check box when its check state differs from check.
