@@ -1,5 +1,7 @@
 #include "uicomponent/watermark/WatermarkDefinitionStore.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "environment/User.h"
@@ -57,7 +59,9 @@ CZString WmFirst(const CZString& text, int limit) {
 // Multiply, then divide, rounding half away from zero.
 int WmPointsToPixels(int points, int pixelsPerInch) {
     const long long product = static_cast<long long>(points) * pixelsPerInch;
-    return static_cast<int>(product >= 0 ? (product + 36) / 72 : (product - 36) / 72);
+    const long long pixels = product >= 0 ? (product + 36) / 72 : (product - 36) / 72;
+    // Any stored height gives a negatable cell height.
+    return static_cast<int>(std::max<long long>(-INT_MAX, std::min<long long>(INT_MAX, pixels)));
 }
 
 }  // namespace
