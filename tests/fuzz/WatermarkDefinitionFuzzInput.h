@@ -2,13 +2,15 @@
 // One fuzz input through the watermark editor's store: the input is the
 // user's print watermark file. Every listed definition and ids 1 to 8 are
 // read into the editor's definition and published to a feature table, then
-// the last one read is saved back and a new one added. Needs a machine
+// the last one read is saved back and a new one added; the same bytes as
+// the picture a definition names are loaded and lightened. Needs a machine
 // root: the file goes where the editor looks for it.
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include "uicomponent/watermark/WatermarkDefinitionStore.h"
+#include "uicomponent/watermark/WatermarkPicture.h"
 #include "watermark/WatermarkStore.h"
 #include "platform/WinFile.h"
 
@@ -46,6 +48,21 @@ inline void Run(const uint8_t* data, size_t size) {
     DWORD written = 0;
     WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr);
     CloseHandle(file);
+
+    const CZString picturePath = CZString(path.c_str(), slash) + u"\\picture.bmp";
+    const HANDLE picture =
+        CreateFileW(picturePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (picture != INVALID_HANDLE_VALUE) {
+        WriteFile(picture, data, static_cast<DWORD>(size), &written, nullptr);
+        CloseHandle(picture);
+        WatermarkPicture loaded;
+        if (loaded.loadPicture(picturePath)) {
+            (void)loaded.computeFitScale(2159, 2794);
+            loaded.buildPalette(40, false, false, false);
+            loaded.buildPalette(100, true, true, true);
+            loaded.buildPalette(70, true, true, false);
+        }
+    }
 
     WCHAR name[256];
     int next = 0, listed = 0;

@@ -8,7 +8,7 @@
 
 TEST(WatermarkDefinitionFuzzRegressionTest, CorpusInputsAreReadAndSavedWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("watermarkdefinition");
-    ASSERT_GE(corpus.size(), 9u);
+    ASSERT_GE(corpus.size(), 11u);
     for (const kqtest::CorpusInput& input : corpus) {
         SCOPED_TRACE(input.name);
         watermarkdefinitionfuzz::Run(input.bytes.data(), input.bytes.size());
