@@ -321,7 +321,7 @@ TEST_F(WatermarkDefinitionStoreTest, SavingBesideAnotherProcessHandingOutIdsLose
         return 0;
     });
     ASSERT_EQ(codes, (std::vector<int>{0, 0}));
-    EXPECT_EQ(Read(printPath, u"General", u"NextID"), u"51");
+    EXPECT_EQ(N(Read(printPath, u"General", u"NextID")), "51");
     int kqutil = 0, editor = 0;
     for (int id = 1; id <= 2 * kRounds; ++id) {
         CZString section;
@@ -329,7 +329,7 @@ TEST_F(WatermarkDefinitionStoreTest, SavingBesideAnotherProcessHandingOutIdsLose
         const CZString name = Read(printPath, section.c_str(), u"Name");
         kqutil += name == u"kqutil";
         editor += name == u"editor";
-        if (name == u"editor") EXPECT_EQ(Read(printPath, section.c_str(), u"Text"), u"e") << id;
+        if (name == u"editor") EXPECT_EQ(N(Read(printPath, section.c_str(), u"Text")), "e") << id;
     }
     EXPECT_EQ(kqutil, kRounds);
     EXPECT_EQ(editor, kRounds);
