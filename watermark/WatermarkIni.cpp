@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "utilities/utilitiesdll/UTF8Ini.h"
+#include "utilities/utilitiesdll/ZMutex.h"
 #include "platform/WinFile.h"
 
 const WCHAR WatermarkIni::kMarker[] = u"!@*^%&$#";
@@ -101,7 +102,24 @@ bool WatermarkIni::DeleteSection(const CZString& path, const CZString& section) 
     });
 }
 
+CZString WatermarkIni::IdMutexName(const CZString& path) {
+    // One name for every spelling of the path: '/' as '\\', ASCII folded.
+    CZString name(u"ZelorWatermarkStoreIds:");
+    for (int i = 0; i < path.GetLength(); ++i) {
+        WCHAR c = path.c_str()[i];
+        if (c == u'/') c = u'\\';
+        if (c >= u'a' && c <= u'z') c = static_cast<WCHAR>(c - u'a' + u'A');
+        name += CZString(&c, 1);
+    }
+    return name;
+}
+
 int WatermarkIni::HandOutId(const CZString& path) {
+    // From reading NextID to writing it, no other allocator of this store
+    // (in any process) may run.
+    ZMutex guard(IdMutexName(path));
+    const DWORD waited = guard.Wait(INFINITE);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return -2;
     long long next = ReadInt(path, kGeneral, u"NextID");
     if (next == 0) next = 1;
     if (next < 0) {

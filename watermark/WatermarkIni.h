@@ -26,8 +26,11 @@ public:
     static bool WriteInt(const CZString& path, const CZString& section, const WCHAR* key, int value);
     static bool DeleteSection(const CZString& path, const CZString& section);
 
-    // The next free id (written to the store), or -2 when the store is full.
+    // The next free id (written to the store), or -2 when the store is full;
+    // holds the store's id mutex (IdMutexName) throughout.
     static int HandOutId(const CZString& path);
+    // The named mutex every allocator of the store at path holds.
+    static CZString IdMutexName(const CZString& path);
     // Whether section id may be drawn or listed: its Version below 5.
     static bool IsUsable(const CZString& path, int id);
     // A text watermark has the key Text; anything else is a picture.

@@ -47,6 +47,11 @@ int Add3PreExistingWm(const WCHAR* storePath) {
     return written;
 }
 
+int zWmHandOutId(const WCHAR* storePath) {
+    if (IsNull(storePath) || *storePath == 0) return 0;
+    return WatermarkIni::HandOutId(CZString(storePath));
+}
+
 ZWMTYPE_ENUM zWmGetType(const WCHAR* storePath, int id) {
     if (IsNull(storePath) || id <= 0) return ZWMTYPE_NONE;
     return WatermarkIni::IsTextSection(CZString(storePath), id) ? ZWMTYPE_TEXT : ZWMTYPE_BITMAP;

@@ -15,6 +15,10 @@ const int kDefaultWatermarkMacroId = 23456;
 // Writes the three standard text watermarks (language texts 104 to 106)
 // into the store; the number written (3), 0 for an empty path.
 KQUTIL_API int Add3PreExistingWm(const WCHAR* storePath);
+// Hands out the store's next id under the store's id mutex, shared by every
+// program that adds watermarks; -2 when the store is full (65535 reached)
+// or cannot be written, 0 for a null or empty path.
+KQUTIL_API int zWmHandOutId(const WCHAR* storePath);
 KQUTIL_API ZWMTYPE_ENUM zWmGetType(const WCHAR* storePath, int id);
 // Removes section id; 1 when done.
 KQUTIL_API int zWmDelete(const WCHAR* storePath, int id);

@@ -12,6 +12,7 @@
 #include <vector>
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
+#include "platform/WinMutex.h"
 #include "platform/WinPath.h"
 #include "platform/WinProfile.h"
 #include "platform/WinString.h"
@@ -22,6 +23,31 @@ std::mutex& ProfileLock() {
     static std::mutex* lock = new std::mutex;
     return *lock;
 }
+
+// A write reads, changes and replaces the whole file: writers of one file
+// in any process take turns through a named mutex of its path.
+class ProfileWriteTurn {
+public:
+    explicit ProfileWriteTurn(const std::string& path) {
+        std::u16string name = u"KqProfileWrite:";
+        for (unsigned char c : path) name.push_back(static_cast<char16_t>(c));
+        m_mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+        if (m_mutex != nullptr) {
+            const DWORD waited = WaitForSingleObject(m_mutex, INFINITE);
+            m_held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+        }
+    }
+    ~ProfileWriteTurn() {
+        if (m_held) ReleaseMutex(m_mutex);
+        if (m_mutex != nullptr) CloseHandle(m_mutex);
+    }
+    ProfileWriteTurn(const ProfileWriteTurn&) = delete;
+    ProfileWriteTurn& operator=(const ProfileWriteTurn&) = delete;
+
+private:
+    HANDLE m_mutex = nullptr;
+    bool m_held = false;
+};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -68,7 +94,10 @@ class IniFile {
 public:
     // False (last error set) when the name cannot be a file; a missing file
     // reads as empty.
-    bool Load(LPCSTR fileName) {
+    bool Load(LPCSTR fileName) { return Resolve(fileName) && Read(); }
+
+    // The file's own path, before reading it.
+    bool Resolve(LPCSTR fileName) {
         if (fileName == nullptr || *fileName == '\0') {
             SetLastError(ERROR_INVALID_PARAMETER);
             return false;
@@ -84,7 +113,10 @@ public:
             if (length == 0 || length >= MAX_PATH) return false;
             wide = std::u16string(folder, length) + u"\\" + wide;
         }
-        if (!PlatformWindowsPathToLinux(wide.c_str(), m_path)) return false;
+        return PlatformWindowsPathToLinux(wide.c_str(), m_path);
+    }
+
+    bool Read() {
         std::ifstream in(m_path, std::ios::binary);
         if (!in) return true;
         std::string line;
@@ -97,6 +129,7 @@ public:
     }
 
     bool Exists() const { return m_exists; }
+    const std::string& Path() const { return m_path; }
 
     // The header line of the first section of that name, or npos.
     size_t FindSection(const std::string& name) const {
@@ -375,9 +408,11 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::lock_guard<std::mutex> guard(ProfileLock());
     IniFile file;
-    if (!file.Load(fileName)) return FALSE;
+    if (!file.Resolve(fileName)) return FALSE;
+    ProfileWriteTurn turn(file.Path());
+    std::lock_guard<std::mutex> guard(ProfileLock());
+    if (!file.Read()) return FALSE;
     if (key == nullptr || value == nullptr) {
         if (!file.Exists()) return TRUE;
         if (key == nullptr) {
@@ -415,9 +450,11 @@ BOOL WritePrivateProfileSectionA(LPCSTR section, LPCSTR entries, LPCSTR fileName
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::lock_guard<std::mutex> guard(ProfileLock());
     IniFile file;
-    if (!file.Load(fileName)) return FALSE;
+    if (!file.Resolve(fileName)) return FALSE;
+    ProfileWriteTurn turn(file.Path());
+    std::lock_guard<std::mutex> guard(ProfileLock());
+    if (!file.Read()) return FALSE;
     if (entries == nullptr) {
         if (!file.Exists()) return TRUE;
         file.RemoveSection(section);

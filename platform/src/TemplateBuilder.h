@@ -36,6 +36,19 @@ public:
         Word(0);  // no creation data
         ++m_words[4];
     }
+    // A control of a registered class named by text.
+    void AddClass(DWORD style, short x, short y, short cx, short cy, WORD id, const char16_t* className,
+                  const char16_t* text) {
+        if (m_words.size() % 2) Word(0);
+        Dword(style | WS_CHILD | WS_VISIBLE);
+        Dword(0);
+        for (short value : {x, y, cx, cy}) Word(static_cast<WORD>(value));
+        Word(id);
+        Text(className);
+        Text(text);
+        Word(0);
+        ++m_words[4];
+    }
     LPCDLGTEMPLATEW Get() const { return reinterpret_cast<LPCDLGTEMPLATEW>(m_words.data()); }
 
 private:

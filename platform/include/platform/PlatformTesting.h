@@ -200,6 +200,55 @@ KQPLATFORM_API std::vector<PlatformFileDialogRecord> PlatformFileDialogRecords()
 // Forgets the records and the queued answers.
 KQPLATFORM_API void PlatformResetFileDialogs();
 
+// ---- Font and colour dialogs (WinChooseDialogs.h) ------------------------------------
+// A font dialog's answer, given through its controls: the face, the style
+// (a FreeType style name) and the size chosen when given, the effects set
+// when not -1, then OK. A face, style or size the dialog does not offer is
+// refused with a message box and the dialog stays open for the next
+// answer. Cancel: Cancel is clicked.
+struct PlatformFontDialogAnswer {
+    enum Kind { Choose, Cancel } kind = Cancel;
+    std::u16string face;
+    std::u16string style;
+    int pointSize = 0;    // points; 0 leaves the size
+    int strikeOut = -1;   // with CF_EFFECTS
+    int underline = -1;
+    int colourIndex = -1;  // one of the 16 standard colours
+};
+KQPLATFORM_API void PlatformQueueFontDialogAnswer(const PlatformFontDialogAnswer& answer);
+struct PlatformFontDialogRecord {
+    DWORD flags = 0;
+    std::vector<std::u16string> faces;  // the face combo box's
+    std::u16string face;                // the first face and size
+    int pointSize = 0;
+    bool chosen = false;                // OK pressed
+    std::u16string chosenFace;
+    int chosenPointSize = 0;
+};
+KQPLATFORM_API std::vector<PlatformFontDialogRecord> PlatformFontDialogRecords();
+KQPLATFORM_API void PlatformResetFontDialogs();
+
+// A colour dialog's answer: the colour clicked in the basic or custom
+// colours when it is one of them, else mixed (the mixer opened, its red,
+// green and blue typed; with CC_PREVENTFULLOPEN the current colour stays);
+// added to the custom colours when asked; then OK.
+struct PlatformColorDialogAnswer {
+    enum Kind { Choose, Cancel } kind = Cancel;
+    DWORD colour = 0;  // a COLORREF
+    bool addToCustom = false;
+};
+KQPLATFORM_API void PlatformQueueColorDialogAnswer(const PlatformColorDialogAnswer& answer);
+struct PlatformColorDialogRecord {
+    DWORD flags = 0;
+    DWORD initial = 0;  // COLORREFs
+    std::vector<DWORD> custom;   // the 16 custom colours as shown first
+    bool chosen = false;
+    DWORD result = 0;
+    bool mixed = false;  // the mixer was open at the end
+};
+KQPLATFORM_API std::vector<PlatformColorDialogRecord> PlatformColorDialogRecords();
+KQPLATFORM_API void PlatformResetColorDialogs();
+
 // ---- Mail (WinMapi.h) ----------------------------------------------------------------
 // Configures the machine's mail: WIN.INI [MAIL] MAPI=1, SMTPServer=server,
 // SMTPLogon, and "MAPI32.DLL" in the system folder. An empty server takes

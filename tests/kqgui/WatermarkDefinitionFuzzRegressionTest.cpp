@@ -1,0 +1,16 @@
+// The watermark editor store's fuzz corpus (tests/fuzz/corpus/watermarkdefinition)
+// through the same driver: hand-edited and damaged store files are read,
+// published and saved back without a fault.
+#include <gtest/gtest.h>
+
+#include "tests/fuzz/WatermarkDefinitionFuzzInput.h"
+#include "tests/support/TestSupport.h"
+
+TEST(WatermarkDefinitionFuzzRegressionTest, CorpusInputsAreReadAndSavedWithoutFault) {
+    const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("watermarkdefinition");
+    ASSERT_GE(corpus.size(), 11u);
+    for (const kqtest::CorpusInput& input : corpus) {
+        SCOPED_TRACE(input.name);
+        watermarkdefinitionfuzz::Run(input.bytes.data(), input.bytes.size());
+    }
+}
