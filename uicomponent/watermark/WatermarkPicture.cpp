@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "uicomponent/UIImageUtility.h"
+#include "platform/WinError.h"
 #include "platform/WinPicture.h"
 
 namespace {
