@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/WinRegistry.h"
+#include "tests/registration/ScriptPeer.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TestSupport.h"
 
@@ -53,60 +54,24 @@ inline void SetModems(const std::vector<ModemSetting>& modems, const std::string
     }
 }
 
-class ModemPeer {
+class ModemPeer : public ScriptPeer {
 public:
     // Takes over the pty's controlling end; the test keeps the tty name.
-    ModemPeer(PtyPair& pty, const std::string& config) {
-        static int count = 0;
-        const std::string base = MachineRoot() + "/modem-peer-" + std::to_string(getpid()) + "-" + std::to_string(++count);
-        m_log = base + ".log";
-        std::ofstream(base + ".json") << config;
-        std::ofstream(m_log).close();
-        std::fflush(nullptr);
-        const std::string fd = std::to_string(pty.Master());
-        m_pid = fork();
-        if (m_pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            execlp("python3", "python3", ModemPeerScript().c_str(), fd.c_str(), (base + ".json").c_str(),
-                   m_log.c_str(), nullptr);
-            _exit(127);
-        }
+    ModemPeer(PtyPair& pty, const std::string& config) : ScriptPeer("modem-peer", config) {
+        Spawn({ModemPeerScript(), std::to_string(pty.Master()), ConfigPath(), LogPath()});
         pty.CloseMaster();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (Count("\"started\"") == 0) {
-            int status = 0;
-            if (std::chrono::steady_clock::now() > deadline || waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            if (std::chrono::steady_clock::now() > deadline || Ended()) {
                 ADD_FAILURE() << "the modem peer did not start";
-                m_pid = -1;
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        m_started = true;
+        SetStarted();
     }
-    ~ModemPeer() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-        }
-    }
-    ModemPeer(const ModemPeer&) = delete;
-    ModemPeer& operator=(const ModemPeer&) = delete;
 
-    bool Started() const { return m_started; }
-    std::vector<std::string> Events() const {
-        std::vector<std::string> lines;
-        std::ifstream in(m_log);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) lines.push_back(line);
-        return lines;
-    }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const std::string& line : Events()) n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
+    std::vector<std::string> Events() const { return Lines(); }
     // Waits (real time) until times events hold text.
     bool WaitFor(const std::string& text, int milliseconds = 5000, int times = 1) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -121,11 +86,6 @@ public:
         for (const std::string& line : Events()) all += line + "\n";
         return all;
     }
-
-private:
-    pid_t m_pid = -1;
-    bool m_started = false;
-    std::string m_log;
 };
 
 }  // namespace kqtest

@@ -24,6 +24,7 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinUser.h"
 #include "registration/Displayer.h"
+#include "tests/registration/ScriptPeer.h"
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 
@@ -31,68 +32,32 @@ namespace kqtest {
 
 // The peer process, started with its JSON configuration, stopped by the
 // destructor; waits until every listed port accepts.
-class RegistrationPeer {
+class RegistrationPeer : public ScriptPeer {
 public:
-    RegistrationPeer(const std::string& config, const std::vector<int>& ports) {
-        static int count = 0;
-        const std::string base = MachineRoot() + "/registration-peer-" + std::to_string(++count);
-        m_log = base + ".log";
-        std::ofstream(base + ".json") << config;
-        std::ofstream(m_log).close();
-        std::fflush(nullptr);
-        m_pid = fork();
-        if (m_pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            execlp("python3", "python3", KQ_REGISTRATION_PEER, (base + ".json").c_str(), m_log.c_str(), nullptr);
-            _exit(127);
-        }
+    RegistrationPeer(const std::string& config, const std::vector<int>& ports)
+        : ScriptPeer("registration-peer", config) {
+        Spawn({KQ_REGISTRATION_PEER, ConfigPath(), LogPath()});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         for (int port : ports) {
             while (!Accepts(port)) {
-                int status = 0;
-                if (std::chrono::steady_clock::now() > deadline || waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                if (std::chrono::steady_clock::now() > deadline || Ended()) {
                     ADD_FAILURE() << "the registration peer did not start on port " << port;
                     return;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         }
-        m_started = true;
+        SetStarted();
     }
-    ~RegistrationPeer() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-        }
-    }
-    RegistrationPeer(const RegistrationPeer&) = delete;
-    RegistrationPeer& operator=(const RegistrationPeer&) = delete;
 
-    bool Started() const { return m_started; }
     // The logged requests, one JSON text each.
-    std::vector<std::string> Requests() const {
-        std::vector<std::string> lines;
-        std::ifstream in(m_log);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) lines.push_back(line);
-        return lines;
-    }
-    // How many logged requests hold the text.
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const std::string& line : Requests()) n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
+    std::vector<std::string> Requests() const { return Lines(); }
 
 private:
     static bool Accepts(int port) {
         return RunCommand("python3 -c 'import socket,sys; socket.create_connection((\"127.0.0.1\", " +
                           std::to_string(port) + "), 1)' 2>/dev/null") == 0;
     }
-    pid_t m_pid = -1;
-    bool m_started = false;
-    std::string m_log;
 };
 
 // The deployment's hosts (and the test's own names) at 127.0.0.1 in the
