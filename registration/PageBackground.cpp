@@ -51,6 +51,10 @@ bool DrawPageBackground(HDC hdc, HBITMAP bitmap, unsigned style, const COLORREF*
         }
     } else if (colour != nullptr) {
         Fill(hdc, rect, contrast ? GetSysColor(COLOR_BTNFACE) : *colour);
+    } else {
+        // The erase is answered as done, so without a bitmap or colour the
+        // dialog colour stands in: a hidden element leaves no pixels behind.
+        Fill(hdc, rect, GetSysColor(COLOR_BTNFACE));
     }
     return true;
 }

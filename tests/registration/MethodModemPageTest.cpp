@@ -125,7 +125,7 @@ std::u16string ModemScript() {
            u">CHECKBOX ;RIP 20 166 150 22 1081 0 0 Internet please\r\n"
            u">CAPTION -CIM 20 192 150 22 By e-mail\r\n"
            u">CAPTION -CFX 20 216 150 22 By fax\r\n"
-           u">CAPTION -RMD 190 300 250 22 Sent over the internet.\r\n"
+           u">CAPTION -RMD 190 20 250 22 Sent over the internet.\r\n"
            u">CAPTION -MMD 190 20 250 22 Sent by your modem.\r\n"
            u">CAPTION -EMD 20 300 150 22 Sent by e-mail.\r\n"
            u">CAPTION -HID 190 50 250 22 Your modem settings:\r\n"

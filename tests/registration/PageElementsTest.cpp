@@ -280,6 +280,20 @@ TEST_F(PageElementsTest, TheBackgroundIsStretchedOrDrawnAtItsScaledSizeWithTheCo
     EXPECT_EQ(PixelOf(ownSize->GetHwnd(), 10, 12), RGB(10, 120, 10));
     EXPECT_EQ(PixelOf(ownSize->GetHwnd(), 199, 99), RGB(10, 120, 10));
     EXPECT_FALSE(DrawPageBackground(nullptr, nullptr, 0, nullptr, RECT{0, 0, 1, 1}));
+
+    // Without a bitmap or colour the dialog colour is drawn, so what a
+    // hidden element left behind is erased.
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 4);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SetPixel(memory, 1, 1, RGB(0, 0, 0));
+    EXPECT_TRUE(DrawPageBackground(memory, nullptr, 0, nullptr, RECT{0, 0, 4, 4}));
+    EXPECT_EQ(GetPixel(memory, 1, 1), GetSysColor(COLOR_BTNFACE));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
 }
 
 TEST_F(PageElementsTest, ClicksAndTheSpaceBarSendTheCommandOnceAndRightClicksNothing) {
