@@ -185,10 +185,12 @@ void ReadFieldsFromPacket(const Packet* packet, Displayer* trace, FieldList* fie
             std::unique_ptr<WCHAR[]> value(Utf8ToWide(utf8.c_str()));
             FieldTag tag(tagText);
             if (trace != nullptr) {
+                // Values are what the user typed: the trace shows each
+                // character as '*'.
                 PmString line(u"< ");
                 line += TagToString(tag);
                 line += u" >  ";
-                line += value.get();
+                for (const WCHAR* c = value.get(); *c != 0; ++c) line += u"*";
                 trace->WriteString(line, true);
             }
             if (fields != nullptr) fields->SetValue(tag, PmString(value.get()));

@@ -10,7 +10,9 @@
 #include "platform/WinMessageBox.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinUser.h"
+#include "registration/Displayer.h"
 #include "registration/MAPIMailer.h"
+#include "registration/Packet.h"
 #include "registration/PmStrStream.h"
 #include "registration/PrintMeView.h"
 #include "registration/PmStringTable.h"
@@ -274,6 +276,12 @@ bool RegWind::Register(const PmString& method) {
     const BYTE sent = kSubmitMethods[index].sentLetter;
     switch (index) {
     case 0: {
+        // The record goes through the packet form the line carries, each
+        // field traced (values masked) to the modem channel's display.
+        Packet packed;
+        WriteFieldsToPacket(&packed, &record, 0);
+        packed.Finish();
+        ReadFieldsFromPacket(&packed, gTraceDisplayer, &record, 0);
         AddDefaultFields(record, 0);
         m_pageChangedByServer = 0;
         m_goToSuccessPage = 1;

@@ -200,6 +200,10 @@ TEST_F(ModemRegistrationTest, ARegistrationEndToEnd) {
     EXPECT_NE(fields.find("\"dlpr\": \"8\""), std::string::npos);
     EXPECT_EQ(fields.find("\"_CAL\""), std::string::npos);
     EXPECT_EQ(fields.find("\"_MDM\""), std::string::npos);
+    // The record went through the packet form first, each field traced
+    // with its value masked.
+    EXPECT_NE(Traced().kept.find(u"< LNAM >  ***"), std::u16string::npos) << "the read-back is traced";
+    EXPECT_EQ(Traced().kept.find(u"Lee"), std::u16string::npos) << "no value in the clear";
     // The answer's commands, in order: the last SETF wins, the caption
     // hidden and shown again, the unknown one ignored.
     EXPECT_EQ(w.Value("FNAM"), u"Carl");

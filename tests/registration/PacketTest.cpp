@@ -121,7 +121,7 @@ TEST(PacketTest, FieldRecordsLeaveOutTagsByTheirFlags) {
     Field(FieldTag("EMPT"), PmString()).WriteTo(bytes);
     EXPECT_EQ(bytes, Hex("45 4D 50 54 3A 00"));
     // Reading with flag 1 leaves out ';', '_' and lower-case tags, and
-    // traces what it keeps.
+    // traces what it keeps, its values masked.
     Packet packet;
     WriteFieldsToPacket(&packet, &fields, 0);
     packet.Finish();
@@ -130,7 +130,8 @@ TEST(PacketTest, FieldRecordsLeaveOutTagsByTheirFlags) {
     ReadFieldsFromPacket(&packet, &trace, &read, 1);
     EXPECT_EQ(read.GetCount(), 2);
     EXPECT_EQ(read.GetValue(FieldTag("FNAM")), PmString(u"v\u00e9"));
-    EXPECT_TRUE(trace.Holds(u"< FNAM >  v\u00e9"));
+    EXPECT_TRUE(trace.Holds(u"< FNAM >  **"));
+    for (const std::u16string& line : trace.texts) EXPECT_EQ(line.find(u"v\u00e9"), std::u16string::npos);
     EXPECT_TRUE(trace.Holds(u"< EMPT >  "));
 }
 
