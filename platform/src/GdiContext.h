@@ -235,6 +235,8 @@ void StrokeCosmetic(Dc& dc, Surface& surface, const std::vector<std::vector<std:
 // logical rectangle in device pixels, cut to them; and filled with a colour
 // (GdiUserDraw.cpp).
 RECT ClipArea(const Dc& dc, const Surface& surface);
+// A width by height area from the origin, cut to the context's clip.
+RECT ClipArea(const Dc& dc, LONG width, LONG height);
 RECT DeviceRect(const Dc& dc, const Surface& surface, const RECT& rect);
 void FillSolid(Dc& dc, const RECT& rect, COLORREF colour);
 // Bézier runs flattened; figures split at moves, closing flags kept.

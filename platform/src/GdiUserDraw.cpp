@@ -16,8 +16,10 @@ using namespace kqplatform::gdi;
 
 namespace kqplatform::gdi {
 
-RECT ClipArea(const Dc& dc, const Surface& s) {
-    RECT area{0, 0, s.width, s.height};
+RECT ClipArea(const Dc& dc, const Surface& s) { return ClipArea(dc, s.width, s.height); }
+
+RECT ClipArea(const Dc& dc, LONG width, LONG height) {
+    RECT area{0, 0, width, height};
     if (dc.state.clipped) {
         area.left = std::max(area.left, dc.state.clip.left);
         area.top = std::max(area.top, dc.state.clip.top);

@@ -7,26 +7,11 @@
 
 namespace kqplatform::gdi {
 
-namespace {
-
-// The page cut to the context's clip.
-RECT PageClip(const Dc& dc) {
-    RECT area{0, 0, dc.width, dc.height};
-    if (dc.state.clipped) {
-        area.left = std::max(area.left, dc.state.clip.left);
-        area.top = std::max(area.top, dc.state.clip.top);
-        area.right = std::min(area.right, dc.state.clip.right);
-        area.bottom = std::min(area.bottom, dc.state.clip.bottom);
-    }
-    return area;
-}
-
-}  // namespace
 
 bool PrintsVectors(const Dc& dc) { return dc.kind == DcKind::Printer && dc.pageOpen && !dc.pathOpen; }
 
 bool PrintFill(Dc& dc, const RECT& device, COLORREF colour) {
-    const RECT clip = PageClip(dc);
+    const RECT clip = ClipArea(dc, dc.width, dc.height);
     const RECT r{std::max(device.left, clip.left), std::max(device.top, clip.top), std::min(device.right, clip.right),
                  std::min(device.bottom, clip.bottom)};
     if (r.right <= r.left || r.bottom <= r.top) return true;
@@ -58,7 +43,7 @@ bool PrintShape(Dc& dc, const std::vector<PathPoint>& path, bool fill, bool stro
     item.kind = PrintedItem::Kind::Shape;
     PrintedShape& shape = item.shape;
     shape.path = path;
-    shape.clip = PageClip(dc);
+    shape.clip = ClipArea(dc, dc.width, dc.height);
     shape.fill = filled;
     shape.winding = dc.state.fillMode == WINDING;
     shape.fillColour = brush->colour & 0xFFFFFF;
@@ -76,7 +61,7 @@ void PrintImage(Dc& dc, const RECT& device, int width, int height, std::vector<u
     PrintedItem item;
     item.kind = PrintedItem::Kind::Image;
     item.image.place = device;
-    item.image.clip = PageClip(dc);
+    item.image.clip = ClipArea(dc, dc.width, dc.height);
     item.image.width = width;
     item.image.height = height;
     item.image.argb = std::move(argb);

@@ -28,38 +28,38 @@ namespace {
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 // "key|value" of the current user's hive as text; "(none)" when missing.
-std::u16string ReadValue(const std::string& spec) {
-    const size_t bar = spec.find('|');
+std::u16string ReadValue(const std::string& entry) {
+    const size_t bar = entry.find('|');
     if (bar == std::string::npos) return u"(none)";
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, Wide(spec.substr(0, bar)).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, Wide(entry.substr(0, bar)).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return u"(none)";
     WCHAR text[512] = {};
     DWORD size = sizeof(text) - sizeof(WCHAR);
     DWORD type = 0;
-    const bool found = RegQueryValueExW(key, Wide(spec.substr(bar + 1)).c_str(), nullptr, &type,
+    const bool found = RegQueryValueExW(key, Wide(entry.substr(bar + 1)).c_str(), nullptr, &type,
                                         reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS &&
                        type == REG_SZ;
     RegCloseKey(key);
     return found ? std::u16string(text) : u"(none)";
 }
 
-void WriteValues(const std::string& specs) {
+void WriteValues(const std::string& entryList) {
     size_t start = 0;
-    while (start < specs.size()) {
-        size_t end = specs.find(';', start);
-        if (end == std::string::npos) end = specs.size();
-        const std::string spec = specs.substr(start, end - start);
+    while (start < entryList.size()) {
+        size_t end = entryList.find(';', start);
+        if (end == std::string::npos) end = entryList.size();
+        const std::string entry = entryList.substr(start, end - start);
         start = end + 1;
-        const size_t first = spec.find('|');
-        const size_t second = first == std::string::npos ? first : spec.find('|', first + 1);
+        const size_t first = entry.find('|');
+        const size_t second = first == std::string::npos ? first : entry.find('|', first + 1);
         if (second == std::string::npos) continue;
         HKEY key = nullptr;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, Wide(spec.substr(0, first)).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, Wide(entry.substr(0, first)).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                             nullptr, &key, nullptr) != ERROR_SUCCESS)
             continue;
-        const DWORD number = static_cast<DWORD>(std::strtoul(spec.c_str() + second + 1, nullptr, 10));
-        RegSetValueExW(key, Wide(spec.substr(first + 1, second - first - 1)).c_str(), 0, REG_DWORD,
+        const DWORD number = static_cast<DWORD>(std::strtoul(entry.c_str() + second + 1, nullptr, 10));
+        RegSetValueExW(key, Wide(entry.substr(first + 1, second - first - 1)).c_str(), 0, REG_DWORD,
                        reinterpret_cast<const BYTE*>(&number), sizeof(number));
         RegCloseKey(key);
     }
@@ -84,10 +84,10 @@ int main() {
     if (const char* read = std::getenv("KQ_RECORDER_READ")) fields.push_back(ReadValue(read));
     if (const char* write = std::getenv("KQ_RECORDER_WRITE")) WriteValues(write);
     if (const char* copy = std::getenv("KQ_RECORDER_COPY")) {
-        const std::string spec(copy);
-        const size_t bar = spec.find('|');
+        const std::string entry(copy);
+        const size_t bar = entry.find('|');
         if (bar != std::string::npos)
-            CopyFileW(Wide(spec.substr(0, bar)).c_str(), Wide(spec.substr(bar + 1)).c_str(), FALSE);
+            CopyFileW(Wide(entry.substr(0, bar)).c_str(), Wide(entry.substr(bar + 1)).c_str(), FALSE);
     }
     PlatformAppendRecord("programs", fields);
     const char* status = std::getenv("KQ_RECORDER_STATUS");
