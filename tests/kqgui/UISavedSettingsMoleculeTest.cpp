@@ -285,6 +285,8 @@ TEST_F(UISavedSettingsMoleculeTest, SavingAsASharedSetMakesTheButtonFollowTheSha
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         for (int i = 0; i < 300 && IsWindow(dialog); ++i) Sleep(10);
         EXPECT_FALSE(IsWindow(dialog));
+        // The host's answer may reach the button after the dialog is gone.
+        for (int i = 0; i < 200 && Caption(popup) != "Quarterly"; ++i) Sleep(10);
         EXPECT_EQ(Caption(popup), "Quarterly");
         OnUI(popup, [&] { EXPECT_EQ(Molecule().getCurrentFeature(), kShared); });
     });
