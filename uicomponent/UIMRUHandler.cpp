@@ -214,6 +214,11 @@ CZString UIMRUHandler::getCurrentValueText(const FeatureIdWithContext& context) 
 }
 
 void UIMRUHandler::getListValueNames(const FeatureIdWithContext& context, std::vector<CZString>& names) {
+    // Only a list of values has items: any other feature (or an item of a
+    // list) gives no names rather than the list reference's exception.
+    if (context.GetFeatureId().GetUniqueSyntax() != AttributeValue::AVTE_LISTOFVALUES ||
+        context.GetLeafAttributeId().GetAttributeIdType() != AttributeId::AIDE_FEATURE)
+        return;
     const ListOfValuesRef list = m_pFeatureServices->GetListOfValues(context);
     for (unsigned item = 0; item < list.GetNumItems(); ++item)
         names.push_back(list.GetOptionFeature(item).GetValue().GetValueName());

@@ -130,6 +130,17 @@ TEST_F(UIMRUHandlerTest, PrintersKeepTheirListsAndTheNameAfterACommaIsIgnored) {
     EXPECT_EQ(Texts({u"alice-lab"}), Offered(kMruUser));
 }
 
+// A request for the items of a feature that is no list (as the save
+// location's popup may send) records nothing and leaves the list as it was.
+TEST_F(UIMRUHandlerTest, RecordingTheItemsOfAFeatureThatIsNoListRecordsNothing) {
+    Enter(kSaveLocation, u"Archive");
+    rig.Write([&](FeatureServices& s) {
+        s.GetOptionFeature(UIRuleRig::Job(kSaveLocation)).SetValue(Option(kSaveLocation, u"Vault"));
+    });
+    EXPECT_NO_THROW(Send(EVENT_DRIVER_UI_UPDATE_MRU_MULTIPLE, kSaveLocation));
+    EXPECT_EQ(Texts({u"Archive"}), Offered(kMruSaveLocation));
+}
+
 TEST_F(UIMRUHandlerTest, RemoveAllEmptiesOnlyTheListOfItsMRUFeature) {
     Enter(kUserId, u"kept");
     Enter(kCustomSizeName, u"gone");

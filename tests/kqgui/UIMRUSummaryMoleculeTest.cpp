@@ -5,15 +5,21 @@
 // clears the choice, and the summary still copies its text.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "platform/WinClipboard.h"
+#include "platform/WinGdi.h"
+#include "platform/WinMenu.h"
 #include "platform/WinPicture.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "uicomponent/UIMRUSummaryMolecule.h"
+#include "uicomponent/UIMenuMolecule.h"
+#include "uicomponent/UIPopupMenu.h"
 
 namespace {
 
@@ -140,6 +146,58 @@ TEST_F(UIMRUSummaryMoleculeTest, TheSummaryTextIsCopiedToTheClipboard) {
         if (data) GlobalUnlock(data);
         CloseClipboard();
         EXPECT_EQ(shown, text);
+    });
+}
+
+// The button's launch request opens the menu of the used forms; a form
+// chosen there reaches the form name through the summary.
+TEST_F(UIMRUSummaryMoleculeTest, TheUsedFormMenuOffersTheUsedNamesAndAChoiceReachesTheFormName) {
+    PlatformResetMenus();
+    // 2143 with the supported-values capability its option syntax calls for.
+    CapabilityDictionaryInterface& capabilities = DataModelDictionaries::GetCapabilityDictionaryForChange();
+    if (capabilities.FindCapability(static_cast<tagFeatureEnum>(kUsedForm), CAPTYPE_SUPPORTED_VALUES) == nullptr) {
+        std::vector<CZString> suggestions;
+        capabilities.AnalyzeFeatureAndValidateSuggestOrCreateCapability(
+            FeatureId(static_cast<tagFeatureEnum>(kUsedForm)), true, suggestions);
+    }
+    features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), Numbered(kUsedForm).GetFeatureId(), true);
+    OptionFeatureRef used = features.GetOptionFeature(Numbered(kUsedForm));
+    const ValueId letterhead = used.SetValue(CZString(u"Letterhead"));
+    const ValueId invoice = used.SetValue(CZString(u"Invoice"));
+    used.SetValue(ValueId());
+    features.GetCapabilitiesRef().SetSupportedValues(Numbered(kUsedForm), {invoice, letterhead}, false);
+    Play([&](HWND popup) {
+        UINT pick = 0;
+        OnUI(popup, [&] {
+            for (UIMolecule* molecule : container->getMolecules()) {
+                auto* menu = dynamic_cast<UIMenuMolecule*>(molecule);
+                if (menu == nullptr) continue;
+                menu->getMenu()->build();
+                for (const auto& item : menu->getMenu()->getItems())
+                    if (item->getDefinition() != nullptr && item->getDefinition()->getValue() == invoice.GetValueEnum())
+                        pick = static_cast<UINT>(item->getCommandId());
+            }
+        });
+        ASSERT_NE(pick, 0u);
+        PlatformQueueMenuPick(pick);
+        HWND button = FindWindowExW(popup, nullptr, u"Button", u"Used forms...");
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(PlatformClickButton(button));
+        PlatformWaitForIdle(popup, kWait);
+        const auto records = PlatformMenuRecords();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].commandIds.size(), 2u);
+        EXPECT_EQ(records[0].answered, pick);
+        if (const char* shots = std::getenv("KQ_SCREENSHOTS")) {
+            const std::string path = std::string(shots) +
+                                     "/UIMRUSummaryMoleculeTest.TheUsedFormMenuOffersTheUsedNamesAndAChoiceReachesTheFormName"
+                                     "/used-form-menu.png";
+            const std::u16string wide(path.begin(), path.end());
+            EXPECT_TRUE(PlatformGdiWritePng(PlatformLastMenuDC(), wide.c_str()));
+        }
+        OnUI(popup, [&] { Announce(kUsedForm); });
+        EXPECT_EQ("Invoice", Text(kFormName));
+        EXPECT_TRUE(FormsSpecified());
     });
 }
 

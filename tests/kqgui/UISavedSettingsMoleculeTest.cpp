@@ -1,0 +1,328 @@
+// The saved-settings menu button (type 33) on popup 300 of
+// tests/fixtures/pages/saved-settings.txt: what its menu lists, the events
+// its items send (a set chosen, delete after the question, save as
+// application settings), the button text with its " *" mark through the
+// user's changes and the host's answers, the Save As dialog with the share
+// box and the Rename dialog's fields. The host is played by the test: it
+// answers an add by making the new set the one in effect.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/FeatureChangeObserverManager.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinDialog.h"
+#include "platform/WinGdi.h"
+#include "platform/WinInput.h"
+#include "platform/WinMenu.h"
+#include "tests/kqgui/NumberMoleculeTestSupport.h"
+#include "tests/support/TestSupport.h"
+#include "uicomponent/UIButtonControl.h"
+#include "uicomponent/UIMoleculeContainer.h"
+#include "uicomponent/UIPopupMenu.h"
+#include "uicomponent/UISavedSettingsMolecule.h"
+
+namespace {
+
+using namespace DataModelIds;
+using kqguitest::FrameMolecule;
+using kqguitest::Numbered;
+using kqguitest::Path;
+
+constexpr DWORD kWait = 5000;
+constexpr int kSaved = 220, kShared = 565, kNewName = 2002, kSavedString = 2106, kSharedFlag = 2197;
+constexpr int kAppSettings = 7283;
+
+ValueId Builtin(const char16_t* keyword) { return kqguitest::Value(u"zdrv-saved-settings", keyword); }
+
+std::string Narrow(const CZString& text) { return kqtest::N(text.c_str()); }
+
+class UISavedSettingsMoleculeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlatformResetMenus();
+        PlatformResetMessageBoxes();
+        kqguitest::RegisterFeatureRows({{kNewName, u"zdrv-priv-ui-new-name", 78},
+                                        {kSavedString, u"zdrv-priv-ui-saved-setting-string", 78},
+                                        {kSharedFlag, u"zdrv-priv-ui-shared-saved-setting", 38},
+                                        {2003, u"zdrv-priv-ui-select-saved-settings-rename", 741},
+                                        {2004, u"zdrv-priv-ui-select-saved-settings-delete", 741},
+                                        {2005, u"zdrv-priv-ui-select-saved-shared-settings-delete", 741},
+                                        {2227, u"zdrv-priv-ui-select-saved-settings-share", 741}});
+        for (int feature : {kSaved, kShared, 254, 2003, 2004, 2005, 2227, kNewName, kSavedString, kSharedFlag}) {
+            features.Support(feature);
+        }
+        for (int feature : {kSaved, kShared}) {
+            features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(),
+                                                              Numbered(feature).GetFeatureId(), true);
+        }
+        office = features.GetOptionFeature(Numbered(kSaved)).SetValue(CZString(u"Office"));
+        draft = features.GetOptionFeature(Numbered(kSaved)).SetValue(CZString(u"Draft"));
+        team = features.GetOptionFeature(Numbered(kShared)).SetValue(CZString(u"Team"));
+        features.GetCapabilitiesRef().SetSupportedValues(
+            Numbered(kSaved),
+            {Builtin(u"drv-saved-settings-default-settings"), Builtin(u"drv-saved-settings-admin-settings"),
+             Builtin(u"drv-saved-settings-user-settings"), Builtin(u"drv-saved-settings-app-settings"), office,
+             draft},
+            false);
+        // A built-in entry among the shared ones, too: never listed there.
+        features.GetCapabilitiesRef().SetSupportedValues(
+            Numbered(kShared), {team, Builtin(u"drv-saved-settings-admin-settings")}, false);
+        features.GetOptionFeature(Numbered(kSaved)).SetValue(office);
+        features.GetOptionFeature(Numbered(kShared)).SetValue(ValueId());
+        features.GetStringFeature(Path({u"zdrv-application-name"})).SetValue(CZString(u"Letters"));
+        // The host: an added set becomes the one in effect of its list.
+        host.onEvent = [this](EventEnum event) {
+            if (event != EVENT_DRIVER_UI_ADD) return;
+            CZString name;
+            features.GetStringFeature(Numbered(kNewName)).GetValue(name, FeatureRef::UFAE_NO_ASSERT);
+            if (name.IsEmpty()) return;
+            const int list = features.Boolean(kSharedFlag) ? kShared : kSaved;
+            features.GetOptionFeature(Numbered(list)).SetValue(name);
+            Announce(list);
+        };
+    }
+    // Popup 300 with a user who acts on it, then closes it.
+    void Play(const std::function<void(HWND)>& act) {
+        root.popupBehaviour(300).onInitialize = [this](FrameMolecule& frameMolecule) {
+            container = frameMolecule.container();
+        };
+        PlatformScriptedUser user([&] {
+            HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Saved settings 300", -1, kWait);
+            ASSERT_NE(popup, nullptr);
+            PlatformWaitForIdle(popup, kWait);
+            act(popup);
+            PlatformWaitForIdle(popup, kWait);
+            if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+        }, 20000);
+        frame.launcher.launchDialog(300, features.GetFeatures(), nullptr, false);
+        EXPECT_EQ(user.Finish(), "");
+        container = nullptr;
+    }
+    static void OnUI(HWND popup, const std::function<void()>& work) { FrameMolecule::OnUIThread(popup, work); }
+    UISavedSettingsMolecule& Molecule() {
+        return dynamic_cast<UISavedSettingsMolecule&>(*container->getMolecules().at(1));
+    }
+    HWND Button(HWND popup) {
+        HWND button = nullptr;
+        OnUI(popup, [&] { button = Molecule().getTextButton()->getHwnd(); });
+        return button;
+    }
+    std::string Caption(HWND popup) {
+        PlatformWaitForIdle(popup, kWait);
+        return kqtest::N(kqguitest::WindowText(Button(popup)).c_str());
+    }
+    // Read on the UI thread, whose dictionaries hold the private features.
+    std::string SavedString(HWND popup) {
+        CZString text;
+        OnUI(popup, [&] { features.GetStringFeature(Numbered(kSavedString)).GetValue(text); });
+        return Narrow(text);
+    }
+    bool Shared(HWND popup) {
+        bool shared = false;
+        OnUI(popup, [&] { shared = features.Boolean(kSharedFlag); });
+        return shared;
+    }
+    // The data model's announcement of a new value of feature.
+    void Announce(int feature) {
+        FeatureChangeObserverManager::SettingPtr setting(Numbered(feature).Clone().release());
+        features.changes.AddNotification(SettingsInstanceId(SETTINGS_CURRENT), setting,
+                                         FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED));
+        features.changes.NotifyObservers();
+    }
+    // Opens the menu with the button, picking the item of feature and value
+    // (0: none); the record of the menu shown.
+    PlatformMenuRecord Open(HWND popup, int feature = 0, int value = 0) {
+        UINT pick = 0;
+        if (feature != 0) {
+            OnUI(popup, [&] {
+                UIPopupMenu& menu = *Molecule().getMenu();
+                menu.build();
+                for (const auto& item : menu.getItems()) {
+                    const UIMenuItemBaseData* definition = item->getDefinition();
+                    if (definition == nullptr || definition->getValue() != value) continue;
+                    if (definition->getItemFeatureIdWithContext(features.GetFeatures()).GetFeatureId().GetFeatureEnum() !=
+                        feature)
+                        continue;
+                    pick = static_cast<UINT>(item->getCommandId());
+                    break;
+                }
+            });
+            EXPECT_NE(pick, 0u) << feature << " " << value;
+            PlatformQueueMenuPick(pick);
+        }
+        const size_t before = PlatformMenuRecords().size();
+        EXPECT_TRUE(PlatformClick(Button(popup)));
+        for (int i = 0; i < 200 && PlatformMenuRecords().size() == before; ++i) Sleep(10);
+        const auto records = PlatformMenuRecords();
+        EXPECT_EQ(records.size(), before + 1);
+        return records.size() > before ? records.back() : PlatformMenuRecord{};
+    }
+    // The texts of a menu's items, "-" for separators.
+    std::vector<std::string> Texts(HWND popup, const PlatformMenuRecord& record) {
+        std::vector<std::string> texts;
+        OnUI(popup, [&] {
+            for (UINT id : record.commandIds) {
+                if (id == 0) {
+                    texts.push_back("-");
+                    continue;
+                }
+                UIPopupMenuItem* item = Molecule().getMenu()->findItemById(static_cast<int>(id));
+                if (item == nullptr) {
+                    texts.push_back("?");
+                    continue;
+                }
+                texts.push_back(Narrow(item->getText()) + ((item->getFlags() & MF_CHECKED) ? " checked" : ""));
+            }
+        });
+        return texts;
+    }
+    static void SaveMenuDrawing(const char* name) {
+        const char* shots = std::getenv("KQ_SCREENSHOTS");
+        if (shots == nullptr || *shots == '\0' || PlatformLastMenuDC() == nullptr) return;
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        const std::string path = std::string(shots) + "/" + test->test_suite_name() + "." + test->name() + "/" + name;
+        const std::u16string wide(path.begin(), path.end());
+        EXPECT_TRUE(PlatformGdiWritePng(PlatformLastMenuDC(), wide.c_str()));
+    }
+
+    kqguitest::ScopedFrameCreator creator;
+    kqguitest::RecordingFixtureRoot root{"saved-settings"};
+    kqguitest::NumberFeatureServices features;
+    kqguitest::Frame frame{features};
+    kqguitest::EventRecorder host{features, {EVENT_DRIVER_UI_ADD}};
+    kqguitest::EventRecorder requests{features,
+                                      {EVENT_DRIVER_UI_LOAD, EVENT_DRIVER_UI_REMOVE, EVENT_SAVE_AS_APPLICATION_SETTINGS}};
+    ValueId office, draft, team;
+    UIMoleculeContainer* container = nullptr;
+};
+
+TEST_F(UISavedSettingsMoleculeTest, TheListsNeverHoldTheBuiltInEntriesTheirOwnGroupsDo) {
+    Play([&](HWND popup) {
+        EXPECT_EQ(Caption(popup), "Office");
+        const PlatformMenuRecord record = Open(popup);
+        SaveMenuDrawing("saved-settings-menu.png");
+        EXPECT_EQ(Texts(popup, record),
+                  (std::vector<std::string>{"Default Settings", "-", "Administrator Settings", "My Default Settings",
+                                            "Letters Settings", "-", "Office checked", "Draft", "-", "Team", "-",
+                                            "Save As...", "Save as Application Settings", "Rename...", "Delete",
+                                            "Delete", "Share..."}));
+    });
+}
+
+TEST_F(UISavedSettingsMoleculeTest, AChosenSetIsLoadedAndTheApplicationsSettingsShowItsName) {
+    std::vector<std::pair<int, int>> loads;
+    requests.onEvent = [&](EventEnum event) {
+        if (event == EVENT_DRIVER_UI_LOAD)
+            loads.emplace_back(requests.features.back().GetFeatureId().GetFeatureEnum(),
+                               *static_cast<int*>(requests.params.back()));
+    };
+    Play([&](HWND popup) {
+        Open(popup, kSaved, kAppSettings);
+        OnUI(popup, [&] { Announce(kSaved); });
+        EXPECT_EQ(Caption(popup), "Letters Settings");
+        EXPECT_EQ(SavedString(popup), "Letters Settings");
+        Open(popup, kShared, static_cast<int>(team.GetValueEnum()));
+        OnUI(popup, [&] { Announce(kShared); });
+        EXPECT_EQ(Caption(popup), "Team");
+        OnUI(popup, [&] { EXPECT_EQ(Molecule().getCurrentFeature(), kShared); });
+    });
+    EXPECT_EQ(loads, (std::vector<std::pair<int, int>>{{kSaved, kAppSettings},
+                                                       {kShared, static_cast<int>(team.GetValueEnum())}}));
+}
+
+TEST_F(UISavedSettingsMoleculeTest, AChangeMarksTheSetUntilItIsLoadedAddedOrModified) {
+    Play([&](HWND popup) {
+        const struct {
+            EventEnum event;
+            bool withFeature;
+            const char* caption;
+        } steps[] = {{EVENT_USER_CHANGED_DATA_MODEL, false, "Office *"},
+                     {EVENT_SAVED_SETTINGS_LOADED, false, "Office"},
+                     {EVENT_USER_CHANGED_DATA_MODEL, false, "Office *"},
+                     {EVENT_DRIVER_UI_MODIFY, true, "Office"},
+                     {EVENT_USER_CHANGED_DATA_MODEL, false, "Office *"},
+                     {EVENT_DRIVER_UI_ADD, true, "Office"}};
+        for (const auto& step : steps) {
+            OnUI(popup, [&] {
+                if (step.withFeature)
+                    frame.events.notifyDataModel(step.event, Numbered(kSaved), nullptr);
+                else
+                    frame.events.notifyDataModel(step.event, nullptr);
+            });
+            EXPECT_EQ(Caption(popup), step.caption) << step.event;
+            EXPECT_EQ(SavedString(popup), step.caption) << step.event;
+        }
+        // Choosing a set clears the mark, even before the host answers.
+        OnUI(popup, [&] { frame.events.notifyDataModel(EVENT_USER_CHANGED_DATA_MODEL, nullptr); });
+        Open(popup, kSaved, static_cast<int>(draft.GetValueEnum()));
+        OnUI(popup, [&] { Announce(kSaved); });
+        EXPECT_EQ(Caption(popup), "Draft");
+    });
+}
+
+TEST_F(UISavedSettingsMoleculeTest, SavingAsASharedSetMakesTheButtonFollowTheSharedList) {
+    Play([&](HWND popup) {
+        Open(popup, kSaved, 1);  // Save As...
+        HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Save Settings As", -1, kWait);
+        ASSERT_NE(dialog, nullptr);
+        PlatformWaitForIdle(dialog, kWait);
+        HWND name = FindWindowExW(dialog, nullptr, u"Edit", nullptr);
+        HWND share = FindWindowExW(dialog, nullptr, u"Button", u"Share with other users");
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(share, nullptr);
+        EXPECT_EQ(kqguitest::WindowText(name), u"");
+        PlatformClick(name);
+        PlatformType(name, u"Quarterly");
+        EXPECT_TRUE(PlatformClickButton(share));
+        PlatformWaitForIdle(dialog, kWait);
+        EXPECT_TRUE(Shared(popup));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        for (int i = 0; i < 300 && IsWindow(dialog); ++i) Sleep(10);
+        EXPECT_FALSE(IsWindow(dialog));
+        // The host's answer may reach the button after the dialog is gone.
+        for (int i = 0; i < 200 && Caption(popup) != "Quarterly"; ++i) Sleep(10);
+        EXPECT_EQ(Caption(popup), "Quarterly");
+        OnUI(popup, [&] { EXPECT_EQ(Molecule().getCurrentFeature(), kShared); });
+    });
+    EXPECT_EQ(host.Count(EVENT_DRIVER_UI_ADD), 1);
+}
+
+TEST_F(UISavedSettingsMoleculeTest, RenameShowsTheSetInEffectAndTheOtherCommandsSendTheirEvents) {
+    features.GetOptionFeature(Numbered(kShared)).SetValue(team);
+    Play([&](HWND popup) {
+        OnUI(popup, [&] { Announce(kShared); });
+        EXPECT_EQ(Caption(popup), "Team");
+        Open(popup, kSaved, 2003);  // Rename...
+        HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Rename Saved Settings", -1, kWait);
+        ASSERT_NE(dialog, nullptr);
+        PlatformWaitForIdle(dialog, kWait);
+        EXPECT_EQ(kqguitest::WindowText(FindWindowExW(dialog, nullptr, u"Edit", nullptr)), u"Team");
+        EXPECT_TRUE(Shared(popup));
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        for (int i = 0; i < 300 && IsWindow(dialog); ++i) Sleep(10);
+        // Delete asks first: "No" sends nothing, "Yes" the removal.
+        PlatformQueueMessageBoxAnswer(IDNO);
+        Open(popup, kSaved, 2004);
+        EXPECT_EQ(requests.Count(EVENT_DRIVER_UI_REMOVE), 0);
+        PlatformQueueMessageBoxAnswer(IDYES);
+        Open(popup, kSaved, 2004);
+        EXPECT_EQ(requests.Count(EVENT_DRIVER_UI_REMOVE), 1);
+        Open(popup, kSaved, 254);
+        EXPECT_EQ(requests.Count(EVENT_SAVE_AS_APPLICATION_SETTINGS), 1);
+    });
+    const auto boxes = PlatformMessageBoxRecords();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, u"Delete the saved settings \"Office\"?");
+    EXPECT_EQ(boxes[0].caption, u"Delete Saved Settings");
+    ASSERT_EQ(requests.features.size(), 2u);
+    EXPECT_EQ(requests.features[0].GetFeatureId().GetFeatureEnum(), kSaved);
+    EXPECT_EQ(requests.features[1].GetFeatureId().GetFeatureEnum(), kSaved);
+}
+
+}  // namespace
