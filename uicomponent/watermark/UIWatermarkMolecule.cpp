@@ -162,9 +162,16 @@ FeatureIdWithContext UIWatermarkMolecule::top(const char16_t* keyword) const {
 
 FeatureIdWithContext UIWatermarkMolecule::pageSizeFeature() const {
     if (!m_printMode) return faxMember(u"zdrv-lanfax-coversheet-media-size");
+    return printPageSize();
+}
+
+// The size option of the watermark's media collection, under the
+// molecule's context ("zdrv-media-or-media-key-name" stands beside
+// "media-col" in a media group: it holds no features).
+FeatureIdWithContext UIWatermarkMolecule::printPageSize() const {
     FeatureIdWithContext path = m_features.GetFeatureIdWithContextRef();
     path.PushFeature(WmFeature(u"zdrv-watermark-col"))
-        .PushFeature(WmFeature(u"zdrv-media-or-media-key-name"))
+        .PushFeature(WmFeature(u"media-col"))
         .PushFeature(WmFeature(u"zdrv-media-size-option"));
     return path;
 }
@@ -414,11 +421,7 @@ void UIWatermarkMolecule::setRegistered(bool registered) {
     m_registered = registered;
     std::vector<FeatureIdWithContext> features;
     for (const char16_t* keyword : kWmRegistered) features.push_back(top(keyword));
-    FeatureIdWithContext printSize = m_features.GetFeatureIdWithContextRef();
-    printSize.PushFeature(WmFeature(u"zdrv-watermark-col"))
-        .PushFeature(WmFeature(u"zdrv-media-or-media-key-name"))
-        .PushFeature(WmFeature(u"zdrv-media-size-option"));
-    features.push_back(printSize);
+    features.push_back(printPageSize());
     features.push_back(faxMember(u"zdrv-lanfax-coversheet-media-size"));
     const SettingsInstanceId any(SETTINGS_ANY);
     for (const FeatureIdWithContext& feature : features) {
@@ -933,8 +936,9 @@ void UIWatermarkMolecule::syncPageSize() {
     ValueId size;
     m_featureServices->GetOptionFeature(option).GetValue(size, FeatureRef::UFAE_NO_ASSERT);
     const PageSize page = m_featureServices->GetMediaHandlerRef().GetPageSize(size);
+    // Thousandths of a millimetre, rounded, to tenths.
     const auto tenths = [](const Dimension& length) {
-        return static_cast<int>(std::floor(length.GetValue().GetDoubleValue() + 0.499999)) / 100;
+        return static_cast<int>(std::floor(length.GetDoubleValue(Dimension::THOUSANDTHS_OF_MILLIMETERS) + 0.499999)) / 100;
     };
     d.paperWidth = tenths(page.GetWidth());
     d.paperLength = tenths(page.GetLength());

@@ -100,6 +100,7 @@ public:
 private:
     FeatureIdWithContext top(const char16_t* keyword) const;
     FeatureIdWithContext pageSizeFeature() const;
+    FeatureIdWithContext printPageSize() const;
     FeatureIdWithContext faxMember(const char16_t* keyword) const;
     CZString optionOf(const FeatureIdWithContext& feature) const;
     void setOptionOf(const FeatureIdWithContext& feature, const CZString& value);

@@ -51,9 +51,10 @@ bool UIWatermarkPreviewImageControl::Mirrored() {
 void UIWatermarkPreviewImageControl::draw(HWND window, HDC dc) {
     if (!m_redraw) return;
     const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    // Only the surface's size counts (a right-to-left parent maps its
+    // rectangle with left and right exchanged).
     RECT surface{};
-    GetWindowRect(window, &surface);
-    MapWindowPoints(nullptr, m_parent, reinterpret_cast<POINT*>(&surface), 2);
+    GetClientRect(window, &surface);
     const RECT page = pageRect(dpi);
     const int w = page.right - page.left, h = page.bottom - page.top;
     releaseOffscreen();
@@ -74,8 +75,10 @@ void UIWatermarkPreviewImageControl::draw(HWND window, HDC dc) {
     WatermarkDrawRecord record{m_offscreen, page};
     SendMessageW(m_parent, kDrawRequest, 0, reinterpret_cast<LPARAM>(&record));
     const int width = surface.right - surface.left, height = surface.bottom - surface.top;
-    // Mirrored: the negative width runs leftwards from the right edge, so
-    // the picture covers the surface (from 0 it would run off its left).
+    // Mirrored: the right-to-left dialog mirrors the context, and the
+    // picture drawn mirrored onto it shows the page as printed. The negative
+    // width runs leftwards from the right edge (from 0 it would miss the
+    // surface).
     const bool mirrored = Mirrored();
     StretchBlt(dc, mirrored ? width : 0, 0, mirrored ? -width : width, height, m_offscreen, 0, 0, w + kShadow,
                h + kShadow, SRCCOPY);
