@@ -263,8 +263,10 @@ TEST_F(UIWatermarkMoleculeTest, ANewTextOnAMonochromePrinterIsGreySavedBlackAndA
             EXPECT_EQ(String(u"zdrv-priv-ui-watermark-name"), u"DRAFT copy");
             EXPECT_FALSE(editor.definition().colourEnabled);
             previewWindow = editor.previewControl()->getHwnd();
+            const RECT fitted = editor.previewRect();
+            EXPECT_NEAR(static_cast<double>(fitted.right - fitted.left) / (fitted.bottom - fitted.top), 2159.0 / 2794, 0.02);
         });
-        // Letter in a 280 x 320 control: narrower than high, centred.
+        // Letter in a 250 x 300 control: narrower than high, centred.
         RECT preview{};
         GetWindowRect(previewWindow, &preview);
         EXPECT_LT(preview.right - preview.left, preview.bottom - preview.top);
@@ -396,7 +398,7 @@ TEST_F(UIWatermarkMoleculeTest, ThePreviewIsMirroredForRightToLeftReading) {
 }
 
 TEST_F(UIWatermarkMoleculeTest, APictureEditedIntoATextSelectsTheTextsName) {
-    const CZString picture = Picture(u"logo.bmp", 60, 40, 0x2060C0);
+    const CZString picture = Picture(u"logo.bmp", 800, 500, 0x2060C0);
     Put(printPath, ("[General]\r\nVersion=1\r\nNextID=6\r\n[3]\r\nWatermark Type=2\r\nNAME=Logo\r\nBmpFile=" +
                     kqtest::N(picture.c_str()) +
                     "\r\nScale=100\r\nDENSITY=100\r\nPaperX_in10thMm=2159\r\nPaperY_in10thMm=2794\r\nPORTRAIT=1\r\n")
@@ -417,7 +419,7 @@ TEST_F(UIWatermarkMoleculeTest, APictureEditedIntoATextSelectsTheTextsName) {
         });
         // The picture (0x2060C0) at density 100 in grey, on a printer
         // without colour: (2 x 192 + 9 x 96 + 5 x 32) >> 4.
-        EXPECT_GT(Pixels(Editor().previewControl()->getHwnd(), RGB(88, 88, 88)), 20);
+        EXPECT_GT(Pixels(Editor().previewControl()->getHwnd(), RGB(88, 88, 88)), 1000);
         kqguitest::CaptureState(popup, "picture");
         OnUI(popup, [&] {
             features.SetOption(u"zdrv-priv-ui-watermark-type-options", u"zdrv-priv-ui-watermark-type-text");
