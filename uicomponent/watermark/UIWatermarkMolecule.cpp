@@ -27,6 +27,7 @@
 #include "datamodel/datamodeldll/PageSizeDictionaryEntry.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "environment/ProductData.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
 #include "utilities/utilitiesdll/Dimension.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
@@ -1097,7 +1098,17 @@ void UIWatermarkMolecule::selectSavedWatermark() {
 void UIWatermarkMolecule::commit() {
     if (m_store == nullptr) return;
     const bool saved = m_store->saveWatermark(m_parentWindow);
-    if (saved && m_printMode) selectSavedWatermark();
+    // The watermark is saved: a selection the model refuses leaves the
+    // selection as it was.
+    if (saved && m_printMode) {
+        try {
+            selectSavedWatermark();
+        } catch (const ZelorException& failure) {
+            CZString line(u"the saved watermark could not be selected: ");
+            line += failure.GetExceptionMesage();
+            UIWriteDebugLine(line, u"UIWatermarkMolecule::commit");
+        }
+    }
     if (m_helpClosePending) {
         HtmlHelpW(nullptr, nullptr, HH_CLOSE_ALL, 0);
         m_helpClosePending = false;
