@@ -1011,17 +1011,16 @@ void UIWatermarkMolecule::stretchPicture(HDC dc, int width, int height) {
     IntersectClipRect(dc, 3, 3, w - 3, h - 3);
     int wImg = 0, hImg = 0;
     m_picture.sizeInTenthMm(wImg, hImg);
-    const int wPix = MulDiv(wImg, width, d.paperWidth), hPix = MulDiv(hImg, height, d.paperLength);
-    const int sw = d.scale * wPix / 100, sh = d.scale * hPix / 100;
-    const int x = static_cast<int>(d.offsetX * w * 254 / d.paperWidth + (w - sw) / 2.0) + 3;
-    const int y = static_cast<int>((h - sh) / 2.0 - d.offsetY * h * 254 / d.paperLength) + 3;
+    const RECT at = WatermarkPreview::pictureRect(width, height, d.paperWidth, d.paperLength, wImg, hImg, d.scale,
+                                                  d.offsetX, d.offsetY);
     HPALETTE old = nullptr;
     if (m_picture.palette() != nullptr) {
         old = SelectPalette(dc, m_picture.palette(), FALSE);
         RealizePalette(dc);
     }
     const BITMAPINFOHEADER& header = info->bmiHeader;
-    StretchDIBits(dc, x, y, sw, sh, 0, 0, header.biWidth, std::abs(header.biHeight), rows, info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, at.left, at.top, at.right, at.bottom, 0, 0, header.biWidth, std::abs(header.biHeight), rows, info,
+                  DIB_RGB_COLORS, SRCCOPY);
     if (old != nullptr) SelectPalette(dc, old, FALSE);
     RestoreDC(dc, saved);
 }
