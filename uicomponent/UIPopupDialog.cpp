@@ -26,7 +26,8 @@ UIPopupDialog::UIPopupDialog(const _UIPopupDialogInitStruct& init)
       m_changed(false),
       m_foregroundHotKey(init.foregroundHotKey),
       m_hotKey(0),
-      m_ownerWindow(nullptr) {
+      m_ownerWindow(nullptr),
+      m_newItem(init.newItem) {
     setDefinition(init.definition);
     if (init.layOutNow) {
         setSize(init.definition->getSize().first, init.definition->getSize().second);

@@ -23,6 +23,7 @@ struct _UIPopupDialogInitStruct {
     bool layOutNow;
     bool foregroundHotKey;  // the run-as-dialog flag
     HWND ownerWindow;
+    bool newItem = false;  // opened to create an item rather than edit the selected one
 };
 
 // The parameter of EVENT_DRIVER_UI_VALIDATION_UPDATE.
@@ -53,6 +54,7 @@ public:
     bool isChanged() const { return m_changed; }
     bool registersForegroundHotKey() const { return m_foregroundHotKey; }
     WORD getCallerValue() const { return m_callerValue; }
+    bool isNewItem() const { return m_newItem; }
     const SetOfSettingIds& getSettings() const { return m_settings; }
 
 protected:
@@ -98,4 +100,5 @@ protected:
     WORD m_hotKey;
     HWND m_ownerWindow;
     bool m_okRunEnds = false;  // an OK action ended the run early
+    bool m_newItem;
 };

@@ -89,6 +89,19 @@ bool UIPopupLauncher::launchCustomDialog(DialogId id, ListOfFeaturesRef features
     return runPopup(id, features, parent, param);
 }
 
+bool UIPopupLauncher::launchNewItemDialog(DialogId id, ListOfFeaturesRef features, HWND parent) {
+    m_newItem = true;
+    bool confirmed = false;
+    try {
+        confirmed = runPopup(id, features, parent, nullptr);
+    } catch (...) {
+        m_newItem = false;
+        throw;
+    }
+    m_newItem = false;
+    return confirmed;
+}
+
 bool UIPopupLauncher::findTabbedPopup(DialogId id, std::vector<UIContainerData*>& pages,
                                       std::vector<UIContainerData*>& offTabs) const {
     return m_pageModel->findTabbedPopup(id, pages, offTabs);
@@ -122,6 +135,7 @@ UIPopupDialog* UIPopupLauncher::createPopupDialog(DialogId id, UIContainerData* 
                                   layOutNow,
                                   m_runAsDialog,
                                   parent};
+    init.newItem = m_newItem;
     return new UIPopupDialog(init);
 }
 

@@ -43,6 +43,9 @@ public:
     // id. The run-as-dialog flag is kept for later popups too.
     bool launchDialog(DialogId id, ListOfFeaturesRef features, HWND parent, bool runAsDialog);
     bool launchCustomDialog(DialogId id, ListOfFeaturesRef features, HWND parent, void* param);
+    // As launchDialog, the popup told that it creates a new item (the
+    // watermark editor) rather than edits the selected one.
+    bool launchNewItemDialog(DialogId id, ListOfFeaturesRef features, HWND parent);
     bool launchPropertySheet(DialogId id, ListOfFeaturesRef features, HWND parent, void* param);
     bool findTabbedPopup(DialogId id, std::vector<UIContainerData*>& pages,
                          std::vector<UIContainerData*>& offTabs) const;
@@ -77,4 +80,5 @@ private:
     void* m_activationContext;
     UIMode m_uiMode;
     bool m_runAsDialog;
+    bool m_newItem = false;  // for the popup being launched
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include "uicomponent/watermark/WatermarkDefinitionStore.h"
 #include "uicomponent/watermark/WatermarkPicture.h"
+#include "uicomponent/watermark/WatermarkPreview.h"
 #include "watermark/WatermarkStore.h"
 #include "platform/WinFile.h"
 
@@ -77,6 +78,9 @@ inline void Run(const uint8_t* data, size_t size) {
         definition = WatermarkDefinition();
         definition.id = id;
         store.readWatermarkDefinition();
+        // Where the preview would stretch a picture of the definition.
+        (void)WatermarkPreview::pictureRect(254, 304, 2159, 2794, 1000, 500, definition.scale, definition.offsetX,
+                                            definition.offsetY);
     }
     features.setOptionValue(CZString(u"zdrv-priv-ui-watermark-type-options"),
                             CZString(u"zdrv-priv-ui-watermark-type-timestamp"));

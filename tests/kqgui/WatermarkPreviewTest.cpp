@@ -122,3 +122,22 @@ TEST(WatermarkPreviewTest, DraggingMovesTheOffsetsWithinThePage) {
 }
 
 }  // namespace
+
+TEST(WatermarkPreviewTest, APictureLandsCentredAtItsScaleWhateverTheStoredScale) {
+    // 100 x 50 mm on a 254 x 304 preview of a letter page: 118 x 54 pixels
+    // at 100 percent, half that at 50, centred inside the 3-pixel border.
+    const RECT full = WatermarkPreview::pictureRect(254, 304, 2159, 2794, 1000, 500, 100, 0, 0);
+    EXPECT_EQ(full.right, 118);
+    EXPECT_EQ(full.bottom, 54);
+    EXPECT_EQ(full.left, (250 - 118) / 2 + 3);
+    EXPECT_EQ(full.top, (300 - 54) / 2 + 3);
+    const RECT half = WatermarkPreview::pictureRect(254, 304, 2159, 2794, 1000, 500, 50, 0, 0);
+    EXPECT_EQ(half.right, 59);
+    // One inch to the right: 250 x 254 / 2159 pixels.
+    const RECT moved = WatermarkPreview::pictureRect(254, 304, 2159, 2794, 1000, 500, 100, 1.0f, 0);
+    EXPECT_EQ(moved.left - full.left, 29);
+    // A hostile stored scale stays within what a context takes.
+    const RECT huge = WatermarkPreview::pictureRect(254, 304, 2159, 2794, 1000, 500, 2147483647, 327.0f, -327.0f);
+    EXPECT_LE(huge.right, 10000000);
+    EXPECT_EQ(WatermarkPreview::pictureRect(254, 304, 0, 2794, 1000, 500, 100, 0, 0).right, 0);
+}

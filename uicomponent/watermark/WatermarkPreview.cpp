@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "uicomponent/watermark/WatermarkEditingRules.h"
 
@@ -77,6 +78,31 @@ void WatermarkPreview::drawText(HDC dc, const RECT& page, const WatermarkDefinit
     SelectObject(dc, oldFont);
     DeleteObject(brush);
     DeleteObject(made);
+}
+
+namespace {
+
+// Whole pixels, kept within what a context can take.
+int WmPixels(double value) { return static_cast<int>(std::max(-1.0e7, std::min(1.0e7, std::trunc(value)))); }
+
+// a x b / c with rounding, in 64 bits.
+long long WmMulDiv(long long a, long long b, long long c) {
+    if (c == 0) return 0;
+    const long long product = a * b;
+    return (product >= 0) == (c > 0) ? (product + std::llabs(c) / 2) / c : (product - std::llabs(c) / 2) / c;
+}
+
+}  // namespace
+
+RECT WatermarkPreview::pictureRect(int width, int height, int paperWidth, int paperLength, int wImg, int hImg,
+                                   int scale, float offsetX, float offsetY) {
+    if (paperWidth <= 0 || paperLength <= 0) return RECT{0, 0, 0, 0};
+    const int w = width - 4, h = height - 4;
+    const long long wPix = WmMulDiv(wImg, width, paperWidth), hPix = WmMulDiv(hImg, height, paperLength);
+    const int sw = WmPixels(static_cast<double>(scale) * wPix / 100), sh = WmPixels(static_cast<double>(scale) * hPix / 100);
+    const int x = WmPixels(static_cast<double>(offsetX) * w * 254 / paperWidth + (w - static_cast<double>(sw)) / 2) + 3;
+    const int y = WmPixels((h - static_cast<double>(sh)) / 2 - static_cast<double>(offsetY) * h * 254 / paperLength) + 3;
+    return RECT{x, y, sw, sh};
 }
 
 void WatermarkPreview::setPage(int previewWidth, int previewHeight, int paperWidth, int paperLength, int width100,

@@ -20,6 +20,12 @@ public:
     static void drawText(HDC dc, const RECT& page, const WatermarkDefinition& definition, const CZString& text,
                          bool dragging);
 
+    // Where a picture of wImg x hImg tenths of a millimetre, at scale
+    // percent, lands on a width x height preview of the page (left, top,
+    // width, height); sizes kept within what a context can take.
+    static RECT pictureRect(int width, int height, int paperWidth, int paperLength, int wImg, int hImg, int scale,
+                            float offsetX, float offsetY);
+
     // Dragging over a surface of previewWidth x previewHeight pixels
     // showing a paperWidth x paperLength page (tenths of a millimetre);
     // page100: its width and length in hundredths of an inch, for the bounds.
