@@ -26,7 +26,8 @@ UIPopupDialog::UIPopupDialog(const _UIPopupDialogInitStruct& init)
       m_changed(false),
       m_foregroundHotKey(init.foregroundHotKey),
       m_hotKey(0),
-      m_ownerWindow(nullptr) {
+      m_ownerWindow(nullptr),
+      m_customData(init.customData) {
     setDefinition(init.definition);
     if (init.layOutNow) {
         setSize(init.definition->getSize().first, init.definition->getSize().second);
@@ -72,6 +73,9 @@ bool UIPopupDialog::handleMessage(const _UIWindowsMessage& message) {
         case WM_CLOSE:
             EndDialog(message.hwnd, 0);
             return false;
+        case WM_DESTROY:
+            savePageState();
+            break;
         case WM_INITDIALOG: {
             HWND window = message.hwnd;
             m_services->getDialogConversion().initDialogConversions(window);

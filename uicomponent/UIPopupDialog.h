@@ -23,6 +23,7 @@ struct _UIPopupDialogInitStruct {
     bool layOutNow;
     bool foregroundHotKey;  // the run-as-dialog flag
     HWND ownerWindow;
+    void* customData = nullptr;  // displayCustomDialog's data, for the molecules
 };
 
 // The parameter of EVENT_DRIVER_UI_VALIDATION_UPDATE.
@@ -54,6 +55,8 @@ public:
     bool registersForegroundHotKey() const { return m_foregroundHotKey; }
     WORD getCallerValue() const { return m_callerValue; }
     const SetOfSettingIds& getSettings() const { return m_settings; }
+    // What displayCustomDialog was given (null for another launch).
+    void* getCustomData() const { return m_customData; }
 
 protected:
     // The number of molecules that do not validate, with the window, in
@@ -98,4 +101,5 @@ protected:
     WORD m_hotKey;
     HWND m_ownerWindow;
     bool m_okRunEnds = false;  // an OK action ended the run early
+    void* m_customData = nullptr;
 };

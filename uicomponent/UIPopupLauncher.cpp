@@ -121,7 +121,8 @@ UIPopupDialog* UIPopupLauncher::createPopupDialog(DialogId id, UIContainerData* 
                                   static_cast<WORD>(reinterpret_cast<ULONG_PTR>(param)),
                                   layOutNow,
                                   m_runAsDialog,
-                                  parent};
+                                  parent,
+                                  param};
     return new UIPopupDialog(init);
 }
 
