@@ -159,6 +159,7 @@ public:
             ASSERT_NE(popup, nullptr) << "no popup " << kqtest::N(caption);
             ASSERT_TRUE(PlatformWaitForIdle(popup, kWait));
             play(popup);
+            if (IsWindow(popup)) PlatformWaitForIdle(popup, kWait);
             if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, closeWith, 0);
         });
         confirmed = frame->launcher.launchDialog(id, S().GetFeatures(), nullptr, false);
@@ -180,6 +181,8 @@ public:
         ASSERT_NE(dialog, nullptr) << "no dialog " << kqtest::N(caption);
         ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
         if (act) act(dialog);
+        // Typed input first: a posted message would overtake it.
+        PlatformWaitForIdle(dialog, kWait);
         PostMessageW(dialog, WM_COMMAND, button, 0);
         for (int i = 0; i < 500 && IsWindow(dialog); ++i) Sleep(10);
     }

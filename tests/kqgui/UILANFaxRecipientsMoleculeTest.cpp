@@ -177,7 +177,13 @@ void AddThroughDialog(LanFaxRig& rig, HWND page, const char16_t* name, const cha
     LanFaxRig::Answer(u"New Recipient", IDOK, [&](HWND dialog) {
         LanFaxRig::Retype(LanFaxRig::NthEdit(dialog, 0), name);
         LanFaxRig::Retype(LanFaxRig::NthEdit(dialog, 1), fax);
-        if (store) PlatformClick(FindWindowExW(dialog, nullptr, u"Button", u"Also store in the personal phonebook"));
+        if (store) {
+            HWND box = FindWindowExW(dialog, nullptr, u"Button", u"Also store in the personal phonebook");
+            ASSERT_NE(box, nullptr);
+            PlatformClick(box);
+            ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
+            EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+        }
         kqguitest::CaptureState(dialog, "typed");
     });
     PlatformWaitForIdle(page, kWait);

@@ -171,7 +171,7 @@ bool UILANFaxBadRecipientsMolecule::IsDuplicateRecipient(const CZString& name, c
 
 void UILANFaxBadRecipientsMolecule::EditBadRecipient() {
     if (!m_listView || m_listView->getSelectedItemCount() != 1) return;
-    const int row = m_listView->getSelection(-1);
+    const int row = m_listView->getSelection(0);
     if (row < 0) return;
     const unsigned item = static_cast<unsigned>(m_listView->getItemParamSelection(row));
     SharedPtr<FAX_RECIPIENT> record;
@@ -220,7 +220,7 @@ void UILANFaxBadRecipientsMolecule::RemoveBadRecipients(bool all) {
     if (n <= 0) return;
     CZString message, caption;
     if (n == 1) {
-        int row = m_listView->getSelection(-1);
+        int row = m_listView->getSelection(0);
         if (row < 0) row = 0;
         CZString first, second;
         m_listView->getRowData(row, 0, first, kCellRoom);
@@ -242,7 +242,7 @@ void UILANFaxBadRecipientsMolecule::RemoveBadRecipients(bool all) {
             items.push_back(static_cast<unsigned>(m_listView->getItemParamSelection(row)));
         }
     } else {
-        for (int row = m_listView->getSelection(-1); row >= 0; row = m_listView->getSelection(row))
+        for (int row = m_listView->getSelection(0); row >= 0; row = m_listView->getSelection(row + 1))
             items.push_back(static_cast<unsigned>(m_listView->getItemParamSelection(row)));
     }
     m_featureServices->GetListOfValues(RecipientsPath()).DeleteSpecificItems(items);

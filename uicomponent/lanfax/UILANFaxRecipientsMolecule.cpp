@@ -229,6 +229,8 @@ void UILANFaxRecipientsMolecule::RefreshList() {
 void UILANFaxRecipientsMolecule::reload() {
     LoadRecipients();
     RefreshList();
+    // The counts follow the rows, not only the selection.
+    UpdateCounts();
 }
 
 void UILANFaxRecipientsMolecule::UpdateCounts() {
@@ -252,13 +254,13 @@ void UILANFaxRecipientsMolecule::UpdateCounts() {
 
 int UILANFaxRecipientsMolecule::selectedRow() const {
     if (!m_listView || m_listView->getSelectedItemCount() != 1) return -1;
-    return m_listView->getSelection(-1);
+    return m_listView->getSelection(0);
 }
 
 std::vector<unsigned> UILANFaxRecipientsMolecule::selectedItems() const {
     std::vector<unsigned> items;
     if (!m_listView) return items;
-    for (int row = m_listView->getSelection(-1); row >= 0; row = m_listView->getSelection(row))
+    for (int row = m_listView->getSelection(0); row >= 0; row = m_listView->getSelection(row + 1))
         items.push_back(static_cast<unsigned>(m_listView->getItemParamSelection(row)));
     return items;
 }
@@ -383,7 +385,7 @@ void UILANFaxRecipientsMolecule::RemoveSelectedRecipients() {
     if (count <= 0) return;
     CZString message, caption;
     if (count == 1) {
-        int row = m_listView->getSelection(-1);
+        int row = m_listView->getSelection(0);
         if (row < 0) row = 0;
         CZString first, second;
         m_listView->getRowData(row, 0, first, kCellRoom);
