@@ -20,7 +20,12 @@
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "lanfax/ldapphonebook/LDAPPhonebook.h"
 #include "lanfax/ldapphonebook/PhonebookDB.h"
+#include "environment/PrintDriver.h"
+#include "platform/WinFile.h"
+#include "platform/WinThread.h"
+#include "utilities/utilitiesdll/OperatingSystem.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinUser.h"
@@ -79,6 +84,7 @@ public:
             s.GetBooleanFeature(TopLevel(kCheckDuplicates)).SetValue(true);
             s.GetBooleanFeature(TopLevel(kConfirmRemoval)).SetValue(true);
         };
+        InstallPhonebookLibrary();
         rig.Populate();
         rig.Services().RecordTransactions();
         frame = std::make_unique<Frame>(rig.Services());
@@ -145,6 +151,15 @@ public:
         OnUIThread(popup, [&] { S().GetIntegerFeature(TopLevel(feature)).GetValue(value); });
         return value;
     }
+    int OptionOn(HWND popup, int feature) {
+        int value = 0;
+        OnUIThread(popup, [&] {
+            ValueId option;
+            S().GetOptionFeature(TopLevel(feature)).GetValue(option, FeatureRef::UFAE_NO_ASSERT);
+            value = static_cast<int>(option.GetValueEnum());
+        });
+        return value;
+    }
     CZString Text(const FeatureIdWithContext& feature) {
         CZString text;
         S().GetStringFeature(feature).GetValue(text);
@@ -152,9 +167,13 @@ public:
     }
 
     // Runs popup id until the user thread ends; play gets the popup.
-    bool Run(DialogId id, const char16_t* caption, const std::function<void(HWND)>& play) {
+    // first runs on the user thread before the popup is looked for (a dialog
+    // the popup opens as it comes up).
+    bool Run(DialogId id, const char16_t* caption, const std::function<void(HWND)>& play,
+             const std::function<void()>& first = {}) {
         bool confirmed = false;
         PlatformScriptedUser user([&] {
+            if (first) first();
             HWND popup = PlatformWaitForWindow(nullptr, u"#32770", caption, -1, kWait);
             ASSERT_NE(popup, nullptr) << "no popup " << kqtest::N(caption);
             ASSERT_TRUE(PlatformWaitForIdle(popup, kWait));
@@ -251,6 +270,18 @@ public:
     WPARAM closeWith = IDOK;
 
 private:
+    // The printer's driver names the phonebook library in its folder: our
+    // library is copied there, as the driver package carries it.
+    void InstallPhonebookLibrary() {
+        if (!m_printer.queueNamed) return;
+        const CZString named = PrintDriver().GetDriverFiles(CZString(QueueName().c_str()),
+                                                            PrintDriver::FT_FAX_PHONEBOOK_LIBRARY, CZString());
+        const CZString self = OperatingSystem::GetNameOfModule(
+            PlatformModuleFromAddress(reinterpret_cast<const void*>(&LDAPPhonebook::EscapeFilterValue)), true);
+        const CZString library = self.Left(self.ReverseFind(u'\\') + 1) + u"libkqfpd02.so";
+        const CZString target = named.Left(named.ReverseFind(u'\\') + 1) + u"libkqfpd02.so";
+        ASSERT_TRUE(CopyFileW(library, target, FALSE)) << kqtest::N(library.c_str()) << " to " << kqtest::N(target.c_str());
+    }
     // Notes the container of popup id when its frame molecule is initialised.
     void Track(DialogId id) {
         std::unique_ptr<UIContainerData> popup = root.UIRecordRoot::makePopup(id);

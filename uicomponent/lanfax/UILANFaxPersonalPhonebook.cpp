@@ -69,7 +69,9 @@ void UILANFaxRecipientsMolecule::convertPhonebook(CZString& path) {
     m_phonebook.SetPhonebook(path);
     CActivityIndicator indicator(m_parentWindow, IndicatorCentered);
     indicator.StartActivity(TextResourceLoader::LoadStringW(kConvertingText), CZString(), 100, 200);
-    if (m_phonebook.ConvertPhonebook()) path = m_phonebook.GetPhonebook();
+    // The library converts the phonebook it has open in the old form.
+    if (m_phonebook.OpenPhonebook(path, false) && m_phonebook.ConvertPhonebook()) path = m_phonebook.GetPhonebook();
+    m_phonebook.ClosePhonebook();
     indicator.StopActivity();
 }
 
