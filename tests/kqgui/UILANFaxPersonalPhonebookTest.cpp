@@ -154,3 +154,133 @@ TEST(UILANFaxPersonalPhonebookTest, TheFirstShowFindsCreatesOrTakesOverThePhoneb
         }
     }
 }
+
+TEST(UILANFaxPersonalPhonebookTest, AGroupStopsAtTheFirstRefusedEntryAndAnEntryIsSaved) {
+    LanFaxRig rig;
+    // The library stores a recipient without a fax number as a group, which
+    // cannot join another group: the second of the three is refused.
+    rig.AddRecipients({{u"Ann Lee", u"555 0101"}, {u"No Number", u""}, {u"Cy Dunn", u"555 0103"}, {u"Di Orr", u"555 0104"}});
+    CZString path;
+    rig.Run(kPagePopup, kPage, [&](HWND page) {
+        path = PathOn(rig, page);
+        HWND list = ListOf(page);
+        LanFaxRig::OnUIThread(page, [&] { Select(list, {0, 1, 2}); });
+        rig.Post(page, [&] { LanFaxRig::RaiseOn(rig.S(), EVENT_DRIVER_UI_LANFAX_SAVE_RECIPIENT_AS_GROUP); });
+        LanFaxRig::Answer(u"Save Recipients as Group", IDOK, [&](HWND dialog) {
+            EXPECT_EQ(SendMessageW(ListOf(dialog), LVM_GETITEMCOUNT, 0, 0), 3) << "the dialog shows the three";
+            LanFaxRig::Retype(LanFaxRig::NthEdit(dialog, 0), u"Team");
+            kqguitest::CaptureState(dialog, "group");
+        });
+        PlatformWaitForIdle(page, kWait);
+        // One more recipient, saved alone.
+        LanFaxRig::OnUIThread(page, [&] {
+            Select(list, {});
+            LVITEMW none{};
+            none.stateMask = LVIS_SELECTED;
+            SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+            Select(list, {3});
+        });
+        rig.Post(page, [&] { LanFaxRig::RaiseOn(rig.S(), EVENT_DRIVER_UI_LANFAX_SAVE_RECIPIENT_ENTRY); });
+        LanFaxRig::Answer(u"Add to Personal Phonebook", IDOK);
+        PlatformWaitForIdle(page, kWait);
+    });
+    PhonebookDB db;
+    db.Initialize(nullptr, CZString(), false);
+    ASSERT_TRUE(db.OpenPhonebook(path, true)) << N(path);
+    FaxRecipientList records;
+    db.LoadPhonebook(records, true);
+    int16_t team = -1;
+    std::vector<std::string> people;
+    for (const auto& record : records) {
+        if (record->kind == kFaxRecipientPersonalGroup && N(record->name) == "[Team]") team = static_cast<int16_t>(record->id);
+        if (record->kind == kFaxRecipientPersonalEntry) people.push_back(N(record->name));
+    }
+    ASSERT_GE(team, 0) << "the group is made";
+    ASSERT_TRUE(db.SetCurrentGroupId(team));
+    FaxRecipientList members;
+    db.LoadGroupMembers(members);
+    ASSERT_EQ(members.size(), 1u) << "the entries after the refused one are not added";
+    EXPECT_EQ(N(members[0]->name), "Ann Lee");
+    EXPECT_NE(std::find(people.begin(), people.end(), "Di Orr"), people.end()) << "saved alone";
+    EXPECT_EQ(std::find(people.begin(), people.end(), "Cy Dunn"), people.end());
+    db.ClosePhonebook();
+}
+
+namespace {
+
+const char* const kSuffix = "o=zelor";
+
+void StoreDirectory(LanFaxRig& rig, int port) {
+    CZString queuePort;
+    Printer(CZString(rig.QueueName().c_str()), false).GetPrinterPort(queuePort);
+    User user(u"PrinterDriver");
+    const CZString key = ZelorUtilities::CombinePrinterNameAndPortIntoRegistryKey(CZString(rig.QueueName().c_str()),
+                                                                                   queuePort, nullptr);
+    user.StoreUserDataStringInRegistry(key, u"ZLDAPPriHostName", false, CZString(u"127.0.0.1"), false);
+    user.StoreUserDataLongInRegistry(key, u"ZLDAPPriPort", false, static_cast<LONG>(port), false);
+    user.StoreUserDataStringInRegistry(key, u"ZLDAPDirRoot", false, CZString(u"o=zelor"), false);
+    user.StoreUserDataStringInRegistry(key, u"ZLDAPAttribName", false, CZString(u"cn"), false);
+    user.StoreUserDataStringInRegistry(key, u"ZLDAPAttribFax", false, CZString(u"facsimileTelephoneNumber"), false);
+}
+
+bool InCi() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string(ci) == "true";
+}
+
+}  // namespace
+
+TEST(UILANFaxPersonalPhonebookTest, TheDirectorysReachabilityReachesThePageAsEvents) {
+    kqtest::SlapdPeer slapd(kqtest::MachineRoot() + "/slapd-lanfax", kSuffix,
+                            std::string("dn: ") + kSuffix + "\nobjectClass: organization\no: zelor\n\n",
+                            {"/etc/ldap/schema/cosine.schema", "/etc/ldap/schema/inetorgperson.schema"});
+    if (!slapd.Running()) {
+        if (InCi()) FAIL() << "slapd (Debian slapd) is needed in CI";
+        GTEST_SKIP() << "slapd could not start";
+    }
+    const struct {
+        const char* name;
+        bool running;
+        int event;
+    } rows[] = {
+        {"slapd running", true, EVENT_ENABLE_LANFAX_LDAP_COLLECTION},
+        {"slapd stopped", false, EVENT_DISABLE_LANFAX_LDAP_COLLECTION},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LanFaxRig rig;
+        StoreDirectory(rig, row.running ? slapd.Port() : kqtest::SlapdPeer::ClosedPort());
+        RecordingObserver observer;
+        for (EventEnum event : {EVENT_ENABLE_LANFAX_LDAP_COLLECTION, EVENT_DISABLE_LANFAX_LDAP_COLLECTION})
+            rig.S().RegisterObserver(observer, EventId(event), 1);
+        std::vector<int> seen;
+        rig.Run(kPagePopup, kPage, [&](HWND page) {
+            for (int i = 0; i < 1000; ++i) {
+                LanFaxRig::OnUIThread(page, [&] { seen = observer.events; });
+                if (!seen.empty()) break;
+                Sleep(10);
+            }
+        });
+        for (EventEnum event : {EVENT_ENABLE_LANFAX_LDAP_COLLECTION, EVENT_DISABLE_LANFAX_LDAP_COLLECTION})
+            rig.S().UnregisterObserver(observer, EventId(event), 1);
+        EXPECT_EQ(seen, std::vector<int>{row.event});
+    }
+}
+
+// A path chosen through 2301 is the path at the next show of the page.
+TEST(UILANFaxPersonalPhonebookTest, APathSetThroughTheSettingIsThePathAtTheNextShow) {
+    std::shared_ptr<kqguitest::TestMachine> machine;
+    const CZString mine = u"C:\\pb.d\\mine.zpb";
+    MakeFolder(mine);
+    LanFaxRig::WritePhonebook(mine, {{u"Ann Lee", u"555 0101"}});
+    {
+        LanFaxRig rig;
+        machine = rig.machine;
+        rig.Run(kPagePopup, kPage, [&](HWND page) {
+            EXPECT_EQ(N(PathOn(rig, page)), N(InFolder(Personal(), u"default.zpb"))) << "set up first";
+            LanFaxRig::OnUIThread(page, [&] { rig.SetText(TopLevel(kPersonalPhonebookPath), mine.c_str()); });
+        });
+    }
+    LanFaxRig next({}, machine);
+    next.Run(kPagePopup, kPage, [&](HWND page) { EXPECT_EQ(N(PathOn(next, page)), N(mine)); });
+}
