@@ -169,6 +169,7 @@ TEST(UILANFaxPersonalPhonebookTest, AGroupStopsAtTheFirstRefusedEntryAndAnEntryI
         LanFaxRig::Answer(u"Save Recipients as Group", IDOK, [&](HWND dialog) {
             EXPECT_EQ(SendMessageW(ListOf(dialog), LVM_GETITEMCOUNT, 0, 0), 3) << "the dialog shows the three";
             LanFaxRig::Retype(LanFaxRig::NthEdit(dialog, 0), u"Team");
+            PlatformWaitForIdle(dialog, kWait);
             kqguitest::CaptureState(dialog, "group");
         });
         PlatformWaitForIdle(page, kWait);

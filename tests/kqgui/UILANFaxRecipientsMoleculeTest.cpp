@@ -184,6 +184,7 @@ void AddThroughDialog(LanFaxRig& rig, HWND page, const char16_t* name, const cha
             ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
             EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_CHECKED);
         }
+        PlatformWaitForIdle(dialog, kWait);
         kqguitest::CaptureState(dialog, "typed");
     });
     PlatformWaitForIdle(page, kWait);
@@ -235,6 +236,7 @@ TEST(UILANFaxRecipientsEditTest, EditingAfterSortingChangesTheRowsRecipient) {
         LanFaxRig::Answer(u"Recipient Properties", IDOK, [&](HWND dialog) {
             EXPECT_EQ(GetWindowTextLengthW(LanFaxRig::NthEdit(dialog, 0)), static_cast<int>(first.size()));
             LanFaxRig::Retype(LanFaxRig::NthEdit(dialog, 0), u"Renamed");
+            PlatformWaitForIdle(dialog, kWait);
             kqguitest::CaptureState(dialog, "editing");
         });
         PlatformWaitForIdle(page, kWait);
