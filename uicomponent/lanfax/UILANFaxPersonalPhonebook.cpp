@@ -32,9 +32,9 @@ constexpr UINT kConvertingText = 1648;
 const WCHAR kCachedPath[] = u"ZFaxPersonalPhonebook";
 const WCHAR kCachedFirstRun[] = u"ZFaxFirstRun";
 
-ValueId OptionValue(int number) { return ValueId(static_cast<DataModelIds::tagValueEnum>(number)); }
+ValueId LanFaxOptionValue(int number) { return ValueId(static_cast<DataModelIds::tagValueEnum>(number)); }
 
-int OptionNumber(FeatureServices& services, int feature) {
+int LanFaxOptionNumber(FeatureServices& services, int feature) {
     ValueId value;
     services.GetOptionFeature(TopLevel(feature)).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
     return static_cast<int>(value.GetValueEnum());
@@ -102,14 +102,15 @@ void UILANFaxRecipientsMolecule::setUpPersonalPhonebook() {
                     m_phonebook.ClosePhonebook();
                     FeatureServices& s = *m_featureServices;
                     s.GetOptionFeature(TopLevel(kPhonebookFormat))
-                        .SetValue(OptionValue(noConversion ? kNoConversion : kUseNewFormat), true, false);
-                    s.GetOptionFeature(TopLevel(kOldPhonebookOption)).SetValue(OptionValue(kUseOldPhonebook), true, false);
+                        .SetValue(LanFaxOptionValue(noConversion ? kNoConversion : kUseNewFormat), true, false);
+                    s.GetOptionFeature(TopLevel(kOldPhonebookOption))
+                        .SetValue(LanFaxOptionValue(kUseOldPhonebook), true, false);
                     s.GetStringFeature(TopLevel(kOldPhonebookLocation)).SetValue(old.GetOldPhonebookFile());
                     s.GetStringFeature(TopLevel(kMovedPhonebookLocation)).SetValue(old.GetOldPhonebookInNewLocation());
                     s.GetStringFeature(TopLevel(kNewPhonebookLocation)).SetValue(old.GetNewPhonebook());
                     if (m_eventProcessor->displayDialog(noConversion ? kOldUnicodeDialog : kOldConvertDialog,
                                                         s.GetFeatures(), m_parentWindow)) {
-                        switch (OptionNumber(s, kOldPhonebookOption)) {
+                        switch (LanFaxOptionNumber(s, kOldPhonebookOption)) {
                             case kUseOldPhonebook:
                                 path = old.GetOldPhonebookFile();
                                 break;
@@ -120,7 +121,7 @@ void UILANFaxRecipientsMolecule::setUpPersonalPhonebook() {
                                 path = old.GetNewPhonebook();
                                 break;
                         }
-                        if (OptionNumber(s, kPhonebookFormat) == kUseNewFormat) convertPhonebook(path);
+                        if (LanFaxOptionNumber(s, kPhonebookFormat) == kUseNewFormat) convertPhonebook(path);
                     }
                 } else if (m_phonebook.IsReady() && !OperatingSystem::FileExists(path)) {
                     m_phonebook.CreatePhonebook(path, true);
