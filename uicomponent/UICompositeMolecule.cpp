@@ -198,6 +198,10 @@ bool UICompositeMolecule::validate() {
     return true;
 }
 
+void UICompositeMolecule::savePageState() {
+    for (UIMolecule* child : getContainerPart().getMolecules()) child->savePageState();
+}
+
 void UICompositeMolecule::commitPendingInput() {
     for (UIMolecule* child : getChildren()) child->commitPendingInput();
 }

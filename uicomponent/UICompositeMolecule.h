@@ -30,6 +30,7 @@ public:
     void setToolTips(UIToolTips* toolTips) override;
     void initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) override;
     bool validate() override;
+    void savePageState() override;
     void commitPendingInput() override;
     void registerForNotifications() override;
     void unregisterForNotifications() override;

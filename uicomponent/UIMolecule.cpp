@@ -89,6 +89,7 @@ void UIMolecule::setThemeEnabled(bool enabled) { m_themeEnabled = enabled; }
 void UIMolecule::setToolTips(UIToolTips* toolTips) { m_toolTips = toolTips; }
 void UIMolecule::setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 bool UIMolecule::validate() { return true; }
+void UIMolecule::savePageState() {}
 void UIMolecule::commitPendingInput() {}
 void UIMolecule::registerForNotifications() {}
 void UIMolecule::unregisterForNotifications() {}

@@ -71,6 +71,8 @@ public:
     // message concerns (may be null). Sets the record's result.
     virtual bool handleCommonMessage(const _UIWindowsMessage& message, UIControl* control);
     virtual bool validate();
+    // Called on every molecule when its page or popup is left.
+    virtual void savePageState();
     virtual void commitPendingInput();
     virtual void registerForNotifications();
     virtual void unregisterForNotifications();

@@ -121,6 +121,10 @@ void UIMoleculeContainer::unregisterMolecules() {
     for (UIMolecule* molecule : m_molecules) molecule->unregisterForNotifications();
 }
 
+void UIMoleculeContainer::savePageState() {
+    for (UIMolecule* molecule : m_molecules) molecule->savePageState();
+}
+
 void UIMoleculeContainer::commitPendingInput() {
     for (UIMolecule* molecule : m_molecules) molecule->commitPendingInput();
 }

@@ -57,6 +57,8 @@ public:
     virtual void registerMolecules();
     virtual void unregisterMolecules();
     virtual void commitPendingInput();
+    // Every molecule's savePageState: the page or popup is left.
+    void savePageState();
 
     // The factory: false when the code makes nothing or the molecule
     // answers availability 0 (it is then deleted).

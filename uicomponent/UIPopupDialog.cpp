@@ -27,7 +27,8 @@ UIPopupDialog::UIPopupDialog(const _UIPopupDialogInitStruct& init)
       m_foregroundHotKey(init.foregroundHotKey),
       m_hotKey(0),
       m_ownerWindow(nullptr),
-      m_newItem(init.newItem) {
+      m_newItem(init.newItem),
+      m_customData(init.customData) {
     setDefinition(init.definition);
     if (init.layOutNow) {
         setSize(init.definition->getSize().first, init.definition->getSize().second);
@@ -73,6 +74,9 @@ bool UIPopupDialog::handleMessage(const _UIWindowsMessage& message) {
         case WM_CLOSE:
             EndDialog(message.hwnd, 0);
             return false;
+        case WM_DESTROY:
+            savePageState();
+            break;
         case WM_INITDIALOG: {
             HWND window = message.hwnd;
             m_services->getDialogConversion().initDialogConversions(window);

@@ -24,6 +24,7 @@ struct _UIPopupDialogInitStruct {
     bool foregroundHotKey;  // the run-as-dialog flag
     HWND ownerWindow;
     bool newItem = false;  // opened to create an item rather than edit the selected one
+    void* customData = nullptr;  // displayCustomDialog's data, for the molecules
 };
 
 // The parameter of EVENT_DRIVER_UI_VALIDATION_UPDATE.
@@ -56,6 +57,8 @@ public:
     WORD getCallerValue() const { return m_callerValue; }
     bool isNewItem() const { return m_newItem; }
     const SetOfSettingIds& getSettings() const { return m_settings; }
+    // What displayCustomDialog was given (null for another launch).
+    void* getCustomData() const { return m_customData; }
 
 protected:
     // The number of molecules that do not validate, with the window, in
@@ -101,4 +104,5 @@ protected:
     HWND m_ownerWindow;
     bool m_okRunEnds = false;  // an OK action ended the run early
     bool m_newItem;
+    void* m_customData = nullptr;
 };

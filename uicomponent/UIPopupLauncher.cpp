@@ -136,6 +136,7 @@ UIPopupDialog* UIPopupLauncher::createPopupDialog(DialogId id, UIContainerData* 
                                   m_runAsDialog,
                                   parent};
     init.newItem = m_newItem;
+    init.customData = param;
     return new UIPopupDialog(init);
 }
 

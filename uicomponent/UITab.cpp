@@ -78,6 +78,7 @@ bool UITab::handleMessage(const _UIWindowsMessage& message) {
                 }
                 if (valid) {
                     commitPendingInput();
+                    savePageState();
                     unregisterMolecules();
                 }
                 answer(message, valid ? FALSE : TRUE);

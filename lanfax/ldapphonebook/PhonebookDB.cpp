@@ -1117,5 +1117,7 @@ bool PhonebookDB::ConvertPhonebook() {
     }
     if (ok) ok = MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING) != FALSE;
     if (!ok) DeleteFileW(temporary);
+    // The converted file is the phonebook in use from now on.
+    if (ok) d.path = target;
     return ok;
 }

@@ -104,6 +104,7 @@ public:
 
     // The open narrow phonebook into "<same name>.zpb" in the wide form;
     // an existing target is replaced only once the copy succeeded.
+    // True when converted; GetPhonebook then names the converted file.
     bool ConvertPhonebook();
 
     struct Impl;

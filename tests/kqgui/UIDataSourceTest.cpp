@@ -723,7 +723,7 @@ void OfferFax(PrinterSource& printer, bool fax) {
 TEST_F(UIDataSourcePopulationTest, FaxOfferedTwiceDeclaresTheLanFaxFeaturesOnce) {
     using namespace UIDataSourceRows;
     ASSERT_EQ(kLanFaxFeatureCount, 19u + 20 + 9);
-    ASSERT_EQ(kLanFaxValueCount, 6u + 8);
+    ASSERT_EQ(kLanFaxValueCount, 6u + 13);
     {
         SCOPED_TRACE("without fax");
         OfferFax(printer, false);

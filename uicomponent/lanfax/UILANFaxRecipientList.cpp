@@ -1,0 +1,197 @@
+#include "uicomponent/lanfax/UILANFaxRecipientList.h"
+
+#include <algorithm>
+#include <cstring>
+#include "uicomponent/UIControlData.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "environment/Printer.h"
+#include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/ListViewBase.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
+
+namespace UILANFaxRecipientList {
+
+CZString LoadText(UINT id) { return TextResourceLoader::LoadStringW(id); }
+
+FeatureId F(int number) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(number)); }
+
+FeatureIdWithContext TopLevel(int number) { return FeatureIdWithContext(F(number)); }
+
+FeatureIdWithContext RecipientsPath() {
+    FeatureIdWithContext path(F(kFaxOutCol));
+    path.PushFeature(F(kRecipientsCol));
+    return path;
+}
+
+FeatureIdWithContext RecipientMember(unsigned item, int member) {
+    FeatureIdWithContext path(F(kFaxOutCol));
+    path.PushFeature(F(kRecipientsCol), ListOfValuesItemId(item));
+    path.PushFeature(F(member));
+    return path;
+}
+
+FeatureIdWithContext ChargeNumberPath() {
+    FeatureIdWithContext path(F(kFaxOutCol));
+    path.PushFeature(F(kSenderCol)).PushFeature(F(kChargeNumber));
+    return path;
+}
+
+FeatureIdWithContext EditBufferMember(int member) {
+    FeatureIdWithContext path(F(kEditBuffer));
+    path.PushFeature(F(member));
+    return path;
+}
+
+CZString DialString(const CZString& prefix, const CZString& number, const CZString& suffix) {
+    const CZString joined = prefix + number + suffix;
+    CZString dialled;
+    for (int i = 0; i < joined.GetLength(); ++i) {
+        const WCHAR c = joined[i];
+        if (c != u'(' && c != u')' && c != u' ') dialled += c;
+    }
+    return dialled;
+}
+
+bool ExceedsDialLimit(const CZString& prefix, const CZString& number, const CZString& suffix) {
+    return DialString(prefix, number, suffix).GetLength() > kDialLimit;
+}
+
+bool ReadBoolean(FeatureServices& services, const FeatureIdWithContext& feature) {
+    bool value = false;
+    services.GetBooleanFeature(feature).GetValue(value);
+    return value;
+}
+
+CZString DialPrefix(FeatureServices& services) {
+    CZString prefix;
+    if (ReadBoolean(services, TopLevel(kUsePrefix))) services.GetStringFeature(TopLevel(kPrefix)).GetValue(prefix);
+    return prefix;
+}
+
+CZString DialSuffix(FeatureServices& services) {
+    if (!services.IsFeatureSupported(ChargeNumberPath(), true) || !ReadBoolean(services, TopLevel(kUseChargeNumber)))
+        return CZString();
+    ByteBuffer bytes;
+    services.GetBytesFeature(ChargeNumberPath()).GetValue(bytes);
+    return bytes.getAsStringValueFromAnsiBuffer();
+}
+
+CZString PrinterName(FeatureServices& services) {
+    ValueId printer;
+    services.GetFeatures().GetOptionFeature(F(kPrinterName)).GetValue(printer, FeatureRef::UFAE_NO_ASSERT);
+    return printer.GetDisplayString();
+}
+
+CZString PrinterPort(const CZString& printerName) {
+    CZString port;
+    if (printerName.IsEmpty()) return port;
+    try {
+        Printer printer(printerName, false);
+        printer.GetPrinterPort(port);
+    } catch (const std::exception&) {
+        port.Empty();
+    }
+    return port;
+}
+
+int StoredColumnWidth(const std::vector<CZString>& stored, size_t index) {
+    if (index >= stored.size()) return -1;
+    const CZString& text = stored[index];
+    if (text.IsEmpty() || text.GetLength() > 5) return -1;
+    int width = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9') return -1;
+        width = width * 10 + (text[i] - u'0');
+    }
+    return width >= 1 && width <= 32767 ? width : -1;
+}
+
+bool InsertColumns(ListViewBase& list, const UIListViewControlData& definition, FeatureServices& services,
+                   const ListOfFeaturesRef& features, const std::vector<CZString>* stored,
+                   FeatureIdWithContext (&columnFeatures)[kColumns]) {
+    bool mailbox = true;
+    for (FeatureIdWithContext& column : columnFeatures) column = TopLevel(kWildcard);
+    int inserted = 0;
+    for (const auto& column : definition.getColumns()) {
+        if (inserted == kColumns) break;
+        const FeatureIdWithContext path = column->getFeatureIdWithContext(features);
+        if (!services.IsFeatureSupported(path, true)) {
+            if (ColumnFeature(path) == kMailbox) mailbox = false;
+            continue;
+        }
+        const int width = stored != nullptr ? StoredColumnWidth(*stored, static_cast<size_t>(inserted)) : -1;
+        list.insertColumn(inserted, width, column->getTitle(), static_cast<unsigned>(column->getWidth()));
+        columnFeatures[inserted] = path;
+        ++inserted;
+    }
+    return mailbox;
+}
+
+int ColumnFeature(const FeatureIdWithContext& column) {
+    return static_cast<int>(column.GetFeatureId().GetFeatureEnum());
+}
+
+void FillRow(ListViewBase& list, int row, const FAX_RECIPIENT& record,
+             const FeatureIdWithContext (&columnFeatures)[kColumns]) {
+    int c = 0;
+    if (ColumnFeature(columnFeatures[0]) == kName) {
+        list.changeRowData(row, 0, CZString(record.name));
+        c = 1;
+    }
+    CZString mailbox;
+    if (record.mailboxNumber != 0) mailbox.Format(u"%03d", record.mailboxNumber);
+    const struct {
+        int feature;
+        CZString text;
+    } cells[] = {
+        {kFaxNumber, CZString(record.faxNumber)},   {kOrganization, CZString(record.organization)},
+        {kVoiceNumber, CZString(record.voicePhoneNumber)}, {kEmail, CZString(record.emailAddress)},
+        {kMailbox, mailbox},
+    };
+    for (const auto& cell : cells) {
+        if (c < kColumns && ColumnFeature(columnFeatures[c]) == cell.feature) {
+            list.changeRowData(row, c, cell.text);
+            ++c;
+        }
+    }
+}
+
+void CopyField(WCHAR* field, size_t size, const CZString& text) {
+    const size_t length = std::min(static_cast<size_t>(text.GetLength()), size - 1);
+    std::memcpy(field, text.c_str(), length * sizeof(WCHAR));
+    field[length] = 0;
+}
+
+CZString ReadText(const ListOfFeaturesRef& list, int member) {
+    CZString text;
+    list.GetStringFeature(F(member)).GetValue(text);
+    return text;
+}
+
+SharedPtr<FAX_RECIPIENT> ReadRecipient(const ListOfFeaturesRef& item, bool mailbox) {
+    SharedPtr<FAX_RECIPIENT> record(new FAX_RECIPIENT{});
+    CopyField(record->name, ReadText(item, kName));
+    CopyField(record->faxNumber, ReadText(item, kFaxNumber));
+    CopyField(record->organization, ReadText(item, kOrganization));
+    CopyField(record->voicePhoneNumber, ReadText(item, kVoiceNumber));
+    CopyField(record->emailAddress, ReadText(item, kEmail));
+    if (mailbox) {
+        int number = 0;
+        item.GetIntegerFeature(F(kMailbox)).GetValue(number);
+        // 5001 stands for none in the edit buffer; a mailbox has three digits.
+        record->mailboxNumber = number >= 1 && number <= 999 ? number : 0;
+    }
+    return record;
+}
+
+void ShowFailure(const std::exception* caught, const char* file, int line, const char16_t* function, HWND owner) {
+    ZelorException::DisplayExceptionMessage(false, false, caught, CZString(file), line, CZString(function),
+                                            &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), owner,
+                                            CZString(), CZString());
+}
+
+}  // namespace UILANFaxRecipientList

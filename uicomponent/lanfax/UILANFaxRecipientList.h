@@ -1,0 +1,141 @@
+#pragma once
+// UILANFaxRecipientList: what the LAN-fax recipient molecules share: the
+// feature numbers of the job's recipient list ("fax-out-col" >
+// "recipients-col") and of the edit buffer, the dial-string rule, the
+// shared list view's columns (stored widths read as outside input) and
+// rows, a recipient read from a list item, and the display of a caught
+// failure. UI thread only.
+#include <string>
+#include <vector>
+#include "lanfax/ldapphonebook/FAX_RECIPIENT.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "uicomponent/KqGuiApi.h"
+#include "utilities/utilitiesdll/CZString.h"
+#include "platform/WinTypes.h"
+
+class FeatureServices;
+class ListViewBase;
+class UIListViewControlData;
+
+namespace UILANFaxRecipientList {
+
+enum Feature : int {
+    kWildcard = 1,
+    kPrinterName = 255,
+    kFaxOutCol = 332,
+    kFirstTime = 333,
+    kPrefix = 345,
+    kChargeNumber = 346,
+    kMaximum = 350,
+    kCheckDuplicates = 351,
+    kConfirmRemoval = 352,
+    kRecipientsCol = 377,
+    kName = 379,
+    kFaxNumber = 380,
+    kOrganization = 381,
+    kVoiceNumber = 382,
+    kEmail = 383,
+    kMailbox = 384,
+    kSenderCol = 823,
+    kItemCount = 2101,
+    kSelectionCount = 2102,
+    kItemCount2 = 2103,
+    kSelectionCount2 = 2104,
+    kEditBuffer = 2107,
+    kAddToPersonal = 2108,
+    kGroupName = 2109,
+    kOldPhonebookOption = 2152,
+    kNewPhonebookLocation = 2153,
+    kOldPhonebookLocation = 2154,
+    kMovedPhonebookLocation = 2155,
+    kPhonebookFormat = 2198,
+    kLdapState = 2298,
+    kUsePrefix = 2299,
+    kUseChargeNumber = 2300,
+    kPersonalPhonebookPath = 2301,
+    kEntryIndex = 2316,
+    kEntryKind = 2317,
+};
+
+enum Value : int {
+    kUseOldPhonebook = 20178,
+    kMoveOldPhonebook = 20179,
+    kLdapUnavailable = 20181,
+    kPersonalIndividual = 20185,
+    kUseNewFormat = 20203,
+    kNoConversion = 20204,
+    kNoMailbox = 5001,  // the edit buffer's mailbox when none is typed
+};
+
+// Characters a dial string may have after '(' ')' and blanks are removed.
+constexpr int kDialLimit = 46;
+// The list's six columns at most.
+constexpr int kColumns = 6;
+// Room of a cell read back from the list.
+constexpr int kCellRoom = 260;
+// Order keys of the molecules' event and feature-change subscriptions.
+constexpr unsigned kEventOrderKey = 26022;
+constexpr unsigned kFeatureOrderKey = 26017;
+// The list stands below the molecule's label line.
+constexpr int kListOffset = 9;
+constexpr int kRecipientDialog = 95;
+
+KQGUI_API CZString LoadText(UINT id);
+
+KQGUI_API FeatureId F(int number);
+KQGUI_API FeatureIdWithContext TopLevel(int number);
+// 332 > 377, optionally > item > member.
+KQGUI_API FeatureIdWithContext RecipientsPath();
+KQGUI_API FeatureIdWithContext RecipientMember(unsigned item, int member);
+// 332 > 823 > 346.
+KQGUI_API FeatureIdWithContext ChargeNumberPath();
+KQGUI_API FeatureIdWithContext EditBufferMember(int member);
+
+// prefix + number + suffix without '(' ')' and blanks.
+KQGUI_API CZString DialString(const CZString& prefix, const CZString& number, const CZString& suffix);
+KQGUI_API bool ExceedsDialLimit(const CZString& prefix, const CZString& number, const CZString& suffix);
+// The prefix (345) while 2299 is set, else empty.
+KQGUI_API CZString DialPrefix(FeatureServices& services);
+// The charge number (332 > 823 > 346, ANSI bytes) while it is supported and
+// 2300 is set, else empty.
+KQGUI_API CZString DialSuffix(FeatureServices& services);
+
+// The display string of 255, the queue name.
+KQGUI_API CZString PrinterName(FeatureServices& services);
+// The queue's port; empty when it cannot be read.
+KQGUI_API CZString PrinterPort(const CZString& printerName);
+
+// Stored width number index as a width: a whole decimal number from 1 to
+// 32767, else -1 (the column's percent).
+KQGUI_API int StoredColumnWidth(const std::vector<CZString>& stored, size_t index);
+
+// Inserts the supported columns of the definition in order (stored widths
+// by inserted index when given, else -1); columnFeatures[i] becomes the
+// feature of inserted column i (the wildcard for the rest). Answers false
+// when the mailbox column is unsupported.
+KQGUI_API bool InsertColumns(ListViewBase& list, const UIListViewControlData& definition, FeatureServices& services,
+                             const ListOfFeaturesRef& features, const std::vector<CZString>* stored,
+                             FeatureIdWithContext (&columnFeatures)[kColumns]);
+// The feature number of a column (the last of its path).
+KQGUI_API int ColumnFeature(const FeatureIdWithContext& column);
+// Fills the cells of row from record as the columns' features say.
+KQGUI_API void FillRow(ListViewBase& list, int row, const FAX_RECIPIENT& record,
+                       const FeatureIdWithContext (&columnFeatures)[kColumns]);
+
+// Copies text into a record's field of size units, cut and terminated.
+KQGUI_API void CopyField(WCHAR* field, size_t size, const CZString& text);
+template <size_t N>
+void CopyField(WCHAR (&field)[N], const CZString& text) {
+    CopyField(field, N, text);
+}
+// A zeroed record with the item's texts (and mailbox when asked).
+KQGUI_API SharedPtr<FAX_RECIPIENT> ReadRecipient(const ListOfFeaturesRef& item, bool mailbox);
+KQGUI_API CZString ReadText(const ListOfFeaturesRef& list, int member);
+KQGUI_API bool ReadBoolean(FeatureServices& services, const FeatureIdWithContext& feature);
+
+// A caught failure (null: unknown) in a message box owned by owner.
+KQGUI_API void ShowFailure(const std::exception* caught, const char* file, int line, const char16_t* function,
+                           HWND owner);
+
+}  // namespace UILANFaxRecipientList
