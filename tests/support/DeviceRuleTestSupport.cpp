@@ -93,6 +93,16 @@ bool FakeGateFacts::AllowColorChangeOnDoc() {
     return !product || colorChange;
 }
 
+DataModelIds::tagValueEnum FakeGateFacts::GetDefaultFamily() {
+    queries.push_back("default family");
+    return DataModelIds::tagValueEnum(defaultFamily);
+}
+
+bool FakeGateFacts::IsPageOverridesSupported() {
+    queries.push_back("overrides");
+    return overrides;
+}
+
 void RecordingTrace::OnRow(const char16_t* member, int row) {
     std::string name;
     for (const char16_t* c = member; *c; ++c) name += static_cast<char>(*c);
@@ -103,8 +113,13 @@ const std::vector<DataLine>& ReadDataFile(const std::string& member) {
     static std::map<std::string, std::vector<DataLine>> files;
     const auto known = files.find(member);
     if (known != files.end()) return known->second;
-    const std::string path = std::string(KQ_DEVICE_RULES_DIR) + "/" + member + ".tsv";
+    // A device member, else one of the UI's.
+    std::string path = std::string(KQ_DEVICE_RULES_DIR) + "/" + member + ".tsv";
     std::ifstream in(path);
+    if (!in) {
+        path = std::string(KQ_UI_RULES_DIR) + "/" + member + ".tsv";
+        in.open(path);
+    }
     if (!in) throw std::runtime_error("cannot read " + path);
     std::vector<DataLine> lines;
     std::string text;

@@ -42,9 +42,11 @@ public:
     // Handed to every media-size condition; none set: std::logic_error.
     MediaHandler* mediaHandler = nullptr;
     bool mono = true, colorChange = true;  // as without product data
+    int defaultFamily = 5001;               // the UI dispatcher's family
+    bool overrides = false;                 // page overrides supported
 
     // Every question, in order: "product", "pdl", "supported 36/37", "info KEY",
-    // "media handler", ...
+    // "media handler", "default family", "overrides", ...
     std::vector<std::string> queries;
 
     Product GetProduct() override;
@@ -58,6 +60,8 @@ public:
     MediaHandler& GetMediaHandler() override;
     bool AllowMonochromeDevmode() override;
     bool AllowColorChangeOnDoc() override;
+    DataModelIds::tagValueEnum GetDefaultFamily() override;
+    bool IsPageOverridesSupported() override;
 };
 
 // The runner's rows on this thread, as "member row", while it lives.
@@ -76,7 +80,8 @@ struct DataLine {
     int line;
     std::string row, gate, trigger, target, options;
 };
-// The rows of deviceinterface/rules/<member>.tsv, read once per process.
+// The rows of deviceinterface/rules/<member>.tsv (else uicomponent/rules/),
+// read once per process.
 const std::vector<DataLine>& ReadDataFile(const std::string& member);
 
 // The line of deviceinterface/rules/<member>.tsv whose row is ROW ("12",
