@@ -310,7 +310,8 @@ protected:
         printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
             caps.AddSupportedFeatures(FeatureIdWithContext(),
                                       {F(u"zdrv-printer-controller-family"), F(u"zdrv-job-type"),
-                                       F(u"zdrv-mpd-printer-display"), F(u"zdrv-cbr-user-restricted"), F(u"media-col")},
+                                       F(u"zdrv-mpd-printer-display"), F(u"zdrv-cbr-user-restricted"), F(u"media-col"),
+                                       F(u"zdrv-color-output-correction")},
                                       true);
             caps.AddSupportedFeatures(At({u"media-col"}), {F(u"tray-feed")}, true);
             caps.SetSupportedValues(At({u"zdrv-printer-controller-family"}), {ValueId(tagValueEnum(kQuenta))}, false);
@@ -322,11 +323,9 @@ protected:
                 .GetOptionFeature(F(u"zdrv-printer-controller-family"))
                 .SetValue(ValueId(tagValueEnum(kQuenta)));
         };
-        // The controls the behaviours look at, offered as a page would offer them.
+        // The colour options, offered as a page would offer them.
         late.declare = [this, restrictDuringIntegration](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
-            caps.AddSupportedFeatures(FeatureIdWithContext(),
-                                      {F(u"zdrv-priv-ui-transparency-separators"), F(u"zdrv-priv-ui-disc-color-options")},
-                                      true);
+            caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"zdrv-priv-ui-disc-color-options")}, true);
             if (restrictDuringIntegration)
                 source->ProcessNotification(EventNotification(EventId(EVENT_COLOR_RESTRICTED)), 0);
         };
@@ -359,7 +358,8 @@ protected:
 
     kqcoretest::PlainProductFacts facts;
     ProductStringLoader strings{facts};
-    ProductData product;
+    kqguitest::TestMachine machine{true};  // a colour printer: the colour options stay
+    ProductData& product = machine.Product();
     kqguitest::RuleTestSource printer, late;
     std::unique_ptr<UIDataSource> source;
     std::unique_ptr<UIColorHandler> colour;
@@ -393,13 +393,25 @@ TEST_F(UIConstraintRowsTest, TheColourRestrictionsRowsReachTheEngineOnlyBeforeIt
     auto definitions = [this] {
         return kqcoretest::SecondGeneration(model->GetConstraintsIntegrator()).GetDefinitions().size();
     };
+    // The preview off, then the restriction: only the rows turn the preview on.
+    auto restrict = [this] {
+        Write([](FeatureServices& s) { s.GetBooleanFeature(At({u"zdrv-priv-ui-color-mimic-show-preview"})).SetValue(false); });
+        Write([](FeatureServices& s) { s.GetBooleanFeature(At({u"zdrv-cbr-user-restricted"})).SetValue(true); });
+        bool preview = true;
+        model->GetBooleanFeature(At({u"zdrv-priv-ui-color-mimic-show-preview"})).GetValue(preview);
+        return preview;
+    };
     Populate(false);
     const std::size_t without = definitions();
     source->ProcessNotification(EventNotification(EventId(EVENT_COLOR_RESTRICTED)), 0);
     EXPECT_EQ(definitions(), without);
+    EXPECT_FALSE(restrict());
     TearDown();
     Populate(true);
     EXPECT_EQ(definitions(), without + 2);
+    EXPECT_TRUE(restrict());
+    EXPECT_TRUE(Disabled(u"zdrv-priv-ui-disc-color-options"));
+    EXPECT_FALSE(Hidden(u"zdrv-priv-ui-disc-color-options"));
 }
 
 }  // namespace
