@@ -32,6 +32,7 @@
 #include "tests/support/DefinitionText.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/RowReader.h"
+#include "tests/kqgui/UIRuleQueue.h"
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/UIColorHandler.h"
 #include "uicomponent/UIDataSource.h"
@@ -412,6 +413,28 @@ TEST_F(UIConstraintRowsTest, TheColourRestrictionsRowsReachTheEngineOnlyBeforeIt
     EXPECT_TRUE(restrict());
     EXPECT_TRUE(Disabled(u"zdrv-priv-ui-disc-color-options"));
     EXPECT_FALSE(Hidden(u"zdrv-priv-ui-disc-color-options"));
+}
+
+}  // namespace
+
+// ---- End to end: a seeded queue with the device interface and the UI manager's sources ----
+
+namespace {
+
+TEST(UIRulesEndToEndTest, AnObycQueueGetsTheGeneratorsRows) {
+    kqguitest::UIRuleQueue queue("OBYC");
+    queue.ExpectTheGeneratorsRows();
+}
+
+// A printer of no family: the dispatcher runs the tables every family gets
+// alone; a QuillSP printer's groups follow them.
+TEST(UIRulesEndToEndTest, QueuesOfNoFamilyAndOfTheQuillSPFamilyGetTheGeneratorsRows) {
+    for (const char* name : {"UNSP", "XALU"}) {
+        SCOPED_TRACE(name);
+        kqguitest::UIRuleQueue queue(name);
+        EXPECT_EQ(queue.Case().defaultFamily, std::string(name) == "UNSP" ? 5001 : kQuillSP);
+        queue.ExpectTheGeneratorsRows();
+    }
 }
 
 }  // namespace

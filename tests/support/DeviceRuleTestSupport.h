@@ -119,6 +119,7 @@ struct EndToEndRow {
     std::string member;
     std::string row;    // the data file's row ("12", "10a")
     std::string local;  // the member's local sets: "exceptions", "job", or "-" without them
+    std::vector<std::string> bindings;  // the member's locals as chosen: "$A=`cover-none`"
     // As the runner's trace gives it: "member 10" for row 10a.
     std::string Traced() const;
 };
@@ -131,12 +132,18 @@ struct EndToEndCase {
     std::vector<std::pair<std::string, std::string>> info;  // product key, value
     std::vector<std::string> files;                          // product keys with a file
     bool color = false, mk2 = false, mono = true, colorChange = true;
+    int defaultFamily = 5001;  // the UI cases': the family the UI dispatcher is given
+    bool overrides = false;
     std::vector<std::vector<int>> supported, required;       // feature paths (-(i + 1): list item i)
     std::vector<std::string> members;                        // the entry members, in order
     std::vector<EndToEndRow> rows;
 };
 // Throws std::runtime_error for a case the file does not hold.
 EndToEndCase ReadEndToEndCase(const std::string& name);
+// The same of the UI rows' cases (uicomponent/rules/endtoend.tsv).
+EndToEndCase ReadUIEndToEndCase(const std::string& name);
+// The cell with the row's bindings written out ("$A" as `cover-none`).
+std::string WithBindings(std::string cell, const std::vector<std::string>& bindings);
 
 // Expects GOT (e.g. a trace) to be WANTED line for line; a failure names the
 // first difference with a few lines around it and both counts.
