@@ -312,12 +312,16 @@ protected:
             caps.AddSupportedFeatures(FeatureIdWithContext(),
                                       {F(u"zdrv-printer-controller-family"), F(u"zdrv-job-type"),
                                        F(u"zdrv-mpd-printer-display"), F(u"zdrv-cbr-user-restricted"), F(u"media-col"),
-                                       F(u"zdrv-color-output-correction")},
+                                       F(u"zdrv-color-output-correction"), F(u"zdrv-booklet"), F(u"zdrv-cover-options")},
                                       true);
             caps.AddSupportedFeatures(At({u"media-col"}), {F(u"tray-feed")}, true);
             caps.SetSupportedValues(At({u"zdrv-printer-controller-family"}), {ValueId(tagValueEnum(kQuenta))}, false);
+            caps.SetSupportedValues(At({u"zdrv-cover-options"}),
+                                    {ValueId(tagValueEnum(7760)), ValueId(tagValueEnum(7761)), ValueId(tagValueEnum(7762)),
+                                     ValueId(tagValueEnum(7763)), ValueId(tagValueEnum(7764))},
+                                    false);
             caps.SetSupportedValues(At({u"zdrv-job-type"}),
-                                    {ValueId(tagValueEnum(7890)), V(u"zdrv-job-type", u"save")}, false);
+                                    {ValueId(tagValueEnum(7890)), ValueId(tagValueEnum(7895))}, false);
             caps.SetSupportedValues(At({u"media-col", u"tray-feed"}),
                                     {V(u"tray-feed", u"manual"), V(u"tray-feed", u"stack")}, false);
             integrators.GetDefaultSettings()
@@ -385,6 +389,27 @@ TEST_F(UIConstraintRowsTest, PrinterDisplayAndTrayFeedActOnTheUIControls) {
     const std::shared_ptr<InterpretedState> button = State(At({u"zdrv-priv-ui-paper-info-button"}));
     EXPECT_TRUE(button->IsDisabled());
     EXPECT_EQ(kqrules::Narrow(button->GetInfoBtnMsg()), kqrules::Narrow(TextResourceLoader::LoadStringW(11023)));
+}
+
+// A booklet leaves the cover options none or both-same, with the Quenta
+// family's text; the engine moves a one-sided cover to both-same.
+TEST_F(UIConstraintRowsTest, ABookletLeavesNoCoverOrTheSameCoverOnBothSides) {
+    Populate();
+    const FeatureIdWithContext covers = At({u"zdrv-cover-options"});
+    Write([&covers](FeatureServices& s) { s.GetOptionFeature(covers).SetValue(ValueId(tagValueEnum(7761))); });
+    Write([](FeatureServices& s) { s.GetBooleanFeature(At({u"zdrv-booklet"})).SetValue(true); });
+    std::vector<ValueId> values;
+    for (int v = 7760; v <= 7764; ++v) values.emplace_back(tagValueEnum(v));
+    std::vector<InterpretedState> states;
+    CZString info, cbr;
+    model->GetStateInfoManagerPtr()->GetOptionInterpretedStates(covers, values, states, true, &info, &cbr);
+    ASSERT_EQ(states.size(), values.size());
+    std::vector<int> disabled;
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (states[i].IsDisabled()) disabled.push_back(7760 + static_cast<int>(i));
+    EXPECT_EQ(disabled, (std::vector<int>{7761, 7762, 7764}));
+    EXPECT_EQ(kqrules::Narrow(info), kqrules::Narrow(TextResourceLoader::LoadStringW(15104)));
+    EXPECT_EQ(model->GetOptionFeature(covers).GetValue().GetValueEnum(), 7763);
 }
 
 // The colour restriction's rows count only while the engine takes rows: an
