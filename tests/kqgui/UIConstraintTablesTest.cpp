@@ -331,6 +331,7 @@ protected:
         // The colour options, offered as a page would offer them.
         late.declare = [this, restrictDuringIntegration](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
             caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"zdrv-priv-ui-disc-color-options")}, true);
+            if (extra) extra(caps);
             if (restrictDuringIntegration)
                 source->ProcessNotification(EventNotification(EventId(EVENT_COLOR_RESTRICTED)), 0);
         };
@@ -366,6 +367,7 @@ protected:
     kqguitest::TestMachine machine{true};  // a colour printer: the colour options stay
     ProductData& product = machine.Product();
     kqguitest::RuleTestSource printer, late;
+    std::function<void(ICapabilitiesIntegrator&)> extra;  // more of the late source's capabilities
     std::unique_ptr<UIDataSource> source;
     std::unique_ptr<UIColorHandler> colour;
     std::unique_ptr<DataModelManager> model;
@@ -410,6 +412,52 @@ TEST_F(UIConstraintRowsTest, ABookletLeavesNoCoverOrTheSameCoverOnBothSides) {
     EXPECT_EQ(disabled, (std::vector<int>{7761, 7762, 7764}));
     EXPECT_EQ(kqrules::Narrow(info), kqrules::Narrow(TextResourceLoader::LoadStringW(15104)));
     EXPECT_EQ(model->GetOptionFeature(covers).GetValue().GetValueEnum(), 7763);
+}
+
+// A two-sided job with labels on the back cover leaves the back cover alone
+// unprinted: the rows pair the covers' media and printed-cover choices.
+TEST_F(UIConstraintRowsTest, LabelsOnTheBackCoverOfATwoSidedJobLeaveItUnprinted) {
+    extra = [](ICapabilitiesIntegrator& caps) {
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"sides"), F(u"cover-front"), F(u"cover-back")}, true);
+        caps.SetSupportedValues(At({u"sides"}), {ValueId(tagValueEnum(5420)), ValueId(tagValueEnum(5421))}, false);
+        for (const char16_t* cover : {u"cover-front", u"cover-back"}) {
+            caps.AddSupportedFeatures(At({cover}), {F(u"zdrv-effective-col"), F(u"media-col"),
+                                                    F(u"zdrv-priv-ui-printed-cover")}, true);
+            caps.SetSupportedValues(At({cover, u"zdrv-priv-ui-printed-cover"}),
+                                    {ValueId(tagValueEnum(20209)), ValueId(tagValueEnum(20210))}, false);
+            for (const FeatureIdWithContext& media : {At({cover, u"zdrv-effective-col"}), At({cover})}) {
+                FeatureIdWithContext col = media;
+                col.PushFeature(F(u"media-col"));
+                if (media.GetNumberOfComponents() == 2) caps.AddSupportedFeatures(media, {F(u"media-col")}, true);
+                caps.AddSupportedFeatures(col, {F(u"media-type")}, true);
+                FeatureIdWithContext type = col;
+                type.PushFeature(F(u"media-type"));
+                caps.SetSupportedValues(type, {ValueId(tagValueEnum(6805)), ValueId(tagValueEnum(6800))}, false);
+            }
+        }
+    };
+    Populate();
+    Write([](FeatureServices& s) {
+        s.GetOptionFeature(At({u"zdrv-cover-options"})).SetValue(ValueId(tagValueEnum(7764)));  // both, different
+        for (const char16_t* cover : {u"cover-front", u"cover-back"})
+            s.GetOptionFeature(At({cover, u"zdrv-priv-ui-printed-cover"})).SetValue(ValueId(tagValueEnum(20210)));
+        s.GetOptionFeature(At({u"sides"})).SetValue(ValueId(tagValueEnum(5421)));
+    });
+    auto printed = [this](const char16_t* cover) {
+        return model->GetOptionFeature(At({cover, u"zdrv-priv-ui-printed-cover"})).GetValue().GetValueEnum();
+    };
+    EXPECT_EQ(printed(u"cover-back"), 20210);
+    Write([](FeatureServices& s) {
+        s.GetOptionFeature(At({u"cover-back", u"media-col", u"media-type"})).SetValue(ValueId(tagValueEnum(6805)));
+        s.GetOptionFeature(At({u"cover-back", u"zdrv-effective-col", u"media-col", u"media-type"}))
+            .SetValue(ValueId(tagValueEnum(6805)));
+    });
+    EXPECT_EQ(model->GetOptionFeature(At({u"cover-back", u"zdrv-effective-col", u"media-col", u"media-type"}))
+                  .GetValue()
+                  .GetValueEnum(),
+              6805);
+    EXPECT_EQ(printed(u"cover-back"), 20209);
+    EXPECT_EQ(printed(u"cover-front"), 20210);
 }
 
 // The colour restriction's rows count only while the engine takes rows: an
