@@ -40,8 +40,8 @@ Settings (environment):
                     targets, at least 10 each (default 1200; 0 skips fuzzing,
                     the corpora still run in the test suite)
   KQ_BENCH_MIN_TIME minimum seconds per benchmark case (default 0.01)
-  KQ_RULE_DOCUMENTS the Markdown documents the device rule tables are converted
-                    from, in order, separated by ";" (unset: the test that the
+  KQ_RULE_DOCUMENTS the Markdown documents the device and UI rule tables are
+                    converted from, in order, separated by ";" (unset: the test that the
                     converter writes every committed table again is not built)
 EOF
 }

@@ -8,7 +8,11 @@
 //            | GATE_INFO t thousandths | GATE_FILE t | GATE_COLOR | GATE_MK2
 //            | GATE_NAMED g | GATE_NOT gate | GATE_AND gate gate | GATE_OR gate gate
 //            | GATE_MONO | GATE_COLOR_CHANGE
+//            | GATE_INFO_TEXT t t (the entry equals the text) | GATE_DEFAULT_FAMILY v
+//            | GATE_MODEL_HAS t | GATE_OVERRIDES (the UI groups alone)
 //            (t: an index into texts; g: an index into gates)
+//   local    a member local: its gate's stream in gates, followed by the value
+//            taken when it holds and the value taken otherwise
 //   ref      REF_PLAIN n f1..fn (a path, outermost first; in every path an
 //            entry -(i + 1) is list item i of the feature before it)
 //            | REF_SETS f k s1..sk (context-set indices, joined left to right)
@@ -23,13 +27,17 @@
 //            | COND_SIZE_TYPE ref cmp type copts
 //            | COND_SIZE_RANGE ref cmp lo hi unit lo hi unit copts
 //            | COND_AND cond cond
+//            | COND_ARGUMENT ref cmp i copts (the value set the call passes as argument i)
 //            | COND_TEXT ref cmp source t copts (source TEXT_LITERAL: t an index into
 //              texts; TEXT_RESOURCE: t a text number of the language texts, loaded
 //              as the row is built; an option feature compares the value whose
 //              keyword is the text)
 //   copts    k (kind value){k}: kind 0..4 the ConditionOptions enumerations in the
-//            order of CONDITION_OPTION_ENUMS, 5 the preferred alternate value
-//   options  k (OPTION_ENUM number | OPTION_INFO message){k}, in merge order
+//            order of CONDITION_OPTION_ENUMS, 5 the preferred alternate value,
+//            6 the preferred alternate value a member local gives (value: its gate)
+//   options  k (OPTION_ENUM number | OPTION_INFO message | OPTION_INFO_LOCAL g){k},
+//            in merge order
+//   a call's arguments (its row's target; -1 without any): k (n v1..vn){k}
 #include <cstddef>
 #include "constraintengine/ContextSet.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
@@ -38,7 +46,7 @@ namespace DeviceRuleRows {
 
 enum CondKind : int {
     COND_VALUE = 1, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABLE, COND_SIZE_TYPE,
-    COND_SIZE_RANGE, COND_AND, COND_TEXT,
+    COND_SIZE_RANGE, COND_AND, COND_TEXT, COND_ARGUMENT,
 };
 enum TextSource : int { TEXT_LITERAL = 0, TEXT_RESOURCE = 1 };
 enum RefKind : int { REF_PLAIN = 1, REF_SETS, REF_LOCAL, REF_PATHS, REF_STEP };
@@ -46,12 +54,13 @@ enum LocalSet : int { LOCAL_MEDIA = 0, LOCAL_EFF = 1, LOCAL_SIDES = 2 };
 enum GateKind : int {
     GATE_TRUE = 0, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE,
     GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR, GATE_MONO, GATE_COLOR_CHANGE,
+    GATE_INFO_TEXT, GATE_DEFAULT_FAMILY, GATE_MODEL_HAS, GATE_OVERRIDES,
 };
 enum ConditionOptionKind : int {
     COPT_UNSPECIFIED = 0, COPT_UNSPECIFIED_IN_SPECIAL_PAGES, COPT_UNSUPPORTED_FEATURE, COPT_ONLY_UNSUPPORTED_VALUES,
-    COPT_FEATURE_RELATION, COPT_PREFERRED_VALUE,
+    COPT_FEATURE_RELATION, COPT_PREFERRED_VALUE, COPT_PREFERRED_LOCAL,
 };
-enum OptionKind : int { OPTION_ENUM = 0, OPTION_INFO = 1 };
+enum OptionKind : int { OPTION_ENUM = 0, OPTION_INFO = 1, OPTION_INFO_LOCAL = 2 };
 enum RowKind : int { ROW_LISTED = 0, ROW_ADDED = 1, ROW_CALL = 2 };
 // Size-range units; a bound in tenths is built as its tenth of a millimetre
 // or inch (55 in/10 is 5.5 in).

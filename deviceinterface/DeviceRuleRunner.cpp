@@ -51,6 +51,8 @@ bool Holds(const Group& group, const std::u16string& member) {
     return false;
 }
 
+ValSet ReadValues(const int* pool, int& at);
+
 // The product facts, read once per run at first need.
 struct ProductCache {
     bool read = false;
@@ -61,6 +63,7 @@ struct ProductCache {
 
 struct DeviceRuleRunner::Run_ {
     std::map<int, bool> named;
+    const std::vector<ValSet>* arguments = nullptr;
     ProductCache product;
     // The local context sets, made at their first use in the run.
     std::unique_ptr<ContextSet> media;
@@ -91,21 +94,35 @@ const Member& DeviceRuleRunner::Find(const std::u16string& member) const {
     throw std::invalid_argument("no device rule member of that name");
 }
 
-void DeviceRuleRunner::Run(const std::u16string& name, IConstraintsIntegratorMkII& integrator) {
+const Group* DeviceRuleRunner::FindCallee(const char16_t* member) const {
+    for (int g = 0; g < m_groupCount; ++g)
+        if (Holds(*m_groups[g], member)) return m_groups[g];
+    return nullptr;
+}
+
+void DeviceRuleRunner::Run(const std::u16string& name, IConstraintsIntegratorMkII& integrator,
+                           const std::vector<ValSet>& arguments) {
     const Member& member = Find(name);
     Run_ run;
+    run.arguments = &arguments;
     for (int i = member.firstRow; i < member.firstRow + member.rowCount; ++i) {
         const Row& row = m_group.rows[i];
         int at = row.gate;
         if (!Gate(run, at)) continue;
         if (row.kind == ROW_CALL) {
             const char16_t* callee = m_group.texts[row.trigger];
+            std::vector<ValSet> passed;
+            if (row.target >= 0) {
+                int at = row.target;
+                const int count = m_group.pool[at++];
+                for (int a = 0; a < count; ++a) passed.push_back(ReadValues(m_group.pool, at));
+            }
             if (Holds(m_group, callee)) {
-                Run(callee, integrator);
+                Run(callee, integrator, passed);
             } else {
-                const Group* other = FindGroup(callee);
+                const Group* other = FindCallee(callee);
                 if (other == nullptr) throw std::invalid_argument("no device rule member of that name");
-                DeviceRuleRunner(m_facts, *other).Run(callee, integrator);
+                DeviceRuleRunner(m_facts, *other, m_groups, m_groupCount).Run(callee, integrator, passed);
             }
             continue;
         }
@@ -113,7 +130,7 @@ void DeviceRuleRunner::Run(const std::u16string& name, IConstraintsIntegratorMkI
         int target = row.target;
         const Condition triggerCondition = BuildCondition(run, trigger);
         const Condition targetCondition = BuildCondition(run, target);
-        const ConstraintMkIIOptions options = BuildOptions(row.options);
+        const ConstraintMkIIOptions options = BuildOptions(run, row.options);
         ConstraintMkIIDefinitionSharedPtr definition(
             new ConstraintMkIIDefinition(triggerCondition, targetCondition, options));
         integrator.AddConstraintDefinition(definition);
@@ -161,6 +178,20 @@ bool DeviceRuleRunner::Gate(Run_& run, int& at) {
         return m_facts.AllowMonochromeDevmode();
     case GATE_COLOR_CHANGE:
         return m_facts.AllowColorChangeOnDoc();
+    case GATE_INFO_TEXT: {
+        const CZString key(Wide(m_group.texts[pool[at++]]));
+        const char16_t* wanted = m_group.texts[pool[at++]];
+        CZString text;
+        m_facts.GetInfo(key, text);  // a missing key leaves the text empty
+        return text.Compare(Wide(wanted)) == 0;
+    }
+    case GATE_DEFAULT_FAMILY:
+        return m_facts.GetDefaultFamily() == pool[at++];
+    case GATE_MODEL_HAS:
+        return std::u16string(reinterpret_cast<const char16_t*>(run.Product(m_facts).model.c_str()))
+                   .find(m_group.texts[pool[at++]]) != std::u16string::npos;
+    case GATE_OVERRIDES:
+        return m_facts.IsPageOverridesSupported();
     case GATE_NAMED:
         return NamedGate(run, pool[at++]);
     case GATE_NOT:
@@ -190,6 +221,12 @@ bool DeviceRuleRunner::NamedGate(Run_& run, int index) {
     return truth;
 }
 
+int DeviceRuleRunner::LocalValue(Run_& run, int index) {
+    int after = m_group.gates[index];
+    SkipGate(after);
+    return NamedGate(run, index) ? m_group.pool[after] : m_group.pool[after + 1];
+}
+
 void DeviceRuleRunner::SkipGate(int& at) const {
     const int* pool = m_group.pool;
     switch (pool[at++]) {
@@ -198,6 +235,7 @@ void DeviceRuleRunner::SkipGate(int& at) const {
     case GATE_MK2:
     case GATE_MONO:
     case GATE_COLOR_CHANGE:
+    case GATE_OVERRIDES:
         return;
     case GATE_ID:
     case GATE_MODEL:
@@ -205,9 +243,12 @@ void DeviceRuleRunner::SkipGate(int& at) const {
     case GATE_PDL:
     case GATE_FILE:
     case GATE_NAMED:
+    case GATE_DEFAULT_FAMILY:
+    case GATE_MODEL_HAS:
         ++at;
         return;
     case GATE_INFO:
+    case GATE_INFO_TEXT:
         at += 2;
         return;
     case GATE_SUPPORTED:
@@ -305,7 +346,7 @@ ConstrainableFeature DeviceRuleRunner::BuildReference(Run_& run, int& at) {
     }
 }
 
-ConditionOptions DeviceRuleRunner::BuildConditionOptions(int& at) const {
+ConditionOptions DeviceRuleRunner::BuildConditionOptions(Run_& run, int& at) {
     const int* pool = m_group.pool;
     const int count = pool[at++];
     ConditionOptions merged;
@@ -331,6 +372,9 @@ ConditionOptions DeviceRuleRunner::BuildConditionOptions(int& at) const {
             break;
         case COPT_PREFERRED_VALUE:
             one = ConditionOptions(static_cast<tagValueEnum>(value));
+            break;
+        case COPT_PREFERRED_LOCAL:
+            one = ConditionOptions(static_cast<tagValueEnum>(LocalValue(run, value)));
             break;
         default:
             throw std::logic_error("a device rule condition option of an unknown kind");
@@ -380,7 +424,7 @@ Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
         if (kind == COND_SIZE_TYPE) {
             const auto type = static_cast<DataModelIds::PageSizeTypeEnum>(pool[at++]);
             MediaHandler& handler = m_facts.GetMediaHandler();
-            return Condition(MediaSizeTypeCondition(feature, comparison, type, handler, BuildConditionOptions(at),
+            return Condition(MediaSizeTypeCondition(feature, comparison, type, handler, BuildConditionOptions(run, at),
                                                     IConditionMkII::DCE_MEDIA_SIZE_TYPE_CONDITION));
         }
         Dimension bounds[4];
@@ -392,7 +436,7 @@ Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
         }
         MediaHandler& handler = m_facts.GetMediaHandler();
         return Condition(MediaSizeRangeCondition(feature, comparison, bounds[0], bounds[1], bounds[2], bounds[3],
-                                                 handler, BuildConditionOptions(at),
+                                                 handler, BuildConditionOptions(run, at),
                                                  IConditionMkII::DCE_MEDIA_SIZE_RANGE_CONDITION));
     }
     if (kind == COND_DISABLE) {
@@ -405,28 +449,34 @@ Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
     switch (kind) {
     case COND_VALUE: {
         const auto value = static_cast<tagValueEnum>(pool[at++]);
-        return Condition(feature, comparison, value, BuildConditionOptions(at));
+        return Condition(feature, comparison, value, BuildConditionOptions(run, at));
     }
     case COND_SET: {
         const ValSet values = ReadValues(pool, at);
-        return Condition(feature, comparison, values, BuildConditionOptions(at));
+        return Condition(feature, comparison, values, BuildConditionOptions(run, at));
     }
     case COND_BOOL: {
         const bool value = pool[at++] != 0;
-        return Condition(feature, comparison, value, BuildConditionOptions(at));
+        return Condition(feature, comparison, value, BuildConditionOptions(run, at));
     }
     case COND_INT: {
         const int value = pool[at++];
-        return Condition(feature, comparison, value, BuildConditionOptions(at));
+        return Condition(feature, comparison, value, BuildConditionOptions(run, at));
     }
     case COND_RANGE: {
         const RangeOfInteger range(pool[at], pool[at + 1]);
         at += 2;
-        return Condition(feature, comparison, range, BuildConditionOptions(at));
+        return Condition(feature, comparison, range, BuildConditionOptions(run, at));
     }
     case COND_FEATURE: {
         const ConstrainableFeature other = BuildReference(run, at);
-        return Condition(feature, comparison, other, BuildConditionOptions(at));
+        return Condition(feature, comparison, other, BuildConditionOptions(run, at));
+    }
+    case COND_ARGUMENT: {
+        const int index = pool[at++];
+        if (index < 0 || static_cast<std::size_t>(index) >= run.arguments->size())
+            throw std::invalid_argument("a rule member reads an argument its call does not pass");
+        return Condition(feature, comparison, (*run.arguments)[index], BuildConditionOptions(run, at));
     }
     case COND_TEXT: {
         const int source = pool[at++];
@@ -435,15 +485,15 @@ Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
                                                          : CZString(m_group.texts[text]);
         const FeatureId& leaf = feature.GetFeatureId();
         if (leaf.GetSyntax() == AttributeValue::AVTE_OPTION)
-            return Condition(feature, comparison, ValueId(leaf, operand), BuildConditionOptions(at));
-        return Condition(feature, comparison, operand, BuildConditionOptions(at));
+            return Condition(feature, comparison, ValueId(leaf, operand), BuildConditionOptions(run, at));
+        return Condition(feature, comparison, operand, BuildConditionOptions(run, at));
     }
     default:
         throw std::logic_error("a device rule condition of an unknown kind");
     }
 }
 
-ConstraintMkIIOptions DeviceRuleRunner::BuildOptions(int at) const {
+ConstraintMkIIOptions DeviceRuleRunner::BuildOptions(Run_& run, int at) {
     const int* pool = m_group.pool;
     const int count = pool[at++];
     ConstraintMkIIOptions merged;
@@ -453,6 +503,8 @@ ConstraintMkIIOptions DeviceRuleRunner::BuildOptions(int at) const {
         ConstraintMkIIOptions one;
         if (kind == OPTION_INFO)
             one = ConstraintMkIIOptions(static_cast<unsigned>(value));
+        else if (kind == OPTION_INFO_LOCAL)
+            one = ConstraintMkIIOptions(static_cast<unsigned>(LocalValue(run, value)));
         else if (value >= 10 && value <= 12)
             one = ConstraintMkIIOptions(static_cast<ConstraintMkIIOptions::ConstraintType>(value));
         else if (value >= 20 && value <= 24)

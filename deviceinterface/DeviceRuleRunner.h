@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
+#include "constraintengine/ValSet.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "deviceinterface/DeviceRuleRows.h"
 
@@ -28,24 +30,37 @@ public:
     };
     static void SetThreadTrace(Trace* trace);
 
-    DeviceRuleRunner(GateFacts& facts, const DeviceRuleRows::Group& group) : m_facts(facts), m_group(group) {}
+    // A call of a member the group does not hold runs it in the first of
+    // GROUPS that holds it (by default the device groups).
+    DeviceRuleRunner(GateFacts& facts, const DeviceRuleRows::Group& group,
+                     const DeviceRuleRows::Group* const* groups = DeviceRuleRows::kGroups,
+                     int groupCount = DeviceRuleRows::kGroupCount)
+        : m_facts(facts), m_group(group), m_groups(groups), m_groupCount(groupCount) {}
 
-    // Throws std::invalid_argument for a member the group does not hold.
-    void Run(const std::u16string& member, IConstraintsIntegratorMkII& integrator);
+    // Throws std::invalid_argument for a member the group does not hold;
+    // ARGUMENTS are the value sets its rows read as $1, $2, ... (a row
+    // reading one not given throws std::invalid_argument).
+    void Run(const std::u16string& member, IConstraintsIntegratorMkII& integrator,
+             const std::vector<ValSet>& arguments = std::vector<ValSet>());
 
 private:
     struct Run_;  // the state of one member run
     bool Gate(Run_& run, int& at);
     // Asked once per run, at first need.
     bool NamedGate(Run_& run, int index);
+    // The value a member local gives: its gate's, asked once per run.
+    int LocalValue(Run_& run, int index);
+    const DeviceRuleRows::Group* FindCallee(const char16_t* member) const;
     void SkipGate(int& at) const;
     Condition BuildCondition(Run_& run, int& at);
     ConstrainableFeature BuildReference(Run_& run, int& at);
     const ContextSet& LocalSet(Run_& run, int& at);
-    ConditionOptions BuildConditionOptions(int& at) const;
-    ConstraintMkIIOptions BuildOptions(int at) const;
+    ConditionOptions BuildConditionOptions(Run_& run, int& at);
+    ConstraintMkIIOptions BuildOptions(Run_& run, int at);
     const DeviceRuleRows::Member& Find(const std::u16string& member) const;
 
     GateFacts& m_facts;
     const DeviceRuleRows::Group& m_group;
+    const DeviceRuleRows::Group* const* m_groups;
+    int m_groupCount;
 };

@@ -1,3 +1,8 @@
 #include "deviceinterface/GateFacts.h"
 
 GateFacts::~GateFacts() = default;
+
+// A device interface has no UI dispatcher: no family, no page overrides.
+DataModelIds::tagValueEnum GateFacts::GetDefaultFamily() { return DataModelIds::tagValueEnum(5001); }
+
+bool GateFacts::IsPageOverridesSupported() { return false; }

@@ -42,4 +42,8 @@ public:
     virtual MediaHandler& GetMediaHandler() = 0;
     virtual bool AllowMonochromeDevmode() = 0;
     virtual bool AllowColorChangeOnDoc() = 0;
+    // Asked by the UI groups alone: the controller family the UI dispatcher
+    // was given, and whether the page overrides were supported at integration.
+    virtual DataModelIds::tagValueEnum GetDefaultFamily();
+    virtual bool IsPageOverridesSupported();
 };

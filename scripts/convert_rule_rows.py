@@ -410,6 +410,95 @@ def applies_rows(table, args, gates):
     return out
 
 
+# The UI tables' notation (| # | When (trigger) | Then (target) | Options |):
+# = ≠ ∈ ∉ > ≥, "all of: A; B", `a`/`b`, a feature [described set] (the
+# --context-set names it), (path of one element), "xx", a second feature
+# after the comparison (its value), *finisher set* ($1), (alternate *A*) and
+# info message *M* (the member's locals $A, $M), (true if feature
+# unsupported), and the options in words.
+
+UI_COMPARISONS = {"=": "`EQUAL_TO`", "≠": "`NOT_EQUAL_TO`", "∈": "`EQUAL_TO`", "∉": "`NOT_EQUAL_TO`",
+                  ">": "`GREATER_THAN`", "≥": "`GREATER_THAN_OR_EQUAL_TO`", "<": "`LESS_THAN`",
+                  "≤": "`LESS_THAN_OR_EQUAL_TO`"}
+UI_OPTIONS = {"preference": "`CT_INTERATTRIBUTE_PREFERENCE`", "synchronisation": "`CT_INTERATTRIBUTE_SYNCHRONIZATION`",
+              "disable controls": "`DBE_DISABLE_CONTROLS`", "disable and hide": "`DBE_DISABLE_CONTROLS_AND_HIDE`",
+              "disable and clear": "`DBE_DISABLE_CONTROLS_AND_CLEAR`", "disable nothing": "`DBE_DISABLE_NOTHING`",
+              "prevent capability removal": "`CRE_PREVENT_CAPABILITY_REMOVAL`"}
+UI_FEATURE = r"`[^`]+`(?:/`[^`]+`)*"
+
+
+def ui_reference(text, sets):
+    """A feature, a path, (path of one element) or [described set] as the data's reference."""
+    m = re.match(r"(%s)(?: \(path of one element\)| \[([^\]]+)\])?" % UI_FEATURE, text)
+    if not m:
+        raise SystemExit("cannot read the feature of %r" % text)
+    ref = m.group(1)
+    if m.group(0).endswith("(path of one element)"):
+        ref = "path " + ref
+    elif m.group(2):
+        if m.group(2) not in sets:
+            raise SystemExit("no --context-set for [%s]" % m.group(2))
+        ref = "%s in `%s`" % (ref, sets[m.group(2)])
+    return ref, text[m.end():].strip()
+
+
+def ui_operand(text, sets):
+    text = text.strip()
+    if text.startswith("disable "):
+        ref, rest = ui_reference(text[len("disable "):], sets)
+        if rest:
+            raise SystemExit("cannot read %r after a disable target" % rest)
+        return "disable " + ref
+    ref, rest = ui_reference(text, sets)
+    m = re.match(r"(=|≠|∈|∉|>|≥|<|≤) (.*)\Z", rest)
+    if not m:
+        raise SystemExit("no comparison in %r" % text)
+    operand = m.group(2).strip()
+    options = []
+    while True:
+        o = re.search(r"\s*\((true if feature unsupported|alternate (\*\w\*|`[^`]+`))\)\Z", operand)
+        if not o:
+            break
+        if o.group(1).startswith("true"):
+            options.insert(0, "(`CONDITION_TRUE_IF_FEATURE_UNSUPPORTED`)")
+        else:
+            value = o.group(2)
+            options.insert(0, "(preferred alternate value %s)" % ("$" + value.strip("*") if value.startswith("*")
+                                                                   else value))
+        operand = operand[:o.start()].strip()
+    if operand == "*finisher set*":
+        operand = "$1"
+    elif operand.startswith("the value of "):
+        operand = "the value of " + ui_reference(operand[len("the value of "):], sets)[0]
+    elif re.match(r"%s\Z" % UI_FEATURE, operand) and "/" in operand:
+        operand = "the value of " + operand  # a second feature: its current value
+    return " ".join([ref, UI_COMPARISONS[m.group(1)], operand] + options)
+
+
+def ui_condition(text, sets):
+    text = text.strip()
+    if text.startswith("all of: "):
+        return " and ".join(ui_operand(part, sets) for part in text[len("all of: "):].split("; "))
+    return ui_operand(text, sets)
+
+
+def ui_options(text):
+    text = text.strip()
+    if text in ("", "-"):
+        return "-"
+    out = []
+    for part in (p.strip() for p in text.split(",")):
+        m = re.match(r"info message (\d+|\*\w\*)\Z", part)
+        if m:
+            number = m.group(1)
+            out.append("info-button message %s" % ("$" + number.strip("*") if number.startswith("*") else number))
+        elif part in UI_OPTIONS:
+            out.append(UI_OPTIONS[part])
+        else:
+            raise SystemExit("cannot read the option %r" % part)
+    return ", ".join(out)
+
+
 # The numeric notation (| row | added when | when | then | options |):
 # features and values by their numbers, named by the section's table
 # | id | keyword | values used |, options by the numbers the section names.
@@ -555,12 +644,15 @@ def main(argv):
     parser.add_argument("--calls-only", action="store_true", help="no table: the --call-after start calls alone")
     parser.add_argument("--local-set", action="append", default=[], metavar="NAME=SET",
                         help="a context set of the table that is the member's local set $SET")
+    parser.add_argument("--ui", action="store_true", help="the UI tables' notation (| # | When (trigger) | ...)")
+    parser.add_argument("--context-set", action="append", default=[], metavar="DESCRIPTION=SET",
+                        help="the static context set that [DESCRIPTION] after a feature names")
     parser.add_argument("--name", action="append", default=[], metavar="NUMBER=REFERENCE",
                         help="the feature reference that a name or number of the numeric notation stands for")
     parser.add_argument("--mend", action="append", default=[], metavar="ROW:COLUMN:CELL",
                         help="the cell (Trigger, Target, Options) that replaces the converted one")
     parser.add_argument("--insert-row", action="append", default=[], metavar="AFTER:LINE",
-                        help="a data line of its own (tab-separated) after the row AFTER")
+                        help="a data line of its own (tab-separated) after the row AFTER (start: before the first)")
     parser.add_argument("--keep-conjunction-brackets", action="store_true",
                         help="write (A) and (B) with its brackets")
     parser.add_argument("--decimal-mm-in-tenths", action="store_true",
@@ -576,7 +668,10 @@ def main(argv):
         row, label, member = c.split(":", 2)
         calls.setdefault(row, []).append((label, member))
     mends = dict(((m.split(":", 2)[0], m.split(":", 2)[1]), m.split(":", 2)[2]) for m in args.mend)
-    inserted = dict(r.split(":", 1) for r in args.insert_row)
+    inserted = {}
+    for r in args.insert_row:
+        after, line = r.split(":", 1)
+        inserted.setdefault(after, []).append(line)
     with open(args.doc, encoding="utf-8") as f:
         lines = f.read().split("\n")
     if args.within:
@@ -592,6 +687,7 @@ def main(argv):
         for first_id, expression, callee in dispatched:
             calls.setdefault(moved.get(first_id, "start"), []).append((expression, callee))
     out += [call_line(label, member, gates) for label, member in calls.get("start", [])]
+    out += inserted.get("start", [])
     rows = []  # (number, gate, trigger, target, options) or ("call", gate, member)
     by_row = {}  # the gates of the short notation's rows
     for option in args.row_gate:
@@ -606,6 +702,12 @@ def main(argv):
         triggers = {}
         if header[:2] == ["row", "added when"]:
             rows = numeric_rows(table, lines, args, gates)
+        elif args.ui:
+            sets = dict(c.split("=", 1) for c in args.context_set)
+            for line in table[2:]:
+                number, when, then, options = split_row(line)[:4]
+                rows.append((number, by_row.get(number, "-"), ui_condition(when, sets), ui_condition(then, sets),
+                             ui_options(options)))
         elif header[0] == "#" and "Applies to" in header:
             rows = applies_rows(table, args, gates)
         elif header[0] == "#":  # | # | when | then | options |, by position
@@ -635,8 +737,7 @@ def main(argv):
         converted = dict(zip(("Trigger", "Target", "Options"), row[2:]))
         out.append("\t".join([number, row[1]] + [mends.get((number, column), converted[column])
                                                  for column in ("Trigger", "Target", "Options")]))
-        if number in inserted:
-            out.append(inserted[number])
+        out += inserted.get(number, [])
         out += [call_line(label, member, gates) for label, member in calls.get(number, [])]
     text = "\n".join(out) + "\n"
     if args.out:

@@ -25,18 +25,22 @@ MAX_SET = 35
 # Node kinds of the compiled streams; deviceinterface/DeviceRuleRows.h holds
 # the same numbers.
 COND_VALUE, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABLE, COND_SIZE_TYPE, \
-    COND_SIZE_RANGE, COND_AND, COND_TEXT = range(1, 12)
+    COND_SIZE_RANGE, COND_AND, COND_TEXT, COND_ARGUMENT = range(1, 13)
 TEXT_LITERAL, TEXT_RESOURCE = 0, 1
 REF_PLAIN, REF_SETS, REF_LOCAL, REF_PATHS, REF_STEP = range(1, 6)
 GATE_TRUE, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE, \
-    GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR, GATE_MONO, GATE_COLOR_CHANGE = range(0, 17)
-OPTION_ENUM, OPTION_INFO = 0, 1
+    GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR, GATE_MONO, GATE_COLOR_CHANGE, \
+    GATE_INFO_TEXT, GATE_DEFAULT_FAMILY, GATE_MODEL_HAS, GATE_OVERRIDES = range(0, 21)
+# The gate terms of the UI groups alone (the setting "ui_forms").
+UI_GATES = ("default", "overrides")
+OPTION_ENUM, OPTION_INFO, OPTION_INFO_LOCAL = 0, 1, 2
 ROW_LISTED, ROW_ADDED, ROW_CALL = 0, 1, 2
 # Condition-option kinds by their enumeration in ConditionOptions.
 CONDITION_OPTION_ENUMS = ["TreatmentOfUnspecifiedEnum", "TreatmentOfUnspecifiedInSpecialPagesEnum",
                           "TreatmentOfUnsupportedFeatureEnum", "TreatmentIfOnlyInvolvesUnsupportedValuesEnum",
                           "FeatureRelationBehaviorEnum"]
 CONDITION_OPTION_PREFERRED = len(CONDITION_OPTION_ENUMS)
+CONDITION_OPTION_PREFERRED_LOCAL = CONDITION_OPTION_PREFERRED + 1
 CONSTRAINT_OPTION_ENUMS = ["ConstraintType", "DisableBehaviorEnum", "AllowOrPreventCapabilityRemovalEnum",
                            "DisableBasedOnFeaturePriorityEnum", "AllowOrPreventRollbackEnum", "ObserverPriorityEnum"]
 FAMILY_FEATURE = "zdrv-printer-controller-family"
@@ -246,6 +250,9 @@ class Parser:
             if not re.match(r"\d+\Z", number):
                 raise CellError("text N names a text by its number, found %s" % number)
             node = [COND_TEXT] + ref + [cmp, TEXT_RESOURCE, int(number)]
+        elif token and re.match(r"\$\d\Z", token):
+            self.take()
+            node = [COND_ARGUMENT] + ref + [cmp, self.c.argument(int(token[1:]), leaf)]
         elif token == "the":
             self.words("the", "value", "of")
             node = [COND_FEATURE] + ref + [cmp] + self.reference()[0]
@@ -370,7 +377,10 @@ class Parser:
             while True:
                 if self.peek() == "preferred":
                     self.words("preferred", "alternate", "value")
-                    options += [CONDITION_OPTION_PREFERRED, self.value(leaf)]
+                    if (self.peek() or "").startswith("$"):
+                        options += [CONDITION_OPTION_PREFERRED_LOCAL, self.c.local(self.take(), leaf)]
+                    else:
+                        options += [CONDITION_OPTION_PREFERRED, self.value(leaf)]
                 else:
                     options += list(self.c.condition_option(self.name(self.take())))
                 if self.peek() != ",":
@@ -510,6 +520,19 @@ def parse_gate(text, compiler, named):
                 raise CellError("%s = or %s in, found %s" % (token, token, op))
             items = text_list()
             return texts(GATE_ID if token == "id" else GATE_MODEL, items)
+        if token in UI_GATES or (token == "model" and parser.peek() == "has") or (
+                token == "info" and parser.peek(3) == "="):
+            compiler.ui_form("the gate term %s" % token)
+        if token == "default":
+            parser.words("family", "=")
+            family = compiler.dictionaries.value(compiler.dictionaries.feature(FAMILY_FEATURE),
+                                                 Parser.name(parser.take()))
+            return [GATE_DEFAULT_FAMILY, family]
+        if token == "overrides":
+            return [GATE_OVERRIDES]
+        if token == "model" and parser.peek() == "has":
+            parser.take()
+            return [GATE_MODEL_HAS, compiler.text(quoted(parser.take()))]
         if token == "family":
             parser.take("=")
             family = compiler.dictionaries.value(compiler.dictionaries.feature(FAMILY_FEATURE),
@@ -529,9 +552,12 @@ def parse_gate(text, compiler, named):
             parser.take("(")
             key = quoted(parser.take())
             parser.take(")")
+            compiler.gate_key("info", key)
+            if parser.peek() == "=":
+                parser.take()
+                return [GATE_INFO_TEXT, compiler.text(key), compiler.text(quoted(parser.take()))]
             parser.take(">=")
             bound = parser.take()
-            compiler.gate_key("info", key)
             return [GATE_INFO, compiler.text(key), int(round(float(bound) * 1000))]
         if token == "file":
             parser.take("(")
@@ -569,7 +595,8 @@ class Facts:
     def __init__(self, text, compiler):
         self.product = True
         self.id, self.model, self.family, self.pdl, self.info, self.file = "", "", UNSPECIFIED, 0, None, False
-        self.color = self.mk2 = False
+        self.color = self.mk2 = self.overrides = False
+        self.default_family = UNSPECIFIED
         self.mono = self.colorchange = True
         self.supported, self.required = set(), set()
         for item in re.findall(r'(\w+)(?:=("[^"]*"|\S+))?', text):
@@ -588,7 +615,10 @@ class Facts:
                 self.pdl = int(unq, 16)
             elif key == "info":
                 self.info = unq
-            elif key in ("file", "color", "mk2"):
+            elif key == "defaultfamily":
+                self.default_family = compiler.dictionaries.value(compiler.dictionaries.feature(FAMILY_FEATURE),
+                                                                  unq.strip("`"))
+            elif key in ("file", "color", "mk2", "overrides"):
                 setattr(self, key, True)
             elif key in ("nomono", "nocolorchange"):
                 setattr(self, key[2:], False)
@@ -641,6 +671,14 @@ def evaluate_gate(stream, at, facts, compiler, named_streams, memo):
         return number is not None and number >= stream[at + 2] / 1000.0, at + 3
     if kind == GATE_FILE:
         return facts.file, at + 2
+    if kind == GATE_INFO_TEXT:
+        return (facts.info or "") == compiler.texts[stream[at + 2]], at + 3
+    if kind == GATE_DEFAULT_FAMILY:
+        return facts.default_family == stream[at + 1], at + 2
+    if kind == GATE_MODEL_HAS:
+        return compiler.texts[stream[at + 1]] in facts.model, at + 2
+    if kind == GATE_OVERRIDES:
+        return facts.overrides, at + 1
     if kind == GATE_COLOR:
         return facts.color, at + 1
     if kind == GATE_MK2:
@@ -698,6 +736,9 @@ class RuleTable:
         self.members = []  # (line, name, takes, rows, group)
         self.keys = {"info": [], "file": []}  # the product keys the gates ask, in order
         self.end_to_end = []  # (case, facts, members, [(member, row, exceptions)])
+        self.arguments = {}  # member -> {N: the feature $N is compared with}
+        self.locals = {}  # member -> {$A: {gate, values, leaf, where, numbers}}
+        self.reading = None  # the member being read
 
     def path(self, name):
         return os.path.join(self.folder, name)
@@ -730,6 +771,8 @@ class RuleTable:
         files = [self.settings["file"].replace("${group}", g) for g in self.groups()]
         if "sets_file" in self.settings:
             files.append(self.settings["sets_file"])
+        if "groups_file" in self.settings:
+            files.append(self.settings["groups_file"])
         if "end_to_end" in self.settings:
             files.append(self.settings["end_to_end"])
         return files
@@ -755,6 +798,31 @@ class RuleTable:
             raise CellError("%s is no static context set" % name)
         return self.sets.index(name)
 
+    def ui_form(self, what):
+        if not self.settings.get("ui_forms"):
+            raise CellError("%s belongs to the UI groups alone" % what)
+
+    def argument(self, index, leaf):
+        """$N in the member being read: compared with LEAF's values."""
+        self.ui_form("an argument $%d" % index)
+        if index < 1:
+            raise CellError("arguments count from $1")
+        uses = self.arguments.setdefault(self.reading, {})
+        if uses.setdefault(index, leaf) != leaf:
+            raise CellError("$%d is compared with feature %d and %d" % (index, uses[index], leaf))
+        return index - 1
+
+    def local(self, name, leaf):
+        """A member local ($A) used where LEAF's values are read: its index."""
+        self.ui_form("a member local %s" % name)
+        local = self.locals.get(self.reading, {}).get(name)
+        if local is None:
+            raise CellError("%s is no local of %s (gates.tsv)" % (name, self.reading))
+        if local["leaf"] not in (None, leaf):
+            raise CellError("%s is read as a value of feature %d and %d" % (name, local["leaf"], leaf))
+        local["leaf"] = leaf
+        return local["gate"]
+
     def gate_key(self, kind, key):
         if key not in self.keys[kind]:
             self.keys[kind].append(key)
@@ -772,6 +840,10 @@ class RuleTable:
             m = re.match(r"info-button message (\d+)\Z", part)
             if m:
                 out += [OPTION_INFO, int(m.group(1))]
+                continue
+            m = re.match(r"info-button message (\$\w+)\Z", part)
+            if m:
+                out += [OPTION_INFO_LOCAL, self.local(m.group(1), None)]
                 continue
             name = part.strip("`")
             for enumeration in CONSTRAINT_OPTION_ENUMS:
@@ -815,6 +887,9 @@ class RuleTable:
                 errors.append("%s:%d: %s is no member" % (gate_file, line, cells["member"]))
                 continue
             named = self.named.setdefault(cells["member"], {})
+            if cells["name"].startswith("$") and cells["definition"].startswith("if "):
+                errors += self.load_local(gate_file, line, cells)
+                continue
             try:
                 stream = parse_gate(cells["definition"], self, named)
             except CellError as e:
@@ -826,6 +901,8 @@ class RuleTable:
         self.rows = {}  # member -> [(line, number or call, gate, trigger, target, options, callee)]
         for _, member, _, count, _ in self.members:
             errors += self.load_member(member, count, member_names)
+        if not errors:
+            errors += self.resolve_arguments() + self.resolve_locals()
         if errors:
             raise Failure(errors)
         errors += self.check_cases(member_names)
@@ -834,22 +911,91 @@ class RuleTable:
         if errors:
             raise Failure(errors)
 
+    def load_local(self, shown, line, cells):
+        """A member local: $A if GATE then V else W (values: numbers or keywords)."""
+        try:
+            self.ui_form("a member local")
+            m = re.match(r"if (.+) then (\S+) else (\S+)\Z", cells["definition"])
+            if not m:
+                raise CellError("a local is: if gate then value else value")
+            stream = parse_gate(m.group(1), self, self.named.get(cells["member"], {}))
+        except CellError as e:
+            return ["%s:%d: %s" % (shown, line, e)]
+        self.locals.setdefault(cells["member"], {})[cells["name"]] = {
+            "gate": len(self.gates), "values": (m.group(2), m.group(3)), "leaf": None, "where": (shown, line)}
+        self.gates.append(stream)
+        return []
+
+    def resolve_locals(self):
+        """Each local's gate stream followed by its two values, as numbers."""
+        errors = []
+        for member, locals_ in self.locals.items():
+            for name, local in locals_.items():
+                values = []
+                try:
+                    for text in local["values"]:
+                        if re.match(r"-?\d+\Z", text):
+                            values.append(int(text))
+                        elif local["leaf"] is None:
+                            raise CellError("%s names a value, but no row reads it as one" % name)
+                        else:
+                            values.append(self.dictionaries.value(local["leaf"], Parser.name(text)))
+                except CellError as e:
+                    errors.append("%s:%d: %s" % (local["where"] + (e,)))
+                    continue
+                self.gates[local["gate"]] = self.gates[local["gate"]] + values
+                local["numbers"] = values
+        return errors
+
+    def resolve_arguments(self):
+        """The value sets the calls pass, as values of the features their
+        callee compares them with."""
+        errors = []
+        for member, rows in self.rows.items():
+            for at, row in enumerate(rows):
+                line, number, gate, _, raw, _, callee = row
+                if number != "call":
+                    continue
+                uses = self.arguments.get(callee, {})
+                try:
+                    if len(raw) < len(uses):
+                        raise CellError("%s takes %d arguments; the call passes %d" % (callee, len(uses), len(raw)))
+                    if len(raw) > len(uses):
+                        raise CellError("%s takes %d arguments; the call passes %d" % (callee, len(uses), len(raw)))
+                    stream = [len(raw)]
+                    for index, text in enumerate(raw):
+                        parser = Parser(text, self)
+                        stream += parser.value_set(uses[index + 1])
+                        parser.end()
+                except CellError as e:
+                    errors.append("%s:%d: %s" % (self.path(member + ".tsv"), line, e))
+                    continue
+                rows[at] = (line, number, gate, None, stream if raw else None, None, callee)
+        return errors
+
     def load_member(self, member, count, member_names):
         errors = []
         shown = self.path(member + ".tsv")
         rows, errors = read_tsv(os.path.join(self.root, shown), shown, MEMBER_COLUMNS)
         compiled = []
         expected = 1
+        self.reading = member
         for line, cells in rows:
             try:
                 gate = parse_gate(cells["gate"], self, self.named.get(member, {}))
                 if cells["row"] == "call":
-                    callee = cells["trigger"].strip("`")
+                    m = re.match(r"`(\w+)`(?: (.*))?\Z", cells["trigger"])
+                    callee = m.group(1) if m else cells["trigger"]
                     if callee not in member_names:
                         raise CellError("%s is no member" % callee)
                     if cells["target"] != "-" or cells["options"] != "-":
                         raise CellError("a call has no target or options")
-                    compiled.append((line, "call", gate, None, None, None, callee))
+                    arguments = re.findall(r"\{[^{}]*\}", m.group(2) or "")
+                    if arguments:
+                        self.ui_form("a call's arguments")
+                    if "".join(arguments).replace(" ", "") != (m.group(2) or "").replace(" ", ""):
+                        raise CellError("a call's arguments are value sets {`a`, `b`}")
+                    compiled.append((line, "call", gate, None, arguments, None, callee))
                     continue
                 m = re.match(r"(\d+)([a-z]?)\Z", cells["row"])
                 if not m:
@@ -891,12 +1037,16 @@ class RuleTable:
             else:
                 exceptions = None if media is None else \
                     evaluate_gate([GATE_NAMED, media], 0, facts, self, self.gates, memo)[0]
-                out.append((member, number, exceptions))
+                # The member's locals as the facts choose them: "$A=`cover-none`".
+                bindings = ["%s=%s" % (name, local["values"][
+                    0 if evaluate_gate([GATE_NAMED, local["gate"]], 0, facts, self, self.gates, memo)[0] else 1])
+                    for name, local in sorted(self.locals.get(member, {}).items())]
+                out.append((member, number, exceptions, bindings))
         return out
 
     def run(self, member, facts, out):
         """The lines a member hands over for the facts, callees expanded."""
-        out += ["%s %s" % (m, number) for m, number, _ in self.hand_over(member, facts, [])]
+        out += ["%s %s" % (m, number) for m, number, _, _ in self.hand_over(member, facts, [])]
         return out
 
     def load_end_to_end(self, member_names):
@@ -978,9 +1128,10 @@ class RuleTable:
             for line, number, gate, trigger, target, options, callee in self.rows[member]:
                 gate_at = put(gate)
                 if callee:
-                    row_entries.append("    {0, %d, %d, %d, 0, 0},  // %s:%d call %s"
-                                       % (ROW_CALL, gate_at, self.text(callee), self.path(member + ".tsv"), line,
-                                          callee))
+                    # target: the pool offset of the arguments, -1 without any.
+                    row_entries.append("    {0, %d, %d, %d, %d, 0},  // %s:%d call %s"
+                                       % (ROW_CALL, gate_at, self.text(callee), put(target) if target else -1,
+                                          self.path(member + ".tsv"), line, callee))
                     continue
                 digits = re.match(r"\d+", number).group(0)
                 row_entries.append("    {%s, %d, %d, %d, %d, %d},  // %s:%d"
@@ -1021,16 +1172,35 @@ class RuleTable:
         lines += ["};", "const int kGroupCount = %d;" % len(self.groups()), "", "}  // namespace DeviceRuleRows"]
         return "\n".join(lines) + "\n"
 
+    def render_groups(self):
+        """The table's groups in members.tsv's order, for calls across groups
+        (a table of its own namespace; the device groups are in the sets file)."""
+        space, header = self.settings["namespace"], self.settings["header"]
+        lines = ["// Generated by scripts/gen_rows.py from %s; plain constant data, do not edit."
+                 % self.path("members.tsv"),
+                 "// Every group of the table, for the runner's calls across groups.",
+                 "#include \"%s\"" % header,
+                 "",
+                 "namespace %s {" % space,
+                 "",
+                 "const DeviceRuleRows::Group* const kGroups[] = {"]
+        lines += ["    &k%s," % g for g in self.groups()]
+        lines += ["};", "const int kGroupCount = %d;" % len(self.groups()), "", "}  // namespace %s" % space]
+        return "\n".join(lines) + "\n"
+
     def render_end_to_end(self):
         """Each case: its facts with numbers resolved, its entry members, then
         every row handed over ("row", member, row, and "exceptions", "job" or
-        "-" for the member's local sets); "end" closes it."""
+        "-" for the member's local sets, then its member locals "$A=v"); "end"
+        closes it."""
         lines = ["# Generated by scripts/gen_rows.py from %s; do not edit." % self.path(END_TO_END_FILE),
                  "# The end-to-end cases: facts, entry members and the rows handed over, in order."]
         for case, facts, members, handed in self.end_to_end:
             lines += ["case\t" + case, "product\t%d" % facts.product]
             lines += ["%s\t%s" % (key, value) for key, value in (("id", facts.id), ("model", facts.model)) if value]
             lines += ["family\t%d" % facts.family, "pdl\t%d" % facts.pdl]
+            if self.settings.get("ui_forms"):
+                lines += ["defaultfamily\t%d" % facts.default_family, "overrides\t%d" % facts.overrides]
             if facts.info is not None:
                 lines += ["info\t%s\t%s" % (key, facts.info) for key in self.keys["info"]]
             if facts.file:
@@ -1040,9 +1210,9 @@ class RuleTable:
                 lines += ["%s\t%s" % (kind, "/".join(str(n) for n in path))
                           for path in sorted(getattr(facts, kind))]
             lines.append("members\t" + ",".join(members))
-            for member, number, exceptions in handed:
+            for member, number, exceptions, bindings in handed:
                 local = "-" if exceptions is None else "exceptions" if exceptions else "job"
-                lines.append("row\t%s\t%s\t%s" % (member, number, local))
+                lines.append("\t".join(["row", member, number, local] + bindings))
             lines.append("end")
         return "\n".join(lines) + "\n"
 
@@ -1050,6 +1220,8 @@ class RuleTable:
         files = [(self.settings["file"].replace("${group}", g), self.render(g)) for g in self.groups()]
         if "sets_file" in self.settings:
             files.append((self.settings["sets_file"], self.render_sets()))
+        if "groups_file" in self.settings:
+            files.append((self.settings["groups_file"], self.render_groups()))
         if "end_to_end" in self.settings:
             files.append((self.settings["end_to_end"], self.render_end_to_end()))
         for relative, text in files:

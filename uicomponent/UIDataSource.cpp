@@ -426,7 +426,7 @@ void UIDataSource::ApplyColorRules(const SharedFeatureIdSet& job, ICapabilitiesI
     auto remove = [&capabilities](std::initializer_list<int> features) {
         for (int number : features) capabilities.MakeFeatureUnsupported(UIPath({number}));
     };
-    const bool color = UIDataSourceGateFacts(m_productData, *m_pIntegrators).IsColorDevice();
+    const bool color = UIDataSourceGateFacts(m_productData, m_pIntegrators).IsColorDevice();
     ValueId language;
     const int pdl = m_pIntegrators->GetDefaultSettings()
                             .GetOptionFeature(UIFeature(kSourceDriverPdl))
@@ -511,12 +511,12 @@ void UIDataSource::AddConstraints() {
 }
 
 void UIDataSource::AddOwnConstraints(IConstraintsIntegratorMkII& integrator) {
-    UIDataSourceGateFacts facts(m_productData, *m_pIntegrators);
+    UIDataSourceGateFacts facts(m_productData, m_pIntegrators);
     DeviceRuleRunner(facts, UIRuleRows::kDataSource).Run(u"IntegrateSourceData", integrator);
 }
 
 void UIDataSource::AddLanFaxConstraints(IConstraintsIntegratorMkII& integrator) {
-    UIDataSourceGateFacts facts(m_productData, *m_pIntegrators);
+    UIDataSourceGateFacts facts(m_productData, m_pIntegrators);
     DeviceRuleRunner(facts, UIRuleRows::kDataSource).Run(u"IntegrateLanFaxSourceData", integrator);
 }
 

@@ -1,22 +1,36 @@
 #include "uicomponent/UIDataSourceGateFacts.h"
+#include <stdexcept>
 #include "constraintengine/IConstraintsIntegratorMkII.h"
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "environment/PrintDriver.h"
+#include "environment/Printer.h"
 #include "environment/ProductData.h"
+
+namespace {
+constexpr std::uint64_t kPdlMask = 0x7C0;
+}
 
 GateFacts::Product UIDataSourceGateFacts::GetProduct() {
     return {m_productData.GetPrinterProductUniqueId(), m_productData.GetModelName(),
             static_cast<DataModelIds::tagValueEnum>(m_productData.GetControllerFamily())};
 }
 
-std::uint64_t UIDataSourceGateFacts::GetDriverPdlBits() { return m_productData.GetSupportedPDLS(); }
+std::uint64_t UIDataSourceGateFacts::GetDriverPdlBits() {
+    if (!m_pdl) {
+        HANDLE printer = m_productData.GetAssociatedPrinterHandle();
+        m_pdl = Printer::IsValidHandle(printer) ? PrintDriver().GetDriverCapability(printer, kPdlMask) : 0;
+    }
+    return *m_pdl;
+}
 
 bool UIDataSourceGateFacts::IsFeatureSupported(const FeatureIdWithContext& path) {
-    return m_integrators.GetCapabilitiesIntegrator().IsFeatureSupported(path, true, true);
+    return m_integrators && m_integrators->GetCapabilitiesIntegrator().IsFeatureSupported(path, true, true);
 }
 
 bool UIDataSourceGateFacts::IsFeatureRequired(const FeatureId& feature) {
-    return m_integrators.GetCapabilitiesIntegrator().IsFeatureRequired(FeatureIdWithContext(feature), true);
+    return m_integrators &&
+           m_integrators->GetCapabilitiesIntegrator().IsFeatureRequired(FeatureIdWithContext(feature), true);
 }
 
 bool UIDataSourceGateFacts::GetInfo(const CZString& key, CZString& value) {
@@ -34,9 +48,14 @@ bool UIDataSourceGateFacts::IsColorDevice() {
     return m_productData.GetInfo(ProductData::InfoColorCapable, color) && color == CZString(u"Color");
 }
 
-bool UIDataSourceGateFacts::IsMkIIEngineInUse() { return m_integrators.GetConstraintsIntegrator().IsMkIIEngineInUse(); }
+bool UIDataSourceGateFacts::IsMkIIEngineInUse() {
+    return m_integrators && m_integrators->GetConstraintsIntegrator().IsMkIIEngineInUse();
+}
 
-MediaHandler& UIDataSourceGateFacts::GetMediaHandler() { return m_integrators.GetMediaHandler(); }
+MediaHandler& UIDataSourceGateFacts::GetMediaHandler() {
+    if (!m_integrators) throw std::logic_error("a UI rule's media-size condition without integration interfaces");
+    return m_integrators->GetMediaHandler();
+}
 
 bool UIDataSourceGateFacts::AllowMonochromeDevmode() { return m_productData.AllowMonochromeDevmode(); }
 

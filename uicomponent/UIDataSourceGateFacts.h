@@ -1,7 +1,10 @@
 #pragma once
 // UIDataSourceGateFacts: what the gates of the UI's rule members ask, answered
-// from the UI data source's product data and the integration interfaces it
-// keeps. Made for one run of rows, during integration or a capability change.
+// from the UI data source's product data, its printer's driver and the
+// integration interfaces it keeps. Made for one run of rows, during
+// integration, a capability change or an event; the driver's language is
+// read once per object.
+#include <optional>
 #include "deviceinterface/GateFacts.h"
 #include "uicomponent/KqGuiApi.h"
 
@@ -10,10 +13,17 @@ class SourceDataIntegratorInterfaces;
 
 class KQGUI_API UIDataSourceGateFacts : public GateFacts {
 public:
-    UIDataSourceGateFacts(ProductData& productData, SourceDataIntegratorInterfaces& integrators)
-        : m_productData(productData), m_integrators(integrators) {}
+    // INTEGRATORS may be null (none kept yet): nothing is supported then, and
+    // a media-size condition throws.
+    UIDataSourceGateFacts(ProductData& productData, SourceDataIntegratorInterfaces* integrators,
+                          DataModelIds::tagValueEnum defaultFamily = DataModelIds::tagValueEnum(5001),
+                          bool pageOverrides = false)
+        : m_productData(productData), m_integrators(integrators), m_defaultFamily(defaultFamily),
+          m_pageOverrides(pageOverrides) {}
 
     Product GetProduct() override;
+    // PrintDriver::GetDriverCapability of the product data's printer with mask
+    // 0x7C0; 0 without a valid printer handle.
     std::uint64_t GetDriverPdlBits() override;
     bool IsFeatureSupported(const FeatureIdWithContext& path) override;
     bool IsFeatureRequired(const FeatureId& feature) override;
@@ -25,8 +35,13 @@ public:
     MediaHandler& GetMediaHandler() override;
     bool AllowMonochromeDevmode() override;
     bool AllowColorChangeOnDoc() override;
+    DataModelIds::tagValueEnum GetDefaultFamily() override { return m_defaultFamily; }
+    bool IsPageOverridesSupported() override { return m_pageOverrides; }
 
 private:
-    ProductData& m_productData;                  // not owned
-    SourceDataIntegratorInterfaces& m_integrators;  // not owned
+    ProductData& m_productData;                      // not owned
+    SourceDataIntegratorInterfaces* m_integrators;   // not owned; may be null
+    DataModelIds::tagValueEnum m_defaultFamily;
+    bool m_pageOverrides;
+    std::optional<std::uint64_t> m_pdl;
 };

@@ -75,6 +75,9 @@ struct OptionStates {
 class DeviceRuleQueue {
 public:
     typedef std::function<void(SourceDataIntegratorInterfaces&)> Capabilities;
+    // Further sources, after the device interface, made for the queue's
+    // product data (null without); they outlive each population.
+    typedef std::function<std::vector<DataSource*>(ProductData*)> Sources;
 
     // The queue of CASE, populated. MORE runs in the capability source after
     // the case's supported and required features and colour: the features,
@@ -83,8 +86,9 @@ public:
     // FAMILYKEY, when given, is the product's "CONTROLLERFAMILY" value instead
     // of the case family's letter (a key that names no family reads as Caldris).
     explicit DeviceRuleQueue(const std::string& caseName, Capabilities more = nullptr,
-                             const std::string& familyKey = std::string())
-        : m_case(ReadEndToEndCase(caseName)),
+                             const std::string& familyKey = std::string(), Sources sources = nullptr)
+        : m_sources(std::move(sources)),
+          m_case(ReadEndToEndCase(caseName)),
           m_machine(ModelsMap(m_case, familyKey), {{"Queue", Model(m_case)}}, Language(m_case.pdl),
                     m_case.id.empty() ? "OBYC" : m_case.id),
           m_capabilities("capabilities", m_log),
@@ -140,7 +144,10 @@ public:
                                            DeviceInterface::BIDI_NONE, 0, product, nullptr, u"public", u""));
         m_manager.reset(new DataModelManager(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), m_strings, &m_host,
                                              false, false));
-        std::vector<DataSource*> sources = {&m_capabilities, m_device.get(), &m_after};
+        std::vector<DataSource*> sources = {&m_capabilities, m_device.get()};
+        if (m_sources)
+            for (DataSource* source : m_sources(product)) sources.push_back(source);
+        sources.push_back(&m_after);
         RecordingTrace recording;
         m_manager->PopulateFromSourceData(sources, true);
         trace = std::move(recording.rows);
@@ -194,6 +201,7 @@ public:
     std::vector<ConstraintMkIIDefinitionSharedPtr> definitions;
 
 private:
+    Sources m_sources;
     static std::string Model(const EndToEndCase& c) { return c.model.empty() ? "Zelor Test Model" : c.model; }
 
     static std::string Language(std::uint64_t pdl) {

@@ -153,7 +153,7 @@ TEST(DeviceRuleRunnerTest, TermsShortCircuitAndCallsRunInPlace) {
     static const char16_t* const texts[] = {u"Inner"};
     static const Row rows[] = {
         {1, ROW_LISTED, 8, 10, 10, 17},
-        {0, ROW_CALL, 7, 0, 0, 0},
+        {0, ROW_CALL, 7, 0, -1, 0},  // no arguments
         {2, ROW_LISTED, 8, 10, 10, 17},
         {1, ROW_LISTED, 7, 10, 10, 17},
     };

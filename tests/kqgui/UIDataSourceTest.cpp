@@ -679,25 +679,25 @@ TEST_F(UIDataSourcePopulationTest, AMediaTypeChangeOffTheAutomaticTrayForcesNoPa
     }
 }
 
-// Integration asks the UI constraint tables for any family; the colour
-// restriction asks its rows each time. Until the tables are built they add
-// none and say so once.
-TEST_F(UIDataSourcePopulationTest, TheUIConstraintTablesAreAskedForAnyFamilyAndEachColourRestriction) {
-    auto notes = [](const char16_t* text) {
-        int count = 0;
-        for (const std::u16string& line : PlatformRecentDebugOutput())
-            if (line.find(text) != std::u16string::npos) ++count;
-        return count;
-    };
-    PlatformClearDebugOutput();
-    Populate({});
-    Populate({});
-    EXPECT_EQ(notes(u"UI constraint tables are not built"), 1);
+std::map<std::string, int> RowsByMember(const kqrules::RecordingTrace& trace);
+
+// Integration runs the UI constraint tables for the default family (none
+// set: the tables every family gets), then the source's own rows; each
+// colour restriction hands over its two rows again.
+TEST_F(UIDataSourcePopulationTest, TheUIConstraintTablesRunBeforeTheOwnRowsAndEachColourRestrictionAddsTwo) {
     kqrules::RecordingTrace trace;
+    Populate({});
+    ASSERT_FALSE(trace.rows.empty());
+    EXPECT_EQ(trace.rows.front(), "AddCommonUIConstraints 1");
+    EXPECT_EQ(trace.rows.back(), "IntegrateSourceData 3");
+    EXPECT_EQ(RowsByMember(trace)["AddFamilyDependentUIConstraints"], 5);
+    EXPECT_EQ(RowsByMember(trace)["AddPaperInfoAndTrayUIConstraints"], 0);
+    trace.rows.clear();
     source->ProcessNotification(EventNotification(EventId(EVENT_COLOR_RESTRICTED)), 0);
     source->ProcessNotification(EventNotification(EventId(EVENT_COLOR_RESTRICTED)), 0);
-    EXPECT_TRUE(trace.rows.empty());
-    EXPECT_EQ(notes(u"colour-restriction UI rows are not built"), 1);
+    EXPECT_EQ(trace.rows, (std::vector<std::string>{"AddColorRestrictionUIConstraints 1", "AddColorRestrictionUIConstraints 2",
+                                                    "AddColorRestrictionUIConstraints 1",
+                                                    "AddColorRestrictionUIConstraints 2"}));
 }
 
 // ---- The source's own rows ----

@@ -25,6 +25,23 @@ DOCUMENTS = []
 
 HEADER = "row\tgate\ttrigger\ttarget\toptions"
 
+UI = """# UI rows
+
+*Rows.* The first table.
+
+| # | When (trigger) | Then (target) | Options |
+|---|---|---|---|
+| 1 | all of: `zdrv-booklet` = `true`; `zdrv-ms-copies` > 1 | `zdrv-cover-options` \u2209 {`cover-front-only`, `cover-back-only`} (alternate *A*) | info message *M* |
+| 2 | `media-type` [any cover effective media] \u2208 {`labels`} | disable `cover-back`/`zdrv-priv-ui-tray` | disable controls, prevent capability removal |
+
+And more:
+
+| # | When (trigger) | Then (target) | Options |
+|---|---|---|---|
+| 3 | `zdrv-separator-col` (path of one element) \u2260 "xx" | `cover-back`/`zdrv-priv-ui-tray` = `cover-front`/`zdrv-priv-ui-tray` | preference |
+| 4 | `zdrv-device-optional-finisher` \u2208 *finisher set* (true if feature unsupported) | `a` = the value of `b` | |
+"""
+
 LONG = """# Long rows
 
 The rows of `AddLong`:
@@ -163,6 +180,23 @@ class ConverterTest(unittest.TestCase):
         self.assertTrue(kept[3].startswith(
             "3\t-\t(`zdrv-ms-copies` `EQUAL_TO` 1) and (`zdrv-job-type` `NOT_EQUAL_TO` `fax`)\t"), kept[3])
 
+    def test_ui_notation(self):
+        self.assertEqual(self.convert(UI, "AddUI", "--ui", "--within", "UI rows", "--all", "--row-gate", "2=fennic",
+                                      "--context-set", "any cover effective media=AnyCoverEffectiveMediaCol",
+                                      "--insert-row", "start:0a\t-\tx\ty\t-"), [
+            HEADER,
+            "0a\t-\tx\ty\t-",
+            "1\t-\t`zdrv-booklet` `EQUAL_TO` `true` and `zdrv-ms-copies` `GREATER_THAN` 1\t`zdrv-cover-options` "
+            "`NOT_EQUAL_TO` {`cover-front-only`, `cover-back-only`} (preferred alternate value $A)\tinfo-button message $M",
+            "2\tfennic\t`media-type` in `AnyCoverEffectiveMediaCol` `EQUAL_TO` {`labels`}\tdisable "
+            "`cover-back`/`zdrv-priv-ui-tray`\t`DBE_DISABLE_CONTROLS`, `CRE_PREVENT_CAPABILITY_REMOVAL`",
+            "3\t-\tpath `zdrv-separator-col` `NOT_EQUAL_TO` \"xx\"\t`cover-back`/`zdrv-priv-ui-tray` `EQUAL_TO` the value "
+            "of `cover-front`/`zdrv-priv-ui-tray`\t`CT_INTERATTRIBUTE_PREFERENCE`",
+            "4\t-\t`zdrv-device-optional-finisher` `EQUAL_TO` $1 (`CONDITION_TRUE_IF_FEATURE_UNSUPPORTED`)\t`a` "
+            "`EQUAL_TO` the value of `b`\t-"])
+        with self.assertRaisesRegex(SystemExit, r"no --context-set for \[any cover effective media\]"):
+            self.convert(UI, "AddUI", "--ui", "--within", "UI rows", "--all")
+
     def test_family_forms_of_the_short_notation(self):
         rows = self.convert(FAMILY, "AddFamily", "--all", "--within", "Family rows")
         self.assertEqual(rows, [
@@ -261,10 +295,21 @@ class ConverterTest(unittest.TestCase):
             self.convert(NUMERIC, "AddNumeric", "--within", "Numeric rows", "--after", "Rule rows:")
 
 
+def holding(text):
+    """Whether one of the documents holds the text."""
+    for path in DOCUMENTS:
+        with open(path, encoding="utf-8") as f:
+            if text in f.read():
+                return True
+    return False
+
+
 class RegenerationTest(unittest.TestCase):
     """The script writes every committed member file again, byte for byte."""
 
     def test_every_committed_file_is_written_again(self):
+        if not holding("`AddCollationFeatureSyncConstraints`"):
+            self.skipTest("no device rule documents given")
         rules = os.path.join(SCRIPTS, "..", "deviceinterface", "rules")
         out = os.path.abspath("convert_rule_rows_test.out")
         shutil.rmtree(out, ignore_errors=True)
@@ -279,6 +324,22 @@ class RegenerationTest(unittest.TestCase):
             self.assertEqual(sorted(name for name in written if name[:-4] not in members), [], "written, no member")
             differing = [m for m in members if not filecmp.cmp(os.path.join(out, m + ".tsv"),
                                                                os.path.join(rules, m + ".tsv"), shallow=False)]
+            self.assertEqual(differing, [], "written otherwise than committed")
+        finally:
+            shutil.rmtree(out, ignore_errors=True)
+
+    def test_every_committed_ui_file_is_written_again(self):
+        """The UI tables of the documents given."""
+        if not holding("Common UI constraint table"):
+            self.skipTest("no UI rule documents given")
+        rules = os.path.join(SCRIPTS, "..", "uicomponent", "rules")
+        out = os.path.abspath("convert_ui_rules_test.out")
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        try:
+            subprocess.run(["sh", os.path.join(SCRIPTS, "convert_ui_rules.sh")] + DOCUMENTS + [out], check=True)
+            differing = [name for name in sorted(os.listdir(out))
+                         if not filecmp.cmp(os.path.join(out, name), os.path.join(rules, name), shallow=False)]
             self.assertEqual(differing, [], "written otherwise than committed")
         finally:
             shutil.rmtree(out, ignore_errors=True)

@@ -275,6 +275,22 @@ class RuleRowsTest(RuleTableCase):
         self.edit("AddVantraZPIFConstraints.tsv", "path `separator-sheets`", "path `separator-sheets`/`media-col`")
         self.assertFault("AddVantraZPIFConstraints.tsv", line, r"path `f` names one feature")
 
+    def test_the_ui_forms_are_refused_in_the_device_groups(self):
+        member = "AddUniversalConstraints.tsv"
+        cases = [("gates.tsv", "AddUniversalConstraints\tG1", 'id = "OBYC"', "default family = `zdrv-quenta`",
+                  r"default belongs to the UI groups alone"),
+                 ("gates.tsv", "AddUniversalConstraints\tG1", 'id = "OBYC"', 'info("COLORCAPABLE") = "Color"',
+                  r"info belongs to the UI groups alone"),
+                 ("gates.tsv", "AddUniversalConstraints\tG1", 'id = "OBYC"', "overrides",
+                  r"overrides belongs to the UI groups alone"),
+                 (member, "1\t", "`EQUAL_TO` `unspecified`", "`EQUAL_TO` $1", r"an argument \$1 belongs to the UI groups")]
+        for file, start, old, new, message in cases:
+            with self.subTest(new=new):
+                self.setUp()
+                line = self.line_of(file, start)
+                self.edit(file, old, new, start)
+                self.assertFault(file, line, message)
+
     def test_a_changed_cell_changes_the_compiled_row(self):
         before = pool(self.generated())
         self.edit("AddCollationFeatureSyncConstraints.tsv", "`CT_INTERATTRIBUTE_PREFERENCE`", "`DBE_DISABLE_CONTROLS`")
@@ -314,9 +330,9 @@ class UIRuleRowsTest(RuleTableCase):
         numbers = pool(text)
         # 2036 EQUAL_TO text 10076: a text node with a text number.
         self.assertTrue(holds(numbers, [11, 1, 1, 2036, 27001, 1, 10076, 0]))
-        # path 2301 EQUAL_TO "" (OR_VALUE_IS_UNSPECIFIED): a literal, the group's text 0.
-        self.assertTrue(holds(numbers, [11, 5, 2301, 27001, 0, 0, 1, 0, 0]))
-        self.assertIn('const char16_t* const kTexts[] = {u""};', text)
+        # path 2301 EQUAL_TO "" (OR_VALUE_IS_UNSPECIFIED): a literal, by its index in the texts.
+        texts = re.findall(r'u"([^"]*)"', text.split("kTexts[] = {")[1].split("};")[0])
+        self.assertTrue(holds(numbers, [11, 5, 2301, 27001, 0, texts.index(""), 1, 0, 0]))
 
     def test_private_keywords_resolve_from_the_declaration_rows(self):
         member = "IntegrateLanFaxSourceData.tsv"
@@ -327,6 +343,50 @@ class UIRuleRowsTest(RuleTableCase):
         line = self.line_of("IntegrateSourceData.tsv", "1\t")
         self.edit("IntegrateSourceData.tsv", "text 10076", "text ten", "1\t")
         self.assertFault("IntegrateSourceData.tsv", line, r"text N names a text by its number")
+
+    def test_the_ui_forms_compile_to_their_nodes(self):
+        numbers = pool(self.generated("Common"))
+        text = self.generated("Common")
+        # info("COLORCAPABLE") = "Color": GATE_INFO_TEXT with both texts.
+        texts = re.findall(r'u"([^"]*)"', text.split("kTexts[] = {")[1].split("};")[0])
+        self.assertTrue(holds(numbers, [17, texts.index("COLORCAPABLE"), texts.index("Color")]))
+        # default family = `zdrv-fennic`: GATE_DEFAULT_FAMILY 8433.
+        self.assertTrue(holds(numbers, [18, 8433]))
+        # $A after its gate: cover-none, then cover-both-same; $M after default family = `zdrv-quenta`.
+        self.assertTrue(holds(numbers, [7760, 7763]))
+        self.assertTrue(holds(numbers, [18, 8430, 15104, 15103]))
+        # $1 of the booklet-options group: COND_ARGUMENT on the finisher, argument 0.
+        finisher = self.feature("zdrv-device-optional-finisher")
+        self.assertTrue(holds(numbers, [12, 1, 1, finisher, 27001, 0]))
+        # The groups file lists every group.
+        with open(os.path.join(self.root, "out", self.settings["groups_file"])) as f:
+            groups = f.read()
+        self.assertIn("&kCommon,\n    &kQuenta,", groups)
+        self.assertIn("const int kGroupCount = 7;", groups)
+
+    def test_ui_faults_stop_with_file_and_line(self):
+        cases = [
+            ("AddUIConstraintsForAllFamilies.tsv", "5\t", "{`pdl-pcl5`, `pdl-pclxl`}", "$1",
+             r"\$1 is compared with feature \d+ and 231"),
+            ("AddFamilyDependentUIConstraints.tsv", "12\t", "value $A", "value $B", r"\$B is no local"),
+            ("AddCommonUIConstraints.tsv", "79\t", "not colorCapable", "not colourCapable", r"colourCapable is no gate"),
+            ("cases.tsv", "AddCommonUIConstraints\tinfo=\"Color\"", "49-78,81-82", "49-82", r"the case wants"),
+        ]
+        for file, start, old, new, message in cases:
+            with self.subTest(new=new):
+                self.setUp()
+                line = self.line_of(file, start)
+                self.edit(file, old, new, start)
+                self.assertFault(file, line, message)
+        # A call passing a set to a member that takes none.
+        self.setUp()
+        line = self.line_of("AddUIConstraints.tsv", "call\t-\t`AddCommonUIConstraints`")
+        self.edit("AddUIConstraints.tsv", "`AddCommonUIConstraints`", "`AddCommonUIConstraints` {`unspecified`}")
+        self.assertFault("AddUIConstraints.tsv", line, r"AddCommonUIConstraints takes 0 arguments; the call passes 1")
+        # A count unlike members.tsv.
+        self.setUp()
+        self.edit("members.tsv", "AddAccountingUIConstraints\tintegrator\t11", "AddAccountingUIConstraints\tintegrator\t12")
+        self.assertFault("AddAccountingUIConstraints.tsv", 12, r"11 rows; members.tsv gives AddAccountingUIConstraints 12")
 
     def test_a_declared_keyword_of_another_number_fails(self):
         rows = os.path.join(self.root, "uicomponent/rows/UILanFaxFeatures.tsv")

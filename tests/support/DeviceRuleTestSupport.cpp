@@ -93,6 +93,16 @@ bool FakeGateFacts::AllowColorChangeOnDoc() {
     return !product || colorChange;
 }
 
+DataModelIds::tagValueEnum FakeGateFacts::GetDefaultFamily() {
+    queries.push_back("default family");
+    return DataModelIds::tagValueEnum(defaultFamily);
+}
+
+bool FakeGateFacts::IsPageOverridesSupported() {
+    queries.push_back("overrides");
+    return overrides;
+}
+
 void RecordingTrace::OnRow(const char16_t* member, int row) {
     std::string name;
     for (const char16_t* c = member; *c; ++c) name += static_cast<char>(*c);
@@ -103,8 +113,13 @@ const std::vector<DataLine>& ReadDataFile(const std::string& member) {
     static std::map<std::string, std::vector<DataLine>> files;
     const auto known = files.find(member);
     if (known != files.end()) return known->second;
-    const std::string path = std::string(KQ_DEVICE_RULES_DIR) + "/" + member + ".tsv";
+    // A device member, else one of the UI's.
+    std::string path = std::string(KQ_DEVICE_RULES_DIR) + "/" + member + ".tsv";
     std::ifstream in(path);
+    if (!in) {
+        path = std::string(KQ_UI_RULES_DIR) + "/" + member + ".tsv";
+        in.open(path);
+    }
     if (!in) throw std::runtime_error("cannot read " + path);
     std::vector<DataLine> lines;
     std::string text;
@@ -189,8 +204,24 @@ std::string EndToEndRow::Traced() const {
     return member + " " + row.substr(0, row.find_first_not_of("0123456789"));
 }
 
-EndToEndCase ReadEndToEndCase(const std::string& name) {
-    const std::string path = KQ_DEVICE_RULE_END_TO_END;
+namespace {
+EndToEndCase ReadCase(const std::string& name, const std::string& path);
+}
+
+EndToEndCase ReadEndToEndCase(const std::string& name) { return ReadCase(name, KQ_DEVICE_RULE_END_TO_END); }
+
+EndToEndCase ReadUIEndToEndCase(const std::string& name) { return ReadCase(name, KQ_UI_RULE_END_TO_END); }
+
+std::string WithBindings(std::string cell, const std::vector<std::string>& bindings) {
+    for (const std::string& binding : bindings) {
+        const std::size_t equals = binding.find('=');
+        cell = Replace(cell, binding.substr(0, equals), binding.substr(equals + 1));
+    }
+    return cell;
+}
+
+namespace {
+EndToEndCase ReadCase(const std::string& name, const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
     std::string text;
@@ -227,16 +258,20 @@ EndToEndCase ReadEndToEndCase(const std::string& name) {
         else if (key == "mk2") found.mk2 = value == "1";
         else if (key == "mono") found.mono = value == "1";
         else if (key == "colorchange") found.colorChange = value == "1";
+        else if (key == "defaultfamily") found.defaultFamily = std::stoi(value);
+        else if (key == "overrides") found.overrides = value == "1";
         else if (key == "supported") found.supported.push_back(features(value));
         else if (key == "required") found.required.push_back(features(value));
         else if (key == "members") {
             std::stringstream names(value);
             for (std::string member; std::getline(names, member, ',');) found.members.push_back(member);
-        } else if (key == "row" && cells.size() == 4) found.rows.push_back({cells[1], cells[2], cells[3]});
+        } else if (key == "row" && cells.size() >= 4)
+            found.rows.push_back({cells[1], cells[2], cells[3], std::vector<std::string>(cells.begin() + 4, cells.end())});
         else throw std::runtime_error(path + ": cannot read \"" + text + "\"");
     }
-    throw std::runtime_error(path + " holds no whole case " + name + " (deviceinterface/rules/endtoend.tsv)");
+    throw std::runtime_error(path + " holds no whole case " + name + " (the rules' endtoend.tsv)");
 }
+}  // namespace
 
 void ExpectSameLines(const std::vector<std::string>& got, const std::vector<std::string>& wanted) {
     std::size_t at = 0;

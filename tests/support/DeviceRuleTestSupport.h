@@ -42,9 +42,11 @@ public:
     // Handed to every media-size condition; none set: std::logic_error.
     MediaHandler* mediaHandler = nullptr;
     bool mono = true, colorChange = true;  // as without product data
+    int defaultFamily = 5001;               // the UI dispatcher's family
+    bool overrides = false;                 // page overrides supported
 
     // Every question, in order: "product", "pdl", "supported 36/37", "info KEY",
-    // "media handler", ...
+    // "media handler", "default family", "overrides", ...
     std::vector<std::string> queries;
 
     Product GetProduct() override;
@@ -58,6 +60,8 @@ public:
     MediaHandler& GetMediaHandler() override;
     bool AllowMonochromeDevmode() override;
     bool AllowColorChangeOnDoc() override;
+    DataModelIds::tagValueEnum GetDefaultFamily() override;
+    bool IsPageOverridesSupported() override;
 };
 
 // The runner's rows on this thread, as "member row", while it lives.
@@ -76,7 +80,8 @@ struct DataLine {
     int line;
     std::string row, gate, trigger, target, options;
 };
-// The rows of deviceinterface/rules/<member>.tsv, read once per process.
+// The rows of deviceinterface/rules/<member>.tsv (else uicomponent/rules/),
+// read once per process.
 const std::vector<DataLine>& ReadDataFile(const std::string& member);
 
 // The line of deviceinterface/rules/<member>.tsv whose row is ROW ("12",
@@ -114,6 +119,7 @@ struct EndToEndRow {
     std::string member;
     std::string row;    // the data file's row ("12", "10a")
     std::string local;  // the member's local sets: "exceptions", "job", or "-" without them
+    std::vector<std::string> bindings;  // the member's locals as chosen: "$A=`cover-none`"
     // As the runner's trace gives it: "member 10" for row 10a.
     std::string Traced() const;
 };
@@ -126,12 +132,18 @@ struct EndToEndCase {
     std::vector<std::pair<std::string, std::string>> info;  // product key, value
     std::vector<std::string> files;                          // product keys with a file
     bool color = false, mk2 = false, mono = true, colorChange = true;
+    int defaultFamily = 5001;  // the UI cases': the family the UI dispatcher is given
+    bool overrides = false;
     std::vector<std::vector<int>> supported, required;       // feature paths (-(i + 1): list item i)
     std::vector<std::string> members;                        // the entry members, in order
     std::vector<EndToEndRow> rows;
 };
 // Throws std::runtime_error for a case the file does not hold.
 EndToEndCase ReadEndToEndCase(const std::string& name);
+// The same of the UI rows' cases (uicomponent/rules/endtoend.tsv).
+EndToEndCase ReadUIEndToEndCase(const std::string& name);
+// The cell with the row's bindings written out ("$A" as `cover-none`).
+std::string WithBindings(std::string cell, const std::vector<std::string>& bindings);
 
 // Expects GOT (e.g. a trace) to be WANTED line for line; a failure names the
 // first difference with a few lines around it and both counts.

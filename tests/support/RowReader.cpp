@@ -21,6 +21,7 @@
 #include "constraintengine/MediaSizeTypeCondition.h"
 #include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "utilities/utilitiesdll/Dimension.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 
 using namespace DataModelIds;
 
@@ -416,6 +417,15 @@ private:
         }
         if (Peek().kind == Token::TEXT) {
             const CZString text(Next().text.c_str());
+            return Condition(feature, c, text, ParseConditionOptions(id));
+        }
+        // text N: the language text N, loaded now; an option feature compares
+        // the value whose keyword it is.
+        if (IsWord("text") && Peek(1).kind == Token::NUMBER) {
+            Next();
+            const CZString text = TextResourceLoader::LoadStringW(static_cast<UINT>(ToInt(Next().text)));
+            if (id.GetSyntax() == AttributeValue::AVTE_OPTION)
+                return Condition(feature, c, ValueId(id, text), ParseConditionOptions(id));
             return Condition(feature, c, text, ParseConditionOptions(id));
         }
         if (Peek().kind == Token::RANGE) {

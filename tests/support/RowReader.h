@@ -10,7 +10,7 @@
 // (`kw` in AnyCover, sets joined by |) or in a list of paths
 // (`kw` in [`a` / `b`, `c`]); comparisons by enumerator name; values `v`,
 // sets {`a`, `b`}, true and false, integers, integer ranges 56..200, texts
-// "in double quotes", lengths (12.7 mm, 5 tenths of an inch, or
+// "in double quotes", language texts by number (text 10076), lengths (12.7 mm, 5 tenths of an inch, or
 // a `Dimension` of 127.0 in tenths of a millimetre (12.7 mm)), and the value
 // of another feature; condition options in brackets (enumerator names,
 // preferred alternate value `v`); "and" with brackets for nesting; disable

@@ -1,25 +1,21 @@
-// The UI constraint tables' entries on the UI data source. The tables
-// themselves (every family's groups, the families' own, the colour
-// restriction's two rows) have not been built yet: until they are, these
-// add no rows, and the debug output says so once.
-#include <atomic>
-#include "platform/WinThread.h"
+// The UI constraint tables' entries on the UI data source: the dispatcher,
+// which runs the tables every family gets and then the family's (rows in
+// uicomponent/rules/, handed over by the rule runner), and the
+// colour-restriction rows.
+#include "deviceinterface/DeviceRuleRunner.h"
 #include "uicomponent/UIDataSource.h"
+#include "uicomponent/UIDataSourceGateFacts.h"
+#include "uicomponent/UIRuleRows.h"
 
-namespace {
-
-void NoteTablesMissing(std::atomic<bool>& noted, const char16_t* note) {
-    if (!noted.exchange(true)) OutputDebugStringW(note);
+void UIDataSource::AddUIConstraints(IConstraintsIntegratorMkII& integrator, DataModelIds::tagValueEnum family) {
+    UIDataSourceGateFacts facts(m_productData, m_pIntegrators, family, m_bPageOverridesSupported);
+    DeviceRuleRunner(facts, UIRuleRows::kCommon, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
+        .Run(u"AddUIConstraints", integrator);
 }
 
-}  // namespace
-
-void UIDataSource::AddUIConstraints(IConstraintsIntegratorMkII&, DataModelIds::tagValueEnum) {
-    static std::atomic<bool> noted{false};
-    NoteTablesMissing(noted, u"UIDataSource: the UI constraint tables are not built; no family rows added");
-}
-
-void UIDataSource::AddColorRestrictionUIConstraints(IConstraintsIntegratorMkII&) {
-    static std::atomic<bool> noted{false};
-    NoteTablesMissing(noted, u"UIDataSource: the colour-restriction UI rows are not built; none added");
+void UIDataSource::AddColorRestrictionUIConstraints(IConstraintsIntegratorMkII& integrator) {
+    UIDataSourceGateFacts facts(m_productData, m_pIntegrators, DataModelIds::tagValueEnum(5001),
+                                m_bPageOverridesSupported);
+    DeviceRuleRunner(facts, UIRuleRows::kCommon, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
+        .Run(u"AddColorRestrictionUIConstraints", integrator);
 }

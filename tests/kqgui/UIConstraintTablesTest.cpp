@@ -1,0 +1,513 @@
+// The UI constraint tables (uicomponent/rules/): the dispatcher's tables per
+// family, the gates and locals through the runner with fake facts, every row
+// as the row reader reads its data line, and what the rows do on a data model
+// populated with the UI data source.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+#include "constraintengine/ConstraintEngineMkII.h"
+#include "constraintengine/ConstraintMkIIDefinition.h"
+#include "constraintengine/IStateInfoManager.h"
+#include "constraintengine/InterpretedState.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/ValueId.h"
+#include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "datamodel/datamodeldll/TransactionRef.h"
+#include "deviceinterface/DeviceRuleRunner.h"
+#include "environment/ProductData.h"
+#include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/RowsDataModel.h"
+#include "tests/support/DefinitionText.h"
+#include "tests/support/DeviceRuleTestSupport.h"
+#include "tests/support/RowReader.h"
+#include "tests/kqgui/UIRuleQueue.h"
+#include "tests/support/UIRuleRig.h"
+#include "uicomponent/UIColorHandler.h"
+#include "uicomponent/UIDataSource.h"
+#include "uicomponent/UIDataSourceGateFacts.h"
+#include "uicomponent/UIRuleRows.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+
+namespace {
+
+using namespace DataModelIds;
+using kqguitest::UIRuleRig;
+
+constexpr int kQuenta = 8430, kOstrel = 8431, kQuillSP = 8432, kFennic = 8433, kCaldris = 8434;
+const char* const kQuentaSet = "{`unspecified`, `optional-finisher-not-installed`, `optional-finisher-installed`}";
+
+// Runs MEMBER of the UI groups with the facts; the trace and the rows.
+struct MemberRun {
+    kqrules::RecordingIntegrator integrator;
+    kqrules::RecordingTrace trace;
+    MemberRun(kqrules::FakeGateFacts& facts, const char16_t* member, const std::vector<ValSet>& arguments = {}) {
+        DeviceRuleRunner(facts, UIRuleRows::kCommon, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
+            .Run(member, integrator, arguments);
+    }
+    // The rows of one member, in order.
+    std::vector<int> RowsOf(const std::string& member) const {
+        std::vector<int> rows;
+        for (const std::string& row : trace.rows)
+            if (row.compare(0, member.size() + 1, member + " ") == 0) rows.push_back(std::stoi(row.substr(member.size())));
+        return rows;
+    }
+    // The members in the order their runs begin.
+    std::vector<std::string> Runs() const {
+        std::vector<std::string> runs;
+        for (const std::string& row : trace.rows) {
+            const std::string member = row.substr(0, row.find(' '));
+            if (runs.empty() || runs.back() != member) runs.push_back(member);
+        }
+        return runs;
+    }
+};
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> out;
+    for (int n = first; n <= last; ++n) out.push_back(n);
+    return out;
+}
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// The data line's cells with the call's set for $1 and the member's locals
+// for the family written out.
+kqrules::DataLine Bound(kqrules::DataLine line, int family) {
+    auto replace = [](std::string& cell, const std::string& from, const std::string& to) {
+        for (std::size_t at = cell.find(from); at != std::string::npos; at = cell.find(from, at + to.size()))
+            cell.replace(at, from.size(), to);
+    };
+    for (std::string* cell : {&line.trigger, &line.target, &line.options}) {
+        replace(*cell, "$1", kQuentaSet);
+        replace(*cell, "$A", family == kFennic ? "`cover-none`" : "`cover-both-same`");
+        replace(*cell, "$M", family == kQuenta ? "15104" : "15103");
+    }
+    return line;
+}
+
+// A data model with the UI sources, so that the UI-private keywords exist on
+// this thread for the row reader.
+class UIConstraintTablesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {}
+    void SetUp() override { rig.Populate(); }
+    UIRuleRig rig;
+};
+
+// Each family's tables in the dispatcher's order; every row is its data line.
+TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsItsDataLine) {
+    const std::vector<std::string> common = {"AddCommonUIConstraints", "AddSpecialPagesAndFinishingMediaUIConstraints",
+                                             "AddCommonUIConstraints", "AddFamilyDependentUIConstraints"};
+    auto with = [&common](std::initializer_list<const char*> more) {
+        std::vector<std::string> out = common;
+        out.insert(out.end(), more.begin(), more.end());
+        return out;
+    };
+    struct Case {
+        int family;
+        std::vector<std::string> runs;
+        std::size_t rows;
+    };
+    const Case cases[] = {
+        {kQuenta, with({"AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
+                        "AddColorConfigurationUIConstraints"}), 114 + 5 + 6 + 19 + 5},
+        {kOstrel, with({"AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints", "AddSeparatorUIConstraints",
+                        "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}), 114 + 5 + 6 + 19 + 3 + 19 + 11},
+        {kQuillSP, with({"AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}), 114 + 5 + 19 + 11},
+        {kFennic, with({"AddSeparatorUIConstraints", "AddAccountingUIConstraints", "AddPaperInfoAndTrayUIConstraints"}),
+         114 + 12 + 3 + 11 + 19},
+        {kCaldris, with({"AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
+                         "AddSeparatorUIConstraints", "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints",
+                         "AddColorConfigurationUIConstraints"}), 112 + 5 + 6 + 19 + 3 + 19 + 11 + 5},
+        {5001, common, 114 + 5},
+        {8429, common, 114 + 5},
+    };
+    std::set<std::string> covered;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        kqrules::FakeGateFacts facts;
+        facts.defaultFamily = c.family;
+        facts.family = c.family == kCaldris ? kCaldris : 5001;
+        MemberRun run(facts, u"AddUIConstraints");
+        EXPECT_EQ(run.Runs(), c.runs);
+        ASSERT_EQ(run.trace.rows.size(), c.rows);
+        ASSERT_EQ(run.integrator.definitions.size(), c.rows);
+        for (std::size_t i = 0; i < c.rows; ++i) {
+            const kqrules::DataLine* line = kqrules::FindTracedLine(run.trace.rows[i]);
+            ASSERT_NE(line, nullptr) << run.trace.rows[i];
+            SCOPED_TRACE(run.trace.rows[i]);
+            kqrules::ExpectDefinitionIsTheDataLine(Bound(*line, c.family), *run.integrator.definitions[i]);
+            covered.insert(run.trace.rows[i]);
+            if (i > 0)  // the ids follow the order, whatever was skipped
+                EXPECT_EQ(run.integrator.definitions[i]->GetDefinitionId(),
+                          run.integrator.definitions[i - 1]->GetDefinitionId() + 1);
+        }
+    }
+    // The tray rows of particular products, the booklet-options group with
+    // the Quenta family's set, and the colour restriction.
+    for (const char* id : {"OBYC", "DN28", "PJSY", "PLUZ", "8833"}) {
+        kqrules::FakeGateFacts facts;
+        facts.id = id;
+        MemberRun run(facts, u"AddPaperInfoAndTrayUIConstraints");
+        for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
+            SCOPED_TRACE(run.trace.rows[i]);
+            kqrules::ExpectDefinitionIsTheDataLine(*kqrules::FindTracedLine(run.trace.rows[i]),
+                                                   *run.integrator.definitions[i]);
+            covered.insert(run.trace.rows[i]);
+        }
+    }
+    kqrules::FakeGateFacts facts;
+    const FeatureId finisher(CZString(u"zdrv-device-optional-finisher"));
+    const ValSet quenta(std::vector<ValueId>{ValueId(tagValueEnum(5001)),
+                                             ValueId(finisher, CZString(u"optional-finisher-not-installed")),
+                                             ValueId(finisher, CZString(u"optional-finisher-installed"))});
+    for (const char16_t* member : {u"AddUIConstraintsForAllFamilies", u"AddColorRestrictionUIConstraints"}) {
+        MemberRun run(facts, member, {quenta});
+        for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
+            SCOPED_TRACE(run.trace.rows[i]);
+            kqrules::ExpectDefinitionIsTheDataLine(Bound(*kqrules::FindTracedLine(run.trace.rows[i]), kQuenta),
+                                                   *run.integrator.definitions[i]);
+            covered.insert(run.trace.rows[i]);
+        }
+    }
+    EXPECT_EQ(covered.size(), 205u) << "every listed row of the shared tables";
+    // A member that reads $1 run without it.
+    EXPECT_THROW(MemberRun(facts, u"AddUIConstraintsForAllFamilies"), std::invalid_argument);
+}
+
+// The common table's colour gate, the family of the special-page rules asked
+// once after row 28, the family-dependent locals and the ZPIF question.
+TEST_F(UIConstraintTablesTest, GatesAndLocalsAreAskedOnceWhereTheirRowsStand) {
+    struct Colour {
+        bool hasInfo;
+        const char* info;
+        std::size_t own;
+    };
+    for (const Colour& c : {Colour{true, "Color", 80}, Colour{true, "color", 82}, Colour{true, "", 82},
+                            Colour{false, "", 82}}) {
+        SCOPED_TRACE(c.info);
+        kqrules::FakeGateFacts facts;
+        facts.hasInfo = c.hasInfo;
+        facts.info = c.info;
+        MemberRun run(facts, u"AddCommonUIConstraints");
+        const std::vector<int> own = run.RowsOf("AddCommonUIConstraints");
+        EXPECT_EQ(own.size(), c.own);
+        EXPECT_EQ(run.trace.rows[48], "AddSpecialPagesAndFinishingMediaUIConstraints 1");
+        EXPECT_EQ(run.trace.rows[47], "AddCommonUIConstraints 48");
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "info COLORCAPABLE"), 1);
+    }
+
+    // Rows 29 and 30 by the product's family, asked once after row 28.
+    for (int family : {kCaldris, 5001, kFennic}) {
+        kqrules::FakeGateFacts facts;
+        facts.family = family;
+        class Noting : public DeviceRuleRunner::Trace {
+        public:
+            explicit Noting(std::vector<std::string>& q) : queries(q) { DeviceRuleRunner::SetThreadTrace(this); }
+            ~Noting() override { DeviceRuleRunner::SetThreadTrace(nullptr); }
+            void OnRow(const char16_t*, int row) override { queries.push_back("row " + std::to_string(row)); }
+            std::vector<std::string>& queries;
+        } noting(facts.queries);
+        kqrules::RecordingIntegrator integrator;
+        DeviceRuleRunner(facts, UIRuleRows::kCommon).Run(u"AddSpecialPagesAndFinishingMediaUIConstraints", integrator);
+        std::vector<std::string> wanted;
+        for (int row = 1; row <= 28; ++row) wanted.push_back("row " + std::to_string(row));
+        wanted.push_back("product");
+        for (int row : family == kCaldris ? std::vector<int>{31, 32} : Range(29, 32))
+            wanted.push_back("row " + std::to_string(row));
+        EXPECT_EQ(facts.queries, wanted) << family;
+    }
+
+    // The four family cases: rows, the alternate A of row 12 and the message M.
+    struct Family {
+        int family;
+        bool zpif;
+        std::vector<int> rows;
+        const char* alternate;
+        unsigned message;
+    };
+    const Family families[] = {
+        {kQuenta, false, {2, 3, 12, 13, 14}, "cover-both-same", 15104},
+        {kCaldris, false, {2, 3, 12, 13, 14}, "cover-both-same", 15103},
+        {kFennic, true, {1, 12, 13, 14}, "cover-none", 15103},
+        {kFennic, false, Join({{1}, Range(4, 14)}), "cover-none", 15103},
+    };
+    for (const Family& f : families) {
+        SCOPED_TRACE(std::to_string(f.family) + (f.zpif ? " zpif" : ""));
+        kqrules::FakeGateFacts facts;
+        facts.defaultFamily = f.family;
+        if (f.zpif) facts.supported.insert(kqrules::Path({"zdrv-print-zpif"}));
+        MemberRun run(facts, u"AddFamilyDependentUIConstraints");
+        EXPECT_EQ(run.RowsOf("AddFamilyDependentUIConstraints"), f.rows);
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "supported 286"), 1);
+        const auto twelve = std::find(run.trace.rows.begin(), run.trace.rows.end(), "AddFamilyDependentUIConstraints 12");
+        ASSERT_NE(twelve, run.trace.rows.end());
+        const ConstraintMkIIDefinition& row12 = *run.integrator.definitions[twelve - run.trace.rows.begin()];
+        EXPECT_EQ(row12.GetOptions().GetInfoBtnMsgId(), f.message);
+        EXPECT_NE(kqrules::DefinitionText(row12).find(std::string("`") + f.alternate + "`"), std::string::npos)
+            << kqrules::DefinitionText(row12);
+    }
+
+    // The tray rows by the product id, compared exactly.
+    const std::map<std::string, std::vector<int>> ids = {
+        {"", Join({Range(1, 10), {16}, Range(18, 25)})},      {"OBYC", Join({Range(1, 11), {16}, Range(18, 25)})},
+        {"obyc", Join({Range(1, 10), {16}, Range(18, 25)})},  {"DN28", Join({Range(1, 10), {12, 16}, Range(18, 25)})},
+        {"DS48", Join({Range(1, 10), {12, 16}, Range(18, 25)})}, {"PJSY", Join({Range(1, 10), {13, 14, 16}, Range(18, 25)})},
+        {"PLUZ", Join({Range(1, 10), {15, 16}, Range(18, 25)})}, {"8833", Join({Range(1, 10), Range(17, 25)})},
+        {"8883", Join({Range(1, 10), Range(17, 25)})},
+    };
+    for (const auto& [id, rows] : ids) {
+        kqrules::FakeGateFacts facts;
+        facts.id = id;
+        MemberRun run(facts, u"AddPaperInfoAndTrayUIConstraints");
+        EXPECT_EQ(run.RowsOf("AddPaperInfoAndTrayUIConstraints"), rows) << id;
+        EXPECT_EQ(facts.queries, std::vector<std::string>{"product"}) << id;
+    }
+}
+
+// Without kept interfaces nothing is supported, so the ZPIF question answers
+// no; the dispatcher's family is the facts' default family.
+TEST(UIDataSourceGateFactsTest, AnswersWithoutInterfacesAndGivesTheDispatchersFamily) {
+    ProductData product;
+    UIDataSourceGateFacts facts(product, nullptr, tagValueEnum(kFennic), true);
+    EXPECT_FALSE(facts.IsFeatureSupported(FeatureIdWithContext(FeatureId(tagFeatureEnum(286)))));
+    EXPECT_EQ(facts.GetDefaultFamily(), kFennic);
+    EXPECT_TRUE(facts.IsPageOverridesSupported());
+    EXPECT_EQ(facts.GetDriverPdlBits(), 0u);  // no printer
+    EXPECT_THROW(facts.GetMediaHandler(), std::logic_error);
+}
+
+// ---- On a populated data model ----
+
+FeatureId F(const char16_t* keyword) { return FeatureId(CZString(keyword)); }
+FeatureIdWithContext At(std::initializer_list<const char16_t*> keywords) {
+    FeatureIdWithContext path;
+    for (const char16_t* k : keywords) path.PushFeature(F(k));
+    return path;
+}
+ValueId V(const char16_t* feature, const char16_t* value) { return ValueId(F(feature), CZString(value)); }
+
+// A printer of the Quenta family that supports what the behaviours read; the
+// UI data source; and, after both, a source that may announce the colour
+// restriction while the model is still being populated.
+class UIConstraintRowsTest : public ::testing::Test {
+protected:
+    void Populate(bool restrictDuringIntegration = false) {
+        printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+            caps.AddSupportedFeatures(FeatureIdWithContext(),
+                                      {F(u"zdrv-printer-controller-family"), F(u"zdrv-job-type"),
+                                       F(u"zdrv-mpd-printer-display"), F(u"zdrv-cbr-user-restricted"), F(u"media-col"),
+                                       F(u"zdrv-color-output-correction"), F(u"zdrv-booklet"), F(u"zdrv-cover-options")},
+                                      true);
+            caps.AddSupportedFeatures(At({u"media-col"}), {F(u"tray-feed")}, true);
+            caps.SetSupportedValues(At({u"zdrv-printer-controller-family"}), {ValueId(tagValueEnum(kQuenta))}, false);
+            caps.SetSupportedValues(At({u"zdrv-cover-options"}),
+                                    {ValueId(tagValueEnum(7760)), ValueId(tagValueEnum(7761)), ValueId(tagValueEnum(7762)),
+                                     ValueId(tagValueEnum(7763)), ValueId(tagValueEnum(7764))},
+                                    false);
+            caps.SetSupportedValues(At({u"zdrv-job-type"}),
+                                    {ValueId(tagValueEnum(7890)), ValueId(tagValueEnum(7895))}, false);
+            caps.SetSupportedValues(At({u"media-col", u"tray-feed"}),
+                                    {V(u"tray-feed", u"manual"), V(u"tray-feed", u"stack")}, false);
+            integrators.GetDefaultSettings()
+                .GetOptionFeature(F(u"zdrv-printer-controller-family"))
+                .SetValue(ValueId(tagValueEnum(kQuenta)));
+        };
+        // The colour options, offered as a page would offer them.
+        late.declare = [this, restrictDuringIntegration](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
+            caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"zdrv-priv-ui-disc-color-options")}, true);
+            if (extra) extra(caps);
+            if (restrictDuringIntegration)
+                source->ProcessNotification(EventNotification(EventId(EVENT_COLOR_RESTRICTED)), 0);
+        };
+        source = std::make_unique<UIDataSource>(nullptr, product);
+        colour = std::make_unique<UIColorHandler>(product);
+        model = std::make_unique<DataModelManager>(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, nullptr, false,
+                                                   false);
+        std::vector<DataSource*> sources{&printer, source.get(), colour.get(), &late};
+        model->PopulateFromSourceData(sources, true);
+    }
+    void TearDown() override { model.reset(); }
+
+    std::shared_ptr<InterpretedState> State(const FeatureIdWithContext& feature) {
+        return model->GetStateInfoManagerPtr()->GetInterpretedState(feature);
+    }
+    // The feature's control, as a molecule reads it.
+    std::pair<bool, bool> Control(const char16_t* feature) {
+        std::unique_ptr<FeatureRef> ref = model->GetFeature(At({feature}));
+        std::unique_ptr<CapabilitiesNode> node = ref ? ref->GetCapabilities() : nullptr;
+        return node ? std::make_pair(node->GetInterpretedState().IsDisabled(), node->GetInterpretedState().IsHidden())
+                    : std::make_pair(false, false);
+    }
+    bool Disabled(const char16_t* feature) { return Control(feature).first; }
+    bool Hidden(const char16_t* feature) { return Control(feature).second; }
+    void Write(const std::function<void(FeatureServices&)>& writes) {
+        std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+        writes(*model);
+        transaction->Close(true);
+    }
+
+    kqcoretest::PlainProductFacts facts;
+    ProductStringLoader strings{facts};
+    kqguitest::TestMachine machine{true};  // a colour printer: the colour options stay
+    ProductData& product = machine.Product();
+    kqguitest::RuleTestSource printer, late;
+    std::function<void(ICapabilitiesIntegrator&)> extra;  // more of the late source's capabilities
+    std::unique_ptr<UIDataSource> source;
+    std::unique_ptr<UIColorHandler> colour;
+    std::unique_ptr<DataModelManager> model;
+};
+
+TEST_F(UIConstraintRowsTest, PrinterDisplayAndTrayFeedActOnTheUIControls) {
+    Populate();
+    // "xx" keeps the share controls; anything else hides them.
+    for (const char16_t* display : {u"xx", u"xy", u"xx"}) {
+        Write([display](FeatureServices& s) {
+            s.GetStringFeature(At({u"zdrv-mpd-printer-display"})).SetValue(CZString(display));
+        });
+        const bool hidden = CZString(display) != CZString(u"xx");
+        EXPECT_EQ(Hidden(u"zdrv-priv-ui-select-saved-settings-share"), hidden);
+        EXPECT_EQ(Hidden(u"zdrv-priv-ui-shared-saved-setting"), hidden);
+    }
+    // Paper fed by hand: the paper information button, with its text.
+    Write([](FeatureServices& s) {
+        s.GetOptionFeature(At({u"media-col", u"tray-feed"})).SetValue(V(u"tray-feed", u"manual"));
+    });
+    const std::shared_ptr<InterpretedState> button = State(At({u"zdrv-priv-ui-paper-info-button"}));
+    EXPECT_TRUE(button->IsDisabled());
+    EXPECT_EQ(kqrules::Narrow(button->GetInfoBtnMsg()), kqrules::Narrow(TextResourceLoader::LoadStringW(11023)));
+}
+
+// A booklet leaves the cover options none or both-same, with the Quenta
+// family's text; the engine moves a one-sided cover to both-same.
+TEST_F(UIConstraintRowsTest, ABookletLeavesNoCoverOrTheSameCoverOnBothSides) {
+    Populate();
+    const FeatureIdWithContext covers = At({u"zdrv-cover-options"});
+    Write([&covers](FeatureServices& s) { s.GetOptionFeature(covers).SetValue(ValueId(tagValueEnum(7761))); });
+    Write([](FeatureServices& s) { s.GetBooleanFeature(At({u"zdrv-booklet"})).SetValue(true); });
+    std::vector<ValueId> values;
+    for (int v = 7760; v <= 7764; ++v) values.emplace_back(tagValueEnum(v));
+    std::vector<InterpretedState> states;
+    CZString info, cbr;
+    model->GetStateInfoManagerPtr()->GetOptionInterpretedStates(covers, values, states, true, &info, &cbr);
+    ASSERT_EQ(states.size(), values.size());
+    std::vector<int> disabled;
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (states[i].IsDisabled()) disabled.push_back(7760 + static_cast<int>(i));
+    EXPECT_EQ(disabled, (std::vector<int>{7761, 7762, 7764}));
+    EXPECT_EQ(kqrules::Narrow(info), kqrules::Narrow(TextResourceLoader::LoadStringW(15104)));
+    EXPECT_EQ(model->GetOptionFeature(covers).GetValue().GetValueEnum(), 7763);
+}
+
+// A two-sided job with labels on the back cover leaves the back cover alone
+// unprinted: the rows pair the covers' media and printed-cover choices.
+TEST_F(UIConstraintRowsTest, LabelsOnTheBackCoverOfATwoSidedJobLeaveItUnprinted) {
+    extra = [](ICapabilitiesIntegrator& caps) {
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"sides"), F(u"cover-front"), F(u"cover-back")}, true);
+        caps.SetSupportedValues(At({u"sides"}), {ValueId(tagValueEnum(5420)), ValueId(tagValueEnum(5421))}, false);
+        for (const char16_t* cover : {u"cover-front", u"cover-back"}) {
+            caps.AddSupportedFeatures(At({cover}), {F(u"zdrv-effective-col"), F(u"media-col"),
+                                                    F(u"zdrv-priv-ui-printed-cover")}, true);
+            caps.SetSupportedValues(At({cover, u"zdrv-priv-ui-printed-cover"}),
+                                    {ValueId(tagValueEnum(20209)), ValueId(tagValueEnum(20210))}, false);
+            for (const FeatureIdWithContext& media : {At({cover, u"zdrv-effective-col"}), At({cover})}) {
+                FeatureIdWithContext col = media;
+                col.PushFeature(F(u"media-col"));
+                if (media.GetNumberOfComponents() == 2) caps.AddSupportedFeatures(media, {F(u"media-col")}, true);
+                caps.AddSupportedFeatures(col, {F(u"media-type")}, true);
+                FeatureIdWithContext type = col;
+                type.PushFeature(F(u"media-type"));
+                caps.SetSupportedValues(type, {ValueId(tagValueEnum(6805)), ValueId(tagValueEnum(6800))}, false);
+            }
+        }
+    };
+    Populate();
+    Write([](FeatureServices& s) {
+        s.GetOptionFeature(At({u"zdrv-cover-options"})).SetValue(ValueId(tagValueEnum(7764)));  // both, different
+        for (const char16_t* cover : {u"cover-front", u"cover-back"})
+            s.GetOptionFeature(At({cover, u"zdrv-priv-ui-printed-cover"})).SetValue(ValueId(tagValueEnum(20210)));
+        s.GetOptionFeature(At({u"sides"})).SetValue(ValueId(tagValueEnum(5421)));
+    });
+    auto printed = [this](const char16_t* cover) {
+        return model->GetOptionFeature(At({cover, u"zdrv-priv-ui-printed-cover"})).GetValue().GetValueEnum();
+    };
+    EXPECT_EQ(printed(u"cover-back"), 20210);
+    Write([](FeatureServices& s) {
+        s.GetOptionFeature(At({u"cover-back", u"media-col", u"media-type"})).SetValue(ValueId(tagValueEnum(6805)));
+        s.GetOptionFeature(At({u"cover-back", u"zdrv-effective-col", u"media-col", u"media-type"}))
+            .SetValue(ValueId(tagValueEnum(6805)));
+    });
+    EXPECT_EQ(model->GetOptionFeature(At({u"cover-back", u"zdrv-effective-col", u"media-col", u"media-type"}))
+                  .GetValue()
+                  .GetValueEnum(),
+              6805);
+    EXPECT_EQ(printed(u"cover-back"), 20209);
+    EXPECT_EQ(printed(u"cover-front"), 20210);
+}
+
+// The colour restriction's rows count only while the engine takes rows: an
+// event during the population adds both, one after it adds nothing the
+// engine keeps.
+TEST_F(UIConstraintRowsTest, TheColourRestrictionsRowsReachTheEngineOnlyBeforeItsConstraintsAreMade) {
+    auto definitions = [this] {
+        return kqcoretest::SecondGeneration(model->GetConstraintsIntegrator()).GetDefinitions().size();
+    };
+    // The preview off, then the restriction: only the rows turn the preview on.
+    auto restrict = [this] {
+        Write([](FeatureServices& s) { s.GetBooleanFeature(At({u"zdrv-priv-ui-color-mimic-show-preview"})).SetValue(false); });
+        Write([](FeatureServices& s) { s.GetBooleanFeature(At({u"zdrv-cbr-user-restricted"})).SetValue(true); });
+        bool preview = true;
+        model->GetBooleanFeature(At({u"zdrv-priv-ui-color-mimic-show-preview"})).GetValue(preview);
+        return preview;
+    };
+    Populate(false);
+    const std::size_t without = definitions();
+    source->ProcessNotification(EventNotification(EventId(EVENT_COLOR_RESTRICTED)), 0);
+    EXPECT_EQ(definitions(), without);
+    EXPECT_FALSE(restrict());
+    TearDown();
+    Populate(true);
+    EXPECT_EQ(definitions(), without + 2);
+    EXPECT_TRUE(restrict());
+    EXPECT_TRUE(Disabled(u"zdrv-priv-ui-disc-color-options"));
+    EXPECT_FALSE(Hidden(u"zdrv-priv-ui-disc-color-options"));
+}
+
+}  // namespace
+
+// ---- End to end: a seeded queue with the device interface and the UI manager's sources ----
+
+namespace {
+
+TEST(UIRulesEndToEndTest, AnObycQueueGetsTheGeneratorsRows) {
+    kqguitest::UIRuleQueue queue("OBYC");
+    queue.ExpectTheGeneratorsRows();
+}
+
+// A printer of no family: the dispatcher runs the tables every family gets
+// alone; a QuillSP printer's groups follow them.
+TEST(UIRulesEndToEndTest, QueuesOfNoFamilyAndOfTheQuillSPFamilyGetTheGeneratorsRows) {
+    for (const char* name : {"UNSP", "XALU"}) {
+        SCOPED_TRACE(name);
+        kqguitest::UIRuleQueue queue(name);
+        EXPECT_EQ(queue.Case().defaultFamily, std::string(name) == "UNSP" ? 5001 : kQuillSP);
+        queue.ExpectTheGeneratorsRows();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#pragma once
+// A seeded queue of one end-to-end case of uicomponent/rules/endtoend.tsv: the
+// device interface's queue of the same case name (tests/kqcore/DeviceRuleQueue.h),
+// populated also with the UI manager's data sources, the data model's default
+// controller family being the UI case's. ExpectTheGeneratorsRows checks the
+// runner's trace and the first definitions the engine gained against the
+// device case's rows followed by the UI case's:
+//
+//   TEST(UIRulesEndToEndTest, AnObycQueue) {
+//       kqguitest::UIRuleQueue queue("OBYC");
+//       queue.ExpectTheGeneratorsRows();
+//   }
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+#include "tests/kqcore/DeviceRuleQueue.h"
+#include "uicomponent/UIManager.h"
+
+namespace kqguitest {
+
+class UIRuleQueue {
+public:
+    explicit UIRuleQueue(const std::string& caseName)
+        : m_ui(kqrules::ReadUIEndToEndCase(caseName)),
+          m_queue(caseName, [this](SourceDataIntegratorInterfaces& integrators) { SetFamily(integrators); },
+                  std::string(), [this](ProductData* product) { return UISources(product); }) {}
+    // The UI manager goes while the data model exists, then the model.
+    ~UIRuleQueue() { m_manager.reset(); }
+    UIRuleQueue(const UIRuleQueue&) = delete;
+    UIRuleQueue& operator=(const UIRuleQueue&) = delete;
+
+    // The device case's rows, then the UI case's, in the trace and in the
+    // engine's definitions; each definition is its data line, the member's
+    // locals written out as the UI case chose them.
+    void ExpectTheGeneratorsRows() {
+        const kqrules::EndToEndCase& device = m_queue.Case();
+        EXPECT_EQ(m_ui.id, device.id);
+        EXPECT_EQ(m_ui.family, device.family);
+        EXPECT_EQ(m_ui.pdl, device.pdl);
+        std::vector<kqrules::EndToEndRow> rows = device.rows;
+        rows.insert(rows.end(), m_ui.rows.begin(), m_ui.rows.end());
+        std::vector<std::string> wanted;
+        for (const kqrules::EndToEndRow& row : rows) wanted.push_back(row.Traced());
+        {
+            SCOPED_TRACE("the runner's trace");
+            kqrules::ExpectSameLines(m_queue.trace, wanted);
+        }
+        // The UI rule handlers after the UI data source hand over rows of
+        // their own, after these.
+        ASSERT_GE(m_queue.definitions.size(), rows.size()) << "the engine's definitions of the integration";
+        for (std::size_t i = device.rows.size(); i < rows.size(); ++i) {
+            const kqrules::EndToEndRow& row = rows[i];
+            const kqrules::DataLine* line = kqrules::FindDataLine(kqrules::ReadDataFile(row.member), row.row);
+            ASSERT_NE(line, nullptr) << row.member << " " << row.row;
+            SCOPED_TRACE("definition " + std::to_string(i) + ": " + row.member + ".tsv:" + std::to_string(line->line));
+            kqrules::DataLine bound = *line;
+            for (std::string* cell : {&bound.trigger, &bound.target, &bound.options})
+                *cell = kqrules::WithBindings(*cell, row.bindings);
+            EXPECT_EQ(kqrules::DataLineText(bound), kqrules::DefinitionText(*m_queue.definitions[i]));
+        }
+    }
+
+    kqrules::DeviceRuleQueue& Queue() { return m_queue; }
+    const kqrules::EndToEndCase& Case() const { return m_ui; }
+
+private:
+    // The data model's default controller family, as the printer's driver gives it.
+    void SetFamily(SourceDataIntegratorInterfaces& integrators) {
+        if (m_ui.defaultFamily == 5001) return;
+        const FeatureId family(CZString(u"zdrv-printer-controller-family"));
+        const ValueId value(static_cast<DataModelIds::tagValueEnum>(m_ui.defaultFamily));
+        ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {family}, true);
+        caps.SetSupportedValues(FeatureIdWithContext(family), {value}, true);
+        integrators.GetDefaultSettings().GetOptionFeature(family).SetValue(value);
+    }
+
+    // The UI manager's sources, made once for the queue's product data.
+    std::vector<DataSource*> UISources(ProductData* product) {
+        if (!m_manager) {
+            if (!product) throw std::invalid_argument("a UI queue has product data");
+            m_manager.reset(new UIManager(*product, &m_hostHandle, UI_MODE_DOCUMENT, 0, 1));
+        }
+        std::vector<DataSource*> sources;
+        m_manager->addDataSources(sources);
+        return sources;
+    }
+
+    kqrules::EndToEndCase m_ui;
+    int m_hostHandle = 0;
+    std::unique_ptr<UIManager> m_manager;  // made by the queue's first population
+    kqrules::DeviceRuleQueue m_queue;
+};
+
+}  // namespace kqguitest
