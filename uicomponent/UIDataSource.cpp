@@ -184,8 +184,8 @@ const UIRange kUIRanges[] = {
 };
 
 enum UISourceText : UINT {
-    kSourceInsertAtEndText = 10076,    // a value keyword of the insert options
-    kSourceInsertBeforeText = 10077,   // the other, the default
+    kSourceInsertAtStartText = 10076,     // a value keyword of the insert options: before the first page
+    kSourceInsertAfterPagesText = 10077,  // the other, the default: after the pages typed
     kSourceUserNameInfoText = 10291,   // "%s": the user name
 };
 
@@ -645,8 +645,8 @@ void UIDataSource::DeclareContainedFeatures(ICapabilitiesIntegrator& capabilitie
         {kSourceSecurePrintBranch, Values({9787, 9788}), true},
     };
     for (const SupportedValues& row : table) capabilities.SetSupportedValues(UIPath({row.feature}), row.values, row.add);
-    capabilities.SetSupportedValues(UIPath({kSourceInsertOptions}), {InsertOption(capabilities, kSourceInsertBeforeText),
-                                                                     InsertOption(capabilities, kSourceInsertAtEndText)},
+    capabilities.SetSupportedValues(UIPath({kSourceInsertOptions}), {InsertOption(capabilities, kSourceInsertAfterPagesText),
+                                                                     InsertOption(capabilities, kSourceInsertAtStartText)},
                                     true);
 
     const FeatureIdWithContext saveInfo = UIPath({kSourceJobSaveDisposition, kSourceSaveInfo});
@@ -681,7 +681,7 @@ void UIDataSource::StoreDefaults() {
     defaults.GetStringFeature(UIFeature(kSourceUserNameInfo)).SetValue(UIUserNameInfo());
     ICapabilitiesIntegrator& capabilities = m_pIntegrators->GetCapabilitiesManager();
     defaults.GetOptionFeature(UIFeature(kSourceInsertOptions))
-        .SetValue(InsertOption(capabilities, kSourceInsertBeforeText));
+        .SetValue(InsertOption(capabilities, kSourceInsertAfterPagesText));
     defaults.GetOptionFeature(UIFeature(kSourcePrintWithJobs)).SetValue(ValueId(static_cast<tagValueEnum>(8610)));
     defaults.GetBooleanFeature(UIFeature(kSourcePrintWithShowMru)).SetValue(false);
     CZString placeholder;

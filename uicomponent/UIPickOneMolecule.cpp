@@ -32,7 +32,9 @@ bool UIPickOneMolecule::hasFeature() const {
 }
 
 void UIPickOneMolecule::bindFeature(const UIControlData& control) {
-    m_feature = control.getFeatureIdWithContext(m_features);
+    // As every molecule's feature: in the whole model, or in the container's
+    // feature list when the definition asks for it.
+    m_feature = control.getFeatureIdWithContext(getFeatures());
     m_state.reset();
     if (hasFeature()) m_state = std::make_unique<UIOptionFeatureState>(*m_featureServices, m_feature);
 }

@@ -4,6 +4,9 @@
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIDialogProcedures.h"
 #include "uicomponent/UIEventProcessor.h"
+#include "uicomponent/UIExceptionsDialog.h"
+#include "uicomponent/UIExceptionsPropertySheet.h"
+#include "uicomponent/UIInsertsDialog.h"
 #include "uicomponent/UIMessageManager.h"
 #include "uicomponent/UIPopupDialog.h"
 #include "uicomponent/UIPopupTabManager.h"
@@ -19,6 +22,11 @@ namespace {
 
 constexpr int kPopupTemplate = 101;
 constexpr UINT kMaxTabbedPopupPages = 256;
+// The special pages' windows by DialogId: inserts, exceptions, and the
+// tabbed exceptions popups.
+constexpr DialogId kFirstInsertsDialog = 134, kLastInsertsDialog = 139;
+constexpr DialogId kFirstExceptionsDialog = 140, kLastExceptionsDialog = 142;
+constexpr DialogId kFirstExceptionsSheet = 28, kLastExceptionsSheet = 30;
 
 FeatureIdWithContext FeatureNamed(const char16_t* name) {
     FeatureIdWithContext path;
@@ -124,6 +132,10 @@ UIPopupDialog* UIPopupLauncher::createPopupDialog(DialogId id, UIContainerData* 
         nested.PushFeature(FeatureId(CZString(u"pad-printing"))).PushFeature(FeatureId(CZString(u"cover-back-pad")));
         features = m_featureServices->GetListOfFeatures(nested);
     }
+    const bool inserts = id >= kFirstInsertsDialog && id <= kLastInsertsDialog;
+    const bool exceptions = id >= kFirstExceptionsDialog && id <= kLastExceptionsDialog;
+    // Their parameter is the opener's edit request, no caller value.
+    const WORD callerValue = inserts || exceptions ? 0 : static_cast<WORD>(reinterpret_cast<ULONG_PTR>(param));
     _UIPopupDialogInitStruct init{m_featureServices,
                                   m_stringGenerator,
                                   features,
@@ -131,12 +143,15 @@ UIPopupDialog* UIPopupLauncher::createPopupDialog(DialogId id, UIContainerData* 
                                   definition,
                                   m_eventProcessor,
                                   m_services,
-                                  static_cast<WORD>(reinterpret_cast<ULONG_PTR>(param)),
+                                  callerValue,
                                   layOutNow,
                                   m_runAsDialog,
                                   parent};
     init.newItem = m_newItem;
     init.customData = param;
+    auto* request = static_cast<SpecialPageEditRequest*>(param);
+    if (inserts) return new UIInsertsDialog(init, request);
+    if (exceptions) return new UIExceptionsDialog(init, request);
     return new UIPopupDialog(init);
 }
 
@@ -163,7 +178,7 @@ bool UIPopupLauncher::runPopup(DialogId id, ListOfFeaturesRef features, HWND par
     return confirmed;
 }
 
-bool UIPopupLauncher::launchPropertySheet(DialogId id, ListOfFeaturesRef features, HWND parent, void*) {
+bool UIPopupLauncher::launchPropertySheet(DialogId id, ListOfFeaturesRef features, HWND parent, void* param) {
     ListOfFeaturesRef sheetFeatures = getPopupFeatures(features, id);
     std::vector<UIContainerData*> pages, offTabs;
     if (!findTabbedPopup(id, pages, offTabs)) return false;
@@ -175,8 +190,15 @@ bool UIPopupLauncher::launchPropertySheet(DialogId id, ListOfFeaturesRef feature
             DeleteDefinitions(offTabs);
         }
     } owned{pages, offTabs};
-    auto manager = std::make_unique<UIPopupTabManager>(m_services, m_messageManager, m_instance, m_featureServices,
-                                                       m_stringGenerator, m_productData, m_eventProcessor, m_uiMode);
+    std::unique_ptr<UIPopupTabManager> manager;
+    if (id >= kFirstExceptionsSheet && id <= kLastExceptionsSheet) {
+        manager = std::make_unique<UIExceptionsPropertySheet>(
+            m_services, m_messageManager, m_instance, m_featureServices, m_stringGenerator, m_productData,
+            m_eventProcessor, m_uiMode, sheetFeatures, static_cast<SpecialPageEditRequest*>(param));
+    } else {
+        manager = std::make_unique<UIPopupTabManager>(m_services, m_messageManager, m_instance, m_featureServices,
+                                                      m_stringGenerator, m_productData, m_eventProcessor, m_uiMode);
+    }
     m_messageManager->registerPageHandler(manager.get());
     std::vector<HPROPSHEETPAGE> handles(kMaxTabbedPopupPages, nullptr);
     const int made = manager->createPropertySheetPages(handles.data(), pages, sheetFeatures, m_activationContext);

@@ -4,9 +4,12 @@
 // modally inside a group transaction of the data model that is kept when
 // the user confirms and rolled back otherwise. Also the dependent-popup
 // collector: every setting a dialog, and the dialogs it can open, would
-// edit. One per UI manager; UI thread only. The particular dialog classes
-// (named paper, inserts, exceptions) and the colour-adjustment handler come
-// with their subsystems; until then their ids open a plain popup.
+// edit. One per UI manager; UI thread only. The DialogIds 134 to 139 open
+// the inserts dialog and 140 to 142 the exceptions dialog, the tabbed popups
+// 28 to 30 the tabbed exceptions popup, each given the parameter as its
+// SpecialPageEditRequest. The named-paper dialogs and the colour-adjustment
+// handler come with their subsystems; until then their ids open a plain
+// popup.
 #include <set>
 #include <vector>
 #include "uicomponent/KqGuiApi.h"

@@ -467,16 +467,16 @@ TEST_F(UIDataSourcePopulationTest, TheColorAccessPinPlaceholderComesOnlyFromTheM
 TEST_F(UIDataSourcePopulationTest, TheInsertOptionsAndTheUserNameComeFromTheTexts) {
     Populate({});
     const FeatureId insertOptions = F(2036);
-    const ValueId before(insertOptions, CZString(u"Before pages")), atEnd(insertOptions, CZString(u"At the end"));
+    const ValueId afterPages(insertOptions, CZString(u"After pages")), atStart(insertOptions, CZString(u"Before page 1"));
     std::vector<ValueId> supported;
     ASSERT_TRUE(model->GetCapabilitiesRef().GetSupportedValues(Path({2036}), supported));
     ASSERT_EQ(supported.size(), 2u);
-    EXPECT_EQ(supported[0].GetValueEnum(), before.GetValueEnum());
-    EXPECT_EQ(supported[1].GetValueEnum(), atEnd.GetValueEnum());
-    EXPECT_NE(before.GetValueEnum(), atEnd.GetValueEnum());
+    EXPECT_EQ(supported[0].GetValueEnum(), afterPages.GetValueEnum());
+    EXPECT_EQ(supported[1].GetValueEnum(), atStart.GetValueEnum());
+    EXPECT_NE(afterPages.GetValueEnum(), atStart.GetValueEnum());
     ValueId option;
     ASSERT_TRUE(Defaults().GetOptionFeature(insertOptions).GetDefaultValue(option, FeatureRef::UFAE_NO_ASSERT));
-    EXPECT_EQ(option.GetValueEnum(), before.GetValueEnum());
+    EXPECT_EQ(option.GetValueEnum(), afterPages.GetValueEnum());
     CZString info;
     ASSERT_TRUE(Defaults().GetStringFeature(F(2068)).GetDefaultValue(info));
     EXPECT_EQ(info, CZString(u"User: ") + User::GetUserNameW());

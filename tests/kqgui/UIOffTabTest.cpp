@@ -430,17 +430,17 @@ TEST_F(UIOffTabTest, TheFrameIsAsItWasOnceTheTabManagerGoes) {
 TEST_F(UIOffTabTest, ATabbedPopupShowsItsAreas) {
     kqguitest::Frame popupFrame(features);
     services = &popupFrame.services;
-    fixture.tabbedAreaBehaviour(30, 0).onInitialize = DrawBox(CZString(u"Left"));
+    fixture.tabbedAreaBehaviour(37, 0).onInitialize = DrawBox(CZString(u"Left"));
     bool subclassed = false;
     PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, nullptr, u"Tabbed 30", -1, kWait);
+        HWND sheet = PlatformWaitForWindow(nullptr, nullptr, u"Tabbed 37", -1, kWait);
         ASSERT_NE(sheet, nullptr);
         PlatformWaitForIdle(sheet, kWait);
         subclassed = GetPropW(sheet, UIConstants::kOffTab.c_str()) == &popupFrame.messages;
         EXPECT_EQ(shown[CZString(u"Left")].window, sheet);
         PlatformPressKey(sheet, VK_ESCAPE);
     });
-    EXPECT_FALSE(popupFrame.launcher.launchPropertySheet(30, features.GetFeatures(), nullptr, nullptr));
+    EXPECT_FALSE(popupFrame.launcher.launchPropertySheet(37, features.GetFeatures(), nullptr, nullptr));
     EXPECT_EQ(user.Finish(), "");
     EXPECT_TRUE(subclassed);
 }

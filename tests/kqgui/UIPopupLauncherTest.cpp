@@ -247,16 +247,16 @@ TEST_F(UIPopupLauncherTest, TheCollectorHandlesDialogsThatOpenEachOtherOnce) {
 }
 
 TEST_F(UIPopupLauncherTest, ATabbedPopupsOkWaitsForEveryPageAndTheValidateEvent) {
-    // Tabbed popup 30: pages of kinds 2, 2 and 3 (kind 3 is not asked).
-    FrameMoleculeData* failing = &root.tabbedPageBehaviour(30, 1);
+    // Tabbed popup 37: pages of kinds 2, 2 and 3 (kind 3 is not asked).
+    FrameMoleculeData* failing = &root.tabbedPageBehaviour(37, 1);
     failing->valid = false;
-    root.tabbedPageBehaviour(30, 2).valid = false;
+    root.tabbedPageBehaviour(37, 2).valid = false;
     kqguitest::EventRecorder sheetEvents(features, {EVENT_DRIVER_UI_POPUP_PROPERTY_SHEET_CANCEL,
                                                     EVENT_DRIVER_UI_POPUP_PROPERTY_SHEET_OK,
                                                     EVENT_DRIVER_UI_MAIN_CANCEL});
     bool before = true, after = false;
     PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, nullptr, u"Tabbed 30", -1, kWait);
+        HWND sheet = PlatformWaitForWindow(nullptr, nullptr, u"Tabbed 37", -1, kWait);
         ASSERT_NE(sheet, nullptr);
         PlatformWaitForIdle(sheet, kWait);
         before = IsWindowEnabled(GetDlgItem(sheet, IDOK)) != FALSE;
@@ -268,7 +268,7 @@ TEST_F(UIPopupLauncherTest, ATabbedPopupsOkWaitsForEveryPageAndTheValidateEvent)
         after = IsWindowEnabled(GetDlgItem(sheet, IDOK)) != FALSE;
         PlatformPressKey(sheet, VK_ESCAPE);
     });
-    EXPECT_FALSE(launcher.launchPropertySheet(30, features.GetFeatures(), nullptr, nullptr));
+    EXPECT_FALSE(launcher.launchPropertySheet(37, features.GetFeatures(), nullptr, nullptr));
     EXPECT_EQ(user.Finish(), "");
     EXPECT_FALSE(before);
     EXPECT_TRUE(after);

@@ -1,4 +1,4 @@
-// The slider molecule in popup 141 of tests/fixtures/pages/numbers.txt,
+// The slider molecule in popup 143 of tests/fixtures/pages/numbers.txt,
 // played by the scripted user: dragging, keys, typing into its box, the
 // box on either side and the unspecifying check box.
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(UISliderMoleculeTest, DraggingWritesEveryPositionAndKeepsTheBoxInStep) {
     ChangeCounter changes(features, Path({u"adjust-lightness"}));
-    Play(141, [&](HWND popup) {
+    Play(143, [&](HWND popup) {
         HWND bar = GetDlgItem(popup, kLightness), box = GetDlgItem(popup, kLightness + kBox);
         EXPECT_EQ(WindowText(box), u"0");
         RECT thumb{}, channel{};
@@ -88,7 +88,7 @@ TEST_F(UISliderMoleculeTest, DraggingWritesEveryPositionAndKeepsTheBoxInStep) {
 }
 
 TEST_F(UISliderMoleculeTest, TypingWritesOnlyOnLeavingTheBoxClampedAndPagesMoveByOne) {
-    Play(141, [&](HWND popup) {
+    Play(143, [&](HWND popup) {
         HWND bar = GetDlgItem(popup, kLightness), box = GetDlgItem(popup, kLightness + kBox);
         kqguitest::Retype(box, u"500");
         OnUI(popup, [&] { EXPECT_EQ(Stored(u"adjust-lightness"), 0); });
@@ -110,7 +110,7 @@ TEST_F(UISliderMoleculeTest, TypingWritesOnlyOnLeavingTheBoxClampedAndPagesMoveB
 }
 
 TEST_F(UISliderMoleculeTest, TicksStandAtTheEndsAndTheCentreAndABoxOnTheLeftNarrowsTheBar) {
-    Play(141, [&](HWND popup) {
+    Play(143, [&](HWND popup) {
         HWND right = GetDlgItem(popup, kLightness), left = GetDlgItem(popup, kContrast);
         // Tick marks below the thumb, in the text colour: at -100, 0 and 100.
         RECT thumb{};
@@ -140,7 +140,7 @@ TEST_F(UISliderMoleculeTest, TicksStandAtTheEndsAndTheCentreAndABoxOnTheLeftNarr
 }
 
 TEST_F(UISliderMoleculeTest, TheCheckBoxUnspecifiesAndDisablesBarBoxLabelAndCaptions) {
-    Play(141, [&](HWND popup) {
+    Play(143, [&](HWND popup) {
         PlatformClick(GetDlgItem(popup, kLightness + kCheck));
         PlatformWaitForIdle(popup, kWait);
         OnUI(popup, [&] { EXPECT_FALSE(Integer(u"adjust-lightness").IsSpecified()); });
