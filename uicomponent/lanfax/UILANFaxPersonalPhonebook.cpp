@@ -7,6 +7,7 @@
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UIListViewControl.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "lanfax/ldapphonebook/OldPhonebook.h"
