@@ -8,6 +8,8 @@
 //            | GATE_INFO t thousandths | GATE_FILE t | GATE_COLOR | GATE_MK2
 //            | GATE_NAMED g | GATE_NOT gate | GATE_AND gate gate | GATE_OR gate gate
 //            | GATE_MONO | GATE_COLOR_CHANGE
+//            | GATE_LANGUAGE t (the UI's language code, compared ignoring case,
+//              equals text t; written lower-case)
 //            (t: an index into texts; g: an index into gates)
 //   ref      REF_PLAIN n f1..fn (a path, outermost first; in every path an
 //            entry -(i + 1) is list item i of the feature before it)
@@ -47,6 +49,8 @@ enum GateKind : int {
     GATE_TRUE = 0, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE,
     GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR, GATE_MONO, GATE_COLOR_CHANGE,
 };
+// The UI language gate, numbered apart from the kinds above.
+enum : int { GATE_LANGUAGE = 100 };
 enum ConditionOptionKind : int {
     COPT_UNSPECIFIED = 0, COPT_UNSPECIFIED_IN_SPECIAL_PAGES, COPT_UNSUPPORTED_FEATURE, COPT_ONLY_UNSUPPORTED_VALUES,
     COPT_FEATURE_RELATION, COPT_PREFERRED_VALUE,

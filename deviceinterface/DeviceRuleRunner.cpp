@@ -161,6 +161,8 @@ bool DeviceRuleRunner::Gate(Run_& run, int& at) {
         return m_facts.AllowMonochromeDevmode();
     case GATE_COLOR_CHANGE:
         return m_facts.AllowColorChangeOnDoc();
+    case GATE_LANGUAGE:
+        return m_facts.GetLanguage().CompareNoCase(Wide(m_group.texts[pool[at++]])) == 0;
     case GATE_NAMED:
         return NamedGate(run, pool[at++]);
     case GATE_NOT:
@@ -205,6 +207,7 @@ void DeviceRuleRunner::SkipGate(int& at) const {
     case GATE_PDL:
     case GATE_FILE:
     case GATE_NAMED:
+    case GATE_LANGUAGE:
         ++at;
         return;
     case GATE_INFO:

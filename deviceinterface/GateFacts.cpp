@@ -1,3 +1,7 @@
 #include "deviceinterface/GateFacts.h"
 
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+
 GateFacts::~GateFacts() = default;
+
+CZString GateFacts::GetLanguage() { return TextResourceLoader::GetCurrentLanguage(); }

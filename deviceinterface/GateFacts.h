@@ -42,4 +42,7 @@ public:
     virtual MediaHandler& GetMediaHandler() = 0;
     virtual bool AllowMonochromeDevmode() = 0;
     virtual bool AllowColorChangeOnDoc() = 0;
+    // The UI's language code (the language gate): here the calling thread's
+    // text language (TextResourceLoader::GetCurrentLanguage), empty without one.
+    virtual CZString GetLanguage();
 };

@@ -30,6 +30,9 @@ TEXT_LITERAL, TEXT_RESOURCE = 0, 1
 REF_PLAIN, REF_SETS, REF_LOCAL, REF_PATHS, REF_STEP = range(1, 6)
 GATE_TRUE, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE, \
     GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR, GATE_MONO, GATE_COLOR_CHANGE = range(0, 17)
+# The UI language gate (language = "fr", language in {"fr", "it"}: the UI's
+# language code, compared ignoring case), numbered apart from the others.
+GATE_LANGUAGE = 100
 OPTION_ENUM, OPTION_INFO = 0, 1
 ROW_LISTED, ROW_ADDED, ROW_CALL = 0, 1, 2
 # Condition-option kinds by their enumeration in ConditionOptions.
@@ -504,6 +507,11 @@ def parse_gate(text, compiler, named):
             parser.take(")")
             return node
         parser.take()
+        if token == "language":
+            op = parser.take()
+            if op not in ("=", "in"):
+                raise CellError("language = or language in, found %s" % op)
+            return texts(GATE_LANGUAGE, [item.lower() for item in text_list()])
         if token in ("id", "model"):
             op = parser.take()
             if op not in ("=", "in"):
@@ -562,7 +570,8 @@ def parse_gate(text, compiler, named):
 class Facts:
     """A printer's facts, from a cases.tsv cell: id="X" model="M"
     family=`f` pdl=0x200 info="1.0" file mk2 color supported=`a`/`b`,`c`
-    (`a`[0]/`b`: list item 0 of a) required=`f` nomono nocolorchange;
+    (`a`[0]/`b`: list item 0 of a) required=`f` nomono nocolorchange
+    language="fr" (the UI's language code; none without it);
     product=none for no product data (monochrome and colour changes
     allowed, as an empty product answers)."""
 
@@ -572,6 +581,7 @@ class Facts:
         self.color = self.mk2 = False
         self.mono = self.colorchange = True
         self.supported, self.required = set(), set()
+        self.language = ""
         for item in re.findall(r'(\w+)(?:=("[^"]*"|\S+))?', text):
             key, value = item
             unq = value[1:-1] if value.startswith('"') else value
@@ -588,6 +598,8 @@ class Facts:
                 self.pdl = int(unq, 16)
             elif key == "info":
                 self.info = unq
+            elif key == "language":
+                self.language = unq
             elif key in ("file", "color", "mk2"):
                 setattr(self, key, True)
             elif key in ("nomono", "nocolorchange"):
@@ -630,6 +642,8 @@ def evaluate_gate(stream, at, facts, compiler, named_streams, memo):
         return (facts.id if kind == GATE_ID else facts.model) == text, at + 2
     if kind == GATE_FAMILY:
         return facts.family == stream[at + 1], at + 2
+    if kind == GATE_LANGUAGE:
+        return facts.language.lower() == compiler.texts[stream[at + 1]], at + 2
     if kind == GATE_PDL:
         return bool(facts.pdl & stream[at + 1]), at + 2
     if kind in (GATE_SUPPORTED, GATE_REQUIRED):

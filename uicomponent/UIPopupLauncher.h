@@ -4,9 +4,13 @@
 // modally inside a group transaction of the data model that is kept when
 // the user confirms and rolled back otherwise. Also the dependent-popup
 // collector: every setting a dialog, and the dialogs it can open, would
-// edit. One per UI manager; UI thread only. The particular dialog classes
-// (named paper, inserts, exceptions) and the colour-adjustment handler come
-// with their subsystems; until then their ids open a plain popup.
+// edit. One per UI manager; UI thread only. A per-object colour popup (188
+// to 193, 195 to 204) edits the item of "adjust-custom-color-col" that its
+// UIMoreColorAdjustmentsHandler finds or adds inside the popup's
+// transaction, and a confirmation with the global choice removes it again.
+// The particular dialog classes (named paper, inserts, exceptions) come with
+// their subsystems; until then their ids open a plain popup.
+#include <memory>
 #include <set>
 #include <vector>
 #include "uicomponent/KqGuiApi.h"
@@ -22,6 +26,7 @@ class UIContainerData;
 class UIData;
 class UIDataDrivenStringGenerator;
 class UIEventProcessor;
+class UIMoreColorAdjustmentsHandler;
 class UIMessageManager;
 class UIPopupDialog;
 class UIServices;
@@ -59,9 +64,15 @@ public:
                                          const UIPopupLauncher& launcher, ListOfFeaturesRef context);
 
     bool getRunAsDialog() const { return m_runAsDialog; }
+    // The handler of the per-object colour popup being run; null otherwise.
+    UIMoreColorAdjustmentsHandler* getColorAdjustmentsHandler() const { return m_colorAdjustmentsHandler.get(); }
 
 private:
     bool runPopup(DialogId id, ListOfFeaturesRef features, HWND parent, void* param);
+    // The list the popup edits. For a per-object colour popup, unless
+    // keepHandler is set, a new colour-adjustments handler replaces the one
+    // kept and gives its item; with keepHandler the given list.
+    ListOfFeaturesRef getPopupFeatures(ListOfFeaturesRef features, DialogId id, bool keepHandler);
     ListOfFeaturesRef getPopupFeatures(ListOfFeaturesRef features, DialogId id) const;
     UIPopupDialog* createPopupDialog(DialogId id, UIContainerData* definition, ListOfFeaturesRef features,
                                      HWND parent, void* param, bool layOutNow) const;
@@ -77,4 +88,5 @@ private:
     void* m_activationContext;
     UIMode m_uiMode;
     bool m_runAsDialog;
+    std::unique_ptr<UIMoreColorAdjustmentsHandler> m_colorAdjustmentsHandler;
 };

@@ -10,5 +10,8 @@ namespace UIRuleRows {
 // The UI data source's own rows: members IntegrateSourceData and
 // IntegrateLanFaxSourceData.
 extern KQGUI_API const DeviceRuleRows::Group kDataSource;
+// The natural-language colour data source's rows: member
+// IntegrateNaturalLanguageRules.
+extern KQGUI_API const DeviceRuleRows::Group kNaturalLanguageColor;
 
 }  // namespace UIRuleRows
