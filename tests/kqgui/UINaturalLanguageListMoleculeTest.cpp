@@ -298,6 +298,8 @@ TEST_F(NaturalLanguagePageTest, UnknownWordsAndMissingPartsAreEmpty) {
         page.OnUI([&] {
             EXPECT_EQ(Option(kNlColors), kNone);
             EXPECT_EQ(Option(kNlModifier), kLight);
+            // Loading the words into the choices rewrites nothing.
+            EXPECT_EQ(Stored(), (std::vector<std::string>{"light:mauve colors:more:cool", "light:red colors"}));
         });
     }, false);
     ASSERT_EQ(rows.size(), 2u);
