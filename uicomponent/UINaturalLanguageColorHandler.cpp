@@ -1,6 +1,5 @@
 #include "uicomponent/UINaturalLanguageColorHandler.h"
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 #include "constraintengine/IConstraintsIntegratorMkII.h"
@@ -86,25 +85,31 @@ void NlStoreDefault(ListOfFeaturesRef& defaults, const UINaturalLanguageColorRow
     }
 }
 
-// What the rows' gates ask here: only the UI's language (the thread's).
+// What the rows' gates may ask: the UI's language (the thread's) and the
+// engine in use; the printer facts are those of a UI without product data,
+// as the handler has none.
 class NaturalLanguageGateFacts : public GateFacts {
 public:
-    explicit NaturalLanguageGateFacts(CZString language) : m_language(std::move(language)) {}
+    NaturalLanguageGateFacts(CZString language, SourceDataIntegratorInterfaces& integrators)
+        : m_language(std::move(language)), m_integrators(integrators) {}
     Product GetProduct() override { return Product{CZString(), CZString(), static_cast<tagValueEnum>(5001)}; }
     std::uint64_t GetDriverPdlBits() override { return 0; }
-    bool IsFeatureSupported(const FeatureIdWithContext&) override { return false; }
+    bool IsFeatureSupported(const FeatureIdWithContext& path) override {
+        return m_integrators.GetCapabilitiesManager().IsFeatureSupported(path, true, true);
+    }
     bool IsFeatureRequired(const FeatureId&) override { return false; }
     bool GetInfo(const CZString&, CZString&) override { return false; }
     bool HasProductFile(const CZString&) override { return false; }
     bool IsColorDevice() override { return false; }
-    bool IsMkIIEngineInUse() override { return true; }
-    MediaHandler& GetMediaHandler() override { throw std::logic_error("the natural-language rows have no media size"); }
+    bool IsMkIIEngineInUse() override { return m_integrators.GetConstraintsIntegrator().IsMkIIEngineInUse(); }
+    MediaHandler& GetMediaHandler() override { return m_integrators.GetCapabilitiesManager().GetMediaHandler(); }
     bool AllowMonochromeDevmode() override { return true; }
     bool AllowColorChangeOnDoc() override { return true; }
     CZString GetLanguage() override { return m_language; }
 
 private:
     CZString m_language;
+    SourceDataIntegratorInterfaces& m_integrators;  // not owned
 };
 
 }  // namespace nlcolor
@@ -184,7 +189,7 @@ void UINaturalLanguageColorHandler::IntegrateNaturalLanguageRules() {
     }
     ListOfFeaturesRef defaults = m_pIntegrators->GetDefaultSettings();
     for (std::size_t i = 0; i < UINaturalLanguageColorRows::kFeatureCount; ++i) NlStoreDefault(defaults, UINaturalLanguageColorRows::kFeatures[i]);
-    NaturalLanguageGateFacts facts(language);
+    NaturalLanguageGateFacts facts(language, *m_pIntegrators);
     DeviceRuleRunner(facts, UIRuleRows::kNaturalLanguageColor)
         .Run(u"IntegrateNaturalLanguageRules", m_pIntegrators->GetConstraintsIntegrator());
 }
