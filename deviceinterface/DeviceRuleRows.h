@@ -10,6 +10,8 @@
 //            | GATE_MONO | GATE_COLOR_CHANGE
 //            | GATE_INFO_TEXT t t (the entry equals the text) | GATE_DEFAULT_FAMILY v
 //            | GATE_MODEL_HAS t | GATE_OVERRIDES (the UI groups alone)
+//            | GATE_LANGUAGE t (the UI's language code, compared ignoring case,
+//              equals text t; written lower-case)
 //            (t: an index into texts; g: an index into gates)
 //   local    a member local: its gate's stream in gates, followed by the value
 //            taken when it holds and the value taken otherwise
@@ -56,6 +58,8 @@ enum GateKind : int {
     GATE_COLOR, GATE_MK2, GATE_NAMED, GATE_NOT, GATE_AND, GATE_OR, GATE_MONO, GATE_COLOR_CHANGE,
     GATE_INFO_TEXT, GATE_DEFAULT_FAMILY, GATE_MODEL_HAS, GATE_OVERRIDES,
 };
+// The UI language gate, numbered apart from the kinds above.
+enum : int { GATE_LANGUAGE = 100 };
 enum ConditionOptionKind : int {
     COPT_UNSPECIFIED = 0, COPT_UNSPECIFIED_IN_SPECIAL_PAGES, COPT_UNSUPPORTED_FEATURE, COPT_ONLY_UNSUPPORTED_VALUES,
     COPT_FEATURE_RELATION, COPT_PREFERRED_VALUE, COPT_PREFERRED_LOCAL,

@@ -192,6 +192,8 @@ bool DeviceRuleRunner::Gate(Run_& run, int& at) {
                    .find(m_group.texts[pool[at++]]) != std::u16string::npos;
     case GATE_OVERRIDES:
         return m_facts.IsPageOverridesSupported();
+    case GATE_LANGUAGE:
+        return m_facts.GetLanguage().CompareNoCase(Wide(m_group.texts[pool[at++]])) == 0;
     case GATE_NAMED:
         return NamedGate(run, pool[at++]);
     case GATE_NOT:
@@ -245,6 +247,7 @@ void DeviceRuleRunner::SkipGate(int& at) const {
     case GATE_NAMED:
     case GATE_DEFAULT_FAMILY:
     case GATE_MODEL_HAS:
+    case GATE_LANGUAGE:
         ++at;
         return;
     case GATE_INFO:

@@ -46,4 +46,7 @@ public:
     // was given, and whether the page overrides were supported at integration.
     virtual DataModelIds::tagValueEnum GetDefaultFamily();
     virtual bool IsPageOverridesSupported();
+    // The UI's language code (the language gate): here the calling thread's
+    // text language (TextResourceLoader::GetCurrentLanguage), empty without one.
+    virtual CZString GetLanguage();
 };

@@ -33,6 +33,9 @@ GATE_TRUE, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQU
     GATE_INFO_TEXT, GATE_DEFAULT_FAMILY, GATE_MODEL_HAS, GATE_OVERRIDES = range(0, 21)
 # The gate terms of the UI groups alone (the setting "ui_forms").
 UI_GATES = ("default", "overrides")
+# The UI language gate (language = "fr", language in {"fr", "it"}: the UI's
+# language code, compared ignoring case), numbered apart from the others.
+GATE_LANGUAGE = 100
 OPTION_ENUM, OPTION_INFO, OPTION_INFO_LOCAL = 0, 1, 2
 ROW_LISTED, ROW_ADDED, ROW_CALL = 0, 1, 2
 # Condition-option kinds by their enumeration in ConditionOptions.
@@ -514,6 +517,11 @@ def parse_gate(text, compiler, named):
             parser.take(")")
             return node
         parser.take()
+        if token == "language":
+            op = parser.take()
+            if op not in ("=", "in"):
+                raise CellError("language = or language in, found %s" % op)
+            return texts(GATE_LANGUAGE, [item.lower() for item in text_list()])
         if token in ("id", "model"):
             op = parser.take()
             if op not in ("=", "in"):
@@ -588,7 +596,8 @@ def parse_gate(text, compiler, named):
 class Facts:
     """A printer's facts, from a cases.tsv cell: id="X" model="M"
     family=`f` pdl=0x200 info="1.0" file mk2 color supported=`a`/`b`,`c`
-    (`a`[0]/`b`: list item 0 of a) required=`f` nomono nocolorchange;
+    (`a`[0]/`b`: list item 0 of a) required=`f` nomono nocolorchange
+    language="fr" (the UI's language code; none without it);
     product=none for no product data (monochrome and colour changes
     allowed, as an empty product answers)."""
 
@@ -599,6 +608,7 @@ class Facts:
         self.default_family = UNSPECIFIED
         self.mono = self.colorchange = True
         self.supported, self.required = set(), set()
+        self.language = ""
         for item in re.findall(r'(\w+)(?:=("[^"]*"|\S+))?', text):
             key, value = item
             unq = value[1:-1] if value.startswith('"') else value
@@ -618,6 +628,8 @@ class Facts:
             elif key == "defaultfamily":
                 self.default_family = compiler.dictionaries.value(compiler.dictionaries.feature(FAMILY_FEATURE),
                                                                   unq.strip("`"))
+            elif key == "language":
+                self.language = unq
             elif key in ("file", "color", "mk2", "overrides"):
                 setattr(self, key, True)
             elif key in ("nomono", "nocolorchange"):
@@ -660,6 +672,8 @@ def evaluate_gate(stream, at, facts, compiler, named_streams, memo):
         return (facts.id if kind == GATE_ID else facts.model) == text, at + 2
     if kind == GATE_FAMILY:
         return facts.family == stream[at + 1], at + 2
+    if kind == GATE_LANGUAGE:
+        return facts.language.lower() == compiler.texts[stream[at + 1]], at + 2
     if kind == GATE_PDL:
         return bool(facts.pdl & stream[at + 1]), at + 2
     if kind in (GATE_SUPPORTED, GATE_REQUIRED):

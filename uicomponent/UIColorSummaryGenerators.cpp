@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr int kColorPhrases = 730;      // "natural-language-adjustment-string"
+constexpr int kColorPhraseCollection = 728;  // "natural-language-adjustment-col"
+constexpr int kColorPhrases = 730;      // "natural-language-adjustment-string", inside it
 constexpr int kColorCorrection = 143;   // "zdrv-color-output-correction"
 constexpr int kColorBlackAndWhiteOnly = 652, kColorBlackAndWhiteEnabled = 9430;
 constexpr int kColorTrappingOff = 6001;
@@ -42,6 +43,13 @@ FeatureIdWithContext ColorIn(const ListOfFeaturesRef& list, const char16_t* keyw
     return path;
 }
 
+// The stored phrases, inside their collection.
+FeatureIdWithContext ColorPhrasesPath() {
+    FeatureIdWithContext path = ColorTop(kColorPhraseCollection);
+    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kColorPhrases)));
+    return path;
+}
+
 int ColorNumber(const FeatureIdWithContext& feature) { return static_cast<int>(feature.GetFeatureId().GetFeatureEnum()); }
 
 }  // namespace
@@ -52,7 +60,7 @@ CZString UIColorAdjustmentsSummaryGenerator::generate() {
     const CZString phrases = phraseLines(), correction = correctionLine(), adjustments = adjustmentLines();
     CZString text = phrases.IsEmpty() ? correction : phrases + ColorSeparatorLine() + correction;
     if (!adjustments.IsEmpty()) {
-        if (featureServices->IsFeatureSupported(ColorTop(kColorPhrases), true)) text += ColorSeparatorLine();
+        if (featureServices->IsFeatureSupported(ColorPhrasesPath(), true)) text += ColorSeparatorLine();
         text += adjustments;
     }
     return text;
@@ -60,8 +68,8 @@ CZString UIColorAdjustmentsSummaryGenerator::generate() {
 
 CZString UIColorAdjustmentsSummaryGenerator::phraseLines() {
     CZString text;
-    if (!featureServices->IsFeatureSupported(ColorTop(kColorPhrases), true)) return text;
-    const ListOfValuesRef list = featureServices->GetListOfValues(ColorTop(kColorPhrases));
+    if (!featureServices->IsFeatureSupported(ColorPhrasesPath(), true)) return text;
+    const ListOfValuesRef list = featureServices->GetListOfValues(ColorPhrasesPath());
     const unsigned count = list.GetNumItems();
     for (unsigned i = 0; i < count; ++i) text += BuildAdjustmentRowText(list, i, i + 1 == count) + kLineBreak;
     return text;

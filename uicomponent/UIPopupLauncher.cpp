@@ -8,6 +8,7 @@
 #include "uicomponent/UIExceptionsPropertySheet.h"
 #include "uicomponent/UIInsertsDialog.h"
 #include "uicomponent/UIMessageManager.h"
+#include "uicomponent/UIMoreColorAdjustmentsHandler.h"
 #include "uicomponent/UIPopupDialog.h"
 #include "uicomponent/UIPopupTabManager.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
@@ -115,6 +116,15 @@ bool UIPopupLauncher::findTabbedPopup(DialogId id, std::vector<UIContainerData*>
     return m_pageModel->findTabbedPopup(id, pages, offTabs);
 }
 
+ListOfFeaturesRef UIPopupLauncher::getPopupFeatures(ListOfFeaturesRef features, DialogId id, bool keepHandler) {
+    if (keepHandler || !UIMoreColorAdjustmentsHandler::HasCombination(id)) return getPopupFeatures(features, id);
+    m_colorAdjustmentsHandler.reset();
+    m_colorAdjustmentsHandler = std::make_unique<UIMoreColorAdjustmentsHandler>(id, *m_featureServices, features);
+    return m_colorAdjustmentsHandler->getFeatureList();
+}
+
+// The list without a colour-adjustments handler: the collector's, which
+// changes no setting.
 ListOfFeaturesRef UIPopupLauncher::getPopupFeatures(ListOfFeaturesRef features, DialogId id) const {
     switch (id) {
         case 33: return m_featureServices->GetListOfFeatures(FeatureNamed(u"zdrv-custom-config-color-adjustments-col"));
@@ -159,8 +169,13 @@ bool UIPopupLauncher::runPopup(DialogId id, ListOfFeaturesRef features, HWND par
     std::unique_ptr<UIContainerData> definition(m_pageModel->findPopupContainer(id));
     if (!definition) return false;
     std::unique_ptr<TransactionRef> transaction = m_featureServices->GetOpenGroupTransactionRef();
+    // The colour-adjustments handler made for this popup goes with it, however the run ends.
+    struct HandlerEnd {
+        std::unique_ptr<UIMoreColorAdjustmentsHandler>& handler;
+        ~HandlerEnd() { handler.reset(); }
+    } handlerEnd{m_colorAdjustmentsHandler};
     std::unique_ptr<UIPopupDialog> dialog(
-        createPopupDialog(id, definition.get(), getPopupFeatures(features, id), parent, param, true));
+        createPopupDialog(id, definition.get(), getPopupFeatures(features, id, false), parent, param, true));
     if (!dialog) {
         transaction->Close(false);
         return false;
@@ -174,6 +189,7 @@ bool UIPopupLauncher::runPopup(DialogId id, ListOfFeaturesRef features, HWND par
     }
     // -1: the dialog could not be made, which confirms nothing.
     const bool confirmed = result > 0;
+    if (confirmed && m_colorAdjustmentsHandler) m_colorAdjustmentsHandler->applyResult();
     transaction->Close(confirmed);
     return confirmed;
 }

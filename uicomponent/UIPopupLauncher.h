@@ -7,9 +7,13 @@
 // edit. One per UI manager; UI thread only. The DialogIds 134 to 139 open
 // the inserts dialog and 140 to 142 the exceptions dialog, the tabbed popups
 // 28 to 30 the tabbed exceptions popup, each given the parameter as its
-// SpecialPageEditRequest. The named-paper dialogs and the colour-adjustment
-// handler come with their subsystems; until then their ids open a plain
-// popup.
+// SpecialPageEditRequest. A per-object colour popup (188 to 193, 195 to 204)
+// edits the item of "adjust-custom-color-col" that its
+// UIMoreColorAdjustmentsHandler finds or adds inside the popup's
+// transaction, and a confirmation with the global choice removes it again.
+// The named-paper dialogs come with their subsystem; until then their ids
+// open a plain popup.
+#include <memory>
 #include <set>
 #include <vector>
 #include "uicomponent/KqGuiApi.h"
@@ -25,6 +29,7 @@ class UIContainerData;
 class UIData;
 class UIDataDrivenStringGenerator;
 class UIEventProcessor;
+class UIMoreColorAdjustmentsHandler;
 class UIMessageManager;
 class UIPopupDialog;
 class UIServices;
@@ -65,9 +70,15 @@ public:
                                          const UIPopupLauncher& launcher, ListOfFeaturesRef context);
 
     bool getRunAsDialog() const { return m_runAsDialog; }
+    // The handler of the per-object colour popup being run; null otherwise.
+    UIMoreColorAdjustmentsHandler* getColorAdjustmentsHandler() const { return m_colorAdjustmentsHandler.get(); }
 
 private:
     bool runPopup(DialogId id, ListOfFeaturesRef features, HWND parent, void* param);
+    // The list the popup edits. For a per-object colour popup, unless
+    // keepHandler is set, a new colour-adjustments handler replaces the one
+    // kept and gives its item; with keepHandler the given list.
+    ListOfFeaturesRef getPopupFeatures(ListOfFeaturesRef features, DialogId id, bool keepHandler);
     ListOfFeaturesRef getPopupFeatures(ListOfFeaturesRef features, DialogId id) const;
     UIPopupDialog* createPopupDialog(DialogId id, UIContainerData* definition, ListOfFeaturesRef features,
                                      HWND parent, void* param, bool layOutNow) const;
@@ -84,4 +95,5 @@ private:
     UIMode m_uiMode;
     bool m_runAsDialog;
     bool m_newItem = false;  // for the popup being launched
+    std::unique_ptr<UIMoreColorAdjustmentsHandler> m_colorAdjustmentsHandler;
 };

@@ -24,5 +24,8 @@ extern KQGUI_API const DeviceRuleRows::Group kQuillSP;
 // Every group above, in the order of members.tsv.
 extern KQGUI_API const DeviceRuleRows::Group* const kGroups[];
 extern KQGUI_API const int kGroupCount;
+// The natural-language colour data source's rows: member
+// IntegrateNaturalLanguageRules.
+extern KQGUI_API const DeviceRuleRows::Group kNaturalLanguageColor;
 
 }  // namespace UIRuleRows

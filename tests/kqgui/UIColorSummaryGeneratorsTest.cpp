@@ -56,7 +56,9 @@ struct UIColorSummary : ::testing::Test {
         features.GetIntegerFeature(Path({feature})).SetValue(value);
     }
     void Phrases(std::initializer_list<const char16_t*> phrases) {
-        ListOfValuesRef list = features.GetListOfValues(Path({u"natural-language-adjustment-string"}));
+        // The phrases inside their collection, as the list molecule stores them.
+        ListOfValuesRef list = features.GetListOfValues(
+            Path({u"natural-language-adjustment-col", u"natural-language-adjustment-string"}));
         for (const char16_t* phrase : phrases) {
             list.GetStringFeature(list.GetNumItems()).SetValue(CZString(phrase));
         }

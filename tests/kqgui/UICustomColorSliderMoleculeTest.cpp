@@ -1,4 +1,4 @@
-// The custom colour sliders of popup 195 of tests/fixtures/pages/numbers.txt:
+// The custom colour sliders of popup 185 of tests/fixtures/pages/numbers.txt:
 // the start marker, the snap back to the starting value while the global
 // adjustments are chosen and the values given back when they are not.
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(UICustomColorSliderMoleculeTest, GlobalAdjustmentsHoldTheStartingValuesAndAnotherChoiceGivesBackTheOthers) {
-    Play(195, [&](HWND popup) {
+    Play(185, [&](HWND popup) {
         HWND bar = GetDlgItem(popup, kLightness);
         kqguitest::Retype(GetDlgItem(popup, kLightness + kBox), u"50");
         PostMessageW(popup, WM_NEXTDLGCTL, 0, FALSE);
@@ -90,7 +90,7 @@ TEST_F(UICustomColorSliderMoleculeTest, TheStartMarkerStandsOnAScaleCentredOnZer
         EXPECT_EQ(UICustomColorSliderMolecule::MarkerX(c.initial, c.minimum, c.maximum, c.left, c.width), c.x)
             << c.initial << " " << c.maximum;
     }
-    Play(195, [&](HWND popup) {
+    Play(185, [&](HWND popup) {
         OnUI(popup, [&] {
             for (size_t index : {0u, 2u}) {
                 auto& slider = MoleculeOf<UICustomColorSliderMolecule>(index);

@@ -398,6 +398,31 @@ class UIRuleRowsTest(RuleTableCase):
         self.assertEqual(status, 1)
         self.assertRegex(err, r"UILanFaxFeatures.tsv:\d+: `copies` is feature 43 already")
 
+    def test_the_language_gate_hands_over_rows_by_the_ui_language(self):
+        text = self.generated("NaturalLanguageColor")
+        self.assertIn("const Group kNaturalLanguageColor = {", text)
+        self.assertIn('{u"IntegrateNaturalLanguageRules", false, 0, 13, 13},', text)
+        # language in {"fr", "it", "es"}: three language nodes joined by or (14).
+        texts = re.search(r"kTexts\[\] = \{(.*)\};", text).group(1)
+        names = re.findall(r'u"([^"]*)"', texts)
+        french = names.index("fr")
+        self.assertTrue(holds(pool(text), [14, 14, 100, french, 100, french + 1, 100, french + 2]))
+        # Written upper-case in a case, the language still matches.
+        line = self.line_of("cases.tsv", 'IntegrateNaturalLanguageRules\tlanguage="FR"')
+        self.edit("cases.tsv", "1-13", "1-11", 'IntegrateNaturalLanguageRules\tlanguage="FR"')
+        self.assertFault("cases.tsv", line, r"Rules 12, IntegrateNaturalLanguageRules 13; the case wants")
+
+    def test_the_language_gate_takes_one_text_or_a_set(self):
+        member = "IntegrateNaturalLanguageRules.tsv"
+        line = self.line_of(member, "12\t")
+        self.edit(member, 'language in {"fr", "it", "es"}', 'language has "fr"', "12\t")
+        self.assertFault(member, line, r"language = or language in, found has")
+        self.setUp()
+        self.edit(member, 'language in {"fr", "it", "es"}', 'language = "FR"', "12\t")
+        # Only row 13 still stands for Italian.
+        line = self.line_of("cases.tsv", 'IntegrateNaturalLanguageRules\tlanguage="it"')
+        self.assertFault("cases.tsv", line, r"Rules 11, IntegrateNaturalLanguageRules 13; the case wants")
+
 
 if __name__ == "__main__":
     path = os.path.abspath(sys.argv.pop(1))

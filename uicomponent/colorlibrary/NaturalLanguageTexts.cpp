@@ -1,7 +1,6 @@
 #include "uicomponent/colorlibrary/NaturalLanguageTexts.h"
 
 #include <vector>
-#include "uicomponent/UIConstants.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
@@ -24,16 +23,25 @@ CZString PhraseText(int number) {
     return number > 0 ? TextResourceLoader::LoadStringW(static_cast<UINT>(number)) : CZString();
 }
 
-// The row text (the second text) of the row with that word; empty for none.
-CZString PhraseRowTextOfWord(const UIConstants::WordTable& table, const CZString& word) {
+}  // namespace
+
+CZString LoadPhraseRowText(const UIConstants::WordTable& table, int value) {
+    if (value == kPhraseNoValue) return CZString();
+    for (std::size_t i = 0; i < table.count; ++i) {
+        if (table.rows[i].value == value) return PhraseText(table.rows[i].second);
+    }
+    return CZString();
+}
+
+CZString LoadPhraseRowTextOfWord(const UIConstants::WordTable& table, const CZString& word) {
+    if (word.IsEmpty()) return CZString();
     for (std::size_t i = 0; i < table.count; ++i) {
         if (word == table.rows[i].word) return PhraseText(table.rows[i].second);
     }
     return CZString();
 }
 
-// The four ":"-separated words; missing ones are empty.
-std::vector<CZString> PhraseWords(const CZString& phrase) {
+std::vector<CZString> SplitAdjustmentPhrase(const CZString& phrase) {
     std::vector<CZString> words(4);
     const WCHAR* text = phrase.c_str();
     std::size_t part = 0;
@@ -48,7 +56,6 @@ std::vector<CZString> PhraseWords(const CZString& phrase) {
     }
     return words;
 }
-}  // namespace
 
 CZString LoadColorPhraseText(int colour, int modifier) {
     if (colour == kPhraseNoValue) return TextResourceLoader::LoadStringW(kPhraseNoColourText);
@@ -72,13 +79,13 @@ CZString LoadAdjustmentMenuText(int adjustment) {
 CZString BuildAdjustmentRowText(const ListOfValuesRef& phrases, unsigned index, bool last) {
     CZString phrase;
     phrases.GetStringFeature(index).GetValue(phrase, FeatureRef::UFAE_NO_ASSERT);
-    const std::vector<CZString> words = PhraseWords(phrase);
+    const std::vector<CZString> words = SplitAdjustmentPhrase(phrase);
     const int modifier = UIConstants::FindValueOfWord(UIConstants::kLightnessWords, words[0]);
     const int colour = UIConstants::FindValueOfWord(UIConstants::kColorRangeWords, words[1]);
     CZString sentence;
     sentence.Format(TextResourceLoader::LoadStringW(last ? kPhraseLastPattern : kPhrasePattern).c_str(),
                     LoadColorRowText(colour, modifier).c_str(),
-                    PhraseRowTextOfWord(UIConstants::kAmountWords, words[2]).c_str(),
-                    PhraseRowTextOfWord(UIConstants::kAdjectiveWords, words[3]).c_str());
+                    LoadPhraseRowTextOfWord(UIConstants::kAmountWords, words[2]).c_str(),
+                    LoadPhraseRowTextOfWord(UIConstants::kAdjectiveWords, words[3]).c_str());
     return sentence;
 }

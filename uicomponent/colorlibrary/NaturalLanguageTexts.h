@@ -1,7 +1,13 @@
 #pragma once
 // The texts of the natural-language colour phrases, from the language text
-// table.
+// table, over the word tables of UIConstants (kLightnessWords: the modifier,
+// kColorRangeWords: the colours, kAmountWords: the magnitude,
+// kAdjectiveWords: the adjustment). A value's phrase word, a word's value and
+// a value's menu text are UIConstants::FindWordOfValue, FindValueOfWord and
+// FindTextOfValue.
+#include <vector>
 #include "uicomponent/KqGuiApi.h"
+#include "uicomponent/UIConstants.h"
 #include "utilities/utilitiesdll/CZString.h"
 
 // The colour part of a phrase: text 11318 for no colour (5001); otherwise
@@ -18,6 +24,15 @@ KQGUI_API CZString LoadColorRowText(int colour, int modifier);
 // 11337 for none); empty for a value outside the word tables.
 KQGUI_API CZString LoadMagnitudeMenuText(int magnitude);
 KQGUI_API CZString LoadAdjustmentMenuText(int adjustment);
+// The row text (the text a list sentence uses, the table's second text) of
+// a value, or of the row whose word is word exactly; empty for 5001, an
+// empty word or none.
+KQGUI_API CZString LoadPhraseRowText(const UIConstants::WordTable& table, int value);
+KQGUI_API CZString LoadPhraseRowTextOfWord(const UIConstants::WordTable& table, const CZString& word);
+// The four words of a stored phrase, "modifier:colour:magnitude:adjustment";
+// a phrase of fewer parts gives empty words for the missing ones, parts past
+// the fourth are ignored.
+KQGUI_API std::vector<CZString> SplitAdjustmentPhrase(const CZString& phrase);
 // The sentence of stored phrase index of the "natural-language-adjustment-
 // string" list ("modifier:colour:magnitude:adjustment" words; missing parts
 // are empty words), in the last-item pattern when last is true.

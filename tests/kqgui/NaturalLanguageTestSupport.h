@@ -1,0 +1,171 @@
+#pragma once
+// What the natural-language colour page's tests share: a printer that
+// offers the natural-language adjustments, per-object colour adjustments and
+// a colour correction, a UI frame (launcher, event processor, string
+// generator) over a real populated data model with the page file
+// tests/fixtures/pages/nl-colour.txt as its root, the summary molecule in
+// its factory row (type 15, whose row the summary boxes fill), work run on
+// the UI thread from the user's, and the page's stored phrases.
+#include <functional>
+#include <string>
+#include <vector>
+#include "datamodel/attributes/ListOfValuesItemId.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+#include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "environment/ProductData.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/PageFixtures.h"
+#include "tests/support/UIRuleRig.h"
+#include "platform/WinListBox.h"
+#include "uicomponent/UIData.h"
+#include "uicomponent/UIDataDrivenStringGenerator.h"
+#include "uicomponent/UIDllMain.h"
+#include "uicomponent/UIEventProcessor.h"
+#include "uicomponent/UIMessageManager.h"
+#include "uicomponent/UIMoleculeContainer.h"
+#include "uicomponent/UIPopupLauncher.h"
+#include "uicomponent/UIServices.h"
+#include "uicomponent/UISummaryMolecule.h"
+
+namespace kqguitest {
+
+enum NaturalLanguageIds : int {
+    kNlCollection = 728, kNlVersion = 729, kNlPhrases = 730,
+    kNlModifier = 2257, kNlColors = 2258, kNlMagnitude = 2259, kNlAdjustment = 2260,
+    kNlMoveUpEnabled = 2262, kNlMoveDownEnabled = 2264, kNlDeleteEnabled = 2266, kNlSelectionCount = 2271,
+    kCustomAdjustments = 723, kObjectType = 725, kSpotEmulation = 726, kSourceSpace = 727, kAdjustLightness = 120,
+    kColorCorrection = 143, kMoreAdjustments = 2319,
+};
+
+// The printer's colour capabilities: the natural-language adjustments, the
+// per-object adjustment items (object type, spot emulation, source spaces,
+// lightness) and the colour correction.
+inline void DeclareColourPrinter(ICapabilitiesIntegrator& caps) {
+    caps.AddSupportedFeatures(FeatureIdWithContext(),
+                              {UIRuleRig::F(kNlCollection), UIRuleRig::F(kCustomAdjustments),
+                               UIRuleRig::F(kColorCorrection), UIRuleRig::F(kAdjustLightness)},
+                              true);
+    caps.AddSupportedFeatures(UIRuleRig::Job(kNlCollection), {UIRuleRig::F(kNlVersion), UIRuleRig::F(kNlPhrases)},
+                              true);
+    caps.SetSupportedValues(UIRuleRig::Job(kColorCorrection), {UIRuleRig::V(6012), UIRuleRig::V(6087)}, false);
+    caps.SetIntRange(UIRuleRig::Job(kAdjustLightness), -100, 100);
+    const FeatureIdWithContext items = UIRuleRig::Job(kCustomAdjustments);
+    caps.AddSupportedFeatures(items,
+                              {UIRuleRig::F(kObjectType), UIRuleRig::F(kSpotEmulation), UIRuleRig::F(kSourceSpace),
+                               UIRuleRig::F(kAdjustLightness)},
+                              true);
+    caps.SetSupportedValues(UIRuleRig::Path({kCustomAdjustments, kObjectType}), {UIRuleRig::V(9635), UIRuleRig::V(9636)},
+                            false);
+    caps.SetSupportedValues(UIRuleRig::Path({kCustomAdjustments, kSpotEmulation}),
+                            {UIRuleRig::V(9640), UIRuleRig::V(9641)}, false);
+    caps.SetSupportedValues(UIRuleRig::Path({kCustomAdjustments, kSourceSpace}),
+                            {UIRuleRig::V(9645), UIRuleRig::V(9646), UIRuleRig::V(9647), UIRuleRig::V(9648)}, false);
+    caps.SetIntRange(UIRuleRig::Path({kCustomAdjustments, kAdjustLightness}), -100, 100);
+}
+
+// The summary molecule in factory row 15 for the length of a test.
+class ScopedSummaryCreator {
+public:
+    ScopedSummaryCreator() : m_previous(UIMoleculeContainer::replaceCreator(15, &Create)) {}
+    ~ScopedSummaryCreator() { UIMoleculeContainer::replaceCreator(15, m_previous); }
+    ScopedSummaryCreator(const ScopedSummaryCreator&) = delete;
+    ScopedSummaryCreator& operator=(const ScopedSummaryCreator&) = delete;
+    static UIMolecule* Create(const _UIMoleculeInitStruct& init, int) { return new UISummaryMolecule(init); }
+
+private:
+    UIMoleculeCreator m_previous;
+};
+
+// Runs work sent from the user thread on the UI thread, for every page,
+// sheet and popup of the frame's message manager.
+class UIThreadRunner : public UIMessageHandler {
+public:
+    static constexpr UINT kRunOnUIThread = WM_APP + 71;
+    bool handleMessage(const _UIWindowsMessage& message) override {
+        if (message.message != kRunOnUIThread) return false;
+        (*reinterpret_cast<const std::function<void()>*>(message.lParam))();
+        message.result = 1;
+        return true;
+    }
+    void dump() const override {}
+    // From the user thread; window is a page or popup of the frame.
+    static void Run(HWND window, const std::function<void()>& work) {
+        SendMessageW(window, kRunOnUIThread, 0, reinterpret_cast<LPARAM>(&work));
+    }
+};
+
+// A UI over a populated model: the page file "nl-colour" stands as the
+// document root of the Caldris family.
+struct ModelFrame {
+    explicit ModelFrame(FeatureServices& features)
+        : model(UI_MODE_DOCUMENT, 8434, 1),
+          strings(features, nullptr, &product),
+          launcher(&services, &messages, GetUIDllModuleHandle(), &features, &strings, &product, &model, nullptr,
+                   UI_MODE_DOCUMENT),
+          events(launcher, features, product, strings) {
+        launcher.setEventProcessor(&events);
+        messages.registerPageHandler(&runner);
+        messages.registerDialogHandler(&runner);
+    }
+    ~ModelFrame() {
+        messages.unregisterPageHandler(&runner);
+        messages.unregisterDialogHandler(&runner);
+    }
+    ScopedFixtureRoot root{"nl-colour"};
+    ScopedSummaryCreator summaries;
+    UIThreadRunner runner;
+    UIData model;
+    ProductData product;
+    UIServices services;
+    UIMessageManager messages;
+    UIDataDrivenStringGenerator strings;
+    UIPopupLauncher launcher;
+    UIEventProcessor events;
+};
+
+inline FeatureIdWithContext PhrasesPath() { return UIRuleRig::Path({kNlCollection, kNlPhrases}); }
+
+// The stored phrases, as UTF-8 text.
+inline std::vector<std::string> StoredPhrases(FeatureServices& services) {
+    std::vector<std::string> phrases;
+    const ListOfValuesRef list = services.GetListOfValues(PhrasesPath());
+    for (unsigned i = 0; i < list.GetNumItems(); ++i) {
+        CZString text;
+        list.GetStringFeature(i).GetValue(text);
+        std::string narrow;
+        for (int c = 0; c < text.GetLength(); ++c) narrow.push_back(static_cast<char>(text[c]));
+        phrases.push_back(narrow);
+    }
+    return phrases;
+}
+
+// Stores phrases as the list molecule would have (the collection marked).
+inline void StorePhrases(FeatureServices& services, const std::vector<std::u16string>& phrases) {
+    services.GetFeature(UIRuleRig::Job(kNlCollection))->SetIsSpecified(true);
+    ListOfValuesRef list = services.GetListOfValues(PhrasesPath());
+    for (const std::u16string& phrase : phrases) list.CreateStringFeature().SetValue(CZString(phrase.c_str()));
+    list.SetIsSpecified(true);
+}
+
+inline std::u16string WindowText(HWND window) {
+    WCHAR text[2048] = {};
+    GetWindowTextW(window, text, 2048);
+    return std::u16string(text);
+}
+
+// The list box's rows.
+inline std::vector<std::u16string> ListRows(HWND list) {
+    std::vector<std::u16string> rows;
+    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        WCHAR text[512] = {};
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        rows.emplace_back(text);
+    }
+    return rows;
+}
+
+}  // namespace kqguitest
