@@ -362,7 +362,7 @@ class UIRuleRowsTest(RuleTableCase):
         with open(os.path.join(self.root, "out", self.settings["groups_file"])) as f:
             groups = f.read()
         self.assertIn("&kCommon,\n    &kQuenta,", groups)
-        self.assertIn("const int kGroupCount = 7;", groups)
+        self.assertIn("const int kGroupCount = 8;", groups)
 
     def test_ui_faults_stop_with_file_and_line(self):
         cases = [
