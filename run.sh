@@ -22,6 +22,11 @@ reads it back; print_settings builds the queue's data model, changes three
 job settings (copies, sides, the secure-print job type, whose rule holds the
 job) and writes the settings file, the job ticket and the capability
 document into build-example/output/, naming the changed features each holds.
+Last, examples/installer/run-installer.sh builds a sample installation
+medium from dist/bin's ZDriverInstaller and a silent configuration, starts
+one simulated printer (snmpd in a network namespace of its own, made by
+unshare; without one it says why and skips), runs the installer unattended
+and shows the print queue it made: name, driver and port (show_queues).
 
 Environment:
   KQ_JOBS   number of build jobs (default: the number of cores, nproc)
@@ -62,3 +67,4 @@ KQ_MACHINE_ROOT="$machine" KQ_MACHINE_SEED="$PWD/examples/machine.txt" KQ_IDENTI
 rm -rf build-example/output
 KQ_MACHINE_ROOT="$machine" KQ_MACHINE_SEED="$PWD/examples/machine.txt" KQ_IDENTITY="operator,admin" \
   ./build-example/print_settings build-example/output Example
+bash examples/installer/run-installer.sh "$PWD/dist" ./build-example/show_queues

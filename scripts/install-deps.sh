@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev
-  libsqlite3-dev
+  libsqlite3-dev sqlite3
   libxml2-dev libxml2-utils
   zlib1g-dev cabextract gcab
   libssl-dev

@@ -5,6 +5,8 @@
 #include "installer/installer2/MainDlg.h"
 #include "installer/installer2/OptionsDlg.h"
 #include "installer/installer2/SilentInstall.h"
+#include "installer/installer2/VantraHDInstallDlg.h"
+#include "installer/installer2/WebInstallCookies.h"
 #include "platform/WinThread.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
@@ -68,9 +70,26 @@ bool ChooseDevices(InstallerDataModule& module, bool scanners) {
     if (PrepareSilentInstall(module)) return true;
     module.silentInstall = false;
     SearchParameters parameters = SearchParametersFor(module, scanners);
-    if (module.webInstallEnabled && module.installType != 7)
-        OutputDebugStringW(u"ZDriverInstaller: the web-initiated install is not in this build; "
-                           u"the search page follows");
+    if (module.webInstallEnabled && module.installType != 7) {
+        PrintingDevice device;
+        if (FindWebInstallCookie(module, device)) {
+            device.m_DiscoveryType = PrintingDevice::SNMP_BROADCAST;
+            module.searchMode = 3;
+            VantraHDInstallDlg& page = *module.webInstallPage;
+            page.Prepare(module.pageResources, device, module.pathVariables);
+            page.Show();
+            if (page.GetResult() == VantraHDInstallDlg::kCancelled) {
+                module.cancelled = true;
+                return false;
+            }
+            if (page.GetResult() == VantraHDInstallDlg::kInstall) {
+                module.selectedDevices.push_back(device);
+                int& type = module.installType;
+                if (scanners) type = type == 2 ? 5 : type == 3 ? 6 : type;
+                else type = type == 1 ? 4 : type == 3 ? 6 : type;
+            }
+        }
+    }
     const bool webChosen = module.installType == 4 || module.installType == 5 || module.installType == 6;
     if (!webChosen && !RunSearchPage(module, parameters)) {
         module.cancelled = true;

@@ -6,7 +6,9 @@
 #include <unordered_map>
 
 #include "environment/Printer.h"
+#include "installer/installer2/ContactLocationDlg.h"
 #include "installer/installer2/InstallerResources.h"
+#include "installer/installer2/VantraHDInstallDlg.h"
 #include "installer/installer2/InstallerWindow.h"
 #include "platform/WinCursor.h"
 #include "platform/WinError.h"
@@ -113,7 +115,11 @@ XmlDomNode* Indexed(const ElementIndex& index, const CZString& name) {
 }  // namespace
 
 InstallerDataModule::InstallerDataModule(const CZString& line)
-    : commandLine(line), progressPage(std::make_unique<ProgressDlg>(GetModuleHandleW(nullptr))) {
+    : commandLine(line),
+      finishPage(std::make_unique<FinishDlg>(GetModuleHandleW(nullptr))),
+      contactLocationPage(std::make_unique<ContactLocationDlg>(GetModuleHandleW(nullptr))),
+      webInstallPage(std::make_unique<VantraHDInstallDlg>(GetModuleHandleW(nullptr))),
+      progressPage(std::make_unique<ProgressDlg>(GetModuleHandleW(nullptr))) {
     BuildLanguageTable();
 }
 

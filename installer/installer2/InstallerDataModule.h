@@ -14,6 +14,7 @@
 #include "communications/commdll/PrintingDevice.h"
 #include "installer/installer2/ElementsToInstall.h"
 #include "installer/installer2/FilePackFetcher.h"
+#include "installer/installer2/FinishDlg.h"
 #include "installer/installer2/InstallerRecords.h"
 #include "installer/installer2/PageResources.h"
 #include "installer/installer2/PathVariableTable.h"
@@ -21,7 +22,9 @@
 #include "platform/WinTypes.h"
 #include "utilities/utilitiesdll/CZString.h"
 
+class ContactLocationDlg;
 class MicrosoftXmlParser;
+class VantraHDInstallDlg;
 class XmlDomNode;
 
 // One configured program (AdminSection LaunchExecutable).
@@ -219,22 +222,14 @@ public:
     HICON smallIconSlot = nullptr;  // always empty
     HICON installerIcon = nullptr;
 
-    // What the finish page reads (its contact-and-location page is not in
-    // this build, so that reference stays empty).
-    struct FinishParameters {
-        const PageResources* resources = nullptr;
-        CZString reportPath;
-        bool anythingInstalled = false;
-        bool printersInstalled = false;
-        int setAsDefault = 0;
-        int printTestPage = 0;
-        int sharePrinter = 0;
-        ProgressDlg* progressPage = nullptr;
-        int finalProgressState = 0;
-        void* contactLocationPage = nullptr;
-    };
+    // What the finish page reads (filled just before it shows), and the
+    // data module's pages: the finish page, its contact-and-location page
+    // (configured before the finish page) and the web-install page.
     FinishParameters finishParameters;
     CZString contactLocationAddress;
+    std::unique_ptr<FinishDlg> finishPage;
+    std::unique_ptr<ContactLocationDlg> contactLocationPage;
+    std::unique_ptr<VantraHDInstallDlg> webInstallPage;
 
     // The progress page and its content, one for all runs; the page's last
     // run stays open until the finish page (or this module's end) stops it

@@ -14,6 +14,10 @@ inline constexpr WORD kSmallBannerResource = 20002;
 inline constexpr WORD kAffiliatedTopBannerResource = 20003;
 // The invalid-printer page's warning picture and the options page's picture.
 inline constexpr WORD kWarningPictureResource = 20011;
+// The finish page's icons: success (the succeeded printer) and failure (the
+// warning).
+inline constexpr WORD kFinishSucceededPictureResource = 20010;
+inline constexpr WORD kFinishFailedPictureResource = 20011;
 inline constexpr WORD kOptionsPictureResource = 20012;
 
 // The progress page's animation (two frames of 200 ms), its step states
@@ -30,7 +34,11 @@ inline constexpr WORD kSucceededPictureResource = 20010;
 inline constexpr WORD kLicenseDialog = 100;
 inline constexpr WORD kSearchDialog = 101;
 inline constexpr WORD kProgressDialog = 102;
+inline constexpr WORD kFinishDialog = 103;
 inline constexpr WORD kOptionsDialog = 104;
+inline constexpr WORD kWebInstallDialog = 105;
+inline constexpr WORD kInfoForwardingDialog = 107;
+inline constexpr WORD kContactLocationDialog = 108;
 inline constexpr WORD kInvalidPrinterDialog = 109;
 
 // Generated from resources/ (scripts/embed_resource.py).

@@ -1,14 +1,19 @@
 #include "installer/installer2/InstallerWizard.h"
 
+#include <exception>
+
 #include "communications/commdll/CIPAddress.h"
 #include "environment/DeviceSettingsManager.h"
 #include "environment/Printer.h"
 #include "environment/User.h"
+#include "installer/installer2/ContactLocationDlg.h"
+#include "installer/installer2/FinishDlg.h"
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InternetShortcuts.h"
 #include "installer/installer2/LaunchConfiguredExecutable.h"
 #include "installer/installer2/LicenseDlg.h"
 #include "installer/installer2/PrinterInstallation.h"
+#include "installer/installer2/RegistrationStart.h"
 #include "installer/installer2/ScannerSoftwareInstallation.h"
 #include "installer/installer2/StartCheck.h"
 #include "installer/installer2/StatusPage.h"
@@ -23,15 +28,6 @@
 #include "utilities/utilitiesdll/OperatingSystem.h"
 
 namespace {
-
-// A step this build does not have yet ends the run, naming the step;
-// nothing is done in its place.
-void EndAtMissingStep(const WCHAR* step) {
-    CZString line(u"ZDriverInstaller: the wizard ends before ");
-    line += step;
-    line += u", which this build does not have";
-    OutputDebugStringW(line.c_str());
-}
 
 CZString Variable(const InstallerDataModule& module, const WCHAR* name) {
     return module.pathVariables.GetValue(CZString(name));
@@ -71,8 +67,11 @@ void MakeShortcuts(InstallerDataModule& module) {
     if (element == nullptr) return;
     PathVariableTable& variables = module.pathVariables;
     if (element->connection == 2) {
-        CIPAddress::WrapIPv6URLIfNeeded(element->address);
-        variables.Add(CZString(u"!IPADDRESSORDNS!"), element->address);
+        // A copy is wrapped: the element's address stays as the contact
+        // page, the serial-number read and information forwarding use it.
+        CZString address = element->address;
+        CIPAddress::WrapIPv6URLIfNeeded(address);
+        variables.Add(CZString(u"!IPADDRESSORDNS!"), address);
     }
     const ModelDescription& model = element->modelInfo;
     variables.Set(CZString(u"!ProjectModel!"), model.projectModel);
@@ -105,25 +104,31 @@ void TurnBidiOff(Printer& printer) {
     }
 }
 
-// The silent finishing actions on every installed queue.
-void FinishQueues(InstallerDataModule& module) {
-    const bool testPage = module.silentTestPage, makeDefault = module.silentDefaultPrinter,
-               share = module.silentSharePrinter;
+// The finishing actions on every installed print queue (driver kind 0: a
+// scanner's or a software package's element names no queue).
+void FinishQueues(InstallerDataModule& module, bool testPage, bool makeDefault, bool share) {
     if (!testPage && !makeDefault && !share && module.bidiSetting != 2) return;
     bool defaultMade = false;
     for (int i = 0; i < module.elementsToInstall.GetCount(); ++i) {
         const ElementToInstall& element = module.elementsToInstall.At(i);
-        if (element.result != 1) continue;
-        Printer printer(element.queueName, true);
-        CZString name;
-        printer.GetPrinterName(name);
-        if (module.bidiSetting == 2) TurnBidiOff(printer);
-        if (testPage) printer.PrintTestPage();
-        if (share) {
-            CZString shareName;
-            printer.SharePrinter(shareName);
+        if (element.result != 1 || element.driver.kind != 0) continue;
+        try {
+            Printer printer(element.queueName, true);
+            CZString name;
+            printer.GetPrinterName(name);
+            if (module.bidiSetting == 2) TurnBidiOff(printer);
+            if (testPage) printer.PrintTestPage();
+            if (share) {
+                CZString shareName;
+                printer.SharePrinter(shareName);
+            }
+            if (makeDefault && !defaultMade) defaultMade = SetDefaultPrinterW(name.c_str()) != FALSE;
+        } catch (const std::exception&) {
+            // A queue gone meanwhile does not keep the later ones from theirs.
+            CZString line(u"ZDriverInstaller: the finishing actions skip the queue ");
+            line += element.queueName;
+            OutputDebugStringW(line.c_str());
         }
-        if (makeDefault && !defaultMade) defaultMade = SetDefaultPrinterW(name.c_str()) != FALSE;
     }
 }
 
@@ -152,7 +157,10 @@ void RunInstallWizard(InstallerDataModule& module) {
     if (module.cancelled && (type == 2 || type == 5 || ((type == 3 || type == 6) && module.installOutcome == 3))) return;
     LaunchConfiguredExecutable(module, 2);
     if (module.printersInstalled) module.softwareInstalled = InstallSoftwareElements(module);
+    FinishInstallWizard(module, anything);
+}
 
+void FinishInstallWizard(InstallerDataModule& module, bool anything) {
     UnpackHtmlPackage(module);
     const CZString reportPath = Variable(module, u"!INSTALLERHTMLDIR!") + u"\\status.htm";
     WriteStatusPage(module.installOutcome, reportPath, module.pathVariables, module);
@@ -163,17 +171,31 @@ void RunInstallWizard(InstallerDataModule& module) {
         if (module.installType == 2 || !anything || network == nullptr) module.contactLocationBehavior = 0;
         else module.contactLocationAddress = network->address;
     }
-    module.finishParameters = InstallerDataModule::FinishParameters{
+    ContactLocationDlg& contact = *module.contactLocationPage;
+    contact.Configure(module.pageResources, module.contactLocationBehavior, module.contactLocationAddress,
+                      module.deviceContactOid, module.deviceLocationOid, module.defaultDeviceContact,
+                      module.defaultDeviceLocation, module.supportedContactFields);
+    module.finishParameters = FinishParameters{
         &module.pageResources, reportPath,          anything, module.printersInstalled, module.setAsDefault,
-        module.printTestPage,  module.sharePrinter, module.progressPage.get(), module.finalProgressState, nullptr};
-    if (module.contactLocationBehavior != 0) return EndAtMissingStep(u"the contact-and-location page");
+        module.printTestPage,  module.sharePrinter, module.progressPage.get(), module.finalProgressState, &contact};
     LaunchConfiguredExecutable(module, 3);
-    if (!(module.silentInstall && anything && module.softwareInstalled)) return EndAtMissingStep(u"the finish page");
+    const bool finishShown = !(module.silentInstall && anything && module.softwareInstalled);
+    if (finishShown) {
+        module.finishPage->Show(module.finishParameters);
+        ForwardInstallInformation(module);
+        LaunchConfiguredExecutable(module, 0);
+        LaunchRegistrationProgram(module);
+    }
 
     StoreJobTrackerSetting(module);
-    // No finish page closes the last progress page: it goes now, with its state.
+    // Without the finish page the last progress page goes now, with its state.
     if (module.progressPage->IsRunning()) module.progressPage->Stop(module.finalProgressState);
-    FinishQueues(module);
+    // The finish page's choices, or in silent mode the SilentInstall keys.
+    const FinishDlg& finish = *module.finishPage;
+    if (module.silentInstall)
+        FinishQueues(module, module.silentTestPage, module.silentDefaultPrinter, module.silentSharePrinter);
+    else
+        FinishQueues(module, finish.TestPageChosen(), finish.DefaultPrinterChosen(), finish.ShareChosen());
     LaunchConfiguredExecutable(module, 5);
     if (module.rebootRequired) MiscRoutines().ZlrRebootDlg(CZString(), CZString());
 }

@@ -40,7 +40,9 @@ void InstallScanner(InstallerDataModule& module, int index) {
     request.hardwareId = Cut(element.driver.name);
     request.element = &element;
     request.installScanUtility = module.installScanUtility;
-    if (InstallScannerDevice(request) == 2) {
+    // 3 (nothing to install from) fails as 2 does.
+    const int installed = InstallScannerDevice(request);
+    if (installed != kDeviceInstalled && installed != kDeviceInstalledRestart) {
         const DWORD error = GetLastError();
         FailElement(module, index, LanguageText(41405), &error);
         return;

@@ -147,6 +147,19 @@ const BuiltInExport kBuiltInExports[] = {
     {"SetupDiEnumDeviceInterfaces", 0, reinterpret_cast<const void*>(&SetupDiEnumDeviceInterfaces)},
     {"SetupDiGetDeviceInterfaceDetailW", 0, reinterpret_cast<const void*>(&SetupDiGetDeviceInterfaceDetailW)},
     {"SetupDiGetDeviceRegistryPropertyW", 0, reinterpret_cast<const void*>(&SetupDiGetDeviceRegistryPropertyW)},
+    {"SetupDiGetClassDevsExW", 0, reinterpret_cast<const void*>(&SetupDiGetClassDevsExW)},
+    {"SetupDiGetINFClassW", 0, reinterpret_cast<const void*>(&SetupDiGetINFClassW)},
+    {"SetupDiCreateDeviceInfoList", 0, reinterpret_cast<const void*>(&SetupDiCreateDeviceInfoList)},
+    {"SetupDiCreateDeviceInfoW", 0, reinterpret_cast<const void*>(&SetupDiCreateDeviceInfoW)},
+    {"SetupDiSetDeviceRegistryPropertyW", 0, reinterpret_cast<const void*>(&SetupDiSetDeviceRegistryPropertyW)},
+    {"SetupDiCallClassInstaller", 0, reinterpret_cast<const void*>(&SetupDiCallClassInstaller)},
+    {"SetupDiSetClassInstallParamsW", 0, reinterpret_cast<const void*>(&SetupDiSetClassInstallParamsW)},
+    {"SetupDiGetDeviceInstallParamsW", 0, reinterpret_cast<const void*>(&SetupDiGetDeviceInstallParamsW)},
+    {"SetupDiGetDeviceInfoListDetailW", 0, reinterpret_cast<const void*>(&SetupDiGetDeviceInfoListDetailW)},
+    {"SetupDiOpenDevRegKey", 0, reinterpret_cast<const void*>(&SetupDiOpenDevRegKey)},
+    {"CM_Get_Device_ID_ExW", 0, reinterpret_cast<const void*>(&CM_Get_Device_ID_ExW)},
+    // "newdev.dll": a driver for the devices of a hardware id (WinSetupApi.h).
+    {"UpdateDriverForPlugAndPlayDevicesW", 0, reinterpret_cast<const void*>(&UpdateDriverForPlugAndPlayDevicesW)},
     // "UxTheme.dll": the themed push button (WinTheme.h).
     {"IsThemeActive", 0, reinterpret_cast<const void*>(&IsThemeActive)},
     {"OpenThemeData", 0, reinterpret_cast<const void*>(&OpenThemeData)},
@@ -235,7 +248,8 @@ bool IsCabinetName(const std::u16string& name) {
            lower == u"shell32.dll" || lower == u"shell32" || lower == u"shlwapi.dll" || lower == u"shlwapi" ||
            lower == u"mapi32.dll" || lower == u"mapi32" || lower == u"user32.dll" || lower == u"user32" ||
            lower == u"ole32.dll" || lower == u"ole32" || lower == u"tapi32.dll" || lower == u"tapi32" ||
-           lower == u"advapi32.dll" || lower == u"advapi32";
+           lower == u"advapi32.dll" || lower == u"advapi32" || lower == u"newdev.dll" || lower == u"newdev" ||
+           lower == u"cfgmgr32.dll" || lower == u"cfgmgr32";
 }
 
 // A built-in library named by its path in the system folder.

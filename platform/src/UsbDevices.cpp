@@ -2,12 +2,14 @@
 // "setupapi.dll" and the file calls on their device paths.
 #include "platform/src/UsbDevices.h"
 
+#include "platform/src/DeviceNodes.h"
 #include "platform/src/HardwareFacts.h"
 
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -44,6 +46,16 @@ struct Device {
     std::string outputFile;
     std::shared_ptr<Pipe> requests = std::make_shared<Pipe>();   // driver writes Pipe01
     std::shared_ptr<Pipe> responses = std::make_shared<Pipe>();  // driver reads Pipe00
+    // A root-enumerated device: its class, and until it is registered the
+    // values it will have (value name to type and bytes).
+    bool root = false;
+    bool registered = false;
+    GUID classGuid{};
+    std::u16string className;
+    std::map<std::u16string, std::pair<DWORD, std::vector<BYTE>>> pending;
+    // SetupDiSetClassInstallParamsW's record, and the install flags left.
+    std::vector<BYTE> classInstallParams;
+    DWORD installFlags = 0;
 };
 
 std::mutex g_devicesLock;
@@ -54,7 +66,23 @@ std::vector<Device>& Devices() {
 
 struct InfoSet {
     std::vector<Device> devices;  // a snapshot
+    bool hasClass = false;
+    GUID classGuid{};
+    DWORD installFlags = 0;
 };
+
+// A registered root-enumerated device as a set holds it.
+Device RootDeviceOf(const std::u16string& instanceId) {
+    Device device;
+    device.instanceId = instanceId;
+    device.root = true;
+    device.registered = true;
+    DeviceClassGuid(instanceId, device.classGuid);
+    DWORD type = 0;
+    std::vector<BYTE> bytes;
+    if (ReadDeviceValue(instanceId, u"Class", type, bytes)) device.className = TextOfBytes(bytes);
+    return device;
+}
 std::vector<InfoSet*>& Sets() {
     static auto* sets = new std::vector<InfoSet*>();
     return *sets;
@@ -256,6 +284,14 @@ HDEVINFO SetupDiGetClassDevsW(const GUID* classGuid, PCWSTR enumerator, HWND, DW
         if ((flags & DIGCF_DEVICEINTERFACE) != 0 && !device.hasInterface) continue;
         set->devices.push_back(device);
     }
+    // The registered root-enumerated devices of the machine hive.
+    if ((flags & DIGCF_DEVICEINTERFACE) == 0 && (prefix.empty() || prefix == u"ROOT\\")) {
+        for (const std::u16string& id : kqplatform::RegisteredRootDevices()) {
+            kqplatform::Device device = kqplatform::RootDeviceOf(id);
+            if (!all && !kqplatform::SameGuid(device.classGuid, *classGuid)) continue;
+            set->devices.push_back(device);
+        }
+    }
     // The machine's PCI devices, each with its hardware ids as one multi-string.
     if (all && (flags & DIGCF_DEVICEINTERFACE) == 0 && (prefix.empty() || prefix == u"PCI\\")) {
         for (const kqplatform::PciDevice& pci : kqplatform::ReadPciDevices()) {
@@ -290,8 +326,9 @@ BOOL SetupDiEnumDeviceInfo(HDEVINFO handle, DWORD index, PSP_DEVINFO_DATA device
     if (device == nullptr || device->cbSize != sizeof(SP_DEVINFO_DATA))
         return kqplatform::Fail(ERROR_INVALID_USER_BUFFER);
     if (index >= set->devices.size()) return kqplatform::Fail(ERROR_NO_MORE_ITEMS);
-    device->ClassGuid = set->devices[index].interfaceClass;
-    device->DevInst = index;
+    const kqplatform::Device& found = set->devices[index];
+    device->ClassGuid = found.root ? found.classGuid : found.interfaceClass;
+    device->DevInst = kqplatform::DevNodeOf(found.instanceId);
     device->Reserved = index;
     return TRUE;
 }
@@ -364,7 +401,7 @@ BOOL SetupDiGetDeviceInterfaceDetailW(HDEVINFO handle, PSP_DEVICE_INTERFACE_DATA
     std::memcpy(detail->DevicePath, found.devicePath.c_str(), (found.devicePath.size() + 1) * sizeof(WCHAR));
     if (device != nullptr && device->cbSize == sizeof(SP_DEVINFO_DATA)) {
         device->ClassGuid = found.interfaceClass;
-        device->DevInst = static_cast<DWORD>(deviceInterface->Reserved);
+        device->DevInst = kqplatform::DevNodeOf(found.instanceId);
         device->Reserved = deviceInterface->Reserved;
     }
     return TRUE;
@@ -374,10 +411,291 @@ BOOL SetupDiGetDeviceRegistryPropertyW(HDEVINFO set, PSP_DEVINFO_DATA device, DW
                                        PBYTE buffer, DWORD bufferSize, PDWORD requiredSize) {
     kqplatform::Device* found = DeviceOf(set, device);
     if (found == nullptr) return FALSE;
+    if (found->root) {
+        const char16_t* name = kqplatform::DevicePropertyValueName(property);
+        if (name == nullptr) return kqplatform::Fail(static_cast<DWORD>(ERROR_INVALID_REG_PROPERTY));
+        DWORD type = 0;
+        std::vector<BYTE> bytes;
+        if (found->registered) {
+            if (!kqplatform::ReadDeviceValue(found->instanceId, name, type, bytes))
+                return kqplatform::Fail(ERROR_INVALID_DATA);
+        } else {
+            auto value = found->pending.find(name);
+            if (value == found->pending.end()) return kqplatform::Fail(ERROR_INVALID_DATA);
+            type = value->second.first;
+            bytes = value->second.second;
+        }
+        if (requiredSize != nullptr) *requiredSize = static_cast<DWORD>(bytes.size());
+        if (valueType != nullptr) *valueType = type;
+        if (buffer == nullptr || bufferSize < bytes.size()) return kqplatform::Fail(ERROR_INSUFFICIENT_BUFFER);
+        if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
+        return TRUE;
+    }
     if (property != SPDRP_HARDWAREID || found->hardwareId.empty()) return kqplatform::Fail(ERROR_INVALID_DATA);
     if (valueType != nullptr) *valueType = REG_MULTI_SZ;
     DWORD chars = 0;
     BOOL ok = CopyOut(found->hardwareId, true, reinterpret_cast<WCHAR*>(buffer), bufferSize / sizeof(WCHAR), &chars);
     if (requiredSize != nullptr) *requiredSize = chars * sizeof(WCHAR);
     return ok;
+}
+
+// ---- Root-enumerated devices -------------------------------------------------------------------
+HDEVINFO SetupDiGetClassDevsExW(const GUID* classGuid, PCWSTR enumerator, HWND parent, DWORD flags,
+                                HDEVINFO deviceInfoSet, PCWSTR machineName, PVOID reserved) {
+    if (reserved != nullptr || deviceInfoSet != nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (machineName != nullptr && *machineName != 0) {
+        SetLastError(static_cast<DWORD>(ERROR_INVALID_MACHINENAME));
+        return INVALID_HANDLE_VALUE;
+    }
+    return SetupDiGetClassDevsW(classGuid, enumerator, parent, flags);
+}
+
+HDEVINFO SetupDiCreateDeviceInfoList(const GUID* classGuid, HWND) {
+    auto* set = new kqplatform::InfoSet;
+    if (classGuid != nullptr) {
+        set->hasClass = true;
+        set->classGuid = *classGuid;
+    }
+    std::lock_guard<std::mutex> lock(g_devicesLock);
+    kqplatform::Sets().push_back(set);
+    return set;
+}
+
+BOOL SetupDiCreateDeviceInfoW(HDEVINFO handle, PCWSTR deviceName, const GUID* classGuid, PCWSTR description, HWND,
+                              DWORD flags, PSP_DEVINFO_DATA device) {
+    kqplatform::InfoSet* set = kqplatform::SetOf(handle);
+    if (set == nullptr) return FALSE;
+    if (deviceName == nullptr || *deviceName == 0 || classGuid == nullptr ||
+        (flags & ~(DICD_GENERATE_ID | DICD_INHERIT_CLASSDRVS)) != 0)
+        return kqplatform::Fail(ERROR_INVALID_PARAMETER);
+    if (device != nullptr && device->cbSize != sizeof(SP_DEVINFO_DATA))
+        return kqplatform::Fail(ERROR_INVALID_USER_BUFFER);
+    if (set->hasClass && !kqplatform::SameGuid(set->classGuid, *classGuid))
+        return kqplatform::Fail(static_cast<DWORD>(ERROR_CLASS_MISMATCH));
+    const std::u16string name = deviceName;
+    kqplatform::Device made;
+    made.root = true;
+    made.classGuid = *classGuid;
+    if ((flags & DICD_GENERATE_ID) != 0) {
+        if (name.size() > MAX_CLASS_NAME_LEN || name.find(u'\\') != std::u16string::npos)
+            return kqplatform::Fail(ERROR_INVALID_PARAMETER);
+        const std::u16string className = kqplatform::Upper(name);
+        std::vector<std::u16string> taken;
+        const std::u16string prefix = u"ROOT\\" + className + u"\\";
+        for (const std::u16string& id : kqplatform::RegisteredRootDevices())
+            if (kqplatform::Upper(id).compare(0, prefix.size(), prefix) == 0) taken.push_back(id.substr(prefix.size()));
+        for (const kqplatform::Device& other : set->devices)
+            if (kqplatform::Upper(other.instanceId).compare(0, prefix.size(), prefix) == 0)
+                taken.push_back(other.instanceId.substr(prefix.size()));
+        std::u16string number;
+        for (unsigned n = 0; n < 10000 && number.empty(); ++n) {
+            char text[8];
+            std::snprintf(text, sizeof text, "%04u", n);
+            const std::u16string candidate(text, text + 4);
+            bool used = false;
+            for (const std::u16string& t : taken) used = used || t == candidate;
+            if (!used) number = candidate;
+        }
+        if (number.empty()) return kqplatform::Fail(static_cast<DWORD>(ERROR_DEVINST_ALREADY_EXISTS));
+        made.instanceId = prefix + number;
+        made.className = name;
+    } else {
+        if (name.size() > MAX_DEVICE_ID_LEN) return kqplatform::Fail(ERROR_INVALID_PARAMETER);
+        if (kqplatform::RootDeviceRegistered(name)) return kqplatform::Fail(static_cast<DWORD>(ERROR_DEVINST_ALREADY_EXISTS));
+        made.instanceId = name;
+        made.className = kqplatform::KnownClassName(*classGuid);
+    }
+    if (description != nullptr && *description != 0)
+        made.pending[u"DeviceDesc"] = {REG_SZ, kqplatform::TextBytes(description)};
+    set->devices.push_back(made);
+    if (device != nullptr) {
+        device->ClassGuid = made.classGuid;
+        device->DevInst = kqplatform::DevNodeOf(made.instanceId);
+        device->Reserved = set->devices.size() - 1;
+    }
+    return TRUE;
+}
+
+BOOL SetupDiSetDeviceRegistryPropertyW(HDEVINFO set, PSP_DEVINFO_DATA device, DWORD property, const BYTE* buffer,
+                                       DWORD bufferSize) {
+    kqplatform::Device* found = DeviceOf(set, device);
+    if (found == nullptr) return FALSE;
+    const bool multi = property == SPDRP_HARDWAREID || property == SPDRP_COMPATIBLEIDS;
+    if (!found->root || !(multi || property == SPDRP_FRIENDLYNAME || property == SPDRP_DEVICEDESC))
+        return kqplatform::Fail(static_cast<DWORD>(ERROR_INVALID_REG_PROPERTY));
+    const char16_t* name = kqplatform::DevicePropertyValueName(property);
+    std::vector<BYTE> bytes;
+    if (buffer != nullptr) {
+        // The texts are copied as given, their size even and at most 64 KiB.
+        if (bufferSize % 2 != 0 || bufferSize > 65536) return kqplatform::Fail(ERROR_INVALID_PARAMETER);
+        bytes.assign(buffer, buffer + bufferSize);
+    }
+    const DWORD type = buffer == nullptr ? REG_NONE : multi ? REG_MULTI_SZ : REG_SZ;
+    if (!found->registered) {
+        if (buffer == nullptr) found->pending.erase(name);
+        else found->pending[name] = {type, bytes};
+        return TRUE;
+    }
+    const LONG status = kqplatform::WriteDeviceValue(found->instanceId, name, type, bytes);
+    return status == ERROR_SUCCESS ? TRUE : kqplatform::Fail(static_cast<DWORD>(status));
+}
+
+namespace {
+
+BOOL RegisterRootDevice(kqplatform::Device& device) {
+    if (device.registered || kqplatform::RootDeviceRegistered(device.instanceId))
+        return kqplatform::Fail(static_cast<DWORD>(ERROR_DEVINST_ALREADY_EXISTS));
+    HKEY key = nullptr;
+    const std::u16string path = std::u16string(kqplatform::kEnumKey) + u"\\" + device.instanceId;
+    LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                  nullptr);
+    if (status != ERROR_SUCCESS) return kqplatform::Fail(static_cast<DWORD>(status));
+    auto write = [&](const char16_t* name, DWORD type, const std::vector<BYTE>& bytes) {
+        if (status == ERROR_SUCCESS)
+            status = RegSetValueExW(key, name, 0, type, bytes.empty() ? nullptr : bytes.data(),
+                                    static_cast<DWORD>(bytes.size()));
+    };
+    for (const auto& value : device.pending) write(value.first.c_str(), value.second.first, value.second.second);
+    write(u"ClassGUID", REG_SZ, kqplatform::TextBytes(kqplatform::GuidText(device.classGuid)));
+    if (!device.className.empty()) write(u"Class", REG_SZ, kqplatform::TextBytes(device.className));
+    const DWORD configFlags = 0;
+    write(u"ConfigFlags", REG_DWORD,
+          std::vector<BYTE>(reinterpret_cast<const BYTE*>(&configFlags),
+                            reinterpret_cast<const BYTE*>(&configFlags) + sizeof configFlags));
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS) {
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, path.c_str());
+        return kqplatform::Fail(static_cast<DWORD>(status));
+    }
+    device.registered = true;
+    device.pending.clear();
+    return TRUE;
+}
+
+BOOL ChangeProperties(kqplatform::Device& device) {
+    if (device.classInstallParams.size() != sizeof(SP_PROPCHANGE_PARAMS))
+        return kqplatform::Fail(static_cast<DWORD>(ERROR_NO_CLASSINSTALL_PARAMS));
+    SP_PROPCHANGE_PARAMS params{};
+    std::memcpy(&params, device.classInstallParams.data(), sizeof params);
+    if (params.ClassInstallHeader.InstallFunction != DIF_PROPERTYCHANGE)
+        return kqplatform::Fail(static_cast<DWORD>(ERROR_NO_CLASSINSTALL_PARAMS));
+    if (params.StateChange < DICS_ENABLE || params.StateChange > DICS_STOP ||
+        (params.Scope != DICS_FLAG_GLOBAL && params.Scope != DICS_FLAG_CONFIGSPECIFIC))
+        return kqplatform::Fail(ERROR_INVALID_PARAMETER);
+    if (!device.root || !device.registered || !kqplatform::RootDeviceRegistered(device.instanceId))
+        return kqplatform::Fail(static_cast<DWORD>(ERROR_NO_SUCH_DEVINST));
+    if (params.StateChange == DICS_PROPCHANGE) {
+        DWORD type = 0;
+        std::vector<BYTE> driver;
+        const bool hasDriver = kqplatform::ReadDeviceValue(device.instanceId, u"Driver", type, driver);
+        if (hasDriver && kqplatform::MachineAsksForRestart()) device.installFlags |= DI_NEEDRESTART;
+        std::vector<BYTE> ids;
+        kqplatform::ReadDeviceValue(device.instanceId, u"HardwareID", type, ids);
+        const std::vector<std::u16string> list = kqplatform::MultiTexts(ids);
+        kqplatform::NotifyDeviceHook(PLATFORM_DEVICE_RESTARTED, device.instanceId,
+                                     list.empty() ? std::u16string() : list[0]);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL SetupDiCallClassInstaller(DI_FUNCTION function, HDEVINFO set, PSP_DEVINFO_DATA device) {
+    kqplatform::Device* found = DeviceOf(set, device);
+    if (found == nullptr) return FALSE;
+    switch (function) {
+    case DIF_REGISTERDEVICE:
+        if (!found->root) return kqplatform::Fail(static_cast<DWORD>(ERROR_NO_SUCH_DEVINST));
+        return RegisterRootDevice(*found);
+    case DIF_PROPERTYCHANGE:
+        return ChangeProperties(*found);
+    default:
+        return kqplatform::Fail(static_cast<DWORD>(ERROR_DI_DO_DEFAULT));
+    }
+}
+
+BOOL SetupDiSetClassInstallParamsW(HDEVINFO set, PSP_DEVINFO_DATA device, PSP_CLASSINSTALL_HEADER header,
+                                   DWORD size) {
+    kqplatform::Device* found = DeviceOf(set, device);
+    if (found == nullptr) return FALSE;
+    if (header == nullptr) {
+        found->classInstallParams.clear();
+        return TRUE;
+    }
+    if (header->cbSize != sizeof(SP_CLASSINSTALL_HEADER) || size < sizeof(SP_CLASSINSTALL_HEADER) ||
+        (header->InstallFunction == DIF_PROPERTYCHANGE && size != sizeof(SP_PROPCHANGE_PARAMS)))
+        return kqplatform::Fail(ERROR_INVALID_USER_BUFFER);
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(header);
+    found->classInstallParams.assign(bytes, bytes + size);
+    return TRUE;
+}
+
+BOOL SetupDiGetDeviceInstallParamsW(HDEVINFO handle, PSP_DEVINFO_DATA device, PSP_DEVINSTALL_PARAMS_W params) {
+    kqplatform::InfoSet* set = kqplatform::SetOf(handle);
+    if (set == nullptr) return FALSE;
+    if (params == nullptr || params->cbSize != sizeof(SP_DEVINSTALL_PARAMS_W))
+        return kqplatform::Fail(ERROR_INVALID_USER_BUFFER);
+    DWORD flags = set->installFlags;
+    if (device != nullptr) {
+        kqplatform::Device* found = DeviceOf(handle, device);
+        if (found == nullptr) return FALSE;
+        flags = found->installFlags;
+    }
+    const DWORD size = params->cbSize;
+    std::memset(params, 0, sizeof *params);
+    params->cbSize = size;
+    params->Flags = flags;
+    return TRUE;
+}
+
+BOOL SetupDiGetDeviceInfoListDetailW(HDEVINFO handle, PSP_DEVINFO_LIST_DETAIL_DATA_W detail) {
+    kqplatform::InfoSet* set = kqplatform::SetOf(handle);
+    if (set == nullptr) return FALSE;
+    if (detail == nullptr || detail->cbSize != sizeof(SP_DEVINFO_LIST_DETAIL_DATA_W))
+        return kqplatform::Fail(ERROR_INVALID_USER_BUFFER);
+    detail->ClassGuid = set->hasClass ? set->classGuid : GUID{};
+    detail->RemoteMachineHandle = nullptr;
+    detail->RemoteMachineName[0] = 0;
+    return TRUE;
+}
+
+HKEY SetupDiOpenDevRegKey(HDEVINFO set, PSP_DEVINFO_DATA device, DWORD scope, DWORD, DWORD keyType, REGSAM access) {
+    HKEY invalid = reinterpret_cast<HKEY>(INVALID_HANDLE_VALUE);
+    kqplatform::Device* found = DeviceOf(set, device);
+    if (found == nullptr) return invalid;
+    if ((scope != DICS_FLAG_GLOBAL && scope != DICS_FLAG_CONFIGSPECIFIC) ||
+        (keyType != DIREG_DEV && keyType != DIREG_DRV)) {
+        SetLastError(ERROR_INVALID_FLAGS);
+        return invalid;
+    }
+    if (!found->root || !found->registered || !kqplatform::RootDeviceRegistered(found->instanceId)) {
+        SetLastError(static_cast<DWORD>(ERROR_KEY_DOES_NOT_EXIST));
+        return invalid;
+    }
+    HKEY key = nullptr;
+    LONG status;
+    if (keyType == DIREG_DRV) {
+        DWORD type = 0;
+        std::vector<BYTE> driver;
+        if (!kqplatform::ReadDeviceValue(found->instanceId, u"Driver", type, driver) ||
+            kqplatform::TextOfBytes(driver).empty()) {
+            SetLastError(static_cast<DWORD>(ERROR_KEY_DOES_NOT_EXIST));
+            return invalid;
+        }
+        const std::u16string path = std::u16string(kqplatform::kClassKey) + u"\\" + kqplatform::TextOfBytes(driver);
+        status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, access, &key);
+        if (status == ERROR_FILE_NOT_FOUND) status = ERROR_KEY_DOES_NOT_EXIST;
+    } else {
+        const std::u16string path =
+            std::u16string(kqplatform::kEnumKey) + u"\\" + found->instanceId + u"\\Device Parameters";
+        status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, access, nullptr, &key, nullptr);
+    }
+    if (status != ERROR_SUCCESS) {
+        SetLastError(static_cast<DWORD>(status));
+        return invalid;
+    }
+    return key;
 }

@@ -6,6 +6,7 @@
 
 #include "installer/installer2/InstallerDataModule.h"
 #include "installer/installer2/InstallerEntry.h"
+#include "installer/installer2/FinishDlg.h"
 #include "installer/installer2/LicenseDlg.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -49,19 +50,25 @@ TEST(InstallerEntryTest, TheOwnerRunsTheWizardAndRemovesItsFolderAtTheEnd) {
     PlatformClearDebugOutput();
     SingleInstanceMutex mutex;
     // The user agrees to the licence; without printers or scanners to install
-    // the wizard goes on past the report to the finish page.
-    PlatformScriptedUser user([] {
+    // the wizard goes on past the report to the finish page, where the user
+    // clicks Finish (its heading says that nothing was installed).
+    std::u16string heading;
+    PlatformScriptedUser user([&] {
         HWND licence = PlatformWaitForWindow(nullptr, nullptr, nullptr, -1, 5000);
         ASSERT_NE(licence, nullptr);
         ASSERT_TRUE(PlatformWaitForIdle(licence, 5000));
         EXPECT_TRUE(PlatformClickButton(GetDlgItem(licence, LicenseDlg::kAgreeId)));
+        HWND finish = PlatformWaitForWindow(nullptr, nullptr, u"Installation Report", -1, 5000);
+        ASSERT_NE(finish, nullptr);
+        ASSERT_TRUE(PlatformWaitForIdle(finish, 5000));
+        WCHAR text[128] = {};
+        GetDlgItemTextW(finish, FinishDlg::kHeadingId, text, 128);
+        heading = text;
+        EXPECT_TRUE(PlatformClickButton(GetDlgItem(finish, FinishDlg::kFinishId)));
     });
     EXPECT_TRUE(RunWizardIfOnlyInstance(*module, mutex));
     EXPECT_EQ(user.Finish(), "");
-    const std::vector<std::u16string> lines = PlatformRecentDebugOutput();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::u16string& line) {
-        return line.find(u"the wizard ends before the finish page") != std::u16string::npos;
-    }));
+    EXPECT_EQ(heading, u"Installation Failed");
     EXPECT_TRUE(Exists(temporary));
     module.reset();
     EXPECT_FALSE(Exists(temporary));

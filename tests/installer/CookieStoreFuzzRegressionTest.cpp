@@ -1,0 +1,25 @@
+// The cookie-store fuzz target's committed corpus (tests/fuzz/corpus/
+// cookiestore) through the same driver: the identifications each input
+// leads the three scanners to.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "tests/fuzz/CookieStoreFuzzInput.h"
+#include "tests/support/TestSupport.h"
+
+TEST(CookieStoreFuzzRegressionTest, CorpusInputsAskForTheHostsTheyName) {
+    const std::map<std::string, int> asked = {
+        {"empty", 0},           {"ie-both", 1},           {"ie-other-model", 0},   {"markers-only", 0},
+        {"mozilla-no-slash", 0}, {"mozilla-records", 1},  {"netscape-both", 1},    {"netscape-no-newline", 1},
+        {"netscape-odd-host", 1},
+    };
+    const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("cookiestore");
+    ASSERT_EQ(corpus.size(), asked.size());
+    for (const kqtest::CorpusInput& input : corpus) {
+        SCOPED_TRACE(input.name);
+        ASSERT_EQ(asked.count(input.name), 1u);
+        EXPECT_EQ(cookiestorefuzz::Run(input.bytes.data(), input.bytes.size()), asked.at(input.name));
+    }
+}
