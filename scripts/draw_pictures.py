@@ -10,7 +10,13 @@ A description file holds pictures of this form ('#' comments, blank lines):
     FILL <r> <g> <b>
     RECT <x> <y> <width> <height> <r> <g> <b>
     ELLIPSE <x> <y> <width> <height> <r> <g> <b>
+    ROW <x> <y> <letters>    pixels from (x, y) to the right, one a letter
+    PASTE <picture> <x> <y>  a picture drawn above, its top-left corner at
+                             (x, y) (a 32-bit one's transparent pixels left out)
     END
+    PALETTE <letter> <r> <g> <b>    the colour of a letter in the ROW lines
+                                that follow (in any picture); "-" instead of
+                                the colour leaves the pixel as it is
     ICON <file> <picture>...    <file>.ico with the pictures as its images
     GIF <file> <picture>        <file>.gif of a 24-bit picture
     ANIMATION <file> <ms> <picture> <picture>...
@@ -177,6 +183,7 @@ def draw(path):
     files = {}
     drawn = {}
     gathered = set()
+    palette = {}
     current = None
     for number, line in enumerate(pathlib.Path(path).read_text().splitlines(), 1):
         where = "%s:%d" % (path, number)
@@ -254,6 +261,10 @@ def draw(path):
                     files[name] = gif(width, height, pixels, where)
                 else:
                     files[name] = animation(width, height, [p for _, _, _, p in pictures], delay, where)
+        elif word == "PALETTE":
+            if len(rest) not in (2, 4) or len(rest[0]) != 1 or (len(rest) == 2 and rest[1] != "-"):
+                raise Failure("%s: PALETTE <letter> <r> <g> <b>, or PALETTE <letter> -" % where)
+            palette[rest[0]] = None if len(rest) == 2 else colour(numbers(rest[1:], 3, where), where)
         elif current is None:
             raise Failure("%s: %s outside a picture" % (where, word))
         elif word == "END":
@@ -264,6 +275,27 @@ def draw(path):
             c = colour(numbers(rest, 3, where), where)
             for row in current[4]:
                 row[:] = [c] * len(row)
+        elif word == "ROW":
+            if len(rest) != 3:
+                raise Failure("%s: ROW <x> <y> <letters>" % where)
+            x, y = numbers(rest[:2], 2, where)
+            for offset, letter in enumerate(rest[2]):
+                if letter not in palette:
+                    raise Failure("%s: the letter %s is in no PALETTE line above" % (where, letter))
+                px = x + offset
+                if palette[letter] is not None and 0 <= px < current[1] and 0 <= y < current[2]:
+                    current[4][y][px] = palette[letter]
+        elif word == "PASTE":
+            if len(rest) != 3:
+                raise Failure("%s: PASTE <picture> <x> <y>" % where)
+            if rest[0] not in drawn:
+                raise Failure("%s: picture %s is not drawn above" % (where, rest[0]))
+            x, y = numbers(rest[1:], 2, where)
+            width, height, _, pixels = drawn[rest[0]]
+            for py in range(max(0, y), min(current[2], y + height)):
+                for px in range(max(0, x), min(current[1], x + width)):
+                    if pixels[py - y][px - x] is not None:
+                        current[4][py][px] = pixels[py - y][px - x]
         elif word in ("RECT", "ELLIPSE"):
             x, y, w, h, *rgb = numbers(rest, 7, where)
             c = colour(rgb, where)

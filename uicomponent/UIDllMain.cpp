@@ -4,6 +4,9 @@
 #include "utilitiesstaticlib/DllDelayLoader.h"
 #include "platform/WinThread.h"
 
+// The tray and named paper pictures (generated from resources/Pictures.txt).
+void RegisterUIPictures(HMODULE module);
+
 namespace {
 
 std::atomic<HINSTANCE> g_moduleHandle{nullptr};
@@ -28,6 +31,7 @@ BOOL UIDllMain(HINSTANCE module, DWORD reason, LPVOID) {
     switch (reason) {
         case DLL_PROCESS_ATTACH:
             g_moduleHandle.store(module);
+            RegisterUIPictures(module);
             if (g_tlsSlot.load() == TLS_OUT_OF_INDEXES) g_tlsSlot.store(TlsAlloc());
             g_delayLoader.m_bAttached = true;
             break;

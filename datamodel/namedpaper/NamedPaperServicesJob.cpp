@@ -165,10 +165,16 @@ void NamedPaperServices::UseInJob(const NamedPaperItem& stock, const FeatureIdWi
 void NamedPaperServices::InitializeNewEditNamedPaper(const NamedPaperItem* stock) {
     {
         MassSetScope massSet(Services());
-        if (stock)
+        if (stock) {
             CopyNamedPaperSettings(stock->GetFeatureIdWithContext(), Buffer());
-        else
-            ListOfFeaturesRef(m_components, Buffer()).RestoreToDefaultValue();
+        } else {
+            // An unspecified buffer still holds the last stock's members and
+            // counts as empty: restoring it would keep them, and specifying
+            // it afterwards would show them again.
+            ListOfFeaturesRef buffer(m_components, Buffer());
+            buffer.SetIsSpecified(true);
+            buffer.RestoreToDefaultValue();
+        }
         massSet.End();
     }
     ListOfFeaturesRef(m_components, Buffer()).SetIsSpecified(true);

@@ -340,6 +340,10 @@ COLORREF GetTextColor(HDC hdc) {
     return WithDc(hdc, static_cast<COLORREF>(CLR_INVALID), [](Dc& dc) { return dc.state.textColour; });
 }
 
+COLORREF GetBkColor(HDC hdc) {
+    return WithDc(hdc, static_cast<COLORREF>(CLR_INVALID), [](Dc& dc) { return dc.state.bkColour; });
+}
+
 int SetBkMode(HDC hdc, int mode) {
     return WithDc(hdc, 0, [&](Dc& dc) {
         if (mode != TRANSPARENT && mode != OPAQUE) return 0;

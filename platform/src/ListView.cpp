@@ -1,6 +1,6 @@
 // The list view control in report view: columns, items with sub-item texts,
-// images, item values and state, notifications; painted by ListViewPaint.cpp
-// from the layout of ListViewLayout.cpp.
+// images, item values and state, notifications, the header window;
+// painted by ListViewPaint.cpp from the layout of ListViewLayout.cpp.
 #include <algorithm>
 #include <map>
 #include <numeric>
@@ -15,35 +15,10 @@
 #include "platform/src/WindowManager.h"
 #include "platform/WinDialog.h"
 #include "platform/WinGdi.h"
+#include "platform/WinInput.h"
 #include "platform/WinListView.h"
 #include "platform/WinPaint.h"
 #include "platform/WinString.h"
-
-struct _IMAGELIST {
-    int cx = 0;
-    int cy = 0;
-};
-
-HIMAGELIST ImageList_Create(int cx, int cy, UINT, int, int) {
-    if (cx <= 0 || cy <= 0) return nullptr;
-    auto* list = new _IMAGELIST;
-    list->cx = cx;
-    list->cy = cy;
-    return list;
-}
-
-BOOL ImageList_Destroy(HIMAGELIST list) {
-    if (list == nullptr) return FALSE;
-    delete list;
-    return TRUE;
-}
-
-BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy) {
-    if (list == nullptr || cx == nullptr || cy == nullptr) return FALSE;
-    *cx = list->cx;
-    *cy = list->cy;
-    return TRUE;
-}
 
 namespace kqplatform::wm::listview {
 namespace {
@@ -342,6 +317,30 @@ bool Repaints(UINT message) {
     }
 }
 
+// The header window: made on the first LVM_GETHEADER over the layout's
+// header area (none with LVS_NOCOLUMNHEADER: 0 pixels high), moved there
+// again whenever the list may have changed it.
+void PlaceHeader(HWND list, const ListState& s) {
+    if (s.header == nullptr || !IsWindow(s.header)) return;
+    const RECT area = Layout(list, s).Header();
+    const int width = std::max<int>(0, area.right - area.left), height = std::max<int>(0, area.bottom - area.top);
+    RECT now{};
+    GetWindowRect(s.header, &now);
+    MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&now), 2);
+    if (now.left == area.left && now.top == area.top && now.right - now.left == width && now.bottom - now.top == height)
+        return;
+    SetWindowPos(s.header, nullptr, area.left, area.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND Header(HWND list, ListState& s) {
+    if (s.header != nullptr && IsWindow(s.header)) return s.header;
+    const RECT area = Layout(list, s).Header();
+    s.header = CreateWindowExW(0, WC_HEADERW, u"", WS_CHILD | WS_VISIBLE, area.left, area.top,
+                               std::max<int>(0, area.right - area.left), std::max<int>(0, area.bottom - area.top),
+                               list, nullptr, nullptr, nullptr);
+    return s.header;
+}
+
 LRESULT Handle(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         AttachControlState(list, new ListState);
@@ -376,6 +375,8 @@ LRESULT Handle(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
         Click(list, lParam, message == WM_LBUTTONDBLCLK);
         return 0;
+    case LVM_GETHEADER:
+        return reinterpret_cast<LRESULT>(Header(list, *s));
     case LVM_GETIMAGELIST:
         return wParam < 3 ? reinterpret_cast<LRESULT>(s->images[wParam]) : 0;
     case LVM_SETIMAGELIST: {
@@ -554,11 +555,34 @@ LRESULT Handle(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = Handle(list, message, wParam, lParam);
-    if (Repaints(message) && StateOf(list) != nullptr) InvalidateRect(list, nullptr, TRUE);
+    if (const ListState* s = StateOf(list)) {
+        if (Repaints(message) || message == WM_SIZE) PlaceHeader(list, *s);
+        if (Repaints(message)) InvalidateRect(list, nullptr, TRUE);
+    }
     return result;
 }
 
 const ControlClassRegistrar g_registrar(WC_LISTVIEWW, ListProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+
+// The header window shows nothing of its own and is no target for the mouse.
+LRESULT HeaderProc(HWND header, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(header, &paint);
+        EndPaint(header, &paint);
+        return 0;
+    }
+    default:
+        return DefWindowProcW(header, message, wParam, lParam);
+    }
+}
+
+const ControlClassRegistrar g_headerRegistrar(WC_HEADERW, HeaderProc, 0);
 
 bool Clickable(HWND list) { return IsWindow(list) && IsWindowEnabled(list) && IsWindowVisible(list); }
 

@@ -42,6 +42,7 @@ struct ListState {
     int top = 0;
     int scrollX = 0;
     int mark = -1;
+    HWND header = nullptr;  // made on the first LVM_GETHEADER; a child, gone with the list
 };
 
 ListState* StateOf(HWND list);

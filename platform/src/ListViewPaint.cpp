@@ -163,6 +163,18 @@ void PaintCheckBox(const PaintContext& p, const RECT& slot, UINT image) {
     }
 }
 
+// The row's picture of the small image list in its icon slot, vertically
+// centred, inside the cell; nothing for an image the list does not hold.
+void PaintImage(const PaintContext& p, HIMAGELIST images, int image, const RECT& slot, const RECT& cell) {
+    int cx = 0, cy = 0;
+    if (images == nullptr || image < 0 || image >= ImageList_GetImageCount(images) ||
+        !ImageList_GetIconSize(images, &cx, &cy) || cell.right <= cell.left)
+        return;
+    SavedDc saved(p.dc);
+    IntersectClipRect(p.dc, cell.left, cell.top, cell.right, cell.bottom);
+    ImageList_Draw(images, image, p.dc, slot.left, slot.top + (slot.bottom - slot.top - cy) / 2, ILD_TRANSPARENT);
+}
+
 // Where the selection and the focus rectangle of a row show.
 RECT SelectionArea(const ListState& s, const Layout& layout, int item) {
     if (s.exStyle & LVS_EX_FULLROWSELECT) return layout.RowBounds(item);
@@ -188,6 +200,7 @@ void PaintCell(const PaintContext& p, const ListState& s, const Layout& layout, 
     if (column == 0) {
         if (s.exStyle & LVS_EX_CHECKBOXES)
             PaintCheckBox(p, layout.CheckBoxSlot(item), (entry.state & LVIS_STATEIMAGEMASK) >> 12);
+        PaintImage(p, s.images[LVSIL_SMALL], entry.image, layout.ItemRect(item, LVIR_ICON), cell);
         textArea = layout.ItemRect(item, LVIR_LABEL);
     }
     const Column& c = s.columns[static_cast<size_t>(column)];

@@ -122,6 +122,20 @@ TEST_F(NamedPaperServicesJobTest, ANewStockGoesBehindTheStocksOfTheSettings) {
     EXPECT_EQ(fresh.Current().GetNumberOfListOfValuesItems(NamedPaperItem::GetListContext(true)), 1u);
 }
 
+TEST_F(NamedPaperServicesJobTest, ANewPaperStartsEmptyAfterTheBufferHeldAnother) {
+    const FeatureIdWithContext stock = model.AddStock(true, u"Cabinet");
+    Option(stock, {u"media-col", u"media-color"}, u"media-color", u"blue");
+    const FeatureIdWithContext buffer = P({u"zdrv-new-edit-named-paper-col"});
+    model.Services().InitializeNewEditNamedPaper(User(u"Cabinet"));
+    EXPECT_EQ(Read(buffer, {u"media-col", u"media-color"}), V(u"media-color", u"blue"));
+    // As a dialog leaves it: the buffer unspecified again.
+    model.Features().GetListOfFeatures(buffer).SetIsSpecified(false);
+    model.Services().InitializeNewEditNamedPaper(nullptr);
+    EXPECT_TRUE(model.Features().GetListOfFeatures(buffer).IsSpecified());
+    EXPECT_EQ(Read(buffer, {u"media-col", u"media-color"}), Unspecified());
+    EXPECT_EQ(Read(buffer, {u"media-col", u"media-key"}), Unspecified());
+}
+
 // ---- Validation against the printer
 
 TEST_F(NamedPaperServicesJobTest, UserStocksAreCheckedAgainstThePrintersOffer) {

@@ -282,7 +282,7 @@ public:
 // The UI's frame over the test data model: page model, services, message
 // manager, launcher and event processor, as the UI manager wires them.
 struct Frame {
-    explicit Frame(FrameFeatureServices& features)
+    explicit Frame(FeatureServices& features)
         : model(UI_MODE_DOCUMENT, 8434, 1),
           strings(features, nullptr, &product),
           launcher(&services, &messages, GetUIDllModuleHandle(), &features, &strings, &product, &model, nullptr,

@@ -112,7 +112,7 @@ public:
     static constexpr UINT kRunOnUIThread = WM_APP + 63;
     static constexpr DWORD kWait = 5000;
 
-    MoleculePage(MoleculeFeatureServices& features, const char* fixture, int page, std::u16string caption)
+    MoleculePage(FeatureServices& features, const char* fixture, int page, std::u16string caption)
         : m_features(features), m_frame(features), m_root(FixturePages(fixture), 1), m_caption(std::move(caption)) {
         m_pages = m_root.makePages();
         for (auto& made : m_pages) {
@@ -178,7 +178,7 @@ public:
     std::unique_ptr<UIMoleculeContainer> container;
 
 private:
-    MoleculeFeatureServices& m_features;
+    FeatureServices& m_features;
     Frame m_frame;
     UIRecordRoot m_root;
     std::vector<std::unique_ptr<UIContainerData>> m_pages;

@@ -30,6 +30,12 @@ REFUSALS = [
     ("PICTURE A 2 2 32\nEND\nBMP B A\n", ":3: a BMP picture has 8 or 24 bits"),
     ("PICTURE A 2 2 32\nEND\nCURSOR C 2 0 A\n", ":3: a cursor picture has 32 bits, at most 256 pixels, its hot spot inside"),
     ("PICTURE A 2 2 32\nEND\nCURSOR C 0 A\n", ":3: CURSOR <file> <x> <y> <picture>"),
+    ("PALETTE ab 1 2 3\n", ":1: PALETTE <letter> <r> <g> <b>, or PALETTE <letter> -"),
+    ("PALETTE a 1 2 300\n", ":1: colours run from 0 to 255"),
+    ("PALETTE a 1 2 3\nPICTURE A 2 2 24\nROW 0 0 ab\nEND\n", ":3: the letter b is in no PALETTE line above"),
+    ("PALETTE a 1 2 3\nPICTURE A 2 2 24\nROW 0 a\nEND\n", ":3: ROW <x> <y> <letters>"),
+    ("PICTURE A 2 2 24\nPASTE B 0 0\nEND\n", ":2: picture B is not drawn above"),
+    ("PICTURE A 2 2 24\nEND\nPICTURE B 2 2 24\nPASTE A 0\nEND\n", ":4: PASTE <picture> <x> <y>"),
 ]
 
 failed = 0
@@ -54,6 +60,24 @@ with tempfile.TemporaryDirectory() as folder:
     if (size, width, height, bits, image, len(red)) != (40, 3, 2, 24, 24, 64) or red[52:55] != b"\xff\x00\x00" \
             or red[40:43] != b"\x00\x00\xff":
         print("RED.dib: unexpected bytes %r" % red)
+        failed += 1
+    # Letter rows: the palette's colours, "-" keeps what is drawn, a row
+    # running past the edge is cut there.
+    path = os.path.join(folder, "rows.txt")
+    with open(path, "w") as description:
+        description.write("PALETTE r 255 0 0\nPALETTE - -\nPICTURE ROWS 3 2 24\nFILL 0 0 255\n"
+                          "ROW 0 0 r-rr\nROW 1 1 r\nROW 0 5 rrr\nEND\n"
+                          "PICTURE PASTED 4 2 24\nFILL 0 255 0\nPASTE ROWS 2 1\nEND\n")
+    subprocess.run([sys.executable, DRAW, "--out", folder, path], check=True)
+    rows = open(os.path.join(folder, "ROWS.dib"), "rb").read()
+    # Bottom row first: blue, red, blue; then red, blue, red.
+    if rows[40:49] != b"\xff\x00\x00\x00\x00\xff\xff\x00\x00" or rows[52:61] != b"\x00\x00\xff\xff\x00\x00\x00\x00\xff":
+        print("ROWS.dib: unexpected bytes %r" % rows)
+        failed += 1
+    # The pasted picture's top row at (2, 1), cut at the right edge.
+    pasted = open(os.path.join(folder, "PASTED.dib"), "rb").read()
+    if pasted[40:52] != b"\x00\xff\x00" * 2 + b"\x00\x00\xff\xff\x00\x00" or pasted[52:64] != b"\x00\xff\x00" * 4:
+        print("PASTED.dib: unexpected bytes %r" % pasted)
         failed += 1
     mask = open(os.path.join(folder, "MASK.dib"), "rb").read()
     if mask[40:48] != b"\x00\x00\x00\x00\xff\xff\xff\x00" or mask[48:50] != b"\x7f\x80":

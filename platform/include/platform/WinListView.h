@@ -16,14 +16,19 @@
 // from top to bottom (arrows square at its ends, the thumb showing the top
 // index); the header and rows end at its left. In a row's first column
 // come, from its left edge, the check box (16 pixels, with
-// LVS_EX_CHECKBOXES), the icon (the image list's icon width, when one is
-// set; image lists hold no pictures, so nothing is drawn there) and the
-// label. LVM_GETITEMRECT, LVM_GETSUBITEMRECT, LVM_HITTEST and clicks answer
-// this layout.
+// LVS_EX_CHECKBOXES), the icon (the small image list's icon width, when one
+// is set) and the label. LVM_GETITEMRECT, LVM_GETSUBITEMRECT, LVM_HITTEST and
+// clicks answer this layout. LVM_GETHEADER gives the header as a child
+// window ("SysHeader32") over the header's area (0 pixels high with
+// LVS_NOCOLUMNHEADER), kept there as the list changes: its client height is
+// the header's; it paints nothing (the list paints its header) and lets the
+// mouse through to the list.
 //
 // Painting: the header's column texts on COLOR_BTNFACE with raised edges;
 // the rows' area in COLOR_WINDOW (disabled: COLOR_BTNFACE, texts
-// COLOR_GRAYTEXT); cell texts in the control's font, 6 pixels inside their
+// COLOR_GRAYTEXT); a row's image (its iImage) from the small image list in
+// its icon slot, vertically centred and clipped to the first column, when
+// the list holds that image; cell texts in the control's font, 6 pixels inside their
 // cell (the first column's after its check box and icon), one line,
 // vertically centred, aligned as their column's LVCFMT_* says (the first
 // column always left) and ended with "..." when cut off. The selection is
@@ -39,6 +44,7 @@
 #include "platform/WinUser.h"
 
 #define WC_LISTVIEWW u"SysListView32"
+#define WC_HEADERW u"SysHeader32"
 
 // ---- Common-control notifications (WM_NOTIFY) --------------------------------------
 struct NMHDR {
@@ -89,14 +95,34 @@ struct NMCUSTOMDRAW {
 typedef NMCUSTOMDRAW* LPNMCUSTOMDRAW;
 
 // ---- Image lists ---------------------------------------------------------------------
+// Pictures of one size (cx x cy), each a copy of its bitmap's cell and, with
+// ILC_MASK, of its monochrome mask (white transparent, black opaque). The
+// list grows as pictures are added, whatever initial and grow say; it owns
+// its copies, the caller keeps the bitmaps it adds. Calls come from one
+// thread at a time.
 struct _IMAGELIST;
 typedef _IMAGELIST* HIMAGELIST;
 #define ILC_COLOR32 0x0020
 #define ILC_MASK 0x0001
-// Keeps the icon size; holds no pictures here.
+#define ILD_NORMAL 0x0000
+#define ILD_TRANSPARENT 0x0001
 KQPLATFORM_API HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
+// Frees the list and its copies.
 KQPLATFORM_API BOOL ImageList_Destroy(HIMAGELIST list);
 KQPLATFORM_API BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
+KQPLATFORM_API int ImageList_GetImageCount(HIMAGELIST list);
+// Adds one picture per whole cx of the bitmap's width, from its left, each
+// its top cy rows (pixels outside the bitmap black); with ILC_MASK the mask's
+// cells go with them (no mask: every pixel opaque), without it the mask is
+// ignored. Answers the index of the first picture added; -1 (and nothing
+// added) for no list or bitmap, a bitmap narrower than cx, or a bitmap that
+// is selected into a context.
+KQPLATFORM_API int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
+// Draws picture index with its top-left corner at (x, y): with a mask only
+// its opaque pixels (ILD_NORMAL and ILD_TRANSPARENT alike), else all of it.
+// The context's colours are as they were afterwards. FALSE for an index the
+// list does not hold.
+KQPLATFORM_API BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
 
 // ---- Styles ----------------------------------------------------------------------------
 #define LVS_ICON 0x0000
@@ -279,6 +305,7 @@ typedef int (*PFNLVCOMPARE)(LPARAM first, LPARAM second, LPARAM sortParameter);
 #define LVM_ENSUREVISIBLE (LVM_FIRST + 19)        // item, partial ok
 #define LVM_SCROLL (LVM_FIRST + 20)               // dx, dy pixels
 #define LVM_DELETECOLUMN (LVM_FIRST + 28)         // column
+#define LVM_GETHEADER (LVM_FIRST + 31)            // 0, 0: the header window (made on the first ask)
 #define LVM_GETCOLUMNWIDTH (LVM_FIRST + 29)
 #define LVM_SETCOLUMNWIDTH (LVM_FIRST + 30)       // column, MAKELPARAM(width or LVSCW_*, 0)
 #define LVM_GETTOPINDEX (LVM_FIRST + 39)
