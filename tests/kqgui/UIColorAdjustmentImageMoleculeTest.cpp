@@ -16,6 +16,7 @@
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "environment/User.h"
+#include "platform/WinPaint.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/DibWriter.h"
 #include "platform/WinBitmapResource.h"
@@ -277,6 +278,8 @@ TEST_F(UIColorAdjustmentImageMoleculeTest, APhraseMakesTheRedsMoreVividAndLeaves
         ASSERT_GE(greyAt, 0);
         OnUI(popup, [&] {
             features.GetListOfValues(strings).CreateStringFeature().SetValue(CZString(u"Make reds a lot more vivid"));
+            // Paint now: the capture reads the window's raster, which a queued paint has not reached yet.
+            RedrawWindow(popup, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         });
         EXPECT_EQ(g_last.phrases, std::vector<std::string>{"Make reds a lot more vivid"});
         const kqguitest::Picture vivid = kqguitest::CaptureState(popup, "reds-a-lot-more-vivid");
