@@ -243,23 +243,7 @@ public:
         return found;
     }
 
-    struct Frame {
-        explicit Frame(FeatureServices& features)
-            : model(UI_MODE_DOCUMENT, 8434, 1),
-              strings(features, nullptr, &product),
-              launcher(&services, &messages, GetUIDllModuleHandle(), &features, &strings, &product, &model, nullptr,
-                       UI_MODE_DOCUMENT),
-              events(launcher, features, product, strings) {
-            launcher.setEventProcessor(&events);
-        }
-        UIData model;
-        ProductData product;
-        UIServices services;
-        UIMessageManager messages;
-        UIDataDrivenStringGenerator strings;
-        UIPopupLauncher launcher;
-        UIEventProcessor events;
-    };
+    using Frame = kqguitest::Frame;
 
     // Before the frame: its page model finds the fixture's popups.
     kqguitest::ScopedFrameCreator creator;

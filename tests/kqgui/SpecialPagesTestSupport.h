@@ -110,23 +110,7 @@ inline void DeclareSpecialPagesPrinter(UIRuleRig& rig, SpecialPagesPrinter print
 }
 
 // A frame of popups over the rig's model, as the UI manager wires it.
-struct SpecialPagesFrame {
-    explicit SpecialPagesFrame(FeatureServices& features)
-        : model(UI_MODE_DOCUMENT, 8434, 1),
-          strings(features, nullptr, &product),
-          launcher(&services, &messages, GetUIDllModuleHandle(), &features, &strings, &product, &model, nullptr,
-                   UI_MODE_DOCUMENT),
-          events(launcher, features, product, strings) {
-        launcher.setEventProcessor(&events);
-    }
-    UIData model;
-    ProductData product;
-    UIServices services;
-    UIMessageManager messages;
-    UIDataDrivenStringGenerator strings;
-    UIPopupLauncher launcher;
-    UIEventProcessor events;
-};
+using SpecialPagesFrame = Frame;
 
 class SpecialPagesTest : public ::testing::Test {
 protected:

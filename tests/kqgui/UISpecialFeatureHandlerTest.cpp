@@ -101,23 +101,7 @@ void Declare(UIRuleRig& rig, SpecialPrinter printer) {
 }
 
 // A frame of popups over the rig's model, so the handler can open dialogs.
-struct RigFrame {
-    explicit RigFrame(FeatureServices& features)
-        : model(UI_MODE_DOCUMENT, 8434, 1),
-          strings(features, nullptr, &product),
-          launcher(&services, &messages, GetUIDllModuleHandle(), &features, &strings, &product, &model, nullptr,
-                   UI_MODE_DOCUMENT),
-          events(launcher, features, product, strings) {
-        launcher.setEventProcessor(&events);
-    }
-    UIData model;
-    ProductData product;
-    UIServices services;
-    UIMessageManager messages;
-    UIDataDrivenStringGenerator strings;
-    UIPopupLauncher launcher;
-    UIEventProcessor events;
-};
+using RigFrame = kqguitest::Frame;
 
 class UISpecialFeatureHandlerTest : public ::testing::Test {
 protected:
