@@ -85,3 +85,23 @@ if grep -q 'Common UI constraint table' "$doc"; then
     printf 'row\tgate\ttrigger\ttarget\toptions\n' > "$out/AddSpecialPagesUIConstraints.tsv"
     calls AddSpecialPagesUIConstraints - AddSpecialPagesListUIConstraints
 fi
+
+if grep -q 'Quenta family table' "$doc"; then
+    # Rows 17 and 18 compare integer features with a number. Rows 23 and 24
+    # of the family table and 13 of the colour access name the colour summary
+    # and options of the declaration rows (2224, 2330).
+    ui AddQuentaUIConstraints 'Quenta family table' --until 'Row 33, added' \
+        --row-gate '9=not id = "OBYC"' --row-gate '21=not id = "4133"' --row-gate '22=not id = "OBYC"' \
+        --row-gate '25-27=id = "4423"' --row-gate '28-30=id in {"4133", "4423", "4483"}' \
+        --row-gate '31-32=id in {"8833", "8883"}' \
+        --call-after '8:-:AddQuentaColorAccessUIConstraints' \
+        --call-after '9:-:AddUIConstraintsForAllFamilies {`unspecified`, `optional-finisher-not-installed`, `optional-finisher-installed`}' \
+        --call-after '32:-:AddQuentaMediaTypeUIConstraint' \
+        --mend '17:Trigger:`zdrv-priv-print-with-selected-job-count` `EQUAL_TO` 0' \
+        --mend '18:Trigger:`zdrv-priv-print-with-selected-source-count` `EQUAL_TO` 0' \
+        --mend '23:Target:`zdrv-priv-ui-disc-color-summary` `EQUAL_TO` `unspecified`' \
+        --mend '24:Target:`zdrv-priv-ui-disc-color-options` `EQUAL_TO` `unspecified`'
+    ui AddQuentaMediaTypeUIConstraint 'Quenta family table' --after 'Row 33, added' --number-from-one
+    ui AddQuentaColorAccessUIConstraints 'Quenta colour-access rules' \
+        --mend '13:Target:`zdrv-priv-ui-disc-color-options` `EQUAL_TO` `unspecified`'
+fi

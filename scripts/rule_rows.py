@@ -970,7 +970,7 @@ class RuleTable:
                 except CellError as e:
                     errors.append("%s:%d: %s" % (self.path(member + ".tsv"), line, e))
                     continue
-                rows[at] = (line, number, gate, None, stream if raw else None, None, callee)
+                rows[at] = (line, number, gate, None, stream if raw else None, raw, callee)
         return errors
 
     def load_member(self, member, count, member_names):
@@ -1021,19 +1021,22 @@ class RuleTable:
         self.rows[member] = compiled
         return errors
 
-    def hand_over(self, member, facts, out, depth=0):
-        """(member, row, exceptions) of every row a member hands over for the
-        facts, callees expanded; exceptions is whether the member's local sets
-        take the page exceptions (its gate "$Media"), None without that gate."""
+    def hand_over(self, member, facts, out, depth=0, arguments=()):
+        """(member, row, exceptions, bindings) of every row a member hands
+        over for the facts, callees expanded; exceptions is whether the
+        member's local sets take the page exceptions (its gate "$Media"),
+        None without that gate; bindings the member's locals and the value
+        sets its call passed ("$1={`a`, `b`}")."""
         memo = {}
         media = self.named.get(member, {}).get(MEDIA_LOCAL)
-        for _, number, gate, _, _, _, callee in self.rows[member]:
+        passed = ["$%d=%s" % (at + 1, text) for at, text in enumerate(arguments)]
+        for _, number, gate, _, _, texts, callee in self.rows[member]:
             if not evaluate_gate(gate, 0, facts, self, self.gates, memo)[0]:
                 continue
             if callee:
                 if depth > 8:
                     raise CellError("members call each other without end")
-                self.hand_over(callee, facts, out, depth + 1)
+                self.hand_over(callee, facts, out, depth + 1, texts or ())
             else:
                 exceptions = None if media is None else \
                     evaluate_gate([GATE_NAMED, media], 0, facts, self, self.gates, memo)[0]
@@ -1041,7 +1044,7 @@ class RuleTable:
                 bindings = ["%s=%s" % (name, local["values"][
                     0 if evaluate_gate([GATE_NAMED, local["gate"]], 0, facts, self, self.gates, memo)[0] else 1])
                     for name, local in sorted(self.locals.get(member, {}).items())]
-                out.append((member, number, exceptions, bindings))
+                out.append((member, number, exceptions, bindings + passed))
         return out
 
     def run(self, member, facts, out):

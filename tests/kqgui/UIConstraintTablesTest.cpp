@@ -52,9 +52,9 @@ const char* const kQuentaSet = "{`unspecified`, `optional-finisher-not-installed
 struct MemberRun {
     kqrules::RecordingIntegrator integrator;
     kqrules::RecordingTrace trace;
-    MemberRun(kqrules::FakeGateFacts& facts, const char16_t* member, const std::vector<ValSet>& arguments = {}) {
-        DeviceRuleRunner(facts, UIRuleRows::kCommon, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
-            .Run(member, integrator, arguments);
+    MemberRun(kqrules::FakeGateFacts& facts, const char16_t* member, const std::vector<ValSet>& arguments = {},
+              const DeviceRuleRows::Group& group = UIRuleRows::kCommon) {
+        DeviceRuleRunner(facts, group, UIRuleRows::kGroups, UIRuleRows::kGroupCount).Run(member, integrator, arguments);
     }
     // The rows of one member, in order.
     std::vector<int> RowsOf(const std::string& member) const {
@@ -124,8 +124,10 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
         std::size_t rows;
     };
     const Case cases[] = {
-        {kQuenta, with({"AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
-                        "AddColorConfigurationUIConstraints"}), 114 + 5 + 6 + 19 + 5},
+        {kQuenta, with({"AddQuentaUIConstraints", "AddQuentaColorAccessUIConstraints", "AddQuentaUIConstraints",
+                        "AddUIConstraintsForAllFamilies", "AddQuentaUIConstraints", "AddQuentaMediaTypeUIConstraint",
+                        "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
+                        "AddColorConfigurationUIConstraints"}), 114 + 5 + 45 + 6 + 19 + 5},
         {kOstrel, with({"AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints", "AddSeparatorUIConstraints",
                         "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}), 114 + 5 + 6 + 19 + 3 + 19 + 11},
         {kQuillSP, with({"AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}), 114 + 5 + 19 + 11},
@@ -185,7 +187,7 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
             covered.insert(run.trace.rows[i]);
         }
     }
-    EXPECT_EQ(covered.size(), 205u) << "every listed row of the shared tables";
+    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1) << "every listed row of the shared tables, the Quenta ones of no product";
     // A member that reads $1 run without it.
     EXPECT_THROW(MemberRun(facts, u"AddUIConstraintsForAllFamilies"), std::invalid_argument);
 }
@@ -278,6 +280,66 @@ TEST_F(UIConstraintTablesTest, GatesAndLocalsAreAskedOnceWhereTheirRowsStand) {
         EXPECT_EQ(run.RowsOf("AddPaperInfoAndTrayUIConstraints"), rows) << id;
         EXPECT_EQ(facts.queries, std::vector<std::string>{"product"}) << id;
     }
+}
+
+// The Quenta table by the product id, compared exactly: the colour access
+// after row 8, the booklet-options group with the family's set after row 9
+// (or directly after the colour access), the media-type row last.
+TEST_F(UIConstraintTablesTest, QuentaRowsFollowTheProductId) {
+    const std::string quenta = "AddQuentaUIConstraints";
+    const std::vector<int> unlisted = Range(1, 24);
+    const std::map<std::string, std::vector<int>> ids = {
+        {"", unlisted},
+        {"QQQQ", unlisted},
+        {"obyc", unlisted},
+        {"OBYC ", unlisted},
+        {"8833X", unlisted},
+        {"OBYC", Join({Range(1, 8), Range(10, 21), {23, 24}})},
+        {"4133", Join({Range(1, 20), Range(22, 24), Range(28, 30)})},
+        {"4423", Range(1, 30)},
+        {"4483", Join({Range(1, 24), Range(28, 30)})},
+        {"8833", Join({Range(1, 24), {31, 32}})},
+        {"8883", Join({Range(1, 24), {31, 32}})},
+    };
+    std::set<std::string> covered;
+    for (const auto& [id, rows] : ids) {
+        SCOPED_TRACE(id);
+        kqrules::FakeGateFacts facts;
+        facts.id = id;
+        MemberRun run(facts, u"AddQuentaUIConstraints", {}, UIRuleRows::kQuenta);
+        EXPECT_EQ(run.RowsOf(quenta), rows);
+        EXPECT_EQ(run.RowsOf("AddQuentaColorAccessUIConstraints"), Range(1, 14));
+        EXPECT_EQ(run.RowsOf("AddUIConstraintsForAllFamilies"), Range(1, 6));
+        EXPECT_EQ(run.RowsOf("AddQuentaMediaTypeUIConstraint"), std::vector<int>{1});
+        ASSERT_EQ(run.trace.rows.size(), rows.size() + 14 + 6 + 1);
+        EXPECT_EQ(run.trace.rows[8], "AddQuentaColorAccessUIConstraints 1");
+        EXPECT_EQ(run.trace.rows[22], id == "OBYC" ? "AddUIConstraintsForAllFamilies 1" : quenta + " 9");
+        EXPECT_EQ(run.trace.rows.back(), "AddQuentaMediaTypeUIConstraint 1");
+        for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
+            SCOPED_TRACE(run.trace.rows[i]);
+            kqrules::ExpectDefinitionIsTheDataLine(Bound(*kqrules::FindTracedLine(run.trace.rows[i]), kQuenta),
+                                                   *run.integrator.definitions[i]);
+            covered.insert(run.trace.rows[i]);
+        }
+        const auto at = [&run](const std::string& member, int row) {
+            const auto found = std::find(run.trace.rows.begin(), run.trace.rows.end(), member + " " + std::to_string(row));
+            return found == run.trace.rows.end()
+                       ? std::string()
+                       : kqrules::DefinitionText(*run.integrator.definitions[found - run.trace.rows.begin()]);
+        };
+        // The colour summary and options that the UI data source declares.
+        EXPECT_NE(at(quenta, 23).find("`zdrv-priv-ui-disc-color-summary`"), std::string::npos) << at(quenta, 23);
+        EXPECT_NE(at(quenta, 24).find("`zdrv-priv-ui-disc-color-options`"), std::string::npos) << at(quenta, 24);
+        EXPECT_NE(at("AddQuentaColorAccessUIConstraints", 13).find("`zdrv-priv-ui-disc-color-options`"),
+                  std::string::npos);
+        if (id == "4423") {  // rows 25 and 28, 26 and 29 are the same rule twice
+            const auto own = [&at, &quenta](int row) { return at(quenta, row); };
+            EXPECT_EQ(own(25), own(28));
+            EXPECT_EQ(own(26), own(29));
+            EXPECT_NE(own(27), own(30));
+        }
+    }
+    EXPECT_EQ(covered.size(), 32u + 14 + 6 + 1) << "every listed row of the Quenta tables";
 }
 
 // Without kept interfaces nothing is supported, so the ZPIF question answers
@@ -508,6 +570,55 @@ TEST(UIRulesEndToEndTest, QueuesOfNoFamilyAndOfTheQuillSPFamilyGetTheGeneratorsR
         EXPECT_EQ(queue.Case().defaultFamily, std::string(name) == "UNSP" ? 5001 : kQuillSP);
         queue.ExpectTheGeneratorsRows();
     }
+}
+
+// The capabilities the Quenta behaviours read: the covers and the front
+// cover's tray, the media type, the simple staple.
+void OfferQuentaFinishing(ICapabilitiesIntegrator& caps) {
+    caps.AddSupportedFeatures(FeatureIdWithContext(),
+                              {F(u"zdrv-cover-options"), F(u"cover-front"), F(u"zdrv-ui-finshing-simple-staple")}, true);
+    caps.SetSupportedValues(At({u"zdrv-cover-options"}),
+                            {V(u"zdrv-cover-options", u"cover-none"), V(u"zdrv-cover-options", u"cover-front-only")},
+                            false);
+    caps.AddSupportedFeatures(At({u"cover-front"}), {F(u"media-col")}, true);
+    caps.AddSupportedFeatures(At({u"cover-front", u"media-col"}), {F(u"input-tray")}, true);
+    caps.SetSupportedValues(At({u"cover-front", u"media-col", u"input-tray"}),
+                            {V(u"input-tray", u"tray-1"), V(u"input-tray", u"tray-2")}, false);
+    caps.SetSupportedValues(At({u"zdrv-ui-finshing-simple-staple"}),
+                            {V(u"zdrv-ui-finshing-simple-staple", u"zdrv-20"),
+                             V(u"zdrv-ui-finshing-simple-staple", u"zdrv-28")},
+                            false);
+    caps.SetSupportedValues(At({u"media-col", u"media-type"}),
+                            {V(u"media-type", u"labels"), V(u"media-type", u"stationery")}, false);
+}
+
+// On the OBYC queue (PostScript): no cover disables the front cover's tray
+// controls and a front cover enables them again, labels clear the simple
+// staple, and the PCL colour-access control is hidden.
+TEST(UIRulesEndToEndTest, TheQuentaRowsActOnAnObycQueue) {
+    kqguitest::UIRuleQueue ui("OBYC", OfferQuentaFinishing);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    auto state = [&queue](std::initializer_list<const char16_t*> path) {
+        return queue.States().GetInterpretedState(At(path));
+    };
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    write([&] { queue.Set(At({u"zdrv-cover-options"}), "cover-none"); });
+    EXPECT_TRUE(state({u"cover-front", u"media-col", u"input-tray"})->IsDisabled());
+    EXPECT_TRUE(state({u"cover-front", u"zdrv-priv-ui-tray"})->IsDisabled());
+    write([&] { queue.Set(At({u"zdrv-cover-options"}), "cover-front-only"); });
+    EXPECT_FALSE(state({u"cover-front", u"media-col", u"input-tray"})->IsDisabled());
+
+    write([&] { queue.Set(At({u"zdrv-ui-finshing-simple-staple"}), "zdrv-20"); });
+    EXPECT_EQ(queue.Option(At({u"zdrv-ui-finshing-simple-staple"})), "zdrv-20");
+    write([&] { queue.Set(At({u"media-col", u"media-type"}), "labels"); });
+    EXPECT_EQ(queue.Option(At({u"zdrv-ui-finshing-simple-staple"})), "unspecified");
+
+    EXPECT_TRUE(state({u"zdrv-ui-color-access-pcl"})->IsHidden());
 }
 
 }  // namespace
