@@ -713,8 +713,11 @@ def main(argv):
             sets = dict(c.split("=", 1) for c in args.context_set)
             for line in table[2:]:
                 number, when, then, options = split_row(line)[:4]
-                rows.append((number, by_row.get(number, "-"), ui_condition(when, sets), ui_condition(then, sets),
-                             ui_options(options)))
+                # A mended cell stands in for one the notation cannot read.
+                rows.append((number, by_row.get(number, "-"),
+                             mends.get((number, "Trigger")) or ui_condition(when, sets),
+                             mends.get((number, "Target")) or ui_condition(then, sets),
+                             mends.get((number, "Options")) or ui_options(options)))
         elif header[0] == "#" and "Applies to" in header:
             rows = applies_rows(table, args, gates)
         elif header[0] == "#":  # | # | when | then | options |, by position

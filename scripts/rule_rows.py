@@ -25,7 +25,7 @@ MAX_SET = 35
 # Node kinds of the compiled streams; deviceinterface/DeviceRuleRows.h holds
 # the same numbers.
 COND_VALUE, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABLE, COND_SIZE_TYPE, \
-    COND_SIZE_RANGE, COND_AND, COND_TEXT, COND_ARGUMENT = range(1, 13)
+    COND_SIZE_RANGE, COND_AND, COND_TEXT, COND_ARGUMENT, COND_LENGTH = range(1, 14)
 TEXT_LITERAL, TEXT_RESOURCE = 0, 1
 REF_PLAIN, REF_SETS, REF_LOCAL, REF_PATHS, REF_STEP = range(1, 6)
 GATE_TRUE, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE, \
@@ -260,6 +260,16 @@ class Parser:
             self.take()
             low, high = (int(x) for x in token.split(".."))
             node = [COND_RANGE] + ref + [cmp, low, high]
+        elif token and re.match(r"-?\d+\Z", token) and self.peek(1) in ("mm", "in"):
+            # A length: 5 in/10, 127 mm/10, 12 mm.
+            self.c.ui_form("a length")
+            self.take()
+            unit = self.take()
+            if self.peek() == "/" and self.peek(1) == "10":
+                self.take()
+                self.take()
+                unit += "/10"
+            node = [COND_LENGTH] + ref + [cmp, int(token), self.UNITS[unit]]
         elif token and re.match(r"-?\d+\Z", token):
             self.take()
             node = [COND_INT] + ref + [cmp, int(token)]

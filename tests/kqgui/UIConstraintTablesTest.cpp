@@ -27,6 +27,8 @@
 #include "datamodel/datamodeldll/TransactionRef.h"
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "environment/ProductData.h"
+#include "datamodel/datamodeldll/MediaHandler.h"
+#include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/RowsDataModel.h"
 #include "tests/support/DefinitionText.h"
@@ -47,6 +49,11 @@ using kqguitest::UIRuleRig;
 
 constexpr int kQuenta = 8430, kOstrel = 8431, kQuillSP = 8432, kFennic = 8433, kCaldris = 8434;
 const char* const kQuentaSet = "{`unspecified`, `optional-finisher-not-installed`, `optional-finisher-installed`}";
+const char* const kCaldrisSet =
+    "{`unspecified`, `optional-finisher-not-installed`, `optional-finisher-installed`, "
+    "`optional-finisher-offset-catch-tray`, `optional-finisher-simple-catch-tray`, `optional-finisher-output-tray`, "
+    "`optional-finisher-basic-office-finisher`, `optional-finisher-office-finisher`, "
+    "`optional-finisher-advanced-office-finisher`, `optional-finisher-advanced-c`, `optional-finisher-hvf`}";
 
 // Runs MEMBER of the UI groups with the facts; the trace and the rows.
 struct MemberRun {
@@ -93,7 +100,7 @@ kqrules::DataLine Bound(kqrules::DataLine line, int family) {
             cell.replace(at, from.size(), to);
     };
     for (std::string* cell : {&line.trigger, &line.target, &line.options}) {
-        replace(*cell, "$1", kQuentaSet);
+        replace(*cell, "$1", family == kCaldris ? kCaldrisSet : kQuentaSet);
         replace(*cell, "$A", family == kFennic ? "`cover-none`" : "`cover-both-same`");
         replace(*cell, "$M", family == kQuenta ? "15104" : "15103");
     }
@@ -133,9 +140,11 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
         {kQuillSP, with({"AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}), 114 + 5 + 19 + 11},
         {kFennic, with({"AddSeparatorUIConstraints", "AddAccountingUIConstraints", "AddPaperInfoAndTrayUIConstraints"}),
          114 + 12 + 3 + 11 + 19},
-        {kCaldris, with({"AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
+        {kCaldris, with({"AddCaldrisUIConstraints", "AddCaldrisPdlUIConstraints", "AddCaldrisUIConstraints",
+                         "AddUIConstraintsForAllFamilies", "AddCaldrisUIConstraints",
+                         "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
                          "AddSeparatorUIConstraints", "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints",
-                         "AddColorConfigurationUIConstraints"}), 112 + 5 + 6 + 19 + 3 + 19 + 11 + 5},
+                         "AddColorConfigurationUIConstraints"}), 112 + 5 + 25 + 3 + 6 + 6 + 19 + 3 + 19 + 11 + 5},
         {5001, common, 114 + 5},
         {8429, common, 114 + 5},
     };
@@ -187,7 +196,8 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
             covered.insert(run.trace.rows[i]);
         }
     }
-    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1) << "every listed row of the shared tables, the Quenta ones of no product";
+    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3)
+        << "every listed row of the shared tables, the family ones of no product";
     // A member that reads $1 run without it.
     EXPECT_THROW(MemberRun(facts, u"AddUIConstraintsForAllFamilies"), std::invalid_argument);
 }
@@ -340,6 +350,106 @@ TEST_F(UIConstraintTablesTest, QuentaRowsFollowTheProductId) {
         }
     }
     EXPECT_EQ(covered.size(), 32u + 14 + 6 + 1) << "every listed row of the Quenta tables";
+}
+
+// The Caldris table by the driver's PDL bits (read once) and the product id
+// (compared exactly); the product-line choice runs at most one table, last.
+TEST_F(UIConstraintTablesTest, CaldrisRowsFollowThePdlBitsAndTheProductId) {
+    const std::string caldris = "AddCaldrisUIConstraints";
+    const std::vector<int> plain = Join({{1}, Range(6, 28), {30}});
+    auto with = [](std::initializer_list<int> more, bool row29) {
+        std::vector<int> rows{1};
+        rows.insert(rows.end(), more.begin(), more.end());
+        rows = Join({rows, Range(6, 28)});
+        if (row29) rows.push_back(29);
+        rows.push_back(30);
+        return rows;
+    };
+    struct Case {
+        const char* id;
+        std::uint64_t pdl;
+        std::vector<int> rows;
+        const char* line;  // the product-line table, or ""
+    };
+    const Case cases[] = {
+        {"", 0, plain, ""},
+        {"QQQQ", 0x200, with({4}, false), ""},
+        {"vbuz", 0x200, with({4}, false), ""},
+        {"VBUZ ", 0x200, with({4}, false), ""},
+        {"VBUZ", 0x80, with({2}, true), "AddCaldrisVBUZFinishingUIConstraints"},
+        {"BUFV", 0x200, with({4, 5}, true), "AddCaldrisVBUZFinishingUIConstraints"},
+        {"VBUZ", 0x2c0, with({2, 3, 4, 5}, true), "AddCaldrisVBUZFinishingUIConstraints"},
+        {"QQQQ", 0x40, with({3}, false), ""},
+        {"QQQQ", 0x400, plain, ""},
+        {"QQQQ", 0x100, plain, ""},
+        {"DQ83", 0x200, with({4}, false), "AddCaldrisDQ83FinishingUIConstraints"},
+        {"VSJG", 0x40, with({3}, false), "AddCaldrisVSJGFinishingUIConstraints"},
+        {"VBUE", 0x80, with({2}, false), "AddCaldrisVBUEFinishingUIConstraints"},
+    };
+    const std::map<std::string, int> lines = {{"AddCaldrisVBUZFinishingUIConstraints", 5},
+                                              {"AddCaldrisDQ83FinishingUIConstraints", 25},
+                                              {"AddCaldrisVSJGFinishingUIConstraints", 22},
+                                              {"AddCaldrisVBUEFinishingUIConstraints", 15}};
+    // A media handler for the size-range rows, to the runner and the row reader.
+    kqcoretest::CapabilitiesTestServices services;
+    kqcoretest::PlainProductFacts productFacts;
+    ProductStringLoader strings{productFacts};
+    MediaHandler handler{strings, services, nullptr};
+    kqrows::RowReader::SetThreadMediaHandler(&handler);
+    std::set<std::string> covered;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.pdl));
+        kqrules::FakeGateFacts facts;
+        facts.mediaHandler = &handler;
+        facts.id = c.id;
+        facts.pdl = c.pdl;
+        MemberRun run(facts, u"AddCaldrisUIConstraints", {}, UIRuleRows::kCaldris);
+        EXPECT_EQ(run.RowsOf(caldris), c.rows);
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "pdl"), 1);
+        std::vector<std::string> runs = {caldris, "AddCaldrisPdlUIConstraints", caldris, "AddUIConstraintsForAllFamilies",
+                                         caldris};
+        if (*c.line) runs.push_back(c.line);
+        EXPECT_EQ(run.Runs(), runs);
+        EXPECT_EQ(run.trace.rows[1], "AddCaldrisPdlUIConstraints 1");
+        for (const auto& [member, count] : lines)
+            EXPECT_EQ(run.RowsOf(member), member == c.line ? Range(1, count) : std::vector<int>{}) << member;
+        // One media-handler request per size-range row.
+        const std::string line(c.line);
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "media handler"),
+                  line == "AddCaldrisVBUZFinishingUIConstraints" ? 1 : line == "AddCaldrisDQ83FinishingUIConstraints" ? 3 : 0);
+        for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
+            SCOPED_TRACE(run.trace.rows[i]);
+            const kqrules::DataLine* line = kqrules::FindTracedLine(run.trace.rows[i]);
+            ASSERT_NE(line, nullptr);
+            kqrules::ExpectDefinitionIsTheDataLine(Bound(*line, kCaldris), *run.integrator.definitions[i]);
+            covered.insert(run.trace.rows[i]);
+        }
+    }
+    kqrows::RowReader::SetThreadMediaHandler(nullptr);
+    EXPECT_EQ(covered.size(), 30u + 3 + 6 + 5 + 25 + 22 + 15) << "every listed row of the Caldris tables";
+
+    // A driver query that fails leaves row 1 and the PDL group handed over.
+    struct NoPrinter : kqrules::FakeGateFacts {
+        std::uint64_t GetDriverPdlBits() override { throw std::runtime_error("not a printer"); }
+    } noPrinter;
+    kqrules::RecordingIntegrator partial;
+    kqrules::RecordingTrace partialTrace;
+    EXPECT_THROW(DeviceRuleRunner(noPrinter, UIRuleRows::kCaldris, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
+                     .Run(u"AddCaldrisUIConstraints", partial),
+                 std::runtime_error);
+    EXPECT_EQ(partialTrace.rows, (std::vector<std::string>{"AddCaldrisUIConstraints 1", "AddCaldrisPdlUIConstraints 1",
+                                                           "AddCaldrisPdlUIConstraints 2", "AddCaldrisPdlUIConstraints 3"}));
+    EXPECT_EQ(partial.definitions.size(), 4u);
+
+    // Rows 9 and 11 prefer lengths in tenths of an inch and of a millimetre.
+    kqrules::FakeGateFacts facts;
+    MemberRun run(facts, u"AddCaldrisUIConstraints", {}, UIRuleRows::kCaldris);
+    const auto at = [&run, &caldris](int row) {
+        const auto found = std::find(run.trace.rows.begin(), run.trace.rows.end(), caldris + " " + std::to_string(row));
+        return kqrules::DefinitionText(*run.integrator.definitions[found - run.trace.rows.begin()]);
+    };
+    EXPECT_NE(at(9).find("EQUAL_TO 12.7 mm"), std::string::npos) << at(9);
+    EXPECT_NE(at(11).find("EQUAL_TO 12.7 mm"), std::string::npos) << at(11);
 }
 
 // Without kept interfaces nothing is supported, so the ZPIF question answers
