@@ -682,6 +682,19 @@ TEST(UIRulesEndToEndTest, QueuesOfNoFamilyAndOfTheQuillSPFamilyGetTheGeneratorsR
     }
 }
 
+// A Caldris queue with a PCL XL driver: the family table by its PDL bits
+// and the VSJG finishing table after it.
+TEST(UIRulesEndToEndTest, AVsjgQueueGetsTheGeneratorsRows) {
+    kqguitest::UIRuleQueue queue("VSJG");
+    queue.ExpectTheGeneratorsRows();
+    const std::vector<std::string>& trace = queue.Queue().trace;
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "AddCaldrisUIConstraints 3"), trace.end());
+    EXPECT_EQ(std::find(trace.begin(), trace.end(), "AddCaldrisUIConstraints 4"), trace.end());
+    const auto last = std::find(trace.begin(), trace.end(), "AddCaldrisUIConstraints 30");
+    ASSERT_NE(last, trace.end());
+    EXPECT_EQ(*(last + 1), "AddCaldrisVSJGFinishingUIConstraints 1");
+}
+
 // The capabilities the Quenta behaviours read: the covers and the front
 // cover's tray, the media type, the simple staple.
 void OfferQuentaFinishing(ICapabilitiesIntegrator& caps) {
