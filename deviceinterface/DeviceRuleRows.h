@@ -30,6 +30,7 @@
 //            | COND_SIZE_RANGE ref cmp lo hi unit lo hi unit copts
 //            | COND_AND cond cond
 //            | COND_ARGUMENT ref cmp i copts (the value set the call passes as argument i)
+//            | COND_LENGTH ref cmp n unit copts (a length, unit as a size range's)
 //            | COND_TEXT ref cmp source t copts (source TEXT_LITERAL: t an index into
 //              texts; TEXT_RESOURCE: t a text number of the language texts, loaded
 //              as the row is built; an option feature compares the value whose
@@ -48,7 +49,7 @@ namespace DeviceRuleRows {
 
 enum CondKind : int {
     COND_VALUE = 1, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABLE, COND_SIZE_TYPE,
-    COND_SIZE_RANGE, COND_AND, COND_TEXT, COND_ARGUMENT,
+    COND_SIZE_RANGE, COND_AND, COND_TEXT, COND_ARGUMENT, COND_LENGTH,
 };
 enum TextSource : int { TEXT_LITERAL = 0, TEXT_RESOURCE = 1 };
 enum RefKind : int { REF_PLAIN = 1, REF_SETS, REF_LOCAL, REF_PATHS, REF_STEP };

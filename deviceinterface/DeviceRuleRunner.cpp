@@ -53,10 +53,13 @@ bool Holds(const Group& group, const std::u16string& member) {
 
 ValSet ReadValues(const int* pool, int& at);
 
-// The product facts, read once per run at first need.
+// The product facts and the driver's PDL bits, each read once per run at
+// first need.
 struct ProductCache {
     bool read = false;
     GateFacts::Product product;
+    bool pdlRead = false;
+    std::uint64_t pdl = 0;
 };
 
 }  // namespace
@@ -75,6 +78,13 @@ struct DeviceRuleRunner::Run_ {
             product.read = true;
         }
         return product.product;
+    }
+    std::uint64_t Pdl(GateFacts& facts) {
+        if (!product.pdlRead) {
+            product.pdl = facts.GetDriverPdlBits();
+            product.pdlRead = true;
+        }
+        return product.pdl;
     }
 };
 
@@ -150,7 +160,7 @@ bool DeviceRuleRunner::Gate(Run_& run, int& at) {
     case GATE_FAMILY:
         return run.Product(m_facts).family == pool[at++];
     case GATE_PDL:
-        return (m_facts.GetDriverPdlBits() & static_cast<std::uint64_t>(pool[at++])) != 0;
+        return (run.Pdl(m_facts) & static_cast<std::uint64_t>(pool[at++])) != 0;
     case GATE_SUPPORTED:
     case GATE_REQUIRED: {
         const bool required = pool[at - 1] == GATE_REQUIRED;
@@ -480,6 +490,11 @@ Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
         if (index < 0 || static_cast<std::size_t>(index) >= run.arguments->size())
             throw std::invalid_argument("a rule member reads an argument its call does not pass");
         return Condition(feature, comparison, (*run.arguments)[index], BuildConditionOptions(run, at));
+    }
+    case COND_LENGTH: {
+        const Dimension length(static_cast<double>(pool[at]), SizeUnits(pool[at + 1]));
+        at += 2;
+        return Condition(feature, comparison, length, BuildConditionOptions(run, at));
     }
     case COND_TEXT: {
         const int source = pool[at++];

@@ -63,7 +63,10 @@ before the first row); --decimal-mm-in-tenths writes a size pair with a
 decimal millimetre bound in tenths (mm/10; decimal inches always are);
 --plain-feature-operand writes "feature g" of the Applies-to notation as the
 plain feature rather than the one-step path; --keep-conjunction-brackets
-keeps the brackets of "(A) and (B)".
+keeps the brackets of "(A) and (B)"; --number-from-one numbers the rows of a
+member that holds a table's last rows from 1 (the options still name the
+table's numbers). A --call-after MEMBER may be followed by the value sets
+the call passes: "9:-:AddX {`a`, `b`}".
 
 A member whose rows stand in several tables is converted table by table with
 --append; --trigger gives the shared trigger of a table without one.
@@ -613,8 +616,10 @@ def dispatch_calls(lines, member, args):
 # Writing.
 
 def call_line(label, member, gates):
+    """A call line; MEMBER may be followed by the value sets it passes."""
     expression = gate(label, gates) if label in gates or label == "-" else label
-    return "\t".join(["call", expression, "`%s`" % member, "-", "-"])
+    name, _, arguments = member.partition(" ")
+    return "\t".join(["call", expression, ("`%s` %s" % (name, arguments)).strip(), "-", "-"])
 
 
 def main(argv):
@@ -659,6 +664,8 @@ def main(argv):
                         help="a size pair with a decimal millimetre bound in tenths of a millimetre")
     parser.add_argument("--plain-feature-operand", action="store_true",
                         help="feature g of the Applies-to notation as the plain feature, not the one-step path")
+    parser.add_argument("--number-from-one", action="store_true",
+                        help="number the rows from 1 (a member holding the last rows of a table)")
     parser.add_argument("--append", action="store_true", help="add the rows to --out, without a header")
     parser.add_argument("--out")
     args = parser.parse_args(argv)
@@ -706,8 +713,11 @@ def main(argv):
             sets = dict(c.split("=", 1) for c in args.context_set)
             for line in table[2:]:
                 number, when, then, options = split_row(line)[:4]
-                rows.append((number, by_row.get(number, "-"), ui_condition(when, sets), ui_condition(then, sets),
-                             ui_options(options)))
+                # A mended cell stands in for one the notation cannot read.
+                rows.append((number, by_row.get(number, "-"),
+                             mends.get((number, "Trigger")) or ui_condition(when, sets),
+                             mends.get((number, "Target")) or ui_condition(then, sets),
+                             mends.get((number, "Options")) or ui_options(options)))
         elif header[0] == "#" and "Applies to" in header:
             rows = applies_rows(table, args, gates)
         elif header[0] == "#":  # | # | when | then | options |, by position
@@ -729,13 +739,17 @@ def main(argv):
     unknown = sorted(named - numbers - {"start"}, key=lambda n: (len(n), n))
     if unknown:
         raise SystemExit("the options name rows %s, which the tables do not hold" % ", ".join(unknown))
+    renumbered = {}
+    if args.number_from_one:
+        plain = [row[0] for row in rows if re.match(r"\d+\Z", row[0])]
+        renumbered = dict((number, str(at + 1)) for at, number in enumerate(plain))
     for row in rows:
         if row[0] == "call":
             out.append("\t".join(["call", row[1], "`%s`" % row[2], "-", "-"]))
             continue
         number = row[0]
         converted = dict(zip(("Trigger", "Target", "Options"), row[2:]))
-        out.append("\t".join([number, row[1]] + [mends.get((number, column), converted[column])
+        out.append("\t".join([renumbered.get(number, number), row[1]] + [mends.get((number, column), converted[column])
                                                  for column in ("Trigger", "Target", "Options")]))
         out += inserted.get(number, [])
         out += [call_line(label, member, gates) for label, member in calls.get(number, [])]

@@ -26,7 +26,11 @@ ui() {  # MEMBER TITLE OPTIONS...: every table of the section TITLE
         --context-set 'any job or special-page effective media=AnyJobOrSpecialPageEffectiveMediaCol' \
         --context-set 'any job or UI special page=AnyJobOrUISpecialPage' --context-set 'any cover=AnyCover' \
         --context-set 'any cover effective media=AnyCoverEffectiveMediaCol' \
-        --context-set 'any custom colour adjustment=AnyAdjustCustomColorCol' "$@" --out "$out/$member.tsv"
+        --context-set 'any custom colour adjustment=AnyAdjustCustomColorCol' \
+        --context-set 'any insert effective media=AnyInsertEffectiveMediaCol' \
+        --context-set 'job or any UI exception=AnyJobOrUIException' \
+        --context-set 'any editable effective media=AnyEditableEffectiveMediaCol' \
+        --context-set 'job effective media=JobEffectiveMediaCol' --context-set 'job=Job' "$@" --out "$out/$member.tsv"
 }
 
 if grep -q 'Common UI constraint table' "$doc"; then
@@ -84,4 +88,62 @@ if grep -q 'Common UI constraint table' "$doc"; then
         AddAccountingUIConstraints AddColorConfigurationUIConstraints
     printf 'row\tgate\ttrigger\ttarget\toptions\n' > "$out/AddSpecialPagesUIConstraints.tsv"
     calls AddSpecialPagesUIConstraints - AddSpecialPagesListUIConstraints
+fi
+
+if grep -q 'Quenta family table' "$doc"; then
+    # Rows 17 and 18 compare integer features with a number. Rows 23 and 24
+    # of the family table and 13 of the colour access name the colour summary
+    # and options of the declaration rows (2224, 2330).
+    ui AddQuentaUIConstraints 'Quenta family table' --until 'Row 33, added' \
+        --row-gate '9=not id = "OBYC"' --row-gate '21=not id = "4133"' --row-gate '22=not id = "OBYC"' \
+        --row-gate '25-27=id = "4423"' --row-gate '28-30=id in {"4133", "4423", "4483"}' \
+        --row-gate '31-32=id in {"8833", "8883"}' \
+        --call-after '8:-:AddQuentaColorAccessUIConstraints' \
+        --call-after '9:-:AddUIConstraintsForAllFamilies {`unspecified`, `optional-finisher-not-installed`, `optional-finisher-installed`}' \
+        --call-after '32:-:AddQuentaMediaTypeUIConstraint' \
+        --mend '17:Trigger:`zdrv-priv-print-with-selected-job-count` `EQUAL_TO` 0' \
+        --mend '18:Trigger:`zdrv-priv-print-with-selected-source-count` `EQUAL_TO` 0' \
+        --mend '23:Target:`zdrv-priv-ui-disc-color-summary` `EQUAL_TO` `unspecified`' \
+        --mend '24:Target:`zdrv-priv-ui-disc-color-options` `EQUAL_TO` `unspecified`'
+    ui AddQuentaMediaTypeUIConstraint 'Quenta family table' --after 'Row 33, added' --number-from-one
+    ui AddQuentaColorAccessUIConstraints 'Quenta colour-access rules' \
+        --mend '13:Target:`zdrv-priv-ui-disc-color-options` `EQUAL_TO` `unspecified`'
+fi
+
+if grep -q 'Caldris family table and product-line choice' "$doc"; then
+    caldris='Caldris family table and product-line choice'
+    eleven='{`unspecified`, `optional-finisher-not-installed`, `optional-finisher-installed`, `optional-finisher-offset-catch-tray`, `optional-finisher-simple-catch-tray`, `optional-finisher-output-tray`, `optional-finisher-basic-office-finisher`, `optional-finisher-office-finisher`, `optional-finisher-advanced-office-finisher`, `optional-finisher-advanced-c`, `optional-finisher-hvf`}'
+    # Rows 2 to 5 by the driver's PDL bits; rows 5, 9, 11 and 25 state their
+    # operands in prose; rows 2 and 3 of the PDL group name the colour summary
+    # and options of the declaration rows (2224, 2330).
+    ui AddCaldrisUIConstraints "$caldris" --until '*The PDL group*' \
+        --row-gate '2=pdl & 0x80' --row-gate '3=pdl & 0x40' --row-gate '4=pdl & 0x200' \
+        --row-gate '5=pdl & 0x200 and id in {"VBUZ", "BUFV"}' --row-gate '29=id in {"VBUZ", "BUFV"}' \
+        --call-after '1:-:AddCaldrisPdlUIConstraints' \
+        --call-after "14:-:AddUIConstraintsForAllFamilies $eleven" \
+        --call-after '30:-:AddCaldrisProductLineUIConstraints' \
+        --mend '5:Trigger:`zdrv-device-printrateppm` `GREATER_THAN_OR_EQUAL_TO` 65' \
+        --mend '9:Target:`x-side1-image-shift` in `AnyJobOrUIException` `EQUAL_TO` 5 in/10' \
+        --mend '11:Target:`x-side1-image-shift` in `AnyJobOrUIException` `EQUAL_TO` 127 mm/10' \
+        --mend '25:Trigger:`zdrv-media-size-option` in `AnyCoverEffectiveMediaCol` `NOT_EQUAL_TO` `unspecified` (`USE_UNSPECIFIED`)'
+    ui AddCaldrisPdlUIConstraints "$caldris" --after '*The PDL group*' \
+        --mend '2:Target:`zdrv-priv-ui-disc-color-summary` `EQUAL_TO` `unspecified`' \
+        --mend '3:Target:`zdrv-priv-ui-disc-color-options` `EQUAL_TO` `unspecified`'
+    # The product-line choice: at most one table, the ids being distinct.
+    $convert AddCaldrisProductLineUIConstraints --calls-only \
+        --call-after 'start:id = "VBUZ":AddCaldrisVBUZFinishingUIConstraints' \
+        --call-after 'start:id = "BUFV":AddCaldrisVBUZFinishingUIConstraints' \
+        --call-after 'start:id = "DQ83":AddCaldrisDQ83FinishingUIConstraints' \
+        --call-after 'start:id = "VSJG":AddCaldrisVSJGFinishingUIConstraints' \
+        --call-after 'start:id = "VBUE":AddCaldrisVBUEFinishingUIConstraints' \
+        --out "$out/AddCaldrisProductLineUIConstraints.tsv"
+    range='`zdrv-media-size-option` in `AnyJobOrSpecialPageEffectiveMediaCol` `NOT_EQUAL_TO`'
+    ui AddCaldrisVBUZFinishingUIConstraints 'Caldris VBUZ and BUFV finishing table' --after '*Rows 1 to 3' \
+        --mend "1:Trigger:media-size range of $range 148..356 mm by 210.1..216 mm (\`AND_VALUE_IS_NOT_UNSPECIFIED\`)"
+    ui AddCaldrisDQ83FinishingUIConstraints 'Caldris DQ83 finishing table' \
+        --mend "4:Trigger:media-size range of $range 279..432 mm by 210..297 mm (\`AND_VALUE_IS_NOT_UNSPECIFIED\`)" \
+        --mend "6:Trigger:media-size range of $range 279.4..431.8 mm by 210..297 mm (\`AND_VALUE_IS_NOT_UNSPECIFIED\`)" \
+        --mend "8:Trigger:media-size range of $range 279.4..297 mm by 210..215.9 mm (\`AND_VALUE_IS_NOT_UNSPECIFIED\`)"
+    ui AddCaldrisVSJGFinishingUIConstraints 'Caldris VSJG finishing table'
+    ui AddCaldrisVBUEFinishingUIConstraints 'Caldris VBUE finishing table'
 fi

@@ -25,7 +25,7 @@ MAX_SET = 35
 # Node kinds of the compiled streams; deviceinterface/DeviceRuleRows.h holds
 # the same numbers.
 COND_VALUE, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABLE, COND_SIZE_TYPE, \
-    COND_SIZE_RANGE, COND_AND, COND_TEXT, COND_ARGUMENT = range(1, 13)
+    COND_SIZE_RANGE, COND_AND, COND_TEXT, COND_ARGUMENT, COND_LENGTH = range(1, 14)
 TEXT_LITERAL, TEXT_RESOURCE = 0, 1
 REF_PLAIN, REF_SETS, REF_LOCAL, REF_PATHS, REF_STEP = range(1, 6)
 GATE_TRUE, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE, \
@@ -263,6 +263,16 @@ class Parser:
             self.take()
             low, high = (int(x) for x in token.split(".."))
             node = [COND_RANGE] + ref + [cmp, low, high]
+        elif token and re.match(r"-?\d+\Z", token) and self.peek(1) in ("mm", "in"):
+            # A length: 5 in/10, 127 mm/10, 12 mm.
+            self.c.ui_form("a length")
+            self.take()
+            unit = self.take()
+            if self.peek() == "/" and self.peek(1) == "10":
+                self.take()
+                self.take()
+                unit += "/10"
+            node = [COND_LENGTH] + ref + [cmp, int(token), self.UNITS[unit]]
         elif token and re.match(r"-?\d+\Z", token):
             self.take()
             node = [COND_INT] + ref + [cmp, int(token)]
@@ -984,7 +994,7 @@ class RuleTable:
                 except CellError as e:
                     errors.append("%s:%d: %s" % (self.path(member + ".tsv"), line, e))
                     continue
-                rows[at] = (line, number, gate, None, stream if raw else None, None, callee)
+                rows[at] = (line, number, gate, None, stream if raw else None, raw, callee)
         return errors
 
     def load_member(self, member, count, member_names):
@@ -1035,19 +1045,22 @@ class RuleTable:
         self.rows[member] = compiled
         return errors
 
-    def hand_over(self, member, facts, out, depth=0):
-        """(member, row, exceptions) of every row a member hands over for the
-        facts, callees expanded; exceptions is whether the member's local sets
-        take the page exceptions (its gate "$Media"), None without that gate."""
+    def hand_over(self, member, facts, out, depth=0, arguments=()):
+        """(member, row, exceptions, bindings) of every row a member hands
+        over for the facts, callees expanded; exceptions is whether the
+        member's local sets take the page exceptions (its gate "$Media"),
+        None without that gate; bindings the member's locals and the value
+        sets its call passed ("$1={`a`, `b`}")."""
         memo = {}
         media = self.named.get(member, {}).get(MEDIA_LOCAL)
-        for _, number, gate, _, _, _, callee in self.rows[member]:
+        passed = ["$%d=%s" % (at + 1, text) for at, text in enumerate(arguments)]
+        for _, number, gate, _, _, texts, callee in self.rows[member]:
             if not evaluate_gate(gate, 0, facts, self, self.gates, memo)[0]:
                 continue
             if callee:
                 if depth > 8:
                     raise CellError("members call each other without end")
-                self.hand_over(callee, facts, out, depth + 1)
+                self.hand_over(callee, facts, out, depth + 1, texts or ())
             else:
                 exceptions = None if media is None else \
                     evaluate_gate([GATE_NAMED, media], 0, facts, self, self.gates, memo)[0]
@@ -1055,7 +1068,7 @@ class RuleTable:
                 bindings = ["%s=%s" % (name, local["values"][
                     0 if evaluate_gate([GATE_NAMED, local["gate"]], 0, facts, self, self.gates, memo)[0] else 1])
                     for name, local in sorted(self.locals.get(member, {}).items())]
-                out.append((member, number, exceptions, bindings))
+                out.append((member, number, exceptions, bindings + passed))
         return out
 
     def run(self, member, facts, out):

@@ -27,6 +27,8 @@
 #include "datamodel/datamodeldll/TransactionRef.h"
 #include "deviceinterface/DeviceRuleRunner.h"
 #include "environment/ProductData.h"
+#include "datamodel/datamodeldll/MediaHandler.h"
+#include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/RowsDataModel.h"
 #include "tests/support/DefinitionText.h"
@@ -47,14 +49,19 @@ using kqguitest::UIRuleRig;
 
 constexpr int kQuenta = 8430, kOstrel = 8431, kQuillSP = 8432, kFennic = 8433, kCaldris = 8434;
 const char* const kQuentaSet = "{`unspecified`, `optional-finisher-not-installed`, `optional-finisher-installed`}";
+const char* const kCaldrisSet =
+    "{`unspecified`, `optional-finisher-not-installed`, `optional-finisher-installed`, "
+    "`optional-finisher-offset-catch-tray`, `optional-finisher-simple-catch-tray`, `optional-finisher-output-tray`, "
+    "`optional-finisher-basic-office-finisher`, `optional-finisher-office-finisher`, "
+    "`optional-finisher-advanced-office-finisher`, `optional-finisher-advanced-c`, `optional-finisher-hvf`}";
 
 // Runs MEMBER of the UI groups with the facts; the trace and the rows.
 struct MemberRun {
     kqrules::RecordingIntegrator integrator;
     kqrules::RecordingTrace trace;
-    MemberRun(kqrules::FakeGateFacts& facts, const char16_t* member, const std::vector<ValSet>& arguments = {}) {
-        DeviceRuleRunner(facts, UIRuleRows::kCommon, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
-            .Run(member, integrator, arguments);
+    MemberRun(kqrules::FakeGateFacts& facts, const char16_t* member, const std::vector<ValSet>& arguments = {},
+              const DeviceRuleRows::Group& group = UIRuleRows::kCommon) {
+        DeviceRuleRunner(facts, group, UIRuleRows::kGroups, UIRuleRows::kGroupCount).Run(member, integrator, arguments);
     }
     // The rows of one member, in order.
     std::vector<int> RowsOf(const std::string& member) const {
@@ -93,7 +100,7 @@ kqrules::DataLine Bound(kqrules::DataLine line, int family) {
             cell.replace(at, from.size(), to);
     };
     for (std::string* cell : {&line.trigger, &line.target, &line.options}) {
-        replace(*cell, "$1", kQuentaSet);
+        replace(*cell, "$1", family == kCaldris ? kCaldrisSet : kQuentaSet);
         replace(*cell, "$A", family == kFennic ? "`cover-none`" : "`cover-both-same`");
         replace(*cell, "$M", family == kQuenta ? "15104" : "15103");
     }
@@ -124,16 +131,20 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
         std::size_t rows;
     };
     const Case cases[] = {
-        {kQuenta, with({"AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
-                        "AddColorConfigurationUIConstraints"}), 114 + 5 + 6 + 19 + 5},
+        {kQuenta, with({"AddQuentaUIConstraints", "AddQuentaColorAccessUIConstraints", "AddQuentaUIConstraints",
+                        "AddUIConstraintsForAllFamilies", "AddQuentaUIConstraints", "AddQuentaMediaTypeUIConstraint",
+                        "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
+                        "AddColorConfigurationUIConstraints"}), 114 + 5 + 45 + 6 + 19 + 5},
         {kOstrel, with({"AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints", "AddSeparatorUIConstraints",
                         "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}), 114 + 5 + 6 + 19 + 3 + 19 + 11},
         {kQuillSP, with({"AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}), 114 + 5 + 19 + 11},
         {kFennic, with({"AddSeparatorUIConstraints", "AddAccountingUIConstraints", "AddPaperInfoAndTrayUIConstraints"}),
          114 + 12 + 3 + 11 + 19},
-        {kCaldris, with({"AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
+        {kCaldris, with({"AddCaldrisUIConstraints", "AddCaldrisPdlUIConstraints", "AddCaldrisUIConstraints",
+                         "AddUIConstraintsForAllFamilies", "AddCaldrisUIConstraints",
+                         "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
                          "AddSeparatorUIConstraints", "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints",
-                         "AddColorConfigurationUIConstraints"}), 112 + 5 + 6 + 19 + 3 + 19 + 11 + 5},
+                         "AddColorConfigurationUIConstraints"}), 112 + 5 + 25 + 3 + 6 + 6 + 19 + 3 + 19 + 11 + 5},
         {5001, common, 114 + 5},
         {8429, common, 114 + 5},
     };
@@ -185,7 +196,8 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
             covered.insert(run.trace.rows[i]);
         }
     }
-    EXPECT_EQ(covered.size(), 205u) << "every listed row of the shared tables";
+    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3)
+        << "every listed row of the shared tables, the family ones of no product";
     // A member that reads $1 run without it.
     EXPECT_THROW(MemberRun(facts, u"AddUIConstraintsForAllFamilies"), std::invalid_argument);
 }
@@ -278,6 +290,166 @@ TEST_F(UIConstraintTablesTest, GatesAndLocalsAreAskedOnceWhereTheirRowsStand) {
         EXPECT_EQ(run.RowsOf("AddPaperInfoAndTrayUIConstraints"), rows) << id;
         EXPECT_EQ(facts.queries, std::vector<std::string>{"product"}) << id;
     }
+}
+
+// The Quenta table by the product id, compared exactly: the colour access
+// after row 8, the booklet-options group with the family's set after row 9
+// (or directly after the colour access), the media-type row last.
+TEST_F(UIConstraintTablesTest, QuentaRowsFollowTheProductId) {
+    const std::string quenta = "AddQuentaUIConstraints";
+    const std::vector<int> unlisted = Range(1, 24);
+    const std::map<std::string, std::vector<int>> ids = {
+        {"", unlisted},
+        {"QQQQ", unlisted},
+        {"obyc", unlisted},
+        {"OBYC ", unlisted},
+        {"8833X", unlisted},
+        {"OBYC", Join({Range(1, 8), Range(10, 21), {23, 24}})},
+        {"4133", Join({Range(1, 20), Range(22, 24), Range(28, 30)})},
+        {"4423", Range(1, 30)},
+        {"4483", Join({Range(1, 24), Range(28, 30)})},
+        {"8833", Join({Range(1, 24), {31, 32}})},
+        {"8883", Join({Range(1, 24), {31, 32}})},
+    };
+    std::set<std::string> covered;
+    for (const auto& [id, rows] : ids) {
+        SCOPED_TRACE(id);
+        kqrules::FakeGateFacts facts;
+        facts.id = id;
+        MemberRun run(facts, u"AddQuentaUIConstraints", {}, UIRuleRows::kQuenta);
+        EXPECT_EQ(run.RowsOf(quenta), rows);
+        EXPECT_EQ(run.RowsOf("AddQuentaColorAccessUIConstraints"), Range(1, 14));
+        EXPECT_EQ(run.RowsOf("AddUIConstraintsForAllFamilies"), Range(1, 6));
+        EXPECT_EQ(run.RowsOf("AddQuentaMediaTypeUIConstraint"), std::vector<int>{1});
+        ASSERT_EQ(run.trace.rows.size(), rows.size() + 14 + 6 + 1);
+        EXPECT_EQ(run.trace.rows[8], "AddQuentaColorAccessUIConstraints 1");
+        EXPECT_EQ(run.trace.rows[22], id == "OBYC" ? "AddUIConstraintsForAllFamilies 1" : quenta + " 9");
+        EXPECT_EQ(run.trace.rows.back(), "AddQuentaMediaTypeUIConstraint 1");
+        for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
+            SCOPED_TRACE(run.trace.rows[i]);
+            kqrules::ExpectDefinitionIsTheDataLine(Bound(*kqrules::FindTracedLine(run.trace.rows[i]), kQuenta),
+                                                   *run.integrator.definitions[i]);
+            covered.insert(run.trace.rows[i]);
+        }
+        const auto at = [&run](const std::string& member, int row) {
+            const auto found = std::find(run.trace.rows.begin(), run.trace.rows.end(), member + " " + std::to_string(row));
+            return found == run.trace.rows.end()
+                       ? std::string()
+                       : kqrules::DefinitionText(*run.integrator.definitions[found - run.trace.rows.begin()]);
+        };
+        // The colour summary and options that the UI data source declares.
+        EXPECT_NE(at(quenta, 23).find("`zdrv-priv-ui-disc-color-summary`"), std::string::npos) << at(quenta, 23);
+        EXPECT_NE(at(quenta, 24).find("`zdrv-priv-ui-disc-color-options`"), std::string::npos) << at(quenta, 24);
+        EXPECT_NE(at("AddQuentaColorAccessUIConstraints", 13).find("`zdrv-priv-ui-disc-color-options`"),
+                  std::string::npos);
+        if (id == "4423") {  // rows 25 and 28, 26 and 29 are the same rule twice
+            const auto own = [&at, &quenta](int row) { return at(quenta, row); };
+            EXPECT_EQ(own(25), own(28));
+            EXPECT_EQ(own(26), own(29));
+            EXPECT_NE(own(27), own(30));
+        }
+    }
+    EXPECT_EQ(covered.size(), 32u + 14 + 6 + 1) << "every listed row of the Quenta tables";
+}
+
+// The Caldris table by the driver's PDL bits (read once) and the product id
+// (compared exactly); the product-line choice runs at most one table, last.
+TEST_F(UIConstraintTablesTest, CaldrisRowsFollowThePdlBitsAndTheProductId) {
+    const std::string caldris = "AddCaldrisUIConstraints";
+    const std::vector<int> plain = Join({{1}, Range(6, 28), {30}});
+    auto with = [](std::initializer_list<int> more, bool row29) {
+        std::vector<int> rows{1};
+        rows.insert(rows.end(), more.begin(), more.end());
+        rows = Join({rows, Range(6, 28)});
+        if (row29) rows.push_back(29);
+        rows.push_back(30);
+        return rows;
+    };
+    struct Case {
+        const char* id;
+        std::uint64_t pdl;
+        std::vector<int> rows;
+        const char* line;  // the product-line table, or ""
+    };
+    const Case cases[] = {
+        {"", 0, plain, ""},
+        {"QQQQ", 0x200, with({4}, false), ""},
+        {"vbuz", 0x200, with({4}, false), ""},
+        {"VBUZ ", 0x200, with({4}, false), ""},
+        {"VBUZ", 0x80, with({2}, true), "AddCaldrisVBUZFinishingUIConstraints"},
+        {"BUFV", 0x200, with({4, 5}, true), "AddCaldrisVBUZFinishingUIConstraints"},
+        {"VBUZ", 0x2c0, with({2, 3, 4, 5}, true), "AddCaldrisVBUZFinishingUIConstraints"},
+        {"QQQQ", 0x40, with({3}, false), ""},
+        {"QQQQ", 0x400, plain, ""},
+        {"QQQQ", 0x100, plain, ""},
+        {"DQ83", 0x200, with({4}, false), "AddCaldrisDQ83FinishingUIConstraints"},
+        {"VSJG", 0x40, with({3}, false), "AddCaldrisVSJGFinishingUIConstraints"},
+        {"VBUE", 0x80, with({2}, false), "AddCaldrisVBUEFinishingUIConstraints"},
+    };
+    const std::map<std::string, int> lines = {{"AddCaldrisVBUZFinishingUIConstraints", 5},
+                                              {"AddCaldrisDQ83FinishingUIConstraints", 25},
+                                              {"AddCaldrisVSJGFinishingUIConstraints", 22},
+                                              {"AddCaldrisVBUEFinishingUIConstraints", 15}};
+    // A media handler for the size-range rows, to the runner and the row reader.
+    kqcoretest::CapabilitiesTestServices services;
+    kqcoretest::PlainProductFacts productFacts;
+    ProductStringLoader strings{productFacts};
+    MediaHandler handler{strings, services, nullptr};
+    kqrows::RowReader::SetThreadMediaHandler(&handler);
+    std::set<std::string> covered;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.pdl));
+        kqrules::FakeGateFacts facts;
+        facts.mediaHandler = &handler;
+        facts.id = c.id;
+        facts.pdl = c.pdl;
+        MemberRun run(facts, u"AddCaldrisUIConstraints", {}, UIRuleRows::kCaldris);
+        EXPECT_EQ(run.RowsOf(caldris), c.rows);
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "pdl"), 1);
+        std::vector<std::string> runs = {caldris, "AddCaldrisPdlUIConstraints", caldris, "AddUIConstraintsForAllFamilies",
+                                         caldris};
+        if (*c.line) runs.push_back(c.line);
+        EXPECT_EQ(run.Runs(), runs);
+        EXPECT_EQ(run.trace.rows[1], "AddCaldrisPdlUIConstraints 1");
+        for (const auto& [member, count] : lines)
+            EXPECT_EQ(run.RowsOf(member), member == c.line ? Range(1, count) : std::vector<int>{}) << member;
+        // One media-handler request per size-range row.
+        const std::string line(c.line);
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "media handler"),
+                  line == "AddCaldrisVBUZFinishingUIConstraints" ? 1 : line == "AddCaldrisDQ83FinishingUIConstraints" ? 3 : 0);
+        for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
+            SCOPED_TRACE(run.trace.rows[i]);
+            const kqrules::DataLine* line = kqrules::FindTracedLine(run.trace.rows[i]);
+            ASSERT_NE(line, nullptr);
+            kqrules::ExpectDefinitionIsTheDataLine(Bound(*line, kCaldris), *run.integrator.definitions[i]);
+            covered.insert(run.trace.rows[i]);
+        }
+    }
+    kqrows::RowReader::SetThreadMediaHandler(nullptr);
+    EXPECT_EQ(covered.size(), 30u + 3 + 6 + 5 + 25 + 22 + 15) << "every listed row of the Caldris tables";
+
+    // A driver query that fails leaves row 1 and the PDL group handed over.
+    struct NoPrinter : kqrules::FakeGateFacts {
+        std::uint64_t GetDriverPdlBits() override { throw std::runtime_error("not a printer"); }
+    } noPrinter;
+    kqrules::RecordingIntegrator partial;
+    kqrules::RecordingTrace partialTrace;
+    EXPECT_THROW(DeviceRuleRunner(noPrinter, UIRuleRows::kCaldris, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
+                     .Run(u"AddCaldrisUIConstraints", partial),
+                 std::runtime_error);
+    EXPECT_EQ(partialTrace.rows, (std::vector<std::string>{"AddCaldrisUIConstraints 1", "AddCaldrisPdlUIConstraints 1",
+                                                           "AddCaldrisPdlUIConstraints 2", "AddCaldrisPdlUIConstraints 3"}));
+    EXPECT_EQ(partial.definitions.size(), 4u);
+
+    // Rows 9 and 11 prefer lengths in tenths of an inch and of a millimetre.
+    kqrules::FakeGateFacts facts;
+    MemberRun run(facts, u"AddCaldrisUIConstraints", {}, UIRuleRows::kCaldris);
+    const auto at = [&run, &caldris](int row) {
+        const auto found = std::find(run.trace.rows.begin(), run.trace.rows.end(), caldris + " " + std::to_string(row));
+        return kqrules::DefinitionText(*run.integrator.definitions[found - run.trace.rows.begin()]);
+    };
+    EXPECT_NE(at(9).find("EQUAL_TO 12.7 mm"), std::string::npos) << at(9);
+    EXPECT_NE(at(11).find("EQUAL_TO 12.7 mm"), std::string::npos) << at(11);
 }
 
 // Without kept interfaces nothing is supported, so the ZPIF question answers
@@ -508,6 +680,68 @@ TEST(UIRulesEndToEndTest, QueuesOfNoFamilyAndOfTheQuillSPFamilyGetTheGeneratorsR
         EXPECT_EQ(queue.Case().defaultFamily, std::string(name) == "UNSP" ? 5001 : kQuillSP);
         queue.ExpectTheGeneratorsRows();
     }
+}
+
+// A Caldris queue with a PCL XL driver: the family table by its PDL bits
+// and the VSJG finishing table after it.
+TEST(UIRulesEndToEndTest, AVsjgQueueGetsTheGeneratorsRows) {
+    kqguitest::UIRuleQueue queue("VSJG");
+    queue.ExpectTheGeneratorsRows();
+    const std::vector<std::string>& trace = queue.Queue().trace;
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "AddCaldrisUIConstraints 3"), trace.end());
+    EXPECT_EQ(std::find(trace.begin(), trace.end(), "AddCaldrisUIConstraints 4"), trace.end());
+    const auto last = std::find(trace.begin(), trace.end(), "AddCaldrisUIConstraints 30");
+    ASSERT_NE(last, trace.end());
+    EXPECT_EQ(*(last + 1), "AddCaldrisVSJGFinishingUIConstraints 1");
+}
+
+// The capabilities the Quenta behaviours read: the covers and the front
+// cover's tray, the media type, the simple staple.
+void OfferQuentaFinishing(ICapabilitiesIntegrator& caps) {
+    caps.AddSupportedFeatures(FeatureIdWithContext(),
+                              {F(u"zdrv-cover-options"), F(u"cover-front"), F(u"zdrv-ui-finshing-simple-staple")}, true);
+    caps.SetSupportedValues(At({u"zdrv-cover-options"}),
+                            {V(u"zdrv-cover-options", u"cover-none"), V(u"zdrv-cover-options", u"cover-front-only")},
+                            false);
+    caps.AddSupportedFeatures(At({u"cover-front"}), {F(u"media-col")}, true);
+    caps.AddSupportedFeatures(At({u"cover-front", u"media-col"}), {F(u"input-tray")}, true);
+    caps.SetSupportedValues(At({u"cover-front", u"media-col", u"input-tray"}),
+                            {V(u"input-tray", u"tray-1"), V(u"input-tray", u"tray-2")}, false);
+    caps.SetSupportedValues(At({u"zdrv-ui-finshing-simple-staple"}),
+                            {V(u"zdrv-ui-finshing-simple-staple", u"zdrv-20"),
+                             V(u"zdrv-ui-finshing-simple-staple", u"zdrv-28")},
+                            false);
+    caps.SetSupportedValues(At({u"media-col", u"media-type"}),
+                            {V(u"media-type", u"labels"), V(u"media-type", u"stationery")}, false);
+}
+
+// On the OBYC queue (PostScript): no cover disables the front cover's tray
+// controls and a front cover enables them again, labels clear the simple
+// staple, and the PCL colour-access control is hidden.
+TEST(UIRulesEndToEndTest, TheQuentaRowsActOnAnObycQueue) {
+    kqguitest::UIRuleQueue ui("OBYC", OfferQuentaFinishing);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    auto state = [&queue](std::initializer_list<const char16_t*> path) {
+        return queue.States().GetInterpretedState(At(path));
+    };
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    write([&] { queue.Set(At({u"zdrv-cover-options"}), "cover-none"); });
+    EXPECT_TRUE(state({u"cover-front", u"media-col", u"input-tray"})->IsDisabled());
+    EXPECT_TRUE(state({u"cover-front", u"zdrv-priv-ui-tray"})->IsDisabled());
+    write([&] { queue.Set(At({u"zdrv-cover-options"}), "cover-front-only"); });
+    EXPECT_FALSE(state({u"cover-front", u"media-col", u"input-tray"})->IsDisabled());
+
+    write([&] { queue.Set(At({u"zdrv-ui-finshing-simple-staple"}), "zdrv-20"); });
+    EXPECT_EQ(queue.Option(At({u"zdrv-ui-finshing-simple-staple"})), "zdrv-20");
+    write([&] { queue.Set(At({u"media-col", u"media-type"}), "labels"); });
+    EXPECT_EQ(queue.Option(At({u"zdrv-ui-finshing-simple-staple"})), "unspecified");
+
+    EXPECT_TRUE(state({u"zdrv-ui-color-access-pcl"})->IsHidden());
 }
 
 }  // namespace

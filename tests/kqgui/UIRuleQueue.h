@@ -12,8 +12,10 @@
 //   }
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "tests/kqcore/DeviceRuleQueue.h"
 #include "uicomponent/UIManager.h"
@@ -22,9 +24,15 @@ namespace kqguitest {
 
 class UIRuleQueue {
 public:
-    explicit UIRuleQueue(const std::string& caseName)
-        : m_ui(kqrules::ReadUIEndToEndCase(caseName)),
-          m_queue(caseName, [this](SourceDataIntegratorInterfaces& integrators) { SetFamily(integrators); },
+    // MORE declares further capabilities of the printer, for the behaviours.
+    explicit UIRuleQueue(const std::string& caseName,
+                         std::function<void(ICapabilitiesIntegrator&)> more = nullptr)
+        : m_ui(kqrules::ReadUIEndToEndCase(caseName)), m_more(std::move(more)),
+          m_queue(caseName,
+                  [this](SourceDataIntegratorInterfaces& integrators) {
+                      SetFamily(integrators);
+                      if (m_more) m_more(integrators.GetCapabilitiesIntegrator());
+                  },
                   std::string(), [this](ProductData* product) { return UISources(product); }) {}
     // The UI manager goes while the data model exists, then the model.
     ~UIRuleQueue() { m_manager.reset(); }
@@ -89,6 +97,7 @@ private:
     }
 
     kqrules::EndToEndCase m_ui;
+    std::function<void(ICapabilitiesIntegrator&)> m_more;
     int m_hostHandle = 0;
     std::unique_ptr<UIManager> m_manager;  // made by the queue's first population
     kqrules::DeviceRuleQueue m_queue;

@@ -197,6 +197,19 @@ class ConverterTest(unittest.TestCase):
         with self.assertRaisesRegex(SystemExit, r"no --context-set for \[any cover effective media\]"):
             self.convert(UI, "AddUI", "--ui", "--within", "UI rows", "--all")
 
+    def test_last_rows_numbered_from_one_and_calls_passing_sets(self):
+        doc = ("# Two tables\n\nRows 1 and 2:\n\n| # | When (trigger) | Then (target) | Options |\n|---|---|---|---|\n"
+               "| 1 | `zdrv-booklet` = `true` | disable `output-bin` | |\n"
+               "| 2 | `zdrv-booklet` = `true` | disable `sides` | |\n\nRow 3, last:\n\n"
+               "| # | When (trigger) | Then (target) | Options |\n|---|---|---|---|\n"
+               "| 3 | `zdrv-booklet` = `false` | disable `output-bin` | disable controls |\n")
+        self.assertEqual(self.convert(doc, "AddLast", "--ui", "--within", "Two tables", "--all", "--after", "Row 3, last",
+                                      "--number-from-one", "--mend", "3:Options:-",
+                                      "--call-after", "3:-:AddSet {`a`, `b`}"), [
+            HEADER,
+            "1\t-\t`zdrv-booklet` `EQUAL_TO` `false`\tdisable `output-bin`\t-",
+            "call\t-\t`AddSet` {`a`, `b`}\t-\t-"])
+
     def test_family_forms_of_the_short_notation(self):
         rows = self.convert(FAMILY, "AddFamily", "--all", "--within", "Family rows")
         self.assertEqual(rows, [

@@ -472,6 +472,14 @@ private:
             for (size_t i = 0; i < unit.first.size() && match; ++i) match = IsWord(unit.first[i], i);
             if (!match) continue;
             for (size_t i = 0; i < unit.first.size(); ++i) Next();
+            // "5 in/10", "127 mm/10": tenths.
+            if ((unit.second == Dimension::INCHES || unit.second == Dimension::MILLIMETERS) && IsPunct("/") &&
+                Peek(1).kind == Token::NUMBER && Peek(1).text == "10") {
+                Next(), Next();
+                return Dimension(CZString(number.c_str()), unit.second == Dimension::INCHES
+                                                               ? Dimension::TENTHS_OF_INCHES
+                                                               : Dimension::TENTHS_OF_MILLIMETERS);
+            }
             return Dimension(CZString(number.c_str()), unit.second);
         }
         Fail(m_cell, "unknown unit");
