@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include "bench/MeanTimeReporter.h"
+#include "bench/SpecialPagesWorkload.h"
 #include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "uicomponent/UIData.h"
@@ -26,39 +27,9 @@ const PageTables* BenchPageTables(const char* name);
 
 namespace {
 
-constexpr int kItems = 250, kRows = 2 * kItems;
-constexpr int kSides = 46, kOneSided = 5420, kLongEdge = 5421;
-constexpr int kExceptions = 199, kInserts = 200, kPages = 188, kInsertPagesCol = 808;
-constexpr int kAfterPage = 189, kInsertCount = 190, kAfterIndex = 810;
+using namespace kqbench;
 
-void SetSides(Settings& settings, const FeatureIdWithContext& item, int sides) {
-    FeatureIdWithContext path(item);
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kSides)));
-    settings.SetOptionValue(path, ValueId(static_cast<DataModelIds::tagValueEnum>(sides)));
-}
-
-// Exceptions on the odd pages, inserts after the even ones.
-void FillSpecialPages(Settings& settings) {
-    using kqcoretest::Path;
-    for (int i = 0; i < kItems; ++i) {
-        const int item = -i - 1;
-        SetSides(settings, Path({kExceptions, item}), i % 2 == 0 ? kOneSided : kLongEdge);
-        settings.SetListOfRangesOfInteger(Path({kExceptions, item, kPages}), {RangeOfInteger(2 * i + 1, 2 * i + 1)});
-        SetSides(settings, Path({kInserts, item}), kOneSided);
-        settings.SetIntegerValue(Path({kInserts, item, kInsertPagesCol, -1, kAfterPage}), 2 * i + 2);
-        settings.SetIntegerValue(Path({kInserts, item, kInsertPagesCol, -1, kInsertCount}), 1);
-        settings.SetIntegerValue(Path({kInserts, item, kInsertPagesCol, -1, kAfterIndex}), 0);
-    }
-}
-
-class BenchFeatureServices : public kqguitest::FrameFeatureServices {
-public:
-    SpecialPagesServices& GetSpecialPagesServices() override {
-        if (!pages) pages.reset(new SpecialPagesServices(GetFeatureRefComponents(), GetCurrentSettingsRef()));
-        return *pages;
-    }
-    std::unique_ptr<SpecialPagesServices> pages;
-};
+constexpr int kRows = 2 * kSpecialPageItems;
 
 INT_PTR CALLBACK BenchDialogProcedure(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
@@ -75,7 +46,7 @@ struct SpecialPagesPage {
         TextResourceLoader::InitializeEnglishFromCurrentModulePath();
         features.Support(kExceptions);
         features.Support(kInserts);
-        FillSpecialPages(features.GetCurrentSettingsRef());
+        FillExceptionsAndInserts(features.GetCurrentSettingsRef());
         features.GetSpecialPagesServices().ReinitializeFromSettings();
         definition = root.makePopup(902);
         page = std::make_unique<BenchPage>(&features, &frame.strings, &frame.events, &frame.services,
@@ -89,7 +60,7 @@ struct SpecialPagesPage {
     }
     ~SpecialPagesPage() { DestroyWindow(dialog); }
 
-    BenchFeatureServices features;
+    SpecialPagesFeatureServices features;
     kqguitest::Frame frame{features};
     UIRecordRoot root;
     std::unique_ptr<UIContainerData> definition;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "bench/MeanTimeReporter.h"
+#include "bench/SpecialPagesWorkload.h"
 #include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
 #include "uicomponent/UIContainerData.h"
@@ -29,41 +30,15 @@ const PageTables* BenchPageTables(const char* name);
 
 namespace {
 
-constexpr int kItems = 250;
-constexpr int kSides = 46, kOneSided = 5420, kLongEdge = 5421;
-constexpr int kExceptions = 199, kInserts = 200, kPages = 188, kInsertPagesCol = 808;
-constexpr int kAfterPage = 189, kInsertCount = 190, kAfterIndex = 810;
-
-void SetSides(Settings& settings, const FeatureIdWithContext& item, int sides) {
-    FeatureIdWithContext path(item);
-    path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kSides)));
-    settings.SetOptionValue(path, ValueId(static_cast<DataModelIds::tagValueEnum>(sides)));
-}
+using namespace kqbench;
 
 // Copies, sides, and the exceptions and inserts, each of its own page.
 void FillSpecialPages(Settings& settings) {
     using kqcoretest::Path;
     settings.SetIntegerValue(Path({43}), 3);
     settings.SetOptionValue(Path({kSides}), ValueId(static_cast<DataModelIds::tagValueEnum>(kLongEdge)));
-    for (int i = 0; i < kItems; ++i) {
-        const int item = -i - 1;
-        SetSides(settings, Path({kExceptions, item}), i % 2 == 0 ? kOneSided : kLongEdge);
-        settings.SetListOfRangesOfInteger(Path({kExceptions, item, kPages}), {RangeOfInteger(2 * i + 1, 2 * i + 1)});
-        SetSides(settings, Path({kInserts, item}), kOneSided);
-        settings.SetIntegerValue(Path({kInserts, item, kInsertPagesCol, -1, kAfterPage}), 2 * i + 2);
-        settings.SetIntegerValue(Path({kInserts, item, kInsertPagesCol, -1, kInsertCount}), 1);
-        settings.SetIntegerValue(Path({kInserts, item, kInsertPagesCol, -1, kAfterIndex}), 0);
-    }
+    FillExceptionsAndInserts(settings);
 }
-
-class BenchFeatureServices : public kqguitest::FrameFeatureServices {
-public:
-    SpecialPagesServices& GetSpecialPagesServices() override {
-        if (!pages) pages.reset(new SpecialPagesServices(GetFeatureRefComponents(), GetCurrentSettingsRef()));
-        return *pages;
-    }
-    std::unique_ptr<SpecialPagesServices> pages;
-};
 
 void TicketListing_ours(benchmark::State& state) {
     TextResourceLoader::InitializeEnglishFromCurrentModulePath();
@@ -71,7 +46,7 @@ void TicketListing_ours(benchmark::State& state) {
     std::unique_ptr<UIContainerData> definition = root.makePopup(901);
     const auto* summary = dynamic_cast<const UISummaryControlData*>(
         definition->getColumns().at(0)->getMolecules().at(0)->getControls().at(0));
-    BenchFeatureServices features;
+    SpecialPagesFeatureServices features;
     for (const char16_t* member : {u"copies", u"sides", u"zdrv-print-zpif"})
         features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(member)), true);
     FillSpecialPages(features.GetCurrentSettingsRef());
