@@ -103,6 +103,9 @@ bool UIPopupDialog::handleMessage(const _UIWindowsMessage& message) {
                 }
                 if (popupKind() != kSeeNoMolecules) publishValidationState();
             }
+            // The molecules made the controls only now: the first tab stop
+            // takes the focus, so that Enter and Escape reach the dialog.
+            if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) SetFocus(first);
             return true;
         }
         case WM_COMMAND:
