@@ -103,9 +103,11 @@ bool UIPopupDialog::handleMessage(const _UIWindowsMessage& message) {
                 }
                 if (popupKind() != kSeeNoMolecules) publishValidationState();
             }
-            // The molecules made the controls only now: the first tab stop
-            // takes the focus, so that Enter and Escape reach the dialog.
-            if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) SetFocus(first);
+            // The molecules made their controls only now, after the template
+            // chose none for the focus: the dialog takes it, so that Enter
+            // and Escape reach it.
+            HWND focus = GetFocus();
+            if (focus != window && !IsChild(window, focus)) SetFocus(window);
             return true;
         }
         case WM_COMMAND:
