@@ -5,13 +5,16 @@ arrays kqgui reads through its definition wrappers.
 Manifest settings of a table of "kind": "pages":
   folder        the page files (*.txt), one root or catalogue a file
   dictionaries  {"features": ..., "values": ...}: keyword lookup; optional
-                "private-features" (number keyword ... rows) and
+                "private-features" (a file, or a list of files, of number
+                keyword ... rows) and
                 "private-values" (feature number keyword rows): the UI's
                 private features and values, resolved alike
   texts         the English text table: text numbers must be held there
   file          the C++ file written
   tables        the C++ name of the PageTables object written
-  slots         optional {file stem: root slot}: the root of each slot
+  slots         optional {file stem: root slot}: the root of each slot;
+                with it the root handles of the "catalogues" files are
+                written too, <tables>Catalogues in the setting's order
   each_file     optional: one PageTables per file, found by file stem
                 (test fixtures); there "raw-kind=" may write a control or
                 row kind the checks would refuse, and a text number written
@@ -267,7 +270,7 @@ class Writer:
         self.kinds, self.numbers, self.strings = [], [], [""]
         self.paths = {}
         self.named = {}
-        self.placed = {}  # (array, the lines placed): (handle, count), so shared records are one
+        self.placed = {}  # (array, the lines placed): (handle, count, lines), so shared records are one
         self.totals = dict.fromkeys(TOTALS, 0)
         self.roots = []  # (file, root index)
 
@@ -386,9 +389,11 @@ class Writer:
         """Places lines of one kind contiguously; (handle, count)."""
         array = ARRAY_OF.get(kind, kind)
         resolved = [self.resolve(line) for line in lines]
+        # The key names the lines by identity: the placed entry keeps them
+        # alive, so that the lines of a later file never reuse their ids.
         key = (array, tuple(id(line) for line in resolved))
         if resolved and key in self.placed:
-            return self.placed[key]
+            return self.placed[key][:2]
         if kind == "feature":
             start = len(self.numbers)
             self.numbers += [0] * len(lines)
@@ -399,7 +404,7 @@ class Writer:
         words = RECORDS["container" if array == "container" else kind][0]
         handles = [self.allocate(array, words) for _ in resolved]
         first = handles[0] if handles else 0
-        self.placed[key] = (first, len(lines))
+        self.placed[key] = (first, len(lines), resolved)
         for handle, line in zip(handles, resolved):
             self.fill(array, handle, line, context)
         return first, len(lines)
@@ -647,8 +652,10 @@ class PageTable:
         return [os.path.join(self.settings["expect"], n) for n in sorted(os.listdir(folder)) if n.endswith(".tsv")]
 
     def inputs(self):
-        return (self.page_files() + self.expect_files() + list(self.settings["dictionaries"].values())
-                + [self.settings["texts"]])
+        dictionaries = []
+        for files in self.settings["dictionaries"].values():
+            dictionaries += [files] if isinstance(files, str) else files
+        return self.page_files() + self.expect_files() + dictionaries + [self.settings["texts"]]
 
     def outputs(self):
         return [self.settings["file"]]
@@ -669,9 +676,10 @@ class PageTable:
             raise self.failure([str(e)])
         self.features, self.values = dictionaries.features, dictionaries.values
         errors = []
-        if "private-features" in d:
-            path = os.path.join(self.root, d["private-features"])
-            rows, problems = row_files.read_rows(path, d["private-features"], self.header(path))
+        private = d.get("private-features", [])
+        for relative in [private] if isinstance(private, str) else private:
+            path = os.path.join(self.root, relative)
+            rows, problems = row_files.read_rows(path, relative, self.header(path))
             errors += problems
             for _, cells in rows:
                 self.features.setdefault(cells[1], int(cells[0]))
@@ -727,6 +735,7 @@ class PageTable:
     def check_slots(self):
         slots = self.settings.get("slots", {})
         self.slot_roots = {}
+        self.catalogue_roots = []
         if not slots:
             return
         writer = self.sets[-1][1]
@@ -734,6 +743,7 @@ class PageTable:
         for stem, slot in slots.items():
             if stem in by_file:
                 self.slot_roots[slot] = by_file[stem]
+        self.catalogue_roots = [by_file.get(stem, 0) for stem in self.settings.get("catalogues", {}).get("files", {})]
 
     def container_rows(self):
         """{(file stem, kind, id): container words} of the roots' own containers."""
@@ -1012,6 +1022,9 @@ class PageTable:
                 handles = [self.slot_roots.get(slot, 0) for slot in range(count)]
                 lines.append("const uint32_t %sSlots[%d] = {%s};" % (self.settings["tables"], count,
                                                                      ", ".join(str(h) for h in handles)))
+            if self.catalogue_roots:
+                lines.append("const uint32_t %sCatalogues[%d] = {%s};" % (
+                    self.settings["tables"], len(self.catalogue_roots), ", ".join(str(h) for h in self.catalogue_roots)))
         text = "\n".join(lines) + "\n"
         if os.path.exists(path):
             with open(path, encoding="utf-8") as f:

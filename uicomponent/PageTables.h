@@ -109,3 +109,5 @@ private:
 // slots (0: none yet).
 KQGUI_API const PageTables& LibraryPageTables();
 extern KQGUI_API const uint32_t LibraryPageTablesSlots[14];
+// The root handles of the two popup catalogues: main, then printer.
+extern KQGUI_API const uint32_t LibraryPageTablesCatalogues[2];

@@ -10,6 +10,7 @@
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIFeatureValueHelper.h"
 #include "uicomponent/UIMenuItemBaseData.h"
+#include "uicomponent/UIProductionBinRows.h"
 #include "uicomponent/UITvTabData.h"
 #include "uicomponent/colorlibrary/NaturalLanguageTexts.h"
 #include "datamodel/attributes/ValueId.h"
@@ -68,57 +69,6 @@ constexpr int kGeneratorImageShift = 95, kGeneratorOrderCount = 176, kGeneratorT
 // The production printers by product id.
 const char16_t* const kGeneratorGroupA[] = {u"BOC", u"BOCH", u"BCH"};
 const char16_t* const kGeneratorGroupB[] = {u"1773", u"177H", u"XALU", u"XALH", u"RZKX", u"RZKH"};
-
-// Output bins in the column order of the bin rows.
-constexpr int kGeneratorBins[] = {6381, 6386, 6403, 6404, 6411, 6412, 6413};
-constexpr std::size_t kGeneratorBinCount = sizeof kGeneratorBins / sizeof kGeneratorBins[0];
-
-// One row of a bin table: the finisher values it serves (0 ends the list)
-// and per bin the text number without and with the inserter (0: none).
-struct GeneratorBinRow {
-    int finishers[10];
-    int without[kGeneratorBinCount];
-    int with[kGeneratorBinCount];
-};
-
-// Group B names the bins by finisher only.
-const GeneratorBinRow kGeneratorGroupBBins[] = {
-    {{7789, 7790, 7807, 7808, 7809, 7810, 7811, 7812, 8891},
-     {10293, 10294, 0, 0, 0, 0, 0},
-     {10293, 10294, 0, 0, 0, 0, 0}},
-    {{7801, 7821}, {41308, 41477, 0, 0, 0, 0, 0}, {41308, 41477, 0, 0, 0, 0, 0}},
-    {{7949, 7950, 7951},
-     {41480, 40931, 41478, 41479, 10294, 41481, 10293},
-     {41480, 40931, 41478, 41479, 10294, 41481, 10293}},
-    {{8892}, {41308, 10294, 41477, 0, 0, 10293, 0}, {41308, 10294, 41477, 0, 0, 10293, 0}},
-};
-
-// Group A also by the inserter.
-const GeneratorBinRow kGeneratorGroupABins[] = {
-    {{7823, 7824, 7825, 7942}, {1596, 1594, 0, 0, 0, 0, 0}, {1597, 1595, 0, 0, 0, 0, 0}},
-    {{7826}, {1596, 0, 0, 0, 0, 0, 0}, {1597, 0, 0, 0, 0, 0, 0}},
-    {{7827}, {1597, 40931, 1594, 1595, 0, 0, 0}, {1599, 40931, 1595, 1598, 0, 0, 0}},
-    {{7828}, {1597, 1594, 0, 0, 0, 0, 0}, {1599, 1595, 0, 0, 0, 0, 0}},
-    {{7829}, {1599, 40931, 1594, 1595, 0, 0, 0}, {1601, 40931, 1595, 1598, 0, 0, 0}},
-    {{7943, 7945}, {0, 40931, 1594, 1595, 0, 1596, 1597}, {0, 40931, 1595, 1598, 0, 1597, 1599}},
-    {{7944}, {0, 40931, 1594, 1595, 0, 1597, 0}, {0, 40931, 1595, 1598, 0, 1599, 0}},
-    {{7946}, {0, 40931, 1594, 1595, 1598, 1597, 1599}, {0, 40931, 1595, 1598, 1600, 1599, 1601}},
-    {{7947}, {0, 40931, 1594, 1595, 1598, 1599, 0}, {0, 40931, 1595, 1598, 1600, 1601, 0}},
-};
-
-template <std::size_t N>
-int GeneratorBinLookUp(const GeneratorBinRow (&rows)[N], int finisher, bool inserter, int bin) {
-    std::size_t column = 0;
-    while (column < kGeneratorBinCount && kGeneratorBins[column] != bin) ++column;
-    if (column == kGeneratorBinCount) return 0;
-    for (const GeneratorBinRow& row : rows) {
-        for (int value : row.finishers) {
-            if (value == 0) break;
-            if (value == finisher) return inserter ? row.with[column] : row.without[column];
-        }
-    }
-    return 0;
-}
 
 FeatureIdWithContext GeneratorPath(std::initializer_list<int> features) {
     FeatureIdWithContext path;
@@ -575,13 +525,15 @@ UIDataDrivenStringGenerator::ProductionGroup UIDataDrivenStringGenerator::produc
 bool UIDataDrivenStringGenerator::isProductionProduct() const { return productionGroup() != ProductionGroup::None; }
 
 int UIDataDrivenStringGenerator::BinTextNumber(ProductionGroup group, int finisher, bool inserter, int bin) {
-    switch (group) {
-        case ProductionGroup::A:
-            return GeneratorBinLookUp(kGeneratorGroupABins, finisher, inserter, bin);
-        case ProductionGroup::B:
-            return GeneratorBinLookUp(kGeneratorGroupBBins, finisher, false, bin);
-        case ProductionGroup::None:
-            break;
+    if (group == ProductionGroup::None) return 0;
+    const UIProductionBinRows::Group wanted =
+        group == ProductionGroup::A ? UIProductionBinRows::kGroupA : UIProductionBinRows::kGroupB;
+    for (std::size_t i = 0; i < UIProductionBinRows::kRowCount; ++i) {
+        const UIProductionBinRows::Row& row = UIProductionBinRows::kRows[i];
+        if (row.group != wanted || row.bin != bin) continue;
+        for (int at = 0; at < row.finisherCount; ++at) {
+            if (row.finishers[at] == finisher) return inserter ? row.with : row.without;
+        }
     }
     return 0;
 }

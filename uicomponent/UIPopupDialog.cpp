@@ -103,6 +103,11 @@ bool UIPopupDialog::handleMessage(const _UIWindowsMessage& message) {
                 }
                 if (popupKind() != kSeeNoMolecules) publishValidationState();
             }
+            // The molecules made their controls only now, after the template
+            // chose none for the focus: the dialog takes it, so that Enter
+            // and Escape reach it.
+            HWND focus = GetFocus();
+            if (focus != window && !IsChild(window, focus)) SetFocus(window);
             return true;
         }
         case WM_COMMAND:

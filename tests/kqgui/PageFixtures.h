@@ -34,4 +34,23 @@ private:
     const UIDataRoot* m_previous;
 };
 
+// A root of the library's tables carrying one popup catalogue stands in the
+// slot until the end of the scope (the real roots are not authored yet).
+class ScopedCatalogueRoot {
+public:
+    enum Catalogue { kMain, kPrinter };
+    ScopedCatalogueRoot(Catalogue catalogue, UIData::RootSlot slot)
+        : m_root(LibraryPageTables(), LibraryPageTablesCatalogues[catalogue]),
+          m_slot(slot),
+          m_previous(UIData::replaceRoot(slot, &m_root)) {}
+    ~ScopedCatalogueRoot() { UIData::replaceRoot(m_slot, m_previous); }
+    ScopedCatalogueRoot(const ScopedCatalogueRoot&) = delete;
+    ScopedCatalogueRoot& operator=(const ScopedCatalogueRoot&) = delete;
+
+private:
+    UIRecordRoot m_root;
+    UIData::RootSlot m_slot;
+    const UIDataRoot* m_previous;
+};
+
 }  // namespace kqguitest

@@ -108,6 +108,17 @@ TEST_F(UIDataDrivenStringGeneratorTexts, ProductDependentTextFollowsTheProductAn
     EXPECT_FALSE(generator.isProductionProduct()) << "ids compare exactly";
 }
 
+TEST_F(UIDataDrivenStringGeneratorTexts, TheNineProductionProducts) {
+    for (const char16_t* id : {u"BOC", u"BOCH", u"BCH", u"1773", u"177H", u"XALU", u"XALH", u"RZKX", u"RZKH"}) {
+        Product(id);
+        EXPECT_TRUE(generator.isProductionProduct()) << T(CZString(id));
+    }
+    for (const char16_t* id : {u"BO", u"BOCHX", u"1774", u"XAL", u" RZKH"}) {
+        Product(id);
+        EXPECT_FALSE(generator.isProductionProduct()) << T(CZString(id));
+    }
+}
+
 TEST_F(UIDataDrivenStringGeneratorTexts, FamilyAndTonerSaverTexts) {
     EXPECT_EQ(T(generator.getFamilyText(features.GetFeatures())), "#10133");
     EXPECT_EQ(T(generator.getFamilyText(features.GetListOfFeatures(Numbered(567)))), "#10133");

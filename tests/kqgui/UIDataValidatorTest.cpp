@@ -11,8 +11,10 @@
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/PageFixtures.h"
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
@@ -293,3 +295,82 @@ TEST_F(UIDataValidatorTest, TheSuggestionKeepsLimitsOfSixToEightDigits) {
     EXPECT_EQ(Text(UIDataValidator::SuggestPasscode(features, 638)).find_first_not_of("AB"), std::string::npos);
     EXPECT_EQ(UIDataValidator::SuggestPasscode(features, 638).GetLength(), 5);
 }
+
+namespace {
+
+// The validator's popups as the main catalogue holds them, with the real
+// molecules and the English texts; the scripted user answers each by its
+// title with Enter or Escape.
+class UIDataValidatorPopupsTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        page = CreateWindowExW(0, u"#32770", u"Page", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                               nullptr);
+        ASSERT_NE(page, nullptr);
+        RegisterFeatureRows({{2055, u"zdrv-priv-ui-secure-print-passcode", 638},
+                             {2141, u"zdrv-priv-mru-save-name", 36},
+                             {2142, u"zdrv-priv-mru-save-location", 36}});
+        for (int feature : {2055, 2057, 2058, 2141, 2142}) features.Support(feature);
+        for (const char16_t* name : {u"zdrv-ui-save-name", u"zdrv-ui-save-location"}) features.Support(name);
+        features.Support(u"job-password");
+        features.GetCapabilitiesRef().AddSupportedFeature(FeatureIdWithContext(), FeatureId(CZString(u"job-password")), true);
+        features.GetCapabilitiesRef().SetIntRange(Path({u"job-password"}), 4, 4);
+        features.GetCapabilitiesRef().SetSupportedCharacters(Path({u"job-password"}), CZString(u"0123456789"));
+    }
+    void TearDown() override { DestroyWindow(page); }
+
+    struct Key {
+        int title;  // text number of the popup's title
+        WPARAM key;
+    };
+    bool Apply(const std::vector<Key>& keys) {
+        PlatformScriptedUser user([&] {
+            for (const Key& key : keys) {
+                const CZString title = TextResourceLoader::LoadStringW(static_cast<UINT>(key.title));
+                HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kValidatorWait);
+                ASSERT_NE(popup, nullptr) << key.title;
+                PlatformWaitForIdle(popup, kValidatorWait);
+                ASSERT_TRUE(PlatformPressKey(popup, key.key)) << key.title;
+                PlatformWaitForIdle(popup, kValidatorWait);
+            }
+        });
+        PSHNOTIFY notice{};
+        notice.hdr.hwndFrom = page;
+        notice.hdr.code = PSN_APPLY;
+        const _UIWindowsMessage message{0, page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice), 0};
+        UIDataValidator validator(&features, &frame.events);
+        const bool passed = validator.validateOnApply(message);
+        EXPECT_EQ(user.Finish(), "");
+        return passed;
+    }
+    std::string Bytes(const FeatureIdWithContext& feature) {
+        ByteBuffer bytes;
+        features.GetBytesFeature(feature).GetValue(bytes);
+        return Text(bytes.getAsStringValueFromAnsiBuffer());
+    }
+
+    ScopedCatalogueRoot catalogue{ScopedCatalogueRoot::kMain, UIData::kDocumentCaldris};
+    ValidatorFeatureServices features;
+    Frame frame{features};
+    HWND page = nullptr;
+};
+
+TEST_F(UIDataValidatorPopupsTest, TheSuggestionAndThePasscodeEntryOfTheCatalogue) {
+    features.SetOption(u"zdrv-job-type", u"secure-print");
+    // Escape declines the suggestion (89); the passcode entry (66) opens.
+    EXPECT_FALSE(Apply({{10194, VK_ESCAPE}, {271, VK_ESCAPE}}));
+    EXPECT_EQ(Bytes(Path({u"job-password"})), "");
+    // Enter accepts it: the four digits are stored.
+    EXPECT_TRUE(Apply({{10194, VK_RETURN}}));
+    EXPECT_EQ(Bytes(Path({u"job-password"})).size(), 4u);
+}
+
+TEST_F(UIDataValidatorPopupsTest, TheMessageAndTheSaveJobSettingsOfTheCatalogue) {
+    features.SetOption(u"zdrv-job-type", u"save");
+    EXPECT_FALSE(Apply({{42700, VK_RETURN}, {42217, VK_ESCAPE}}));
+    CZString message;
+    features.GetStringFeature(Numbered(2057)).GetValue(message);
+    EXPECT_EQ(message, TextResourceLoader::LoadStringW(42702));
+}
+
+}  // namespace

@@ -256,6 +256,39 @@ root
                 self.assertEqual(status, 1)
                 self.assertRegex(err, message)
 
+    # ---- the library's own catalogues ----
+
+    def test_the_library_catalogues_hold_their_rows(self):
+        with open(os.path.join(SOURCE_ROOT, "scripts", "row_tables.json")) as f:
+            settings = json.load(f)["tables"]["ui-pages"]
+        shutil.rmtree(self.root, ignore_errors=True)
+        d = settings["dictionaries"]
+        files = [d["features"], d["values"], d["private-values"], settings["texts"]] + d["private-features"]
+        for relative in files:
+            target = os.path.join(self.root, relative)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copy(os.path.join(SOURCE_ROOT, relative), target)
+        shutil.copytree(os.path.join(SOURCE_ROOT, settings["folder"]), os.path.join(self.root, settings["folder"]))
+        with open(os.path.join(self.root, "rows.json"), "w") as f:
+            json.dump({"tables": {TABLE: settings}}, f)
+        status, out, err = self.run_generator("--check")
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("catalogue-main 169 popups\n", out)
+        self.assertIn("catalogue-printer 23 popups\n", out)
+        status, _, _ = self.run_generator("--out-dir", os.path.join(self.root, "out"))
+        self.assertEqual(status, 0)
+        with open(os.path.join(self.root, "out", settings["file"])) as f:
+            self.assertRegex(f.read(), r"const uint32_t LibraryPageTablesCatalogues\[2\] = \{[1-9]\d*, [1-9]\d*\};")
+        # One title changed in a copy: the check names the popup.
+        path = os.path.join(self.root, settings["folder"], "catalogue-printer.txt")
+        with open(path) as f:
+            text = f.read()
+        with open(path, "w") as f:
+            f.write(text.replace("popup id=157 title=40180", "popup id=157 title=40024", 1))
+        status, _, err = self.run_generator("--check")
+        self.assertEqual(status, 1)
+        self.assertRegex(err, r"catalogue-printer popup 157: title is 40024, expected 40180")
+
 
 def main():
     global generator, SOURCE_ROOT
