@@ -15,6 +15,9 @@
 #include "constraintengine/ConstraintMkIIDefinition.h"
 #include "constraintengine/IStateInfoManager.h"
 #include "constraintengine/InterpretedState.h"
+#include "constraintengine/MultiValueCondition.h"
+#include "constraintengine/SingleValueCondition.h"
+#include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
@@ -26,6 +29,7 @@
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
 #include "deviceinterface/DeviceRuleRunner.h"
+#include "environment/PrintDriver.h"
 #include "environment/ProductData.h"
 #include "datamodel/datamodeldll/MediaHandler.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
@@ -40,6 +44,7 @@
 #include "uicomponent/UIDataSource.h"
 #include "uicomponent/UIDataSourceGateFacts.h"
 #include "uicomponent/UIRuleRows.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
 namespace {
@@ -54,6 +59,11 @@ const char* const kCaldrisSet =
     "`optional-finisher-offset-catch-tray`, `optional-finisher-simple-catch-tray`, `optional-finisher-output-tray`, "
     "`optional-finisher-basic-office-finisher`, `optional-finisher-office-finisher`, "
     "`optional-finisher-advanced-office-finisher`, `optional-finisher-advanced-c`, `optional-finisher-hvf`}";
+const char* const kOstrelSet =
+    "{`unspecified`, `optional-finisher-offset-catch-tray`, `optional-finisher-simple-catch-tray`, "
+    "`optional-finisher-output-tray`, `optional-finisher-basic-office-finisher`, `optional-finisher-office-finisher`, "
+    "`optional-finisher-advanced-office-finisher`, `optional-finisher-advanced-c`, `optional-finisher-hvf`, "
+    "`optional-finisher-not-installed`}";
 
 // Runs MEMBER of the UI groups with the facts; the trace and the rows.
 struct MemberRun {
@@ -100,7 +110,7 @@ kqrules::DataLine Bound(kqrules::DataLine line, int family) {
             cell.replace(at, from.size(), to);
     };
     for (std::string* cell : {&line.trigger, &line.target, &line.options}) {
-        replace(*cell, "$1", family == kCaldris ? kCaldrisSet : kQuentaSet);
+        replace(*cell, "$1", family == kCaldris ? kCaldrisSet : family == kOstrel ? kOstrelSet : kQuentaSet);
         replace(*cell, "$A", family == kFennic ? "`cover-none`" : "`cover-both-same`");
         replace(*cell, "$M", family == kQuenta ? "15104" : "15103");
     }
@@ -135,8 +145,10 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
                         "AddUIConstraintsForAllFamilies", "AddQuentaUIConstraints", "AddQuentaMediaTypeUIConstraint",
                         "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
                         "AddColorConfigurationUIConstraints"}), 114 + 5 + 45 + 6 + 19 + 5},
-        {kOstrel, with({"AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints", "AddSeparatorUIConstraints",
-                        "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}), 114 + 5 + 6 + 19 + 3 + 19 + 11},
+        {kOstrel, with({"AddOstrelUIConstraints", "AddUIConstraintsForAllFamilies", "AddOstrelCoversUIConstraints",
+                        "AddOstrelUIConstraints", "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
+                        "AddSeparatorUIConstraints", "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}),
+         114 + 5 + 9 + 6 + 12 + 5 + 6 + 19 + 3 + 19 + 11},
         {kQuillSP, with({"AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}), 114 + 5 + 19 + 11},
         {kFennic, with({"AddSeparatorUIConstraints", "AddAccountingUIConstraints", "AddPaperInfoAndTrayUIConstraints"}),
          114 + 12 + 3 + 11 + 19},
@@ -196,7 +208,7 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
             covered.insert(run.trace.rows[i]);
         }
     }
-    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3)
+    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3 + 26)
         << "every listed row of the shared tables, the family ones of no product";
     // A member that reads $1 run without it.
     EXPECT_THROW(MemberRun(facts, u"AddUIConstraintsForAllFamilies"), std::invalid_argument);
@@ -450,6 +462,154 @@ TEST_F(UIConstraintTablesTest, CaldrisRowsFollowThePdlBitsAndTheProductId) {
     };
     EXPECT_NE(at(9).find("EQUAL_TO 12.7 mm"), std::string::npos) << at(9);
     EXPECT_NE(at(11).find("EQUAL_TO 12.7 mm"), std::string::npos) << at(11);
+}
+
+// The Ostrel tables: the top table by the PDL bits (asked once, after row 1)
+// and the product id (compared exactly), with its output-bin and
+// printed-cover chains; the product-line dispatcher's tests in order; every
+// row as the row reader reads its data line.
+TEST_F(UIConstraintTablesTest, OstrelRowsFollowThePdlBitsAndTheProductId) {
+    const std::string top = "AddOstrelUIConstraints", covers = "AddOstrelCoversUIConstraints",
+                      dispatcher = "AddOstrelProductLineUIConstraints";
+    const auto line = [](const char* name) { return std::string("AddOstrelLine") + name + "UIConstraints"; };
+    const std::vector<int> plain = {15, 50, 51, 54, 55}, twelve = Range(1, 12);
+    struct Case {
+        const char* id;
+        std::uint64_t pdl;
+        std::vector<int> before, after;  // the top table's rows around its three calls
+        std::vector<int> covers;
+        std::vector<std::string> lines;  // the product-line runs, in order
+    };
+    const Case cases[] = {
+        {"", 0, Range(6, 14), plain, twelve, {}},
+        {"DRUE", 0x200, Join({{4}, Range(6, 14)}), plain, twelve, {line("DRUE")}},
+        {"DV98", 0, Range(6, 14), plain, Join({twelve, {15, 22}}), {line("DR83")}},
+        {"DR83", 0x40, Join({{3}, Range(6, 14)}), plain, Join({twelve, {15, 22}}), {line("DR83")}},
+        {"DRYW", 0x200, Join({{4}, Range(6, 14)}), plain, Join({twelve, {15}}), {line("DR83")}},
+        {"9933", 0x40, Range(6, 14), plain, twelve, {}},
+        {"9233", 0x40, Range(6, 14), plain, twelve, {}},
+        {"DRKX", 0x200, Join({{4}, Range(7, 14)}), plain, Join({twelve, {22}}), {line("DR83"), line("DRKX")}},
+        {"DRKW", 0x200, Join({{4}, Range(7, 14)}), plain, Join({twelve, {13, 22}}), {line("DR83"), line("DRKX")}},
+        {"DG48", 0x200, Join({{1}, Range(4, 14)}), Join({Range(15, 23), Range(42, 45), {50, 51}, Range(54, 56)}),
+         Join({twelve, {14}, Range(19, 21)}), {line("DG48")}},
+        {"DEKV", 0x200, Join({{1}, Range(4, 14)}), Join({Range(15, 23), Range(42, 45), {50, 51, 54, 55}}),
+         Join({twelve, {14}, Range(19, 21)}), {line("DG48")}},
+        {"dg48", 0x200, Join({{4}, Range(6, 14)}), plain, twelve, {}},
+        {"DNJB", 0x200, Join({{4}, Range(6, 14)}), Join({Range(15, 23), {40, 50, 51}, Range(54, 56)}),
+         Join({twelve, {14}}), {line("DNJB")}},
+        {"DS48", 0x80, Join({{2}, Range(6, 14)}), Join({{15}, Range(35, 39), {50, 51}, Range(53, 55)}),
+         Join({twelve, {16}}), {line("DS48")}},
+        {"DN28", 0x40, Join({{3}, Range(6, 14)}), Join({{15, 24, 25}, Range(32, 34), {50, 51, 54, 55}}),
+         Join({twelve, {16, 17, 22}}), {line("DS48")}},
+        {"DK48", 0x200, Range(4, 14), Join({{15, 24, 25}, Range(28, 31), {50, 51, 54, 55}}), Join({twelve, {14, 22}}),
+         {line("DK48")}},
+        {"DRUN", 0x200, Join({{4}, Range(6, 14)}), Join({{15, 24, 25}, Range(46, 51), {54, 55}}),
+         Join({twelve, {18, 22}}), {line("DRUN"), dispatcher}},
+        {"DWNY", 0x80, Join({{2}, Range(6, 14)}), Join({{15, 24, 25}, Range(46, 51), {54, 55}}),
+         Join({twelve, {18, 22}}), {line("DRUN"), dispatcher}},
+        {"DS83", 0x200, Join({{4}, Range(6, 14)}), Join({Range(15, 27), {50, 51, 54, 55}}), Join({twelve, {14, 22}}),
+         {line("DK48"), line("DS83")}},
+        {"DWFY", 0x200, Join({{4}, Range(6, 14)}), Join({Range(15, 23), {50, 51, 54, 55}}), Join({twelve, {14, 22}}),
+         {line("DK48"), line("DS83")}},
+        {"DXUZ", 0x200, Join({{4}, Range(6, 14)}), {15, 41, 50, 51, 54, 55}, Join({twelve, {22}}), {line("DXUZ")}},
+        {"OBYC", 0x200, Join({{4}, Range(6, 14)}), Join({{15}, Range(50, 52), {54, 55}}), twelve, {}},
+    };
+    // A media handler for the size rows, to the runner and the row reader.
+    kqcoretest::CapabilitiesTestServices services;
+    kqcoretest::PlainProductFacts productFacts;
+    ProductStringLoader strings{productFacts};
+    MediaHandler handler{strings, services, nullptr};
+    kqrows::RowReader::SetThreadMediaHandler(&handler);
+    std::set<std::string> covered;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.pdl));
+        kqrules::FakeGateFacts facts;
+        facts.mediaHandler = &handler;
+        facts.id = c.id;
+        facts.pdl = c.pdl;
+        MemberRun run(facts, u"AddOstrelUIConstraints", {}, UIRuleRows::kOstrel);
+        EXPECT_EQ(run.RowsOf(top), Join({c.before, c.after}));
+        EXPECT_EQ(run.RowsOf(covers), c.covers);
+        std::vector<std::string> runs = {top, "AddUIConstraintsForAllFamilies", covers};
+        runs.insert(runs.end(), c.lines.begin(), c.lines.end());
+        runs.push_back(top);
+        EXPECT_EQ(run.Runs(), runs);
+        ASSERT_GT(run.trace.rows.size(), c.before.size());
+        EXPECT_EQ(run.trace.rows[c.before.size()], "AddUIConstraintsForAllFamilies 1");
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "pdl"), 1);
+        // The dispatcher's own rows follow the DRUN table; the DS48 table's rows by the id.
+        EXPECT_EQ(run.RowsOf(dispatcher), c.lines.size() == 2 && c.lines[1] == dispatcher ? Range(1, 3) : std::vector<int>{});
+        const std::string id(c.id);
+        if (id == "DS48") EXPECT_EQ(run.RowsOf(line("DS48")), Range(5, 30));
+        if (id == "DN28") EXPECT_EQ(run.RowsOf(line("DS48")), Join({Range(1, 8), Range(11, 30)}));
+        if (id == "DS83") EXPECT_EQ(run.RowsOf(line("DK48")).size() + run.RowsOf(line("DS83")).size(), 23u);
+        // One media-handler request per media-size condition, the same handler.
+        int sizes = 0;
+        for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
+            SCOPED_TRACE(run.trace.rows[i]);
+            const kqrules::DataLine* data = kqrules::FindTracedLine(run.trace.rows[i]);
+            ASSERT_NE(data, nullptr);
+            sizes += kqrules::MediaSizeConditions(*data);
+            kqrules::ExpectDefinitionIsTheDataLine(Bound(*data, kOstrel), *run.integrator.definitions[i]);
+            covered.insert(run.trace.rows[i]);
+        }
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "media handler"), sizes);
+    }
+    // The DS48 table for an id the dispatcher never gives it.
+    kqrules::FakeGateFacts other;
+    other.id = "DG48";
+    other.mediaHandler = &handler;
+    EXPECT_EQ(MemberRun(other, u"AddOstrelLineDS48UIConstraints", {}, UIRuleRows::kOstrel).RowsOf(line("DS48")),
+              Join({Range(5, 8), Range(11, 30)}));
+    kqrows::RowReader::SetThreadMediaHandler(nullptr);
+    EXPECT_EQ(covered.size(), 56u + 22 + 3 + 12 + 15 + 16 + 3 + 30 + 23 + 17 + 8 + 7 + 5 + 6)
+        << "every listed row of the Ostrel tables";
+
+    // The PDL bits are asked after row 1; an invalid printer handle leaves
+    // row 1 alone handed over and no table called.
+    struct InvalidHandle : kqrules::FakeGateFacts {
+        std::uint64_t GetDriverPdlBits() override {
+            queries.push_back("pdl");
+            return PrintDriver().GetDriverCapability(INVALID_HANDLE_VALUE, 0x7C0);
+        }
+    };
+    for (const char* id : {"DG48", "DRUE"}) {
+        SCOPED_TRACE(id);
+        InvalidHandle facts;
+        facts.id = id;
+        kqrules::RecordingIntegrator partial;
+        kqrules::RecordingTrace trace;
+        EXPECT_THROW(DeviceRuleRunner(facts, UIRuleRows::kOstrel, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
+                         .Run(u"AddOstrelUIConstraints", partial),
+                     ExceptionPrintDriverFailure);
+        EXPECT_EQ(trace.rows, std::string(id) == "DG48" ? std::vector<std::string>{top + " 1"} : std::vector<std::string>{});
+        EXPECT_EQ(facts.queries, (std::vector<std::string>{"product", "pdl"}));
+    }
+
+    // Rows 9 and 11 prefer lengths in tenths of an inch and of a millimetre;
+    // the foreign values of the DXUZ table keep their numbers.
+    kqrules::FakeGateFacts facts;
+    MemberRun run(facts, u"AddOstrelUIConstraints", {}, UIRuleRows::kOstrel);
+    const auto length = [&run, &top](int row) {
+        const auto found = std::find(run.trace.rows.begin(), run.trace.rows.end(), top + " " + std::to_string(row));
+        const auto* single = dynamic_cast<const SingleValueCondition*>(
+            &run.integrator.definitions[found - run.trace.rows.begin()]->GetTargetCondition());
+        const auto* value = single ? dynamic_cast<const DimensionValue*>(single->GetValueToCompare().get()) : nullptr;
+        return value ? kqrules::Narrow(value->GetValue().GetDumpDisplayString(false)) : std::string("none");
+    };
+    EXPECT_EQ(length(9), kqrules::Narrow(Dimension(5.0, Dimension::TENTHS_OF_INCHES).GetDumpDisplayString(false)));
+    EXPECT_EQ(length(11), kqrules::Narrow(Dimension(127.0, Dimension::TENTHS_OF_MILLIMETERS).GetDumpDisplayString(false)));
+    EXPECT_NE(length(9), length(11));
+    MemberRun dxuz(facts, u"AddOstrelLineDXUZUIConstraints", {}, UIRuleRows::kOstrel);
+    for (int row : {4, 5}) {
+        const auto* multi = dynamic_cast<const MultiValueCondition*>(
+            &dxuz.integrator.definitions[row]->GetTriggerCondition());
+        ASSERT_NE(multi, nullptr);
+        std::set<int> values;
+        const std::shared_ptr<std::vector<ValueId>> held = multi->GetValSet()->GetValuesAsVectorOfValueId();
+        for (const ValueId& v : *held) values.insert(v.GetValueEnum());
+        EXPECT_EQ(values, (std::set<int>{9139, 9134, 9138, 9135, 6832, 6809, 6890, 9137, 9148, 9132}));
+    }
 }
 
 // Without kept interfaces nothing is supported, so the ZPIF question answers
