@@ -34,6 +34,7 @@
 #include "datamodel/datamodeldll/MediaHandler.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/PaperSizeHost.h"
 #include "tests/kqcore/RowsDataModel.h"
 #include "tests/support/DefinitionText.h"
 #include "tests/support/DeviceRuleTestSupport.h"
@@ -790,6 +791,122 @@ TEST_F(UIConstraintRowsTest, LabelsOnTheBackCoverOfATwoSidedJobLeaveItUnprinted)
               6805);
     EXPECT_EQ(printed(u"cover-back"), 20209);
     EXPECT_EQ(printed(u"cover-front"), 20210);
+}
+
+// The Ostrel product-line tables' size rows on a data model whose host holds
+// the built-in page sizes (and saved custom sizes): MEMBER runs into the
+// engine while the printer's capabilities are integrated.
+class OstrelSizeRowsTest : public ::testing::Test {
+protected:
+    void Populate(const char16_t* member, const std::vector<ValueId>& sizes) {
+        printer.declare = [this, member, sizes](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+            caps.AddSupportedFeatures(FeatureIdWithContext(),
+                                      {F(u"zdrv-device-optional-finisher"), F(u"zdrv-ui-finshing-simple-staple"),
+                                       F(u"zdrv-ui-finshing-hole-punch"), F(u"media-col"), F(u"zdrv-effective-col")},
+                                      true);
+            caps.AddSupportedFeatures(At({u"zdrv-effective-col"}), {F(u"media-col")}, true);
+            for (const FeatureIdWithContext& col : {At({u"media-col"}), At({u"zdrv-effective-col", u"media-col"})}) {
+                caps.AddSupportedFeatures(col, {F(u"zdrv-media-size-option")}, true);
+                FeatureIdWithContext size = col;
+                size.PushFeature(F(u"zdrv-media-size-option"));
+                caps.SetSupportedValues(size, sizes, false);
+            }
+            std::vector<ValueId> finishers{ValueId(tagValueEnum(5001))};
+            for (const char16_t* f : {u"optional-finisher-not-installed", u"optional-finisher-basic-office-finisher",
+                                      u"optional-finisher-office-finisher"})
+                finishers.push_back(V(u"zdrv-device-optional-finisher", f));
+            caps.SetSupportedValues(At({u"zdrv-device-optional-finisher"}), finishers, false);
+            caps.SetSupportedValues(At({u"zdrv-ui-finshing-simple-staple"}),
+                                    {ValueId(tagValueEnum(5001)), ValueId(tagValueEnum(8061))}, false);
+            caps.SetSupportedValues(At({u"zdrv-ui-finshing-hole-punch"}),
+                                    {ValueId(tagValueEnum(5001)), Punch()}, false);
+            kqrules::FakeGateFacts facts;
+            facts.mediaHandler = &integrators.GetMediaHandler();
+            DeviceRuleRunner(facts, UIRuleRows::kOstrel, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
+                .Run(member, integrators.GetConstraintsIntegrator());
+        };
+        model = std::make_unique<DataModelManager>(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false,
+                                                   false);
+        std::vector<DataSource*> sources{&printer};
+        model->PopulateFromSourceData(sources, true);
+    }
+    void TearDown() override { model.reset(); }
+
+    static ValueId Size(const char16_t* keyword) { return V(u"zdrv-media-size-option", keyword); }
+    static ValueId Punch() { return V(u"zdrv-ui-finshing-hole-punch", u"zdrv-holepunch-on"); }
+    // A saved custom size of these sides in millimetres.
+    ValueId Saved(const char16_t* name, double width, double length) {
+        host.dictionary.AddCustomSize(CZString(name), Dimension(width, Dimension::MILLIMETERS),
+                                      Dimension(length, Dimension::MILLIMETERS), PageSizeDictionaryEntry::kMillimeters, 0);
+        return ValueId(F(u"zdrv-media-size-option"), PageSizeDictionary::CreateCustomSizeValueString(CZString(name)));
+    }
+    // The job's paper and finisher, then whether VALUE of FEATURE is disabled.
+    bool Disabled(const ValueId& size, const char16_t* finisher, const char16_t* feature, const ValueId& value) {
+        std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+        for (const FeatureIdWithContext& path :
+             {At({u"media-col", u"zdrv-media-size-option"}), At({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"})})
+            model->GetOptionFeature(path).SetValue(size);
+        model->GetOptionFeature(At({u"zdrv-device-optional-finisher"}))
+            .SetValue(V(u"zdrv-device-optional-finisher", finisher));
+        transaction->Close(true);
+        std::vector<InterpretedState> states;
+        CZString info, cbr;
+        model->GetStateInfoManagerPtr()->GetOptionInterpretedStates(At({feature}), {value}, states, true, &info, &cbr);
+        return states.size() == 1 && states[0].IsDisabled();
+    }
+    bool StaplingLost(const ValueId& size, const char16_t* finisher) {
+        return Disabled(size, finisher, u"zdrv-ui-finshing-simple-staple", ValueId(tagValueEnum(8061)));
+    }
+
+    kqcoretest::PlainProductFacts productFacts;
+    ProductStringLoader strings{productFacts};
+    kqcoretest::PaperSizeHost host{&strings};
+    kqguitest::RuleTestSource printer;
+    std::unique_ptr<DataModelManager> model;
+};
+
+// With the office finisher 12x18 (both sides over 297 mm) loses simple
+// stapling and A3 (its short side on the bound) keeps it; other finishers
+// leave stapling alone.
+TEST_F(OstrelSizeRowsTest, TheOfficeFinisherStaplesA3ButNot12x18) {
+    for (const char16_t* member : {u"AddOstrelLineDNJBUIConstraints", u"AddOstrelLineDG48UIConstraints"}) {
+        SCOPED_TRACE(kqrules::Narrow(CZString(member)));
+        Populate(member, {Size(u"na-12x18"), Size(u"iso-a3"), Size(u"na-letter")});
+        EXPECT_TRUE(StaplingLost(Size(u"na-12x18"), u"optional-finisher-office-finisher"));
+        EXPECT_FALSE(StaplingLost(Size(u"iso-a3"), u"optional-finisher-office-finisher"));
+        EXPECT_FALSE(StaplingLost(Size(u"na-12x18"), u"optional-finisher-not-installed"));
+        EXPECT_TRUE(StaplingLost(Size(u"na-12x18"), u"optional-finisher-office-finisher"));
+        model.reset();
+    }
+}
+
+// DRKX with the basic office finisher staples sizes of 148 to 356 mm by 182
+// to 216 mm either way round; a side within half a millimetre of a bound is
+// on it.
+TEST_F(OstrelSizeRowsTest, TheDrkxBasicOfficeFinisherStaplesLetterA4AndLegalButNotLedger) {
+    const ValueId within = Saved(u"216.4 x 300", 216.4, 300), beyond = Saved(u"216.5 x 300", 216.5, 300);
+    Populate(u"AddOstrelLineDRKXUIConstraints",
+             {Size(u"na-letter"), Size(u"iso-a4"), Size(u"na-legal"), Size(u"ledger"), within, beyond});
+    for (const char16_t* size : {u"na-letter", u"iso-a4", u"na-legal"})
+        EXPECT_FALSE(StaplingLost(Size(size), u"optional-finisher-basic-office-finisher")) << kqrules::Narrow(CZString(size));
+    EXPECT_TRUE(StaplingLost(Size(u"ledger"), u"optional-finisher-basic-office-finisher"));
+    EXPECT_FALSE(StaplingLost(within, u"optional-finisher-basic-office-finisher"));
+    EXPECT_TRUE(StaplingLost(beyond, u"optional-finisher-basic-office-finisher"));
+    EXPECT_FALSE(StaplingLost(Size(u"ledger"), u"optional-finisher-office-finisher"));
+}
+
+// A saved custom size is of page-size type 25009 and switches hole punching
+// off; a size of the dictionary never is.
+TEST_F(OstrelSizeRowsTest, ASavedCustomSizeSwitchesHolePunchingOff) {
+    const ValueId saved = Saved(u"200 x 250", 200, 250);
+    Populate(u"AddOstrelLineDG48UIConstraints", {Size(u"iso-a4"), Size(u"na-letter"), saved});
+    const auto punchLost = [this](const ValueId& size) {
+        return Disabled(size, u"optional-finisher-not-installed", u"zdrv-ui-finshing-hole-punch", Punch());
+    };
+    EXPECT_TRUE(punchLost(saved));
+    EXPECT_FALSE(punchLost(Size(u"iso-a4")));
+    EXPECT_FALSE(punchLost(Size(u"na-letter")));
+    EXPECT_TRUE(punchLost(saved));
 }
 
 // The colour restriction's rows count only while the engine takes rows: an
