@@ -793,13 +793,26 @@ TEST_F(UIConstraintRowsTest, LabelsOnTheBackCoverOfATwoSidedJobLeaveItUnprinted)
     EXPECT_EQ(printed(u"cover-front"), 20210);
 }
 
+// FEATURE in PATH with VALUES, by keyword.
+void Offer(ICapabilitiesIntegrator& caps, const FeatureIdWithContext& path, const char16_t* feature,
+           std::initializer_list<const char16_t*> values) {
+    caps.AddSupportedFeatures(path, {F(feature)}, true);
+    FeatureIdWithContext at = path;
+    at.PushFeature(F(feature));
+    std::vector<ValueId> ids;
+    for (const char16_t* v : values) ids.push_back(V(feature, v));
+    if (ids.size()) caps.SetSupportedValues(at, ids, false);
+}
 // The Ostrel product-line tables' size rows on a data model whose host holds
 // the built-in page sizes (and saved custom sizes): MEMBER runs into the
 // engine while the printer's capabilities are integrated.
 class OstrelSizeRowsTest : public ::testing::Test {
 protected:
-    void Populate(const char16_t* member, const std::vector<ValueId>& sizes) {
-        printer.declare = [this, member, sizes](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+    // MORE declares further capabilities.
+    void Populate(const char16_t* member, const std::vector<ValueId>& sizes,
+                  const std::function<void(ICapabilitiesIntegrator&)>& more = nullptr) {
+        printer.declare = [member, sizes, more](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+            if (more) more(caps);
             caps.AddSupportedFeatures(FeatureIdWithContext(),
                                       {F(u"zdrv-device-optional-finisher"), F(u"zdrv-ui-finshing-simple-staple"),
                                        F(u"zdrv-ui-finshing-hole-punch"), F(u"media-col"), F(u"zdrv-effective-col")},
@@ -909,6 +922,65 @@ TEST_F(OstrelSizeRowsTest, ASavedCustomSizeSwitchesHolePunchingOff) {
     EXPECT_TRUE(punchLost(saved));
 }
 
+// DNJB rows 13 to 19 pair the media of the job and of the exceptions (three
+// contexts) with the covers' types (two). On this engine a job on A6 holds
+// the front cover's type alone, whether or not the exceptions' working copy
+// exists, and A6 in that working copy holds the back cover's type alone.
+TEST_F(OstrelSizeRowsTest, AJobOnA6HoldsTheFrontCoversTypeAndAnExceptionOnA6TheBackCovers) {
+    const auto covers = [](bool exceptions) {
+        return [exceptions](ICapabilitiesIntegrator& caps) {
+            for (const char16_t* cover : {u"cover-front", u"cover-back"}) {
+                caps.AddSupportedFeatures(FeatureIdWithContext(), {F(cover)}, true);
+                Offer(caps, At({cover}), u"cover-type", {u"print-none", u"print-front", u"print-both"});
+            }
+            if (!exceptions) return;
+            caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"zdrv-ui-page-overrides-temp-col")}, true);
+            caps.AddSupportedFeatures(At({u"zdrv-ui-page-overrides-temp-col"}), {F(u"zdrv-effective-col")}, true);
+            caps.AddSupportedFeatures(At({u"zdrv-ui-page-overrides-temp-col", u"zdrv-effective-col"}), {F(u"media-col")},
+                                      true);
+            Offer(caps, At({u"zdrv-ui-page-overrides-temp-col", u"zdrv-effective-col", u"media-col"}),
+                  u"zdrv-media-size-option", {u"iso-a6", u"na-letter"});
+        };
+    };
+    const FeatureIdWithContext exception =
+        At({u"zdrv-ui-page-overrides-temp-col", u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"});
+    for (bool exceptions : {false, true}) {
+        SCOPED_TRACE(exceptions ? "with the exceptions' working copy" : "the job alone");
+        Populate(u"AddOstrelLineDNJBUIConstraints", {Size(u"iso-a6"), Size(u"na-letter")}, covers(exceptions));
+        // Each cover's type, and whether printing both sides stays open.
+        const auto type = [this](const char16_t* cover) {
+            std::vector<InterpretedState> states;
+            CZString info, cbr;
+            const FeatureIdWithContext path = At({cover, u"cover-type"});
+            model->GetStateInfoManagerPtr()->GetOptionInterpretedStates(path, {V(u"cover-type", u"print-both")}, states,
+                                                                        true, &info, &cbr);
+            const bool open = states.size() == 1 && !states[0].IsDisabled();
+            return kqrules::Narrow(model->GetOptionFeature(path).GetValue().GetValueName()) + (open ? "" : " held");
+        };
+        {
+            std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+            for (const char16_t* cover : {u"cover-front", u"cover-back"})
+                model->GetOptionFeature(At({cover, u"cover-type"})).SetValue(V(u"cover-type", u"print-both"));
+            transaction->Close(true);
+        }
+        StaplingLost(Size(u"na-letter"), u"optional-finisher-not-installed");
+        EXPECT_EQ(type(u"cover-front"), "print-both");
+        EXPECT_EQ(type(u"cover-back"), "print-both");
+        StaplingLost(Size(u"iso-a6"), u"optional-finisher-not-installed");
+        EXPECT_EQ(type(u"cover-front"), "print-none held");
+        EXPECT_EQ(type(u"cover-back"), "print-both");
+        if (exceptions) {
+            StaplingLost(Size(u"na-letter"), u"optional-finisher-not-installed");
+            std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+            model->GetOptionFeature(exception).SetValue(Size(u"iso-a6"));
+            transaction->Close(true);
+            EXPECT_EQ(type(u"cover-front"), "print-both");
+            EXPECT_EQ(type(u"cover-back"), "print-none held");
+        }
+        model.reset();
+    }
+}
+
 // The colour restriction's rows count only while the engine takes rows: an
 // event during the population adds both, one after it adds nothing the
 // engine keeps.
@@ -970,6 +1042,134 @@ TEST(UIRulesEndToEndTest, AVsjgQueueGetsTheGeneratorsRows) {
     const auto last = std::find(trace.begin(), trace.end(), "AddCaldrisUIConstraints 30");
     ASSERT_NE(last, trace.end());
     EXPECT_EQ(*(last + 1), "AddCaldrisVSJGFinishingUIConstraints 1");
+}
+
+// Ostrel queues: the DG48 queue with a PostScript driver and a DRUN queue;
+// the family table, its covers table and the product-line table of each.
+TEST(UIRulesEndToEndTest, OstrelQueuesGetTheGeneratorsRows) {
+    for (const char* name : {"DG48", "DRUN"}) {
+        SCOPED_TRACE(name);
+        kqguitest::UIRuleQueue queue(name);
+        queue.ExpectTheGeneratorsRows();
+        const std::vector<std::string>& trace = queue.Queue().trace;
+        const auto at = [&trace](const std::string& row) { return std::find(trace.begin(), trace.end(), row); };
+        ASSERT_NE(at("AddOstrelUIConstraints 14"), trace.end());
+        EXPECT_EQ(*(at("AddOstrelUIConstraints 14") + 1), "AddUIConstraintsForAllFamilies 1");
+        if (std::string(name) == "DG48") {
+            EXPECT_NE(at("AddOstrelUIConstraints 56"), trace.end());
+            EXPECT_EQ(*(at("AddOstrelLineDG48UIConstraints 17") + 1), "AddOstrelUIConstraints 15");
+        } else {
+            EXPECT_EQ(*(at("AddOstrelLineDRUNUIConstraints 16") + 1), "AddOstrelProductLineUIConstraints 1");
+            EXPECT_NE(at("AddOstrelUIConstraints 49"), trace.end());
+        }
+    }
+}
+
+// The capabilities the Ostrel behaviours read: trays, tab margin and image
+// shift, the covers' types and paper sizes, the finishing the
+// bypass tray clears; OfferOstrelUI the UI's tray and tab margin (Offer:
+// a feature and its values).
+void OfferOstrelUI(ICapabilitiesIntegrator& caps) {
+    Offer(caps, FeatureIdWithContext(), u"zdrv-priv-ui-tray", {u"zdrv-priv-ui-tray-1", u"zdrv-priv-ui-tray-3"});
+    Offer(caps, FeatureIdWithContext(), u"zdrv-priv-ui-tab-margin",
+          {u"zdrv-priv-ui-tab-margin-none", u"zdrv-priv-ui-tab-margin-inches", u"zdrv-priv-ui-tab-margin-mm",
+           u"zdrv-priv-ui-tab-margin-custom"});
+}
+void OfferOstrel(ICapabilitiesIntegrator& caps) {
+    const auto offer = [&caps](const FeatureIdWithContext& path, const char16_t* feature,
+                               std::initializer_list<const char16_t*> values) { Offer(caps, path, feature, values); };
+    const FeatureIdWithContext job;
+    offer(job, u"zdrv-device-optional-trays", {u"optional-trays-3-paper-trays", u"optional-trays-4-paper-trays"});
+    offer(job, u"x-side1-image-shift", {});
+    offer(job, u"zdrv-image-shift-units", {u"drv-units-inches", u"drv-units-millimeters"});
+    offer(job, u"zdrv-cover-options", {u"cover-none", u"cover-front-only", u"cover-both-different"});
+    for (const char16_t* cover : {u"cover-front", u"cover-back"}) {
+        caps.AddSupportedFeatures(job, {F(cover)}, true);
+        offer(At({cover}), u"cover-type", {u"print-none", u"print-front", u"print-both"});
+        caps.AddSupportedFeatures(At({cover}), {F(u"zdrv-effective-col")}, true);
+        caps.AddSupportedFeatures(At({cover, u"zdrv-effective-col"}), {F(u"media-col")}, true);
+        offer(At({cover, u"zdrv-effective-col", u"media-col"}), u"zdrv-media-size-option", {u"na-letter", u"iso-a4"});
+    }
+    caps.AddSupportedFeatures(job, {F(u"zdrv-effective-col")}, true);
+    caps.AddSupportedFeatures(At({u"zdrv-effective-col"}), {F(u"media-col")}, true);
+    offer(At({u"zdrv-effective-col", u"media-col"}), u"zdrv-media-size-option", {u"na-letter", u"iso-a4"});
+    offer(At({u"media-col"}), u"input-tray", {u"tray-1", u"bypass-tray"});
+    offer(job, u"zdrv-ui-finshing-hole-punch", {u"zdrv-holepunch-on"});
+    offer(job, u"zdrv-ui-finshing-simple-staple", {u"zdrv-20"});
+    offer(job, u"zdrv-ui-finshing-booklet", {u"zdrv-110"});
+}
+
+// On the DG48 queue (PostScript): three trays take tray 3 out of the UI's
+// tray list; inch tab margins prefer half an inch of shift; a front cover
+// with a paper size of its own is printed nowhere, the back cover untouched;
+// a front cover alone disables the back cover's controls.
+TEST(UIRulesEndToEndTest, TheOstrelRowsActOnADg48Queue) {
+    kqguitest::UIRuleQueue ui("DG48", OfferOstrel, OfferOstrelUI);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    auto state = [&queue](std::initializer_list<const char16_t*> path) {
+        return queue.States().GetInterpretedState(At(path));
+    };
+    write([&] { queue.Set(At({u"zdrv-device-optional-trays"}), "optional-trays-4-paper-trays"); });
+    EXPECT_TRUE(queue.States(At({u"zdrv-priv-ui-tray"}), {"zdrv-priv-ui-tray-3"}).disabled.empty());
+    write([&] { queue.Set(At({u"zdrv-device-optional-trays"}), "optional-trays-3-paper-trays"); });
+    EXPECT_EQ(queue.States(At({u"zdrv-priv-ui-tray"}), {"zdrv-priv-ui-tray-1", "zdrv-priv-ui-tray-3"}).disabled,
+              std::vector<std::string>{"zdrv-priv-ui-tray-3"});
+
+    write([&] { queue.Set(At({u"zdrv-priv-ui-tab-margin"}), "zdrv-priv-ui-tab-margin-inches"); });
+    EXPECT_EQ(queue.Option(At({u"zdrv-image-shift-units"})), "drv-units-inches");
+    Dimension shift;
+    ASSERT_TRUE(queue.Services().GetDimensionFeature(At({u"x-side1-image-shift"})).GetValue(shift));
+    EXPECT_DOUBLE_EQ(shift.GetDoubleValue(Dimension::INCHES), 0.5);
+
+    write([&] {
+        queue.Set(At({u"zdrv-cover-options"}), "cover-both-different");
+        queue.Set(At({u"cover-front", u"cover-type"}), "print-both");
+        queue.Set(At({u"cover-back", u"cover-type"}), "print-both");
+    });
+    write([&] { queue.Set(At({u"cover-front", u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"}), "iso-a4"); });
+    EXPECT_EQ(queue.Option(At({u"cover-front", u"cover-type"})), "print-none");
+    EXPECT_EQ(queue.Option(At({u"cover-back", u"cover-type"})), "print-both");
+
+    write([&] { queue.Set(At({u"zdrv-cover-options"}), "cover-front-only"); });
+    for (const char16_t* control : {u"zdrv-priv-ui-special-pages-cover-state", u"zdrv-priv-ui-printed-cover", u"cover-type"}) {
+        SCOPED_TRACE(kqrules::Narrow(CZString(control)));
+        EXPECT_TRUE(state({u"cover-back", control})->IsDisabled());
+        EXPECT_FALSE(state({u"cover-front", control})->IsDisabled());
+    }
+}
+
+// On the DRUN queue: the bypass tray clears hole punching, simple stapling
+// and booklets.
+TEST(UIRulesEndToEndTest, TheBypassTrayClearsTheFinishingOfADrunQueue) {
+    kqguitest::UIRuleQueue ui("DRUN", OfferOstrel, OfferOstrelUI);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    const std::pair<const char16_t*, const char*> finishing[] = {{u"zdrv-ui-finshing-hole-punch", "zdrv-holepunch-on"},
+                                                                 {u"zdrv-ui-finshing-simple-staple", "zdrv-20"},
+                                                                 {u"zdrv-ui-finshing-booklet", "zdrv-110"}};
+    for (const auto& item : finishing) {
+        const char16_t* feature = item.first;
+        const char* value = item.second;
+        SCOPED_TRACE(value);
+        write([&] {
+            queue.Set(At({u"media-col", u"input-tray"}), "tray-1");
+            queue.Set(At({feature}), value);
+        });
+        EXPECT_EQ(queue.Option(At({feature})), value);
+        write([&] { queue.Set(At({u"media-col", u"input-tray"}), "bypass-tray"); });
+        EXPECT_EQ(queue.Option(At({feature})), "unspecified");
+    }
 }
 
 // The capabilities the Quenta behaviours read: the covers and the front
