@@ -45,11 +45,19 @@ The notations, told apart by the table's header:
   operator that joins two conditions into one trigger: A and B), options by
   the numbers the section names; "added when" is a --gate text or "as row N",
   "as row N, TEXT" (and TEXT), "as row N but TEXT" (TEXT for its last term).
+- | # | Trigger | Target | Options | Runs when |: the operator notation: ==,
+  !=, >=, f[Preset], (A) and (B) nested, `v` (N), {OPTION}, {prefer V},
+  5 tenths-in, feature G, disable F, media-size-range(F != process a U..b U,
+  cross-process c U..d U {OPTION}) (each bound with its unit),
+  media-size-type(F == page size type T), InfoBtnMsgResId N; the Runs-when
+  column (always, product id [not] in {A, B}, driver language bit 0x40) is
+  the gate, unless --row-gate gives one.
 - Dispatch tables, with --dispatch TEXT: the calls of the table after the
   line holding TEXT, before the rows (or, with --calls-only, alone):
   | Dispatcher | 1st test: `A` or `B` | ... | (the member's line, a column per
-  test) or | Product id | Tables called, in this order | ... | (a line per
-  test). A call is gated by its test and, the dispatch calling at most one
+  test), | Product id | Tables called, in this order | ... | (a line per
+  test) or | Test | Product id is one of | Then, in this order | (ids bare).
+  A call is gated by its test and, the dispatch calling at most one
   test's tables, by no earlier test holding; --dispatch-gates names the
   tests' gates instead (gates.tsv defines them).
 
@@ -502,6 +510,157 @@ def ui_options(text):
     return ", ".join(out)
 
 
+# The operator notation (| # | Trigger | Target | Options | Runs when |, the
+# last column optional): == != < > <= >=, `a`/`b`, `f`[Preset], (A) and (B)
+# nested, `v` (N), {`a`, `b`}, {OPTION}, {prefer V}, true, 65, 5 tenths-in,
+# feature G, disable F [{...} | except {...}], media-size-range(F != process
+# a U..b U, cross-process c U..d U {OPTION}) (each bound with its unit),
+# media-size-type(F == page size type T), options joined by commas
+# (InfoBtnMsgResId N), and the Runs-when column as the gate.
+
+OP_COMPARISONS = {"==": "`EQUAL_TO`", "!=": "`NOT_EQUAL_TO`", "<": "`LESS_THAN`", ">": "`GREATER_THAN`",
+                  "<=": "`LESS_THAN_OR_EQUAL_TO`", ">=": "`GREATER_THAN_OR_EQUAL_TO`",
+                  "==inverse-of": "`EQUAL_TO_INVERSE_OF`", "!=inverse-of": "`NOT_EQUAL_TO_INVERSE_OF`",
+                  "contains": "`CONTAINS`", "does-not-contain": "`DOES_NOT_CONTAIN`"}
+OP_UNITS = {"in": "in", "tenths-in": "in/10", "mm": "mm", "tenths-mm": "mm/10", "hundredths-mm": "mm/100"}
+OP_REFERENCE = r"`[^`]+`(?:/`[^`]+`)*(?:\[!?\w+\])?"
+OP_CMP = r"(==inverse-of|!=inverse-of|==|!=|<=|>=|<|>|contains|does-not-contain)"
+
+
+def op_reference(text):
+    """`f`, `a`/`b` or `f`[Preset] as the data's reference."""
+    m = re.match(r"(`[^`]+`(?:/`[^`]+`)*)(?:\[(!?)(\w+)\])?\Z", text.strip())
+    if not m:
+        raise SystemExit("cannot read the feature %r" % text)
+    if m.group(2):
+        raise SystemExit("a feature outside a preset (%s) has no data form" % text)
+    return m.group(1) + (" in `%s`" % m.group(3) if m.group(3) else "")
+
+
+def op_options(text):
+    """The {OPTION} and {prefer V} after an operand, as condition options."""
+    out = []
+    for item in re.findall(r"\{([^{}]*)\}", text):
+        prefer = re.match(r"prefer (`[^`]+`(?: \(\d+\))?)\Z", item)
+        if prefer:
+            out.append("preferred alternate value " + prefer.group(1))
+        elif re.match(r"[A-Z_]+\Z", item):
+            out.append("`%s`" % item)
+        else:
+            raise SystemExit("cannot read the option {%s}" % item)
+    return " (%s)" % ", ".join(out) if out else ""
+
+
+def op_split_options(text):
+    """(operand, options) of the text after a comparison."""
+    m = re.search(r"((?:\s*\{(?:prefer [^{}]*|[A-Z_]+)\})+)\Z", text)
+    return (text[:m.start()].strip(), op_options(m.group(1))) if m else (text.strip(), "")
+
+
+def op_length(number, unit):
+    if unit not in OP_UNITS:
+        raise SystemExit("no unit %s" % unit)
+    return number, OP_UNITS[unit]
+
+
+def op_bounds(low, low_unit, high, high_unit):
+    """a U..b U; each bound keeps its unit (a..b U when they agree)."""
+    low, lu = op_length(low, low_unit)
+    high, hu = op_length(high, high_unit)
+    return "%s..%s %s" % (low, high, lu) if lu == hu else "%s %s..%s %s" % (low, lu, high, hu)
+
+
+def op_operand(text):
+    text = text.strip()
+    m = re.match(r"disable (%s)(?: (except )?(\{.*\}))?\Z" % OP_REFERENCE, text)
+    if m:
+        ref = op_reference(m.group(1))
+        if not m.group(3):
+            return "disable " + ref
+        return ("disable all values of %s but %s" if m.group(2) else "disable %s of %s") % (
+            (ref, m.group(3)) if m.group(2) else (m.group(3), ref))
+    bound = r"(\d+(?:\.\d+)?) ([a-z-]+)"
+    m = re.match(r"media-size-range\((%s) %s process %s\.\.%s, cross-process %s\.\.%s((?: \{[^{}]*\})*)\)\Z"
+                 % (OP_REFERENCE, OP_CMP, bound, bound, bound, bound), text)
+    if m:
+        g = m.groups()
+        return "media-size range of %s %s %s by %s%s" % (op_reference(g[0]), OP_COMPARISONS[g[1]],
+                                                         op_bounds(*g[2:6]), op_bounds(*g[6:10]), op_options(g[10]))
+    m = re.match(r"media-size-type\((%s) %s page size type (\d+)((?: \{[^{}]*\})*)\)\Z" % (OP_REFERENCE, OP_CMP), text)
+    if m:
+        return "media-size type of %s %s %s%s" % (op_reference(m.group(1)), OP_COMPARISONS[m.group(2)], m.group(3),
+                                                  op_options(m.group(4)))
+    m = re.match(r"(%s) %s (.*)\Z" % (OP_REFERENCE, OP_CMP), text)
+    if not m:
+        raise SystemExit("cannot read the condition %r" % text)
+    operand, options = op_split_options(m.group(3))
+    length = re.match(r"(-?\d+) ([a-z-]+)\Z", operand)
+    if length:
+        operand = "%s %s" % op_length(*length.groups())
+    elif operand.startswith("feature "):
+        operand = "the value of " + op_reference(operand[len("feature "):])
+    elif not (re.match(r"`[^`]+`(?: \(\d+(?: foreign)?\))?\Z|\{.*\}\Z|true\Z|false\Z|-?\d+\Z|\"[^\"]*\"\Z", operand)):
+        raise SystemExit("cannot read the operand %r" % operand)
+    return "%s %s %s%s" % (op_reference(m.group(1)), OP_COMPARISONS[m.group(2)], operand, options)
+
+
+def op_condition(text):
+    return conjunction(text, op_operand, argparse.Namespace(keep_conjunction_brackets=False))
+
+
+def op_cell_options(text):
+    text = text.strip()
+    if text in ("", "-"):
+        return "-"
+    out = []
+    for part in (p.strip() for p in text.split(",")):
+        m = re.match(r"InfoBtnMsgResId (\d+)\Z", part)
+        if m:
+            out.append("info-button message " + m.group(1))
+        elif re.match(r"[A-Z][A-Z0-9_]+\Z", part):
+            out.append("`%s`" % part)
+        else:
+            raise SystemExit("cannot read the option %r" % part)
+    return ", ".join(out)
+
+
+def op_gate(text):
+    """The Runs-when cell: always, product id [not] in {A, B}, driver language
+    bit 0x40 (name), joined by and."""
+    text = text.strip()
+    if text in ("", "always"):
+        return "-"
+    terms = []
+    for part in text.split(" and "):
+        part = part.strip()
+        m = re.match(r"product id (not )?in \{([^{}]*)\}\Z", part)
+        if m:
+            ids = [i.strip() for i in m.group(2).split(",")]
+            terms.append(("not " if m.group(1) else "") + id_test(ids))
+            continue
+        m = re.match(r"driver language bit (0x[0-9A-Fa-f]+)(?: \([^()]*\))?\Z", part)
+        if m:
+            terms.append("pdl & " + m.group(1))
+            continue
+        raise SystemExit("cannot read the gate %r" % part)
+    return " and ".join(terms)
+
+
+def op_rows(table, by_row, mends):
+    """(number, gate, trigger, target, options) of each line; a mended cell
+    stands in for one the notation cannot read."""
+    header = split_row(table[0])
+    out = []
+    for line in table[2:]:
+        cells = dict(zip(header, split_row(line)))
+        number = cells["#"]
+        converted = [mends.get((number, column)) or convert(cells[column])
+                     for column, convert in (("Trigger", op_condition), ("Target", op_condition),
+                                             ("Options", op_cell_options))]
+        out.append(tuple([number, by_row.get(number) or op_gate(cells.get("Runs when", ""))] + converted))
+    return out
+
+
 # The numeric notation (| row | added when | when | then | options |):
 # features and values by their numbers, named by the section's table
 # | id | keyword | values used |, options by the numbers the section names.
@@ -580,10 +739,16 @@ def id_test(ids):
 
 def dispatch_calls(lines, member, args):
     """[(first id of the test, gate, callee)] of the dispatch after --dispatch."""
-    table = find_table(lines, member, args.dispatch, headers=("| Dispatcher", "| Product id"))
+    table = find_table(lines, member, args.dispatch, headers=("| Dispatcher", "| Product id", "| Test |"))
     header = split_row(table[0])
     tests = []  # (ids, callees) in the order of the tests
-    if header[0] == "Dispatcher":
+    if header[0] == "Test":  # | Test | Product id is one of | Then, in this order |: ids bare
+        for l in table[2:]:
+            cells = split_row(l)
+            callees = re.findall(r"`(?:\w+::)?(\w+)`", cells[2])
+            if callees:  # else any other id: nothing
+                tests.append(([i.strip() for i in cells[1].split(",")], callees))
+    elif header[0] == "Dispatcher":
         line = next((split_row(l) for l in table[2:] if split_row(l)[0] == "`%s`" % member), None)
         if line is None:
             raise SystemExit("the dispatch table has no line for %s" % member)
@@ -709,6 +874,8 @@ def main(argv):
         triggers = {}
         if header[:2] == ["row", "added when"]:
             rows = numeric_rows(table, lines, args, gates)
+        elif header[:3] == ["#", "Trigger", "Target"]:
+            rows = op_rows(table, by_row, mends)
         elif args.ui:
             sets = dict(c.split("=", 1) for c in args.context_set)
             for line in table[2:]:

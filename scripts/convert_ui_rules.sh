@@ -147,3 +147,44 @@ if grep -q 'Caldris family table and product-line choice' "$doc"; then
     ui AddCaldrisVSJGFinishingUIConstraints 'Caldris VSJG finishing table'
     ui AddCaldrisVBUEFinishingUIConstraints 'Caldris VBUE finishing table'
 fi
+
+if grep -q '`Ostrel` top UI rules' "$doc"; then
+    rows() {  # MEMBER TITLE OPTIONS...: the table of the section TITLE, its Runs-when column the gates
+        member=$1
+        title=$2
+        shift 2
+        $convert "$member" --within "$title" --after 'rows, in order' "$@" --out "$out/$member.tsv"
+    }
+    ten='{`unspecified`, `optional-finisher-offset-catch-tray`, `optional-finisher-simple-catch-tray`, `optional-finisher-output-tray`, `optional-finisher-basic-office-finisher`, `optional-finisher-office-finisher`, `optional-finisher-advanced-office-finisher`, `optional-finisher-advanced-c`, `optional-finisher-hvf`, `optional-finisher-not-installed`}'
+    # The output-bin blocks and the printed-cover blocks are first-match
+    # chains (gates.tsv names their tests).
+    rows AddOstrelUIConstraints '`Ostrel` top UI rules' \
+        --row-gate '32-34=dn28Bins' --row-gate '35-39=ds48Bins' --row-gate '40=dnjbBins' --row-gate '41=dxuzBins' \
+        --row-gate '42-45=dg48Bins' --row-gate '46-49=drunBins' \
+        --call-after "14:-:AddUIConstraintsForAllFamilies $ten" \
+        --call-after '14:-:AddOstrelCoversUIConstraints' --call-after '14:-:AddOstrelProductLineUIConstraints'
+    rows AddOstrelCoversUIConstraints '`Ostrel` covers and inserts UI rules' \
+        --row-gate '13=drkwCovers' --row-gate '14=dk48Covers' --row-gate '15=dr83Covers' \
+        --row-gate '16=ds48Covers' --row-gate '17=ds48Covers and id = "DN28"' --row-gate '18=drunCovers'
+    # One chain of ten tests; rows 1 to 3 follow the DRUN table.
+    rows AddOstrelProductLineUIConstraints '`Ostrel` product-line dispatcher' --after 'own rows, in order' \
+        --dispatch 'The dispatch' --dispatch-gates dk48,drun,ds48,dg48,dnjb,dr83,drkx,ds83,dxuz,drue \
+        --dispatch-after DN28:3 --dispatch-after DG48:3 --dispatch-after DNJB:3 --dispatch-after DR83:3 \
+        --dispatch-after DRKW:3 --dispatch-after DS83:3 --dispatch-after DXUZ:3 --dispatch-after DRUE:3 \
+        --row-gate '1-3=drun'
+    # Rows 5 and 6 hold values of other features (media, media-pre-printed)
+    # by their numbers.
+    foreign='`media-type` in `AnyJobOrSpecialPageEffectiveMediaCol` `EQUAL_TO` {`labels` (9139 foreign), `transparency` (9134 foreign), `bond` (9138 foreign), `letterhead` (9135 foreign), `stationery-lightweight` (6832), `other` (6809), `pre-printed` (6890 foreign), `recycled` (9137 foreign), `stationery` (9148 foreign), `plain` (9132 foreign)}'
+    rows AddOstrelLineDXUZUIConstraints '`Ostrel` line DXUZ UI rules' \
+        --mend "5:Trigger:$foreign" --mend "6:Trigger:$foreign"
+    rows AddOstrelLineDK48UIConstraints '`Ostrel` line DK48 UI rules'
+    rows AddOstrelLineDRUNUIConstraints '`Ostrel` lines DRUN and DWNY UI rules'
+    rows AddOstrelLineDRUEUIConstraints '`Ostrel` line DRUE UI rules'
+    rows AddOstrelLineDS48UIConstraints '`Ostrel` lines DS48 and DN28 UI rules'
+    rows AddOstrelLineDNJBUIConstraints '`Ostrel` line DNJB UI rules'
+    rows AddOstrelLineDG48UIConstraints '`Ostrel` lines DG48 and DEKV UI rules'
+    rows AddOstrelLineDS83UIConstraints '`Ostrel` lines DS83 and DWFY UI rules' --after 'own rows, in order' \
+        --call-after 'start:-:AddOstrelLineDK48UIConstraints'
+    rows AddOstrelLineDR83UIConstraints '`Ostrel` line DR83 UI rules'
+    rows AddOstrelLineDRKXUIConstraints '`Ostrel` line DRKX UI rules'
+fi

@@ -15,6 +15,9 @@
 #include "constraintengine/ConstraintMkIIDefinition.h"
 #include "constraintengine/IStateInfoManager.h"
 #include "constraintengine/InterpretedState.h"
+#include "constraintengine/MultiValueCondition.h"
+#include "constraintengine/SingleValueCondition.h"
+#include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
@@ -26,10 +29,12 @@
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
 #include "deviceinterface/DeviceRuleRunner.h"
+#include "environment/PrintDriver.h"
 #include "environment/ProductData.h"
 #include "datamodel/datamodeldll/MediaHandler.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqcore/PaperSizeHost.h"
 #include "tests/kqcore/RowsDataModel.h"
 #include "tests/support/DefinitionText.h"
 #include "tests/support/DeviceRuleTestSupport.h"
@@ -40,6 +45,7 @@
 #include "uicomponent/UIDataSource.h"
 #include "uicomponent/UIDataSourceGateFacts.h"
 #include "uicomponent/UIRuleRows.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
 namespace {
@@ -54,6 +60,11 @@ const char* const kCaldrisSet =
     "`optional-finisher-offset-catch-tray`, `optional-finisher-simple-catch-tray`, `optional-finisher-output-tray`, "
     "`optional-finisher-basic-office-finisher`, `optional-finisher-office-finisher`, "
     "`optional-finisher-advanced-office-finisher`, `optional-finisher-advanced-c`, `optional-finisher-hvf`}";
+const char* const kOstrelSet =
+    "{`unspecified`, `optional-finisher-offset-catch-tray`, `optional-finisher-simple-catch-tray`, "
+    "`optional-finisher-output-tray`, `optional-finisher-basic-office-finisher`, `optional-finisher-office-finisher`, "
+    "`optional-finisher-advanced-office-finisher`, `optional-finisher-advanced-c`, `optional-finisher-hvf`, "
+    "`optional-finisher-not-installed`}";
 
 // Runs MEMBER of the UI groups with the facts; the trace and the rows.
 struct MemberRun {
@@ -100,7 +111,7 @@ kqrules::DataLine Bound(kqrules::DataLine line, int family) {
             cell.replace(at, from.size(), to);
     };
     for (std::string* cell : {&line.trigger, &line.target, &line.options}) {
-        replace(*cell, "$1", family == kCaldris ? kCaldrisSet : kQuentaSet);
+        replace(*cell, "$1", family == kCaldris ? kCaldrisSet : family == kOstrel ? kOstrelSet : kQuentaSet);
         replace(*cell, "$A", family == kFennic ? "`cover-none`" : "`cover-both-same`");
         replace(*cell, "$M", family == kQuenta ? "15104" : "15103");
     }
@@ -135,8 +146,10 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
                         "AddUIConstraintsForAllFamilies", "AddQuentaUIConstraints", "AddQuentaMediaTypeUIConstraint",
                         "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
                         "AddColorConfigurationUIConstraints"}), 114 + 5 + 45 + 6 + 19 + 5},
-        {kOstrel, with({"AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints", "AddSeparatorUIConstraints",
-                        "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}), 114 + 5 + 6 + 19 + 3 + 19 + 11},
+        {kOstrel, with({"AddOstrelUIConstraints", "AddUIConstraintsForAllFamilies", "AddOstrelCoversUIConstraints",
+                        "AddOstrelUIConstraints", "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
+                        "AddSeparatorUIConstraints", "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}),
+         114 + 5 + 9 + 6 + 12 + 5 + 6 + 19 + 3 + 19 + 11},
         {kQuillSP, with({"AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}), 114 + 5 + 19 + 11},
         {kFennic, with({"AddSeparatorUIConstraints", "AddAccountingUIConstraints", "AddPaperInfoAndTrayUIConstraints"}),
          114 + 12 + 3 + 11 + 19},
@@ -196,7 +209,7 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
             covered.insert(run.trace.rows[i]);
         }
     }
-    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3)
+    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3 + 26)
         << "every listed row of the shared tables, the family ones of no product";
     // A member that reads $1 run without it.
     EXPECT_THROW(MemberRun(facts, u"AddUIConstraintsForAllFamilies"), std::invalid_argument);
@@ -452,6 +465,154 @@ TEST_F(UIConstraintTablesTest, CaldrisRowsFollowThePdlBitsAndTheProductId) {
     EXPECT_NE(at(11).find("EQUAL_TO 12.7 mm"), std::string::npos) << at(11);
 }
 
+// The Ostrel tables: the top table by the PDL bits (asked once, after row 1)
+// and the product id (compared exactly), with its output-bin and
+// printed-cover chains; the product-line dispatcher's tests in order; every
+// row as the row reader reads its data line.
+TEST_F(UIConstraintTablesTest, OstrelRowsFollowThePdlBitsAndTheProductId) {
+    const std::string top = "AddOstrelUIConstraints", covers = "AddOstrelCoversUIConstraints",
+                      dispatcher = "AddOstrelProductLineUIConstraints";
+    const auto line = [](const char* name) { return std::string("AddOstrelLine") + name + "UIConstraints"; };
+    const std::vector<int> plain = {15, 50, 51, 54, 55}, twelve = Range(1, 12);
+    struct Case {
+        const char* id;
+        std::uint64_t pdl;
+        std::vector<int> before, after;  // the top table's rows around its three calls
+        std::vector<int> covers;
+        std::vector<std::string> lines;  // the product-line runs, in order
+    };
+    const Case cases[] = {
+        {"", 0, Range(6, 14), plain, twelve, {}},
+        {"DRUE", 0x200, Join({{4}, Range(6, 14)}), plain, twelve, {line("DRUE")}},
+        {"DV98", 0, Range(6, 14), plain, Join({twelve, {15, 22}}), {line("DR83")}},
+        {"DR83", 0x40, Join({{3}, Range(6, 14)}), plain, Join({twelve, {15, 22}}), {line("DR83")}},
+        {"DRYW", 0x200, Join({{4}, Range(6, 14)}), plain, Join({twelve, {15}}), {line("DR83")}},
+        {"9933", 0x40, Range(6, 14), plain, twelve, {}},
+        {"9233", 0x40, Range(6, 14), plain, twelve, {}},
+        {"DRKX", 0x200, Join({{4}, Range(7, 14)}), plain, Join({twelve, {22}}), {line("DR83"), line("DRKX")}},
+        {"DRKW", 0x200, Join({{4}, Range(7, 14)}), plain, Join({twelve, {13, 22}}), {line("DR83"), line("DRKX")}},
+        {"DG48", 0x200, Join({{1}, Range(4, 14)}), Join({Range(15, 23), Range(42, 45), {50, 51}, Range(54, 56)}),
+         Join({twelve, {14}, Range(19, 21)}), {line("DG48")}},
+        {"DEKV", 0x200, Join({{1}, Range(4, 14)}), Join({Range(15, 23), Range(42, 45), {50, 51, 54, 55}}),
+         Join({twelve, {14}, Range(19, 21)}), {line("DG48")}},
+        {"dg48", 0x200, Join({{4}, Range(6, 14)}), plain, twelve, {}},
+        {"DNJB", 0x200, Join({{4}, Range(6, 14)}), Join({Range(15, 23), {40, 50, 51}, Range(54, 56)}),
+         Join({twelve, {14}}), {line("DNJB")}},
+        {"DS48", 0x80, Join({{2}, Range(6, 14)}), Join({{15}, Range(35, 39), {50, 51}, Range(53, 55)}),
+         Join({twelve, {16}}), {line("DS48")}},
+        {"DN28", 0x40, Join({{3}, Range(6, 14)}), Join({{15, 24, 25}, Range(32, 34), {50, 51, 54, 55}}),
+         Join({twelve, {16, 17, 22}}), {line("DS48")}},
+        {"DK48", 0x200, Range(4, 14), Join({{15, 24, 25}, Range(28, 31), {50, 51, 54, 55}}), Join({twelve, {14, 22}}),
+         {line("DK48")}},
+        {"DRUN", 0x200, Join({{4}, Range(6, 14)}), Join({{15, 24, 25}, Range(46, 51), {54, 55}}),
+         Join({twelve, {18, 22}}), {line("DRUN"), dispatcher}},
+        {"DWNY", 0x80, Join({{2}, Range(6, 14)}), Join({{15, 24, 25}, Range(46, 51), {54, 55}}),
+         Join({twelve, {18, 22}}), {line("DRUN"), dispatcher}},
+        {"DS83", 0x200, Join({{4}, Range(6, 14)}), Join({Range(15, 27), {50, 51, 54, 55}}), Join({twelve, {14, 22}}),
+         {line("DK48"), line("DS83")}},
+        {"DWFY", 0x200, Join({{4}, Range(6, 14)}), Join({Range(15, 23), {50, 51, 54, 55}}), Join({twelve, {14, 22}}),
+         {line("DK48"), line("DS83")}},
+        {"DXUZ", 0x200, Join({{4}, Range(6, 14)}), {15, 41, 50, 51, 54, 55}, Join({twelve, {22}}), {line("DXUZ")}},
+        {"OBYC", 0x200, Join({{4}, Range(6, 14)}), Join({{15}, Range(50, 52), {54, 55}}), twelve, {}},
+    };
+    // A media handler for the size rows, to the runner and the row reader.
+    kqcoretest::CapabilitiesTestServices services;
+    kqcoretest::PlainProductFacts productFacts;
+    ProductStringLoader strings{productFacts};
+    MediaHandler handler{strings, services, nullptr};
+    kqrows::RowReader::SetThreadMediaHandler(&handler);
+    std::set<std::string> covered;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.pdl));
+        kqrules::FakeGateFacts facts;
+        facts.mediaHandler = &handler;
+        facts.id = c.id;
+        facts.pdl = c.pdl;
+        MemberRun run(facts, u"AddOstrelUIConstraints", {}, UIRuleRows::kOstrel);
+        EXPECT_EQ(run.RowsOf(top), Join({c.before, c.after}));
+        EXPECT_EQ(run.RowsOf(covers), c.covers);
+        std::vector<std::string> runs = {top, "AddUIConstraintsForAllFamilies", covers};
+        runs.insert(runs.end(), c.lines.begin(), c.lines.end());
+        runs.push_back(top);
+        EXPECT_EQ(run.Runs(), runs);
+        ASSERT_GT(run.trace.rows.size(), c.before.size());
+        EXPECT_EQ(run.trace.rows[c.before.size()], "AddUIConstraintsForAllFamilies 1");
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "pdl"), 1);
+        // The dispatcher's own rows follow the DRUN table; the DS48 table's rows by the id.
+        EXPECT_EQ(run.RowsOf(dispatcher), c.lines.size() == 2 && c.lines[1] == dispatcher ? Range(1, 3) : std::vector<int>{});
+        const std::string id(c.id);
+        if (id == "DS48") EXPECT_EQ(run.RowsOf(line("DS48")), Range(5, 30));
+        if (id == "DN28") EXPECT_EQ(run.RowsOf(line("DS48")), Join({Range(1, 8), Range(11, 30)}));
+        if (id == "DS83") EXPECT_EQ(run.RowsOf(line("DK48")).size() + run.RowsOf(line("DS83")).size(), 23u);
+        // One media-handler request per media-size condition, the same handler.
+        int sizes = 0;
+        for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
+            SCOPED_TRACE(run.trace.rows[i]);
+            const kqrules::DataLine* data = kqrules::FindTracedLine(run.trace.rows[i]);
+            ASSERT_NE(data, nullptr);
+            sizes += kqrules::MediaSizeConditions(*data);
+            kqrules::ExpectDefinitionIsTheDataLine(Bound(*data, kOstrel), *run.integrator.definitions[i]);
+            covered.insert(run.trace.rows[i]);
+        }
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "media handler"), sizes);
+    }
+    // The DS48 table for an id the dispatcher never gives it.
+    kqrules::FakeGateFacts other;
+    other.id = "DG48";
+    other.mediaHandler = &handler;
+    EXPECT_EQ(MemberRun(other, u"AddOstrelLineDS48UIConstraints", {}, UIRuleRows::kOstrel).RowsOf(line("DS48")),
+              Join({Range(5, 8), Range(11, 30)}));
+    kqrows::RowReader::SetThreadMediaHandler(nullptr);
+    EXPECT_EQ(covered.size(), 56u + 22 + 3 + 12 + 15 + 16 + 3 + 30 + 23 + 17 + 8 + 7 + 5 + 6)
+        << "every listed row of the Ostrel tables";
+
+    // The PDL bits are asked after row 1; an invalid printer handle leaves
+    // row 1 alone handed over and no table called.
+    struct InvalidHandle : kqrules::FakeGateFacts {
+        std::uint64_t GetDriverPdlBits() override {
+            queries.push_back("pdl");
+            return PrintDriver().GetDriverCapability(INVALID_HANDLE_VALUE, 0x7C0);
+        }
+    };
+    for (const char* id : {"DG48", "DRUE"}) {
+        SCOPED_TRACE(id);
+        InvalidHandle facts;
+        facts.id = id;
+        kqrules::RecordingIntegrator partial;
+        kqrules::RecordingTrace trace;
+        EXPECT_THROW(DeviceRuleRunner(facts, UIRuleRows::kOstrel, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
+                         .Run(u"AddOstrelUIConstraints", partial),
+                     ExceptionPrintDriverFailure);
+        EXPECT_EQ(trace.rows, std::string(id) == "DG48" ? std::vector<std::string>{top + " 1"} : std::vector<std::string>{});
+        EXPECT_EQ(facts.queries, (std::vector<std::string>{"product", "pdl"}));
+    }
+
+    // Rows 9 and 11 prefer lengths in tenths of an inch and of a millimetre;
+    // the foreign values of the DXUZ table keep their numbers.
+    kqrules::FakeGateFacts facts;
+    MemberRun run(facts, u"AddOstrelUIConstraints", {}, UIRuleRows::kOstrel);
+    const auto length = [&run, &top](int row) {
+        const auto found = std::find(run.trace.rows.begin(), run.trace.rows.end(), top + " " + std::to_string(row));
+        const auto* single = dynamic_cast<const SingleValueCondition*>(
+            &run.integrator.definitions[found - run.trace.rows.begin()]->GetTargetCondition());
+        const auto* value = single ? dynamic_cast<const DimensionValue*>(single->GetValueToCompare().get()) : nullptr;
+        return value ? kqrules::Narrow(value->GetValue().GetDumpDisplayString(false)) : std::string("none");
+    };
+    EXPECT_EQ(length(9), kqrules::Narrow(Dimension(5.0, Dimension::TENTHS_OF_INCHES).GetDumpDisplayString(false)));
+    EXPECT_EQ(length(11), kqrules::Narrow(Dimension(127.0, Dimension::TENTHS_OF_MILLIMETERS).GetDumpDisplayString(false)));
+    EXPECT_NE(length(9), length(11));
+    MemberRun dxuz(facts, u"AddOstrelLineDXUZUIConstraints", {}, UIRuleRows::kOstrel);
+    for (int row : {4, 5}) {
+        const auto* multi = dynamic_cast<const MultiValueCondition*>(
+            &dxuz.integrator.definitions[row]->GetTriggerCondition());
+        ASSERT_NE(multi, nullptr);
+        std::set<int> values;
+        const std::shared_ptr<std::vector<ValueId>> held = multi->GetValSet()->GetValuesAsVectorOfValueId();
+        for (const ValueId& v : *held) values.insert(v.GetValueEnum());
+        EXPECT_EQ(values, (std::set<int>{9139, 9134, 9138, 9135, 6832, 6809, 6890, 9137, 9148, 9132}));
+    }
+}
+
 // Without kept interfaces nothing is supported, so the ZPIF question answers
 // no; the dispatcher's family is the facts' default family.
 TEST(UIDataSourceGateFactsTest, AnswersWithoutInterfacesAndGivesTheDispatchersFamily) {
@@ -632,6 +793,194 @@ TEST_F(UIConstraintRowsTest, LabelsOnTheBackCoverOfATwoSidedJobLeaveItUnprinted)
     EXPECT_EQ(printed(u"cover-front"), 20210);
 }
 
+// FEATURE in PATH with VALUES, by keyword.
+void Offer(ICapabilitiesIntegrator& caps, const FeatureIdWithContext& path, const char16_t* feature,
+           std::initializer_list<const char16_t*> values) {
+    caps.AddSupportedFeatures(path, {F(feature)}, true);
+    FeatureIdWithContext at = path;
+    at.PushFeature(F(feature));
+    std::vector<ValueId> ids;
+    for (const char16_t* v : values) ids.push_back(V(feature, v));
+    if (ids.size()) caps.SetSupportedValues(at, ids, false);
+}
+// The Ostrel product-line tables' size rows on a data model whose host holds
+// the built-in page sizes (and saved custom sizes): MEMBER runs into the
+// engine while the printer's capabilities are integrated.
+class OstrelSizeRowsTest : public ::testing::Test {
+protected:
+    // MORE declares further capabilities.
+    void Populate(const char16_t* member, const std::vector<ValueId>& sizes,
+                  const std::function<void(ICapabilitiesIntegrator&)>& more = nullptr) {
+        printer.declare = [member, sizes, more](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+            if (more) more(caps);
+            caps.AddSupportedFeatures(FeatureIdWithContext(),
+                                      {F(u"zdrv-device-optional-finisher"), F(u"zdrv-ui-finshing-simple-staple"),
+                                       F(u"zdrv-ui-finshing-hole-punch"), F(u"media-col"), F(u"zdrv-effective-col")},
+                                      true);
+            caps.AddSupportedFeatures(At({u"zdrv-effective-col"}), {F(u"media-col")}, true);
+            for (const FeatureIdWithContext& col : {At({u"media-col"}), At({u"zdrv-effective-col", u"media-col"})}) {
+                caps.AddSupportedFeatures(col, {F(u"zdrv-media-size-option")}, true);
+                FeatureIdWithContext size = col;
+                size.PushFeature(F(u"zdrv-media-size-option"));
+                caps.SetSupportedValues(size, sizes, false);
+            }
+            std::vector<ValueId> finishers{ValueId(tagValueEnum(5001))};
+            for (const char16_t* f : {u"optional-finisher-not-installed", u"optional-finisher-basic-office-finisher",
+                                      u"optional-finisher-office-finisher"})
+                finishers.push_back(V(u"zdrv-device-optional-finisher", f));
+            caps.SetSupportedValues(At({u"zdrv-device-optional-finisher"}), finishers, false);
+            caps.SetSupportedValues(At({u"zdrv-ui-finshing-simple-staple"}),
+                                    {ValueId(tagValueEnum(5001)), ValueId(tagValueEnum(8061))}, false);
+            caps.SetSupportedValues(At({u"zdrv-ui-finshing-hole-punch"}),
+                                    {ValueId(tagValueEnum(5001)), Punch()}, false);
+            kqrules::FakeGateFacts facts;
+            facts.mediaHandler = &integrators.GetMediaHandler();
+            DeviceRuleRunner(facts, UIRuleRows::kOstrel, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
+                .Run(member, integrators.GetConstraintsIntegrator());
+        };
+        model = std::make_unique<DataModelManager>(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false,
+                                                   false);
+        std::vector<DataSource*> sources{&printer};
+        model->PopulateFromSourceData(sources, true);
+    }
+    void TearDown() override { model.reset(); }
+
+    static ValueId Size(const char16_t* keyword) { return V(u"zdrv-media-size-option", keyword); }
+    static ValueId Punch() { return V(u"zdrv-ui-finshing-hole-punch", u"zdrv-holepunch-on"); }
+    // A saved custom size of these sides in millimetres.
+    ValueId Saved(const char16_t* name, double width, double length) {
+        host.dictionary.AddCustomSize(CZString(name), Dimension(width, Dimension::MILLIMETERS),
+                                      Dimension(length, Dimension::MILLIMETERS), PageSizeDictionaryEntry::kMillimeters, 0);
+        return ValueId(F(u"zdrv-media-size-option"), PageSizeDictionary::CreateCustomSizeValueString(CZString(name)));
+    }
+    // The job's paper and finisher, then whether VALUE of FEATURE is disabled.
+    bool Disabled(const ValueId& size, const char16_t* finisher, const char16_t* feature, const ValueId& value) {
+        std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+        for (const FeatureIdWithContext& path :
+             {At({u"media-col", u"zdrv-media-size-option"}), At({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"})})
+            model->GetOptionFeature(path).SetValue(size);
+        model->GetOptionFeature(At({u"zdrv-device-optional-finisher"}))
+            .SetValue(V(u"zdrv-device-optional-finisher", finisher));
+        transaction->Close(true);
+        std::vector<InterpretedState> states;
+        CZString info, cbr;
+        model->GetStateInfoManagerPtr()->GetOptionInterpretedStates(At({feature}), {value}, states, true, &info, &cbr);
+        return states.size() == 1 && states[0].IsDisabled();
+    }
+    bool StaplingLost(const ValueId& size, const char16_t* finisher) {
+        return Disabled(size, finisher, u"zdrv-ui-finshing-simple-staple", ValueId(tagValueEnum(8061)));
+    }
+
+    kqcoretest::PlainProductFacts productFacts;
+    ProductStringLoader strings{productFacts};
+    kqcoretest::PaperSizeHost host{&strings};
+    kqguitest::RuleTestSource printer;
+    std::unique_ptr<DataModelManager> model;
+};
+
+// With the office finisher 12x18 (both sides over 297 mm) loses simple
+// stapling and A3 (its short side on the bound) keeps it; other finishers
+// leave stapling alone.
+TEST_F(OstrelSizeRowsTest, TheOfficeFinisherStaplesA3ButNot12x18) {
+    for (const char16_t* member : {u"AddOstrelLineDNJBUIConstraints", u"AddOstrelLineDG48UIConstraints"}) {
+        SCOPED_TRACE(kqrules::Narrow(CZString(member)));
+        Populate(member, {Size(u"na-12x18"), Size(u"iso-a3"), Size(u"na-letter")});
+        EXPECT_TRUE(StaplingLost(Size(u"na-12x18"), u"optional-finisher-office-finisher"));
+        EXPECT_FALSE(StaplingLost(Size(u"iso-a3"), u"optional-finisher-office-finisher"));
+        EXPECT_FALSE(StaplingLost(Size(u"na-12x18"), u"optional-finisher-not-installed"));
+        EXPECT_TRUE(StaplingLost(Size(u"na-12x18"), u"optional-finisher-office-finisher"));
+        model.reset();
+    }
+}
+
+// DRKX with the basic office finisher staples sizes of 148 to 356 mm by 182
+// to 216 mm either way round; a side within half a millimetre of a bound is
+// on it.
+TEST_F(OstrelSizeRowsTest, TheDrkxBasicOfficeFinisherStaplesLetterA4AndLegalButNotLedger) {
+    const ValueId within = Saved(u"216.4 x 300", 216.4, 300), beyond = Saved(u"216.5 x 300", 216.5, 300);
+    Populate(u"AddOstrelLineDRKXUIConstraints",
+             {Size(u"na-letter"), Size(u"iso-a4"), Size(u"na-legal"), Size(u"ledger"), within, beyond});
+    for (const char16_t* size : {u"na-letter", u"iso-a4", u"na-legal"})
+        EXPECT_FALSE(StaplingLost(Size(size), u"optional-finisher-basic-office-finisher")) << kqrules::Narrow(CZString(size));
+    EXPECT_TRUE(StaplingLost(Size(u"ledger"), u"optional-finisher-basic-office-finisher"));
+    EXPECT_FALSE(StaplingLost(within, u"optional-finisher-basic-office-finisher"));
+    EXPECT_TRUE(StaplingLost(beyond, u"optional-finisher-basic-office-finisher"));
+    EXPECT_FALSE(StaplingLost(Size(u"ledger"), u"optional-finisher-office-finisher"));
+}
+
+// A saved custom size is of page-size type 25009 and switches hole punching
+// off; a size of the dictionary never is.
+TEST_F(OstrelSizeRowsTest, ASavedCustomSizeSwitchesHolePunchingOff) {
+    const ValueId saved = Saved(u"200 x 250", 200, 250);
+    Populate(u"AddOstrelLineDG48UIConstraints", {Size(u"iso-a4"), Size(u"na-letter"), saved});
+    const auto punchLost = [this](const ValueId& size) {
+        return Disabled(size, u"optional-finisher-not-installed", u"zdrv-ui-finshing-hole-punch", Punch());
+    };
+    EXPECT_TRUE(punchLost(saved));
+    EXPECT_FALSE(punchLost(Size(u"iso-a4")));
+    EXPECT_FALSE(punchLost(Size(u"na-letter")));
+    EXPECT_TRUE(punchLost(saved));
+}
+
+// DNJB rows 13 to 19 pair the media of the job and of the exceptions (three
+// contexts) with the covers' types (two). On this engine a job on A6 holds
+// the front cover's type alone, whether or not the exceptions' working copy
+// exists, and A6 in that working copy holds the back cover's type alone.
+TEST_F(OstrelSizeRowsTest, AJobOnA6HoldsTheFrontCoversTypeAndAnExceptionOnA6TheBackCovers) {
+    const auto covers = [](bool exceptions) {
+        return [exceptions](ICapabilitiesIntegrator& caps) {
+            for (const char16_t* cover : {u"cover-front", u"cover-back"}) {
+                caps.AddSupportedFeatures(FeatureIdWithContext(), {F(cover)}, true);
+                Offer(caps, At({cover}), u"cover-type", {u"print-none", u"print-front", u"print-both"});
+            }
+            if (!exceptions) return;
+            caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"zdrv-ui-page-overrides-temp-col")}, true);
+            caps.AddSupportedFeatures(At({u"zdrv-ui-page-overrides-temp-col"}), {F(u"zdrv-effective-col")}, true);
+            caps.AddSupportedFeatures(At({u"zdrv-ui-page-overrides-temp-col", u"zdrv-effective-col"}), {F(u"media-col")},
+                                      true);
+            Offer(caps, At({u"zdrv-ui-page-overrides-temp-col", u"zdrv-effective-col", u"media-col"}),
+                  u"zdrv-media-size-option", {u"iso-a6", u"na-letter"});
+        };
+    };
+    const FeatureIdWithContext exception =
+        At({u"zdrv-ui-page-overrides-temp-col", u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"});
+    for (bool exceptions : {false, true}) {
+        SCOPED_TRACE(exceptions ? "with the exceptions' working copy" : "the job alone");
+        Populate(u"AddOstrelLineDNJBUIConstraints", {Size(u"iso-a6"), Size(u"na-letter")}, covers(exceptions));
+        // Each cover's type, and whether printing both sides stays open.
+        const auto type = [this](const char16_t* cover) {
+            std::vector<InterpretedState> states;
+            CZString info, cbr;
+            const FeatureIdWithContext path = At({cover, u"cover-type"});
+            model->GetStateInfoManagerPtr()->GetOptionInterpretedStates(path, {V(u"cover-type", u"print-both")}, states,
+                                                                        true, &info, &cbr);
+            const bool open = states.size() == 1 && !states[0].IsDisabled();
+            return kqrules::Narrow(model->GetOptionFeature(path).GetValue().GetValueName()) + (open ? "" : " held");
+        };
+        {
+            std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+            for (const char16_t* cover : {u"cover-front", u"cover-back"})
+                model->GetOptionFeature(At({cover, u"cover-type"})).SetValue(V(u"cover-type", u"print-both"));
+            transaction->Close(true);
+        }
+        StaplingLost(Size(u"na-letter"), u"optional-finisher-not-installed");
+        EXPECT_EQ(type(u"cover-front"), "print-both");
+        EXPECT_EQ(type(u"cover-back"), "print-both");
+        StaplingLost(Size(u"iso-a6"), u"optional-finisher-not-installed");
+        EXPECT_EQ(type(u"cover-front"), "print-none held");
+        EXPECT_EQ(type(u"cover-back"), "print-both");
+        if (exceptions) {
+            StaplingLost(Size(u"na-letter"), u"optional-finisher-not-installed");
+            std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+            model->GetOptionFeature(exception).SetValue(Size(u"iso-a6"));
+            transaction->Close(true);
+            EXPECT_EQ(type(u"cover-front"), "print-both");
+            EXPECT_EQ(type(u"cover-back"), "print-none held");
+        }
+        model.reset();
+    }
+}
+
 // The colour restriction's rows count only while the engine takes rows: an
 // event during the population adds both, one after it adds nothing the
 // engine keeps.
@@ -693,6 +1042,134 @@ TEST(UIRulesEndToEndTest, AVsjgQueueGetsTheGeneratorsRows) {
     const auto last = std::find(trace.begin(), trace.end(), "AddCaldrisUIConstraints 30");
     ASSERT_NE(last, trace.end());
     EXPECT_EQ(*(last + 1), "AddCaldrisVSJGFinishingUIConstraints 1");
+}
+
+// Ostrel queues: the DG48 queue with a PostScript driver and a DRUN queue;
+// the family table, its covers table and the product-line table of each.
+TEST(UIRulesEndToEndTest, OstrelQueuesGetTheGeneratorsRows) {
+    for (const char* name : {"DG48", "DRUN"}) {
+        SCOPED_TRACE(name);
+        kqguitest::UIRuleQueue queue(name);
+        queue.ExpectTheGeneratorsRows();
+        const std::vector<std::string>& trace = queue.Queue().trace;
+        const auto at = [&trace](const std::string& row) { return std::find(trace.begin(), trace.end(), row); };
+        ASSERT_NE(at("AddOstrelUIConstraints 14"), trace.end());
+        EXPECT_EQ(*(at("AddOstrelUIConstraints 14") + 1), "AddUIConstraintsForAllFamilies 1");
+        if (std::string(name) == "DG48") {
+            EXPECT_NE(at("AddOstrelUIConstraints 56"), trace.end());
+            EXPECT_EQ(*(at("AddOstrelLineDG48UIConstraints 17") + 1), "AddOstrelUIConstraints 15");
+        } else {
+            EXPECT_EQ(*(at("AddOstrelLineDRUNUIConstraints 16") + 1), "AddOstrelProductLineUIConstraints 1");
+            EXPECT_NE(at("AddOstrelUIConstraints 49"), trace.end());
+        }
+    }
+}
+
+// The capabilities the Ostrel behaviours read: trays, tab margin and image
+// shift, the covers' types and paper sizes, the finishing the
+// bypass tray clears; OfferOstrelUI the UI's tray and tab margin (Offer:
+// a feature and its values).
+void OfferOstrelUI(ICapabilitiesIntegrator& caps) {
+    Offer(caps, FeatureIdWithContext(), u"zdrv-priv-ui-tray", {u"zdrv-priv-ui-tray-1", u"zdrv-priv-ui-tray-3"});
+    Offer(caps, FeatureIdWithContext(), u"zdrv-priv-ui-tab-margin",
+          {u"zdrv-priv-ui-tab-margin-none", u"zdrv-priv-ui-tab-margin-inches", u"zdrv-priv-ui-tab-margin-mm",
+           u"zdrv-priv-ui-tab-margin-custom"});
+}
+void OfferOstrel(ICapabilitiesIntegrator& caps) {
+    const auto offer = [&caps](const FeatureIdWithContext& path, const char16_t* feature,
+                               std::initializer_list<const char16_t*> values) { Offer(caps, path, feature, values); };
+    const FeatureIdWithContext job;
+    offer(job, u"zdrv-device-optional-trays", {u"optional-trays-3-paper-trays", u"optional-trays-4-paper-trays"});
+    offer(job, u"x-side1-image-shift", {});
+    offer(job, u"zdrv-image-shift-units", {u"drv-units-inches", u"drv-units-millimeters"});
+    offer(job, u"zdrv-cover-options", {u"cover-none", u"cover-front-only", u"cover-both-different"});
+    for (const char16_t* cover : {u"cover-front", u"cover-back"}) {
+        caps.AddSupportedFeatures(job, {F(cover)}, true);
+        offer(At({cover}), u"cover-type", {u"print-none", u"print-front", u"print-both"});
+        caps.AddSupportedFeatures(At({cover}), {F(u"zdrv-effective-col")}, true);
+        caps.AddSupportedFeatures(At({cover, u"zdrv-effective-col"}), {F(u"media-col")}, true);
+        offer(At({cover, u"zdrv-effective-col", u"media-col"}), u"zdrv-media-size-option", {u"na-letter", u"iso-a4"});
+    }
+    caps.AddSupportedFeatures(job, {F(u"zdrv-effective-col")}, true);
+    caps.AddSupportedFeatures(At({u"zdrv-effective-col"}), {F(u"media-col")}, true);
+    offer(At({u"zdrv-effective-col", u"media-col"}), u"zdrv-media-size-option", {u"na-letter", u"iso-a4"});
+    offer(At({u"media-col"}), u"input-tray", {u"tray-1", u"bypass-tray"});
+    offer(job, u"zdrv-ui-finshing-hole-punch", {u"zdrv-holepunch-on"});
+    offer(job, u"zdrv-ui-finshing-simple-staple", {u"zdrv-20"});
+    offer(job, u"zdrv-ui-finshing-booklet", {u"zdrv-110"});
+}
+
+// On the DG48 queue (PostScript): three trays take tray 3 out of the UI's
+// tray list; inch tab margins prefer half an inch of shift; a front cover
+// with a paper size of its own is printed nowhere, the back cover untouched;
+// a front cover alone disables the back cover's controls.
+TEST(UIRulesEndToEndTest, TheOstrelRowsActOnADg48Queue) {
+    kqguitest::UIRuleQueue ui("DG48", OfferOstrel, OfferOstrelUI);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    auto state = [&queue](std::initializer_list<const char16_t*> path) {
+        return queue.States().GetInterpretedState(At(path));
+    };
+    write([&] { queue.Set(At({u"zdrv-device-optional-trays"}), "optional-trays-4-paper-trays"); });
+    EXPECT_TRUE(queue.States(At({u"zdrv-priv-ui-tray"}), {"zdrv-priv-ui-tray-3"}).disabled.empty());
+    write([&] { queue.Set(At({u"zdrv-device-optional-trays"}), "optional-trays-3-paper-trays"); });
+    EXPECT_EQ(queue.States(At({u"zdrv-priv-ui-tray"}), {"zdrv-priv-ui-tray-1", "zdrv-priv-ui-tray-3"}).disabled,
+              std::vector<std::string>{"zdrv-priv-ui-tray-3"});
+
+    write([&] { queue.Set(At({u"zdrv-priv-ui-tab-margin"}), "zdrv-priv-ui-tab-margin-inches"); });
+    EXPECT_EQ(queue.Option(At({u"zdrv-image-shift-units"})), "drv-units-inches");
+    Dimension shift;
+    ASSERT_TRUE(queue.Services().GetDimensionFeature(At({u"x-side1-image-shift"})).GetValue(shift));
+    EXPECT_DOUBLE_EQ(shift.GetDoubleValue(Dimension::INCHES), 0.5);
+
+    write([&] {
+        queue.Set(At({u"zdrv-cover-options"}), "cover-both-different");
+        queue.Set(At({u"cover-front", u"cover-type"}), "print-both");
+        queue.Set(At({u"cover-back", u"cover-type"}), "print-both");
+    });
+    write([&] { queue.Set(At({u"cover-front", u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"}), "iso-a4"); });
+    EXPECT_EQ(queue.Option(At({u"cover-front", u"cover-type"})), "print-none");
+    EXPECT_EQ(queue.Option(At({u"cover-back", u"cover-type"})), "print-both");
+
+    write([&] { queue.Set(At({u"zdrv-cover-options"}), "cover-front-only"); });
+    for (const char16_t* control : {u"zdrv-priv-ui-special-pages-cover-state", u"zdrv-priv-ui-printed-cover", u"cover-type"}) {
+        SCOPED_TRACE(kqrules::Narrow(CZString(control)));
+        EXPECT_TRUE(state({u"cover-back", control})->IsDisabled());
+        EXPECT_FALSE(state({u"cover-front", control})->IsDisabled());
+    }
+}
+
+// On the DRUN queue: the bypass tray clears hole punching, simple stapling
+// and booklets.
+TEST(UIRulesEndToEndTest, TheBypassTrayClearsTheFinishingOfADrunQueue) {
+    kqguitest::UIRuleQueue ui("DRUN", OfferOstrel, OfferOstrelUI);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    const std::pair<const char16_t*, const char*> finishing[] = {{u"zdrv-ui-finshing-hole-punch", "zdrv-holepunch-on"},
+                                                                 {u"zdrv-ui-finshing-simple-staple", "zdrv-20"},
+                                                                 {u"zdrv-ui-finshing-booklet", "zdrv-110"}};
+    for (const auto& item : finishing) {
+        const char16_t* feature = item.first;
+        const char* value = item.second;
+        SCOPED_TRACE(value);
+        write([&] {
+            queue.Set(At({u"media-col", u"input-tray"}), "tray-1");
+            queue.Set(At({feature}), value);
+        });
+        EXPECT_EQ(queue.Option(At({feature})), value);
+        write([&] { queue.Set(At({u"media-col", u"input-tray"}), "bypass-tray"); });
+        EXPECT_EQ(queue.Option(At({feature})), "unspecified");
+    }
 }
 
 // The capabilities the Quenta behaviours read: the covers and the front

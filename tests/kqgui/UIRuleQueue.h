@@ -18,16 +18,19 @@
 #include <utility>
 #include <vector>
 #include "tests/kqcore/DeviceRuleQueue.h"
+#include "tests/support/RowReader.h"
 #include "uicomponent/UIManager.h"
 
 namespace kqguitest {
 
 class UIRuleQueue {
 public:
-    // MORE declares further capabilities of the printer, for the behaviours.
+    // MORE declares further capabilities of the printer, for the behaviours;
+    // LATE those of the UI-private features, after the UI manager's sources.
     explicit UIRuleQueue(const std::string& caseName,
-                         std::function<void(ICapabilitiesIntegrator&)> more = nullptr)
-        : m_ui(kqrules::ReadUIEndToEndCase(caseName)), m_more(std::move(more)),
+                         std::function<void(ICapabilitiesIntegrator&)> more = nullptr,
+                         std::function<void(ICapabilitiesIntegrator&)> late = nullptr)
+        : m_ui(kqrules::ReadUIEndToEndCase(caseName)), m_more(std::move(more)), m_late(std::move(late)),
           m_queue(caseName,
                   [this](SourceDataIntegratorInterfaces& integrators) {
                       SetFamily(integrators);
@@ -58,6 +61,7 @@ public:
         // The UI rule handlers after the UI data source hand over rows of
         // their own, after these.
         ASSERT_GE(m_queue.definitions.size(), rows.size()) << "the engine's definitions of the integration";
+        kqrows::RowReader::SetThreadMediaHandler(&m_queue.Model().GetMediaHandler());
         for (std::size_t i = device.rows.size(); i < rows.size(); ++i) {
             const kqrules::EndToEndRow& row = rows[i];
             const kqrules::DataLine* line = kqrules::FindDataLine(kqrules::ReadDataFile(row.member), row.row);
@@ -93,11 +97,26 @@ private:
         }
         std::vector<DataSource*> sources;
         m_manager->addDataSources(sources);
+        if (m_late) sources.push_back(&m_lateSource);
         return sources;
     }
 
+    class LateSource : public DataSource {
+    public:
+        explicit LateSource(UIRuleQueue& queue) : m_owner(queue) {}
+        void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
+            m_owner.m_late(integrators.GetCapabilitiesIntegrator());
+        }
+        void UpdateCurrentSettings(FeatureServices&) override {}
+
+    private:
+        UIRuleQueue& m_owner;
+    };
+
     kqrules::EndToEndCase m_ui;
     std::function<void(ICapabilitiesIntegrator&)> m_more;
+    std::function<void(ICapabilitiesIntegrator&)> m_late;
+    LateSource m_lateSource{*this};
     int m_hostHandle = 0;
     std::unique_ptr<UIManager> m_manager;  // made by the queue's first population
     kqrules::DeviceRuleQueue m_queue;

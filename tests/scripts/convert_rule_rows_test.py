@@ -14,6 +14,7 @@ import filecmp
 import importlib.util
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -136,6 +137,37 @@ Rule rows:
 | 4 | always | 9 equals 5970 | 776 equals false | |
 """
 
+OPERATOR = """# Operator rows
+
+The table's rows, in order:
+
+| # | Trigger | Target | Options | Runs when |
+|---|---|---|---|---|
+| 1 | ((`zdrv-media-size-option`[AnyJobOrSpecialPageEffectiveMediaCol] == {`iso-a4` (6436), `na-8x10`}) and (`media-type`[AnyCoverEffectiveMediaCol] != `labels` (6805))) and (`zdrv-ms-copies` >= 65) | `x-side1-image-shift`[AnyJobOrException] == 5 tenths-in | CT_INTERATTRIBUTE_PREFERENCE | product id in {DG48, DEKV} |
+| 2 | media-size-range(`zdrv-media-size-option`[AnyJobOrSpecialPageEffectiveMediaCol] != process 138 mm..297 mm, cross-process 1397 tenths-mm..432 mm {AND_VALUE_IS_NOT_UNSPECIFIED}) | disable `cover-back`/`cover-type` | DBE_DISABLE_CONTROLS, InfoBtnMsgResId 15020 | driver language bit 0x40 (PCL XL) and product id not in {9933} |
+| 3 | media-size-type(`zdrv-media-size-option`[AnyCoverEffectiveMediaCol] == page size type 25009) | `media-col`/`input-tray` != {`tray-3`, `tray-4`} {prefer `unspecified`} |  | always |
+| 4 | `zdrv-one-or-more-inserts` == true | `zdrv-ui-finshing-fold` == `unspecified` {CONDITION_TRUE_IF_FEATURE_UNSUPPORTED} |  | always |
+| 5 | `zdrv-media-size-option`[AnyCoverEffectiveMediaCol] != feature `zdrv-effective-col`/`zdrv-media-size-option` | disable `sides` except {`one-sided` (5420)} |  | always |
+"""
+
+TESTS = """# Tested rows
+
+The dispatch, first match winning:
+
+| Test | Product id is one of | Then, in this order |
+|---|---|---|
+| 1 | DK48 | `UIDataSource::AddDK48` (elsewhere) |
+| 2 | DRUN, DWNY | `UIDataSource::AddDRUN`, then rows 1 and 2 |
+| 3 | DRKW | `UIDataSource::AddDR83`, then `UIDataSource::AddDRKX` |
+| none | any other product id | nothing |
+
+The own rows, in order:
+
+| # | Trigger | Target | Options | Runs when |
+|---|---|---|---|---|
+| 1 | `zdrv-ms-copies` == 1 | `sides` == `one-sided` (5420) |  | product id in {DRUN, DWNY} |
+"""
+
 
 class ConverterTest(unittest.TestCase):
     def convert(self, doc, member, *options):
@@ -196,6 +228,45 @@ class ConverterTest(unittest.TestCase):
             "`EQUAL_TO` the value of `b`\t-"])
         with self.assertRaisesRegex(SystemExit, r"no --context-set for \[any cover effective media\]"):
             self.convert(UI, "AddUI", "--ui", "--within", "UI rows", "--all")
+
+    def test_operator_notation(self):
+        self.assertEqual(self.convert(OPERATOR, "AddOp", "--within", "Operator rows", "--after", "rows, in order",
+                                      "--row-gate", "4=first", "--mend", "5:Options:`DBE_DISABLE_VALUES_ONLY`"), [
+            HEADER,
+            # Nested brackets flatten; a length keeps its unit.
+            "1\tid in {\"DG48\", \"DEKV\"}\t`zdrv-media-size-option` in `AnyJobOrSpecialPageEffectiveMediaCol` `EQUAL_TO` "
+            "{`iso-a4` (6436), `na-8x10`} and `media-type` in `AnyCoverEffectiveMediaCol` `NOT_EQUAL_TO` `labels` (6805) "
+            "and `zdrv-ms-copies` `GREATER_THAN_OR_EQUAL_TO` 65\t`x-side1-image-shift` in `AnyJobOrException` "
+            "`EQUAL_TO` 5 in/10\t`CT_INTERATTRIBUTE_PREFERENCE`",
+            # Each bound keeps its unit.
+            "2\tpdl & 0x40 and not id = \"9933\"\tmedia-size range of `zdrv-media-size-option` in "
+            "`AnyJobOrSpecialPageEffectiveMediaCol` `NOT_EQUAL_TO` 138..297 mm by 1397 mm/10..432 mm "
+            "(`AND_VALUE_IS_NOT_UNSPECIFIED`)\tdisable `cover-back`/`cover-type`\t`DBE_DISABLE_CONTROLS`, "
+            "info-button message 15020",
+            "3\t-\tmedia-size type of `zdrv-media-size-option` in `AnyCoverEffectiveMediaCol` `EQUAL_TO` 25009"
+            "\t`media-col`/`input-tray` `NOT_EQUAL_TO` {`tray-3`, `tray-4`} (preferred alternate value `unspecified`)\t-",
+            "4\tfirst\t`zdrv-one-or-more-inserts` `EQUAL_TO` true\t`zdrv-ui-finshing-fold` `EQUAL_TO` `unspecified` "
+            "(`CONDITION_TRUE_IF_FEATURE_UNSUPPORTED`)\t-",
+            "5\t-\t`zdrv-media-size-option` in `AnyCoverEffectiveMediaCol` `NOT_EQUAL_TO` the value of "
+            "`zdrv-effective-col`/`zdrv-media-size-option`\tdisable all values of `sides` but {`one-sided` (5420)}"
+            "\t`DBE_DISABLE_VALUES_ONLY`"])
+        # A dispatch of tests with bare ids, its rows after the second test's call.
+        self.assertEqual(self.convert(TESTS, "AddTests", "--dispatch", "The dispatch", "--after", "own rows",
+                                      "--dispatch-after", "DRKW:1"), [
+            HEADER,
+            "call\tid = \"DK48\"\t`AddDK48`\t-\t-",
+            "call\tnot id = \"DK48\" and id in {\"DRUN\", \"DWNY\"}\t`AddDRUN`\t-\t-",
+            "1\tid in {\"DRUN\", \"DWNY\"}\t`zdrv-ms-copies` `EQUAL_TO` 1\t`sides` `EQUAL_TO` `one-sided` (5420)\t-",
+            "call\tnot id = \"DK48\" and not id in {\"DRUN\", \"DWNY\"} and id = \"DRKW\"\t`AddDR83`\t-\t-",
+            "call\tnot id = \"DK48\" and not id in {\"DRUN\", \"DWNY\"} and id = \"DRKW\"\t`AddDRKX`\t-\t-"])
+        for wrong, message in (("product id in {DG48, DEKV}", "cannot read the gate 'product id is DG48'"),
+                               ("5 tenths-in", "no unit furlongs"),
+                               ("`x-side1-image-shift`[AnyJobOrException]", "has no data form")):
+            replaced = {"product id in {DG48, DEKV}": "product id is DG48", "5 tenths-in": "5 furlongs",
+                        "`x-side1-image-shift`[AnyJobOrException]": "`x-side1-image-shift`[!AnyJobOrException]"}
+            with self.assertRaisesRegex(SystemExit, re.escape(message)):
+                self.convert(OPERATOR.replace(wrong, replaced[wrong]), "AddOp", "--within", "Operator rows",
+                             "--after", "rows, in order")
 
     def test_last_rows_numbered_from_one_and_calls_passing_sets(self):
         doc = ("# Two tables\n\nRows 1 and 2:\n\n| # | When (trigger) | Then (target) | Options |\n|---|---|---|---|\n"
