@@ -294,6 +294,8 @@ class Parser:
 
     def value(self, leaf):
         keyword = self.name(self.take())
+        if isinstance(leaf, tuple) and keyword != "unspecified":
+            raise CellError("`%s` names no value of $%d: its values are the call's ($N)" % (keyword, leaf[1] + 1))
         pinned, foreign = None, False
         # `v` (7061) pins the number; `v` (5026 foreign) names a value of another feature.
         if self.peek() == "(" and self.peek(1) and re.match(r"\d+\Z", self.peek(1)) and (
