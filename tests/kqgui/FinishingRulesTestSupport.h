@@ -4,6 +4,7 @@
 // sources and a printer declaring the finishing features of one kind of
 // helper, whose rows the manager adds during integration.
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -90,9 +91,14 @@ inline std::vector<int> BooleansOf(Kind kind) {
 class FinishingModel {
 public:
     // LEFT OUT: declared but not offered; UNDECLARED: neither.
-    explicit FinishingModel(Kind kind, std::set<int> leftOut = {}, std::set<int> undeclared = {}) : m_kind(kind) {
-        rig.printer.declare = [this, leftOut, undeclared](ICapabilitiesIntegrator& caps,
-                                                          SourceDataIntegratorInterfaces& integrators) {
+    // MORE ROWS: handed over after the helper's; VALUES: supported values in
+    // place of OptionsOf's.
+    explicit FinishingModel(Kind kind, std::set<int> leftOut = {}, std::set<int> undeclared = {},
+                            std::function<void(SourceDataIntegratorInterfaces&)> moreRows = nullptr,
+                            std::map<int, std::vector<int>> values = {})
+        : m_kind(kind) {
+        rig.printer.declare = [this, leftOut, undeclared, moreRows, values](ICapabilitiesIntegrator& caps,
+                                                                            SourceDataIntegratorInterfaces& integrators) {
             std::vector<FeatureId> features;
             for (const auto& option : OptionsOf(m_kind))
                 if (!undeclared.count(option.first)) features.push_back(F(option.first));
@@ -101,9 +107,10 @@ public:
             caps.AddSupportedFeatures(FeatureIdWithContext(), features, true);
             for (const auto& option : OptionsOf(m_kind)) {
                 if (undeclared.count(option.first)) continue;
-                std::vector<ValueId> values;
-                for (int value : option.second) values.push_back(V(value));
-                caps.SetSupportedValues(Job(option.first), values, false);
+                std::vector<ValueId> supported;
+                const auto given = values.find(option.first);
+                for (int value : given != values.end() ? given->second : option.second) supported.push_back(V(value));
+                caps.SetSupportedValues(Job(option.first), supported, false);
             }
             for (const FeatureId& feature : features)
                 if (!leftOut.count(feature.GetFeatureEnum())) manager->offered.insert(feature.GetFeatureEnum());
@@ -115,6 +122,7 @@ public:
             else
                 helper = &manager->Own<UIMultiFinishingHelper>(integrators);
             manager->addConstraints(integrators);
+            if (moreRows) moreRows(integrators);
         };
         rig.Populate();
         manager->attachFeatureServices(rig.Services());
