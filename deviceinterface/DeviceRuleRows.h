@@ -41,6 +41,17 @@
 //   options  k (OPTION_ENUM number | OPTION_INFO message | OPTION_INFO_LOCAL g){k},
 //            in merge order
 //   a call's arguments (its row's target; -1 without any): k (n v1..vn){k}
+//
+// The finishing group's forms (uicomponent/finishing/rules/), numbered apart:
+//   gate     GATE_OFFERED n f1..fn (the manager offers the path's last feature)
+//            | GATE_OFFERED_ARGUMENT i (offers argument i's last feature)
+//   ref      REF_ARGUMENT mode i: argument i as a feature (mode 0) or a path (1)
+//   copts    kind COPT_PREFERRED_BOOL (value 0/1), COPT_MULTI_PREFERENCE (value:
+//            the feature), COPT_MULTI_PREFERENCE_ARGUMENT (value: the argument
+//            whose last feature it is): the last two stand alone
+//   rows     ROW_LABELED: number is the text index of the row's label
+//   a call's arguments: n f1..fn (a feature or path), -1 v (one value),
+//            n v1..vn (a value set); COND_ARGUMENT of -1 v compares the value
 #include <cstddef>
 #include "constraintengine/ContextSet.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
@@ -67,6 +78,11 @@ enum ConditionOptionKind : int {
 };
 enum OptionKind : int { OPTION_ENUM = 0, OPTION_INFO = 1, OPTION_INFO_LOCAL = 2 };
 enum RowKind : int { ROW_LISTED = 0, ROW_ADDED = 1, ROW_CALL = 2 };
+enum FinishingForm : int {
+    GATE_OFFERED = 110, GATE_OFFERED_ARGUMENT = 111, REF_ARGUMENT = 110, COPT_PREFERRED_BOOL = 110,
+    COPT_MULTI_PREFERENCE = 111, COPT_MULTI_PREFERENCE_ARGUMENT = 112, ROW_LABELED = 110,
+    ARGUMENT_VALUE = -1,
+};
 // Size-range units; a bound in tenths is built as its tenth of a millimetre
 // or inch (55 in/10 is 5.5 in).
 enum SizeUnit : int { UNIT_MM = 1, UNIT_IN = 2, UNIT_TENTH_MM = 3, UNIT_TENTH_IN = 4 };

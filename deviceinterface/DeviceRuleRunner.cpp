@@ -67,6 +67,7 @@ struct ProductCache {
 struct DeviceRuleRunner::Run_ {
     std::map<int, bool> named;
     const std::vector<ValSet>* arguments = nullptr;
+    const std::vector<Argument>* passed = nullptr;  // a call's arguments, read as they stand
     ProductCache product;
     // The local context sets, made at their first use in the run.
     std::unique_ptr<ContextSet> media;
@@ -90,6 +91,13 @@ struct DeviceRuleRunner::Run_ {
 
 DeviceRuleRunner::Trace::~Trace() = default;
 
+void DeviceRuleRunner::Trace::OnLabeledRow(const char16_t* member, const char16_t* label) {
+    int number = 0;
+    for (const char16_t* c = label; *c; ++c)
+        if (*c >= u'0' && *c <= u'9') number = number * 10 + (*c - u'0');
+    OnRow(member, number);
+}
+
 void DeviceRuleRunner::SetThreadTrace(Trace* trace) { t_trace = trace; }
 
 const Group* DeviceRuleRows::FindGroup(const char16_t* member) {
@@ -112,27 +120,40 @@ const Group* DeviceRuleRunner::FindCallee(const char16_t* member) const {
 
 void DeviceRuleRunner::Run(const std::u16string& name, IConstraintsIntegratorMkII& integrator,
                            const std::vector<ValSet>& arguments) {
+    RunMember(name, integrator, &arguments, nullptr);
+}
+
+void DeviceRuleRunner::RunMember(const std::u16string& name, IConstraintsIntegratorMkII& integrator,
+                                 const std::vector<ValSet>* sets, const std::vector<Argument>* arguments) {
+    static const std::vector<ValSet> none;
     const Member& member = Find(name);
     Run_ run;
-    run.arguments = &arguments;
+    run.arguments = sets ? sets : &none;
+    run.passed = arguments;
     for (int i = member.firstRow; i < member.firstRow + member.rowCount; ++i) {
         const Row& row = m_group.rows[i];
         int at = row.gate;
         if (!Gate(run, at)) continue;
         if (row.kind == ROW_CALL) {
             const char16_t* callee = m_group.texts[row.trigger];
-            std::vector<ValSet> passed;
+            std::vector<Argument> passed;
             if (row.target >= 0) {
                 int at = row.target;
                 const int count = m_group.pool[at++];
-                for (int a = 0; a < count; ++a) passed.push_back(ReadValues(m_group.pool, at));
+                for (int a = 0; a < count; ++a) {
+                    const int length = m_group.pool[at++];
+                    const bool value = length == ARGUMENT_VALUE;
+                    const int* first = m_group.pool + at;
+                    at += value ? 1 : length;
+                    passed.push_back(Argument{value, std::vector<int>(first, m_group.pool + at)});
+                }
             }
             if (Holds(m_group, callee)) {
-                Run(callee, integrator, passed);
+                RunMember(callee, integrator, nullptr, &passed);
             } else {
                 const Group* other = FindCallee(callee);
                 if (other == nullptr) throw std::invalid_argument("no device rule member of that name");
-                DeviceRuleRunner(m_facts, *other, m_groups, m_groupCount).Run(callee, integrator, passed);
+                DeviceRuleRunner(m_facts, *other, m_groups, m_groupCount).RunMember(callee, integrator, nullptr, &passed);
             }
             continue;
         }
@@ -144,8 +165,19 @@ void DeviceRuleRunner::Run(const std::u16string& name, IConstraintsIntegratorMkI
         ConstraintMkIIDefinitionSharedPtr definition(
             new ConstraintMkIIDefinition(triggerCondition, targetCondition, options));
         integrator.AddConstraintDefinition(definition);
-        if (t_trace) t_trace->OnRow(member.name, row.number);
+        if (t_trace) {
+            if (row.kind == ROW_LABELED)
+                t_trace->OnLabeledRow(member.name, m_group.texts[row.number]);
+            else
+                t_trace->OnRow(member.name, row.number);
+        }
     }
+}
+
+const DeviceRuleRunner::Argument& DeviceRuleRunner::PassedArgument(Run_& run, int index) const {
+    if (run.passed == nullptr || index < 0 || static_cast<std::size_t>(index) >= run.passed->size())
+        throw std::invalid_argument("a rule member reads an argument its call does not pass");
+    return (*run.passed)[index];
 }
 
 bool DeviceRuleRunner::Gate(Run_& run, int& at) {
@@ -204,6 +236,13 @@ bool DeviceRuleRunner::Gate(Run_& run, int& at) {
         return m_facts.IsPageOverridesSupported();
     case GATE_LANGUAGE:
         return m_facts.GetLanguage().CompareNoCase(Wide(m_group.texts[pool[at++]])) == 0;
+    case GATE_OFFERED: {
+        const int count = pool[at++];
+        at += count;
+        return m_facts.IsFeatureOffered(static_cast<tagFeatureEnum>(pool[at - 1]));
+    }
+    case GATE_OFFERED_ARGUMENT:
+        return m_facts.IsFeatureOffered(static_cast<tagFeatureEnum>(PassedArgument(run, pool[at++]).numbers.back()));
     case GATE_NAMED:
         return NamedGate(run, pool[at++]);
     case GATE_NOT:
@@ -258,6 +297,7 @@ void DeviceRuleRunner::SkipGate(int& at) const {
     case GATE_DEFAULT_FAMILY:
     case GATE_MODEL_HAS:
     case GATE_LANGUAGE:
+    case GATE_OFFERED_ARGUMENT:
         ++at;
         return;
     case GATE_INFO:
@@ -266,6 +306,7 @@ void DeviceRuleRunner::SkipGate(int& at) const {
         return;
     case GATE_SUPPORTED:
     case GATE_REQUIRED:
+    case GATE_OFFERED:
         at += 1 + pool[at];
         return;
     case GATE_NOT:
@@ -354,6 +395,17 @@ ConstrainableFeature DeviceRuleRunner::BuildReference(Run_& run, int& at) {
     }
     case REF_STEP:
         return ConstrainableFeature(FeatureIdWithContext{FeatureId(static_cast<tagFeatureEnum>(pool[at++]))});
+    case REF_ARGUMENT: {
+        const int mode = pool[at++];
+        const Argument& argument = PassedArgument(run, pool[at++]);
+        if (argument.value || argument.numbers.empty())
+            throw std::invalid_argument("a rule member reads a feature its call does not pass");
+        if (mode == 0) {
+            if (argument.numbers.size() != 1) throw std::invalid_argument("a rule member's feature is passed a path");
+            return ConstrainableFeature(static_cast<tagFeatureEnum>(argument.numbers[0]));
+        }
+        return ConstrainableFeature(ReadPath(argument.numbers.data(), 0, static_cast<int>(argument.numbers.size())));
+    }
     default:
         throw std::logic_error("a device rule feature of an unknown kind");
     }
@@ -389,6 +441,9 @@ ConditionOptions DeviceRuleRunner::BuildConditionOptions(Run_& run, int& at) {
         case COPT_PREFERRED_LOCAL:
             one = ConditionOptions(static_cast<tagValueEnum>(LocalValue(run, value)));
             break;
+        case COPT_PREFERRED_BOOL:
+            one = ConditionOptions(value != 0);
+            break;
         default:
             throw std::logic_error("a device rule condition option of an unknown kind");
         }
@@ -423,6 +478,23 @@ ValSet ReadValues(const int* pool, int& at) {
 
 }  // namespace
 
+std::unique_ptr<ConditionOptions> DeviceRuleRunner::Options(Run_& run, int& at) {
+    const int* pool = m_group.pool;
+    const int count = pool[at];
+    for (int i = 0; i < count; ++i) {
+        const int kind = pool[at + 1 + 2 * i];
+        if (kind != COPT_MULTI_PREFERENCE && kind != COPT_MULTI_PREFERENCE_ARGUMENT) continue;
+        if (count != 1) throw std::logic_error("a multi preference stands alone among a condition's options");
+        const int value = pool[at + 2];
+        at += 3;
+        const int feature = kind == COPT_MULTI_PREFERENCE ? value : PassedArgument(run, value).numbers.back();
+        std::unique_ptr<ConditionOptions> options = m_facts.MakePreferenceOptions(static_cast<tagFeatureEnum>(feature));
+        if (!options) throw std::logic_error("no options for a multi preference");
+        return options;
+    }
+    return std::make_unique<ConditionOptions>(BuildConditionOptions(run, at));
+}
+
 Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
     const int* pool = m_group.pool;
     const int kind = pool[at++];
@@ -437,7 +509,7 @@ Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
         if (kind == COND_SIZE_TYPE) {
             const auto type = static_cast<DataModelIds::PageSizeTypeEnum>(pool[at++]);
             MediaHandler& handler = m_facts.GetMediaHandler();
-            return Condition(MediaSizeTypeCondition(feature, comparison, type, handler, BuildConditionOptions(run, at),
+            return Condition(MediaSizeTypeCondition(feature, comparison, type, handler, *Options(run, at),
                                                     IConditionMkII::DCE_MEDIA_SIZE_TYPE_CONDITION));
         }
         Dimension bounds[4];
@@ -449,7 +521,7 @@ Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
         }
         MediaHandler& handler = m_facts.GetMediaHandler();
         return Condition(MediaSizeRangeCondition(feature, comparison, bounds[0], bounds[1], bounds[2], bounds[3],
-                                                 handler, BuildConditionOptions(run, at),
+                                                 handler, *Options(run, at),
                                                  IConditionMkII::DCE_MEDIA_SIZE_RANGE_CONDITION));
     }
     if (kind == COND_DISABLE) {
@@ -462,39 +534,47 @@ Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
     switch (kind) {
     case COND_VALUE: {
         const auto value = static_cast<tagValueEnum>(pool[at++]);
-        return Condition(feature, comparison, value, BuildConditionOptions(run, at));
+        return Condition(feature, comparison, value, *Options(run, at));
     }
     case COND_SET: {
         const ValSet values = ReadValues(pool, at);
-        return Condition(feature, comparison, values, BuildConditionOptions(run, at));
+        return Condition(feature, comparison, values, *Options(run, at));
     }
     case COND_BOOL: {
         const bool value = pool[at++] != 0;
-        return Condition(feature, comparison, value, BuildConditionOptions(run, at));
+        return Condition(feature, comparison, value, *Options(run, at));
     }
     case COND_INT: {
         const int value = pool[at++];
-        return Condition(feature, comparison, value, BuildConditionOptions(run, at));
+        return Condition(feature, comparison, value, *Options(run, at));
     }
     case COND_RANGE: {
         const RangeOfInteger range(pool[at], pool[at + 1]);
         at += 2;
-        return Condition(feature, comparison, range, BuildConditionOptions(run, at));
+        return Condition(feature, comparison, range, *Options(run, at));
     }
     case COND_FEATURE: {
         const ConstrainableFeature other = BuildReference(run, at);
-        return Condition(feature, comparison, other, BuildConditionOptions(run, at));
+        return Condition(feature, comparison, other, *Options(run, at));
     }
     case COND_ARGUMENT: {
         const int index = pool[at++];
+        if (run.passed) {
+            const Argument& argument = PassedArgument(run, index);
+            if (argument.value)
+                return Condition(feature, comparison, static_cast<tagValueEnum>(argument.numbers[0]), *Options(run, at));
+            std::vector<ValueId> values;
+            for (int number : argument.numbers) values.emplace_back(static_cast<tagValueEnum>(number));
+            return Condition(feature, comparison, values.empty() ? ValSet() : ValSet(values), *Options(run, at));
+        }
         if (index < 0 || static_cast<std::size_t>(index) >= run.arguments->size())
             throw std::invalid_argument("a rule member reads an argument its call does not pass");
-        return Condition(feature, comparison, (*run.arguments)[index], BuildConditionOptions(run, at));
+        return Condition(feature, comparison, (*run.arguments)[index], *Options(run, at));
     }
     case COND_LENGTH: {
         const Dimension length(static_cast<double>(pool[at]), SizeUnits(pool[at + 1]));
         at += 2;
-        return Condition(feature, comparison, length, BuildConditionOptions(run, at));
+        return Condition(feature, comparison, length, *Options(run, at));
     }
     case COND_TEXT: {
         const int source = pool[at++];
@@ -503,8 +583,8 @@ Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
                                                          : CZString(m_group.texts[text]);
         const FeatureId& leaf = feature.GetFeatureId();
         if (leaf.GetSyntax() == AttributeValue::AVTE_OPTION)
-            return Condition(feature, comparison, ValueId(leaf, operand), BuildConditionOptions(run, at));
-        return Condition(feature, comparison, operand, BuildConditionOptions(run, at));
+            return Condition(feature, comparison, ValueId(leaf, operand), *Options(run, at));
+        return Condition(feature, comparison, operand, *Options(run, at));
     }
     default:
         throw std::logic_error("a device rule condition of an unknown kind");

@@ -6,6 +6,7 @@
 // every media-size condition asks GateFacts for the media handler.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 #include "constraintengine/ValSet.h"
@@ -27,6 +28,9 @@ public:
     public:
         virtual ~Trace();
         virtual void OnRow(const char16_t* member, int row) = 0;
+        // A labelled row (the finishing group's: "S1", "a"); by default
+        // OnRow with the label's digits (0 without any).
+        virtual void OnLabeledRow(const char16_t* member, const char16_t* label);
     };
     static void SetThreadTrace(Trace* trace);
 
@@ -43,8 +47,25 @@ public:
     void Run(const std::u16string& member, IConstraintsIntegratorMkII& integrator,
              const std::vector<ValSet>& arguments = std::vector<ValSet>());
 
+    // One argument of a builder member (the finishing group's), as its calls
+    // pass it: a feature or a path (its features, outermost first), one value
+    // (value true), or a value set.
+    struct Argument {
+        bool value;
+        std::vector<int> numbers;
+    };
+    // Runs a builder member with its arguments ($1, $2, ... in order).
+    void RunWith(const std::u16string& member, IConstraintsIntegratorMkII& integrator,
+                 const std::vector<Argument>& arguments) {
+        RunMember(member, integrator, nullptr, &arguments);
+    }
+
 private:
     struct Run_;  // the state of one member run
+    void RunMember(const std::u16string& member, IConstraintsIntegratorMkII& integrator,
+                   const std::vector<ValSet>* sets, const std::vector<Argument>* passed);
+    const Argument& PassedArgument(Run_& run, int index) const;
+    std::unique_ptr<ConditionOptions> Options(Run_& run, int& at);
     bool Gate(Run_& run, int& at);
     // Asked once per run, at first need.
     bool NamedGate(Run_& run, int index);

@@ -1,5 +1,8 @@
 #include "deviceinterface/GateFacts.h"
 
+#include <stdexcept>
+#include "constraintengine/ConditionOptions.h"
+
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
 GateFacts::~GateFacts() = default;
@@ -9,3 +12,11 @@ DataModelIds::tagValueEnum GateFacts::GetDefaultFamily() { return DataModelIds::
 
 bool GateFacts::IsPageOverridesSupported() { return false; }
 CZString GateFacts::GetLanguage() { return TextResourceLoader::GetCurrentLanguage(); }
+
+bool GateFacts::IsFeatureOffered(DataModelIds::tagFeatureEnum) {
+    throw std::logic_error("offered is asked of the finishing helpers' facts alone");
+}
+
+std::unique_ptr<ConditionOptions> GateFacts::MakePreferenceOptions(DataModelIds::tagFeatureEnum) {
+    throw std::logic_error("a multi preference is made by the multi finishing helper alone");
+}

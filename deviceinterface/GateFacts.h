@@ -4,12 +4,14 @@
 // family is 5001 (unspecified), info and file questions answer false, and
 // monochrome device modes and colour changes in a document are allowed.
 #include <cstdint>
+#include <memory>
 #include "datamodel/attributes/FeatureId.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "datamodel/datamodeldll/KqCoreApi.h"
 #include "utilities/utilitiesdll/CZString.h"
 
+class ConditionOptions;
 class MediaHandler;
 
 class KQCORE_API GateFacts {
@@ -49,4 +51,10 @@ public:
     // The UI's language code (the language gate): here the calling thread's
     // text language (TextResourceLoader::GetCurrentLanguage), empty without one.
     virtual CZString GetLanguage();
+    // Asked by the finishing group alone (by default they throw
+    // std::logic_error): whether the finishing capability manager offers the
+    // UI feature, and the options of a (multi preference) condition on the
+    // feature, made by the helper running the member.
+    virtual bool IsFeatureOffered(DataModelIds::tagFeatureEnum feature);
+    virtual std::unique_ptr<ConditionOptions> MakePreferenceOptions(DataModelIds::tagFeatureEnum feature);
 };

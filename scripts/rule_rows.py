@@ -13,6 +13,11 @@ members) names seeded queues for the end-to-end tests: the facts as in
 cases.tsv and the entry members the device interface runs, in order. Each
 case is evaluated like a case and written with its facts (numbers resolved)
 and every row handed over, calls expanded (render_end_to_end).
+
+With the setting "finishing_forms" ({"multi_members": [...]}) a table is the
+finishing helpers' group (see "Finishing forms" below): the gate term
+offered(`f`), builder members with feature, path and value arguments, row
+labels, and the condition option (multi preference).
 """
 
 import os
@@ -238,7 +243,14 @@ class Parser:
         ref, leaf = self.reference()
         cmp = self.comparison()
         token = self.peek()
-        if token == "{":
+        if token == "{" and re.match(r"\$\d\Z", self.peek(1) or "") and self.peek(2) == "}":
+            # {$N}: the call's value, as a set of one.
+            self.take()
+            index = self.c.argument(int(self.take()[1:]), leaf)
+            self.take("}")
+            self.c.argument_as_set(index)
+            node = [COND_ARGUMENT] + ref + [cmp, index]
+        elif token == "{":
             node = [COND_SET] + ref + [cmp] + self.value_set(leaf)
         elif token in ("true", "false") or (token in ("`true`", "`false`")
                                              and self.c.dictionaries.syntax.get(leaf) == SYNTAX_BOOLEAN):
@@ -282,6 +294,8 @@ class Parser:
 
     def value(self, leaf):
         keyword = self.name(self.take())
+        if isinstance(leaf, tuple) and keyword != "unspecified":
+            raise CellError("`%s` names no value of $%d: its values are the call's ($N)" % (keyword, leaf[1] + 1))
         pinned, foreign = None, False
         # `v` (7061) pins the number; `v` (5026 foreign) names a value of another feature.
         if self.peek() == "(" and self.peek(1) and re.match(r"\d+\Z", self.peek(1)) and (
@@ -332,6 +346,9 @@ class Parser:
 
     def reference(self):
         """(stream, leaf feature) of a feature, a path or a feature in sets."""
+        argument = argument_reference(self)
+        if argument is not None:
+            return argument
         if self.peek() == "path":  # a path of one step, not the plain feature
             self.take()
             features = self.path()
@@ -384,11 +401,13 @@ class Parser:
 
     def condition_options(self, leaf):
         options = []
-        while self.peek() == "(" and (self.peek(1) == "preferred" or (
+        while self.peek() == "(" and (self.peek(1) in ("preferred", "multi") or (
                 (self.peek(1) or "").startswith("`") and self.c.is_condition_option(self.peek(1)[1:-1]))):
             self.take("(")
             while True:
-                if self.peek() == "preferred":
+                if self.peek() == "multi" or (self.peek() == "preferred" and self.peek(3) in ("true", "false")):
+                    options += finishing_condition_option(self, leaf)
+                elif self.peek() == "preferred":
                     self.words("preferred", "alternate", "value")
                     if (self.peek() or "").startswith("$"):
                         options += [CONDITION_OPTION_PREFERRED_LOCAL, self.c.local(self.take(), leaf)]
@@ -527,6 +546,9 @@ def parse_gate(text, compiler, named):
             parser.take(")")
             return node
         parser.take()
+        if token == "offered":
+            return offered_gate(parser, compiler)
+        compiler.device_gate_term(token, named)
         if token == "language":
             op = parser.take()
             if op not in ("=", "in"):
@@ -619,6 +641,8 @@ class Facts:
         self.mono = self.colorchange = True
         self.supported, self.required = set(), set()
         self.language = ""
+        text, self.offered = offered_facts(text, compiler)
+        self.arguments = []  # the arguments of the member being run (finishing forms)
         for item in re.findall(r'(\w+)(?:=("[^"]*"|\S+))?', text):
             key, value = item
             unq = value[1:-1] if value.startswith('"') else value
@@ -711,6 +735,8 @@ def evaluate_gate(stream, at, facts, compiler, named_streams, memo):
         return facts.mono, at + 1
     if kind == GATE_COLOR_CHANGE:
         return facts.colorchange, at + 1
+    if kind in (GATE_OFFERED, GATE_OFFERED_ARGUMENT):
+        return evaluate_offered(stream, at, facts)
     if kind == GATE_NAMED:
         index = stream[at + 1]
         if index not in memo:
@@ -740,12 +766,242 @@ def expand_lines(text):
     return out
 
 
+
+# ---- Finishing forms --------------------------------------------------------
+# The finishing helpers' group (the setting "finishing_forms"): its gates ask
+# offered(`f`) (the capability manager's isFeatureOffered of f, of a path its
+# last feature) and named gates alone; builder members take features, paths
+# and values as arguments ($1 a feature, path $1 a path, $2 compared with
+# $1 a value of $1's feature, {$3} a set of one value); rows carry labels
+# (1, S1, a), each prefix numbered from 1; the condition option (multi
+# preference) asks the running helper, in the multi members alone; a
+# boolean takes (preferred alternate value false).
+
+GATE_OFFERED, GATE_OFFERED_ARGUMENT = 110, 111  # offered n f1..fn; offered of argument i
+REF_ARGUMENT = 110  # REF_ARGUMENT mode i: argument i as a feature (mode 0) or a path (1)
+COPT_PREFERRED_BOOL, COPT_MULTI_PREFERENCE, COPT_MULTI_PREFERENCE_ARGUMENT = 110, 111, 112
+ROW_LABELED = 110  # a row whose number is the text index of its label
+# A call's arguments: value sets, features and paths, values.
+CALL_ARGUMENT = r"\{[^{}]*\}|`[^`]+`(?:/`[^`]+`)*"
+OFFERED_ALL = "all"
+
+
+def argument_reference(parser):
+    """$N or path $N where a feature stands: (stream, ("argument", i)), else None."""
+    ahead = 1 if parser.peek() == "path" else 0
+    token = parser.peek(ahead)
+    if not (token and re.match(r"\$\d\Z", token)):
+        return None
+    if ahead:
+        parser.take()
+    parser.take()
+    index = parser.c.argument_feature(int(token[1:]), "path" if ahead else "feature")
+    return [REF_ARGUMENT, ahead, index], ("argument", index)
+
+
+def finishing_condition_option(parser, leaf):
+    """(multi preference) or (preferred alternate value true/false): one pair."""
+    if parser.peek() == "multi":
+        parser.words("multi", "preference")
+        parser.c.multi_preference()
+        if isinstance(leaf, tuple):
+            return [COPT_MULTI_PREFERENCE_ARGUMENT, leaf[1]]
+        return [COPT_MULTI_PREFERENCE, leaf]
+    parser.words("preferred", "alternate", "value")
+    parser.c.finishing_form("a boolean preferred alternate value")
+    return [COPT_PREFERRED_BOOL, 1 if parser.take() == "true" else 0]
+
+
+def offered_gate(parser, compiler):
+    compiler.finishing_form("the gate term offered")
+    parser.take("(")
+    token = parser.peek()
+    if token and re.match(r"\$\d\Z", token):
+        parser.take()
+        parser.take(")")
+        return [GATE_OFFERED_ARGUMENT, compiler.argument_feature(int(token[1:]), None)]
+    features = parser.path()
+    parser.take(")")
+    return [GATE_OFFERED, len(features)] + features
+
+
+def evaluate_offered(stream, at, facts):
+    if stream[at] == GATE_OFFERED:
+        count = stream[at + 1]
+        feature, after = stream[at + 1 + count], at + 2 + count
+    else:
+        if stream[at + 1] >= len(facts.arguments):
+            raise CellError("offered($%d) outside a call that passes it" % (stream[at + 1] + 1))
+        feature, after = facts.arguments[stream[at + 1]][-1], at + 2
+    return facts.offered == OFFERED_ALL or feature in facts.offered, after
+
+
+def offered_facts(text, compiler):
+    """(the facts without offered=..., the offered features or OFFERED_ALL)."""
+    m = re.search(r"(?:^|\s)offered=(\{[^}]*\}|all|none)", text)
+    if not m:
+        return text, set()
+    compiler.finishing_form("the fact offered")
+    rest = (text[:m.start()] + " " + text[m.end():]).strip()
+    if m.group(1) == "all":
+        return rest, OFFERED_ALL
+    if m.group(1) == "none":
+        return rest, set()
+    names = re.findall(r"`([^`]+)`", m.group(1))
+    return rest, {compiler.dictionaries.feature(name) for name in names}
+
+
+def decode_arguments(stream):
+    """A call's argument stream as one list of numbers per argument."""
+    out, at = [], 1
+    for _ in range(stream[0]):
+        count = stream[at]
+        at += 1
+        if count == -1:
+            out.append([stream[at]])
+            at += 1
+        else:
+            out.append(stream[at:at + count])
+            at += count
+    return out
+
+
+def expand_labels(text):
+    """'S1-S8', '1-22', 'a-b' or one label, as the labels."""
+    m = re.match(r"([A-Z]?)(\d+)-\1(\d+)\Z", text)
+    if m:
+        return ["%s%d" % (m.group(1), n) for n in range(int(m.group(2)), int(m.group(3)) + 1)]
+    m = re.match(r"([a-z])-([a-z])\Z", text)
+    if m:
+        return [chr(c) for c in range(ord(m.group(1)), ord(m.group(2)) + 1)]
+    return [text]
+
+
+class RowLabels:
+    """The labels of one member: 1, 2, … ; S1, S2, … ; a, b, … each in order."""
+
+    def __init__(self):
+        self.count = 0
+        self.next = {}
+
+    def check(self, label):
+        m = re.match(r"([A-Z]?)(\d+)\Z", label)
+        if m:
+            key, number = m.group(1), int(m.group(2))
+        elif re.match(r"[a-z]\Z", label):
+            key, number = "letter", ord(label) - ord("a") + 1
+        else:
+            raise CellError("row %r is a label: 1, S1 or a, or call" % label)
+        wanted = self.next.get(key, 1)
+        if number != wanted:
+            raise CellError("row %s where %s comes next" % (
+                label, chr(ord("a") + wanted - 1) if key == "letter" else "%s%d" % (key, wanted)))
+        self.next[key] = wanted + 1
+        self.count += 1
+
+
+class FinishingForms:
+    """The rule table's part for the finishing forms (self.finishing set)."""
+
+    def finishing_form(self, what):
+        if not getattr(self, "finishing", None):
+            raise CellError("%s belongs to the finishing group alone" % what)
+
+    def device_gate_term(self, token, named):
+        if getattr(self, "finishing", None) and token not in named:
+            raise CellError("%s is no gate term of the finishing group (offered and named gates)" % token)
+
+    def multi_preference(self):
+        self.finishing_form("(multi preference)")
+        if self.reading not in self.finishing.get("multi_members", []):
+            raise CellError("(multi preference) belongs to the multi members (%s)"
+                            % ", ".join(self.finishing.get("multi_members", [])))
+
+    def argument_feature(self, number, kind):
+        """$N read as a feature ("feature"), a path ("path") or either (None): its index."""
+        self.finishing_form("an argument $%d as a feature" % number)
+        if number < 1:
+            raise CellError("arguments count from $1")
+        uses = self.arguments.setdefault(self.reading, {})
+        have = uses.get(number)
+        if have is None or have == "any":
+            uses[number] = kind or "any"
+        elif have not in ("feature", "path"):
+            raise CellError("$%d is read as a value and as a feature" % number)
+        elif kind and kind != have:
+            raise CellError("$%d is read as a feature and as a path" % number)
+        return number - 1
+
+    def argument_as_set(self, index):
+        self.argument_sets.setdefault(self.reading, set()).add(index)
+
+    def finishing_arguments(self, callee, raw):
+        """The stream of a call's arguments: features and paths as n f1..fn,
+        a value -1 v (a set of one where the callee reads {$N}: 1 v), value
+        sets n v1..vn."""
+        uses = self.arguments.get(callee, {})
+        parts, features = [None] * len(raw), {}
+        for index, text in enumerate(raw):
+            use = uses.get(index + 1)
+            if use not in ("feature", "path", "any"):
+                continue
+            if text.startswith("{"):
+                raise CellError("%s reads $%d as a feature; the call passes a value set" % (callee, index + 1))
+            path = [self.dictionaries.feature(Parser.name(part)) for part in text.split("/")]
+            if use == "feature" and len(path) != 1:
+                raise CellError("%s reads $%d as a feature; the call passes a path" % (callee, index + 1))
+            parts[index], features[index] = [len(path)] + path, path
+        for index, text in enumerate(raw):
+            if parts[index] is not None:
+                continue
+            leaf = uses[index + 1]
+            if isinstance(leaf, tuple):
+                if leaf[1] not in features:
+                    raise CellError("%s compares $%d with $%d, which is no feature" % (callee, index + 1, leaf[1] + 1))
+                leaf = features[leaf[1]][-1]
+            parser = Parser(text, self)
+            if text.startswith("{"):
+                parts[index] = parser.value_set(leaf)
+            else:
+                value = parser.value(leaf)
+                parts[index] = [1 if index in self.argument_sets.get(callee, set()) else -1, value]
+            parser.end()
+        return [len(raw)] + [n for part in parts for n in part]
+
+    def finishing_case(self, member, facts, cell, member_names):
+        """(got, wanted) of a finishing case: its lines (labels, ranges,
+        Callee:labels, members run as they stand) or count=N, count=N/M (N
+        rows besides those of member M)."""
+        m = re.match(r"count=(\d+)(?:/(\w+))?\Z", cell)
+        got = self.run(member, facts, [])
+        if m:
+            besides = len(self.run(m.group(2), facts, [])) if m.group(2) else 0
+            return ["%d rows" % (len(got) - besides)], ["%d rows" % int(m.group(1))]
+        wanted = []
+        for item in expand_lines(cell) if cell == "-" else cell.split(","):
+            owner, _, labels = item.rpartition(":")
+            if not owner and item in member_names:
+                wanted += self.run(item, facts, [])
+                continue
+            if owner and owner not in member_names:
+                raise CellError("%s is no member" % owner)
+            wanted += ["%s %s" % (owner or member, label) for label in expand_labels(labels)]
+        return got, wanted
+
+    def finishing_counts(self):
+        """Each rule operation's rows for offered=all, for the log."""
+        facts = Facts("offered=all", self)
+        counts = ["%s %d" % (name, len(self.run(name, facts, []))) for _, name, _, _, _ in self.members
+                  if not self.arguments.get(name)]
+        return "finishing rows, offered=all: " + ", ".join(counts)
+
+
 # ---- the table -------------------------------------------------------------
 
 MEMBER_COLUMNS = ["row", "gate", "trigger", "target", "options"]
 
 
-class RuleTable:
+class RuleTable(FinishingForms):
     def __init__(self, name, settings, root, manifest_path, failure):
         self.failure = failure  # the generator's error type: a list of messages
         self.name = name
@@ -763,6 +1019,8 @@ class RuleTable:
         self.arguments = {}  # member -> {N: the feature $N is compared with}
         self.locals = {}  # member -> {$A: {gate, values, leaf, where, numbers}}
         self.reading = None  # the member being read
+        self.finishing = settings.get("finishing_forms")  # the finishing helpers' group, or None
+        self.argument_sets = {}  # member -> {index of a $N read as {$N}}
 
     def path(self, name):
         return os.path.join(self.folder, name)
@@ -934,6 +1192,8 @@ class RuleTable:
             errors += self.load_end_to_end(member_names)
         if errors:
             raise Failure(errors)
+        if self.finishing:
+            print(self.finishing_counts())
 
     def load_local(self, shown, line, cells):
         """A member local: $A if GATE then V else W (values: numbers or keywords)."""
@@ -986,8 +1246,13 @@ class RuleTable:
                         raise CellError("%s takes %d arguments; the call passes %d" % (callee, len(uses), len(raw)))
                     if len(raw) > len(uses):
                         raise CellError("%s takes %d arguments; the call passes %d" % (callee, len(uses), len(raw)))
-                    stream = [len(raw)]
+                    if self.finishing:
+                        stream = self.finishing_arguments(callee, raw)
+                    else:
+                        stream = [len(raw)]
                     for index, text in enumerate(raw):
+                        if self.finishing:
+                            break
                         parser = Parser(text, self)
                         stream += parser.value_set(uses[index + 1])
                         parser.end()
@@ -1003,6 +1268,7 @@ class RuleTable:
         rows, errors = read_tsv(os.path.join(self.root, shown), shown, MEMBER_COLUMNS)
         compiled = []
         expected = 1
+        labels = RowLabels()
         self.reading = member
         for line, cells in rows:
             try:
@@ -1014,20 +1280,26 @@ class RuleTable:
                         raise CellError("%s is no member" % callee)
                     if cells["target"] != "-" or cells["options"] != "-":
                         raise CellError("a call has no target or options")
-                    arguments = re.findall(r"\{[^{}]*\}", m.group(2) or "")
+                    arguments = re.findall(CALL_ARGUMENT, m.group(2) or "")
                     if arguments:
                         self.ui_form("a call's arguments")
                     if "".join(arguments).replace(" ", "") != (m.group(2) or "").replace(" ", ""):
+                        raise CellError("a call's arguments are value sets {`a`, `b`}" + (
+                            ", features, paths `a`/`b` or values `v`" if self.finishing else ""))
+                    if not self.finishing and any(not a.startswith("{") for a in arguments):
                         raise CellError("a call's arguments are value sets {`a`, `b`}")
                     compiled.append((line, "call", gate, None, arguments, None, callee))
                     continue
-                m = re.match(r"(\d+)([a-z]?)\Z", cells["row"])
-                if not m:
-                    raise CellError("row %r is a number, a number with a letter, or call" % cells["row"])
-                if not m.group(2):
-                    if int(m.group(1)) != expected:
-                        raise CellError("row %s where row %d comes next" % (m.group(1), expected))
-                    expected += 1
+                if self.finishing:
+                    labels.check(cells["row"])
+                else:
+                    m = re.match(r"(\d+)([a-z]?)\Z", cells["row"])
+                    if not m:
+                        raise CellError("row %r is a number, a number with a letter, or call" % cells["row"])
+                    if not m.group(2):
+                        if int(m.group(1)) != expected:
+                            raise CellError("row %s where row %d comes next" % (m.group(1), expected))
+                        expected += 1
                 trigger = Parser(cells["trigger"], self, self.named.get(member, {}))
                 trigger_stream = trigger.condition()
                 trigger.end()
@@ -1038,14 +1310,14 @@ class RuleTable:
                                  self.options(cells["options"]), None))
             except CellError as e:
                 errors.append("%s:%d: %s" % (shown, line, e))
-        numbered = expected - 1
+        numbered = labels.count if self.finishing else expected - 1
         if not errors and numbered != count:
             last = rows[-1][0] if rows else 1
             errors.append("%s:%d: %d rows; members.tsv gives %s %d" % (shown, last, numbered, member, count))
         self.rows[member] = compiled
         return errors
 
-    def hand_over(self, member, facts, out, depth=0, arguments=()):
+    def hand_over(self, member, facts, out, depth=0, arguments=(), passed_stream=None):
         """(member, row, exceptions, bindings) of every row a member hands
         over for the facts, callees expanded; exceptions is whether the
         member's local sets take the page exceptions (its gate "$Media"),
@@ -1054,13 +1326,15 @@ class RuleTable:
         memo = {}
         media = self.named.get(member, {}).get(MEDIA_LOCAL)
         passed = ["$%d=%s" % (at + 1, text) for at, text in enumerate(arguments)]
-        for _, number, gate, _, _, texts, callee in self.rows[member]:
+        decoded = decode_arguments(passed_stream) if passed_stream else []
+        for _, number, gate, _, target, texts, callee in self.rows[member]:
+            facts.arguments = decoded
             if not evaluate_gate(gate, 0, facts, self, self.gates, memo)[0]:
                 continue
             if callee:
                 if depth > 8:
                     raise CellError("members call each other without end")
-                self.hand_over(callee, facts, out, depth + 1, texts or ())
+                self.hand_over(callee, facts, out, depth + 1, texts or (), target if self.finishing else None)
             else:
                 exceptions = None if media is None else \
                     evaluate_gate([GATE_NAMED, media], 0, facts, self, self.gates, memo)[0]
@@ -1113,7 +1387,9 @@ class RuleTable:
                 facts = Facts("" if cells["facts"] == "-" else cells["facts"], self)
                 got = self.run(member, facts, [])
                 wanted = []
-                for item in expand_lines(cells["lines"]):
+                if self.finishing:
+                    got, wanted = self.finishing_case(member, facts, cells["lines"], member_names)
+                for item in ([] if self.finishing else expand_lines(cells["lines"])):
                     if item in member_names:
                         wanted += self.run(item, facts, [])
                     else:
@@ -1159,6 +1435,12 @@ class RuleTable:
                     row_entries.append("    {0, %d, %d, %d, %d, 0},  // %s:%d call %s"
                                        % (ROW_CALL, gate_at, self.text(callee), put(target) if target else -1,
                                           self.path(member + ".tsv"), line, callee))
+                    continue
+                if self.finishing:
+                    # A labelled row: its number is the label's text index.
+                    row_entries.append("    {%d, %d, %d, %d, %d, %d},  // %s:%d %s"
+                                       % (self.text(number), ROW_LABELED, gate_at, put(trigger), put(target),
+                                          put(options), self.path(member + ".tsv"), line, number))
                     continue
                 digits = re.match(r"\d+", number).group(0)
                 row_entries.append("    {%s, %d, %d, %d, %d, %d},  // %s:%d"

@@ -424,6 +424,68 @@ class UIRuleRowsTest(RuleTableCase):
         self.assertFault("cases.tsv", line, r"Rules 11, IntegrateNaturalLanguageRules 13; the case wants")
 
 
+class FinishingRuleRowsTest(RuleTableCase):
+    """The finishing helpers' group: offered gates, builder arguments, labels."""
+    table = "finishing-rules"
+
+    def drop_line(self, name, start):
+        with open(self.path(name)) as f:
+            lines = f.read().split("\n")
+        kept = [line for line in lines if not line.startswith(start)]
+        self.assertEqual(len(kept), len(lines) - 1)
+        with open(self.path(name), "w") as f:
+            f.write("\n".join(kept))
+
+    def test_committed_tables_pass_and_log_the_counts(self):
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            status = generator.main(["--manifest", os.path.join(self.root, "rows.json"), "--root", self.root,
+                                     "--table", self.table, "--check"])
+        self.assertEqual(status, 0)
+        self.assertIn("FinishingAdvancedRestriction 135, FinishingMultiSync 181, FinishingMultiRestriction 183",
+                      out.getvalue())
+
+    def test_a_row_removed_fails_naming_its_member(self):
+        self.drop_line("FinishingSimpleRestriction.tsv", "6\t")
+        status, err = self.run_generator("--check")
+        self.assertEqual(status, 1)
+        self.assertRegex(err, r"FinishingSimpleRestriction.tsv:\d+: 5 rows; members.tsv gives FinishingSimpleRestriction 6")
+        self.setUp()
+        self.drop_line("FinishingAdvancedSync.tsv", "69\t")
+        self.assertFault("FinishingAdvancedSync.tsv", self.line_of("FinishingAdvancedSync.tsv", "70\t"),
+                         r"row 70 where 69 comes next")
+
+    def test_faults_stop_with_file_and_line(self):
+        cases = [
+            ("FinishingCommonRestriction.tsv", "R5\t", "R5\t-", "R5\tcolor", r"color is no gate term of the finishing"),
+            ("FinishingAdvancedSync.tsv", "1\t", "`zdrv-ui-finshing-none` `EQUAL_TO` true",
+             "`zdrv-ui-finshing-none` `EQUAL_TO` true (multi preference)", r"belongs to the multi members"),
+            ("addExclusionRow.tsv", "1\t", "$2 `EQUAL_TO` `unspecified`", "$2 `EQUAL_TO` `zdrv-20`",
+             r"`zdrv-20` names no value of \$2"),
+            ("FinishingCommonRestriction.tsv", "R2\t", "R2", "R3", r"row R3 where R2 comes next"),
+            ("FinishingMultiSync.tsv", "call\t-\t`addMultiValueSyncRows` `zdrv-ui-finshing-1-staple`",
+             "`zdrv-ui-finshing-1-staple`", "`finishings-col`/`finishing-template`", r"reads \$1 as a feature; the call passes a path"),
+            ("cases.tsv", "FinishingMultiSync\toffered=none", "count=6", "count=7",
+             r"FinishingMultiSync hands over 6 rows; the case wants 7 rows"),
+        ]
+        for file, start, old, new, message in cases:
+            with self.subTest(new=new):
+                self.setUp()
+                line = self.line_of(file, start)
+                self.edit(file, old, new, start)
+                self.assertFault(file, line, message)
+
+    def test_calls_pass_features_values_and_sets_of_one(self):
+        numbers = pool(self.generated("Finishing"))
+        # addFinishingsSyncRows (`zdrv-ui-finshing-fold` 323, `1000` 8040 of it, {`1000`} 6279 of "finishings").
+        self.assertTrue(holds(numbers, [3, 1, 323, -1, 8040, 1, 6279]))
+        # The context builders' paths: `finishings-col`/`finishing-template`.
+        self.assertTrue(holds(numbers, [2, 209, 146]))
+        # offered($1) and offered($2); (multi preference) of argument 0.
+        self.assertTrue(holds(numbers, [13, 111, 0, 111, 1]))
+        self.assertTrue(holds(numbers, [1, 112, 0]))
+
+
 if __name__ == "__main__":
     path = os.path.abspath(sys.argv.pop(1))
     SOURCE_ROOT = os.path.dirname(os.path.dirname(path))
