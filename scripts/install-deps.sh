@@ -13,7 +13,7 @@ packages=(
   python3 valgrind
   ghostscript libjpeg62-turbo-dev libtiff-dev
   libbenchmark-dev libcups2-dev
-  clang libclang-rt-14-dev llvm-14
+  clang libclang-rt-14-dev llvm-14 lld
   libldap-dev libsasl2-dev slapd ldap-utils
   libfreetype-dev libpng-dev libgif-dev fonts-dejavu-core gifsicle
   libsnmp-dev snmpd snmp iproute2 iptables nftables

@@ -277,8 +277,13 @@ TEST_F(UISavedSettingsMoleculeTest, SavingAsASharedSetMakesTheButtonFollowTheSha
         ASSERT_NE(name, nullptr);
         ASSERT_NE(share, nullptr);
         EXPECT_EQ(kqguitest::WindowText(name), u"");
+        // The caret is in the box before the user types: keys queued behind
+        // an unhandled click could reach the control that had the focus.
         PlatformClick(name);
+        PlatformWaitForIdle(dialog, kWait);
         PlatformType(name, u"Quarterly");
+        PlatformWaitForIdle(dialog, kWait);
+        ASSERT_EQ(kqguitest::WindowText(name), u"Quarterly");
         EXPECT_TRUE(PlatformClickButton(share));
         PlatformWaitForIdle(dialog, kWait);
         EXPECT_TRUE(Shared(popup));
