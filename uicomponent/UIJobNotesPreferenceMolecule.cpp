@@ -116,8 +116,9 @@ void UIJobNotesPreferenceMolecule::syncFromJob() {
 void UIJobNotesPreferenceMolecule::syncToJob() {
     if (!hasJobFeatures() || isNoFeature()) return;
     ValueId chosen;
-    if (!m_featureServices->GetOptionFeature(m_feature).GetValue(chosen, FeatureRef::UFAE_NO_ASSERT)) return;
-    const bool useDefault = chosen.GetValueEnum() == kNotesDefaultEntry;
+    // A list left without value holds the default entry.
+    const bool hasValue = m_featureServices->GetOptionFeature(m_feature).GetValue(chosen, FeatureRef::UFAE_NO_ASSERT);
+    const bool useDefault = !hasValue || chosen.GetValueEnum() == kNotesDefaultEntry;
     const CZString text = useDefault ? CZString() : chosen.GetDisplayString();
     BooleanFeatureRef flag = m_featureServices->GetBooleanFeature(m_useDefaultFeature);
     bool storedFlag = !useDefault;

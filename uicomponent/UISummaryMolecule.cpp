@@ -76,6 +76,9 @@ UISummaryMolecule::UISummaryMolecule(const _UIMoleculeInitStruct& init)
 }
 
 UISummaryMolecule::~UISummaryMolecule() {
+    // The info button stands before the label: it goes first.
+    delete m_infoButton;
+    m_infoButton = nullptr;
     delete m_textBox;
     delete m_label;
     delete m_button;
@@ -293,7 +296,7 @@ bool UISummaryMolecule::handleMessage(const _UIWindowsMessage& message) {
         if (m_button != nullptr && id == m_button->getId() && code == BN_CLICKED) {
             if (m_buttonAction == kSummaryLaunchMenu) {
                 m_eventProcessor->notifyDataModel(static_cast<ButtonAction>(kSummaryLaunchMenu), m_linkedFeature,
-                                                  nullptr, message.hwnd);
+                                                  message.hwnd);
             } else if (m_buttonAction == kSummaryOpenPopup) {
                 m_eventProcessor->displayDialog(m_dialogId, getFeatures(), message.hwnd);
             }
