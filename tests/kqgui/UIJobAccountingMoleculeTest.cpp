@@ -13,6 +13,7 @@
 #include "platform/WinEdit.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/kqutil/DebugConfigRegistry.h"
 
 namespace {
 
@@ -319,6 +320,23 @@ TEST_F(UIJobAccountingMoleculeTest, AnFeUserIdEqualToTheGuestTextShowsInClear) {
             EXPECT_EQ(PasswordChar(box), std::u16string(id) == u"Guest" ? 0 : u'*') << kqtest::N(id);
         });
     }
+}
+
+TEST_F(UIJobAccountingMoleculeTest, TheDumpWritesNoIdentifierOrPasscodeToTheDebugLog) {
+    const std::u16string config = u"NextGenDebugConfig";
+    debugtest::SetBool(config, u"MessagesEnabled", true);
+    debugtest::SetBool(config, u"UseLogFile", true);
+    debugtest::SetString(config, u"LogFileName", u"C:\\ui-dump.log");
+    debugtest::SetString(config, u"IncludedMsgCategories", u"all");
+    Offer(kSystem, {kNone, kFeAll});
+    Option(kSystem, kFeAll);
+    features.GetStringFeature(Numbered(kUserId)).SetValue(CZString(u"jsmith"));
+    features.GetStringFeature(Numbered(604)).SetValue(CZString(u"4711"));
+    features.GetStringFeature(Numbered(606)).SetValue(CZString(u"B-0815"));
+    Play(953, [&](HWND popup) { OnUI(popup, [&] { Group()->dump(); }); });
+    const std::string log = debugtest::ReadFileBytes(kqtest::MachineRoot() + "/drive_c/ui-dump.log");
+    EXPECT_NE(log.find("job accounting at"), std::string::npos) << "the dump is written: " << log;
+    for (const char* secret : {"jsmith", "4711", "B-0815"}) EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
 
 }  // namespace

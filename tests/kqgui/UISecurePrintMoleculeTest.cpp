@@ -15,6 +15,7 @@
 #include "platform/WinEdit.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/kqutil/DebugConfigRegistry.h"
 
 namespace {
 
@@ -221,6 +222,26 @@ TEST_F(UISecurePrintMoleculeTest, OnlyThirtyOneCharactersCount) {
         PlatformWaitForIdle(popup, kWait);
         EXPECT_FALSE(ConfirmAllowed(popup)) << "35 typed, 31 counted, 32 asked";
     });
+}
+
+TEST_F(UISecurePrintMoleculeTest, TheDumpWritesNoPasscodeToTheDebugLog) {
+    const std::u16string config = u"NextGenDebugConfig";
+    debugtest::SetBool(config, u"MessagesEnabled", true);
+    debugtest::SetBool(config, u"UseLogFile", true);
+    debugtest::SetString(config, u"LogFileName", u"C:\\ui-dump.log");
+    debugtest::SetString(config, u"IncludedMsgCategories", u"all");
+    Store(Path({u"job-password"}), u"4711");
+    Play(954, [&](HWND popup) {
+        HWND entry = nullptr;
+        OnUI(popup, [&] { entry = BoxOf(Find<UISecurePrintMolecule>()->getPasscodeEdit()); });
+        PlatformClick(entry);
+        PlatformType(entry, u"9");
+        PlatformWaitForIdle(popup, kWait);
+        OnUI(popup, [&] { Find<UISecurePrintMolecule>()->dump(); });
+    });
+    const std::string log = debugtest::ReadFileBytes(kqtest::MachineRoot() + "/drive_c/ui-dump.log");
+    EXPECT_NE(log.find("secure print at"), std::string::npos) << "the dump is written: " << log;
+    EXPECT_EQ(log.find("4711"), std::string::npos) << log;
 }
 
 }  // namespace
