@@ -6,6 +6,7 @@
 #include "platform/WinPicture.h"
 #include "uicomponent/UIColorSummaryGenerators.h"
 #include "uicomponent/UIControlData.h"
+#include "uicomponent/InfoButton.h"
 #include "uicomponent/UIBitmapButtonControl.h"
 #include "uicomponent/UIButtonControl.h"
 #include "uicomponent/UIControlIdAllocator.h"

@@ -41,7 +41,8 @@ protected:
     UIPaperSummaryMoleculeTest() : NumberPopupTest("summary-boxes") {
         kqguitest::UseTextTable("ENU", "11004\tis not loaded.\n");
         kqguitest::RegisterFeatureRows({{kOwn, u"zdrv-priv-paper-summary", 175},
-                                        {kInfoButton, u"zdrv-priv-ui-paper-info-button", 175}});
+                                        {kInfoButton, u"zdrv-priv-ui-paper-info-button", 175},
+                                        {2087, u"zdrv-priv-ui-tray", 193}});
         kqguitest::DeclarePrivateFeature(features.GetCapabilitiesRef(), kMismatch, u"zdrv-priv-ui-paper-mismatch-type",
                                          AttributeValue::AVTE_OPTION);
         ValueDictionaryInterface& dictionary = DataModelDictionaries::GetValueDictionaryForChange();
@@ -194,6 +195,7 @@ TEST_F(UIPaperSummaryMoleculeTest, TheTraysRestrictionWinsOverTheInfoButtonsStat
     features.states.state = InterpretedState(false, CZString(u"Paper details"), CZString(u"Tray 2 holds other paper"));
     Play(943, [&](HWND popup) {
         OnUI(popup, [&] {
+            EXPECT_NE(Summary().getInfoButton(), nullptr) << "beside the label";
             EXPECT_TRUE(Summary().hasRestrictionMessage(features.states.state));
             EXPECT_FALSE(Summary().hasRestrictionMessage(InterpretedState(false, CZString(u"Paper details"), CZString())));
             EXPECT_EQ(kqtest::N(Summary().getInfoButtonMessage(Summary().getInfoButton()).c_str()),
