@@ -192,6 +192,14 @@ TEST_F(UIPaperSummaryMoleculeTest, AFaxJobsPicturesOpenNothing) {
 }
 
 TEST_F(UIPaperSummaryMoleculeTest, TheTraysRestrictionWinsOverTheInfoButtonsState) {
+    features.states.state = InterpretedState(false, CZString(u"Paper details"), CZString());
+    Play(943, [&](HWND popup) {
+        OnUI(popup, [&] {
+            EXPECT_NE(Summary().getInfoButton(), nullptr) << "the information look";
+            EXPECT_FALSE(Summary().hasRestrictionMessage(features.states.state));
+        });
+        kqguitest::CaptureState(popup, "information");
+    });
     features.states.state = InterpretedState(false, CZString(u"Paper details"), CZString(u"Tray 2 holds other paper"));
     Play(943, [&](HWND popup) {
         OnUI(popup, [&] {
