@@ -186,8 +186,10 @@ void UICompositeMolecule::setToolTips(UIToolTips* toolTips) {
     for (UIMolecule* child : getChildren()) child->setToolTips(toolTips);
 }
 
+void UICompositeMolecule::adoptWindow(HWND dialog, HFONT font) { m_part->adoptWindow(dialog, font); }
+
 void UICompositeMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) {
-    m_part->adoptWindow(dialog, font);
+    adoptWindow(dialog, font);
     for (UIMolecule* child : getChildren()) child->initialize(dialog, font, boldFont, toolTips);
 }
 

@@ -57,6 +57,9 @@ protected:
     // Places (or, with columnWidth < 0, moves) the children from (x, y) by
     // their placement words.
     void placeByPlacementWords(int x, int y, int columnWidth);
+    // The page window and font the children's container part works in, for
+    // a subclass that initializes the children itself.
+    void adoptWindow(HWND dialog, HFONT font);
 
     class ContainerPart;
     std::unique_ptr<ContainerPart> m_part;

@@ -64,9 +64,13 @@ bool UIOptionFeatureState::hasRestrictionMessage(const InterpretedState& state) 
     return false;
 }
 
-CZString UIOptionFeatureState::getInfoButtonText() const {
+CZString UIOptionFeatureState::getInfoButtonText(bool restrictionsOnly) const {
     if (!m_capability) return CZString();
     const InterpretedState& state = m_capability->GetInterpretedState();
+    if (restrictionsOnly) {
+        const CZString text = state.GetCbrBtnMsg();
+        return text.IsEmpty() ? m_capability->GetCombinedOptionCbrButtonMsg() : text;
+    }
     CZString text = hasRestrictionMessage(state) ? state.GetCbrBtnMsg() : state.GetInfoBtnMsg();
     if (text.IsEmpty()) text = m_capability->GetCombinedOptionCbrButtonMsg();
     if (text.IsEmpty()) text = m_capability->GetCombinedOptionInfoButtonMsg();

@@ -50,8 +50,10 @@ public:
     bool hasRestrictionMessage(const InterpretedState& state) const;
     // The feature's restriction message when it or an option has one, else
     // its information message; when that is empty, the options' combined
-    // restriction message, then their combined information message.
-    CZString getInfoButtonText() const;
+    // restriction message, then their combined information message. With
+    // restrictionsOnly: the feature's restriction message, else the
+    // options' combined one.
+    CZString getInfoButtonText(bool restrictionsOnly = false) const;
 
     // True when an offered value of the feature shows text (without case
     // when ignoreCase); displayString then holds the value's own spelling.

@@ -6,9 +6,17 @@
 #include "platform/WinPicture.h"
 #include "uicomponent/UIColorSummaryGenerators.h"
 #include "uicomponent/UIControlData.h"
+#include "uicomponent/InfoButton.h"
+#include "uicomponent/UIBitmapButtonControl.h"
+#include "uicomponent/UIButtonControl.h"
 #include "uicomponent/UIControlIdAllocator.h"
+#include "uicomponent/UIData.h"
+#include "uicomponent/UIDllMain.h"
 #include "uicomponent/UIEditControl.h"
+#include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UIFinishingSummaryGenerators.h"
+#include "uicomponent/UIImageControl.h"
+#include "uicomponent/UIImageRequester.h"
 #include "uicomponent/UIImageShiftSummaryGenerators.h"
 #include "uicomponent/UIJobTicketSettingsSummaryGenerator.h"
 #include "uicomponent/UIMoleculeData.h"
@@ -16,6 +24,9 @@
 #include "uicomponent/UIPaperSummaryGenerator.h"
 #include "uicomponent/UISmallSummaryGenerators.h"
 #include "uicomponent/UITextControl.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "platform/WinPaint.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
@@ -23,32 +34,59 @@
 namespace {
 constexpr int kSummaryControlKind = 10;
 constexpr int kSummaryLabelKind = 12;
+constexpr int kSummaryButtonKind = 14;
+constexpr int kSummaryBitmapButtonKind = 15;
+constexpr int kSummaryImageKind = 17;
 constexpr int kSummaryMoleculeNumber = 15;
 constexpr int kSummaryLabelHeight = 8;
 constexpr int kSummaryLabelGap = 9;
 constexpr int kSummaryTextLimit = 256;
+constexpr int kSummaryImageGap = 4;
+// The text box's EN_VSCROLL.
+constexpr int kSummaryBoxScrolled = 0x602;
 constexpr unsigned kSummaryOrderKey = 26020;
 constexpr unsigned kSummaryEventOrderKey = 26022;
 // The one-line kinds: a single value and the saved settings.
 constexpr int kSummarySingleValueKind = 10, kSummarySavedSettingsKind = 11;
+// Button and picture actions.
+constexpr int kSummaryLaunchMenu = 12, kSummaryOpenPopup = 25, kSummaryOpenPopupToo = 26, kSummaryCalculatedPopup = 28,
+              kSummaryOpenSheet = 35, kSummaryNextFinishing = 13;
+// Image kinds: a picture by the feature's value, the definition's own first
+// picture; 20 to 24 stand in a second column further left.
+constexpr int kSummaryImageByValue = 0, kSummaryImageFixed = 3, kSummaryFirstShifted = 20, kSummaryLastShifted = 24;
 }  // namespace
 
 UISummaryMolecule::UISummaryMolecule(const _UIMoleculeInitStruct& init)
     : UIMolecule(init),
       m_textBox(nullptr),
       m_label(nullptr),
+      m_button(nullptr),
       m_summaryDefinition(nullptr),
       m_labelDefinition(nullptr),
+      m_buttonDefinition(nullptr),
+      m_bitmapDefinition(nullptr),
+      m_hasLabel(false),
+      m_hasImages(false),
       m_summaryHeight(0),
+      m_buttonAction(0),
+      m_dialogId(0),
       m_registered(false) {
     m_ownFeature.PushFeature(FeatureId(DataModelIds::FEATURE_ANY));
+    m_linkedFeature.PushFeature(FeatureId(DataModelIds::FEATURE_ANY));
     readDefinition();
 }
 
 UISummaryMolecule::~UISummaryMolecule() {
+    // The info button stands before the label: it goes first.
+    delete m_infoButton;
+    m_infoButton = nullptr;
     delete m_textBox;
     delete m_label;
+    delete m_button;
+    for (UIImageControl* image : m_images) delete image;
 }
+
+UIMolecule* UISummaryMolecule::Create(const _UIMoleculeInitStruct& init, int) { return new UISummaryMolecule(init); }
 
 bool UISummaryMolecule::hasOwnFeature() const { return !UINumberFeatureState::IsNoFeature(m_ownFeature); }
 
@@ -81,43 +119,142 @@ std::unique_ptr<UISummaryGenerator> UISummaryMolecule::makeGenerator(int kind,
     }
 }
 
+ListOfFeaturesRef UISummaryMolecule::getFeatures() {
+    if (m_summaryDefinition != nullptr && m_summaryDefinition->getKindRecord().word(20) != 0) {
+        const FeatureIdWithContext list = UIData::makeDataModelFeatureContext(
+            m_summaryDefinition->getKindRecord().word(20), m_featureServices->GetFeatures());
+        return m_featureServices->GetListOfFeatures(list);
+    }
+    return UIMolecule::getFeatures();
+}
+
 void UISummaryMolecule::readDefinition() {
+    // The summary first: its list feature (word 5) is the context of the rest.
+    for (const UIControlData* control : m_definition->getControls()) {
+        if (control->getType() != kSummaryControlKind) continue;
+        m_summaryDefinition = dynamic_cast<const UISummaryControlData*>(control);
+        if (m_summaryDefinition != nullptr) break;
+    }
     const ListOfFeaturesRef features = getFeatures();
     for (const UIControlData* control : m_definition->getControls()) {
-        if (control->getType() == kSummaryLabelKind) {
-            m_labelDefinition = control;
-        } else if (control->getType() == kSummaryControlKind && m_summaryDefinition == nullptr) {
-            m_summaryDefinition = dynamic_cast<const UISummaryControlData*>(control);
-            if (m_summaryDefinition == nullptr) continue;
-            m_summaryHeight = m_summaryDefinition->getKindWord0();
-            for (const auto& entry : m_summaryDefinition->getFeatures()) {
-                m_watched.push_back(entry->getFeatureIdWithContext(features));
-            }
-            m_ownFeature = m_summaryDefinition->getFeatureIdWithContext(features);
-            m_generator = makeGenerator(m_summaryDefinition->getKindWord3(), features);
+        switch (control->getType()) {
+            case kSummaryLabelKind:
+                m_labelDefinition = control;
+                m_hasLabel = true;
+                break;
+            case kSummaryButtonKind:
+                m_buttonDefinition = control;
+                m_buttonAction = control->getKindWord1();
+                if (m_buttonAction == kSummaryOpenPopup) {
+                    m_dialogId = control->getKindWord3();
+                } else {
+                    m_linkedFeature = control->getKindRecord().feature(12, features);
+                }
+                break;
+            case kSummaryBitmapButtonKind:
+                m_bitmapDefinition = control;
+                m_buttonAction = control->getKindRecord().word(20);
+                if (m_buttonAction == kSummaryOpenPopup) {
+                    m_dialogId = control->getKindWord6();
+                } else {
+                    m_linkedFeature = control->getKindRecord().feature(24, features);
+                }
+                break;
+            case kSummaryImageKind:
+                m_hasImages = true;
+                break;
+            default:
+                break;
         }
     }
-    setSize(0, m_summaryHeight + (m_labelDefinition != nullptr ? kSummaryLabelGap : 0));
+    if (m_summaryDefinition != nullptr) {
+        m_summaryHeight = m_summaryDefinition->getKindWord0();
+        for (const auto& entry : m_summaryDefinition->getFeatures()) {
+            m_watched.push_back(entry->getFeatureIdWithContext(features));
+        }
+        m_ownFeature = m_summaryDefinition->getFeatureIdWithContext(features);
+        m_generator = makeGenerator(m_summaryDefinition->getKindWord3(), features);
+    }
+    setSize(0, m_summaryHeight + (m_hasLabel ? kSummaryLabelGap : 0));
 }
+
+int UISummaryMolecule::buttonWidth() const {
+    if (m_buttonDefinition != nullptr) return m_buttonDefinition->getKindWord2();
+    if (m_bitmapDefinition != nullptr) return m_bitmapDefinition->getBitmapButtonWidth();
+    return 0;
+}
+
+int UISummaryMolecule::boxTop() const { return m_y + (m_hasLabel ? kSummaryLabelGap : 0); }
 
 void UISummaryMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) {
     m_toolTips = toolTips;
     const int base = m_idAllocator->allocateId(m_ownFeature.GetFeatureId().GetFeatureEnum(), kSummaryMoleculeNumber,
                                                -1, -1);
-    const int top = m_y + (m_labelDefinition != nullptr ? kSummaryLabelGap : 0);
-    if (m_labelDefinition != nullptr) {
-        m_label = new UITextControl(dialog, base + 1, *m_services, font, boldFont, POINT{m_x, m_y},
-                                    SIZE{m_width + m_labelDefinition->getKindWord6(), kSummaryLabelHeight}, true, 0);
-        m_label->boldText(m_labelDefinition->isBold());
-        m_label->ITextControl::setText(m_labelDefinition->getLabel());
-    }
-    if (m_summaryDefinition != nullptr) {
-        const int kind = m_summaryDefinition->getKindWord3();
-        LONG style = WS_CHILD | WS_BORDER | ES_READONLY | ES_WANTRETURN | m_summaryDefinition->getKindWord4();
-        if (kind != kSummarySingleValueKind && kind != kSummarySavedSettingsKind) style |= ES_MULTILINE;
-        m_textBox = new UIEditControl(dialog, base, *m_services, font, POINT{m_x, top}, SIZE{m_width, m_summaryHeight},
-                                      true, style, 0, kSummaryTextLimit, CZString(), false);
-        UINumberFeatureState::AddTip(toolTips, m_textBox->getHwnd(), m_summaryDefinition->getTooltipId());
+    const int top = boxTop();
+    for (const UIControlData* control : m_definition->getControls()) {
+        switch (control->getType()) {
+            case kSummaryControlKind: {
+                if (control != m_summaryDefinition || m_textBox != nullptr) break;
+                const int kind = m_summaryDefinition->getKindWord3();
+                LONG style = WS_CHILD | WS_BORDER | ES_READONLY | ES_WANTRETURN | m_summaryDefinition->getKindWord4();
+                if (kind != kSummarySingleValueKind && kind != kSummarySavedSettingsKind) style |= ES_MULTILINE;
+                m_textBox = new UIEditControl(dialog, base, *m_services, font, POINT{m_x, top},
+                                              SIZE{m_width - buttonWidth(), m_summaryHeight}, true, style, 0,
+                                              kSummaryTextLimit, CZString(), false);
+                UINumberFeatureState::AddTip(toolTips, m_textBox->getHwnd(), m_summaryDefinition->getTooltipId());
+                break;
+            }
+            case kSummaryLabelKind:
+                if (control != m_labelDefinition || m_label != nullptr) break;
+                m_label = new UITextControl(dialog, base + 1, *m_services, font, boldFont, POINT{m_x, m_y},
+                                            SIZE{m_width + control->getKindWord6(), kSummaryLabelHeight}, true, 0);
+                m_label->boldText(control->isBold());
+                m_label->ITextControl::setText(control->getLabel());
+                break;
+            case kSummaryButtonKind: {
+                if (control != m_buttonDefinition || m_button != nullptr) break;
+                const int width = control->getKindWord2();
+                auto* button = new UIButtonControl(dialog, base + 3, *m_services, font, POINT{m_x + m_width - width, top},
+                                                   SIZE{width, m_summaryHeight}, true, false);
+                SetWindowLongPtrW(button->getHwnd(), GWL_STYLE,
+                                  GetWindowLongPtrW(button->getHwnd(), GWL_STYLE) | WS_TABSTOP);
+                button->setButtonDisplayName(control->getCaption());
+                UINumberFeatureState::AddTip(toolTips, button->getHwnd(), control->getTooltipId());
+                m_button = button;
+                break;
+            }
+            case kSummaryBitmapButtonKind: {
+                if (control != m_bitmapDefinition || m_button != nullptr) break;
+                const int width = control->getBitmapButtonWidth();
+                auto* button = new UIBitmapButtonControl(dialog, base + 2, *m_services, font, control->getKindWord0(),
+                                                         control->getKindWord1(), POINT{m_x + m_width - width, top},
+                                                         SIZE{width, control->getBitmapButtonHeight()}, true);
+                if (control->getTooltipId() != 0) {
+                    UINumberFeatureState::AddTip(toolTips, button->getHwnd(), control->getTooltipId());
+                    button->setText(TextResourceLoader::LoadStringW(static_cast<UINT>(control->getTooltipId())));
+                }
+                m_button = button;
+                break;
+            }
+            case kSummaryImageKind: {
+                const int imageKind = control->getKindRecord().word(20);
+                int left = m_x - kSummaryImageGap - control->getKindWord1();
+                if (imageKind >= kSummaryFirstShifted && imageKind <= kSummaryLastShifted) {
+                    left -= control->getKindWord10();
+                }
+                auto* image = new UIImageControl(dialog, base + 4 + static_cast<int>(m_images.size()), *m_services,
+                                                 font, POINT{left, m_y},
+                                                 SIZE{control->getKindWord1(), control->getKindWord2()}, true, false,
+                                                 false);
+                if (control->getKindWord8() != 0) image->setCursor(control->getKindRecord().word(36));
+                m_images.push_back(image);
+                m_imageDefinitions.push_back(control);
+                break;
+            }
+            default:
+                createExtraControl(*control, base, dialog, font, boldFont, toolTips);
+                break;
+        }
     }
     if (hasOwnFeature()) {
         const UINumberFeatureState state(*m_featureServices, m_ownFeature);
@@ -125,17 +262,89 @@ void UISummaryMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UITo
     }
 }
 
+bool UISummaryMolecule::createExtraControl(const UIControlData&, int, HWND, HFONT, HFONT, UIToolTips*) {
+    return false;
+}
+
+bool UISummaryMolecule::hasSideImage() { return m_hasImages; }
+
 void UISummaryMolecule::setPosition(int x, int y) {
     const POINT offset{x - m_x, y - m_y};
     UIMolecule::setPosition(x, y);
     if (offset.x == 0 && offset.y == 0) return;
     if (m_textBox != nullptr) m_textBox->move(offset, false);
     if (m_label != nullptr) m_label->UIControl::move(offset, false);
+    if (m_button != nullptr) m_button->move(offset, false);
+    for (UIImageControl* image : m_images) image->move(offset, false);
+}
+
+void UISummaryMolecule::setFocus() {
+    if (m_button != nullptr) SetFocus(m_button->getHwnd());
+}
+
+void UISummaryMolecule::dump() const {
+    UIMolecule::dump();
+    if (m_textBox != nullptr) m_textBox->dump();
+    if (m_label != nullptr) m_label->UIControl::dump();
+    if (m_button != nullptr) m_button->dump();
+    for (const UIImageControl* image : m_images) image->dump();
 }
 
 bool UISummaryMolecule::handleMessage(const _UIWindowsMessage& message) {
+    if (message.message == WM_COMMAND) {
+        const int id = LOWORD(message.wParam);
+        const int code = HIWORD(message.wParam);
+        if (m_button != nullptr && id == m_button->getId() && code == BN_CLICKED) {
+            if (m_buttonAction == kSummaryLaunchMenu) {
+                m_eventProcessor->notifyDataModel(static_cast<ButtonAction>(kSummaryLaunchMenu), m_linkedFeature,
+                                                  message.hwnd);
+            } else if (m_buttonAction == kSummaryOpenPopup) {
+                m_eventProcessor->displayDialog(m_dialogId, getFeatures(), message.hwnd);
+            }
+            return true;
+        }
+        if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
+            for (size_t index = 0; index < m_images.size(); ++index) {
+                if (m_images[index]->getId() == id && m_imageDefinitions[index]->getKindWord8() != 0) {
+                    handleImageClick(message.hwnd, *m_imageDefinitions[index]);
+                    return true;
+                }
+            }
+        }
+        if (m_textBox != nullptr && id == m_textBox->getId()) {
+            if (code == kSummaryBoxScrolled) InvalidateRect(m_textBox->getHwnd(), nullptr, TRUE);
+            handleCommonMessage(message, m_textBox);
+            return true;
+        }
+    }
     if (m_textBox != nullptr && handleCommonMessage(message, m_textBox)) return true;
-    return false;
+    return handleCommonMessage(message, m_button);
+}
+
+void UISummaryMolecule::handleImageClick(HWND owner, const UIControlData& picture) {
+    const DialogId dialog = picture.getKindWord10();
+    switch (picture.getKindWord8()) {
+        case kSummaryOpenPopup:
+            m_eventProcessor->displayDialog(dialog, getFeatures(), owner);
+            break;
+        case kSummaryCalculatedPopup:
+            m_eventProcessor->calculateAndDisplayDialog(dialog, getFeatures(), owner);
+            break;
+        case kSummaryOpenSheet:
+            m_eventProcessor->displayPropertySheet(dialog, getFeatures(), owner, nullptr);
+            break;
+        case kSummaryNextFinishing:
+            m_featureServices->ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_INCREMENT_FINISHING_SELECTION)));
+            break;
+        default:
+            break;
+    }
+}
+
+void UISummaryMolecule::collectSettingIds(SetOfSettingIds&, std::set<DialogId>& dialogs,
+                                          std::set<DialogId>& propertySheets) {
+    if (m_buttonAction == kSummaryOpenPopup || m_buttonAction == kSummaryOpenPopupToo) dialogs.insert(m_dialogId);
+    if (m_buttonAction == kSummaryOpenSheet) propertySheets.insert(m_dialogId);
 }
 
 void UISummaryMolecule::setRegistered(bool registered) {
@@ -188,7 +397,8 @@ void UISummaryMolecule::ProcessNotification(const INotification& notification, u
             const SettingIdWithContext* registered = change->GetOriginallyRegisteredSetting();
             const SettingIdWithContext& setting =
                 registered != nullptr ? *registered : change->GetSettingIdWithContext();
-            if (hasOwnFeature() && kind == DataModelIds::FEAT_CHANGE_STATE_CHANGED && setting == m_ownFeature) {
+            if (hasOwnFeature() && kind == DataModelIds::FEAT_CHANGE_STATE_CHANGED &&
+                setting.GetSetting().GetFeatureEnum() == m_ownFeature.GetFeatureId().GetFeatureEnum()) {
                 updateState();
             }
             refreshText();
@@ -196,11 +406,41 @@ void UISummaryMolecule::ProcessNotification(const INotification& notification, u
     }
 }
 
+int UISummaryMolecule::pictureOf(size_t index) {
+    const UIControlData& definition = *m_imageDefinitions[index];
+    const int imageKind = definition.getKindRecord().word(20);
+    if (imageKind == kSummaryImageFixed) {
+        const uint32_t* item = definition.getItem(0);
+        return item != nullptr ? static_cast<int>(*item) : 0;
+    }
+    const ListOfFeaturesRef features = getFeatures();
+    if (imageKind == kSummaryImageByValue) {
+        const FeatureIdWithContext feature = definition.getFeatureIdWithContext(features);
+        ValueId value;
+        if (!m_featureServices->GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return 0;
+        const UIFeatureObserverData* entry =
+            m_summaryDefinition != nullptr
+                ? m_summaryDefinition->findFeature(feature.GetFeatureId().GetFeatureEnum(), features)
+                : nullptr;
+        return entry != nullptr ? entry->getValueEntryWord(value.GetValueEnum()) : 0;
+    }
+    if (m_productData == nullptr) return 0;
+    UIImageRequester requester;
+    return requester.requestImage(&definition, *m_featureServices, features, *m_productData);
+}
+
 void UISummaryMolecule::refreshText() {
-    if (m_textBox == nullptr) return;
-    m_textBox->setText(CZString());
-    if (hasOwnFeature() && UINumberFeatureState(*m_featureServices, m_ownFeature).isCleared()) return;
-    if (m_generator) m_textBox->setText(m_generator->generate());
+    if (m_textBox != nullptr) {
+        m_textBox->setText(CZString());
+        if (!hasOwnFeature() || !UINumberFeatureState(*m_featureServices, m_ownFeature).isCleared()) {
+            if (m_generator) m_textBox->setText(m_generator->generate());
+        }
+    }
+    const HINSTANCE module = GetUIDllModuleHandle();
+    for (size_t index = 0; index < m_images.size(); ++index) {
+        const int picture = pictureOf(index);
+        if (picture != 0) m_images[index]->setImage(module, m_imageDefinitions[index]->getKindWord0(), picture);
+    }
 }
 
 void UISummaryMolecule::updateState() {
@@ -214,12 +454,19 @@ void UISummaryMolecule::updateState() {
             updateInfoButton(m_ownFeature, *state.getInterpretedState(), m_label);
         }
     }
+    if (m_button != nullptr) m_button->setEnable(enabled);
     if (m_textBox != nullptr) {
         if (state.isCleared()) m_textBox->setText(CZString());
         m_textBox->setEnable(enabled);
-        m_textBox->setShow(shown);
+    }
+    for (UIImageControl* image : m_images) {
+        image->setEnable(enabled);
+        image->setShow(shown);
+        InvalidateRect(image->getHwnd(), nullptr, TRUE);
     }
     if (m_label != nullptr) m_label->UIControl::setShow(shown);
+    if (m_textBox != nullptr) m_textBox->setShow(shown);
+    if (m_button != nullptr) m_button->setShow(shown);
 }
 
 void UISummaryMolecule::clearText() {

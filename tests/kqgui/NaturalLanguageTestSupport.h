@@ -66,19 +66,6 @@ inline void DeclareColourPrinter(ICapabilitiesIntegrator& caps) {
     caps.SetIntRange(UIRuleRig::Path({kCustomAdjustments, kAdjustLightness}), -100, 100);
 }
 
-// The summary molecule in factory row 15 for the length of a test.
-class ScopedSummaryCreator {
-public:
-    ScopedSummaryCreator() : m_previous(UIMoleculeContainer::replaceCreator(15, &Create)) {}
-    ~ScopedSummaryCreator() { UIMoleculeContainer::replaceCreator(15, m_previous); }
-    ScopedSummaryCreator(const ScopedSummaryCreator&) = delete;
-    ScopedSummaryCreator& operator=(const ScopedSummaryCreator&) = delete;
-    static UIMolecule* Create(const _UIMoleculeInitStruct& init, int) { return new UISummaryMolecule(init); }
-
-private:
-    UIMoleculeCreator m_previous;
-};
-
 // Runs work sent from the user thread on the UI thread, for every page,
 // sheet and popup of the frame's message manager.
 class UIThreadRunner : public UIMessageHandler {
@@ -115,7 +102,6 @@ struct ModelFrame {
         messages.unregisterDialogHandler(&runner);
     }
     ScopedFixtureRoot root{"nl-colour"};
-    ScopedSummaryCreator summaries;
     UIThreadRunner runner;
     UIData model;
     ProductData product;

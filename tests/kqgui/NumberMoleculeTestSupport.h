@@ -82,6 +82,10 @@ class NumberPopupTest : public ::testing::Test {
 protected:
     static constexpr DWORD kWait = 5000;
 
+    NumberPopupTest() : NumberPopupTest("numbers") {}
+    // The popups of another page file, captioned "Numbers <id>" as well.
+    explicit NumberPopupTest(const char* pages) : root{pages} {}
+
     IntegerFeatureRef Integer(const char16_t* name) { return features.GetIntegerFeature(Path({name})); }
     int Stored(const char16_t* name) {
         int value = 0;
@@ -125,7 +129,7 @@ protected:
     }
 
     ScopedFrameCreator creator;
-    RecordingFixtureRoot root{"numbers"};
+    RecordingFixtureRoot root;
     NumberFeatureServices features;
     Frame frame{features};
     EventRecorder validations{features, {DataModelIds::EVENT_DRIVER_UI_VALIDATE}};

@@ -25,7 +25,6 @@ protected:
         return found;
     }
 
-    kqguitest::ScopedSummaryCreator summaries;
     MoleculeFeatureServices features;
 };
 

@@ -1,0 +1,198 @@
+#include "uicomponent/UIPaperSummaryMolecule.h"
+
+#include "uicomponent/UIControlData.h"
+#include "uicomponent/UIData.h"
+#include "uicomponent/UIDataDrivenStringGenerator.h"
+#include "uicomponent/UINumberFeatureState.h"
+#include "uicomponent/UIOptionFeatureState.h"
+#include "uicomponent/UITextControl.h"
+#include "constraintengine/InterpretedState.h"
+#include "datamodel/datamodeldll/CapabilitiesNode.h"
+#include "datamodel/datamodeldll/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/MediaHandler.h"
+#include "datamodel/datamodeldll/PageSize.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+
+namespace {
+constexpr int kPsmInfoButton = 2185, kPsmMismatch = 2186, kPsmConnection = 421, kPsmJobType = 36;
+constexpr int kPsmEffective = 477, kPsmMedia = 210, kPsmSizeOption = 168, kPsmType = 175, kPsmColour = 174,
+              kPsmTrays = 192, kPsmInputTray = 193;
+constexpr int kPsmConnectedWithData = 8202, kPsmFax = 7894;
+constexpr int kPsmUnspecified = 5001, kPsmMixedSizes = 6732, kPsmSystemDefault = 6810,
+              kPsmDeviceDefaultColour = 6775;
+constexpr int kPsmSize = 20195, kPsmTypeOnly = 20196, kPsmColourOnly = 20197, kPsmSizeType = 20198,
+              kPsmSizeColour = 20199, kPsmTypeColour = 20200, kPsmSizeTypeColour = 20201;
+constexpr int kPsmMarkerText = 11004;
+constexpr unsigned kPsmOrderKey = 26017;
+
+const std::vector<int> kPsmSizePath{kPsmEffective, kPsmMedia, kPsmSizeOption};
+const std::vector<int> kPsmTypePath{kPsmEffective, kPsmMedia, kPsmType};
+const std::vector<int> kPsmColourPath{kPsmMedia, kPsmColour};
+}  // namespace
+
+UIPaperSummaryMolecule::UIPaperSummaryMolecule(const _UIMoleculeInitStruct& init)
+    : UISummaryMolecule(init), m_paperRegistered(false) {
+    m_trayState = std::make_unique<UIOptionFeatureState>(
+        *m_featureServices,
+        UIData::makePathFeatureContext({kPsmMedia, kPsmInputTray}, m_featureServices->GetFeatures()));
+}
+
+UIPaperSummaryMolecule::~UIPaperSummaryMolecule() { setPaperRegistered(false); }
+
+UIMolecule* UIPaperSummaryMolecule::Create(const _UIMoleculeInitStruct& init, int) {
+    return new UIPaperSummaryMolecule(init);
+}
+
+FeatureIdWithContext UIPaperSummaryMolecule::jobFeature(int number) {
+    return UIData::makeDataModelFeatureContext(number, m_featureServices->GetFeatures());
+}
+
+std::vector<FeatureIdWithContext> UIPaperSummaryMolecule::paperFeatures() {
+    const ListOfFeaturesRef features = getFeatures();
+    return {UIData::makePathFeatureContext(kPsmSizePath, features),
+            UIData::makePathFeatureContext(kPsmColourPath, features),
+            UIData::makePathFeatureContext(kPsmTypePath, features)};
+}
+
+int UIPaperSummaryMolecule::option(const FeatureIdWithContext& feature) {
+    ValueId value;
+    if (!m_featureServices->GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) {
+        return kPsmUnspecified;
+    }
+    return value.GetValueEnum();
+}
+
+void UIPaperSummaryMolecule::setPaperRegistered(bool registered) {
+    if (registered == m_paperRegistered) return;
+    m_paperRegistered = registered;
+    std::vector<FeatureIdWithContext> watched{jobFeature(kPsmInfoButton)};
+    for (const FeatureIdWithContext& feature : paperFeatures()) watched.push_back(feature);
+    const SettingsInstanceId any(DataModelIds::SETTINGS_ANY);
+    for (const FeatureIdWithContext& feature : watched) {
+        if (registered) {
+            m_featureServices->RegisterObserver(*this, any, feature, kPsmOrderKey);
+        } else {
+            m_featureServices->UnregisterObserver(*this, any, feature, kPsmOrderKey);
+        }
+    }
+}
+
+void UIPaperSummaryMolecule::registerForNotifications() {
+    setPaperRegistered(true);
+    UISummaryMolecule::registerForNotifications();
+    computePaperMismatch();
+    updatePaperInfoButton();
+}
+
+void UIPaperSummaryMolecule::unregisterForNotifications() {
+    setPaperRegistered(false);
+    UISummaryMolecule::unregisterForNotifications();
+}
+
+void UIPaperSummaryMolecule::ProcessNotification(const INotification& notification, unsigned priority) {
+    for (const FeatureChangeNotification* change : UINumberFeatureState::FeatureChanges(notification)) {
+        if (change->GetSettingIdWithContext().GetSetting().GetFeatureEnum() == kPsmInfoButton) {
+            updatePaperInfoButton();
+        } else {
+            computePaperMismatch();
+        }
+    }
+    UISummaryMolecule::ProcessNotification(notification, priority);
+}
+
+int UIPaperSummaryMolecule::MismatchOf(int size, int type, int colour) {
+    const bool sizeSet = size != kPsmUnspecified;
+    const bool typeSet = type != kPsmUnspecified;
+    const bool colourSet = colour != kPsmUnspecified;
+    if (!sizeSet && !typeSet) return kPsmColourOnly;
+    if (!sizeSet) return colourSet ? kPsmTypeColour : kPsmTypeOnly;
+    if (!typeSet) return colourSet ? kPsmSizeColour : kPsmSize;
+    return colourSet ? kPsmSizeTypeColour : kPsmSizeType;
+}
+
+void UIPaperSummaryMolecule::computePaperMismatch() {
+    if (option(jobFeature(kPsmConnection)) != kPsmConnectedWithData) return;
+    const ListOfFeaturesRef features = getFeatures();
+    const int size = option(UIData::makePathFeatureContext(kPsmSizePath, features));
+    const int type = option(UIData::makePathFeatureContext(kPsmTypePath, features));
+    const int colour = option(UIData::makePathFeatureContext(kPsmColourPath, features));
+    const ListOfValuesRef trays = m_featureServices->GetListOfValues(jobFeature(kPsmTrays));
+    bool fits = false;
+    for (unsigned item = 0; item < trays.GetNumItems() && !fits; ++item) {
+        const FeatureIdWithContext tray = trays.GetListOfFeatures(item).GetFeatureIdWithContextRef();
+        const bool sizeFits = size == kPsmUnspecified || size == kPsmMixedSizes ||
+                              size == option(UIData::makePathFeatureContext(kPsmSizePath, tray));
+        const bool typeFits = type == kPsmUnspecified || type == kPsmSystemDefault ||
+                              type == option(UIData::makePathFeatureContext(kPsmTypePath, tray));
+        const bool colourFits = colour == kPsmUnspecified || colour == kPsmDeviceDefaultColour ||
+                                colour == option(UIData::makePathFeatureContext(kPsmColourPath, tray));
+        fits = sizeFits && typeFits && colourFits;
+    }
+    const int result = fits ? kPsmUnspecified : MismatchOf(size, type, colour);
+    m_featureServices->GetOptionFeature(jobFeature(kPsmMismatch))
+        .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(result)), true, false);
+}
+
+bool UIPaperSummaryMolecule::hasRestrictionMessage(const InterpretedState& state) {
+    return m_trayState->hasRestrictionMessage(state);
+}
+
+CZString UIPaperSummaryMolecule::getInfoButtonMessage(InfoButton* button) {
+    const CZString restriction = m_trayState->getInfoButtonText(true);
+    return restriction.IsEmpty() ? UISummaryMolecule::getInfoButtonMessage(button) : restriction;
+}
+
+CZString UIPaperSummaryMolecule::formatInfoButtonMessage(const CZString& text) {
+    const int at = text.Find(TextResourceLoader::LoadStringW(kPsmMarkerText));
+    if (at < 0) return text;
+    const CZString left = text.Left(at);
+    const CZString right = text.Right(text.GetLength() - at);
+    const ListOfFeaturesRef features = getFeatures();
+    const int size = option(UIData::makePathFeatureContext(kPsmSizePath, features));
+    const int type = option(UIData::makePathFeatureContext(kPsmTypePath, features));
+    const int colour = option(UIData::makePathFeatureContext(kPsmColourPath, features));
+    const CZString sizeText = m_featureServices->GetMediaHandlerRef()
+                                  .GetPageSize(ValueId(static_cast<DataModelIds::tagValueEnum>(size)))
+                                  .GetDisplayString();
+    auto valueText = [&](int feature, int value) {
+        const UISummaryControlData* summary = getSummaryDefinition();
+        const UIFeatureObserverData* entry = summary != nullptr ? summary->findFeature(feature, features) : nullptr;
+        return m_stringGenerator->getValueString(features, entry, static_cast<DataModelIds::tagValueEnum>(value));
+    };
+    const CZString typeText = valueText(kPsmType, type);
+    const CZString colourText = valueText(kPsmColour, colour);
+    const CZString comma(u", ");
+    switch (option(jobFeature(kPsmMismatch))) {
+        case kPsmSize: return left + sizeText + u" " + right;
+        case kPsmTypeOnly: return left + typeText + u" " + right;
+        case kPsmColourOnly: return left + colourText + u" " + right;
+        case kPsmSizeType: return left + sizeText + comma + typeText + u" " + right;
+        case kPsmSizeColour: return left + sizeText + comma + colourText + u" " + right;
+        case kPsmTypeColour: return left + typeText + comma + colourText + u" " + right;
+        case kPsmSizeTypeColour: return left + sizeText + comma + typeText + comma + colourText + u" " + right;
+        default: return text;
+    }
+}
+
+void UIPaperSummaryMolecule::handleImageClick(HWND owner, const UIControlData& picture) {
+    if (option(jobFeature(kPsmJobType)) == kPsmFax) return;
+    UISummaryMolecule::handleImageClick(owner, picture);
+}
+
+void UIPaperSummaryMolecule::updatePaperInfoButton() {
+    if (getLabel() == nullptr) return;
+    const InterpretedState* trayState = m_trayState->getInterpretedState();
+    if (trayState != nullptr && m_trayState->hasRestrictionMessage(*trayState)) {
+        updateInfoButton(UIData::makePathFeatureContext({kPsmMedia, kPsmInputTray}, m_featureServices->GetFeatures()),
+                         *trayState, getLabel());
+        return;
+    }
+    const FeatureIdWithContext button = jobFeature(kPsmInfoButton);
+    std::unique_ptr<FeatureRef> feature = m_featureServices->GetFeature(button);
+    if (!feature) return;
+    std::unique_ptr<CapabilitiesNode> node = feature->GetCapabilities();
+    if (node) updateInfoButton(button, node->GetInterpretedState(), getLabel());
+}
