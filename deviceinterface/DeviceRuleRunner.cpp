@@ -409,6 +409,8 @@ Dimension::UnitsEnum SizeUnits(int unit) {
         return Dimension::TENTHS_OF_MILLIMETERS;
     case UNIT_TENTH_IN:
         return Dimension::TENTHS_OF_INCHES;
+    case UNIT_HUNDREDTH_MM:
+        return Dimension::HUNDREDTHS_OF_MILLIMETERS;
     default:
         throw std::logic_error("a device rule size unit of an unknown kind");
     }
@@ -442,10 +444,12 @@ Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
         }
         Dimension bounds[4];
         for (int pair = 0; pair < 2; ++pair) {
-            const Dimension::UnitsEnum units = SizeUnits(pool[at + 2]);
-            bounds[2 * pair] = Dimension(static_cast<double>(pool[at]), units);
-            bounds[2 * pair + 1] = Dimension(static_cast<double>(pool[at + 1]), units);
-            at += 3;
+            const bool each = pool[at + 2] == UNIT_EACH;
+            const Dimension::UnitsEnum low = SizeUnits(pool[at + (each ? 3 : 2)]);
+            const Dimension::UnitsEnum high = SizeUnits(pool[at + (each ? 4 : 2)]);
+            bounds[2 * pair] = Dimension(static_cast<double>(pool[at]), low);
+            bounds[2 * pair + 1] = Dimension(static_cast<double>(pool[at + 1]), high);
+            at += each ? 5 : 3;
         }
         MediaHandler& handler = m_facts.GetMediaHandler();
         return Condition(MediaSizeRangeCondition(feature, comparison, bounds[0], bounds[1], bounds[2], bounds[3],

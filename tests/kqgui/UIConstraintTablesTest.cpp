@@ -137,7 +137,8 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
                         "AddColorConfigurationUIConstraints"}), 114 + 5 + 45 + 6 + 19 + 5},
         {kOstrel, with({"AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints", "AddSeparatorUIConstraints",
                         "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}), 114 + 5 + 6 + 19 + 3 + 19 + 11},
-        {kQuillSP, with({"AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}), 114 + 5 + 19 + 11},
+        {kQuillSP, with({"AddQuillSPProductLineUIConstraints", "AddSpecialPagesListUIConstraints",
+                         "AddAccountingUIConstraints"}), 114 + 5 + 48 + 19 + 11},
         {kFennic, with({"AddSeparatorUIConstraints", "AddAccountingUIConstraints", "AddPaperInfoAndTrayUIConstraints"}),
          114 + 12 + 3 + 11 + 19},
         {kCaldris, with({"AddCaldrisUIConstraints", "AddCaldrisPdlUIConstraints", "AddCaldrisUIConstraints",
@@ -196,7 +197,7 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
             covered.insert(run.trace.rows[i]);
         }
     }
-    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3)
+    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3 + 48)
         << "every listed row of the shared tables, the family ones of no product";
     // A member that reads $1 run without it.
     EXPECT_THROW(MemberRun(facts, u"AddUIConstraintsForAllFamilies"), std::invalid_argument);
@@ -450,6 +451,125 @@ TEST_F(UIConstraintTablesTest, CaldrisRowsFollowThePdlBitsAndTheProductId) {
     };
     EXPECT_NE(at(9).find("EQUAL_TO 12.7 mm"), std::string::npos) << at(9);
     EXPECT_NE(at(11).find("EQUAL_TO 12.7 mm"), std::string::npos) << at(11);
+}
+
+// The QuillSP product-line dispatcher and its tables by the product id and
+// the model name, each compared exactly (the 763 texts contained); every row
+// is its data line, and each size-range row asks for the media handler.
+TEST_F(UIConstraintTablesTest, QuillSPTablesFollowTheProductIdAndTheModelName) {
+    using Segments = std::vector<std::pair<std::string, std::vector<int>>>;
+    const std::string line = "AddQuillSPProductLineUIConstraints", common = "AddQuillSPCommonFinishingUIConstraints",
+                      bind = "AddQuillSPBindStapleUIConstraints";
+    const Segments group = {{common, Range(1, 53)}};
+    const Segments rzkxGroup = {{common, Join({Range(1, 8), {17, 18}, Range(23, 38), Range(45, 53)})}};
+    auto dispatch = [&](const Segments& middle, std::vector<int> before, std::vector<int> model) {
+        Segments out = {{line, before}};
+        out.insert(out.end(), middle.begin(), middle.end());
+        out.push_back({line, Join({model, Range(53, 56)})});
+        return out;
+    };
+    const Segments xalu = {{"AddQuillSPXaluUIConstraints", Range(1, 14)}, {common, Range(1, 53)}};
+    struct Case {
+        const char16_t* member;
+        const char* id;
+        const char* model;
+        Segments rows;
+        int sizeRows;  // the media handler's requests
+    };
+    const Case cases[] = {
+        {u"AddQuillSPProductLineUIConstraints", "QQQQ", "Zelor 433", dispatch({}, Range(1, 44), {}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "1773", "", dispatch(group, Range(1, 48), {}), 13},
+        {u"AddQuillSPProductLineUIConstraints", "177H", "Zelor Celerin GGN83 CS", dispatch(group, Range(1, 48), {51}), 13},
+        {u"AddQuillSPProductLineUIConstraints", "1773", "Zelor QuillPrint 833", dispatch(group, Range(1, 48), {52}), 13},
+        {u"AddQuillSPProductLineUIConstraints", "XALU", "Zelor 433", dispatch(xalu, Join({Range(1, 44), {49, 50}}), {}),
+         13},
+        {u"AddQuillSPProductLineUIConstraints", "XALH", "Zelor QuillPrint 7333",
+         dispatch(xalu, Join({Range(1, 44), {49, 50}}), {52}), 13},
+        {u"AddQuillSPProductLineUIConstraints", "xalu", "", dispatch({}, Range(1, 44), {}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "XALU ", "", dispatch({}, Range(1, 44), {}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "", "", dispatch({}, Range(1, 44), {}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "QQQQ", "JNR", dispatch({}, Range(1, 44), {}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "MTT", "Zelor QuillPrint 7333",
+         dispatch({{"AddQuillSPMttUIConstraints", {1, 2}}}, Range(1, 44), {52}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "BOCH", "", dispatch({{"AddQuillSPBocUIConstraints", Range(1, 81)}},
+                                                                     Range(1, 44), {}), 10},
+        {u"AddQuillSPProductLineUIConstraints", "YP9H", "", dispatch({{"AddQuillSPYp9UIConstraints", Range(1, 3)}},
+                                                                     Range(1, 44), {}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "VR75", "", dispatch({{"AddQuillSPVr75UIConstraints", Range(1, 4)}},
+                                                                     Range(1, 44), {}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "RZKH", "",
+         dispatch({{"AddQuillSPRzkxUIConstraints", Range(1, 15)}, rzkxGroup[0], {"AddQuillSPRzkxUIConstraints", Range(16, 43)}},
+                  Range(1, 44), {}), 13},
+        {u"AddQuillSPProductLineUIConstraints", "763N", "Zelor QuillTech 763 Highlight Color Publisher",
+         dispatch({{bind, Range(1, 5)}, {"AddQuillSP763UIConstraints", {1, 2}}}, Range(1, 44), {}), 3},
+        {u"AddQuillSPProductLineUIConstraints", "JNR5", "Zelor QuillColor 8333 Digital Press",
+         dispatch({{"AddQuillSPJnrUIConstraints", Range(1, 11)}}, Range(1, 44), {}), 4},
+        {u"AddQuillSPCommonFinishingUIConstraints", "RZKX", "", rzkxGroup, 13},
+        {u"AddQuillSPCommonFinishingUIConstraints", "rzkx", "", group, 13},
+        {u"AddQuillSPCommonFinishingUIConstraints", "RZKXX", "", group, 13},
+        {u"AddQuillSPJnrUIConstraints", "JNR", "Zelor QuillColor 8333 Digital Press ", {{"AddQuillSPJnrUIConstraints",
+                                                                                       Range(1, 10)}}, 4},
+        {u"AddQuillSPJnrUIConstraints", "JNR", "zelor QuillColor 8333 Digital Press", {{"AddQuillSPJnrUIConstraints",
+                                                                                      Range(1, 10)}}, 4},
+        {u"AddQuillSPMttUIConstraints", "MTT", "Zelor QuillTech 2733", {{bind, Range(1, 5)},
+                                                                         {"AddQuillSPMttUIConstraints", {1, 2}}}, 3},
+        {u"AddQuillSPMttUIConstraints", "MTT", "zelor QuillTech 2733", {{"AddQuillSPMttUIConstraints", {1, 2}}}, 0},
+        {u"AddQuillSPMttUIConstraints", "MTT", "Zelor QuillTech 2733 ", {{"AddQuillSPMttUIConstraints", {1, 2}}}, 0},
+        {u"AddQuillSP763UIConstraints", "763H", "Zelor QuillTech 788 Highlight Color Publisher",
+         {{bind, Range(1, 5)}, {"AddQuillSP763UIConstraints", {1, 2}}}, 3},
+        // Two of the texts: the group once.
+        {u"AddQuillSP763UIConstraints", "763H",
+         "QuillTech 756 Highlight Color Publisher, QuillTech 788 Highlight Color Publisher",
+         {{bind, Range(1, 5)}, {"AddQuillSP763UIConstraints", {1, 2}}}, 3},
+        {u"AddQuillSP763UIConstraints", "763H", "Zelor QuillTech 788 highlight color publisher",
+         {{"AddQuillSP763UIConstraints", {1, 2}}}, 0},
+    };
+    kqcoretest::CapabilitiesTestServices services;
+    kqcoretest::PlainProductFacts productFacts;
+    ProductStringLoader strings{productFacts};
+    MediaHandler handler{strings, services, nullptr};
+    kqrows::RowReader::SetThreadMediaHandler(&handler);
+    std::set<std::string> covered;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " / " + c.model);
+        kqrules::FakeGateFacts facts;
+        facts.mediaHandler = &handler;
+        facts.id = c.id;
+        facts.model = c.model;
+        MemberRun run(facts, c.member, {}, UIRuleRows::kQuillSP);
+        std::vector<std::string> wanted;
+        for (const auto& [member, rows] : c.rows)
+            for (int row : rows) wanted.push_back(member + " " + std::to_string(row));
+        EXPECT_EQ(run.trace.rows, wanted);
+        ASSERT_EQ(run.integrator.definitions.size(), run.trace.rows.size());
+        // The product data once per run of a member that tests it.
+        std::set<std::string> asking;
+        for (const auto& [member, rows] : c.rows)
+            for (const char* gated : {"ProductLine", "CommonFinishing", "Jnr", "Mtt", "763"})
+                if (member.find(gated) != std::string::npos) asking.insert(member);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(facts.queries.begin(), facts.queries.end(), "product")),
+                  asking.size());
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "media handler"), c.sizeRows);
+        for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
+            SCOPED_TRACE(run.trace.rows[i]);
+            const kqrules::DataLine* data = kqrules::FindTracedLine(run.trace.rows[i]);
+            ASSERT_NE(data, nullptr);
+            kqrules::ExpectDefinitionIsTheDataLine(*data, *run.integrator.definitions[i]);
+            covered.insert(run.trace.rows[i]);
+        }
+    }
+    kqrows::RowReader::SetThreadMediaHandler(nullptr);
+    EXPECT_EQ(covered.size(), 274u) << "every listed row of the QuillSP tables";
+
+    // The size ranges keep their units: rows 79 to 81 of the BOC table end in
+    // hundredths of a millimetre, row 78 in tenths.
+    kqrules::FakeGateFacts facts;
+    facts.mediaHandler = &handler;
+    MemberRun run(facts, u"AddQuillSPBocUIConstraints", {}, UIRuleRows::kQuillSP);
+    const auto text = [&run](int row) { return kqrules::DefinitionText(*run.integrator.definitions[row - 1]); };
+    EXPECT_NE(text(78).find("..3200.4"), std::string::npos) << text(78);
+    for (int row : {79, 80, 81}) EXPECT_NE(text(row).find("203.2..320.04 mm"), std::string::npos) << text(row);
+    EXPECT_EQ(text(45), text(46));  // row 46 repeats row 45
 }
 
 // Without kept interfaces nothing is supported, so the ZPIF question answers
