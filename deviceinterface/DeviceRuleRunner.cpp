@@ -60,6 +60,8 @@ struct ProductCache {
     GateFacts::Product product;
     bool pdlRead = false;
     std::uint64_t pdl = 0;
+    bool modelRead = false;
+    CZString model;
 };
 
 }  // namespace
@@ -78,6 +80,13 @@ struct DeviceRuleRunner::Run_ {
             product.read = true;
         }
         return product.product;
+    }
+    const CZString& Model(GateFacts& facts) {
+        if (!product.modelRead) {
+            product.model = facts.GetProductModel();
+            product.modelRead = true;
+        }
+        return product.model;
     }
     std::uint64_t Pdl(GateFacts& facts) {
         if (!product.pdlRead) {
@@ -156,7 +165,7 @@ bool DeviceRuleRunner::Gate(Run_& run, int& at) {
     case GATE_ID:
         return run.Product(m_facts).id.Compare(Wide(m_group.texts[pool[at++]])) == 0;
     case GATE_MODEL:
-        return run.Product(m_facts).model.Compare(Wide(m_group.texts[pool[at++]])) == 0;
+        return run.Model(m_facts).Compare(Wide(m_group.texts[pool[at++]])) == 0;
     case GATE_FAMILY:
         return run.Product(m_facts).family == pool[at++];
     case GATE_PDL:
@@ -198,7 +207,7 @@ bool DeviceRuleRunner::Gate(Run_& run, int& at) {
     case GATE_DEFAULT_FAMILY:
         return m_facts.GetDefaultFamily() == pool[at++];
     case GATE_MODEL_HAS:
-        return std::u16string(reinterpret_cast<const char16_t*>(run.Product(m_facts).model.c_str()))
+        return std::u16string(reinterpret_cast<const char16_t*>(run.Model(m_facts).c_str()))
                    .find(m_group.texts[pool[at++]]) != std::u16string::npos;
     case GATE_OVERRIDES:
         return m_facts.IsPageOverridesSupported();

@@ -542,13 +542,22 @@ TEST_F(UIConstraintTablesTest, QuillSPTablesFollowTheProductIdAndTheModelName) {
             for (int row : rows) wanted.push_back(member + " " + std::to_string(row));
         EXPECT_EQ(run.trace.rows, wanted);
         ASSERT_EQ(run.integrator.definitions.size(), run.trace.rows.size());
-        // The product data once per run of a member that tests it.
-        std::set<std::string> asking;
-        for (const auto& [member, rows] : c.rows)
-            for (const char* gated : {"ProductLine", "CommonFinishing", "Jnr", "Mtt", "763"})
-                if (member.find(gated) != std::string::npos) asking.insert(member);
+        // The product id once per run of a member that tests it, the model
+        // likewise, each where its first gate stands.
+        std::set<std::string> byId, byModel;
+        for (const auto& [member, rows] : c.rows) {
+            for (const char* gated : {"ProductLine", "CommonFinishing"})
+                if (member.find(gated) != std::string::npos) byId.insert(member);
+            for (const char* gated : {"ProductLine", "Jnr", "Mtt", "763"})
+                if (member.find(gated) != std::string::npos) byModel.insert(member);
+        }
         EXPECT_EQ(static_cast<std::size_t>(std::count(facts.queries.begin(), facts.queries.end(), "product")),
-                  asking.size());
+                  byId.size());
+        EXPECT_EQ(static_cast<std::size_t>(std::count(facts.queries.begin(), facts.queries.end(), "model")),
+                  byModel.size());
+        if (std::string(c.id) == "JNR5")  // the dispatcher's model after the JNR table's, its id first
+            EXPECT_EQ(facts.queries, (std::vector<std::string>{"product", "media handler", "media handler",
+                                                               "media handler", "media handler", "model", "model"}));
         EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "media handler"), c.sizeRows);
         for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
             SCOPED_TRACE(run.trace.rows[i]);
@@ -862,6 +871,92 @@ TEST(UIRulesEndToEndTest, TheQuentaRowsActOnAnObycQueue) {
     EXPECT_EQ(queue.Option(At({u"zdrv-ui-finshing-simple-staple"})), "unspecified");
 
     EXPECT_TRUE(state({u"zdrv-ui-color-access-pcl"})->IsHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// The finishing, offset, output-bin, sides and media-type capabilities the
+// QuillSP behaviours read; the first finisher value is the default.
+void OfferQuillSPFinishing(ICapabilitiesIntegrator& caps) {
+    caps.AddSupportedFeatures(FeatureIdWithContext(),
+                              {F(u"zdrv-ui-finshing-fold"), F(u"zdrv-ui-finshing-booklet"), F(u"zdrv-ui-offset"),
+                               F(u"zdrv-ui-finshing-booklet-maker"), F(u"zdrv-collation-selection"),
+                               F(u"zdrv-device-optional-finisher"), F(u"output-bin"), F(u"sides")},
+                              true);
+    auto offer = [&caps](const char16_t* feature, std::initializer_list<const char16_t*> values) {
+        std::vector<ValueId> ids;
+        for (const char16_t* value : values) ids.push_back(V(feature, value));
+        caps.SetSupportedValues(At({feature}), ids, false);
+    };
+    offer(u"zdrv-ui-finshing-fold", {u"1003", u"1004"});
+    offer(u"zdrv-ui-finshing-booklet", {u"zdrv-110", u"zdrv-111"});
+    offer(u"zdrv-ui-offset", {u"zdrv-ui-offset-none", u"zdrv-ui-offset-set"});
+    offer(u"zdrv-collation-selection", {u"selected-collated", u"selected-uncollated"});
+    offer(u"zdrv-device-optional-finisher", {u"optional-finisher-installed", u"optional-finisher-simple-catch-tray"});
+    offer(u"output-bin", {u"top", u"stacker"});
+    offer(u"sides", {u"one-sided", u"two-sided-long-edge"});
+    caps.SetSupportedValues(At({u"media-col", u"media-type"}),
+                            {V(u"media-type", u"envelope"), V(u"media-type", u"stationery")}, false);
+}
+
+// On the XALU queue (PostScript): a fold or a booklet sets the offset to none,
+// the booklet maker collates, and a catch tray keeps the output bin off the
+// stacker.
+TEST(UIRulesEndToEndTest, TheQuillSPRowsActOnAnXaluQueue) {
+    kqguitest::UIRuleQueue ui("XALU", OfferQuillSPFinishing);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    for (const char16_t* finishing : {u"zdrv-ui-finshing-fold", u"zdrv-ui-finshing-booklet"}) {
+        SCOPED_TRACE(std::string(finishing, finishing + std::char_traits<char16_t>::length(finishing)).c_str());
+        write([&] { queue.Set(At({u"zdrv-ui-offset"}), "zdrv-ui-offset-set"); });
+        EXPECT_EQ(queue.Option(At({u"zdrv-ui-offset"})), "zdrv-ui-offset-set");
+        write([&] {
+            queue.Set(At({finishing}), std::u16string(finishing).find(u"fold") != std::u16string::npos ? "1003" : "zdrv-110");
+        });
+        EXPECT_EQ(queue.Option(At({u"zdrv-ui-offset"})), "zdrv-ui-offset-none");
+        write([&] { queue.Services().GetOptionFeature(At({finishing})).SetValue(ValueId(tagValueEnum(5001))); });
+    }
+    write([&] { queue.Set(At({u"zdrv-collation-selection"}), "selected-uncollated"); });
+    write([&] { queue.Services().GetBooleanFeature(At({u"zdrv-ui-finshing-booklet-maker"})).SetValue(true); });
+    EXPECT_EQ(queue.Option(At({u"zdrv-collation-selection"})), "selected-collated");
+
+    EXPECT_EQ(queue.States(At({u"output-bin"}), {"top", "stacker"}).disabled, std::vector<std::string>{});
+    write([&] { queue.Set(At({u"zdrv-device-optional-finisher"}), "optional-finisher-simple-catch-tray"); });
+    EXPECT_EQ(queue.States(At({u"output-bin"}), {"top", "stacker"}).disabled, std::vector<std::string>{"stacker"});
+}
+
+// On a BOC queue: envelopes print one-sided, the row's text on the info
+// button.
+TEST(UIRulesEndToEndTest, TheQuillSPRowsActOnABocQueue) {
+    kqguitest::UIRuleQueue ui("BOC", OfferQuillSPFinishing);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    const std::vector<std::string>& trace = queue.trace;
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "AddQuillSPBocUIConstraints 81"), trace.end());
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    write([&] {
+        queue.Set(At({u"media-col", u"media-type"}), "stationery");
+        queue.Set(At({u"sides"}), "two-sided-long-edge");
+    });
+    EXPECT_EQ(queue.Option(At({u"sides"})), "two-sided-long-edge");
+    write([&] { queue.Set(At({u"media-col", u"media-type"}), "envelope"); });
+    EXPECT_EQ(queue.Option(At({u"sides"})), "one-sided");
+    const kqrules::OptionStates sides = queue.States(At({u"sides"}), {"two-sided-long-edge"});
+    EXPECT_EQ(sides.disabled, std::vector<std::string>{"two-sided-long-edge"});
+    const CZString text = TextResourceLoader::LoadStringW(1639);
+    ASSERT_GT(text.GetLength(), 0);
+    EXPECT_EQ(sides.info, std::string(text.c_str(), text.c_str() + text.GetLength()));
 }
 
 }  // namespace
