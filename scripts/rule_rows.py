@@ -487,20 +487,14 @@ class Parser:
         m = re.match(r"(\d+(?:\.\d)?)\.\.(\d+(?:\.\d)?)\Z", token)
         if not m:
             raise CellError("a size range is low..high (at most one decimal), found %s" % token)
-        unit = self.take()
-        if unit in ("mm", "in") and self.peek() == "/" and self.peek(1) in ("10", "100"):
-            self.take()
-            unit += "/" + self.take()
-        if unit not in self.UNITS:
-            raise CellError("the unit of a size range is mm, in, mm/10, in/10 or mm/100, found %s" % unit)
-        if unit == "mm/100":
-            self.c.ui_form("hundredths of a millimetre")
+        unit = self.unit()
         if "." in m.group(1) + m.group(2):
             # Millimetres with one decimal are kept in tenths of a millimetre.
-            if unit != "mm":
-                raise CellError("decimal bounds are millimetres, found %s" % unit)
+            if unit != self.UNITS["mm"]:
+                name = next(k for k, v in self.UNITS.items() if v == unit)
+                raise CellError("decimal bounds are millimetres, found %s" % name)
             return [int(round(float(m.group(1)) * 10)), int(round(float(m.group(2)) * 10)), self.UNITS["mm/10"]]
-        return [int(m.group(1)), int(m.group(2)), self.UNITS[unit]]
+        return [int(m.group(1)), int(m.group(2)), unit]
 
 
 def parse_gate(text, compiler, named):

@@ -824,6 +824,13 @@ TEST(UIRulesEndToEndTest, AVsjgQueueGetsTheGeneratorsRows) {
     EXPECT_EQ(*(last + 1), "AddCaldrisVSJGFinishingUIConstraints 1");
 }
 
+// WRITES in one transaction of the queue's data model.
+void Write(kqrules::DeviceRuleQueue& queue, const std::function<void()>& writes) {
+    std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+    writes();
+    transaction->Close(true);
+}
+
 // The capabilities the Quenta behaviours read: the covers and the front
 // cover's tray, the media type, the simple staple.
 void OfferQuentaFinishing(ICapabilitiesIntegrator& caps) {
@@ -854,11 +861,7 @@ TEST(UIRulesEndToEndTest, TheQuentaRowsActOnAnObycQueue) {
     auto state = [&queue](std::initializer_list<const char16_t*> path) {
         return queue.States().GetInterpretedState(At(path));
     };
-    auto write = [&queue](const std::function<void()>& writes) {
-        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
-        writes();
-        transaction->Close(true);
-    };
+    auto write = [&queue](const std::function<void()>& writes) { Write(queue, writes); };
     write([&] { queue.Set(At({u"zdrv-cover-options"}), "cover-none"); });
     EXPECT_TRUE(state({u"cover-front", u"media-col", u"input-tray"})->IsDisabled());
     EXPECT_TRUE(state({u"cover-front", u"zdrv-priv-ui-tray"})->IsDisabled());
@@ -897,6 +900,7 @@ void OfferQuillSPFinishing(ICapabilitiesIntegrator& caps) {
     offer(u"zdrv-device-optional-finisher", {u"optional-finisher-installed", u"optional-finisher-simple-catch-tray"});
     offer(u"output-bin", {u"top", u"stacker"});
     offer(u"sides", {u"one-sided", u"two-sided-long-edge"});
+
     caps.SetSupportedValues(At({u"media-col", u"media-type"}),
                             {V(u"media-type", u"envelope"), V(u"media-type", u"stationery")}, false);
 }
@@ -908,11 +912,7 @@ TEST(UIRulesEndToEndTest, TheQuillSPRowsActOnAnXaluQueue) {
     kqguitest::UIRuleQueue ui("XALU", OfferQuillSPFinishing);
     ui.ExpectTheGeneratorsRows();
     kqrules::DeviceRuleQueue& queue = ui.Queue();
-    auto write = [&queue](const std::function<void()>& writes) {
-        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
-        writes();
-        transaction->Close(true);
-    };
+    auto write = [&queue](const std::function<void()>& writes) { Write(queue, writes); };
     for (const char16_t* finishing : {u"zdrv-ui-finshing-fold", u"zdrv-ui-finshing-booklet"}) {
         SCOPED_TRACE(std::string(finishing, finishing + std::char_traits<char16_t>::length(finishing)).c_str());
         write([&] { queue.Set(At({u"zdrv-ui-offset"}), "zdrv-ui-offset-set"); });
@@ -940,11 +940,7 @@ TEST(UIRulesEndToEndTest, TheQuillSPRowsActOnABocQueue) {
     kqrules::DeviceRuleQueue& queue = ui.Queue();
     const std::vector<std::string>& trace = queue.trace;
     EXPECT_NE(std::find(trace.begin(), trace.end(), "AddQuillSPBocUIConstraints 81"), trace.end());
-    auto write = [&queue](const std::function<void()>& writes) {
-        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
-        writes();
-        transaction->Close(true);
-    };
+    auto write = [&queue](const std::function<void()>& writes) { Write(queue, writes); };
     write([&] {
         queue.Set(At({u"media-col", u"media-type"}), "stationery");
         queue.Set(At({u"sides"}), "two-sided-long-edge");
