@@ -635,6 +635,10 @@ GateFacts::Product DeviceInterface::GetProduct() {
             static_cast<tagValueEnum>(m_pProductData->GetControllerFamily())};
 }
 
+CZString DeviceInterface::GetProductModel() {
+    return m_pProductData == nullptr ? CZString() : m_pProductData->GetModelName();
+}
+
 std::uint64_t DeviceInterface::GetDriverPdlBits() { return m_driverCapabilities; }
 
 bool DeviceInterface::IsFeatureSupported(const FeatureIdWithContext& path) {

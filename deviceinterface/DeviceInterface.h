@@ -98,6 +98,7 @@ public:
 
     // GateFacts
     Product GetProduct() override;
+    CZString GetProductModel() override;
     std::uint64_t GetDriverPdlBits() override;
     bool IsFeatureSupported(const FeatureIdWithContext& path) override;
     bool IsFeatureRequired(const FeatureId& feature) override;

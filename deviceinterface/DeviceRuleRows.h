@@ -28,6 +28,7 @@
 //            | COND_DISABLE ref mode k v1..vk (mode 0: the control, else include/exclude)
 //            | COND_SIZE_TYPE ref cmp type copts
 //            | COND_SIZE_RANGE ref cmp lo hi unit lo hi unit copts
+//              (a pair's unit UNIT_EACH: lo hi UNIT_EACH unit unit)
 //            | COND_AND cond cond
 //            | COND_ARGUMENT ref cmp i copts (the value set the call passes as argument i)
 //            | COND_LENGTH ref cmp n unit copts (a length, unit as a size range's)
@@ -85,7 +86,10 @@ enum FinishingForm : int {
 };
 // Size-range units; a bound in tenths is built as its tenth of a millimetre
 // or inch (55 in/10 is 5.5 in).
-enum SizeUnit : int { UNIT_MM = 1, UNIT_IN = 2, UNIT_TENTH_MM = 3, UNIT_TENTH_IN = 4 };
+// UNIT_EACH: the pair's bounds each give their unit, in the two ints after it.
+enum SizeUnit : int {
+    UNIT_EACH = 0, UNIT_MM = 1, UNIT_IN = 2, UNIT_TENTH_MM = 3, UNIT_TENTH_IN = 4, UNIT_HUNDREDTH_MM = 5,
+};
 
 struct Row {
     int number;   // the member's row number (for a call: 0)

@@ -60,6 +60,8 @@ struct ProductCache {
     GateFacts::Product product;
     bool pdlRead = false;
     std::uint64_t pdl = 0;
+    bool modelRead = false;
+    CZString model;
 };
 
 }  // namespace
@@ -79,6 +81,13 @@ struct DeviceRuleRunner::Run_ {
             product.read = true;
         }
         return product.product;
+    }
+    const CZString& Model(GateFacts& facts) {
+        if (!product.modelRead) {
+            product.model = facts.GetProductModel();
+            product.modelRead = true;
+        }
+        return product.model;
     }
     std::uint64_t Pdl(GateFacts& facts) {
         if (!product.pdlRead) {
@@ -188,7 +197,7 @@ bool DeviceRuleRunner::Gate(Run_& run, int& at) {
     case GATE_ID:
         return run.Product(m_facts).id.Compare(Wide(m_group.texts[pool[at++]])) == 0;
     case GATE_MODEL:
-        return run.Product(m_facts).model.Compare(Wide(m_group.texts[pool[at++]])) == 0;
+        return run.Model(m_facts).Compare(Wide(m_group.texts[pool[at++]])) == 0;
     case GATE_FAMILY:
         return run.Product(m_facts).family == pool[at++];
     case GATE_PDL:
@@ -230,7 +239,7 @@ bool DeviceRuleRunner::Gate(Run_& run, int& at) {
     case GATE_DEFAULT_FAMILY:
         return m_facts.GetDefaultFamily() == pool[at++];
     case GATE_MODEL_HAS:
-        return std::u16string(reinterpret_cast<const char16_t*>(run.Product(m_facts).model.c_str()))
+        return std::u16string(reinterpret_cast<const char16_t*>(run.Model(m_facts).c_str()))
                    .find(m_group.texts[pool[at++]]) != std::u16string::npos;
     case GATE_OVERRIDES:
         return m_facts.IsPageOverridesSupported();
@@ -464,6 +473,8 @@ Dimension::UnitsEnum SizeUnits(int unit) {
         return Dimension::TENTHS_OF_MILLIMETERS;
     case UNIT_TENTH_IN:
         return Dimension::TENTHS_OF_INCHES;
+    case UNIT_HUNDREDTH_MM:
+        return Dimension::HUNDREDTHS_OF_MILLIMETERS;
     default:
         throw std::logic_error("a device rule size unit of an unknown kind");
     }
@@ -514,10 +525,12 @@ Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
         }
         Dimension bounds[4];
         for (int pair = 0; pair < 2; ++pair) {
-            const Dimension::UnitsEnum units = SizeUnits(pool[at + 2]);
-            bounds[2 * pair] = Dimension(static_cast<double>(pool[at]), units);
-            bounds[2 * pair + 1] = Dimension(static_cast<double>(pool[at + 1]), units);
-            at += 3;
+            const bool each = pool[at + 2] == UNIT_EACH;
+            const Dimension::UnitsEnum low = SizeUnits(pool[at + (each ? 3 : 2)]);
+            const Dimension::UnitsEnum high = SizeUnits(pool[at + (each ? 4 : 2)]);
+            bounds[2 * pair] = Dimension(static_cast<double>(pool[at]), low);
+            bounds[2 * pair + 1] = Dimension(static_cast<double>(pool[at + 1]), high);
+            at += each ? 5 : 3;
         }
         MediaHandler& handler = m_facts.GetMediaHandler();
         return Condition(MediaSizeRangeCondition(feature, comparison, bounds[0], bounds[1], bounds[2], bounds[3],

@@ -25,6 +25,9 @@ public:
     virtual ~GateFacts();
 
     virtual Product GetProduct() = 0;
+    // The model name, asked apart from the rest of the product where a model
+    // gate first needs it; by default the product's.
+    virtual CZString GetProductModel();
     // The driver's page-description-language bits (0x40, 0x80, 0x100, 0x200, 0x400).
     virtual std::uint64_t GetDriverPdlBits() = 0;
     // Asked of the capabilities integrator with both flags true.

@@ -659,6 +659,93 @@ def op_rows(table, by_row, mends):
                                              ("Options", op_cell_options))]
         out.append(tuple([number, by_row.get(number) or op_gate(cells.get("Runs when", ""))] + converted))
     return out
+# The plain UI notation (| # | When | Then | Options |): `f`, `a`/`b`,
+# `f` (contexts: `S`), = ≠ ≥, `v`, {`a`, `b`}, true, false, 221, 56..200,
+# [OPTION] behind a condition, (A) and (B) nested as the brackets show,
+# disable `f`, media size of `f` (contexts: `S`) ≠ range (process a unit..b
+# unit, cross-process c unit..d unit) with mm, tenths of mm or hundredths of
+# mm per bound, and the options —, an enumerator name or info message N.
+
+PLAIN_UNITS = {"mm": "mm", "tenths of mm": "mm/10", "hundredths of mm": "mm/100"}
+PLAIN_BOUND = r"(\d+) (mm|tenths of mm|hundredths of mm)"
+
+
+def plain_bounds(text):
+    """a unit..b unit as the data's pair: a..b unit, or each bound with its unit."""
+    m = re.match(r"%s\.\.%s\Z" % (PLAIN_BOUND, PLAIN_BOUND), text.strip())
+    if not m:
+        raise SystemExit("cannot read the size bounds %r" % text)
+    low, low_unit, high, high_unit = m.group(1), PLAIN_UNITS[m.group(2)], m.group(3), PLAIN_UNITS[m.group(4)]
+    if low_unit == high_unit:
+        return "%s..%s %s" % (low, high, low_unit)
+    return "%s %s..%s %s" % (low, low_unit, high, high_unit)
+
+
+def plain_reference(text):
+    m = re.match(r"(%s)(?: \(contexts: `(\w+)`\))?" % UI_FEATURE, text)
+    if not m:
+        raise SystemExit("cannot read the feature of %r" % text)
+    ref = m.group(1) + (" in `%s`" % m.group(2) if m.group(2) else "")
+    return ref, text[m.end():].strip()
+
+
+def plain_operand(text, pinned):
+    text = text.strip()
+    options = ""
+    o = re.search(r"\s*\[([A-Z_]+)\]\Z", text)
+    if o:
+        options = " (`%s`)" % o.group(1)
+        text = text[:o.start()]
+    if text.startswith("disable "):
+        ref, rest = plain_reference(text[len("disable "):])
+        if rest or options:
+            raise SystemExit("cannot read %r after a disable target" % (rest or options))
+        return "disable " + ref
+    size = re.match(r"media size of (.*?) (≠|=) range \(process (.*), cross-process (.*)\)\Z", text)
+    if size:
+        ref, rest = plain_reference(size.group(1))
+        if rest:
+            raise SystemExit("cannot read %r in a media-size range" % rest)
+        return "media-size range of %s %s %s by %s%s" % (ref, UI_COMPARISONS[size.group(2)], plain_bounds(size.group(3)),
+                                                      plain_bounds(size.group(4)), options)
+    ref, rest = plain_reference(text)
+    m = re.match(r"(=|≠|≥|≤|>|<) (.*)\Z", rest)
+    if not m:
+        raise SystemExit("no comparison in %r" % text)
+    operand = m.group(2).strip()
+    leaf = re.findall(r"`([^`]+)`", ref.split(" in ")[0])[-1]
+
+    def value(v):  # a keyword the dictionaries hold twice for the feature, pinned
+        return "%s (%s)" % (v, pinned[(leaf, v)]) if (leaf, v) in pinned else v
+    if operand.startswith("{"):
+        operand = "{%s}" % ", ".join(value(v.strip()) for v in operand.strip("{}").split(","))
+    elif operand.startswith("`"):
+        operand = value(operand)
+    elif not re.match(r"(true|false|-?\d+(?:\.\.-?\d+)?)\Z", operand):
+        raise SystemExit("cannot read the operand %r" % operand)
+    return "%s %s %s%s" % (ref, UI_COMPARISONS[m.group(1)], operand, options)
+
+
+def plain_condition(text, pinned):
+    parts = split_and(text.strip())
+    if len(parts) == 1:
+        return plain_operand(parts[0], pinned)
+    # Brackets stay where a part is itself a conjunction, so that the data
+    # nests as the table does.
+    converted = [plain_condition(p, pinned) for p in parts]
+    return " and ".join("(%s)" % c if len(split_and(p.strip())) > 1 else c for p, c in zip(parts, converted))
+
+
+def plain_options(text):
+    text = text.replace("—", "-").strip()
+    if text in ("", "-"):
+        return "-"
+    m = re.match(r"info message (\d+)\Z", text)
+    if m:
+        return "info-button message %s" % m.group(1)
+    if re.match(r"[A-Z][A-Z_]+\Z", text):
+        return "`%s`" % text
+    raise SystemExit("cannot read the option %r" % text)
 
 
 # The numeric notation (| row | added when | when | then | options |):
@@ -831,6 +918,8 @@ def main(argv):
                         help="feature g of the Applies-to notation as the plain feature, not the one-step path")
     parser.add_argument("--number-from-one", action="store_true",
                         help="number the rows from 1 (a member holding the last rows of a table)")
+    parser.add_argument("--pin", action="append", default=[], metavar="FEATURE:`v`=NUMBER",
+                        help="the plain UI notation: the number of a value keyword of the feature")
     parser.add_argument("--append", action="store_true", help="add the rows to --out, without a header")
     parser.add_argument("--out")
     args = parser.parse_args(argv)
@@ -876,6 +965,15 @@ def main(argv):
             rows = numeric_rows(table, lines, args, gates)
         elif header[:3] == ["#", "Trigger", "Target"]:
             rows = op_rows(table, by_row, mends)
+        elif args.ui and header[:4] == ["#", "When", "Then", "Options"]:
+            pinned = dict(((p.split("=", 1)[0].split(":", 1)[0], p.split("=", 1)[0].split(":", 1)[1]),
+                           p.split("=", 1)[1]) for p in args.pin)
+            for line in table[2:]:
+                number, when, then, options = split_row(line)[:4]
+                rows.append((number, by_row.get(number, "-"),
+                             mends.get((number, "Trigger")) or plain_condition(when, pinned),
+                             mends.get((number, "Target")) or plain_condition(then, pinned),
+                             mends.get((number, "Options")) or plain_options(options)))
         elif args.ui:
             sets = dict(c.split("=", 1) for c in args.context_set)
             for line in table[2:]:

@@ -188,3 +188,56 @@ if grep -q '`Ostrel` top UI rules' "$doc"; then
     rows AddOstrelLineDR83UIConstraints '`Ostrel` line DR83 UI rules'
     rows AddOstrelLineDRKXUIConstraints '`Ostrel` line DRKX UI rules'
 fi
+if grep -q 'QuillSP product-line dispatcher' "$doc"; then
+    # The dispatcher's tests each on their own: rows 45 to 48 and 49 and 50 by
+    # the product id, 51 and 52 by the model name; the product-line tables
+    # after row 50, in the order of the steps.
+    plain() {  # MEMBER TITLE OPTIONS...: every table of the section TITLE
+        member=$1
+        title=$2
+        shift 2
+        $convert "$member" --ui --within "$title" --all --pin 'media-hole-count:`3`=6921' "$@" --out "$out/$member.tsv"
+    }
+    common='id in {"1773", "177H"}'
+    xalu='id in {"XALU", "XALH"}'
+    plain AddQuillSPProductLineUIConstraints 'QuillSP product-line dispatcher' \
+        --row-gate "45-48=$common" --row-gate "49-50=$xalu" \
+        --row-gate '51=model = "Zelor Celerin GGN83 CS"' \
+        --row-gate '52=model in {"Zelor QuillPrint 7333", "Zelor QuillPrint 833"}' \
+        --call-after "48:$common:AddQuillSPCommonFinishingUIConstraints" \
+        --call-after '50:id in {"BOC", "BOCH", "BCH"}:AddQuillSPBocUIConstraints' \
+        --call-after '50:id in {"YP9", "YP9H"}:AddQuillSPYp9UIConstraints' \
+        --call-after '50:id = "VR75":AddQuillSPVr75UIConstraints' \
+        --call-after "50:$xalu:AddQuillSPXaluUIConstraints" \
+        --call-after '50:id in {"RZKX", "RZKH"}:AddQuillSPRzkxUIConstraints' \
+        --call-after '50:id in {"763N", "763H"}:AddQuillSP763UIConstraints' \
+        --call-after '50:id in {"JNR", "JNR5"}:AddQuillSPJnrUIConstraints' \
+        --call-after '50:id in {"MTT", "MTTH"}:AddQuillSPMttUIConstraints'
+    # The output-bin rows the RZKX line brings itself.
+    plain AddQuillSPCommonFinishingUIConstraints 'Common finishing group' \
+        --row-gate '9-16,19-22,39-44=not id in {"RZKX", "RZKH"}'
+    plain AddQuillSPBocUIConstraints 'Finisher options and media rules of the BOC product line'
+    $convert AddQuillSPBocUIConstraints --ui --within 'Media-size rules for finishing of the BOC product line' --all \
+        --pin 'media-hole-count:`3`=6921' --append --out "$out/AddQuillSPBocUIConstraints.tsv"
+    plain AddQuillSPRzkxUIConstraints 'Product-line table RZKX' --call-after '15:-:AddQuillSPCommonFinishingUIConstraints'
+    plain AddQuillSPXaluUIConstraints 'Product-line table XALU' --call-after '14:-:AddQuillSPCommonFinishingUIConstraints'
+    plain AddQuillSPJnrUIConstraints 'Product-line table JNR' --row-gate '11=model = "Zelor QuillColor 8333 Digital Press"'
+    yp9='YP9 and VR75 product-line tables'
+    plain AddQuillSPYp9UIConstraints "$yp9" --after '`AddQuillSPYp9UIConstraints` adds' \
+        --until '`AddQuillSPVr75UIConstraints` adds'
+    plain AddQuillSPVr75UIConstraints "$yp9" --after '`AddQuillSPVr75UIConstraints` adds'
+    bind='Bind-and-staple group with the MTT and 763 product-line tables'
+    # MTT: the group for its twenty model names, compared whole; 763: when
+    # the model holds one of its three texts (first found, the group once).
+    mtt='model in {"Zelor QuillTech 2733", "Zelor QuillTech 2778", "Zelor QuillTech 2798", "Zelor QuillTech 2788", "Zelor QuillTech 2763", "Zelor QuillPrint 733 EPS", "Zelor QuillPrint 778 EPS", "Zelor QuillPrint 798 EPS", "Zelor QuillPrint 788 EPS", "Zelor QuillPrint 763 EPS", "JZ QuillTech 2733", "JZ QuillTech 2778", "JZ QuillTech 2798", "JZ QuillTech 2788", "JZ QuillTech 2763", "JZ QuillPrint 733 EPS", "JZ QuillPrint 778 EPS", "JZ QuillPrint 798 EPS", "JZ QuillPrint 788 EPS", "JZ QuillPrint 763 EPS"}'
+    plain AddQuillSPMttUIConstraints "$bind" --after '`AddQuillSPMttUIConstraints`:' \
+        --until '`AddQuillSP763UIConstraints`:' --call-after "start:$mtt:AddQuillSPBindStapleUIConstraints"
+    plain AddQuillSP763UIConstraints "$bind" --after '`AddQuillSP763UIConstraints`:' \
+        --until '`AddQuillSPBindStapleUIConstraints` obtains' \
+        --call-after 'start:model has "QuillTech 763 Highlight Color Publisher" or model has "QuillTech 788 Highlight Color Publisher" or model has "QuillTech 756 Highlight Color Publisher":AddQuillSPBindStapleUIConstraints'
+    plain AddQuillSPBindStapleUIConstraints "$bind" --after '`AddQuillSPBindStapleUIConstraints` obtains'
+    # Until the family's main table comes, it is the dispatcher's call alone.
+    printf '# The QuillSP family table: the product-line dispatcher, its last step.\nrow\tgate\ttrigger\ttarget\toptions\n' \
+        > "$out/AddQuillSPUIConstraints.tsv"
+    printf 'call\t-\t`AddQuillSPProductLineUIConstraints`\t-\t-\n' >> "$out/AddQuillSPUIConstraints.tsv"
+fi

@@ -174,7 +174,7 @@ def read_context_sets(root, header):
 
 # ---- cells -----------------------------------------------------------------
 
-TOKEN = re.compile(r"\s*(`[^`]+`|\"[^\"]*\"|\$\w+|0x[0-9A-Fa-f]+|-?\d+(?:\.\d+)?(?:\.\.-?\d+(?:\.\d+)?)?|[A-Za-z][\w-]*|[=!<>]+|[{}()\[\],/|&;])")
+TOKEN = re.compile(r"\s*(`[^`]+`|\"[^\"]*\"|\$\w+|0x[0-9A-Fa-f]+|-?\d+(?:\.\d+)?(?:\.\.-?\d+(?:\.\d+)?)?|[A-Za-z][\w-]*|[=!<>]+|\.\.|[{}()\[\],/|&;])")
 
 
 def tokenize(text):
@@ -462,30 +462,58 @@ class Parser:
             return [COND_SIZE_RANGE] + ref + [cmp] + bounds + self.condition_options(None)
         raise CellError("media-size type or media-size range, found media-size %s" % kind)
 
-    UNITS = {"mm": 1, "in": 2, "mm/10": 3, "in/10": 4}
+    UNITS = {"mm": 1, "in": 2, "mm/10": 3, "in/10": 4, "mm/100": 5}
+    UNIT_EACH = 0  # a pair whose bounds each give their unit: 0 lo hi unit unit
 
     def bounds_after(self, word):
         self.take(word)
         return self.bounds()
 
+    def unit(self):
+        """mm, in, mm/10, in/10 or mm/100 (the last of the UI groups alone)."""
+        unit = self.take()
+        split = re.match(r"(10|100)\.\.(\d+(?:\.\d+)?)\Z", self.peek(1) or "")
+        if unit in ("mm", "in") and self.peek() == "/" and split:
+            # mm/10..297 reads as one range token: the unit's divisor, then the next bound.
+            self.tokens[self.at + 1:self.at + 2] = [split.group(1), "..", split.group(2)]
+        if unit in ("mm", "in") and self.peek() == "/" and self.peek(1) in ("10", "100"):
+            self.take()
+            unit += "/" + self.take()
+        if unit not in self.UNITS:
+            raise CellError("the unit of a size range is mm, in, mm/10, in/10 or mm/100, found %s" % unit)
+        if unit == "mm/100":
+            self.c.ui_form("hundredths of a millimetre")
+        return self.UNITS[unit]
+
+    def bounds_each(self):
+        """182 mm..4318 mm/10: each bound with its unit (the UI groups alone)."""
+        self.c.ui_form("size bounds each with its unit")
+        low = self.take()
+        low_unit = self.unit()
+        self.take("..")
+        high = self.take()
+        high_unit = self.unit()
+        if not (re.match(r"\d+\Z", low) and re.match(r"\d+\Z", high)):
+            raise CellError("bounds each with their unit are whole numbers, found %s and %s" % (low, high))
+        if low_unit == high_unit:
+            return [int(low), int(high), low_unit]
+        return [int(low), int(high), self.UNIT_EACH, low_unit, high_unit]
+
     def bounds(self):
+        if re.match(r"\d+\Z", self.peek() or "") and self.peek(2) in ("..", "/"):
+            return self.bounds_each()
         token = self.take()
         m = re.match(r"(\d+(?:\.\d)?)\.\.(\d+(?:\.\d)?)\Z", token)
         if not m:
             raise CellError("a size range is low..high (at most one decimal), found %s" % token)
-        unit = self.take()
-        if unit in ("mm", "in") and self.peek() == "/" and self.peek(1) == "10":
-            self.take()
-            self.take()
-            unit += "/10"
-        if unit not in self.UNITS:
-            raise CellError("the unit of a size range is mm, in, mm/10 or in/10, found %s" % unit)
+        unit = self.unit()
         if "." in m.group(1) + m.group(2):
             # Millimetres with one decimal are kept in tenths of a millimetre.
-            if unit != "mm":
-                raise CellError("decimal bounds are millimetres, found %s" % unit)
+            if unit != self.UNITS["mm"]:
+                name = next(k for k, v in self.UNITS.items() if v == unit)
+                raise CellError("decimal bounds are millimetres, found %s" % name)
             return [int(round(float(m.group(1)) * 10)), int(round(float(m.group(2)) * 10)), self.UNITS["mm/10"]]
-        return [int(m.group(1)), int(m.group(2)), self.UNITS[unit]]
+        return [int(m.group(1)), int(m.group(2)), unit]
 
 
 def parse_gate(text, compiler, named):
@@ -554,7 +582,7 @@ def parse_gate(text, compiler, named):
             if op not in ("=", "in"):
                 raise CellError("language = or language in, found %s" % op)
             return texts(GATE_LANGUAGE, [item.lower() for item in text_list()])
-        if token in ("id", "model"):
+        if token in ("id", "model") and not (token == "model" and parser.peek() == "has"):
             op = parser.take()
             if op not in ("=", "in"):
                 raise CellError("%s = or %s in, found %s" % (token, token, op))

@@ -12,9 +12,11 @@ constexpr std::uint64_t kPdlMask = 0x7C0;
 }
 
 GateFacts::Product UIDataSourceGateFacts::GetProduct() {
-    return {m_productData.GetPrinterProductUniqueId(), m_productData.GetModelName(),
+    return {m_productData.GetPrinterProductUniqueId(), CZString(),
             static_cast<DataModelIds::tagValueEnum>(m_productData.GetControllerFamily())};
 }
+
+CZString UIDataSourceGateFacts::GetProductModel() { return m_productData.GetModelName(); }
 
 std::uint64_t UIDataSourceGateFacts::GetDriverPdlBits() {
     if (!m_pdl) {

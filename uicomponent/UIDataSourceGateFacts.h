@@ -21,7 +21,9 @@ public:
         : m_productData(productData), m_integrators(integrators), m_defaultFamily(defaultFamily),
           m_pageOverrides(pageOverrides) {}
 
+    // The product id and family; the model name is asked on its own.
     Product GetProduct() override;
+    CZString GetProductModel() override;
     // PrintDriver::GetDriverCapability of the product data's printer with mask
     // 0x7C0; 0 without a valid printer handle.
     std::uint64_t GetDriverPdlBits() override;

@@ -150,7 +150,8 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
                         "AddOstrelUIConstraints", "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
                         "AddSeparatorUIConstraints", "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}),
          114 + 5 + 9 + 6 + 12 + 5 + 6 + 19 + 3 + 19 + 11},
-        {kQuillSP, with({"AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}), 114 + 5 + 19 + 11},
+        {kQuillSP, with({"AddQuillSPProductLineUIConstraints", "AddSpecialPagesListUIConstraints",
+                         "AddAccountingUIConstraints"}), 114 + 5 + 48 + 19 + 11},
         {kFennic, with({"AddSeparatorUIConstraints", "AddAccountingUIConstraints", "AddPaperInfoAndTrayUIConstraints"}),
          114 + 12 + 3 + 11 + 19},
         {kCaldris, with({"AddCaldrisUIConstraints", "AddCaldrisPdlUIConstraints", "AddCaldrisUIConstraints",
@@ -209,7 +210,7 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
             covered.insert(run.trace.rows[i]);
         }
     }
-    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3 + 26)
+    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3 + 26 + 48)
         << "every listed row of the shared tables, the family ones of no product";
     // A member that reads $1 run without it.
     EXPECT_THROW(MemberRun(facts, u"AddUIConstraintsForAllFamilies"), std::invalid_argument);
@@ -611,6 +612,134 @@ TEST_F(UIConstraintTablesTest, OstrelRowsFollowThePdlBitsAndTheProductId) {
         for (const ValueId& v : *held) values.insert(v.GetValueEnum());
         EXPECT_EQ(values, (std::set<int>{9139, 9134, 9138, 9135, 6832, 6809, 6890, 9137, 9148, 9132}));
     }
+}
+
+// The QuillSP product-line dispatcher and its tables by the product id and
+// the model name, each compared exactly (the 763 texts contained); every row
+// is its data line, and each size-range row asks for the media handler.
+TEST_F(UIConstraintTablesTest, QuillSPTablesFollowTheProductIdAndTheModelName) {
+    using Segments = std::vector<std::pair<std::string, std::vector<int>>>;
+    const std::string line = "AddQuillSPProductLineUIConstraints", common = "AddQuillSPCommonFinishingUIConstraints",
+                      bind = "AddQuillSPBindStapleUIConstraints";
+    const Segments group = {{common, Range(1, 53)}};
+    const Segments rzkxGroup = {{common, Join({Range(1, 8), {17, 18}, Range(23, 38), Range(45, 53)})}};
+    auto dispatch = [&](const Segments& middle, std::vector<int> before, std::vector<int> model) {
+        Segments out = {{line, before}};
+        out.insert(out.end(), middle.begin(), middle.end());
+        out.push_back({line, Join({model, Range(53, 56)})});
+        return out;
+    };
+    const Segments xalu = {{"AddQuillSPXaluUIConstraints", Range(1, 14)}, {common, Range(1, 53)}};
+    struct Case {
+        const char16_t* member;
+        const char* id;
+        const char* model;
+        Segments rows;
+        int sizeRows;  // the media handler's requests
+    };
+    const Case cases[] = {
+        {u"AddQuillSPProductLineUIConstraints", "QQQQ", "Zelor 433", dispatch({}, Range(1, 44), {}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "1773", "", dispatch(group, Range(1, 48), {}), 13},
+        {u"AddQuillSPProductLineUIConstraints", "177H", "Zelor Celerin GGN83 CS", dispatch(group, Range(1, 48), {51}), 13},
+        {u"AddQuillSPProductLineUIConstraints", "1773", "Zelor QuillPrint 833", dispatch(group, Range(1, 48), {52}), 13},
+        {u"AddQuillSPProductLineUIConstraints", "XALU", "Zelor 433", dispatch(xalu, Join({Range(1, 44), {49, 50}}), {}),
+         13},
+        {u"AddQuillSPProductLineUIConstraints", "XALH", "Zelor QuillPrint 7333",
+         dispatch(xalu, Join({Range(1, 44), {49, 50}}), {52}), 13},
+        {u"AddQuillSPProductLineUIConstraints", "xalu", "", dispatch({}, Range(1, 44), {}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "XALU ", "", dispatch({}, Range(1, 44), {}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "", "", dispatch({}, Range(1, 44), {}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "QQQQ", "JNR", dispatch({}, Range(1, 44), {}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "MTT", "Zelor QuillPrint 7333",
+         dispatch({{"AddQuillSPMttUIConstraints", {1, 2}}}, Range(1, 44), {52}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "BOCH", "", dispatch({{"AddQuillSPBocUIConstraints", Range(1, 81)}},
+                                                                     Range(1, 44), {}), 10},
+        {u"AddQuillSPProductLineUIConstraints", "YP9H", "", dispatch({{"AddQuillSPYp9UIConstraints", Range(1, 3)}},
+                                                                     Range(1, 44), {}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "VR75", "", dispatch({{"AddQuillSPVr75UIConstraints", Range(1, 4)}},
+                                                                     Range(1, 44), {}), 0},
+        {u"AddQuillSPProductLineUIConstraints", "RZKH", "",
+         dispatch({{"AddQuillSPRzkxUIConstraints", Range(1, 15)}, rzkxGroup[0], {"AddQuillSPRzkxUIConstraints", Range(16, 43)}},
+                  Range(1, 44), {}), 13},
+        {u"AddQuillSPProductLineUIConstraints", "763N", "Zelor QuillTech 763 Highlight Color Publisher",
+         dispatch({{bind, Range(1, 5)}, {"AddQuillSP763UIConstraints", {1, 2}}}, Range(1, 44), {}), 3},
+        {u"AddQuillSPProductLineUIConstraints", "JNR5", "Zelor QuillColor 8333 Digital Press",
+         dispatch({{"AddQuillSPJnrUIConstraints", Range(1, 11)}}, Range(1, 44), {}), 4},
+        {u"AddQuillSPCommonFinishingUIConstraints", "RZKX", "", rzkxGroup, 13},
+        {u"AddQuillSPCommonFinishingUIConstraints", "rzkx", "", group, 13},
+        {u"AddQuillSPCommonFinishingUIConstraints", "RZKXX", "", group, 13},
+        {u"AddQuillSPJnrUIConstraints", "JNR", "Zelor QuillColor 8333 Digital Press ", {{"AddQuillSPJnrUIConstraints",
+                                                                                       Range(1, 10)}}, 4},
+        {u"AddQuillSPJnrUIConstraints", "JNR", "zelor QuillColor 8333 Digital Press", {{"AddQuillSPJnrUIConstraints",
+                                                                                      Range(1, 10)}}, 4},
+        {u"AddQuillSPMttUIConstraints", "MTT", "Zelor QuillTech 2733", {{bind, Range(1, 5)},
+                                                                         {"AddQuillSPMttUIConstraints", {1, 2}}}, 3},
+        {u"AddQuillSPMttUIConstraints", "MTT", "zelor QuillTech 2733", {{"AddQuillSPMttUIConstraints", {1, 2}}}, 0},
+        {u"AddQuillSPMttUIConstraints", "MTT", "Zelor QuillTech 2733 ", {{"AddQuillSPMttUIConstraints", {1, 2}}}, 0},
+        {u"AddQuillSP763UIConstraints", "763H", "Zelor QuillTech 788 Highlight Color Publisher",
+         {{bind, Range(1, 5)}, {"AddQuillSP763UIConstraints", {1, 2}}}, 3},
+        // Two of the texts: the group once.
+        {u"AddQuillSP763UIConstraints", "763H",
+         "QuillTech 756 Highlight Color Publisher, QuillTech 788 Highlight Color Publisher",
+         {{bind, Range(1, 5)}, {"AddQuillSP763UIConstraints", {1, 2}}}, 3},
+        {u"AddQuillSP763UIConstraints", "763H", "Zelor QuillTech 788 highlight color publisher",
+         {{"AddQuillSP763UIConstraints", {1, 2}}}, 0},
+    };
+    kqcoretest::CapabilitiesTestServices services;
+    kqcoretest::PlainProductFacts productFacts;
+    ProductStringLoader strings{productFacts};
+    MediaHandler handler{strings, services, nullptr};
+    kqrows::RowReader::SetThreadMediaHandler(&handler);
+    std::set<std::string> covered;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " / " + c.model);
+        kqrules::FakeGateFacts facts;
+        facts.mediaHandler = &handler;
+        facts.id = c.id;
+        facts.model = c.model;
+        MemberRun run(facts, c.member, {}, UIRuleRows::kQuillSP);
+        std::vector<std::string> wanted;
+        for (const auto& [member, rows] : c.rows)
+            for (int row : rows) wanted.push_back(member + " " + std::to_string(row));
+        EXPECT_EQ(run.trace.rows, wanted);
+        ASSERT_EQ(run.integrator.definitions.size(), run.trace.rows.size());
+        // The product id once per run of a member that tests it, the model
+        // likewise, each where its first gate stands.
+        std::set<std::string> byId, byModel;
+        for (const auto& [member, rows] : c.rows) {
+            for (const char* gated : {"ProductLine", "CommonFinishing"})
+                if (member.find(gated) != std::string::npos) byId.insert(member);
+            for (const char* gated : {"ProductLine", "Jnr", "Mtt", "763"})
+                if (member.find(gated) != std::string::npos) byModel.insert(member);
+        }
+        EXPECT_EQ(static_cast<std::size_t>(std::count(facts.queries.begin(), facts.queries.end(), "product")),
+                  byId.size());
+        EXPECT_EQ(static_cast<std::size_t>(std::count(facts.queries.begin(), facts.queries.end(), "model")),
+                  byModel.size());
+        if (std::string(c.id) == "JNR5")  // the dispatcher's model after the JNR table's, its id first
+            EXPECT_EQ(facts.queries, (std::vector<std::string>{"product", "media handler", "media handler",
+                                                               "media handler", "media handler", "model", "model"}));
+        EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "media handler"), c.sizeRows);
+        for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
+            SCOPED_TRACE(run.trace.rows[i]);
+            const kqrules::DataLine* data = kqrules::FindTracedLine(run.trace.rows[i]);
+            ASSERT_NE(data, nullptr);
+            kqrules::ExpectDefinitionIsTheDataLine(*data, *run.integrator.definitions[i]);
+            covered.insert(run.trace.rows[i]);
+        }
+    }
+    kqrows::RowReader::SetThreadMediaHandler(nullptr);
+    EXPECT_EQ(covered.size(), 274u) << "every listed row of the QuillSP tables";
+
+    // The size ranges keep their units: rows 79 to 81 of the BOC table end in
+    // hundredths of a millimetre, row 78 in tenths.
+    kqrules::FakeGateFacts facts;
+    facts.mediaHandler = &handler;
+    MemberRun run(facts, u"AddQuillSPBocUIConstraints", {}, UIRuleRows::kQuillSP);
+    const auto text = [&run](int row) { return kqrules::DefinitionText(*run.integrator.definitions[row - 1]); };
+    EXPECT_NE(text(78).find("..3200.4"), std::string::npos) << text(78);
+    for (int row : {79, 80, 81}) EXPECT_NE(text(row).find("203.2..320.04 mm"), std::string::npos) << text(row);
+    EXPECT_EQ(text(45), text(46));  // row 46 repeats row 45
 }
 
 // Without kept interfaces nothing is supported, so the ZPIF question answers
@@ -1172,6 +1301,13 @@ TEST(UIRulesEndToEndTest, TheBypassTrayClearsTheFinishingOfADrunQueue) {
     }
 }
 
+// WRITES in one transaction of the queue's data model.
+void Write(kqrules::DeviceRuleQueue& queue, const std::function<void()>& writes) {
+    std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+    writes();
+    transaction->Close(true);
+}
+
 // The capabilities the Quenta behaviours read: the covers and the front
 // cover's tray, the media type, the simple staple.
 void OfferQuentaFinishing(ICapabilitiesIntegrator& caps) {
@@ -1202,11 +1338,7 @@ TEST(UIRulesEndToEndTest, TheQuentaRowsActOnAnObycQueue) {
     auto state = [&queue](std::initializer_list<const char16_t*> path) {
         return queue.States().GetInterpretedState(At(path));
     };
-    auto write = [&queue](const std::function<void()>& writes) {
-        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
-        writes();
-        transaction->Close(true);
-    };
+    auto write = [&queue](const std::function<void()>& writes) { Write(queue, writes); };
     write([&] { queue.Set(At({u"zdrv-cover-options"}), "cover-none"); });
     EXPECT_TRUE(state({u"cover-front", u"media-col", u"input-tray"})->IsDisabled());
     EXPECT_TRUE(state({u"cover-front", u"zdrv-priv-ui-tray"})->IsDisabled());
@@ -1219,6 +1351,85 @@ TEST(UIRulesEndToEndTest, TheQuentaRowsActOnAnObycQueue) {
     EXPECT_EQ(queue.Option(At({u"zdrv-ui-finshing-simple-staple"})), "unspecified");
 
     EXPECT_TRUE(state({u"zdrv-ui-color-access-pcl"})->IsHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// The finishing, offset, output-bin, sides and media-type capabilities the
+// QuillSP behaviours read; the first finisher value is the default.
+void OfferQuillSPFinishing(ICapabilitiesIntegrator& caps) {
+    caps.AddSupportedFeatures(FeatureIdWithContext(),
+                              {F(u"zdrv-ui-finshing-fold"), F(u"zdrv-ui-finshing-booklet"), F(u"zdrv-ui-offset"),
+                               F(u"zdrv-ui-finshing-booklet-maker"), F(u"zdrv-collation-selection"),
+                               F(u"zdrv-device-optional-finisher"), F(u"output-bin"), F(u"sides")},
+                              true);
+    auto offer = [&caps](const char16_t* feature, std::initializer_list<const char16_t*> values) {
+        std::vector<ValueId> ids;
+        for (const char16_t* value : values) ids.push_back(V(feature, value));
+        caps.SetSupportedValues(At({feature}), ids, false);
+    };
+    offer(u"zdrv-ui-finshing-fold", {u"1003", u"1004"});
+    offer(u"zdrv-ui-finshing-booklet", {u"zdrv-110", u"zdrv-111"});
+    offer(u"zdrv-ui-offset", {u"zdrv-ui-offset-none", u"zdrv-ui-offset-set"});
+    offer(u"zdrv-collation-selection", {u"selected-collated", u"selected-uncollated"});
+    offer(u"zdrv-device-optional-finisher", {u"optional-finisher-installed", u"optional-finisher-simple-catch-tray"});
+    offer(u"output-bin", {u"top", u"stacker"});
+    offer(u"sides", {u"one-sided", u"two-sided-long-edge"});
+
+    caps.SetSupportedValues(At({u"media-col", u"media-type"}),
+                            {V(u"media-type", u"envelope"), V(u"media-type", u"stationery")}, false);
+}
+
+// On the XALU queue (PostScript): a fold or a booklet sets the offset to none,
+// the booklet maker collates, and a catch tray keeps the output bin off the
+// stacker.
+TEST(UIRulesEndToEndTest, TheQuillSPRowsActOnAnXaluQueue) {
+    kqguitest::UIRuleQueue ui("XALU", OfferQuillSPFinishing);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    auto write = [&queue](const std::function<void()>& writes) { Write(queue, writes); };
+    for (const char16_t* finishing : {u"zdrv-ui-finshing-fold", u"zdrv-ui-finshing-booklet"}) {
+        SCOPED_TRACE(std::string(finishing, finishing + std::char_traits<char16_t>::length(finishing)).c_str());
+        write([&] { queue.Set(At({u"zdrv-ui-offset"}), "zdrv-ui-offset-set"); });
+        EXPECT_EQ(queue.Option(At({u"zdrv-ui-offset"})), "zdrv-ui-offset-set");
+        write([&] {
+            queue.Set(At({finishing}), std::u16string(finishing).find(u"fold") != std::u16string::npos ? "1003" : "zdrv-110");
+        });
+        EXPECT_EQ(queue.Option(At({u"zdrv-ui-offset"})), "zdrv-ui-offset-none");
+        write([&] { queue.Services().GetOptionFeature(At({finishing})).SetValue(ValueId(tagValueEnum(5001))); });
+    }
+    write([&] { queue.Set(At({u"zdrv-collation-selection"}), "selected-uncollated"); });
+    write([&] { queue.Services().GetBooleanFeature(At({u"zdrv-ui-finshing-booklet-maker"})).SetValue(true); });
+    EXPECT_EQ(queue.Option(At({u"zdrv-collation-selection"})), "selected-collated");
+
+    EXPECT_EQ(queue.States(At({u"output-bin"}), {"top", "stacker"}).disabled, std::vector<std::string>{});
+    write([&] { queue.Set(At({u"zdrv-device-optional-finisher"}), "optional-finisher-simple-catch-tray"); });
+    EXPECT_EQ(queue.States(At({u"output-bin"}), {"top", "stacker"}).disabled, std::vector<std::string>{"stacker"});
+}
+
+// On a BOC queue: envelopes print one-sided, the row's text on the info
+// button.
+TEST(UIRulesEndToEndTest, TheQuillSPRowsActOnABocQueue) {
+    kqguitest::UIRuleQueue ui("BOC", OfferQuillSPFinishing);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    const std::vector<std::string>& trace = queue.trace;
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "AddQuillSPBocUIConstraints 81"), trace.end());
+    auto write = [&queue](const std::function<void()>& writes) { Write(queue, writes); };
+    write([&] {
+        queue.Set(At({u"media-col", u"media-type"}), "stationery");
+        queue.Set(At({u"sides"}), "two-sided-long-edge");
+    });
+    EXPECT_EQ(queue.Option(At({u"sides"})), "two-sided-long-edge");
+    write([&] { queue.Set(At({u"media-col", u"media-type"}), "envelope"); });
+    EXPECT_EQ(queue.Option(At({u"sides"})), "one-sided");
+    const kqrules::OptionStates sides = queue.States(At({u"sides"}), {"two-sided-long-edge"});
+    EXPECT_EQ(sides.disabled, std::vector<std::string>{"two-sided-long-edge"});
+    const CZString text = TextResourceLoader::LoadStringW(1639);
+    ASSERT_GT(text.GetLength(), 0);
+    EXPECT_EQ(sides.info, std::string(text.c_str(), text.c_str() + text.GetLength()));
 }
 
 }  // namespace

@@ -61,7 +61,11 @@ public:
         // The UI rule handlers after the UI data source hand over rows of
         // their own, after these.
         ASSERT_GE(m_queue.definitions.size(), rows.size()) << "the engine's definitions of the integration";
-        kqrows::RowReader::SetThreadMediaHandler(&m_queue.Model().GetMediaHandler());
+        // The size-range rows read with the data model's media handler.
+        struct Media {
+            explicit Media(MediaHandler& handler) { kqrows::RowReader::SetThreadMediaHandler(&handler); }
+            ~Media() { kqrows::RowReader::SetThreadMediaHandler(nullptr); }
+        } media(m_queue.Model().GetMediaHandler());
         for (std::size_t i = device.rows.size(); i < rows.size(); ++i) {
             const kqrules::EndToEndRow& row = rows[i];
             const kqrules::DataLine* line = kqrules::FindDataLine(kqrules::ReadDataFile(row.member), row.row);

@@ -267,6 +267,27 @@ class ConverterTest(unittest.TestCase):
             with self.assertRaisesRegex(SystemExit, re.escape(message)):
                 self.convert(OPERATOR.replace(wrong, replaced[wrong]), "AddOp", "--within", "Operator rows",
                              "--after", "rows, in order")
+    def test_plain_ui_notation(self):
+        doc = ("# Plain rows\n\n| # | When | Then | Options |\n|---|---|---|---|\n"
+               "| 1 | ((`a` = true) and (`b` (contexts: `AnyException`) \u2260 {`x`, `y`})) and (`c` = `z`) "
+               "| `media-hole-count` (contexts: `AnyEditableMediaCol`) \u2260 `3` | \u2014 |\n"
+               "| 2 | media size of `m` (contexts: `AnyException`) \u2260 range (process 148 mm..470 mm, cross-process "
+               "2032 tenths of mm..32004 hundredths of mm) [AND_VALUE_IS_NOT_UNSPECIFIED] | disable `d`/`e` "
+               "| DBE_DISABLE_CONTROLS_AND_HIDE |\n"
+               "| 3 | `w` (contexts: `AnyException`) \u2260 56..200 [AND_VALUE_IS_NOT_UNSPECIFIED] | `s` \u2265 221 "
+               "| info message 1639 |\n")
+        self.assertEqual(self.convert(doc, "AddPlain", "--ui", "--within", "Plain rows", "--all", "--row-gate",
+                                      '3=model has "X"', "--pin", "media-hole-count:`3`=6921"), [
+            HEADER,
+            "1\t-\t(`a` `EQUAL_TO` true and `b` in `AnyException` `NOT_EQUAL_TO` {`x`, `y`}) and `c` `EQUAL_TO` `z`\t"
+            "`media-hole-count` in `AnyEditableMediaCol` `NOT_EQUAL_TO` `3` (6921)\t-",
+            "2\t-\tmedia-size range of `m` in `AnyException` `NOT_EQUAL_TO` 148..470 mm by 2032 mm/10..32004 mm/100 "
+            "(`AND_VALUE_IS_NOT_UNSPECIFIED`)\tdisable `d`/`e`\t`DBE_DISABLE_CONTROLS_AND_HIDE`",
+            '3\tmodel has "X"\t`w` in `AnyException` `NOT_EQUAL_TO` 56..200 (`AND_VALUE_IS_NOT_UNSPECIFIED`)\t'
+            "`s` `GREATER_THAN_OR_EQUAL_TO` 221\tinfo-button message 1639"])
+        with self.assertRaisesRegex(SystemExit, r"cannot read the size bounds"):
+            self.convert(doc.replace("148 mm..470 mm", "148 in..470 in"), "AddPlain", "--ui", "--within", "Plain rows",
+                         "--all")
 
     def test_last_rows_numbered_from_one_and_calls_passing_sets(self):
         doc = ("# Two tables\n\nRows 1 and 2:\n\n| # | When (trigger) | Then (target) | Options |\n|---|---|---|---|\n"

@@ -398,6 +398,39 @@ class UIRuleRowsTest(RuleTableCase):
         self.assertEqual(status, 1)
         self.assertRegex(err, r"UILanFaxFeatures.tsv:\d+: `copies` is feature 43 already")
 
+    def test_quillsp_bounds_units_and_model_gates(self):
+        text = self.generated("QuillSP")
+        numbers = pool(text)
+        # 148..470 mm by 2032 mm/10..32004 mm/100: a pair in one unit, then
+        # one whose bounds each give their unit (0: each, 3 tenths, 5 hundredths).
+        self.assertTrue(holds(numbers, [148, 470, 1, 2032, 32004, 0, 3, 5]))
+        # Row 78: the same bounds in tenths, written as one pair.
+        self.assertTrue(holds(numbers, [148, 470, 1, 2032, 32004, 3]))
+        # 203..229 mm by 2794 mm/10..297 mm.
+        self.assertTrue(holds(numbers, [203, 229, 1, 2794, 297, 0, 3, 1]))
+        # model has "X" or ...: GATE_MODEL_HAS (19) joined by or (14).
+        names = re.findall(r'u"([^"]*)"', text.split("kTexts[] = {")[1].split("};")[0])
+        first = names.index("QuillTech 763 Highlight Color Publisher")
+        self.assertTrue(holds(numbers, [14, 14, 19, first]))
+        member = "AddQuillSPBocUIConstraints.tsv"
+        line = self.line_of(member, "79\t")
+        self.edit(member, "32004 mm/100", "32004 in/100", "79\t")
+        self.assertFault(member, line, r"mm, in, mm/10, in/10 or mm/100, found in/100")
+        self.setUp()
+        self.edit(member, "32004 mm/100", "32004.5 mm/100", "79\t")
+        self.assertFault(member, line, r"whole numbers")
+
+    def test_quillsp_dispatcher_cases_catch_a_moved_call(self):
+        # The common group after row 48 only for "1773" and "177H".
+        member = "AddQuillSPProductLineUIConstraints.tsv"
+        self.edit(member, 'id in {"1773", "177H"}\t`AddQuillSPCommonFinishingUIConstraints`',
+                  'id in {"1773", "177h"}\t`AddQuillSPCommonFinishingUIConstraints`')
+        line = self.line_of("cases.tsv", 'AddQuillSPProductLineUIConstraints\tid="177H"')
+        self.assertFault("cases.tsv", line, r"the case wants")
+        self.setUp()
+        self.edit("members.tsv", "AddQuillSPBocUIConstraints\tintegrator\t81", "AddQuillSPBocUIConstraints\tintegrator\t80")
+        self.assertFault(member.replace("ProductLine", "Boc"), 82, r"81 rows; members.tsv gives AddQuillSPBocUIConstraints 80")
+
     def test_the_language_gate_hands_over_rows_by_the_ui_language(self):
         text = self.generated("NaturalLanguageColor")
         self.assertIn("const Group kNaturalLanguageColor = {", text)

@@ -30,6 +30,11 @@ GateFacts::Product FakeGateFacts::GetProduct() {
     return {CZString(id.c_str()), CZString(model.c_str()), DataModelIds::tagValueEnum(family)};
 }
 
+CZString FakeGateFacts::GetProductModel() {
+    queries.push_back("model");
+    return product ? CZString(model.c_str()) : CZString();
+}
+
 std::uint64_t FakeGateFacts::GetDriverPdlBits() {
     queries.push_back("pdl");
     return pdl;

@@ -50,6 +50,7 @@ public:
     std::vector<std::string> queries;
 
     Product GetProduct() override;
+    CZString GetProductModel() override;  // "model"
     std::uint64_t GetDriverPdlBits() override;
     bool IsFeatureSupported(const FeatureIdWithContext& path) override;
     bool IsFeatureRequired(const FeatureId& feature) override;

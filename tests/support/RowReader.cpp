@@ -76,7 +76,9 @@ std::vector<Token> Tokenize(const std::string& cell) {
             };
             size_t end = i;
             Token token{Token::NUMBER, number(i, end), ""};
-            if (cell.compare(end, 2, "..") == 0) {
+            // A unit's divisor (mm/10..297 mm) is no range's lower bound.
+            const bool divisor = !tokens.empty() && tokens.back().kind == Token::PUNCT && tokens.back().text == "/";
+            if (cell.compare(end, 2, "..") == 0 && !divisor) {
                 size_t upperEnd = end + 2;
                 if (upperEnd >= cell.size()) Fail(cell, "range without upper bound");
                 token.kind = Token::RANGE;
@@ -92,6 +94,9 @@ std::vector<Token> Tokenize(const std::string& cell) {
             i = end;
         } else if (c == '\\' && i + 1 < cell.size() && cell[i + 1] == '|') {
             tokens.push_back({Token::PUNCT, "|", ""});
+            i += 2;
+        } else if (cell.compare(i, 2, "..") == 0) {  // between bounds that each give their unit
+            tokens.push_back({Token::PUNCT, "..", ""});
             i += 2;
         } else if (std::string("{},()[]/|").find(c) != std::string::npos) {
             tokens.push_back({Token::PUNCT, std::string(1, c), ""});
@@ -337,23 +342,41 @@ private:
         Dimension bounds[4];
         for (int pair = 0; pair < 2; ++pair) {
             if (pair == 1) ExpectWord("by");
-            const Token interval = Expect(Token::RANGE, "a size range low..high");
-            const bool inches = IsWord("in");
-            if (inches)
-                Next();
-            else
-                ExpectWord("mm");
-            Dimension::UnitsEnum units = inches ? Dimension::INCHES : Dimension::MILLIMETERS;
-            if (IsPunct("/") && Peek(1).kind == Token::NUMBER && Peek(1).text == "10") {
-                Next(), Next();
-                units = inches ? Dimension::TENTHS_OF_INCHES : Dimension::TENTHS_OF_MILLIMETERS;
+            if (Peek().kind == Token::NUMBER) {  // 2032 mm/10..32004 mm/100: each bound with its unit
+                const Token low = Next();
+                const Dimension::UnitsEnum lowUnits = ParseSizeUnits();
+                ExpectPunct("..");
+                const Token high = Expect(Token::NUMBER, "the upper bound of a size range");
+                bounds[2 * pair] = Dimension(CZString(low.text.c_str()), lowUnits);
+                bounds[2 * pair + 1] = Dimension(CZString(high.text.c_str()), ParseSizeUnits());
+                continue;
             }
+            const Token interval = Expect(Token::RANGE, "a size range low..high");
+            const Dimension::UnitsEnum units = ParseSizeUnits();
             bounds[2 * pair] = Dimension(CZString(interval.text.c_str()), units);
             bounds[2 * pair + 1] = Dimension(CZString(interval.upper.c_str()), units);
         }
         return Condition(MediaSizeRangeCondition(feature, comparison->second, bounds[0], bounds[1], bounds[2],
                                                  bounds[3], *handler, ParseConditionOptions(id),
                                                  IConditionMkII::DCE_MEDIA_SIZE_RANGE_CONDITION));
+    }
+
+    // mm, in, mm/10, in/10 or mm/100.
+    Dimension::UnitsEnum ParseSizeUnits() {
+        const bool inches = IsWord("in");
+        if (inches)
+            Next();
+        else
+            ExpectWord("mm");
+        if (IsPunct("/") && Peek(1).kind == Token::NUMBER && (Peek(1).text == "10" || Peek(1).text == "100")) {
+            Next();
+            const bool hundredths = Next().text == "100";
+            if (hundredths && inches) Fail(m_cell, "hundredths are of a millimetre");
+            return hundredths ? Dimension::HUNDREDTHS_OF_MILLIMETERS
+                   : inches   ? Dimension::TENTHS_OF_INCHES
+                              : Dimension::TENTHS_OF_MILLIMETERS;
+        }
+        return inches ? Dimension::INCHES : Dimension::MILLIMETERS;
     }
 
     Condition ParseDisable() {
