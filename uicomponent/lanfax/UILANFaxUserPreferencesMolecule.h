@@ -19,6 +19,8 @@ public:
     void registerForNotifications() override;
     void unregisterForNotifications() override;
     void ProcessNotification(const INotification& notification, unsigned priority) override;
+    // Always there, though it has no controls.
+    int getAvailability() override { return 2; }
 
     bool isDirectoryReachable() const { return m_directoryReachable; }
     const CZString& getPersonalPhonebookPath() const { return m_personalPhonebookPath; }

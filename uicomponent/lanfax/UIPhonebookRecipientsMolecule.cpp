@@ -410,18 +410,22 @@ void UIPhonebookRecipientsMolecule::ProcessAddFromPhonebookEvent() {
         std::unique_ptr<TransactionRef> transaction = s.GetOpenTransactionRef();
         s.BeginMassSet();
         // The mass set, the transaction and the indicator end on every path:
-        // a failure part way keeps the recipients added before it.
-        try {
-            AddEntriesToRecipients(m_batch);
-        } catch (...) {
-            s.EndMassSet();
-            if (transaction) transaction->Close(true);
-            indicator.StopActivity();
-            throw;
-        }
-        s.EndMassSet();
-        if (transaction) transaction->Close(true);
-        indicator.StopActivity();
+        // a failure part way keeps the recipients added before it, and the
+        // page goes on following the settings.
+        struct Ending {
+            FeatureServices& services;
+            std::unique_ptr<TransactionRef>& transaction;
+            CActivityIndicator& indicator;
+            ~Ending() {
+                try {
+                    services.EndMassSet();
+                } catch (...) {
+                }
+                if (transaction && !transaction->IsClosed()) transaction->Close(true);
+                indicator.StopActivity();
+            }
+        } ending{s, transaction, indicator};
+        AddEntriesToRecipients(m_batch);
     } catch (const std::exception& e) {
         PhonebookFailure(&e, __LINE__, u"UIPhonebookRecipientsMolecule::ProcessAddFromPhonebookEvent", m_parentWindow);
     } catch (...) {
@@ -452,15 +456,19 @@ void UIPhonebookRecipientsMolecule::AddEntriesToRecipients(FaxRecipientList entr
             MessageBoxW(m_parentWindow, text.c_str(), LoadText(10374).c_str(), MB_ICONEXCLAMATION | MB_TOPMOST);
             continue;
         }
-        ListOfFeaturesRef item = recipients.CreateListOfFeatures();
-        item.GetIntegerFeature(F(kEntryIndex)).SetValue(entry.id);
-        item.GetStringFeature(F(kName)).SetValue(name);
-        item.GetStringFeature(F(kFaxNumber)).SetValue(faxNumber);
-        item.GetStringFeature(F(kOrganization)).SetValue(CZString(entry.organization));
-        item.GetStringFeature(F(kVoiceNumber)).SetValue(CZString(entry.voicePhoneNumber));
-        item.GetStringFeature(F(kEmail)).SetValue(CZString(entry.emailAddress));
-        if (m_mailboxInUse) item.GetIntegerFeature(F(kMailbox)).SetValue(entry.mailboxNumber);
+        AppendRecipient(recipients, entry);
     }
+}
+
+void UIPhonebookRecipientsMolecule::AppendRecipient(ListOfValuesRef& recipients, const FAX_RECIPIENT& entry) {
+    ListOfFeaturesRef item = recipients.CreateListOfFeatures();
+    item.GetIntegerFeature(F(kEntryIndex)).SetValue(entry.id);
+    item.GetStringFeature(F(kName)).SetValue(CZString(entry.name));
+    item.GetStringFeature(F(kFaxNumber)).SetValue(CZString(entry.faxNumber));
+    item.GetStringFeature(F(kOrganization)).SetValue(CZString(entry.organization));
+    item.GetStringFeature(F(kVoiceNumber)).SetValue(CZString(entry.voicePhoneNumber));
+    item.GetStringFeature(F(kEmail)).SetValue(CZString(entry.emailAddress));
+    if (m_mailboxInUse) item.GetIntegerFeature(F(kMailbox)).SetValue(entry.mailboxNumber);
 }
 
 bool UIPhonebookRecipientsMolecule::IsDuplicateRecipient(const CZString& name, const CZString& faxNumber) const {

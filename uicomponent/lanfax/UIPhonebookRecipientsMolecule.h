@@ -11,6 +11,7 @@
 #include "lanfax/ldapphonebook/LDAPPhonebook.h"
 #include "lanfax/ldapphonebook/PhonebookDB.h"
 
+class ListOfValuesRef;
 class UIEditControl;
 class UIListViewControl;
 class UIListViewControlData;
@@ -52,6 +53,10 @@ public:
     bool IsDuplicateRecipient(const CZString& name, const CZString& faxNumber) const;
     void RefreshRecipientMirror();
     void SetSearchMessage(const CZString& text);
+
+protected:
+    // One new recipient at the end of the job's list.
+    virtual void AppendRecipient(ListOfValuesRef& recipients, const FAX_RECIPIENT& entry);
 
 private:
     void subscribe(bool on);
