@@ -71,10 +71,10 @@ std::vector<std::string> Painted(LanFaxRig& rig, HWND popup, SIZE* bitmap = null
     return texts;
 }
 
-std::u16string Words(int count) {
-    std::u16string words;
-    for (int i = 0; i < count; ++i) words += u"word ";
-    return words;
+std::u16string Lines(int count) {
+    std::u16string lines;
+    for (int i = 0; i < count; ++i) lines += u"line\n";
+    return lines;
 }
 
 bool Has(const std::vector<std::string>& texts, const std::string& text) {
@@ -148,7 +148,7 @@ TEST(UIFaxCoverSheetImageTest, TheBlocksFollowTheSenderAndRecipientSettings) {
         {"recipients hidden, sender custom", 8361, 8372, u"Call back.", {"Notes", "Call back."}, {"From", "To", "A; B; C"}},
         {"the custom recipient text", 8362, 8371, u"", {"To", "Dear all"}, {"From", "Notes"}},
         {"notes too long for the page: the sender and the notes alone", 8360, 8370,
-         Words(900) + u"end", {"From", "Sam Sender", fax}, {"To", "Notes", "A; B; C"}},
+         Lines(80) + u"end", {"From", "Sam Sender", fax}, {"To", "Notes", "A; B; C"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -156,6 +156,7 @@ TEST(UILANFaxUserPreferencesTest, TheFileDialogStartsInTheDocumentsOrThePhoneboo
         {u"", User(u"PrinterDriver").GetPersonalFolderPath(5).c_str()},
         {u"C:\\a\\b.zpb", u"C:\\a"},
     };
+    ASSERT_TRUE(OperatingSystem::CreateDirectoryW(CZString(u"C:\\a")));
     for (const auto& row : rows) {
         LanFaxRig rig;
         rig.SetText(TopLevel(kPersonalPhonebookPath), row.path);

@@ -177,6 +177,8 @@ TEST(UIPhonebookRecipientsTest, TypingFiltersWhenTheTimerFiresAndASourceChangeCl
         LanFaxRig::Retype(edit, u"bo");
         PlatformWaitForIdle(popup, kWait);
         EXPECT_EQ(Rows(PhonebookList(popup)).size(), 9u) << "nothing before the pause";
+        SendMessageW(popup, WM_TIMER, 2, 0);
+        EXPECT_EQ(Rows(PhonebookList(popup)).size(), 9u) << "another timer reloads nothing";
         SendMessageW(popup, WM_TIMER, 1, 0);
         EXPECT_EQ(Rows(PhonebookList(popup)), std::vector<std::string>{"Bo Ray"});
         LanFaxRig::OnUIThread(popup, [&] { SetOption(rig.S(), TopLevel(kPhonebookSource), kSourceShared); });
@@ -471,7 +473,8 @@ TEST(UIPhonebookRecipientsDirectoryTest, SearchesByNamePrefixRetriesWhenNothingI
         EXPECT_EQ(Status(rig, popup), N(LoadText(1360)));
         EXPECT_EQ(Search(rig, popup, u"bo"), std::vector<std::string>{"Bo Ray"});
         EXPECT_TRUE(PlatformMessageBoxRecords().empty());
-        // The server stopped: the warning, and the results stay.
+        // The server stopped: the warning, and the results stay, through
+        // the timers the message box runs.
         slapd.Stop();
         EXPECT_EQ(Search(rig, popup, u"ann"), std::vector<std::string>{"Bo Ray"});
         ASSERT_EQ(PlatformMessageBoxRecords().size(), 1u);

@@ -145,7 +145,8 @@ bool UILANFaxUserPreferencesMolecule::acceptPhonebook(CZString& path, bool perso
     }
     PhonebookDB phonebook;
     phonebook.Initialize(m_parentWindow, m_printerName, !personal);
-    if (!phonebook.IsReady() || !phonebook.OpenPhonebook(path, true)) return false;
+    // The personal phonebook is opened for writing: the conversion needs it so.
+    if (!phonebook.IsReady() || !phonebook.OpenPhonebook(path, !personal)) return false;
     if (!personal || phonebook.IsPhonebookUnicode()) {
         phonebook.ClosePhonebook();
         return true;

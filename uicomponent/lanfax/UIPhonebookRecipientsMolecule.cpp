@@ -550,6 +550,9 @@ bool UIPhonebookRecipientsMolecule::handleMessage(const _UIWindowsMessage& messa
             }
             break;
         case WM_TIMER: {
+            // The filter's timer only: another timer of the page would
+            // reload the source and lose the directory's results.
+            if (message.wParam != kFilterTimer) break;
             KillTimer(message.hwnd, kFilterTimer);
             HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
             ApplyPhonebookSource();
