@@ -65,6 +65,9 @@ struct PhonebookPage {
                                         {2115, u"zdrv-priv-ui-phonebook-recipients-selection-count", 350},
                                         {2217, u"zdrv-priv-ui-phonebook-group-selection-count", 350}});
         for (int member : {379, 380, 381, 382, 383, 384}) features.Support(member);
+        features.GetCapabilitiesRef().GetOrCreateValue(
+            FeatureId(static_cast<DataModelIds::tagFeatureEnum>(2303)), CZString(u"zdrv-priv-ui-lanfax-phonebook-personal"),
+            static_cast<DataModelIds::tagValueEnum>(20173), nullptr);
         features.GetStringFeature(kqguitest::Numbered(2301)).SetValue(kBook);
         features.GetOptionFeature(kqguitest::Numbered(2303))
             .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(20173)), true, false);
