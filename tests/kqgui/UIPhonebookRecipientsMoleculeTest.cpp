@@ -356,7 +356,7 @@ protected:
 
 }  // namespace
 
-TEST(UIPhonebookRecipientsTest, AFailurePartWayKeepsWhatWasAddedAndThePageFollowsTheSettings) {
+TEST(UIPhonebookRecipientsTest, AnEntryRefusedPartWayKeepsWhatWasAddedAndThePageFollowsTheSettings) {
     const UIMoleculeCreator previous = UIMoleculeContainer::replaceCreator(57, &RefusingMolecule::Create);
     {
         LanFaxRig rig;

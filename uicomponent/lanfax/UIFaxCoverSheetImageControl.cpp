@@ -12,14 +12,14 @@ constexpr double kA4Width = 8.26771653543307, kA4Height = 11.692913385826772;
 constexpr UINT kWrap = DT_NOCLIP | DT_WORDBREAK;
 constexpr UINT kMeasure = DT_CALCRECT | DT_NOCLIP | DT_WORDBREAK;
 
-CZString CoverText(UINT id) { return TextResourceLoader::LoadStringW(id); }
+CZString CoverSheetText(UINT id) { return TextResourceLoader::LoadStringW(id); }
 
-void Fill(HDC dc, LONG left, LONG top, LONG right, LONG bottom, HBRUSH brush) {
+void FillCoverArea(HDC dc, LONG left, LONG top, LONG right, LONG bottom, HBRUSH brush) {
     const RECT rect{left, top, right, bottom};
     FillRect(dc, &rect, brush);
 }
 
-void MoveDown(RECT& rect, LONG by) {
+void MoveCoverLine(RECT& rect, LONG by) {
     rect.top += by;
     rect.bottom += by;
 }
@@ -133,8 +133,8 @@ bool UIFaxCoverSheetImageControl::buildOffscreen(HDC dc, const RECT& page) {
     }
     m_previousBitmap = SelectObject(m_offscreen, m_bitmap);
     m_offscreenSize = SIZE{width, height};
-    Fill(m_offscreen, 0, 0, width, height, GetSysColorBrush(COLOR_BTNFACE));
-    Fill(m_offscreen, kShadow, kShadow, width, height, GetSysColorBrush(COLOR_BTNSHADOW));
+    FillCoverArea(m_offscreen, 0, 0, width, height, GetSysColorBrush(COLOR_BTNFACE));
+    FillCoverArea(m_offscreen, kShadow, kShadow, width, height, GetSysColorBrush(COLOR_BTNSHADOW));
     Rectangle(m_offscreen, 1, 1, page.right + 1, page.bottom + 1);
     return true;
 }
@@ -154,14 +154,14 @@ void UIFaxCoverSheetImageControl::draw(HWND window, HDC dc) {
             return;
         }
     }
-    Fill(m_offscreen, kShadow, kShadow, page.right + kShadow, page.bottom + kShadow, GetSysColorBrush(COLOR_BTNSHADOW));
-    Fill(m_offscreen, 2, 2, page.right, page.bottom, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FillCoverArea(m_offscreen, kShadow, kShadow, page.right + kShadow, page.bottom + kShadow, GetSysColorBrush(COLOR_BTNSHADOW));
+    FillCoverArea(m_offscreen, 2, 2, page.right, page.bottom, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     Rectangle(m_offscreen, 1, 1, page.right + 1, page.bottom + 1);
     DrawRecord record{m_offscreen, page.left, page.top, page.right, page.bottom};
     SendMessageW(window, kDrawWatermarkMessage, 0, reinterpret_cast<LPARAM>(&record));
     drawTexts(page, dpi);
     LONG width = target.right - target.left, height = target.bottom - target.top;
-    if (CoverText(40586).CompareNoCase(u"HEB") == 0) {
+    if (CoverSheetText(40586).CompareNoCase(u"HEB") == 0) {
         width = -width;
         height = -height;
     }
@@ -194,33 +194,33 @@ void UIFaxCoverSheetImageControl::drawTexts(const RECT& page, int dpi) {
     SetBkMode(m_offscreen, TRANSPARENT);
     RECT r{m, y0, page.right - 2 * m - page.left, y0 + lb};
     if (m_showSender) {
-        drawText(CoverText(10284), r, kWrap);
+        drawText(CoverSheetText(10284), r, kWrap);
         SelectObject(m_offscreen, normal);
-        MoveDown(r, lb);
+        MoveCoverLine(r, lb);
         for (const CZString* line : {&m_senderName, &m_senderOrganization, &m_senderEmail}) {
             if (line->IsEmpty()) continue;
             drawText(*line, r, kWrap);
-            MoveDown(r, ln);
+            MoveCoverLine(r, ln);
         }
         if (!m_senderVoiceNumber.IsEmpty()) {
-            drawText(CoverText(10285) + u": " + m_senderVoiceNumber, r, kWrap);
-            MoveDown(r, ln);
+            drawText(CoverSheetText(10285) + u": " + m_senderVoiceNumber, r, kWrap);
+            MoveCoverLine(r, ln);
         }
         if (!m_senderFaxNumber.IsEmpty()) {
-            drawText(CoverText(10094) + u": " + m_senderFaxNumber, r, kWrap);
-            MoveDown(r, ln);
+            drawText(CoverSheetText(10094) + u": " + m_senderFaxNumber, r, kWrap);
+            MoveCoverLine(r, ln);
         }
-        MoveDown(r, ln);
+        MoveCoverLine(r, ln);
     }
     RECT rr = r;
     if (m_showRecipients) {
-        MoveDown(rr, ln);
+        MoveCoverLine(rr, ln);
         drawText(m_recipientText, rr, kMeasure);
         rr.right = r.right;
     }
     RECT rn = r;
     if (!m_notes.IsEmpty()) {
-        MoveDown(rn, lb + (m_showRecipients ? 3 * ln : 0));
+        MoveCoverLine(rn, lb + (m_showRecipients ? 3 * ln : 0));
         drawText(m_notes, rn, kMeasure);
         if (page.bottom - m < rn.bottom) {
             drawText(m_notes, rn, kWrap);
@@ -233,8 +233,8 @@ void UIFaxCoverSheetImageControl::drawTexts(const RECT& page, int dpi) {
     }
     if (m_showRecipients) {
         SelectObject(m_offscreen, bold);
-        drawText(CoverText(10283), rr, kWrap);
-        MoveDown(rr, lb);
+        drawText(CoverSheetText(10283), rr, kWrap);
+        MoveCoverLine(rr, lb);
         SelectObject(m_offscreen, normal);
         if (page.bottom < 3 * ln + rn.bottom + rr.bottom - rn.top) {
             const LONG u = page.bottom + rn.top - rn.bottom - lb - ln - m;
@@ -248,11 +248,11 @@ void UIFaxCoverSheetImageControl::drawTexts(const RECT& page, int dpi) {
         drawText(m_recipientText, rr, DT_WORDBREAK);
     }
     if (!m_notes.IsEmpty()) {
-        MoveDown(rn, ln);
+        MoveCoverLine(rn, ln);
         SelectObject(m_offscreen, bold);
-        drawText(CoverText(10286), rn, kWrap);
+        drawText(CoverSheetText(10286), rn, kWrap);
         SelectObject(m_offscreen, normal);
-        MoveDown(rn, lb);
+        MoveCoverLine(rn, lb);
         drawText(m_notes, rn, kWrap);
     }
     SelectObject(m_offscreen, previous);

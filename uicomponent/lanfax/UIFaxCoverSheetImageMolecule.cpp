@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kSheetKind = 29;
+constexpr int kCoverSheetKind = 29;
 enum CoverSheetFeature : int {
     kCoverSheet = 334,
     kRecipientInfo = 335,
@@ -24,7 +24,7 @@ enum CoverSheetFeature : int {
     kSheetCol = 363,
     kCustomText = 364,
     kWatermark = 365,
-    kSenderName = 366,
+    kCoverSenderName = 366,
     kSenderOrganization = 367,
     kSenderVoice = 368,
     kSenderFax = 369,
@@ -38,25 +38,25 @@ constexpr int kRecipientsShown = 8360;
 constexpr int kRecipientsCustom = 8362;
 constexpr int kSenderShown = 8370;
 
-FeatureIdWithContext InFax(int feature) {
+FeatureIdWithContext CoverInFax(int feature) {
     FeatureIdWithContext path(UILANFaxRecipientList::F(UILANFaxRecipientList::kFaxOutCol));
     path.PushFeature(UILANFaxRecipientList::F(feature));
     return path;
 }
 
-FeatureIdWithContext InSheet(int feature) {
-    FeatureIdWithContext path = InFax(kSheetCol);
+FeatureIdWithContext CoverInSheet(int feature) {
+    FeatureIdWithContext path = CoverInFax(kSheetCol);
     path.PushFeature(UILANFaxRecipientList::F(feature));
     return path;
 }
 
 const int kWatchedInFax[] = {kCoverSheet, kRecipientInfo, kSenderInfo};
-const int kWatchedInSheet[] = {kNotes, kMediaSize, kCustomText, kSenderName, kSenderOrganization,
+const int kWatchedInSheet[] = {kNotes, kMediaSize, kCustomText, kCoverSenderName, kSenderOrganization,
                                kSenderEmail, kSenderVoice, kSenderFax, kWatermark};
 const DataModelIds::EventEnum kFeatureEvents[] = {DataModelIds::EVENT_DRIVER_UI_ADD, DataModelIds::EVENT_DRIVER_UI_REMOVE,
                                                   DataModelIds::EVENT_DRIVER_UI_MODIFY};
 
-int OptionOf(FeatureServices& services, const FeatureIdWithContext& feature) {
+int CoverOption(FeatureServices& services, const FeatureIdWithContext& feature) {
     return UILANFaxRecipientList::OptionNumber(services, feature);
 }
 
@@ -77,7 +77,7 @@ UIMolecule* UIFaxCoverSheetImageMolecule::Create(const _UIMoleculeInitStruct& in
 
 void UIFaxCoverSheetImageMolecule::readDefinition() {
     for (const UIControlData* control : m_definition->getControls()) {
-        if (control->getType() != kSheetKind || m_controlDefinition != nullptr) continue;
+        if (control->getType() != kCoverSheetKind || m_controlDefinition != nullptr) continue;
         m_controlDefinition = control;
         m_controlWidth = control->getKindWord1();
         m_controlHeight = control->getKindWord2();
@@ -105,8 +105,8 @@ void UIFaxCoverSheetImageMolecule::subscribe(bool on) {
     }
     const SettingsInstanceId any(DataModelIds::SETTINGS_ANY);
     std::vector<FeatureIdWithContext> watched;
-    for (int feature : kWatchedInFax) watched.push_back(InFax(feature));
-    for (int feature : kWatchedInSheet) watched.push_back(InSheet(feature));
+    for (int feature : kWatchedInFax) watched.push_back(CoverInFax(feature));
+    for (int feature : kWatchedInSheet) watched.push_back(CoverInSheet(feature));
     for (const FeatureIdWithContext& feature : watched) {
         if (on)
             m_featureServices->RegisterObserver(*this, any, feature, UILANFaxRecipientList::kFeatureOrderKey);
@@ -182,7 +182,7 @@ void UIFaxCoverSheetImageMolecule::ProcessNotification(const INotification& noti
             case kCustomText: updateRecipientInfo(true); break;
             case kSenderInfo: updateSenderInfo(true); break;
             case kWatermark: m_control->refresh(); break;
-            case kSenderName: updateSenderName(true); break;
+            case kCoverSenderName: updateSenderName(true); break;
             case kSenderOrganization: updateSenderOrganization(true); break;
             case kSenderVoice: updateSenderVoiceNumber(true); break;
             case kSenderFax: updateSenderFaxNumber(true); break;
@@ -198,19 +198,19 @@ void UIFaxCoverSheetImageMolecule::ProcessNotification(const INotification& noti
 
 bool UIFaxCoverSheetImageMolecule::readSheetText(int member, CZString& text) {
     CZString value;
-    if (!m_featureServices->GetStringFeature(InSheet(member)).GetValue(value)) return false;
+    if (!m_featureServices->GetStringFeature(CoverInSheet(member)).GetValue(value)) return false;
     text = value;
     return true;
 }
 
 void UIFaxCoverSheetImageMolecule::updateCoverSheetOnOff(bool repaint) {
     if (m_control == nullptr) return;
-    m_control->setShowCoverSheet(OptionOf(*m_featureServices, InFax(kCoverSheet)) == kCoverSheetOn, repaint);
+    m_control->setShowCoverSheet(CoverOption(*m_featureServices, CoverInFax(kCoverSheet)) == kCoverSheetOn, repaint);
 }
 
 void UIFaxCoverSheetImageMolecule::updateMediaSize() {
     if (m_control == nullptr) return;
-    OptionFeatureRef media = m_featureServices->GetOptionFeature(InSheet(kMediaSize));
+    OptionFeatureRef media = m_featureServices->GetOptionFeature(CoverInSheet(kMediaSize));
     ValueId value;
     media.GetValue(value, FeatureRef::UFAE_NO_ASSERT);
     if (static_cast<int>(value.GetValueEnum()) == 5001) media.GetDefaultValue(value, FeatureRef::UFAE_NO_ASSERT);
@@ -219,7 +219,7 @@ void UIFaxCoverSheetImageMolecule::updateMediaSize() {
 
 void UIFaxCoverSheetImageMolecule::updateRecipientInfo(bool repaint) {
     if (m_control == nullptr) return;
-    const int shown = OptionOf(*m_featureServices, InFax(kRecipientInfo));
+    const int shown = CoverOption(*m_featureServices, CoverInFax(kRecipientInfo));
     CZString text;
     if (shown == kRecipientsShown) {
         ListOfValuesRef list = m_featureServices->GetListOfValues(UILANFaxRecipientList::RecipientsPath());
@@ -230,7 +230,7 @@ void UIFaxCoverSheetImageMolecule::updateRecipientInfo(bool repaint) {
         }
         m_control->setRecipientInfo(true, text, repaint);
     } else if (shown == kRecipientsCustom) {
-        m_featureServices->GetStringFeature(InSheet(kCustomText)).GetValue(text);
+        m_featureServices->GetStringFeature(CoverInSheet(kCustomText)).GetValue(text);
         m_control->setRecipientInfo(true, text, repaint);
     } else {
         m_control->setRecipientInfo(false, CZString(), repaint);
@@ -239,7 +239,7 @@ void UIFaxCoverSheetImageMolecule::updateRecipientInfo(bool repaint) {
 
 void UIFaxCoverSheetImageMolecule::updateSenderInfo(bool repaint) {
     if (m_control == nullptr) return;
-    m_control->setShowSenderInfo(OptionOf(*m_featureServices, InFax(kSenderInfo)) == kSenderShown, repaint);
+    m_control->setShowSenderInfo(CoverOption(*m_featureServices, CoverInFax(kSenderInfo)) == kSenderShown, repaint);
 }
 
 #define KQ_COVER_SHEET_TEXT(Operation, Member, Setter)                       \
@@ -248,7 +248,7 @@ void UIFaxCoverSheetImageMolecule::updateSenderInfo(bool repaint) {
         if (m_control != nullptr && readSheetText(Member, text)) m_control->Setter(text, repaint); \
     }
 KQ_COVER_SHEET_TEXT(updateNotes, kNotes, setNotes)
-KQ_COVER_SHEET_TEXT(updateSenderName, kSenderName, setSenderName)
+KQ_COVER_SHEET_TEXT(updateSenderName, kCoverSenderName, setSenderName)
 KQ_COVER_SHEET_TEXT(updateSenderOrganization, kSenderOrganization, setSenderOrganization)
 KQ_COVER_SHEET_TEXT(updateSenderEmail, kSenderEmail, setSenderEmail)
 KQ_COVER_SHEET_TEXT(updateSenderVoiceNumber, kSenderVoice, setSenderVoiceNumber)

@@ -14,8 +14,6 @@
 #include "platform/WinListView.h"
 #include "platform/WinPaint.h"
 
-using namespace UILANFaxRecipientList;
-
 namespace {
 
 constexpr int kGroupListHeight = 168;
@@ -28,19 +26,20 @@ const DataModelIds::EventEnum kGroupEvents[] = {
 };
 
 void GroupFailure(const std::exception* caught, int line, const char16_t* function, HWND owner) {
-    ShowFailure(caught, "uicomponent/uilanfaxgrouprecipientsmolecule", line, function, owner);
+    UILANFaxRecipientList::ShowFailure(caught, "uicomponent/uilanfaxgrouprecipientsmolecule", line, function, owner);
 }
 
 }  // namespace
 
-UILANFaxGroupRecipientsMolecule::UILANFaxGroupRecipientsMolecule(const _UIMoleculeInitStruct& init)
-    : UIMolecule(init) {
-    ListOfFeaturesRef buffer = m_featureServices->GetListOfFeatures(TopLevel(kEditBuffer));
+UILANFaxGroupRecipientsMolecule::UILANFaxGroupRecipientsMolecule(const _UIMoleculeInitStruct& init) : UIMolecule(init) {
+    ListOfFeaturesRef buffer =
+        m_featureServices->GetListOfFeatures(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kEditBuffer));
     int id = -1;
-    buffer.GetIntegerFeature(F(kEntryIndex)).GetValue(id);
+    buffer.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEntryIndex)).GetValue(id);
     m_groupId = static_cast<int16_t>(id);
     ValueId kind;
-    if (buffer.GetOptionFeature(F(kEntryKind)).GetValue(kind, FeatureRef::UFAE_NO_ASSERT))
+    if (buffer.GetOptionFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEntryKind))
+            .GetValue(kind, FeatureRef::UFAE_NO_ASSERT))
         m_groupType = static_cast<int>(kind.GetValueEnum());
     readDefinition();
 }
@@ -57,31 +56,34 @@ UIMolecule* UILANFaxGroupRecipientsMolecule::Create(const _UIMoleculeInitStruct&
 
 void UILANFaxGroupRecipientsMolecule::readDefinition() {
     setSize(0, kGroupListHeight);
-    for (FeatureIdWithContext& column : m_columnFeatures) column = TopLevel(kWildcard);
+    for (FeatureIdWithContext& column : m_columnFeatures)
+        column = UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kWildcard);
 }
 
 void UILANFaxGroupRecipientsMolecule::initialize(HWND dialog, HFONT font, HFONT, UIToolTips* toolTips) {
     m_parentWindow = dialog;
     try {
-        m_printerName = PrinterName(*m_featureServices);
+        m_printerName = UILANFaxRecipientList::PrinterName(*m_featureServices);
         m_personalPhonebook.Initialize(dialog, m_printerName, false);
         m_sharedPhonebook.Initialize(dialog, m_printerName, true);
-        m_printerPort = PrinterPort(m_printerName);
+        m_printerPort = UILANFaxRecipientList::PrinterPort(m_printerName);
         m_phonebookEntries.clear();
     } catch (const std::exception& e) {
         GroupFailure(&e, __LINE__, u"UILANFaxGroupRecipientsMolecule::initialize", dialog);
     } catch (...) {
         GroupFailure(nullptr, __LINE__, u"UILANFaxGroupRecipientsMolecule::initialize", dialog);
     }
-    const int id = m_idAllocator->allocateId(kFaxOutCol, 71, -1, -1);
+    const int id = m_idAllocator->allocateId(UILANFaxRecipientList::kFaxOutCol, 71, -1, -1);
     for (const UIControlData* control : m_definition->getControls()) {
         const auto* list = dynamic_cast<const UIListViewControlData*>(control);
         if (control->getType() != 18 || list == nullptr || m_listView) continue;
         m_listViewDefinition = list;
-        m_listView = std::make_unique<UIListViewControl>(dialog, id, *m_services, font, POINT{m_x, m_y + kListOffset},
+        m_listView = std::make_unique<UIListViewControl>(dialog, id, *m_services, font,
+                                                         POINT{m_x, m_y + UILANFaxRecipientList::kListOffset},
                                                          SIZE{m_width, kGroupListHeight}, true, toolTips, 0, false);
         m_listView->setExtendedListViewStyle(false);
-        m_mailboxInUse = InsertColumns(*m_listView, *list, *m_featureServices, m_features, nullptr, m_columnFeatures);
+        m_mailboxInUse = UILANFaxRecipientList::InsertColumns(*m_listView, *list, *m_featureServices, m_features,
+                                                              nullptr, m_columnFeatures);
         m_listView->setEnableTooltips(true);
     }
 }
@@ -89,23 +91,25 @@ void UILANFaxGroupRecipientsMolecule::initialize(HWND dialog, HFONT font, HFONT,
 void UILANFaxGroupRecipientsMolecule::subscribe(bool on) {
     for (DataModelIds::EventEnum event : kGroupEvents) {
         if (on)
-            m_featureServices->RegisterObserver(*this, EventId(event), kEventOrderKey);
+            m_featureServices->RegisterObserver(*this, EventId(event), UILANFaxRecipientList::kEventOrderKey);
         else
-            m_featureServices->UnregisterObserver(*this, EventId(event), kEventOrderKey);
+            m_featureServices->UnregisterObserver(*this, EventId(event), UILANFaxRecipientList::kEventOrderKey);
     }
-    FeatureIdWithContext anyMember = RecipientsPath();
-    anyMember.PushFeature(F(kWildcard));
+    FeatureIdWithContext anyMember = UILANFaxRecipientList::RecipientsPath();
+    anyMember.PushFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kWildcard));
     const SettingsInstanceId current(DataModelIds::SETTINGS_CURRENT);
-    for (const FeatureIdWithContext& feature : {TopLevel(kPhonebookSource), TopLevel(kCheckDuplicates), anyMember}) {
+    for (const FeatureIdWithContext& feature :
+         {UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kPhonebookSource),
+          UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kCheckDuplicates), anyMember}) {
         if (on)
-            m_featureServices->RegisterObserver(*this, current, feature, kFeatureOrderKey);
+            m_featureServices->RegisterObserver(*this, current, feature, UILANFaxRecipientList::kFeatureOrderKey);
         else
-            m_featureServices->UnregisterObserver(*this, current, feature, kFeatureOrderKey);
+            m_featureServices->UnregisterObserver(*this, current, feature, UILANFaxRecipientList::kFeatureOrderKey);
     }
 }
 
 void UILANFaxGroupRecipientsMolecule::registerForNotifications() {
-    DefaultPhonebookToSource(*m_featureServices);
+    UILANFaxRecipientList::DefaultPhonebookToSource(*m_featureServices);
     ApplyPhonebookSource();
     UpdateCounts();
     subscribe(true);
@@ -122,16 +126,17 @@ void UILANFaxGroupRecipientsMolecule::unregisterForNotifications() {
 
 void UILANFaxGroupRecipientsMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>&,
                                                         std::set<DialogId>&) {
-    settings.InsertSetting(TopLevel(kItemCount3));
-    settings.InsertSetting(TopLevel(kSelectionCount3));
+    settings.InsertSetting(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kItemCount3));
+    settings.InsertSetting(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kSelectionCount3));
 }
 
 void UILANFaxGroupRecipientsMolecule::ApplyPhonebookSource() {
-    m_phonebookSource = OptionNumber(*m_featureServices, TopLevel(kPhonebookSource));
-    if (m_phonebookSource == kSourcePersonal)
-        LoadPhonebook(m_personalPhonebook, kPersonalPhonebookPath);
-    else if (m_phonebookSource == kSourceShared)
-        LoadPhonebook(m_sharedPhonebook, kSharedPhonebookPath);
+    m_phonebookSource = UILANFaxRecipientList::OptionNumber(
+        *m_featureServices, UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kPhonebookSource));
+    if (m_phonebookSource == UILANFaxRecipientList::kSourcePersonal)
+        LoadPhonebook(m_personalPhonebook, UILANFaxRecipientList::kPersonalPhonebookPath);
+    else if (m_phonebookSource == UILANFaxRecipientList::kSourceShared)
+        LoadPhonebook(m_sharedPhonebook, UILANFaxRecipientList::kSharedPhonebookPath);
     else
         m_phonebookEntries.clear();
     ShowGroupMembers();
@@ -141,11 +146,11 @@ bool UILANFaxGroupRecipientsMolecule::LoadPhonebook(PhonebookDB& phonebook, int 
     bool loaded = false;
     try {
         CZString path;
-        m_featureServices->GetStringFeature(TopLevel(pathFeature)).GetValue(path);
+        m_featureServices->GetStringFeature(UILANFaxRecipientList::TopLevel(pathFeature)).GetValue(path);
         m_phonebookEntries.clear();
         if (phonebook.IsReady() && !path.IsEmpty()) {
             CActivityIndicator indicator(m_parentWindow, IndicatorCentered);
-            StartBusy(indicator, 1651, 100, 200);
+            UILANFaxRecipientList::StartBusy(indicator, 1651, 100, 200);
             phonebook.ClosePhonebook();
             // The file stays open: the members are read from it.
             if (phonebook.OpenPhonebook(path, false)) {
@@ -182,7 +187,7 @@ void UILANFaxGroupRecipientsMolecule::ShowGroupMembers() {
         const SharedPtr<FAX_RECIPIENT>& member = m_groupMembers[i];
         if (member.Get() == nullptr || member->name[0] == 0) continue;
         const int row = m_listView->insertRowLparam(static_cast<LONG>(i), -1);
-        if (row >= 0) FillRow(*m_listView, row, *member, m_columnFeatures);
+        if (row >= 0) UILANFaxRecipientList::FillRow(*m_listView, row, *member, m_columnFeatures);
     }
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
@@ -191,8 +196,10 @@ void UILANFaxGroupRecipientsMolecule::ShowGroupMembers() {
 void UILANFaxGroupRecipientsMolecule::UpdateCounts() {
     if (!m_listView) return;
     ListOfFeaturesRef features = getFeatures();
-    features.GetIntegerFeature(F(kItemCount3)).SetValue(m_listView->getItemCount());
-    features.GetIntegerFeature(F(kSelectionCount3)).SetValue(m_listView->getSelectedItemCount());
+    features.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kItemCount3))
+        .SetValue(m_listView->getItemCount());
+    features.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kSelectionCount3))
+        .SetValue(m_listView->getSelectedItemCount());
 }
 
 void UILANFaxGroupRecipientsMolecule::ShowMemberProperties() {
@@ -202,13 +209,20 @@ void UILANFaxGroupRecipientsMolecule::ShowMemberProperties() {
     const size_t index = static_cast<size_t>(m_listView->getItemParamSelection(row));
     if (index >= m_groupMembers.size() || m_groupMembers[index].Get() == nullptr) return;
     const FAX_RECIPIENT& member = *m_groupMembers[index];
-    ListOfFeaturesRef buffer = m_featureServices->GetListOfFeatures(TopLevel(kEditBuffer));
-    buffer.GetStringFeature(F(kName)).SetValue(CZString(member.name));
-    buffer.GetStringFeature(F(kFaxNumber)).SetValue(CZString(member.faxNumber));
-    buffer.GetStringFeature(F(kOrganization)).SetValue(CZString(member.organization));
-    buffer.GetStringFeature(F(kVoiceNumber)).SetValue(CZString(member.voicePhoneNumber));
-    buffer.GetStringFeature(F(kEmail)).SetValue(CZString(member.emailAddress));
-    if (m_mailboxInUse) buffer.GetIntegerFeature(F(kMailbox)).SetValue(member.mailboxNumber);
+    ListOfFeaturesRef buffer =
+        m_featureServices->GetListOfFeatures(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kEditBuffer));
+    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kName)).SetValue(CZString(member.name));
+    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kFaxNumber))
+        .SetValue(CZString(member.faxNumber));
+    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kOrganization))
+        .SetValue(CZString(member.organization));
+    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kVoiceNumber))
+        .SetValue(CZString(member.voicePhoneNumber));
+    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEmail))
+        .SetValue(CZString(member.emailAddress));
+    if (m_mailboxInUse)
+        buffer.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kMailbox))
+            .SetValue(member.mailboxNumber);
     m_eventProcessor->displayDialog(kGroupEntryDialog, m_featureServices->GetFeatures(), m_parentWindow);
 }
 
@@ -228,7 +242,8 @@ bool UILANFaxGroupRecipientsMolecule::handleMessage(const _UIWindowsMessage& mes
 
 void UILANFaxGroupRecipientsMolecule::ProcessNotification(const INotification& notification, unsigned) {
     const auto* event = dynamic_cast<const EventNotification*>(&notification);
-    if (event == nullptr || event->GetEventId().GetEventEnum() != DataModelIds::EVENT_DRIVER_UI_LANFAX_EDIT_GROUP_RECIPIENT)
+    if (event == nullptr ||
+        event->GetEventId().GetEventEnum() != DataModelIds::EVENT_DRIVER_UI_LANFAX_EDIT_GROUP_RECIPIENT)
         return;
     try {
         ShowMemberProperties();

@@ -24,8 +24,6 @@
 #include "platform/WinPaint.h"
 #include "platform/WinThread.h"
 
-using namespace UILANFaxRecipientList;
-
 namespace {
 
 constexpr int kPhonebookListHeight = 57;
@@ -46,11 +44,11 @@ const DataModelIds::EventEnum kPhonebookEvents[] = {
     DataModelIds::EVENT_DRIVER_UI_LANFAX_UPDATE_PHONEBOOK_VIEW,
 };
 
-bool IsGroup(const FAX_RECIPIENT& entry) {
+bool IsPhonebookGroup(const FAX_RECIPIENT& entry) {
     return entry.kind == kFaxRecipientPersonalGroup || entry.kind == kFaxRecipientSharedGroup;
 }
 
-bool IsBlank(const WCHAR* text) {
+bool IsBlankFaxNumber(const WCHAR* text) {
     for (; *text != 0; ++text) {
         if (*text != u' ' && *text != u'\t' && *text != u'\r' && *text != u'\n') return false;
     }
@@ -58,7 +56,7 @@ bool IsBlank(const WCHAR* text) {
 }
 
 void PhonebookFailure(const std::exception* caught, int line, const char16_t* function, HWND owner) {
-    ShowFailure(caught, "uicomponent/uiphonebookrecipientsmolecule", line, function, owner);
+    UILANFaxRecipientList::ShowFailure(caught, "uicomponent/uiphonebookrecipientsmolecule", line, function, owner);
 }
 
 }  // namespace
@@ -82,16 +80,17 @@ void UIPhonebookRecipientsMolecule::readDefinition() {
     m_entries.reserve(200);
     m_batch.reserve(200);
     m_mirror.reserve(200);
-    for (FeatureIdWithContext& column : m_columnFeatures) column = TopLevel(kWildcard);
+    for (FeatureIdWithContext& column : m_columnFeatures)
+        column = UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kWildcard);
 }
 
 void UIPhonebookRecipientsMolecule::initialize(HWND dialog, HFONT font, HFONT, UIToolTips* toolTips) {
     m_parentWindow = dialog;
     try {
-        m_printerName = PrinterName(*m_featureServices);
+        m_printerName = UILANFaxRecipientList::PrinterName(*m_featureServices);
         m_personalPhonebook.Initialize(dialog, m_printerName, false);
         m_sharedPhonebook.Initialize(dialog, m_printerName, true);
-        m_printerPort = PrinterPort(m_printerName);
+        m_printerPort = UILANFaxRecipientList::PrinterPort(m_printerName);
         m_directory.Initialize(dialog, m_printerName, m_printerPort);
         m_entries.clear();
     } catch (const std::exception& e) {
@@ -99,32 +98,31 @@ void UIPhonebookRecipientsMolecule::initialize(HWND dialog, HFONT font, HFONT, U
     } catch (...) {
         PhonebookFailure(nullptr, __LINE__, u"UIPhonebookRecipientsMolecule::initialize", dialog);
     }
-    const int base = m_idAllocator->allocateId(kRecipientsCol, 57, -1, -1);
+    const int base = m_idAllocator->allocateId(UILANFaxRecipientList::kRecipientsCol, 57, -1, -1);
     for (const UIControlData* control : m_definition->getControls()) {
         if (control->getType() == 9 && !m_edit) {
             m_editDefinition = control;
-            m_edit = std::make_unique<UIEditControl>(dialog, base + 1, *m_services, font, POINT{45, 25}, SIZE{150, 12},
-                                                     true, 0x84, UIEditControl::kSelectAllOnFocus, 64, CZString(),
-                                                     true);
+            m_edit =
+                std::make_unique<UIEditControl>(dialog, base + 1, *m_services, font, POINT{45, 25}, SIZE{150, 12}, true,
+                                                0x84, UIEditControl::kSelectAllOnFocus, 64, CZString(), true);
             // Still unarmed: the change this makes is not the user's.
-            m_edit->setText(LoadText(kFilterPrompt));
+            m_edit->setText(UILANFaxRecipientList::LoadText(kFilterPrompt));
             SendMessageW(m_edit->getHwnd(), EM_SETSEL, 0, -1);
             SendMessageW(m_edit->getHwnd(), EM_LINESCROLL, 0, 1);
         } else if (control->getType() == 18 && !m_listView) {
             const auto* list = dynamic_cast<const UIListViewControlData*>(control);
             if (list == nullptr) continue;
             m_listViewDefinition = list;
-            m_listView = std::make_unique<UIListViewControl>(dialog, base, *m_services, font,
-                                                             POINT{m_x, m_y - kListOffset},
-                                                             SIZE{m_width, kPhonebookListHeight}, true, toolTips, 0,
-                                                             false);
+            m_listView = std::make_unique<UIListViewControl>(
+                dialog, base, *m_services, font, POINT{m_x, m_y - UILANFaxRecipientList::kListOffset},
+                SIZE{m_width, kPhonebookListHeight}, true, toolTips, 0, false);
             m_listView->setExtendedListViewStyle(false);
             const CZString key = ZelorUtilities::ConvertPrinterNameToRegistryKey(m_printerName, nullptr);
             CZString valueName;
-            valueName.Format(u"Feature%d", kName);
+            valueName.Format(u"Feature%d", UILANFaxRecipientList::kName);
             const std::vector<CZString> stored = LoadListViewColumnWidths(valueName, key);
-            m_mailboxInUse = InsertColumns(*m_listView, *list, *m_featureServices, m_features,
-                                           stored.empty() ? nullptr : &stored, m_columnFeatures);
+            m_mailboxInUse = UILANFaxRecipientList::InsertColumns(*m_listView, *list, *m_featureServices, m_features,
+                                                                  stored.empty() ? nullptr : &stored, m_columnFeatures);
             m_listView->setEnableTooltips(true);
         }
     }
@@ -138,30 +136,33 @@ void UIPhonebookRecipientsMolecule::dump() const {
 void UIPhonebookRecipientsMolecule::subscribe(bool on) {
     for (DataModelIds::EventEnum event : kPhonebookEvents) {
         if (on)
-            m_featureServices->RegisterObserver(*this, EventId(event), kEventOrderKey);
+            m_featureServices->RegisterObserver(*this, EventId(event), UILANFaxRecipientList::kEventOrderKey);
         else
-            m_featureServices->UnregisterObserver(*this, EventId(event), kEventOrderKey);
+            m_featureServices->UnregisterObserver(*this, EventId(event), UILANFaxRecipientList::kEventOrderKey);
     }
-    FeatureIdWithContext anyMember = RecipientsPath();
-    anyMember.PushFeature(F(kWildcard));
+    FeatureIdWithContext anyMember = UILANFaxRecipientList::RecipientsPath();
+    anyMember.PushFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kWildcard));
     const SettingsInstanceId current(DataModelIds::SETTINGS_CURRENT);
-    for (const FeatureIdWithContext& feature : {TopLevel(kPhonebookSource), TopLevel(kCheckDuplicates), anyMember}) {
+    for (const FeatureIdWithContext& feature :
+         {UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kPhonebookSource),
+          UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kCheckDuplicates), anyMember}) {
         if (on)
-            m_featureServices->RegisterObserver(*this, current, feature, kFeatureOrderKey);
+            m_featureServices->RegisterObserver(*this, current, feature, UILANFaxRecipientList::kFeatureOrderKey);
         else
-            m_featureServices->UnregisterObserver(*this, current, feature, kFeatureOrderKey);
+            m_featureServices->UnregisterObserver(*this, current, feature, UILANFaxRecipientList::kFeatureOrderKey);
     }
 }
 
 void UIPhonebookRecipientsMolecule::registerForNotifications() {
-    DefaultPhonebookToSource(*m_featureServices);
+    UILANFaxRecipientList::DefaultPhonebookToSource(*m_featureServices);
     RefreshRecipientMirror();
     ApplyPhonebookSource();
     UpdateSelectionCounts();
     subscribe(true);
     m_registered = true;
     m_directory.CheckLDAPSettings();
-    m_checkDuplicates = ReadBoolean(*m_featureServices, TopLevel(kCheckDuplicates));
+    m_checkDuplicates = UILANFaxRecipientList::ReadBoolean(
+        *m_featureServices, UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kCheckDuplicates));
     m_featureServices->ProcessEvent(
         EventNotification(EventId(DataModelIds::EVENT_OBTAIN_LANFAX_REGISTRY_VALUES), m_parentWindow));
 }
@@ -175,13 +176,14 @@ void UIPhonebookRecipientsMolecule::unregisterForNotifications() {
 // ---- Sources -----------------------------------------------------------------------------------
 
 void UIPhonebookRecipientsMolecule::ApplyPhonebookSource() {
-    switch (OptionNumber(*m_featureServices, TopLevel(kPhonebookSource))) {
-        case kSourcePersonal:
-            LoadPhonebook(m_personalPhonebook, kPersonalPhonebookPath);
+    switch (UILANFaxRecipientList::OptionNumber(
+        *m_featureServices, UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kPhonebookSource))) {
+        case UILANFaxRecipientList::kSourcePersonal:
+            LoadPhonebook(m_personalPhonebook, UILANFaxRecipientList::kPersonalPhonebookPath);
             m_editVisible = true;
             break;
-        case kSourceShared:
-            LoadPhonebook(m_sharedPhonebook, kSharedPhonebookPath);
+        case UILANFaxRecipientList::kSourceShared:
+            LoadPhonebook(m_sharedPhonebook, UILANFaxRecipientList::kSharedPhonebookPath);
             m_editVisible = true;
             break;
         default:
@@ -200,11 +202,11 @@ bool UIPhonebookRecipientsMolecule::LoadPhonebook(PhonebookDB& phonebook, int pa
     bool loaded = false;
     try {
         CZString path;
-        m_featureServices->GetStringFeature(TopLevel(pathFeature)).GetValue(path);
+        m_featureServices->GetStringFeature(UILANFaxRecipientList::TopLevel(pathFeature)).GetValue(path);
         m_entries.clear();
         if (phonebook.IsReady() && !path.IsEmpty()) {
             CActivityIndicator indicator(m_parentWindow, IndicatorCentered);
-            StartBusy(indicator, kLoadingText, 100, 200);
+            UILANFaxRecipientList::StartBusy(indicator, kLoadingText, 100, 200);
             phonebook.ClosePhonebook();
             if (phonebook.OpenPhonebook(path, false)) {
                 phonebook.SetPhonebookFilter(m_filterText);
@@ -226,18 +228,23 @@ bool UIPhonebookRecipientsMolecule::LoadPhonebook(PhonebookDB& phonebook, int pa
 void UIPhonebookRecipientsMolecule::SearchLDAPPhonebook(const CZString& text) {
     try {
         m_directory.GetLDAPSettings();
-        const bool available = m_directory.IsLDAPConnectionUp() &&
-                               OptionNumber(*m_featureServices, TopLevel(kBidiCommunication)) != kBidiOff;
-        SetOption(*m_featureServices, TopLevel(kLdapState), available ? kLdapAvailable : kLdapUnavailable);
+        const bool available =
+            m_directory.IsLDAPConnectionUp() &&
+            UILANFaxRecipientList::OptionNumber(
+                *m_featureServices, UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kBidiCommunication)) !=
+                UILANFaxRecipientList::kBidiOff;
+        UILANFaxRecipientList::SetOption(
+            *m_featureServices, UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kLdapState),
+            available ? UILANFaxRecipientList::kLdapAvailable : UILANFaxRecipientList::kLdapUnavailable);
         if (!available) {
             MessageBeep(MB_ICONWARNING);
-            MessageBoxW(m_parentWindow, LoadText(34600).c_str(), LoadText(34601).c_str(),
-                        MB_ICONEXCLAMATION | MB_SETFOREGROUND);
+            MessageBoxW(m_parentWindow, UILANFaxRecipientList::LoadText(34600).c_str(),
+                        UILANFaxRecipientList::LoadText(34601).c_str(), MB_ICONEXCLAMATION | MB_SETFOREGROUND);
             return;
         }
         LDAPPhonebook search(m_printerName, m_printerPort);
         if (!search.IsLDAPConnectionUp()) return;
-        SetSearchMessage(LoadText(10407));
+        SetSearchMessage(UILANFaxRecipientList::LoadText(10407));
         m_entries.clear();
         for (int attempt = 0; attempt < kSearchAttempts; ++attempt) {
             const int count = search.SearchLDAPPhonebook(text, m_entries);
@@ -245,11 +252,12 @@ void UIPhonebookRecipientsMolecule::SearchLDAPPhonebook(const CZString& text) {
             if (count > 0) {
                 m_overLimit = count > search.GetMaxSearchResults();
                 if (m_overLimit) {
-                    SetSearchMessage(LoadText(1361));
+                    SetSearchMessage(UILANFaxRecipientList::LoadText(1361));
                     CZString warning;
-                    warning.Format(LoadText(10425).c_str(), search.GetMaxSearchResults(), search.GetMaxSearchResults());
+                    warning.Format(UILANFaxRecipientList::LoadText(10425).c_str(), search.GetMaxSearchResults(),
+                                   search.GetMaxSearchResults());
                     MessageBeep(MB_ICONWARNING);
-                    MessageBoxW(m_parentWindow, warning.c_str(), LoadText(1046).c_str(),
+                    MessageBoxW(m_parentWindow, warning.c_str(), UILANFaxRecipientList::LoadText(1046).c_str(),
                                 MB_ICONEXCLAMATION | MB_SETFOREGROUND);
                 }
                 break;
@@ -265,10 +273,11 @@ void UIPhonebookRecipientsMolecule::SearchLDAPPhonebook(const CZString& text) {
 
 void UIPhonebookRecipientsMolecule::ProcessSearchPhonebookEvent() {
     CZString text;
-    m_featureServices->GetStringFeature(TopLevel(kDirectorySearchText)).GetValue(text);
+    m_featureServices->GetStringFeature(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kDirectorySearchText))
+        .GetValue(text);
     {
         CActivityIndicator indicator(m_parentWindow, IndicatorCentered);
-        StartBusy(indicator, kLoadingText, 100, 200);
+        UILANFaxRecipientList::StartBusy(indicator, kLoadingText, 100, 200);
         SearchLDAPPhonebook(text);
         FillListView(true);
         indicator.StopActivity();
@@ -276,15 +285,16 @@ void UIPhonebookRecipientsMolecule::ProcessSearchPhonebookEvent() {
     if (m_overLimit) return;
     if (m_lastResultCount != 0) {
         CZString status;
-        status.Format(LoadText(1359).c_str(), m_lastResultCount);
+        status.Format(UILANFaxRecipientList::LoadText(1359).c_str(), m_lastResultCount);
         SetSearchMessage(status);
     } else {
-        SetSearchMessage(LoadText(1360));
+        SetSearchMessage(UILANFaxRecipientList::LoadText(1360));
     }
 }
 
 void UIPhonebookRecipientsMolecule::SetSearchMessage(const CZString& text) {
-    m_featureServices->GetStringFeature(TopLevel(kSearchMessage)).SetValue(text);
+    m_featureServices->GetStringFeature(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kSearchMessage))
+        .SetValue(text);
 }
 
 // ---- The list ----------------------------------------------------------------------------------
@@ -301,7 +311,7 @@ void UIPhonebookRecipientsMolecule::FillListView(bool singleSelection) {
         const SharedPtr<FAX_RECIPIENT>& entry = m_entries[i];
         if (entry.Get() == nullptr || entry->name[0] == 0) continue;
         const int row = m_listView->insertRowLparam(static_cast<LONG>(i), -1);
-        if (row >= 0) FillRow(*m_listView, row, *entry, m_columnFeatures);
+        if (row >= 0) UILANFaxRecipientList::FillRow(*m_listView, row, *entry, m_columnFeatures);
     }
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
@@ -315,19 +325,19 @@ int UIPhonebookRecipientsMolecule::selectedCount() const {
 void UIPhonebookRecipientsMolecule::UpdateSelectionCounts() {
     if (!m_listView) return;
     const auto write = [&](int feature, int value, bool always) {
-        IntegerFeatureRef count = m_featureServices->GetIntegerFeature(TopLevel(feature));
+        IntegerFeatureRef count = m_featureServices->GetIntegerFeature(UILANFaxRecipientList::TopLevel(feature));
         int current = 0;
         if (always || !count.GetValue(current) || current != value) count.SetValue(value);
     };
-    write(kPhonebookItemCount, m_listView->getItemCount(), false);
+    write(UILANFaxRecipientList::kPhonebookItemCount, m_listView->getItemCount(), false);
     int group = 0;
     if (m_listView->getSelectedItemCount() == 1) {
         const int row = m_listView->getSelection(0);
         const size_t index = row >= 0 ? static_cast<size_t>(m_listView->getItemParamSelection(row)) : m_entries.size();
-        if (index < m_entries.size() && m_entries[index].Get() != nullptr && IsGroup(*m_entries[index])) group = 1;
+        if (index < m_entries.size() && m_entries[index].Get() != nullptr && IsPhonebookGroup(*m_entries[index])) group = 1;
     }
-    write(kGroupSelectionCount, group, true);
-    write(kPhonebookSelectionCount, m_listView->getSelectedItemCount(), false);
+    write(UILANFaxRecipientList::kGroupSelectionCount, group, true);
+    write(UILANFaxRecipientList::kPhonebookSelectionCount, m_listView->getSelectedItemCount(), false);
 }
 
 void UIPhonebookRecipientsMolecule::ShowEntryProperties() {
@@ -338,28 +348,34 @@ void UIPhonebookRecipientsMolecule::ShowEntryProperties() {
     if (index >= m_entries.size() || m_entries[index].Get() == nullptr) return;
     const FAX_RECIPIENT& entry = *m_entries[index];
     FeatureServices& s = *m_featureServices;
-    ListOfFeaturesRef buffer = s.GetListOfFeatures(TopLevel(kEditBuffer));
-    buffer.GetStringFeature(F(kName)).SetValue(CZString(entry.name));
-    buffer.GetStringFeature(F(kFaxNumber)).SetValue(CZString(entry.faxNumber));
-    buffer.GetStringFeature(F(kOrganization)).SetValue(CZString(entry.organization));
-    buffer.GetStringFeature(F(kVoiceNumber)).SetValue(CZString(entry.voicePhoneNumber));
-    buffer.GetStringFeature(F(kEmail)).SetValue(CZString(entry.emailAddress));
-    if (m_mailboxInUse) buffer.GetIntegerFeature(F(kMailbox)).SetValue(entry.mailboxNumber);
-    if (IsGroup(entry)) {
-        buffer.GetIntegerFeature(F(kEntryIndex)).SetValue(entry.id);
-        buffer.GetOptionFeature(F(kEntryKind))
+    ListOfFeaturesRef buffer = s.GetListOfFeatures(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kEditBuffer));
+    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kName)).SetValue(CZString(entry.name));
+    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kFaxNumber))
+        .SetValue(CZString(entry.faxNumber));
+    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kOrganization))
+        .SetValue(CZString(entry.organization));
+    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kVoiceNumber))
+        .SetValue(CZString(entry.voicePhoneNumber));
+    buffer.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEmail))
+        .SetValue(CZString(entry.emailAddress));
+    if (m_mailboxInUse)
+        buffer.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kMailbox))
+            .SetValue(entry.mailboxNumber);
+    if (IsPhonebookGroup(entry)) {
+        buffer.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEntryIndex)).SetValue(entry.id);
+        buffer.GetOptionFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEntryKind))
             .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(entry.kind)), true, false);
         const CZString bracketed(entry.name);
         const CZString name = bracketed.GetLength() >= 2 ? bracketed.Mid(1, bracketed.GetLength() - 2) : CZString();
         CZString old;
-        s.GetStringFeature(TopLevel(kGroupName)).GetValue(old);
-        s.GetStringFeature(TopLevel(kGroupName)).SetValue(name);
+        s.GetStringFeature(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kGroupName)).GetValue(old);
+        s.GetStringFeature(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kGroupName)).SetValue(name);
         if (m_eventProcessor->displayDialog(kGroupDialog, s.GetFeatures(), m_parentWindow))
-            s.GetStringFeature(TopLevel(kGroupName)).SetValue(old);
+            s.GetStringFeature(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kGroupName)).SetValue(old);
     } else {
-        s.GetIntegerFeature(TopLevel(kSelectionCount3)).SetValue(1);
+        s.GetIntegerFeature(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kSelectionCount3)).SetValue(1);
         m_eventProcessor->displayDialog(kEntryDialog, s.GetFeatures(), m_parentWindow);
-        s.GetIntegerFeature(TopLevel(kSelectionCount3)).SetValue(0);
+        s.GetIntegerFeature(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kSelectionCount3)).SetValue(0);
     }
 }
 
@@ -367,25 +383,34 @@ void UIPhonebookRecipientsMolecule::ShowEntryProperties() {
 
 int UIPhonebookRecipientsMolecule::CheckRecipientLimit(int requested) {
     int maximum = 0;
-    m_featureServices->GetIntegerFeature(TopLevel(kMaximum)).GetValue(maximum);
-    const int current = static_cast<int>(m_featureServices->GetListOfValues(RecipientsPath()).GetNumItems());
+    m_featureServices->GetIntegerFeature(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kMaximum))
+        .GetValue(maximum);
+    const int current =
+        static_cast<int>(m_featureServices->GetListOfValues(UILANFaxRecipientList::RecipientsPath()).GetNumItems());
     if (current + requested <= maximum) return maximum;
     CZString text;
-    text.Format(LoadText(10428).c_str(), requested, maximum, maximum - current);
+    text.Format(UILANFaxRecipientList::LoadText(10428).c_str(), requested, maximum, maximum - current);
     MessageBeep(MB_ICONWARNING);
-    MessageBoxW(m_parentWindow, text.c_str(), LoadText(10426).c_str(), MB_ICONWARNING);
+    MessageBoxW(m_parentWindow, text.c_str(), UILANFaxRecipientList::LoadText(10426).c_str(), MB_ICONWARNING);
     return maximum - current;
 }
 
 void UIPhonebookRecipientsMolecule::ResetRecipientBuffer() {
-    ListOfFeaturesRef buffer = m_featureServices->GetListOfFeatures(TopLevel(kEditBuffer));
-    buffer.GetIntegerFeature(F(kEntryIndex)).SetValue(-1);
-    buffer.GetOptionFeature(F(kEntryKind))
-        .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(kPersonalIndividual)), true, false);
-    for (int member : {kName, kFaxNumber, kOrganization, kVoiceNumber, kEmail})
-        buffer.GetStringFeature(F(member)).SetValue(CZString());
-    if (m_mailboxInUse) buffer.GetIntegerFeature(F(kMailbox)).SetValue(kNoMailbox);
-    m_featureServices->GetBooleanFeature(TopLevel(kAddToPersonal)).SetValue(false);
+    ListOfFeaturesRef buffer =
+        m_featureServices->GetListOfFeatures(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kEditBuffer));
+    buffer.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEntryIndex)).SetValue(-1);
+    buffer.GetOptionFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEntryKind))
+        .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(UILANFaxRecipientList::kPersonalIndividual)), true,
+                  false);
+    for (int member :
+         {UILANFaxRecipientList::kName, UILANFaxRecipientList::kFaxNumber, UILANFaxRecipientList::kOrganization,
+          UILANFaxRecipientList::kVoiceNumber, UILANFaxRecipientList::kEmail})
+        buffer.GetStringFeature(UILANFaxRecipientList::F(member)).SetValue(CZString());
+    if (m_mailboxInUse)
+        buffer.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kMailbox))
+            .SetValue(UILANFaxRecipientList::kNoMailbox);
+    m_featureServices->GetBooleanFeature(UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kAddToPersonal))
+        .SetValue(false);
 }
 
 void UIPhonebookRecipientsMolecule::ProcessAddFromPhonebookEvent() {
@@ -398,7 +423,8 @@ void UIPhonebookRecipientsMolecule::ProcessAddFromPhonebookEvent() {
         if (allowed <= 0 || m_entries.empty()) return;
         ResetRecipientBuffer();
         int taken = 0;
-        for (int row = m_listView->getSelection(0); row >= 0 && taken < allowed; row = m_listView->getSelection(row + 1)) {
+        for (int row = m_listView->getSelection(0); row >= 0 && taken < allowed;
+             row = m_listView->getSelection(row + 1)) {
             const size_t index = static_cast<size_t>(m_listView->getItemParamSelection(row));
             if (index < m_entries.size() && m_entries[index].Get() != nullptr) {
                 m_batch.push_back(m_entries[index]);
@@ -406,7 +432,7 @@ void UIPhonebookRecipientsMolecule::ProcessAddFromPhonebookEvent() {
             }
         }
         CActivityIndicator indicator(m_parentWindow, IndicatorCentered);
-        StartBusy(indicator, kAddingText, 0, static_cast<UINT>(taken));
+        UILANFaxRecipientList::StartBusy(indicator, kAddingText, 0, static_cast<UINT>(taken));
         std::unique_ptr<TransactionRef> transaction = s.GetOpenTransactionRef();
         s.BeginMassSet();
         // The mass set, the transaction and the indicator end on every path:
@@ -435,13 +461,12 @@ void UIPhonebookRecipientsMolecule::ProcessAddFromPhonebookEvent() {
 }
 
 void UIPhonebookRecipientsMolecule::AddEntriesToRecipients(FaxRecipientList entries) {
-    ListOfValuesRef recipients = m_featureServices->GetListOfValues(RecipientsPath());
+    ListOfValuesRef recipients = m_featureServices->GetListOfValues(UILANFaxRecipientList::RecipientsPath());
     for (const SharedPtr<FAX_RECIPIENT>& pointer : entries) {
         if (pointer.Get() == nullptr) continue;
         const FAX_RECIPIENT& entry = *pointer;
-        if (IsGroup(entry)) {
-            PhonebookDB& phonebook =
-                entry.kind == kFaxRecipientSharedGroup ? m_sharedPhonebook : m_personalPhonebook;
+        if (IsPhonebookGroup(entry)) {
+            PhonebookDB& phonebook = entry.kind == kFaxRecipientSharedGroup ? m_sharedPhonebook : m_personalPhonebook;
             FaxRecipientList members;
             phonebook.SetCurrentGroupId(static_cast<int16_t>(entry.id));
             phonebook.LoadGroupMembers(members);
@@ -451,9 +476,10 @@ void UIPhonebookRecipientsMolecule::AddEntriesToRecipients(FaxRecipientList entr
         const CZString name(entry.name), faxNumber(entry.faxNumber);
         if (IsDuplicateRecipient(name, faxNumber)) {
             CZString text;
-            text.Format(LoadText(10375).c_str(), faxNumber.c_str(), name.c_str());
+            text.Format(UILANFaxRecipientList::LoadText(10375).c_str(), faxNumber.c_str(), name.c_str());
             MessageBeep(MB_ICONWARNING);
-            MessageBoxW(m_parentWindow, text.c_str(), LoadText(10374).c_str(), MB_ICONEXCLAMATION | MB_TOPMOST);
+            MessageBoxW(m_parentWindow, text.c_str(), UILANFaxRecipientList::LoadText(10374).c_str(),
+                        MB_ICONEXCLAMATION | MB_TOPMOST);
             continue;
         }
         AppendRecipient(recipients, entry);
@@ -462,13 +488,18 @@ void UIPhonebookRecipientsMolecule::AddEntriesToRecipients(FaxRecipientList entr
 
 void UIPhonebookRecipientsMolecule::AppendRecipient(ListOfValuesRef& recipients, const FAX_RECIPIENT& entry) {
     ListOfFeaturesRef item = recipients.CreateListOfFeatures();
-    item.GetIntegerFeature(F(kEntryIndex)).SetValue(entry.id);
-    item.GetStringFeature(F(kName)).SetValue(CZString(entry.name));
-    item.GetStringFeature(F(kFaxNumber)).SetValue(CZString(entry.faxNumber));
-    item.GetStringFeature(F(kOrganization)).SetValue(CZString(entry.organization));
-    item.GetStringFeature(F(kVoiceNumber)).SetValue(CZString(entry.voicePhoneNumber));
-    item.GetStringFeature(F(kEmail)).SetValue(CZString(entry.emailAddress));
-    if (m_mailboxInUse) item.GetIntegerFeature(F(kMailbox)).SetValue(entry.mailboxNumber);
+    item.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEntryIndex)).SetValue(entry.id);
+    item.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kName)).SetValue(CZString(entry.name));
+    item.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kFaxNumber))
+        .SetValue(CZString(entry.faxNumber));
+    item.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kOrganization))
+        .SetValue(CZString(entry.organization));
+    item.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kVoiceNumber))
+        .SetValue(CZString(entry.voicePhoneNumber));
+    item.GetStringFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEmail))
+        .SetValue(CZString(entry.emailAddress));
+    if (m_mailboxInUse)
+        item.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kMailbox)).SetValue(entry.mailboxNumber);
 }
 
 bool UIPhonebookRecipientsMolecule::IsDuplicateRecipient(const CZString& name, const CZString& faxNumber) const {
@@ -482,14 +513,14 @@ bool UIPhonebookRecipientsMolecule::IsDuplicateRecipient(const CZString& name, c
 
 void UIPhonebookRecipientsMolecule::RefreshRecipientMirror() {
     m_mirror.clear();
-    ListOfValuesRef list = m_featureServices->GetListOfValues(RecipientsPath());
+    ListOfValuesRef list = m_featureServices->GetListOfValues(UILANFaxRecipientList::RecipientsPath());
     if (!list.IsSpecified()) return;
     const unsigned n = list.GetNumItems();
     for (unsigned i = 0; i < n; ++i) {
         const ListOfFeaturesRef item = list.GetListOfFeatures(i);
-        SharedPtr<FAX_RECIPIENT> record = ReadRecipient(item, m_mailboxInUse);
+        SharedPtr<FAX_RECIPIENT> record = UILANFaxRecipientList::ReadRecipient(item, m_mailboxInUse);
         int id = 0;
-        item.GetIntegerFeature(F(kEntryIndex)).GetValue(id);
+        item.GetIntegerFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kEntryIndex)).GetValue(id);
         record->id = id;
         m_mirror.push_back(record);
     }
@@ -499,9 +530,10 @@ void UIPhonebookRecipientsMolecule::RefreshRecipientMirror() {
 
 bool UIPhonebookRecipientsMolecule::validate() {
     for (const SharedPtr<FAX_RECIPIENT>& record : m_mirror) {
-        if (record.Get() == nullptr || !IsBlank(record->faxNumber)) continue;
+        if (record.Get() == nullptr || !IsBlankFaxNumber(record->faxNumber)) continue;
         MessageBeep(MB_ICONWARNING);
-        MessageBoxW(m_parentWindow, LoadText(1092).c_str(), LoadText(1089).c_str(), MB_ICONWARNING);
+        MessageBoxW(m_parentWindow, UILANFaxRecipientList::LoadText(1092).c_str(),
+                    UILANFaxRecipientList::LoadText(1089).c_str(), MB_ICONWARNING);
         return false;
     }
     return true;
@@ -510,9 +542,10 @@ bool UIPhonebookRecipientsMolecule::validate() {
 void UIPhonebookRecipientsMolecule::savePageState() {
     if (!m_listView) return;
     CZString valueName;
-    valueName.Format(u"Feature%d", kName);
+    valueName.Format(u"Feature%d", UILANFaxRecipientList::kName);
     SaveListViewColumnWidths(valueName, m_listView.get(),
-                             ZelorUtilities::ConvertPrinterNameToRegistryKey(PrinterName(*m_featureServices), nullptr));
+                             ZelorUtilities::ConvertPrinterNameToRegistryKey(
+                                 UILANFaxRecipientList::PrinterName(*m_featureServices), nullptr));
 }
 
 // ---- Messages and notifications ----------------------------------------------------------------
@@ -520,7 +553,7 @@ void UIPhonebookRecipientsMolecule::savePageState() {
 void UIPhonebookRecipientsMolecule::resetFilterEdit() {
     if (!m_edit) return;
     m_editArmed = false;
-    m_edit->setText(LoadText(kFilterPrompt));
+    m_edit->setText(UILANFaxRecipientList::LoadText(kFilterPrompt));
     SetFocus(m_edit->getHwnd());
     SendMessageW(m_edit->getHwnd(), EM_SETSEL, 0, -1);
     SendMessageW(m_edit->getHwnd(), EM_LINESCROLL, 0, 1);
@@ -576,20 +609,11 @@ void UIPhonebookRecipientsMolecule::ProcessNotification(const INotification& not
     try {
         if (const auto* event = dynamic_cast<const EventNotification*>(&notification)) {
             switch (event->GetEventId().GetEventEnum()) {
-                case DataModelIds::EVENT_DRIVER_UI_LANFAX_ADD_REC_FROM_PHONEBOOK:
-                    ProcessAddFromPhonebookEvent();
-                    break;
-                case DataModelIds::EVENT_DRIVER_UI_SEARCH_PHONEBOOK:
-                    ProcessSearchPhonebookEvent();
-                    break;
-                case DataModelIds::EVENT_DRIVER_UI_PHONEBOOK_RECIPIENT_PROPERTIES:
-                    ShowEntryProperties();
-                    break;
-                case DataModelIds::EVENT_DRIVER_UI_LANFAX_UPDATE_PHONEBOOK_VIEW:
-                    ApplyPhonebookSource();
-                    break;
-                default:
-                    break;
+                case DataModelIds::EVENT_DRIVER_UI_LANFAX_ADD_REC_FROM_PHONEBOOK: ProcessAddFromPhonebookEvent(); break;
+                case DataModelIds::EVENT_DRIVER_UI_SEARCH_PHONEBOOK: ProcessSearchPhonebookEvent(); break;
+                case DataModelIds::EVENT_DRIVER_UI_PHONEBOOK_RECIPIENT_PROPERTIES: ShowEntryProperties(); break;
+                case DataModelIds::EVENT_DRIVER_UI_LANFAX_UPDATE_PHONEBOOK_VIEW: ApplyPhonebookSource(); break;
+                default: break;
             }
             return;
         }
@@ -603,18 +627,18 @@ void UIPhonebookRecipientsMolecule::ProcessNotification(const INotification& not
             if (settings != DataModelIds::SETTINGS_CURRENT) continue;
             const auto* setting = dynamic_cast<const FeatureIdWithContext*>(&change->GetSettingIdWithContext());
             if (setting == nullptr) continue;
-            switch (ColumnFeature(*setting)) {
-                case kPhonebookSource:
+            switch (UILANFaxRecipientList::ColumnFeature(*setting)) {
+                case UILANFaxRecipientList::kPhonebookSource:
                     m_filterText.Empty();
                     ApplyPhonebookSource();
                     SetSearchMessage(CZString());
                     resetFilterEdit();
                     break;
-                case kCheckDuplicates:
-                    m_checkDuplicates = ReadBoolean(*m_featureServices, TopLevel(kCheckDuplicates));
+                case UILANFaxRecipientList::kCheckDuplicates:
+                    m_checkDuplicates = UILANFaxRecipientList::ReadBoolean(
+                        *m_featureServices, UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kCheckDuplicates));
                     break;
-                case kLdapState:
-                    break;
+                case UILANFaxRecipientList::kLdapState: break;
                 default:
                     if (!mirrored) {
                         mirrored = true;
