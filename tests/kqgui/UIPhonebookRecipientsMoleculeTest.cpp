@@ -13,6 +13,9 @@
 #include "tests/support/SlapdPeer.h"
 #include "uicomponent/UIEditControl.h"
 #include "uicomponent/UIListViewControl.h"
+#include "uicomponent/lanfax/UIFaxCoverSheetImageMolecule.h"
+#include "uicomponent/lanfax/UILANFaxGroupRecipientsMolecule.h"
+#include "uicomponent/lanfax/UILANFaxUserPreferencesMolecule.h"
 #include "uicomponent/lanfax/UIPhonebookRecipientsMolecule.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 
@@ -129,6 +132,13 @@ bool InCi() {
 }
 
 }  // namespace
+
+TEST(UILANFaxFactoryTest, TheFactoryMakesThePhonebookPagesMolecules) {
+    EXPECT_EQ(UIMoleculeContainer::findFactoryRow(57)->creator, &UIPhonebookRecipientsMolecule::Create);
+    EXPECT_EQ(UIMoleculeContainer::findFactoryRow(58)->creator, &UILANFaxUserPreferencesMolecule::Create);
+    EXPECT_EQ(UIMoleculeContainer::findFactoryRow(68)->creator, &UIFaxCoverSheetImageMolecule::Create);
+    EXPECT_EQ(UIMoleculeContainer::findFactoryRow(71)->creator, &UILANFaxGroupRecipientsMolecule::Create);
+}
 
 TEST(UIPhonebookRecipientsTest, TheDefaultPhonebookChoosesTheSourceShown) {
     const struct {
