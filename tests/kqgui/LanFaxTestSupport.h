@@ -47,12 +47,14 @@ using kqguitest::UIRuleRig;
 
 constexpr DWORD kWait = 5000;
 constexpr int kPagePopup = 1;  // the recipients page of the fixture
+constexpr int kCoverSheetPopup = 2;  // the cover-sheet page
 
 struct LanFaxPrinter {
     bool mailbox = true;
     bool queueNamed = true;  // false: feature 255 names no queue (no data cache)
     int maximum = 10;
     bool chargeNumber = true;  // 332 > 823 > 346 supported
+    bool coverSheetA4First = false;  // the cover sheet's first paper (its default) A4
 };
 
 struct Recipient {
@@ -89,7 +91,8 @@ public:
         rig.Services().RecordTransactions();
         frame = std::make_unique<Frame>(rig.Services());
         PlatformResetMessageBoxes();
-        for (DialogId id : {kPagePopup, 91, 92, 95, 97, 98, 105, 106, 108}) Track(id);
+        for (DialogId id : {kPagePopup, kCoverSheetPopup, 91, 92, 94, 95, 96, 97, 98, 100, 101, 102, 105, 106, 107, 108})
+            Track(id);
     }
     ~LanFaxRig() { frame.reset(); }
 
@@ -287,10 +290,25 @@ private:
         caps.AddSupportedFeatures(job, {F(kPrefix), F(kMaximum), F(kCheckDuplicates), F(kConfirmRemoval),
                                         F(kPrinterName)},
                                   true);
-        std::vector<FeatureId> inFax{F(kRecipientsCol), F(kFirstTime)};
+        // The cover sheet: on/off, recipient and sender information, its collection.
+        std::vector<FeatureId> inFax{F(kRecipientsCol), F(kFirstTime), F(334), F(335), F(336), F(363)};
         if (m_printer.chargeNumber) inFax.push_back(F(kSenderCol));
         caps.AddSupportedFeatures(TopLevel(kFaxOutCol), inFax, true);
         if (m_printer.chargeNumber) caps.AddSupportedFeatures(UIRuleRig::Path({kFaxOutCol, kSenderCol}), {F(kChargeNumber)}, true);
+        caps.AddSupportedFeatures(UIRuleRig::Path({kFaxOutCol, 363}),
+                                  {F(364), F(365), F(366), F(367), F(368), F(369), F(370), F(371), F(374)}, true);
+        const auto values = [&](std::initializer_list<int> path, std::initializer_list<int> numbers) {
+            std::vector<ValueId> ids;
+            for (int number : numbers) ids.push_back(ValueId(static_cast<DataModelIds::tagValueEnum>(number)));
+            caps.SetSupportedValues(UIRuleRig::Path(path), ids, false);
+        };
+        // Device communication, which the directory needs.
+        caps.AddSupportedFeature(job, F(kBidiCommunication), true);
+        values({kBidiCommunication}, {7750, 7751});
+        values({kFaxOutCol, 334}, {8210, 8211});
+        values({kFaxOutCol, 335}, {8360, 8361, 8362});
+        values({kFaxOutCol, 336}, {8370, 8371, 8372});
+        values({kFaxOutCol, 363, 374}, {m_printer.coverSheetA4First ? 6436 : 6430, m_printer.coverSheetA4First ? 6430 : 6436});
         std::vector<FeatureId> members{F(kName), F(kFaxNumber), F(kOrganization), F(kVoiceNumber), F(kEmail)};
         if (m_printer.mailbox) members.push_back(F(kMailbox));
         caps.AddSupportedFeatures(RecipientsPath(), members, true);

@@ -43,10 +43,12 @@ public:
 
     // Extra schema files (full paths) are included after the core schema;
     // databaseConfig lines go into the database section (e.g. a
-    // "sizelimit" above the server's default of 500).
+    // "sizelimit" above the server's default of 500). logRequests writes
+    // the server's request log to LogPath().
     SlapdPeer(const std::string& folder, const std::string& suffix, const std::string& ldif,
-              const std::vector<std::string>& schemaFiles = {}, const std::string& databaseConfig = {})
-        : m_folder(folder), m_port(FreePort()) {
+              const std::vector<std::string>& schemaFiles = {}, const std::string& databaseConfig = {},
+              bool logRequests = false)
+        : m_folder(folder), m_port(FreePort()), m_logRequests(logRequests) {
         std::filesystem::create_directories(m_folder + "/db");
         std::ofstream(m_folder + "/zelor.schema") << kSchema;
         std::ofstream conf(m_folder + "/slapd.conf");
@@ -72,6 +74,14 @@ public:
     SlapdPeer& operator=(const SlapdPeer&) = delete;
 
     bool Running() const { return m_pid > 0; }
+    std::string LogPath() const { return m_folder + "/requests.log"; }
+    // The logged requests holding text (with logRequests).
+    int CountLogged(const std::string& text) const {
+        std::ifstream log(LogPath());
+        int count = 0;
+        for (std::string line; std::getline(log, line);) count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
     std::string Url() const { return "ldap://127.0.0.1:" + std::to_string(m_port); }
     int Port() const { return m_port; }
     // A loopback port on which nothing listens.
@@ -79,8 +89,9 @@ public:
 
     bool Start() {
         if (m_pid > 0 || !m_loaded) return m_pid > 0;
-        std::vector<std::string> args{"/usr/sbin/slapd", "-f", m_folder + "/slapd.conf", "-h", Url() + "/", "-d", "0"};
-        m_pid = Spawn(args, true);
+        std::vector<std::string> args{"/usr/sbin/slapd", "-f", m_folder + "/slapd.conf", "-h", Url() + "/", "-d",
+                                      m_logRequests ? "256" : "0"};
+        m_pid = Spawn(args, true, m_logRequests ? LogPath() : std::string());
         if (m_pid <= 0) return false;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
@@ -134,7 +145,7 @@ private:
         close(s);
         return ok;
     }
-    static pid_t Spawn(const std::vector<std::string>& args, bool quiet) {
+    static pid_t Spawn(const std::vector<std::string>& args, bool quiet, const std::string& log = {}) {
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -142,7 +153,8 @@ private:
         posix_spawn_file_actions_init(&actions);
         if (quiet) {
             posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, log.empty() ? "/dev/null" : log.c_str(),
+                                             O_WRONLY | O_CREAT | O_APPEND, 0644);
         }
         pid_t pid = -1;
         if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
@@ -161,6 +173,7 @@ private:
     int m_port;
     bool m_loaded = false;
     pid_t m_pid = -1;
+    bool m_logRequests = false;
 };
 
 }  // namespace kqtest

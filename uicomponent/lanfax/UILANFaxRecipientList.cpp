@@ -8,6 +8,7 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "environment/Printer.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
+#include "utilities/utilitiesdll/ActivityIndicator.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/ListViewBase.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
@@ -16,6 +17,31 @@
 namespace UILANFaxRecipientList {
 
 CZString LoadText(UINT id) { return TextResourceLoader::LoadStringW(id); }
+
+int OptionNumber(FeatureServices& services, const FeatureIdWithContext& feature) {
+    ValueId value;
+    services.GetOptionFeature(feature).GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    return static_cast<int>(value.GetValueEnum());
+}
+
+void SetOption(FeatureServices& services, const FeatureIdWithContext& feature, int value) {
+    services.GetOptionFeature(feature).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(value)), true, false);
+}
+
+void DefaultPhonebookToSource(FeatureServices& services) {
+    int source = 0;
+    switch (OptionNumber(services, TopLevel(kDefaultPhonebook))) {
+        case kDefaultDirectory: source = kSourceDirectory; break;
+        case kDefaultPersonal: source = kSourcePersonal; break;
+        case kDefaultShared: source = kSourceShared; break;
+        default: return;
+    }
+    SetOption(services, TopLevel(kPhonebookSource), source);
+}
+
+void StartBusy(CActivityIndicator& indicator, UINT text, UINT interval, UINT range) {
+    indicator.StartActivity(LoadText(text), CZString(), interval, range);
+}
 
 FeatureId F(int number) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(number)); }
 

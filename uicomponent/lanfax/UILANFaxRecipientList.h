@@ -14,6 +14,7 @@
 #include "utilities/utilitiesdll/CZString.h"
 #include "platform/WinTypes.h"
 
+class CActivityIndicator;
 class FeatureServices;
 class ListViewBase;
 class UIListViewControlData;
@@ -23,6 +24,7 @@ namespace UILANFaxRecipientList {
 enum Feature : int {
     kWildcard = 1,
     kPrinterName = 255,
+    kBidiCommunication = 256,
     kFaxOutCol = 332,
     kFirstTime = 333,
     kPrefix = 345,
@@ -45,6 +47,13 @@ enum Feature : int {
     kEditBuffer = 2107,
     kAddToPersonal = 2108,
     kGroupName = 2109,
+    kDirectorySearchText = 2111,
+    kSearchMessage = 2113,
+    kPhonebookItemCount = 2114,
+    kPhonebookSelectionCount = 2115,
+    kItemCount3 = 2123,
+    kSelectionCount3 = 2124,
+    kGroupSelectionCount = 2217,
     kOldPhonebookOption = 2152,
     kNewPhonebookLocation = 2153,
     kOldPhonebookLocation = 2154,
@@ -54,6 +63,9 @@ enum Feature : int {
     kUsePrefix = 2299,
     kUseChargeNumber = 2300,
     kPersonalPhonebookPath = 2301,
+    kSharedPhonebookPath = 2302,
+    kPhonebookSource = 2303,
+    kDefaultPhonebook = 2304,
     kEntryIndex = 2316,
     kEntryKind = 2317,
 };
@@ -61,7 +73,15 @@ enum Feature : int {
 enum Value : int {
     kUseOldPhonebook = 20178,
     kMoveOldPhonebook = 20179,
+    kSourceDirectory = 20172,
+    kSourcePersonal = 20173,
+    kSourceShared = 20174,
+    kDefaultDirectory = 20175,
+    kDefaultPersonal = 20176,
+    kDefaultShared = 20177,
     kLdapUnavailable = 20181,
+    kLdapAvailable = 20182,
+    kBidiOff = 7751,
     kPersonalIndividual = 20185,
     kUseNewFormat = 20203,
     kNoConversion = 20204,
@@ -82,6 +102,13 @@ constexpr int kListOffset = 9;
 constexpr int kRecipientDialog = 95;
 
 KQGUI_API CZString LoadText(UINT id);
+// The value number of an option feature (0 when it has none).
+KQGUI_API int OptionNumber(FeatureServices& services, const FeatureIdWithContext& feature);
+KQGUI_API void SetOption(FeatureServices& services, const FeatureIdWithContext& feature, int value);
+// 2303 from the default phonebook (2304) when it names one.
+KQGUI_API void DefaultPhonebookToSource(FeatureServices& services);
+// The phonebook dialogs' busy indicator (texts by number).
+KQGUI_API void StartBusy(CActivityIndicator& indicator, UINT text, UINT interval, UINT range);
 
 KQGUI_API FeatureId F(int number);
 KQGUI_API FeatureIdWithContext TopLevel(int number);

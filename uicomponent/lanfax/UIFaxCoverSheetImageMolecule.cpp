@@ -1,0 +1,262 @@
+#include "uicomponent/lanfax/UIFaxCoverSheetImageMolecule.h"
+
+#include "uicomponent/InfoButton.h"
+#include "uicomponent/UIControlData.h"
+#include "uicomponent/UIControlIdAllocator.h"
+#include "uicomponent/UIMoleculeData.h"
+#include "uicomponent/UINumberFeatureState.h"
+#include "uicomponent/lanfax/UIFaxCoverSheetImageControl.h"
+#include "uicomponent/lanfax/UILANFaxRecipientList.h"
+#include "datamodel/datamodeldll/EventNotification.h"
+#include "datamodel/datamodeldll/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
+
+namespace {
+
+constexpr int kCoverSheetKind = 29;
+enum CoverSheetFeature : int {
+    kCoverSheet = 334,
+    kRecipientInfo = 335,
+    kSenderInfo = 336,
+    kSheetCol = 363,
+    kCustomText = 364,
+    kWatermark = 365,
+    kCoverSenderName = 366,
+    kSenderOrganization = 367,
+    kSenderVoice = 368,
+    kSenderFax = 369,
+    kSenderEmail = 370,
+    kNotes = 371,
+    kMediaSize = 374,
+    kAnchorPoint = 161,
+};
+constexpr int kCoverSheetOn = 8211;
+constexpr int kRecipientsShown = 8360;
+constexpr int kRecipientsCustom = 8362;
+constexpr int kSenderShown = 8370;
+
+FeatureIdWithContext CoverInFax(int feature) {
+    FeatureIdWithContext path(UILANFaxRecipientList::F(UILANFaxRecipientList::kFaxOutCol));
+    path.PushFeature(UILANFaxRecipientList::F(feature));
+    return path;
+}
+
+FeatureIdWithContext CoverInSheet(int feature) {
+    FeatureIdWithContext path = CoverInFax(kSheetCol);
+    path.PushFeature(UILANFaxRecipientList::F(feature));
+    return path;
+}
+
+const int kWatchedInFax[] = {kCoverSheet, kRecipientInfo, kSenderInfo};
+const int kWatchedInSheet[] = {kNotes, kMediaSize, kCustomText, kCoverSenderName, kSenderOrganization,
+                               kSenderEmail, kSenderVoice, kSenderFax, kWatermark};
+const DataModelIds::EventEnum kFeatureEvents[] = {DataModelIds::EVENT_DRIVER_UI_ADD, DataModelIds::EVENT_DRIVER_UI_REMOVE,
+                                                  DataModelIds::EVENT_DRIVER_UI_MODIFY};
+
+int CoverOption(FeatureServices& services, const FeatureIdWithContext& feature) {
+    return UILANFaxRecipientList::OptionNumber(services, feature);
+}
+
+}  // namespace
+
+UIFaxCoverSheetImageMolecule::UIFaxCoverSheetImageMolecule(const _UIMoleculeInitStruct& init) : UIMolecule(init) {
+    readDefinition();
+}
+
+UIFaxCoverSheetImageMolecule::~UIFaxCoverSheetImageMolecule() {
+    if (m_registered) unregisterForNotifications();
+    delete m_control;
+}
+
+UIMolecule* UIFaxCoverSheetImageMolecule::Create(const _UIMoleculeInitStruct& init, int) {
+    return new UIFaxCoverSheetImageMolecule(init);
+}
+
+void UIFaxCoverSheetImageMolecule::readDefinition() {
+    for (const UIControlData* control : m_definition->getControls()) {
+        if (control->getType() != kCoverSheetKind || m_controlDefinition != nullptr) continue;
+        m_controlDefinition = control;
+        m_controlWidth = control->getKindWord1();
+        m_controlHeight = control->getKindWord2();
+    }
+    setSize(m_controlWidth, m_controlHeight);
+}
+
+void UIFaxCoverSheetImageMolecule::initialize(HWND dialog, HFONT font, HFONT, UIToolTips* toolTips) {
+    m_toolTips = toolTips;
+    const int base = m_idAllocator->allocateId(kSheetCol, 68, -1, -1);
+    if (m_controlDefinition == nullptr || m_control != nullptr) return;
+    m_control = new UIFaxCoverSheetImageControl(dialog, base, *m_services, font, POINT{m_x, m_y},
+                                                SIZE{m_controlWidth, m_controlHeight});
+    if (m_controlDefinition->getKindWord8() != 0) m_control->setCursor(m_controlDefinition->getKindRecord().word(36));
+    if (m_controlDefinition->getTooltipId() != 0)
+        UINumberFeatureState::AddTip(toolTips, m_control->getHwnd(), m_controlDefinition->getTooltipId());
+}
+
+void UIFaxCoverSheetImageMolecule::subscribe(bool on) {
+    for (DataModelIds::EventEnum event : kFeatureEvents) {
+        if (on)
+            m_featureServices->RegisterObserver(*this, EventId(event), UILANFaxRecipientList::kEventOrderKey);
+        else
+            m_featureServices->UnregisterObserver(*this, EventId(event), UILANFaxRecipientList::kEventOrderKey);
+    }
+    const SettingsInstanceId any(DataModelIds::SETTINGS_ANY);
+    std::vector<FeatureIdWithContext> watched;
+    for (int feature : kWatchedInFax) watched.push_back(CoverInFax(feature));
+    for (int feature : kWatchedInSheet) watched.push_back(CoverInSheet(feature));
+    for (const FeatureIdWithContext& feature : watched) {
+        if (on)
+            m_featureServices->RegisterObserver(*this, any, feature, UILANFaxRecipientList::kFeatureOrderKey);
+        else
+            m_featureServices->UnregisterObserver(*this, any, feature, UILANFaxRecipientList::kFeatureOrderKey);
+    }
+}
+
+void UIFaxCoverSheetImageMolecule::registerForNotifications() {
+    subscribe(true);
+    m_registered = true;
+    if (m_control != nullptr) {
+        updateCoverSheetOnOff(false);
+        updateNotes(false);
+        updateRecipientInfo(false);
+        updateSenderInfo(false);
+        updateSenderName(false);
+        updateSenderOrganization(false);
+        updateSenderEmail(false);
+        updateSenderVoiceNumber(false);
+        updateSenderFaxNumber(false);
+        updateMediaSize();
+    }
+    updateAvailability();
+}
+
+void UIFaxCoverSheetImageMolecule::unregisterForNotifications() {
+    if (!m_registered) return;
+    m_registered = false;
+    subscribe(false);
+}
+
+void UIFaxCoverSheetImageMolecule::setShow(bool show) {
+    UIMolecule::setShow(show);
+    if (m_control != nullptr) m_control->setShow(show);
+    if (m_infoButton != nullptr) m_infoButton->setShow(show);
+}
+
+bool UIFaxCoverSheetImageMolecule::handleMessage(const _UIWindowsMessage& message) {
+    if (m_control == nullptr) return false;
+    if (message.message == WM_COMMAND && m_controlDefinition->getKindWord8() != 0 &&
+        reinterpret_cast<HWND>(message.lParam) == m_control->getHwnd()) {
+        return false;
+    }
+    if (message.message == UIFaxCoverSheetImageControl::kDrawWatermarkMessage) {
+        m_featureServices->ProcessEvent(EventNotification(
+            EventId(DataModelIds::EVENT_DRIVER_UI_REQUEST_DRAW_COVERSHEET_WATERMARK), reinterpret_cast<void*>(message.lParam)));
+    }
+    return handleCommonMessage(message, m_control);
+}
+
+void UIFaxCoverSheetImageMolecule::ProcessNotification(const INotification& notification, unsigned) {
+    if (m_control == nullptr) return;
+    if (const auto* withFeature = dynamic_cast<const EventWithFeatureNotification*>(&notification)) {
+        if (UILANFaxRecipientList::ColumnFeature(withFeature->GetFeatureIdWithContext()) == kWatermark)
+            m_control->refresh();
+        return;
+    }
+    if (dynamic_cast<const EventNotification*>(&notification) != nullptr) return;
+    for (const FeatureChangeNotification* change : UINumberFeatureState::FeatureChanges(notification)) {
+        const int settings = change->GetSettingsInstanceId().GetSettingsEnum();
+        if (settings == DataModelIds::SETTINGS_CAPABILITIES) {
+            if (change->GetFeatureChangeId().GetFeatureChangeEnum() == DataModelIds::FEAT_CHANGE_STATE_CHANGED)
+                updateAvailability();
+            continue;
+        }
+        if (settings != DataModelIds::SETTINGS_CURRENT) continue;
+        const auto* setting = dynamic_cast<const FeatureIdWithContext*>(&change->GetSettingIdWithContext());
+        if (setting == nullptr) continue;
+        switch (UILANFaxRecipientList::ColumnFeature(*setting)) {
+            case kCoverSheet: updateCoverSheetOnOff(true); break;
+            case kRecipientInfo:
+            case kCustomText: updateRecipientInfo(true); break;
+            case kSenderInfo: updateSenderInfo(true); break;
+            case kWatermark: m_control->refresh(); break;
+            case kCoverSenderName: updateSenderName(true); break;
+            case kSenderOrganization: updateSenderOrganization(true); break;
+            case kSenderVoice: updateSenderVoiceNumber(true); break;
+            case kSenderFax: updateSenderFaxNumber(true); break;
+            case kSenderEmail: updateSenderEmail(true); break;
+            case kNotes: updateNotes(true); break;
+            case kMediaSize: updateMediaSize(); break;
+            default: break;
+        }
+    }
+}
+
+// ---- Updates -----------------------------------------------------------------------------------
+
+bool UIFaxCoverSheetImageMolecule::readSheetText(int member, CZString& text) {
+    CZString value;
+    if (!m_featureServices->GetStringFeature(CoverInSheet(member)).GetValue(value)) return false;
+    text = value;
+    return true;
+}
+
+void UIFaxCoverSheetImageMolecule::updateCoverSheetOnOff(bool repaint) {
+    if (m_control == nullptr) return;
+    m_control->setShowCoverSheet(CoverOption(*m_featureServices, CoverInFax(kCoverSheet)) == kCoverSheetOn, repaint);
+}
+
+void UIFaxCoverSheetImageMolecule::updateMediaSize() {
+    if (m_control == nullptr) return;
+    OptionFeatureRef media = m_featureServices->GetOptionFeature(CoverInSheet(kMediaSize));
+    ValueId value;
+    media.GetValue(value, FeatureRef::UFAE_NO_ASSERT);
+    if (static_cast<int>(value.GetValueEnum()) == 5001) media.GetDefaultValue(value, FeatureRef::UFAE_NO_ASSERT);
+    m_control->setMediaSize(static_cast<int>(value.GetValueEnum()));
+}
+
+void UIFaxCoverSheetImageMolecule::updateRecipientInfo(bool repaint) {
+    if (m_control == nullptr) return;
+    const int shown = CoverOption(*m_featureServices, CoverInFax(kRecipientInfo));
+    CZString text;
+    if (shown == kRecipientsShown) {
+        ListOfValuesRef list = m_featureServices->GetListOfValues(UILANFaxRecipientList::RecipientsPath());
+        const unsigned n = list.IsSpecified() ? list.GetNumItems() : 0;
+        for (unsigned i = 0; i < n; ++i) {
+            if (i > 0) text += u"; ";
+            text += UILANFaxRecipientList::ReadText(list.GetListOfFeatures(i), UILANFaxRecipientList::kName);
+        }
+        m_control->setRecipientInfo(true, text, repaint);
+    } else if (shown == kRecipientsCustom) {
+        m_featureServices->GetStringFeature(CoverInSheet(kCustomText)).GetValue(text);
+        m_control->setRecipientInfo(true, text, repaint);
+    } else {
+        m_control->setRecipientInfo(false, CZString(), repaint);
+    }
+}
+
+void UIFaxCoverSheetImageMolecule::updateSenderInfo(bool repaint) {
+    if (m_control == nullptr) return;
+    m_control->setShowSenderInfo(CoverOption(*m_featureServices, CoverInFax(kSenderInfo)) == kSenderShown, repaint);
+}
+
+#define KQ_COVER_SHEET_TEXT(Operation, Member, Setter)                       \
+    void UIFaxCoverSheetImageMolecule::Operation(bool repaint) {             \
+        CZString text;                                                       \
+        if (m_control != nullptr && readSheetText(Member, text)) m_control->Setter(text, repaint); \
+    }
+KQ_COVER_SHEET_TEXT(updateNotes, kNotes, setNotes)
+KQ_COVER_SHEET_TEXT(updateSenderName, kCoverSenderName, setSenderName)
+KQ_COVER_SHEET_TEXT(updateSenderOrganization, kSenderOrganization, setSenderOrganization)
+KQ_COVER_SHEET_TEXT(updateSenderEmail, kSenderEmail, setSenderEmail)
+KQ_COVER_SHEET_TEXT(updateSenderVoiceNumber, kSenderVoice, setSenderVoiceNumber)
+KQ_COVER_SHEET_TEXT(updateSenderFaxNumber, kSenderFax, setSenderFaxNumber)
+#undef KQ_COVER_SHEET_TEXT
+
+void UIFaxCoverSheetImageMolecule::updateAvailability() {
+    UINumberFeatureState state(*m_featureServices, UILANFaxRecipientList::TopLevel(kAnchorPoint));
+    if (m_control != nullptr) m_control->setEnable(!state.isDisabled());
+    setShow(!state.isHidden());
+}
