@@ -461,8 +461,8 @@ void UITrayHandler::checkTrayInUse(const FeatureIdWithContext& feature, HWND win
     const CZString otherName = nameOf(*other);
     const CZString thisName = nameOf(context);
     CZString message;
-    message.Format(TextResourceLoader::GetInstance(), 11058, trayName.c_str(), otherName.c_str(), trayName.c_str(),
-                   thisName.c_str());
+    message.Format(TextResourceLoader::LoadStringW(11058).c_str(), trayName.c_str(), otherName.c_str(),
+                   trayName.c_str(), thisName.c_str());
     m_services->GetStringFeature(ThRoot(kThTempString)).SetValue(message);
     if (m_eventProcessor) m_eventProcessor->displayDialog(kThTrayInUseDialog, m_services->GetFeatures(), window);
 }

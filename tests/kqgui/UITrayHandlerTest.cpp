@@ -146,12 +146,10 @@ protected:
         return kqtest::N(message.c_str());
     }
     static std::string Text(int id) { return kqtest::N(TextResourceLoader::LoadStringW(id).c_str()); }
+    // Text 11058: the tray, the other context, the tray, this context.
     static std::string Message(int tray, int other, int self) {
-        CZString text;
-        text.Format(TextResourceLoader::GetInstance(), 11058, TextResourceLoader::LoadStringW(tray).c_str(),
-                    TextResourceLoader::LoadStringW(other).c_str(), TextResourceLoader::LoadStringW(tray).c_str(),
-                    TextResourceLoader::LoadStringW(self).c_str());
-        return kqtest::N(text.c_str());
+        return Text(tray) + " is already used by " + Text(other) + ". Choosing " + Text(tray) + " for " + Text(self) +
+               " as well prints both from the same tray.";
     }
 
     kqcoretest::PlainProductFacts facts;
@@ -296,6 +294,7 @@ TEST_F(UITrayHandlerTest, TheOfferedUITraysComeFromTheDeviceOrElseTheCapabilitie
 
 TEST_F(UITrayHandlerTest, TrayInUseNamesTheFirstOtherContextOnTheSameTray) {
     Populate();
+    Set(P({u"zdrv-cover-options"}), V(u"zdrv-cover-options", u"cover-both-different"));
     for (const char16_t* cover : {u"cover-front", u"cover-back"}) Set(UITray({cover}), N(20151));
     Set(UITray(), N(20151));
     EXPECT_EQ(TrayInUse(UITray()), Message(10350, 10280, 11059));
