@@ -25,6 +25,8 @@
 #include "environment/ProductData.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
+#include "tests/kqgui/NaturalLanguageTestSupport.h"
+#include "platform/PlatformTesting.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
@@ -312,6 +314,28 @@ TEST_F(UITrayHandlerTest, TrayInUseNamesTheFirstOtherContextOnTheSameTray) {
     Set(UITray(), Unspecified());
     EXPECT_EQ(TrayInUse(UITray()), "");
     EXPECT_EQ(TrayInUse(P({u"zdrv-watermark-col", u"zdrv-priv-ui-tray"})), "");
+}
+
+TEST_F(UITrayHandlerTest, PopupTwoHundredThirtySixShowsTheMessage) {
+    Populate();
+    kqguitest::ModelFrame frame(*model, "tray-in-use");
+    source->setEventProcessor(&frame.events);
+    Set(P({u"zdrv-cover-options"}), V(u"zdrv-cover-options", u"cover-both-different"));
+    Set(UITray({u"cover-front"}), N(20152));
+    Set(UITray(), N(20152));
+    std::u16string shown;
+    PlatformScriptedUser user([&] {
+        HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Tray in Use", -1, 5000);
+        ASSERT_NE(popup, nullptr);
+        PlatformWaitForIdle(popup, 5000);
+        HWND text = PlatformWaitForWindow(popup, u"Static", nullptr, -1, 5000);
+        ASSERT_NE(text, nullptr);
+        shown = kqguitest::WindowText(text);
+        PostMessageW(popup, WM_COMMAND, IDOK, 0);
+    });
+    model->ProcessEvent(EventWithFeatureNotification(EventId(static_cast<EventEnum>(21116)), UITray(), nullptr));
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(kqtest::N(shown.c_str()), Message(10351, 10280, 11059));
 }
 
 TEST_F(UITrayHandlerTest, EveryPreparedContextLinksTheUITraysToTheirInputTrays) {
