@@ -13,6 +13,8 @@ A description file holds pictures of this form ('#' comments, blank lines):
     ROW <x> <y> <letters>    pixels from (x, y) to the right, one a letter
     PASTE <picture> <x> <y>  a picture drawn above, its top-left corner at
                              (x, y) (a 32-bit one's transparent pixels left out)
+    DIGITS <x> <y> <digits> <r> <g> <b>   the digits in a 3 x 5 pixel face,
+                             4 pixels apart, the first's top-left at (x, y)
     END
     PALETTE <letter> <r> <g> <b>    the colour of a letter in the ROW lines
                                 that follow (in any picture); "-" instead of
@@ -178,6 +180,14 @@ def animation(width, height, frames, delay, where):
     return bytes(data + b"\x3b")
 
 
+# The 3 x 5 face of DIGITS, one string of 15 pixels per digit, row by row.
+DIGIT_FACE = {
+    "0": "111101101101111", "1": "010110010010111", "2": "111001111100111", "3": "111001111001111",
+    "4": "101101111001001", "5": "111100111001111", "6": "111100111101111", "7": "111001010010010",
+    "8": "111101111101111", "9": "111101111001111",
+}
+
+
 def draw(path):
     """The files of the description, by file name."""
     files = {}
@@ -296,6 +306,16 @@ def draw(path):
                 for px in range(max(0, x), min(current[1], x + width)):
                     if pixels[py - y][px - x] is not None:
                         current[4][py][px] = pixels[py - y][px - x]
+        elif word == "DIGITS":
+            if len(rest) != 6 or not rest[2].isdigit():
+                raise Failure("%s: DIGITS <x> <y> <digits> <r> <g> <b>" % where)
+            x, y = numbers(rest[:2], 2, where)
+            c = colour(numbers(rest[3:], 3, where), where)
+            for index, digit in enumerate(rest[2]):
+                for cell, on in enumerate(DIGIT_FACE[digit]):
+                    px, py = x + 4 * index + cell % 3, y + cell // 3
+                    if on == "1" and 0 <= px < current[1] and 0 <= py < current[2]:
+                        current[4][py][px] = c
         elif word in ("RECT", "ELLIPSE"):
             x, y, w, h, *rgb = numbers(rest, 7, where)
             c = colour(rgb, where)

@@ -1,3 +1,4 @@
+#include "uicomponent/UIImageRequester.h"
 #include "uicomponent/UIButtonMolecule.h"
 
 #include <memory>
@@ -692,7 +693,13 @@ void UIBitmapButtonMolecule::ProcessNotification(const INotification& notificati
 
 // The image requester that picks bitmaps by the current paper and finishing
 // is not part of this build: the definition's bitmaps stay.
-void UIBitmapButtonMolecule::refreshImages() {}
+// The green button's fill level, when the image requester answers for it.
+void UIBitmapButtonMolecule::refreshImages() {
+    if (m_bitmapButton == nullptr || m_bitmapDefinition == nullptr) return;
+    int normal = 0, pressed = 0;
+    if (UIImageRequester().requestButtonImages(*m_featureServices, getFeatures(), m_bitmapDefinition, normal, pressed))
+        m_bitmapButton->setBitmaps(normal, pressed);
+}
 
 // ---- UIOptionBitmapButtonMolecule -------------------------------------------------------
 

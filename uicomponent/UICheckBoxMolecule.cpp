@@ -8,6 +8,7 @@
 #include "uicomponent/UIDllMain.h"
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UIImageControl.h"
+#include "uicomponent/UIImageRequester.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UIStandardMoleculeSupport.h"
 #include "uicomponent/UITextControl.h"
@@ -199,7 +200,13 @@ void UICheckBoxMolecule::updatePicture(int value) {
         }
         return;
     }
-    if (selector != 0) return;  // the image requester's pictures come with the printer picture
+    if (selector != 0) {
+        if (m_productData == nullptr) return;
+        if (const int id = UIImageRequester().requestImage(m_pictureDefinition, *m_featureServices, getFeatures(),
+                                                           *m_productData))
+            m_picture->setImage(GetUIDllModuleHandle(), type, id);
+        return;
+    }
     const UIOptionData* option = m_boxDefinition != nullptr ? m_boxDefinition->findOption(value) : nullptr;
     if (option != nullptr && option->getIcon() != 0) m_picture->setImage(GetUIDllModuleHandle(), type, option->getIcon());
 }

@@ -8,6 +8,7 @@
 #include "uicomponent/UIDataDrivenStringGenerator.h"
 #include "uicomponent/UIDllMain.h"
 #include "uicomponent/UIImageControl.h"
+#include "uicomponent/UIImageRequester.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UITextControl.h"
 #include "uicomponent/UIToolTips.h"
@@ -310,8 +311,15 @@ void UIComboListBaseMolecule::updatePictures(int value) {
             } else {
                 SendMessageW(m_pictures[i]->getHwnd(), STM_SETIMAGE, static_cast<WPARAM>(type), 0);
             }
+        } else if (m_productData != nullptr) {
+            UIImageRequester requester;
+            const int id = selector == 35 || selector == 36
+                               ? requester.mapValueToImageForProduct(
+                                     *m_featureServices, *m_productData,
+                                     static_cast<int>(m_feature.GetFeatureId().GetFeatureEnum()), value, selector == 35)
+                               : requester.requestImage(&definition, *m_featureServices, getFeatures(), *m_productData);
+            if (id != 0) m_pictures[i]->setImage(module, type, id);
         }
-        // Selectors of the image requester show nothing until it is there.
     }
     if (m_bitmapButton != nullptr) {
         const UIOptionData* option = findOptionOf(value);

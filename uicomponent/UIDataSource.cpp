@@ -8,9 +8,11 @@
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/MediaHandler.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
+#include "uicomponent/UITrayHandler.h"
 #include "environment/User.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinThread.h"
@@ -51,6 +53,9 @@ enum UISourceFeature : int {
     kSourceColorOutputCorrection = 143,
     kSourceMediaCol = 210,
     kSourceInputTray = 193,
+    kSourceCoverFront = 197,
+    kSourceCoverBack = 198,
+    kSourceSeparatorCol = 420,
     kSourceEffectiveCol = 477,
     kSourceMediaType = 175,
     kSourceControllerFamily = 285,
@@ -275,15 +280,24 @@ std::vector<ValueId> ValueRange(int first, int last) {
 using namespace uisource;
 
 UIDataSource::UIDataSource(void* hostHandle, ProductData& productData)
-    : m_hostHandle(hostHandle), m_productData(productData), m_pMiscHandler(new UIMiscHandler()) {}
+    : m_hostHandle(hostHandle),
+      m_productData(productData),
+      m_pMiscHandler(new UIMiscHandler()),
+      m_pTrayHandler(new UITrayHandler(productData)) {}
 
 UIDataSource::~UIDataSource() {
+    delete m_pTrayHandler;
     delete m_pMiscHandler;
     delete m_pImageShiftHandler;
 }
 
-// The tray and multi-unspecified handlers have not landed; the steps that
-// would start them are left out until they do.
+void UIDataSource::setEventProcessor(UIEventProcessor* eventProcessor) {
+    m_eventProcessor = eventProcessor;
+    m_pTrayHandler->setEventProcessor(eventProcessor);
+}
+
+// The multi-unspecified handler has not landed; the step that would make it
+// is left out until it does.
 void UIDataSource::UpdateCurrentSettings(FeatureServices& featureServices) {
     m_pFeatureServices = &featureServices;
     if (featureServices.IsFeatureSupported(UIPath({kSourceMedia}), true))
@@ -333,8 +347,13 @@ void UIDataSource::ProcessNotification(const INotification& notification, unsign
         const auto* change = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
         if (!change) continue;
         const int instance = change->GetSettingsInstanceId().GetSettingsEnum();
-        if (instance == SETTINGS_CAPABILITIES && m_pIntegrators)
+        if (instance == SETTINGS_CAPABILITIES && m_pIntegrators) {
+            if (!m_bTrayIntegratorsGiven) {
+                m_bTrayIntegratorsGiven = true;
+                m_pTrayHandler->setSourceDataIntegratorInterfaces(*m_pIntegrators);
+            }
             CapabilitiesChanged(*change, m_pIntegrators->GetCapabilitiesIntegrator());
+        }
         else if (instance == SETTINGS_CURRENT && m_pFeatureServices)
             CurrentSettingsChanged(*change);
     }
@@ -477,6 +496,11 @@ void UIDataSource::StartHandlers() {
     if (m_bCurrentSettingsSeen || !m_pFeatureServices) return;
     m_bCurrentSettingsSeen = true;
     if (m_pMiscHandler) m_pMiscHandler->initialize(m_pFeatureServices->GetFeatures(), m_pFeatureServices);
+    FeatureServices& services = *m_pFeatureServices;
+    if (services.GetMediaHandlerRef().IsTrayMappingEnabled()) m_pTrayHandler->updateUITrayOptions(true);
+    m_pTrayHandler->initializeContext(services.GetFeatures(), &services);
+    for (int context : {kSourceCoverFront, kSourceCoverBack, kSourceSeparatorCol})
+        m_pTrayHandler->initializeContext(services.GetListOfFeatures(UIPath({context})), &services);
 }
 
 void UIDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observerInterfaces) {

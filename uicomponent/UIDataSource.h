@@ -11,9 +11,11 @@
 // Afterwards it keeps them in step with the printer's capabilities: it
 // withdraws those whose printer counterpart is missing, gives them their
 // members, ranges and values, and declares the LAN-fax features the first
-// time the job type offers fax. Of its companion handlers only the
-// miscellaneous rules observer exists yet; the tray, image-shift and
-// multi-unspecified handlers join it when their subsystems land.
+// time the job type offers fax. Its companion handlers are the
+// miscellaneous rules observer, the image-shift handler and the tray
+// handler (given the integrator interfaces at the first capabilities change,
+// its four contexts with the handlers' start); the multi-unspecified handler
+// joins them when its subsystem lands.
 #include <vector>
 #include "datamodel/datamodeldll/DataModelIds.h"
 #include "uicomponent/KqGuiApi.h"
@@ -28,6 +30,7 @@ class SharedFeatureIdSet;
 class UIEventProcessor;
 class UIImageShiftHandler;
 class UIMiscHandler;
+class UITrayHandler;
 
 class KQGUI_API UIDataSource : public UIEmptyDataSource {
 public:
@@ -37,7 +40,8 @@ public:
     ~UIDataSource() override;
 
     // Not owned; may be null.
-    void setEventProcessor(UIEventProcessor* eventProcessor) { m_eventProcessor = eventProcessor; }
+    // Also the tray handler's.
+    void setEventProcessor(UIEventProcessor* eventProcessor);
     UIEventProcessor* getEventProcessor() const { return m_eventProcessor; }
     void* getHostHandle() const { return m_hostHandle; }
     ProductData& getProductData() const { return m_productData; }
@@ -59,6 +63,7 @@ public:
     // rules observer, once.
     void ProcessNotification(const INotification& notification, unsigned priority) override;
     UIMiscHandler* getMiscHandler() const { return m_pMiscHandler; }
+    UITrayHandler* getTrayHandler() const { return m_pTrayHandler; }
     // ExportSettings keeps the base's: the UI exports no settings of its own.
 
     // Whether "page-overrides" was supported at integration.
@@ -100,6 +105,8 @@ private:
     UIEventProcessor* m_eventProcessor = nullptr;
     FeatureServices* m_pFeatureServices = nullptr;  // not owned
     UIMiscHandler* m_pMiscHandler = nullptr;         // owned
+    UITrayHandler* m_pTrayHandler = nullptr;         // owned
+    bool m_bTrayIntegratorsGiven = false;            // at the first capabilities change
     bool m_bCurrentSettingsSeen = false;             // the handlers are started
     UIImageShiftHandler* m_pImageShiftHandler = nullptr;  // owned; made by the first UpdateCurrentSettings
     bool m_bPageOverridesSupported = false;

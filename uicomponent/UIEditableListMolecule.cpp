@@ -15,6 +15,7 @@
 #include "uicomponent/UIFeatureValueHelper.h"
 #include "uicomponent/UIImageControl.h"
 #include "uicomponent/UIImageMolecule.h"
+#include "uicomponent/UIImageRequester.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UIMoleculeNotices.h"
 #include "uicomponent/UIOptionFeatureState.h"
@@ -382,8 +383,10 @@ void UIEditableListMolecule::updatePicture() {
     // Word 5 of the picture names the image kind the requester chooses by.
     if (m_picture == nullptr || m_pictureDefinition->getKindRecord().word(20) == 0) return;
     UIImageMolecule::PictureSource* source = UIImageMolecule::getPictureSource();
-    if (source == nullptr) return;
-    if (const int id = source->requestImage(*m_pictureDefinition, getFeatures())) {
+    if (source == nullptr && m_productData == nullptr) return;
+    if (const int id = source != nullptr ? source->requestImage(*m_pictureDefinition, getFeatures())
+                                         : UIImageRequester().requestImage(m_pictureDefinition, *m_featureServices,
+                                                                           getFeatures(), *m_productData)) {
         m_picture->setImage(GetUIDllModuleHandle(), kListGifImage, id);
     }
 }

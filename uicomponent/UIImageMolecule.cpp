@@ -6,6 +6,7 @@
 #include "uicomponent/UIDllMain.h"
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UIImageControl.h"
+#include "uicomponent/UIImageRequester.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UIMoleculeNotices.h"
 #include "uicomponent/UIPictureAction.h"
@@ -164,15 +165,26 @@ void UIImageMolecule::refreshImages() {
             if (const uint32_t* item = definition.getItem(0)) {
                 picture.setImage(module, definition.getKindWord0(), static_cast<int>(*item));
             }
-        } else if (g_pictureSource == nullptr) {
+        } else if (g_pictureSource == nullptr && m_productData == nullptr) {
             continue;
         } else if (selector >= 4 && selector <= 6) {
-            const CZString file = g_pictureSource->printerPictureFile(selector);
+            const CZString file = g_pictureSource != nullptr ? g_pictureSource->printerPictureFile(selector)
+                                                             : printerPictureFile(selector);
             if (!file.IsEmpty() && m_productData != nullptr) picture.setImage(*m_productData, kImageGif, file);
-        } else if (const int id = g_pictureSource->requestImage(definition, getFeatures())) {
+        } else if (const int id = g_pictureSource != nullptr
+                                      ? g_pictureSource->requestImage(definition, getFeatures())
+                                      : UIImageRequester().requestImage(&definition, *m_featureServices, getFeatures(),
+                                                                        *m_productData)) {
             picture.setImage(module, kImageGif, id);
         }
     }
+}
+
+CZString UIImageMolecule::printerPictureFile(int selector) {
+    UIImageRequester requester;
+    if (selector == 4) return requester.requestMimicImage(*m_featureServices, *m_productData);
+    if (selector == 5) return requester.requestMimicTrayOverlay(*m_featureServices, *m_productData);
+    return requester.requestMimicOutputOverlay(*m_featureServices, *m_productData);
 }
 
 bool UIImageMolecule::pictureFeatureUnsupported() {

@@ -4,8 +4,8 @@
 // library (selector 0) or follows the current settings: the printer
 // picture and its tray and output overlays (selectors 4 to 6, the product's
 // GIF files) or a resource the image requester chooses (other selectors).
-// Those come from the picture source; without one such pictures show
-// nothing. A clickable picture runs its action (UIPictureAction). UI thread
+// Those come from the image requester (UIImageRequester), or from the
+// picture source a test installs in its place. A clickable picture runs its action (UIPictureAction). UI thread
 // only.
 #include <vector>
 #include "uicomponent/UIMolecule.h"
@@ -27,8 +27,8 @@ public:
         // overlay) or 6 (the output overlay); empty for none.
         virtual CZString printerPictureFile(int selector) = 0;
     };
-    // The source every image molecule asks from now on (none: null); the
-    // previous one is returned. Not owned.
+    // The source every image molecule asks from now on instead of the image
+    // requester (none: null); the previous one is returned. Not owned.
     static PictureSource* replacePictureSource(PictureSource* source);
     // Null until one is given.
     static PictureSource* getPictureSource();
@@ -63,6 +63,8 @@ public:
 
 private:
     bool pictureFeatureUnsupported();
+    // The requester's printer picture (4) or overlay (5 tray, 6 output).
+    CZString printerPictureFile(int selector);
     bool jobTrackerReachable();
 
     UITextControl* m_caption;               // owned

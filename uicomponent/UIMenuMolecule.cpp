@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "uicomponent/IDataUpdater.h"
 #include "uicomponent/UIBitmapButtonControl.h"
+#include "uicomponent/UIImageRequester.h"
 #include "uicomponent/UIButtonControl.h"
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIControlIdAllocator.h"
@@ -290,7 +291,13 @@ void UIMenuMolecule::refreshCaption() {
     }
 }
 
-void UIMenuMolecule::refreshImages() {}
+// The bitmap button's pictures, when the image requester answers for them.
+void UIMenuMolecule::refreshImages() {
+    if (m_bitmapButton == nullptr || m_bitmapDefinition == nullptr) return;
+    int normal = 0, pressed = 0;
+    if (UIImageRequester().requestButtonImages(*m_featureServices, getFeatures(), m_bitmapDefinition, normal, pressed))
+        m_bitmapButton->setBitmaps(normal, pressed);
+}
 
 void UIMenuMolecule::refreshEnabledState() {
     if (IsNone(m_shownFeature) && IsNone(m_enablingFeature)) return;

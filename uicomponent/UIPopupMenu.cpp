@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "uicomponent/UIControlData.h"
+#include "uicomponent/UIImageRequester.h"
 #include "uicomponent/UIDataDrivenStringGenerator.h"
 #include "uicomponent/UIDllMain.h"
 #include "uicomponent/UIImageUtility.h"
@@ -594,10 +595,9 @@ void UIPopupMenu::buildValueEntries(const UIMenuSectionData& section, std::vecto
         } else if (definition->getItemKind() == 0) {
             item = std::make_unique<UIPopupMenuValueItem>(context, definition, flags);
         } else {
-            // Pictures the image requester would choose are not part of
-            // this build: the definition's own picture stands.
-            item = std::make_unique<UIPopupMenuValueItemWithImage>(context, definition, flags,
-                                                                   definition->getPictureNumber());
+            item = std::make_unique<UIPopupMenuValueItemWithImage>(
+                context, definition, flags,
+                UIImageRequester().requestMenuItemImage(*definition, m_featureServices, m_features));
         }
         UIPopupMenuItem* kept = keep(std::move(item));
         if (entry.value == kUserDefinedValue) {

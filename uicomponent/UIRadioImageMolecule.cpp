@@ -3,6 +3,7 @@
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIDllMain.h"
 #include "uicomponent/UIImageControl.h"
+#include "uicomponent/UIImageRequester.h"
 #include "uicomponent/UIRadioButtonControl.h"
 
 namespace {
@@ -61,10 +62,14 @@ int UIRadioImageMolecule::createRadios(HWND dialog, HFONT font, int firstId) {
                         picture->setImage(module, definition->getKindWord0(), static_cast<int>(*item));
                     }
                 } else if (selector != 35 && selector != 36) {
-                    // Selectors 35 and 36 ask the image requester, which shows nothing yet.
                     if (const UIOptionData* option = findOptionOf(entry.value)) {
                         picture->setImage(module, kRadioImageGifType, option->getIcon());
                     }
+                } else if (m_productData != nullptr) {
+                    const int id = UIImageRequester().mapValueToImageForProduct(
+                        *m_featureServices, *m_productData, static_cast<int>(m_feature.GetFeatureId().GetFeatureEnum()),
+                        entry.value, selector == 35);
+                    if (id != 0) picture->setImage(module, definition->getKindWord0(), id);
                 }
                 m_pictures.push_back(picture);
             }

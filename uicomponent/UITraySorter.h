@@ -6,14 +6,15 @@
 // inserters, the bypass tray for every other family, and any other tray
 // (unspecified names too), equal ranks in item order. Every item is listed;
 // callers skip what they do not show. Made with new, deleted by its owner;
-// UI thread only. Built for the tray summaries; the trays and pictures work
-// exports it.
+// UI thread only. Exported: the tray summaries and the status molecule
+// use it.
 #include <list>
 #include "datamodel/datamodeldll/DataModelIds.h"
+#include "uicomponent/KqGuiApi.h"
 
 class FeatureServices;
 
-class UITraySorter {
+class KQGUI_API UITraySorter {
 public:
     // The services are not owned; the sorted list starts empty.
     explicit UITraySorter(FeatureServices& services);

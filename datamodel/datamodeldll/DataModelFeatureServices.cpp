@@ -2,6 +2,7 @@
 
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "datamodel/attributes/SettingIdWithContext.h"
+#include "constraintengine/IStateInfoManager.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/DefaultValueSetterForFeatureRef.h"
 #include "datamodel/datamodeldll/EventObserverManager.h"
@@ -205,6 +206,17 @@ std::unique_ptr<TransactionRef> DataModelFeatureServices::GetOpenGroupTransactio
 }
 
 void DataModelFeatureServices::UndoLastTransaction() { GetTransactionManagerRef().UndoLastTransaction(); }
+
+void DataModelFeatureServices::AddOptionConstrAlias(const FeatureId& feature, const ValueId& value,
+                                                    const FeatureId& aliasFeature, const ValueId& aliasValue) {
+    AddOptionConstrAlias(FeatureIdWithContext(feature), value, FeatureIdWithContext(aliasFeature), aliasValue);
+}
+
+void DataModelFeatureServices::AddOptionConstrAlias(const FeatureIdWithContext& feature, const ValueId& value,
+                                                    const FeatureIdWithContext& aliasFeature,
+                                                    const ValueId& aliasValue) {
+    if (IStateInfoManager* links = GetOptionLinkManager()) links->AddOptionLink(feature, value, aliasFeature, aliasValue);
+}
 
 const FeatureRefComponents& DataModelFeatureServices::GetFeatureRefComponents() {
     if (!m_components)

@@ -121,7 +121,14 @@ public:
     void DumpRequiredFeatureHandler() const override {}
     void Dump() const override {}
     void ClearPrevious() override {}
-    void AddOptionConstrAlias(const FeatureId&, const ValueId&, const FeatureId&, const ValueId&) override {}
+    // Both forms go to the option links of GetOptionLinkManager (none: dropped).
+    void AddOptionConstrAlias(const FeatureId& feature, const ValueId& value, const FeatureId& aliasFeature,
+                              const ValueId& aliasValue) override;
+    void AddOptionConstrAlias(const FeatureIdWithContext& feature, const ValueId& value,
+                              const FeatureIdWithContext& aliasFeature, const ValueId& aliasValue) override;
+    // The state manager that keeps option links: the first-generation
+    // engine's in a data model; none here.
+    virtual IStateInfoManager* GetOptionLinkManager() { return nullptr; }
     bool AreFeatureRestrictionsActiveForConstraints() override { return false; }
     void SetFeatureRestrictionsForConstraints(const std::vector<FeatureIdWithContext>&) override {}
     void RemoveFeatureRestrictionsForConstraints() override {}

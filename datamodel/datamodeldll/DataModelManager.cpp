@@ -385,11 +385,8 @@ const IStateInfoManager* DataModelManager::GetStateInfoManagerPtr() const {
     return nullptr;
 }
 
-void DataModelManager::AddOptionConstrAlias(const FeatureId& feature, const ValueId& value,
-                                            const FeatureId& aliasFeature, const ValueId& aliasValue) {
-    if (!m_engine) return;
-    m_engine->GetStateInfoManager()->AddOptionLink(FeatureIdWithContext(feature), value,
-                                                   FeatureIdWithContext(aliasFeature), aliasValue);
+IStateInfoManager* DataModelManager::GetOptionLinkManager() {
+    return m_engine ? m_engine->GetStateInfoManager().get() : nullptr;
 }
 
 bool DataModelManager::AreFeatureRestrictionsActiveForConstraints() {

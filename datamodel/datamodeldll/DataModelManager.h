@@ -147,8 +147,7 @@ public:
     const IStateInfoManager* GetStateInfoManagerPtr() const override;
     // The link goes to the first-generation engine's manager, whichever
     // engine is in charge.
-    void AddOptionConstrAlias(const FeatureId& feature, const ValueId& value, const FeatureId& aliasFeature,
-                              const ValueId& aliasValue) override;
+    IStateInfoManager* GetOptionLinkManager() override;
     CapabilitiesManager& GetCapabilitiesRef() override;
     const CapabilitiesManager& GetCapabilitiesRef() const override;
     const DefaultSettings& GetDefaultSettingsRef() const override;

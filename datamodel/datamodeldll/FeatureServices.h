@@ -138,6 +138,10 @@ public:
     virtual void ClearPrevious() = 0;
     virtual void AddOptionConstrAlias(const FeatureId& feature, const ValueId& value, const FeatureId& aliasFeature,
                                       const ValueId& aliasValue) = 0;
+    // The same for paths; either may begin with the wildcard feature, which
+    // stands for any context.
+    virtual void AddOptionConstrAlias(const FeatureIdWithContext& feature, const ValueId& value,
+                                      const FeatureIdWithContext& aliasFeature, const ValueId& aliasValue) = 0;
     virtual bool AreFeatureRestrictionsActiveForConstraints() = 0;
     virtual void SetFeatureRestrictionsForConstraints(const std::vector<FeatureIdWithContext>& features) = 0;
     virtual void RemoveFeatureRestrictionsForConstraints() = 0;

@@ -84,11 +84,12 @@ public:
     }
 };
 
-// A UI over a populated model: the page file "nl-colour" stands as the
-// document root of the Caldris family.
+// A UI over a populated model: the page file "nl-colour" (or another)
+// stands as the document root of the Caldris family.
 struct ModelFrame {
-    explicit ModelFrame(FeatureServices& features)
-        : model(UI_MODE_DOCUMENT, 8434, 1),
+    explicit ModelFrame(FeatureServices& features, const char* fixture = "nl-colour")
+        : root(fixture),
+          model(UI_MODE_DOCUMENT, 8434, 1),
           strings(features, nullptr, &product),
           launcher(&services, &messages, GetUIDllModuleHandle(), &features, &strings, &product, &model, nullptr,
                    UI_MODE_DOCUMENT),
@@ -101,7 +102,7 @@ struct ModelFrame {
         messages.unregisterPageHandler(&runner);
         messages.unregisterDialogHandler(&runner);
     }
-    ScopedFixtureRoot root{"nl-colour"};
+    ScopedFixtureRoot root;
     UIThreadRunner runner;
     UIData model;
     ProductData product;

@@ -2,7 +2,8 @@
 // the caption centred below or above the pictures, the job tracker's hand
 // cursor only while connected, the popups and sheets the pictures open,
 // pictures that follow the paper and the tray through the picture source
-// (nothing without one), and availability by record and by feature.
+// (without one, the image requester: no mimic mapping file and no items
+// here, so nothing), and availability by record and by feature.
 #include <gtest/gtest.h>
 
 #include "uicomponent/UIControlData.h"
@@ -130,7 +131,9 @@ TEST_F(UIImageMoleculeTest, PicturesCollectThePopupsAndSheetsTheyOpenBeforeAnyCl
 }
 
 TEST_F(UIImageMoleculeTest, PrinterAndRequesterPicturesFollowPaperAndTrayTheFixedOneStays) {
-    // Without a picture source they show nothing; the fixed one shows.
+    // Without a picture source the image requester answers: this product has
+    // no mimic mapping file and the definitions no items, so nothing shows;
+    // the fixed one shows.
     Play(924, [&](HWND) {
         for (size_t index = 0; index < 4; ++index) {
             EXPECT_EQ(UIImageControl::PictureOf(Picture(1, index)), nullptr) << index;
