@@ -480,7 +480,7 @@ ValueId V(const char16_t* feature, const char16_t* value) { return ValueId(F(fea
 class UIConstraintRowsTest : public ::testing::Test {
 protected:
     void Populate(bool restrictDuringIntegration = false) {
-        printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+        printer.declare = [this](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
             caps.AddSupportedFeatures(FeatureIdWithContext(),
                                       {F(u"zdrv-printer-controller-family"), F(u"zdrv-job-type"),
                                        F(u"zdrv-mpd-printer-display"), F(u"zdrv-cbr-user-restricted"), F(u"media-col"),
@@ -499,6 +499,13 @@ protected:
             integrators.GetDefaultSettings()
                 .GetOptionFeature(F(u"zdrv-printer-controller-family"))
                 .SetValue(ValueId(tagValueEnum(kQuenta)));
+            // The job types follow the job's save features: "save" needs a mailbox.
+            if (mailbox) {
+                caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"job-save-disposition")}, true);
+                caps.AddSupportedFeatures(At({u"job-save-disposition"}), {F(u"save-info")}, true);
+                caps.AddSupportedFeatures(At({u"job-save-disposition", u"save-info"}),
+                                          {F(u"save-location-mailbox-number")}, true);
+            }
         };
         // The colour options, offered as a page would offer them.
         late.declare = [this, restrictDuringIntegration](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
@@ -540,6 +547,7 @@ protected:
     ProductData& product = machine.Product();
     kqguitest::RuleTestSource printer, late;
     std::function<void(ICapabilitiesIntegrator&)> extra;  // more of the late source's capabilities
+    bool mailbox = false;  // the printer saves jobs to mailboxes
     std::unique_ptr<UIDataSource> source;
     std::unique_ptr<UIColorHandler> colour;
     std::unique_ptr<DataModelManager> model;
@@ -563,6 +571,31 @@ TEST_F(UIConstraintRowsTest, PrinterDisplayAndTrayFeedActOnTheUIControls) {
     const std::shared_ptr<InterpretedState> button = State(At({u"zdrv-priv-ui-paper-info-button"}));
     EXPECT_TRUE(button->IsDisabled());
     EXPECT_EQ(kqrules::Narrow(button->GetInfoBtnMsg()), kqrules::Narrow(TextResourceLoader::LoadStringW(11023)));
+}
+
+// A job saved to a mailbox cannot take transparency separators; the job type
+// handler offers "save" only to a printer with mailboxes.
+TEST_F(UIConstraintRowsTest, ASavedJobDisablesTheTransparencySeparators) {
+    const FeatureIdWithContext jobType = At({u"zdrv-job-type"});
+    auto supported = [this, &jobType] {
+        std::vector<ValueId> values;
+        model->GetCapabilitiesManager().GetSupportedValues(jobType, values);
+        return values;
+    };
+    Populate();
+    EXPECT_EQ(supported(), (std::vector<ValueId>{ValueId(tagValueEnum(7890))})) << "no mailbox, no save";
+    TearDown();
+    mailbox = true;
+    Populate();
+    const FeatureIdWithContext separators = At({u"zdrv-priv-ui-transparency-separators"});  // UI-private
+    const std::vector<ValueId> types = supported();
+    EXPECT_NE(std::find(types.begin(), types.end(), ValueId(tagValueEnum(7895))), types.end());
+    EXPECT_FALSE(State(separators)->IsDisabled());
+    Write([&jobType](FeatureServices& s) { s.GetOptionFeature(jobType).SetValue(ValueId(tagValueEnum(7895))); });
+    ASSERT_EQ(model->GetOptionFeature(jobType).GetValue().GetValueEnum(), 7895);
+    EXPECT_TRUE(State(separators)->IsDisabled());
+    Write([&jobType](FeatureServices& s) { s.GetOptionFeature(jobType).SetValue(ValueId(tagValueEnum(7890))); });
+    EXPECT_FALSE(State(separators)->IsDisabled());
 }
 
 // A booklet leaves the cover options none or both-same, with the Quenta
