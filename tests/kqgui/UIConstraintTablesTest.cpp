@@ -737,7 +737,9 @@ void OfferQuentaFinishing(ICapabilitiesIntegrator& caps) {
                             {V(u"zdrv-cover-options", u"cover-none"), V(u"zdrv-cover-options", u"cover-front-only")},
                             false);
     caps.AddSupportedFeatures(At({u"cover-front"}), {F(u"media-col")}, true);
-    caps.AddSupportedFeatures(At({u"cover-front", u"media-col"}), {F(u"input-tray")}, true);
+    caps.AddSupportedFeatures(At({u"cover-front", u"media-col"}), {F(u"input-tray"), F(u"media-type")}, true);
+    caps.SetSupportedValues(At({u"cover-front", u"media-col", u"media-type"}),
+                            {V(u"media-type", u"labels"), V(u"media-type", u"stationery")}, false);
     caps.SetSupportedValues(At({u"cover-front", u"media-col", u"input-tray"}),
                             {V(u"input-tray", u"tray-1"), V(u"input-tray", u"tray-2")}, false);
     caps.SetSupportedValues(At({u"zdrv-ui-finshing-simple-staple"}),
@@ -749,7 +751,8 @@ void OfferQuentaFinishing(ICapabilitiesIntegrator& caps) {
 }
 
 // On the OBYC queue (PostScript): no cover disables the front cover's tray
-// controls and a front cover enables them again, labels clear the simple
+// controls and a front cover enables them again, a front cover on paper of
+// its own gets tray 1, labels clear the simple
 // staple, and the PCL colour-access control is hidden.
 TEST(UIRulesEndToEndTest, TheQuentaRowsActOnAnObycQueue) {
     kqguitest::UIRuleQueue ui("OBYC", OfferQuentaFinishing);
@@ -768,6 +771,12 @@ TEST(UIRulesEndToEndTest, TheQuentaRowsActOnAnObycQueue) {
     EXPECT_TRUE(state({u"cover-front", u"zdrv-priv-ui-tray"})->IsDisabled());
     write([&] { queue.Set(At({u"zdrv-cover-options"}), "cover-front-only"); });
     EXPECT_FALSE(state({u"cover-front", u"media-col", u"input-tray"})->IsDisabled());
+    // The cover takes the job's paper: its tray is no member of a media
+    // collection of its own, so the tray row does not apply yet. Paper of its
+    // own makes it apply, with tray 1 the preferred tray.
+    EXPECT_EQ(queue.Option(At({u"cover-front", u"media-col", u"input-tray"})), "unspecified");
+    write([&] { queue.Set(At({u"cover-front", u"media-col", u"media-type"}), "stationery"); });
+    EXPECT_EQ(queue.Option(At({u"cover-front", u"media-col", u"input-tray"})), "tray-1");
 
     write([&] { queue.Set(At({u"zdrv-ui-finshing-simple-staple"}), "zdrv-20"); });
     EXPECT_EQ(queue.Option(At({u"zdrv-ui-finshing-simple-staple"})), "zdrv-20");
