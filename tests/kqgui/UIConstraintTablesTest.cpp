@@ -499,6 +499,12 @@ protected:
             integrators.GetDefaultSettings()
                 .GetOptionFeature(F(u"zdrv-printer-controller-family"))
                 .SetValue(ValueId(tagValueEnum(kQuenta)));
+            if (pdl) {
+                const FeatureId language(CZString(u"zdrv-driver-pdl"));
+                caps.AddSupportedFeatures(FeatureIdWithContext(), {language}, true);
+                caps.SetSupportedValues(FeatureIdWithContext(language), {ValueId(language, CZString(pdl))}, true);
+                integrators.GetDefaultSettings().GetOptionFeature(language).SetValue(ValueId(language, CZString(pdl)));
+            }
             // The job types follow the job's save features: "save" needs a mailbox.
             if (mailbox) {
                 caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"job-save-disposition")}, true);
@@ -548,6 +554,7 @@ protected:
     kqguitest::RuleTestSource printer, late;
     std::function<void(ICapabilitiesIntegrator&)> extra;  // more of the late source's capabilities
     bool mailbox = false;  // the printer saves jobs to mailboxes
+    const char16_t* pdl = nullptr;  // the driver's language, when it has one
     std::unique_ptr<UIDataSource> source;
     std::unique_ptr<UIColorHandler> colour;
     std::unique_ptr<DataModelManager> model;
@@ -596,6 +603,25 @@ TEST_F(UIConstraintRowsTest, ASavedJobDisablesTheTransparencySeparators) {
     EXPECT_TRUE(State(separators)->IsDisabled());
     Write([&jobType](FeatureServices& s) { s.GetOptionFeature(jobType).SetValue(ValueId(tagValueEnum(7890))); });
     EXPECT_FALSE(State(separators)->IsDisabled());
+}
+
+// A Quenta printer with a PCL driver leaves the colour summary and options
+// unspecified, their controls disabled and cleared; PostScript leaves them be.
+TEST_F(UIConstraintRowsTest, APclDriverLeavesTheColourSummaryAndOptionsUnspecified) {
+    for (const char16_t* language : {u"pdl-pclxl", u"pdl-pcl5", u"pdl-ps"}) {
+        const bool pcl = CZString(language) != CZString(u"pdl-ps");
+        SCOPED_TRACE(kqrules::Narrow(CZString(language)));
+        pdl = language;
+        Populate();
+        for (const char16_t* feature : {u"zdrv-priv-ui-disc-color-summary", u"zdrv-priv-ui-disc-color-options"}) {
+            SCOPED_TRACE(kqrules::Narrow(CZString(feature)));
+            const std::shared_ptr<InterpretedState> state = State(At({feature}));
+            EXPECT_EQ(state->IsDisabled(), pcl);
+            EXPECT_EQ(state->IsCleared(), pcl);
+            EXPECT_FALSE(model->GetIntegerFeature(At({feature})).IsSpecified());
+        }
+        TearDown();
+    }
 }
 
 // A booklet leaves the cover options none or both-same, with the Quenta
