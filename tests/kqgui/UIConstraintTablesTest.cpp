@@ -16,6 +16,7 @@
 #include "constraintengine/IStateInfoManager.h"
 #include "constraintengine/InterpretedState.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
@@ -40,6 +41,7 @@
 #include "uicomponent/UIDataSource.h"
 #include "uicomponent/UIDataSourceGateFacts.h"
 #include "uicomponent/UIRuleRows.h"
+#include "utilities/utilitiesdll/Dimension.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
 namespace {
@@ -752,6 +754,60 @@ TEST(UIRulesEndToEndTest, AVsjgQueueGetsTheGeneratorsRows) {
     const auto last = std::find(trace.begin(), trace.end(), "AddCaldrisUIConstraints 30");
     ASSERT_NE(last, trace.end());
     EXPECT_EQ(*(last + 1), "AddCaldrisVSJGFinishingUIConstraints 1");
+}
+
+// The capabilities the VSJG behaviours read: the resolutions, the image
+// shift of the page exceptions, the booklet controls and the paper sizes of
+// the job and the front cover. None is a gate path.
+void OfferVsjgFinishing(ICapabilitiesIntegrator& caps) {
+    caps.AddSupportedFeatures(FeatureIdWithContext(),
+                              {F(u"zdrv-ms-resolution"), F(u"page-overrides"), F(u"zdrv-booklet"),
+                               F(u"zdrv-ui-finshing-booklet-creation"), F(u"zdrv-cover-options"), F(u"cover-front")},
+                              true);
+    std::vector<ValueId> resolutions;
+    for (int v = 5020; v <= 5028; ++v) resolutions.emplace_back(tagValueEnum(v));
+    caps.SetSupportedValues(At({u"zdrv-ms-resolution"}), resolutions, false);
+    // The page exceptions shift the image: the UI's exception being edited
+    // gets the tab margin.
+    FeatureIdWithContext exception = At({u"page-overrides"});
+    exception.PushListOfValuesItemId(ListOfValuesItemId(0));
+    caps.AddSupportedFeatures(exception, {F(u"x-side1-image-shift"), F(u"zdrv-image-shift-units")}, true);
+    FeatureIdWithContext shift = exception, units = exception;
+    shift.PushFeature(F(u"x-side1-image-shift"));
+    units.PushFeature(F(u"zdrv-image-shift-units"));
+    caps.SetDimensionRange(shift, Dimension(-50.0, Dimension::MILLIMETERS), Dimension(50.0, Dimension::MILLIMETERS));
+    caps.SetSupportedValues(units,
+                            {V(u"zdrv-image-shift-units", u"drv-units-millimeters"),
+                             V(u"zdrv-image-shift-units", u"drv-units-inches")},
+                            false);
+    caps.SetSupportedValues(At({u"zdrv-cover-options"}),
+                            {V(u"zdrv-cover-options", u"cover-none"), V(u"zdrv-cover-options", u"cover-front-only")},
+                            false);
+    caps.AddSupportedFeatures(At({u"media-col"}), {F(u"zdrv-media-size-option")}, true);
+    caps.SetSupportedValues(At({u"media-col", u"zdrv-media-size-option"}),
+                            {V(u"zdrv-media-size-option", u"na-letter"), V(u"zdrv-media-size-option", u"iso-a4"),
+                             V(u"zdrv-media-size-option", u"iso-a6")},
+                            false);
+    caps.AddSupportedFeatures(At({u"cover-front"}), {F(u"media-col")}, true);
+    caps.AddSupportedFeatures(At({u"cover-front", u"media-col"}), {F(u"zdrv-media-size-option")}, true);
+}
+
+// On the VSJG queue (PCL XL): the resolutions a PCL XL driver cannot print
+// are disabled.
+TEST(UIRulesEndToEndTest, TheCaldrisRowsActOnAVsjgQueue) {
+    kqguitest::UIRuleQueue ui("VSJG", OfferVsjgFinishing);
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    const kqrules::OptionStates resolutions = queue.States(
+        At({u"zdrv-ms-resolution"}), {"200 x 200 x 3", "300 x 300 x 3", "400 x 400 x 3", "600 x 600 x 3", "600 x 1200 x 3",
+                                      "1200 x 600 x 3", "1200 x 1200 x 3", "1800 x 1800 x 3", "2400 x 2400 x 3"});
+    EXPECT_EQ(resolutions.disabled,
+              (std::vector<std::string>{"300 x 300 x 3", "400 x 400 x 3", "600 x 1200 x 3", "1200 x 600 x 3",
+                                        "1200 x 1200 x 3", "1800 x 1800 x 3", "2400 x 2400 x 3"}));
 }
 
 // The capabilities the Quenta behaviours read: the covers and the front
