@@ -23,6 +23,9 @@
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/PageSizeDictionaryEntry.h"
+#include "datamodel/datamodeldll/PageSizeDictionary.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
@@ -756,6 +759,86 @@ TEST(UIRulesEndToEndTest, AVsjgQueueGetsTheGeneratorsRows) {
     EXPECT_EQ(*(last + 1), "AddCaldrisVSJGFinishingUIConstraints 1");
 }
 
+// The capabilities the VBUZ behaviours read: the job's paper sizes, the
+// simple staple and the job offset; none is a gate path. The host holds the
+// built-in sizes and, as a user's forms, four sizes of 297 mm by the widths
+// around the stapling range's edges; FORMS gets them by width.
+void OfferVbuzFinishing(ICapabilitiesIntegrator& caps, std::map<std::string, ValueId>& forms) {
+    caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"zdrv-ui-finshing-simple-staple"), F(u"job-offset")}, true);
+    caps.AddSupportedFeatures(At({u"media-col"}), {F(u"zdrv-media-size-option")}, true);
+    std::vector<ValueId> sizes;
+    for (const char16_t* size : {u"na-letter", u"na-legal", u"iso-a4", u"iso-a5", u"iso-a6", u"iso-a3", u"Mixed_Sizes"})
+        sizes.push_back(V(u"zdrv-media-size-option", size));
+    PageSizeDictionary& host = *caps.GetMediaHandler().GetPageSizeDictionary();
+    for (const char* width : {"209.4", "209.5", "216.4", "216.5"}) {
+        const std::string name = std::string("Form ") + width;
+        const PageSizeDictionaryEntry& entry =
+            host.AddNewEntry(Dimension(std::stod(width), Dimension::MILLIMETERS), Dimension(297.0, Dimension::MILLIMETERS),
+                             ValueId(tagValueEnum(7491)), PST_CUSTOM, CZString(std::u16string(name.begin(), name.end()).c_str()),
+                             0, CZString());
+        forms[width] = entry.GetValueId();
+        sizes.push_back(entry.GetValueId());
+    }
+    caps.SetSupportedValues(At({u"media-col", u"zdrv-media-size-option"}), sizes, false);
+    caps.SetSupportedValues(At({u"zdrv-ui-finshing-simple-staple"}),
+                            {V(u"zdrv-ui-finshing-simple-staple", u"zdrv-20"),
+                             V(u"zdrv-ui-finshing-simple-staple", u"zdrv-28")},
+                            false);
+    caps.SetSupportedValues(At({u"job-offset"}), {V(u"job-offset", u"none"), V(u"job-offset", u"offset-job")}, false);
+}
+
+// A VBUZ queue (PostScript): the family table with rows 4 and 5, the VBUZ
+// finishing table after row 30. Simple stapling takes sizes of 148 to 356
+// mm by 210.1 to 216 mm, each side to the nearest millimetre, straight or
+// turned; A5 never; a staple holds the job offset at none.
+TEST(UIRulesEndToEndTest, AVbuzQueueStaplesOnlyTheSizesOfItsRange) {
+    std::map<std::string, ValueId> forms;
+    kqguitest::UIRuleQueue ui("VBUZ", [&forms](ICapabilitiesIntegrator& caps) { OfferVbuzFinishing(caps, forms); });
+    ui.ExpectTheGeneratorsRows();
+    const std::vector<std::string>& trace = ui.Queue().trace;
+    const auto last = std::find(trace.begin(), trace.end(), "AddCaldrisUIConstraints 30");
+    ASSERT_NE(last, trace.end());
+    EXPECT_EQ(*(last + 1), "AddCaldrisVBUZFinishingUIConstraints 1");
+
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    const FeatureIdWithContext size = At({u"media-col", u"zdrv-media-size-option"});
+    const FeatureIdWithContext staple = At({u"zdrv-ui-finshing-simple-staple"});
+    // Stapled on Letter, then the size: is the staple kept?
+    auto keepsTheStaple = [&](const ValueId& value) {
+        write([&] { queue.Set(size, "na-letter"); });
+        write([&] { queue.Set(staple, "zdrv-20"); });
+        EXPECT_EQ(queue.Option(staple), "zdrv-20");
+        write([&] { queue.Services().GetOptionFeature(size).SetValue(value); });
+        EXPECT_EQ(queue.Services().GetOptionFeature(At({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"}))
+                      .GetValue(),
+                  value)
+            << "the effective size";
+        return queue.Option(staple) == "zdrv-20";
+    };
+    for (const char16_t* kept : {u"na-letter", u"na-legal", u"iso-a4"})
+        EXPECT_TRUE(keepsTheStaple(V(u"zdrv-media-size-option", kept))) << kqrules::Narrow(CZString(kept));
+    for (const char16_t* lost : {u"iso-a3", u"iso-a6", u"iso-a5"})
+        EXPECT_FALSE(keepsTheStaple(V(u"zdrv-media-size-option", lost))) << kqrules::Narrow(CZString(lost));
+    EXPECT_FALSE(keepsTheStaple(forms.at("209.4")));
+    EXPECT_TRUE(keepsTheStaple(forms.at("209.5")));
+    EXPECT_TRUE(keepsTheStaple(forms.at("216.4")));
+    EXPECT_FALSE(keepsTheStaple(forms.at("216.5")));
+    // Several sizes never count as outside.
+    EXPECT_TRUE(keepsTheStaple(V(u"zdrv-media-size-option", u"Mixed_Sizes")));
+
+    // A staple holds the job offset at none.
+    write([&] { queue.Set(size, "na-letter"); });
+    write([&] { queue.Set(staple, "zdrv-28"); });
+    ListOfValuesRef offsets = queue.Services().GetListOfValues(At({u"job-offset"}));
+    ASSERT_EQ(offsets.GetNumItems(), 1u);
+    EXPECT_EQ(kqrules::Narrow(offsets.GetOptionFeature(0).GetValue().GetValueName()), "none");
+}
+
 // The capabilities the VSJG behaviours read: the resolutions, the image
 // shift of the page exceptions, the booklet controls and the paper sizes of
 // the job and the front cover. None is a gate path.
@@ -797,11 +880,6 @@ void OfferVsjgFinishing(ICapabilitiesIntegrator& caps) {
 TEST(UIRulesEndToEndTest, TheCaldrisRowsActOnAVsjgQueue) {
     kqguitest::UIRuleQueue ui("VSJG", OfferVsjgFinishing);
     kqrules::DeviceRuleQueue& queue = ui.Queue();
-    auto write = [&queue](const std::function<void()>& writes) {
-        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
-        writes();
-        transaction->Close(true);
-    };
     const kqrules::OptionStates resolutions = queue.States(
         At({u"zdrv-ms-resolution"}), {"200 x 200 x 3", "300 x 300 x 3", "400 x 400 x 3", "600 x 600 x 3", "600 x 1200 x 3",
                                       "1200 x 600 x 3", "1200 x 1200 x 3", "1800 x 1800 x 3", "2400 x 2400 x 3"});

@@ -58,6 +58,8 @@ public:
         // The UI rule handlers after the UI data source hand over rows of
         // their own, after these.
         ASSERT_GE(m_queue.definitions.size(), rows.size()) << "the engine's definitions of the integration";
+        // The media-size conditions of the rows read the data model's media handler.
+        kqrows::RowReader::SetThreadMediaHandler(&m_queue.Model().GetCapabilitiesManager().GetMediaHandler());
         for (std::size_t i = device.rows.size(); i < rows.size(); ++i) {
             const kqrules::EndToEndRow& row = rows[i];
             const kqrules::DataLine* line = kqrules::FindDataLine(kqrules::ReadDataFile(row.member), row.row);
