@@ -839,6 +839,61 @@ TEST(UIRulesEndToEndTest, AVbuzQueueStaplesOnlyTheSizesOfItsRange) {
     EXPECT_EQ(kqrules::Narrow(offsets.GetOptionFeature(0).GetValue().GetValueName()), "none");
 }
 
+// The capabilities the DQ83 behaviours read: the job's paper sizes, the
+// booklet and the fold; none is a gate path.
+void OfferDq83Finishing(ICapabilitiesIntegrator& caps) {
+    caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"zdrv-ui-finshing-booklet"), F(u"zdrv-ui-finshing-fold")}, true);
+    caps.AddSupportedFeatures(At({u"media-col"}), {F(u"zdrv-media-size-option")}, true);
+    std::vector<ValueId> sizes;
+    for (const char16_t* size : {u"na-letter", u"iso-a4", u"iso-a5", u"ledger", u"iso-a3"})
+        sizes.push_back(V(u"zdrv-media-size-option", size));
+    caps.SetSupportedValues(At({u"media-col", u"zdrv-media-size-option"}), sizes, false);
+    caps.SetSupportedValues(At({u"zdrv-ui-finshing-booklet"}),
+                            {V(u"zdrv-ui-finshing-booklet", u"zdrv-110"), V(u"zdrv-ui-finshing-booklet", u"zdrv-111")},
+                            false);
+    caps.SetSupportedValues(At({u"zdrv-ui-finshing-fold"}),
+                            {V(u"zdrv-ui-finshing-fold", u"zdrv-bifold-multi-staple"), V(u"zdrv-ui-finshing-fold", u"1000"),
+                             V(u"zdrv-ui-finshing-fold", u"1001"), V(u"zdrv-ui-finshing-fold", u"1003")},
+                            false);
+}
+
+// A DQ83 queue (PCL XL): its finishing table after row 30. The booklet (row
+// 4) and the bi-fold with stapling (row 6) take sizes of 279.4 to 431.8 mm by
+// 210 to 297 mm, the letter folds (row 8) 279.4 to 297 mm by 210 to 215.9
+// mm: Letter and A4 pass all three, Ledger and A3 rows 4 and 6, A5 none.
+TEST(UIRulesEndToEndTest, ADq83QueueFoldsAndMakesBookletsOnlyOnTheSizesOfItsRanges) {
+    kqguitest::UIRuleQueue ui("DQ83", OfferDq83Finishing);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    const std::vector<std::string>& trace = queue.trace;
+    const auto last = std::find(trace.begin(), trace.end(), "AddCaldrisUIConstraints 30");
+    ASSERT_NE(last, trace.end());
+    EXPECT_EQ(*(last + 1), "AddCaldrisDQ83FinishingUIConstraints 1");
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    typedef std::vector<std::string> Keywords;
+    const struct {
+        const char* size;
+        bool booklet, bifold, letterFolds;  // the rows the size passes
+    } cases[] = {{"na-letter", true, true, true}, {"iso-a4", true, true, true}, {"ledger", true, true, false},
+                 {"iso-a3", true, true, false},   {"iso-a5", false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        write([&] { queue.Set(At({u"media-col", u"zdrv-media-size-option"}), c.size); });
+        ASSERT_EQ(queue.Option(At({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"})), c.size);
+        EXPECT_EQ(queue.States(At({u"zdrv-ui-finshing-booklet"}), {"zdrv-110", "zdrv-111"}).disabled,
+                  c.booklet ? Keywords{} : (Keywords{"zdrv-110", "zdrv-111"}));
+        Keywords folds;
+        if (!c.letterFolds) folds = {"1000", "1001"};
+        if (!c.bifold) folds.insert(folds.begin(), "zdrv-bifold-multi-staple");
+        EXPECT_EQ(queue.States(At({u"zdrv-ui-finshing-fold"}), {"zdrv-bifold-multi-staple", "1000", "1001", "1003"}).disabled,
+                  folds);
+    }
+}
+
 // The capabilities the VSJG behaviours read: the resolutions, the image
 // shift of the page exceptions, the booklet controls and the paper sizes of
 // the job and the front cover. None is a gate path.
