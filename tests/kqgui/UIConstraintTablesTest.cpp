@@ -894,44 +894,34 @@ TEST(UIRulesEndToEndTest, ADq83QueueFoldsAndMakesBookletsOnlyOnTheSizesOfItsRang
     }
 }
 
-// The capabilities the VSJG behaviours read: the resolutions, the image
-// shift of the page exceptions, the booklet controls and the paper sizes of
-// the job and the front cover. None is a gate path.
+// The capabilities the VSJG behaviours read: the resolutions, the booklet
+// controls and the paper sizes of the job and the front cover's effective
+// paper. None is a gate path.
 void OfferVsjgFinishing(ICapabilitiesIntegrator& caps) {
     caps.AddSupportedFeatures(FeatureIdWithContext(),
-                              {F(u"zdrv-ms-resolution"), F(u"page-overrides"), F(u"zdrv-booklet"),
-                               F(u"zdrv-ui-finshing-booklet-creation"), F(u"zdrv-cover-options"), F(u"cover-front")},
+                              {F(u"zdrv-ms-resolution"), F(u"zdrv-booklet"), F(u"zdrv-ui-finshing-booklet-creation"),
+                               F(u"zdrv-cover-options"), F(u"cover-front")},
                               true);
     std::vector<ValueId> resolutions;
     for (int v = 5020; v <= 5028; ++v) resolutions.emplace_back(tagValueEnum(v));
     caps.SetSupportedValues(At({u"zdrv-ms-resolution"}), resolutions, false);
-    // The page exceptions shift the image: the UI's exception being edited
-    // gets the tab margin.
-    FeatureIdWithContext exception = At({u"page-overrides"});
-    exception.PushListOfValuesItemId(ListOfValuesItemId(0));
-    caps.AddSupportedFeatures(exception, {F(u"x-side1-image-shift"), F(u"zdrv-image-shift-units")}, true);
-    FeatureIdWithContext shift = exception, units = exception;
-    shift.PushFeature(F(u"x-side1-image-shift"));
-    units.PushFeature(F(u"zdrv-image-shift-units"));
-    caps.SetDimensionRange(shift, Dimension(-50.0, Dimension::MILLIMETERS), Dimension(50.0, Dimension::MILLIMETERS));
-    caps.SetSupportedValues(units,
-                            {V(u"zdrv-image-shift-units", u"drv-units-millimeters"),
-                             V(u"zdrv-image-shift-units", u"drv-units-inches")},
-                            false);
     caps.SetSupportedValues(At({u"zdrv-cover-options"}),
                             {V(u"zdrv-cover-options", u"cover-none"), V(u"zdrv-cover-options", u"cover-front-only")},
                             false);
+    // The effective sizes take the job's sizes.
     caps.AddSupportedFeatures(At({u"media-col"}), {F(u"zdrv-media-size-option")}, true);
     caps.SetSupportedValues(At({u"media-col", u"zdrv-media-size-option"}),
                             {V(u"zdrv-media-size-option", u"na-letter"), V(u"zdrv-media-size-option", u"iso-a4"),
                              V(u"zdrv-media-size-option", u"iso-a6")},
                             false);
-    caps.AddSupportedFeatures(At({u"cover-front"}), {F(u"media-col")}, true);
-    caps.AddSupportedFeatures(At({u"cover-front", u"media-col"}), {F(u"zdrv-media-size-option")}, true);
+    caps.AddSupportedFeatures(At({u"cover-front"}), {F(u"zdrv-effective-col")}, true);
+    caps.AddSupportedFeatures(At({u"cover-front", u"zdrv-effective-col"}), {F(u"media-col")}, true);
+    caps.AddSupportedFeatures(At({u"cover-front", u"zdrv-effective-col", u"media-col"}), {F(u"zdrv-media-size-option")},
+                              true);
 }
 
 // On the VSJG queue (PCL XL): the resolutions a PCL XL driver cannot print
-// are disabled.
+// are disabled; an A6 front cover disables the booklet controls.
 TEST(UIRulesEndToEndTest, TheCaldrisRowsActOnAVsjgQueue) {
     kqguitest::UIRuleQueue ui("VSJG", OfferVsjgFinishing);
     kqrules::DeviceRuleQueue& queue = ui.Queue();
@@ -941,6 +931,25 @@ TEST(UIRulesEndToEndTest, TheCaldrisRowsActOnAVsjgQueue) {
     EXPECT_EQ(resolutions.disabled,
               (std::vector<std::string>{"300 x 300 x 3", "400 x 400 x 3", "600 x 1200 x 3", "1200 x 600 x 3",
                                         "1200 x 1200 x 3", "1800 x 1800 x 3", "2400 x 2400 x 3"}));
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    write([&] { queue.Set(At({u"zdrv-cover-options"}), "cover-front-only"); });
+    for (const char* size : {"iso-a6", "iso-a4"}) {
+        SCOPED_TRACE(size);
+        // The cover's effective paper, as the special pages keep it.
+        const FeatureIdWithContext effective =
+            At({u"cover-front", u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"});
+        write([&] { queue.Set(effective, size); });
+        ASSERT_EQ(queue.Option(effective), size);
+        const bool a6 = std::string(size) == "iso-a6";
+        for (const char16_t* control : {u"zdrv-ui-finshing-booklet-creation", u"zdrv-booklet"})
+            EXPECT_EQ(queue.States().GetInterpretedState(At({control}))->IsDisabled(), a6) << kqrules::Narrow(CZString(control));
+        // Other rows keep the booklet options disabled on A4 as well.
+        if (a6) EXPECT_TRUE(queue.States().GetInterpretedState(At({u"zdrv-priv-ui-booklet-options"}))->IsDisabled());
+    }
 }
 
 // The capabilities the Quenta behaviours read: the covers and the front
