@@ -894,9 +894,9 @@ TEST(UIRulesEndToEndTest, ADq83QueueFoldsAndMakesBookletsOnlyOnTheSizesOfItsRang
     }
 }
 
-// The capabilities the VSJG behaviours read: the resolutions, the booklet
-// controls and the paper sizes of the job and the front cover's effective
-// paper. None is a gate path.
+// The capabilities the VSJG behaviours read: the resolutions, the image
+// shift of the page exceptions, the booklet controls and the paper sizes of
+// the job and the front cover's effective paper. None is a gate path.
 void OfferVsjgFinishing(ICapabilitiesIntegrator& caps) {
     caps.AddSupportedFeatures(FeatureIdWithContext(),
                               {F(u"zdrv-ms-resolution"), F(u"zdrv-booklet"), F(u"zdrv-ui-finshing-booklet-creation"),
@@ -914,6 +914,20 @@ void OfferVsjgFinishing(ICapabilitiesIntegrator& caps) {
                             {V(u"zdrv-media-size-option", u"na-letter"), V(u"zdrv-media-size-option", u"iso-a4"),
                              V(u"zdrv-media-size-option", u"iso-a6")},
                             false);
+    // The page exceptions shift the image: the UI's exception being edited
+    // gets the tab margin.
+    caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"page-overrides")}, true);
+    FeatureIdWithContext exception = At({u"page-overrides"});
+    exception.PushListOfValuesItemId(ListOfValuesItemId(0));
+    caps.AddSupportedFeatures(exception, {F(u"x-side1-image-shift"), F(u"zdrv-image-shift-units")}, true);
+    FeatureIdWithContext shift = exception, units = exception;
+    shift.PushFeature(F(u"x-side1-image-shift"));
+    units.PushFeature(F(u"zdrv-image-shift-units"));
+    caps.SetDimensionRange(shift, Dimension(-50.0, Dimension::MILLIMETERS), Dimension(50.0, Dimension::MILLIMETERS));
+    caps.SetSupportedValues(units,
+                            {V(u"zdrv-image-shift-units", u"drv-units-millimeters"),
+                             V(u"zdrv-image-shift-units", u"drv-units-inches")},
+                            false);
     caps.AddSupportedFeatures(At({u"cover-front"}), {F(u"zdrv-effective-col")}, true);
     caps.AddSupportedFeatures(At({u"cover-front", u"zdrv-effective-col"}), {F(u"media-col")}, true);
     caps.AddSupportedFeatures(At({u"cover-front", u"zdrv-effective-col", u"media-col"}), {F(u"zdrv-media-size-option")},
@@ -921,7 +935,9 @@ void OfferVsjgFinishing(ICapabilitiesIntegrator& caps) {
 }
 
 // On the VSJG queue (PCL XL): the resolutions a PCL XL driver cannot print
-// are disabled; an A6 front cover disables the booklet controls.
+// are disabled; in the exception being edited a tab margin in inches
+// prefers half an inch of shift in inches and none clears the shift; an A6
+// front cover disables the booklet controls.
 TEST(UIRulesEndToEndTest, TheCaldrisRowsActOnAVsjgQueue) {
     kqguitest::UIRuleQueue ui("VSJG", OfferVsjgFinishing);
     kqrules::DeviceRuleQueue& queue = ui.Queue();
@@ -936,6 +952,21 @@ TEST(UIRulesEndToEndTest, TheCaldrisRowsActOnAVsjgQueue) {
         writes();
         transaction->Close(true);
     };
+    // In the exception being edited, whose features the UI adds after the
+    // engine made its constraints.
+    const FeatureIdWithContext margin = At({u"zdrv-ui-page-overrides-temp-col", u"zdrv-priv-ui-tab-margin"});
+    const FeatureIdWithContext shift = At({u"zdrv-ui-page-overrides-temp-col", u"x-side1-image-shift"});
+    auto inches = [&queue, &shift] {
+        Dimension value;
+        if (!queue.Services().GetDimensionFeature(shift).GetValue(value)) return -1.0;
+        return value.GetDoubleValue(Dimension::INCHES);
+    };
+    write([&] { queue.Set(margin, "zdrv-priv-ui-tab-margin-inches"); });
+    EXPECT_DOUBLE_EQ(inches(), 0.5);
+    EXPECT_EQ(queue.Option(At({u"zdrv-ui-page-overrides-temp-col", u"zdrv-image-shift-units"})), "drv-units-inches");
+    write([&] { queue.Set(margin, "zdrv-priv-ui-tab-margin-none"); });
+    EXPECT_FALSE(queue.Services().GetDimensionFeature(shift).IsSpecified());
+
     write([&] { queue.Set(At({u"zdrv-cover-options"}), "cover-front-only"); });
     for (const char* size : {"iso-a6", "iso-a4"}) {
         SCOPED_TRACE(size);
