@@ -489,9 +489,18 @@ void ConstraintEngineMkIIHost::CollectChanges(const NotificationBundle& bundle) 
         if (!change) continue;
         const SettingIdWithContext& setting = change->GetSettingIdWithContext();
         if (change->GetSettingsInstanceId() == kCapabilities) {
-            if (setting.GetSettingIdType() == AttributeId::AIDE_CAPABILITY &&
-                IsCapabilityChange(change->GetFeatureChangeId().GetFeatureChangeEnum()))
+            const FeatureChangeEnum kind = change->GetFeatureChangeId().GetFeatureChangeEnum();
+            if (setting.GetSettingIdType() == AttributeId::AIDE_CAPABILITY && IsCapabilityChange(kind)) {
                 capabilities.insert(AsFeaturePath(setting));
+            } else if (setting.GetSettingIdType() == AttributeId::AIDE_FEATURE &&
+                       kind == FEAT_CHANGE_SUPPORTED_CHANGED) {
+                // A feature that became supported or unsupported after its
+                // record answered is reported under its own path: a record
+                // that holds the old answer is refreshed.
+                std::shared_ptr<FeatureIdWithContext> path = AsFeaturePath(setting);
+                const FeatureInfoSharedPtr record = GetFeatureInfo(*path, false);
+                if (record && record->IsSupported() != IsFeatureSupported(*path)) capabilities.insert(path);
+            }
         } else if (change->GetSettingsInstanceId() == kCurrent) {
             if (setting.GetSettingIdType() == AttributeId::AIDE_FEATURE) values.push_back(AsFeaturePath(setting));
         }

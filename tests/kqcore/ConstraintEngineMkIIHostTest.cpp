@@ -180,6 +180,28 @@ TEST(ConstraintEngineMkIIHostTest, ChangesReachTheSettingsAndCapabilities) {
     EXPECT_FALSE(f.host->IsValueSpecified(Path({kSaved})));
 }
 
+// A feature that becomes supported after the engine made its records (a
+// collection the user interface completes later) is reported under its own
+// path; its record takes the new support, and its preference acts.
+TEST(ConstraintEngineMkIIHostTest, AFeatureSupportedAfterInitialisationTakesPartInItsRows) {
+    HostFixture f;
+    CapabilitiesManager& capabilities = f.services.GetCapabilitiesRef();
+    capabilities.MakeFeatureUnsupported(Path({kSaved}));
+    f.services.NotifyObservers();
+    f.Row(Condition(kJobType, EQUAL_TO, tagValueEnum(7891)), Condition(kSaved, EQUAL_TO, tagValueEnum(8072)),
+          ConstraintMkIIOptions(ConstraintMkIIOptions::CT_INTERATTRIBUTE_PREFERENCE));
+    f.Initialize({kJobType});
+    ASSERT_FALSE(f.host->GetFeatureInfo(Path({kSaved}), true)->IsSupported());
+
+    capabilities.AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({kSaved}), true);
+    capabilities.SetSupportedValues(Path({kSaved}), HostFixture::Values({8070, 8071, 8072}), false);
+    f.services.NotifyObservers();
+    EXPECT_TRUE(f.host->GetFeatureInfo(Path({kSaved}), true)->IsSupported());
+
+    f.UserSets(kJobType, 7891);
+    EXPECT_EQ(8072, f.OptionOf(kSaved));
+}
+
 // Destroying the engine first (the manager's order) leaves a host that is
 // no longer registered and holds no records; destroying the host then
 // withdraws nothing twice. Under ASan a delivery reaching freed objects

@@ -19,12 +19,16 @@
 #include "constraintengine/SingleValueCondition.h"
 #include "datamodel/attributes/DimensionValue.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/attributes/ListOfValuesItemId.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/PageSizeDictionaryEntry.h"
+#include "datamodel/datamodeldll/PageSizeDictionary.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
@@ -43,6 +47,7 @@
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/UIColorHandler.h"
 #include "uicomponent/UIDataSource.h"
+#include "utilities/utilitiesdll/Dimension.h"
 #include "uicomponent/UIDataSourceGateFacts.h"
 #include "uicomponent/UIRuleRows.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
@@ -770,7 +775,7 @@ ValueId V(const char16_t* feature, const char16_t* value) { return ValueId(F(fea
 class UIConstraintRowsTest : public ::testing::Test {
 protected:
     void Populate(bool restrictDuringIntegration = false) {
-        printer.declare = [](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+        printer.declare = [this](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
             caps.AddSupportedFeatures(FeatureIdWithContext(),
                                       {F(u"zdrv-printer-controller-family"), F(u"zdrv-job-type"),
                                        F(u"zdrv-mpd-printer-display"), F(u"zdrv-cbr-user-restricted"), F(u"media-col"),
@@ -789,6 +794,19 @@ protected:
             integrators.GetDefaultSettings()
                 .GetOptionFeature(F(u"zdrv-printer-controller-family"))
                 .SetValue(ValueId(tagValueEnum(kQuenta)));
+            if (pdl) {
+                const FeatureId language(CZString(u"zdrv-driver-pdl"));
+                caps.AddSupportedFeatures(FeatureIdWithContext(), {language}, true);
+                caps.SetSupportedValues(FeatureIdWithContext(language), {ValueId(language, CZString(pdl))}, true);
+                integrators.GetDefaultSettings().GetOptionFeature(language).SetValue(ValueId(language, CZString(pdl)));
+            }
+            // The job types follow the job's save features: "save" needs a mailbox.
+            if (mailbox) {
+                caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"job-save-disposition")}, true);
+                caps.AddSupportedFeatures(At({u"job-save-disposition"}), {F(u"save-info")}, true);
+                caps.AddSupportedFeatures(At({u"job-save-disposition", u"save-info"}),
+                                          {F(u"save-location-mailbox-number")}, true);
+            }
         };
         // The colour options, offered as a page would offer them.
         late.declare = [this, restrictDuringIntegration](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces&) {
@@ -830,6 +848,8 @@ protected:
     ProductData& product = machine.Product();
     kqguitest::RuleTestSource printer, late;
     std::function<void(ICapabilitiesIntegrator&)> extra;  // more of the late source's capabilities
+    bool mailbox = false;  // the printer saves jobs to mailboxes
+    const char16_t* pdl = nullptr;  // the driver's language, when it has one
     std::unique_ptr<UIDataSource> source;
     std::unique_ptr<UIColorHandler> colour;
     std::unique_ptr<DataModelManager> model;
@@ -853,6 +873,50 @@ TEST_F(UIConstraintRowsTest, PrinterDisplayAndTrayFeedActOnTheUIControls) {
     const std::shared_ptr<InterpretedState> button = State(At({u"zdrv-priv-ui-paper-info-button"}));
     EXPECT_TRUE(button->IsDisabled());
     EXPECT_EQ(kqrules::Narrow(button->GetInfoBtnMsg()), kqrules::Narrow(TextResourceLoader::LoadStringW(11023)));
+}
+
+// A job saved to a mailbox cannot take transparency separators; the job type
+// handler offers "save" only to a printer with mailboxes.
+TEST_F(UIConstraintRowsTest, ASavedJobDisablesTheTransparencySeparators) {
+    const FeatureIdWithContext jobType = At({u"zdrv-job-type"});
+    auto supported = [this, &jobType] {
+        std::vector<ValueId> values;
+        model->GetCapabilitiesManager().GetSupportedValues(jobType, values);
+        return values;
+    };
+    Populate();
+    EXPECT_EQ(supported(), (std::vector<ValueId>{ValueId(tagValueEnum(7890))})) << "no mailbox, no save";
+    TearDown();
+    mailbox = true;
+    Populate();
+    const FeatureIdWithContext separators = At({u"zdrv-priv-ui-transparency-separators"});  // UI-private
+    const std::vector<ValueId> types = supported();
+    EXPECT_NE(std::find(types.begin(), types.end(), ValueId(tagValueEnum(7895))), types.end());
+    EXPECT_FALSE(State(separators)->IsDisabled());
+    Write([&jobType](FeatureServices& s) { s.GetOptionFeature(jobType).SetValue(ValueId(tagValueEnum(7895))); });
+    ASSERT_EQ(model->GetOptionFeature(jobType).GetValue().GetValueEnum(), 7895);
+    EXPECT_TRUE(State(separators)->IsDisabled());
+    Write([&jobType](FeatureServices& s) { s.GetOptionFeature(jobType).SetValue(ValueId(tagValueEnum(7890))); });
+    EXPECT_FALSE(State(separators)->IsDisabled());
+}
+
+// A Quenta printer with a PCL driver leaves the colour summary and options
+// unspecified, their controls disabled and cleared; PostScript leaves them be.
+TEST_F(UIConstraintRowsTest, APclDriverLeavesTheColourSummaryAndOptionsUnspecified) {
+    for (const char16_t* language : {u"pdl-pclxl", u"pdl-pcl5", u"pdl-ps"}) {
+        const bool pcl = CZString(language) != CZString(u"pdl-ps");
+        SCOPED_TRACE(kqrules::Narrow(CZString(language)));
+        pdl = language;
+        Populate();
+        for (const char16_t* feature : {u"zdrv-priv-ui-disc-color-summary", u"zdrv-priv-ui-disc-color-options"}) {
+            SCOPED_TRACE(kqrules::Narrow(CZString(feature)));
+            const std::shared_ptr<InterpretedState> state = State(At({feature}));
+            EXPECT_EQ(state->IsDisabled(), pcl);
+            EXPECT_EQ(state->IsCleared(), pcl);
+            EXPECT_FALSE(model->GetIntegerFeature(At({feature})).IsSpecified());
+        }
+        TearDown();
+    }
 }
 
 // A booklet leaves the cover options none or both-same, with the Quenta
@@ -1308,6 +1372,230 @@ void Write(kqrules::DeviceRuleQueue& queue, const std::function<void()>& writes)
     transaction->Close(true);
 }
 
+// The capabilities the VBUZ behaviours read: the job's paper sizes, the
+// simple staple and the job offset; none is a gate path. The host holds the
+// built-in sizes and, as a user's forms, four sizes of 297 mm by the widths
+// around the stapling range's edges; FORMS gets them by width.
+void OfferVbuzFinishing(ICapabilitiesIntegrator& caps, std::map<std::string, ValueId>& forms) {
+    caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"zdrv-ui-finshing-simple-staple"), F(u"job-offset")}, true);
+    caps.AddSupportedFeatures(At({u"media-col"}), {F(u"zdrv-media-size-option")}, true);
+    std::vector<ValueId> sizes;
+    for (const char16_t* size : {u"na-letter", u"na-legal", u"iso-a4", u"iso-a5", u"iso-a6", u"iso-a3", u"Mixed_Sizes"})
+        sizes.push_back(V(u"zdrv-media-size-option", size));
+    PageSizeDictionary& host = *caps.GetMediaHandler().GetPageSizeDictionary();
+    for (const char* width : {"209.4", "209.5", "216.4", "216.5"}) {
+        const std::string name = std::string("Form ") + width;
+        const PageSizeDictionaryEntry& entry =
+            host.AddNewEntry(Dimension(std::stod(width), Dimension::MILLIMETERS), Dimension(297.0, Dimension::MILLIMETERS),
+                             ValueId(tagValueEnum(7491)), PST_CUSTOM, CZString(std::u16string(name.begin(), name.end()).c_str()),
+                             0, CZString());
+        forms[width] = entry.GetValueId();
+        sizes.push_back(entry.GetValueId());
+    }
+    caps.SetSupportedValues(At({u"media-col", u"zdrv-media-size-option"}), sizes, false);
+    caps.SetSupportedValues(At({u"zdrv-ui-finshing-simple-staple"}),
+                            {V(u"zdrv-ui-finshing-simple-staple", u"zdrv-20"),
+                             V(u"zdrv-ui-finshing-simple-staple", u"zdrv-28")},
+                            false);
+    caps.SetSupportedValues(At({u"job-offset"}), {V(u"job-offset", u"none"), V(u"job-offset", u"offset-job")}, false);
+}
+
+// A VBUZ queue (PostScript): the family table with rows 4 and 5, the VBUZ
+// finishing table after row 30. Simple stapling takes sizes of 148 to 356
+// mm by 210.1 to 216 mm, each side to the nearest millimetre, straight or
+// turned; A5 never; a staple holds the job offset at none.
+TEST(UIRulesEndToEndTest, AVbuzQueueStaplesOnlyTheSizesOfItsRange) {
+    std::map<std::string, ValueId> forms;
+    kqguitest::UIRuleQueue ui("VBUZ", [&forms](ICapabilitiesIntegrator& caps) { OfferVbuzFinishing(caps, forms); });
+    ui.ExpectTheGeneratorsRows();
+    const std::vector<std::string>& trace = ui.Queue().trace;
+    const auto last = std::find(trace.begin(), trace.end(), "AddCaldrisUIConstraints 30");
+    ASSERT_NE(last, trace.end());
+    EXPECT_EQ(*(last + 1), "AddCaldrisVBUZFinishingUIConstraints 1");
+
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    const FeatureIdWithContext size = At({u"media-col", u"zdrv-media-size-option"});
+    const FeatureIdWithContext staple = At({u"zdrv-ui-finshing-simple-staple"});
+    // Stapled on Letter, then the size: is the staple kept?
+    auto keepsTheStaple = [&](const ValueId& value) {
+        write([&] { queue.Set(size, "na-letter"); });
+        write([&] { queue.Set(staple, "zdrv-20"); });
+        EXPECT_EQ(queue.Option(staple), "zdrv-20");
+        write([&] { queue.Services().GetOptionFeature(size).SetValue(value); });
+        EXPECT_EQ(queue.Services().GetOptionFeature(At({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"}))
+                      .GetValue(),
+                  value)
+            << "the effective size";
+        return queue.Option(staple) == "zdrv-20";
+    };
+    for (const char16_t* kept : {u"na-letter", u"na-legal", u"iso-a4"})
+        EXPECT_TRUE(keepsTheStaple(V(u"zdrv-media-size-option", kept))) << kqrules::Narrow(CZString(kept));
+    for (const char16_t* lost : {u"iso-a3", u"iso-a6", u"iso-a5"})
+        EXPECT_FALSE(keepsTheStaple(V(u"zdrv-media-size-option", lost))) << kqrules::Narrow(CZString(lost));
+    EXPECT_FALSE(keepsTheStaple(forms.at("209.4")));
+    EXPECT_TRUE(keepsTheStaple(forms.at("209.5")));
+    EXPECT_TRUE(keepsTheStaple(forms.at("216.4")));
+    EXPECT_FALSE(keepsTheStaple(forms.at("216.5")));
+    // Several sizes never count as outside.
+    EXPECT_TRUE(keepsTheStaple(V(u"zdrv-media-size-option", u"Mixed_Sizes")));
+
+    // A staple holds the job offset at none.
+    write([&] { queue.Set(size, "na-letter"); });
+    write([&] { queue.Set(staple, "zdrv-28"); });
+    ListOfValuesRef offsets = queue.Services().GetListOfValues(At({u"job-offset"}));
+    ASSERT_EQ(offsets.GetNumItems(), 1u);
+    EXPECT_EQ(kqrules::Narrow(offsets.GetOptionFeature(0).GetValue().GetValueName()), "none");
+}
+
+// The capabilities the DQ83 behaviours read: the job's paper sizes, the
+// booklet and the fold; none is a gate path.
+void OfferDq83Finishing(ICapabilitiesIntegrator& caps) {
+    caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"zdrv-ui-finshing-booklet"), F(u"zdrv-ui-finshing-fold")}, true);
+    caps.AddSupportedFeatures(At({u"media-col"}), {F(u"zdrv-media-size-option")}, true);
+    std::vector<ValueId> sizes;
+    for (const char16_t* size : {u"na-letter", u"iso-a4", u"iso-a5", u"ledger", u"iso-a3"})
+        sizes.push_back(V(u"zdrv-media-size-option", size));
+    caps.SetSupportedValues(At({u"media-col", u"zdrv-media-size-option"}), sizes, false);
+    caps.SetSupportedValues(At({u"zdrv-ui-finshing-booklet"}),
+                            {V(u"zdrv-ui-finshing-booklet", u"zdrv-110"), V(u"zdrv-ui-finshing-booklet", u"zdrv-111")},
+                            false);
+    caps.SetSupportedValues(At({u"zdrv-ui-finshing-fold"}),
+                            {V(u"zdrv-ui-finshing-fold", u"zdrv-bifold-multi-staple"), V(u"zdrv-ui-finshing-fold", u"1000"),
+                             V(u"zdrv-ui-finshing-fold", u"1001"), V(u"zdrv-ui-finshing-fold", u"1003")},
+                            false);
+}
+
+// A DQ83 queue (PCL XL): its finishing table after row 30. The booklet (row
+// 4) and the bi-fold with stapling (row 6) take sizes of 279.4 to 431.8 mm by
+// 210 to 297 mm, the letter folds (row 8) 279.4 to 297 mm by 210 to 215.9
+// mm: Letter and A4 pass all three, Ledger and A3 rows 4 and 6, A5 none.
+TEST(UIRulesEndToEndTest, ADq83QueueFoldsAndMakesBookletsOnlyOnTheSizesOfItsRanges) {
+    kqguitest::UIRuleQueue ui("DQ83", OfferDq83Finishing);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    const std::vector<std::string>& trace = queue.trace;
+    const auto last = std::find(trace.begin(), trace.end(), "AddCaldrisUIConstraints 30");
+    ASSERT_NE(last, trace.end());
+    EXPECT_EQ(*(last + 1), "AddCaldrisDQ83FinishingUIConstraints 1");
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    typedef std::vector<std::string> Keywords;
+    const struct {
+        const char* size;
+        bool booklet, bifold, letterFolds;  // the rows the size passes
+    } cases[] = {{"na-letter", true, true, true}, {"iso-a4", true, true, true}, {"ledger", true, true, false},
+                 {"iso-a3", true, true, false},   {"iso-a5", false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        write([&] { queue.Set(At({u"media-col", u"zdrv-media-size-option"}), c.size); });
+        ASSERT_EQ(queue.Option(At({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"})), c.size);
+        EXPECT_EQ(queue.States(At({u"zdrv-ui-finshing-booklet"}), {"zdrv-110", "zdrv-111"}).disabled,
+                  c.booklet ? Keywords{} : (Keywords{"zdrv-110", "zdrv-111"}));
+        Keywords folds;
+        if (!c.letterFolds) folds = {"1000", "1001"};
+        if (!c.bifold) folds.insert(folds.begin(), "zdrv-bifold-multi-staple");
+        EXPECT_EQ(queue.States(At({u"zdrv-ui-finshing-fold"}), {"zdrv-bifold-multi-staple", "1000", "1001", "1003"}).disabled,
+                  folds);
+    }
+}
+
+// The capabilities the VSJG behaviours read: the resolutions, the image
+// shift of the page exceptions, the booklet controls and the paper sizes of
+// the job and the front cover's effective paper. None is a gate path.
+void OfferVsjgFinishing(ICapabilitiesIntegrator& caps) {
+    caps.AddSupportedFeatures(FeatureIdWithContext(),
+                              {F(u"zdrv-ms-resolution"), F(u"zdrv-booklet"), F(u"zdrv-ui-finshing-booklet-creation"),
+                               F(u"zdrv-cover-options"), F(u"cover-front")},
+                              true);
+    std::vector<ValueId> resolutions;
+    for (int v = 5020; v <= 5028; ++v) resolutions.emplace_back(tagValueEnum(v));
+    caps.SetSupportedValues(At({u"zdrv-ms-resolution"}), resolutions, false);
+    caps.SetSupportedValues(At({u"zdrv-cover-options"}),
+                            {V(u"zdrv-cover-options", u"cover-none"), V(u"zdrv-cover-options", u"cover-front-only")},
+                            false);
+    // The effective sizes take the job's sizes.
+    caps.AddSupportedFeatures(At({u"media-col"}), {F(u"zdrv-media-size-option")}, true);
+    caps.SetSupportedValues(At({u"media-col", u"zdrv-media-size-option"}),
+                            {V(u"zdrv-media-size-option", u"na-letter"), V(u"zdrv-media-size-option", u"iso-a4"),
+                             V(u"zdrv-media-size-option", u"iso-a6")},
+                            false);
+    // The page exceptions shift the image: the UI's exception being edited
+    // gets the tab margin.
+    caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"page-overrides")}, true);
+    FeatureIdWithContext exception = At({u"page-overrides"});
+    exception.PushListOfValuesItemId(ListOfValuesItemId(0));
+    caps.AddSupportedFeatures(exception, {F(u"x-side1-image-shift"), F(u"zdrv-image-shift-units")}, true);
+    FeatureIdWithContext shift = exception, units = exception;
+    shift.PushFeature(F(u"x-side1-image-shift"));
+    units.PushFeature(F(u"zdrv-image-shift-units"));
+    caps.SetDimensionRange(shift, Dimension(-50.0, Dimension::MILLIMETERS), Dimension(50.0, Dimension::MILLIMETERS));
+    caps.SetSupportedValues(units,
+                            {V(u"zdrv-image-shift-units", u"drv-units-millimeters"),
+                             V(u"zdrv-image-shift-units", u"drv-units-inches")},
+                            false);
+    caps.AddSupportedFeatures(At({u"cover-front"}), {F(u"zdrv-effective-col")}, true);
+    caps.AddSupportedFeatures(At({u"cover-front", u"zdrv-effective-col"}), {F(u"media-col")}, true);
+    caps.AddSupportedFeatures(At({u"cover-front", u"zdrv-effective-col", u"media-col"}), {F(u"zdrv-media-size-option")},
+                              true);
+}
+
+// On the VSJG queue (PCL XL): the resolutions a PCL XL driver cannot print
+// are disabled; in the exception being edited a tab margin in inches
+// prefers half an inch of shift in inches and none clears the shift; an A6
+// front cover disables the booklet controls.
+TEST(UIRulesEndToEndTest, TheCaldrisRowsActOnAVsjgQueue) {
+    kqguitest::UIRuleQueue ui("VSJG", OfferVsjgFinishing);
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    const kqrules::OptionStates resolutions = queue.States(
+        At({u"zdrv-ms-resolution"}), {"200 x 200 x 3", "300 x 300 x 3", "400 x 400 x 3", "600 x 600 x 3", "600 x 1200 x 3",
+                                      "1200 x 600 x 3", "1200 x 1200 x 3", "1800 x 1800 x 3", "2400 x 2400 x 3"});
+    EXPECT_EQ(resolutions.disabled,
+              (std::vector<std::string>{"300 x 300 x 3", "400 x 400 x 3", "600 x 1200 x 3", "1200 x 600 x 3",
+                                        "1200 x 1200 x 3", "1800 x 1800 x 3", "2400 x 2400 x 3"}));
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    // In the exception being edited, whose features the UI adds after the
+    // engine made its constraints.
+    const FeatureIdWithContext margin = At({u"zdrv-ui-page-overrides-temp-col", u"zdrv-priv-ui-tab-margin"});
+    const FeatureIdWithContext shift = At({u"zdrv-ui-page-overrides-temp-col", u"x-side1-image-shift"});
+    auto inches = [&queue, &shift] {
+        Dimension value;
+        if (!queue.Services().GetDimensionFeature(shift).GetValue(value)) return -1.0;
+        return value.GetDoubleValue(Dimension::INCHES);
+    };
+    write([&] { queue.Set(margin, "zdrv-priv-ui-tab-margin-inches"); });
+    EXPECT_DOUBLE_EQ(inches(), 0.5);
+    EXPECT_EQ(queue.Option(At({u"zdrv-ui-page-overrides-temp-col", u"zdrv-image-shift-units"})), "drv-units-inches");
+    write([&] { queue.Set(margin, "zdrv-priv-ui-tab-margin-none"); });
+    EXPECT_FALSE(queue.Services().GetDimensionFeature(shift).IsSpecified());
+
+    write([&] { queue.Set(At({u"zdrv-cover-options"}), "cover-front-only"); });
+    for (const char* size : {"iso-a6", "iso-a4"}) {
+        SCOPED_TRACE(size);
+        // The cover's effective paper, as the special pages keep it.
+        const FeatureIdWithContext effective =
+            At({u"cover-front", u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"});
+        write([&] { queue.Set(effective, size); });
+        ASSERT_EQ(queue.Option(effective), size);
+        const bool a6 = std::string(size) == "iso-a6";
+        for (const char16_t* control : {u"zdrv-ui-finshing-booklet-creation", u"zdrv-booklet"})
+            EXPECT_EQ(queue.States().GetInterpretedState(At({control}))->IsDisabled(), a6) << kqrules::Narrow(CZString(control));
+        // Other rows keep the booklet options disabled on A4 as well.
+        if (a6) EXPECT_TRUE(queue.States().GetInterpretedState(At({u"zdrv-priv-ui-booklet-options"}))->IsDisabled());
+    }
+}
+
 // The capabilities the Quenta behaviours read: the covers and the front
 // cover's tray, the media type, the simple staple.
 void OfferQuentaFinishing(ICapabilitiesIntegrator& caps) {
@@ -1317,7 +1605,9 @@ void OfferQuentaFinishing(ICapabilitiesIntegrator& caps) {
                             {V(u"zdrv-cover-options", u"cover-none"), V(u"zdrv-cover-options", u"cover-front-only")},
                             false);
     caps.AddSupportedFeatures(At({u"cover-front"}), {F(u"media-col")}, true);
-    caps.AddSupportedFeatures(At({u"cover-front", u"media-col"}), {F(u"input-tray")}, true);
+    caps.AddSupportedFeatures(At({u"cover-front", u"media-col"}), {F(u"input-tray"), F(u"media-type")}, true);
+    caps.SetSupportedValues(At({u"cover-front", u"media-col", u"media-type"}),
+                            {V(u"media-type", u"labels"), V(u"media-type", u"stationery")}, false);
     caps.SetSupportedValues(At({u"cover-front", u"media-col", u"input-tray"}),
                             {V(u"input-tray", u"tray-1"), V(u"input-tray", u"tray-2")}, false);
     caps.SetSupportedValues(At({u"zdrv-ui-finshing-simple-staple"}),
@@ -1329,7 +1619,8 @@ void OfferQuentaFinishing(ICapabilitiesIntegrator& caps) {
 }
 
 // On the OBYC queue (PostScript): no cover disables the front cover's tray
-// controls and a front cover enables them again, labels clear the simple
+// controls and a front cover enables them again, a front cover on paper of
+// its own gets tray 1, labels clear the simple
 // staple, and the PCL colour-access control is hidden.
 TEST(UIRulesEndToEndTest, TheQuentaRowsActOnAnObycQueue) {
     kqguitest::UIRuleQueue ui("OBYC", OfferQuentaFinishing);
@@ -1344,6 +1635,12 @@ TEST(UIRulesEndToEndTest, TheQuentaRowsActOnAnObycQueue) {
     EXPECT_TRUE(state({u"cover-front", u"zdrv-priv-ui-tray"})->IsDisabled());
     write([&] { queue.Set(At({u"zdrv-cover-options"}), "cover-front-only"); });
     EXPECT_FALSE(state({u"cover-front", u"media-col", u"input-tray"})->IsDisabled());
+    // The cover takes the job's paper: its tray is no member of a media
+    // collection of its own, so the tray row does not apply yet. Paper of its
+    // own makes it apply, with tray 1 the preferred tray.
+    EXPECT_EQ(queue.Option(At({u"cover-front", u"media-col", u"input-tray"})), "unspecified");
+    write([&] { queue.Set(At({u"cover-front", u"media-col", u"media-type"}), "stationery"); });
+    EXPECT_EQ(queue.Option(At({u"cover-front", u"media-col", u"input-tray"})), "tray-1");
 
     write([&] { queue.Set(At({u"zdrv-ui-finshing-simple-staple"}), "zdrv-20"); });
     EXPECT_EQ(queue.Option(At({u"zdrv-ui-finshing-simple-staple"})), "zdrv-20");
