@@ -364,10 +364,14 @@ void SetValue(SqlConnection& db, std::int64_t key, const std::u16string& name, D
         update.Bind(1, key).BindBlob(2, fold).Bind(3, type).BindBlob(4, data, size);
         update.Run();
     }
+    // A row found means its key is there.
     if (sqlite3_changes(db.Handle()) > 0) {
         Touch(db, key, false);
         return;
     }
+    // None found: a new value, or a deleted key (its values went with it).
+    Touch(db, key, true);
+    if (sqlite3_changes(db.Handle()) == 0) throw RegistryError(ERROR_KEY_DELETED);
     // A new value goes after the key's last.
     RowRange rows = ValueRows(key);
     {
@@ -387,7 +391,6 @@ void SetValue(SqlConnection& db, std::int64_t key, const std::u16string& name, D
     // Past the key's range only after four billion values were added behind
     // removed ones; the caller's transaction rolls the row back.
     if (sqlite3_last_insert_rowid(db.Handle()) > rows.last) throw RegistryError(ERROR_REGISTRY_IO_FAILED);
-    Touch(db, key, true);
 }
 
 bool DeleteValue(SqlConnection& db, std::int64_t key, const std::u16string& name) {
