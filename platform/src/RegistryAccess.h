@@ -88,8 +88,9 @@ LONG Guarded(Call call) {
 // look-up whose work is one statement and answers ERROR_FILE_NOT_FOUND when
 // it finds nothing (it then runs without a transaction of its own, and the
 // key is checked only when nothing was found: a value found means its key
-// is there).
-enum class KeyWork { kRead, kWrite, kLookUp };
+// is there), or as a write whose work answers ERROR_KEY_DELETED itself (it
+// is then spared the check before it).
+enum class KeyWork { kRead, kWrite, kLookUp, kWriteChecksKey };
 
 // Runs work(db, keyId) (or work(db, keyId, hiveName)) in one transaction of
 // the key's hive, once the handle's access covers needed. A deleted key
@@ -118,8 +119,9 @@ LONG WithKeyAs(HKEY key, ACCESS_MASK needed, KeyWork how, Work work, UsersRoot o
                 return answer;
             });
         }
+        const bool workChecksKey = how == KeyWork::kWriteChecksKey && start.prefix.empty();
         auto run = [&](SqlConnection& db) -> LONG {
-            if (!regtree::KeyExists(db, start.id)) return ERROR_KEY_DELETED;
+            if (!workChecksKey && !regtree::KeyExists(db, start.id)) return ERROR_KEY_DELETED;
             std::int64_t id = start.id;
             if (!start.prefix.empty()) {
                 WalkResult walk = WalkPath(db, id, start.prefix);
@@ -128,7 +130,7 @@ LONG WithKeyAs(HKEY key, ACCESS_MASK needed, KeyWork how, Work work, UsersRoot o
             }
             return call(db, id);
         };
-        return how == KeyWork::kWrite ? hive->Write(run) : hive->Read(run);
+        return how == KeyWork::kRead ? hive->Read(run) : hive->Write(run);
     });
 }
 

@@ -179,13 +179,27 @@ SqlStatement& SqlStatement::BindNull(int index) {
     return *this;
 }
 
-SqlStatement& SqlStatement::BindBlob(int index, const void* data, size_t size) {
+namespace {
+
+void BindBytes(sqlite3* db, sqlite3_stmt* statement, int index, const void* data, size_t size,
+               sqlite3_destructor_type keep) {
     // SQLite binds a null pointer as NULL even with size 0.
     if (size == 0) {
-        Check(m_connection.Handle(), sqlite3_bind_zeroblob(m_statement, index, 0));
+        Check(db, sqlite3_bind_zeroblob(statement, index, 0));
     } else {
-        Check(m_connection.Handle(), sqlite3_bind_blob64(m_statement, index, data, size, SQLITE_TRANSIENT));
+        Check(db, sqlite3_bind_blob64(statement, index, data, size, keep));
     }
+}
+
+}  // namespace
+
+SqlStatement& SqlStatement::BindBlob(int index, const void* data, size_t size) {
+    BindBytes(m_connection.Handle(), m_statement, index, data, size, SQLITE_TRANSIENT);
+    return *this;
+}
+
+SqlStatement& SqlStatement::BindBlobUncopied(int index, const void* data, size_t size) {
+    BindBytes(m_connection.Handle(), m_statement, index, data, size, SQLITE_STATIC);
     return *this;
 }
 

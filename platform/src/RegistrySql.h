@@ -90,6 +90,12 @@ public:
     // Binds a blob; an empty range binds an empty blob, never NULL.
     SqlStatement& BindBlob(int index, const void* data, size_t size);
     SqlStatement& BindBlob(int index, const std::string& bytes) { return BindBlob(index, bytes.data(), bytes.size()); }
+    // The same without SQLite's copy: the bytes must outlive the statement
+    // object (its release clears the binding).
+    SqlStatement& BindBlobUncopied(int index, const void* data, size_t size);
+    SqlStatement& BindBlobUncopied(int index, const std::string& bytes) {
+        return BindBlobUncopied(index, bytes.data(), bytes.size());
+    }
     SqlStatement& BindText(int index, const std::string& text);
 
     // True while a row is available; false when done.

@@ -358,28 +358,34 @@ void SetValue(SqlConnection& db, std::int64_t key, const std::u16string& name, D
     // An existing value keeps its place and spelling. Updating first is the
     // cheaper order for overwrites, the common case; an upsert would pay for
     // the new row's place on every overwrite.
-    std::string fold = FoldedBytes(name);
+    // The statements are released before these bytes and the caller's go.
+    const std::string fold = FoldedBytes(name);
     {
         SqlStatement update(db, "UPDATE vals SET type = ?3, data = ?4 WHERE key = ?1 AND fold = ?2");
-        update.Bind(1, key).BindBlob(2, fold).Bind(3, type).BindBlob(4, data, size);
+        update.Bind(1, key).BindBlobUncopied(2, fold).Bind(3, type).BindBlobUncopied(4, data, size);
         update.Run();
     }
+    // A row found means its key is there.
     if (sqlite3_changes(db.Handle()) > 0) {
         Touch(db, key, false);
         return;
     }
+    // None found: a new value, or a deleted key (its values went with it).
+    Touch(db, key, true);
+    if (sqlite3_changes(db.Handle()) == 0) throw RegistryError(ERROR_KEY_DELETED);
     // A new value goes after the key's last.
     RowRange rows = ValueRows(key);
+    const std::string spelling = NameBytes(name);
     {
         SqlStatement insert(db,
                             "INSERT INTO vals(rowid, key, name, fold, type, data) VALUES("
                             "(SELECT IFNULL(MAX(rowid), ?6 - 1) + 1 FROM vals WHERE rowid BETWEEN ?6 AND ?7), "
                             "?1, ?2, ?3, ?4, ?5)");
         insert.Bind(1, key)
-            .BindBlob(2, NameBytes(name))
-            .BindBlob(3, fold)
+            .BindBlobUncopied(2, spelling)
+            .BindBlobUncopied(3, fold)
             .Bind(4, type)
-            .BindBlob(5, data, size)
+            .BindBlobUncopied(5, data, size)
             .Bind(6, rows.first)
             .Bind(7, rows.last);
         insert.Run();
@@ -387,7 +393,6 @@ void SetValue(SqlConnection& db, std::int64_t key, const std::u16string& name, D
     // Past the key's range only after four billion values were added behind
     // removed ones; the caller's transaction rolls the row back.
     if (sqlite3_last_insert_rowid(db.Handle()) > rows.last) throw RegistryError(ERROR_REGISTRY_IO_FAILED);
-    Touch(db, key, true);
 }
 
 bool DeleteValue(SqlConnection& db, std::int64_t key, const std::u16string& name) {

@@ -93,7 +93,7 @@ std::optional<ValueEntry> Value(SqlConnection& db, std::int64_t key, const std::
 std::optional<ValueEntry> ValueAt(SqlConnection& db, std::int64_t key, DWORD index, EnumCursor& cursor);
 std::vector<ValueEntry> Values(SqlConnection& db, std::int64_t key);
 // Replaces the data and type of an existing value (keeping its spelling and
-// place) or adds it.
+// place) or adds it; throws ERROR_KEY_DELETED where the key is gone.
 void SetValue(SqlConnection& db, std::int64_t key, const std::u16string& name, DWORD type, const BYTE* data,
               size_t size);
 bool DeleteValue(SqlConnection& db, std::int64_t key, const std::u16string& name);

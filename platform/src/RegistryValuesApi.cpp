@@ -49,8 +49,8 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYT
     std::u16string name = ValueName(valueName);
     if (name.size() > regtree::kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
     if (data == nullptr && dataSize != 0) return ERROR_NOACCESS;
-    return WithKey(
-        key, KEY_SET_VALUE, true,
+    return WithKeyAs(
+        key, KEY_SET_VALUE, KeyWork::kWriteChecksKey,
         [&](SqlConnection& db, std::int64_t id) -> LONG {
             regtree::SetValue(db, id, name, type, data, dataSize);
             return ERROR_SUCCESS;

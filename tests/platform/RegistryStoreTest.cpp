@@ -178,12 +178,15 @@ TEST_F(RegistryStoreTest, DeletingKeysAndValues) {
     Key tree;
     ASSERT_EQ(ERROR_SUCCESS, Create(HKEY_CURRENT_USER, u"Software\\Tree\\Branch\\Leaf", tree.Out()));
     ASSERT_EQ(ERROR_SUCCESS, Set(tree, u"V", REG_BINARY, {1}));
+    ASSERT_EQ(ERROR_SUCCESS, Set(tree, u"Kept", REG_BINARY, {1}));
 
     EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Tree\\Branch"));
     EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueW(tree, u"v"));
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteValueW(tree, u"v"));
     EXPECT_EQ(ERROR_SUCCESS, RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Tree\\Branch\\LEAF"));
+    // A new value and one the key held before it was deleted.
     EXPECT_EQ(ERROR_KEY_DELETED, Set(tree, u"V", REG_BINARY, {1}));
+    EXPECT_EQ(ERROR_KEY_DELETED, Set(tree, u"Kept", REG_BINARY, {2}));
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Tree\\Branch\\Leaf"));
 
     HKEY deep = nullptr;
