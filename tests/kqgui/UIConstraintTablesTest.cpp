@@ -1260,8 +1260,9 @@ TEST(UIRulesEndToEndTest, OstrelQueuesGetTheGeneratorsRows) {
 
 // The capabilities the Ostrel behaviours read: trays, tab margin and image
 // shift, the covers' types and paper sizes, the finishing the
-// bypass tray clears; OfferOstrelUI the UI's tray and tab margin (Offer:
-// a feature and its values).
+// bypass tray clears (the tray handler makes the UI's tray list from the
+// input trays); OfferOstrelUI the UI's tray and tab margin (Offer: a feature
+// and its values).
 void OfferOstrelUI(ICapabilitiesIntegrator& caps) {
     Offer(caps, FeatureIdWithContext(), u"zdrv-priv-ui-tray", {u"zdrv-priv-ui-tray-1", u"zdrv-priv-ui-tray-3"});
     Offer(caps, FeatureIdWithContext(), u"zdrv-priv-ui-tab-margin",
@@ -1286,7 +1287,7 @@ void OfferOstrel(ICapabilitiesIntegrator& caps) {
     caps.AddSupportedFeatures(job, {F(u"zdrv-effective-col")}, true);
     caps.AddSupportedFeatures(At({u"zdrv-effective-col"}), {F(u"media-col")}, true);
     offer(At({u"zdrv-effective-col", u"media-col"}), u"zdrv-media-size-option", {u"na-letter", u"iso-a4"});
-    offer(At({u"media-col"}), u"input-tray", {u"tray-1", u"bypass-tray"});
+    offer(At({u"media-col"}), u"input-tray", {u"tray-1", u"tray-3", u"bypass-tray"});
     offer(job, u"zdrv-ui-finshing-hole-punch", {u"zdrv-holepunch-on"});
     offer(job, u"zdrv-ui-finshing-simple-staple", {u"zdrv-20"});
     offer(job, u"zdrv-ui-finshing-booklet", {u"zdrv-110"});

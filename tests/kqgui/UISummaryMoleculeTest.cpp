@@ -238,7 +238,7 @@ TEST_F(UISummaryMoleculeTest, PicturesFollowTheirKindsAndTheClearedOwnFeatureEmp
         EXPECT_TRUE(UIImageControl::IsValid(UIImageControl::PictureOf(fixed)))
             << "kind 3: the definition's own " << UIImageControl::PictureOf(fixed);
         for (size_t index : {size_t(1), size_t(2)}) {
-            EXPECT_EQ(UIImageControl::PictureOf(images[index]), nullptr) << "the requester answers 0: none shown";
+            EXPECT_NE(UIImageControl::PictureOf(images[index]), nullptr) << "the image requester's answer shown";
         }
         IPicture* one = UIImageControl::PictureOf(images[0]);
         OnUI(popup, [&] { Sides(kTwoSided); });
