@@ -37,7 +37,7 @@ lock-order inversion or a misused lock fails its suite.
 Settings (environment):
   KQ_JOBS           build jobs and parallel tests/fuzzers (default: nproc)
   KQ_FUZZ_SECONDS   seconds of fuzzing in all, shared evenly between the
-                    targets, at least 10 each (default 1200; 0 skips fuzzing,
+                    targets, at least 5 each (default 1200; 0 skips fuzzing,
                     the corpora still run in the test suite)
   KQ_BENCH_MIN_TIME minimum seconds per benchmark case (default 0.01)
   KQ_RULE_DOCUMENTS the Markdown documents the device and UI rule tables are

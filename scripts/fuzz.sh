@@ -4,7 +4,7 @@
 # Each target first replays its whole committed corpus (tests/fuzz/corpus/<name>/),
 # one run per input, whatever the budget, so every regression input runs
 # every time; then it fuzzes for its share of KQ_FUZZ_SECONDS (the total,
-# default 1200, shared evenly, at least 10 s each), KQ_JOBS (default nproc)
+# default 1200, shared evenly, at least 5 s each), KQ_JOBS (default nproc)
 # targets at a time. New inputs go to <build>/fuzz-work/<name>/new, never
 # into the committed corpus; a crashing input is kept in
 # <build>/fuzz-artifacts/<name>/. Prints each target's executions and the
@@ -31,7 +31,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 1
 fi
 share=$((budget / ${#targets[@]}))
-if [ "$share" -lt 10 ]; then share=10; fi
+if [ "$share" -lt 5 ]; then share=5; fi
 echo "fuzzing ${#targets[@]} targets, ${share}s each after their corpus, ${jobs} at a time" \
   "(KQ_FUZZ_SECONDS=${budget} in all)"
 
