@@ -45,7 +45,7 @@ public:
 
 private:
     DialogId m_dialogId;
-    FeatureServices& m_featureServices;  // not owned; kept, not used
+    [[maybe_unused]] FeatureServices& m_featureServices;  // not owned; kept, not used
     ListOfFeaturesRef m_scope;
     ListOfFeaturesRef m_item;
 };

@@ -34,7 +34,6 @@ CZString Folder(UINT (*get)(LPWSTR, UINT)) {
     text.TrimRight(u'\\');
     return text;
 }
-UINT WindowsFolder(LPWSTR buffer, UINT size) { return GetWindowsDirectoryW(buffer, size); }
 UINT TempFolder(LPWSTR buffer, UINT size) { return GetTempPathW(size, buffer); }
 CZString Personal() { return User(u"PrinterDriver").GetPersonalFolder(); }
 CZString InFolder(const CZString& folder, const char16_t* name) { return folder + u"\\" + name; }
