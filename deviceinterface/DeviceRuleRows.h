@@ -27,7 +27,8 @@
 //            | COND_RANGE ref cmp lo hi copts | COND_FEATURE ref cmp ref copts
 //            | COND_DISABLE ref mode k v1..vk (mode 0: the control, else include/exclude)
 //            | COND_SIZE_TYPE ref cmp type copts
-//            | COND_SIZE_RANGE ref cmp lo hi unit lo hi unit copts
+//            | COND_SIZE_RANGE ref cmp pair pair copts (pair: lo hi unit, or
+//              lo hi UNIT_EACH unit unit where the bounds' units differ)
 //            | COND_AND cond cond
 //            | COND_ARGUMENT ref cmp i copts (the value set the call passes as argument i)
 //            | COND_LENGTH ref cmp n unit copts (a length, unit as a size range's)
@@ -84,8 +85,9 @@ enum FinishingForm : int {
     ARGUMENT_VALUE = -1,
 };
 // Size-range units; a bound in tenths is built as its tenth of a millimetre
-// or inch (55 in/10 is 5.5 in).
-enum SizeUnit : int { UNIT_MM = 1, UNIT_IN = 2, UNIT_TENTH_MM = 3, UNIT_TENTH_IN = 4 };
+// or inch (55 in/10 is 5.5 in). UNIT_EACH: the pair's two bounds have units
+// of their own, which follow it (lo hi UNIT_EACH unit unit).
+enum SizeUnit : int { UNIT_EACH = 0, UNIT_MM = 1, UNIT_IN = 2, UNIT_TENTH_MM = 3, UNIT_TENTH_IN = 4 };
 
 struct Row {
     int number;   // the member's row number (for a call: 0)

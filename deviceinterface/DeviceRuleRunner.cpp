@@ -514,10 +514,11 @@ Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
         }
         Dimension bounds[4];
         for (int pair = 0; pair < 2; ++pair) {
-            const Dimension::UnitsEnum units = SizeUnits(pool[at + 2]);
-            bounds[2 * pair] = Dimension(static_cast<double>(pool[at]), units);
-            bounds[2 * pair + 1] = Dimension(static_cast<double>(pool[at + 1]), units);
-            at += 3;
+            // lo hi unit, or lo hi UNIT_EACH unit-of-lo unit-of-hi.
+            const bool each = pool[at + 2] == UNIT_EACH;
+            bounds[2 * pair] = Dimension(static_cast<double>(pool[at]), SizeUnits(pool[at + (each ? 3 : 2)]));
+            bounds[2 * pair + 1] = Dimension(static_cast<double>(pool[at + 1]), SizeUnits(pool[at + (each ? 4 : 2)]));
+            at += each ? 5 : 3;
         }
         MediaHandler& handler = m_facts.GetMediaHandler();
         return Condition(MediaSizeRangeCondition(feature, comparison, bounds[0], bounds[1], bounds[2], bounds[3],

@@ -26,6 +26,7 @@ import re
 import row_files
 
 MAX_SET = 35
+SIZE_UNITS_EACH = 0  # a size pair whose bounds have units of their own
 
 # Node kinds of the compiled streams; deviceinterface/DeviceRuleRows.h holds
 # the same numbers.
@@ -174,7 +175,7 @@ def read_context_sets(root, header):
 
 # ---- cells -----------------------------------------------------------------
 
-TOKEN = re.compile(r"\s*(`[^`]+`|\"[^\"]*\"|\$\w+|0x[0-9A-Fa-f]+|-?\d+(?:\.\d+)?(?:\.\.-?\d+(?:\.\d+)?)?|[A-Za-z][\w-]*|[=!<>]+|[{}()\[\],/|&;])")
+TOKEN = re.compile(r"\s*(`[^`]+`|\"[^\"]*\"|\$\w+|0x[0-9A-Fa-f]+|-?\d+(?:\.\d+)?(?:\.\.-?\d+(?:\.\d+)?)?|[A-Za-z][\w-]*|[=!<>]+|\.\.|[{}()\[\],/|&;])")
 
 
 def tokenize(text):
@@ -470,6 +471,8 @@ class Parser:
 
     def bounds(self):
         token = self.take()
+        if re.match(r"\d+\Z", token) and self.peek() in ("mm", "in"):
+            return self.bounds_each(token)
         m = re.match(r"(\d+(?:\.\d)?)\.\.(\d+(?:\.\d)?)\Z", token)
         if not m:
             raise CellError("a size range is low..high (at most one decimal), found %s" % token)
@@ -486,6 +489,36 @@ class Parser:
                 raise CellError("decimal bounds are millimetres, found %s" % unit)
             return [int(round(float(m.group(1)) * 10)), int(round(float(m.group(2)) * 10)), self.UNITS["mm/10"]]
         return [int(m.group(1)), int(m.group(2)), self.UNITS[unit]]
+
+    def bounds_each(self, low):
+        """a U1..b U2, each bound with its unit (the tokens run a, U1[, /, 10..b | /, 10, ..], b, U2):
+        low high SIZE_UNITS_EACH unit1 unit2, or low high unit when the units agree."""
+        self.c.ui_form("size bounds each with its unit")
+        units = [self.take()]
+        high = None
+        if self.peek() == "/":
+            self.take()
+            m = re.match(r"10(?:\.\.(\d+))?\Z", self.take())
+            if not m:
+                raise CellError("a unit is mm, in, mm/10 or in/10")
+            units[0] += "/10"
+            high = m.group(1)
+        if high is None:
+            self.take("..")
+            high = self.take()
+        if not re.match(r"\d+\Z", high):
+            raise CellError("a bound with its unit is a whole number, found %s" % high)
+        units.append(self.take())
+        if self.peek() == "/" and self.peek(1) == "10":
+            self.take()
+            self.take()
+            units[1] += "/10"
+        for unit in units:
+            if unit not in self.UNITS:
+                raise CellError("the unit of a size bound is mm, in, mm/10 or in/10, found %s" % unit)
+        if units[0] == units[1]:
+            return [int(low), int(high), self.UNITS[units[0]]]
+        return [int(low), int(high), SIZE_UNITS_EACH, self.UNITS[units[0]], self.UNITS[units[1]]]
 
 
 def parse_gate(text, compiler, named):
