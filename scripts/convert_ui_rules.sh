@@ -215,13 +215,14 @@ if grep -q 'Fennic UI constraint entry' "$doc"; then
         shift 2
         $convert "$member" --enumerators --within "$title" --after '**Algorithms**' "$@" --out "$out/$member.tsv"
     }
-    # The finishing tables of PLUZ, PNYB and PVUE, the covers and the
+    # The page-overrides flag is asked once, after row 47 (gates.tsv). The
+    # finishing tables of PLUZ, PNYB and PVUE, the covers and the
     # output-destination tables go by the names of the tables that specify
     # them. Rows 44 and 45 name the colour summary and options of the
     # declaration rows (2224, 2330): the names the table gives are declared
     # nowhere.
     seven='{`unspecified`, `optional-finisher-offset-catch-tray`, `optional-finisher-output-tray`, `optional-finisher-type-a`, `optional-finisher-type-b`, `optional-finisher-type-c`, `optional-finisher-type-sb`}'
-    entry AddFennicUIConstraints 'Fennic UI constraint entry' --row-gate '48-52=overrides' \
+    entry AddFennicUIConstraints 'Fennic UI constraint entry' --row-gate '48-52=pageOverrides' \
         --call-after "25:-:AddUIConstraintsForAllFamilies $seven" \
         --call-after '45:id = "PLUZ":AddFennicLinePLUZFinishingUIConstraints' \
         --call-after '45:id = "PJSY":AddFennicPJSYFinishingUIConstraints' \
@@ -232,7 +233,7 @@ if grep -q 'Fennic UI constraint entry' "$doc"; then
         --call-after '45:id = "PVUE":AddFennicLinePVUEFinishingUIConstraints' \
         --call-after '45:id = "PRZB":AddFennicPRZBFinishingUIConstraints' \
         --call-after '45:-:AddFennicCoversUIConstraints' --call-after '45:-:AddFennicOutputDestinationUIConstraints' \
-        --call-after '47:overrides:AddSpecialPagesUIConstraints' \
+        --call-after '47:pageOverrides:AddSpecialPagesUIConstraints' \
         --mend '44:Target:`zdrv-priv-ui-disc-color-summary` `EQUAL_TO` `unspecified`' \
         --mend '45:Target:`zdrv-priv-ui-disc-color-options` `EQUAL_TO` `unspecified`'
     # The product-line choice after row 3: PRZK takes the PUKL table.

@@ -66,6 +66,10 @@ const char* const kOstrelSet =
     "`optional-finisher-advanced-office-finisher`, `optional-finisher-advanced-c`, `optional-finisher-hvf`, "
     "`optional-finisher-not-installed`}";
 
+const char* const kFennicSet =
+    "{`unspecified`, `optional-finisher-offset-catch-tray`, `optional-finisher-output-tray`, "
+    "`optional-finisher-type-a`, `optional-finisher-type-b`, `optional-finisher-type-c`, `optional-finisher-type-sb`}";
+
 // Runs MEMBER of the UI groups with the facts; the trace and the rows.
 struct MemberRun {
     kqrules::RecordingIntegrator integrator;
@@ -111,7 +115,10 @@ kqrules::DataLine Bound(kqrules::DataLine line, int family) {
             cell.replace(at, from.size(), to);
     };
     for (std::string* cell : {&line.trigger, &line.target, &line.options}) {
-        replace(*cell, "$1", family == kCaldris ? kCaldrisSet : family == kOstrel ? kOstrelSet : kQuentaSet);
+        replace(*cell, "$1", family == kCaldris  ? kCaldrisSet
+                             : family == kOstrel ? kOstrelSet
+                             : family == kFennic ? kFennicSet
+                                                 : kQuentaSet);
         replace(*cell, "$A", family == kFennic ? "`cover-none`" : "`cover-both-same`");
         replace(*cell, "$M", family == kQuenta ? "15104" : "15103");
     }
@@ -151,8 +158,11 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
                         "AddSeparatorUIConstraints", "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}),
          114 + 5 + 9 + 6 + 12 + 5 + 6 + 19 + 3 + 19 + 11},
         {kQuillSP, with({"AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}), 114 + 5 + 19 + 11},
-        {kFennic, with({"AddSeparatorUIConstraints", "AddAccountingUIConstraints", "AddPaperInfoAndTrayUIConstraints"}),
-         114 + 12 + 3 + 11 + 19},
+        {kFennic, with({"AddFennicUIConstraints", "AddUIConstraintsForAllFamilies", "AddFennicUIConstraints",
+                        "AddFennicCoversUIConstraints", "AddFennicOutputDestinationUIConstraints",
+                        "AddFennicUIConstraints", "AddSeparatorUIConstraints", "AddAccountingUIConstraints",
+                        "AddPaperInfoAndTrayUIConstraints"}),
+         114 + 12 + 57 + 6 + 16 + 3 + 3 + 11 + 19},
         {kCaldris, with({"AddCaldrisUIConstraints", "AddCaldrisPdlUIConstraints", "AddCaldrisUIConstraints",
                          "AddUIConstraintsForAllFamilies", "AddCaldrisUIConstraints",
                          "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
@@ -209,7 +219,7 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
             covered.insert(run.trace.rows[i]);
         }
     }
-    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3 + 26)
+    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3 + 26 + 57 + 16 + 3)
         << "every listed row of the shared tables, the family ones of no product";
     // A member that reads $1 run without it.
     EXPECT_THROW(MemberRun(facts, u"AddUIConstraintsForAllFamilies"), std::invalid_argument);
@@ -611,6 +621,122 @@ TEST_F(UIConstraintTablesTest, OstrelRowsFollowThePdlBitsAndTheProductId) {
         for (const ValueId& v : *held) values.insert(v.GetValueEnum());
         EXPECT_EQ(values, (std::set<int>{9139, 9134, 9138, 9135, 6832, 6809, 6890, 9137, 9148, 9132}));
     }
+}
+
+// The Fennic tables: the entry by the product id (compared exactly) and the
+// page-overrides flag; the finishing, covers and output-destination tables by
+// the product id; every row as the row reader reads its data line.
+TEST_F(UIConstraintTablesTest, FennicRowsFollowTheProductIdAndThePageOverridesFlag) {
+    const std::string entry = "AddFennicUIConstraints", covers = "AddFennicCoversUIConstraints",
+                      output = "AddFennicOutputDestinationUIConstraints";
+    const auto finishing = [](const std::string& id) {
+        return std::string(id == "PLUZ" || id == "PNYB" || id == "PVUE" ? "AddFennicLine" : "AddFennic") + id +
+               "FinishingUIConstraints";
+    };
+    const auto destination = [](const std::string& id) {
+        return std::string(id == "PRZB" ? "AddFennic" : "AddFennicLine") + (id == "PRZK" ? "PUKL" : id) +
+               "OutputDestinationUIConstraints";
+    };
+    const std::vector<std::string> lines = {"PLUZ", "PJSY", "PNYB", "PUKL", "PDKL", "PRZK", "PVUE", "PRZB"};
+    struct Case {
+        const char* id;
+        std::vector<int> covers, output;
+    };
+    const std::vector<int> sixteen = Range(1, 16);
+    const Case cases[] = {
+        {"PLUZ", Range(1, 17), Range(1, 3)},
+        {"PJSY", Join({sixteen, {19}}), Range(1, 3)},
+        {"PNYB", Join({sixteen, {18}}), Range(1, 3)},
+        {"PUKL", Join({Range(6, 16), {20}}), Range(1, 3)},
+        {"PDKL", Join({sixteen, {20}}), Range(1, 3)},
+        {"PRZK", Join({Range(6, 16), Range(20, 22)}), {3}},
+        {"PVUE", sixteen, Range(1, 3)},
+        {"PRZB", Join({sixteen, {21, 22}}), {3}},
+        {"PQRS", sixteen, Range(1, 3)},
+        {"", sixteen, Range(1, 3)},
+        {"pukl", sixteen, Range(1, 3)},
+        {"PRZB ", sixteen, Range(1, 3)},
+    };
+    kqcoretest::CapabilitiesTestServices services;
+    kqcoretest::PlainProductFacts productFacts;
+    ProductStringLoader strings{productFacts};
+    MediaHandler handler{strings, services, nullptr};
+    kqrows::RowReader::SetThreadMediaHandler(&handler);
+    std::set<std::string> covered;
+    for (const Case& c : cases) {
+        for (bool overrides : {true, false}) {
+            const std::string id(c.id);
+            SCOPED_TRACE("\"" + id + "\"" + (overrides ? " with page overrides" : ""));
+            kqrules::FakeGateFacts facts;
+            facts.mediaHandler = &handler;
+            facts.id = c.id;
+            facts.overrides = overrides;
+            MemberRun run(facts, u"AddFennicUIConstraints", {}, UIRuleRows::kFennic);
+            EXPECT_EQ(run.RowsOf(entry),
+                      overrides ? Range(1, 62) : Join({Range(1, 47), Range(53, 62)}));
+            const bool known = std::find(lines.begin(), lines.end(), id) != lines.end();
+            std::vector<std::string> runs = {entry, "AddUIConstraintsForAllFamilies", entry};
+            if (id == "PDKL") runs.push_back(finishing("PUKL"));
+            if (known) runs.push_back(finishing(id));
+            runs.insert(runs.end(), {covers, output});
+            if (known) runs.push_back(destination(id));
+            runs.push_back(entry);
+            if (overrides) runs.insert(runs.end(), {"AddSpecialPagesListUIConstraints", entry});
+            EXPECT_EQ(run.Runs(), runs);
+            EXPECT_EQ(run.RowsOf(covers), c.covers);
+            EXPECT_EQ(run.RowsOf(output), c.output);
+            ASSERT_GT(run.trace.rows.size(), 25u);
+            EXPECT_EQ(run.trace.rows[25], "AddUIConstraintsForAllFamilies 1");
+            if (id == "PDKL") EXPECT_EQ(run.RowsOf(finishing("PUKL")).size() + run.RowsOf(finishing(id)).size(), 52u);
+            EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "overrides"), 1);
+            int sizes = 0;
+            for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
+                SCOPED_TRACE(run.trace.rows[i]);
+                const kqrules::DataLine* data = kqrules::FindTracedLine(run.trace.rows[i]);
+                ASSERT_NE(data, nullptr);
+                sizes += kqrules::MediaSizeConditions(*data);
+                kqrules::ExpectDefinitionIsTheDataLine(Bound(*data, kFennic), *run.integrator.definitions[i]);
+                covered.insert(run.trace.rows[i]);
+            }
+            EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "media handler"), sizes);
+        }
+    }
+    kqrows::RowReader::SetThreadMediaHandler(nullptr);
+    EXPECT_EQ(covered.size(), 62u + 6 + 19 + 22 + 3 + 5 + 3 + 9 + 19 + 19 + 5 + 5 + 17 + 19 + 17 + 40 + 44 + 8 + 51 + 37)
+        << "every listed row of the Fennic tables, the special-pages list's and the shared group's";
+
+    // The PDKL and PUKL output-destination tables differ in the finisher
+    // type of nine rows alone.
+    const auto& pdkl = kqrules::ReadDataFile("AddFennicLinePDKLOutputDestinationUIConstraints");
+    const auto& pukl = kqrules::ReadDataFile("AddFennicLinePUKLOutputDestinationUIConstraints");
+    ASSERT_EQ(pdkl.size(), 19u);
+    ASSERT_EQ(pukl.size(), 19u);
+    std::vector<int> differing;
+    for (std::size_t i = 0; i < pdkl.size(); ++i) {
+        if (pdkl[i].trigger == pukl[i].trigger && pdkl[i].target == pukl[i].target) continue;
+        differing.push_back(static_cast<int>(i) + 1);
+        std::string trigger = pukl[i].trigger;
+        const std::string bk = "`optional-finisher-type-c-bk`";
+        for (std::size_t at = trigger.find(bk); at != std::string::npos; at = trigger.find(bk, at))
+            trigger.replace(at, bk.size(), "`optional-finisher-type-c`");
+        EXPECT_EQ(trigger, pdkl[i].trigger) << "row " << i + 1;
+        EXPECT_EQ(pukl[i].target, pdkl[i].target) << "row " << i + 1;
+    }
+    EXPECT_EQ(differing, (std::vector<int>{4, 5, 7, 9, 11, 13, 16, 17, 18}));
+
+    // Rows 32 and 33 compare with the empty text, row 53 with text 321 as loaded.
+    kqrules::FakeGateFacts facts;
+    MemberRun run(facts, u"AddFennicUIConstraints", {}, UIRuleRows::kFennic);
+    const auto text = [&run, &entry](int row, bool target) {
+        const auto found = std::find(run.trace.rows.begin(), run.trace.rows.end(), entry + " " + std::to_string(row));
+        const ConstraintMkIIDefinition& made = *run.integrator.definitions[found - run.trace.rows.begin()];
+        const auto* single =
+            dynamic_cast<const SingleValueCondition*>(target ? &made.GetTargetCondition() : &made.GetTriggerCondition());
+        return single ? kqrules::DefinitionText(made) : std::string("none");
+    };
+    EXPECT_NE(text(32, false), "none");
+    EXPECT_NE(text(53, true), "none");
+    EXPECT_NE(text(53, true).find(kqrules::Narrow(TextResourceLoader::LoadStringW(321))), std::string::npos);
 }
 
 // Without kept interfaces nothing is supported, so the ZPIF question answers

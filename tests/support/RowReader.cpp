@@ -93,6 +93,10 @@ std::vector<Token> Tokenize(const std::string& cell) {
         } else if (c == '\\' && i + 1 < cell.size() && cell[i + 1] == '|') {
             tokens.push_back({Token::PUNCT, "|", ""});
             i += 2;
+        } else if (c == '.' && i + 1 < cell.size() && cell[i + 1] == '.') {
+            // a U..b U: the bounds of a size range, each with its unit.
+            tokens.push_back({Token::PUNCT, "..", ""});
+            i += 2;
         } else if (std::string("{},()[]/|").find(c) != std::string::npos) {
             tokens.push_back({Token::PUNCT, std::string(1, c), ""});
             ++i;
@@ -337,6 +341,10 @@ private:
         Dimension bounds[4];
         for (int pair = 0; pair < 2; ++pair) {
             if (pair == 1) ExpectWord("by");
+            if (Peek().kind == Token::NUMBER) {
+                ParseBoundsEach(bounds[2 * pair], bounds[2 * pair + 1]);
+                continue;
+            }
             const Token interval = Expect(Token::RANGE, "a size range low..high");
             const bool inches = IsWord("in");
             if (inches)
@@ -354,6 +362,45 @@ private:
         return Condition(MediaSizeRangeCondition(feature, comparison->second, bounds[0], bounds[1], bounds[2],
                                                  bounds[3], *handler, ParseConditionOptions(id),
                                                  IConditionMkII::DCE_MEDIA_SIZE_RANGE_CONDITION));
+    }
+
+    // a U..b U, each bound with its unit (mm, in, mm/10, in/10); "2794 mm/10..432 mm"
+    // reads as 2794, mm, /, 10..432, mm.
+    void ParseBoundsEach(Dimension& low, Dimension& high) {
+        const std::string lowText = Expect(Token::NUMBER, "a bound").text;
+        auto unit = [this](bool& tenthsThenRange, std::string& upper) {
+            const bool inches = IsWord("in");
+            if (inches)
+                Next();
+            else
+                ExpectWord("mm");
+            Dimension::UnitsEnum units = inches ? Dimension::INCHES : Dimension::MILLIMETERS;
+            tenthsThenRange = false;
+            if (IsPunct("/") && Peek(1).text == "10" &&
+                (Peek(1).kind == Token::NUMBER || Peek(1).kind == Token::RANGE)) {
+                Next();
+                if (Peek().kind == Token::RANGE) {
+                    tenthsThenRange = true;
+                    upper = Peek().upper;
+                }
+                Next();
+                units = inches ? Dimension::TENTHS_OF_INCHES : Dimension::TENTHS_OF_MILLIMETERS;
+            }
+            return units;
+        };
+        bool joined = false;
+        std::string highText;
+        const Dimension::UnitsEnum lowUnits = unit(joined, highText);
+        if (!joined) {
+            ExpectPunct("..");
+            highText = Expect(Token::NUMBER, "a bound").text;
+        }
+        bool unused = false;
+        std::string none;
+        const Dimension::UnitsEnum highUnits = unit(unused, none);
+        if (unused) Fail(m_cell, "a size range's upper bound ends the pair");
+        low = Dimension(CZString(lowText.c_str()), lowUnits);
+        high = Dimension(CZString(highText.c_str()), highUnits);
     }
 
     Condition ParseDisable() {
