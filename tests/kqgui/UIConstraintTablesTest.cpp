@@ -937,7 +937,10 @@ protected:
     // MORE declares further capabilities.
     void Populate(const char16_t* member, const std::vector<ValueId>& sizes,
                   const std::function<void(ICapabilitiesIntegrator&)>& more = nullptr) {
-        printer.declare = [member, sizes, more](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+        const std::vector<const char16_t*> names = finisherNames;
+        const DeviceRuleRows::Group* rows = group;
+        printer.declare = [member, sizes, more, names, rows](ICapabilitiesIntegrator& caps,
+                                                            SourceDataIntegratorInterfaces& integrators) {
             if (more) more(caps);
             caps.AddSupportedFeatures(FeatureIdWithContext(),
                                       {F(u"zdrv-device-optional-finisher"), F(u"zdrv-ui-finshing-simple-staple"),
@@ -951,8 +954,7 @@ protected:
                 caps.SetSupportedValues(size, sizes, false);
             }
             std::vector<ValueId> finishers{ValueId(tagValueEnum(5001))};
-            for (const char16_t* f : {u"optional-finisher-not-installed", u"optional-finisher-basic-office-finisher",
-                                      u"optional-finisher-office-finisher"})
+            for (const char16_t* f : names)
                 finishers.push_back(V(u"zdrv-device-optional-finisher", f));
             caps.SetSupportedValues(At({u"zdrv-device-optional-finisher"}), finishers, false);
             caps.SetSupportedValues(At({u"zdrv-ui-finshing-simple-staple"}),
@@ -961,7 +963,7 @@ protected:
                                     {ValueId(tagValueEnum(5001)), Punch()}, false);
             kqrules::FakeGateFacts facts;
             facts.mediaHandler = &integrators.GetMediaHandler();
-            DeviceRuleRunner(facts, UIRuleRows::kOstrel, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
+            DeviceRuleRunner(facts, *rows, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
                 .Run(member, integrators.GetConstraintsIntegrator());
         };
         model = std::make_unique<DataModelManager>(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false,
@@ -1002,6 +1004,11 @@ protected:
     kqcoretest::PaperSizeHost host{&strings};
     kqguitest::RuleTestSource printer;
     std::unique_ptr<DataModelManager> model;
+    // The finishers the printer offers besides `unspecified`, and the members' group.
+    std::vector<const char16_t*> finisherNames = {u"optional-finisher-not-installed",
+                                                  u"optional-finisher-basic-office-finisher",
+                                                  u"optional-finisher-office-finisher"};
+    const DeviceRuleRows::Group* group = &UIRuleRows::kOstrel;
 };
 
 // With the office finisher 12x18 (both sides over 297 mm) loses simple
@@ -1107,6 +1114,39 @@ TEST_F(OstrelSizeRowsTest, AJobOnA6HoldsTheFrontCoversTypeAndAnExceptionOnA6TheB
     }
 }
 
+// The Fennic PDKL finishing rows on the same data model: with the type C
+// finisher a custom size outside 18.2-432 by 203-297 mm loses the offset
+// (row 3, its first bound in tenths of a millimetre) and one outside 182-432
+// by 203-297 mm simple stapling (row 4).
+class FennicSizeRowsTest : public OstrelSizeRowsTest {
+protected:
+    FennicSizeRowsTest() {
+        finisherNames = {u"optional-finisher-type-c"};
+        group = &UIRuleRows::kFennic;
+    }
+};
+
+TEST_F(FennicSizeRowsTest, TheTypeCFinisherKeepsOffsetAndStaplingBySizeBoundsOfTheirOwnUnits) {
+    const ValueId narrow = Saved(u"150 x 250", 150, 250), a4 = Saved(u"210 x 297", 210, 297),
+                  square = Saved(u"300 x 300", 300, 300), least = Saved(u"182 x 203", 182, 203);
+    Populate(u"AddFennicPDKLFinishingUIConstraints", {Size(u"iso-a4"), narrow, a4, square, least},
+             [](ICapabilitiesIntegrator& caps) {
+                 caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"zdrv-ui-offset")}, true);
+                 Offer(caps, FeatureIdWithContext(), u"zdrv-ui-offset", {u"zdrv-ui-offset-none", u"zdrv-ui-offset-set"});
+             });
+    const ValueId offset = V(u"zdrv-ui-offset", u"zdrv-ui-offset-set");
+    struct Case {
+        ValueId size;
+        bool offsetLost, staplingLost;
+    };
+    for (const Case& c : {Case{narrow, false, true}, Case{a4, false, false}, Case{square, true, true},
+                          Case{least, false, false}, Case{Size(u"iso-a4"), false, false}}) {
+        SCOPED_TRACE(kqrules::Narrow(c.size.GetValueName()));
+        EXPECT_EQ(Disabled(c.size, u"optional-finisher-type-c", u"zdrv-ui-offset", offset), c.offsetLost);
+        EXPECT_EQ(StaplingLost(c.size, u"optional-finisher-type-c"), c.staplingLost);
+    }
+}
+
 // The colour restriction's rows count only while the engine takes rows: an
 // event during the population adds both, one after it adds nothing the
 // engine keeps.
@@ -1188,6 +1228,27 @@ TEST(UIRulesEndToEndTest, OstrelQueuesGetTheGeneratorsRows) {
             EXPECT_EQ(*(at("AddOstrelLineDRUNUIConstraints 16") + 1), "AddOstrelProductLineUIConstraints 1");
             EXPECT_NE(at("AddOstrelUIConstraints 49"), trace.end());
         }
+    }
+}
+
+// Fennic queues of the PUKL line (PCL XL), with page overrides supported and
+// without: the entry, its finishing, covers and output-destination tables,
+// and the special-pages rows with the overrides alone.
+TEST(UIRulesEndToEndTest, PuklQueuesGetTheGeneratorsRows) {
+    for (const char* name : {"PUKL", "PUKL-overrides"}) {
+        SCOPED_TRACE(name);
+        kqguitest::UIRuleQueue queue(name);
+        queue.ExpectTheGeneratorsRows();
+        const std::vector<std::string>& trace = queue.Queue().trace;
+        const auto at = [&trace](const std::string& row) { return std::find(trace.begin(), trace.end(), row); };
+        ASSERT_NE(at("AddFennicUIConstraints 45"), trace.end());
+        EXPECT_EQ(*(at("AddFennicUIConstraints 45") + 1), "AddFennicPUKLFinishingUIConstraints 1");
+        EXPECT_EQ(*(at("AddFennicOutputDestinationUIConstraints 3") + 1),
+                  "AddFennicLinePUKLOutputDestinationUIConstraints 1");
+        const bool overrides = std::string(name) == "PUKL-overrides";
+        EXPECT_EQ(at("AddFennicUIConstraints 48") != trace.end(), overrides);
+        EXPECT_EQ(at("AddSpecialPagesListUIConstraints 1") != trace.end(), overrides);
+        EXPECT_NE(at("AddFennicUIConstraints 62"), trace.end());
     }
 }
 
