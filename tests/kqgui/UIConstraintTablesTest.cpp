@@ -1252,6 +1252,98 @@ TEST(UIRulesEndToEndTest, PuklQueuesGetTheGeneratorsRows) {
     }
 }
 
+// What the PUKL behaviours read: accounting ids and passcodes, the
+// separator, covers, the finisher, the simple staple and the output bins;
+// OfferFennicUI the separator's UI tray.
+void OfferFennic(ICapabilitiesIntegrator& caps) {
+    const FeatureIdWithContext job;
+    for (const char16_t* text : {u"zdrv-job-billing-id", u"zdrv-job-billing-id-passcode",
+                                 u"zdrv-job-accounting-user-id", u"zdrv-job-accounting-user-id-passcode"})
+        Offer(caps, job, text, {});
+    Offer(caps, job, u"zdrv-priv-ui-job-accounting-user-id-edit", {u"zdrv-allow-edit", u"zdrv-disallow-edit"});
+    Offer(caps, job, u"zdrv-ui-finshing-simple-staple", {u"zdrv-20"});
+    Offer(caps, job, u"zdrv-separator-col", {});
+    Offer(caps, At({u"zdrv-separator-col"}), u"zdrv-transparency-separator",
+          {u"transparency-separator-blank", u"transparency-separator-printed"});
+    Offer(caps, job, u"zdrv-cover-options", {u"cover-none", u"cover-front-only", u"cover-both-different"});
+    for (const char16_t* cover : {u"cover-front", u"cover-back"}) {
+        caps.AddSupportedFeatures(job, {F(cover)}, true);
+        Offer(caps, At({cover}), u"cover-type", {u"print-none", u"print-front", u"print-both"});
+    }
+    Offer(caps, job, u"zdrv-device-optional-finisher", {u"optional-finisher-type-a", u"optional-finisher-type-c-bk"});
+    Offer(caps, job, u"output-bin", {u"stacker", u"finisher-output", u"right-top"});
+}
+void OfferFennicUI(ICapabilitiesIntegrator& caps) {
+    Offer(caps, At({u"zdrv-separator-col"}), u"zdrv-priv-ui-tray", {u"zdrv-priv-ui-tray-1", u"zdrv-priv-ui-tray-2"});
+}
+
+// On a PUKL queue (PCL XL, no page overrides): the billing passcode by its
+// id, the user id while editing it is not allowed, the transparency
+// separator's tray, a front cover alone, and a staple with the type A
+// finisher.
+TEST(UIRulesEndToEndTest, TheFennicRowsActOnAPuklQueue) {
+    kqguitest::UIRuleQueue ui("PUKL", OfferFennic, OfferFennicUI);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    auto state = [&queue](std::initializer_list<const char16_t*> path) {
+        return queue.States().GetInterpretedState(At(path));
+    };
+    auto text = [&queue](const char16_t* feature) {
+        CZString value;
+        queue.Services().GetStringFeature(At({feature})).GetValue(value);
+        return kqrules::Narrow(value);
+    };
+
+    // Row 32: an empty billing id disables and clears its passcode; a typed one enables it.
+    write([&] {
+        queue.Services().GetStringFeature(At({u"zdrv-job-billing-id"})).SetValue(CZString(u"4711"));
+        queue.Services().GetStringFeature(At({u"zdrv-job-billing-id-passcode"})).SetValue(CZString(u"1234"));
+    });
+    EXPECT_FALSE(state({u"zdrv-job-billing-id-passcode"})->IsDisabled());
+    EXPECT_EQ(text(u"zdrv-job-billing-id-passcode"), "1234");
+    write([&] { queue.Services().GetStringFeature(At({u"zdrv-job-billing-id"})).SetValue(CZString(u"")); });
+    EXPECT_TRUE(state({u"zdrv-job-billing-id-passcode"})->IsDisabled());
+    EXPECT_TRUE(state({u"zdrv-job-billing-id-passcode"})->IsCleared());
+    write([&] { queue.Services().GetStringFeature(At({u"zdrv-job-billing-id"})).SetValue(CZString(u"4712")); });
+    EXPECT_FALSE(state({u"zdrv-job-billing-id-passcode"})->IsDisabled());
+
+    // Row 53: while editing is not allowed the user id is text 321.
+    write([&] {
+        queue.Services().GetStringFeature(At({u"zdrv-job-accounting-user-id"})).SetValue(CZString(u"someone"));
+        queue.Set(At({u"zdrv-priv-ui-job-accounting-user-id-edit"}), "zdrv-disallow-edit");
+    });
+    EXPECT_EQ(text(u"zdrv-job-accounting-user-id"), kqrules::Narrow(TextResourceLoader::LoadStringW(321)));
+
+    // Row 47: a transparency separator needs a tray of its own, tray 1 preferred.
+    EXPECT_EQ(queue.Option(At({u"zdrv-separator-col", u"zdrv-priv-ui-tray"})), "unspecified");
+    write([&] { queue.Set(At({u"zdrv-separator-col", u"zdrv-transparency-separator"}), "transparency-separator-blank"); });
+    EXPECT_EQ(queue.Option(At({u"zdrv-separator-col", u"zdrv-priv-ui-tray"})), "zdrv-priv-ui-tray-1");
+
+    // Covers row 11: a front cover alone disables and clears the back cover's type.
+    write([&] {
+        queue.Set(At({u"zdrv-cover-options"}), "cover-both-different");
+        queue.Set(At({u"cover-back", u"cover-type"}), "print-front");
+    });
+    EXPECT_EQ(queue.Option(At({u"cover-back", u"cover-type"})), "print-front");
+    write([&] { queue.Set(At({u"zdrv-cover-options"}), "cover-front-only"); });
+    EXPECT_TRUE(state({u"cover-back", u"cover-type"})->IsDisabled());
+    EXPECT_FALSE(state({u"cover-front", u"cover-type"})->IsDisabled());
+    EXPECT_EQ(queue.Option(At({u"cover-back", u"cover-type"})), "unspecified");
+
+    // Output destination row 6: with the type A finisher a staple sends the job to the finisher.
+    write([&] {
+        queue.Set(At({u"zdrv-device-optional-finisher"}), "optional-finisher-type-a");
+        queue.Set(At({u"output-bin"}), "stacker");
+    });
+    write([&] { queue.Set(At({u"zdrv-ui-finshing-simple-staple"}), "zdrv-20"); });
+    EXPECT_EQ(queue.Option(At({u"output-bin"})), "finisher-output");
+}
+
 // The capabilities the Ostrel behaviours read: trays, tab margin and image
 // shift, the covers' types and paper sizes, the finishing the
 // bypass tray clears; OfferOstrelUI the UI's tray and tab margin (Offer:
