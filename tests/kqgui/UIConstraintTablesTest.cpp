@@ -939,8 +939,10 @@ protected:
                   const std::function<void(ICapabilitiesIntegrator&)>& more = nullptr) {
         const std::vector<const char16_t*> names = finisherNames;
         const DeviceRuleRows::Group* rows = group;
-        printer.declare = [member, sizes, more, names, rows](ICapabilitiesIntegrator& caps,
-                                                            SourceDataIntegratorInterfaces& integrators) {
+        const std::vector<const char16_t*> members = alsoRun;
+        const std::string id = productId;
+        printer.declare = [member, sizes, more, names, rows, members, id](ICapabilitiesIntegrator& caps,
+                                                                        SourceDataIntegratorInterfaces& integrators) {
             if (more) more(caps);
             caps.AddSupportedFeatures(FeatureIdWithContext(),
                                       {F(u"zdrv-device-optional-finisher"), F(u"zdrv-ui-finshing-simple-staple"),
@@ -963,8 +965,12 @@ protected:
                                     {ValueId(tagValueEnum(5001)), Punch()}, false);
             kqrules::FakeGateFacts facts;
             facts.mediaHandler = &integrators.GetMediaHandler();
+            facts.id = id;
             DeviceRuleRunner(facts, *rows, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
                 .Run(member, integrators.GetConstraintsIntegrator());
+            for (const char16_t* also : members)
+                DeviceRuleRunner(facts, *rows, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
+                    .Run(also, integrators.GetConstraintsIntegrator());
         };
         model = std::make_unique<DataModelManager>(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false,
                                                    false);
@@ -1009,6 +1015,8 @@ protected:
                                                   u"optional-finisher-basic-office-finisher",
                                                   u"optional-finisher-office-finisher"};
     const DeviceRuleRows::Group* group = &UIRuleRows::kOstrel;
+    std::vector<const char16_t*> alsoRun;  // members run after MEMBER
+    std::string productId;
 };
 
 // With the office finisher 12x18 (both sides over 297 mm) loses simple
@@ -1145,6 +1153,50 @@ TEST_F(FennicSizeRowsTest, TheTypeCFinisherKeepsOffsetAndStaplingBySizeBoundsOfT
         EXPECT_EQ(Disabled(c.size, u"optional-finisher-type-c", u"zdrv-ui-offset", offset), c.offsetLost);
         EXPECT_EQ(StaplingLost(c.size, u"optional-finisher-type-c"), c.staplingLost);
     }
+}
+
+// PRZB with the type C finisher, offset on and a custom size outside 182-432
+// by 203-297 mm: finishing row 27 asks for the right top or bottom bin and
+// output-destination row 1 rules both out. Choosing the size settles: the
+// engine clears the offset (unspecified meets neither trigger) and keeps
+// the size and the bin.
+TEST_F(FennicSizeRowsTest, PrzbOffsetRowsThatExcludeEachOtherSettleWithoutTheOffset) {
+    productId = "PRZB";
+    alsoRun = {u"AddFennicOutputDestinationUIConstraints"};
+    const ValueId square = Saved(u"300 x 300", 300, 300);
+    Populate(u"AddFennicPRZBFinishingUIConstraints", {Size(u"iso-a4"), square}, [](ICapabilitiesIntegrator& caps) {
+        Offer(caps, FeatureIdWithContext(), u"zdrv-ui-offset", {u"zdrv-ui-offset-none", u"zdrv-ui-offset-set"});
+        Offer(caps, FeatureIdWithContext(), u"output-bin", {u"right-top", u"right-bottom", u"stacker"});
+    });
+    const auto option = [this](const char16_t* feature) {
+        return kqrules::Narrow(model->GetOptionFeature(At({feature})).GetValue().GetValueName());
+    };
+    const auto write = [this](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    write([&] {
+        model->GetOptionFeature(At({u"zdrv-device-optional-finisher"}))
+            .SetValue(V(u"zdrv-device-optional-finisher", u"optional-finisher-type-c"));
+        for (const FeatureIdWithContext& path : {At({u"media-col", u"zdrv-media-size-option"}),
+                                                 At({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"})})
+            model->GetOptionFeature(path).SetValue(Size(u"iso-a4"));
+        model->GetOptionFeature(At({u"zdrv-ui-offset"})).SetValue(V(u"zdrv-ui-offset", u"zdrv-ui-offset-set"));
+    });
+    EXPECT_EQ(option(u"zdrv-ui-offset"), "zdrv-ui-offset-set");
+    EXPECT_TRUE(option(u"output-bin") == "right-top" || option(u"output-bin") == "right-bottom") << option(u"output-bin");
+    write([&] {
+        for (const FeatureIdWithContext& path : {At({u"media-col", u"zdrv-media-size-option"}),
+                                                 At({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"})})
+            model->GetOptionFeature(path).SetValue(square);
+    });
+    EXPECT_EQ(kqrules::Narrow(model->GetOptionFeature(At({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"}))
+                                  .GetValue()
+                                  .GetValueName()),
+              "custom_size[300 x 300]");
+    EXPECT_EQ(option(u"zdrv-ui-offset"), "unspecified");
+    EXPECT_EQ(option(u"output-bin"), "right-top");
 }
 
 // The colour restriction's rows count only while the engine takes rows: an
