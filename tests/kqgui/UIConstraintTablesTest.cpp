@@ -737,6 +737,23 @@ TEST_F(UIConstraintTablesTest, FennicRowsFollowTheProductIdAndThePageOverridesFl
     EXPECT_NE(text(32, false), "none");
     EXPECT_NE(text(53, true), "none");
     EXPECT_NE(text(53, true).find(kqrules::Narrow(TextResourceLoader::LoadStringW(321))), std::string::npos);
+    // Rows 44 and 45 clear the colour summary and options the declaration
+    // rows declare (2224, 2330) for a driver language other than PostScript
+    // and PCL XL, such as PCL 5.
+    for (const auto& row : {std::make_pair(44, "`zdrv-priv-ui-disc-color-summary`"),
+                            std::make_pair(45, "`zdrv-priv-ui-disc-color-options`")}) {
+        const auto found =
+            std::find(run.trace.rows.begin(), run.trace.rows.end(), entry + " " + std::to_string(row.first));
+        ASSERT_NE(found, run.trace.rows.end());
+        const ConstraintMkIIDefinition& made = *run.integrator.definitions[found - run.trace.rows.begin()];
+        const std::string target = kqrules::ConditionText(made.GetTargetCondition());
+        EXPECT_EQ(target.find(row.second), 0u) << target;
+        EXPECT_NE(target.find("unspecified"), std::string::npos) << target;
+        const std::string trigger = kqrules::ConditionText(made.GetTriggerCondition());
+        EXPECT_NE(trigger.find("NOT_EQUAL_TO"), std::string::npos) << trigger;
+        EXPECT_EQ(trigger.find("pdl-pcl5"), std::string::npos) << trigger;
+        EXPECT_NE(trigger.find("pdl-pclxl"), std::string::npos) << trigger;
+    }
 }
 
 // Without kept interfaces nothing is supported, so the ZPIF question answers
