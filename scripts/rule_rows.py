@@ -498,7 +498,7 @@ class Parser:
         high = None
         if self.peek() == "/":
             self.take()
-            m = re.match(r"10(?:\.\.(\d+))?\Z", self.take())
+            m = re.match(r"10(?:\.\.(\d+(?:\.\d+)?))?\Z", self.take())
             if not m:
                 raise CellError("a unit is mm, in, mm/10 or in/10")
             units[0] += "/10"
