@@ -748,6 +748,120 @@ def plain_options(text):
     raise SystemExit("cannot read the option %r" % text)
 
 
+# The enumerator notation (| # | Trigger | Target | Options |, read with
+# --enumerators): `f` EQUAL_TO v with the tagComparisonEnum names bare,
+# `a`/`b`, `c`/`value` (the feature `c`), `f` in Accessor + Accessor, A AND B, {`a`, `b`}, true, the empty
+# text, text N, [value `v`] and [OPTION] after a condition,
+# size-type(F) EQUAL_TO [page-size type] PST_NAME, size-range(F) CMP
+# [a U, b U, c U, d U] (U: mm or 0.1mm, each bound its own), DISABLE F {...}
+# (an empty set: the control), options by their enumerator names.
+
+EN_PAGE_SIZE_TYPES = {"PST_ANY_CUSTOM": "25009", "PST_ENVELOPE": "25002"}
+EN_UNITS = {"mm": "mm", "0.1mm": "tenths-mm"}
+EN_REFERENCE = r"`[^`]+`(?:/`[^`]+`)*(?: in \w+(?: \+ \w+)*)?"
+EN_CMP = r"([A-Z][A-Z_]+)"
+
+
+def en_reference(text):
+    m = re.match(r"(`[^`]+`(?:/`[^`]+`)*)(?: in (\w+(?: \+ \w+)*))?\Z", text.strip())
+    if not m:
+        raise SystemExit("cannot read the feature %r" % text)
+    # `c`/`value`: the dictionary's entry for the collection's member, the feature `c`.
+    ref = re.sub(r"\A(`[^`]+`)/`value`\Z", r"\1", m.group(1))
+    if not m.group(2):
+        return ref
+    return "%s in %s" % (ref, " | ".join("`%s`" % s for s in m.group(2).split(" + ")))
+
+
+def en_options(text):
+    out = []
+    for item in re.findall(r"\[([^\[\]]*)\]", text):
+        value = re.match(r"value (`[^`]+`)\Z", item)
+        if value:
+            out.append("preferred alternate value " + value.group(1))
+        elif re.match(r"[A-Z_]+\Z", item):
+            out.append("`%s`" % item)
+        else:
+            raise SystemExit("cannot read the option [%s]" % item)
+    return " (%s)" % ", ".join(out) if out else ""
+
+
+def en_comparison(name):
+    if not re.match(r"[A-Z][A-Z_]+\Z", name):
+        raise SystemExit("no comparison %r" % name)
+    return "`%s`" % name
+
+
+def en_bound(text):
+    m = re.match(r"(\d+(?:\.\d+)?) (mm|0\.1mm)\Z", text.strip())
+    if not m or m.group(2) not in EN_UNITS:
+        raise SystemExit("cannot read the bound %r" % text)
+    return m.group(1), EN_UNITS[m.group(2)]
+
+
+def en_operand(text):
+    text = text.strip()
+    m = re.match(r"DISABLE (%s) \{(.*)\}\Z" % EN_REFERENCE, text)
+    if m:
+        ref = en_reference(m.group(1))
+        return "disable %s of %s" % ("{%s}" % m.group(2), ref) if m.group(2).strip() else "disable " + ref
+    m = re.match(r"size-type\((%s)\) %s (?:page-size type )?`?(\w+)`?((?: \[[^\[\]]*\])*)\Z"
+                 % (EN_REFERENCE, EN_CMP), text)
+    if m:
+        size_type = EN_PAGE_SIZE_TYPES.get(m.group(3), m.group(3))
+        if not size_type.isdigit():
+            raise SystemExit("no page-size type %s" % m.group(3))
+        return "media-size type of %s %s %s%s" % (en_reference(m.group(1)), en_comparison(m.group(2)), size_type,
+                                                  en_options(m.group(4)))
+    m = re.match(r"size-range\((%s)\) %s \[([^\[\]]*)\]((?: \[[^\[\]]*\])*)\Z" % (EN_REFERENCE, EN_CMP), text)
+    if m:
+        bounds = [en_bound(b) for b in m.group(3).split(",")]
+        if len(bounds) != 4:
+            raise SystemExit("a size range has four bounds: %r" % m.group(3))
+        return "media-size range of %s %s %s by %s%s" % (
+            en_reference(m.group(1)), en_comparison(m.group(2)), op_bounds(*(bounds[0] + bounds[1])),
+            op_bounds(*(bounds[2] + bounds[3])), en_options(m.group(4)))
+    m = re.match(r"(%s) %s (.*)\Z" % (EN_REFERENCE, EN_CMP), text)
+    if not m:
+        raise SystemExit("cannot read the condition %r" % text)
+    operand = m.group(3)
+    o = re.search(r"((?: \[[^\[\]]*\])+)\Z", operand)
+    options = en_options(o.group(1)) if o else ""
+    operand = (operand[:o.start()] if o else operand).strip()
+    if operand == "the empty text":
+        operand = '""'
+    elif not re.match(r"`[^`]+`\Z|\{.*\}\Z|true\Z|false\Z|text \d+\Z|-?\d+\Z", operand):
+        raise SystemExit("cannot read the operand %r" % operand)
+    return "%s %s %s%s" % (en_reference(m.group(1)), en_comparison(m.group(2)), operand, options)
+
+
+def en_condition(text):
+    return " and ".join(en_operand(part) for part in text.split(" AND "))
+
+
+def en_cell_options(text):
+    text = text.strip()
+    if text in ("", "-"):
+        return "-"
+    parts = [p.strip() for p in text.split(",")]
+    if not all(re.match(r"(DBE|CT|CRE)_[A-Z_]+\Z", p) for p in parts):
+        raise SystemExit("cannot read the options %r" % text)
+    return ", ".join("`%s`" % p for p in parts)
+
+
+def en_rows(table, by_row, mends):
+    header = split_row(table[0])
+    out = []
+    for line in table[2:]:
+        cells = dict(zip(header, split_row(line)))
+        number = cells["#"]
+        converted = [mends.get((number, column)) or convert(cells[column])
+                     for column, convert in (("Trigger", en_condition), ("Target", en_condition),
+                                             ("Options", en_cell_options))]
+        out.append(tuple([number, by_row.get(number, "-")] + converted))
+    return out
+
+
 # The numeric notation (| row | added when | when | then | options |):
 # features and values by their numbers, named by the section's table
 # | id | keyword | values used |, options by the numbers the section names.
@@ -901,6 +1015,8 @@ def main(argv):
     parser.add_argument("--calls-only", action="store_true", help="no table: the --call-after start calls alone")
     parser.add_argument("--local-set", action="append", default=[], metavar="NAME=SET",
                         help="a context set of the table that is the member's local set $SET")
+    parser.add_argument("--enumerators", action="store_true",
+                        help="the enumerator notation (`f` EQUAL_TO v, A AND B, size-range(F) CMP [a U, ...])")
     parser.add_argument("--ui", action="store_true", help="the UI tables' notation (| # | When (trigger) | ...)")
     parser.add_argument("--context-set", action="append", default=[], metavar="DESCRIPTION=SET",
                         help="the static context set that [DESCRIPTION] after a feature names")
@@ -963,6 +1079,8 @@ def main(argv):
         triggers = {}
         if header[:2] == ["row", "added when"]:
             rows = numeric_rows(table, lines, args, gates)
+        elif header[:3] == ["#", "Trigger", "Target"] and args.enumerators:
+            rows = en_rows(table, by_row, mends)
         elif header[:3] == ["#", "Trigger", "Target"]:
             rows = op_rows(table, by_row, mends)
         elif args.ui and header[:4] == ["#", "When", "Then", "Options"]:

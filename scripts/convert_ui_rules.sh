@@ -241,3 +241,71 @@ if grep -q 'QuillSP product-line dispatcher' "$doc"; then
         > "$out/AddQuillSPUIConstraints.tsv"
     printf 'call\t-\t`AddQuillSPProductLineUIConstraints`\t-\t-\n' >> "$out/AddQuillSPUIConstraints.tsv"
 fi
+
+if grep -q '`Fennic` covers UI rules' "$doc"; then
+    fennic() {  # MEMBER TITLE OPTIONS...: the table of the section TITLE, its Runs-when column the gates
+        member=$1
+        title=$2
+        shift 2
+        $convert "$member" --within "$title" --after 'rows, in order' "$@" --out "$out/$member.tsv"
+    }
+    fennic AddFennicCoversUIConstraints '`Fennic` covers UI rules'
+    fennic AddFennicLinePVUEOutputDestinationUIConstraints '`Fennic` line PVUE output-destination UI rules'
+    fennic AddFennicLinePLUZOutputDestinationUIConstraints '`Fennic` line PLUZ output-destination UI rules'
+    fennic AddFennicLinePJSYOutputDestinationUIConstraints '`Fennic` line PJSY output-destination UI rules'
+    fennic AddFennicLinePDKLOutputDestinationUIConstraints '`Fennic` line PDKL output-destination UI rules'
+    fennic AddFennicLinePUKLOutputDestinationUIConstraints '`Fennic` lines PUKL and PRZK output-destination UI rules'
+    fennic AddFennicLinePNYBOutputDestinationUIConstraints '`Fennic` line PNYB output-destination UI rules'
+    fennic AddFennicLinePLUZFinishingUIConstraints '`Fennic` line PLUZ finishing UI rules'
+    fennic AddFennicLinePNYBFinishingUIConstraints '`Fennic` line PNYB finishing UI rules'
+    fennic AddFennicLinePVUEFinishingUIConstraints '`Fennic` line PVUE finishing UI rules'
+fi
+
+if grep -q 'Fennic UI constraint entry' "$doc"; then
+    entry() {  # MEMBER TITLE OPTIONS...: the row table of the section TITLE, in the enumerator notation
+        member=$1
+        title=$2
+        shift 2
+        $convert "$member" --enumerators --within "$title" --after '**Algorithms**' "$@" --out "$out/$member.tsv"
+    }
+    # The page-overrides flag is asked once, after row 47 (gates.tsv). The
+    # finishing tables of PLUZ, PNYB and PVUE, the covers and the
+    # output-destination tables go by the names of the tables that specify
+    # them. Rows 44 and 45 name the colour summary and options of the
+    # declaration rows (2224, 2330): the names the table gives are declared
+    # nowhere.
+    seven='{`unspecified`, `optional-finisher-offset-catch-tray`, `optional-finisher-output-tray`, `optional-finisher-type-a`, `optional-finisher-type-b`, `optional-finisher-type-c`, `optional-finisher-type-sb`}'
+    entry AddFennicUIConstraints 'Fennic UI constraint entry' --row-gate '48-52=pageOverrides' \
+        --call-after "25:-:AddUIConstraintsForAllFamilies $seven" \
+        --call-after '45:id = "PLUZ":AddFennicLinePLUZFinishingUIConstraints' \
+        --call-after '45:id = "PJSY":AddFennicPJSYFinishingUIConstraints' \
+        --call-after '45:id = "PNYB":AddFennicLinePNYBFinishingUIConstraints' \
+        --call-after '45:id = "PUKL":AddFennicPUKLFinishingUIConstraints' \
+        --call-after '45:id = "PDKL":AddFennicPDKLFinishingUIConstraints' \
+        --call-after '45:id = "PRZK":AddFennicPRZKFinishingUIConstraints' \
+        --call-after '45:id = "PVUE":AddFennicLinePVUEFinishingUIConstraints' \
+        --call-after '45:id = "PRZB":AddFennicPRZBFinishingUIConstraints' \
+        --call-after '45:-:AddFennicCoversUIConstraints' --call-after '45:-:AddFennicOutputDestinationUIConstraints' \
+        --call-after '47:pageOverrides:AddSpecialPagesUIConstraints' \
+        --mend '44:Target:`zdrv-priv-ui-disc-color-summary` `EQUAL_TO` `unspecified`' \
+        --mend '45:Target:`zdrv-priv-ui-disc-color-options` `EQUAL_TO` `unspecified`'
+    # The product-line choice after row 3: PRZK takes the PUKL table.
+    entry AddFennicOutputDestinationUIConstraints 'Fennic output-destination rows and product dispatch' \
+        --row-gate '1-2=not id in {"PRZK", "PRZB"}' \
+        --call-after '3:id = "PLUZ":AddFennicLinePLUZOutputDestinationUIConstraints' \
+        --call-after '3:id = "PNYB":AddFennicLinePNYBOutputDestinationUIConstraints' \
+        --call-after '3:id = "PJSY":AddFennicLinePJSYOutputDestinationUIConstraints' \
+        --call-after '3:id = "PUKL":AddFennicLinePUKLOutputDestinationUIConstraints' \
+        --call-after '3:id = "PDKL":AddFennicLinePDKLOutputDestinationUIConstraints' \
+        --call-after '3:id = "PVUE":AddFennicLinePVUEOutputDestinationUIConstraints' \
+        --call-after '3:id = "PRZK":AddFennicLinePUKLOutputDestinationUIConstraints' \
+        --call-after '3:id = "PRZB":AddFennicPRZBOutputDestinationUIConstraints'
+    entry AddFennicPJSYFinishingUIConstraints 'PJSY finishing rows'
+    entry AddFennicPUKLFinishingUIConstraints 'PUKL finishing rows'
+    # Row 3's first bound, 182 tenths of a millimetre, is kept as written.
+    entry AddFennicPDKLFinishingUIConstraints 'PDKL finishing rows' \
+        --call-after 'start:-:AddFennicPUKLFinishingUIConstraints'
+    entry AddFennicPRZKFinishingUIConstraints 'PRZK finishing rows'
+    entry AddFennicPRZBFinishingUIConstraints 'PRZB finishing rows'
+    entry AddFennicPRZBOutputDestinationUIConstraints 'PRZB output-destination rows'
+fi

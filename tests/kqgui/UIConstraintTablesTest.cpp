@@ -71,6 +71,10 @@ const char* const kOstrelSet =
     "`optional-finisher-advanced-office-finisher`, `optional-finisher-advanced-c`, `optional-finisher-hvf`, "
     "`optional-finisher-not-installed`}";
 
+const char* const kFennicSet =
+    "{`unspecified`, `optional-finisher-offset-catch-tray`, `optional-finisher-output-tray`, "
+    "`optional-finisher-type-a`, `optional-finisher-type-b`, `optional-finisher-type-c`, `optional-finisher-type-sb`}";
+
 // Runs MEMBER of the UI groups with the facts; the trace and the rows.
 struct MemberRun {
     kqrules::RecordingIntegrator integrator;
@@ -116,7 +120,10 @@ kqrules::DataLine Bound(kqrules::DataLine line, int family) {
             cell.replace(at, from.size(), to);
     };
     for (std::string* cell : {&line.trigger, &line.target, &line.options}) {
-        replace(*cell, "$1", family == kCaldris ? kCaldrisSet : family == kOstrel ? kOstrelSet : kQuentaSet);
+        replace(*cell, "$1", family == kCaldris  ? kCaldrisSet
+                             : family == kOstrel ? kOstrelSet
+                             : family == kFennic ? kFennicSet
+                                                 : kQuentaSet);
         replace(*cell, "$A", family == kFennic ? "`cover-none`" : "`cover-both-same`");
         replace(*cell, "$M", family == kQuenta ? "15104" : "15103");
     }
@@ -157,8 +164,11 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
          114 + 5 + 9 + 6 + 12 + 5 + 6 + 19 + 3 + 19 + 11},
         {kQuillSP, with({"AddQuillSPProductLineUIConstraints", "AddSpecialPagesListUIConstraints",
                          "AddAccountingUIConstraints"}), 114 + 5 + 48 + 19 + 11},
-        {kFennic, with({"AddSeparatorUIConstraints", "AddAccountingUIConstraints", "AddPaperInfoAndTrayUIConstraints"}),
-         114 + 12 + 3 + 11 + 19},
+        {kFennic, with({"AddFennicUIConstraints", "AddUIConstraintsForAllFamilies", "AddFennicUIConstraints",
+                        "AddFennicCoversUIConstraints", "AddFennicOutputDestinationUIConstraints",
+                        "AddFennicUIConstraints", "AddSeparatorUIConstraints", "AddAccountingUIConstraints",
+                        "AddPaperInfoAndTrayUIConstraints"}),
+         114 + 12 + 57 + 6 + 16 + 3 + 3 + 11 + 19},
         {kCaldris, with({"AddCaldrisUIConstraints", "AddCaldrisPdlUIConstraints", "AddCaldrisUIConstraints",
                          "AddUIConstraintsForAllFamilies", "AddCaldrisUIConstraints",
                          "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
@@ -215,7 +225,7 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
             covered.insert(run.trace.rows[i]);
         }
     }
-    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3 + 26 + 48)
+    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3 + 26 + 48 + 57 + 16 + 3)
         << "every listed row of the shared tables, the family ones of no product";
     // A member that reads $1 run without it.
     EXPECT_THROW(MemberRun(facts, u"AddUIConstraintsForAllFamilies"), std::invalid_argument);
@@ -747,6 +757,139 @@ TEST_F(UIConstraintTablesTest, QuillSPTablesFollowTheProductIdAndTheModelName) {
     EXPECT_EQ(text(45), text(46));  // row 46 repeats row 45
 }
 
+// The Fennic tables: the entry by the product id (compared exactly) and the
+// page-overrides flag; the finishing, covers and output-destination tables by
+// the product id; every row as the row reader reads its data line.
+TEST_F(UIConstraintTablesTest, FennicRowsFollowTheProductIdAndThePageOverridesFlag) {
+    const std::string entry = "AddFennicUIConstraints", covers = "AddFennicCoversUIConstraints",
+                      output = "AddFennicOutputDestinationUIConstraints";
+    const auto finishing = [](const std::string& id) {
+        return std::string(id == "PLUZ" || id == "PNYB" || id == "PVUE" ? "AddFennicLine" : "AddFennic") + id +
+               "FinishingUIConstraints";
+    };
+    const auto destination = [](const std::string& id) {
+        return std::string(id == "PRZB" ? "AddFennic" : "AddFennicLine") + (id == "PRZK" ? "PUKL" : id) +
+               "OutputDestinationUIConstraints";
+    };
+    const std::vector<std::string> lines = {"PLUZ", "PJSY", "PNYB", "PUKL", "PDKL", "PRZK", "PVUE", "PRZB"};
+    struct Case {
+        const char* id;
+        std::vector<int> covers, output;
+    };
+    const std::vector<int> sixteen = Range(1, 16);
+    const Case cases[] = {
+        {"PLUZ", Range(1, 17), Range(1, 3)},
+        {"PJSY", Join({sixteen, {19}}), Range(1, 3)},
+        {"PNYB", Join({sixteen, {18}}), Range(1, 3)},
+        {"PUKL", Join({Range(6, 16), {20}}), Range(1, 3)},
+        {"PDKL", Join({sixteen, {20}}), Range(1, 3)},
+        {"PRZK", Join({Range(6, 16), Range(20, 22)}), {3}},
+        {"PVUE", sixteen, Range(1, 3)},
+        {"PRZB", Join({sixteen, {21, 22}}), {3}},
+        {"PQRS", sixteen, Range(1, 3)},
+        {"", sixteen, Range(1, 3)},
+        {"pukl", sixteen, Range(1, 3)},
+        {"PRZB ", sixteen, Range(1, 3)},
+    };
+    kqcoretest::CapabilitiesTestServices services;
+    kqcoretest::PlainProductFacts productFacts;
+    ProductStringLoader strings{productFacts};
+    MediaHandler handler{strings, services, nullptr};
+    kqrows::RowReader::SetThreadMediaHandler(&handler);
+    std::set<std::string> covered;
+    for (const Case& c : cases) {
+        for (bool overrides : {true, false}) {
+            const std::string id(c.id);
+            SCOPED_TRACE("\"" + id + "\"" + (overrides ? " with page overrides" : ""));
+            kqrules::FakeGateFacts facts;
+            facts.mediaHandler = &handler;
+            facts.id = c.id;
+            facts.overrides = overrides;
+            MemberRun run(facts, u"AddFennicUIConstraints", {}, UIRuleRows::kFennic);
+            EXPECT_EQ(run.RowsOf(entry),
+                      overrides ? Range(1, 62) : Join({Range(1, 47), Range(53, 62)}));
+            const bool known = std::find(lines.begin(), lines.end(), id) != lines.end();
+            std::vector<std::string> runs = {entry, "AddUIConstraintsForAllFamilies", entry};
+            if (id == "PDKL") runs.push_back(finishing("PUKL"));
+            if (known) runs.push_back(finishing(id));
+            runs.insert(runs.end(), {covers, output});
+            if (known) runs.push_back(destination(id));
+            runs.push_back(entry);
+            if (overrides) runs.insert(runs.end(), {"AddSpecialPagesListUIConstraints", entry});
+            EXPECT_EQ(run.Runs(), runs);
+            EXPECT_EQ(run.RowsOf(covers), c.covers);
+            EXPECT_EQ(run.RowsOf(output), c.output);
+            ASSERT_GT(run.trace.rows.size(), 25u);
+            EXPECT_EQ(run.trace.rows[25], "AddUIConstraintsForAllFamilies 1");
+            if (id == "PDKL") EXPECT_EQ(run.RowsOf(finishing("PUKL")).size() + run.RowsOf(finishing(id)).size(), 52u);
+            EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "overrides"), 1);
+            int sizes = 0;
+            for (std::size_t i = 0; i < run.trace.rows.size(); ++i) {
+                SCOPED_TRACE(run.trace.rows[i]);
+                const kqrules::DataLine* data = kqrules::FindTracedLine(run.trace.rows[i]);
+                ASSERT_NE(data, nullptr);
+                sizes += kqrules::MediaSizeConditions(*data);
+                kqrules::ExpectDefinitionIsTheDataLine(Bound(*data, kFennic), *run.integrator.definitions[i]);
+                covered.insert(run.trace.rows[i]);
+            }
+            EXPECT_EQ(std::count(facts.queries.begin(), facts.queries.end(), "media handler"), sizes);
+        }
+    }
+    kqrows::RowReader::SetThreadMediaHandler(nullptr);
+    EXPECT_EQ(covered.size(), 62u + 6 + 19 + 22 + 3 + 5 + 3 + 9 + 19 + 19 + 5 + 5 + 17 + 19 + 17 + 40 + 44 + 8 + 51 + 37)
+        << "every listed row of the Fennic tables, the special-pages list's and the shared group's";
+
+    // The PDKL and PUKL output-destination tables differ in the finisher
+    // type of nine rows alone.
+    const auto& pdkl = kqrules::ReadDataFile("AddFennicLinePDKLOutputDestinationUIConstraints");
+    const auto& pukl = kqrules::ReadDataFile("AddFennicLinePUKLOutputDestinationUIConstraints");
+    ASSERT_EQ(pdkl.size(), 19u);
+    ASSERT_EQ(pukl.size(), 19u);
+    std::vector<int> differing;
+    for (std::size_t i = 0; i < pdkl.size(); ++i) {
+        if (pdkl[i].trigger == pukl[i].trigger && pdkl[i].target == pukl[i].target) continue;
+        differing.push_back(static_cast<int>(i) + 1);
+        std::string trigger = pukl[i].trigger;
+        const std::string bk = "`optional-finisher-type-c-bk`";
+        for (std::size_t at = trigger.find(bk); at != std::string::npos; at = trigger.find(bk, at))
+            trigger.replace(at, bk.size(), "`optional-finisher-type-c`");
+        EXPECT_EQ(trigger, pdkl[i].trigger) << "row " << i + 1;
+        EXPECT_EQ(pukl[i].target, pdkl[i].target) << "row " << i + 1;
+    }
+    EXPECT_EQ(differing, (std::vector<int>{4, 5, 7, 9, 11, 13, 16, 17, 18}));
+
+    // Rows 32 and 33 compare with the empty text, row 53 with text 321 as loaded.
+    kqrules::FakeGateFacts facts;
+    MemberRun run(facts, u"AddFennicUIConstraints", {}, UIRuleRows::kFennic);
+    const auto text = [&run, &entry](int row, bool target) {
+        const auto found = std::find(run.trace.rows.begin(), run.trace.rows.end(), entry + " " + std::to_string(row));
+        const ConstraintMkIIDefinition& made = *run.integrator.definitions[found - run.trace.rows.begin()];
+        const auto* single =
+            dynamic_cast<const SingleValueCondition*>(target ? &made.GetTargetCondition() : &made.GetTriggerCondition());
+        return single ? kqrules::DefinitionText(made) : std::string("none");
+    };
+    EXPECT_NE(text(32, false), "none");
+    EXPECT_NE(text(53, true), "none");
+    EXPECT_NE(text(53, true).find(kqrules::Narrow(TextResourceLoader::LoadStringW(321))), std::string::npos);
+    // Rows 44 and 45 clear the colour summary and options the declaration
+    // rows declare (2224, 2330) for a driver language other than PostScript
+    // and PCL XL, such as PCL 5.
+    for (const auto& row : {std::make_pair(44, "`zdrv-priv-ui-disc-color-summary`"),
+                            std::make_pair(45, "`zdrv-priv-ui-disc-color-options`")}) {
+        const auto found =
+            std::find(run.trace.rows.begin(), run.trace.rows.end(), entry + " " + std::to_string(row.first));
+        ASSERT_NE(found, run.trace.rows.end());
+        const ConstraintMkIIDefinition& made = *run.integrator.definitions[found - run.trace.rows.begin()];
+        const std::string target = kqrules::ConditionText(made.GetTargetCondition());
+        EXPECT_EQ(target.find(row.second), 0u) << target;
+        EXPECT_NE(target.find("unspecified"), std::string::npos) << target;
+        const std::string trigger = kqrules::ConditionText(made.GetTriggerCondition());
+        EXPECT_NE(trigger.find("NOT_EQUAL_TO"), std::string::npos) << trigger;
+        EXPECT_EQ(trigger.find("pdl-pcl5"), std::string::npos) << trigger;
+        EXPECT_NE(trigger.find("pdl-pclxl"), std::string::npos) << trigger;
+    }
+}
+
 // Without kept interfaces nothing is supported, so the ZPIF question answers
 // no; the dispatcher's family is the facts' default family.
 TEST(UIDataSourceGateFactsTest, AnswersWithoutInterfacesAndGivesTheDispatchersFamily) {
@@ -1004,7 +1147,12 @@ protected:
     // MORE declares further capabilities.
     void Populate(const char16_t* member, const std::vector<ValueId>& sizes,
                   const std::function<void(ICapabilitiesIntegrator&)>& more = nullptr) {
-        printer.declare = [member, sizes, more](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+        const std::vector<const char16_t*> names = finisherNames;
+        const DeviceRuleRows::Group* rows = group;
+        const std::vector<const char16_t*> members = alsoRun;
+        const std::string id = productId;
+        printer.declare = [member, sizes, more, names, rows, members, id](ICapabilitiesIntegrator& caps,
+                                                                        SourceDataIntegratorInterfaces& integrators) {
             if (more) more(caps);
             caps.AddSupportedFeatures(FeatureIdWithContext(),
                                       {F(u"zdrv-device-optional-finisher"), F(u"zdrv-ui-finshing-simple-staple"),
@@ -1018,8 +1166,7 @@ protected:
                 caps.SetSupportedValues(size, sizes, false);
             }
             std::vector<ValueId> finishers{ValueId(tagValueEnum(5001))};
-            for (const char16_t* f : {u"optional-finisher-not-installed", u"optional-finisher-basic-office-finisher",
-                                      u"optional-finisher-office-finisher"})
+            for (const char16_t* f : names)
                 finishers.push_back(V(u"zdrv-device-optional-finisher", f));
             caps.SetSupportedValues(At({u"zdrv-device-optional-finisher"}), finishers, false);
             caps.SetSupportedValues(At({u"zdrv-ui-finshing-simple-staple"}),
@@ -1028,8 +1175,12 @@ protected:
                                     {ValueId(tagValueEnum(5001)), Punch()}, false);
             kqrules::FakeGateFacts facts;
             facts.mediaHandler = &integrators.GetMediaHandler();
-            DeviceRuleRunner(facts, UIRuleRows::kOstrel, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
+            facts.id = id;
+            DeviceRuleRunner(facts, *rows, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
                 .Run(member, integrators.GetConstraintsIntegrator());
+            for (const char16_t* also : members)
+                DeviceRuleRunner(facts, *rows, UIRuleRows::kGroups, UIRuleRows::kGroupCount)
+                    .Run(also, integrators.GetConstraintsIntegrator());
         };
         model = std::make_unique<DataModelManager>(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, &host, false,
                                                    false);
@@ -1069,6 +1220,13 @@ protected:
     kqcoretest::PaperSizeHost host{&strings};
     kqguitest::RuleTestSource printer;
     std::unique_ptr<DataModelManager> model;
+    // The finishers the printer offers besides `unspecified`, and the members' group.
+    std::vector<const char16_t*> finisherNames = {u"optional-finisher-not-installed",
+                                                  u"optional-finisher-basic-office-finisher",
+                                                  u"optional-finisher-office-finisher"};
+    const DeviceRuleRows::Group* group = &UIRuleRows::kOstrel;
+    std::vector<const char16_t*> alsoRun;  // members run after MEMBER
+    std::string productId;
 };
 
 // With the office finisher 12x18 (both sides over 297 mm) loses simple
@@ -1174,6 +1332,83 @@ TEST_F(OstrelSizeRowsTest, AJobOnA6HoldsTheFrontCoversTypeAndAnExceptionOnA6TheB
     }
 }
 
+// The Fennic PDKL finishing rows on the same data model: with the type C
+// finisher a custom size outside 18.2-432 by 203-297 mm loses the offset
+// (row 3, its first bound in tenths of a millimetre) and one outside 182-432
+// by 203-297 mm simple stapling (row 4).
+class FennicSizeRowsTest : public OstrelSizeRowsTest {
+protected:
+    FennicSizeRowsTest() {
+        finisherNames = {u"optional-finisher-type-c"};
+        group = &UIRuleRows::kFennic;
+    }
+};
+
+TEST_F(FennicSizeRowsTest, TheTypeCFinisherKeepsOffsetAndStaplingBySizeBoundsOfTheirOwnUnits) {
+    const ValueId narrow = Saved(u"150 x 250", 150, 250), a4 = Saved(u"210 x 297", 210, 297),
+                  square = Saved(u"300 x 300", 300, 300), least = Saved(u"182 x 203", 182, 203);
+    Populate(u"AddFennicPDKLFinishingUIConstraints", {Size(u"iso-a4"), narrow, a4, square, least},
+             [](ICapabilitiesIntegrator& caps) {
+                 caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"zdrv-ui-offset")}, true);
+                 Offer(caps, FeatureIdWithContext(), u"zdrv-ui-offset", {u"zdrv-ui-offset-none", u"zdrv-ui-offset-set"});
+             });
+    const ValueId offset = V(u"zdrv-ui-offset", u"zdrv-ui-offset-set");
+    struct Case {
+        ValueId size;
+        bool offsetLost, staplingLost;
+    };
+    for (const Case& c : {Case{narrow, false, true}, Case{a4, false, false}, Case{square, true, true},
+                          Case{least, false, false}, Case{Size(u"iso-a4"), false, false}}) {
+        SCOPED_TRACE(kqrules::Narrow(c.size.GetValueName()));
+        EXPECT_EQ(Disabled(c.size, u"optional-finisher-type-c", u"zdrv-ui-offset", offset), c.offsetLost);
+        EXPECT_EQ(StaplingLost(c.size, u"optional-finisher-type-c"), c.staplingLost);
+    }
+}
+
+// PRZB with the type C finisher, offset on and a custom size outside 182-432
+// by 203-297 mm: finishing row 27 asks for the right top or bottom bin and
+// output-destination row 1 rules both out. Choosing the size settles: the
+// engine clears the offset (unspecified meets neither trigger) and keeps
+// the size and the bin.
+TEST_F(FennicSizeRowsTest, PrzbOffsetRowsThatExcludeEachOtherSettleWithoutTheOffset) {
+    productId = "PRZB";
+    alsoRun = {u"AddFennicOutputDestinationUIConstraints"};
+    const ValueId square = Saved(u"300 x 300", 300, 300);
+    Populate(u"AddFennicPRZBFinishingUIConstraints", {Size(u"iso-a4"), square}, [](ICapabilitiesIntegrator& caps) {
+        Offer(caps, FeatureIdWithContext(), u"zdrv-ui-offset", {u"zdrv-ui-offset-none", u"zdrv-ui-offset-set"});
+        Offer(caps, FeatureIdWithContext(), u"output-bin", {u"right-top", u"right-bottom", u"stacker"});
+    });
+    const auto option = [this](const char16_t* feature) {
+        return kqrules::Narrow(model->GetOptionFeature(At({feature})).GetValue().GetValueName());
+    };
+    const auto write = [this](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    write([&] {
+        model->GetOptionFeature(At({u"zdrv-device-optional-finisher"}))
+            .SetValue(V(u"zdrv-device-optional-finisher", u"optional-finisher-type-c"));
+        for (const FeatureIdWithContext& path : {At({u"media-col", u"zdrv-media-size-option"}),
+                                                 At({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"})})
+            model->GetOptionFeature(path).SetValue(Size(u"iso-a4"));
+        model->GetOptionFeature(At({u"zdrv-ui-offset"})).SetValue(V(u"zdrv-ui-offset", u"zdrv-ui-offset-set"));
+    });
+    EXPECT_EQ(option(u"zdrv-ui-offset"), "zdrv-ui-offset-set");
+    EXPECT_TRUE(option(u"output-bin") == "right-top" || option(u"output-bin") == "right-bottom") << option(u"output-bin");
+    write([&] {
+        for (const FeatureIdWithContext& path : {At({u"media-col", u"zdrv-media-size-option"}),
+                                                 At({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"})})
+            model->GetOptionFeature(path).SetValue(square);
+    });
+    EXPECT_EQ(kqrules::Narrow(model->GetOptionFeature(At({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"}))
+                                  .GetValue()
+                                  .GetValueName()),
+              "custom_size[300 x 300]");
+    EXPECT_EQ(option(u"zdrv-ui-offset"), "unspecified");
+    EXPECT_EQ(option(u"output-bin"), "right-top");
+}
+
 // The colour restriction's rows count only while the engine takes rows: an
 // event during the population adds both, one after it adds nothing the
 // engine keeps.
@@ -1256,6 +1491,119 @@ TEST(UIRulesEndToEndTest, OstrelQueuesGetTheGeneratorsRows) {
             EXPECT_NE(at("AddOstrelUIConstraints 49"), trace.end());
         }
     }
+}
+
+// Fennic queues of the PUKL line (PCL XL), with page overrides supported and
+// without: the entry, its finishing, covers and output-destination tables,
+// and the special-pages rows with the overrides alone.
+TEST(UIRulesEndToEndTest, PuklQueuesGetTheGeneratorsRows) {
+    for (const char* name : {"PUKL", "PUKL-overrides"}) {
+        SCOPED_TRACE(name);
+        kqguitest::UIRuleQueue queue(name);
+        queue.ExpectTheGeneratorsRows();
+        const std::vector<std::string>& trace = queue.Queue().trace;
+        const auto at = [&trace](const std::string& row) { return std::find(trace.begin(), trace.end(), row); };
+        ASSERT_NE(at("AddFennicUIConstraints 45"), trace.end());
+        EXPECT_EQ(*(at("AddFennicUIConstraints 45") + 1), "AddFennicPUKLFinishingUIConstraints 1");
+        EXPECT_EQ(*(at("AddFennicOutputDestinationUIConstraints 3") + 1),
+                  "AddFennicLinePUKLOutputDestinationUIConstraints 1");
+        const bool overrides = std::string(name) == "PUKL-overrides";
+        EXPECT_EQ(at("AddFennicUIConstraints 48") != trace.end(), overrides);
+        EXPECT_EQ(at("AddSpecialPagesListUIConstraints 1") != trace.end(), overrides);
+        EXPECT_NE(at("AddFennicUIConstraints 62"), trace.end());
+    }
+}
+
+// What the PUKL behaviours read: accounting ids and passcodes, the
+// separator, covers, the finisher, the simple staple and the output bins;
+// OfferFennicUI the separator's UI tray.
+void OfferFennic(ICapabilitiesIntegrator& caps) {
+    const FeatureIdWithContext job;
+    for (const char16_t* text : {u"zdrv-job-billing-id", u"zdrv-job-billing-id-passcode",
+                                 u"zdrv-job-accounting-user-id", u"zdrv-job-accounting-user-id-passcode"})
+        Offer(caps, job, text, {});
+    Offer(caps, job, u"zdrv-priv-ui-job-accounting-user-id-edit", {u"zdrv-allow-edit", u"zdrv-disallow-edit"});
+    Offer(caps, job, u"zdrv-ui-finshing-simple-staple", {u"zdrv-20"});
+    Offer(caps, job, u"zdrv-separator-col", {});
+    Offer(caps, At({u"zdrv-separator-col"}), u"zdrv-transparency-separator",
+          {u"transparency-separator-blank", u"transparency-separator-printed"});
+    Offer(caps, job, u"zdrv-cover-options", {u"cover-none", u"cover-front-only", u"cover-both-different"});
+    for (const char16_t* cover : {u"cover-front", u"cover-back"}) {
+        caps.AddSupportedFeatures(job, {F(cover)}, true);
+        Offer(caps, At({cover}), u"cover-type", {u"print-none", u"print-front", u"print-both"});
+    }
+    Offer(caps, job, u"zdrv-device-optional-finisher", {u"optional-finisher-type-a", u"optional-finisher-type-c-bk"});
+    Offer(caps, job, u"output-bin", {u"stacker", u"finisher-output", u"right-top"});
+}
+void OfferFennicUI(ICapabilitiesIntegrator& caps) {
+    Offer(caps, At({u"zdrv-separator-col"}), u"zdrv-priv-ui-tray", {u"zdrv-priv-ui-tray-1", u"zdrv-priv-ui-tray-2"});
+}
+
+// On a PUKL queue (PCL XL, no page overrides): the billing passcode by its
+// id, the user id while editing it is not allowed, the transparency
+// separator's tray, a front cover alone, and a staple with the type A
+// finisher.
+TEST(UIRulesEndToEndTest, TheFennicRowsActOnAPuklQueue) {
+    kqguitest::UIRuleQueue ui("PUKL", OfferFennic, OfferFennicUI);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    auto state = [&queue](std::initializer_list<const char16_t*> path) {
+        return queue.States().GetInterpretedState(At(path));
+    };
+    auto text = [&queue](const char16_t* feature) {
+        CZString value;
+        queue.Services().GetStringFeature(At({feature})).GetValue(value);
+        return kqrules::Narrow(value);
+    };
+
+    // Row 32: an empty billing id disables and clears its passcode; a typed one enables it.
+    write([&] {
+        queue.Services().GetStringFeature(At({u"zdrv-job-billing-id"})).SetValue(CZString(u"4711"));
+        queue.Services().GetStringFeature(At({u"zdrv-job-billing-id-passcode"})).SetValue(CZString(u"1234"));
+    });
+    EXPECT_FALSE(state({u"zdrv-job-billing-id-passcode"})->IsDisabled());
+    EXPECT_EQ(text(u"zdrv-job-billing-id-passcode"), "1234");
+    write([&] { queue.Services().GetStringFeature(At({u"zdrv-job-billing-id"})).SetValue(CZString(u"")); });
+    EXPECT_TRUE(state({u"zdrv-job-billing-id-passcode"})->IsDisabled());
+    EXPECT_TRUE(state({u"zdrv-job-billing-id-passcode"})->IsCleared());
+    write([&] { queue.Services().GetStringFeature(At({u"zdrv-job-billing-id"})).SetValue(CZString(u"4712")); });
+    EXPECT_FALSE(state({u"zdrv-job-billing-id-passcode"})->IsDisabled());
+
+    // Row 53: while editing is not allowed the user id is text 321.
+    write([&] {
+        queue.Services().GetStringFeature(At({u"zdrv-job-accounting-user-id"})).SetValue(CZString(u"someone"));
+        queue.Set(At({u"zdrv-priv-ui-job-accounting-user-id-edit"}), "zdrv-disallow-edit");
+    });
+    EXPECT_EQ(text(u"zdrv-job-accounting-user-id"), kqrules::Narrow(TextResourceLoader::LoadStringW(321)));
+
+    // Row 47: a transparency separator needs a tray of its own, tray 1 preferred.
+    EXPECT_EQ(queue.Option(At({u"zdrv-separator-col", u"zdrv-priv-ui-tray"})), "unspecified");
+    write([&] { queue.Set(At({u"zdrv-separator-col", u"zdrv-transparency-separator"}), "transparency-separator-blank"); });
+    EXPECT_EQ(queue.Option(At({u"zdrv-separator-col", u"zdrv-priv-ui-tray"})), "zdrv-priv-ui-tray-1");
+
+    // Covers row 11: a front cover alone disables and clears the back cover's type.
+    write([&] {
+        queue.Set(At({u"zdrv-cover-options"}), "cover-both-different");
+        queue.Set(At({u"cover-back", u"cover-type"}), "print-front");
+    });
+    EXPECT_EQ(queue.Option(At({u"cover-back", u"cover-type"})), "print-front");
+    write([&] { queue.Set(At({u"zdrv-cover-options"}), "cover-front-only"); });
+    EXPECT_TRUE(state({u"cover-back", u"cover-type"})->IsDisabled());
+    EXPECT_FALSE(state({u"cover-front", u"cover-type"})->IsDisabled());
+    EXPECT_EQ(queue.Option(At({u"cover-back", u"cover-type"})), "unspecified");
+
+    // Output destination row 6: with the type A finisher a staple sends the job to the finisher.
+    write([&] {
+        queue.Set(At({u"zdrv-device-optional-finisher"}), "optional-finisher-type-a");
+        queue.Set(At({u"output-bin"}), "stacker");
+    });
+    write([&] { queue.Set(At({u"zdrv-ui-finshing-simple-staple"}), "zdrv-20"); });
+    EXPECT_EQ(queue.Option(At({u"output-bin"})), "finisher-output");
 }
 
 // The capabilities the Ostrel behaviours read: trays, tab margin and image

@@ -150,6 +150,19 @@ The table's rows, in order:
 | 5 | `zdrv-media-size-option`[AnyCoverEffectiveMediaCol] != feature `zdrv-effective-col`/`zdrv-media-size-option` | disable `sides` except {`one-sided` (5420)} |  | always |
 """
 
+ENUMERATORS = """# Enumerator rows
+
+**Algorithms**
+
+| # | Trigger | Target | Options |
+|---|---|---|---|
+| 1 | `zdrv-device-optional-finisher` EQUAL_TO `optional-finisher-type-c` AND size-type(`zdrv-media-size-option` in AnyJobOrSpecialPageEffectiveMediaCol) EQUAL_TO page-size type `PST_ANY_CUSTOM` AND size-range(`zdrv-media-size-option` in AnyJobOrSpecialPageEffectiveMediaCol) NOT_EQUAL_TO [182 0.1mm, 432 mm, 203 mm, 297 mm] [AND_VALUE_IS_NOT_UNSPECIFIED] | `job-offset`/`value` EQUAL_TO {`none`} |  |
+| 2 | `zdrv-job-billing-id` EQUAL_TO the empty text | DISABLE `zdrv-job-billing-id-passcode` {} | DBE_DISABLE_CONTROLS_AND_CLEAR |
+| 3 | `zdrv-priv-ui-job-accounting-user-id-edit` EQUAL_TO `zdrv-disallow-edit` | `zdrv-job-accounting-user-id` EQUAL_TO text 321 |  |
+| 4 | `media-type` in JobEffectiveMediaCol + AnyExceptionEffectiveMediaCol EQUAL_TO {`labels`} | `zdrv-separator-col`/`zdrv-priv-ui-tray` NOT_EQUAL_TO `unspecified` [value `zdrv-priv-ui-tray-1`] | CT_INTERATTRIBUTE_PREFERENCE |
+| 5 | `zdrv-ui-square-fold` EQUAL_TO false | DISABLE `sides` {`two-sided-long-edge`} | DBE_DISABLE_CONTROLS |
+"""
+
 TESTS = """# Tested rows
 
 The dispatch, first match winning:
@@ -228,6 +241,33 @@ class ConverterTest(unittest.TestCase):
             "`EQUAL_TO` the value of `b`\t-"])
         with self.assertRaisesRegex(SystemExit, r"no --context-set for \[any cover effective media\]"):
             self.convert(UI, "AddUI", "--ui", "--within", "UI rows", "--all")
+
+    def test_enumerator_notation(self):
+        self.assertEqual(self.convert(ENUMERATORS, "AddEn", "--enumerators", "--within", "Enumerator rows",
+                                      "--after", "**Algorithms**", "--row-gate", "2=pageOverrides",
+                                      "--call-after", "3:id = \"PUKL\":AddPUKL"), [
+            HEADER,
+            # Each bound keeps its unit; `c`/`value` is the feature `c`.
+            "1\t-\t`zdrv-device-optional-finisher` `EQUAL_TO` `optional-finisher-type-c` and media-size type of "
+            "`zdrv-media-size-option` in `AnyJobOrSpecialPageEffectiveMediaCol` `EQUAL_TO` 25009 and media-size range of "
+            "`zdrv-media-size-option` in `AnyJobOrSpecialPageEffectiveMediaCol` `NOT_EQUAL_TO` 182 mm/10..432 mm by "
+            "203..297 mm (`AND_VALUE_IS_NOT_UNSPECIFIED`)\t`job-offset` `EQUAL_TO` {`none`}\t-",
+            "2\tpageOverrides\t`zdrv-job-billing-id` `EQUAL_TO` \"\"\tdisable `zdrv-job-billing-id-passcode`"
+            "\t`DBE_DISABLE_CONTROLS_AND_CLEAR`",
+            "3\t-\t`zdrv-priv-ui-job-accounting-user-id-edit` `EQUAL_TO` `zdrv-disallow-edit`\t"
+            "`zdrv-job-accounting-user-id` `EQUAL_TO` text 321\t-",
+            "call\tid = \"PUKL\"\t`AddPUKL`\t-\t-",
+            "4\t-\t`media-type` in `JobEffectiveMediaCol` | `AnyExceptionEffectiveMediaCol` `EQUAL_TO` {`labels`}\t"
+            "`zdrv-separator-col`/`zdrv-priv-ui-tray` `NOT_EQUAL_TO` `unspecified` (preferred alternate value "
+            "`zdrv-priv-ui-tray-1`)\t`CT_INTERATTRIBUTE_PREFERENCE`",
+            "5\t-\t`zdrv-ui-square-fold` `EQUAL_TO` false\tdisable {`two-sided-long-edge`} of `sides`"
+            "\t`DBE_DISABLE_CONTROLS`"])
+        for wrong, new, message in (("182 0.1mm", "182 furlongs", "cannot read the bound"),
+                                    ("`PST_ANY_CUSTOM`", "`PST_NONE`", "no page-size type PST_NONE"),
+                                    ("the empty text", "an empty text", "cannot read the operand")):
+            with self.assertRaisesRegex(SystemExit, re.escape(message)):
+                self.convert(ENUMERATORS.replace(wrong, new), "AddEn", "--enumerators", "--within", "Enumerator rows",
+                             "--after", "**Algorithms**")
 
     def test_operator_notation(self):
         self.assertEqual(self.convert(OPERATOR, "AddOp", "--within", "Operator rows", "--after", "rows, in order",

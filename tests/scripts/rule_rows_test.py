@@ -388,6 +388,21 @@ class UIRuleRowsTest(RuleTableCase):
         self.edit("members.tsv", "AddAccountingUIConstraints\tintegrator\t11", "AddAccountingUIConstraints\tintegrator\t12")
         self.assertFault("AddAccountingUIConstraints.tsv", 12, r"11 rows; members.tsv gives AddAccountingUIConstraints 12")
 
+    def test_size_bounds_each_with_their_unit(self):
+        numbers = pool(self.generated("Fennic"))
+        # 182 mm/10..432 mm by 203..297 mm: the first pair's units follow UNIT_EACH (0).
+        self.assertTrue(holds(numbers, [182, 432, 0, 3, 1, 203, 297, 1]))
+        # 182 mm..4318 mm/10 by 2032 mm/10..297 mm.
+        self.assertTrue(holds(numbers, [182, 4318, 0, 1, 3, 2032, 297, 0, 3, 1]))
+        member = "AddFennicPDKLFinishingUIConstraints.tsv"
+        for old, new, message in (("182 mm/10..432 mm", "182 mm/10..432 furlongs", r"unit of a size bound"),
+                                  ("182 mm/10..432 mm", "182 mm/10..43.2 mm", r"whole number")):
+            with self.subTest(new=new):
+                self.setUp()
+                line = self.line_of(member, "3\t")
+                self.edit(member, old, new, "3\t")
+                self.assertFault(member, line, message)
+
     def test_a_declared_keyword_of_another_number_fails(self):
         rows = os.path.join(self.root, "uicomponent/rows/UILanFaxFeatures.tsv")
         with open(rows) as f:
