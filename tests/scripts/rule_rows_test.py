@@ -395,7 +395,7 @@ class UIRuleRowsTest(RuleTableCase):
         # 182 mm..4318 mm/10 by 2032 mm/10..297 mm.
         self.assertTrue(holds(numbers, [182, 4318, 0, 1, 3, 2032, 297, 0, 3, 1]))
         member = "AddFennicPDKLFinishingUIConstraints.tsv"
-        for old, new, message in (("182 mm/10..432 mm", "182 mm/10..432 furlongs", r"unit of a size bound"),
+        for old, new, message in (("182 mm/10..432 mm", "182 mm/10..432 furlongs", r"unit of a size range"),
                                   ("182 mm/10..432 mm", "182 mm/10..43.2 mm", r"whole number")):
             with self.subTest(new=new):
                 self.setUp()
