@@ -11,6 +11,7 @@
 #include "datamodel/attributes/FeatureIdWithContext.h"
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
+#include "datamodel/datamodeldll/EventId.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
@@ -349,6 +350,76 @@ TEST(UIFinishingHandlerTest, TheAdvancedManagersDeclareByKindAndRefreshFromTheLi
         manager.refreshFromCurrentSettings();
         EXPECT_EQ(Option(rig, 802), 5001);
     }
+}
+
+// The registrations a handler makes, one line each: "+" or "-" or "upgrade",
+// the settings instance, the path's features, the change kind (0: every
+// kind) and the priority.
+class RecordingObservers : public DataModelObserverInterfaces {
+public:
+    std::vector<std::string> calls;
+    void RegisterObserver(IObserver&, const EventId& e, unsigned p) override {
+        calls.push_back("+ event " + std::to_string(e.GetEventEnum()) + " " + std::to_string(p));
+    }
+    void RegisterObserver(IObserver&, const SettingsInstanceId& i, const SettingIdWithContext& s,
+                          const FeatureChangeId& c, unsigned p) override {
+        note("+", i, s, c.GetFeatureChangeEnum(), p);
+    }
+    void RegisterObserver(IObserver&, const SettingsInstanceId& i, const SettingIdWithContext& s, unsigned p) override {
+        note("+", i, s, 0, p);
+    }
+    void UnregisterObserver(IObserver&, const EventId&, unsigned) override { calls.push_back("- event"); }
+    void UnregisterObserver(IObserver&, const SettingsInstanceId& i, const SettingIdWithContext& s,
+                            const FeatureChangeId& c, unsigned p) override {
+        note("-", i, s, c.GetFeatureChangeEnum(), p);
+    }
+    void UnregisterObserver(IObserver&, const SettingsInstanceId& i, const SettingIdWithContext& s,
+                            unsigned p) override {
+        note("-", i, s, 0, p);
+    }
+    void ProcessEvent(const EventNotification&) override {}
+    void RegisterUpgradeObserver(IObserver&, const SettingsInstanceId& i, const SettingIdWithContext& s,
+                                 unsigned p) override {
+        note("upgrade", i, s, 0, p);
+    }
+    void UnregisterUpgradeObserver(IObserver&, const SettingsInstanceId&, const SettingIdWithContext&,
+                                   unsigned) override {
+        calls.push_back("- upgrade");
+    }
+    void RegisterForUpgradeEvent(IObserver&, unsigned) override { calls.push_back("+ upgrade event"); }
+    void UnregisterForUpgradeEvent(IObserver&, unsigned) override { calls.push_back("- upgrade event"); }
+    void BeginMassSet() override {}
+    void EndMassSet() override {}
+    void DumpCapabilitiesManager() const override {}
+    void DumpCbrServices() const override {}
+
+private:
+    void note(const char* kind, const SettingsInstanceId& i, const SettingIdWithContext& s, int change, unsigned p) {
+        std::string line = std::string(kind) + " " + std::to_string(i.GetSettingsEnum());
+        const auto* path = dynamic_cast<const FeatureIdWithContext*>(&s);
+        std::vector<FeatureIdWithContext> components;
+        if (path) path->GetComponents(components);
+        for (const FeatureIdWithContext& f : components) line += " " + std::to_string(f.GetFeatureId().GetFeatureEnum());
+        calls.push_back(line + " / " + std::to_string(change) + " " + std::to_string(p));
+    }
+};
+
+TEST(UIFinishingHandlerTest, RegistersInOrderAndTurnsPopulationWatchesIntoUpgradeOnes) {
+    UIRuleRig rig;  // not populated: its handler meets only the recorder
+    UIFinishingHandler& handler = *rig.finishing;
+    RecordingObservers observers;
+    handler.RegisterForIntegrateSourceDataChanges(observers);
+    handler.RegisterForCurrentSettingsChanges(observers);
+    handler.UnregisterForCurrentSettingsChanges(observers);
+    const std::vector<std::string> wanted = {
+        "+ 23004 144 / 22007 26007", "+ 23004 320 / 22007 26007", "+ 23004 321 / 22007 26007",
+        "+ 23004 322 / 22007 26007", "+ 23004 324 / 22007 26007",
+        "+ 23002 1 144 / 0 26007", "+ 23002 1 216 / 0 26007", "+ 23002 1 264 / 0 26007", "+ 23002 1 263 / 0 26007",
+        "+ 23002 1 265 / 0 26007", "+ 23002 1 766 / 0 26007", "+ 23002 739 / 0 26007",
+        "- 23002 1 144 / 0 26007", "- 23002 1 216 / 0 26007", "- 23002 1 264 / 0 26007", "- 23002 1 263 / 0 26007",
+        "- 23002 1 265 / 0 26007", "- 23002 1 766 / 0 26007",
+        "upgrade 23002 144 / 0 26007", "upgrade 23002 209 / 0 26007"};
+    EXPECT_EQ(observers.calls, wanted);
 }
 
 }  // namespace
