@@ -1,4 +1,5 @@
 #include "uicomponent/UIDataSource.h"
+#include "uicomponent/UIMultiUnspecifiedHandler.h"
 #include <atomic>
 #include <initializer_list>
 #include <memory>
@@ -289,6 +290,7 @@ UIDataSource::~UIDataSource() {
     delete m_pTrayHandler;
     delete m_pMiscHandler;
     delete m_pImageShiftHandler;
+    delete m_pMultiUnspecifiedHandler;
 }
 
 void UIDataSource::setEventProcessor(UIEventProcessor* eventProcessor) {
@@ -296,10 +298,9 @@ void UIDataSource::setEventProcessor(UIEventProcessor* eventProcessor) {
     m_pTrayHandler->setEventProcessor(eventProcessor);
 }
 
-// The multi-unspecified handler has not landed; the step that would make it
-// is left out until it does.
 void UIDataSource::UpdateCurrentSettings(FeatureServices& featureServices) {
     m_pFeatureServices = &featureServices;
+    if (!m_pMultiUnspecifiedHandler) m_pMultiUnspecifiedHandler = new UIMultiUnspecifiedHandler(featureServices);
     if (featureServices.IsFeatureSupported(UIPath({kSourceMedia}), true))
         if (auto* dataModel = dynamic_cast<DataModelFeatureServices*>(&featureServices))
             dataModel->GetNamedPaperServices();  // made on first use
@@ -739,6 +740,8 @@ void UIDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces
 void UIDataSource::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) {
     observerInterfaces.UnregisterObserver(*this, SETTINGS_CURRENT, EffectiveMediaTypePath(),
                                           FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), OBSERVER_PRIORITY_FEATURE_SYNC);
+    // From here the user's edits of the save names go to the job.
+    if (m_pMultiUnspecifiedHandler) m_pMultiUnspecifiedHandler->registerForUIFeatures();
 }
 
 // Declared inside the first capability change whose job types offer fax;

@@ -29,6 +29,7 @@ class ProductData;
 class SharedFeatureIdSet;
 class UIEventProcessor;
 class UIImageShiftHandler;
+class UIMultiUnspecifiedHandler;
 class UIMiscHandler;
 class UITrayHandler;
 
@@ -56,6 +57,7 @@ public:
     // Ends the population-only subscription to the effective media type.
     void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& observerInterfaces) override;
     void UpdateCurrentSettings(FeatureServices& featureServices) override;
+    UIMultiUnspecifiedHandler* getMultiUnspecifiedHandler() const { return m_pMultiUnspecifiedHandler; }
     // Capability changes keep the UI's features in step with the printer;
     // EVENT_COLOR_RESTRICTED adds the colour-restriction rows (each time);
     // the first current-settings change, or else
@@ -109,6 +111,7 @@ private:
     bool m_bTrayIntegratorsGiven = false;            // at the first capabilities change
     bool m_bCurrentSettingsSeen = false;             // the handlers are started
     UIImageShiftHandler* m_pImageShiftHandler = nullptr;  // owned; made by the first UpdateCurrentSettings
+    UIMultiUnspecifiedHandler* m_pMultiUnspecifiedHandler = nullptr;  // owned; made by the first UpdateCurrentSettings
     bool m_bPageOverridesSupported = false;
     bool m_bLanFaxIntegrated = false;
 };

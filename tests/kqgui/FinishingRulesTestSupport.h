@@ -155,7 +155,12 @@ public:
         return false;
     }
 
-    kqguitest::UIRuleRig rig;
+    // The test's manager stands in for the finishing handler's.
+    kqguitest::UIRuleRig rig{[] {
+        kqguitest::RuleRigOptions options;
+        options.finishing = false;
+        return options;
+    }()};
     std::unique_ptr<TestManager> manager{new TestManager()};
     UIFinishingHelper* helper = nullptr;
 

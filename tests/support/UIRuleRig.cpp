@@ -11,7 +11,7 @@ UIRuleRig::UIRuleRig(RuleRigOptions options) : m_mode(options.mode) {
     if (!options.handlers) return;
     ProductData& product = options.product ? *options.product : m_product;
     uiDataSource = std::make_unique<Counted<UIDataSource>>(nullptr, product);
-    finishing = std::make_unique<Counted<UIFinishingHandler>>(product);
+    if (options.finishing) finishing = std::make_unique<Counted<UIFinishingHandler>>(product);
     if (options.offset) offset = std::make_unique<Counted<UIOffsetHandler>>();
     colorAccessPin = std::make_unique<Counted<UIColorAccessPinHandler>>();
     exceptionsAndInserts = std::make_unique<Counted<UIExceptionsAndInsertsDataSource>>();
@@ -29,11 +29,12 @@ UIRuleRig::UIRuleRig(RuleRigOptions options) : m_mode(options.mode) {
              clearCoat.get(), color.get(), delay.get(), mru.get(), specialFeature.get(), usedBGFSettings.get(),
              naturalLanguageColor.get(), greenFeatures.get()})
         if (source) m_uiSources.push_back(source);
-    for (auto* counted : {&uiDataSource->steps, &finishing->steps, &colorAccessPin->steps,
+    for (auto* counted : {&uiDataSource->steps, &colorAccessPin->steps,
                           &exceptionsAndInserts->steps, &color->steps, &delay->steps, &mru->steps,
                           &specialFeature->steps, &usedBGFSettings->steps, &naturalLanguageColor->steps,
                           &greenFeatures->steps})
         *counted = &steps;
+    if (finishing) finishing->steps = &steps;
     if (offset) offset->steps = &steps;
     if (clearCoat) clearCoat->steps = &steps;
 }

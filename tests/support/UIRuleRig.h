@@ -87,6 +87,7 @@ struct RuleRigOptions {
     bool handlers = true;   // false: the printer source alone
     ProductData* product = nullptr;  // the handlers' product data (not owned); null: none
     DataModelIds::DataModelModeEnum mode = DataModelIds::DM_MODE_DOCUMENT;  // the device's settings: DM_MODE_DEVICE
+    bool finishing = true;  // hand over the finishing handler
 };
 
 // A printer of a test machine: its colour and product id, with product data

@@ -1,8 +1,43 @@
 #include "uicomponent/finishing/UIFinishingCapabilityManager.h"
 
+#include "constraintengine/Condition.h"
+#include "constraintengine/ConstrainableFeature.h"
+#include "constraintengine/ConstraintMkIIDefinition.h"
+#include "constraintengine/ConstraintMkIIOptions.h"
+#include "constraintengine/IConstraintsIntegratorMkII.h"
+#include "datamodel/attributes/FeatureIdWithContext.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
+#include "datamodel/datamodeldll/OptionCapability.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SourceDataIntegratorInterfaces.h"
 #include "deviceinterface/FinisherDatabase.h"
 #include "uicomponent/finishing/UIFinishingHelper.h"
+
+using namespace DataModelIds;
+
+namespace {
+enum : int {
+    kNoValue = 5001,
+    kFinishingsCol = 209, kZdrvBooklet = 216, kFinisher = 263, kBookletModule = 265, kTriFold = 651,
+    kSquareFoldType = 758, kTrimType = 760, kBookletMaking = 769, kBookletFinishingUnit = 766,
+    kFold = 323, kBooklet = 410, kBookletCreation = 412, kBookletLayout = 411, kTrimUnits = 762, kSquareFold = 763,
+    kBookletModuleMissing = 7836, kBookletUnitMissing = 9731, kTriFoldInstalled = 9415,
+    kBifoldMultiStaple = 8058, kBookletLayoutOn = 8060, kInches = 7492, kMillimeters = 7491,
+    kEntry110 = 6277, kEntry111 = 6278,
+};
+
+FeatureId Fid(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
+ValueId Vid(int n) { return ValueId(static_cast<tagValueEnum>(n)); }
+FeatureIdWithContext Job(int n) { return FeatureIdWithContext(Fid(n)); }
+FeatureIdWithContext Path(std::initializer_list<int> features) {
+    FeatureIdWithContext path;
+    for (int f : features) path.PushFeature(Fid(f));
+    return path;
+}
+}  // namespace
 
 UIFinishingCapabilityManager::UIFinishingCapabilityManager() : m_finisherDatabase(new FinisherDatabase()) {}
 
@@ -19,3 +54,164 @@ void UIFinishingCapabilityManager::addConstraints(SourceDataIntegratorInterfaces
 void UIFinishingCapabilityManager::updateSupportedFeatures(ICapabilitiesIntegrator&) {}
 
 void UIFinishingCapabilityManager::prepareAttach(ICapabilitiesIntegrator&, FeatureServices&) {}
+
+bool UIFinishingCapabilityManager::isInstalledFinisherStapling() const {
+    if (!m_featureServices) return false;
+    const FinisherDBEntry* entry = m_finisherDatabase->getFinisher(static_cast<Value>(currentOption(kFinisher)));
+    return entry && entry->doesSupportStaple();
+}
+
+// ---- device rows ---------------------------------------------------------------
+
+namespace {
+void HandOver(SourceDataIntegratorInterfaces& integrators, const Condition& trigger, const Condition& target) {
+    ConstraintMkIIDefinitionSharedPtr definition(new ConstraintMkIIDefinition(trigger, target, ConstraintMkIIOptions()));
+    integrators.GetConstraintsIntegrator().AddConstraintDefinition(definition);
+}
+}  // namespace
+
+void UIFinishingCapabilityManager::addValueRestrictionRow(int deviceFeature, int deviceValue, int uiFeature,
+                                                          int uiValue) {
+    HandOver(*m_integrators, Condition(ConstrainableFeature(Fid(deviceFeature)), EQUAL_TO, Vid(deviceValue)),
+             Condition(ConstrainableFeature(Fid(uiFeature)), NOT_EQUAL_TO, Vid(uiValue)));
+}
+
+void UIFinishingCapabilityManager::addUnspecifiedRow(int deviceFeature, int deviceValue, int uiFeature) {
+    HandOver(*m_integrators, Condition(ConstrainableFeature(Fid(deviceFeature)), EQUAL_TO, Vid(deviceValue)),
+             Condition(ConstrainableFeature(Fid(uiFeature)), EQUAL_TO, Vid(kNoValue)));
+}
+
+void UIFinishingCapabilityManager::addUnspecifiedRowInContext(int deviceFeature, int deviceValue,
+                                                              const FeatureIdWithContext& path) {
+    HandOver(*m_integrators, Condition(ConstrainableFeature(Fid(deviceFeature)), EQUAL_TO, Vid(deviceValue)),
+             Condition(ConstrainableFeature(path), EQUAL_TO, Vid(kNoValue)));
+}
+
+void UIFinishingCapabilityManager::addFinisherRows(int uiFeature, const std::vector<ValueId>& finishers,
+                                                   const std::vector<ValueId>& finishings) {
+    for (const ValueId& finisher : finishers) {
+        const FinisherDBEntry* entry = m_finisherDatabase->getFinisher(finisher.GetValueEnum());
+        if (!entry) continue;
+        bool flag = false;
+        switch (uiFeature) {
+        case 314: flag = entry->doesSupportStaple(); break;
+        case 317: flag = entry->doesSupport1Staple(); break;
+        case 318: flag = entry->doesSupportCenterStaple(); break;
+        case 319: flag = entry->doesSupport2Staple(); break;
+        case 323: flag = entry->doesSupportFold(); break;
+        case 324: flag = entry->doesSupportZFold(); break;
+        case 326: flag = entry->doesSupportBind(); break;
+        default: break;
+        }
+        if (!flag) {
+            addUnspecifiedRow(kFinisher, finisher.GetValueEnum(), uiFeature);
+            continue;
+        }
+        for (const ValueId& finishing : finishings)
+            if (!entry->doesSupportValue(finishing.GetValueEnum()))
+                addValueRestrictionRow(kFinisher, finisher.GetValueEnum(), uiFeature, mapped(finishing, uiFeature));
+    }
+}
+
+void UIFinishingCapabilityManager::addBookletRows(const std::vector<ValueId>& finishers) {
+    ICapabilitiesIntegrator& capabilities = m_integrators->GetCapabilitiesIntegrator();
+    if (capabilities.IsFeatureSupported(Job(kBookletModule), true, true)) {
+        addUnspecifiedRow(kBookletModule, kBookletModuleMissing, kBooklet);
+        addUnspecifiedRow(kBookletModule, kBookletModuleMissing, kBookletCreation);
+        return;
+    }
+    if (capabilities.IsFeatureSupported(Job(kBookletFinishingUnit), true, true)) {
+        addUnspecifiedRow(kBookletFinishingUnit, kBookletUnitMissing, kBooklet);
+        addUnspecifiedRow(kBookletFinishingUnit, kBookletUnitMissing, kBookletCreation);
+        return;
+    }
+    for (const ValueId& finisher : finishers) {
+        const FinisherDBEntry* entry = m_finisherDatabase->getFinisher(finisher.GetValueEnum());
+        if (!entry) continue;
+        if (entry->doesSupportBooklet()) {
+            for (const ValueId& booklet : m_bookletValues)
+                if (!entry->doesSupportValue(booklet.GetValueEnum()))
+                    addValueRestrictionRow(kFinisher, finisher.GetValueEnum(), kBooklet, mapped(booklet, kBooklet));
+        } else {
+            addUnspecifiedRow(kFinisher, finisher.GetValueEnum(), kBooklet);
+            addUnspecifiedRow(kFinisher, finisher.GetValueEnum(), kBookletCreation);
+        }
+    }
+}
+
+// ---- shared steps --------------------------------------------------------------
+
+std::vector<ValueId> UIFinishingCapabilityManager::supportedValues(ICapabilitiesIntegrator& capabilities,
+                                                                   int feature) const {
+    std::vector<ValueId> values;
+    if (!capabilities.GetSupportedValues(Job(feature), values)) values.clear();
+    return values;
+}
+
+UIFinishingCapabilityManager::Value UIFinishingCapabilityManager::mapped(ValueId finishing, int asking) const {
+    return m_helper->getUIFinishingValue(finishing, static_cast<Feature>(asking));
+}
+
+int UIFinishingCapabilityManager::currentOption(const FeatureIdWithContext& path) const {
+    return m_featureServices->GetOptionFeature(path).GetValue().GetValueEnum();
+}
+
+int UIFinishingCapabilityManager::currentOption(int feature) const { return currentOption(Job(feature)); }
+
+void UIFinishingCapabilityManager::setBoolean(int feature, bool value) {
+    m_featureServices->GetBooleanFeature(Job(feature)).SetValue(value);
+}
+
+bool UIFinishingCapabilityManager::currentSupports(const FeatureIdWithContext& path) const {
+    return m_featureServices->IsFeatureSupported(path, true);
+}
+
+void UIFinishingCapabilityManager::addFeature(ICapabilitiesIntegrator& capabilities, int feature,
+                                              const std::vector<ValueId>& values) {
+    capabilities.AddSupportedFeature(FeatureIdWithContext(), Fid(feature), true);
+    if (!values.empty()) capabilities.SetSupportedValues(Job(feature), values, true);
+}
+
+void UIFinishingCapabilityManager::integrateBookletMaking(ICapabilitiesIntegrator& capabilities,
+                                                          SourceDataIntegratorInterfaces& integrators,
+                                                          bool& squareFold, bool& trim) {
+    if (!capabilities.GetSupportedFeatures(Job(kFinishingsCol)).IsFeatureIdInSet(Fid(kBookletMaking))) return;
+    const SharedFeatureIdSet making = capabilities.GetSupportedFeatures(Path({kFinishingsCol, kBookletMaking}));
+    if (making.IsFeatureIdInSet(Fid(kSquareFoldType))) {
+        squareFold = true;
+        capabilities.AddSupportedFeature(FeatureIdWithContext(), Fid(kSquareFold), true);
+        capabilities.AddRequiredFeature(FeatureIdWithContext(), Fid(kSquareFold), true);
+        integrators.GetDefaultSettings().GetBooleanFeature(Fid(kSquareFold)).SetValue(false);
+    }
+    if (making.IsFeatureIdInSet(Fid(kTrimType))) {
+        trim = true;
+        addFeature(capabilities, kTrimUnits, {Vid(kInches), Vid(kMillimeters)});
+    }
+}
+
+void UIFinishingCapabilityManager::refreshBookletLayoutAndSquareFold() {
+    bool booklet = false;
+    if (currentSupports(Job(kZdrvBooklet)) && m_featureServices->GetBooleanFeature(Job(kZdrvBooklet)).GetValue(booklet) &&
+        booklet)
+        m_helper->setOptionValueIfSupported(static_cast<Feature>(kBookletLayout), static_cast<Value>(kBookletLayoutOn));
+    const FeatureIdWithContext squareFoldType = Path({kFinishingsCol, kBookletMaking, kSquareFoldType});
+    if (currentSupports(squareFoldType) && currentOption(squareFoldType) != kNoValue) setBoolean(kSquareFold, true);
+}
+
+void UIFinishingCapabilityManager::withdrawFeatures(SourceDataIntegratorInterfaces& integrators,
+                                                    const std::vector<int>& features) {
+    ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
+    for (int feature : features) capabilities.MakeFeatureUnsupported(Job(feature));
+}
+
+bool UIFinishingCapabilityManager::isBifoldMultiStapleOffered() const {
+    if (!m_featureServices || !currentSupports(Job(kFold))) return false;
+    const std::unique_ptr<const OptionCapability> capability =
+        m_featureServices->GetOptionFeature(Job(kFold)).GetOptionCapabilities();
+    if (!capability) return false;
+    for (int i = 0; i < capability->GetNumberOfValues(); ++i) {
+        if (capability->GetOptionWithState(i).GetValueId().GetValueEnum() != kBifoldMultiStaple) continue;
+        if (!currentSupports(Job(kTriFold)) || currentOption(kTriFold) == kTriFoldInstalled) return true;
+    }
+    return false;
+}
