@@ -29,7 +29,7 @@ constexpr int kSpHeight = 46;
 // EN_UPDATE reads at most this many characters of the entry.
 constexpr int kSpCountedCharacters = 31;
 
-FeatureIdWithContext SpFeature(int number) {
+FeatureIdWithContext SecurePrintFeature(int number) {
     FeatureIdWithContext path;
     path.PushFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(number)));
     return path;
@@ -72,8 +72,8 @@ UISecurePrintMolecule::UISecurePrintMolecule(const _UIMoleculeInitStruct& init)
       m_confirmText(nullptr),
       m_minimumLength(0),
       m_jobTypeAtCreation(0),
-      m_entryFeature(SpFeature(DataModelIds::FEATURE_ANY)),
-      m_passcodeFeature(SpFeature(DataModelIds::FEATURE_ANY)) {
+      m_entryFeature(SecurePrintFeature(DataModelIds::FEATURE_ANY)),
+      m_passcodeFeature(SecurePrintFeature(DataModelIds::FEATURE_ANY)) {
     assignChildren();
 }
 
