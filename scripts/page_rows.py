@@ -56,7 +56,10 @@ expect/: tab-separated rows with a header line; "-" leaves a cell unchecked.
                   -none- for none)
   tabbed.tsv      file key title pages areas (page ids; off-tab area count)
   A root file not yet written is printed as not authored; the features its
-  rows name are resolved all the same.
+  rows name are resolved all the same. A root of the "drafts" setting (a
+  list of file stems) is written but given no slot: its pages and tabbed
+  popups are checked for those it holds, in the listed order, and its
+  tree-view rows once it has any.
   catalogues.tsv  file key title help width height left top validation flag
                   columns shown more: the popups of a catalogue file's root
                   in table order; shown the first five features its
@@ -768,7 +771,7 @@ class PageTable:
         writer = self.sets[-1][1]
         by_file = {os.path.splitext(os.path.basename(f))[0]: h for f, h in writer.roots}
         for stem, slot in slots.items():
-            if stem in by_file:
+            if stem in by_file and stem not in self.settings.get("drafts", []):
                 self.slot_roots[slot] = by_file[stem]
         self.catalogue_roots = [by_file.get(stem, 0) for stem in self.settings.get("catalogues", {}).get("files", {})]
 
@@ -789,6 +792,7 @@ class PageTable:
     def check_expect(self):
         errors = []
         self.unauthored = set()
+        self.drafted = {}  # draft stem: [containers written, containers listed]
         containers = self.container_rows()
         for relative in self.expect_files():
             base = os.path.basename(relative)
@@ -828,6 +832,8 @@ class PageTable:
                 errors += problems
                 self.counts = {cells[0]: cells[1] for _, cells in rows}
         self.root_report = sorted(self.unauthored)
+        self.draft_report = ["draft %s (not chosen): %d of %d containers listed" % (stem, done, listed)
+                             for stem, (done, listed) in sorted(self.drafted.items())]
         if errors:
             raise self.failure(errors)
 
@@ -1031,8 +1037,33 @@ class PageTable:
         actual = {"title": self.text_of(writer, root[1]), "pages": ",".join(str(p) for p in pages),
                   "areas": str(root[5]), "rows": str(root[9]), "tree": "yes" if root[10] else "no",
                   "tabbed": ",".join(str(k) for k in tabbed), "popups": popups}
+        if cells["file"] in self.settings.get("drafts", []):
+            return self.compare_draft(where, cells, actual)
         return ["%s: %s: %s is %s, expected %s" % (where, cells["file"], name, actual[name], cells[name])
                 for name in ROOT_COLUMNS[1:] if cells[name] != "-" and cells[name] != actual[name]]
+
+    def compare_draft(self, where, cells, actual):
+        """A draft root (not chosen yet) holds part of its table: its pages
+        and tabbed popups in the listed order, its rows all or none."""
+        def within(got, listed):
+            rest = iter(listed.split(",") if listed else [])
+            return all(any(item == other for other in rest) for item in (got.split(",") if got else []))
+
+        errors = []
+        for name in ROOT_COLUMNS[1:]:
+            want, got = cells[name], actual[name]
+            if want == "-" or want == got:
+                continue
+            if name in ("pages", "tabbed") and within(got, want):
+                continue
+            if name in ("areas", "rows") and want.isdigit() and 0 <= int(got) <= int(want) and \
+                    (name == "areas" or got == "0"):
+                continue
+            if name == "tree" and got == "no" or name == "popups" and got == "none":
+                continue
+            errors.append("%s: draft %s: %s is %s, expected %s" % (where, cells["file"], name, got, want))
+        self.drafted.setdefault(cells["file"], [0, 0])
+        return errors
 
     def check_choice(self, relative, rows):
         slots = self.settings.get("slots", {})
@@ -1081,7 +1112,15 @@ class PageTable:
         named = "%s %s %s" % (cells["file"], cells["kind"] + ("" if cells["key"] == "-" else " " + cells["key"]),
                               cells["id"])
         record = self.root_container(writer, root, cells)
+        draft = self.drafted.setdefault(cells["file"], [0, 0]) \
+            if cells["file"] in self.settings.get("drafts", []) else None
+        if draft is not None:
+            draft[1] += 1
+            draft[0] += record is not None
         if record is None:
+            if draft is not None:
+                return self.expected_paths(writer, where, cells["shown"])[1] + \
+                    self.expected_paths(writer, where, cells["absent"])[1]
             return ["%s: %s is not in the root" % (where, named)]
         shown = self.shown_features(writer, record, branches=True)
         types = sorted(self.molecule_types(writer, record))
@@ -1141,6 +1180,8 @@ class PageTable:
                 continue
             writer, root = found
             records = self.span(writer, "row", root[8], root[9])
+            if not records and stem in self.settings.get("drafts", []):
+                continue
             if len(records) != len(listed):
                 errors.append("%s: %s has %d tree-view rows, expected %d" % (relative, stem, len(records),
                                                                              len(listed)))
@@ -1183,6 +1224,8 @@ class PageTable:
         writer, root = found
         entry = [t for t in self.span(writer, "tabbed", root[11], root[12]) if str(t[0]) == cells["key"]]
         if not entry:
+            if cells["file"] in self.settings.get("drafts", []):
+                return []
             return ["%s: %s has no tabbed popup %s" % (where, cells["file"], cells["key"])]
         entry = entry[0]
         actual = {"title": self.text_of(writer, entry[1]),
@@ -1211,6 +1254,7 @@ class PageTable:
                  for name in TOTALS]
         self.report = ["%s: %s" % (self.name, ", ".join(shown))]
         self.report += ["%s: %s" % (self.name, line) for line in getattr(self, "catalogue_report", [])]
+        self.report += ["%s: %s" % (self.name, line) for line in getattr(self, "draft_report", [])]
         unauthored = getattr(self, "root_report", [])
         if unauthored:
             self.report.append("%s: %d roots listed, not authored: %s" % (self.name, len(unauthored),

@@ -229,6 +229,31 @@ class PageRowsTest(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertRegex(err, message)
 
+    def test_a_draft_root_is_checked_for_what_it_holds_and_not_chosen(self):
+        self.use_root_tables()
+        self.edit("expect/roots.tsv", "small\t104\t6\t0\t2\tyes\t35", "small\t104\t6,7\t1\t2\tyes\t35,36")
+        self.edit("expect/pages.tsv", "small\tpage\t-\t6\t", "small\tpage\t-\t7\t105\t0\t-\t-\t-\t-\t-\t-\t-"
+                  "\t`copies`\t\nsmall\tpage\t-\t6\t")
+        with open(os.path.join(self.root, "rows.json")) as f:
+            manifest = json.load(f)
+        manifest["tables"][TABLE]["drafts"] = ["small"]
+        with open(os.path.join(self.root, "rows.json"), "w") as f:
+            json.dump(manifest, f)
+        status, out, err = self.run_generator("--out-dir", os.path.join(self.root, "out"))
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("pages: draft small (not chosen): 3 of 4 containers listed", out)
+        with open(os.path.join(self.root, "out", "PageRecords.cpp")) as f:
+            self.assertIn("TestPageTablesSlots[1] = {0}", f.read())
+        # What it holds is checked: a page out of the listed order, a row.
+        for old, new, message in (("page id=6 title=105", "page id=8 title=105", r"draft small: pages is 8"),
+                                  ("label=105 feature=`sides`", "label=105 feature=`copies`",
+                                   r"feature is `copies`, expected `sides`")):
+            self.edit("small.txt", old, new)
+            status, _, err = self.run_generator("--check")
+            self.assertEqual(status, 1)
+            self.assertRegex(err, message)
+            self.edit("small.txt", new, old)
+
     def test_private_features_and_values_resolve(self):
         private = {"private-features": "uicomponent/rows/UIPrivateFeatures.tsv",
                    "private-values": "uicomponent/rows/UIPrivateValues.tsv"}
