@@ -219,6 +219,9 @@ ROOT_TABLES = {
 }
 # Tree-view row kinds by name; combo and spin rows have two kinds.
 ROW_KIND_NAMES = {"heading": (1,), "combo": (2, 7), "spin": (3, 6), "edit": (4,), "button": (5,)}
+# Action codes whose parameter is a popup key, and those opening a tabbed popup.
+POPUP_ACTIONS = (25, 26, 27, 28)
+SHEET_ACTIONS = (35,)
 CATALOGUE_COLUMNS = ["file", "key", "title", "help", "width", "height", "left", "top", "validation", "flag",
                      "columns", "shown", "more"]
 FIELD_RE = re.compile(r'([a-z][a-z0-9-]*)=("(?:[^"\\]|\\.)*"|\S+)')
@@ -831,6 +834,7 @@ class PageTable:
                 rows, problems = row_files.read_rows(path, relative, ["what", "count"])
                 errors += problems
                 self.counts = {cells[0]: cells[1] for _, cells in rows}
+        errors += self.check_popup_keys()
         self.root_report = sorted(self.unauthored)
         self.draft_report = ["draft %s (not chosen): %d of %d containers listed" % (stem, done, listed)
                              for stem, (done, listed) in sorted(self.drafted.items())]
@@ -1007,6 +1011,99 @@ class PageTable:
 
         walk_container(container)
         return shown
+
+    def check_popup_keys(self):
+        """Every popup key a control, option, menu item, picture or tree-view
+        row of a root names is one of the root's popups (or, for a property
+        sheet, its tabbed popups). Catalogue files and drafts are left out."""
+        errors = []
+        skipped = set(self.settings.get("catalogues", {}).get("files", {})) | set(self.settings.get("drafts", []))
+        for _, writer in self.sets:
+            for shown, handle in writer.roots:
+                stem = os.path.splitext(os.path.basename(shown))[0]
+                if stem in skipped:
+                    continue
+                root = writer.arrays["root"][handle - 1]
+                popups = {record[0] for record in self.span(writer, "container", root[13], root[14])}
+                tabbed = {record[0] for record in self.span(writer, "tabbed", root[11], root[12])}
+                for action, key in sorted(self.named_keys(writer, root)):
+                    if key not in (tabbed if action in SHEET_ACTIONS else popups | tabbed):
+                        errors.append("%s: action %d names popup %d, which the root does not carry" % (
+                            shown, action, key))
+        return errors
+
+    def named_keys(self, writer, root):
+        """(action, key) pairs the root's records name."""
+        found = set()
+        kinds = writer.kinds
+
+        def note(action, key):
+            if (action in POPUP_ACTIONS or action in SHEET_ACTIONS) and key:
+                found.add((action, key))
+
+        def options(handle, count):
+            for option in self.span(writer, "option", handle, count):
+                note(option[2], option[3])
+
+        def sections(handle, count):
+            for section in self.span(writer, "section", handle, count):
+                for item in self.span(writer, "item", section[2], section[3]):
+                    note(item[5], item[6])
+                    sections(item[8], item[9])
+
+        def control(record):
+            kind, at = record[0], record[4]
+            if not at:
+                return
+            words = kinds[at - 1:]
+            if kind in (1, 2, 3, 4, 5):
+                options(words[0], words[1])
+            elif kind == 6:
+                options(words[2], words[3])
+            elif kind == 11:
+                sections(words[0], words[1])
+            elif kind == 14:
+                note(words[1], words[3])
+            elif kind == 15:
+                note(words[5], words[6])
+                options(words[10], words[11])
+            elif kind == 16:
+                options(words[0], words[1])
+                note(words[2], words[4])
+            elif kind in (17, 27, 28, 29, 30):
+                note(words[8], words[10])
+
+        def container(record):
+            for column in self.span(writer, "column", record[9], record[10]):
+                for molecule in self.span(writer, "molecule", column[4], column[5]):
+                    walk(molecule)
+
+        def walk(molecule):
+            for record in self.span(writer, "control", molecule[5], molecule[6]):
+                control(record)
+            if molecule[0] in CONTAINER_TYPES:
+                if molecule[7]:
+                    container(writer.arrays["container"][molecule[7] - 1])
+            elif molecule[0] == BRANCH_TYPE:
+                for branch in self.span(writer, "branch", molecule[7], molecule[8]):
+                    if branch[2]:
+                        container(writer.arrays["container"][branch[2] - 1])
+            else:
+                for child in self.span(writer, "molecule", molecule[7], molecule[8]):
+                    walk(child)
+
+        held = self.span(writer, "container", root[2], root[3]) + self.span(writer, "container", root[4], root[5])
+        if root[10]:
+            held.append(writer.arrays["container"][root[10] - 1])
+        for entry in self.span(writer, "tabbed", root[11], root[12]):
+            held += self.span(writer, "container", entry[2], entry[3]) + \
+                self.span(writer, "container", entry[4], entry[5])
+        for record in held:
+            container(record)
+        for row in self.span(writer, "row", root[8], root[9]):
+            if row[0] == 5 and row[5]:  # a button row: its action and key
+                note(kinds[row[5] - 1 + 1], kinds[row[5] - 1 + 2])
+        return found
 
     def root_record(self, stem):
         """(writer, root words) of the file's root, or None (noted as not authored)."""

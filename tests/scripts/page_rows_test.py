@@ -254,6 +254,31 @@ class PageRowsTest(unittest.TestCase):
             self.assertRegex(err, message)
             self.edit("small.txt", new, old)
 
+    def test_every_popup_key_a_root_names_is_carried(self):
+        button = "      molecule type=19\n        control kind=14 caption=104 action=%d parameter=%d\n"
+        cases = [(25, 40, None), (35, 35, None), (25, 35, None), (25, 41, r"action 25 names popup 41"),
+                 (35, 40, r"action 35 names popup 40, which the root does not carry")]
+        for action, key, message in cases:
+            with self.subTest(action=action, key=key):
+                self.setUp()
+                self.use_root_tables()
+                self.edit("small.txt", "      molecule type=4\n", button % (action, key) + "      molecule type=4\n")
+                self.edit("expect/pages.tsv", "\t2,4,16\t", "\t2,4,16,19\t")
+                status, _, err = self.run_generator("--check")
+                if message is None:
+                    self.assertEqual((status, err), (0, ""))
+                else:
+                    self.assertEqual(status, 1)
+                    self.assertRegex(err, message)
+        # A tree-view button row names its key too.
+        self.setUp()
+        self.use_root_tables()
+        self.edit("small.txt", "    row kind=1 label=104\n", "    row kind=5 label=104 caption=104 key=41\n")
+        self.edit("expect/trees.tsv", "\theading\t", "\tbutton\t")
+        status, _, err = self.run_generator("--check")
+        self.assertEqual(status, 1)
+        self.assertRegex(err, r"action 25 names popup 41")
+
     def test_private_features_and_values_resolve(self):
         private = {"private-features": "uicomponent/rows/UIPrivateFeatures.tsv",
                    "private-values": "uicomponent/rows/UIPrivateValues.tsv"}
