@@ -411,10 +411,26 @@ root
         with open(path) as f:
             text = f.read()
         with open(path, "w") as f:
-            f.write(text.replace("popup id=157 title=40180", "popup id=157 title=40024", 1))
+            f.write(text.replace("id=157 title=40180", "id=157 title=40024", 1))
         status, _, err = self.run_generator("--check")
         self.assertEqual(status, 1)
         self.assertRegex(err, r"catalogue-printer popup 157: title is 40024, expected 40180")
+        # One tree-view row of a root, one page of the draft, each changed in a copy.
+        for name, old, new, message in (
+                ("reduced-printer.txt", "label=2667 feature=`zdrv-job-notification`", "label=2667 feature=`zdrv-language`",
+                 r"reduced-printer row: feature is `zdrv-language`, expected `zdrv-job-notification`"),
+                ("document-quenta.txt", "page id=6 title=459", "page id=9 title=459", r"draft document-quenta: pages is 9, expected 6,11,7,8")):
+            path = os.path.join(self.root, settings["folder"], name)
+            with open(path) as f:
+                text = f.read()
+            self.assertIn(old, text)
+            with open(path, "w") as f:
+                f.write(text.replace(old, new, 1))
+            status, _, err = self.run_generator("--check")
+            self.assertEqual(status, 1)
+            self.assertRegex(err, message)
+            with open(path, "w") as f:
+                f.write(text)
 
 
 def main():
