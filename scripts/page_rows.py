@@ -1074,23 +1074,10 @@ class PageTable:
                 note(words[8], words[10])
 
         def container(record):
-            for column in self.span(writer, "column", record[9], record[10]):
-                for molecule in self.span(writer, "molecule", column[4], column[5]):
-                    walk(molecule)
-
-        def walk(molecule):
-            for record in self.span(writer, "control", molecule[5], molecule[6]):
-                control(record)
-            if molecule[0] in CONTAINER_TYPES:
-                if molecule[7]:
-                    container(writer.arrays["container"][molecule[7] - 1])
-            elif molecule[0] == BRANCH_TYPE:
-                for branch in self.span(writer, "branch", molecule[7], molecule[8]):
-                    if branch[2]:
-                        container(writer.arrays["container"][branch[2] - 1])
-            else:
-                for child in self.span(writer, "molecule", molecule[7], molecule[8]):
-                    walk(child)
+            def controls(molecule):
+                for one in self.span(writer, "control", molecule[5], molecule[6]):
+                    control(one)
+            self.each_molecule(writer, record, controls)
 
         held = self.span(writer, "container", root[2], root[3]) + self.span(writer, "container", root[4], root[5])
         if root[10]:
@@ -1238,28 +1225,29 @@ class PageTable:
             errors.append("%s: %s shows %s" % (where, named, self.feature_names(present)))
         return errors
 
+    def each_molecule(self, writer, container, visit):
+        """Calls visit with every molecule of the container at any depth:
+        children, inner containers' and branch alternatives' molecules."""
+        def molecule(record):
+            visit(record)
+            if record[0] in CONTAINER_TYPES:
+                inner = [record[7]] if record[7] else []
+            elif record[0] == BRANCH_TYPE:
+                inner = [b[2] for b in self.span(writer, "branch", record[7], record[8]) if b[2]]
+            else:
+                inner = []
+                for child in self.span(writer, "molecule", record[7], record[8]):
+                    molecule(child)
+            for handle in inner:
+                self.each_molecule(writer, writer.arrays["container"][handle - 1], visit)
+
+        for column in self.span(writer, "column", container[9], container[10]):
+            for record in self.span(writer, "molecule", column[4], column[5]):
+                molecule(record)
+
     def molecule_types(self, writer, container):
         types = set()
-
-        def walk_container(record):
-            for column in self.span(writer, "column", record[9], record[10]):
-                for molecule in self.span(writer, "molecule", column[4], column[5]):
-                    walk_molecule(molecule)
-
-        def walk_molecule(molecule):
-            types.add(molecule[0])
-            if molecule[0] in CONTAINER_TYPES:
-                if molecule[7]:
-                    walk_container(writer.arrays["container"][molecule[7] - 1])
-            elif molecule[0] == BRANCH_TYPE:
-                for branch in self.span(writer, "branch", molecule[7], molecule[8]):
-                    if branch[2]:
-                        walk_container(writer.arrays["container"][branch[2] - 1])
-            else:
-                for child in self.span(writer, "molecule", molecule[7], molecule[8]):
-                    walk_molecule(child)
-
-        walk_container(container)
+        self.each_molecule(writer, container, lambda molecule: types.add(molecule[0]))
         return types
 
     def compare_trees(self, relative, rows):
