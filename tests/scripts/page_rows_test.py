@@ -213,7 +213,8 @@ class PageRowsTest(unittest.TestCase):
             ("small.txt", "page id=24", "page id=25", r"small tabbed popup 35: pages is 25, expected 24"),
             ("small.txt", "tabbed key=35 title=106", "tabbed key=35 title=104", r"title is 104, expected 106"),
             ("small.txt", "molecule type=16", "molecule type=17", r"types is 2,4,17, expected 2,4,16"),
-            ("small.txt", "  control kind=12 label", "  control kind=1 feature=`copies`\n              control kind=12 label",
+            ("small.txt", "  control kind=12 label",
+             "  control kind=1 feature=`copies`\n              control kind=12 label",
              r"small page 6 shows `copies`"),
             ("small.txt", "feature=`zdrv-effective-col`/`media-col`/`media-type`", "feature=`media-color`",
              r"does not show `zdrv-effective-col`/`media-col`/`media-type`"),
@@ -417,9 +418,11 @@ root
         self.assertRegex(err, r"catalogue-printer popup 157: title is 40024, expected 40180")
         # One tree-view row of a root, one page of the draft, each changed in a copy.
         for name, old, new, message in (
-                ("reduced-printer.txt", "label=2667 feature=`zdrv-job-notification`", "label=2667 feature=`zdrv-language`",
+                ("reduced-printer.txt", "label=2667 feature=`zdrv-job-notification`",
+                 "label=2667 feature=`zdrv-language`",
                  r"reduced-printer row: feature is `zdrv-language`, expected `zdrv-job-notification`"),
-                ("document-quenta.txt", "page id=6 title=459", "page id=9 title=459", r"draft document-quenta: pages is 9, expected 6,11,7,8")):
+                ("document-quenta.txt", "page id=6 title=459", "page id=9 title=459",
+                 r"draft document-quenta: pages is 9, expected 6,11,7,8")):
             path = os.path.join(self.root, settings["folder"], name)
             with open(path) as f:
                 text = f.read()
