@@ -38,7 +38,28 @@ index of a UIFeaturePath.
 expect/: tab-separated rows with a header line; "-" leaves a cell unchecked.
   containers.tsv  file kind id title help width height left top validation
                   columns features  (kind: page, area, popup; one row each)
-  roots.tsv       file title pages  (page ids, comma-separated)
+  roots.tsv       file title pages areas rows tree tabbed popups: page ids and
+                  tabbed keys in order (comma-separated), the off-tab area
+                  and tree-view row counts, tree yes/no (a tree-view
+                  container), popups the catalogue file whose popup records
+                  the root carries (or none)
+  choice.tsv      workflow family mode root: each root a slot of the
+                  manifest, each slot chosen by some row
+  pages.tsv       file kind key id title help width height left top
+                  validation columns types shown absent: a root's page,
+                  area, tree (its tree-view container), tabbed-page or
+                  tabbed-area (key: the tabbed popup's); types the molecule
+                  type codes at any depth, shown the features (with those
+                  branches follow) each of which is shown, absent those not
+  trees.tsv       file level kind label feature: a root's tree-view rows in
+                  order (kind heading, combo, spin, edit or button; feature
+                  -none- for none)
+  tabbed.tsv      file key title pages areas (page ids; off-tab area count)
+  A root file not yet written is printed as not authored; the features its
+  rows name are resolved all the same. A root of the "drafts" setting (a
+  list of file stems) is written but given no slot: its pages and tabbed
+  popups are checked for those it holds, in the listed order, and its
+  tree-view rows once it has any.
   catalogues.tsv  file key title help width height left top validation flag
                   columns shown more: the popups of a catalogue file's root
                   in table order; shown the first five features its
@@ -189,6 +210,18 @@ ARRAY_OF = {"action-a": "action", "action-b": "action", "page": "container", "ar
             "popup": "container", "feature": None}
 TOTALS = ["containers", "pages", "areas", "popups", "inner", "columns", "molecules", "controls", "rows"]
 
+ROOT_COLUMNS = ["file", "title", "pages", "areas", "rows", "tree", "tabbed", "popups"]
+ROOT_TABLES = {
+    "pages.tsv": ["file", "kind", "key", "id", "title", "help", "width", "height", "left", "top", "validation",
+                  "columns", "types", "shown", "absent"],
+    "trees.tsv": ["file", "level", "kind", "label", "feature"],
+    "tabbed.tsv": ["file", "key", "title", "pages", "areas"],
+}
+# Tree-view row kinds by name; combo and spin rows have two kinds.
+ROW_KIND_NAMES = {"heading": (1,), "combo": (2, 7), "spin": (3, 6), "edit": (4,), "button": (5,)}
+# Action codes whose parameter is a popup key, and those opening a tabbed popup.
+POPUP_ACTIONS = (25, 26, 27, 28)
+SHEET_ACTIONS = (35,)
 CATALOGUE_COLUMNS = ["file", "key", "title", "help", "width", "height", "left", "top", "validation", "flag",
                      "columns", "shown", "more"]
 FIELD_RE = re.compile(r'([a-z][a-z0-9-]*)=("(?:[^"\\]|\\.)*"|\S+)')
@@ -741,7 +774,7 @@ class PageTable:
         writer = self.sets[-1][1]
         by_file = {os.path.splitext(os.path.basename(f))[0]: h for f, h in writer.roots}
         for stem, slot in slots.items():
-            if stem in by_file:
+            if stem in by_file and stem not in self.settings.get("drafts", []):
                 self.slot_roots[slot] = by_file[stem]
         self.catalogue_roots = [by_file.get(stem, 0) for stem in self.settings.get("catalogues", {}).get("files", {})]
 
@@ -761,6 +794,8 @@ class PageTable:
 
     def check_expect(self):
         errors = []
+        self.unauthored = set()
+        self.drafted = {}  # draft stem: [containers written, containers listed]
         containers = self.container_rows()
         for relative in self.expect_files():
             base = os.path.basename(relative)
@@ -773,10 +808,23 @@ class PageTable:
                 for number, cells in rows:
                     errors += self.compare_container(relative, number, dict(zip(columns, cells)), containers)
             elif base == "roots.tsv":
-                rows, problems = row_files.read_rows(path, relative, ["file", "title", "pages"])
+                rows, problems = row_files.read_rows(path, relative, ROOT_COLUMNS)
                 errors += problems
                 for number, cells in rows:
-                    errors += self.compare_root(relative, number, cells)
+                    errors += self.compare_root(relative, number, dict(zip(ROOT_COLUMNS, cells)))
+            elif base == "choice.tsv":
+                rows, problems = row_files.read_rows(path, relative, ["workflow", "family", "mode", "root"])
+                errors += problems + self.check_choice(relative, rows)
+            elif base == "trees.tsv":
+                rows, problems = row_files.read_rows(path, relative, ROOT_TABLES[base])
+                errors += problems + self.compare_trees(relative, rows)
+            elif base in ROOT_TABLES:
+                columns = ROOT_TABLES[base]
+                rows, problems = row_files.read_rows(path, relative, columns)
+                errors += problems
+                check = self.compare_root_container if base == "pages.tsv" else self.compare_tabbed
+                for number, cells in rows:
+                    errors += check("%s:%d" % (relative, number), dict(zip(columns, cells)))
             elif base == "catalogues.tsv":
                 rows, problems = row_files.read_rows(path, relative, CATALOGUE_COLUMNS)
                 errors += problems
@@ -786,6 +834,10 @@ class PageTable:
                 rows, problems = row_files.read_rows(path, relative, ["what", "count"])
                 errors += problems
                 self.counts = {cells[0]: cells[1] for _, cells in rows}
+        errors += self.check_popup_keys()
+        self.root_report = sorted(self.unauthored)
+        self.draft_report = ["draft %s (not chosen): %d of %d containers listed" % (stem, done, listed)
+                             for stem, (done, listed) in sorted(self.drafted.items())]
         if errors:
             raise self.failure(errors)
 
@@ -914,10 +966,11 @@ class PageTable:
         return ",".join("/".join("`%s`" % names[n] if n in names else str(n) for n in path) for path in features) \
             or "-none-"
 
-    def shown_features(self, writer, container):
+    def shown_features(self, writer, container, branches=False):
         """The features the container's molecules show, in molecule order,
         each once: the controls' features (paths as tuples), then the
-        children's, inner containers' and branches'."""
+        children's, inner containers' and branches' (with branches, also
+        the feature a branch molecule follows)."""
         shown = []
 
         def feature(word):
@@ -948,6 +1001,8 @@ class PageTable:
                     walk_container(writer.arrays["container"][molecule[7] - 1])
             elif molecule[0] == BRANCH_TYPE:
                 for branch in records("branch", molecule[7], molecule[8]):
+                    if branches:
+                        feature(branch[0])
                     if branch[2]:
                         walk_container(writer.arrays["container"][branch[2] - 1])
             else:
@@ -957,20 +1012,313 @@ class PageTable:
         walk_container(container)
         return shown
 
-    def compare_root(self, relative, number, cells):
-        where = "%s:%d" % (relative, number)
+    def check_popup_keys(self):
+        """Every popup key a control, option, menu item, picture or tree-view
+        row of a root names is one of the root's popups (or, for a property
+        sheet, its tabbed popups). Catalogue files and drafts are left out."""
+        errors = []
+        skipped = set(self.settings.get("catalogues", {}).get("files", {})) | set(self.settings.get("drafts", []))
         for _, writer in self.sets:
             for shown, handle in writer.roots:
-                if os.path.splitext(os.path.basename(shown))[0] != cells[0]:
+                stem = os.path.splitext(os.path.basename(shown))[0]
+                if stem in skipped:
                     continue
                 root = writer.arrays["root"][handle - 1]
-                pages = [writer.arrays["container"][i][0] for i in range(root[2] - 1, root[2] - 1 + root[3])] \
-                    if root[2] else []
-                actual = {"title": self.text_of(writer, root[1]), "pages": ",".join(str(p) for p in pages)}
-                return ["%s: %s: %s is %s, expected %s" % (where, cells[0], name, actual[name], want)
-                        for name, want in (("title", cells[1]), ("pages", cells[2]))
-                        if want != "-" and want != actual[name]]
-        return ["%s: no root file %s" % (where, cells[0])]
+                popups = {record[0] for record in self.span(writer, "container", root[13], root[14])}
+                tabbed = {record[0] for record in self.span(writer, "tabbed", root[11], root[12])}
+                for action, key in sorted(self.named_keys(writer, root)):
+                    if key not in (tabbed if action in SHEET_ACTIONS else popups | tabbed):
+                        errors.append("%s: action %d names popup %d, which the root does not carry" % (
+                            shown, action, key))
+        return errors
+
+    def named_keys(self, writer, root):
+        """(action, key) pairs the root's records name."""
+        found = set()
+        kinds = writer.kinds
+
+        def note(action, key):
+            if (action in POPUP_ACTIONS or action in SHEET_ACTIONS) and key:
+                found.add((action, key))
+
+        def options(handle, count):
+            for option in self.span(writer, "option", handle, count):
+                note(option[2], option[3])
+
+        def sections(handle, count):
+            for section in self.span(writer, "section", handle, count):
+                for item in self.span(writer, "item", section[2], section[3]):
+                    note(item[5], item[6])
+                    sections(item[8], item[9])
+
+        def control(record):
+            kind, at = record[0], record[4]
+            if not at:
+                return
+            words = kinds[at - 1:]
+            if kind in (1, 2, 3, 4, 5):
+                options(words[0], words[1])
+            elif kind == 6:
+                options(words[2], words[3])
+            elif kind == 11:
+                sections(words[0], words[1])
+            elif kind == 14:
+                note(words[1], words[3])
+            elif kind == 15:
+                note(words[5], words[6])
+                options(words[10], words[11])
+            elif kind == 16:
+                options(words[0], words[1])
+                note(words[2], words[4])
+            elif kind in (17, 27, 28, 29, 30):
+                note(words[8], words[10])
+
+        def container(record):
+            def controls(molecule):
+                for one in self.span(writer, "control", molecule[5], molecule[6]):
+                    control(one)
+            self.each_molecule(writer, record, controls)
+
+        held = self.span(writer, "container", root[2], root[3]) + self.span(writer, "container", root[4], root[5])
+        if root[10]:
+            held.append(writer.arrays["container"][root[10] - 1])
+        for entry in self.span(writer, "tabbed", root[11], root[12]):
+            held += self.span(writer, "container", entry[2], entry[3]) + \
+                self.span(writer, "container", entry[4], entry[5])
+        for record in held:
+            container(record)
+        for row in self.span(writer, "row", root[8], root[9]):
+            if row[0] == 5 and row[5]:  # a button row: its action and key
+                note(kinds[row[5] - 1 + 1], kinds[row[5] - 1 + 2])
+        return found
+
+    def root_record(self, stem):
+        """(writer, root words) of the file's root, or None (noted as not authored)."""
+        found = self.file_root(stem)
+        if found is None:
+            self.unauthored.add(stem)
+        return found
+
+    @staticmethod
+    def span(writer, array, handle, count):
+        return [writer.arrays[array][i] for i in range(handle - 1, handle - 1 + count)] if handle else []
+
+    def compare_root(self, relative, number, cells):
+        where = "%s:%d" % (relative, number)
+        found = self.root_record(cells["file"])
+        if found is None:
+            return []
+        writer, root = found
+        pages = [record[0] for record in self.span(writer, "container", root[2], root[3])]
+        tabbed = [record[0] for record in self.span(writer, "tabbed", root[11], root[12])]
+        popups = "none"
+        if root[14]:
+            popups = "%d own popups" % root[14]
+            for stem in self.settings.get("catalogues", {}).get("files", {}):
+                other = self.file_root(stem)
+                if other is not None and other[0] is writer and (other[1][13], other[1][14]) == (root[13], root[14]):
+                    popups = stem
+        actual = {"title": self.text_of(writer, root[1]), "pages": ",".join(str(p) for p in pages),
+                  "areas": str(root[5]), "rows": str(root[9]), "tree": "yes" if root[10] else "no",
+                  "tabbed": ",".join(str(k) for k in tabbed), "popups": popups}
+        if cells["file"] in self.settings.get("drafts", []):
+            return self.compare_draft(where, cells, actual)
+        return ["%s: %s: %s is %s, expected %s" % (where, cells["file"], name, actual[name], cells[name])
+                for name in ROOT_COLUMNS[1:] if cells[name] != "-" and cells[name] != actual[name]]
+
+    def compare_draft(self, where, cells, actual):
+        """A draft root (not chosen yet) holds part of its table: its pages
+        and tabbed popups in the listed order, its rows all or none."""
+        def within(got, listed):
+            rest = iter(listed.split(",") if listed else [])
+            return all(any(item == other for other in rest) for item in (got.split(",") if got else []))
+
+        errors = []
+        for name in ROOT_COLUMNS[1:]:
+            want, got = cells[name], actual[name]
+            if want == "-" or want == got:
+                continue
+            if name in ("pages", "tabbed") and within(got, want):
+                continue
+            if name in ("areas", "rows") and want.isdigit() and 0 <= int(got) <= int(want) and \
+                    (name == "areas" or got == "0"):
+                continue
+            if name == "tree" and got == "no" or name == "popups" and got == "none":
+                continue
+            errors.append("%s: draft %s: %s is %s, expected %s" % (where, cells["file"], name, got, want))
+        self.drafted.setdefault(cells["file"], [0, 0])
+        return errors
+
+    def check_choice(self, relative, rows):
+        slots = self.settings.get("slots", {})
+        errors, named = [], set()
+        for number, (workflow, family, mode, root) in rows:
+            if root != "none" and root not in slots:
+                errors.append("%s:%d: %s is no root slot of the manifest" % (relative, number, root))
+            named.add(root)
+        errors += ["%s: the root %s is chosen by no row" % (relative, stem) for stem in slots if stem not in named]
+        return errors
+
+    def expected_paths(self, writer, where, cell):
+        """The feature paths of a cell (a/b/c, comma-separated), as tuples."""
+        if cell in ("", "-"):
+            return [], []
+        paths = []
+        for feature in cell.split(","):
+            try:
+                paths.append(tuple(writer.keyword(None, part) for part in feature.split("/")))
+            except PageError:
+                return [], ["%s: %s names an unknown feature" % (where, feature)]
+        return paths, []
+
+    def root_container(self, writer, root, cells):
+        """The container record a pages.tsv row names, or None."""
+        kind = cells["kind"]
+        if kind == "tree":
+            return writer.arrays["container"][root[10] - 1] if root[10] else None
+        if kind in ("page", "area"):
+            candidates = self.span(writer, "container", *(root[2:4] if kind == "page" else root[4:6]))
+        else:
+            entry = [t for t in self.span(writer, "tabbed", root[11], root[12]) if str(t[0]) == cells["key"]]
+            if not entry:
+                return None
+            candidates = self.span(writer, "container", *(entry[0][2:4] if kind == "tabbed-page" else entry[0][4:6]))
+        found = [record for record in candidates if str(record[0]) == cells["id"]]
+        return found[0] if found else None
+
+    def compare_root_container(self, where, cells):
+        found = self.root_record(cells["file"])
+        if found is None:  # the features are checked all the same
+            writer = self.sets[-1][1]
+            return self.expected_paths(writer, where, cells["shown"])[1] + \
+                self.expected_paths(writer, where, cells["absent"])[1]
+        writer, root = found
+        named = "%s %s %s" % (cells["file"], cells["kind"] + ("" if cells["key"] == "-" else " " + cells["key"]),
+                              cells["id"])
+        record = self.root_container(writer, root, cells)
+        draft = self.drafted.setdefault(cells["file"], [0, 0]) \
+            if cells["file"] in self.settings.get("drafts", []) else None
+        if draft is not None:
+            draft[1] += 1
+            draft[0] += record is not None
+        if record is None:
+            if draft is not None:
+                return self.expected_paths(writer, where, cells["shown"])[1] + \
+                    self.expected_paths(writer, where, cells["absent"])[1]
+            return ["%s: %s is not in the root" % (where, named)]
+        shown = self.shown_features(writer, record, branches=True)
+        types = sorted(self.molecule_types(writer, record))
+        actual = {"id": record[0], "title": self.text_of(writer, record[1]), "help": record[2],
+                  "width": self.signed(record[3]), "height": self.signed(record[4]), "left": self.signed(record[6]),
+                  "top": self.signed(record[7]), "validation": record[8], "columns": record[10],
+                  "types": ",".join(str(t) for t in types)}
+        errors = ["%s: %s: %s is %s, expected %s" % (where, named, name, value, cells[name])
+                  for name, value in actual.items() if cells[name] != "-" and cells[name] != str(value)]
+        wanted, problems = self.expected_paths(writer, where, cells["shown"])
+        absent, more = self.expected_paths(writer, where, cells["absent"])
+        errors += problems + more
+        missing = [path for path in wanted if path not in shown]
+        if missing:
+            errors.append("%s: %s does not show %s" % (where, named, self.feature_names(missing)))
+        present = [path for path in absent if path in shown]
+        if present:
+            errors.append("%s: %s shows %s" % (where, named, self.feature_names(present)))
+        return errors
+
+    def each_molecule(self, writer, container, visit):
+        """Calls visit with every molecule of the container at any depth:
+        children, inner containers' and branch alternatives' molecules."""
+        def molecule(record):
+            visit(record)
+            if record[0] in CONTAINER_TYPES:
+                inner = [record[7]] if record[7] else []
+            elif record[0] == BRANCH_TYPE:
+                inner = [b[2] for b in self.span(writer, "branch", record[7], record[8]) if b[2]]
+            else:
+                inner = []
+                for child in self.span(writer, "molecule", record[7], record[8]):
+                    molecule(child)
+            for handle in inner:
+                self.each_molecule(writer, writer.arrays["container"][handle - 1], visit)
+
+        for column in self.span(writer, "column", container[9], container[10]):
+            for record in self.span(writer, "molecule", column[4], column[5]):
+                molecule(record)
+
+    def molecule_types(self, writer, container):
+        types = set()
+        self.each_molecule(writer, container, lambda molecule: types.add(molecule[0]))
+        return types
+
+    def compare_trees(self, relative, rows):
+        by_file = {}
+        for number, cells in rows:
+            by_file.setdefault(cells[0], []).append((number, dict(zip(ROOT_TABLES["trees.tsv"], cells))))
+        errors = []
+        for stem, listed in by_file.items():
+            found = self.root_record(stem)
+            if found is None:
+                for number, cells in listed:
+                    if cells["feature"] != "-none-":
+                        errors += self.expected_paths(self.sets[-1][1], "%s:%d" % (relative, number),
+                                                      cells["feature"])[1]
+                continue
+            writer, root = found
+            records = self.span(writer, "row", root[8], root[9])
+            if not records and stem in self.settings.get("drafts", []):
+                continue
+            if len(records) != len(listed):
+                errors.append("%s: %s has %d tree-view rows, expected %d" % (relative, stem, len(records),
+                                                                             len(listed)))
+            for (number, cells), record in zip(listed, records):
+                where = "%s:%d" % (relative, number)
+                kinds = ROW_KIND_NAMES.get(cells["kind"])
+                if kinds is None:
+                    errors.append("%s: %s is no row kind" % (where, cells["kind"]))
+                    continue
+                wanted, problems = self.expected_paths(writer, where, "" if cells["feature"] == "-none-"
+                                                       else cells["feature"])
+                errors += problems
+                feature = self.feature_names(self.paths_of(writer, [record[3]]))
+                actual = {"level": str(record[1] & 0xFF), "label": self.text_of(writer, record[2]),
+                          "feature": feature}
+                want = {"level": cells["level"], "label": cells["label"], "feature": self.feature_names(wanted)}
+                if record[0] not in kinds:
+                    errors.append("%s: %s row %d: kind is %d, expected %s" % (where, stem, len(errors), record[0],
+                                                                             cells["kind"]))
+                errors += ["%s: %s row: %s is %s, expected %s" % (where, stem, name, actual[name], want[name])
+                           for name in actual if actual[name] != want[name]]
+        return errors
+
+    def paths_of(self, writer, words):
+        paths = []
+        for word in words:
+            if word in (0, WILDCARD):
+                continue
+            if word >= FEATURE_PATH_BASE:
+                start, count = writer.arrays["path"][word - FEATURE_PATH_BASE]
+                paths.append(tuple(writer.numbers[start - 1:start - 1 + count]))
+            else:
+                paths.append((word,))
+        return paths
+
+    def compare_tabbed(self, where, cells):
+        found = self.root_record(cells["file"])
+        if found is None:
+            return []
+        writer, root = found
+        entry = [t for t in self.span(writer, "tabbed", root[11], root[12]) if str(t[0]) == cells["key"]]
+        if not entry:
+            if cells["file"] in self.settings.get("drafts", []):
+                return []
+            return ["%s: %s has no tabbed popup %s" % (where, cells["file"], cells["key"])]
+        entry = entry[0]
+        actual = {"title": self.text_of(writer, entry[1]),
+                  "pages": ",".join(str(r[0]) for r in self.span(writer, "container", entry[2], entry[3])),
+                  "areas": str(entry[5])}
+        return ["%s: %s tabbed popup %s: %s is %s, expected %s" % (where, cells["file"], cells["key"], name, value,
+                                                                   cells[name])
+                for name, value in actual.items() if cells[name] != "-" and cells[name] != value]
 
     @staticmethod
     def text_of(writer, word):
@@ -991,6 +1339,11 @@ class PageTable:
                  for name in TOTALS]
         self.report = ["%s: %s" % (self.name, ", ".join(shown))]
         self.report += ["%s: %s" % (self.name, line) for line in getattr(self, "catalogue_report", [])]
+        self.report += ["%s: %s" % (self.name, line) for line in getattr(self, "draft_report", [])]
+        unauthored = getattr(self, "root_report", [])
+        if unauthored:
+            self.report.append("%s: %d roots listed, not authored: %s" % (self.name, len(unauthored),
+                                                                        " ".join(unauthored)))
         for line in self.report:
             print(line)
 

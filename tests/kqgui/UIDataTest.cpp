@@ -1,6 +1,7 @@
 // Feature numbers of the page tables as paths inside a feature list.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "uicomponent/UIData.h"
@@ -77,6 +78,38 @@ TEST(UIDataTest, TrayValuesOfTheUIBecomeTheModelsTrays) {
         {20168, 7151}, {20171, 7151}, {20149, 5001}, {20172, 5001}, {0, 5001},
     };
     for (const auto& [ui, tray] : cases) EXPECT_EQ(UIData::MapUITrayValueToTrayValue(ui), tray) << ui;
+}
+
+}  // namespace
+
+namespace {
+
+// The library's reduced printer root: chosen under workflow 2 in printer mode
+// whatever the family; no page, four tree-view rows, the printer catalogue.
+TEST(UIDataTest, TheReducedPrinterRootHoldsItsTreeAndThePrinterCatalogue) {
+    const UIData data(UI_MODE_PRINTER, 5001, 2);
+    ASSERT_TRUE(data.hasRoot());
+    EXPECT_TRUE(data.getContainers().empty());
+    EXPECT_TRUE(data.getOffTabContainers().empty());
+    ASSERT_NE(data.getTvTabData(), nullptr);
+    EXPECT_EQ(data.getTvTabData()->getContainer(), nullptr);
+    const auto& rows = data.getTvTabData()->getControls();
+    ASSERT_EQ(rows.size(), 4u);
+    const int kinds[] = {1, 2, 2, 5}, levels[] = {0, 1, 1, 1};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]->getKind(), kinds[i]) << i;
+        EXPECT_EQ(rows[i]->getLevel(), levels[i]) << i;
+    }
+    // The button row opens the catalogue's popup 157.
+    EXPECT_EQ(rows[3]->getActionKind(), 25);
+    EXPECT_EQ(rows[3]->getActionArgument(), 157);
+    std::unique_ptr<UIContainerData> community(data.findPopupContainer(157));
+    ASSERT_NE(community, nullptr);
+    std::unique_ptr<UIContainerData> bidi(data.findPopupContainer(155));
+    EXPECT_NE(bidi, nullptr);
+    EXPECT_EQ(std::unique_ptr<UIContainerData>(data.findPopupContainer(104)), nullptr);
+    // The document mode of the same workflow has no root written yet.
+    EXPECT_FALSE(UIData(UI_MODE_DOCUMENT, 5001, 2).hasRoot());
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ SHARED = "popup name=shared id=40 title=106 help=20010\n"
 CONTAINERS = ("file\tkind\tid\ttitle\thelp\twidth\theight\tleft\ttop\tvalidation\tcolumns\tfeatures\n"
               "small\tpage\t6\t105\t0\t374\t218\t5\t5\t1\t1\t\n"
               "small\tpopup\t40\t106\t20010\t-\t-\t-\t-\t-\t0\t-\n")
+ROOTS = "file\ttitle\tpages\tareas\trows\ttree\ttabbed\tpopups\n"
 COUNTS = "what\tcount\ncontainers\t5\nmolecules\t99\n"
 
 
@@ -57,7 +58,7 @@ class PageRowsTest(unittest.TestCase):
             shutil.copy(os.path.join(SOURCE_ROOT, relative), target)
         self.write("small.txt", PAGE_FILE.replace("shared-popup-line\n", SHARED))
         self.write("expect/containers.tsv", CONTAINERS)
-        self.write("expect/roots.tsv", "file\ttitle\tpages\nsmall\t104\t6\n")
+        self.write("expect/roots.tsv", ROOTS + "small\t104\t6\t0\t-\t-\t-\t-\n")
         self.write("expect/counts.tsv", COUNTS)
         settings = {"kind": "pages", "folder": "pages", "expect": "pages/expect", "dictionaries": DICTIONARIES,
                     "texts": TEXTS, "file": "PageRecords.cpp", "tables": "TestPageTables",
@@ -151,6 +152,133 @@ class PageRowsTest(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertIn("pages/%s:%d: " % (name, line), err)
                 self.assertRegex(err, message)
+
+    # ---- a root against its tables ----
+
+    ROOT_PARTS = """\
+  tree
+    row kind=1 label=104
+    row kind=2 level=1 label=105 feature=`sides`
+    page help=40000 width=374 height=218
+  tabbed key=35 title=106
+    page id=24 title=104 width=210 height=238
+      column
+        molecule type=5
+          control kind=1 feature=`copies`
+"""
+    ROOT_TABLES = {
+        "expect/roots.tsv": ROOTS + "small\t104\t6\t0\t2\tyes\t35\t-\n",
+        "expect/choice.tsv": "workflow\tfamily\tmode\troot\n1\t8430\t1\tsmall\n1\t8431\t1\tnone\n",
+        "expect/pages.tsv": (
+            "file\tkind\tkey\tid\ttitle\thelp\twidth\theight\tleft\ttop\tvalidation\tcolumns\ttypes\tshown\tabsent\n"
+            "small\tpage\t-\t6\t105\t0\t374\t218\t5\t5\t1\t1\t2,4,16\t"
+            "`sides`,`zdrv-effective-col`/`media-col`/`media-type`\t`copies`\n"
+            "small\ttabbed-page\t35\t24\t104\t0\t210\t238\t5\t5\t2\t1\t5\t`copies`\t\n"
+            "small\ttree\t-\t-\t-\t40000\t374\t218\t-\t-\t-\t-\t\t\t-\n"),
+        "expect/trees.tsv": "file\tlevel\tkind\tlabel\tfeature\nsmall\t0\theading\t104\t-none-\n"
+                            "small\t1\tcombo\t105\t`sides`\n",
+        "expect/tabbed.tsv": "file\tkey\ttitle\tpages\tareas\nsmall\t35\t106\t24\t0\n",
+    }
+
+    def use_root_tables(self):
+        self.edit("small.txt", "  popup use=shared\n", "  popup use=shared\n" + self.ROOT_PARTS)
+        for name, text in self.ROOT_TABLES.items():
+            self.write(name, text)
+
+    def test_a_root_matches_its_tables(self):
+        self.use_root_tables()
+        status, out, err = self.run_generator("--check")
+        self.assertEqual((status, err), (0, ""))
+        self.assertNotIn("not authored", out)
+        # A root not yet written is listed and printed, its features still resolved.
+        os.remove(os.path.join(self.root, "pages", "small.txt"))
+        self.write("small.txt", SHARED)
+        self.write("expect/containers.tsv", CONTAINERS.split("\n")[0] + "\n")
+        status, out, err = self.run_generator("--check")
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("pages: 1 roots listed, not authored: small", out)
+        self.edit("expect/trees.tsv", "`sides`", "`sidez`")
+        status, _, err = self.run_generator("--check")
+        self.assertEqual(status, 1)
+        self.assertIn("`sidez` names an unknown feature", err)
+
+    def test_a_root_that_differs_from_its_tables_fails(self):
+        cases = [
+            ("small.txt", "page id=6 title=105", "page id=7 title=105", r"small page 6 is not in the root"),
+            ("small.txt", "page id=6 title=105", "page id=7 title=105", r"pages is 7, expected 6"),
+            ("small.txt", "label=105 feature=`sides`", "label=105 feature=`copies`",
+             r"small row: feature is `copies`, expected `sides`"),
+            ("small.txt", "row kind=1 label=104", "row kind=5 label=104", r"kind is 5, expected heading"),
+            ("small.txt", "    row kind=1 label=104\n", "", r"small has 1 tree-view rows, expected 2"),
+            ("small.txt", "page id=24", "page id=25", r"small tabbed popup 35: pages is 25, expected 24"),
+            ("small.txt", "tabbed key=35 title=106", "tabbed key=35 title=104", r"title is 104, expected 106"),
+            ("small.txt", "molecule type=16", "molecule type=17", r"types is 2,4,17, expected 2,4,16"),
+            ("small.txt", "  control kind=12 label",
+             "  control kind=1 feature=`copies`\n              control kind=12 label",
+             r"small page 6 shows `copies`"),
+            ("small.txt", "feature=`zdrv-effective-col`/`media-col`/`media-type`", "feature=`media-color`",
+             r"does not show `zdrv-effective-col`/`media-col`/`media-type`"),
+            ("small.txt", "page help=40000", "page help=40001", r"small tree -: help is 40001, expected 40000"),
+            ("expect/choice.tsv", "\tsmall\n", "\tlarge\n", r"large is no root slot"),
+        ]
+        for name, old, new, message in cases:
+            with self.subTest(new=new, message=message):
+                self.setUp()
+                self.use_root_tables()
+                self.edit(name, old, new)
+                status, _, err = self.run_generator("--check")
+                self.assertEqual(status, 1)
+                self.assertRegex(err, message)
+
+    def test_a_draft_root_is_checked_for_what_it_holds_and_not_chosen(self):
+        self.use_root_tables()
+        self.edit("expect/roots.tsv", "small\t104\t6\t0\t2\tyes\t35", "small\t104\t6,7\t1\t2\tyes\t35,36")
+        self.edit("expect/pages.tsv", "small\tpage\t-\t6\t", "small\tpage\t-\t7\t105\t0\t-\t-\t-\t-\t-\t-\t-"
+                  "\t`copies`\t\nsmall\tpage\t-\t6\t")
+        with open(os.path.join(self.root, "rows.json")) as f:
+            manifest = json.load(f)
+        manifest["tables"][TABLE]["drafts"] = ["small"]
+        with open(os.path.join(self.root, "rows.json"), "w") as f:
+            json.dump(manifest, f)
+        status, out, err = self.run_generator("--out-dir", os.path.join(self.root, "out"))
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("pages: draft small (not chosen): 3 of 4 containers listed", out)
+        with open(os.path.join(self.root, "out", "PageRecords.cpp")) as f:
+            self.assertIn("TestPageTablesSlots[1] = {0}", f.read())
+        # What it holds is checked: a page out of the listed order, a row.
+        for old, new, message in (("page id=6 title=105", "page id=8 title=105", r"draft small: pages is 8"),
+                                  ("label=105 feature=`sides`", "label=105 feature=`copies`",
+                                   r"feature is `copies`, expected `sides`")):
+            self.edit("small.txt", old, new)
+            status, _, err = self.run_generator("--check")
+            self.assertEqual(status, 1)
+            self.assertRegex(err, message)
+            self.edit("small.txt", new, old)
+
+    def test_every_popup_key_a_root_names_is_carried(self):
+        button = "      molecule type=19\n        control kind=14 caption=104 action=%d parameter=%d\n"
+        cases = [(25, 40, None), (35, 35, None), (25, 35, None), (25, 41, r"action 25 names popup 41"),
+                 (35, 40, r"action 35 names popup 40, which the root does not carry")]
+        for action, key, message in cases:
+            with self.subTest(action=action, key=key):
+                self.setUp()
+                self.use_root_tables()
+                self.edit("small.txt", "      molecule type=4\n", button % (action, key) + "      molecule type=4\n")
+                self.edit("expect/pages.tsv", "\t2,4,16\t", "\t2,4,16,19\t")
+                status, _, err = self.run_generator("--check")
+                if message is None:
+                    self.assertEqual((status, err), (0, ""))
+                else:
+                    self.assertEqual(status, 1)
+                    self.assertRegex(err, message)
+        # A tree-view button row names its key too.
+        self.setUp()
+        self.use_root_tables()
+        self.edit("small.txt", "    row kind=1 label=104\n", "    row kind=5 label=104 caption=104 key=41\n")
+        self.edit("expect/trees.tsv", "\theading\t", "\tbutton\t")
+        status, _, err = self.run_generator("--check")
+        self.assertEqual(status, 1)
+        self.assertRegex(err, r"action 25 names popup 41")
 
     def test_private_features_and_values_resolve(self):
         private = {"private-features": "uicomponent/rows/UIPrivateFeatures.tsv",
@@ -284,10 +412,28 @@ root
         with open(path) as f:
             text = f.read()
         with open(path, "w") as f:
-            f.write(text.replace("popup id=157 title=40180", "popup id=157 title=40024", 1))
+            f.write(text.replace("id=157 title=40180", "id=157 title=40024", 1))
         status, _, err = self.run_generator("--check")
         self.assertEqual(status, 1)
         self.assertRegex(err, r"catalogue-printer popup 157: title is 40024, expected 40180")
+        # One tree-view row of a root, one page of the draft, each changed in a copy.
+        for name, old, new, message in (
+                ("reduced-printer.txt", "label=2667 feature=`zdrv-job-notification`",
+                 "label=2667 feature=`zdrv-language`",
+                 r"reduced-printer row: feature is `zdrv-language`, expected `zdrv-job-notification`"),
+                ("document-quenta.txt", "page id=6 title=459", "page id=9 title=459",
+                 r"draft document-quenta: pages is 9, expected 6,11,7,8")):
+            path = os.path.join(self.root, settings["folder"], name)
+            with open(path) as f:
+                text = f.read()
+            self.assertIn(old, text)
+            with open(path, "w") as f:
+                f.write(text.replace(old, new, 1))
+            status, _, err = self.run_generator("--check")
+            self.assertEqual(status, 1)
+            self.assertRegex(err, message)
+            with open(path, "w") as f:
+                f.write(text)
 
 
 def main():
