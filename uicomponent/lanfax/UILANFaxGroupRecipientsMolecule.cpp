@@ -89,23 +89,8 @@ void UILANFaxGroupRecipientsMolecule::initialize(HWND dialog, HFONT font, HFONT,
 }
 
 void UILANFaxGroupRecipientsMolecule::subscribe(bool on) {
-    for (DataModelIds::EventEnum event : kGroupEvents) {
-        if (on)
-            m_featureServices->RegisterObserver(*this, EventId(event), UILANFaxRecipientList::kEventOrderKey);
-        else
-            m_featureServices->UnregisterObserver(*this, EventId(event), UILANFaxRecipientList::kEventOrderKey);
-    }
-    FeatureIdWithContext anyMember = UILANFaxRecipientList::RecipientsPath();
-    anyMember.PushFeature(UILANFaxRecipientList::F(UILANFaxRecipientList::kWildcard));
-    const SettingsInstanceId current(DataModelIds::SETTINGS_CURRENT);
-    for (const FeatureIdWithContext& feature :
-         {UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kPhonebookSource),
-          UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kCheckDuplicates), anyMember}) {
-        if (on)
-            m_featureServices->RegisterObserver(*this, current, feature, UILANFaxRecipientList::kFeatureOrderKey);
-        else
-            m_featureServices->UnregisterObserver(*this, current, feature, UILANFaxRecipientList::kFeatureOrderKey);
-    }
+    const std::vector<int> events(std::begin(kGroupEvents), std::end(kGroupEvents));
+    UILANFaxRecipientList::SubscribePhonebookList(*m_featureServices, *this, events, on);
 }
 
 void UILANFaxGroupRecipientsMolecule::registerForNotifications() {

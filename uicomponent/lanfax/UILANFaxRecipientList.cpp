@@ -39,6 +39,26 @@ void DefaultPhonebookToSource(FeatureServices& services) {
     SetOption(services, TopLevel(kPhonebookSource), source);
 }
 
+void SubscribePhonebookList(FeatureServices& services, IObserver& observer, const std::vector<int>& events,
+                            bool on) {
+    for (int event : events) {
+        const EventId id(static_cast<DataModelIds::EventEnum>(event));
+        if (on)
+            services.RegisterObserver(observer, id, kEventOrderKey);
+        else
+            services.UnregisterObserver(observer, id, kEventOrderKey);
+    }
+    FeatureIdWithContext anyMember = RecipientsPath();
+    anyMember.PushFeature(F(kWildcard));
+    const SettingsInstanceId current(DataModelIds::SETTINGS_CURRENT);
+    for (const FeatureIdWithContext& feature : {TopLevel(kPhonebookSource), TopLevel(kCheckDuplicates), anyMember}) {
+        if (on)
+            services.RegisterObserver(observer, current, feature, kFeatureOrderKey);
+        else
+            services.UnregisterObserver(observer, current, feature, kFeatureOrderKey);
+    }
+}
+
 void StartBusy(CActivityIndicator& indicator, UINT text, UINT interval, UINT range) {
     indicator.StartActivity(LoadText(text), CZString(), interval, range);
 }

@@ -16,6 +16,7 @@
 
 class CActivityIndicator;
 class FeatureServices;
+class IObserver;
 class ListViewBase;
 class UIListViewControlData;
 
@@ -107,6 +108,10 @@ KQGUI_API int OptionNumber(FeatureServices& services, const FeatureIdWithContext
 KQGUI_API void SetOption(FeatureServices& services, const FeatureIdWithContext& feature, int value);
 // 2303 from the default phonebook (2304) when it names one.
 KQGUI_API void DefaultPhonebookToSource(FeatureServices& services);
+// The phonebook lists' subscriptions (on) or their end: the events given,
+// then the phonebook source (2303), the duplicate check and every recipient.
+KQGUI_API void SubscribePhonebookList(FeatureServices& services, IObserver& observer,
+                                      const std::vector<int>& events, bool on);
 // The phonebook dialogs' busy indicator (texts by number).
 KQGUI_API void StartBusy(CActivityIndicator& indicator, UINT text, UINT interval, UINT range);
 
