@@ -537,18 +537,26 @@ def op_reference(text):
     return m.group(1) + (" in `%s`" % m.group(3) if m.group(3) else "")
 
 
-def op_options(text):
-    """The {OPTION} and {prefer V} after an operand, as condition options."""
+def bracket_options(text, brackets, prefer):
+    """The options in BRACKETS ("{}" or "[]") after an operand, as condition
+    options: OPTION names, and the preferred value PREFER matches (its first
+    group the value)."""
+    opening, closing = brackets
     out = []
-    for item in re.findall(r"\{([^{}]*)\}", text):
-        prefer = re.match(r"prefer (`[^`]+`(?: \(\d+\))?)\Z", item)
-        if prefer:
-            out.append("preferred alternate value " + prefer.group(1))
+    for item in re.findall(r"%s([^%s]*)%s" % (re.escape(opening), re.escape(brackets), re.escape(closing)), text):
+        value = re.match(prefer + r"\Z", item)
+        if value:
+            out.append("preferred alternate value " + value.group(1))
         elif re.match(r"[A-Z_]+\Z", item):
             out.append("`%s`" % item)
         else:
-            raise SystemExit("cannot read the option {%s}" % item)
+            raise SystemExit("cannot read the option %s%s%s" % (opening, item, closing))
     return " (%s)" % ", ".join(out) if out else ""
+
+
+def op_options(text):
+    """The {OPTION} and {prefer V} after an operand, as condition options."""
+    return bracket_options(text, "{}", r"prefer (`[^`]+`(?: \(\d+\))?)")
 
 
 def op_split_options(text):
@@ -774,16 +782,7 @@ def en_reference(text):
 
 
 def en_options(text):
-    out = []
-    for item in re.findall(r"\[([^\[\]]*)\]", text):
-        value = re.match(r"value (`[^`]+`)\Z", item)
-        if value:
-            out.append("preferred alternate value " + value.group(1))
-        elif re.match(r"[A-Z_]+\Z", item):
-            out.append("`%s`" % item)
-        else:
-            raise SystemExit("cannot read the option [%s]" % item)
-    return " (%s)" % ", ".join(out) if out else ""
+    return bracket_options(text, "[]", r"value (`[^`]+`)")
 
 
 def en_comparison(name):
