@@ -12,9 +12,7 @@
 #   # <why>
 #   set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # Sources with compile options of their own are compiled alone anyway.
-# KQ_UNITY_BUILD=OFF compiles every file alone.
-option(KQ_UNITY_BUILD "Compile the libraries' and programs' sources in batches (unity build)" ON)
-set(KQ_UNITY_BATCH_SIZE 8 CACHE STRING "Sources in one batch of the unity build")
+# KQ_UNITY_BUILD=OFF (top-level CMakeLists.txt) compiles every file alone.
 
 # kq_product_targets(<out>): the library and program targets of the folders
 # added so far, tests/, bench/ and examples/ left out.

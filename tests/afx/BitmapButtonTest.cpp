@@ -11,6 +11,8 @@
 #include "platform/afx/CWinApp.h"
 #include "tests/support/DibWriter.h"
 
+namespace bitmap_button_test {
+
 namespace {
 
 std::vector<BYTE> Solid(unsigned rgb) {
@@ -78,3 +80,5 @@ TEST(BitmapButtonTest, EachStateDrawsItsImage) {
 }
 
 }  // namespace
+
+}  // namespace bitmap_button_test

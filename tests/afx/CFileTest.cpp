@@ -5,6 +5,8 @@
 #include "platform/afx/CByteArray.h"
 #include "platform/afx/CFile.h"
 
+namespace c_file_test {
+
 namespace {
 
 TEST(CFileTest, WriteReadSeekAndFailures) {
@@ -49,3 +51,5 @@ TEST(CFileTest, ByteArray) {
 }
 
 }  // namespace
+
+}  // namespace c_file_test

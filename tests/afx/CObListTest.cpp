@@ -5,6 +5,8 @@
 
 #include "platform/afx/CObList.h"
 
+namespace c_ob_list_test {
+
 namespace {
 
 class Item : public CObject {
@@ -75,3 +77,5 @@ TEST(CObListTest, GrowsInBlocksAndFreesThemWhenEmpty) {
 }
 
 }  // namespace
+
+}  // namespace c_ob_list_test

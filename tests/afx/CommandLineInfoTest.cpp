@@ -8,6 +8,8 @@
 #include "platform/PlatformDebug.h"
 #include "platform/afx/CWinApp.h"
 
+namespace command_line_info_test {
+
 namespace {
 
 // Keeps every argument the framework hands over, then does what the base does.
@@ -100,3 +102,5 @@ TEST(CommandLineInfoTest, WhatTheShellCommandDoes) {
 }
 
 }  // namespace
+
+}  // namespace command_line_info_test

@@ -11,6 +11,8 @@
 #include "platform/afx/CMenu.h"
 #include "platform/afx/CStatic.h"
 
+namespace controls_test {
+
 namespace {
 
 TEST(ControlsTest, ControlsMadeThroughTheirObjects) {
@@ -100,3 +102,5 @@ TEST(ControlsTest, PointFonts) {
 }
 
 }  // namespace
+
+}  // namespace controls_test

@@ -12,6 +12,8 @@
 #include "platform/afx/CWinApp.h"
 #include "tests/support/DialogTemplateWriter.h"
 
+namespace wnd_test {
+
 namespace {
 
 constexpr UINT kPing = WM_APP + 1;
@@ -202,3 +204,5 @@ TEST(WndTest, BoxesOwnedByTheMainWindow) {
 }
 
 }  // namespace
+
+}  // namespace wnd_test

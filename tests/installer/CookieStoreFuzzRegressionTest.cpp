@@ -9,6 +9,8 @@
 #include "tests/fuzz/CookieStoreFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace cookie_store_fuzz_regression_test {
+
 TEST(CookieStoreFuzzRegressionTest, CorpusInputsAskForTheHostsTheyName) {
     const std::map<std::string, int> asked = {
         {"empty", 0},           {"ie-both", 1},           {"ie-other-model", 0},   {"markers-only", 0},
@@ -23,3 +25,5 @@ TEST(CookieStoreFuzzRegressionTest, CorpusInputsAskForTheHostsTheyName) {
         EXPECT_EQ(cookiestorefuzz::Run(input.bytes.data(), input.bytes.size()), asked.at(input.name));
     }
 }
+
+}  // namespace cookie_store_fuzz_regression_test

@@ -5,6 +5,8 @@
 #include "tests/fuzz/InstallerConfigurationFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace installer_configuration_fuzz_regression_test {
+
 TEST(InstallerConfigurationFuzzRegressionTest, CorpusInputsAreHandledSafely) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("installerconfiguration");
     ASSERT_GE(corpus.size(), 10u);
@@ -13,3 +15,5 @@ TEST(InstallerConfigurationFuzzRegressionTest, CorpusInputsAreHandledSafely) {
         EXPECT_TRUE(installerconfigurationfuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace installer_configuration_fuzz_regression_test

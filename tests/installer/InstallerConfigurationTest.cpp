@@ -11,6 +11,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 
+namespace installer_configuration_test {
+
 namespace {
 
 using kqtest::InstallerFolder;
@@ -188,3 +190,5 @@ TEST(InstallerConfigurationTest, TheDefaultPrinterSettingChosenAutomatically) {
 }
 
 }  // namespace
+
+}  // namespace installer_configuration_test

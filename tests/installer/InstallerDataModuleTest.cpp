@@ -14,6 +14,8 @@
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+namespace installer_data_module_test {
+
 namespace {
 
 using kqtest::InstallerFolder;
@@ -313,3 +315,5 @@ TEST(InstallerDataModuleTest, TheHiddenMainWindowAnswersTheDownloadNotice) {
 }
 
 }  // namespace
+
+}  // namespace installer_data_module_test

@@ -24,6 +24,8 @@
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+namespace installer_driver_lists_test {
+
 namespace {
 
 using kqtest::InstallerFolder;
@@ -1024,3 +1026,5 @@ TEST_F(InstallerSearchPageTest, AConfiguredUsbPrinterIsInstalledOnItsPort) {
 }
 
 }  // namespace
+
+}  // namespace installer_driver_lists_test

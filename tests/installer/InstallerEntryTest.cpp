@@ -15,6 +15,8 @@
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+namespace installer_entry_test {
+
 namespace {
 
 using kqtest::InstallerFolder;
@@ -86,3 +88,5 @@ TEST(InstallerEntryTest, TheMutexIsReleasedForTheNextInstance) {
 }
 
 }  // namespace
+
+}  // namespace installer_entry_test

@@ -20,6 +20,8 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/SnmpPeers.h"
 
+namespace installer_finish_page_test {
+
 namespace {
 
 constexpr DWORD kWait = 5000;
@@ -365,3 +367,5 @@ TEST_F(InstallerFinishPageTest, FormatTwoKeepsTheFurtherPartsAndCutsTo255) {
 }
 
 }  // namespace
+
+}  // namespace installer_finish_page_test

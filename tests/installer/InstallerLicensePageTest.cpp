@@ -14,6 +14,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace installer_license_page_test {
+
 namespace {
 
 constexpr DWORD kWait = 5000;
@@ -157,3 +159,5 @@ TEST_F(InstallerLicensePageTest, DisagreeAndTheCloseBoxAskAndNoKeepsThePage) {
 }
 
 }  // namespace
+
+}  // namespace installer_license_page_test

@@ -9,6 +9,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace installer_model_section_test {
+
 namespace {
 
 using kqtest::InstallerFolder;
@@ -124,3 +126,5 @@ TEST(InstallerModelSectionTest, ElementsToInstallAtThrowsOutsideTheList) {
 }
 
 }  // namespace
+
+}  // namespace installer_model_section_test

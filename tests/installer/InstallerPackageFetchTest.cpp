@@ -20,6 +20,8 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 
+namespace installer_package_fetch_test {
+
 namespace {
 
 using kqtest::LinuxPath;
@@ -225,3 +227,5 @@ TEST_F(InstallerPackageFetchTest, OnlyTheInstallersOwnFoldersAreClearedFirst) {
 }
 
 }  // namespace
+
+}  // namespace installer_package_fetch_test

@@ -18,6 +18,8 @@
 
 void RegisterDialogTemplatesInstallerTests(HINSTANCE module);
 
+namespace installer_page_frame_test {
+
 namespace {
 
 constexpr DWORD kWait = 5000;
@@ -238,3 +240,5 @@ TEST_F(InstallerPageFrameTest, TheAboutBoxShowsTheInstallersTitleVersionAndLines
 }
 
 }  // namespace
+
+}  // namespace installer_page_frame_test

@@ -17,6 +17,8 @@
 #include "tests/support/SeededMachine.h"
 #include "tests/support/TestSupport.h"
 
+namespace installer_printer_install_test {
+
 namespace {
 
 using kqtest::LinuxPath;
@@ -189,3 +191,5 @@ TEST_F(InstallerPrinterInstallTest, TheVldQueueNamesAndAModelWithoutProductData)
 }
 
 }  // namespace
+
+}  // namespace installer_printer_install_test

@@ -19,6 +19,8 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
 
+namespace installer_program_test {
+
 namespace {
 
 using kqtest::InstallerFolder;
@@ -463,3 +465,5 @@ TEST(InstallerProgramTest, ASilentRunInstallsTheSimulatedPrinterFromTheMedium) {
 }
 
 }  // namespace
+
+}  // namespace installer_program_test

@@ -20,6 +20,8 @@
 #include "uicomponent/UIImageUtility.h"
 #include "tests/support/TestSupport.h"
 
+namespace installer_progress_page_test {
+
 namespace {
 
 ProgressStep Step(const char16_t* name, LONG end, LONG start = -1) {
@@ -254,3 +256,5 @@ TEST(InstallerProgressPicturesTest, TheAnimationHasTwoFramesOf200MsAndTheStatesL
 }
 
 }  // namespace
+
+}  // namespace installer_progress_page_test

@@ -27,6 +27,8 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/SnmpPeers.h"
 
+namespace installer_registration_test {
+
 namespace {
 
 using kqtest::W;
@@ -336,3 +338,5 @@ TEST_F(InstallerRegistrationTest, ForwardingGoesToTheFirstPrinterThatAnswersTwo)
 }
 
 }  // namespace
+
+}  // namespace installer_registration_test

@@ -13,6 +13,8 @@
 #include "tests/support/DibWriter.h"
 #include "uicomponent/UIImageUtility.h"
 
+namespace installer_resources_test {
+
 namespace {
 
 using kqtest::InstallerFolder;
@@ -135,3 +137,5 @@ TEST(InstallerResourcesTest, TheWindowClassAndThePagesIcons) {
 }
 
 }  // namespace
+
+}  // namespace installer_resources_test

@@ -15,6 +15,8 @@
 #include "platform/WinSetupApi.h"
 #include "tests/support/TestSupport.h"
 
+namespace installer_scanner_device_test {
+
 namespace {
 
 using kqtest::PutFile;
@@ -250,3 +252,5 @@ TEST_F(InstallerScannerDeviceTest, TheScanUtilitysRunAlwaysIsKeptOrRestored) {
 }
 
 }  // namespace
+
+}  // namespace installer_scanner_device_test

@@ -17,6 +17,8 @@
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+namespace installer_software_install_test {
+
 namespace {
 
 using kqtest::LinuxPath;
@@ -227,3 +229,5 @@ TEST_F(InstallerSoftwareInstallTest, ConfiguredProgramsByStageAndCondition) {
 }
 
 }  // namespace
+
+}  // namespace installer_software_install_test

@@ -21,6 +21,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 
+namespace installer_status_page_test {
+
 namespace {
 
 using kqtest::LinuxPath;
@@ -332,3 +334,5 @@ TEST_F(InstallerStatusPageTest, TheReportShowsInTheHostedBrowser) {
 }
 
 }  // namespace
+
+}  // namespace installer_status_page_test

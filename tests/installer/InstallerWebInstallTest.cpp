@@ -26,6 +26,8 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/SnmpPeers.h"
 
+namespace installer_web_install_test {
+
 namespace {
 
 using kqtest::GetFile;
@@ -481,3 +483,5 @@ TEST_F(InstallerWebInstallRoadTest, CancelAnsweredNoLeadsToTheSearchPage) {
 }
 
 }  // namespace
+
+}  // namespace installer_web_install_test

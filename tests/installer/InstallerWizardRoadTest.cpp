@@ -34,6 +34,8 @@
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
 
+namespace installer_wizard_road_test {
+
 namespace {
 
 using kqtest::LinuxPath;
@@ -402,3 +404,5 @@ TEST_F(InstallerSilentRoadTest, TypeThreeWithoutPrintersSkipsScannersAndSoftware
 }
 
 }  // namespace
+
+}  // namespace installer_wizard_road_test

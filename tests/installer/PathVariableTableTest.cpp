@@ -3,6 +3,8 @@
 #include "installer/installer2/PathVariableTable.h"
 #include "tests/support/TestSupport.h"
 
+namespace path_variable_table_test {
+
 namespace {
 
 using kqtest::N;
@@ -62,3 +64,5 @@ TEST(PathVariableTableTest, ExpandAppliesTheEntriesInTableOrder) {
 }
 
 }  // namespace
+
+}  // namespace path_variable_table_test

@@ -12,6 +12,8 @@
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace start_check_test {
+
 namespace {
 
 using kqtest::W;
@@ -80,3 +82,5 @@ TEST(StartCheckTest, LanguageTableAndInstalledLanguages) {
 }
 
 }  // namespace
+
+}  // namespace start_check_test

@@ -9,6 +9,8 @@
 #include "tests/fuzz/StatusPageTemplateFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace status_page_template_fuzz_regression_test {
+
 TEST(StatusPageTemplateFuzzRegressionTest, CorpusTemplatesAreTakenOnlyWithEveryMarker) {
     const std::map<std::string, bool> taken = {{"all-markers", true}, {"marker-twice", true}, {"one-missing", false},
                                                {"empty", false},      {"nested-stem", true},  {"high-bytes", true}};
@@ -20,3 +22,5 @@ TEST(StatusPageTemplateFuzzRegressionTest, CorpusTemplatesAreTakenOnlyWithEveryM
         EXPECT_EQ(statuspagefuzz::Run(input.bytes.data(), input.bytes.size()), taken.at(input.name));
     }
 }
+
+}  // namespace status_page_template_fuzz_regression_test

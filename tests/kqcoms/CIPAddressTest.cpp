@@ -8,6 +8,8 @@
 #include "tests/support/TestSupport.h"
 #include "platform/WinSock.h"
 
+namespace cip_address_test {
+
 namespace {
 
 using kqtest::N;
@@ -192,3 +194,7 @@ TEST(CZSocketTest, DatagramsAndErrors) {
 }
 
 }  // namespace
+
+}  // namespace cip_address_test
+
+#undef KQ_IN_NAMESPACE

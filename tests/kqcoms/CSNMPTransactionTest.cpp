@@ -24,6 +24,8 @@
 #include "platform/WinSecurity.h"
 #include "platform/WinThread.h"
 
+namespace csnmp_transaction_test {
+
 namespace {
 
 using kqtest::W;
@@ -559,3 +561,9 @@ TEST(CSNMPTransactionTest, FallbackOrder) {
 }
 
 }  // namespace
+
+}  // namespace csnmp_transaction_test
+
+#undef KQ_IN_NAMESPACE
+#undef START_AGENT
+#undef START_RESPONDER

@@ -6,6 +6,8 @@
 #include <vector>
 #include "communications/commdll/CSNMPWrapper.h"
 
+namespace csnmp_wrapper_test {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -191,3 +193,5 @@ TEST(CSNMPWrapperTest, ParseBase256TakesTheSignFromTheFirstByte) {
 }
 
 }  // namespace
+
+}  // namespace csnmp_wrapper_test

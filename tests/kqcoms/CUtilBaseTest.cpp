@@ -11,6 +11,8 @@
 #include "communications/commdll/DeviceText.h"
 #include "tests/support/TestSupport.h"
 
+namespace c_util_base_test {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -266,3 +268,5 @@ TEST(CErrorMapTest, EachThreadReadsItsOwnCodeOnce) {
 }
 
 }  // namespace
+
+}  // namespace c_util_base_test

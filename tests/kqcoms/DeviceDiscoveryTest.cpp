@@ -18,6 +18,8 @@
 #include "tests/support/TestSupport.h"
 #include "platform/WinSock.h"
 
+namespace device_discovery_test {
+
 namespace {
 
 using kqtest::SimulatedPrinter;
@@ -299,3 +301,5 @@ TEST(DeviceDiscoveryTest, ExtendSearchAutomaticallyFollowsTcpPorts) {
 }
 
 }  // namespace
+
+}  // namespace device_discovery_test

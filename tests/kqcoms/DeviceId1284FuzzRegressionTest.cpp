@@ -5,6 +5,8 @@
 #include "tests/fuzz/DeviceId1284FuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace device_id1284_fuzz_regression_test {
+
 TEST(DeviceId1284FuzzRegressionTest, CorpusInputsAreHandledSafely) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("deviceid1284");
     ASSERT_GE(corpus.size(), 8u);
@@ -13,3 +15,5 @@ TEST(DeviceId1284FuzzRegressionTest, CorpusInputsAreHandledSafely) {
         EXPECT_TRUE(deviceid1284fuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace device_id1284_fuzz_regression_test

@@ -14,6 +14,8 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 
+namespace device_text_test {
+
 namespace {
 
 struct AnsiPage1252 {
@@ -102,3 +104,5 @@ TEST(DeviceTextTest, IdentificationReadsUtf8AndAnsiTextsFromAnAgent) {
     });
     EXPECT_EQ(failed, 0);
 }
+
+}  // namespace device_text_test

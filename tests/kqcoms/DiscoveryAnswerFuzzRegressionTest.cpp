@@ -6,6 +6,8 @@
 #include "tests/fuzz/DiscoveryAnswerFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace discovery_answer_fuzz_regression_test {
+
 TEST(DiscoveryAnswerFuzzRegressionTest, CorpusAnswersAreTakenOnlyFromTheirHost) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("discoveryanswer");
     ASSERT_GE(corpus.size(), 6u);
@@ -21,3 +23,5 @@ TEST(DiscoveryAnswerFuzzRegressionTest, CorpusAnswersAreTakenOnlyFromTheirHost) 
     // The corpus holds answers the sweep takes, not only refusals.
     EXPECT_GE(swept, 2);
 }
+
+}  // namespace discovery_answer_fuzz_regression_test

@@ -14,6 +14,8 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 
+namespace endless_agent_test {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -96,3 +98,5 @@ TEST(EndlessAgentTest, DiscoveryShutDownReturnsAtOnceAndDeliversNothingAfter) {
 }
 
 }  // namespace
+
+}  // namespace endless_agent_test

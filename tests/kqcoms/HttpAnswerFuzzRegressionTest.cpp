@@ -8,6 +8,8 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 
+namespace http_answer_fuzz_regression_test {
+
 TEST(HttpAnswerFuzzRegressionTest, CorpusAnswersEndWithinTheBound) {
     KQ_REQUIRE_NET_NAMESPACE();
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("httpanswer");
@@ -20,3 +22,5 @@ TEST(HttpAnswerFuzzRegressionTest, CorpusAnswersEndWithinTheBound) {
         return ::testing::Test::HasFailure() ? 1 : 0;
     }));
 }
+
+}  // namespace http_answer_fuzz_regression_test

@@ -3,6 +3,8 @@
 #include <string>
 #include "communications/commdll/ModelsToDiscover.h"
 
+namespace models_to_discover_test {
+
 namespace {
 
 std::string Text(const CZString& text) { return std::string(text.GetAsMultiByte().data()); }
@@ -88,3 +90,5 @@ TEST(ModelsToDiscoverTest, UsbDevicesNeedVendorProductAndModelAndAreCompleted) {
 }
 
 }  // namespace
+
+}  // namespace models_to_discover_test

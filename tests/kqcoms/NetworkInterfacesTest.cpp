@@ -7,6 +7,8 @@
 #include "environment/User.h"
 #include "tests/support/NetNamespace.h"
 
+namespace network_interfaces_test {
+
 namespace {
 
 std::string Text(const CZString& text) { return std::string(text.GetAsMultiByte().data()); }
@@ -50,3 +52,5 @@ TEST(NetworkInterfacesTest, ListsConfiguredAdaptersAndRefreshesOnDemand) {
 }
 
 }  // namespace
+
+}  // namespace network_interfaces_test

@@ -13,6 +13,8 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 
+namespace printing_device_test {
+
 namespace {
 
 using kqtest::SimulatedPrinter;
@@ -193,3 +195,5 @@ TEST(PrintingDeviceTest, PingFirstToAnUnreachableAddressSendsNoSnmp) {
 }
 
 }  // namespace
+
+}  // namespace printing_device_test

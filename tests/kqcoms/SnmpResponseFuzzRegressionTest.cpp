@@ -6,6 +6,8 @@
 #include "tests/fuzz/SnmpResponseFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace snmp_response_fuzz_regression_test {
+
 TEST(SnmpResponseFuzzRegressionTest, CorpusAnswersStayInsideTheirFields) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("snmpresponse");
     ASSERT_GE(corpus.size(), 8u);
@@ -14,3 +16,5 @@ TEST(SnmpResponseFuzzRegressionTest, CorpusAnswersStayInsideTheirFields) {
         EXPECT_TRUE(snmpresponsefuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace snmp_response_fuzz_regression_test

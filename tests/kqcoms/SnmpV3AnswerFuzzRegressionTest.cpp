@@ -8,6 +8,8 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 
+namespace snmp_v3_answer_fuzz_regression_test {
+
 TEST(SnmpV3AnswerFuzzRegressionTest, CorpusAnswersStayInsideTheirFields) {
     KQ_REQUIRE_NET_NAMESPACE();
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("snmpv3answer");
@@ -20,3 +22,5 @@ TEST(SnmpV3AnswerFuzzRegressionTest, CorpusAnswersStayInsideTheirFields) {
         return ::testing::Test::HasFailure() ? 1 : 0;
     }));
 }
+
+}  // namespace snmp_v3_answer_fuzz_regression_test

@@ -19,6 +19,8 @@
 #include "platform/WinSock.h"
 #include "platform/WinThread.h"
 
+namespace usb_status_test {
+
 namespace {
 
 std::string Text(const CZString& text) { return std::string(text.GetAsMultiByte().data()); }
@@ -277,3 +279,5 @@ TEST_F(UsbDevices, DiscoveryDeliversUsbPrintersMatchingTheModels) {
 }
 
 }  // namespace
+
+}  // namespace usb_status_test

@@ -5,6 +5,8 @@
 #include "tests/fuzz/UsbStatusFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace usb_status_fuzz_regression_test {
+
 TEST(UsbStatusFuzzRegressionTest, CorpusInputsAreHandledSafely) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("usbstatus");
     ASSERT_GE(corpus.size(), 8u);
@@ -13,3 +15,5 @@ TEST(UsbStatusFuzzRegressionTest, CorpusInputsAreHandledSafely) {
         EXPECT_TRUE(usbstatusfuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace usb_status_fuzz_regression_test

@@ -5,6 +5,8 @@
 #include "tests/fuzz/WalkupFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace walkup_fuzz_regression_test {
+
 TEST(WalkupFuzzRegressionTest, CorpusInputsAreHandledSafely) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("walkup");
     ASSERT_GE(corpus.size(), 8u);
@@ -13,3 +15,5 @@ TEST(WalkupFuzzRegressionTest, CorpusInputsAreHandledSafely) {
         EXPECT_TRUE(walkupfuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace walkup_fuzz_regression_test

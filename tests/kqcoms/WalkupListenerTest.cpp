@@ -15,6 +15,8 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 
+namespace walkup_listener_test {
+
 namespace {
 
 std::string Hex(const std::string& bytes) {
@@ -178,3 +180,5 @@ TEST(WalkupListenerTest, InstallRequestReachesTheCallbackOnceAndEndsTheListener)
 }
 
 }  // namespace
+
+}  // namespace walkup_listener_test

@@ -7,6 +7,8 @@
 #include "tests/fuzz/WsPrintResponseFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace ws_print_response_fuzz_regression_test {
+
 namespace {
 
 std::map<std::string, std::vector<unsigned char>> Corpus() {
@@ -63,3 +65,5 @@ TEST(WsPrintResponseFuzzRegressionTest, DeviceAnswersAndHostileOnes) {
 }
 
 }  // namespace
+
+}  // namespace ws_print_response_fuzz_regression_test

@@ -10,6 +10,8 @@
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 
+namespace z_http_answer_test {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -90,3 +92,5 @@ TEST(ZHttpAnswerTest, ClientWithoutATimeOutEndsAtTheSettingsBudget) {
 }
 
 }  // namespace
+
+}  // namespace z_http_answer_test

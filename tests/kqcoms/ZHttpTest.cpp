@@ -13,6 +13,8 @@
 #include "platform/WinThread.h"
 #include "platform/WinUser.h"
 
+namespace z_http_test {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -397,3 +399,5 @@ TEST(ZHttpTest, FullAddressIsSplitWhateverTheSchemeCase) {
 }
 
 }  // namespace
+
+}  // namespace z_http_test

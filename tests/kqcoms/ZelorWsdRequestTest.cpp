@@ -10,6 +10,8 @@
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 
+namespace zelor_wsd_request_test {
+
 namespace {
 
 using Group = ZelorWsdRequest::Group;
@@ -207,3 +209,5 @@ TEST(ZelorWsdRequestTest, UuidsAreFreshTexts) {
 }
 
 }  // namespace
+
+}  // namespace zelor_wsd_request_test

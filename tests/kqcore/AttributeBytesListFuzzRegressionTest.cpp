@@ -10,6 +10,8 @@
 #include "tests/fuzz/AttributeBytesListFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace attribute_bytes_list_fuzz_regression_test {
+
 TEST(AttributeBytesListFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) {
     const std::map<std::string, ablistfuzz::Outcome> outcomes = {
         {"accepted", ablistfuzz::kAccepted},
@@ -24,3 +26,5 @@ TEST(AttributeBytesListFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) 
         EXPECT_EQ(ablistfuzz::Run(input.bytes.data(), input.bytes.size()), expected->second);
     }
 }
+
+}  // namespace attribute_bytes_list_fuzz_regression_test

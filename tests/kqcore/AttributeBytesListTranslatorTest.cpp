@@ -24,6 +24,8 @@
 #include "utilities/attributebytes/AttributeBytesValue.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace attribute_bytes_list_translator_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -297,3 +299,5 @@ TEST(AttributeBytesListTranslatorTest, AListOfMoreUnknownValueNamesThanTheBoundI
 }
 
 }  // namespace
+
+}  // namespace attribute_bytes_list_translator_test

@@ -8,6 +8,8 @@
 #include "datamodel/translators/IAttributeFilterCreator.h"
 #include "tests/kqcore/TestFeatureServices.h"
 
+namespace attribute_filter_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -210,3 +212,5 @@ TEST(AttributeFilterTest, TheCreatorMakesTheKindOfEachPurpose) {
 }
 
 }  // namespace
+
+}  // namespace attribute_filter_test

@@ -10,6 +10,8 @@
 #include "tests/support/TestSupport.h"
 #include "datamodel/attributes/ValueId.h"
 
+namespace attribute_id_test {
+
 using namespace DataModelIds;
 using kqtest::N;
 
@@ -271,3 +273,5 @@ TEST_F(AttributeIdTest, PropertyDebugNamesKeepTheirPaddingAndNameUnknowns) {
     EXPECT_EQ("ItemId", Text(AttributeId::GetDebugDisplayString(AttributeId::AIDE_LISTITEM)));
     EXPECT_EQ("UNKNOWN!", Text(AttributeId::GetDebugDisplayString(static_cast<AttributeId::AttributeIdEnum>(5))));
 }
+
+}  // namespace attribute_id_test

@@ -12,6 +12,8 @@
 #include "tests/support/TestSupport.h"
 #include "datamodel/attributes/ValueId.h"
 
+namespace attribute_test {
+
 using namespace DataModelIds;
 
 namespace {
@@ -141,3 +143,5 @@ TEST(AttributeTest, CopiesAreDeepAndAValueSharedElsewhereOutlivesItsAttribute) {
     EXPECT_EQ(nullptr, survivor->GetTransactor());
     EXPECT_EQ(3, static_cast<IntegerValue&>(*survivor).GetValue());
 }
+
+}  // namespace attribute_test

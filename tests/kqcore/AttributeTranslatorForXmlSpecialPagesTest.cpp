@@ -8,6 +8,8 @@
 #include "tests/kqcore/SpecialPagesTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+namespace attribute_translator_for_xml_special_pages_test {
+
 using namespace kqcoretest;
 using namespace DataModelIds;
 
@@ -73,3 +75,5 @@ TEST_F(AttributeTranslatorForXmlSpecialPagesTest, ExportsResolveEachRangeAndPosi
     EXPECT_TRUE(first < second && second < third) << expanded;
     EXPECT_TRUE(settings.GetRootListOfAttributes().IsEqual(before.GetRootListOfAttributes())) << "the settings are unchanged";
 }
+
+}  // namespace attribute_translator_for_xml_special_pages_test

@@ -22,6 +22,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
+namespace attribute_translator_for_xml_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -515,3 +517,5 @@ TEST(AttributeTranslatorForXmlTest, DebugNamesOfTheEnumerations) {
 }
 
 }  // namespace
+
+}  // namespace attribute_translator_for_xml_test

@@ -22,6 +22,8 @@
 #include "tests/support/TestSupport.h"
 #include "datamodel/attributes/ValueId.h"
 
+namespace attribute_value_test {
+
 using namespace DataModelIds;
 using kqtest::N;
 
@@ -315,3 +317,5 @@ TEST(AttributeValueTest, OnlyListsAreSeenAsLists) {
     EXPECT_EQ(static_cast<void*>(&list), static_cast<void*>(&asValue.GetListValue()));
     EXPECT_EQ("UNKNOWN!", Text(AttributeValue::GetDebugDisplayString(static_cast<AttributeValue::AttributeValueEnum>(15))));
 }
+
+}  // namespace attribute_value_test

@@ -10,6 +10,8 @@
 #include "tests/fuzz/AutoConfigFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace auto_config_fuzz_regression_test {
+
 namespace {
 
 std::string Results(const AutoConfig::Rules& rules) {
@@ -42,3 +44,5 @@ TEST(AutoConfigFuzzRegressionTest, CorpusInputsAreRunWithoutFault) {
 }
 
 }  // namespace
+
+}  // namespace auto_config_fuzz_regression_test

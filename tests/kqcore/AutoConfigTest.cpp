@@ -26,6 +26,8 @@
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "platform/WinThread.h"
 
+namespace auto_config_test {
+
 namespace {
 
 using devsrctest::Bytes;
@@ -347,3 +349,5 @@ TEST(AutoConfigTest, AFirstRunWithoutAnAddressAppliesTheModelDefaults) {
 }
 
 }  // namespace
+
+}  // namespace auto_config_test

@@ -9,6 +9,8 @@
 #include "tests/support/SnmpPeers.h"
 #include "utilities/registry/DataCache.h"
 
+namespace basic_device_detection_test {
+
 namespace {
 
 using TB = ThreadedBidi;
@@ -53,3 +55,5 @@ TEST(BasicDeviceDetectionTest, LiveDevicesAreIdentifiedAndNothingIsCached) {
 }
 
 }  // namespace
+
+}  // namespace basic_device_detection_test

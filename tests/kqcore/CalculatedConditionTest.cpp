@@ -9,6 +9,8 @@
 #include "datamodel/attributes/IntegerValue.h"
 #include "tests/kqcore/ConditionFixture.h"
 
+namespace calculated_condition_test {
+
 using namespace DataModelIds;
 using kqcoretest::ConditionFixture;
 using kqcoretest::Feat;
@@ -253,3 +255,5 @@ TEST(CalculatedConditionTest, RowCorrectsTheOwnFeatureOnTheEngine) {
     EXPECT_TRUE(f.host.At(own).value->IsEqual(IntegerValue(42)));
     EXPECT_TRUE(f.host.At(left).value->IsEqual(IntegerValue(6)));
 }
+
+}  // namespace calculated_condition_test

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include "tests/kqcore/FamilyRuleTestSupport.h"
 
+namespace caldris_device_rules_test {
+
 using kqrules::ColorUIRows;
 using kqrules::Join;
 using kqrules::Rows;
@@ -88,3 +90,5 @@ TEST(CaldrisDeviceRulesTest, EveryDataLineIsTheRowReadersReading) {
     const std::size_t rows = kqrules::ExpectGroupCovered(kEntry, covered);
     EXPECT_EQ(rows, 234u);
 }
+
+}  // namespace caldris_device_rules_test

@@ -7,6 +7,8 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
 
+namespace caldris_end_to_end_test {
+
 using kqrules::At;
 using kqrules::Values;
 using kqrules::Features;
@@ -171,3 +173,5 @@ TEST(CaldrisEndToEndTest, ACoverWithItsMediaSetPrintsNothing) {
 }
 
 }  // namespace
+
+}  // namespace caldris_end_to_end_test

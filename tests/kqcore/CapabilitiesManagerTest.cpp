@@ -14,6 +14,8 @@
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/MediaTestHost.h"
 
+namespace capabilities_manager_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -57,7 +59,7 @@ protected:
     }
     // The job supports the two covers and page overrides, each cover copies.
     void DeclareCovers() {
-        Caps().AddSupportedFeatures(Path({}), Features({kCoverFront, kCoverBack, kPageOverrides, kCopies}), true);
+        Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({kCoverFront, kCoverBack, kPageOverrides, kCopies}), true);
         Caps().AddSupportedFeatures(Path({kCoverFront}), Features({kCopies}), true);
         Caps().AddSupportedFeatures(Path({kCoverBack}), Features({kCopies}), true);
         Caps().AddSupportedFeatures(Path({kPageOverrides}), Features({kCoverFront}), true);
@@ -97,7 +99,7 @@ TEST_F(CapabilitiesManagerTest, MissingAndUnsupportedCapabilitiesReadAsMissing) 
     settings.SetListOfFeatureIds(
         CapabilityIdWithContext(Path({kCoverFront}), CapabilityId(FEATURE_JOB_LEVEL, CAPTYPE_SUPPORTED_FEATURES)),
         Features({kCopies}));
-    EXPECT_TRUE(Caps().GetSupportedFeatures(Path({})).IsEmpty());
+    EXPECT_TRUE(Caps().GetSupportedFeatures(FeatureIdWithContext()).IsEmpty());
 
     // copies has a range but is not supported: the range reads as missing.
     Caps().SetIntRange(Path({kCopies}), 1, 9);
@@ -106,7 +108,7 @@ TEST_F(CapabilitiesManagerTest, MissingAndUnsupportedCapabilitiesReadAsMissing) 
     EXPECT_FALSE(Caps().GetIntRange(Path({kCopies}), lower, upper));
     EXPECT_EQ(lower, -1);
 
-    Caps().AddSupportedFeatures(Path({}), Features({kCopies, kMediaOrderCount}), true);
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({kCopies, kMediaOrderCount}), true);
     EXPECT_TRUE(Caps().GetIntRange(Path({kCopies}), lower, upper));
     // Slots 3, 7 and 10 answer missing at once without a dictionary capability.
     lower = upper = -1;
@@ -122,7 +124,7 @@ TEST_F(CapabilitiesManagerTest, MissingAndUnsupportedCapabilitiesReadAsMissing) 
 
 TEST_F(CapabilitiesManagerTest, SupportFollowsTheListsWithFallback) {
     DeclareCovers();
-    EXPECT_TRUE(Supported(Path({})));
+    EXPECT_TRUE(Supported(FeatureIdWithContext()));
     EXPECT_TRUE(Supported(Path({kCoverFront, kCopies})));
     EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kCopies}))) << "cover-front's job-level list serves";
     EXPECT_FALSE(Supported(Path({kSides})));
@@ -134,14 +136,14 @@ TEST_F(CapabilitiesManagerTest, SupportFollowsTheListsWithFallback) {
     EXPECT_FALSE(Supported(Path({kPageOverrides, kCoverFront, kCopies})));
     EXPECT_TRUE(Supported(Path({kPageOverrides, kCoverFront, kSides})));
     // A CPSS context feature through its parent feature.
-    EXPECT_TRUE(Caps().IsFeatureSupportedInContext(Path({}), Feature(kCoverFrontContext), false, true));
+    EXPECT_TRUE(Caps().IsFeatureSupportedInContext(FeatureIdWithContext(), Feature(kCoverFrontContext), false, true));
 }
 
 TEST_F(CapabilitiesManagerTest, NestedFeatureAddsItsEnclosingFeatureFirst) {
-    EXPECT_TRUE(Caps().AddSupportedFeatures(Path({}), Features({kLanguageVersion}), true));
-    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({}))), Features({kLanguageCol}));
+    EXPECT_TRUE(Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({kLanguageVersion}), true));
+    EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(FeatureIdWithContext())), Features({kLanguageCol}));
     EXPECT_EQ(Listed(Caps().GetSupportedFeaturesReference(Path({kLanguageCol}))), Features({kLanguageVersion}));
-    EXPECT_TRUE(Caps().IsFeatureSupportedInContext(Path({}), Feature(kLanguageVersion), false, true));
+    EXPECT_TRUE(Caps().IsFeatureSupportedInContext(FeatureIdWithContext(), Feature(kLanguageVersion), false, true));
 }
 
 TEST_F(CapabilitiesManagerTest, AddingToAnInheritedListCopiesItDown) {
@@ -156,7 +158,7 @@ TEST_F(CapabilitiesManagerTest, AddingToAnInheritedListCopiesItDown) {
 
 TEST_F(CapabilitiesManagerTest, UnsupportingInOneContextLeavesTheOthersSupported) {
     DeclareCovers();
-    Caps().AddSupportedFeatures(Path({}), Features({kInsertSheet}), true);
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({kInsertSheet}), true);
     Caps().AddSupportedFeatures(Path({kInsertSheet}), Features({kCoverFront}), true);
     // page-overrides/cover-front inherits cover-front's job-level list.
     Caps().MakeFeatureUnsupported(Path({kPageOverrides, kCoverFront, kCopies}));
@@ -205,7 +207,7 @@ TEST_F(CapabilitiesManagerTest, SupportCacheNeverAnswersStale) {
         SCOPED_TRACE(road.name);
         CapabilitiesTestServices fresh;
         CapabilitiesManager& caps = fresh.GetCapabilitiesRef();
-        caps.AddSupportedFeatures(Path({}), Features({kCoverFront}), true);
+        caps.AddSupportedFeatures(FeatureIdWithContext(), Features({kCoverFront}), true);
         caps.AddSupportedFeatures(Path({kCoverFront}), Features({kCopies}), true);
         ASSERT_TRUE(caps.IsFeatureSupported(Path({kCoverFront, kCopies}), true, true));
         road.change(caps.GetCapabilitiesSettingsRef(),
@@ -215,15 +217,15 @@ TEST_F(CapabilitiesManagerTest, SupportCacheNeverAnswersStale) {
 }
 
 TEST_F(CapabilitiesManagerTest, RequiredAndReadOnlyPolicies) {
-    Caps().AddSupportedFeatures(Path({}), Features({kCopies, kSides, kJobType, kForceFrontSide, kMediaOrderCount}),
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({kCopies, kSides, kJobType, kForceFrontSide, kMediaOrderCount}),
                                 true);
-    EXPECT_TRUE(Caps().IsRequired(Path({}), true));
+    EXPECT_TRUE(Caps().IsRequired(FeatureIdWithContext(), true));
     EXPECT_TRUE(Caps().IsRequired(Path({kJobType}), true));
     EXPECT_FALSE(Caps().IsRequired(Path({kCopies}), true));
-    Caps().SetRequiredFeatures(Path({}), Features({kCopies, kForceFrontSide, kSides, kMediaOrderCount}), false);
+    Caps().SetRequiredFeatures(FeatureIdWithContext(), Features({kCopies, kForceFrontSide, kSides, kMediaOrderCount}), false);
     EXPECT_TRUE(Caps().IsRequired(Path({kCopies}), true));
     EXPECT_FALSE(Caps().IsRequired(Path({kForceFrontSide}), true)) << "never required";
-    EXPECT_EQ(*Caps().GetRequiredFeatures(Path({})), Features({kJobType, kCopies, kSides, kMediaOrderCount}));
+    EXPECT_EQ(*Caps().GetRequiredFeatures(FeatureIdWithContext()), Features({kJobType, kCopies, kSides, kMediaOrderCount}));
 
     // Integers: fixed by a range of one value only when the range exists.
     EXPECT_FALSE(Caps().IsReadOnly(Path({kMediaOrderCount}), false));
@@ -233,7 +235,7 @@ TEST_F(CapabilitiesManagerTest, RequiredAndReadOnlyPolicies) {
     // Options: one supported value, unless user-definable.
     Caps().SetSupportedValues(Path({kSides}), {ValueId(Feature(kSides), CZString(u"one-sided"))}, false);
     EXPECT_TRUE(Caps().IsReadOnly(Path({kSides}), false));
-    Caps().AddUserDefinableFeature(Path({}), Feature(kSides), true);
+    Caps().AddUserDefinableFeature(FeatureIdWithContext(), Feature(kSides), true);
     EXPECT_FALSE(Caps().IsReadOnly(Path({kSides}), false));
 }
 
@@ -306,7 +308,7 @@ TEST_F(CapabilitiesManagerTest, CreatedFeaturesTakeTheirKindsProperties) {
 }
 
 TEST_F(CapabilitiesManagerTest, ValueListsAddReplaceAndRemove) {
-    Caps().AddSupportedFeatures(Path({}), Features({kSides, kCoverFront}), true);
+    Caps().AddSupportedFeatures(FeatureIdWithContext(), Features({kSides, kCoverFront}), true);
     Caps().AddSupportedFeatures(Path({kCoverFront}), Features({kSides}), true);
     const FeatureId sides = Feature(kSides);
     const ValueId one(sides, CZString(u"one-sided"));
@@ -389,7 +391,7 @@ TEST_F(CapabilitiesManagerTest, FeaturesMadeFromArgumentsAndUnknownJobFeatures) 
 
     const FeatureId unknown = Caps().GetOrCreateUnknownFeature(
         CZString(u"zz-device-finisher"), AttributeValue::AVTE_OPTION, CpssSyntax(), DM_MODE_DOCUMENT, true);
-    Caps().AddSupportedFeature(Path({}), Feature(kCopies), true);
+    Caps().AddSupportedFeature(FeatureIdWithContext(), Feature(kCopies), true);
     std::vector<FeatureId> unknowns{Feature(kSides)};
     Caps().GetUnknownJobFeatures(unknowns);
     EXPECT_EQ(unknowns, std::vector<FeatureId>{unknown});
@@ -397,7 +399,7 @@ TEST_F(CapabilitiesManagerTest, FeaturesMadeFromArgumentsAndUnknownJobFeatures) 
 
 TEST_F(CapabilitiesManagerTest, SupportedPageSizesFollowTheSupportedValuesWithoutTheUnspecifiedValue) {
     const FeatureId sizes = Feature(168);
-    Caps().AddSupportedFeature(Path({}), sizes, true);
+    Caps().AddSupportedFeature(FeatureIdWithContext(), sizes, true);
     Caps().SetSupportedValues(Path({168}),
                               {ValueId(sizes, CZString(u"na-legal")), ValueId(), ValueId(sizes, CZString(u"na-letter"))},
                               false);
@@ -409,3 +411,5 @@ TEST_F(CapabilitiesManagerTest, SupportedPageSizesFollowTheSupportedValuesWithou
     EXPECT_EQ(out[0].GetValueId(), ValueId(sizes, CZString(u"na-legal")));
     EXPECT_EQ(out[1].GetValueId(), ValueId(sizes, CZString(u"na-letter")));
 }
+
+}  // namespace capabilities_manager_test

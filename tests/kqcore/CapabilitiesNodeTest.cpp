@@ -6,6 +6,8 @@
 #include "datamodel/datamodeldll/CapabilitiesNode.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 
+namespace capabilities_node_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -95,3 +97,5 @@ TEST_F(CapabilitiesNodeTest, RequiredListCopiedDownKeepsOnlySupportedFeatures) {
     settings.GetListOfFeaturesValue(CapabilityIdWithContext(Path({kCoverBack}), required), status);
     EXPECT_EQ(status, 3);
 }
+
+}  // namespace capabilities_node_test

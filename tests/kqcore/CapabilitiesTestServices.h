@@ -7,6 +7,7 @@
 #include <vector>
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/Settings.h"
+#include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/TestFeatureServices.h"
 
 namespace kqcoretest {
@@ -30,10 +31,6 @@ public:
 
     std::unique_ptr<CapabilitiesManager> capabilities;
 };
-
-inline FeatureId Feature(int number) {
-    return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(number));
-}
 
 // The features in order, outermost first; a negative number is the list item
 // of that index after the previous feature.

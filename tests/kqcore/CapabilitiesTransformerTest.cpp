@@ -6,6 +6,8 @@
 #include "datamodel/translators/CapabilitiesTransformer.h"
 #include "tests/kqcore/TestXmlTranslator.h"
 
+namespace capabilities_transformer_test {
+
 using namespace DataModelIds;
 using kqcoretest::TestXmlSettings;
 
@@ -88,3 +90,5 @@ TEST(CapabilitiesTransformerTest, WithoutTheJobsSupportedFeaturesNothingChanges)
     CapabilitiesTransformer(s.policies, s.settings).FullyPopulateCapabilities();
     EXPECT_TRUE(before->IsEqual(s.settings.GetRootListOfAttributes()));
 }
+
+}  // namespace capabilities_transformer_test

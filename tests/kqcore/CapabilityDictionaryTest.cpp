@@ -16,6 +16,8 @@
 #include "tests/support/TestSupport.h"
 #include "platform/PlatformDebug.h"
 
+namespace capability_dictionary_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -728,3 +730,5 @@ TEST_F(CapabilityDictionaryTest, LeafAndSetForms) {
 }
 
 }  // namespace
+
+}  // namespace capability_dictionary_test

@@ -10,6 +10,8 @@
 #include "tests/fuzz/CbrImportFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace cbr_import_fuzz_regression_test {
+
 TEST(CbrImportFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) {
     const std::map<std::string, cbrimportfuzz::Outcome> outcomes = {
         {"accepted", cbrimportfuzz::kAccepted},
@@ -24,3 +26,5 @@ TEST(CbrImportFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) {
         EXPECT_EQ(cbrimportfuzz::Run(input.bytes.data(), input.bytes.size()), expected->second);
     }
 }
+
+}  // namespace cbr_import_fuzz_regression_test

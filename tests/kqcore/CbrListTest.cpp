@@ -24,6 +24,8 @@
 #include "tests/kqcore/TestEngineHost.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 
+namespace cbr_list_test {
+
 using namespace kqcoretest;
 using namespace DataModelIds;
 
@@ -297,3 +299,5 @@ TEST_F(CbrRowsTest, RowsOfAnEarlierImportStillNameLiveRestrictions) {
         EXPECT_FALSE(cbr.GenerateMessage({request}).IsEmpty());
     }
 }
+
+}  // namespace cbr_list_test

@@ -20,6 +20,8 @@
 #include "tests/kqcore/RecordingApplicationServices.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 
+namespace cbr_services_test {
+
 using namespace kqcoretest;
 
 namespace {
@@ -337,3 +339,5 @@ TEST_F(CbrServicesTest, TheDataSourceKeepsTheSwitchesTrueAndWritesTheLinkOnlyOnc
     EXPECT_EQ(CZString(u"http://printer.invalid/b"), link) << "written at once once the services are known";
     EXPECT_TRUE(manager->GetStringFeature(Top(915)).IsSpecified());
 }
+
+}  // namespace cbr_services_test

@@ -6,6 +6,8 @@
 #include "tests/kqcore/TestXmlTranslator.h"
 #include "tests/kqcore/XmllintCheck.h"
 
+namespace cbr_translator_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -68,3 +70,5 @@ TEST(CbrTranslatorTest, AttributesSitUnderTheRootEmptyStringsLeftOutEmptyListsWr
     EXPECT_EQ(1, reader.s.settings.GetIntegerValue(P(u"copies"), copies));
     EXPECT_EQ(3, copies);
 }
+
+}  // namespace cbr_translator_test

@@ -8,6 +8,8 @@
 #include "tests/fuzz/ColorModesFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace color_modes_fuzz_regression_test {
+
 TEST(ColorModesFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("colormodes");
     ASSERT_GE(corpus.size(), 12u);
@@ -44,3 +46,5 @@ TEST(ColorModesFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
         }
     }
 }
+
+}  // namespace color_modes_fuzz_regression_test

@@ -7,6 +7,8 @@
 #include "tests/fuzz/ColorPermissionFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace color_permission_fuzz_regression_test {
+
 TEST(ColorPermissionFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("colorpermission");
     ASSERT_GE(corpus.size(), 10u);
@@ -24,3 +26,5 @@ TEST(ColorPermissionFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
         EXPECT_EQ(read ? (granted ? 1 : 0) : -1, answers.at(input.name));
     }
 }
+
+}  // namespace color_permission_fuzz_regression_test

@@ -7,6 +7,8 @@
 #include "constraintengine/Condition.h"
 #include "tests/kqcore/ScriptedCondition.h"
 
+namespace complex_condition_test {
+
 using namespace DataModelIds;
 using kqcoretest::ConditionScript;
 using kqcoretest::MakeScript;
@@ -141,3 +143,5 @@ TEST(ComplexConditionTest, OptionsCompareAndDump) {
               std::u16string(unset.GetDumpDisplayString(true).c_str()));
     EXPECT_EQ(u"Complex Condition Options: CHANGE_ALL", std::u16string(all.GetDumpDisplayString(false).c_str()));
 }
+
+}  // namespace complex_condition_test

@@ -8,6 +8,8 @@
 #include "platform/WinLibrary.h"
 #include "platform/WinThread.h"
 
+namespace coms_delay_load_test {
+
 TEST(ComsDelayLoadTest, EveryBoundOperationIsExportedByKqcoms) {
     // The program links kqcoms itself; the record shows it is the real library.
     EXPECT_EQ(PrintingDevice().m_Color, PrintingDevice::COLOR_UNKNOWN);
@@ -27,3 +29,5 @@ TEST(ComsDelayLoadTest, EveryBoundSnmpOperationIsExportedByKqcoms) {
     ASSERT_GT(count, 0u);
     for (unsigned i = 0; i < count; ++i) EXPECT_NE(GetProcAddress(coms, names[i]), nullptr) << names[i];
 }
+
+}  // namespace coms_delay_load_test

@@ -11,6 +11,8 @@
 #include "constraintengine/ValSet.h"
 #include "tests/kqcore/PathBuilder.h"
 
+namespace condition_explanations_test {
+
 using namespace kqcoretest;
 
 namespace {
@@ -84,3 +86,5 @@ TEST(ConditionExplanationsTest, EachConditionKindExplainsItsOperands) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.expected, Explain(c.condition)) << c.name;
 }
+
+}  // namespace condition_explanations_test

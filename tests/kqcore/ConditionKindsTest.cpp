@@ -14,6 +14,8 @@
 #include "tests/kqcore/ConditionFixture.h"
 #include "tests/kqcore/ScriptedCondition.h"
 
+namespace condition_kinds_test {
+
 using namespace DataModelIds;
 using kqcoretest::ConditionFixture;
 using kqcoretest::MakeScript;
@@ -293,3 +295,5 @@ TEST(ConditionKindsTest, DisableConditionStates) {
     // As a target it is applicable whether or not the owning value is set.
     EXPECT_TRUE(whole.Target().AreFeaturesApplicable());
 }
+
+}  // namespace condition_kinds_test

@@ -11,6 +11,8 @@
 #include "tests/kqcore/EqualityCases.h"
 #include "tests/support/TestSupport.h"
 
+namespace condition_options_test {
+
 using kqtest::N;
 typedef ConditionOptions CO;
 
@@ -142,3 +144,5 @@ TEST(ConditionOptionsTest, DumpTexts) {
     };
     for (const Case& c : cases) EXPECT_EQ(Dump(c.options), c.text);
 }
+
+}  // namespace condition_options_test

@@ -8,6 +8,8 @@
 #include "constraintengine/ValSet.h"
 #include "tests/kqcore/ConditionFixture.h"
 
+namespace condition_rows_test {
+
 using namespace DataModelIds;
 using kqcoretest::ConditionFixture;
 
@@ -134,3 +136,5 @@ TEST(ConditionRowsTest, DisableRowsDisableAndReleaseFeatureAndValues) {
         EXPECT_FALSE(b->AreValuesDisabled(Set({12}), SET_INCLUDE)) << c.name;
     }
 }
+
+}  // namespace condition_rows_test

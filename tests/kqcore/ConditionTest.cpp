@@ -5,6 +5,8 @@
 #include "constraintengine/IConditionMkII.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 
+namespace condition_test {
+
 namespace {
 
 // A condition that names one feature and answers a fixed priority.
@@ -133,3 +135,5 @@ TEST(ConditionTest, HandlesShareWrapAndCompare) {
     EXPECT_FALSE(wrapped < empty);
     EXPECT_FALSE(empty < wrapped);
 }
+
+}  // namespace condition_test

@@ -9,6 +9,8 @@
 #include "tests/kqcore/TestEngineHost.h"
 #include "constraintengine/FeatureInfo.h"
 
+namespace constrainable_feature_test {
+
 using DataModelIds::SET_EXCLUDE;
 using DataModelIds::SET_INCLUDE;
 using DataModelIds::tagFeatureEnum;
@@ -183,3 +185,5 @@ TEST(ConstrainableFeatureTest, RepresentedRecordsListEachListContextWideThenPerI
     t.host->ShareConstrainableFeature(equal);
     EXPECT_EQ(equal, operand);
 }
+
+}  // namespace constrainable_feature_test

@@ -19,6 +19,8 @@
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/registry/RegistryKey.h"
 
+namespace constraint_engine_host_test {
+
 using namespace kqcoretest;
 
 namespace {
@@ -198,3 +200,5 @@ TEST_F(ConstraintEngineHostTest, SubContextsShowTheJobLevelValueUnlessTheEngineH
     EXPECT_FALSE(host->SetValue(Path({43}), &five, &changed, false, false));
     EXPECT_FALSE(changed);
 }
+
+}  // namespace constraint_engine_host_test

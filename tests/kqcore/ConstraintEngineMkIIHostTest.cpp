@@ -7,6 +7,8 @@
 #include "tests/kqcore/PathBuilder.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
+namespace constraint_engine_mk_ii_host_test {
+
 using namespace DataModelIds;
 using kqcoretest::HostFixture;
 using kqcoretest::Path;
@@ -232,3 +234,5 @@ TEST(ConstraintEngineMkIIHostTest, TeardownLeavesNothingToDeliverTo) {
     f.UserSets(kJobType, 7891);
     EXPECT_EQ(7891, f.OptionOf(kJobType));
 }
+
+}  // namespace constraint_engine_mk_ii_host_test

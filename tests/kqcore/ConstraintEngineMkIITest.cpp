@@ -11,6 +11,8 @@
 #include "tests/kqcore/ScriptedCondition.h"
 #include "tests/kqcore/TestEngineHost.h"
 
+namespace constraint_engine_mk_ii_test {
+
 using namespace DataModelIds;
 using kqcoretest::ConditionScript;
 using kqcoretest::Describe;
@@ -255,3 +257,5 @@ TEST(ConstraintEngineMkIITest, RegistriesOfTheEngine) {
     ConstraintEngineMkII hostless(nullptr);
     EXPECT_FALSE(hostless.IsMkIIEngineEnabled());
 }
+
+}  // namespace constraint_engine_mk_ii_test

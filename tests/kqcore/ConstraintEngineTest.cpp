@@ -24,6 +24,8 @@
 #include "tests/kqcore/TestFirstGenHost.h"
 #include "tests/support/RowReader.h"
 
+namespace constraint_engine_test {
+
 using namespace kqcoretest;
 
 namespace {
@@ -592,3 +594,5 @@ TEST_F(ConstraintEngineConversionTest, TableRowsThatAskForThisEngineAreConverted
         EXPECT_EQ((std::vector<std::string>{"F43", "F197 F43"}), paths);
     }
 }
+
+}  // namespace constraint_engine_test

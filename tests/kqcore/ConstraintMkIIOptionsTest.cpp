@@ -6,6 +6,8 @@
 #include "tests/kqcore/EqualityCases.h"
 #include "tests/support/TestSupport.h"
 
+namespace constraint_mk_ii_options_test {
+
 using kqtest::N;
 typedef ConstraintMkIIOptions CO;
 
@@ -185,3 +187,5 @@ TEST(ConstraintMkIIOptionsTest, DumpTexts) {
     };
     for (const Case& c : cases) EXPECT_EQ(N(c.text.c_str()), c.expected) << c.name;
 }
+
+}  // namespace constraint_mk_ii_options_test

@@ -9,6 +9,8 @@
 #include "tests/kqcore/ScriptedCondition.h"
 #include "tests/kqcore/TestEngineHost.h"
 
+namespace constraint_mk_ii_test {
+
 using namespace DataModelIds;
 using kqcoretest::MakeScript;
 using kqcoretest::Priority;
@@ -165,3 +167,5 @@ TEST(ConstraintMkIITest, IdsTakenOnManyThreadsAreDistinct) {
     for (const auto& list : ids) distinct.insert(list.begin(), list.end());
     EXPECT_EQ(distinct.size(), size_t(2 * kThreads * kEach));
 }
+
+}  // namespace constraint_mk_ii_test

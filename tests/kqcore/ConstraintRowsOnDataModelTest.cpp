@@ -10,6 +10,8 @@
 #include "datamodel/datamodeldll/RequiredFeatureHandler.h"
 #include "tests/kqcore/RowsDataModel.h"
 
+namespace constraint_rows_on_data_model_test {
+
 using namespace DataModelIds;
 using kqcoretest::MostRunsProbe;
 using kqcoretest::RowsDataModel;
@@ -352,3 +354,5 @@ TEST(ConstraintRowsOnDataModelTest, UsersTargetInAnExceptionItemMovesTheTrigger)
         EXPECT_EQ(8070, m.ExceptionOption(1 - item, M::kSaved)) << "rolled back";
     }
 }
+
+}  // namespace constraint_rows_on_data_model_test

@@ -11,6 +11,8 @@
 #include "utilities/registry/DataCache.h"
 #include "platform/WinSecurity.h"
 
+namespace context_based_restrictions_test {
+
 namespace {
 
 using devsrctest::Route;
@@ -126,3 +128,5 @@ TEST(ContextBasedRestrictionsTest, AnswersWithoutRestrictionsAreDroppedAndTheCac
 }
 
 }  // namespace
+
+}  // namespace context_based_restrictions_test

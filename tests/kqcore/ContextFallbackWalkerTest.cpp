@@ -6,6 +6,8 @@
 #include "datamodel/attributes/CapabilityIdWithContext.h"
 #include "datamodel/datamodeldll/ContextFallbackWalker.h"
 
+namespace context_fallback_walker_test {
+
 using namespace DataModelIds;
 
 namespace {
@@ -168,3 +170,5 @@ TEST(ContextFallbackWalkerTest, ContextFeaturesInTheSettingAreMappedBackWhenAnot
     EXPECT_EQ(walked[1], "PO/IS/cap");   // and back again when it is the substituted one itself
     EXPECT_EQ(walked.back(), "cap");
 }
+
+}  // namespace context_fallback_walker_test

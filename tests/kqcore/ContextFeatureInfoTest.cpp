@@ -10,6 +10,8 @@
 #include "tests/kqcore/ScriptedCondition.h"
 #include "tests/kqcore/TestEngineHost.h"
 
+namespace context_feature_info_test {
+
 using namespace DataModelIds;
 using kqcoretest::Feat;
 using kqcoretest::MakeScript;
@@ -112,3 +114,5 @@ TEST(ContextFeatureInfoTest, ListsKeepTheirItemCount) {
     auto cover = std::static_pointer_cast<ContextFeatureInfo>(t.host->GetFeatureInfo(Path({Feat(197)}), true));
     EXPECT_EQ(cover->GetListItemCount(), 0u);
 }
+
+}  // namespace context_feature_info_test

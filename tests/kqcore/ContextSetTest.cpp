@@ -13,6 +13,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace context_set_test {
+
 using kqcoretest::Describe;
 using kqcoretest::Feat;
 using kqcoretest::Path;
@@ -267,3 +269,5 @@ TEST(ContextSetTest, IteratorsAtTheEndThrowAndStay) {
     EXPECT_FALSE(ahead.MoreContexts());
     EXPECT_TRUE(it.GetItem() == Path({Feat(198)}));  // the copy walked on its own
 }
+
+}  // namespace context_set_test

@@ -2,6 +2,8 @@
 #include "datamodel/specialpages/Covers.h"
 #include "tests/kqcore/SpecialPagesTestSupport.h"
 
+namespace covers_test {
+
 using namespace kqcoretest;
 using namespace DataModelIds;
 
@@ -96,3 +98,5 @@ TEST_F(CoversTest, ACoverIsBlankUnlessItsTypePrintsSomething) {
     settings.SetOptionValue(At({sp::kCoverFront, sp::kCoverType}), ValueId(static_cast<tagValueEnum>(5951)));
     EXPECT_FALSE(covers.GetFrontCover().IsCoverBlank());
 }
+
+}  // namespace covers_test

@@ -2,6 +2,8 @@
 
 #include "datamodel/datamodeldll/CpssSyntax.h"
 
+namespace cpss_syntax_test {
+
 namespace {
 
 using S = CpssSyntax;
@@ -72,3 +74,5 @@ TEST(CpssSyntaxTest, SimpleSetOfAndLeafForms) {
 }
 
 }  // namespace
+
+}  // namespace cpss_syntax_test

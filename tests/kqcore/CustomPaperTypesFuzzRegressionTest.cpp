@@ -8,6 +8,8 @@
 #include "tests/fuzz/CustomPaperTypesFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace custom_paper_types_fuzz_regression_test {
+
 TEST(CustomPaperTypesFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("custompapertypes");
     ASSERT_GE(corpus.size(), 15u);
@@ -40,3 +42,5 @@ TEST(CustomPaperTypesFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
         }
     }
 }
+
+}  // namespace custom_paper_types_fuzz_regression_test

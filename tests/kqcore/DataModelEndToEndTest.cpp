@@ -21,6 +21,8 @@
 #include "tests/support/SeededMachine.h"
 #include "tests/support/TestSupport.h"
 
+namespace data_model_end_to_end_test {
+
 using namespace kqcoretest;
 
 namespace {
@@ -137,3 +139,5 @@ TEST_F(DataModelEndToEndTest, AQueuesModelIsPopulatedChangedUndoneAndDetached) {
 }
 
 }  // namespace
+
+}  // namespace data_model_end_to_end_test

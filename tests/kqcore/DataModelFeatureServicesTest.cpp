@@ -6,6 +6,8 @@
 #include "tests/kqcore/FeatureRefTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace data_model_feature_services_test {
+
 using namespace kqcoretest;
 using namespace DataModelIds;
 
@@ -188,3 +190,5 @@ TEST_F(DataModelFeatureServicesTest, ScopeObjectsDefaultsFeatureAndDebugNames) {
               CZString(u"FPE_DRIVER_VERSION_FEATURES"));
     EXPECT_EQ(FeatureServices::GetDebugDisplayStringForContextFilter(402), CZString(u"IOECONTEXT_EXCLUSIVE"));
 }
+
+}  // namespace data_model_feature_services_test

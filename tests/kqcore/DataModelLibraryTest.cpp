@@ -6,6 +6,8 @@
 #include "datamodel/datamodeldll/CoreDllPerThreadStorage.h"
 #include "platform/WinThread.h"
 
+namespace data_model_library_test {
+
 namespace {
 
 std::string Narrow(const CZString& text) {
@@ -66,3 +68,5 @@ TEST(DataModelLibraryTest, ConstantStringsHoldTheirWords) {
     };
     for (const Case& c : cases) EXPECT_EQ(Narrow(c.constant), c.text);
 }
+
+}  // namespace data_model_library_test

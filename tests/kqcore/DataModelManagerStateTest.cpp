@@ -14,6 +14,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/registry/RegistryKey.h"
 
+namespace data_model_manager_state_test {
+
 using namespace kqcoretest;
 namespace DM = DataModelIds;
 
@@ -217,3 +219,5 @@ TEST_F(DataModelManagerStateTest, CapabilityDocumentsInTheRegistryImportOnlyWhat
                                                          DEFAULT_SETTINGS_STANDARD,
                                                          ZcapTranslator::EZCAP_FULLY_POPULATE_ON_IMPORT));
 }
+
+}  // namespace data_model_manager_state_test

@@ -38,6 +38,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/ByteBuffer.h"
 
+namespace data_model_manager_test {
+
 using namespace kqcoretest;
 
 namespace {
@@ -522,3 +524,5 @@ TEST_F(DataModelManagerTest, TranslatorFactoriesWorkOnTheModelsSettings) {
     EXPECT_EQ(copies, 7);
     EXPECT_EQ(Sides(*manager), Value(kTwoSidedLong)) << "not asked for";
 }
+
+}  // namespace data_model_manager_test

@@ -14,6 +14,8 @@
 #include "datamodel/attributes/FeatureIdList.h"
 #include "datamodel/attributes/FeatureIdWithContext.h"
 
+namespace data_model_per_thread_storage_test {
+
 using namespace DataModelIds;
 
 namespace {
@@ -246,3 +248,5 @@ TEST(DataModelPerThreadFirstUse, ThreadsBuildTheirOwnDictionariesAtOnce) {
         EXPECT_EQ(seen[i].othersVisible, 0);
     }
 }
+
+}  // namespace data_model_per_thread_storage_test

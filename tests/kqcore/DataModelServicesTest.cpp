@@ -31,6 +31,8 @@
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 
+namespace data_model_services_test {
+
 using namespace kqcoretest;
 
 namespace {
@@ -307,3 +309,5 @@ TEST_F(DataModelServicesTest, TemporarySpecialPagesServicesStandOnTheInstanceThe
 }
 
 }  // namespace
+
+}  // namespace data_model_services_test

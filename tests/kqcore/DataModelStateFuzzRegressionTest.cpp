@@ -11,6 +11,8 @@
 #include "tests/fuzz/DataModelStateFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace data_model_state_fuzz_regression_test {
+
 TEST(DataModelStateFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) {
     const std::map<std::string, statefuzz::Outcome> outcomes = {
         {"accepted", statefuzz::kAccepted},
@@ -25,3 +27,5 @@ TEST(DataModelStateFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) {
         EXPECT_EQ(statefuzz::Run(input.bytes.data(), input.bytes.size()), expected->second);
     }
 }
+
+}  // namespace data_model_state_fuzz_regression_test

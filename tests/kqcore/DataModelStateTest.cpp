@@ -10,6 +10,8 @@
 #include "utilities/attributebytes/AttributeBytesValue.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace data_model_state_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -133,3 +135,5 @@ TEST(DataModelStateTest, SecretsAreSealedInTheStateAndComeBackForTheirOwner) {
     EXPECT_NE(1, other.services.GetCurrentSettingsRef().GetStringValue(kPassword, back));
     RevertToSelf();
 }
+
+}  // namespace data_model_state_test

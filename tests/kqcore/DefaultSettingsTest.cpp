@@ -3,6 +3,8 @@
 #include "tests/kqcore/FeatureRefTestSupport.h"
 #include "tests/kqcore/PathBuilder.h"
 
+namespace default_settings_test {
+
 using namespace kqcoretest;
 using namespace DataModelIds;
 
@@ -172,3 +174,5 @@ TEST_F(DefaultSettingsTest, CopyingBetweenContextsLeavesThePrinterLevelAlone) {
     Stored(DEFAULT_SETTINGS_STANDARD, Path({kCoverFront, kRefForceFrontSide}), status);
     EXPECT_EQ(status, 3) << "an unspecified value is not copied";
 }
+
+}  // namespace default_settings_test

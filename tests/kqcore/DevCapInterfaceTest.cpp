@@ -7,6 +7,8 @@
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "utilities/registry/DataCache.h"
 
+namespace dev_cap_interface_test {
+
 namespace {
 
 using TB = ThreadedBidi;
@@ -42,3 +44,5 @@ TEST(DevCapInterfaceTest, InitializeLoadsTheModelsDocumentAndStaysIdle) {
 }
 
 }  // namespace
+
+}  // namespace dev_cap_interface_test

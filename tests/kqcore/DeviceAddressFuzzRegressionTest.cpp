@@ -8,6 +8,8 @@
 #include "tests/fuzz/DeviceAddressFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace device_address_fuzz_regression_test {
+
 TEST(DeviceAddressFuzzRegressionTest, CorpusInputsAreJudgedAsExpected) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("deviceaddress");
     ASSERT_GE(corpus.size(), 12u);
@@ -23,3 +25,5 @@ TEST(DeviceAddressFuzzRegressionTest, CorpusInputsAreJudgedAsExpected) {
         }
     }
 }
+
+}  // namespace device_address_fuzz_regression_test

@@ -35,6 +35,8 @@
 #include "tests/kqcore/MediaTestHost.h"
 #include "tests/support/SnmpPeers.h"
 
+namespace device_interface_queue_test {
+
 namespace {
 
 using DI = DeviceInterface;
@@ -142,8 +144,8 @@ class QueueFeatures : public DataSource {
 public:
     void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
         ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
-        caps.AddSupportedFeatures(Path({}), Features({879, 887, 192, 210, 477}), true);
-        caps.AddSupportedFeature(Path({}), Finisher(), true);
+        caps.AddSupportedFeatures(FeatureIdWithContext(), Features({879, 887, 192, 210, 477}), true);
+        caps.AddSupportedFeature(FeatureIdWithContext(), Finisher(), true);
         caps.AddSupportedFeatures(Path({879}), Features({882, 883, 884}), true);
         caps.AddSupportedFeatures(Path({887}), Features({889, 891}), true);
         caps.AddSupportedFeatures(Path({192}), Features({710, 195, 196, 210, 477}), true);
@@ -521,3 +523,5 @@ TEST(DeviceInterfaceQueueTest, AWebServerThatNeverAnswersEndsTheWaitOfUpdateData
 }
 
 }  // namespace
+
+}  // namespace device_interface_queue_test

@@ -32,6 +32,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinSpool.h"
 
+namespace device_interface_test {
+
 namespace {
 
 using DI = DeviceInterface;
@@ -494,7 +496,7 @@ TEST(DeviceInterfaceColourRowsTest, ContradictingSavedJobRowsSettle) {
     kqcoretest::LoggingSource colour("colour", log);
     colour.onIntegrate = [&](SourceDataIntegratorInterfaces& integrators) {
         ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
-        caps.AddSupportedFeatures(Path({}), kqcoretest::Features({9, 36, 115, 231, 247, 202}), true);
+        caps.AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({9, 36, 115, 231, 247, 202}), true);
         caps.AddSupportedFeatures(Path({202}), kqcoretest::Features({203}), true);
         caps.AddSupportedFeatures(Path({202, 203}), kqcoretest::Features({600}), true);
         caps.SetSupportedValues(Path({36}), {value(7890), value(7900)}, false);
@@ -777,3 +779,5 @@ TEST(DeviceInterfaceLinksTest, DevicePagesLocalisedLinksColourInformationAndConn
 }
 
 }  // namespace
+
+}  // namespace device_interface_test

@@ -18,6 +18,8 @@
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/RowReader.h"
 
+namespace device_rule_runner_test {
+
 using kqrules::FakeGateFacts;
 using kqrules::Path;
 using kqrules::RecordingIntegrator;
@@ -374,3 +376,5 @@ TEST(DeviceRuleRunnerTest, DefinitionTextsShowValuesComparisonsContextsAndOption
               "options: -\n");
     EXPECT_NE(text("AddCommonConstraints", "95"), text("AddCommonConstraints", "96"));
 }
+
+}  // namespace device_rule_runner_test

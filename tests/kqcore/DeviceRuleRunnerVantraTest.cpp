@@ -18,6 +18,8 @@
 #include "tests/kqcore/DeviceRuleMedia.h"
 #include "tests/support/DeviceRuleTestSupport.h"
 
+namespace device_rule_runner_vantra_test {
+
 using kqrules::FakeGateFacts;
 using kqrules::Path;
 using kqrules::RecordingIntegrator;
@@ -419,3 +421,5 @@ TEST(DeviceRuleRunnerVantraTest, EveryDataLineIsTheRowReadersReading) {
     EXPECT_EQ(covered.size(), expected);
     EXPECT_EQ(expected, 259u);
 }
+
+}  // namespace device_rule_runner_vantra_test

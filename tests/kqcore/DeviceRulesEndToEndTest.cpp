@@ -10,6 +10,8 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
 
+namespace device_rules_end_to_end_test {
+
 using kqrules::At;
 using kqrules::Values;
 using kqrules::Narrow;
@@ -155,3 +157,5 @@ TEST(DeviceRulesEndToEndTest, AColourJobWithAMonochromeExceptionPage) {
 }
 
 }  // namespace
+
+}  // namespace device_rules_end_to_end_test

@@ -10,6 +10,8 @@
 #include "tests/fuzz/DeviceStatusDocumentFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace device_status_document_fuzz_regression_test {
+
 TEST(DeviceStatusDocumentFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("devicestatusdocument");
     ASSERT_GE(corpus.size(), 10u);
@@ -30,3 +32,5 @@ TEST(DeviceStatusDocumentFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
         EXPECT_EQ(kqtest::N(data.primaryHost.c_str()), expected->second.second);
     }
 }
+
+}  // namespace device_status_document_fuzz_regression_test

@@ -14,6 +14,8 @@
 #include "platform/WinLibrary.h"
 #include "platform/WinString.h"
 
+namespace device_status_snmp_test {
+
 namespace {
 
 using statustest::Int;
@@ -497,3 +499,5 @@ TEST(DeviceStatusSNMPTest, AStopWhileTheStatusIsReadEndsTheUpdate) {
 }
 
 }  // namespace
+
+}  // namespace device_status_snmp_test

@@ -24,6 +24,8 @@
 #include "tests/kqcore/DeviceStatusTestSupport.h"
 #include "tests/kqcore/MediaTestHost.h"
 
+namespace device_status_test {
+
 namespace {
 
 using DataModelIds::tagValueEnum;
@@ -395,3 +397,5 @@ TEST_F(DeviceStatusTest, TheBasicDeviceServiceDocumentIsImportedOnlyWithItsProdu
 }
 
 }  // namespace
+
+}  // namespace device_status_test

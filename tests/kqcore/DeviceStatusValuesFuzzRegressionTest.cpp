@@ -10,6 +10,8 @@
 #include "tests/fuzz/DeviceStatusValuesFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace device_status_values_fuzz_regression_test {
+
 TEST(DeviceStatusValuesFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("devicestatusvalues");
     ASSERT_GE(corpus.size(), 15u);
@@ -34,3 +36,5 @@ TEST(DeviceStatusValuesFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
         }
     }
 }
+
+}  // namespace device_status_values_fuzz_regression_test

@@ -10,6 +10,8 @@
 #include "tests/kqcore/DeviceStatusTestSupport.h"
 #include "platform/WinSecurity.h"
 
+namespace device_status_zbds_test {
+
 namespace {
 
 using devsrctest::Bytes;
@@ -121,3 +123,5 @@ TEST(DeviceStatusZBDSTest, DirectoryServerAnswersChangeOnlyTheirFieldsAndAreRead
 }
 
 }  // namespace
+
+}  // namespace device_status_zbds_test

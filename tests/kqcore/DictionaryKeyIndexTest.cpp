@@ -12,6 +12,8 @@
 #include "datamodel/datamodeldll/FeatureDictionaryLookups.h"
 #include "datamodel/datamodeldll/ValueDictionaryLookups.h"
 
+namespace dictionary_key_index_test {
+
 namespace {
 
 using DataModelIds::tagFeatureEnum;
@@ -299,3 +301,5 @@ TEST(DictionaryKeyIndex, PairsWithOneTextFormAreDistinctKeys) {
 }
 
 }  // namespace
+
+}  // namespace dictionary_key_index_test

@@ -4,6 +4,8 @@
 
 #include "datamodel/datamodeldll/DictionaryRowText.h"
 
+namespace dictionary_row_text_test {
+
 namespace {
 
 // Whatever the text, the result is what CZString(const char*) makes of it.
@@ -20,3 +22,5 @@ TEST(DictionaryRowText, MatchesTheAnsiConversion) {
 }
 
 }  // namespace
+
+}  // namespace dictionary_row_text_test

@@ -8,6 +8,8 @@
 #include "datamodel/attributes/RangeOfDimensionValue.h"
 #include "tests/kqcore/ValueFixture.h"
 
+namespace dimension_feature_info_test {
+
 using namespace DataModelIds;
 using kqcoretest::TestEngineHost;
 using kqcoretest::ValueFixture;
@@ -179,3 +181,5 @@ TEST(DimensionFeatureInfoTest, CapabilityNarrowing) {
         EXPECT_EQ(got, c.narrowed) << c.lo << ".." << c.hi << " " << c.c;
     }
 }
+
+}  // namespace dimension_feature_info_test

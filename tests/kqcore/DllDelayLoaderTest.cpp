@@ -13,6 +13,8 @@
 #include "platform/WinSpool.h"
 #include "platform/WinThread.h"
 
+namespace dll_delay_loader_test {
+
 namespace {
 
 const char kSibling[] = "kqtestsibling.dll";
@@ -192,3 +194,5 @@ TEST_F(DllDelayLoaderTest, SiblingNextToTheLibraryWinsOverTheDriverVersionFolder
 }
 
 }  // namespace
+
+}  // namespace dll_delay_loader_test

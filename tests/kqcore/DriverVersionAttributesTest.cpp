@@ -13,6 +13,8 @@
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
 
+namespace driver_version_attributes_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 using DVA = DriverVersionAttributes;
@@ -266,3 +268,5 @@ TEST(DriverVersionAttributesTest, DisplayTextPerKind) {
 }
 
 }  // namespace
+
+}  // namespace driver_version_attributes_test

@@ -9,6 +9,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/observermanager/IObserver.h"
 
+namespace event_observer_manager_test {
+
 using namespace DataModelIds;
 
 namespace {
@@ -168,3 +170,5 @@ TEST(EventObserverManagerTest, ADestroyedObserverGetsNothing) {
     manager.ProcessEventNotification(EventNotification(EventId(EVENT_DRIVER_UI_MAIN_OK)));
     EXPECT_EQ(1u, witness.received.size());
 }
+
+}  // namespace event_observer_manager_test

@@ -2,6 +2,8 @@
 #include "tests/kqcore/SpecialPagesTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace exception_list_test {
+
 using namespace kqcoretest;
 using namespace DataModelIds;
 
@@ -130,3 +132,5 @@ TEST_F(ExceptionListTest, ADuplicateOfAnUnreadableExceptionStaysAsItIs) {
     list.UpgradeListDataInSettings();
     EXPECT_EQ(V({"5420:1", "5421:", "5422:5", "5421:7-8"}), Exceptions());
 }
+
+}  // namespace exception_list_test

@@ -6,6 +6,8 @@
 #include "datamodel/attributes/IntegerValue.h"
 #include "tests/kqcore/ValueFixture.h"
 
+namespace expression_test {
+
 using namespace DataModelIds;
 using kqcoretest::Feat;
 using kqcoretest::Path;
@@ -178,3 +180,5 @@ TEST(ExpressionTest, ParticipationEqualityAndChanges) {
     EXPECT_EQ(f.expression.HasValueChanged(), E::VCE_BOTH_OPERANDS_CHANGED);
     EXPECT_TRUE(f.expression.CloneToPreSpecializeState()->IsEqual(add));
 }
+
+}  // namespace expression_test

@@ -10,6 +10,8 @@
 #include "tests/kqcore/TestFeatureServices.h"
 #include "tests/kqutil/DebugConfigRegistry.h"
 
+namespace feature_change_debugger_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -74,3 +76,5 @@ TEST(FeatureChangeDebuggerTest, OneLinePerChangeOfTracedInstancesWhenItsCategory
 TEST(FeatureChangeDebuggerTest, NothingIsWrittenWithTheCategoryOff) {
     EXPECT_EQ(0, TraceOf({SETTINGS_CURRENT, SETTINGS_DEFAULT}, u"observer"));
 }
+
+}  // namespace feature_change_debugger_test

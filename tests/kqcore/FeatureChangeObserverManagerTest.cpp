@@ -12,6 +12,8 @@
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
+namespace feature_change_observer_manager_test {
+
 using namespace DataModelIds;
 using SettingPtr = FeatureChangeObserverSubject::SettingPtr;
 
@@ -265,3 +267,5 @@ TEST_F(FeatureChangeTest, NotificationsDifferingInRegisteredSettingDiffer) {
     ASSERT_NE(nullptr, copy.GetOriginallyRegisteredSetting());
     EXPECT_EQ("F1", kqcoretest::Describe(*copy.GetOriginallyRegisteredSetting()));
 }
+
+}  // namespace feature_change_observer_manager_test

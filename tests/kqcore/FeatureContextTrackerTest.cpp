@@ -5,6 +5,8 @@
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "tests/kqcore/CapabilitiesTestServices.h"
 
+namespace feature_context_tracker_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -100,3 +102,5 @@ TEST(FeatureContextTrackerTest, PlacesOfAListContextFollowItsItems) {
         EXPECT_LT(place.GetNumberOfListOfValuesOfListOfAttributes(), 2u);
     EXPECT_EQ(ItemPlaces(4).size(), t.Places(FEATURE_ANY).size()) << "every place of every context";
 }
+
+}  // namespace feature_context_tracker_test

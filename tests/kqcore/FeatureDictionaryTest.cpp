@@ -15,6 +15,8 @@
 #include "tests/support/TestSupport.h"
 #include "platform/WinThread.h"
 
+namespace feature_dictionary_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -422,3 +424,5 @@ TEST(FeatureDictionaryThreadTest, FeaturesCreatedAtRunTimeJoinTheTable) {
     EXPECT_THROW(create(u"copies", PFE_NOT_A_PARENT), ExceptionDuplicateDictionaryIndexEntry);
     EXPECT_EQ(FeatureId(CZString(u"copies")).GetFeatureEnum(), 43);
 }
+
+}  // namespace feature_dictionary_test

@@ -7,6 +7,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace feature_exception_messages_test {
+
 using namespace kqcoretest;
 using namespace DataModelIds;
 
@@ -76,3 +78,5 @@ TEST_F(FeatureExceptionMessagesTest, AnUnknownKeywordNamesItself) {
         ExpectNoBuildFolders(e);
     }
 }
+
+}  // namespace feature_exception_messages_test

@@ -4,11 +4,12 @@
 #include "tests/kqcore/PathBuilder.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
 
+namespace feature_id_with_context_test {
+
 using namespace kqcoretest;
 
 namespace {
 
-FeatureId Feature(int number) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(number)); }
 
 class FeatureIdWithContextTest : public ::testing::Test {
 protected:
@@ -54,7 +55,7 @@ TEST_F(FeatureIdWithContextTest, ContextsAndComponents) {
         {Path({Feat(kLanguageVersion)}), "F310"},
         {Path({Feat(kMediaSize)}), ""},
         {Path({Feat(kMediaColDatabase), Item(1), Feat(kMediaKey)}), "F300 I1"},
-        {Path({}), ""},
+        {FeatureIdWithContext(), ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Describe(*c.path.GetImmediateParentContext()), c.immediateParent) << Describe(c.path);
     EXPECT_EQ(Describe(*Path({Feat(kMediaSize)}).GetContext()), "");
@@ -148,3 +149,5 @@ TEST_F(FeatureIdWithContextTest, FeatureIdListKeepsNumbersUnique) {
     FeatureIdList copy = list;
     EXPECT_TRUE(copy == list);
 }
+
+}  // namespace feature_id_with_context_test

@@ -10,6 +10,8 @@
 #include "tests/kqcore/PropertyFeatureDictionary.h"
 #include "tests/kqcore/TestFeatureServices.h"
 
+namespace feature_policies_test {
+
 using namespace DataModelIds;
 using kqcoretest::Feat;
 using kqcoretest::Path;
@@ -269,3 +271,5 @@ TEST(DriverVersionAttributesTest, StampFeaturesByKind) {
     EXPECT_FALSE(DriverVersionAttributes::IsDriverVersionAttributeFeature(
         CapabilityId(static_cast<tagFeatureEnum>(623), CAPTYPE_SUPPORTED_VALUES), 1));
 }
+
+}  // namespace feature_policies_test

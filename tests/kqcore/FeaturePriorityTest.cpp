@@ -6,6 +6,8 @@
 #include "constraintengine/InterpretedState.h"
 #include "tests/support/TestSupport.h"
 
+namespace feature_priority_test {
+
 using kqtest::N;
 
 namespace {
@@ -116,3 +118,5 @@ TEST(InterpretedStateTest, BothConstructors) {
     EXPECT_FALSE(copy.IsHidden());
     EXPECT_EQ(N(copy.GetInfoBtnMsg().c_str()), "info");
 }
+
+}  // namespace feature_priority_test

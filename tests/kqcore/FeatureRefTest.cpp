@@ -13,6 +13,8 @@
 #include "constraintengine/IStateInfoManager.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace feature_ref_test {
+
 using namespace kqcoretest;
 using namespace DataModelIds;
 
@@ -216,7 +218,7 @@ TEST_F(FeatureRefTest, EachKindMakesItsCapabilityNode) {
         FeatureIdWithContext path;
         CapabilitiesNode::CapabilityEnum node;
     } cases[] = {
-        {Path({}), CapabilitiesNode::LIST_OF_FEATURES_CAPABILITY},
+        {FeatureIdWithContext(), CapabilitiesNode::LIST_OF_FEATURES_CAPABILITY},
         {Path({kRefSides}), CapabilitiesNode::OPTION_CAPABILITY},
         {Path({kRefCopies}), CapabilitiesNode::RANGE_CAPABILITY},
         {Path({kRefImageShift}), CapabilitiesNode::RANGE_OF_DIMENSION_CAPABILITY},
@@ -305,3 +307,5 @@ TEST(OptionCapabilityTest, StatesPairWithValuesOnlyForOptionFeatures) {
     EXPECT_FALSE(list->GetOptionWithState(1).GetInterpretedState().IsDisabled());
     EXPECT_EQ(list->GetCombinedOptionInfoButtonMsg(), CZString());
 }
+
+}  // namespace feature_ref_test

@@ -68,7 +68,7 @@ public:
     Settings& Standard() { return GetDefaultSettingsRef().GetSettings(DEFAULT_SETTINGS_STANDARD); }
     // The job supports the features.
     void Support(std::initializer_list<int> features) {
-        GetCapabilitiesRef().AddSupportedFeatures(Path({}), Features(features), true);
+        GetCapabilitiesRef().AddSupportedFeatures(FeatureIdWithContext(), Features(features), true);
     }
     using DataModelFeatureServices::GetFeatureRefComponents;
 };

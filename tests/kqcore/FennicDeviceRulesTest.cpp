@@ -17,6 +17,8 @@
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/RowReader.h"
 
+namespace fennic_device_rules_test {
+
 using kqrules::FakeGateFacts;
 using kqrules::RecordingIntegrator;
 
@@ -187,3 +189,5 @@ TEST(FennicDeviceRulesTest, FinishingLocalSetsFollowTheProductId) {
         EXPECT_EQ(integrator.definitions[0]->GetOptions().GetInfoBtnMsgId(), 10514u);
     }
 }
+
+}  // namespace fennic_device_rules_test

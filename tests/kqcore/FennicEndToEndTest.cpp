@@ -9,6 +9,8 @@
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
 
+namespace fennic_end_to_end_test {
+
 using kqrules::At;
 using kqrules::Path;
 
@@ -205,3 +207,5 @@ TEST(FennicEndToEndTest, SizesLimitTraysAndMediaTypes) {
 }
 
 }  // namespace
+
+}  // namespace fennic_end_to_end_test

@@ -14,6 +14,8 @@
 #include "tests/support/TestSupport.h"
 #include "platform/WinResource.h"
 
+namespace finisher_database_test {
+
 namespace {
 
 using DataModelIds::tagValueEnum;
@@ -163,3 +165,5 @@ TEST(FinisherDatabaseTest, AnUnknownKeywordFailsAndKeepsWhatCameBefore) {
 }
 
 }  // namespace
+
+}  // namespace finisher_database_test

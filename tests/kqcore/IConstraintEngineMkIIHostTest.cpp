@@ -11,6 +11,8 @@
 #include "tests/kqcore/ScriptedCondition.h"
 #include "tests/kqcore/TestEngineHost.h"
 
+namespace i_constraint_engine_mk_ii_host_test {
+
 using namespace DataModelIds;
 using kqcoretest::Describe;
 using kqcoretest::Feat;
@@ -300,3 +302,5 @@ TEST(IConstraintEngineMkIIHostTest, ChangedCollectionsTellTheRecordsInside) {
     EXPECT_TRUE(item0->IsValueChanged());
     EXPECT_TRUE(item1->IsValueChanged());
 }
+
+}  // namespace i_constraint_engine_mk_ii_host_test

@@ -6,6 +6,8 @@
 #include "constraintengine/IConstraintMsgRequest.h"
 #include "tests/support/TestSupport.h"
 
+namespace i_constraint_msg_request_test {
+
 using kqtest::N;
 
 namespace {
@@ -89,3 +91,5 @@ TEST(IConstraintMsgRequestTest, GeneratorsCompareThroughIsEqualAndLessThan) {
         IConstraintMsgRequestSharedPtr(new TextRequest(Type(0), 2))};
     EXPECT_EQ(N(g1.GenerateMessage(requests).c_str()), "42");  // in the order given
 }
+
+}  // namespace i_constraint_msg_request_test

@@ -10,6 +10,8 @@
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "tests/kqcore/HandlerTestModel.h"
 
+namespace image_overlay_handler_test {
+
 using namespace DataModelIds;
 using namespace MediaPaths;
 using kqcoretest::HandlerTestModel;
@@ -117,3 +119,5 @@ TEST_F(ImageOverlayHandlerTest, ChoosingUnspecifiedChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace image_overlay_handler_test

@@ -6,6 +6,8 @@
 #include "datamodel/translators/WeightedCacheMap.h"
 #include "tests/kqcore/TestXmlTranslator.h"
 
+namespace import_state_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -81,3 +83,5 @@ TEST(ImportStateTest, TheStateCarriesItsSetsAndReadsEveryPreparedParentBack) {
 }
 
 }  // namespace
+
+}  // namespace import_state_test

@@ -2,6 +2,8 @@
 #include "tests/kqcore/SpecialPagesTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace insert_list_test {
+
 using namespace kqcoretest;
 using namespace DataModelIds;
 
@@ -130,3 +132,5 @@ TEST_F(InsertListTest, DuplicateDefinitionsAreMergedWithTheirPositionsAppended) 
     list.UpgradeListDataInSettings();
     EXPECT_EQ(V({"5421:3/1/0,3/2/2,9/1/0", "5422:3/1/1"}), Inserts());
 }
+
+}  // namespace insert_list_test

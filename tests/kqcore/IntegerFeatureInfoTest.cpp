@@ -8,6 +8,8 @@
 #include "datamodel/attributes/RangeOfIntegerValue.h"
 #include "tests/kqcore/ValueFixture.h"
 
+namespace integer_feature_info_test {
+
 using namespace DataModelIds;
 using kqcoretest::TestEngineHost;
 using kqcoretest::ValueFixture;
@@ -260,3 +262,5 @@ TEST(IntegerFeatureInfoTest, CapabilityNarrowingNeverInvertsOrOverflows) {
         EXPECT_EQ(got, expected) << Text(c.supported) << " " << c.comparison << " " << c.narrowed;
     }
 }
+
+}  // namespace integer_feature_info_test

@@ -9,6 +9,8 @@
 #include "tests/kqcore/TestXmlTranslator.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 
+namespace job_creation_times_test {
+
 using namespace kqcoretest;
 
 namespace {
@@ -179,3 +181,5 @@ TEST(JobCreationTimesTest, DescriptionsUseTheHourWithoutLeadingZero) {
     EXPECT_EQ(expected, t.GetDescription(strings));
     EXPECT_THROW(t.GetJobCreationTimeEntry(1), ZelorException);
 }
+
+}  // namespace job_creation_times_test

@@ -10,6 +10,8 @@
 #include "tests/fuzz/JobStatusFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace job_status_fuzz_regression_test {
+
 TEST(JobStatusFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("jobstatus");
     ASSERT_GE(corpus.size(), 17u);
@@ -73,3 +75,5 @@ TEST(JobStatusFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
         }
     }
 }
+
+}  // namespace job_status_fuzz_regression_test

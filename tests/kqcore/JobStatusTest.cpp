@@ -26,6 +26,8 @@
 #include "utilities/utilitiesdll/UtcTime.h"
 #include "utilities/utilitiesdll/ZDateTime.h"
 
+namespace job_status_test {
+
 namespace {
 
 using devsrctest::Bytes;
@@ -728,3 +730,5 @@ TEST(JobStatusTest, AWalkAgainstAnAgentThatDoesNotAdvanceEnds) {
 }
 
 }  // namespace
+
+}  // namespace job_status_test

@@ -14,6 +14,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/UtcTime.h"
 
+namespace job_type_handler_test {
+
 using namespace DataModelIds;
 using namespace MediaPaths;
 using kqcoretest::HandlerTestModel;
@@ -214,3 +216,5 @@ TEST_F(JobTypeHandlerTest, UpgradedPrivateFeaturesSetTheHoldTime) {
 }
 
 }  // namespace
+
+}  // namespace job_type_handler_test

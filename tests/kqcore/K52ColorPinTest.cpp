@@ -18,6 +18,8 @@
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "utilities/observermanager/Notification.h"
 
+namespace k52_color_pin_test {
+
 namespace {
 
 using devsrctest::Bytes;
@@ -75,7 +77,7 @@ public:
 struct PinDataModel {
     PinDataModel() {
         CapabilitiesManager& caps = services.GetCapabilitiesRef();
-        caps.AddSupportedFeatures(Path({}), kqcoretest::Features({55, 441, 257, 256, 652, 143}), true);
+        caps.AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({55, 441, 257, 256, 652, 143}), true);
         caps.SetSupportedValues(At(256), {Value(7751), Value(7750)}, false);
         caps.SetSupportedValues(At(652), {Value(9430), Value(9431)}, false);
         caps.SetSupportedValues(At(143), {Value(6019)}, false);
@@ -162,3 +164,5 @@ TEST(K52ColorPinTest, OnlyFourCharacterPinsDownloadAndASecondPinAfterARefusalAsk
 }
 
 }  // namespace
+
+}  // namespace k52_color_pin_test

@@ -12,6 +12,8 @@
 #include "tests/kqcore/CapabilitiesTestServices.h"
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 
+namespace k52_custom_type_test {
+
 namespace {
 
 using devsrctest::Bytes;
@@ -113,7 +115,7 @@ TEST(K52CustomTypeTest, TypesFromThePrinterAreAppliedOnceInEveryMediaAndAgainFro
         const std::vector<int> compiledIn = {6800, 6801};
         auto seeded = [&](kqcoretest::CapabilitiesTestServices& services) -> CapabilitiesManager& {
             CapabilitiesManager& caps = services.GetCapabilitiesRef();
-            caps.AddSupportedFeatures(Path({}), kqcoretest::Features({210, 477, 192}), true);
+            caps.AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({210, 477, 192}), true);
             for (int collection : {477, 192})
                 caps.AddSupportedFeature(Path({collection}), kqcoretest::Feature(210), true);
             for (std::initializer_list<int> media : {std::initializer_list<int>{210}, {477, 210}, {192, 210}})
@@ -155,3 +157,5 @@ TEST(K52CustomTypeTest, TypesFromThePrinterAreAppliedOnceInEveryMediaAndAgainFro
 }
 
 }  // namespace
+
+}  // namespace k52_custom_type_test

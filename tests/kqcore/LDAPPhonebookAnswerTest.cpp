@@ -8,6 +8,8 @@
 #include "tests/support/LdapWire.h"
 #include "tests/support/RawTcpPeer.h"
 
+namespace ldap_phonebook_answer_test {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -81,3 +83,5 @@ TEST(LDAPPhonebookAnswerTest, AServerIgnoringTheSizeLimitGetsNoMoreThanTheLimit)
 }
 
 }  // namespace
+
+}  // namespace ldap_phonebook_answer_test

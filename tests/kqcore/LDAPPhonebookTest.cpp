@@ -20,6 +20,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 
+namespace ldap_phonebook_test {
+
 namespace {
 
 constexpr int kSmiths = 1003;
@@ -359,3 +361,5 @@ TEST_F(LDAPPhonebookTest, LdapCallsByOrdinalKeepThePartialResultAndDigestNeedsNo
     ldap_unbind(ld);
     FreeLibrary(library);
 }
+
+}  // namespace ldap_phonebook_test

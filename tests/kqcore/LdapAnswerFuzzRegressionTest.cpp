@@ -14,6 +14,8 @@
 
 extern char** environ;
 
+namespace ldap_answer_fuzz_regression_test {
+
 // libldap keeps the request of an answer it cannot read and never frees it
 // (see tests/fuzz/LdapAnswerFuzzer.cpp). liblber has no frame pointers, so
 // only the slow unwinder reaches the frame this names: the corpus runs in a
@@ -64,3 +66,5 @@ TEST(LdapAnswerFuzzRegressionTest, CorpusAnswersKeepToTheirBounds) {
         EXPECT_TRUE(ldapanswerfuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace ldap_answer_fuzz_regression_test

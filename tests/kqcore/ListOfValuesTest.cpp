@@ -9,6 +9,8 @@
 #include "datamodel/attributes/StringValue.h"
 #include "datamodel/attributes/Transactor.h"
 
+namespace list_of_values_test {
+
 namespace {
 
 using Changes = ListOfValues::ItemIdChanges;
@@ -267,3 +269,5 @@ TEST(ListOfValuesTest, ListOfAttributesMembersAndEquality) {
     list.DeleteAttribute(member);
     EXPECT_TRUE(list.IsEmpty());
 }
+
+}  // namespace list_of_values_test

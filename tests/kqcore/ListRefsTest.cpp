@@ -3,6 +3,8 @@
 #include "tests/kqcore/FeatureRefTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace list_refs_test {
+
 using namespace kqcoretest;
 using namespace DataModelIds;
 
@@ -100,3 +102,5 @@ TEST_F(ListRefsTest, TheCollectionCapabilityListsSupportedMembersAndZpifOnlyWhen
     EXPECT_FALSE(capability->IsSavedInZpif(Feature(kRefCopies))) << "zdrv-print-zpif is not supported";
     EXPECT_FALSE(capability->IsLoadedFromZpif(Feature(kRefCopies)));
 }
+
+}  // namespace list_refs_test

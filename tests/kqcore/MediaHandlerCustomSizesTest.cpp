@@ -7,6 +7,8 @@
 #include "tests/kqcore/MediaHandlerFixture.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace media_handler_custom_sizes_test {
+
 using namespace kqcoretest;
 
 namespace {
@@ -152,3 +154,5 @@ TEST_F(CustomPaperSizeTest, NamesThatAreNoKeyAreRefused) {
         EXPECT_EQ(host.dictionary.GetPageSizeEntryRef(Saved(u"Poster")).GetWidth(), Mm(300));
     }
 }
+
+}  // namespace media_handler_custom_sizes_test

@@ -5,6 +5,8 @@
 #include "tests/kqcore/NamedPaperTestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace media_handler_named_paper_test {
+
 using namespace kqcoretest;
 using namespace MediaPaths;
 
@@ -99,3 +101,5 @@ TEST_F(MediaHandlerNamedPaperTest, TheUserListIsItsOwnAndAnEmptyListChangesNothi
 }
 
 }  // namespace
+
+}  // namespace media_handler_named_paper_test

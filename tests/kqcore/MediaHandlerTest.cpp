@@ -25,6 +25,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace media_handler_test {
+
 using namespace DataModelIds;
 using namespace MediaPaths;
 using kqcoretest::CapabilitiesTestServices;
@@ -832,3 +834,5 @@ TEST(MediaHandlerModelTest, TheDataModelsHandlerFollowsTheJobsSize) {
     EXPECT_EQ(length, Mm(297));
     EXPECT_TRUE(media.IsMediaSizeInRange(Size(u"iso-a4")));
 }
+
+}  // namespace media_handler_test

@@ -9,6 +9,8 @@
 #include "tests/kqcore/ConditionFixture.h"
 #include "tests/kqcore/MediaHandlerFixture.h"
 
+namespace media_size_condition_test {
+
 using namespace kqcoretest;
 
 namespace {
@@ -216,3 +218,5 @@ TEST_F(MediaSizeConditionTest, EqualityAndOrderAgree) {
     EXPECT_EQ(fresh->GetDerivedClassEnum(), IConditionMkII::DCE_MEDIA_SIZE_TYPE_CONDITION);
     EXPECT_TRUE(fresh->IsEqual(customs));
 }
+
+}  // namespace media_size_condition_test

@@ -8,6 +8,8 @@
 #include "tests/kqcore/HandlerTestModel.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace media_weight_handler_test {
+
 using namespace DataModelIds;
 using namespace MediaPaths;
 using kqcoretest::HandlerTestModel;
@@ -121,3 +123,5 @@ TEST_F(MediaWeightHandlerTest, TheListedFinishersWidenTheRangesOfProductionProdu
 }
 
 }  // namespace
+
+}  // namespace media_weight_handler_test

@@ -4,6 +4,8 @@
 #include "constraintengine/ValSet.h"
 #include "tests/kqcore/HostFixture.h"
 
+namespace multi_option_feature_info_test {
+
 using namespace DataModelIds;
 using kqcoretest::HostFixture;
 using kqcoretest::Path;
@@ -124,3 +126,5 @@ TEST(MultiOptionFeatureInfoTest, RestrictionsBindAndPreferencesAreTriedInRowOrde
         previous = entry.first->GetConstraintId();
     }
 }
+
+}  // namespace multi_option_feature_info_test

@@ -7,6 +7,8 @@
 #include "datamodel/namedpaper/SelectedNamedPaperItems.h"
 #include "tests/kqcore/NamedPaperTestSupport.h"
 
+namespace named_paper_item_list_test {
+
 using namespace kqcoretest;
 using namespace MediaPaths;
 
@@ -218,3 +220,5 @@ TEST(NamedPaperItemTest, MarksAndDumpText) {
 }
 
 }  // namespace
+
+}  // namespace named_paper_item_list_test

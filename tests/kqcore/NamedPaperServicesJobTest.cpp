@@ -5,6 +5,8 @@
 #include "datamodel/namedpaper/NamedPaperItemList.h"
 #include "tests/kqcore/NamedPaperTestSupport.h"
 
+namespace named_paper_services_job_test {
+
 using namespace kqcoretest;
 using namespace MediaPaths;
 
@@ -240,3 +242,5 @@ TEST_F(NamedPaperServicesJobTest, TheJobMarksTheStocksWhoseAttributesItCarries) 
 }
 
 }  // namespace
+
+}  // namespace named_paper_services_job_test

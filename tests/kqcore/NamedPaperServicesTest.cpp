@@ -16,6 +16,8 @@
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 
+namespace named_paper_services_test {
+
 using namespace kqcoretest;
 using namespace MediaPaths;
 using namespace DataModelIds;
@@ -325,3 +327,5 @@ TEST_F(NamedPaperEditsTest, SwitchingTheActiveListRebuildsEachFlavour) {
 }
 
 }  // namespace
+
+}  // namespace named_paper_services_test

@@ -10,6 +10,8 @@
 #include "tests/fuzz/NamedPaperStocksFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace named_paper_stocks_fuzz_regression_test {
+
 TEST(NamedPaperStocksFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) {
     const std::map<std::string, namedpaperstocksfuzz::Outcome> outcomes = {
         {"accepted", namedpaperstocksfuzz::kAccepted},
@@ -25,3 +27,5 @@ TEST(NamedPaperStocksFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) {
         EXPECT_EQ(driver.Run(input.bytes.data(), input.bytes.size()), expected->second);
     }
 }
+
+}  // namespace named_paper_stocks_fuzz_regression_test

@@ -5,6 +5,8 @@
 #include "datamodel/attributes/NestedAttributeId.h"
 #include "datamodel/attributes/StringValue.h"
 
+namespace nested_attribute_id_test {
+
 namespace {
 
 using AV = AttributeValue;
@@ -157,3 +159,5 @@ TEST(NestedAttributeIdTest, CreatesMissingLevels) {
     EXPECT_FALSE(u.lookupsStopped);
     for (const auto& level : u.trail) EXPECT_FALSE(level.second);
 }
+
+}  // namespace nested_attribute_id_test

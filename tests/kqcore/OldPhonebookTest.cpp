@@ -7,6 +7,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 
+namespace old_phonebook_test {
+
 namespace {
 
 std::string N(const CZString& text) { return kqtest::N(text.c_str()); }
@@ -64,3 +66,5 @@ TEST(OldPhonebookTest, FindsThePersonalFileFirstThenTheSetupFileThenTheTemporary
     EXPECT_EQ(zpd.GetZPDPhonebook(), personal + u"\\default.pb");
     EXPECT_FALSE(zpd.FoundOldPhonebookFile());
 }
+
+}  // namespace old_phonebook_test

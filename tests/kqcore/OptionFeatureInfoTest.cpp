@@ -10,6 +10,8 @@
 #include "tests/kqcore/TestEngineHost.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace option_feature_info_test {
+
 using namespace DataModelIds;
 using kqcoretest::Feat;
 using kqcoretest::MakeScript;
@@ -227,3 +229,5 @@ TEST(OptionFeatureInfoTest, ReasonTextsAreCombinedOnceInConstraintOrder) {
     f.record->GetOptionInterpretedStates(values, false, states, infoText, cbrText);
     EXPECT_EQ(states.size(), 2u);
 }
+
+}  // namespace option_feature_info_test

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include "tests/kqcore/FamilyRuleTestSupport.h"
 
+namespace ostrel_device_rules_test {
+
 using kqrules::ColorUIRows;
 using kqrules::Join;
 using kqrules::Rows;
@@ -80,3 +82,5 @@ TEST(OstrelDeviceRulesTest, EveryDataLineIsTheRowReadersReading) {
     RunOstrel(media, "OBYC", 0x2C0, false, &covered);
     EXPECT_EQ(kqrules::ExpectGroupCovered(kEntry, covered), 281u);
 }
+
+}  // namespace ostrel_device_rules_test

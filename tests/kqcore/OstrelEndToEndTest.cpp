@@ -12,6 +12,8 @@
 #include "tests/kqcore/DeviceRuleQueue.h"
 #include "tests/kqcore/RowsDataModel.h"
 
+namespace ostrel_end_to_end_test {
+
 using kqrules::At;
 using kqrules::Values;
 using kqrules::Features;
@@ -194,3 +196,5 @@ TEST(OstrelEndToEndTest, TheMonochromeDg48HoldsColourAtGrayscale) {
 }
 
 }  // namespace
+
+}  // namespace ostrel_end_to_end_test

@@ -4,6 +4,8 @@
 #include "datamodel/specialpages/ExceptionItemPageRangeList.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace page_range_test {
+
 namespace {
 
 std::string Text(const ExceptionItemPageRangeList& list) {
@@ -90,3 +92,5 @@ TEST(PageRangeTest, IteratorAndDumpWalkTheRangesInOrder) {
     EXPECT_EQ(CZString(u"{ [1-3], [9],  }"), list.GetDumpDisplayString(false));
     EXPECT_THROW(list.AddPageRanges(std::vector<RangeOfInteger>{RangeOfInteger(-1, 2)}), ExceptionFromGreaterThanToRange);
 }
+
+}  // namespace page_range_test

@@ -8,6 +8,8 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinLocale.h"
 
+namespace page_size_dictionary_entry_test {
+
 using namespace DataModelIds;
 
 namespace {
@@ -153,3 +155,5 @@ TEST(PageSizeDictionaryEntryTest, AssignmentKeepsTheTargetsOwnNames) {
 }
 
 }  // namespace
+
+}  // namespace page_size_dictionary_entry_test

@@ -17,6 +17,8 @@
 #include "platform/HostContext.h"
 #include "platform/WinLocale.h"
 
+namespace page_size_dictionary_test {
+
 using namespace DataModelIds;
 
 namespace {
@@ -360,3 +362,5 @@ TEST_F(PageSizeDictionaryTest, HandleComparison) {
 }
 
 }  // namespace
+
+}  // namespace page_size_dictionary_test

@@ -6,6 +6,8 @@
 #include "tests/kqcore/SmallFeatureDictionary.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace parent_lists_test {
+
 using namespace kqcoretest;
 
 namespace {
@@ -41,3 +43,5 @@ TEST(ParentListsTest, EntriesKeepTheirOwnPathAndCopiesDoNotShareLaterEntries) {
 }
 
 }  // namespace
+
+}  // namespace parent_lists_test

@@ -13,6 +13,7 @@ struct Component {
     int first;
     int second;
 };
+inline FeatureId Feature(int number) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(number)); }
 inline Component Feat(int number) { return {1, number, 0}; }
 inline Component Item(unsigned index) { return {3, static_cast<int>(index), 0}; }
 inline Component Cap(int feature, int type) { return {2, feature, type}; }

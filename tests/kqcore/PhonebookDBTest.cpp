@@ -11,6 +11,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 
+namespace phonebook_db_test {
+
 namespace {
 
 std::string N(const CZString& text) { return kqtest::N(text.c_str()); }
@@ -357,3 +359,5 @@ TEST_F(PhonebookDBTest, ModifyingAnEntryToATakenNameWarnsAndKeepsIt) {
     EXPECT_TRUE(m_db.ModifySelectedEntry(jane, record, error));
     EXPECT_EQ(m_db.GetPhonebookEntryId(u"John Smith", u"+1 555 0999"), jane);
 }
+
+}  // namespace phonebook_db_test

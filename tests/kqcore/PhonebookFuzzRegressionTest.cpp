@@ -7,6 +7,8 @@
 #include "tests/fuzz/PhonebookFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace phonebook_fuzz_regression_test {
+
 TEST(PhonebookFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("phonebook");
     ASSERT_GE(corpus.size(), 10u);
@@ -58,3 +60,5 @@ TEST(PhonebookFuzzRegressionTest, WellFormedInputsAreListedAndHostileOnesRefused
         EXPECT_EQ(db.IsPhonebookUnicode(), input.name != "narrow-valid");
     }
 }
+
+}  // namespace phonebook_fuzz_regression_test

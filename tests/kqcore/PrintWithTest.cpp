@@ -19,6 +19,8 @@
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqcore/RecordingApplicationServices.h"
 
+namespace print_with_test {
+
 using namespace kqcoretest;
 
 namespace {
@@ -222,3 +224,5 @@ TEST_F(PrintWithModel, TheStoredJobsAreFetchedWithTheCredentialsAndKeptOnRefusal
 }
 
 }  // namespace
+
+}  // namespace print_with_test

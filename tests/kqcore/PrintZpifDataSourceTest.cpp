@@ -10,6 +10,8 @@
 #include "datamodel/translators/PrintZpifDataSource.h"
 #include "tests/kqcore/HandlerTestModel.h"
 
+namespace print_zpif_data_source_test {
+
 using namespace DataModelIds;
 using namespace MediaPaths;
 using kqcoretest::HandlerTestModel;
@@ -157,3 +159,5 @@ TEST_F(PrintZpifDataSourceTest, ASetOfCollectionsAloneMakesNoRow) {
 }
 
 }  // namespace
+
+}  // namespace print_zpif_data_source_test

@@ -18,6 +18,8 @@
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "tests/support/RowReader.h"
 
+namespace production_device_rules_test {
+
 using kqrules::FakeGateFacts;
 using kqrules::RecordingIntegrator;
 using kqrules::RecordingTrace;
@@ -175,3 +177,5 @@ TEST(ProductionDeviceRulesTest, OneSidedMediaTargetTheJobsSides) {
                                          DataModelIds::SET_INCLUDE);
     EXPECT_FALSE(effective.IsRepresented(FeatureIdWithContext(sides)));
 }
+
+}  // namespace production_device_rules_test

@@ -9,6 +9,8 @@
 #include "datamodel/datamodeldll/RangeFeatureRefs.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
 
+namespace production_end_to_end_test {
+
 namespace {
 
 using kqrules::At;
@@ -124,3 +126,5 @@ TEST(ProductionEndToEndTest, TheZelor433QueueGetsTheGeneratorsRowsAndTheyAct) {
 }
 
 }  // namespace
+
+}  // namespace production_end_to_end_test

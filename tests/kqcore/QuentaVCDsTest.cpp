@@ -13,6 +13,8 @@
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace quenta_vc_ds_test {
+
 namespace {
 
 using devsrctest::Bytes;
@@ -65,7 +67,7 @@ std::vector<int> Supported(CapabilitiesManager& caps, int feature) {
 // "automatic" and the twenty placeholders for the colour correction; the
 // source features with "automatic" and placeholders 1 to 10.
 void Seed(CapabilitiesManager& caps) {
-    caps.AddSupportedFeatures(Path({}), kqcoretest::Features({143, 123, 125, 129, 131, 293, 295}), true);
+    caps.AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({143, 123, 125, 129, 131, 293, 295}), true);
     std::vector<ValueId> all = {ValueId(static_cast<DataModelIds::tagValueEnum>(6019))};
     for (int n = 0; n < 20; ++n) all.push_back(ValueId(static_cast<DataModelIds::tagValueEnum>(kPlaceholder1 + n)));
     caps.SetSupportedValues(Path({143}), all, false);
@@ -167,7 +169,7 @@ TEST(QuentaVCDsTest, OnlyAQuentaOfferingThePlaceholdersDownloads) {
     devsrctest::DeviceMachine machine;
     kqcoretest::CapabilitiesTestServices services;
     CapabilitiesManager& caps = services.GetCapabilitiesRef();
-    caps.AddSupportedFeatures(Path({}), kqcoretest::Features({143}), true);
+    caps.AddSupportedFeatures(FeatureIdWithContext(), kqcoretest::Features({143}), true);
     caps.SetSupportedValues(Path({143}), {ValueId(static_cast<DataModelIds::tagValueEnum>(6019))}, false);
     QuentaVCDs without;
     without.InitializeWithCapabilities(TB::TERMINATION_MODE_1, CZString(u"127.0.0.1"), &machine.Product("Office"),
@@ -227,3 +229,5 @@ TEST(QuentaVCDsTest, ModesFromThePrinterAndTheSameResultFromTheCache) {
 }
 
 }  // namespace
+
+}  // namespace quenta_vc_ds_test

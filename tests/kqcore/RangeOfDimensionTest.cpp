@@ -3,6 +3,8 @@
 #include "datamodel/datamodeldll/RangeOfDimension.h"
 #include "tests/support/TestSupport.h"
 
+namespace range_of_dimension_test {
+
 using namespace DataModelIds;
 
 namespace {
@@ -39,3 +41,5 @@ TEST(RangeOfDimensionTest, DisjointRangesDoNotOverlapAndIntersectToTheDefaultRan
     EXPECT_EQ(RANGE_COMPARE_A_BEFORE_B, RangeOfDimension(Mm(0), Mm(10.0004)).Compare(RangeOfDimension(Mm(10), Mm(20))))
         << "equivalent bounds touch";
 }
+
+}  // namespace range_of_dimension_test

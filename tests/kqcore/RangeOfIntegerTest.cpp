@@ -3,6 +3,8 @@
 #include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "tests/support/TestSupport.h"
 
+namespace range_of_integer_test {
+
 using namespace DataModelIds;
 
 namespace {
@@ -50,3 +52,5 @@ TEST(RangeOfIntegerTest, RangesWithoutACommonValueDoNotOverlap) {
     EXPECT_EQ(RangeOfInteger(5, 9).Compare(RangeOfInteger(1, 3)), RANGE_COMPARE_NO_OVERLAP);
     EXPECT_EQ(RangeOfInteger(1, 5).Compare(RangeOfInteger(5, 9)), RANGE_COMPARE_A_BEFORE_B) << "touching bounds overlap";
 }
+
+}  // namespace range_of_integer_test

@@ -8,6 +8,8 @@
 #include "datamodel/datamodeldll/Settings.h"
 #include "tests/kqcore/HandlerTestModel.h"
 
+namespace required_feature_handler_test {
+
 using namespace DataModelIds;
 using namespace MediaPaths;
 using kqcoretest::HandlerTestModel;
@@ -87,3 +89,5 @@ TEST_F(RequiredFeatureHandlerTest, WithoutSpecifyNothingChanges) {
 }
 
 }  // namespace
+
+}  // namespace required_feature_handler_test

@@ -8,6 +8,8 @@
 #include "datamodel/datamodeldll/ResolutionHandler.h"
 #include "tests/kqcore/HandlerTestModel.h"
 
+namespace resolution_handler_test {
+
 using namespace DataModelIds;
 using namespace MediaPaths;
 using kqcoretest::HandlerTestModel;
@@ -77,3 +79,5 @@ TEST_F(ResolutionHandlerTest, EmptyListsEmptyEachOther) {
 }
 
 }  // namespace
+
+}  // namespace resolution_handler_test

@@ -3,6 +3,7 @@
 #include "datamodel/datamodeldll/Resolution.h"
 #include "tests/support/TestSupport.h"
 
+namespace resolution_test {
 
 namespace {
 
@@ -18,3 +19,5 @@ TEST(ResolutionTest, DumpNamesTheUnitsAndOrderingIsByMembers) {
 }
 
 }  // namespace
+
+}  // namespace resolution_test

@@ -9,6 +9,8 @@
 #include "tests/support/RowReader.h"
 #include "utilities/utilitiesdll/Dimension.h"
 
+namespace row_reader_test {
+
 using namespace DataModelIds;
 using kqrows::RowReader;
 using kqrows::RowSyntaxError;
@@ -129,3 +131,5 @@ TEST(RowReaderTest, TablesHandEveryRowOverInOrderAndRefuseBadCells) {
     EXPECT_THROW(RowReader::ReadOptions("NO_SUCH_OPTION"), RowSyntaxError);
     EXPECT_THROW(reader.Read("| 3 | `copies` EQUAL_TO 1 | - |"), RowSyntaxError);
 }
+
+}  // namespace row_reader_test

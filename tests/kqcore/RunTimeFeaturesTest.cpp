@@ -13,6 +13,8 @@
 #include "tests/kqcore/SmallDictionaries.h"
 #include "datamodel/attributes/ValueId.h"
 
+namespace run_time_features_test {
+
 namespace {
 
 std::vector<int> TakeAll(RunTimeNumberCounter& counter, int attempts) {
@@ -501,3 +503,5 @@ TEST_F(RunTimeFeatureCreationTest, ANewFeatureJoinsTheGroupOfTheFirstListedFeatu
     EXPECT_EQ(ValueId(created, CZString(u"plain")).GetValueEnum(), 6001);
     EXPECT_FALSE(ValueId::DoesValueIdExist(Feature(kTray), CZString(u"plain")));
 }
+
+}  // namespace run_time_features_test

@@ -6,6 +6,8 @@
 #include "platform/WinSecurity.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
 
+namespace secret_settings_protection_test {
+
 namespace {
 
 const CZString kPassword(u"s3cr3t-pa55");
@@ -140,3 +142,5 @@ TEST_F(SecretSettingsProtectionTest, ForgedAndDamagedBlobsReadAsUnspecified) {
         EXPECT_FALSE(entry.GetAttributeBytesValue().IsSpecified()) << c.what;
     }
 }
+
+}  // namespace secret_settings_protection_test

@@ -6,6 +6,8 @@
 #include "datamodel/attributes/SettingIdWithContextIndexChanger.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
 
+namespace set_of_setting_ids_test {
+
 using namespace kqcoretest;
 
 namespace {
@@ -27,7 +29,6 @@ public:
     mutable int visits = 0;
 };
 
-FeatureId Feature(int number) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(number)); }
 
 }  // namespace
 
@@ -164,3 +165,5 @@ TEST(SetOfSettingIdsTest, SharedFeatureIdSetsAndTheirCache) {
     cache.Remove(path);
     EXPECT_FALSE(cache.Contains(path));
 }
+
+}  // namespace set_of_setting_ids_test

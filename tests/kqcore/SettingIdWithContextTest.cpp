@@ -6,6 +6,8 @@
 #include "datamodel/attributes/SettingIdWithContextIterator.h"
 #include "tests/kqcore/SmallFeatureDictionary.h"
 
+namespace setting_id_with_context_test {
+
 using namespace kqcoretest;
 
 TEST(SettingIdWithContextTest, ChecksumMatchesTheWorkedValues) {
@@ -14,7 +16,7 @@ TEST(SettingIdWithContextTest, ChecksumMatchesTheWorkedValues) {
         std::vector<uint32_t> vector;
         uint32_t checksum;
     } cases[] = {
-        {Path({}), {}, 0u},
+        {FeatureIdWithContext(), {}, 0u},
         {Path({Feat(164)}), {164}, 2756348u},
         {Path({Feat(567), Item(0), Feat(164)}), {567, 0, 164}, 1171100416u},
         // 47264 << 16 | 5248 = 3097498752: negative when read as signed.
@@ -112,7 +114,7 @@ TEST(SettingIdWithContextTest, MatchingWithWildcards) {
         FeatureIdWithContext right;
         bool bothSides;
     } cases[] = {
-        {Path({Feat(kAny)}), Path({}), true},
+        {Path({Feat(kAny)}), FeatureIdWithContext(), true},
         {Path({Feat(kAny)}), Path({Feat(10), Feat(20)}), true},
         {Path({Feat(10)}), Path({Feat(kAny), Feat(20)}), false},
         {Path({Feat(10), Feat(20)}), Path({Feat(kAny), Feat(20)}), true},
@@ -223,3 +225,5 @@ TEST(SettingIdWithContextTest, IndexChangerRepointsWithoutChangingTheOldPath) {
     SettingIdWithContextOperator::PathPtr none(new FeatureIdWithContext(Path({Feat(10)})));
     EXPECT_FALSE(last(none));
 }
+
+}  // namespace setting_id_with_context_test

@@ -13,6 +13,8 @@
 #include "tests/kqcore/SmallFeatureDictionary.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace settings_importer_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -126,3 +128,5 @@ TEST(SettingsImporterTest, KeepingTheDestinationMergesListsAndTheCopyReportsItsC
 }
 
 }  // namespace
+
+}  // namespace settings_importer_test

@@ -11,6 +11,8 @@
 #include "tests/kqcore/TestFeatureServices.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace settings_intersecter_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -99,7 +101,7 @@ TEST(SettingsIntersecterTest, RequiredFeatureBelowTheRootKeepsItsValueAndTheDiff
     SettingsIntersecter intersecter(std::unique_ptr<AttributeFilter>(new AllFeaturesAttributeFilter(nullptr, IOECONTEXT_EXCLUSIVE)),
                                     &policies, fixture.settings, Path({Feat(kMediaColDatabase), Item(0)}),
                                     static_cast<ListValue*>(copy.get()));
-    const ListValue* supported = capabilities.GetCapabilitiesForSetting(Path({}));
+    const ListValue* supported = capabilities.GetCapabilitiesForSetting(FeatureIdWithContext());
     EXPECT_TRUE(intersecter.IntersectSettings(supported, AttributeTranslator::E_ACTION_MERGE));
     EXPECT_TRUE(intersecter.GetChangedSettings().IsEmpty());  // copies matched, the version is required
     EXPECT_THROW(intersecter.IntersectSettings(nullptr, AttributeTranslator::E_ACTION_MERGE), ExceptionInvalidArgument);
@@ -213,3 +215,5 @@ TEST(SettingsIntersecterTest, ListsWithoutCounterpartAndValuesLeftAlone) {
     EXPECT_TRUE(name == CZString(u"kept"));
     EXPECT_EQ(1u, intersecter.GetChangedSettings().GetSize()) << "only media-col was made unspecified";
 }
+
+}  // namespace settings_intersecter_test

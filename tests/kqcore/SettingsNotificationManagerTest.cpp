@@ -12,6 +12,8 @@
 #include "tests/kqcore/SmallFeatureDictionary.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
+namespace settings_notification_manager_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -196,3 +198,5 @@ TEST_F(SettingsNotificationManagerTest, RevokingForgetsAndWithdrawsQueuedChanges
 }
 
 }  // namespace
+
+}  // namespace settings_notification_manager_test

@@ -25,6 +25,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
+namespace settings_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -459,3 +461,5 @@ TEST(SettingsUndoTest, AChangeInAnOpenTransactionIsUndoneWithOneNotificationPerR
 }
 
 }  // namespace
+
+}  // namespace settings_test

@@ -10,6 +10,8 @@
 #include "datamodel/translators/SettingsValidator.h"
 #include "tests/kqcore/HandlerTestModel.h"
 
+namespace settings_validator_test {
+
 using namespace DataModelIds;
 using namespace MediaPaths;
 using kqcoretest::HandlerTestModel;
@@ -125,3 +127,5 @@ TEST_F(SettingsValidatorTest, RequiredFeaturesAreSpecifiedOnlyWhenEnforcedByTheH
 }
 
 }  // namespace
+
+}  // namespace settings_validator_test

@@ -12,6 +12,8 @@
 #include "tests/fuzz/SettingsXmlFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace settings_xml_fuzz_regression_test {
+
 TEST(SettingsXmlFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) {
     const std::map<std::string, settingsxmlfuzz::Outcome> outcomes = {
         {"accepted", settingsxmlfuzz::kAccepted},
@@ -26,3 +28,5 @@ TEST(SettingsXmlFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) {
         EXPECT_EQ(settingsxmlfuzz::Run(input.bytes.data(), input.bytes.size()), expected->second);
     }
 }
+
+}  // namespace settings_xml_fuzz_regression_test

@@ -7,6 +7,8 @@
 #include "tests/kqcore/RecordingApplicationServices.h"
 #include "tests/kqcore/SpecialPagesTestSupport.h"
 
+namespace special_pages_data_source_test {
+
 using namespace kqcoretest;
 using namespace DataModelIds;
 
@@ -159,3 +161,5 @@ TEST_F(SpecialPagesDataSourceTest, ImportedDuplicatesAreMergedUnlessTheStampSays
     current.GetListOfRangesOfIntegerValue(At({sp::kPageOverrides, -1, sp::kPages}), ranges);
     EXPECT_EQ(2u, ranges.size());
 }
+
+}  // namespace special_pages_data_source_test

@@ -4,6 +4,8 @@
 #include "tests/kqcore/SpecialPagesTestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace special_pages_services_test {
+
 using namespace kqcoretest;
 using namespace DataModelIds;
 
@@ -216,3 +218,5 @@ TEST_F(SpecialPagesServicesTest, PagesWithoutPaperGetTheOutputSizeExceptOnMixedS
     settings.GetDimensionValue(x, width);
     EXPECT_TRUE(width == Dimension(210.0, Dimension::UnitsEnum(5)));
 }
+
+}  // namespace special_pages_services_test

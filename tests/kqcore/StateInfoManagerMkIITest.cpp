@@ -6,6 +6,8 @@
 #include "constraintengine/ValSet.h"
 #include "tests/kqcore/ConditionFixture.h"
 
+namespace state_info_manager_mk_ii_test {
+
 using namespace DataModelIds;
 using kqcoretest::ConditionFixture;
 
@@ -78,3 +80,5 @@ TEST(StateInfoManagerMkIITest, OptionLinksAreKeptOnce) {
     EXPECT_EQ(0u, manager.GetOptionLinkCount(ValueId(tagValueEnum(10))));
     EXPECT_FALSE(manager.GetInterpretedState(a)->IsDisabled());
 }
+
+}  // namespace state_info_manager_mk_ii_test

@@ -8,6 +8,8 @@
 #include "tests/fuzz/StoredJobsFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace stored_jobs_fuzz_regression_test {
+
 TEST(StoredJobsFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("storedjobs");
     ASSERT_GE(corpus.size(), 10u);
@@ -25,3 +27,5 @@ TEST(StoredJobsFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
         }
     }
 }
+
+}  // namespace stored_jobs_fuzz_regression_test

@@ -10,6 +10,8 @@
 #include "tests/kqcore/PathBuilder.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
+namespace supported_feature_notification_manager_test {
+
 using namespace DataModelIds;
 
 namespace {
@@ -149,3 +151,5 @@ TEST_F(SupportedFeatureNotificationManagerTest, ImportsAnnounceTheMembersOfUnspe
     EXPECT_NE(delivered.end(), std::find(delivered.begin(), delivered.end(), "22003:F197 F36")) << delivered.size();
     EXPECT_NE(delivered.end(), std::find(delivered.begin(), delivered.end(), "22003:F43"));
 }
+
+}  // namespace supported_feature_notification_manager_test

@@ -19,6 +19,8 @@
 #include "tests/kqcore/TestFeatureServices.h"
 #include "platform/WinThread.h"
 
+namespace threaded_bidi_test {
+
 namespace {
 
 using devsrctest::PumpUntil;
@@ -331,3 +333,5 @@ TEST_F(ThreadedBidiTest, CachedDataIsAppliedWhileTheDownloadRuns) {
 }
 
 }  // namespace
+
+}  // namespace threaded_bidi_test

@@ -13,6 +13,8 @@
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "utilities/registry/DataCache.h"
 
+namespace threaded_wsd_test {
+
 namespace {
 
 using devsrctest::Route;
@@ -146,3 +148,5 @@ TEST(ThreadedWsdTest, FailedOrUnusableAnswersStillDownloadTheRestrictionsAndCach
 }
 
 }  // namespace
+
+}  // namespace threaded_wsd_test

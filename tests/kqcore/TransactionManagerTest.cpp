@@ -23,6 +23,8 @@
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
+namespace transaction_manager_test {
+
 using namespace DataModelIds;
 using kqcoretest::PropertyRow;
 using AV = AttributeValue;
@@ -350,3 +352,5 @@ TEST(TransactionStatusTest, OneUndoDecidesUntilReset) {
     EXPECT_TRUE(status.KeepChanges());
     EXPECT_NE(std::string::npos, kqtest::N(status.GetDumpDisplayString()).find("CLOSED with 0 BeginTransaction"));
 }
+
+}  // namespace transaction_manager_test

@@ -7,6 +7,8 @@
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesValue.h"
 
+namespace upgrade_imported_data_handler_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -148,3 +150,5 @@ TEST(UpgradeImportedDataHandlerTest, OnlyCurrentAndDefaultSettingsTakeUpgradeObs
     upgrade.NotifyUpgradeObservers();
     EXPECT_EQ(1, current.bundles);
 }
+
+}  // namespace upgrade_imported_data_handler_test

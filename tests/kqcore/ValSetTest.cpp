@@ -15,6 +15,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace val_set_test {
+
 using DataModelIds::tagValueEnum;
 using kqtest::N;
 
@@ -200,3 +202,5 @@ TEST(FeatureFactoryTest, BuildsThePathBelowTheRoot) {
     FeatureFactory copy(factory);
     EXPECT_TRUE(copy == factory);
 }
+
+}  // namespace val_set_test

@@ -14,6 +14,8 @@
 #include "datamodel/datamodeldll/ValueDictionary.h"
 #include "datamodel/attributes/ValueId.h"
 
+namespace value_dictionary_test {
+
 using namespace DataModelIds;
 
 namespace {
@@ -441,3 +443,5 @@ TEST(ValueDictionaryWithFeatureTableTest, NewMediaKeywordJoinsTheWholeFamily) {
 }
 
 }  // namespace
+
+}  // namespace value_dictionary_test

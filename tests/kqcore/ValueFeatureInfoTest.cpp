@@ -11,6 +11,8 @@
 #include "datamodel/attributes/StringValue.h"
 #include "tests/kqcore/ValueFixture.h"
 
+namespace value_feature_info_test {
+
 using namespace DataModelIds;
 using kqcoretest::Priority;
 using kqcoretest::TestEngineHost;
@@ -272,3 +274,5 @@ TEST(ValueFeatureInfoTest, DateTimesCompareAsInstants) {
     EXPECT_TRUE(g.Rectify(CONDITION_TRUE, EQUAL_TO, Unspecified(), k));
     EXPECT_TRUE(g.record->IsDisabledByConstraint());
 }
+
+}  // namespace value_feature_info_test

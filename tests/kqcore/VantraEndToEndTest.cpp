@@ -10,6 +10,8 @@
 #include "tests/kqcore/DeviceRuleQueue.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace vantra_end_to_end_test {
+
 namespace {
 
 using kqrules::At;
@@ -211,3 +213,5 @@ TEST(VantraEndToEndTest, TheXfkyRulesActOnTheModel) {
 }
 
 }  // namespace
+
+}  // namespace vantra_end_to_end_test

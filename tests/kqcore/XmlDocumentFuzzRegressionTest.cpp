@@ -11,6 +11,8 @@
 #include "tests/fuzz/XmlDocumentFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace xml_document_fuzz_regression_test {
+
 TEST(XmlDocumentFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) {
     const std::map<std::string, xmldocumentfuzz::Outcome> outcomes = {
         {"accepted", xmldocumentfuzz::kAccepted},
@@ -25,3 +27,5 @@ TEST(XmlDocumentFuzzRegressionTest, CommittedInputsEndAsTheirFolderSays) {
         EXPECT_EQ(xmldocumentfuzz::Run(input.bytes.data(), input.bytes.size()), expected->second);
     }
 }
+
+}  // namespace xml_document_fuzz_regression_test

@@ -9,6 +9,8 @@
 #include "tests/kqcore/XmllintCheck.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace zcap_translator_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -221,3 +223,5 @@ TEST(ZcapTranslatorTest, AFailedImportLeavesEveryDestinationAsItWas) {
     EXPECT_EQ(5, upper) << "the capabilities were put back";
     EXPECT_EQ(2, IntegerOf(z.printer, P(u"copies")));
 }
+
+}  // namespace zcap_translator_test

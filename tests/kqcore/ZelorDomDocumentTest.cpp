@@ -4,6 +4,8 @@
 #include "datamodel/translators/ZelorDomDocument.h"
 #include "utilities/xmlparser/MicrosoftXmlParser.h"
 
+namespace zelor_dom_document_test {
+
 namespace {
 
 // A parsed "<root/>" as the translators get it, and its serialised form
@@ -89,3 +91,5 @@ TEST(ZelorDomDocumentTest, TheSinkAppendsChunksInCallOrder) {
 }
 
 }  // namespace
+
+}  // namespace zelor_dom_document_test

@@ -12,6 +12,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace zpif_translator_test {
+
 using namespace DataModelIds;
 using namespace kqcoretest;
 
@@ -253,3 +255,5 @@ TEST(ZpifTranslatorTest, PjlSinkChunks) {
 }
 
 }  // namespace
+
+}  // namespace zpif_translator_test

@@ -19,6 +19,8 @@ struct AboutBoxTestAccess {
     }
 };
 
+namespace about_box_test {
+
 namespace {
 
 using namespace kqguitest;
@@ -135,3 +137,5 @@ TEST(AboutBoxTest, TheButtonAndClosingEndWithTwo) {
 }
 
 }  // namespace
+
+}  // namespace about_box_test

@@ -6,6 +6,8 @@
 #include "tests/fuzz/AdjustmentPhraseFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace adjustment_phrase_fuzz_regression_test {
+
 TEST(AdjustmentPhraseFuzzRegressionTest, CorpusInputsGiveOneSentenceEach) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("adjustmentphrase");
     ASSERT_GE(corpus.size(), 5u);
@@ -19,3 +21,5 @@ TEST(AdjustmentPhraseFuzzRegressionTest, CorpusInputsGiveOneSentenceEach) {
     EXPECT_EQ(kqtest::N(adjustmentphrasefuzz::SentenceOf(services, CZString(u"light:colors:a lot less:vivid"), false).c_str()),
               "Make light colors a lot less vivid,");
 }
+
+}  // namespace adjustment_phrase_fuzz_regression_test

@@ -26,6 +26,8 @@
 #include "platform/WinMessageBox.h"
 #include "platform/WinRegistry.h"
 
+namespace advanced_search_dialog_test {
+
 namespace {
 
 using Dialog = AdvancedSearchDialog;
@@ -309,3 +311,5 @@ TEST(AdvancedSearchDialogTest, PrinterAddressGivesItsNetwork) {
         EXPECT_EQ(Saved(), std::vector<std::string>{"127.0.0.2 / 255.255.255.0"});
     });
 }
+
+}  // namespace advanced_search_dialog_test

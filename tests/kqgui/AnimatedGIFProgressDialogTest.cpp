@@ -11,6 +11,8 @@
 #include "platform/WinPaint.h"
 #include "platform/WinUserDraw.h"
 
+namespace animated_gif_progress_dialog_test {
+
 namespace {
 
 using namespace kqguitest;
@@ -175,3 +177,5 @@ TEST(AnimatedGIFProgressDialogTest, EveryWayOfClosingEndsTheDialog) {
 }
 
 }  // namespace
+
+}  // namespace animated_gif_progress_dialog_test

@@ -7,6 +7,8 @@
 #include "tests/fuzz/AnimatedGifFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace animated_gif_fuzz_regression_test {
+
 TEST(AnimatedGifFuzzRegressionTest, CorpusAnimationsPlayOrAreRefused) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("animatedgif");
     ASSERT_GE(corpus.size(), 7u);
@@ -15,3 +17,5 @@ TEST(AnimatedGifFuzzRegressionTest, CorpusAnimationsPlayOrAreRefused) {
         EXPECT_EQ(input.name.rfind("good-", 0) == 0, animatedgiffuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace animated_gif_fuzz_regression_test

@@ -8,6 +8,8 @@
 #include "tests/fuzz/ColorPhraseFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace color_phrase_fuzz_regression_test {
+
 TEST(ColorPhraseFuzzRegressionTest, CorpusInputsRunThroughParserAndTransform) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("colorphrase");
     ASSERT_GE(corpus.size(), 10u);
@@ -16,3 +18,5 @@ TEST(ColorPhraseFuzzRegressionTest, CorpusInputsRunThroughParserAndTransform) {
         colorphrasefuzz::Run(input.bytes.data(), input.bytes.size());
     }
 }
+
+}  // namespace color_phrase_fuzz_regression_test

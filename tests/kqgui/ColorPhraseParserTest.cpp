@@ -9,6 +9,8 @@
 #include "uicomponent/colorlibrary/cp_natlang.h"
 #include "uicomponent/colorlibrary/cp_regions.h"
 
+namespace color_phrase_parser_test {
+
 namespace {
 
 int SentenceCount(const nl_mutation* m) {
@@ -227,3 +229,5 @@ TEST(ColorPhraseParserTest, AReleaseDropsOneReferenceUntilTheLast) {
     nl_release_mutation(nullptr);
     cp_free(nullptr);
 }
+
+}  // namespace color_phrase_parser_test

@@ -10,6 +10,8 @@
 #include <vector>
 #include "uicomponent/colorlibrary/ColorPreviewTransform.h"
 
+namespace color_preview_transform_test {
+
 namespace {
 
 const float kNeutralTable[19] = {0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0};
@@ -181,3 +183,5 @@ TEST(ColorPreviewTransformTest, ChannelsOutsideTheRangeAreClamped) {
         EXPECT_EQ(out.size(), rgb.size());
     }
 }
+
+}  // namespace color_preview_transform_test

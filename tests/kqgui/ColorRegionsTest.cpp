@@ -9,6 +9,8 @@
 #include "uicomponent/colorlibrary/cp_natlang.h"
 #include "uicomponent/colorlibrary/cp_regions.h"
 
+namespace color_regions_test {
+
 namespace {
 
 struct Colour {
@@ -203,3 +205,5 @@ TEST(ColorRegionsTest, TheOverflowGuardRunsAtEveryFourthSentence) {
         }
     }
 }
+
+}  // namespace color_regions_test

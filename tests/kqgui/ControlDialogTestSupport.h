@@ -19,7 +19,6 @@
 
 namespace kqguitest {
 
-const DWORD kUserWait = 5000;
 
 class ControlDialog : public UIMessageHandler {
 public:
@@ -117,18 +116,6 @@ private:
     std::mutex m_lock;
     std::vector<Notice> m_notices;
 };
-
-// A picture of the popup as it is now, beside the one taken when it settled.
-inline void CaptureState(HWND dialog, const char* state) {
-    ASSERT_TRUE(PlatformWaitForIdle(dialog, kUserWait));
-    const char* folder = std::getenv("KQ_SCREENSHOTS");
-    if (folder == nullptr || *folder == 0) return;
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path =
-        std::string(folder) + "/" + test->test_suite_name() + "." + test->name() + "/state-" + state + ".png";
-    const std::u16string wide(path.begin(), path.end());
-    EXPECT_TRUE(PlatformCaptureWindow(dialog, wide.c_str())) << path;
-}
 
 // The colour of a control's pixel, read on the raster.
 inline COLORREF PixelAt(HWND control, int x, int y) {

@@ -17,6 +17,8 @@
 #include "tests/support/DibWriter.h"
 #include "platform/WinBitmapResource.h"
 
+namespace control_wrappers_test {
+
 using kqguitest::ControlDialog;
 
 namespace {
@@ -138,3 +140,5 @@ TEST(ControlWrappersTest, EveryStateShowsInsideThePopupWithThemesOffAndOn) {
 }
 
 }  // namespace
+
+}  // namespace control_wrappers_test

@@ -44,6 +44,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinToolTip.h"
 
+namespace device_discovery_page_test {
+
 namespace {
 
 using Page = DeviceDiscoveryUIMolecule;
@@ -1249,3 +1251,5 @@ TEST(DeviceDiscoveryPageTest, AdvancedSearchWithoutTheSweepMethodWaitsForAComple
 }
 
 }  // namespace
+
+}  // namespace device_discovery_page_test

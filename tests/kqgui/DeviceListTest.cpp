@@ -17,6 +17,8 @@
 #include "platform/WinFile.h"
 #include "platform/WinLibrary.h"
 
+namespace device_list_test {
+
 namespace {
 
 using discoverytest::Network;
@@ -320,3 +322,5 @@ TEST(DeviceListTest, ThePageServesItsElementThreads) {
 }
 
 }  // namespace
+
+}  // namespace device_list_test

@@ -14,6 +14,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "platform/WinGdi.h"
 
+namespace device_status_thread_test {
+
 namespace {
 
 using discoverytest::Network;
@@ -286,3 +288,5 @@ TEST(DeviceStatusThreadTest, TheStatusServiceAndItsFailures) {
 }
 
 }  // namespace
+
+}  // namespace device_status_thread_test

@@ -7,6 +7,8 @@
 #include "tests/fuzz/DiscoveryStatusDocumentFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace discovery_status_document_fuzz_regression_test {
+
 TEST(DiscoveryStatusDocumentFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("discoverystatusdocument");
     ASSERT_GE(corpus.size(), 10u);
@@ -15,3 +17,5 @@ TEST(DiscoveryStatusDocumentFuzzRegressionTest, CorpusInputsAreReadWithoutFault)
         discoverystatusdocumentfuzz::Run(input.bytes.data(), input.bytes.size());
     }
 }
+
+}  // namespace discovery_status_document_fuzz_regression_test

@@ -13,6 +13,7 @@
 #include "constraintengine/InterpretedState.h"
 #include "uicomponent/UIDllMain.h"
 #include "tests/kqgui/FrameTestSupport.h"
+#include "tests/kqgui/GuiTestSupport.h"
 #include "tests/support/DibWriter.h"
 #include "platform/WinBitmapResource.h"
 #include "platform/WinResource.h"
@@ -67,12 +68,6 @@ inline void RegisterPicture(int id, unsigned rgb, int width, int height, bool bi
     bmp = bitmapResource ? kqtest::Dib(shape) : kqtest::BmpFile(shape);
     PlatformRegisterResource(GetUIDllModuleHandle(), MAKEINTRESOURCEW(id), bitmapResource ? RT_BITMAP : u"BINARY", bmp.data(),
                              static_cast<DWORD>(bmp.size()));
-}
-
-inline std::u16string WindowText(HWND window) {
-    WCHAR buffer[512] = {0};
-    GetWindowTextW(window, buffer, 512);
-    return std::u16string(buffer);
 }
 
 // The window's rectangle in its parent's client pixels.

@@ -27,6 +27,10 @@
 
 namespace kqguitest {
 
+// How long the scripted user's waits for a window or for idle may take.
+constexpr DWORD kUserWait = 5000;
+
+
 class RecordingHandler : public UIMessageHandler {
 public:
     struct Answer {
@@ -142,6 +146,7 @@ struct Picture {
 // Captures window into the running test's screenshots as state-<name>.png
 // (into the machine root without KQ_SCREENSHOTS) and reads it back.
 inline Picture CaptureState(HWND window, const std::string& name) {
+    EXPECT_TRUE(PlatformWaitForIdle(window, kUserWait));
     const char* shots = std::getenv("KQ_SCREENSHOTS");
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::filesystem::path folder =
@@ -167,6 +172,13 @@ inline void UseTextTable(const std::string& language, const std::string& lines) 
     if (!TextResourceLoader::Initialize(CZString(path.c_str()), true)) {
         throw std::runtime_error("the test's text table was not taken");
     }
+}
+
+// The window's text, up to 2047 characters.
+inline std::u16string WindowText(HWND window) {
+    WCHAR text[2048] = {};
+    GetWindowTextW(window, text, 2048);
+    return std::u16string(text);
 }
 
 }  // namespace kqguitest

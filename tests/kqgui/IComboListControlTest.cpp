@@ -9,6 +9,8 @@
 #include "uicomponent/UIListBoxControl.h"
 #include "tests/kqgui/UIListTestSupport.h"
 
+namespace i_combo_list_control_test {
+
 namespace {
 
 enum class Wrapper { kComboBox, kListBox };
@@ -153,3 +155,5 @@ TEST_P(IComboListControlTest, MixInForwardsTheControlsState) {
 
 INSTANTIATE_TEST_SUITE_P(Wrappers, IComboListControlTest, ::testing::Values(Wrapper::kComboBox, Wrapper::kListBox),
                          NameOf);
+
+}  // namespace i_combo_list_control_test

@@ -16,6 +16,8 @@
 #include "datamodel/datamodeldll/TransactionRef.h"
 #include "tests/kqcore/TestFeatureServices.h"
 
+namespace i_data_updater_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -276,3 +278,5 @@ TEST(IDataUpdaterTest, AFailedOptionChangeIsTakenBackLeavesNothingOpenAndItsErro
 }
 
 }  // namespace
+
+}  // namespace i_data_updater_test

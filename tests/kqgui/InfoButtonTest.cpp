@@ -19,6 +19,8 @@
 #include "platform/WinTheme.h"
 #include "platform/WinToolTip.h"
 
+namespace info_button_test {
+
 using kqguitest::ModalPopup;
 using kqguitest::Picture;
 
@@ -262,3 +264,5 @@ TEST_F(InfoButtonTest, WithoutThemesThePointerChangesNothingAndADoubleClickShows
     EXPECT_EQ(popup.Run(), IDOK);
     EXPECT_EQ(user.Finish(), "");
 }
+
+}  // namespace info_button_test

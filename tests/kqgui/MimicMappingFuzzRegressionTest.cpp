@@ -9,6 +9,8 @@
 #include "tests/fuzz/MimicMappingFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace mimic_mapping_fuzz_regression_test {
+
 TEST(MimicMappingFuzzRegressionTest, CorpusInputsKeepTheParsersPromises) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("mimicmapping");
     ASSERT_GE(corpus.size(), 12u);
@@ -17,3 +19,5 @@ TEST(MimicMappingFuzzRegressionTest, CorpusInputsKeepTheParsersPromises) {
         mimicmappingfuzz::Run(input.bytes.data(), input.bytes.size());
     }
 }
+
+}  // namespace mimic_mapping_fuzz_regression_test

@@ -137,12 +137,6 @@ inline void StorePhrases(FeatureServices& services, const std::vector<std::u16st
     list.SetIsSpecified(true);
 }
 
-inline std::u16string WindowText(HWND window) {
-    WCHAR text[2048] = {};
-    GetWindowTextW(window, text, 2048);
-    return std::u16string(text);
-}
-
 // The list box's rows.
 inline std::vector<std::u16string> ListRows(HWND list) {
     std::vector<std::u16string> rows;

@@ -63,12 +63,6 @@ private:
     UIMoleculeCreator m_previous;
 };
 
-inline std::u16string WindowText(HWND window) {
-    WCHAR text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
 // The text of box replaced by text, typed; returns once the dialog is idle.
 inline void Retype(HWND box, const char16_t* text) {
     PlatformClick(box);

@@ -15,6 +15,8 @@
 #include "uicomponent/UIData.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 
+namespace page_tables_test {
+
 namespace {
 
 using kqguitest::ScopedFixtureRoot;
@@ -200,3 +202,5 @@ TEST(PageTablesTest, TwoThreadsGrowingOnePageEndWithTheLarger) {
 }
 
 }  // namespace
+
+}  // namespace page_tables_test

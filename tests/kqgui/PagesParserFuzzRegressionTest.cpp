@@ -10,6 +10,8 @@
 #include "tests/fuzz/PagesParserFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace pages_parser_fuzz_regression_test {
+
 TEST(PagesParserFuzzRegressionTest, CorpusInputsKeepTheParsersPromises) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("pagesparser");
     ASSERT_GE(corpus.size(), 15u);
@@ -18,3 +20,5 @@ TEST(PagesParserFuzzRegressionTest, CorpusInputsKeepTheParsersPromises) {
         pagesparserfuzz::Run(input.bytes.data(), input.bytes.size());
     }
 }
+
+}  // namespace pages_parser_fuzz_regression_test

@@ -6,6 +6,8 @@
 #include "uicomponent/UIData.h"
 #include "tests/kqgui/PageFixtures.h"
 
+namespace popup_catalogue_test {
+
 using namespace kqguitest;
 
 namespace {
@@ -79,3 +81,5 @@ TEST(PopupCatalogueTest, ShapesOfThePopups) {
 }
 
 }  // namespace
+
+}  // namespace popup_catalogue_test

@@ -14,6 +14,8 @@
 #include "tests/support/DeviceRuleTestSupport.h"
 #include "uicomponent/UIRuleRows.h"
 
+namespace quill_sp_rule_ranges_test {
+
 using namespace kqcoretest;
 
 namespace {
@@ -121,3 +123,5 @@ TEST_F(QuillSPRuleRangesTest, CommonFinishingRectanglesByTheSidesOfTheSize) {
 }
 
 }  // namespace
+
+}  // namespace quill_sp_rule_ranges_test

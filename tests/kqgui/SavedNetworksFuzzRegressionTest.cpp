@@ -6,6 +6,8 @@
 #include "tests/fuzz/SavedNetworksFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace saved_networks_fuzz_regression_test {
+
 TEST(SavedNetworksFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("savednetworks");
     ASSERT_GE(corpus.size(), 10u);
@@ -14,3 +16,5 @@ TEST(SavedNetworksFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
         savednetworksfuzz::Run(input.bytes.data(), input.bytes.size());
     }
 }
+
+}  // namespace saved_networks_fuzz_regression_test

@@ -10,6 +10,8 @@
 #include "utilities/registry/RegistryKey.h"
 #include "platform/WinRegistry.h"
 
+namespace subnet_list_test {
+
 namespace {
 
 const char16_t kKeyPath[] = u"Discovery\\Test";
@@ -154,3 +156,5 @@ TEST(SubnetListTest, DamagedValuesGiveTheirWholeEntriesOnly) {
     EXPECT_TRUE(text.GetSubnets().empty());
     Forget();
 }
+
+}  // namespace subnet_list_test

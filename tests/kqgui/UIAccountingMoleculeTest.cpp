@@ -11,6 +11,8 @@
 #include "uicomponent/UITextControl.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 
+namespace ui_accounting_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -162,3 +164,5 @@ TEST_F(UIAccountingMoleculeTest, TheEntriesWithoutLabelsAreCheckedOnlyWhenTheDev
 }
 
 }  // namespace
+
+}  // namespace ui_accounting_molecule_test

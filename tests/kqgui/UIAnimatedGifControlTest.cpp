@@ -13,6 +13,8 @@
 #include "platform/WinDialog.h"
 #include "platform/WinPaint.h"
 
+namespace ui_animated_gif_control_test {
+
 namespace {
 
 using Access = UIAnimatedGifControlTestAccess;
@@ -435,3 +437,5 @@ TEST(UIAnimatedGifControlTest, OneThreadThatStopsAndJoins) {
 }
 
 }  // namespace
+
+}  // namespace ui_animated_gif_control_test

@@ -7,6 +7,8 @@
 #include "uicomponent/UIBGFCycleStartMolecule.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 
+namespace uibgf_cycle_start_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -116,3 +118,5 @@ TEST_F(UIBGFCycleStartMoleculeTest, ChangesWhileOpenAreFollowed) {
 }
 
 }  // namespace
+
+}  // namespace uibgf_cycle_start_molecule_test

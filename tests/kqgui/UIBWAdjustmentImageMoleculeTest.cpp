@@ -13,6 +13,8 @@
 #include "tests/support/DibWriter.h"
 #include "platform/WinBitmapResource.h"
 
+namespace uibw_adjustment_image_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -97,3 +99,5 @@ TEST_F(UIBWAdjustmentImageMoleculeTest, WithNeitherOnlyTheMonochromeCorrectionSh
 }
 
 }  // namespace
+
+}  // namespace uibw_adjustment_image_molecule_test

@@ -13,6 +13,8 @@
 #include "tests/support/DibWriter.h"
 #include "platform/WinBitmapResource.h"
 
+namespace ui_bitmap_button_control_test {
+
 using kqguitest::ClientRectOf;
 using kqguitest::ControlDialog;
 using kqguitest::PixelAt;
@@ -202,3 +204,5 @@ TEST(UIBitmapButtonControlTest, ThemedStatesFollowFocusHoverAndPress) {
 }
 
 }  // namespace
+
+}  // namespace ui_bitmap_button_control_test

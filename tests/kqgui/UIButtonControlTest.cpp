@@ -6,6 +6,8 @@
 #include "uicomponent/UIButtonControl.h"
 #include "tests/kqgui/ControlDialogTestSupport.h"
 
+namespace ui_button_control_test {
+
 using kqguitest::ControlDialog;
 
 namespace {
@@ -73,3 +75,5 @@ TEST(UIButtonControlTest, StylesTextAndTextArea) {
 }
 
 }  // namespace
+
+}  // namespace ui_button_control_test

@@ -27,6 +27,8 @@
 #include "platform/WinMessageBox.h"
 #include "platform/WinPropSheet.h"
 
+namespace ui_button_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -541,3 +543,5 @@ TEST_F(UIButtonMoleculeTest, TheOptionButtonsCaptionFollowsItsFeature) {
 }
 
 }  // namespace
+
+}  // namespace ui_button_molecule_test

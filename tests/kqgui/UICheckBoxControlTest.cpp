@@ -6,6 +6,8 @@
 #include "uicomponent/UICheckBoxControl.h"
 #include "tests/kqgui/ControlDialogTestSupport.h"
 
+namespace ui_check_box_control_test {
+
 using kqguitest::ControlDialog;
 
 namespace {
@@ -55,3 +57,5 @@ TEST(UICheckBoxControlTest, ThreeStatesFromTheOwnerAndTheUser) {
 }
 
 }  // namespace
+
+}  // namespace ui_check_box_control_test

@@ -11,6 +11,8 @@
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace ui_check_box_molecule_test {
+
 namespace {
 
 using kqguitest::MoleculeFeatureServices;
@@ -195,3 +197,5 @@ TEST_F(UICheckBoxMoleculeTest, AValueTheCapabilityDoesNotOfferDropsTheBox) {
 }
 
 }  // namespace
+
+}  // namespace ui_check_box_molecule_test

@@ -8,6 +8,8 @@
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "platform/WinMessageBox.h"
 
+namespace ui_color_access_pin_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -90,3 +92,5 @@ TEST_F(UIColorAccessPinMoleculeTest, OnlyAPostScriptDriverWithAJobPinHasTheMolec
 }
 
 }  // namespace
+
+}  // namespace ui_color_access_pin_molecule_test

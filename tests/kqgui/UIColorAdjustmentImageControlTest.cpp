@@ -13,6 +13,8 @@
 #include "platform/WinBitmapResource.h"
 #include "platform/WinPaint.h"
 
+namespace ui_color_adjustment_image_control_test {
+
 using kqguitest::ControlTestDialog;
 using kqtest::ScreenCanvas;
 
@@ -201,3 +203,5 @@ TEST_F(UIColorAdjustmentImageControlTest, ReplacementOfAnotherSizeIsRefused) {
     });
     EXPECT_EQ(failure, "");
 }
+
+}  // namespace ui_color_adjustment_image_control_test

@@ -21,6 +21,8 @@
 #include "tests/support/DibWriter.h"
 #include "platform/WinBitmapResource.h"
 
+namespace ui_color_adjustment_image_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -295,3 +297,5 @@ TEST_F(UIColorAdjustmentImageMoleculeTest, APhraseMakesTheRedsMoreVividAndLeaves
 }
 
 }  // namespace
+
+}  // namespace ui_color_adjustment_image_molecule_test

@@ -9,6 +9,8 @@
 #include "datamodel/attributes/FeatureIdList.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 
+namespace ui_color_adjustments_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -121,3 +123,5 @@ TEST_F(UIColorAdjustmentsMoleculeTest, WithoutTheModeTheAdvancedViewShows) {
 }
 
 }  // namespace
+
+}  // namespace ui_color_adjustments_molecule_test

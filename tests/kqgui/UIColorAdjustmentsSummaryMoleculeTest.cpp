@@ -15,6 +15,8 @@
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+namespace ui_color_adjustments_summary_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -176,3 +178,5 @@ TEST_F(UIColorAdjustmentsSummaryMoleculeTest, NoMoleculeWithoutItsOwnFeature) {
 }
 
 }  // namespace
+
+}  // namespace ui_color_adjustments_summary_molecule_test

@@ -16,6 +16,8 @@
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/colorlibrary/NaturalLanguageTexts.h"
 
+namespace ui_color_summary_generators_test {
+
 using namespace kqguitest;
 
 namespace {
@@ -144,3 +146,5 @@ TEST_F(UIColorSummary, NaturalLanguagePhraseParts) {
     EXPECT_EQ(T(LoadMagnitudeMenuText(20999)), "") << "outside the table";
     EXPECT_EQ(T(LoadColorRowText(20253, 20229)), "#11616");
 }
+
+}  // namespace ui_color_summary_generators_test

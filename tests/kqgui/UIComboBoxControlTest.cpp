@@ -8,6 +8,8 @@
 #include "uicomponent/UIComboBoxControl.h"
 #include "tests/kqgui/UIListTestSupport.h"
 
+namespace ui_combo_box_control_test {
+
 namespace {
 
 struct UIComboBoxControlTest : ::testing::Test {
@@ -132,3 +134,5 @@ TEST_F(UIComboBoxControlTest, ArrowKeysSetTheDirectionAndStillMoveTheSelection) 
     EXPECT_EQ(popup.RunModal(), IDOK);
     EXPECT_EQ(user.Finish(), "");
 }
+
+}  // namespace ui_combo_box_control_test

@@ -10,6 +10,8 @@
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 
+namespace ui_combo_list_molecule_test {
+
 namespace {
 
 using kqguitest::EntriesOf;
@@ -264,3 +266,5 @@ TEST_F(UIComboListMoleculeTest, TheInterpretedStateDisablesClearsAndMarksRestric
 }
 
 }  // namespace
+
+}  // namespace ui_combo_list_molecule_test

@@ -16,6 +16,8 @@
 #include "uicomponent/UITextControl.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 
+namespace ui_composite_molecule_test {
+
 namespace {
 
 using kqguitest::MoleculeFeatureServices;
@@ -338,3 +340,5 @@ TEST_F(UIPageLayoutMoleculeTest, TheRadiosWriteBookletAndOneUpAndTheRowShowsAndK
 }
 
 }  // namespace
+
+}  // namespace ui_composite_molecule_test

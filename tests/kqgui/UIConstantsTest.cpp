@@ -5,6 +5,8 @@
 #include "uicomponent/UIConstants.h"
 #include "datamodel/datamodeldll/DataModelIds.h"
 
+namespace ui_constants_test {
+
 using namespace UIConstants;
 
 TEST(UIConstantsTest, WordsFindTheirValueByExactMatchOnly) {
@@ -70,3 +72,5 @@ TEST(UIConstantsTest, StringConstantsHoldTheirText) {
     EXPECT_EQ(kSummarySeparator, CZString(std::u16string(42, u'-').append(u"\r\n").c_str()));
     EXPECT_EQ(kColorAdjustmentImageRecord[0], 6019);
 }
+
+}  // namespace ui_constants_test

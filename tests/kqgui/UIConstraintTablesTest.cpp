@@ -53,6 +53,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace ui_constraint_tables_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -2079,3 +2081,5 @@ TEST(UIRulesEndToEndTest, TheQuillSPRowsActOnABocQueue) {
 }
 
 }  // namespace
+
+}  // namespace ui_constraint_tables_test

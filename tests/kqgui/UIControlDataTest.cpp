@@ -13,6 +13,8 @@
 #include "uicomponent/UIData.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 
+namespace ui_control_data_test {
+
 namespace {
 
 FeatureId Numbered(int feature) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature)); }
@@ -175,3 +177,5 @@ TEST_F(UIControlDataTest, MenuItemsOfRecordsAndOfTheMenus) {
 }
 
 }  // namespace
+
+}  // namespace ui_control_data_test

@@ -3,6 +3,8 @@
 #include <set>
 #include "uicomponent/UIControlIdAllocator.h"
 
+namespace ui_control_id_allocator_test {
+
 namespace {
 
 enum Type { kCombo = 5, kText = 16, kHyperlink = 17, kImage = 18, kButton = 19 };
@@ -60,3 +62,5 @@ TEST(UIControlIdAllocatorTest, CounterAndComputedIdsNeverMeet) {
         EXPECT_TRUE(seen.insert(mixed.allocateIdFrom(60000)).second) << i;
     }
 }
+
+}  // namespace ui_control_id_allocator_test

@@ -10,6 +10,8 @@
 #include "uicomponent/UIServices.h"
 #include "tests/kqgui/GuiTestSupport.h"
 
+namespace ui_control_test {
+
 namespace {
 
 // A label as the concrete wrappers make theirs.
@@ -168,3 +170,5 @@ TEST(UIColumnTest, AnswersFromItsDefinitionAndKeepsItsMoleculesInOrder) {
     column.addMolecule(second);
     EXPECT_EQ(column.getMolecules(), (std::vector<UIMolecule*>{first, second}));
 }
+
+}  // namespace ui_control_test

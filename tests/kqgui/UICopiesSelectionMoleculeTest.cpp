@@ -7,6 +7,8 @@
 #include "uicomponent/UICopiesSelectionMolecule.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 
+namespace ui_copies_selection_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -129,3 +131,5 @@ TEST_F(UICopiesSelectionMoleculeTest, WithoutAChoiceBothTextsAreEmpty) {
 }
 
 }  // namespace
+
+}  // namespace ui_copies_selection_molecule_test

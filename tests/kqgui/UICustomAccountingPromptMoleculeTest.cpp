@@ -8,6 +8,8 @@
 #include "uicomponent/UICustomAccountingPromptMolecule.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 
+namespace ui_custom_accounting_prompt_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -62,3 +64,5 @@ TEST_F(UICustomAccountingPromptMoleculeTest, RegistrationAndEveryChangeAskForVal
 }
 
 }  // namespace
+
+}  // namespace ui_custom_accounting_prompt_molecule_test

@@ -10,6 +10,8 @@
 #include "datamodel/attributes/FeatureIdList.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 
+namespace ui_custom_color_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -132,3 +134,5 @@ TEST_F(UICustomColorMoleculeTest, TheChosenSetShowsItsSpinsAndTheyEditTheColour)
 }
 
 }  // namespace
+
+}  // namespace ui_custom_color_molecule_test

@@ -10,6 +10,8 @@
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "platform/WinTrackbar.h"
 
+namespace ui_custom_color_slider_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -111,3 +113,5 @@ TEST_F(UICustomColorSliderMoleculeTest, TheStartMarkerStandsOnAScaleCentredOnZer
 }
 
 }  // namespace
+
+}  // namespace ui_custom_color_slider_molecule_test

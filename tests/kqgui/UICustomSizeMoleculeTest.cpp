@@ -8,6 +8,8 @@
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "platform/WinMessageBox.h"
 
+namespace ui_custom_size_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -166,3 +168,5 @@ TEST_F(UICustomSizeMoleculeTest, TheUnitsRadiosSwitchTheEntriesAndTheSizeLine) {
 }
 
 }  // namespace
+
+}  // namespace ui_custom_size_molecule_test

@@ -24,6 +24,8 @@
 #include "utilities/utilitiesdll/Dimension.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
 
+namespace ui_data_driven_string_generator_kinds_test {
+
 using namespace kqguitest;
 
 namespace {
@@ -471,3 +473,5 @@ TEST_F(UIDataDrivenStringGeneratorKinds, TreeViewItemNameFromItsTemplate) {
     plainControl.Initialize(&other);
     EXPECT_EQ(kqtest::N(other.pName), "Label");
 }
+
+}  // namespace ui_data_driven_string_generator_kinds_test

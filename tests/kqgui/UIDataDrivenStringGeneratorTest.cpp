@@ -13,6 +13,8 @@
 #include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "utilities/utilitiesdll/Dimension.h"
 
+namespace ui_data_driven_string_generator_test {
+
 using namespace kqguitest;
 using Group = UIDataDrivenStringGenerator::ProductionGroup;
 
@@ -234,3 +236,5 @@ TEST_F(UIDataDrivenStringGeneratorTexts, OtherListsGetTheSpecialPagesText) {
     EXPECT_EQ(T(generator.getFamilyText(features.GetListOfFeatures(Numbered(597)))), "#10133")
         << "media-col-database";
 }
+
+}  // namespace ui_data_driven_string_generator_test

@@ -43,6 +43,8 @@
 #include <map>
 #include <sstream>
 
+namespace ui_data_source_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -897,3 +899,5 @@ TEST_F(UIDataSourcePopulationTest, NoUIFeatureIsSavedExportedOrADefault) {
 }
 
 }  // namespace
+
+}  // namespace ui_data_source_test

@@ -8,6 +8,8 @@
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "tests/kqcore/TestFeatureServices.h"
 
+namespace ui_data_test {
+
 namespace {
 
 FeatureId Numbered(int feature) { return FeatureId(static_cast<DataModelIds::tagFeatureEnum>(feature)); }
@@ -113,3 +115,5 @@ TEST(UIDataTest, TheReducedPrinterRootHoldsItsTreeAndThePrinterCatalogue) {
 }
 
 }  // namespace
+
+}  // namespace ui_data_test

@@ -20,6 +20,8 @@
 #include "platform/WinDialog.h"
 #include "platform/WinPropSheet.h"
 
+namespace ui_data_validator_test {
+
 using namespace kqguitest;
 
 namespace {
@@ -374,3 +376,5 @@ TEST_F(UIDataValidatorPopupsTest, TheMessageAndTheSaveJobSettingsOfTheCatalogue)
 }
 
 }  // namespace
+
+}  // namespace ui_data_validator_test

@@ -12,6 +12,8 @@
 #include "platform/WinInput.h"
 #include "platform/WinLocale.h"
 
+namespace ui_delay_print_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -189,3 +191,5 @@ TEST_F(UIDelayPrintMoleculeTest, ThePictureSitsLeftAndTheTextAboveTheTime) {
 }
 
 }  // namespace
+
+}  // namespace ui_delay_print_molecule_test

@@ -16,6 +16,8 @@
 #include "platform/WinGdi.h"
 #include "platform/WinInput.h"
 
+namespace ui_dialog_procedures_test {
+
 using kqguitest::RecordingHandler;
 
 namespace {
@@ -225,3 +227,5 @@ TEST_F(OffTabDialogProcedureTest, FramePropertyCarriesTheMessageManager) {
     EXPECT_EQ(handler.levels.back(), 1);
     RemovePropW(dialog, UIConstants::kOffTab.c_str());
 }
+
+}  // namespace ui_dialog_procedures_test

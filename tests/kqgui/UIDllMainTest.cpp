@@ -6,6 +6,8 @@
 #include "uicomponent/UIDllMain.h"
 #include "platform/WinThread.h"
 
+namespace ui_dll_main_test {
+
 namespace {
 
 // The lowest free slot, left free.
@@ -75,3 +77,5 @@ TEST(UIDllMainTest, HostThatLoadsAndUnloadsTheLibraryLosesOneSlotWhileItIsLoaded
     EXPECT_EQ(after[0], before[0]);
     EXPECT_EQ(after[1], before[1]);
 }
+
+}  // namespace ui_dll_main_test

@@ -7,6 +7,8 @@
 #include "environment/User.h"
 #include "tests/kqgui/FrameTestSupport.h"
 
+namespace ui_do_not_show_processor_test {
+
 namespace {
 
 using kqguitest::FrameFeatureServices;
@@ -64,3 +66,5 @@ TEST_F(UIDoNotShowProcessorTest, ATickedBoxSuppressesThatDialogOfThatPrinterUnti
 }
 
 }  // namespace
+
+}  // namespace ui_do_not_show_processor_test

@@ -20,6 +20,8 @@
 #include "platform/WinPaint.h"
 #include "platform/WinPicture.h"
 
+namespace ui_drawing_surface_control_test {
+
 using kqguitest::ControlTestDialog;
 using kqtest::ScreenCanvas;
 
@@ -202,3 +204,5 @@ TEST(UIDrawingSurfaceControlTest, PopupWithEverySurface) {
         EXPECT_EQ(failure, "");
     }
 }
+
+}  // namespace ui_drawing_surface_control_test

@@ -12,6 +12,8 @@
 #include "tests/kqgui/PickOneTestSupport.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 
+namespace ui_duplex_molecule_test {
+
 namespace {
 
 constexpr int kBooklet = 216, kDriverPdl = 231, kFamily = 285, kCorrection = 143;
@@ -109,3 +111,5 @@ TEST_F(UIDuplexMoleculeTest, TheCorrectionRadioDropsNoneForPostScriptAndForPclXl
 }
 
 }  // namespace
+
+}  // namespace ui_duplex_molecule_test

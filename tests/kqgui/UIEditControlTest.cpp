@@ -20,6 +20,8 @@
 #include "platform/WinPaint.h"
 #include "platform/WinPicture.h"
 
+namespace ui_edit_control_test {
+
 using kqguitest::ControlTestDialog;
 
 namespace {
@@ -283,3 +285,5 @@ TEST(UIEditControlTest, EnterSelectAllAndCharacterSets) {
     EXPECT_EQ(enterFrom, 1510);
     EXPECT_EQ(named->getLastAcceptedText(), CZString(u"ab"));
 }
+
+}  // namespace ui_edit_control_test

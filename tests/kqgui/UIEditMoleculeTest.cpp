@@ -17,6 +17,8 @@
 #include "platform/WinInput.h"
 #include "platform/WinMessageBox.h"
 
+namespace ui_edit_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -227,3 +229,5 @@ TEST_F(UIEditMoleculeTest, AClickablePictureOfAnotherActionShowsTheBoxAndActionZ
 }
 
 }  // namespace
+
+}  // namespace ui_edit_molecule_test

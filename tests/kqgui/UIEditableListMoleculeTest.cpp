@@ -14,6 +14,8 @@
 #include "tests/kqgui/EditMoleculeTestSupport.h"
 #include "platform/WinInput.h"
 
+namespace ui_editable_list_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -184,3 +186,5 @@ TEST_F(UIEditableListMoleculeTest, WithoutAFeatureItCountsAndStillAnswersTheOKEv
 }
 
 }  // namespace
+
+}  // namespace ui_editable_list_molecule_test

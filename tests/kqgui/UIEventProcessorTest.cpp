@@ -19,6 +19,8 @@
 #include "platform/WinShell.h"
 #include "platform/WinSpool.h"
 
+namespace ui_event_processor_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -305,3 +307,5 @@ TEST_F(ConfigFileDialogTest, ALineDriverOffersOnlyTheQueueFileAndCancelChangesNo
 }
 
 }  // namespace
+
+}  // namespace ui_event_processor_test

@@ -16,6 +16,8 @@
 #include "tests/support/UIRuleRig.h"
 #include "utilities/observermanager/NotificationBundle.h"
 
+namespace ui_exceptions_and_inserts_data_source_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -289,3 +291,5 @@ TEST(UIExceptionsAndInsertsDataSourceTest, CapabilityNewsBeforeIntegrationIsDrop
 }
 
 }  // namespace
+
+}  // namespace ui_exceptions_and_inserts_data_source_test

@@ -16,6 +16,8 @@
 #include "platform/WinDialog.h"
 #include "platform/WinPropSheet.h"
 
+namespace ui_exceptions_and_inserts_dialogs_test {
+
 namespace {
 
 using namespace kqguitest;
@@ -280,3 +282,5 @@ TEST_F(UIExceptionsAndInsertsDialogsTest, TheTabbedPopupValidatesOnceForItsPages
     EXPECT_EQ(ExceptionRanges(), 1u) << "applied once although both pages were applied";
     EXPECT_EQ(Pages().GetExceptions().GetSize(), 1u);
 }
+
+}  // namespace ui_exceptions_and_inserts_dialogs_test

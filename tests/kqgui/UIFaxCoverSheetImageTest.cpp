@@ -10,6 +10,8 @@
 #include "uicomponent/lanfax/UIFaxCoverSheetImageMolecule.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace ui_fax_cover_sheet_image_test {
+
 namespace {
 
 using namespace lanfaxtest;
@@ -206,3 +208,5 @@ TEST(UIFaxCoverSheetImageTest, ARightToLeftLanguageMirrorsThePage) {
     }
     TextResourceLoader::InitializeEnglishFromCurrentModulePath();
 }
+
+}  // namespace ui_fax_cover_sheet_image_test

@@ -8,6 +8,8 @@
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "tests/kqgui/FrameTestSupport.h"
 
+namespace ui_feature_value_helper_test {
+
 namespace {
 
 using kqguitest::FrameFeatureServices;
@@ -139,3 +141,5 @@ TEST(UIFeatureValueHelperTest, AnotherFieldNumberEnforcesNothingAndIsNotDigitsOn
 }
 
 }  // namespace
+
+}  // namespace ui_feature_value_helper_test

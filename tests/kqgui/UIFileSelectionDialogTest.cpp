@@ -10,6 +10,8 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinFile.h"
 
+namespace ui_file_selection_dialog_test {
+
 namespace {
 
 PlatformFileDialogAnswer Answer(PlatformFileDialogAnswer::Kind kind, const std::u16string& name = u"",
@@ -130,3 +132,5 @@ TEST_F(UIFileSelectionDialogTest, BuildFileDialogFilterDoublesItsTerminator) {
 }
 
 }  // namespace
+
+}  // namespace ui_file_selection_dialog_test

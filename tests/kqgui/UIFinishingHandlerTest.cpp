@@ -24,6 +24,8 @@
 #include "uicomponent/finishing/UISimpleFinishingCapabilityManager.h"
 #include "uicomponent/finishing/UIStaplePositionHandler.h"
 
+namespace ui_finishing_handler_test {
+
 namespace {
 
 using DataModelIds::tagFeatureEnum;
@@ -423,3 +425,5 @@ TEST(UIFinishingHandlerTest, RegistersInOrderAndTurnsPopulationWatchesIntoUpgrad
 }
 
 }  // namespace
+
+}  // namespace ui_finishing_handler_test

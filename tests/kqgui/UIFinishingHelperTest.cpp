@@ -21,6 +21,8 @@
 #include "uicomponent/finishing/FinishingConditionOptions.h"
 #include "uicomponent/finishing/FinishingRuleRows.h"
 
+namespace ui_finishing_helper_test {
+
 using namespace kqfinishingtest;
 
 namespace {
@@ -473,3 +475,5 @@ TEST(FinishingPreferencesTest, OptionsKeptByARowAnswerAfterTheirManagerIsDeleted
     model.SetOption(317, 8023);
     EXPECT_EQ(model.Option(327), 8052);
 }
+
+}  // namespace ui_finishing_helper_test

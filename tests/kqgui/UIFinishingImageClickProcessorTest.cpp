@@ -15,6 +15,8 @@
 #include "tests/kqgui/FinishingRulesTestSupport.h"
 #include "uicomponent/finishing/UIFinishingImageClickProcessor.h"
 
+namespace ui_finishing_image_click_processor_test {
+
 using namespace kqfinishingtest;
 
 namespace {
@@ -118,3 +120,5 @@ TEST(FinishingImageClickTest, ADisabledPunchIsChosenAfterTheBookletStaples) {
     EXPECT_EQ(model.Option(315), 8065);
     EXPECT_EQ(model.Option(314), 5001);
 }
+
+}  // namespace ui_finishing_image_click_processor_test

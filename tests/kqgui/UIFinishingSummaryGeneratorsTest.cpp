@@ -13,6 +13,8 @@
 #include "uicomponent/UIFinishingSummaryGenerators.h"
 #include "uicomponent/UIMoleculeData.h"
 
+namespace ui_finishing_summary_generators_test {
+
 using namespace kqguitest;
 
 namespace {
@@ -101,3 +103,5 @@ TEST_F(UIFinishingSummary, ProductionPadPrinting) {
         .SetValue(Value(u"pad-printing-type", u"pads-single-back-cover"));
     EXPECT_EQ(Text<UIWYRFinishingSummaryGenerator>(), "Pads: 3\r\nSheets: 50\r\n#42365");
 }
+
+}  // namespace ui_finishing_summary_generators_test

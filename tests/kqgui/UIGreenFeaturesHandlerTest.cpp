@@ -21,6 +21,8 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "tests/support/UIRuleRig.h"
 
+namespace ui_green_features_handler_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -265,3 +267,5 @@ TEST(UIGreenFeaturesHandlerTest, TonerSaverAndJobSheetsChangesAskForATreeViewRef
 }
 
 }  // namespace
+
+}  // namespace ui_green_features_handler_test

@@ -11,6 +11,8 @@
 #include "platform/WinMenu.h"
 #include "platform/WinUserDraw.h"
 
+namespace ui_hyperlink_text_control_test {
+
 using kqguitest::ControlTestDialog;
 using kqtest::ScreenCanvas;
 
@@ -127,3 +129,5 @@ TEST(UIHyperlinkTextControlTest, HandCursorOverItsTextOnly) {
     });
     EXPECT_EQ(failure, "");
 }
+
+}  // namespace ui_hyperlink_text_control_test

@@ -13,6 +13,8 @@
 #include "platform/WinDialog.h"
 #include "platform/WinPicture.h"
 
+namespace ui_image_control_test {
+
 using kqguitest::ControlTestDialog;
 using kqtest::ScreenCanvas;
 
@@ -166,3 +168,5 @@ TEST(UIImageControlTest, ScaledPictureIsPlacedByItsAlignment) {
     });
     EXPECT_EQ(failure, "");
 }
+
+}  // namespace ui_image_control_test

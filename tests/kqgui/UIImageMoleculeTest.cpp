@@ -15,6 +15,8 @@
 #include "platform/WinCursor.h"
 #include "platform/WinDialog.h"
 
+namespace ui_image_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -194,3 +196,5 @@ TEST_F(UIImageMoleculeTest, AFollowerOfUnsupportedFeaturesIsDroppedUnlessItsReco
 }
 
 }  // namespace
+
+}  // namespace ui_image_molecule_test

@@ -26,6 +26,8 @@
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"
 
+namespace ui_image_requester_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -343,3 +345,5 @@ TEST_F(UIImageRequesterTest, ValuePictures) {
 }
 
 }  // namespace
+
+}  // namespace ui_image_requester_test

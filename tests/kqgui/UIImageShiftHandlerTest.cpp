@@ -17,6 +17,8 @@
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/Dimension.h"
 
+namespace ui_image_shift_handler_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -177,3 +179,5 @@ TEST_F(UIImageShiftHandlerTest, ALoadWorksTheOptionOutFromTheValues) {
 }
 
 }  // namespace
+
+}  // namespace ui_image_shift_handler_test

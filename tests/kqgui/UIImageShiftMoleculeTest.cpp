@@ -9,6 +9,8 @@
 #include "uicomponent/UISpinMolecule.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 
+namespace ui_image_shift_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -118,3 +120,5 @@ TEST_F(UIImageShiftMoleculeTest, TheFactoryMakesItForType73WithItsFourSpins) {
 }
 
 }  // namespace
+
+}  // namespace ui_image_shift_molecule_test

@@ -15,6 +15,8 @@
 #include "uicomponent/UISummaryTextHelper.h"
 #include "utilities/utilitiesdll/Dimension.h"
 
+namespace ui_image_shift_summary_generators_test {
+
 using namespace kqguitest;
 
 namespace {
@@ -92,3 +94,5 @@ TEST_F(UIImageShiftSummary, HelperCoatingText) {
                                                  " - Both sides");
     EXPECT_EQ(T(without.coatingText(top)), "") << "no coating entry";
 }
+
+}  // namespace ui_image_shift_summary_generators_test

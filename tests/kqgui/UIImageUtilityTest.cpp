@@ -15,6 +15,8 @@
 #include "platform/WinResource.h"
 #include "platform/WinThread.h"
 
+namespace ui_image_utility_test {
+
 namespace {
 
 std::vector<BYTE> Bmp(int width, int height, unsigned colour) {
@@ -230,3 +232,5 @@ TEST(UIImageUtilityTest, ZLoadPictureMakesPicturesOfPictureBytesOnly) {
     EXPECT_EQ(GlobalFree(block), nullptr);  // without delete-on-release the block stays the caller's
     EXPECT_EQ(UIImageUtility::ZLoadPicture(nullptr, TRUE), nullptr);
 }
+
+}  // namespace ui_image_utility_test

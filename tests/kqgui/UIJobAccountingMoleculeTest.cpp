@@ -15,6 +15,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/kqutil/DebugConfigRegistry.h"
 
+namespace ui_job_accounting_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -340,3 +342,5 @@ TEST_F(UIJobAccountingMoleculeTest, TheDumpWritesNoIdentifierOrPasscodeToTheDebu
 }
 
 }  // namespace
+
+}  // namespace ui_job_accounting_molecule_test

@@ -12,6 +12,8 @@
 #include "tests/support/TestSupport.h"
 #include "platform/WinEdit.h"
 
+namespace ui_job_notes_preference_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -119,3 +121,5 @@ TEST_F(UIJobNotesPreferenceMoleculeTest, EachValidationAsksOnceForTheRecentlyUse
 }
 
 }  // namespace
+
+}  // namespace ui_job_notes_preference_molecule_test

@@ -19,6 +19,8 @@
 #include "uicomponent/UIMoleculeData.h"
 #include "utilities/utilitiesdll/Dimension.h"
 
+namespace ui_job_ticket_settings_summary_generator_test {
+
 using namespace kqguitest;
 
 namespace {
@@ -153,3 +155,5 @@ TEST_F(UIJobTicketSummary, PageRangeAndJobSaving) {
     features.GetStringFeature(Path({u"job-save-disposition", u"save-info", u"save-name"})).SetValue(CZString(u"Report"));
     EXPECT_EQ(Text(), "#10167\r\n        #10287: #14021\r\n        #10231: 2 - 15");
 }
+
+}  // namespace ui_job_ticket_settings_summary_generator_test

@@ -8,6 +8,8 @@
 #include "uicomponent/UIListViewControl.h"
 #include "uicomponent/lanfax/UILANFaxBadRecipientsMolecule.h"
 
+namespace uilan_fax_bad_recipients_molecule_test {
+
 namespace {
 
 using namespace lanfaxtest;
@@ -185,3 +187,5 @@ TEST(UILANFaxBadRecipientsTest, WithoutMailboxSupportTheMailboxIsNeitherShownCop
         EXPECT_FALSE(mailboxSpecified) << "not copied into the job";
     });
 }
+
+}  // namespace uilan_fax_bad_recipients_molecule_test

@@ -7,6 +7,8 @@
 #include "tests/kqgui/LanFaxTestSupport.h"
 #include "uicomponent/lanfax/UILANFaxGroupRecipientsMolecule.h"
 
+namespace uilan_fax_group_recipients_molecule_test {
+
 namespace {
 
 using namespace lanfaxtest;
@@ -119,3 +121,5 @@ TEST(UILANFaxGroupRecipientsTest, TheCountsFollowEverySelectionChangeAndAMemberO
         EXPECT_EQ(N(name), "Hal Ives") << "the second row opens its own member";
     });
 }
+
+}  // namespace uilan_fax_group_recipients_molecule_test

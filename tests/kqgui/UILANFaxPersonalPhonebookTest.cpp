@@ -18,6 +18,8 @@
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 #include "environment/Printer.h"
 
+namespace uilan_fax_personal_phonebook_test {
+
 namespace {
 
 using namespace lanfaxtest;
@@ -284,3 +286,5 @@ TEST(UILANFaxPersonalPhonebookTest, APathSetThroughTheSettingIsThePathAtTheNextS
     LanFaxRig next({}, machine);
     next.Run(kPagePopup, kPage, [&](HWND page) { EXPECT_EQ(N(PathOn(next, page)), N(mine)); });
 }
+
+}  // namespace uilan_fax_personal_phonebook_test

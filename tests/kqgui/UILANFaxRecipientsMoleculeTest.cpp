@@ -15,6 +15,8 @@
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 
+namespace uilan_fax_recipients_molecule_test {
+
 namespace {
 
 using namespace lanfaxtest;
@@ -367,3 +369,5 @@ TEST(UILANFaxDialStringTest, ACancelledCheckKeepsThePageOpenAndTheRecipientsAsTh
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(rig.Recipients(), (std::vector<std::string>{"Ann Lee 555 0101", "Cy Dunn 555 0103"}));
 }
+
+}  // namespace uilan_fax_recipients_molecule_test

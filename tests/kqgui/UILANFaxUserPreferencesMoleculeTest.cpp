@@ -19,6 +19,8 @@
 #include "utilities/registry/DataCache.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 
+namespace uilan_fax_user_preferences_molecule_test {
+
 namespace {
 
 using namespace lanfaxtest;
@@ -288,3 +290,5 @@ TEST(UILANFaxUserPreferencesTest, ConfirmingKeepsThePersonalPathForTheRecipients
         EXPECT_EQ(N(path), N(mine));
     });
 }
+
+}  // namespace uilan_fax_user_preferences_molecule_test

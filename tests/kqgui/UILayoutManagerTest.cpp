@@ -12,6 +12,8 @@
 #include "tests/kqgui/MoleculeTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"
 
+namespace ui_layout_manager_test {
+
 namespace {
 
 constexpr int kText = 16;       // a molecule of no container type
@@ -106,3 +108,5 @@ TEST(UILayoutManagerColumnsTest, MoreThanSixColumnsAreLaidOutLikeTheOthers) {
 }
 
 }  // namespace
+
+}  // namespace ui_layout_manager_test

@@ -9,6 +9,8 @@
 #include "uicomponent/UIListBoxControl.h"
 #include "tests/kqgui/UIListTestSupport.h"
 
+namespace ui_list_box_control_test {
+
 namespace {
 
 struct UIListBoxControlTest : ::testing::Test {
@@ -130,3 +132,5 @@ TEST_F(UIListBoxControlTest, EveryMouseMoveOverTheListIsToldToTheParent) {
     EXPECT_EQ(popup.RunModal(), IDOK);
     EXPECT_EQ(user.Finish(), "");
 }
+
+}  // namespace ui_list_box_control_test

@@ -14,6 +14,8 @@
 #include "tests/kqgui/UIListTestSupport.h"
 #include "platform/WinToolTip.h"
 
+namespace ui_list_controls_look_test {
+
 namespace {
 
 struct UIListControlsLookTest : ::testing::Test {
@@ -145,3 +147,5 @@ TEST_F(UIListControlsLookTest, EnabledDisabledFocusedDroppedAndTipped) {
     EXPECT_EQ(popup.RunModal(), IDOK);
     EXPECT_EQ(user.Finish(), "");
 }
+
+}  // namespace ui_list_controls_look_test

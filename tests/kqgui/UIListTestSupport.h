@@ -19,7 +19,6 @@
 
 namespace kqguitest {
 
-constexpr DWORD kUserWait = 5000;
 
 // What a page draws for an item of its combo box or list box.
 inline void DrawListItem(const DRAWITEMSTRUCT& item) {

@@ -13,6 +13,8 @@
 #include "tests/kqgui/UIListTestSupport.h"
 #include "platform/WinToolTip.h"
 
+namespace ui_list_view_control_test {
+
 namespace {
 
 // Keeps the rows it built tips for, from the popup's thread.
@@ -223,3 +225,5 @@ TEST_F(UIListViewControlTest, TipFollowsTheRowLabelUnderThePointer) {
     EXPECT_EQ(popup.RunModal(), IDOK);
     EXPECT_EQ(user.Finish(), "");
 }
+
+}  // namespace ui_list_view_control_test

@@ -13,6 +13,8 @@
 #include "tests/support/UIRuleRig.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace uimru_handler_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -156,3 +158,5 @@ TEST_F(UIMRUHandlerTest, RemoveAllEmptiesOnlyTheListOfItsMRUFeature) {
 }
 
 }  // namespace
+
+}  // namespace uimru_handler_test

@@ -21,6 +21,8 @@
 #include "uicomponent/UIMenuMolecule.h"
 #include "uicomponent/UIPopupMenu.h"
 
+namespace uimru_summary_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -202,3 +204,5 @@ TEST_F(UIMRUSummaryMoleculeTest, TheUsedFormMenuOffersTheUsedNamesAndAChoiceReac
 }
 
 }  // namespace
+
+}  // namespace uimru_summary_molecule_test

@@ -42,6 +42,8 @@
 #include "platform/WinPropSheet.h"
 #include "platform/WinTabControl.h"
 
+namespace ui_manager_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -544,3 +546,5 @@ TEST_F(UIManagerTest, RunAsDialogShowsPopup104OnlyInTheDialogModeAndAnnouncesThe
 }
 
 }  // namespace
+
+}  // namespace ui_manager_test

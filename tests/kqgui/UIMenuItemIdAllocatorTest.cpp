@@ -5,6 +5,8 @@
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "tests/kqcore/TestFeatureServices.h"
 
+namespace ui_menu_item_id_allocator_test {
+
 namespace {
 
 // A menu item of the tables, with the numbers a test gives it.
@@ -76,3 +78,5 @@ TEST(UIMenuItemIdAllocatorTest, BaseAnswersTheGateFeaturePictureRequestAndFlag) 
     EXPECT_EQ(item.getPictureRequest(), 0);
     EXPECT_EQ(item.getFlag(), 0);
 }
+
+}  // namespace ui_menu_item_id_allocator_test

@@ -3,6 +3,8 @@
 #include "uicomponent/UIMessageManager.h"
 #include "tests/kqgui/GuiTestSupport.h"
 
+namespace ui_message_manager_test {
+
 using kqguitest::RecordingHandler;
 
 namespace {
@@ -73,3 +75,5 @@ TEST(UIMessageManagerTest, HandlersRemovedWhileAMessageIsOfferedMissItAndTheRest
     EXPECT_TRUE(removed.seen.empty());
     EXPECT_EQ(staying.seen.size(), 2u);
 }
+
+}  // namespace ui_message_manager_test

@@ -19,6 +19,8 @@
 #include "tests/kqgui/PageFixtures.h"
 #include "platform/WinGdi.h"
 
+namespace ui_molecule_container_test {
+
 using kqguitest::MoleculeAt;
 using kqguitest::ScopedTestCreator;
 
@@ -202,3 +204,5 @@ TEST_F(UIMoleculeContainerTest, RecordedDialogsWithoutAPopupLauncherAreAnError) 
 }
 
 }  // namespace
+
+}  // namespace ui_molecule_container_test

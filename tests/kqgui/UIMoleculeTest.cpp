@@ -27,6 +27,8 @@
 #include "platform/WinPaint.h"
 #include "platform/WinUserDraw.h"
 
+namespace ui_molecule_test {
+
 using kqguitest::MoleculeAt;
 using kqguitest::TestMolecule;
 
@@ -559,3 +561,5 @@ TEST(UIMoleculeOnAPopupTest, TheUserDropsAnOwnerDrawnComboAndSeesAnInfoButtonCom
 }
 
 }  // namespace
+
+}  // namespace ui_molecule_test

@@ -18,6 +18,8 @@
 #include "platform/WinListBox.h"
 #include "platform/WinDialog.h"
 
+namespace ui_more_color_adjustments_handler_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -94,7 +96,7 @@ std::vector<Item> ItemsOf(UIRuleRig& rig) {
 
 class MoreColorAdjustmentsTest : public ::testing::Test {
 protected:
-    void Populate(const std::vector<Item>& items = {}, bool specified = true) { ::Populate(rig, items, specified); }
+    void Populate(const std::vector<Item>& items = {}, bool specified = true) { ui_more_color_adjustments_handler_test::Populate(rig, items, specified); }
     ListOfValuesRef List() { return ListOf(rig); }
     std::vector<Item> Items() { return ItemsOf(rig); }
 
@@ -135,7 +137,7 @@ TEST_F(MoreColorAdjustmentsTest, EachPopupFindsTheFirstItemOfItsCombinationOrAdd
     for (const Case& c : cases) {
         SCOPED_TRACE(c.popup);
         UIRuleRig one;
-        ::Populate(one, c.before);
+        ui_more_color_adjustments_handler_test::Populate(one, c.before);
         std::unique_ptr<TransactionRef> transaction = one.Model().GetOpenGroupTransactionRef();
         UIMoreColorAdjustmentsHandler handler(c.popup, one.Services(), one.Services().GetFeatures());
         const ListOfFeaturesRef item = handler.getAdjustmentItem();
@@ -282,3 +284,5 @@ TEST_F(MoreColorPopupTest, Popup194IsAPlainPopup) {
 }
 
 }  // namespace
+
+}  // namespace ui_more_color_adjustments_handler_test

@@ -22,6 +22,8 @@
 #include "uicomponent/UIMultiUnspecifiedHandler.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace ui_multi_unspecified_handler_test {
+
 namespace {
 
 using DataModelIds::tagFeatureEnum;
@@ -143,3 +145,5 @@ TEST(UIMultiUnspecifiedHandlerTest, AfterPopulationTheUsersEditsGoToTheJob) {
 }
 
 }  // namespace
+
+}  // namespace ui_multi_unspecified_handler_test

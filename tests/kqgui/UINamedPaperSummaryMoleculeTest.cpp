@@ -33,6 +33,8 @@
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinListView.h"
 
+namespace ui_named_paper_summary_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -636,3 +638,5 @@ TEST_F(UINamedPaperSummaryMoleculeTest, TheJavaNoticeOpensPopup235) {
 }
 
 }  // namespace
+
+}  // namespace ui_named_paper_summary_molecule_test

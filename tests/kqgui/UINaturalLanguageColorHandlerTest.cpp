@@ -24,6 +24,8 @@
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace ui_natural_language_color_handler_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -292,3 +294,5 @@ TEST_F(NaturalLanguageColorHandlerTest, TheGenericColoursAreNeverAllColoursExcep
 }
 
 }  // namespace
+
+}  // namespace ui_natural_language_color_handler_test

@@ -11,6 +11,8 @@
 #include "uicomponent/UINaturalLanguageCompositeMolecule.h"
 #include "uicomponent/UISummaryMolecule.h"
 
+namespace ui_natural_language_composite_molecule_test {
+
 namespace {
 
 using kqguitest::MoleculeFeatureServices;
@@ -80,3 +82,5 @@ TEST_F(NaturalLanguageCompositeTest, TheCompositeIsMadeOnlyInThePagesLanguagesWi
 }
 
 }  // namespace
+
+}  // namespace ui_natural_language_composite_molecule_test

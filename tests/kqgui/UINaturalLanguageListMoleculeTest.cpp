@@ -27,6 +27,8 @@
 #include "platform/WinBitmapResource.h"
 #include "platform/WinResource.h"
 
+namespace ui_natural_language_list_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -392,3 +394,5 @@ TEST_F(NaturalLanguagePageTest, TheColourSummaryAndThePreviewShowTheStoredPhrase
 }
 
 }  // namespace
+
+}  // namespace ui_natural_language_list_molecule_test

@@ -10,6 +10,8 @@
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "platform/WinListBox.h"
 
+namespace ui_non_data_model_list_molecule_test {
+
 namespace {
 
 using kqguitest::MoleculeFeatureServices;
@@ -142,3 +144,5 @@ TEST_F(UINonDataModelListMoleculeTest, OnlyTheRefillEventOfItsOwnFeatureRefreshe
 }
 
 }  // namespace
+
+}  // namespace ui_non_data_model_list_molecule_test

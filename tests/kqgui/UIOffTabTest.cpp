@@ -18,6 +18,8 @@
 #include "platform/WinTabControl.h"
 #include "platform/WinUserDraw.h"
 
+namespace ui_off_tab_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -446,3 +448,5 @@ TEST_F(UIOffTabTest, ATabbedPopupShowsItsAreas) {
 }
 
 }  // namespace
+
+}  // namespace ui_off_tab_test

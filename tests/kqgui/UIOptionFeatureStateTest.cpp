@@ -11,6 +11,8 @@
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
 #include "datamodel/datamodeldll/OptionCapability.h"
 
+namespace ui_option_feature_state_test {
+
 using kqguitest::Numbered;
 
 namespace {
@@ -142,3 +144,5 @@ TEST(UIOptionFeatureStateMessagesTest, AnOfferedValueIsFoundByItsDisplayString) 
 }
 
 }  // namespace
+
+}  // namespace ui_option_feature_state_test

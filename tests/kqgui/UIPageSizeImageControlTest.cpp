@@ -7,6 +7,8 @@
 #include "tests/support/ScreenCanvas.h"
 #include "platform/WinPaint.h"
 
+namespace ui_page_size_image_control_test {
+
 using kqguitest::ControlTestDialog;
 using kqtest::ScreenCanvas;
 
@@ -79,3 +81,5 @@ TEST(UIPageSizeImageControlTest, LargestPageOfNoSizeDrawsNothing) {
     });
     EXPECT_EQ(failure, "");
 }
+
+}  // namespace ui_page_size_image_control_test

@@ -10,6 +10,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/debuggingandexceptions/ZelorException.h"
 
+namespace ui_pages_parser_test {
+
 namespace {
 
 // "1-3 5-5", or the failure's class.
@@ -141,3 +143,5 @@ TEST(UIPagesParserTest, TheParsersOwnExceptionsNameTheirMethodAndCarryNoMessage)
         }
     }
 }
+
+}  // namespace ui_pages_parser_test

@@ -13,6 +13,8 @@
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UIPaperSummaryGenerator.h"
 
+namespace ui_paper_summary_generator_test {
+
 using namespace kqguitest;
 
 namespace {
@@ -113,3 +115,5 @@ TEST_F(UIPaperSummary, FamilyIsReadOnce) {
         << "still the lines of the first family (the default text follows the data model)";
     EXPECT_EQ(Text(), "Size: #400\r\nType: " + unset + "\r\n") << "a new generator reads the family";
 }
+
+}  // namespace ui_paper_summary_generator_test

@@ -19,6 +19,8 @@
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+namespace ui_paper_summary_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -215,3 +217,5 @@ TEST_F(UIPaperSummaryMoleculeTest, TheTraysRestrictionWinsOverTheInfoButtonsStat
 }
 
 }  // namespace
+
+}  // namespace ui_paper_summary_molecule_test

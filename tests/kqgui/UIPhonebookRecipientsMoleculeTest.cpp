@@ -19,6 +19,8 @@
 #include "uicomponent/lanfax/UIPhonebookRecipientsMolecule.h"
 #include "utilities/utilitiesdll/ZelorUtilities.h"
 
+namespace ui_phonebook_recipients_molecule_test {
+
 namespace {
 
 using namespace lanfaxtest;
@@ -529,3 +531,5 @@ TEST(UIPhonebookRecipientsDirectoryTest, MoreResultsThanTheMaximumWarnWithTheMax
                   u"The directory found more than 1000 entries. Only the first 1000 are shown: type more of the name.");
     });
 }
+
+}  // namespace ui_phonebook_recipients_molecule_test

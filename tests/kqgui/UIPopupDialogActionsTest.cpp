@@ -20,6 +20,8 @@
 #include "platform/WinDialog.h"
 #include "platform/WinMessageBox.h"
 
+namespace ui_popup_dialog_actions_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -1064,3 +1066,5 @@ TEST_F(UIPopupCustomSizeTest, AFailingSaveIsRolledBackWithoutAMessageAndThePopup
 }
 
 }  // namespace
+
+}  // namespace ui_popup_dialog_actions_test

@@ -16,6 +16,8 @@
 #include "platform/WinDialog.h"
 #include "platform/WinPropSheet.h"
 
+namespace ui_popup_launcher_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -277,3 +279,5 @@ TEST_F(UIPopupLauncherTest, ATabbedPopupsOkWaitsForEveryPageAndTheValidateEvent)
 }
 
 }  // namespace
+
+}  // namespace ui_popup_launcher_test

@@ -32,6 +32,8 @@
 #include "platform/WinGdi.h"
 #include "platform/WinUserDraw.h"
 
+namespace ui_popup_menu_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -419,3 +421,5 @@ TEST_F(UIMenuMoleculeTest, TopItemsAreAtLeastTheButtonLessTheMarginsAndSubmenuIt
 }
 
 }  // namespace
+
+}  // namespace ui_popup_menu_test

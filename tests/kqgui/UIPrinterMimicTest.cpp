@@ -14,6 +14,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace ui_printer_mimic_test {
+
 namespace {
 
 using namespace MediaPaths;
@@ -94,3 +96,5 @@ TEST_F(UIPrinterMimicTest, TheFileComesFromTheProductDataAndNoFileMeansNoPicture
 }
 
 }  // namespace
+
+}  // namespace ui_printer_mimic_test

@@ -6,6 +6,8 @@
 #include "uicomponent/UIRadioButtonControl.h"
 #include "tests/kqgui/ControlDialogTestSupport.h"
 
+namespace ui_radio_button_control_test {
+
 using kqguitest::ControlDialog;
 
 namespace {
@@ -46,3 +48,5 @@ TEST(UIRadioButtonControlTest, TheOwnerChecksItAndAClickOnlyTellsTheOwner) {
 }
 
 }  // namespace
+
+}  // namespace ui_radio_button_control_test

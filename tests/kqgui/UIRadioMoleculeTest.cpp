@@ -12,6 +12,8 @@
 #include "uicomponent/UIRadioPushButtonMolecule.h"
 #include "tests/kqgui/PickOneTestSupport.h"
 
+namespace ui_radio_molecule_test {
+
 namespace {
 
 constexpr int kPageLayout = 215;
@@ -221,3 +223,5 @@ TEST_F(UIRadioMoleculeTest, APickOneRadioTurnsItsChildOnAndOff) {
 }
 
 }  // namespace
+
+}  // namespace ui_radio_molecule_test

@@ -8,6 +8,8 @@
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "platform/WinEdit.h"
 
+namespace ui_range_of_integer_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -99,3 +101,5 @@ TEST_F(UIRangeOfIntegerMoleculeTest, AnEmptyBoundOfARangeSwitchedOnFailsUnlessTh
 }
 
 }  // namespace
+
+}  // namespace ui_range_of_integer_molecule_test

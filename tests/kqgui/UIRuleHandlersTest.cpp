@@ -31,6 +31,8 @@
 #include "utilities/observermanager/NotificationBundle.h"
 #include "utilities/utilitiesdll/UtcTime.h"
 
+namespace ui_rule_handlers_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -1025,3 +1027,5 @@ TEST(UIMiscHandlerTest, AnySettingsInstanceOfSidesUpdatesAndInitialisingUpdatesO
 }
 
 }  // namespace
+
+}  // namespace ui_rule_handlers_test

@@ -27,6 +27,8 @@
 #include "uicomponent/UIPopupMenu.h"
 #include "uicomponent/UISavedSettingsMolecule.h"
 
+namespace ui_saved_settings_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -331,3 +333,5 @@ TEST_F(UISavedSettingsMoleculeTest, RenameShowsTheSetInEffectAndTheOtherCommands
 }
 
 }  // namespace
+
+}  // namespace ui_saved_settings_molecule_test

@@ -17,6 +17,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/kqutil/DebugConfigRegistry.h"
 
+namespace ui_secure_print_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -245,3 +247,5 @@ TEST_F(UISecurePrintMoleculeTest, TheDumpWritesNoPasscodeToTheDebugLog) {
 }
 
 }  // namespace
+
+}  // namespace ui_secure_print_molecule_test

@@ -5,6 +5,8 @@
 #include "environment/ProductData.h"
 #include "tests/kqcore/TestFeatureServices.h"
 
+namespace ui_services_test {
+
 TEST(UIServicesTest, HelpFileIsTheHelpPathValueOrEmpty) {
     kqcoretest::TestFeatureServices features;
     ProductData product;
@@ -13,3 +15,5 @@ TEST(UIServicesTest, HelpFileIsTheHelpPathValueOrEmpty) {
     features.GetStringFeature(helpPath).SetValue(CZString(u"C:\\Help\\driver.chm"));
     EXPECT_EQ(UIServices::GetHelpFile(features, product), CZString(u"C:\\Help\\driver.chm"));
 }
+
+}  // namespace ui_services_test

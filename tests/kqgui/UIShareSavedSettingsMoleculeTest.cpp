@@ -25,6 +25,8 @@
 #include "uicomponent/UIMoleculeContainer.h"
 #include "uicomponent/UIShareSavedSettingsMolecule.h"
 
+namespace ui_share_saved_settings_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -249,3 +251,5 @@ TEST_F(UIShareSavedSettingsMoleculeTest, AHeaderClickedTwiceSortsBothWays) {
 }
 
 }  // namespace
+
+}  // namespace ui_share_saved_settings_molecule_test

@@ -10,6 +10,8 @@
 #include "platform/WinTrackbar.h"
 #include "platform/WinUserDraw.h"
 
+namespace ui_slider_control_test {
+
 using kqguitest::ControlDialog;
 
 namespace {
@@ -72,3 +74,5 @@ TEST(UISliderControlTest, AVerticalStyleAskedForStillGivesAHorizontalBarTickedBe
 }
 
 }  // namespace
+
+}  // namespace ui_slider_control_test

@@ -12,6 +12,8 @@
 #include "platform/WinTrackbar.h"
 #include "platform/WinUserDraw.h"
 
+namespace ui_slider_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -157,3 +159,5 @@ TEST_F(UISliderMoleculeTest, TheCheckBoxUnspecifiesAndDisablesBarBoxLabelAndCapt
 }
 
 }  // namespace
+
+}  // namespace ui_slider_molecule_test

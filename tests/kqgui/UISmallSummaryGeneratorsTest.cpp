@@ -13,6 +13,8 @@
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UISmallSummaryGenerators.h"
 
+namespace ui_small_summary_generators_test {
+
 using namespace kqguitest;
 
 namespace {
@@ -71,3 +73,5 @@ TEST_F(UISmallSummaryGenerators, SavedSettingsFormNameAndNamedPaper) {
 
     EXPECT_EQ(Text<UINamedPaperSummaryGenerator>(0), "Testing");
 }
+
+}  // namespace ui_small_summary_generators_test

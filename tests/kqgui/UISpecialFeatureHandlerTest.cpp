@@ -24,6 +24,8 @@
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UIPopupLauncher.h"
 
+namespace ui_special_feature_handler_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -410,3 +412,5 @@ TEST_F(UISpecialFeatureHandlerTest, ThePageListsASwitchAndWarnsOfAnUnknownCode) 
 }
 
 }  // namespace
+
+}  // namespace ui_special_feature_handler_test

@@ -21,6 +21,8 @@
 #include "utilities/utilitiesdll/ProductStringLoader.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 
+namespace ui_special_pages_summary_generators_test {
+
 using namespace kqguitest;
 
 namespace {
@@ -217,3 +219,5 @@ TEST_F(UISpecialPagesSummaryGeneratorsTest, AnUnspecifiedSizeGivesNoPiece) {
         .SetValue(Value(u"zdrv-media-size-option", u"Mixed_Sizes"));
     EXPECT_EQ(Exception(), "Mixed_Sizes");
 }
+
+}  // namespace ui_special_pages_summary_generators_test

@@ -16,6 +16,8 @@
 #include "platform/WinDialog.h"
 #include "platform/WinListView.h"
 
+namespace ui_special_pages_summary_molecule_test {
+
 namespace {
 
 using namespace kqguitest;
@@ -394,3 +396,5 @@ TEST_F(UISpecialPagesSummaryMoleculeTest, AnActionAServiceThrowsOutOfIsUndoneAnd
     EXPECT_EQ(shownAfterAdd, shownAfterDelete + 1);
     for (int watched : {int(kPageOverrides), int(kExceptionCol)}) S().UnregisterObserver(failing, current, Job(watched), changed, 26030);
 }
+
+}  // namespace ui_special_pages_summary_molecule_test

@@ -8,6 +8,8 @@
 #include "tests/kqgui/ControlDialogTestSupport.h"
 #include "platform/WinUpDown.h"
 
+namespace ui_spin_control_test {
+
 using kqguitest::ControlDialog;
 
 namespace {
@@ -75,3 +77,5 @@ TEST(UISpinControlTest, StandardStyleLeavesTheBuddysTextToTheOwner) {
 }
 
 }  // namespace
+
+}  // namespace ui_spin_control_test

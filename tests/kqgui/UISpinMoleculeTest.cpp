@@ -8,6 +8,8 @@
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "platform/WinUpDown.h"
 
+namespace ui_spin_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -166,3 +168,5 @@ TEST_F(UISpinMoleculeTest, TheFactoryMakesBothSpinsAndDropsAnUnsupportedFeature)
 }
 
 }  // namespace
+
+}  // namespace ui_spin_molecule_test

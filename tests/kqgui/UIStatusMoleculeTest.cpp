@@ -21,6 +21,8 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
 
+namespace ui_status_molecule_test {
+
 namespace {
 
 using namespace MediaPaths;
@@ -258,3 +260,5 @@ TEST_F(UIStatusMoleculeTest, TheButtonStartsTheJobTracker) {
 }
 
 }  // namespace
+
+}  // namespace ui_status_molecule_test

@@ -15,6 +15,8 @@
 #include "uicomponent/UIMoleculeData.h"
 #include "uicomponent/UISummaryGenerator.h"
 
+namespace ui_summary_generator_test {
+
 using namespace kqguitest;
 
 namespace {
@@ -155,3 +157,5 @@ TEST(UISummaryGenerator, BaseListingKeepsEmptyLabelsAndSkipsUnsupported) {
     UISummaryGenerator empty(&w.control(1), &w.features, &w.strings, w.features.GetFeatures());
     EXPECT_EQ(T(empty.generate()), "");
 }
+
+}  // namespace ui_summary_generator_test

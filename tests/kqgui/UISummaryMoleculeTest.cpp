@@ -25,6 +25,8 @@
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+namespace ui_summary_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -313,3 +315,5 @@ TEST_F(UISummaryMoleculeTest, TheCopyEventPutsTheTextOnTheClipboardUnlessItIsEmp
 }
 
 }  // namespace
+
+}  // namespace ui_summary_molecule_test

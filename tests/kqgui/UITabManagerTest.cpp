@@ -23,6 +23,8 @@
 #include "platform/WinPropSheet.h"
 #include "platform/WinTabControl.h"
 
+namespace ui_tab_manager_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -362,3 +364,5 @@ TEST(ListViewColumnWidthsTest, WidthsAreStoredAsNumbersBetweenSingleBlanks) {
 }
 
 }  // namespace
+
+}  // namespace ui_tab_manager_test

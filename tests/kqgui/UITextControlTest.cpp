@@ -13,6 +13,8 @@
 #include "platform/WinEdit.h"
 #include "platform/WinMenu.h"
 
+namespace ui_text_control_test {
+
 using kqguitest::ControlTestDialog;
 
 namespace {
@@ -147,3 +149,5 @@ TEST(UITextControlTest, PopupEnabledDisabledAndFocused) {
         EXPECT_EQ(failure, "");
     }
 }
+
+}  // namespace ui_text_control_test

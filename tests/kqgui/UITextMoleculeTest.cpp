@@ -15,6 +15,8 @@
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "platform/WinCommonControls.h"
 
+namespace ui_text_molecule_test {
+
 namespace {
 
 using kqguitest::MoleculeFeatureServices;
@@ -236,3 +238,5 @@ TEST_F(UITextMoleculeTest, TheTreeViewTakesTheMoleculesWidthNineUnitsBelowItsLab
 }
 
 }  // namespace
+
+}  // namespace ui_text_molecule_test

@@ -16,6 +16,8 @@
 #include "platform/WinDialog.h"
 #include "platform/WinToolTip.h"
 
+namespace ui_tool_tips_test {
+
 using kqguitest::ModalPopup;
 
 namespace {
@@ -281,3 +283,5 @@ TEST_F(UIToolTipsTest, ATrackingTipShowsAtOnceBelowTheControlsTopUntilItsToolIsD
 }
 
 }  // namespace
+
+}  // namespace ui_tool_tips_test

@@ -30,6 +30,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace ui_tray_handler_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -373,3 +375,5 @@ TEST_F(UITrayHandlerTest, ACoverPreparedBeforeTheIntegratorsGetsItsDefaultsWhenT
 }
 
 }  // namespace
+
+}  // namespace ui_tray_handler_test

@@ -13,6 +13,8 @@
 #include "datamodel/datamodeldll/MediaHandlerPaths.h"
 #include "tests/kqcore/TestFeatureServices.h"
 
+namespace ui_tray_sorter_test {
+
 namespace {
 
 using namespace MediaPaths;
@@ -94,3 +96,5 @@ TEST_F(UITraySorterTest, WithoutSortingTheListIsTheLastSortsOrder) {
 }
 
 }  // namespace
+
+}  // namespace ui_tray_sorter_test

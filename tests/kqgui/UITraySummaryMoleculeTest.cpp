@@ -28,6 +28,8 @@
 #include "platform/WinListView.h"
 #include "platform/WinRegistry.h"
 
+namespace ui_tray_summary_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -576,3 +578,5 @@ TEST_F(UITraySummaryMoleculeTest, AFailedWriteStillLetsTheMoleculeFollowTheJob) 
 }
 
 }  // namespace
+
+}  // namespace ui_tray_summary_molecule_test

@@ -22,6 +22,8 @@
 #include "platform/WinListBox.h"
 #include "platform/WinUser.h"
 
+namespace ui_tv_control_test {
+
 using kqguitest::EventRecorder;
 using kqguitest::Numbered;
 using kqguitest::TvAllRows;
@@ -395,3 +397,5 @@ TEST_F(UITvImportTest, AFileThatFailsToImportShowsTheJobTicketMessageAndKeepsNot
 }
 
 }  // namespace
+
+}  // namespace ui_tv_control_test

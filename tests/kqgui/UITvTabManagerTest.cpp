@@ -21,6 +21,8 @@
 #include "platform/WinTabControl.h"
 #include "platform/WinTreeView.h"
 
+namespace ui_tv_tab_manager_test {
+
 using kqguitest::EventRecorder;
 using kqguitest::Numbered;
 
@@ -316,3 +318,5 @@ TEST_F(UITvTabManagerTest, APointsComboWritesTheChosenValueAndFollowsAChangeMade
 }
 
 }  // namespace
+
+}  // namespace ui_tv_tab_manager_test

@@ -19,6 +19,8 @@
 #include "utilities/observermanager/IObserver.h"
 #include "utilities/utilitiesdll/MRUReaderWriter.h"
 
+namespace ui_used_bgf_settings_handler_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -223,3 +225,5 @@ TEST_F(UIUsedBGFSettingsHandlerTest, AFailedImportEndsTheMassSetAndKeepsWatching
 }
 
 }  // namespace
+
+}  // namespace ui_used_bgf_settings_handler_test

@@ -32,6 +32,8 @@
 #include "platform/WinLocale.h"
 #include "platform/WinPaint.h"
 
+namespace ui_watermark_molecule_test {
+
 namespace {
 
 using namespace DataModelIds;
@@ -509,3 +511,5 @@ TEST_F(UIWatermarkMoleculeTest, OnlyCurrentSettingsChangesAreActedOn) {
 }
 
 }  // namespace
+
+}  // namespace ui_watermark_molecule_test

@@ -13,6 +13,8 @@
 #include "utilities/attributebytes/AttributeBytesIndexedList.h"
 #include "utilities/attributebytes/AttributeBytesRawList.h"
 
+namespace used_form_snapshot_fuzz_regression_test {
+
 namespace {
 
 using namespace usedformfuzz;
@@ -89,3 +91,5 @@ TEST(UsedFormSnapshotFuzzRegressionTest, CorpusAndHostileSnapshots) {
 }
 
 }  // namespace
+
+}  // namespace used_form_snapshot_fuzz_regression_test

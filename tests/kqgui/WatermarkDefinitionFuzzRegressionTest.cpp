@@ -6,6 +6,8 @@
 #include "tests/fuzz/WatermarkDefinitionFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace watermark_definition_fuzz_regression_test {
+
 TEST(WatermarkDefinitionFuzzRegressionTest, CorpusInputsAreReadAndSavedWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("watermarkdefinition");
     ASSERT_GE(corpus.size(), 11u);
@@ -14,3 +16,5 @@ TEST(WatermarkDefinitionFuzzRegressionTest, CorpusInputsAreReadAndSavedWithoutFa
         watermarkdefinitionfuzz::Run(input.bytes.data(), input.bytes.size());
     }
 }
+
+}  // namespace watermark_definition_fuzz_regression_test

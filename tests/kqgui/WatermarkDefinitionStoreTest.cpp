@@ -18,6 +18,8 @@
 #include "platform/WinFile.h"
 #include "platform/WinGdi.h"
 
+namespace watermark_definition_store_test {
+
 namespace {
 
 class FeatureTable : public WatermarkStoreFeatures {
@@ -336,3 +338,5 @@ TEST_F(WatermarkDefinitionStoreTest, SavingBesideAnotherProcessHandingOutIdsLose
 }
 
 }  // namespace
+
+}  // namespace watermark_definition_store_test

@@ -8,6 +8,8 @@
 #include "platform/WinLocale.h"
 #include "platform/WinTime.h"
 
+namespace watermark_editing_rules_test {
+
 namespace {
 
 TEST(WatermarkEditingRulesTest, OffsetsSnapAndAreBoundedToHalfThePage) {
@@ -99,3 +101,5 @@ TEST(WatermarkEditingRulesTest, PictureTitlesAndFontSizes) {
 }
 
 }  // namespace
+
+}  // namespace watermark_editing_rules_test

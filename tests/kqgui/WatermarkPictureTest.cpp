@@ -10,6 +10,8 @@
 #include "tests/support/DibWriter.h"
 #include "tests/support/TestSupport.h"
 
+namespace watermark_picture_test {
+
 namespace {
 
 const char16_t kPicture[] = u"C:\\wmpictures\\picture.bmp";
@@ -124,3 +126,5 @@ TEST(WatermarkPictureTest, DensityLightensACopyUnlessFullColour) {
 }
 
 }  // namespace
+
+}  // namespace watermark_picture_test

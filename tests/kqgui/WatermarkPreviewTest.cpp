@@ -7,6 +7,8 @@
 #include <algorithm>
 #include "platform/WinGdi.h"
 
+namespace watermark_preview_test {
+
 namespace {
 
 struct Page {
@@ -141,3 +143,5 @@ TEST(WatermarkPreviewTest, APictureLandsCentredAtItsScaleWhateverTheStoredScale)
     EXPECT_LE(huge.right, 10000000);
     EXPECT_EQ(WatermarkPreview::pictureRect(254, 304, 0, 2794, 1000, 500, 100, 0, 0).right, 0);
 }
+
+}  // namespace watermark_preview_test

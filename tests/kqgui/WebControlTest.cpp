@@ -11,6 +11,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WebPageTestSupport.h"
 
+namespace web_control_test {
+
 namespace {
 
 // The browser behind a control, for the platform's test answers.
@@ -183,3 +185,5 @@ TEST_F(WebControlTest, InstallationReportShowsFromTheMachineRoot) {
 }
 
 }  // namespace
+
+}  // namespace web_control_test

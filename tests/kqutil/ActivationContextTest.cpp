@@ -3,6 +3,8 @@
 #include "utilities/utilitiesdll/ActivationContext.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 
+namespace activation_context_test {
+
 TEST(ActivationContextTest, ACachedContextIsKept) {
     HANDLE held = reinterpret_cast<HANDLE>(0x1234);
     HANDLE cache = held;
@@ -19,3 +21,5 @@ TEST(ActivationContextTest, NoContextIsMade) {
     EXPECT_EQ(GetMyActivationContext(GetUtilitiesDllModuleHandle(), cache), INVALID_HANDLE_VALUE);
     EXPECT_EQ(CreateActivationContextFromResource(GetUtilitiesDllModuleHandle(), 2), INVALID_HANDLE_VALUE);
 }
+
+}  // namespace activation_context_test

@@ -7,6 +7,8 @@
 #include "platform/WinProgressBar.h"
 #include "platform/WinThread.h"
 
+namespace activity_indicator_test {
+
 namespace {
 
 const int kBar = 1228;
@@ -151,3 +153,5 @@ TEST(ActivityIndicatorTest, DestructionStopsTheDialog) {
     EXPECT_FALSE(IsWindow(dialog));
     CActivityIndicator neverStarted(nullptr, IndicatorCoverParent);
 }
+
+}  // namespace activity_indicator_test

@@ -4,6 +4,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 
+namespace application_test {
+
 namespace {
 
 class ApplicationTest : public ::testing::Test {};
@@ -42,3 +44,5 @@ TEST_F(ApplicationTest, TheCallingApplicationIsThisProgram) {
 }
 
 }  // namespace
+
+}  // namespace application_test

@@ -13,6 +13,8 @@
 #include "tests/kqutil/AttributeBytesSamples.h"
 #include "tests/support/TestSupport.h"
 
+namespace attribute_bytes_fuzz_regression_test {
+
 using abtest::Hex;
 
 TEST(AttributeBytesFuzzRegressionTest, HostileInputsAreRefusedWithTheRightException) {
@@ -51,3 +53,5 @@ TEST(AttributeBytesFuzzRegressionTest, DeeplyNestedListsAreWalked) {
     input.resize(input.size() - 1);
     EXPECT_EQ(abfuzz::Run(input.data(), input.size()), abfuzz::kNotEnoughBytes);
 }
+
+}  // namespace attribute_bytes_fuzz_regression_test

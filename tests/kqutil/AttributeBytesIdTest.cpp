@@ -7,6 +7,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "tests/support/TestSupport.h"
 
+namespace attribute_bytes_id_test {
+
 using abtest::Hex;
 using abtest::ToHex;
 
@@ -135,3 +137,5 @@ TEST(AttributeBytesIdTest, DisplayStrings) {
     EXPECT_EQ(kqtest::W("ABIDE_NEWVALUE AttributeBytes Id: abc"),
               AttributeBytesNewValueId(CZString(u"abc")).GetDumpDisplayString().c_str());
 }
+
+}  // namespace attribute_bytes_id_test

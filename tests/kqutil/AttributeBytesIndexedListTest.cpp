@@ -10,6 +10,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "tests/support/TestSupport.h"
 
+namespace attribute_bytes_indexed_list_test {
+
 using abtest::Hex;
 using abtest::ToHex;
 
@@ -441,3 +443,5 @@ TEST(AttributeBytesIndexedListTest, UnwritableRecordChangesNothing) {
                  ExceptionInvalidArgument);
     EXPECT_TRUE(raw.GetAttributeBytesRawListState() == before);
 }
+
+}  // namespace attribute_bytes_indexed_list_test

@@ -6,6 +6,8 @@
 #include "utilities/utilitiesdll/DriverVersion.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace attribute_bytes_name_spaces_test {
+
 using abtest::Hex;
 using abtest::ToHex;
 
@@ -155,3 +157,5 @@ TEST(AttributeBytesNameSpacesTest, LargeStateIsMarkVersionAndTheNamespacesIndexe
     back.GetNameSpaceAttributes(N(0), out);
     EXPECT_TRUE(out == kept);
 }
+
+}  // namespace attribute_bytes_name_spaces_test

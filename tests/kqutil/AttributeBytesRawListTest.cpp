@@ -8,6 +8,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "tests/support/TestSupport.h"
 
+namespace attribute_bytes_raw_list_test {
+
 using abtest::Hex;
 using abtest::ToHex;
 
@@ -197,3 +199,5 @@ TEST(AttributeBytesRawListTest, FromAnIndexedListAreItsRecordsInKeyOrder) {
     EXPECT_TRUE(raw == expected);
     EXPECT_EQ(raw.GetAttributeBytesRawListStateSize(), expected.GetAttributeBytesRawListStateSize());
 }
+
+}  // namespace attribute_bytes_raw_list_test

@@ -6,6 +6,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "tests/support/TestSupport.h"
 
+namespace attribute_bytes_value_test {
+
 using abtest::Hex;
 using abtest::ToHex;
 
@@ -200,3 +202,5 @@ TEST(AttributeBytesValueTest, DisplayStrings) {
                                          static_cast<AttributeBytesValue::AttributeBytesValueEnum>(13))
                                          .c_str());
 }
+
+}  // namespace attribute_bytes_value_test

@@ -9,6 +9,8 @@
 #include "tests/fuzz/Base64FuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace base64_fuzz_regression_test {
+
 TEST(Base64FuzzRegressionTest, CorpusTextsDecodeToTheirLengths) {
     const std::map<std::string, size_t> lengths = {
         {"writer-lines", 120},         {"writer-no-padding", 2}, {"writer-one-line", 12},
@@ -23,3 +25,5 @@ TEST(Base64FuzzRegressionTest, CorpusTextsDecodeToTheirLengths) {
     }
     EXPECT_EQ(base64fuzz::Run(nullptr, 0), 0u);
 }
+
+}  // namespace base64_fuzz_regression_test

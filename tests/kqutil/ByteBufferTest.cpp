@@ -3,6 +3,8 @@
 #include "utilities/utilitiesdll/ByteBuffer.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace byte_buffer_test {
+
 namespace {
 std::u16string S(const CZString& s) { return std::u16string(s.c_str(), static_cast<size_t>(s.GetLength())); }
 ByteBuffer Bytes(std::initializer_list<unsigned char> bytes) {
@@ -171,3 +173,5 @@ TEST(ByteBufferTest, TextForms) {
     self.append(self);
     EXPECT_EQ(self, Bytes({1, 2, 1, 2}));
 }
+
+}  // namespace byte_buffer_test

@@ -13,6 +13,8 @@
 #include "platform/HostContext.h"
 #include "platform/WinSensApi.h"
 
+namespace c_active_directory_group_answer_test {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -79,3 +81,5 @@ TEST_F(CActiveDirectoryGroupAnswerTest, BrokenMembershipAnswersFailTheQueryAndCo
 }
 
 }  // namespace
+
+}  // namespace c_active_directory_group_answer_test

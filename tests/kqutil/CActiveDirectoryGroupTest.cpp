@@ -13,6 +13,8 @@
 #include "platform/HostContext.h"
 #include "platform/WinSensApi.h"
 
+namespace c_active_directory_group_test {
+
 namespace {
 
 std::string Base64(const std::string& bytes) {
@@ -261,3 +263,5 @@ TEST(CActiveDirectoryGroupRules, GroupListKeyHashesAndEscaping) {
 }
 
 }  // namespace
+
+}  // namespace c_active_directory_group_test

@@ -22,6 +22,8 @@
 #include "platform/WinPath.h"
 #include "platform/WinTime.h"
 
+namespace c_cab_file_mpt_test {
+
 namespace {
 
 using kqtest::W;
@@ -221,3 +223,5 @@ TEST_F(CCabFileMptTest, CreateDirectoryMakesTheFolderOfAFilePath) {
 }
 
 }  // namespace
+
+}  // namespace c_cab_file_mpt_test

@@ -5,6 +5,8 @@
 #include "tests/kqutil/EnvironmentTestMachine.h"
 #include "platform/WinPrinterDC.h"
 
+namespace c_ext_escape_test {
+
 namespace {
 
 class CExtEscapeTest : public envtest::EnvironmentTest {
@@ -54,3 +56,5 @@ TEST_F(CExtEscapeTest, PendingBytesGoOutWhenTheObjectEnds) {
 }
 
 }  // namespace
+
+}  // namespace c_ext_escape_test

@@ -5,6 +5,8 @@
 #include "tests/kqutil/EnvironmentTestMachine.h"
 #include "environment/Printer.h"
 
+namespace c_forms_test {
+
 namespace {
 
 class CFormsTest : public envtest::EnvironmentTest {};
@@ -56,3 +58,5 @@ TEST_F(CFormsTest, AMissingQueueHasNoForms) {
 }
 
 }  // namespace
+
+}  // namespace c_forms_test

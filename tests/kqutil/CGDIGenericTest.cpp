@@ -11,6 +11,8 @@
 #include "tests/support/TestSupport.h"
 #include "platform/WinPicture.h"
 
+namespace cgdi_generic_test {
+
 namespace {
 
 void Put16(std::vector<BYTE>& b, size_t at, unsigned v) {
@@ -277,3 +279,5 @@ TEST(CGDIGenericTest, CropResampleAndDither) {
     EXPECT_EQ(image[0], 0xBF);  // black, white, black, then padding bits left set
     GlobalFree(dib);
 }
+
+}  // namespace cgdi_generic_test

@@ -8,6 +8,8 @@
 #include "tests/kqutil/EnvironmentTestMachine.h"
 #include "platform/WinError.h"
 
+namespace cwsd_function_discovery_test {
+
 namespace {
 
 class CWSDFunctionDiscoveryTest : public envtest::EnvironmentTest {
@@ -95,3 +97,5 @@ TEST_F(CWSDFunctionDiscoveryTest, QueueOnAWsdPortAnswersItsDevicesAddress) {
 }
 
 }  // namespace
+
+}  // namespace cwsd_function_discovery_test

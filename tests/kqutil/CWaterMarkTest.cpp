@@ -13,6 +13,8 @@
 #include "platform/WinFile.h"
 #include "platform/WinLocale.h"
 
+namespace c_water_mark_test {
+
 namespace {
 
 const WCHAR kStore[] = u"C:\\Users\\wm\\Zelor\\ZlrWmV5.ini";
@@ -337,3 +339,5 @@ TEST_F(CWaterMarkTest, HostileStoreContentIsReadSafely) {
 }
 
 }  // namespace
+
+}  // namespace c_water_mark_test

@@ -8,6 +8,8 @@
 #include "platform/WinResource.h"
 #include "platform/WinString.h"
 
+namespace cz_string_test {
+
 using kqtest::W;
 
 namespace {
@@ -295,3 +297,5 @@ TEST(CZStringTest, FormatMessageInserts) {
     s.FormatMessage(u"%2 then %1!d! %%", 42, u"first");
     EXPECT_EQ(S(s), u"first then 42 %");
 }
+
+}  // namespace cz_string_test

@@ -4,6 +4,8 @@
 #include "utilities/compression/CabBufferAsFile.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace cab_buffer_as_file_test {
+
 namespace {
 
 ByteBuffer Bytes(const std::string& text) {
@@ -160,3 +162,5 @@ TEST(CabBufferAsFileTest, TemporaryFilesAreNewBufferFiles) {
     handle = one->OpenCabFile(0, 0, error);
     EXPECT_EQ(ReadAll(*one, handle), "kept");
 }
+
+}  // namespace cab_buffer_as_file_test

@@ -14,6 +14,8 @@
 #include "utilities/debuggingandexceptions/Exceptions.h"
 #include "tests/support/TestSupport.h"
 
+namespace cab_compressed_buffer_test {
+
 namespace {
 
 ByteBuffer Text(const std::string& text) {
@@ -393,3 +395,5 @@ TEST(CabCompressedBufferTest, StatesAreCabinetsOtherReadersExtractOnEveryBlockBo
         }
     }
 }
+
+}  // namespace cab_compressed_buffer_test

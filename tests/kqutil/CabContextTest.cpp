@@ -9,6 +9,8 @@
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 
+namespace cab_context_test {
+
 namespace {
 
 unsigned Le(const ByteBuffer& bytes, size_t at, int size) {
@@ -153,3 +155,5 @@ TEST(CabContextTest, ErrorCodesHaveDisplayTexts) {
                     {12, u"Unknown FDIERROR_XXX value"}};
     for (const auto& t : fdiTexts) EXPECT_EQ(fdi.CreateDisplayStringFromOperationError(t.code), CZString(t.text));
 }
+
+}  // namespace cab_context_test

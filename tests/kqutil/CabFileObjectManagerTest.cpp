@@ -4,6 +4,8 @@
 #include "utilities/compression/CabFile.h"
 #include "utilities/compression/CabFileObjectManager.h"
 
+namespace cab_file_object_manager_test {
+
 namespace {
 
 // Records its own destruction.
@@ -66,3 +68,5 @@ TEST(CabFileObjectManagerTest, OwnedFilesLiveUntilReleasedOrTheLastInstanceEnds)
     CabFileObjectManager fresh;
     EXPECT_TRUE(fresh.GetCabAbstractFile("kept", nullptr).IsOwned());
 }
+
+}  // namespace cab_file_object_manager_test

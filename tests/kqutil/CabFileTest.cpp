@@ -5,6 +5,8 @@
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 
+namespace cab_file_test {
+
 namespace {
 
 class CabFileTest : public testing::Test {
@@ -90,3 +92,5 @@ TEST_F(CabFileTest, TemporaryNamesAreFreeAndUnused) {
     EXPECT_EQ(GetFileAttributesW(CZString(name).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(maker.GetTempCabFile(name, 3));
 }
+
+}  // namespace cab_file_test

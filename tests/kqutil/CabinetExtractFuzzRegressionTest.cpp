@@ -13,6 +13,8 @@
 #include "tests/fuzz/CabinetExtractFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace cabinet_extract_fuzz_regression_test {
+
 TEST(CabinetExtractFuzzRegressionTest, CorpusCabinetsExtractOrAreRefused) {
     struct Expected {
         bool all, one, compressed, state;
@@ -41,3 +43,5 @@ TEST(CabinetExtractFuzzRegressionTest, CorpusCabinetsExtractOrAreRefused) {
     }
     EXPECT_FALSE(cabinetextractfuzz::Run(nullptr, 0).extractedAll);
 }
+
+}  // namespace cabinet_extract_fuzz_regression_test

@@ -13,6 +13,8 @@
 #include "platform/WinSecurity.h"
 #include "platform/WinUser.h"
 
+namespace child_process_test {
+
 namespace {
 
 std::string LinuxPath(const CZString& windowsPath) {
@@ -146,3 +148,5 @@ TEST(ChildProcessTest, HeldTokenIsReplacedAndClosed) {
 }
 
 }  // namespace
+
+}  // namespace child_process_test

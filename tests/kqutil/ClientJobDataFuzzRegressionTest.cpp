@@ -8,6 +8,8 @@
 #include "tests/fuzz/ClientJobDataFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace client_job_data_fuzz_regression_test {
+
 TEST(ClientJobDataFuzzRegressionTest, CorpusParametersKeepWhatIsAdded) {
     clientjobdatafuzz::Seed();
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("clientjobdata");
@@ -23,3 +25,5 @@ TEST(ClientJobDataFuzzRegressionTest, CorpusParametersKeepWhatIsAdded) {
     }
     EXPECT_EQ(clientjobdatafuzz::Run(nullptr, 0).Left(3), CZString(u"S1="));
 }
+
+}  // namespace client_job_data_fuzz_regression_test

@@ -6,6 +6,8 @@
 #include "environment/Printer.h"
 #include "platform/WinSpool.h"
 
+namespace client_job_data_reader_writer_test {
+
 namespace {
 
 class JobData : public ClientJobDataReaderWriter {
@@ -106,3 +108,5 @@ TEST_F(ClientJobDataReaderWriterTest, CommittedValuesReachTheJob) {
 }
 
 }  // namespace
+
+}  // namespace client_job_data_reader_writer_test

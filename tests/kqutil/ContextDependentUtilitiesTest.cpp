@@ -11,6 +11,8 @@
 #include "platform/WinMessageBox.h"
 #include "platform/WinRegistry.h"
 
+namespace context_dependent_utilities_test {
+
 namespace {
 struct CleanBoxes {
     CleanBoxes() { PlatformResetMessageBoxes(); }
@@ -106,3 +108,5 @@ TEST(ContextDependentUtilitiesTest, HiddenGuidNamesAreKeyedByTheirUncName) {
     EXPECT_EQ(ZelorUtilities::ConvertPrinterNameToRegistryKey(CZString(u"Office,x"), handle), CZString(u"Office"));
     RevertToSelf();
 }
+
+}  // namespace context_dependent_utilities_test

@@ -3,6 +3,8 @@
 #include <cstring>
 #include "utilities/utilitiesdll/Crc32.h"
 
+namespace crc32_test {
+
 namespace {
 const BYTE* B(const char* text) { return reinterpret_cast<const BYTE*>(text); }
 unsigned long L(const char* text) { return static_cast<unsigned long>(std::strlen(text)); }
@@ -60,3 +62,5 @@ TEST(Crc32Test, Checksum) {
         EXPECT_EQ(Checksum::GetChecksum(c.bytes.data(), static_cast<unsigned long>(c.bytes.size())), c.expected);
     }
 }
+
+}  // namespace crc32_test

@@ -4,6 +4,8 @@
 #include <thread>
 #include "utilities/utilitiesdll/CriticalResource.h"
 
+namespace critical_resource_test {
+
 TEST(CriticalResourceTest, RecursiveAndExclusive) {
     static CriticalResource resource(u"TestResource");
     int counter = 0;
@@ -47,3 +49,5 @@ TEST(CriticalResourceTest, StaticLibGuard) {
     std::thread other([&] { StaticLibCriticalResource::Guard guard(lock); });
     other.join();
 }
+
+}  // namespace critical_resource_test

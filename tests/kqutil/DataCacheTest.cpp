@@ -19,6 +19,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinTime.h"
 
+namespace data_cache_test {
+
 namespace {
 
 const WCHAR kBase[] = u"Software\\Zelor\\PrinterDriver\\V5.0\\";
@@ -358,3 +360,5 @@ TEST_F(DataCachePrinterTest, BadPrintersAndKeysAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace data_cache_test

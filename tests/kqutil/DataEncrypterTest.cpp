@@ -9,6 +9,8 @@
 #include "platform/WinSecurity.h"
 #include "platform/WinThread.h"
 
+namespace data_encrypter_test {
+
 namespace {
 
 class DataEncrypterTest : public ::testing::Test {
@@ -122,3 +124,5 @@ TEST_F(DataEncrypterTest, Simple1KeyComesFromTheMachineSetting) {
 }
 
 }  // namespace
+
+}  // namespace data_encrypter_test

@@ -2,6 +2,8 @@
 
 #include "utilities/utilitiesdll/DataObscurer.h"
 
+namespace data_obscurer_test {
+
 namespace {
 
 TEST(DataObscurerTest, EveryCharacterAndKeyIsItsOwnInverseAndAvoidsZeroAndQuote) {
@@ -46,3 +48,5 @@ TEST(DataObscurerTest, TextsRoundTripAndChange) {
 }
 
 }  // namespace
+
+}  // namespace data_obscurer_test

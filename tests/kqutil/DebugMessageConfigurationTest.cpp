@@ -12,6 +12,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
 
+namespace debug_message_configuration_test {
+
 namespace {
 const char16_t kConfigName[] = u"TestDebugConfig";
 const char16_t kConfigPath[] = u"SOFTWARE\\Zelor\\TestDebugConfig";
@@ -278,3 +280,5 @@ TEST_F(DebugMessageConfigurationTest, WithoutWriteAccessTheDefaultsStayAndNothin
     }
     PlatformResetMessageBoxes();
 }
+
+}  // namespace debug_message_configuration_test

@@ -21,6 +21,8 @@
 #include "platform/WinThread.h"
 #include "platform/WinUser.h"
 
+namespace debug_message_manager_test {
+
 namespace {
 const char16_t kManagerConfig[] = u"NextGenDebugConfig";
 const WCHAR kLogFileName[] = u"C:\\debug.log";
@@ -392,3 +394,5 @@ TEST_F(DebugMessageManagerTest, DebugPadGivesUpOnAViewerThatIsGone) {
     EXPECT_EQ(pad.AppendDebugMsg(CZString(u"third")), 0);
     EXPECT_EQ(Viewer::Received(1).size(), 1u);
 }
+
+}  // namespace debug_message_manager_test

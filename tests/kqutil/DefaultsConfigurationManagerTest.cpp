@@ -11,6 +11,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
 
+namespace defaults_configuration_manager_test {
+
 namespace {
 
 const WCHAR* const kApp = u"PrinterDriver";
@@ -252,3 +254,5 @@ TEST_F(DefaultsConfigurationManagerTest, InTheSpoolerTheRepositoryPathComesOnlyF
 }
 
 }  // namespace
+
+}  // namespace defaults_configuration_manager_test

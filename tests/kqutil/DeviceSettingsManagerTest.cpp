@@ -10,6 +10,8 @@
 #include "environment/Printer.h"
 #include "platform/WinRegistry.h"
 
+namespace device_settings_manager_test {
+
 namespace {
 
 class DeviceSettingsManagerTest : public envtest::EnvironmentTest {
@@ -81,3 +83,5 @@ TEST_F(DeviceSettingsManagerTest, MissingSettingsReadEmptyAndSavingCreatesThem) 
 }
 
 }  // namespace
+
+}  // namespace device_settings_manager_test

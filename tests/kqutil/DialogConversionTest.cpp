@@ -4,6 +4,8 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
 
+namespace dialog_conversion_test {
+
 namespace {
 
 #pragma pack(push, 2)
@@ -97,3 +99,5 @@ TEST_F(DialogConversionTest, WithoutAWindowNothingIsMapped) {
     EXPECT_EQ(back.cx, 0);
     EXPECT_EQ(back.cy, 0);
 }
+
+}  // namespace dialog_conversion_test

@@ -6,6 +6,8 @@
 
 #include "utilities/dictionary/DictionaryNodePool.h"
 
+namespace dictionary_node_pool_test {
+
 namespace {
 
 using Table = std::unordered_map<int, std::string, std::hash<int>, std::equal_to<int>,
@@ -39,3 +41,5 @@ TEST(DictionaryNodePool, ReusesFreedNodesAndKeepsEveryValue) {
 }
 
 }  // namespace
+
+}  // namespace dictionary_node_pool_test

@@ -9,6 +9,8 @@
 #include "utilities/dictionary/DictionaryIndexWithUnique.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace dictionary_template_test {
+
 namespace {
 
 // A row with a number (primary key), a name and an optional alias (unique
@@ -311,3 +313,5 @@ TEST(DictionaryCreation, KeepsTheTimeAndThreadOfConstruction) {
 }
 
 }  // namespace
+
+}  // namespace dictionary_template_test

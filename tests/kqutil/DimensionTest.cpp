@@ -4,6 +4,8 @@
 #include "utilities/utilitiesdll/Dimension.h"
 #include "tests/support/TestSupport.h"
 
+namespace dimension_test {
+
 namespace {
 std::u16string S(const CZString& s) { return std::u16string(s.c_str(), static_cast<size_t>(s.GetLength())); }
 const double kHalfUp = 0.499999;
@@ -107,3 +109,5 @@ TEST(DimensionTest, UnitDisplayStrings) {
     EXPECT_EQ(S(Dimension::GetDebugDisplayString(static_cast<Dimension::UnitsEnum>(-1))), u"UNKNOWN!");
     EXPECT_EQ(S(Dimension(1, Dimension::POINTS).GetUnitsDebugDisplayString()), u"[Pts]");
 }
+
+}  // namespace dimension_test

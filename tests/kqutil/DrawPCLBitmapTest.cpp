@@ -15,6 +15,8 @@
 #include "tests/support/PclXlDecoder.h"
 #include "platform/WinPicture.h"
 
+namespace draw_pcl_bitmap_test {
+
 namespace {
 
 struct Dib {
@@ -203,3 +205,5 @@ TEST(DrawPCLBitmapTest, LargeGreyPicturesGoInBlocksWithConsecutiveStartLines) {
     ASSERT_EQ(image.rows.size(), 1000u);
     EXPECT_EQ(image.rows[999][995], ((995 / 10 + 999 / 10) & 1) ? 255 : 0);
 }
+
+}  // namespace draw_pcl_bitmap_test

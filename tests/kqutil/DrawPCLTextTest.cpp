@@ -13,6 +13,8 @@
 #include "tests/support/PclXlDecoder.h"
 #include "platform/WinPrinterDC.h"
 
+namespace draw_pcl_text_test {
+
 namespace {
 
 struct Path {
@@ -220,3 +222,5 @@ TEST_F(DrawPCLTextTest, NoPathGivesOnlyTheSetUp) {
     EXPECT_EQ(stream.Count(0x86), 0u);
     EXPECT_EQ(stream.Count(0x85), 0u);
 }
+
+}  // namespace draw_pcl_text_test

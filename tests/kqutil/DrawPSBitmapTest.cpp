@@ -13,6 +13,8 @@
 #include "watermark/WatermarkLayout.h"
 #include "platform/WinPicture.h"
 
+namespace draw_ps_bitmap_test {
+
 namespace {
 
 // What the driver's prolog defines, and the operand it leaves.
@@ -251,3 +253,5 @@ TEST_F(DrawPSBitmapTest, NupAndBookletPicturesRunInGhostscript) {
     }
     GlobalFree(dib);
 }
+
+}  // namespace draw_ps_bitmap_test

@@ -14,6 +14,8 @@
 #include "tests/kqutil/EnvironmentTestMachine.h"
 #include "platform/WinPrinterDC.h"
 
+namespace draw_ps_text_test {
+
 namespace {
 
 // What the driver's prolog defines for the block, and the operand it leaves.
@@ -191,3 +193,5 @@ TEST_F(DrawPSTextTest, NoPathGivesOnlyTheOpeningFragments) {
     EXPECT_NE(s.find("/ZWMgstate gstate d"), std::string::npos);
     EXPECT_EQ(s.find("ZWMgstate setgstate"), std::string::npos);
 }
+
+}  // namespace draw_ps_text_test

@@ -5,6 +5,8 @@
 #include "platform/WinSpool.h"
 #include "platform/WinVersion.h"
 
+namespace driver_loaded_context_test {
+
 namespace {
 
 class DriverLoadedContextTest : public ::testing::Test {
@@ -49,3 +51,5 @@ TEST_F(DriverLoadedContextTest, TheContextFollowsThePrintSystemsExecutionData) {
 }
 
 }  // namespace
+
+}  // namespace driver_loaded_context_test

@@ -4,6 +4,8 @@
 #include "utilities/utilitiesdll/DriverVersion.h"
 #include "utilities/debuggingandexceptions/Exceptions.h"
 
+namespace driver_version_test {
+
 namespace {
 std::u16string S(const CZString& s) { return std::u16string(s.c_str(), static_cast<size_t>(s.GetLength())); }
 }  // namespace
@@ -75,3 +77,5 @@ TEST(DriverVersionTest, ShortWalkRaisesAndReadsNothing) {
     EXPECT_EQ(cursor, bytes.data());
     EXPECT_EQ(remaining, 7u);
 }
+
+}  // namespace driver_version_test

@@ -5,6 +5,8 @@
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "platform/WinError.h"
 
+namespace exception_family_test {
+
 namespace {
 std::u16string S(const CZString& s) { return std::u16string(s.c_str(), static_cast<size_t>(s.GetLength())); }
 }  // namespace
@@ -80,3 +82,5 @@ TEST(ExceptionFamilyTest, ComExceptionDescription) {
     EXPECT_EQ(S(ZelorComException::GetAdditionalExceptionDescription(&dispatch)),
               u"COM Error HRESULT = 0x80040205 (IDispatch error #5).");
 }
+
+}  // namespace exception_family_test

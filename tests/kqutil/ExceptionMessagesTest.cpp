@@ -20,6 +20,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
 
+namespace exception_messages_test {
+
 namespace {
 
 using kqtest::N;
@@ -219,3 +221,5 @@ TEST(XmlMessagesTest, ARefusedDocumentCarriesTheParsersTextAndLine) {
         ExpectNoBuildFolders(e);
     }
 }
+
+}  // namespace exception_messages_test

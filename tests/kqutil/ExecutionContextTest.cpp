@@ -5,6 +5,8 @@
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 
+namespace execution_context_test {
+
 namespace {
 std::u16string S(const CZString& s) { return std::u16string(s.c_str(), static_cast<size_t>(s.GetLength())); }
 
@@ -81,3 +83,5 @@ TEST(ExecutionContextTest, LifetimeUsesThreadStackAndPopsOnException) {
         EXPECT_GE(e.GetExecutionContextStack().back()->GetDumpDisplayString(true).Find(u"GENERATE_ZPIF: writing"), 0);
     }
 }
+
+}  // namespace execution_context_test

@@ -5,6 +5,8 @@
 #include <vector>
 #include "utilities/utilitiesdll/FixedBlockSizeMemoryPool.h"
 
+namespace fixed_block_size_memory_pool_test {
+
 namespace {
 
 std::u16string DumpOf(const FixedBlockSizeMemoryPool& pool) {
@@ -81,3 +83,5 @@ TEST(FixedBlockSizeMemoryPoolTest, BlocksComeFromTheHeapAndGoBack) {
     // Nothing is kept for reuse.
     EXPECT_NE(DumpOf(pool).find(u"Needs memory!"), std::u16string::npos);
 }
+
+}  // namespace fixed_block_size_memory_pool_test

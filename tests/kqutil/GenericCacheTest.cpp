@@ -5,6 +5,8 @@
 #include "utilities/utilitiesdll/GenericCache.h"
 #include "utilities/utilitiesdll/MultipleCache.h"
 
+namespace generic_cache_test {
+
 namespace {
 
 typedef GenericCache<int, std::string> Cache;
@@ -177,3 +179,5 @@ TEST(GenericCacheTest, MultipleCacheLimitedWithMaximumZeroStoresNothing) {
     EXPECT_FALSE(caches.Check('a', 1, out));
     EXPECT_EQ(caches.GetInnerCache('a'), nullptr);
 }
+
+}  // namespace generic_cache_test

@@ -9,6 +9,8 @@
 #include "utilities/utilitiesdll/GlobalCaches.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 
+namespace global_caches_test {
+
 namespace {
 
 ByteBuffer Bytes(std::initializer_list<unsigned char> bytes) {
@@ -201,3 +203,5 @@ TEST(GlobalCachesTest, EachThreadHasItsOwnCachesFreedWithIt) {
     PCLHalftone halftone;
     EXPECT_TRUE(GlobalCaches::CheckPCLHalftonesCache(CZString(u"main"), halftone));
 }
+
+}  // namespace global_caches_test

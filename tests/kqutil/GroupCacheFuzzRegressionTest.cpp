@@ -12,6 +12,8 @@
 #include "tests/fuzz/GroupCacheFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace group_cache_fuzz_regression_test {
+
 TEST(GroupCacheFuzzRegressionTest, CorpusValuesGiveTheirAnswerOrNone) {
     const std::set<int> member = {ADG_MEMBER, ADG_CACHED_MEMBER_EARLIER_SESSION};
     const std::set<int> notMember = {ADG_NOT_MEMBER, ADG_CACHED_NOT_MEMBER_EARLIER_SESSION};
@@ -32,3 +34,5 @@ TEST(GroupCacheFuzzRegressionTest, CorpusValuesGiveTheirAnswerOrNone) {
     }
     EXPECT_EQ(groupcachefuzz::Run(nullptr, 0), ADG_NO_VALID_CACHE);
 }
+
+}  // namespace group_cache_fuzz_regression_test

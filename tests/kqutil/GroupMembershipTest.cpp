@@ -6,6 +6,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
 
+namespace group_membership_test {
+
 namespace {
 
 class GroupMembershipTest : public envtest::EnvironmentTest {
@@ -87,3 +89,5 @@ TEST_F(GroupMembershipTest, AnAdministratorsCacheEntryIsUsedWhenItsNameMatches) 
 }
 
 }  // namespace
+
+}  // namespace group_membership_test

@@ -11,6 +11,8 @@
 #include "tests/fuzz/GroupSidCacheFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace group_sid_cache_fuzz_regression_test {
+
 TEST(GroupSidCacheFuzzRegressionTest, OnlyWholeSidsOfTheirOwnNameAreTaken) {
     const std::map<std::string, bool> found = {
         {"writer-users-sid", true},        {"writer-other-name", false},      {"sid-of-one-byte", false},
@@ -25,3 +27,5 @@ TEST(GroupSidCacheFuzzRegressionTest, OnlyWholeSidsOfTheirOwnNameAreTaken) {
     }
     EXPECT_FALSE(groupsidcachefuzz::Run(nullptr, 0));
 }
+
+}  // namespace group_sid_cache_fuzz_regression_test

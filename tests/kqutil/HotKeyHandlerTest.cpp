@@ -3,6 +3,8 @@
 #include "utilities/utilitiesdll/HotKeyHandler.h"
 #include "platform/PlatformTesting.h"
 
+namespace hot_key_handler_test {
+
 namespace {
 
 LRESULT RoutingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -41,3 +43,5 @@ TEST(HotKeyHandlerTest, TheHotKeyBringsTheWindowToTheTopmostForeground) {
     DestroyWindow(other);
     DestroyWindow(window);
 }
+
+}  // namespace hot_key_handler_test

@@ -9,6 +9,8 @@
 #include "platform/WinSecurity.h"
 #include "platform/WinThread.h"
 
+namespace impersonation_test {
+
 namespace {
 
 std::u16string EffectiveUser() {
@@ -157,3 +159,5 @@ TEST_F(ImpersonationTest, TokenManagerCarriesTheCreatorsTokenToWorkers) {
 }
 
 }  // namespace
+
+}  // namespace impersonation_test

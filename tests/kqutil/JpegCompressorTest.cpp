@@ -10,6 +10,8 @@
 #define XMD_H
 #include <jpeglib.h>
 
+namespace jpeg_compressor_test {
+
 namespace {
 
 struct Picture {
@@ -119,3 +121,5 @@ TEST(JpegCompressorTest, RefusedPicturesGiveMinusOne) {
 }
 
 }  // namespace
+
+}  // namespace jpeg_compressor_test

@@ -6,6 +6,8 @@
 #include "utilities/utilitiesdll/ListViewBase.h"
 #include "platform/WinListView.h"
 
+namespace list_view_base_test {
+
 namespace {
 
 // The parent passes its notifications to the list under test and keeps the
@@ -270,3 +272,5 @@ TEST(ListViewBaseWithoutWindowTest, AnswersFalseZeroOrMinusOne) {
     LVITEMW item{};
     EXPECT_FALSE(list.getItem(item));
 }
+
+}  // namespace list_view_base_test

@@ -6,6 +6,8 @@
 #include "tests/kqutil/EnvironmentTestMachine.h"
 #include "platform/WinError.h"
 
+namespace local_port_test {
+
 namespace {
 
 using LocalPortTest = envtest::EnvironmentTest;
@@ -56,3 +58,5 @@ TEST_F(LocalPortTest, NonAdministratorGetsFalse) {
 }
 
 }  // namespace
+
+}  // namespace local_port_test

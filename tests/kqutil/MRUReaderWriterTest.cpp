@@ -17,6 +17,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
 
+namespace mru_reader_writer_test {
+
 namespace {
 
 constexpr int kJobName = 2178;
@@ -293,3 +295,5 @@ TEST_F(MRUReaderWriterTest, TwoProcessesRecordingAtOnceKeepBothNames) {
 }
 
 }  // namespace
+
+}  // namespace mru_reader_writer_test

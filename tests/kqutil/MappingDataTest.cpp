@@ -5,6 +5,8 @@
 #include "environment/MappingData.h"
 #include "tests/support/TestSupport.h"
 
+namespace mapping_data_test {
+
 namespace {
 
 using kqtest::N;
@@ -79,3 +81,5 @@ TEST(MappingDataTest, MatchesSysObjectIdByLeadingDottedPieces) {
 }
 
 }  // namespace
+
+}  // namespace mapping_data_test

@@ -7,6 +7,8 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinThread.h"
 
+namespace message_only_window_test {
+
 namespace {
 
 struct Received {
@@ -95,3 +97,5 @@ TEST(MessageOnlyWindowTest, ObjectsSharingAClassNameKeepWorkingAlone) {
     second.DestroyMessageWindow();
     EXPECT_FALSE(ClassRegistered(u"KqTestShared"));
 }
+
+}  // namespace message_only_window_test

@@ -5,6 +5,8 @@
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 
+namespace microsoft_cabinet_library_test {
+
 namespace {
 
 template <class Function>
@@ -61,3 +63,5 @@ TEST(MicrosoftCabinetLibrary, BoundEntryPointsRunTheLibrary) {
 }
 
 }  // namespace
+
+}  // namespace microsoft_cabinet_library_test

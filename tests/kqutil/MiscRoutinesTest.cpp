@@ -21,6 +21,8 @@
 #include "platform/WinUser.h"
 #include "platform/WinUserDraw.h"
 
+namespace misc_routines_test {
+
 namespace {
 
 std::string LinuxPath(const CZString& windowsPath) {
@@ -483,3 +485,5 @@ TEST_F(MiscRoutinesTest, TextIsCutToFitItsControlWithTheWholeInTheToolTip) {
     EXPECT_EQ(CZString(controlText), CZString(u"OK"));
     DestroyWindow(parent);
 }
+
+}  // namespace misc_routines_test

@@ -3,6 +3,8 @@
 #include "utilities/utilitiesdll/MouseCursor.h"
 #include "platform/WinCursor.h"
 
+namespace mouse_cursor_test {
+
 TEST(MouseCursorTest, ShowsTheCursorForTheScopeAndRestores) {
     HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
     SetCursor(arrow);
@@ -36,3 +38,5 @@ TEST(MouseCursorTest, NothingChangesWithoutACursorOrWithAnUnknownOne) {
     }
     EXPECT_EQ(GetCursor(), arrow);
 }
+
+}  // namespace mouse_cursor_test

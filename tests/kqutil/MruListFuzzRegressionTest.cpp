@@ -11,6 +11,8 @@
 #include "tests/fuzz/MruListFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace mru_list_fuzz_regression_test {
+
 TEST(MruListFuzzRegressionTest, CorpusListsReadAndUpdate) {
     std::vector<CZString> ten = {u"Newest \u00e9"};
     for (WCHAR digit = u'0'; digit < u'9'; ++digit) ten.push_back(CZString(u"Stock ") + CZString(&digit, 1));
@@ -33,3 +35,5 @@ TEST(MruListFuzzRegressionTest, CorpusListsReadAndUpdate) {
     }
     EXPECT_TRUE(mrulistfuzz::Run(nullptr, 0).empty());
 }
+
+}  // namespace mru_list_fuzz_regression_test

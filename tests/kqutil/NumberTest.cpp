@@ -5,6 +5,8 @@
 #include "utilities/utilitiesdll/Number.h"
 #include "tests/support/TestSupport.h"
 
+namespace number_test {
+
 namespace {
 std::u16string S(const CZString& s) { return std::u16string(s.c_str(), static_cast<size_t>(s.GetLength())); }
 const double kHalfUp = 0.499999;
@@ -157,3 +159,5 @@ TEST(NumberTest, ColorRefAsHexText) {
     EXPECT_EQ(S(Number::ConvertColorRefToHexString(0x00ABCDEF)), u"#EFCDAB");
     EXPECT_EQ(S(Number::ConvertColorRefToHexString(0)), u"#000000");
 }
+
+}  // namespace number_test

@@ -11,6 +11,8 @@
 #include "tests/kqutil/ObserverTestTypes.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
+namespace observer_manager_test {
+
 using namespace observertest;
 using Log = std::vector<std::string>;
 
@@ -433,3 +435,5 @@ TEST_F(ObserverManagerTest, NotificationThatCannotBeStagedIsReportedAndLeavesNot
     manager.NotifyObservers();
     EXPECT_EQ(log, (Log{"now:1.1"}));
 }
+
+}  // namespace observer_manager_test

@@ -9,6 +9,8 @@
 #include "tests/kqutil/ObserverTestTypes.h"
 #include "tests/support/TestSupport.h"
 
+namespace observer_test {
+
 using namespace observertest;
 
 namespace {
@@ -194,3 +196,5 @@ TEST(ObserverSubjectTest, DisplayStringsAndAssignment) {
     EXPECT_EQ(N(copy.GetTypeDebugDisplayString()), "IOSET_FEATURECHANGE");
     EXPECT_TRUE(copy.HasWildcards());
 }
+
+}  // namespace observer_test

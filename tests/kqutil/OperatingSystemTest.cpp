@@ -18,6 +18,8 @@
 #include "platform/WinSecurity.h"
 #include "platform/WinVersion.h"
 
+namespace operating_system_test {
+
 namespace {
 
 class OperatingSystemTest : public ::testing::Test {
@@ -248,3 +250,5 @@ TEST_F(OperatingSystemTest, SelfDeletingLibraryRemovesTheFolderAndItselfAfterThe
     }
     EXPECT_TRUE(gone) << "the folder, the companion library and its folder are removed";
 }
+
+}  // namespace operating_system_test

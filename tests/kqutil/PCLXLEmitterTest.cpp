@@ -10,6 +10,8 @@
 
 #include "tests/support/PclXlDecoder.h"
 
+namespace pclxl_emitter_test {
+
 namespace {
 
 using Writer = std::function<bool(PCLXLEmitter&, ByteBuffer&)>;
@@ -694,3 +696,5 @@ TEST(PCLXLEmitterTest, CompressAppendsDecodableRows) {
 }
 
 }  // namespace
+
+}  // namespace pclxl_emitter_test

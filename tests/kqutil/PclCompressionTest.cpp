@@ -12,6 +12,8 @@
 
 #include "tests/support/TestSupport.h"
 
+namespace pcl_compression_test {
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -257,3 +259,5 @@ TEST(PclCompressionTest, RowConverterByBitCount) {
 }
 
 }  // namespace
+
+}  // namespace pcl_compression_test

@@ -6,6 +6,8 @@
 #include "utilities/debuggingandexceptions/ExecutionContext.h"
 #include "utilities/utilitiesdll/UtilitiesDllPerThreadStorage.h"
 
+namespace per_thread_storage_test {
+
 namespace {
 typedef UtilitiesDllPerThreadStorage Storage;
 
@@ -115,3 +117,5 @@ TEST(PerThreadStorageTest, SlotIndexIsValid) {
     EXPECT_NE(GetUtilitiesDllTlsData(), TLS_OUT_OF_INDEXES);
     EXPECT_NE(GetUtilitiesDllModuleHandle(), nullptr);
 }
+
+}  // namespace per_thread_storage_test

@@ -8,6 +8,8 @@
 #include "utilities/attributebytes/PersistentAttributes.h"
 #include "utilities/attributebytes/PersistentAttributesBody.h"
 
+namespace persistent_attributes_test {
+
 using abtest::Hex;
 using abtest::ToHex;
 
@@ -242,3 +244,5 @@ TEST(PersistentAttributesTest, BodyStatingAnotherSizeIsRefused) {
     PersistentAttributes lazy(blob, true, nullptr);
     EXPECT_THROW(lazy.GetAttributeBytesNameSpaces(), ExceptionMissingOrBadCompressedBufferFooter);
 }
+
+}  // namespace persistent_attributes_test

@@ -8,6 +8,8 @@
 #include "tests/fuzz/PictureFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace picture_fuzz_regression_test {
+
 TEST(PictureFuzzRegressionTest, CorpusPicturesLoadOrAreRefused) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("picture");
     ASSERT_GE(corpus.size(), 13u);
@@ -19,3 +21,5 @@ TEST(PictureFuzzRegressionTest, CorpusPicturesLoadOrAreRefused) {
         EXPECT_EQ(whole, picturefuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace picture_fuzz_regression_test

@@ -14,6 +14,8 @@
 #include "platform/WinDialog.h"
 #include "platform/WinUserDraw.h"
 
+namespace popup_menu_test {
+
 namespace {
 
 PopupMenu* g_menu = nullptr;
@@ -206,3 +208,5 @@ TEST_F(PopupMenuTest, DrawRequestsForOtherItemsOrRecordsAreNotHandled) {
     DeleteDC(dc);
     static_assert(sizeof(PopupMenuItem::OwnerDrawRecord::text) == sizeof(void*), "pointer-sized");
 }
+
+}  // namespace popup_menu_test

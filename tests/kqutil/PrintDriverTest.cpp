@@ -23,6 +23,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinSpool.h"
 
+namespace print_driver_test {
+
 namespace {
 
 using kqtest::N;
@@ -329,3 +331,5 @@ TEST_F(PrintDriverTest, AddPrintDriverInstallsTheModelFromItsInf) {
 }
 
 }  // namespace
+
+}  // namespace print_driver_test

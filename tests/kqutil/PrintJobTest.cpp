@@ -6,6 +6,8 @@
 #include "environment/Printer.h"
 #include "platform/WinSpool.h"
 
+namespace print_job_test {
+
 namespace {
 
 class PrintJobTest : public envtest::EnvironmentTest {};
@@ -31,3 +33,5 @@ TEST_F(PrintJobTest, RecordsAndTheJobKey) {
 }
 
 }  // namespace
+
+}  // namespace print_job_test

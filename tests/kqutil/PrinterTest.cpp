@@ -14,6 +14,8 @@
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 
+namespace printer_test {
+
 namespace {
 
 using envtest::EnvironmentTest;
@@ -348,3 +350,5 @@ TEST_F(PrinterTest, TheBidiSettingDecidesWhereTheAddressComesFrom) {
 }
 
 }  // namespace
+
+}  // namespace printer_test

@@ -6,6 +6,8 @@
 #include "tests/fuzz/ProductDataFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace product_data_fuzz_regression_test {
+
 TEST(ProductDataFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("productdata");
     ASSERT_FALSE(corpus.empty());
@@ -14,3 +16,5 @@ TEST(ProductDataFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
         productdatafuzz::Run(input.bytes.data(), input.bytes.size());
     }
 }
+
+}  // namespace product_data_fuzz_regression_test

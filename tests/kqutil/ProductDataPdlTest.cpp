@@ -9,6 +9,8 @@
 #include "environment/ProductData.h"
 #include "tests/support/TestSupport.h"
 
+namespace product_data_pdl_test {
+
 namespace {
 
 using kqtest::N;
@@ -185,3 +187,5 @@ TEST(ProductDataPdlTest, InstructionFileGivesOneRecordPerPdlSetInFileOrder) {
 }
 
 }  // namespace
+
+}  // namespace product_data_pdl_test

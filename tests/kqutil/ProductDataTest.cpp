@@ -31,6 +31,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinSpool.h"
 
+namespace product_data_test {
+
 namespace {
 
 using kqtest::N;
@@ -534,3 +536,5 @@ TEST_F(ProductDataTest, DeviceModeCacheFileNamesHashUserAndKey) {
 }
 
 }  // namespace
+
+}  // namespace product_data_test

@@ -7,6 +7,8 @@
 #include "utilities/utilitiesdll/SimpleFile.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 
+namespace product_string_loader_test {
+
 namespace {
 
 class FakeFacts : public ProductStringFacts {
@@ -155,3 +157,5 @@ TEST_F(ProductStringTextsTest, FirstOverrideWinsAndCopiesKeepThem) {
 }
 
 }  // namespace
+
+}  // namespace product_string_loader_test

@@ -9,6 +9,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/UTF8Ini.h"
 
+namespace profile_file_test {
+
 namespace {
 
 class ProfileFileTest : public ::testing::Test {
@@ -178,3 +180,5 @@ TEST_F(ProfileFileTest, SectionsAreWrittenAndListedWholeItemsOnly) {
 }
 
 }  // namespace
+
+}  // namespace profile_file_test

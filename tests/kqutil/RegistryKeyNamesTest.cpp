@@ -5,6 +5,8 @@
 #include "platform/HostContext.h"
 #include "platform/WinRegistry.h"
 
+namespace registry_key_names_test {
+
 using namespace ZelorUtilities;
 
 namespace {
@@ -69,3 +71,5 @@ TEST(RegistryKeyNamesTest, HiveFollowsTheHostContext) {
     }
     PlatformResetHostContext();
 }
+
+}  // namespace registry_key_names_test

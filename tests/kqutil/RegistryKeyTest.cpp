@@ -11,6 +11,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
 
+namespace registry_key_test {
+
 namespace {
 
 const WCHAR* const kTestPath = u"Software\\RegistryKeyTest";
@@ -273,3 +275,5 @@ TEST_F(RegistryKeyTest, HiveChecksOfTheCurrentUser) {
 }
 
 }  // namespace
+
+}  // namespace registry_key_test

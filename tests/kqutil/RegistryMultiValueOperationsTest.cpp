@@ -10,6 +10,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
 
+namespace registry_multi_value_operations_test {
+
 namespace {
 
 class RegistryMultiValueOperationsTest : public ::testing::Test {
@@ -156,3 +158,5 @@ TEST(RegistryDataMapTest, ValueEntryDebugStrings) {
 }
 
 }  // namespace
+
+}  // namespace registry_multi_value_operations_test

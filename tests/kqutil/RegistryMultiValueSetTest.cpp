@@ -18,6 +18,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
 
+namespace registry_multi_value_set_test {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -200,3 +202,5 @@ TEST_F(RegistryMultiValueSetTest, SetsOfTwoProcessesLoseNothing) {
 }
 
 }  // namespace
+
+}  // namespace registry_multi_value_set_test

@@ -11,6 +11,8 @@
 #include "platform/WinPath.h"
 #include "platform/WinResource.h"
 
+namespace resource_loader_test {
+
 namespace {
 
 std::string FileBytes(const std::string& path) {
@@ -64,3 +66,5 @@ TEST(ResourceLoaderTest, MissingResourcesAndTextTablesFail) {
     EXPECT_EQ(texts.LoadCustomResource(MAKEINTRESOURCEW(200), u"BINARY_DATA", bytes, false), E_FAIL);
     EXPECT_TRUE(bytes.empty());
 }
+
+}  // namespace resource_loader_test

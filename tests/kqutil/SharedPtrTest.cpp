@@ -3,6 +3,8 @@
 #include <set>
 #include "utilities/utilitiesdll/SharedPtr.h"
 
+namespace shared_ptr_test {
+
 namespace {
 struct Tracked {
     explicit Tracked(int v, int* deaths = nullptr) : value(v), deaths(deaths) {}
@@ -129,3 +131,5 @@ TEST(SharedPtrTest, AssigningFromInsideTheReleasedObjectKeepsTheTarget) {
     EXPECT_EQ(walk->value, 3);
     EXPECT_EQ(walk.GetReferenceCount(), 1);
 }
+
+}  // namespace shared_ptr_test

@@ -11,6 +11,8 @@
 #include "platform/WinFile.h"
 #include "platform/WinPath.h"
 
+namespace simple_file_test {
+
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
@@ -183,3 +185,5 @@ TEST_F(SimpleFileTest, FileExistsCountsAFileHeldWithoutReadSharing) {
 }
 
 }  // namespace
+
+}  // namespace simple_file_test

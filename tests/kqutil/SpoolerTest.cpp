@@ -7,6 +7,8 @@
 #include "platform/WinFile.h"
 #include "platform/WinSpool.h"
 
+namespace spooler_test {
+
 namespace {
 
 class SpoolerTest : public envtest::EnvironmentTest {};
@@ -49,3 +51,5 @@ TEST_F(SpoolerTest, APortListNamesPortsNotFiles) {
 }
 
 }  // namespace
+
+}  // namespace spooler_test

@@ -6,6 +6,8 @@
 #include "tests/kqutil/EnvironmentTestMachine.h"
 #include "platform/WinError.h"
 
+namespace tcp_mon_port_test {
+
 namespace {
 
 class TCPMonPortTest : public envtest::EnvironmentTest {
@@ -181,3 +183,5 @@ TEST_F(TCPMonPortTest, MonitorRefusesAnExistingNameAndBadRecords) {
 }
 
 }  // namespace
+
+}  // namespace tcp_mon_port_test

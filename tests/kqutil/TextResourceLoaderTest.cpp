@@ -16,6 +16,8 @@
 #include "platform/WinFile.h"
 #include "platform/WinLocale.h"
 
+namespace text_resource_loader_test {
+
 using kqtest::W;
 
 namespace {
@@ -323,3 +325,5 @@ TEST_F(TextResourceLoaderTest, TheDefaultQueueFactsComeFromTheQueue) {
 }
 
 }  // namespace
+
+}  // namespace text_resource_loader_test

@@ -8,6 +8,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/ZelorTimingScope.h"
 
+namespace timing_scope_test {
+
 namespace {
 std::string LogLinuxPath() { return kqtest::MachineRoot() + "/drive_c/timing.log"; }
 
@@ -175,3 +177,5 @@ TEST_F(TimingScopeTest, MessagesEnabledAloneAlsoEnablesEndReports) {
         EXPECT_EQ(m_manager->IsPerformanceMeasurementEnabledByConfiguration(), c.enabled);
     }
 }
+
+}  // namespace timing_scope_test

@@ -13,6 +13,8 @@
 #include "platform/PlatformTesting.h"
 #include "platform/WinMessageBox.h"
 
+namespace user_message_test {
+
 namespace {
 
 class UserMessageTest : public ::testing::Test {
@@ -326,3 +328,5 @@ TEST_F(UserMessageTest, ExceptionDisplayIsShownOnlyWhereAllowed) {
         }
     }
 }
+
+}  // namespace user_message_test

@@ -13,6 +13,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
 
+namespace user_test {
+
 namespace {
 
 const WCHAR* const kApp = u"PrinterDriver";
@@ -286,3 +288,5 @@ TEST_F(UserTest, UserFactsAndFolders) {
 }
 
 }  // namespace
+
+}  // namespace user_test

@@ -9,6 +9,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/UtcTime.h"
 
+namespace utc_time_test {
+
 namespace {
 
 const char* const kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
@@ -295,3 +297,5 @@ TEST(UtcTimeTest, ThreadSafeWrappers) {
 }
 
 }  // namespace
+
+}  // namespace utc_time_test

@@ -18,6 +18,8 @@
 #include "platform/WinPrinterDC.h"
 #include "platform/WinThread.h"
 
+namespace watermark_draw_test {
+
 namespace {
 
 using wmtest::kStore;
@@ -320,3 +322,5 @@ TEST_F(WatermarkDrawTest, PreviewOfNoSizeDrawsNothing) {
     EXPECT_EQ(zWmDrawPreview(page.dc, m_colour, &target, SIZE{2159, 2794}, nullptr, 0, 0, kStore), 0);
     EXPECT_EQ(page.Ink().right, -1);
 }
+
+}  // namespace watermark_draw_test

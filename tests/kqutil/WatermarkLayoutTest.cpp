@@ -12,6 +12,8 @@
 #include "platform/WinPicture.h"
 #include "platform/WinTime.h"
 
+namespace watermark_layout_test {
+
 namespace {
 
 const WmPageFrame kLetter600{2159, 2794, 600};
@@ -278,3 +280,5 @@ TEST(WatermarkLayoutTest, PictureDrawnWholeOnAScreen) {
     wm.SetBmpFile(CZString(u"C:\\Users\\wm\\pictures\\none.bmp"));
     EXPECT_FALSE(WmDrawPicture(wm, page.dc, 0, screen));
 }
+
+}  // namespace watermark_layout_test

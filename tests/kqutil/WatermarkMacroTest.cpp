@@ -18,6 +18,8 @@
 #include "tests/support/PclXlDecoder.h"
 #include "platform/WinPrinterDC.h"
 
+namespace watermark_macro_test {
+
 namespace {
 
 using wmtest::kStore;
@@ -264,3 +266,5 @@ TEST_F(WatermarkMacroTest, FailuresGiveNullAndCloseWhatTheyOpened) {
     EXPECT_EQ(TemporaryFiles(), 0u);
     EXPECT_EQ(Gen5xGenerateWmPDLCleanup(nullptr), nullptr);
 }
+
+}  // namespace watermark_macro_test

@@ -6,6 +6,8 @@
 #include "tests/fuzz/WatermarkStoreFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace watermark_store_fuzz_regression_test {
+
 TEST(WatermarkStoreFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("watermarkstore");
     ASSERT_GE(corpus.size(), 7u);
@@ -14,3 +16,5 @@ TEST(WatermarkStoreFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
         watermarkstorefuzz::Run(input.bytes.data(), input.bytes.size());
     }
 }
+
+}  // namespace watermark_store_fuzz_regression_test

@@ -7,6 +7,8 @@
 #include "tests/kqutil/EnvironmentTestMachine.h"
 #include "platform/WinVersion.h"
 
+namespace windows_color_system_test {
+
 namespace {
 
 class ColorSystemProbe : public WindowsColorSystem {
@@ -70,3 +72,5 @@ TEST_F(WindowsColorSystemTest, SeedRefusesAnUnknownQueueOrUser) {
 }
 
 }  // namespace
+
+}  // namespace windows_color_system_test

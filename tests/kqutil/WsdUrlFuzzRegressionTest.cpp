@@ -5,6 +5,8 @@
 #include "tests/fuzz/WsdUrlFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace wsd_url_fuzz_regression_test {
+
 TEST(WsdUrlFuzzRegressionTest, CorpusAddressesGiveHostsWithinThemselves) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("wsdurl");
     ASSERT_GE(corpus.size(), 8u);
@@ -13,3 +15,5 @@ TEST(WsdUrlFuzzRegressionTest, CorpusAddressesGiveHostsWithinThemselves) {
         EXPECT_TRUE(wsdurlfuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace wsd_url_fuzz_regression_test

@@ -14,6 +14,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinSecurity.h"
 
+namespace xml_config_file_manager_test {
+
 namespace {
 
 const WCHAR* const kConfigurationPath = u"Software\\Zelor\\PrinterDriver\\V5.0\\Configuration";
@@ -164,3 +166,5 @@ TEST_F(XMLConfigFileManagerTest, InTheSpoolerTheErrorBoxDoesNotWaitForAnyone) {
 }
 
 }  // namespace
+
+}  // namespace xml_config_file_manager_test

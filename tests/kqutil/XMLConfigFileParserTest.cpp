@@ -9,6 +9,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/xmlparser/XMLConfigFileParser.h"
 
+namespace xml_config_file_parser_test {
+
 namespace {
 
 // The protected matcher, for its own table.
@@ -189,3 +191,5 @@ TEST(XMLConfigFileParserTest, TheResolvedDocumentListsFeaturesInPolicyOrder) {
 }
 
 }  // namespace
+
+}  // namespace xml_config_file_parser_test

@@ -12,6 +12,8 @@
 #include "utilities/debuggingandexceptions/ZelorComException.h"
 #include "platform/WinError.h"
 
+namespace xml_dom_test {
+
 namespace {
 
 using kqtest::W;
@@ -417,3 +419,5 @@ TEST(XmlDomTest, SavingALargeTextValueCostsInProportionToItsSize) {
 }
 
 }  // namespace
+
+}  // namespace xml_dom_test

@@ -13,6 +13,8 @@
 #include "platform/WinFile.h"
 #include "platform/WinPath.h"
 
+namespace xml_parser_test {
+
 namespace {
 
 using kqtest::W;
@@ -337,3 +339,5 @@ TEST(XmlParserTest, SinkFailuresBecomeCodeThreeUnlessAlreadyParseExceptions) {
         }
     }
 }
+
+}  // namespace xml_parser_test

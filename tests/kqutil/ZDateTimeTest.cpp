@@ -6,6 +6,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/ZDateTime.h"
 
+namespace z_date_time_test {
+
 namespace {
 
 class ZDateTimeInCentralEurope : public ::testing::Test {
@@ -97,3 +99,5 @@ TEST(ZDateTimeTest, FormatsTheFields) {
 }
 
 }  // namespace
+
+}  // namespace z_date_time_test

@@ -13,6 +13,8 @@
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 
+namespace z_mutex_test {
+
 namespace {
 
 constexpr unsigned long kBound = 10000;  // ms; only reached when something is broken
@@ -83,3 +85,5 @@ TEST(ZMutexTest, WaitWithoutAHandleAnswersInvalidHandle) {
 }
 
 }  // namespace
+
+}  // namespace z_mutex_test

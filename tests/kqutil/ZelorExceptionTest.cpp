@@ -6,6 +6,8 @@
 #include "tests/support/TestSupport.h"
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 
+namespace zelor_exception_test {
+
 namespace {
 std::u16string S(const CZString& s) { return std::u16string(s.c_str(), static_cast<size_t>(s.GetLength())); }
 
@@ -84,3 +86,5 @@ TEST(ZelorExceptionTest, CopiesAreIndependent) {
         EXPECT_FALSE(ZelorException::IsZelorException(std::logic_error("x")));
     }
 }
+
+}  // namespace zelor_exception_test

@@ -12,6 +12,8 @@
 #include "platform/WinSpool.h"
 #include "platform/WinUser.h"
 
+namespace zelor_utilities_test {
+
 using namespace ZelorUtilities;
 
 namespace {
@@ -443,3 +445,5 @@ TEST(ZelorUtilitiesTest, TransparentBitmapLeavesItsKeyColourAndStretchesOnlyWhen
     }
     EXPECT_FALSE(DrawTransparentBmp(nullptr, nullptr, nullptr, 0, false));
 }
+
+}  // namespace zelor_utilities_test

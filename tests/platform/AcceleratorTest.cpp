@@ -10,6 +10,8 @@
 #include "platform/WinInput.h"
 #include "platform/WinThread.h"
 
+namespace accelerator_test {
+
 namespace {
 
 std::vector<WPARAM> g_acceleratorCommands;
@@ -91,3 +93,5 @@ TEST(AcceleratorTest, KeysWithTheirModifiersBecomeCommands) {
 }
 
 }  // namespace
+
+}  // namespace accelerator_test

@@ -6,6 +6,8 @@
 #include "platform/WinError.h"
 #include "platform/WinResource.h"
 
+namespace binary_resource_test {
+
 namespace {
 const unsigned char kBlob[] = {1, 2, 3, 4, 5};
 HMODULE Module() { return reinterpret_cast<HMODULE>(static_cast<ULONG_PTR>(0x77000000)); }
@@ -39,3 +41,5 @@ TEST(BinaryResourceTest, TheSystemFolderHoldsTheRundll32StandIn) {
         std::filesystem::path(PlatformMachineRoot()) / "drive_c" / "Windows" / "System32" / "rundll32.exe";
     EXPECT_TRUE(std::filesystem::exists(program));
 }
+
+}  // namespace binary_resource_test

@@ -7,6 +7,8 @@
 #include "tests/fuzz/BitmapResourceFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace bitmap_resource_fuzz_regression_test {
+
 TEST(BitmapResourceFuzzRegressionTest, CorpusBitmapsLoadOrAreRefused) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("bitmapresource");
     ASSERT_GE(corpus.size(), 19u);
@@ -15,3 +17,5 @@ TEST(BitmapResourceFuzzRegressionTest, CorpusBitmapsLoadOrAreRefused) {
         EXPECT_EQ(input.name.rfind("good-", 0) == 0, bitmapresourcefuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace bitmap_resource_fuzz_regression_test

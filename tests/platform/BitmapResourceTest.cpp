@@ -7,6 +7,8 @@
 #include "platform/WinError.h"
 #include "tests/support/DibWriter.h"
 
+namespace bitmap_resource_test {
+
 namespace {
 
 HMODULE Module() { return reinterpret_cast<HMODULE>(static_cast<ULONG_PTR>(0x77300000)); }
@@ -123,3 +125,5 @@ TEST_F(BitmapResourceTest, MissingHostileAndUnofferedLoadsAreRefusedWithTheirCau
     EXPECT_NE(bitmap, nullptr);
     DeleteObject(bitmap);
 }
+
+}  // namespace bitmap_resource_test

@@ -14,6 +14,8 @@
 #include "tests/platform/WindowPixels.h"
 #include "platform/WinTheme.h"
 
+namespace button_control_test {
+
 using namespace kqtest::controls;
 using kqtest::PixelOf;
 using kqtest::SetThemes;
@@ -422,3 +424,5 @@ TEST_F(ButtonLayoutTest, BitmapButtonsShowTheirBitmapAndAnswerIt) {
 }
 
 }  // namespace
+
+}  // namespace button_control_test

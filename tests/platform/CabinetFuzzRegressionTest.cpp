@@ -9,6 +9,8 @@
 #include "tests/fuzz/CabinetFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace cabinet_fuzz_regression_test {
+
 TEST(CabinetFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("cabinet");
     ASSERT_FALSE(corpus.empty());
@@ -30,3 +32,5 @@ TEST(CabinetFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     }
     EXPECT_FALSE(cabinetfuzz::Run(nullptr, 0).isCabinet);
 }
+
+}  // namespace cabinet_fuzz_regression_test

@@ -22,6 +22,8 @@
 #include "platform/WinFile.h"
 #include "platform/WinSetupApi.h"
 
+namespace cabinet_test {
+
 namespace {
 
 #include "tests/platform/CabinetPinnedBytes.inc"
@@ -940,3 +942,5 @@ TEST_F(CabinetTest, ShortBlocksInsideAFolderKeepTheirHistory) {
 }
 
 }  // namespace
+
+}  // namespace cabinet_test

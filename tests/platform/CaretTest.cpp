@@ -13,6 +13,8 @@
 #include "platform/WinEdit.h"
 #include "platform/WinError.h"
 
+namespace caret_test {
+
 namespace {
 
 class CaretTest : public ::testing::Test {
@@ -133,3 +135,5 @@ TEST_F(CaretTest, AFocusedEditMovesTheCaretAndFindsTheCharacterAtAPoint) {
 }
 
 }  // namespace
+
+}  // namespace caret_test

@@ -12,6 +12,8 @@
 #include "platform/WinCommDlg.h"
 #include "platform/WinMessageBox.h"
 
+namespace choose_dialogs_test {
+
 namespace {
 
 static_assert(offsetof(CHOOSEFONTW, hwndOwner) < offsetof(CHOOSEFONTW, hDC) &&
@@ -211,3 +213,5 @@ TEST_F(ChooseDialogsTest, BadRequestsFailWithTheirExtendedError) {
 }
 
 }  // namespace
+
+}  // namespace choose_dialogs_test

@@ -9,6 +9,8 @@
 #include "platform/WinTabControl.h"
 #include "platform/WinTreeView.h"
 
+namespace choose_item_test {
+
 using listtest::kComboBoxAtom;
 using listtest::kListBoxAtom;
 using listtest::kWait;
@@ -126,3 +128,5 @@ TEST_F(ChooseItemTest, AnswersFalseWhereNoItemCanBeChosen) {
 }
 
 }  // namespace
+
+}  // namespace choose_item_test

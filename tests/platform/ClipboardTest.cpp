@@ -8,6 +8,8 @@
 #include "platform/WinError.h"
 #include "platform/WinPicture.h"
 
+namespace clipboard_test {
+
 namespace {
 
 HGLOBAL TextBlock(const char16_t* text) {
@@ -127,3 +129,5 @@ TEST(ClipboardTest, TheOtherTextFormatIsMadeFromTheOnePut) {
 }
 
 }  // namespace
+
+}  // namespace clipboard_test

@@ -9,6 +9,8 @@
 #include "platform/WinInput.h"
 #include "platform/WinUser.h"
 
+namespace close_key_test {
+
 namespace {
 
 std::vector<UINT> g_seen;
@@ -59,3 +61,5 @@ TEST(CloseKeyTest, AltF4ClosesTheTopLevelWindowOfTheFocus) {
 }
 
 }  // namespace
+
+}  // namespace close_key_test

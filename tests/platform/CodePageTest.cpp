@@ -7,6 +7,8 @@
 #include "platform/WinError.h"
 #include "platform/WinString.h"
 
+namespace code_page_test {
+
 namespace {
 
 // Converts the whole input, sizing the output with a first call as callers do.
@@ -232,3 +234,5 @@ TEST(CodePageDeathTest, AnsiPageComesFromTheEnvironment) {
 }
 
 }  // namespace
+
+}  // namespace code_page_test

@@ -7,6 +7,8 @@
 #include "platform/WinError.h"
 #include "platform/WinFunctionDiscovery.h"
 
+namespace com_test {
+
 namespace {
 
 TEST(ComTest, InitialisationCountsPerThreadAndGuardsCreation) {
@@ -69,3 +71,5 @@ TEST(ComTest, PropertyValuesAndStringsOwnTheirMemory) {
 }
 
 }  // namespace
+
+}  // namespace com_test

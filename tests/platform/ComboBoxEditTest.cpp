@@ -10,6 +10,8 @@
 #include "platform/WinEdit.h"
 #include "platform/WinInput.h"
 
+namespace combo_box_edit_test {
+
 using listtest::kComboBoxAtom;
 using listtest::kListBoxAtom;
 using listtest::kWait;
@@ -134,3 +136,5 @@ TEST_F(ComboBoxEditTest, TheUserTypesChoosesAndLeaves) {
 }
 
 }  // namespace
+
+}  // namespace combo_box_edit_test

@@ -12,6 +12,8 @@
 #include "platform/WinPaint.h"
 #include "platform/WinUserDraw.h"
 
+namespace combo_box_test {
+
 using listtest::kComboBoxAtom;
 using listtest::kListBoxAtom;
 using listtest::kWait;
@@ -370,3 +372,5 @@ TEST_F(ComboBoxTest, ListControlsInEveryStateForTheScreenshots) {
 }
 
 }  // namespace
+
+}  // namespace combo_box_test

@@ -11,6 +11,8 @@
 #include "platform/WinThread.h"
 #include "tests/support/PtyPair.h"
 
+namespace comm_port_test {
+
 namespace {
 
 class CommPortTest : public ::testing::Test {
@@ -161,3 +163,5 @@ TEST_F(CommPortTest, AnOverlappedReadIsPendingUntilItsBytesCome) {
 }
 
 }  // namespace
+
+}  // namespace comm_port_test

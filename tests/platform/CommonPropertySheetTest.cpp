@@ -17,6 +17,8 @@
 #include "platform/WinTabControl.h"
 #include "platform/WinTreeView.h"
 
+namespace common_property_sheet_test {
+
 using kqtest::AsTemplate;
 using kqtest::TemplateWriter;
 
@@ -557,3 +559,5 @@ TEST_F(CommonPropertySheetTest, TheEditorFollowsItsRowAsTheTreeScrolls) {
 }
 
 }  // namespace
+
+}  // namespace common_property_sheet_test

@@ -4,6 +4,8 @@
 #include "platform/WinComputerName.h"
 #include "platform/WinError.h"
 
+namespace computer_name_test {
+
 TEST(ComputerNameTest, NameFitsTheLimitAndSmallBuffersAskForTheSize) {
     WCHAR name[MAX_COMPUTERNAME_LENGTH + 1];
     DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
@@ -20,3 +22,5 @@ TEST(ComputerNameTest, NameFitsTheLimitAndSmallBuffersAskForTheSize) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BUFFER_OVERFLOW));
     EXPECT_EQ(smallSize, size + 1);
 }
+
+}  // namespace computer_name_test

@@ -8,6 +8,8 @@
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 
+namespace crt_thread_test {
+
 namespace {
 
 std::atomic<int> g_unwound{0};
@@ -62,3 +64,5 @@ TEST(CrtThreadTest, SuspendedUntilResumedAndNoRoutineFails) {
 }
 
 }  // namespace
+
+}  // namespace crt_thread_test

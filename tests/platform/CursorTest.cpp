@@ -5,6 +5,8 @@
 #include "platform/WinCursor.h"
 #include "platform/WinError.h"
 
+namespace cursor_test {
+
 TEST(CursorTest, SystemCursorsAreSharedAndOthersAreNotFound) {
     HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
     ASSERT_NE(wait, nullptr);
@@ -32,3 +34,5 @@ TEST(CursorTest, EachThreadHasItsOwnCursor) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_CURSOR_HANDLE));
     EXPECT_EQ(GetCursor(), nullptr);
 }
+
+}  // namespace cursor_test

@@ -11,6 +11,8 @@
 #include "platform/WinSecurity.h"
 #include "platform/WinThread.h"
 
+namespace data_protection_test {
+
 namespace {
 
 typedef std::vector<BYTE> Bytes;
@@ -264,3 +266,5 @@ TEST_F(DataProtectionTest, RejectsBadArguments) {
 }
 
 }  // namespace
+
+}  // namespace data_protection_test

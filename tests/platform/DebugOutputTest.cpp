@@ -7,6 +7,8 @@
 #include "platform/PlatformDebug.h"
 #include "platform/WinThread.h"
 
+namespace debug_output_test {
+
 namespace {
 
 TEST(DebugOutputTest, KeepsRecentStringsOfBothFormsInOrder) {
@@ -29,3 +31,5 @@ TEST(DebugOutputTest, RingDropsTheOldestBeyond256) {
 }
 
 }  // namespace
+
+}  // namespace debug_output_test

@@ -16,6 +16,8 @@
 #include "platform/WinSetupApi.h"
 #include "tests/support/TestSupport.h"
 
+namespace device_install_test {
+
 namespace {
 
 using kqtest::PutFile;
@@ -377,3 +379,5 @@ TEST(DeviceInstallTest, APropertyChangeRestartsTheDeviceAndMayAskForARestart) {
 }
 
 }  // namespace
+
+}  // namespace device_install_test

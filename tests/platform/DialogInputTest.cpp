@@ -19,6 +19,8 @@
 #include "platform/WinPaint.h"
 #include "platform/WinThread.h"
 
+namespace dialog_input_test {
+
 using kqtest::AsTemplate;
 using kqtest::Item;
 using kqtest::TemplateWriter;
@@ -276,3 +278,5 @@ TEST_F(DialogInputTest, DialogLeftOpenByTheUserFailsWithinTheBound) {
 }
 
 }  // namespace
+
+}  // namespace dialog_input_test

@@ -9,6 +9,8 @@
 
 void RegisterDialogTemplatesSample(HINSTANCE module);
 
+namespace dialog_template_generator_test {
+
 namespace {
 
 std::u16string Text(HWND window) {
@@ -55,3 +57,5 @@ TEST(DialogTemplateGeneratorTest, TheGeneratedDialogHasItsControls) {
 }
 
 }  // namespace
+
+}  // namespace dialog_template_generator_test

@@ -16,6 +16,8 @@
 #include "platform/WinMessageBox.h"
 #include "platform/WinThread.h"
 
+namespace dialog_test {
+
 using kqtest::AsTemplate;
 using kqtest::Item;
 using kqtest::TemplateWriter;
@@ -401,3 +403,5 @@ TEST_F(DialogTest, TheTemplateFontGoesToTheDialogAndItsControls) {
     EXPECT_EQ(SendMessageW(dialog, WM_GETFONT, 0, 0), 0);
     DestroyWindow(dialog);
 }
+
+}  // namespace dialog_test

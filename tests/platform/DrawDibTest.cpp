@@ -8,6 +8,8 @@
 #include "tests/support/DibWriter.h"
 #include "tests/support/ScreenCanvas.h"
 
+namespace draw_dib_test {
+
 namespace {
 
 constexpr COLORREF kPaper = RGB(1, 2, 3);
@@ -53,3 +55,5 @@ TEST(DrawDibTest, IndexesPastAShortColourTableAreBlack) {
 }
 
 }  // namespace
+
+}  // namespace draw_dib_test

@@ -24,6 +24,8 @@
 #include "platform/WinPicture.h"
 #include "platform/WinUserDraw.h"
 
+namespace edit_control_test {
+
 using kqtest::AsTemplate;
 using kqtest::Item;
 using kqtest::PixelOf;
@@ -725,3 +727,5 @@ TEST_F(EditControlTest, AParentMayDestroyTheEditFromANotification) {
 }
 
 }  // namespace
+
+}  // namespace edit_control_test

@@ -15,6 +15,8 @@
 #include "platform/WinMessageBox.h"
 #include "platform/WinThread.h"
 
+namespace file_dialog_test {
+
 namespace {
 
 constexpr UINT kSetNameLater = WM_APP + 8;
@@ -443,3 +445,5 @@ TEST_F(FileDialogTest, TheListAndTheFolderBoxEnterFoldersAndChooseFiles) {
 }
 
 }  // namespace
+
+}  // namespace file_dialog_test

@@ -9,6 +9,8 @@
 #include "platform/WinGdi.h"
 #include "tests/support/TestSupport.h"
 
+namespace file_mapping_test {
+
 namespace {
 
 TEST(FileMappingTest, MapsAFileForReadingOnly) {
@@ -68,3 +70,5 @@ TEST(FileMappingTest, CreateDIBitmapCopiesThePictureIn) {
 }
 
 }  // namespace
+
+}  // namespace file_mapping_test

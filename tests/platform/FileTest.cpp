@@ -17,6 +17,8 @@
 #include "platform/WinFile.h"
 #include "platform/WinThread.h"
 
+namespace file_test {
+
 namespace {
 
 using kqtest::N;
@@ -471,3 +473,5 @@ TEST_F(FileTest, CopiesContentAttributesAndTime) {
 }
 
 }  // namespace
+
+}  // namespace file_test

@@ -10,6 +10,8 @@
 #include "platform/WinError.h"
 #include "platform/WinString.h"
 
+namespace format_test {
+
 namespace {
 
 // Measures with _vscwprintf on a copy of the arguments, then prints into a
@@ -254,3 +256,8 @@ TEST(FormatTest, FormattingKeepsTheLastError) {
 }
 
 }  // namespace
+
+}  // namespace format_test
+
+#undef EXPECT_FORMAT
+#undef EXPECT_NARROW_FORMAT

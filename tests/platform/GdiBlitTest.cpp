@@ -9,6 +9,8 @@
 #include "platform/WinGdi.h"
 #include "tests/support/DibWriter.h"
 
+namespace gdi_blit_test {
+
 namespace {
 
 constexpr COLORREF kKey = RGB(0, 128, 0);
@@ -231,3 +233,5 @@ TEST(GdiBlitTest, StretchModesDecideHowPixelsShrink) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(SetStretchBltMode(dest.dc, COLORONCOLOR), HALFTONE);
 }
+
+}  // namespace gdi_blit_test

@@ -13,6 +13,8 @@
 #include "platform/WinPrinterDC.h"
 #include "platform/WinTime.h"
 
+namespace gdi_test {
+
 namespace {
 
 struct MemoryDc {
@@ -446,3 +448,5 @@ TEST(GdiTest, DateTimeTextsAndFixedZone) {
     EXPECT_EQ(local.wHour, 3);
     PlatformSetTimeZoneInformation(nullptr);
 }
+
+}  // namespace gdi_test

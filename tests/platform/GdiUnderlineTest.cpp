@@ -4,6 +4,8 @@
 #include <algorithm>
 #include "platform/WinGdi.h"
 
+namespace gdi_underline_test {
+
 TEST(GdiUnderlineTest, UnderlinedFontDrawsALineUnderTheWholeText) {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
@@ -43,3 +45,5 @@ TEST(GdiUnderlineTest, UnderlinedFontDrawsALineUnderTheWholeText) {
     DeleteObject(bitmap);
     DeleteDC(dc);
 }
+
+}  // namespace gdi_underline_test

@@ -12,6 +12,8 @@
 #include "platform/WinProfile.h"
 #include "platform/WinRegistry.h"
 
+namespace geo_and_wide_profile_test {
+
 namespace {
 
 void SetNation(DWORD nation) {
@@ -86,3 +88,5 @@ TEST(WideProfileTest, ReadsThroughTheAnsiCodePage) {
 }
 
 }  // namespace
+
+}  // namespace geo_and_wide_profile_test

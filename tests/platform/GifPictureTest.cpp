@@ -12,6 +12,8 @@
 #include "platform/WinPicture.h"
 #include "tests/support/ScreenCanvas.h"
 
+namespace gif_picture_test {
+
 namespace {
 
 constexpr COLORREF kGrey = RGB(90, 90, 90);
@@ -165,3 +167,5 @@ TEST(GifPictureTest, HostileSizesAreRefusedWithoutTheirCost) {
     ASSERT_EQ(Load(Gif(2048, 2048, {2047, 2047, 1, 1, false, {2}}), &picture), S_OK);
     picture->Release();
 }
+
+}  // namespace gif_picture_test

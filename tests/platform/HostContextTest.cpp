@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include "platform/HostContext.h"
 
+namespace host_context_test {
+
 namespace {
 
 class HostContextTest : public ::testing::Test {
@@ -48,3 +50,5 @@ TEST_F(HostContextTest, ASetValueHoldsUntilReset) {
 }
 
 }  // namespace
+
+}  // namespace host_context_test

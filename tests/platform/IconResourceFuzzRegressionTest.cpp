@@ -8,6 +8,8 @@
 #include "tests/fuzz/IconResourceFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace icon_resource_fuzz_regression_test {
+
 TEST(IconResourceFuzzRegressionTest, CorpusIconsLoadOrAreRefused) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("iconresource");
     ASSERT_GE(corpus.size(), 12u);
@@ -16,3 +18,5 @@ TEST(IconResourceFuzzRegressionTest, CorpusIconsLoadOrAreRefused) {
         EXPECT_EQ(input.name.rfind("good-", 0) == 0, iconresourcefuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace icon_resource_fuzz_regression_test

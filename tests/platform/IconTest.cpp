@@ -17,6 +17,8 @@
 #include "tests/platform/WindowPixels.h"
 #include "tests/support/TestSupport.h"
 
+namespace icon_test {
+
 namespace {
 
 void Put32(std::vector<unsigned char>& out, uint32_t value) {
@@ -328,3 +330,5 @@ TEST(IconTest, AWindowsIconsAndItsCaption) {
 }
 
 }  // namespace
+
+}  // namespace icon_test

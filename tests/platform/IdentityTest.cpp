@@ -20,6 +20,8 @@
 #include "platform/WinSpool.h"
 #include "platform/WinThread.h"
 
+namespace identity_test {
+
 namespace {
 
 std::u16string UserName() {
@@ -573,3 +575,5 @@ TEST_F(IdentityTest, PrivilegesFollowTheKindOfAccount) {
 }
 
 }  // namespace
+
+}  // namespace identity_test

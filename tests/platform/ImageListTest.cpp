@@ -14,6 +14,8 @@
 #include "platform/WinPaint.h"
 #include "platform/WinUserDraw.h"
 
+namespace image_list_test {
+
 namespace {
 
 constexpr COLORREF kRed = RGB(220, 0, 0);
@@ -322,3 +324,5 @@ TEST(ListViewHeaderDialogTest, ClicksOnTheHeaderReachTheList) {
 }
 
 }  // namespace
+
+}  // namespace image_list_test

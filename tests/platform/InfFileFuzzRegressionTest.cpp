@@ -8,6 +8,8 @@
 #include "tests/fuzz/InfFileFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace inf_file_fuzz_regression_test {
+
 TEST(InfFileFuzzRegressionTest, CorpusInputsNameTheirClassesOrNone) {
     const std::map<std::string, bool> classed = {
         {"continued", true}, {"empty", false},  {"escaping-copy", true}, {"long-class", false}, {"odd-utf16", false},
@@ -23,3 +25,5 @@ TEST(InfFileFuzzRegressionTest, CorpusInputsNameTheirClassesOrNone) {
     // Nothing was copied out of the system folders: the escaping names were refused.
     EXPECT_FALSE(std::filesystem::exists(kqtest::MachineRoot() + "/drive_c/etc"));
 }
+
+}  // namespace inf_file_fuzz_regression_test

@@ -14,6 +14,8 @@
 #include "platform/WinInput.h"
 #include "platform/WinPaint.h"
 
+namespace input_test {
+
 using kqtest::W;
 
 namespace {
@@ -491,3 +493,5 @@ TEST_F(InputTest, TranslateMessageMakesTheCharactersOfTheUsLayout) {
 }
 
 }  // namespace
+
+}  // namespace input_test

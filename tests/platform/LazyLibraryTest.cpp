@@ -6,6 +6,8 @@
 #include "platform/WinHttp.h"
 #include "platform/WinLdap.h"
 
+namespace lazy_library_test {
+
 namespace {
 
 // Whether a file whose name holds part is mapped into the process.
@@ -44,3 +46,5 @@ TEST(LazyLibraryTest, HttpAndDirectoryLibrariesLoadWithTheirFirstUse) {
     EXPECT_TRUE(IsMapped("libssl"));
     EXPECT_TRUE(WinHttpCloseHandle(session));
 }
+
+}  // namespace lazy_library_test

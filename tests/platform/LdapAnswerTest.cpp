@@ -13,6 +13,8 @@
 #include "tests/support/LdapWire.h"
 #include "tests/support/RawTcpPeer.h"
 
+namespace ldap_answer_test {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -173,3 +175,5 @@ TEST(LdapAnswerTest, EntriesPastTheSizeLimitEndTheSearch) {
 }
 
 }  // namespace
+
+}  // namespace ldap_answer_test

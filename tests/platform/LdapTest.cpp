@@ -10,6 +10,8 @@
 #include "platform/WinLdap.h"
 #include "platform/WinLibrary.h"
 
+namespace ldap_test {
+
 namespace {
 
 // A loopback port with no listener.
@@ -87,3 +89,5 @@ TEST(LdapTest, TheBuiltInLibraryAnswersByNameAndOrdinal) {
     EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCEA(320)), nullptr);
     FreeLibrary(library);
 }
+
+}  // namespace ldap_test

@@ -10,6 +10,8 @@
 #include "platform/WinPath.h"
 #include "platform/WinThread.h"
 
+namespace library_test {
+
 namespace {
 
 // The folder of the test program, where the test sibling library is built.
@@ -137,3 +139,5 @@ TEST(LibraryLoader, CabinetLibraryIsBuiltIn) {
 }
 
 }  // namespace
+
+}  // namespace library_test

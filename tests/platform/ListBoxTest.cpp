@@ -12,6 +12,8 @@
 #include "platform/WinPaint.h"
 #include "platform/WinUserDraw.h"
 
+namespace list_box_test {
+
 using listtest::kListBoxAtom;
 using listtest::kWait;
 
@@ -366,3 +368,5 @@ TEST_F(ListBoxTest, MultipleSelectionTogglesWithClicksAndSpace) {
 }
 
 }  // namespace
+
+}  // namespace list_box_test

@@ -20,6 +20,8 @@
 #include "platform/WinPaint.h"
 #include "platform/WinUserDraw.h"
 
+namespace list_view_paint_test {
+
 using kqtest::AsTemplate;
 using kqtest::TemplateWriter;
 
@@ -566,3 +568,5 @@ TEST(ListViewPaintDialogTest, ListsInADialogShowTheirStatesAndTakeTheUsersClicks
 }
 
 }  // namespace
+
+}  // namespace list_view_paint_test

@@ -3,6 +3,8 @@
 #include <vector>
 #include "platform/WinListView.h"
 
+namespace list_view_test {
+
 namespace {
 
 struct Changes {
@@ -146,3 +148,5 @@ TEST_F(ListViewTest, AHeaderClickTellsTheParentItsColumnAndNothingElse) {
     EXPECT_TRUE(PlatformClickListViewHeader(list, 0));
     EXPECT_EQ(3u, changes.columnClicks.size());
 }
+
+}  // namespace list_view_test

@@ -15,6 +15,8 @@
 #include "platform/WinUser.h"
 #include "platform/WinUserDraw.h"
 
+namespace look_test {
+
 namespace {
 
 const COLORREF kPaper = RGB(10, 20, 30);
@@ -524,3 +526,5 @@ TEST(LookTest, ControlsKeepTheFontTheyAreGiven) {
     EXPECT_EQ(SendMessageW(window, WM_GETFONT, 0, 0), 0);
     DestroyWindow(window);
 }
+
+}  // namespace look_test

@@ -10,6 +10,8 @@
 #include "tests/support/SmtpPeer.h"
 #include "tests/support/TestSupport.h"
 
+namespace mapi_test {
+
 namespace {
 
 struct MapiCall {
@@ -111,3 +113,5 @@ TEST_F(MapiTest, LogonIsCheckedByTheServer) {
 }
 
 }  // namespace
+
+}  // namespace mapi_test

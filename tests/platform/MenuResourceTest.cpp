@@ -13,6 +13,8 @@
 #include "platform/WinThread.h"
 #include "tests/support/TestSupport.h"
 
+namespace menu_resource_test {
+
 namespace {
 
 std::vector<WPARAM> g_commands;
@@ -161,3 +163,5 @@ TEST_F(MenuResourceTest, TheBarsSubMenusOpenWithAltAndTheirMnemonic) {
 }
 
 }  // namespace
+
+}  // namespace menu_resource_test

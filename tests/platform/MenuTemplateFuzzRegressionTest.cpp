@@ -7,6 +7,8 @@
 #include "tests/fuzz/MenuTemplateFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace menu_template_fuzz_regression_test {
+
 TEST(MenuTemplateFuzzRegressionTest, CorpusTemplatesLoadOrAreRefused) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("menutemplate");
     ASSERT_GE(corpus.size(), 8u);
@@ -15,3 +17,5 @@ TEST(MenuTemplateFuzzRegressionTest, CorpusTemplatesLoadOrAreRefused) {
         EXPECT_EQ(input.name.rfind("good-", 0) == 0, menutemplatefuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace menu_template_fuzz_regression_test

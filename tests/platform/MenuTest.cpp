@@ -7,6 +7,8 @@
 #include "platform/WinMenu.h"
 #include "platform/WinUserDraw.h"
 
+namespace menu_test {
+
 namespace {
 
 struct Seen {
@@ -181,3 +183,5 @@ TEST_F(MenuTest, ColumnsSubMenusAndPicksByText) {
     EXPECT_TRUE(DestroyMenu(columns));
     EXPECT_FALSE(IsMenu(more)) << "its sub-menu goes with it";
 }
+
+}  // namespace menu_test

@@ -9,6 +9,8 @@
 #include "platform/WinError.h"
 #include "platform/WinMessageBox.h"
 
+namespace message_box_test {
+
 using kqtest::W;
 
 namespace {
@@ -127,3 +129,5 @@ TEST(MessageBoxRecordsTest, AProgramAppendsItsBoxesToTheMachineRoot) {
 }
 
 }  // namespace
+
+}  // namespace message_box_test

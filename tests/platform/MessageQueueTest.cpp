@@ -16,6 +16,8 @@
 #include "platform/WinThread.h"
 #include "platform/WinUser.h"
 
+namespace message_queue_test {
+
 using kqtest::W;
 
 namespace {
@@ -386,3 +388,5 @@ TEST_F(MessageQueueTest, GlobalAtomsAreCountedAndCaseInsensitive) {
 }
 
 }  // namespace
+
+}  // namespace message_queue_test

@@ -8,6 +8,8 @@
 #include "platform/WinThread.h"
 #include "platform/WinUser.h"
 
+namespace module_cursor_test {
+
 namespace {
 
 const unsigned char kCursorFile[] = {0, 0, 2, 0, 1, 0};
@@ -46,3 +48,5 @@ TEST(ModuleCursorTest, MinimisedWindowsAreIconicUntilRestored) {
 }
 
 }  // namespace
+
+}  // namespace module_cursor_test

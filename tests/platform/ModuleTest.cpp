@@ -11,6 +11,8 @@
 #include "platform/WinPath.h"
 #include "platform/WinThread.h"
 
+namespace module_test {
+
 namespace {
 
 int FunctionOfTheProgram() { return 0; }
@@ -105,3 +107,5 @@ TEST(ModuleTest, UnknownModuleHasNoFileName) {
 }
 
 }  // namespace
+
+}  // namespace module_test

@@ -12,6 +12,8 @@
 #include "platform/WinThread.h"
 #include "tests/support/TestSupport.h"
 
+namespace named_mutex_test {
+
 namespace {
 
 constexpr DWORD kBound = 10000;  // ms; only reached when something is broken
@@ -192,3 +194,5 @@ TEST(NamedMutexTest, ClosingTheLastHandleWhileOwningAbandonsIt) {
 }
 
 }  // namespace
+
+}  // namespace named_mutex_test

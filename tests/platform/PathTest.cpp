@@ -12,6 +12,8 @@
 #include "platform/WinFile.h"
 #include "platform/WinPath.h"
 
+namespace path_test {
+
 namespace {
 
 using kqtest::N;
@@ -238,3 +240,5 @@ TEST_F(PathTest, TemporaryFileNames) {
 }
 
 }  // namespace
+
+}  // namespace path_test

@@ -10,6 +10,8 @@
 #include "tests/support/DibWriter.h"
 #include "tests/support/ScreenCanvas.h"
 
+namespace picture_test {
+
 namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 200, 0), kBlue = RGB(0, 0, 255),
@@ -137,3 +139,5 @@ TEST(PictureTest, TransparentGifLeavesItsTransparentColourOut) {
     }
     picture->Release();
 }
+
+}  // namespace picture_test

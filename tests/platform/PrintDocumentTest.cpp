@@ -18,6 +18,8 @@
 #include "platform/WinPrintDoc.h"
 #include "platform/WinPrinterDC.h"
 
+namespace print_document_test {
+
 using namespace spooltest;
 
 namespace {
@@ -360,3 +362,5 @@ TEST_F(PrintDocumentTest, FailuresPrintNothing) {
 }
 
 }  // namespace
+
+}  // namespace print_document_test

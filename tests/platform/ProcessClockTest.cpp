@@ -6,6 +6,8 @@
 
 #include "platform/WinTime.h"
 
+namespace process_clock_test {
+
 namespace {
 
 TEST(ProcessClockTest, CountsWallTimeWhileTheProcessSleeps) {
@@ -40,3 +42,5 @@ TEST(ProcessClockTest, TestRateRunsFasterAndNeverGoesBack) {
 }
 
 }  // namespace
+
+}  // namespace process_clock_test

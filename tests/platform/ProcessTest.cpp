@@ -22,6 +22,8 @@
 #include "platform/WinProcess.h"
 #include "platform/WinThread.h"
 
+namespace process_test {
+
 namespace {
 
 using kqtest::N;
@@ -322,3 +324,5 @@ TEST_F(ProcessTest, ProcessesOfOtherUsersAreOnlyQueried) {
 }
 
 }  // namespace
+
+}  // namespace process_test

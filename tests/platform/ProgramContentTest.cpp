@@ -15,6 +15,8 @@
 #include "platform/WinThread.h"
 #include "tests/support/TestSupport.h"
 
+namespace program_content_test {
+
 namespace {
 
 std::string Put(const std::string& name, const std::string& content, mode_t mode) {
@@ -79,3 +81,5 @@ TEST(ProgramContentTest, AProgramWithoutExecuteBitsIsStartedAndKeepsThem) {
 }
 
 }  // namespace
+
+}  // namespace program_content_test

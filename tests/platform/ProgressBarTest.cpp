@@ -7,6 +7,8 @@
 #include "platform/WinProgressBar.h"
 #include "platform/WinUserDraw.h"
 
+namespace progress_bar_test {
+
 namespace {
 class ProgressBarTest : public ::testing::Test {
 protected:
@@ -92,3 +94,5 @@ TEST(ProgressBarPaintTest, TheBorderFramesTheDoneAndTheRest) {
     }
     DestroyWindow(parent);
 }
+
+}  // namespace progress_bar_test

@@ -19,6 +19,8 @@
 #include "platform/WinPropSheet.h"
 #include "platform/WinTabControl.h"
 
+namespace property_sheet_test {
+
 using kqtest::AsTemplate;
 using kqtest::Item;
 using kqtest::TemplateWriter;
@@ -557,3 +559,5 @@ TEST_F(PropertySheetTest, APageMayDestroyAModelessSheetWhileItIsTold) {
 }
 
 }  // namespace
+
+}  // namespace property_sheet_test

@@ -16,6 +16,8 @@
 #include "tests/platform/RegistryTestKey.h"
 #include "platform/WinSecurity.h"
 
+namespace registry_batch_test {
+
 namespace {
 
 using Key = RegistryTestKey;
@@ -227,3 +229,5 @@ TEST_F(RegistryBatchTest, BatchesInTwoProcessesLoseNothing) {
 }
 
 }  // namespace
+
+}  // namespace registry_batch_test

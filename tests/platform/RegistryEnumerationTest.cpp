@@ -17,6 +17,8 @@
 #include "tests/platform/RegistryTestKey.h"
 #include "platform/WinSecurity.h"
 
+namespace registry_enumeration_test {
+
 namespace {
 
 using Key = RegistryTestKey;
@@ -281,3 +283,5 @@ TEST_F(RegistryEnumerationTest, ChangesBetweenCallsAnswerAsTheKeyIsNow) {
 }
 
 }  // namespace
+
+}  // namespace registry_enumeration_test

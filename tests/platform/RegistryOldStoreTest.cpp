@@ -13,6 +13,8 @@
 #include "platform/WinSecurity.h"
 #include "tests/platform/RegistryTestNames.h"
 
+namespace registry_old_store_test {
+
 namespace {
 
 // The hive schema as stores were first written.
@@ -209,3 +211,5 @@ TEST(RegistryOldStoreTest, AHiveWithTheOrderIndexKeepsItsOrderAndCounts) {
 }
 
 }  // namespace
+
+}  // namespace registry_old_store_test

@@ -18,6 +18,8 @@
 #include "tests/platform/RegistryTestNames.h"
 #include "platform/WinSecurity.h"
 
+namespace registry_store_test {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -470,3 +472,5 @@ TEST_F(RegistryStoreTest, WritersInTwoProcessesAndThreadsLoseNothing) {
 }
 
 }  // namespace
+
+}  // namespace registry_store_test

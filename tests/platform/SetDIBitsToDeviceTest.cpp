@@ -5,6 +5,8 @@
 #include <vector>
 #include "platform/WinGdi.h"
 
+namespace set_di_bits_to_device_test {
+
 namespace {
 
 const COLORREF kPaper = RGB(255, 255, 255);
@@ -144,3 +146,5 @@ TEST(SetDIBitsToDeviceTest, BandOfScanLinesDrawsOnlyTheRowsGiven) {
     EXPECT_EQ(SetDIBitsToDevice(canvas.dc, 0, 0, 3, 2, 0, 0, 0, 2, dib.bits.data(), &dib.info, DIB_RGB_COLORS), 0);
     EXPECT_EQ(canvas.Pixels(), Canvas::Expected(0, 0, 0, 0, 3, 1, RECT{0, 0, 6, 4}));
 }
+
+}  // namespace set_di_bits_to_device_test

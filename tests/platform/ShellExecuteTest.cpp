@@ -18,6 +18,8 @@
 #include "platform/WinThread.h"
 #include "platform/WinUser.h"
 
+namespace shell_execute_test {
+
 namespace {
 
 using kqtest::W;
@@ -169,3 +171,5 @@ TEST(HtmlHelpTest, CallsAreRecordedAndNoWindowIsMade) {
 }
 
 }  // namespace
+
+}  // namespace shell_execute_test

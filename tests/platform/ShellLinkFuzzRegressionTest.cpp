@@ -9,6 +9,8 @@
 #include "tests/fuzz/ShellLinkFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace shell_link_fuzz_regression_test {
+
 TEST(ShellLinkFuzzRegressionTest, CorpusLinksLoadOnlyWithTheirHeader) {
     const std::map<std::string, bool> loads = {
         {"written", true},     {"escapes", true},          {"header-only", true}, {"repeated-and-odd", true},
@@ -23,3 +25,5 @@ TEST(ShellLinkFuzzRegressionTest, CorpusLinksLoadOnlyWithTheirHeader) {
     }
     CoUninitialize();
 }
+
+}  // namespace shell_link_fuzz_regression_test

@@ -9,6 +9,8 @@
 #include "platform/WinString.h"
 #include "tests/support/TestSupport.h"
 
+namespace shell_link_test {
+
 namespace {
 
 class ShellLinkTest : public ::testing::Test {
@@ -122,3 +124,5 @@ TEST(ShortPathTest, AnExistingPathIsItsOwnShortFormAndAMissingOneFails) {
 }
 
 }  // namespace
+
+}  // namespace shell_link_test

@@ -11,6 +11,8 @@
 #include "platform/WinPath.h"
 #include "platform/WinShell.h"
 
+namespace shell_test {
+
 namespace {
 
 std::string LinuxPath(const std::u16string& windowsPath) {
@@ -88,3 +90,5 @@ TEST_F(ShellTest, UnsupportedOperationsAndBadArgumentsFail) {
 }
 
 }  // namespace
+
+}  // namespace shell_test

@@ -20,6 +20,8 @@
 #include "platform/WinShutdown.h"
 #include "tests/support/TestSupport.h"
 
+namespace shell_verbs_test {
+
 namespace {
 
 INT_PTR Open(const char16_t* verb, const char16_t* file, const char16_t* parameters = nullptr,
@@ -134,3 +136,5 @@ TEST(ShellVerbsTest, TheRestartPromptIsFoundByItsOrdinalAndRecordsAYes) {
 }
 
 }  // namespace
+
+}  // namespace shell_verbs_test

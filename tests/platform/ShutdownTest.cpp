@@ -10,6 +10,8 @@
 #include "platform/WinShutdown.h"
 #include "platform/WinThread.h"
 
+namespace shutdown_test {
+
 namespace {
 
 std::string Requests() {
@@ -40,3 +42,5 @@ TEST(ShutdownTest, RestartNeedsTheEnabledPrivilegeAndIsOnlyRecorded) {
 }
 
 }  // namespace
+
+}  // namespace shutdown_test

@@ -12,6 +12,8 @@
 #include "platform/WinLibrary.h"
 #include "platform/WinPrintUi.h"
 
+namespace spool_driver_test {
+
 using namespace spooltest;
 
 namespace {
@@ -264,3 +266,5 @@ TEST_F(PrintUiTest, FailedInstallationsAndTestPages) {
 }
 
 }  // namespace
+
+}  // namespace spool_driver_test

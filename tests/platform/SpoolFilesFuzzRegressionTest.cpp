@@ -8,6 +8,8 @@
 #include "tests/fuzz/SpoolFilesFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace spool_files_fuzz_regression_test {
+
 TEST(SpoolFilesFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("spoolfiles");
     ASSERT_FALSE(corpus.empty());
@@ -23,3 +25,5 @@ TEST(SpoolFilesFuzzRegressionTest, CorpusInputsAreReadWithoutFault) {
     if (office != nullptr) ClosePrinter(office);
     PlatformSetProcessIdentity(nullptr, nullptr, FALSE);
 }
+
+}  // namespace spool_files_fuzz_regression_test

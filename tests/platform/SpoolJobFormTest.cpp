@@ -10,6 +10,8 @@
 #include "platform/HostContext.h"
 #include "platform/WinPrinterDC.h"
 
+namespace spool_job_form_test {
+
 using namespace spooltest;
 
 namespace {
@@ -212,3 +214,5 @@ TEST(SpoolContextTest, ExecutionDataFollowsTheHostContext) {
 }
 
 }  // namespace
+
+}  // namespace spool_job_form_test

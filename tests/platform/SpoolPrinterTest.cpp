@@ -13,6 +13,8 @@
 #include "platform/MachineRoot.h"
 #include "platform/WinRegistry.h"
 
+namespace spool_printer_test {
+
 using namespace spooltest;
 using kqtest::N;
 
@@ -493,3 +495,5 @@ TEST_F(SpoolTest, ThreadsWriteThroughTheirOwnHandles) {
 }
 
 }  // namespace
+
+}  // namespace spool_printer_test

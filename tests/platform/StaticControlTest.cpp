@@ -9,6 +9,8 @@
 #include "platform/WinIcon.h"
 #include "tests/platform/ControlsDialog.h"
 
+namespace static_control_test {
+
 using namespace kqtest::controls;
 
 namespace {
@@ -171,3 +173,5 @@ TEST(StaticControlPictureTest, IconsAreShownAndSwapped) {
 }
 
 }  // namespace
+
+}  // namespace static_control_test

@@ -6,6 +6,8 @@
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 
+namespace sync_test {
+
 namespace {
 
 constexpr DWORD kBound = 10000;  // ms; only reached when something is broken
@@ -263,3 +265,5 @@ TEST_F(EventTest, PulseReleasesWaitsInProgressAndLeavesTheEventReset) {
 }
 
 }  // namespace
+
+}  // namespace sync_test

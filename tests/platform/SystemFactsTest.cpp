@@ -14,6 +14,8 @@
 #include "platform/WinThread.h"
 #include "tests/support/TestSupport.h"
 
+namespace system_facts_test {
+
 namespace {
 
 unsigned long long MemInfoBytes(const char* key) {
@@ -129,3 +131,5 @@ TEST(SystemFactsTest, ThePerformanceCounterCountsHundredNanoseconds) {
 }
 
 }  // namespace
+
+}  // namespace system_facts_test

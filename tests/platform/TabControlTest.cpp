@@ -18,6 +18,8 @@
 #include "platform/WinTabControl.h"
 #include "platform/WinUserDraw.h"
 
+namespace tab_control_test {
+
 using kqtest::AsTemplate;
 using kqtest::Item;
 using kqtest::TemplateWriter;
@@ -310,3 +312,5 @@ TEST_F(TabWindowTest, APageOverTheDisplayAreaStaysInSightWhenTheTabChanges) {
 }
 
 }  // namespace
+
+}  // namespace tab_control_test

@@ -4,6 +4,8 @@
 
 #include "platform/WinDialog.h"
 
+namespace tab_order_test {
+
 namespace {
 
 TEST(TabOrderTest, AControlParentStandsWhereItsControlsAre) {
@@ -44,3 +46,5 @@ TEST(TabOrderTest, AControlParentStandsWhereItsControlsAre) {
 }
 
 }  // namespace
+
+}  // namespace tab_order_test

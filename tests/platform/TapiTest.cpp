@@ -16,6 +16,8 @@
 #include "platform/WinUser.h"
 #include "tests/support/PtyPair.h"
 
+namespace tapi_test {
+
 namespace {
 
 struct Message {
@@ -208,3 +210,5 @@ TEST_F(TapiTest, AConnectedCallGivesItsTtyAndDropsToIdle) {
 }
 
 }  // namespace
+
+}  // namespace tapi_test

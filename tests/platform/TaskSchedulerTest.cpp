@@ -9,6 +9,8 @@
 #include "platform/WinTaskScheduler.h"
 #include "tests/support/TestSupport.h"
 
+namespace task_scheduler_test {
+
 namespace {
 
 // A BSTR for one call.
@@ -215,3 +217,5 @@ TEST_F(TaskSchedulerTest, FoldersKeepTheirSddlTextAndRefuseDefinitionsWithoutAct
 }
 
 }  // namespace
+
+}  // namespace task_scheduler_test

@@ -19,6 +19,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinTheme.h"
 
+namespace theme_test {
+
 using kqtest::SetThemes;
 
 namespace {
@@ -210,3 +212,5 @@ TEST(ThemeTest, AnEmptyWindowThemeDrawsTheButtonUnthemed) {
     DestroyWindow(parent);
     SetThemes(0);
 }
+
+}  // namespace theme_test

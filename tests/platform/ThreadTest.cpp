@@ -9,6 +9,8 @@
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 
+namespace thread_test {
+
 namespace {
 
 constexpr DWORD kBound = 10000;  // ms; only reached when something is broken
@@ -165,3 +167,5 @@ TEST(ThreadTest, HandlesThatAreNoThreadFail) {
 }
 
 }  // namespace
+
+}  // namespace thread_test

@@ -8,6 +8,8 @@
 #include "platform/WinError.h"
 #include "platform/WinTime.h"
 
+namespace time_conversion_test {
+
 namespace {
 
 constexpr ULONGLONG kTicksPerSecond = 10000000ull;
@@ -169,3 +171,5 @@ TEST(TimeConversionTest, SystemClockReadsAsUtcFileTime) {
 }
 
 }  // namespace
+
+}  // namespace time_conversion_test

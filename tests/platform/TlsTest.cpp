@@ -12,6 +12,8 @@
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 
+namespace tls_test {
+
 namespace {
 
 constexpr DWORD kBound = 10000;  // ms; only reached when something is broken
@@ -302,3 +304,5 @@ TEST_F(ThreadDetachTest, MainThreadGetsNoCallAtExit) {
 }
 
 }  // namespace
+
+}  // namespace tls_test

@@ -6,6 +6,8 @@
 #include "platform/WinSensApi.h"
 #include "platform/WinThread.h"
 
+namespace token_statistics_test {
+
 namespace {
 
 LUID SessionOfProcess() {
@@ -49,3 +51,5 @@ TEST(TokenStatisticsTest, NetworkAliveAnswersWhatATestSet) {
 }
 
 }  // namespace
+
+}  // namespace token_statistics_test

@@ -24,6 +24,8 @@
 #include "platform/WinToolTip.h"
 #include "platform/WinUserDraw.h"
 
+namespace tool_tip_test {
+
 using kqtest::AsTemplate;
 using kqtest::Item;
 using kqtest::TemplateWriter;
@@ -752,3 +754,5 @@ TEST(WindowInfoTest, GivesScreenRectanglesStylesAndTheActiveCaption) {
 }
 
 }  // namespace
+
+}  // namespace tool_tip_test

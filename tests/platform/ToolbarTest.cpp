@@ -13,6 +13,8 @@
 #include "platform/WinToolbar.h"
 #include "platform/WinUserDraw.h"
 
+namespace toolbar_test {
+
 namespace {
 
 std::vector<std::pair<WPARAM, LPARAM>> g_commands;
@@ -141,3 +143,5 @@ TEST(ToolbarTest, ButtonsSendTheirCommandsAndShowTheirImages) {
 }
 
 }  // namespace
+
+}  // namespace toolbar_test

@@ -12,6 +12,8 @@
 #include "platform/WinInput.h"
 #include "platform/WinTrackbar.h"
 
+namespace trackbar_test {
+
 using kqtest::ControlEvent;
 using kqtest::g_parentSaw;
 using kqtest::HScroll;
@@ -351,3 +353,5 @@ TEST_F(TrackbarUserTest, BackgroundIsTheParentsStaticBrush) {
 }
 
 }  // namespace
+
+}  // namespace trackbar_test

@@ -10,6 +10,8 @@
 #include "platform/WinPaint.h"
 #include "platform/WinUserDraw.h"
 
+namespace transparent_button_test {
+
 namespace {
 
 LRESULT HollowParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -61,3 +63,5 @@ TEST(TransparentButtonTest, TheFocusRectangleGoesWithTheFocus) {
 }
 
 }  // namespace
+
+}  // namespace transparent_button_test

@@ -21,6 +21,8 @@
 #include "platform/WinTreeView.h"
 #include "platform/WinUserDraw.h"
 
+namespace tree_view_test {
+
 using kqtest::AsTemplate;
 using kqtest::TemplateWriter;
 
@@ -526,3 +528,5 @@ TEST_F(TreeWindowTest, TheSelectionIsHighlightedWhenFocusedAndGreyWithoutFocusUn
 }
 
 }  // namespace
+
+}  // namespace tree_view_test

@@ -14,6 +14,8 @@
 #include "platform/WinInput.h"
 #include "platform/WinUpDown.h"
 
+namespace up_down_test {
+
 using kqtest::ControlEvent;
 using kqtest::DeltaPos;
 using kqtest::g_parentSaw;
@@ -464,3 +466,5 @@ TEST_F(UpDownUserTest, HeldArrowIsDrawnSunkenAndStepsAgain) {
 }
 
 }  // namespace
+
+}  // namespace up_down_test

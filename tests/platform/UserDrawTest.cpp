@@ -9,6 +9,8 @@
 #include "platform/WinUser.h"
 #include "platform/WinUserDraw.h"
 
+namespace user_draw_test {
+
 namespace {
 
 // A 200 x 40 white 32-bit memory context.
@@ -172,3 +174,5 @@ TEST(UserDrawTest, WordEllipsisCutsBehindTheLastWholeWord) {
     params.cbSize = 3;
     EXPECT_EQ(DrawTextExW(canvas.dc, &measured[0], -1, &calc, DT_SINGLELINE, &params), 0);
 }
+
+}  // namespace user_draw_test

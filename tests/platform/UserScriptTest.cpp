@@ -19,6 +19,8 @@
 #include "platform/WinThread.h"
 #include "tests/support/DialogTemplateWriter.h"
 
+namespace user_script_test {
+
 namespace {
 
 std::string WriteScript(const std::string& text) {
@@ -148,3 +150,5 @@ TEST(UserScriptTest, AnAnswerMayWaitForAFile) {
 }
 
 }  // namespace
+
+}  // namespace user_script_test

@@ -6,6 +6,8 @@
 #include "platform/WinError.h"
 #include "platform/WinOle.h"
 
+namespace variant_test {
+
 namespace {
 
 VARIANT Of(VARTYPE vt, long long value) {
@@ -127,3 +129,5 @@ TEST(VariantTest, SafeArraysKeepBoundsElementsAndLocks) {
 }
 
 }  // namespace
+
+}  // namespace variant_test

@@ -12,6 +12,8 @@
 #include "platform/WinUserDraw.h"
 #include "platform/WinVersion.h"
 
+namespace version_test {
+
 namespace {
 
 class VersionTest : public ::testing::Test {
@@ -308,3 +310,5 @@ TEST_F(VersionTest, ClockFollowsTheUsersSetting) {
 }
 
 }  // namespace
+
+}  // namespace version_test

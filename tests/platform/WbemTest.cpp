@@ -19,6 +19,8 @@
 #include "platform/WinWbem.h"
 #include "tests/support/TestSupport.h"
 
+namespace wbem_test {
+
 namespace {
 
 VARIANT Text(const char16_t* text) {
@@ -455,3 +457,5 @@ TEST_F(WbemTest, WithoutWmiTheLocatorIsNotRegistered) {
 }
 
 }  // namespace
+
+}  // namespace wbem_test

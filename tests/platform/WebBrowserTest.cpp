@@ -16,6 +16,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WebPageTestSupport.h"
 
+namespace web_browser_test {
+
 namespace {
 
 // A sink that keeps every event with its URL and checks the argument shapes.
@@ -394,3 +396,5 @@ TEST(WebBrowserFetchTest, PageNestedDeeperThanTheBoundIsLaidOutToIt) {
 }
 
 }  // namespace
+
+}  // namespace web_browser_test

@@ -8,6 +8,8 @@
 #include "tests/fuzz/WebPageFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace web_page_fuzz_regression_test {
+
 TEST(WebPageFuzzRegressionTest, CorpusPagesAreLaidOutWithinTheBounds) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("webpage");
     ASSERT_GE(corpus.size(), 10u);
@@ -29,3 +31,5 @@ TEST(WebPageFuzzRegressionTest, DroppedContentNeverReachesThePage) {
     EXPECT_EQ(PlatformWebPageRender(alone.data(), alone.size(), 200, 100, nullptr),
               PlatformWebPageRender(page.data(), page.size(), 200, 100, nullptr));
 }
+
+}  // namespace web_page_fuzz_regression_test

@@ -11,6 +11,8 @@
 #include "platform/WinHttp.h"
 #include "tests/support/RawTcpPeer.h"
 
+namespace win_http_answer_test {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -167,3 +169,5 @@ TEST(WinHttpAnswerTest, CutOrOversizedAnswersFailAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace win_http_answer_test

@@ -10,6 +10,8 @@
 #include "platform/WinRegistry.h"
 #include "platform/WinRpc.h"
 
+namespace win_http_test {
+
 namespace {
 
 std::vector<DWORD> g_statuses;
@@ -114,3 +116,5 @@ TEST(WinHttpTest, UuidsAndTheirText) {
 }
 
 }  // namespace
+
+}  // namespace win_http_test

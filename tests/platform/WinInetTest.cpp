@@ -12,6 +12,8 @@
 #include "platform/WinLibrary.h"
 #include "platform/WinRegistry.h"
 
+namespace win_inet_test {
+
 namespace {
 
 struct CrackCase {
@@ -146,3 +148,5 @@ TEST(WinInetTest, CodesHaveTheSystemsTexts) {
 }
 
 }  // namespace
+
+}  // namespace win_inet_test

@@ -7,6 +7,8 @@
 #include "platform/WinThread.h"
 #include "tests/support/NetNamespace.h"
 
+namespace win_sock_overlapped_test {
+
 namespace {
 
 sockaddr_in Loopback(USHORT port) {
@@ -84,3 +86,5 @@ TEST(WinSockOverlappedTest, ReceiveCompletesOrIsCancelledByClose) {
 }
 
 }  // namespace
+
+}  // namespace win_sock_overlapped_test

@@ -13,6 +13,8 @@
 #include "platform/WinSock.h"
 #include "tests/support/NetNamespace.h"
 
+namespace win_sock_test {
+
 namespace {
 
 int InNamespace(void (*body)()) {
@@ -257,3 +259,7 @@ TEST(WinSockTest, EchoRefusedOrWithoutSocket) {
 }
 
 }  // namespace
+
+}  // namespace win_sock_test
+
+#undef KQ_IN_NAMESPACE

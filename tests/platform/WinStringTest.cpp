@@ -8,6 +8,8 @@
 
 #include "platform/WinString.h"
 
+namespace win_string_test {
+
 namespace {
 
 int Sign(int value) { return (value > 0) - (value < 0); }
@@ -220,3 +222,5 @@ TEST(WinStringTest, FloatingPointParsing) {
 }
 
 }  // namespace
+
+}  // namespace win_string_test

@@ -9,6 +9,8 @@
 #include "tests/fuzz/WinTrustFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace win_trust_fuzz_regression_test {
+
 TEST(WinTrustFuzzRegressionTest, CorpusFilesAreSignedOnlyWithAWholeTrailer) {
     const std::map<std::string, LONG> answers = {
         {"signed", TRUST_E_SUBJECT_NOT_TRUSTED},      {"unsigned", TRUST_E_NOSIGNATURE},
@@ -24,3 +26,5 @@ TEST(WinTrustFuzzRegressionTest, CorpusFilesAreSignedOnlyWithAWholeTrailer) {
         EXPECT_EQ(wintrustfuzz::Run(input.bytes.data(), input.bytes.size()), answers.at(input.name));
     }
 }
+
+}  // namespace win_trust_fuzz_regression_test

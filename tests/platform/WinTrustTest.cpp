@@ -13,6 +13,8 @@
 #include "tests/support/CodeSigning.h"
 #include "tests/support/TestSupport.h"
 
+namespace win_trust_test {
+
 namespace {
 
 LONG Verify(const std::u16string& path, GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2, DWORD choice = WTD_CHOICE_FILE) {
@@ -94,3 +96,5 @@ TEST(WinTrustTest, ASignatureCountsOnlyFromATrustedCodeSigner) {
 }
 
 }  // namespace
+
+}  // namespace win_trust_test

@@ -7,6 +7,8 @@
 #include "platform/WinPaint.h"
 #include "platform/WinUserDraw.h"
 
+namespace window_border_test {
+
 namespace {
 
 LRESULT PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -36,3 +38,5 @@ TEST(WindowBorderTest, AChildsBorderIsDrawnByTheDefaultPainting) {
 }
 
 }  // namespace
+
+}  // namespace window_border_test

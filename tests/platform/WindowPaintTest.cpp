@@ -19,6 +19,8 @@
 #include "platform/WinThread.h"
 #include "platform/WinUserDraw.h"
 
+namespace window_paint_test {
+
 using kqtest::AsTemplate;
 using kqtest::Item;
 using kqtest::TemplateWriter;
@@ -583,3 +585,5 @@ TEST_F(WindowPaintTest, StaticsPaintAlignedTextInTheColoursTheirParentAnswers) {
 }
 
 }  // namespace
+
+}  // namespace window_paint_test

@@ -11,6 +11,8 @@
 #include "platform/WinThread.h"
 #include "platform/WinUser.h"
 
+namespace window_test {
+
 using kqtest::W;
 
 namespace {
@@ -410,3 +412,5 @@ TEST_F(WindowTest, EnableAndShowReportThePreviousStateAndNotifyChanges) {
 }
 
 }  // namespace
+
+}  // namespace window_test

@@ -8,6 +8,8 @@
 #include "tests/fuzz/WmiQueryFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace wmi_query_fuzz_regression_test {
+
 TEST(WmiQueryFuzzRegressionTest, CorpusQueriesAnswerOrAreRefused) {
     const std::map<std::string, bool> answers = {
         {"select-all", true},      {"where-and", true},        {"associators", true},   {"processor", true},
@@ -23,3 +25,5 @@ TEST(WmiQueryFuzzRegressionTest, CorpusQueriesAnswerOrAreRefused) {
     }
     PlatformClearWmiFeeds();
 }
+
+}  // namespace wmi_query_fuzz_regression_test

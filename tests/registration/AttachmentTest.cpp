@@ -12,6 +12,8 @@
 #include "registration/PmCombo.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace attachment_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -195,3 +197,5 @@ TEST(AttachmentTest, RedefinedNames) {
 }
 
 }  // namespace
+
+}  // namespace attachment_test

@@ -15,6 +15,8 @@
 void RegisterTestPictures(HMODULE module);
 void RegisterDialogTemplatesRegistrationTests(HINSTANCE module);
 
+namespace better_dialog_test {
+
 namespace {
 
 constexpr DWORD kWait = 5000;
@@ -135,3 +137,5 @@ TEST_F(BetterDialogTest, CancelTakesTheControlsDataFirstAndTheIconIsTheWindowsBo
 }
 
 }  // namespace
+
+}  // namespace better_dialog_test

@@ -15,6 +15,8 @@
 
 void RegisterTestPictures(HMODULE module);
 
+namespace bitmap_buttons_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -131,3 +133,5 @@ TEST_F(BitmapButtonsTest, GraphicButtonSendsOnClickAndSpaceWithTheHandCursor) {
 }
 
 }  // namespace
+
+}  // namespace bitmap_buttons_test

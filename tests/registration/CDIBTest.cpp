@@ -16,6 +16,8 @@
 
 void RegisterTestPictures(HMODULE module);
 
+namespace cdib_test {
+
 namespace {
 
 constexpr COLORREF kBackground = RGB(250, 240, 20);
@@ -165,3 +167,5 @@ TEST_F(CDIBTest, TheBitmapWindowFillsItsClientAreaAndFitsItsFrame) {
 }
 
 }  // namespace
+
+}  // namespace cdib_test

@@ -21,6 +21,8 @@
 
 void RegisterDialogTemplatesRegistrationTests(HINSTANCE module);
 
+namespace cancel_dialog_test {
+
 namespace {
 
 constexpr DWORD kWait = 5000;
@@ -200,3 +202,5 @@ TEST(CancelDialogTest, TheBackupMethodIsOfferedOnceAfterAFailedAttempt) {
 }
 
 }  // namespace
+
+}  // namespace cancel_dialog_test

@@ -23,6 +23,8 @@
 #include "tests/support/PtyPair.h"
 #include "tests/support/TestSupport.h"
 
+namespace comm_device_test {
+
 namespace {
 
 HINSTANCE ResourceModule() {
@@ -221,3 +223,5 @@ TEST(CommDeviceClosedTest, AClosedDeviceChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace comm_device_test

@@ -5,6 +5,8 @@
 #include "tests/fuzz/CommandLineFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace command_line_fuzz_regression_test {
+
 TEST(CommandLineFuzzRegressionTest, CorpusInputsAreHandledSafely) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("commandline");
     ASSERT_GE(corpus.size(), 6u);
@@ -13,3 +15,5 @@ TEST(CommandLineFuzzRegressionTest, CorpusInputsAreHandledSafely) {
         EXPECT_TRUE(commandlinefuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace command_line_fuzz_regression_test

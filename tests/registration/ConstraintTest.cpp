@@ -10,6 +10,8 @@
 #include "registration/Constraint.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace constraint_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -307,3 +309,5 @@ TEST_F(ConstraintTest, AnErrorPageSilencesTheChecks) {
 }
 
 }  // namespace
+
+}  // namespace constraint_test

@@ -14,6 +14,8 @@
 #include "registration/PmEdit.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace country_dialer_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -151,3 +153,5 @@ TEST(CountryDialerTest, ACountryOnlyLineLeavesTheOtherColumnsEmpty) {
 }
 
 }  // namespace
+
+}  // namespace country_dialer_test

@@ -18,6 +18,8 @@
 #include "tests/registration/WmiFeeds.h"
 #include "tests/support/TestSupport.h"
 
+namespace cpu_info_test {
+
 namespace {
 
 // A fed processor: the CPUID leaves and which feature instructions fault.
@@ -273,3 +275,5 @@ TEST(CpuInfoTest, ThisProcessorAsLscpuAndProcCpuinfoTellIt) {
 #endif
 
 }  // namespace
+
+}  // namespace cpu_info_test

@@ -5,6 +5,8 @@
 #include "tests/fuzz/DibImageFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace dib_image_fuzz_regression_test {
+
 TEST(DibImageFuzzRegressionTest, CorpusInputsAreHandledSafely) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("dibimage");
     ASSERT_GE(corpus.size(), 8u);
@@ -13,3 +15,5 @@ TEST(DibImageFuzzRegressionTest, CorpusInputsAreHandledSafely) {
         EXPECT_TRUE(dibimagefuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace dib_image_fuzz_regression_test

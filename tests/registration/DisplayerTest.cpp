@@ -13,6 +13,8 @@
 #include "registration/Dumper.h"
 #include "registration/Timer.h"
 
+namespace displayer_test {
+
 namespace {
 
 // Records what reaches the sink, and when.
@@ -140,3 +142,5 @@ TEST(TimerTest, CountsOnTheProcessClock) {
 }
 
 }  // namespace
+
+}  // namespace displayer_test

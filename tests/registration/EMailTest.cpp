@@ -20,6 +20,8 @@
 #include "tests/support/SmtpPeer.h"
 #include "tests/support/TestSupport.h"
 
+namespace e_mail_test {
+
 namespace {
 
 const char16_t kNotSent[] =
@@ -278,3 +280,5 @@ TEST(EMailTest, MailerKeepsItsTextsShort) {
 }
 
 }  // namespace
+
+}  // namespace e_mail_test

@@ -17,6 +17,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/ProgramRun.h"
 
+namespace enrol_app_program_test {
+
 namespace {
 
 std::string Narrow(const std::vector<std::u16string>& row) {
@@ -220,3 +222,5 @@ TEST(EnrolAppProgramTest, ARemindedUserComesBackWhenTheReminderIsDue) {
 }
 
 }  // namespace
+
+}  // namespace enrol_app_program_test

@@ -11,6 +11,8 @@
 #include "registration/FieldList.h"
 #include "registration/PmStrStream.h"
 
+namespace field_list_test {
+
 namespace {
 
 FieldTag Tag(const char* text) { return FieldTag(text); }
@@ -199,3 +201,5 @@ TEST(FieldListTest, Base64FieldsFilterAndSeparators) {
 }
 
 }  // namespace
+
+}  // namespace field_list_test

@@ -16,6 +16,8 @@
 #include "tests/registration/WmiFeeds.h"
 #include "tests/support/TestSupport.h"
 
+namespace hardware_probes_test {
+
 namespace {
 
 using kqtest::FeedNothing;
@@ -195,3 +197,5 @@ TEST(HardwareProbesTest, WithoutWmiTheFallbacksAnswer) {
 }
 
 }  // namespace
+
+}  // namespace hardware_probes_test

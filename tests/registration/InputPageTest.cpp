@@ -8,6 +8,8 @@
 #include "registration/Constraint.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace input_page_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -91,3 +93,5 @@ TEST(InputPageTest, EveryElementFilledThenARefusedChoice) {
 }
 
 }  // namespace
+
+}  // namespace input_page_test

@@ -15,6 +15,8 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
 
+namespace internet_program_test {
+
 namespace {
 
 std::string Narrow(const std::vector<std::u16string>& row) {
@@ -114,3 +116,5 @@ TEST(InternetProgramTest, ANewUserSubmitsTheStandardPages) {
 }
 
 }  // namespace
+
+}  // namespace internet_program_test

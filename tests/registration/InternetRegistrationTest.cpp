@@ -21,6 +21,8 @@
 #include "tests/registration/RegistrationPeers.h"
 #include "tests/support/NetNamespace.h"
 
+namespace internet_registration_test {
+
 namespace {
 
 using kqtest::RegistrationPeer;
@@ -248,3 +250,5 @@ TEST(InternetRegistrationTest, CancelInTheStatusWindow) {
 }
 
 }  // namespace
+
+}  // namespace internet_registration_test

@@ -23,6 +23,8 @@
 #include "tests/registration/RegistrationPeers.h"
 #include "tests/support/NetNamespace.h"
 
+namespace internet_transport_test {
+
 namespace {
 
 using kqtest::KeptTexts;
@@ -316,3 +318,5 @@ TEST(InternetTransportTest, CancelWhileSendingEndsTheCall) {
 }
 
 }  // namespace
+
+}  // namespace internet_transport_test

@@ -3,6 +3,8 @@
 
 #include "registration/LangCode.h"
 
+namespace lang_code_test {
+
 namespace {
 
 TEST(LangCodeTest, AtMostThreeCharactersComparedOverAll) {
@@ -29,3 +31,5 @@ TEST(LangCodeTest, AliasesAddReplaceAndMap) {
 }
 
 }  // namespace
+
+}  // namespace lang_code_test

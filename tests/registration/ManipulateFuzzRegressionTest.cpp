@@ -5,6 +5,8 @@
 #include "tests/fuzz/ManipulateFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace manipulate_fuzz_regression_test {
+
 TEST(ManipulateFuzzRegressionTest, CorpusInputsAreHandledSafely) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("manipulate");
     ASSERT_GE(corpus.size(), 5u);
@@ -13,3 +15,5 @@ TEST(ManipulateFuzzRegressionTest, CorpusInputsAreHandledSafely) {
         EXPECT_TRUE(manipulatefuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace manipulate_fuzz_regression_test

@@ -21,6 +21,8 @@
 #include "tests/registration/ModemPeers.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace method_modem_page_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -259,3 +261,5 @@ TEST_F(ModemPageTest, AComboBoxChoiceStaysOnThePage) {
 }
 
 }  // namespace
+
+}  // namespace method_modem_page_test

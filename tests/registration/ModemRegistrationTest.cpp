@@ -22,6 +22,8 @@
 #include "tests/registration/ModemPeers.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace modem_registration_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -425,3 +427,5 @@ TEST(ModemTraceMaskTest, FieldValuesAreStarsTheFormStays) {
 }
 
 }  // namespace
+
+}  // namespace modem_registration_test

@@ -22,6 +22,8 @@
 #include "tests/registration/RegistrationPeers.h"
 #include "tests/support/NetNamespace.h"
 
+namespace online_update_test {
+
 namespace {
 
 using kqtest::RegistrationPeer;
@@ -269,3 +271,5 @@ TEST(OnlineUpdateTest, CancelDuringTheDownload) {
 }
 
 }  // namespace
+
+}  // namespace online_update_test

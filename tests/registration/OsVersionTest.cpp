@@ -10,6 +10,8 @@
 #include "platform/WinSock.h"
 #include "registration/OsVersion.h"
 
+namespace os_version_test {
+
 namespace {
 
 struct System {
@@ -204,3 +206,5 @@ TEST_F(OsVersionTest, TheBrowserWithoutADescription) {
 }
 
 }  // namespace
+
+}  // namespace os_version_test

@@ -6,6 +6,8 @@
 #include "tests/fuzz/PacketRecordFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace packet_fuzz_regression_test {
+
 TEST(PacketFuzzRegressionTest, LineInputsAreHandledSafely) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("packetline");
     ASSERT_GE(corpus.size(), 5u);
@@ -24,3 +26,5 @@ TEST(PacketFuzzRegressionTest, RecordInputsAreHandledSafely) {
         EXPECT_TRUE(packetrecordfuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace packet_fuzz_regression_test

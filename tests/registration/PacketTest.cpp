@@ -19,6 +19,8 @@
 #include "tests/registration/ModemPeers.h"
 #include "tests/registration/RegistrationPeers.h"
 
+namespace packet_test {
+
 namespace {
 
 std::vector<BYTE> Bytes(const Packet& packet) {
@@ -358,3 +360,5 @@ TEST(PacketExchangeTest, NoStartNoAcknowledgementSilenceAndCancelFail) {
 }
 
 }  // namespace
+
+}  // namespace packet_test

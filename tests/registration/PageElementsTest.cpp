@@ -33,6 +33,8 @@
 void RegisterTestPictures(HMODULE module);
 void RegisterDialogTemplatesRegistrationTests(HINSTANCE module);
 
+namespace page_elements_test {
+
 namespace {
 
 
@@ -412,3 +414,5 @@ TEST_F(PageElementsTest, HighContrastPaintsButtonFaceAndHidesBitmapsUntilRefresh
 }
 
 }  // namespace
+
+}  // namespace page_elements_test

@@ -5,6 +5,8 @@
 #include "tests/fuzz/PageScriptFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace page_script_fuzz_regression_test {
+
 TEST(PageScriptFuzzRegressionTest, CorpusInputsAreHandledSafely) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("pagescript");
     ASSERT_GE(corpus.size(), 8u);
@@ -13,3 +15,5 @@ TEST(PageScriptFuzzRegressionTest, CorpusInputsAreHandledSafely) {
         EXPECT_TRUE(pagescriptfuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace page_script_fuzz_regression_test

@@ -9,6 +9,8 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 
+namespace pdf417_test {
+
 namespace {
 
 std::vector<unsigned char> Bytes(const std::string& text) { return std::vector<unsigned char>(text.begin(), text.end()); }
@@ -127,3 +129,5 @@ TEST(Pdf417Test, ReaderDecodesRandomChunksExactly) {
 }
 
 }  // namespace
+
+}  // namespace pdf417_test

@@ -14,6 +14,8 @@
 #include "registration/PmCombo.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace pm_combo_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -160,3 +162,5 @@ TEST_F(PmComboTest, AComboWithAnEditFieldTakesTypedText) {
 }
 
 }  // namespace
+
+}  // namespace pm_combo_test

@@ -10,6 +10,8 @@
 #include "registration/PmPopup.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace pm_date_field_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -102,3 +104,5 @@ TEST_F(PmDateFieldTest, NoFutureDate) {
 }
 
 }  // namespace
+
+}  // namespace pm_date_field_test

@@ -16,6 +16,8 @@
 #include "registration/PmEdit.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace pm_edit_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -116,3 +118,5 @@ TEST_F(PmEditTest, RefusedCharactersBeepAndPastedTextIsFiltered) {
 }
 
 }  // namespace
+
+}  // namespace pm_edit_test

@@ -13,6 +13,8 @@
 #include "registration/PmFont.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace pm_font_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -125,3 +127,5 @@ TEST(PmFontTest, AccessibilityOptions) {
 }
 
 }  // namespace
+
+}  // namespace pm_font_test

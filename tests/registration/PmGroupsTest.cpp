@@ -18,6 +18,8 @@
 #include "tests/platform/WindowPixels.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace pm_groups_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -241,3 +243,5 @@ TEST_F(PmGroupsTest, GroupsMoveTheFocusPastTheirButtons) {
 }
 
 }  // namespace
+
+}  // namespace pm_groups_test

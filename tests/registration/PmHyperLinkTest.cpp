@@ -11,6 +11,8 @@
 #include "registration/PmHyperLink.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace pm_hyper_link_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -94,3 +96,5 @@ TEST(PmHyperLinkTest, TheRuleIsEtchedAndGivesTheFocusBack) {
 }
 
 }  // namespace
+
+}  // namespace pm_hyper_link_test

@@ -10,6 +10,8 @@
 #include "platform/WinMessageBox.h"
 #include "registration/PmList.h"
 
+namespace pm_list_test {
+
 namespace {
 
 class CountedList : public PmList {
@@ -77,3 +79,5 @@ TEST(PmListTest, ACountWhoseBytesDoNotFitShowsOutOfMemoryAndKeepsTheList) {
 }
 
 }  // namespace
+
+}  // namespace pm_list_test

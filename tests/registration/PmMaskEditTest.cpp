@@ -14,6 +14,8 @@
 #include "tests/registration/WizardScripts.h"
 #include "tests/support/TestSupport.h"
 
+namespace pm_mask_edit_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -173,3 +175,5 @@ TEST_F(PmMaskEditTest, ValuesAreCutAndTheBlankFormIsEmpty) {
 }
 
 }  // namespace
+
+}  // namespace pm_mask_edit_test

@@ -13,6 +13,8 @@
 #include "registration/PmPopup.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace pm_popup_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -130,3 +132,5 @@ TEST_F(PmPopupTest, ColumnsAndSubMenus) {
 }
 
 }  // namespace
+
+}  // namespace pm_popup_test

@@ -8,6 +8,8 @@
 #include "registration/PmPrefFile.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace pm_pref_file_test {
+
 namespace {
 
 std::u16string FolderFile(const std::u16string& name) {
@@ -99,3 +101,5 @@ TEST(PmPrefFileTest, TheWizardWritesItsPrivateFields) {
 }
 
 }  // namespace
+
+}  // namespace pm_pref_file_test

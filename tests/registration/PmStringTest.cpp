@@ -8,6 +8,8 @@
 #include "registration/PmString.h"
 #include "registration/TextConversion.h"
 
+namespace pm_string_test {
+
 namespace {
 
 TEST(PmStringTest, CopiesShareUntilWritten) {
@@ -71,3 +73,5 @@ TEST(TextConversionTest, Utf8AnsiAndByteOrder) {
 }
 
 }  // namespace
+
+}  // namespace pm_string_test

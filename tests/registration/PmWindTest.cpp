@@ -14,6 +14,8 @@
 #include "registration/PmStrStream.h"
 #include "registration/PmWind.h"
 
+namespace pm_wind_test {
+
 namespace {
 
 // Records its runs and answers as told.
@@ -200,3 +202,5 @@ TEST(PmWindTest, FindByTagFindsTheElementItselfFirstThenDepthFirstInCreationOrde
 }
 
 }  // namespace
+
+}  // namespace pm_wind_test

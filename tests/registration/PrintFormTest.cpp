@@ -36,6 +36,8 @@
 #include "tests/registration/WizardScripts.h"
 #include "tests/support/TestSupport.h"
 
+namespace print_form_test {
+
 namespace {
 
 const char kMachine[] = "[user spooladmin]\nadmin = yes\n\n[driver Zelor Universal]\ndriver = unidrv.dll\n\n"
@@ -492,3 +494,7 @@ TEST_F(PrintFormTest, NothingIsPrintedWhenItCannotBe) {
 }
 
 }  // namespace
+
+}  // namespace print_form_test
+
+#undef KQ_REQUIRE_PRINT_TOOLS

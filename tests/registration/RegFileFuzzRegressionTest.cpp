@@ -5,6 +5,8 @@
 #include "tests/fuzz/RegFileFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace reg_file_fuzz_regression_test {
+
 TEST(RegFileFuzzRegressionTest, CorpusInputsAreHandledSafely) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("regfile");
     ASSERT_GE(corpus.size(), 8u);
@@ -13,3 +15,5 @@ TEST(RegFileFuzzRegressionTest, CorpusInputsAreHandledSafely) {
         EXPECT_TRUE(regfilefuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace reg_file_fuzz_regression_test

@@ -13,6 +13,8 @@
 #include "registration/RegFile.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace reg_file_test {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -453,3 +455,5 @@ TEST(RegFileTest, RegistryValuesReadAsText) {
 }
 
 }  // namespace
+
+}  // namespace reg_file_test

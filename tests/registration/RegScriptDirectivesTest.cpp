@@ -13,6 +13,8 @@
 #include "tests/registration/ScriptResources.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace reg_script_directives_test {
+
 namespace {
 
 using kqtest::Entries;
@@ -188,3 +190,5 @@ TEST(RegScriptDirectivesTest, LookAndAccessibility) {
 }
 
 }  // namespace
+
+}  // namespace reg_script_directives_test

@@ -19,6 +19,8 @@
 #include "registration/ScriptReader.h"
 #include "tests/registration/ScriptResources.h"
 
+namespace reg_script_test {
+
 namespace {
 
 using kqtest::Entries;
@@ -217,3 +219,5 @@ TEST(RegScriptDeathTest, NoScriptShowsTheErrorAndEndsWithOne) {
 }
 
 }  // namespace
+
+}  // namespace reg_script_test

@@ -16,6 +16,8 @@
 #include "registration/RegAppSupport.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace reg_wind_substitute_test {
+
 namespace {
 
 using kqtest::FivePageScript;
@@ -221,3 +223,5 @@ TEST(RegWindSubstituteTest, SwapPagesAndDefaultHeaders) {
 }
 
 }  // namespace
+
+}  // namespace reg_wind_substitute_test

@@ -15,6 +15,8 @@
 #include "tests/registration/ScriptResources.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace reg_wind_test {
+
 namespace {
 
 using kqtest::FivePageScript;
@@ -319,3 +321,5 @@ TEST(RegWindTest, TheUserMovesWithKeysAndClicks) {
 }
 
 }  // namespace
+
+}  // namespace reg_wind_test

@@ -25,6 +25,8 @@
 #include "tests/registration/WizardScripts.h"
 #include "tests/support/TestSupport.h"
 
+namespace reminder_test {
+
 namespace {
 
 constexpr int64_t kNow = 1800000000;  // 2027-01-15
@@ -373,3 +375,5 @@ TEST(ReminderTest, CancellingRemovesEveryTraceAndLeavesAnotherUsersTask) {
 }
 
 }  // namespace
+
+}  // namespace reminder_test

@@ -7,6 +7,8 @@
 
 #include "registration/RpcCall.h"
 
+namespace rpc_call_test {
+
 namespace {
 
 std::string Response(const std::string& value) {
@@ -107,3 +109,5 @@ TEST(RpcCallTest, Base64ResultEndsAsAUtf16Text) {
 }
 
 }  // namespace
+
+}  // namespace rpc_call_test

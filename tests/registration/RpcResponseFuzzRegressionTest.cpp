@@ -5,6 +5,8 @@
 #include "tests/fuzz/RpcResponseFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace rpc_response_fuzz_regression_test {
+
 // As in tests/fuzz/RpcResponseFuzzer.cpp: xmlrpc-epi loses parts of the tree it built from some well-formed answers
 // that are no XML-RPC (a fault struct without its members, for one): a leak
 // inside the library, which the caller cannot free.
@@ -18,3 +20,5 @@ TEST(RpcResponseFuzzRegressionTest, CorpusInputsAreHandledSafely) {
         EXPECT_TRUE(rpcresponsefuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace rpc_response_fuzz_regression_test

@@ -16,6 +16,8 @@
 #include "registration/RegWind.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace serial_number_test {
+
 namespace {
 
 using kqtest::TakePosted;
@@ -235,3 +237,5 @@ TEST(SerialNumberTest, SourceModesAndCheck) {
 }
 
 }  // namespace
+
+}  // namespace serial_number_test

@@ -16,6 +16,8 @@
 #include "tests/registration/ScriptResources.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace standard_script_test {
+
 namespace {
 
 using kqtest::ParsedWizard;
@@ -255,3 +257,5 @@ TEST(StandardScriptTest, TheWelcomePageInThreeLanguages) {
 }
 
 }  // namespace
+
+}  // namespace standard_script_test

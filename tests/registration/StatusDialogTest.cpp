@@ -17,6 +17,8 @@
 #include "registration/TransferPump.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace status_dialog_test {
+
 namespace {
 
 // What the status line was given, in order.
@@ -166,3 +168,5 @@ TEST_F(StatusDialogTest, CaptionFromTheTableAndCancelWithoutFlag) {
 }
 
 }  // namespace
+
+}  // namespace status_dialog_test

@@ -10,6 +10,8 @@
 #include "registration/PmStringTable.h"
 #include "registration/ScriptReader.h"
 
+namespace string_table_test {
+
 namespace {
 
 // Reads a table from the text after its directive name.
@@ -146,3 +148,5 @@ TEST_F(StringTableTest, TableReferences) {
 }
 
 }  // namespace
+
+}  // namespace string_table_test

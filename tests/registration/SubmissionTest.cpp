@@ -14,6 +14,8 @@
 #include "registration/RegWind.h"
 #include "tests/registration/WizardScripts.h"
 
+namespace submission_test {
+
 namespace {
 
 using kqtest::TakePosted;
@@ -254,3 +256,5 @@ TEST(SubmissionTest, ThankYouPageOpensOnlyWebAddresses) {
 }
 
 }  // namespace
+
+}  // namespace submission_test

@@ -20,6 +20,8 @@
 #include "tests/registration/WmiFeeds.h"
 #include "tests/support/TestSupport.h"
 
+namespace sys_info_test {
+
 namespace {
 
 using kqtest::FeedWmi;
@@ -232,3 +234,5 @@ TEST(SysInfoTest, SoundCardPassesOverAJoystick) {
 }
 
 }  // namespace
+
+}  // namespace sys_info_test

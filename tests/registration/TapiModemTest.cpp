@@ -19,6 +19,8 @@
 #include "tests/registration/ModemPeers.h"
 #include "tests/registration/RegistrationPeers.h"
 
+namespace tapi_modem_test {
+
 namespace {
 
 using kqtest::ModemSetting;
@@ -236,3 +238,5 @@ TEST_F(TapiModemTest, TheProbeFindsTheSpeedTheModemAnswersAt) {
 }
 
 }  // namespace
+
+}  // namespace tapi_modem_test

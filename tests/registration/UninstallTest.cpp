@@ -23,6 +23,8 @@
 #include "tests/registration/WizardScripts.h"
 #include "tests/support/TestSupport.h"
 
+namespace uninstall_test {
+
 namespace {
 
 bool Exists(const std::u16string& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -195,3 +197,5 @@ TEST(UninstallTest, FlagPDeletesTheDataFileOnlyWithoutAnotherProduct) {
 }
 
 }  // namespace
+
+}  // namespace uninstall_test

@@ -9,6 +9,8 @@
 #include "tests/registration/WmiFeeds.h"
 #include "tests/support/TestSupport.h"
 
+namespace wmi_query_test {
+
 namespace {
 
 using kqtest::FeedWmi;
@@ -120,3 +122,5 @@ TEST(WMIQueryTest, VarTypeNames) {
 }
 
 }  // namespace
+
+}  // namespace wmi_query_test

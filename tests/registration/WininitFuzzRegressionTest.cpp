@@ -8,6 +8,8 @@
 #include "tests/fuzz/WininitFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace wininit_fuzz_regression_test {
+
 TEST(WininitFuzzRegressionTest, CorpusFilesKeepTheirBytesAroundTheDeleteLine) {
     const std::set<std::string> names = {"empty",         "no-section-no-newline", "before-later", "lf-only",
                                          "two-sections",  "section-no-newline",    "odd-bytes",
@@ -20,3 +22,5 @@ TEST(WininitFuzzRegressionTest, CorpusFilesKeepTheirBytesAroundTheDeleteLine) {
         wininitfuzz::Run(input.bytes.data(), input.bytes.size());
     }
 }
+
+}  // namespace wininit_fuzz_regression_test

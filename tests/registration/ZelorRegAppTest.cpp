@@ -18,6 +18,8 @@
 #include "registration/ZelorRegApp.h"
 #include "tests/registration/ScriptResources.h"
 
+namespace zelor_reg_app_test {
+
 namespace {
 
 using kqtest::Entries;
@@ -231,3 +233,5 @@ TEST(ZelorRegAppTest, TheStartMakesThePrintTemplateOnce) {
     EXPECT_EQ(app.GetPrintTemplate(), forms);
     ClearStringTables();
 }
+
+}  // namespace zelor_reg_app_test

@@ -19,6 +19,8 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
 
+namespace autorun_launcher_test {
+
 namespace {
 
 using kqtest::W;
@@ -168,3 +170,5 @@ TEST(AutorunLauncherTest, TheProgramEndsWithTheLaunchResult) {
 }
 
 }  // namespace
+
+}  // namespace autorun_launcher_test

@@ -14,6 +14,8 @@
 #include "startup/StartupBackground.h"
 #include "tests/startup/StartupTestSupport.h"
 
+namespace startup_definition_test {
+
 namespace {
 
 using kqtest::StartupClassXml;
@@ -276,3 +278,5 @@ TEST(StartupDefinitionTest, TheBackgroundCheckRefusesHeadersTheFileCannotHold) {
 }
 
 }  // namespace
+
+}  // namespace startup_definition_test

@@ -7,6 +7,8 @@
 #include "tests/fuzz/StartupDefinitionFuzzInput.h"
 #include "tests/support/TestSupport.h"
 
+namespace startup_fuzz_regression_test {
+
 TEST(StartupFuzzRegressionTest, DefinitionInputsAreHandledSafely) {
     const std::vector<kqtest::CorpusInput> corpus = kqtest::FuzzCorpus("startupdefinition");
     ASSERT_GE(corpus.size(), 9u);
@@ -24,3 +26,5 @@ TEST(StartupFuzzRegressionTest, BackgroundInputsAreHandledSafely) {
         EXPECT_TRUE(startupbackgroundfuzz::Run(input.bytes.data(), input.bytes.size()));
     }
 }
+
+}  // namespace startup_fuzz_regression_test

@@ -14,6 +14,8 @@
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/startup/StartupTestSupport.h"
 
+namespace startup_macros_test {
+
 namespace {
 
 using kqtest::StartupClassXml;
@@ -171,3 +173,5 @@ TEST_F(StartupLanguageDialogTest, ListsTheLanguagesWithTheLibraryAndSwitchesTheM
 }
 
 }  // namespace
+
+}  // namespace startup_macros_test

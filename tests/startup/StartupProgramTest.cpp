@@ -15,6 +15,8 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestSupport.h"
 
+namespace startup_program_test {
+
 namespace {
 
 const std::u16string kInstallPath = u"Windows Utilities\\Installer64\\Install.exe";
@@ -83,3 +85,5 @@ TEST(StartupProgramTest, SetupOpensTheMenu) {
 }
 
 }  // namespace
+
+}  // namespace startup_program_test

@@ -14,6 +14,18 @@
 #include "platform/WinVersion.h"
 #include "startup/StartupRoutines.h"
 #include "tests/startup/StartupTestSupport.h"
+#include "platform/WinResource.h"
+#include "platform/WinDialog.h"
+#include "platform/WinStatusBar.h"
+#include "platform/WinListView.h"
+#include "platform/WinMessageBox.h"
+#include "platform/WinSpool.h"
+#include "platform/MachineRoot.h"
+#include "platform/PlatformTesting.h"
+#include "tests/support/SeededMachine.h"
+#include <fstream>
+
+namespace startup_routines_test {
 
 namespace {
 
@@ -253,18 +265,6 @@ TEST_F(StartupRoutinesTest, FontsAndGeometry) {
 
 }  // namespace
 
-#include "platform/WinResource.h"
-#include "platform/WinDialog.h"
-#include "platform/WinStatusBar.h"
-#include "platform/WinListView.h"
-#include "platform/WinMessageBox.h"
-#include "platform/WinSpool.h"
-#include "platform/MachineRoot.h"
-#include "platform/PlatformTesting.h"
-#include "tests/support/SeededMachine.h"
-
-#include <fstream>
-
 namespace {
 
 std::u16string ClassOf(HWND window) {
@@ -392,3 +392,5 @@ TEST_F(StartupRoutinesTest, ControlsTooltipsAndBitmaps) {
 }
 
 }  // namespace
+
+}  // namespace startup_routines_test

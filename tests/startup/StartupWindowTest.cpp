@@ -23,6 +23,8 @@
 #include "tests/installer/InstallerTestSupport.h"
 #include "tests/startup/StartupTestSupport.h"
 
+namespace startup_window_test {
+
 namespace {
 
 using kqtest::StartupClassXml;
@@ -427,3 +429,5 @@ TEST(StartupManagerTest, IsElevatedOnVistaForAUser) { ManagerOpenedOn("6.0.6002 
 TEST(StartupManagerTest, IsOpenedOnWindowsXpForAUser) { ManagerOpenedOn("5.1.2600 x86", nullptr); }
 
 }  // namespace
+
+}  // namespace startup_window_test
