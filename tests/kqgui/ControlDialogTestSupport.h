@@ -142,4 +142,10 @@ inline RECT ClientRectOf(HWND window) {
     return rect;
 }
 
+// The popup's picture once it has settled (state-<state>.png).
+inline void CaptureSettled(HWND dialog, const char* state) {
+    ASSERT_TRUE(PlatformWaitForIdle(dialog, kUserWait));
+    CaptureState(dialog, state);
+}
+
 }  // namespace kqguitest

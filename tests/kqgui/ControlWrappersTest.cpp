@@ -134,7 +134,7 @@ TEST(ControlWrappersTest, EveryStateShowsInsideThePopupWithThemesOffAndOn) {
             EXPECT_EQ(SendMessageW(GetDlgItem(dialog, kCheckedRadio), BM_GETCHECK, 0, 0), BST_CHECKED);
             PlatformWaitForIdle(dialog, kqguitest::kUserWait);
             PlatformPressKey(dialog, VK_TAB);  // on to the default button, past the disabled ones
-            kqguitest::CaptureState(dialog, themes ? "themed-tabbed" : "classic-tabbed");
+            kqguitest::CaptureSettled(dialog, themes ? "themed-tabbed" : "classic-tabbed");
         });
     }
 }

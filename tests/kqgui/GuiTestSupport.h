@@ -146,7 +146,6 @@ struct Picture {
 // Captures window into the running test's screenshots as state-<name>.png
 // (into the machine root without KQ_SCREENSHOTS) and reads it back.
 inline Picture CaptureState(HWND window, const std::string& name) {
-    EXPECT_TRUE(PlatformWaitForIdle(window, kUserWait));
     const char* shots = std::getenv("KQ_SCREENSHOTS");
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::filesystem::path folder =

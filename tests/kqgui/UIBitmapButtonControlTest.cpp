@@ -116,7 +116,7 @@ TEST(UIBitmapButtonControlTest, ClassicLookPlacesSwapsAndLeavesOutTheBitmap) {
 
         p.picture->setEnable(false);
         p.greyed->setEnable(false);
-        kqguitest::CaptureState(dialog, "disabled");
+        kqguitest::CaptureSettled(dialog, "disabled");
         EXPECT_EQ(InkOf(picture, kRed).right, 0) << "no disabled bitmap: none drawn";
         EXPECT_EQ(InkOf(picture, kGrey).right, 0);
         EXPECT_NE(PixelAt(picture, 0, middle), RGB(0, 0, 0)) << "a raised edge in place of the outline";
@@ -171,12 +171,12 @@ TEST(UIBitmapButtonControlTest, ThemedStatesFollowFocusHoverAndPress) {
 
         // Hovered while the popup is not the active window: not hot.
         PlatformMoveMouse(picture, on);
-        kqguitest::CaptureState(dialog, "inactive-hover");
+        kqguitest::CaptureSettled(dialog, "inactive-hover");
         EXPECT_EQ(look(picture).face, kNormalFace);
 
         // Pressed: focused and not hot is the defaulted state, the bitmap a pixel lower.
         PlatformMouseDown(picture, &on);
-        kqguitest::CaptureState(dialog, "pressed-focused");
+        kqguitest::CaptureSettled(dialog, "pressed-focused");
         seen = look(picture);
         EXPECT_EQ(seen.face, kNormalFace);
         EXPECT_EQ(seen.frame, kBlueFrame);
@@ -190,7 +190,7 @@ TEST(UIBitmapButtonControlTest, ThemedStatesFollowFocusHoverAndPress) {
         // The popup is active now: the pointer coming back makes it hot.
         PlatformMoveMouse(dialog, off);
         PlatformMoveMouse(picture, on);
-        kqguitest::CaptureState(dialog, "hot-focused");
+        kqguitest::CaptureSettled(dialog, "hot-focused");
         seen = look(picture);
         EXPECT_EQ(seen.face, kHotFace);
         EXPECT_EQ(seen.frame, kBlueFrame);

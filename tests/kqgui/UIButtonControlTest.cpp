@@ -35,7 +35,7 @@ TEST(UIButtonControlTest, DisplayNamesShowTheirAmpersandsAndMakeNoMnemonic) {
         EXPECT_TRUE(popup.Take(dialog).empty()) << "no mnemonic was made";
         PlatformPressKey(dialog, 'K', MOD_ALT);
         EXPECT_EQ(popup.Take(dialog), (std::vector<ControlDialog::Notice>{{WM_COMMAND, kRaw, BN_CLICKED}}));
-        kqguitest::CaptureState(dialog, "ampersands");
+        kqguitest::CaptureSettled(dialog, "ampersands");
     });
 }
 

@@ -40,7 +40,7 @@ TEST(UICheckBoxControlTest, ThreeStatesFromTheOwnerAndTheUser) {
         EXPECT_EQ(three->getCheck(), static_cast<UINT>(BST_INDETERMINATE));
         EXPECT_EQ(plain->getCheck(), static_cast<UINT>(BST_UNCHECKED));
         EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(threeWindow, WM_GETFONT, 0, 0)), bold);
-        kqguitest::CaptureState(dialog, "indeterminate-bold");
+        kqguitest::CaptureSettled(dialog, "indeterminate-bold");
         // The user's clicks: the plain box checks, the three-state one goes on
         // from indeterminate to unchecked.
         popup.Take(dialog);

@@ -34,7 +34,7 @@ TEST(UIRadioButtonControlTest, TheOwnerChecksItAndAClickOnlyTellsTheOwner) {
         EXPECT_EQ(first->getValue(), 2001);
         EXPECT_EQ(second->getValue(), 2002);
         EXPECT_TRUE(first->getCheck());
-        kqguitest::CaptureState(dialog, "first-checked");
+        kqguitest::CaptureSettled(dialog, "first-checked");
         popup.Take(dialog);
         PlatformClick(secondWindow);
         EXPECT_EQ(popup.Take(dialog), (std::vector<ControlDialog::Notice>{{WM_COMMAND, kSecondRadio, BN_CLICKED}}));

@@ -60,7 +60,7 @@ TEST(UISliderControlTest, AVerticalStyleAskedForStillGivesAHorizontalBarTickedBe
         ReleaseDC(bar, dc);
         EXPECT_EQ(columns.size(), 3u);
         EXPECT_EQ(kqguitest::CountColour(bar, {0, 0, client.right, thumb.top}, GetSysColor(COLOR_BTNTEXT)), 0);
-        kqguitest::CaptureState(dialog, "ticked-below");
+        kqguitest::CaptureSettled(dialog, "ticked-below");
         // The keys move it along; the popup hears of it as a horizontal bar.
         popup.Take(dialog);
         PlatformPressKey(dialog, VK_END);

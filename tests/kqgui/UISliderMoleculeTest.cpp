@@ -83,7 +83,7 @@ TEST_F(UISliderMoleculeTest, DraggingWritesEveryPositionAndKeepsTheBoxInStep) {
         EXPECT_EQ(position, 100);
         EXPECT_EQ(WindowText(box), u"100");
         OnUI(popup, [&] { EXPECT_EQ(Stored(u"adjust-lightness"), 100); });
-        kqguitest::CaptureState(popup, "dragged");
+        kqguitest::CaptureSettled(popup, "dragged");
     });
     EXPECT_GT(changes.values.size(), 2u) << "the positions on the way were written too";
     EXPECT_EQ(Stored(u"adjust-lightness"), 100);
@@ -137,7 +137,7 @@ TEST_F(UISliderMoleculeTest, TicksStandAtTheEndsAndTheCentreAndABoxOnTheLeftNarr
         EXPECT_LE(leftBox.right, b.left) << "the box stands left of its bar";
         const RECT rightBox = RectIn(popup, GetDlgItem(popup, kLightness + kBox));
         EXPECT_GE(rightBox.left, a.right) << "the box stands right of its bar";
-        kqguitest::CaptureState(popup, "both-sides");
+        kqguitest::CaptureSettled(popup, "both-sides");
     });
 }
 
@@ -150,7 +150,7 @@ TEST_F(UISliderMoleculeTest, TheCheckBoxUnspecifiesAndDisablesBarBoxLabelAndCapt
             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(popup, kLightness + offset))) << offset;
         }
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(popup, kContrast))) << "the other slider stays";
-        kqguitest::CaptureState(popup, "unspecified");
+        kqguitest::CaptureSettled(popup, "unspecified");
         PlatformClick(GetDlgItem(popup, kLightness + kCheck));
         PlatformWaitForIdle(popup, kWait);
         OnUI(popup, [&] { EXPECT_TRUE(Integer(u"adjust-lightness").IsSpecified()); });

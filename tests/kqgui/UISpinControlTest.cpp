@@ -65,7 +65,7 @@ TEST(UISpinControlTest, StandardStyleLeavesTheBuddysTextToTheOwner) {
         EXPECT_EQ(standard->getPosition(), 6);
         EXPECT_EQ(TextOf(GetDlgItem(dialog, kStandardEdit)), u"5") << "the owner writes the text";
         EXPECT_EQ(TextOf(GetDlgItem(dialog, kOwnEdit)), u"6");
-        kqguitest::CaptureState(dialog, "stepped");
+        kqguitest::CaptureSettled(dialog, "stepped");
         // A range set later reads back, and holds the position.
         standard->setRange(-7, -2);
         standard->getRange(minimum, maximum);

@@ -275,7 +275,7 @@ TEST_F(UIWatermarkMoleculeTest, ANewTextOnAMonochromePrinterIsGreySavedBlackAndA
         // Density 25 in grey: 255 - 25 x 255 / 100.
         EXPECT_GT(Pixels(previewWindow, RGB(192, 192, 192)), 100);
         EXPECT_EQ(Pixels(previewWindow, RGB(0, 0, 255)), 0);
-        kqguitest::CaptureState(popup, "text");
+        kqguitest::CaptureSettled(popup, "text");
     });
     EXPECT_EQ(Read(printPath, u"1", u"NAME"), u"DRAFT copy");
     EXPECT_EQ(Read(printPath, u"1", u"Text"), u"DRAFT");
@@ -326,7 +326,7 @@ TEST_F(UIWatermarkMoleculeTest, ATimeStampTakesItsLayoutsNameAndTextComesBackWit
                                u"zdrv-priv-ui-watermark-weekday-datetime-timezone");
             EXPECT_EQ(Editor().definition().timeStampFormat, 7);
         });
-        kqguitest::CaptureState(popup, "time stamp");
+        kqguitest::CaptureSettled(popup, "time stamp");
         OnUI(popup, [&] {
             features.SetOption(u"zdrv-priv-ui-watermark-type-options", u"zdrv-priv-ui-watermark-type-text");
             EXPECT_EQ(String(u"zdrv-priv-ui-watermark-name"), u"Secret");
@@ -354,7 +354,7 @@ TEST_F(UIWatermarkMoleculeTest, DraggingMovesTheOffsetsInBlueWithTheMouseHeldByT
             EXPECT_GT(Tenths(u"zdrv-priv-ui-watermark-horizontal"), 4);
         });
         EXPECT_GT(Pixels(preview, RGB(0, 0, 255)), 50);
-        kqguitest::CaptureState(popup, "dragging");
+        kqguitest::CaptureSettled(popup, "dragging");
         OnUI(popup, [&] {
             SendMessageW(preview, WM_LBUTTONUP, 0, MAKELPARAM(100, 40));
             EXPECT_FALSE(Editor().dragging());
@@ -422,7 +422,7 @@ TEST_F(UIWatermarkMoleculeTest, APictureEditedIntoATextSelectsTheTextsName) {
         // The picture (0x2060C0) at density 100 in grey, on a printer
         // without colour: (2 x 192 + 9 x 96 + 5 x 32) >> 4.
         EXPECT_GT(Pixels(Editor().previewControl()->getHwnd(), RGB(88, 88, 88)), 1000);
-        kqguitest::CaptureState(popup, "picture");
+        kqguitest::CaptureSettled(popup, "picture");
         OnUI(popup, [&] {
             features.SetOption(u"zdrv-priv-ui-watermark-type-options", u"zdrv-priv-ui-watermark-type-text");
             SetString(u"zdrv-priv-ui-watermark-name", u"Fresh");
@@ -480,7 +480,7 @@ TEST_F(UIWatermarkMoleculeTest, TheLanFaxEditorSavesToTheFaxStoreAndLeavesThePri
             SetString(u"zdrv-priv-ui-lanfax-watermark-text", u"Logo");
             EXPECT_EQ(String(u"zdrv-priv-ui-watermark-name"), u"Logo");
         });
-        kqguitest::CaptureState(popup, "fax text");
+        kqguitest::CaptureSettled(popup, "fax text");
     });
     EXPECT_EQ(Read(faxPath, u"1", u"Text"), u"Logo");
     EXPECT_EQ(Read(printPath, u"1", u"Text"), u"<absent>");

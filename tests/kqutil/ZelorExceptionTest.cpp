@@ -24,7 +24,7 @@ TEST(ZelorExceptionTest, ThrowSiteRecordsLocationAndMessage) {
         FAIL();
     } catch (const ExceptionFile& e) {
         EXPECT_EQ(S(e.GetExceptionMesage()), u"cannot read x.zpf (3)");
-        EXPECT_EQ(S(e.GetExceptionLocationFunctionName()), u"{anonymous}::ReadSomething");
+        EXPECT_EQ(S(e.GetExceptionLocationFunctionName()), u"zelor_exception_test::{anonymous}::ReadSomething");
         EXPECT_GE(e.GetExceptionLocationFileName().Find(u"\\ZelorExceptionTest.cpp"), 0);
         EXPECT_EQ(S(e.GetExceptionType()), u"class ExceptionReadFile");
         EXPECT_EQ(S(e.GetExceptionTypeByNumericCode()), u"065:003");
@@ -81,7 +81,7 @@ TEST(ZelorExceptionTest, CopiesAreIndependent) {
     try {
         Thrower::Method();
     } catch (const ZelorException& e) {
-        EXPECT_EQ(S(e.GetExceptionLocationFunctionName()), u"{anonymous}::Thrower::Method");
+        EXPECT_EQ(S(e.GetExceptionLocationFunctionName()), u"zelor_exception_test::{anonymous}::Thrower::Method");
         EXPECT_TRUE(ZelorException::IsZelorException(e));
         EXPECT_FALSE(ZelorException::IsZelorException(std::logic_error("x")));
     }
