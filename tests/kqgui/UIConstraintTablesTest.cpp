@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "constraintengine/ConstraintEngineMkII.h"
+#include "constraintengine/ConstraintMkII.h"
 #include "constraintengine/ConstraintMkIIDefinition.h"
 #include "constraintengine/IStateInfoManager.h"
 #include "constraintengine/InterpretedState.h"
@@ -1494,6 +1495,64 @@ TEST_F(FennicSizeRowsTest, PrzkHeavyLabelsPrintOneSidedWithTheTypeAFinisher) {
             }
 }
 
+// BOC rows 28 to 30 on the same data model: the job's effective paper
+// weight outside 56-200 g sets off the three hole-punch rows, 56, 200 and no
+// weight do not. The punches are numbered before the weight (the envelope
+// rows 11 to 13 name them first), so each row is built with its target
+// outranking its trigger: it evaluates but never corrects, and the punches
+// keep their values. (On a queue no source writes the effective weight: the
+// media handler derives only the effective size and type.)
+class QuillSPWeightRowsTest : public OstrelSizeRowsTest {
+protected:
+    QuillSPWeightRowsTest() {
+        group = &UIRuleRows::kQuillSP;
+        productId = "BOC";
+    }
+};
+
+TEST_F(QuillSPWeightRowsTest, BocWeightsOutsideTheirRangeSetOffThePunchRowsWhichNeverCorrect) {
+    const std::vector<const char16_t*> punches = {u"zdrv-ui-finshing-2-hole-punch", u"zdrv-ui-finshing-3-hole-punch",
+                                                  u"zdrv-ui-finshing-4-hole-punch"};
+    const FeatureIdWithContext weight = At({u"zdrv-effective-col", u"media-col", u"media-weight-metric"});
+    Populate(u"AddQuillSPBocUIConstraints", {Size(u"iso-a4")}, [&](ICapabilitiesIntegrator& caps) {
+        for (const FeatureIdWithContext& col : {At({u"media-col"}), At({u"zdrv-effective-col", u"media-col"})})
+            caps.AddSupportedFeatures(col, {F(u"media-weight-metric")}, true);
+        for (const char16_t* punch : punches) Offer(caps, FeatureIdWithContext(), punch, {u"zdrv-93", u"zdrv-94"});
+    });
+    // The live constraints of rows 28 to 30, one per context of the trigger.
+    std::vector<const ConstraintMkII*> rows;
+    for (const ConstraintMkIISharedPtr& constraint : kqcoretest::SecondGeneration(model->GetConstraintsIntegrator()).GetConstraints()) {
+        const auto* trigger = dynamic_cast<const SimpleCondition*>(constraint->GetTriggerCondition().Get());
+        if (trigger && trigger->GetConstrainableFeature() &&
+            trigger->GetConstrainableFeature()->GetFeatureId() == F(u"media-weight-metric"))
+            rows.push_back(constraint.get());
+    }
+    ASSERT_FALSE(rows.empty());
+    const auto write = [this](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    for (int grams : {0, 56, 55, 200, 201}) {
+        SCOPED_TRACE(grams);
+        write([&] {
+            for (const char16_t* punch : punches) model->GetOptionFeature(At({punch})).SetValue(V(punch, u"zdrv-93"));
+        });
+        if (grams) write([&] { model->GetIntegerFeature(weight).SetValue(grams); });
+        std::size_t holding = 0, outranked = 0;
+        for (const ConstraintMkII* row : rows) {
+            const bool holds = row->GetTriggerCondition()->EvaluateCondition() == CONDITION_TRUE;
+            if (holds) ++holding;
+            if (row->DoesTargetOutrankTrigger()) ++outranked;
+            if (holds) EXPECT_TRUE(row->DoesTargetOutrankTrigger());
+        }
+        EXPECT_EQ(outranked, 3u) << "the job's rows 28 to 30 (the other contexts' weights are not supported)";
+        EXPECT_EQ(holding, grams == 55 || grams == 201 ? 3u : 0u);
+        for (const char16_t* punch : punches)
+            EXPECT_EQ(kqrules::Narrow(model->GetOptionFeature(At({punch})).GetValue().GetValueName()), "zdrv-93");
+    }
+}
+
 // The colour restriction's rows count only while the engine takes rows: an
 // event during the population adds both, one after it adds nothing the
 // engine keeps.
@@ -2183,16 +2242,12 @@ void OfferFennicFinishing(ICapabilitiesIntegrator& caps) {
 
 // The QuillSP finishing capabilities, the paper sizes of the job and of its
 // effective paper (the size-range rows read the effective size's supported
-// values), the single staple; the hole punches by count.
+// values) and the single staple.
 void OfferQuillSPSizes(ICapabilitiesIntegrator& caps) {
     OfferQuillSPFinishing(caps);
-    const FeatureIdWithContext job;
     for (const FeatureIdWithContext& col : {At({u"media-col"}), At({u"zdrv-effective-col", u"media-col"})})
         Offer(caps, col, u"zdrv-media-size-option", {u"na-letter", u"iso-a4", u"iso-a5"});
-    Offer(caps, job, u"zdrv-ui-finshing-1-staple", {u"zdrv-20", u"zdrv-21"});
-    for (const char16_t* punch : {u"zdrv-ui-finshing-2-hole-punch", u"zdrv-ui-finshing-3-hole-punch",
-                                  u"zdrv-ui-finshing-4-hole-punch"})
-        Offer(caps, job, punch, {u"zdrv-93", u"zdrv-94"});
+    Offer(caps, FeatureIdWithContext(), u"zdrv-ui-finshing-1-staple", {u"zdrv-20", u"zdrv-21"});
 }
 
 // On the XALU queue with paper sizes of its own: the common group's row 1
