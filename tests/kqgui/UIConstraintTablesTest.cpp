@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "constraintengine/ConstraintEngineMkII.h"
+#include "constraintengine/ConstraintMkII.h"
 #include "constraintengine/ConstraintMkIIDefinition.h"
 #include "constraintengine/IStateInfoManager.h"
 #include "constraintengine/InterpretedState.h"
@@ -927,7 +928,7 @@ protected:
                                        F(u"zdrv-color-output-correction"), F(u"zdrv-booklet"), F(u"zdrv-cover-options")},
                                       true);
             caps.AddSupportedFeatures(At({u"media-col"}), {F(u"tray-feed")}, true);
-            caps.SetSupportedValues(At({u"zdrv-printer-controller-family"}), {ValueId(tagValueEnum(kQuenta))}, false);
+            caps.SetSupportedValues(At({u"zdrv-printer-controller-family"}), {ValueId(tagValueEnum(family))}, false);
             caps.SetSupportedValues(At({u"zdrv-cover-options"}),
                                     {ValueId(tagValueEnum(7760)), ValueId(tagValueEnum(7761)), ValueId(tagValueEnum(7762)),
                                      ValueId(tagValueEnum(7763)), ValueId(tagValueEnum(7764))},
@@ -938,7 +939,7 @@ protected:
                                     {V(u"tray-feed", u"manual"), V(u"tray-feed", u"stack")}, false);
             integrators.GetDefaultSettings()
                 .GetOptionFeature(F(u"zdrv-printer-controller-family"))
-                .SetValue(ValueId(tagValueEnum(kQuenta)));
+                .SetValue(ValueId(tagValueEnum(family)));
             if (pdl) {
                 const FeatureId language(CZString(u"zdrv-driver-pdl"));
                 caps.AddSupportedFeatures(FeatureIdWithContext(), {language}, true);
@@ -995,6 +996,7 @@ protected:
     std::function<void(ICapabilitiesIntegrator&)> extra;  // more of the late source's capabilities
     bool mailbox = false;  // the printer saves jobs to mailboxes
     const char16_t* pdl = nullptr;  // the driver's language, when it has one
+    int family = kQuenta;  // the data model's controller family
     std::unique_ptr<UIDataSource> source;
     std::unique_ptr<UIColorHandler> colour;
     std::unique_ptr<DataModelManager> model;
@@ -1058,6 +1060,27 @@ TEST_F(UIConstraintRowsTest, APclDriverLeavesTheColourSummaryAndOptionsUnspecifi
             const std::shared_ptr<InterpretedState> state = State(At({feature}));
             EXPECT_EQ(state->IsDisabled(), pcl);
             EXPECT_EQ(state->IsCleared(), pcl);
+            EXPECT_FALSE(model->GetIntegerFeature(At({feature})).IsSpecified());
+        }
+        TearDown();
+    }
+}
+
+// A Fennic printer clears the colour summary and options only for a driver
+// of neither PostScript nor PCL XL (entry rows 44 and 45, on the UI data
+// source's 2224 and 2330).
+TEST_F(UIConstraintRowsTest, AFennicPcl5DriverLeavesTheColourSummaryAndOptionsUnspecified) {
+    family = kFennic;
+    for (const char16_t* language : {u"pdl-pcl5", u"pdl-pclxl", u"pdl-ps"}) {
+        const bool pcl5 = CZString(language) == CZString(u"pdl-pcl5");
+        SCOPED_TRACE(kqrules::Narrow(CZString(language)));
+        pdl = language;
+        Populate();
+        for (const char16_t* feature : {u"zdrv-priv-ui-disc-color-summary", u"zdrv-priv-ui-disc-color-options"}) {
+            SCOPED_TRACE(kqrules::Narrow(CZString(feature)));
+            const std::shared_ptr<InterpretedState> state = State(At({feature}));
+            EXPECT_EQ(state->IsDisabled(), pcl5);
+            EXPECT_EQ(state->IsCleared(), pcl5);
             EXPECT_FALSE(model->GetIntegerFeature(At({feature})).IsSpecified());
         }
         TearDown();
@@ -1409,6 +1432,127 @@ TEST_F(FennicSizeRowsTest, PrzbOffsetRowsThatExcludeEachOtherSettleWithoutTheOff
               "custom_size[300 x 300]");
     EXPECT_EQ(option(u"zdrv-ui-offset"), "unspecified");
     EXPECT_EQ(option(u"output-bin"), "right-top");
+}
+
+// PRZK finishing row 35: with the type A finisher heavy labels and glossy
+// card on the job's paper print the job one-sided; the type C finisher
+// leaves sides alone. The trigger's seven paper contexts pair with the
+// target's contexts of the same scope: a front cover's heavy labels leave
+// the job's sides be (the cover has no sides of its own among the job and
+// the exceptions). The job's tray stays automatic (row 50 otherwise asks
+// for paper ready in the tray).
+TEST_F(FennicSizeRowsTest, PrzkHeavyLabelsPrintOneSidedWithTheTypeAFinisher) {
+    finisherNames = {u"optional-finisher-type-a", u"optional-finisher-type-c"};
+    const std::vector<const char16_t*> types = {u"stationery", u"labels-heavyweight", u"labels-extra-heavyweight",
+                                                u"cardstock-glossy", u"cardstock-lightweight-glossy-reloaded"};
+    const FeatureIdWithContext jobType = At({u"media-col", u"media-type"}),
+                               coverType = At({u"cover-front", u"media-col", u"media-type"});
+    Populate(u"AddFennicPRZKFinishingUIConstraints", {Size(u"iso-a4")}, [&](ICapabilitiesIntegrator& caps) {
+        Offer(caps, At({u"media-col"}), u"input-tray", {u"automatic", u"tray-1"});
+        Offer(caps, FeatureIdWithContext(), u"sides", {u"one-sided", u"two-sided-long-edge"});
+        Offer(caps, FeatureIdWithContext(), u"cover-front", {});
+        Offer(caps, At({u"cover-front"}), u"zdrv-effective-col", {});
+        Offer(caps, At({u"cover-front"}), u"media-col", {});
+        Offer(caps, At({u"cover-front", u"zdrv-effective-col"}), u"media-col", {});
+        for (const FeatureIdWithContext& col :
+             {At({u"media-col"}), At({u"zdrv-effective-col", u"media-col"}), At({u"cover-front", u"media-col"}),
+              At({u"cover-front", u"zdrv-effective-col", u"media-col"})}) {
+            caps.AddSupportedFeatures(col, {F(u"media-type")}, true);
+            FeatureIdWithContext type = col;
+            type.PushFeature(F(u"media-type"));
+            std::vector<ValueId> ids;
+            for (const char16_t* t : types) ids.push_back(V(u"media-type", t));
+            caps.SetSupportedValues(type, ids, false);
+        }
+    });
+    const auto write = [this](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    const auto sides = [this] { return kqrules::Narrow(model->GetOptionFeature(At({u"sides"})).GetValue().GetValueName()); };
+    for (const FeatureIdWithContext* where : {&jobType, &coverType})
+        for (const char16_t* finisher : {u"optional-finisher-type-a", u"optional-finisher-type-c"})
+            for (const char16_t* type : types) {
+                SCOPED_TRACE(kqrules::Narrow(CZString(type)) + " " + kqrules::Narrow(CZString(finisher)) +
+                             (where == &jobType ? " job" : " cover"));
+                write([&] {
+                    model->GetOptionFeature(jobType).SetValue(V(u"media-type", u"stationery"));
+                    model->GetOptionFeature(coverType).SetValue(V(u"media-type", u"stationery"));
+                    model->GetOptionFeature(At({u"zdrv-device-optional-finisher"}))
+                        .SetValue(V(u"zdrv-device-optional-finisher", finisher));
+                    model->GetOptionFeature(At({u"sides"})).SetValue(V(u"sides", u"two-sided-long-edge"));
+                    model->GetOptionFeature(At({u"media-col", u"input-tray"})).SetValue(V(u"input-tray", u"automatic"));
+                });
+                ASSERT_EQ(sides(), "two-sided-long-edge");
+                write([&] { model->GetOptionFeature(*where).SetValue(V(u"media-type", type)); });
+                const FeatureIdWithContext effective =
+                    where == &jobType ? At({u"zdrv-effective-col", u"media-col", u"media-type"})
+                                      : At({u"cover-front", u"zdrv-effective-col", u"media-col", u"media-type"});
+                ASSERT_EQ(kqrules::Narrow(model->GetOptionFeature(effective).GetValue().GetValueName()),
+                          kqrules::Narrow(CZString(type)));
+                const bool oneSided = where == &jobType && CZString(finisher) == CZString(u"optional-finisher-type-a") &&
+                                      CZString(type) != CZString(u"stationery");
+                EXPECT_EQ(sides(), oneSided ? "one-sided" : "two-sided-long-edge");
+            }
+}
+
+// BOC rows 28 to 30 on the same data model: the job's effective paper
+// weight outside 56-200 g sets off the three hole-punch rows, 56, 200 and no
+// weight do not. The punches are numbered before the weight (the envelope
+// rows 11 to 13 name them first), so each row is built with its target
+// outranking its trigger: it evaluates but never corrects, and the punches
+// keep their values. (On a queue no source writes the effective weight: the
+// media handler derives only the effective size and type.)
+class QuillSPWeightRowsTest : public OstrelSizeRowsTest {
+protected:
+    QuillSPWeightRowsTest() {
+        group = &UIRuleRows::kQuillSP;
+        productId = "BOC";
+    }
+};
+
+TEST_F(QuillSPWeightRowsTest, BocWeightsOutsideTheirRangeSetOffThePunchRowsWhichNeverCorrect) {
+    const std::vector<const char16_t*> punches = {u"zdrv-ui-finshing-2-hole-punch", u"zdrv-ui-finshing-3-hole-punch",
+                                                  u"zdrv-ui-finshing-4-hole-punch"};
+    const FeatureIdWithContext weight = At({u"zdrv-effective-col", u"media-col", u"media-weight-metric"});
+    Populate(u"AddQuillSPBocUIConstraints", {Size(u"iso-a4")}, [&](ICapabilitiesIntegrator& caps) {
+        for (const FeatureIdWithContext& col : {At({u"media-col"}), At({u"zdrv-effective-col", u"media-col"})})
+            caps.AddSupportedFeatures(col, {F(u"media-weight-metric")}, true);
+        for (const char16_t* punch : punches) Offer(caps, FeatureIdWithContext(), punch, {u"zdrv-93", u"zdrv-94"});
+    });
+    // The live constraints of rows 28 to 30, one per context of the trigger.
+    std::vector<const ConstraintMkII*> rows;
+    for (const ConstraintMkIISharedPtr& constraint : kqcoretest::SecondGeneration(model->GetConstraintsIntegrator()).GetConstraints()) {
+        const auto* trigger = dynamic_cast<const SimpleCondition*>(constraint->GetTriggerCondition().Get());
+        if (trigger && trigger->GetConstrainableFeature() &&
+            trigger->GetConstrainableFeature()->GetFeatureId() == F(u"media-weight-metric"))
+            rows.push_back(constraint.get());
+    }
+    ASSERT_FALSE(rows.empty());
+    const auto write = [this](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    for (int grams : {0, 56, 55, 200, 201}) {
+        SCOPED_TRACE(grams);
+        write([&] {
+            for (const char16_t* punch : punches) model->GetOptionFeature(At({punch})).SetValue(V(punch, u"zdrv-93"));
+        });
+        if (grams) write([&] { model->GetIntegerFeature(weight).SetValue(grams); });
+        std::size_t holding = 0, outranked = 0;
+        for (const ConstraintMkII* row : rows) {
+            const bool holds = row->GetTriggerCondition()->EvaluateCondition() == CONDITION_TRUE;
+            if (holds) ++holding;
+            if (row->DoesTargetOutrankTrigger()) ++outranked;
+            if (holds) EXPECT_TRUE(row->DoesTargetOutrankTrigger());
+        }
+        EXPECT_EQ(outranked, 3u) << "the job's rows 28 to 30 (the other contexts' weights are not supported)";
+        EXPECT_EQ(holding, grams == 55 || grams == 201 ? 3u : 0u);
+        for (const char16_t* punch : punches)
+            EXPECT_EQ(kqrules::Narrow(model->GetOptionFeature(At({punch})).GetValue().GetValueName()), "zdrv-93");
+    }
 }
 
 // The colour restriction's rows count only while the engine takes rows: an
@@ -2078,6 +2222,85 @@ TEST(UIRulesEndToEndTest, TheQuillSPRowsActOnABocQueue) {
     const CZString text = TextResourceLoader::LoadStringW(1639);
     ASSERT_GT(text.GetLength(), 0);
     EXPECT_EQ(sides.info, std::string(text.c_str(), text.c_str() + text.GetLength()));
+}
+
+}  // namespace
+
+namespace {
+
+// What the PUKL finishing behaviours read besides OfferFennic's: mailboxes
+// (the job type offers "save" only with them), the single staple and the
+// job's media types (a type the printer does not offer falls back to
+// unspecified).
+void OfferFennicFinishing(ICapabilitiesIntegrator& caps) {
+    OfferFennic(caps);
+    const FeatureIdWithContext job;
+    caps.AddSupportedFeatures(job, {F(u"job-save-disposition")}, true);
+    caps.AddSupportedFeatures(At({u"job-save-disposition"}), {F(u"save-info")}, true);
+    caps.AddSupportedFeatures(At({u"job-save-disposition", u"save-info"}), {F(u"save-location-mailbox-number")}, true);
+    Offer(caps, job, u"zdrv-ui-finshing-1-staple", {u"zdrv-20", u"zdrv-21"});
+    Offer(caps, At({u"media-col"}), u"media-type", {u"stationery", u"labels", u"envelope"});
+}
+
+// The QuillSP finishing capabilities, the paper sizes of the job and of its
+// effective paper (the size-range rows read the effective size's supported
+// values) and the single staple.
+void OfferQuillSPSizes(ICapabilitiesIntegrator& caps) {
+    OfferQuillSPFinishing(caps);
+    for (const FeatureIdWithContext& col : {At({u"media-col"}), At({u"zdrv-effective-col", u"media-col"})})
+        Offer(caps, col, u"zdrv-media-size-option", {u"na-letter", u"iso-a4", u"iso-a5"});
+    Offer(caps, FeatureIdWithContext(), u"zdrv-ui-finshing-1-staple", {u"zdrv-20", u"zdrv-21"});
+}
+
+// On the XALU queue with paper sizes of its own: the common group's row 1
+// clears the single staple on A5 (outside 182-432 by 203-297 mm) and keeps
+// it on letter and A4.
+TEST(UIRulesEndToEndTest, TheXaluQueueStaplesLetterButNotA5) {
+    kqguitest::UIRuleQueue ui("XALU", OfferQuillSPSizes);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    auto write = [&queue](const std::function<void()>& writes) { Write(queue, writes); };
+    for (const char* size : {"na-letter", "iso-a5", "iso-a4"}) {
+        SCOPED_TRACE(size);
+        write([&] { queue.Set(At({u"media-col", u"zdrv-media-size-option"}), "na-letter"); });
+        write([&] { queue.Set(At({u"zdrv-ui-finshing-1-staple"}), "zdrv-20"); });
+        ASSERT_EQ(queue.Option(At({u"zdrv-ui-finshing-1-staple"})), "zdrv-20");
+        write([&] { queue.Set(At({u"media-col", u"zdrv-media-size-option"}), size); });
+        ASSERT_EQ(queue.Option(At({u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"})), size);
+        EXPECT_EQ(queue.Option(At({u"zdrv-ui-finshing-1-staple"})), std::string(size) == "iso-a5" ? "unspecified" : "zdrv-20");
+    }
+}
+
+// On a PUKL queue that saves jobs to mailboxes: a save job clears the
+// single staple (entry row 10); labels clear the simple staple (entry row 7
+// and PUKL finishing row 16), envelopes too (row 16 alone), plain paper
+// keeps it.
+TEST(UIRulesEndToEndTest, TheFennicFinishingRowsActOnAPuklQueue) {
+    kqguitest::UIRuleQueue ui("PUKL", OfferFennicFinishing, OfferFennicUI);
+    ui.ExpectTheGeneratorsRows();
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    auto write = [&queue](const std::function<void()>& writes) { Write(queue, writes); };
+    write([&] { queue.Set(At({u"zdrv-ui-finshing-1-staple"}), "zdrv-20"); });
+    EXPECT_EQ(queue.Option(At({u"zdrv-ui-finshing-1-staple"})), "zdrv-20");
+    write([&] { queue.Set(At({u"zdrv-job-type"}), "save"); });
+    ASSERT_EQ(queue.Option(At({u"zdrv-job-type"})), "save");
+    EXPECT_EQ(queue.Option(At({u"zdrv-ui-finshing-1-staple"})), "unspecified");
+    write([&] { queue.Set(At({u"zdrv-job-type"}), "normal-print"); });
+    write([&] { queue.Set(At({u"zdrv-ui-finshing-1-staple"}), "zdrv-20"); });
+    EXPECT_EQ(queue.Option(At({u"zdrv-ui-finshing-1-staple"})), "zdrv-20");
+
+    for (const char* type : {"labels", "envelope", "stationery"}) {
+        SCOPED_TRACE(type);
+        write([&] {
+            queue.Set(At({u"media-col", u"media-type"}), "stationery");
+            queue.Set(At({u"zdrv-ui-finshing-simple-staple"}), "zdrv-20");
+        });
+        ASSERT_EQ(queue.Option(At({u"zdrv-ui-finshing-simple-staple"})), "zdrv-20");
+        write([&] { queue.Set(At({u"media-col", u"media-type"}), type); });
+        EXPECT_EQ(queue.Option(At({u"zdrv-effective-col", u"media-col", u"media-type"})), type);
+        EXPECT_EQ(queue.Option(At({u"zdrv-ui-finshing-simple-staple"})),
+                  std::string(type) == "stationery" ? "zdrv-20" : "unspecified");
+    }
 }
 
 }  // namespace
