@@ -15,8 +15,9 @@ UndefinedBehaviorSanitizer: the libraries (-O1, with libFuzzer's coverage
 feedback, -fsanitize=fuzzer-no-link), the test programs, the benchmarks of
 bench/ and the libFuzzer targets of tests/fuzz/, all on those same
 libraries. Then runs the whole test suite (ctest), runs each benchmark case
-once for a short time (bench/run.sh --smoke; no time is checked: bench/run.sh
-alone builds Release and prints the figures), and runs the fuzz targets
+once for a short time, KQ_JOBS programs at once (bench/run.sh --smoke; no
+time is checked: bench/run.sh alone builds Release and prints the figures),
+and runs the fuzz targets
 (scripts/fuzz.sh): each replays its whole committed corpus
 (tests/fuzz/corpus/<target>/) first, then fuzzes for its share of the
 budget. A crash fails the run; the input that caused it is kept in
@@ -35,7 +36,8 @@ each with its reason, in tests/tsan-suppressions.txt). A data race, a
 lock-order inversion or a misused lock fails its suite.
 
 Settings (environment):
-  KQ_JOBS           build jobs and parallel tests/fuzzers (default: nproc)
+  KQ_JOBS           build jobs and parallel tests, benchmarks and fuzzers
+                    (default: nproc)
   KQ_FUZZ_SECONDS   seconds of fuzzing in all, shared evenly between the
                     targets, at least 5 each (default 1200; 0 skips fuzzing,
                     the corpora still run in the test suite)
@@ -115,7 +117,7 @@ ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
 finish_stage "tests"
 
 # Each benchmark case once, briefly, in this tree; no time is checked.
-KQ_BENCH_DIR="$PWD/build-test" KQ_BENCH_MIN_TIME="${KQ_BENCH_MIN_TIME:-0.01}" bash bench/run.sh --smoke
+KQ_JOBS="$jobs" KQ_BENCH_DIR="$PWD/build-test" KQ_BENCH_MIN_TIME="${KQ_BENCH_MIN_TIME:-0.01}" bash bench/run.sh --smoke
 finish_stage "benchmarks"
 
 if [ "$fuzz_seconds" -eq 0 ]; then

@@ -6,14 +6,14 @@
 # instructions (each side alone), printed beside the times with the goal and
 # whether it is met, and the first use of the dictionaries per thread is
 # counted as well.
-#   KQ_JOBS          build jobs (default: nproc)
+#   KQ_JOBS          build jobs, and programs at once in the smoke run (default: nproc)
 #   KQ_BENCH_DIR     build folder (default: <source>/build-bench)
 #   KQ_BENCH_FILTER  a --benchmark_filter regular expression (default: all)
 #   KQ_BENCH_REPETITIONS  runs of each case; the table takes their median (default: 1)
 #   KQ_BENCH_MIN_TIME     minimum seconds per case (default: Google Benchmark's own)
 # With --smoke (./test.sh, CI) the tree in KQ_BENCH_DIR is taken as built,
-# whatever its build type, and every *_bench program runs each case once; a
-# program that fails fails the run. No table and no callgrind count: the
+# whatever its build type, and every *_bench program runs each case once,
+# KQ_JOBS programs at a time; a program that fails fails the run. No table and no callgrind count: the
 # figures of an instrumented tree mean nothing.
 set -euo pipefail
 
@@ -51,6 +51,44 @@ aggregates_only=false
 if [ "$repetitions" -gt 1 ]; then aggregates_only=true; fi
 found=0
 failed=0
+programs=$(find "$build_dir/bench" -maxdepth 1 -type f -perm -u+x -name '*_bench' | sort)
+
+# The smoke run reads no figure: KQ_JOBS programs at once, each on a machine
+# root of its own, their output printed when they end.
+if $smoke; then
+  smoke_one() {
+    local program="$1" name
+    name="$(basename "$program")"
+    mkdir -p "$results/$name.root"
+    if KQ_MACHINE_ROOT="$results/$name.root" "$program" --benchmark_filter="$filter" --benchmark_format=console \
+      "${min_time[@]}" >"$results/$name.out" 2>&1; then
+      : >"$results/$name.passed"
+    fi
+  }
+  # Reverse order of name: the longest, the watermark writers', start first.
+  for program in $(echo "$programs" | sort -r); do
+    found=1
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    echo "running $(basename "$program")" >&2
+    smoke_one "$program" &
+  done
+  wait
+  for program in $programs; do
+    name="$(basename "$program")"
+    cat "$results/$name.out" >&2
+    if [ ! -e "$results/$name.passed" ]; then
+      echo "$name failed" >&2
+      failed=1
+    fi
+  done
+  if [ "$found" = 0 ]; then
+    echo "no benchmark programs were built (is Google Benchmark installed?)" >&2
+    exit 1
+  fi
+  if [ "$failed" = 0 ]; then echo "benchmarks: every program ran (smoke run, figures not read)"; fi
+  exit "$failed"
+fi
+
 while IFS= read -r program; do
   found=1
   name="$(basename "$program")"
@@ -61,14 +99,10 @@ while IFS= read -r program; do
     echo "$name failed" >&2
     failed=1
   fi
-done < <(find "$build_dir/bench" -maxdepth 1 -type f -perm -u+x -name '*_bench' | sort)
+done <<<"$programs"
 if [ "$found" = 0 ]; then
   echo "no benchmark programs were built (is Google Benchmark installed?)" >&2
   exit 1
-fi
-if $smoke; then
-  if [ "$failed" = 0 ]; then echo "benchmarks: every program ran (smoke run, figures not read)"; fi
-  exit "$failed"
 fi
 
 # One dlopen of a library in a fresh process (library_load_bench --count):
