@@ -123,29 +123,45 @@ TEST_F(UIPaperSummaryMoleculeTest, TheJobsPaperAgainstTheTrays) {
     };
     for (const auto& c : cases) {
         SetPaper(FeatureIdWithContext(), c.job);
-        int mismatch = 0;
-        Play(943, [&](HWND popup) {
-            OnUI(popup, [&] {
-                Summary().computePaperMismatch();
-                mismatch = Mismatch();
-            });
-        });
-        EXPECT_EQ(mismatch, c.mismatch) << kqtest::N(c.job.size ? c.job.size : u"-") << " "
-                                        << kqtest::N(c.job.type ? c.job.type : u"-") << " "
-                                        << kqtest::N(c.job.colour ? c.job.colour : u"-");
+        int shown = 0;
+        // Opening the popup registers the summary, which compares.
+        Play(943, [&](HWND popup) { OnUI(popup, [&] { shown = Mismatch(); }); });
+        const std::string job = kqtest::N(c.job.size ? c.job.size : u"-") + " " +
+                                kqtest::N(c.job.type ? c.job.type : u"-") + " " +
+                                kqtest::N(c.job.colour ? c.job.colour : u"-");
+        EXPECT_EQ(shown, c.mismatch) << job;
+        EXPECT_EQ(Mismatch(), c.mismatch) << job << ": the value stays once the popup is closed";
     }
+}
+
+TEST_F(UIPaperSummaryMoleculeTest, APaperChangeWhileOpenComparesAgain) {
+    AddTray({u"na-letter", u"stationery", u"white"});
+    SetPaper(FeatureIdWithContext(), {u"na-letter", nullptr, nullptr});
+    Play(943, [&](HWND popup) {
+        OnUI(popup, [&] {
+            EXPECT_EQ(Mismatch(), kFitsAll);
+            SetPaper(FeatureIdWithContext(), {u"na-legal", nullptr, nullptr});
+            EXPECT_EQ(Mismatch(), kSize) << "no tray holds the new size";
+            SetPaper(FeatureIdWithContext(), {u"na-letter", nullptr, u"white"});
+            EXPECT_EQ(Mismatch(), kFitsAll);
+        });
+    });
+    SetPaper(FeatureIdWithContext(), {nullptr, u"transparency", nullptr});
+    EXPECT_EQ(Mismatch(), kFitsAll) << "a closed popup compares nothing";
 }
 
 TEST_F(UIPaperSummaryMoleculeTest, WithoutTraysTheDefaultsStillMismatchAndWithoutDeviceDataNothingIsWritten) {
     SetPaper(FeatureIdWithContext(), {u"Mixed_Sizes", u"system-default", u"device-default-color"});
     Play(943, [&](HWND popup) {
+        OnUI(popup, [&] { EXPECT_EQ(Mismatch(), kAll) << "only 5001 counts as unspecified"; });
+    });
+    SetMismatch(kSizeColour);
+    features.SetOption(u"zdrv-device-connection", u"device-connection-none");
+    Play(943, [&](HWND popup) {
         OnUI(popup, [&] {
-            Summary().computePaperMismatch();
-            EXPECT_EQ(Mismatch(), kAll) << "only 5001 counts as unspecified";
-            SetMismatch(kSizeColour);
-            features.SetOption(u"zdrv-device-connection", u"device-connection-none");
-            Summary().computePaperMismatch();
             EXPECT_EQ(Mismatch(), kSizeColour) << "left alone while not connected with data";
+            SetPaper(FeatureIdWithContext(), {u"na-letter", nullptr, nullptr});
+            EXPECT_EQ(Mismatch(), kSizeColour) << "a change compares nothing either";
         });
     });
 }
