@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include "uicomponent/UIMoleculeContainer.h"
@@ -16,9 +17,13 @@
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/support/DibWriter.h"
+#include "uicomponent/UIDllMain.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
+#include "platform/WinBitmapResource.h"
 #include "platform/WinInput.h"
+#include "platform/WinResource.h"
 
 namespace kqguitest {
 
@@ -62,6 +67,19 @@ private:
     int m_type;
     UIMoleculeCreator m_previous;
 };
+
+// A picture of one colour (0xRRGGBB) among the UI library's resources: a
+// picture file ("BINARY", image type 100) or, for bitmap buttons, RT_BITMAP.
+inline void RegisterSolidPicture(int id, unsigned rgb, int width, int height, bool bitmap = false) {
+    kqtest::DibShape shape;
+    shape.width = width;
+    shape.height = height;
+    shape.pixels.assign(static_cast<size_t>(width) * height, rgb);
+    static std::map<int, std::vector<BYTE>> kept;  // the platform keeps the bytes, not a copy
+    kept[id] = bitmap ? kqtest::Dib(shape) : kqtest::BmpFile(shape);
+    PlatformRegisterResource(GetUIDllModuleHandle(), MAKEINTRESOURCEW(id), bitmap ? RT_BITMAP : u"BINARY",
+                             kept[id].data(), static_cast<DWORD>(kept[id].size()));
+}
 
 inline std::u16string WindowText(HWND window) {
     WCHAR text[256] = {};

@@ -40,6 +40,9 @@ class UIPaperSummaryMoleculeTest : public kqguitest::NumberPopupTest {
 protected:
     UIPaperSummaryMoleculeTest() : NumberPopupTest("summary-boxes") {
         kqguitest::UseTextTable("ENU", "11004\tis not loaded.\n");
+        kqguitest::RegisterSolidPicture(4631, 0x2060C0, 16, 16);
+        kqguitest::RegisterSolidPicture(4632, 0xC06020, 16, 16);
+        kqguitest::RegisterSolidPicture(4636, 0x8040A0, 20, 20, true);
         kqguitest::RegisterFeatureRows({{kOwn, u"zdrv-priv-paper-summary", 175},
                                         {kInfoButton, u"zdrv-priv-ui-paper-info-button", 175},
                                         {2087, u"zdrv-priv-ui-tray", 193}});
