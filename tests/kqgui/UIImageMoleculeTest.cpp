@@ -6,14 +6,19 @@
 // here, so nothing), and availability by record and by feature.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIImageControl.h"
 #include "uicomponent/UIImageMolecule.h"
 #include "uicomponent/UITextControl.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "tests/kqgui/EditMoleculeTestSupport.h"
+#include "tests/kqgui/GuiTestSupport.h"
 #include "platform/WinCursor.h"
 #include "platform/WinDialog.h"
+#include "platform/WinPicture.h"
 
 namespace {
 
@@ -190,6 +195,51 @@ TEST_F(UIImageMoleculeTest, AFollowerOfUnsupportedFeaturesIsDroppedUnlessItsReco
             ASSERT_EQ(popups.container->getMolecules().size(), 3u);
             EXPECT_EQ(Molecule(2).getAvailability(), 2);
         });
+    });
+}
+
+// The pixels a picture control shows, row by row.
+std::vector<COLORREF> Pixels(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(window);
+    for (LONG y = 0; y < client.bottom; ++y) {
+        for (LONG x = 0; x < client.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+    }
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+TEST_F(UIImageMoleculeTest, FinishingPicturesOfBothSetsFollowTheFinishing) {
+    auto set = [&](int feature, int value) {
+        popups.features.GetOptionFeature(kqguitest::Numbered(feature)).SetValue(ValueId(static_cast<tagValueEnum>(value)));
+    };
+    set(317, 8025);  // one staple at the right edge ("zdrv-22")
+    set(321, 8035);  // three holes ("zdrv-93")
+    set(324, 8048);  // a z-fold
+    set(323, 8040);  // a fold ("1000")
+    popups.features.Support(323);
+    popups.features.Support(317);
+    // The popup's molecules by the kind they show (0 is the frame molecule).
+    std::map<int, size_t> of;
+    for (int column = 0, molecule = 1; column < 4; ++column) {
+        for (int kind : {10 + column, 19 + column, 14 + column, 23 + column, 18, 27}) {
+            if (kind < 18 || (kind > 18 && kind < 27) || column == 0) of[kind] = static_cast<size_t>(molecule++);
+        }
+    }
+    Play(927, [&](HWND popup) {
+        for (const auto& [kind, molecule] : of) {
+            EXPECT_TRUE(UIImageControl::IsValid(UIImageControl::PictureOf(Picture(molecule, 0)))) << "kind " << kind;
+        }
+        const std::vector<COLORREF> position = Pixels(Picture(of[17], 0)), landscape = Pixels(Picture(of[26], 0)),
+                                    icon = Pixels(Picture(of[14], 0));
+        kqguitest::CaptureState(popup, "finishing");
+        popups.OnUI([&] { set(317, 8023); });  // the staple to the top left
+        EXPECT_NE(Pixels(Picture(of[17], 0)), position) << "kind 17: the staple position picture follows";
+        EXPECT_NE(Pixels(Picture(of[26], 0)), landscape) << "kind 26 too";
+        EXPECT_EQ(Pixels(Picture(of[14], 0)), icon) << "kind 14: a z-fold keeps the staple icon empty";
+        kqguitest::CaptureState(popup, "top-left");
     });
 }
 
