@@ -28,6 +28,35 @@ A description file holds pictures of this form ('#' comments, blank lines):
                                 24-bit picture (its file header, then the bitmap)
     CURSOR <file> <x> <y> <picture>   <file>.cur of one 32-bit picture with
                                 its hot spot at x, y
+    SHEETS <table>              the pictures of a table file (its path from
+                                the description's folder), see below
+
+A SHEETS table has one picture a line ('#' comments, blank lines), its
+fields parted by tabs: number, set, side and marks. The set gives the size
+and the file: "icon" 24 x 24, "finishing" 72 x 72, "layout" 130 x 130,
+"summary" 61 x 42 and "banner" 581 x 67 are written as G<number>.gif (its
+codes packed), "swatch" 16 x 16 as the bitmap S<number>.dib. The side is
+"P" (a portrait page), "L" (a landscape page) or "-" (no page). The marks,
+parted by blanks ("-" for none), are drawn on the page in order:
+    colour:<r>,<g>,<b>   the paper's colour (a swatch's whole colour)
+    staple:<tl|tr|bl|br> one staple in that corner
+    staples:<l|t|r|b>    two staples along that edge
+    saddle               two staples on the middle fold
+    holes:<n>:<l|t|r|b>  n holes along that edge
+    coil:<l|t|r|b>       a coil binding along that edge
+    bind:<l|t|r|b>       a glued binding along that edge
+    fold:<v|h>           the middle fold line, across (v) or along (h)
+    trifold              two fold lines in thirds
+    zfold:<l|r>          a z-fold, its short panel at that side
+    booklet              the page as an open booklet
+    nup:<n>              n pages on the sheet (1, 2, 4, 6, 9 or 16)
+    outline              the n-up pages framed
+    sides:<long|short>   a second sheet behind, turned on that edge
+    tab                  a tab on the right edge
+    flap                 an envelope's flap
+    clear                a transparency (a grey frame, no fill)
+    empty                nothing at all: no page and no number
+Every picture but an empty one carries its number in small digits.
 
 A 1-bit picture is white where a colour is nearer white, black elsewhere; an
 8-bit one has a table of its colours (at most 256), in the order drawn. A
@@ -271,6 +300,13 @@ def draw(path):
                     files[name] = gif(width, height, pixels, where)
                 else:
                     files[name] = animation(width, height, [p for _, _, _, p in pictures], delay, where)
+        elif word == "SHEETS" and current is None:
+            if len(rest) != 1:
+                raise Failure("%s: SHEETS <table>" % where)
+            for name, data in sheets(pathlib.Path(path).parent / rest[0], where).items():
+                if name in files:
+                    raise Failure("%s: file %s written twice" % (where, name))
+                files[name] = data
         elif word == "PALETTE":
             if len(rest) not in (2, 4) or len(rest[0]) != 1 or (len(rest) == 2 and rest[1] != "-"):
                 raise Failure("%s: PALETTE <letter> <r> <g> <b>, or PALETTE <letter> -" % where)
@@ -336,6 +372,241 @@ def draw(path):
             if bits == 32:
                 raise Failure("%s: the 32-bit picture %s is in no icon" % (path, name))
             files[name + ".dib"] = dib(width, height, bits, pixels)
+    return files
+
+
+def packed_gif(width, height, pixels, where):
+    """A GIF89a file of one image whose codes are packed by LZW, growing from
+    9 to 12 bits, a clear code when the table is full."""
+    palette, table = gif_palette([pixels], where)
+    indices = [palette[pixel] for row in pixels for pixel in row]
+    clear, end = 256, 257
+    size, stream, value, count = 9, bytearray(), 0, 0
+
+    def emit(code):
+        nonlocal value, count
+        value |= code << count
+        count += size
+        while count >= 8:
+            stream.append(value & 0xFF)
+            value >>= 8
+            count -= 8
+
+    emit(clear)
+    codes, following = {}, end + 1
+    prefix = indices[0]
+    for index in indices[1:]:
+        code = codes.get((prefix, index))
+        if code is not None:
+            prefix = code
+            continue
+        emit(prefix)
+        if following < 4096:
+            codes[(prefix, index)] = following
+            following += 1
+            # The decoder adds its entry one code later.
+            if following > (1 << size) and size < 12:
+                size += 1
+        else:
+            emit(clear)
+            codes, following, size = {}, end + 1, 9
+        prefix = index
+    emit(prefix)
+    emit(end)
+    if count:
+        stream.append(value & 0xFF)
+    blocks = bytearray()
+    for start in range(0, len(stream), 255):
+        chunk = stream[start:start + 255]
+        blocks += bytes((len(chunk),)) + chunk
+    return (b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + table + b"\x2c" +
+            struct.pack("<HHHHB", 0, 0, width, height, 0) + b"\x08" + bytes(blocks) + b"\x00\x3b")
+
+
+SHEET_SETS = {"icon": (24, 24), "finishing": (72, 72), "layout": (130, 130), "summary": (61, 42),
+              "banner": (581, 67), "swatch": (16, 16)}
+INK, FOLD, METAL, HOLE, FRAME = (40, 40, 40), (90, 140, 220), (110, 110, 120), (60, 60, 60), (150, 150, 150)
+
+
+def sheet(number, set_name, side, marks, where):
+    """The pixels of one SHEETS row."""
+    if set_name not in SHEET_SETS:
+        raise Failure("%s: the set is one of %s" % (where, ", ".join(SHEET_SETS)))
+    if side not in ("P", "L", "-"):
+        raise Failure("%s: the side is P, L or -" % where)
+    width, height = SHEET_SETS[set_name]
+    pixels = [[(255, 255, 255)] * width for _ in range(height)]
+
+    def rect(x, y, w, h, c):
+        for py in range(max(0, y), min(height, y + h)):
+            for px in range(max(0, x), min(width, x + w)):
+                pixels[py][px] = c
+
+    def frame(x, y, w, h, c):
+        rect(x, y, w, 1, c)
+        rect(x, y + h - 1, w, 1, c)
+        rect(x, y, 1, h, c)
+        rect(x + w - 1, y, 1, h, c)
+
+    if marks == ["empty"]:
+        return width, height, pixels
+    paper = (255, 255, 255)
+    for mark in marks:
+        if mark.startswith("colour:"):
+            try:
+                paper = colour([int(v) for v in mark[7:].split(",")], where)
+            except ValueError:
+                raise Failure("%s: colour:<r>,<g>,<b>" % where)
+    if set_name == "swatch":
+        rect(0, 0, width, height, paper)
+        frame(0, 0, width, height, INK)
+        return width, height, pixels
+    # The page: a third narrower than high (portrait) or the other way.
+    room_w, room_h = width - 4, height - 9
+    if side == "P":
+        ph = room_h
+        pw = min(room_w, ph * 3 // 4)
+    elif side == "L":
+        pw = room_w
+        ph = min(room_h, pw * 3 // 4)
+    else:
+        pw, ph = room_w, room_h
+    x0, y0 = (width - pw) // 2, 2
+    unit = max(1, min(pw, ph) // 12)
+    drawn_page = side != "-"
+    if "sides:long" in marks or "sides:short" in marks:
+        shift = unit
+        rect(x0 + shift, y0 + shift, pw - shift, ph - shift, (225, 225, 225))
+        frame(x0 + shift, y0 + shift, pw - shift, ph - shift, FRAME)
+        pw, ph = pw - shift, ph - shift
+    if drawn_page:
+        if "clear" in marks:
+            frame(x0, y0, pw, ph, FRAME)
+        else:
+            rect(x0, y0, pw, ph, paper)
+            frame(x0, y0, pw, ph, INK)
+
+    def along(edge, count, length_of, thickness, c, spread=True):
+        for i in range(count):
+            if edge in ("l", "r"):
+                step = ph // (count + 1)
+                y = y0 + step * (i + 1) - length_of // 2
+                x = x0 + unit if edge == "l" else x0 + pw - unit - thickness
+                rect(x, y, thickness, length_of, c)
+            else:
+                step = pw // (count + 1)
+                x = x0 + step * (i + 1) - length_of // 2
+                y = y0 + unit if edge == "t" else y0 + ph - unit - thickness
+                rect(x, y, length_of, thickness, c)
+
+    for mark in marks:
+        name, _, argument = mark.partition(":")
+        if name in ("colour", "clear", "sides", "-"):
+            continue
+        if name == "staple" and argument in ("tl", "tr", "bl", "br"):
+            length = max(2, unit * 2)
+            for i in range(length):
+                x = x0 + unit + i if argument[1] == "l" else x0 + pw - unit - 1 - i
+                y = y0 + unit + i if argument[0] == "t" else y0 + ph - unit - 1 - i
+                rect(x, y, max(1, unit // 2), max(1, unit // 2), METAL)
+        elif name == "staples" and argument in ("l", "t", "r", "b"):
+            if argument in ("l", "r"):
+                along(argument, 2, max(2, unit * 2), max(1, unit // 2), METAL)
+            else:
+                along(argument, 2, max(2, unit * 2), max(1, unit // 2), METAL)
+        elif name == "saddle" and not argument:
+            rect(x0 + pw // 2, y0, 1, ph, FOLD)
+            for i in (1, 2):
+                rect(x0 + pw // 2 - max(1, unit // 4), y0 + ph * i // 3 - unit, max(1, unit // 2), unit * 2, METAL)
+        elif name == "holes":
+            count, _, edge = argument.partition(":")
+            if not count.isdigit() or edge not in ("l", "t", "r", "b"):
+                raise Failure("%s: holes:<n>:<l|t|r|b>" % where)
+            along(edge, int(count), max(2, unit), max(2, unit), HOLE)
+        elif name in ("coil", "bind") and argument in ("l", "t", "r", "b"):
+            thickness = max(2, unit) if name == "coil" else max(2, unit * 2)
+            if argument in ("l", "r"):
+                x = x0 if argument == "l" else x0 + pw - thickness
+                for y in range(y0, y0 + ph, 2 if name == "coil" else 1):
+                    rect(x, y, thickness, 1, METAL)
+            else:
+                y = y0 if argument == "t" else y0 + ph - thickness
+                for x in range(x0, x0 + pw, 2 if name == "coil" else 1):
+                    rect(x, y, 1, thickness, METAL)
+        elif name == "fold" and argument in ("v", "h"):
+            if argument == "v":
+                rect(x0 + pw // 2, y0, 1, ph, FOLD)
+            else:
+                rect(x0, y0 + ph // 2, pw, 1, FOLD)
+        elif name == "trifold" and not argument:
+            rect(x0 + pw // 3, y0, 1, ph, FOLD)
+            rect(x0 + pw * 2 // 3, y0, 1, ph, FOLD)
+        elif name == "zfold" and argument in ("l", "r"):
+            short = pw // 4
+            at = x0 + short if argument == "l" else x0 + pw - short
+            rect(at, y0, 1, ph, FOLD)
+            rect(x0 + pw // 2, y0, 1, ph, FOLD)
+            for i in range(min(short, ph // 2)):
+                px = at - i if argument == "l" else at + i
+                rect(px, y0 + i, 1, 1, FOLD)
+        elif name == "booklet" and not argument:
+            rect(x0 + pw // 2, y0, 1, ph, INK)
+            for i in range(1, 4):
+                rect(x0 + pw // 2 - i * unit, y0 + ph - i, i * unit * 2, 1, FRAME)
+        elif name == "nup":
+            grids = {"1": (1, 1), "2": (2, 1), "4": (2, 2), "6": (3, 2), "9": (3, 3), "16": (4, 4)}
+            if argument not in grids:
+                raise Failure("%s: nup:<1|2|4|6|9|16>" % where)
+            columns, rows = grids[argument]
+            if side == "P" and argument in ("2", "6"):
+                columns, rows = rows, columns
+            gap = max(1, unit // 2)
+            cw, ch = (pw - gap * (columns + 1)) // columns, (ph - gap * (rows + 1)) // rows
+            for r in range(rows):
+                for c in range(columns):
+                    x, y = x0 + gap + c * (cw + gap), y0 + gap + r * (ch + gap)
+                    for line in range(y + gap, y + ch - gap, max(2, gap * 2)):
+                        rect(x + gap, line, max(1, cw - 2 * gap), 1, FRAME)
+                    if "outline" in marks:
+                        frame(x, y, cw, ch, INK)
+        elif name == "outline" and not argument:
+            continue
+        elif name == "tab" and not argument:
+            rect(x0 + pw - 1, y0 + ph // 4, max(2, unit), ph // 5, paper)
+            frame(x0 + pw - 1, y0 + ph // 4, max(2, unit) + 1, ph // 5, INK)
+        elif name == "flap" and not argument:
+            for i in range(min(pw // 2, ph // 2)):
+                rect(x0 + i, y0 + i, 1, 1, INK)
+                rect(x0 + pw - 1 - i, y0 + i, 1, 1, INK)
+        else:
+            raise Failure("%s: unknown mark %s" % (where, mark))
+    text = str(number)
+    digits_x = max(0, (width - (4 * len(text) - 1)) // 2)
+    for index, digit in enumerate(text):
+        for cell, on in enumerate(DIGIT_FACE[digit]):
+            px, py = digits_x + 4 * index + cell % 3, height - 6 + cell // 3
+            if on == "1" and 0 <= px < width and 0 <= py < height:
+                pixels[py][px] = INK
+    return width, height, pixels
+
+
+def sheets(path, where):
+    """The files of a SHEETS table."""
+    files = {}
+    for number, line in enumerate(pathlib.Path(path).read_text().splitlines(), 1):
+        at = "%s:%d" % (path, number)
+        line = line.split("#", 1)[0].rstrip()
+        if not line.strip():
+            continue
+        fields = line.split("\t")
+        if len(fields) != 4 or not fields[0].isdigit():
+            raise Failure("%s: number, set, side and marks, parted by tabs" % at)
+        marks = [] if fields[3].strip() == "-" else fields[3].split()
+        width, height, pixels = sheet(int(fields[0]), fields[1], fields[2], marks, at)
+        name = ("S%s.dib" if fields[1] == "swatch" else "G%s.gif") % fields[0]
+        if name in files:
+            raise Failure("%s: picture %s given twice" % (at, fields[0]))
+        files[name] = dib(width, height, 24, pixels) if fields[1] == "swatch" else packed_gif(width, height, pixels, at)
     return files
 
 

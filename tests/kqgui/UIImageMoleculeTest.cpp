@@ -3,8 +3,13 @@
 // cursor only while connected, the popups and sheets the pictures open,
 // pictures that follow the paper and the tray through the picture source
 // (without one, the image requester: no mimic mapping file and no items
-// here, so nothing), and availability by record and by feature.
+// here, so nothing), availability by record and by feature, the finishing
+// pictures of both sets, and the printer picture and its overlays from a
+// test product's mimic mapping file and pictures.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
 
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIImageControl.h"
@@ -12,8 +17,16 @@
 #include "uicomponent/UITextControl.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
 #include "tests/kqgui/EditMoleculeTestSupport.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqcore/DeviceSourceTestSupport.h"
+#include "environment/ProductData.h"
+#include "platform/WinResource.h"
 #include "platform/WinCursor.h"
 #include "platform/WinDialog.h"
+#include "platform/WinPicture.h"
+
+// tests/kqgui/pictures/MimicPictures.txt, carried by the test program.
+void RegisterMimicPictures(HMODULE module);
 
 namespace ui_image_molecule_test {
 
@@ -192,6 +205,96 @@ TEST_F(UIImageMoleculeTest, AFollowerOfUnsupportedFeaturesIsDroppedUnlessItsReco
             ASSERT_EQ(popups.container->getMolecules().size(), 3u);
             EXPECT_EQ(Molecule(2).getAvailability(), 2);
         });
+    });
+}
+
+// The pixels a picture control shows, row by row.
+std::vector<COLORREF> Pixels(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(window);
+    for (LONG y = 0; y < client.bottom; ++y) {
+        for (LONG x = 0; x < client.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+    }
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+TEST_F(UIImageMoleculeTest, FinishingPicturesOfBothSetsFollowTheFinishing) {
+    auto set = [&](int feature, int value) {
+        popups.features.GetOptionFeature(kqguitest::Numbered(feature)).SetValue(ValueId(static_cast<tagValueEnum>(value)));
+    };
+    set(317, 8025);  // one staple at the right edge ("zdrv-22")
+    set(321, 8035);  // three holes ("zdrv-93")
+    set(324, 8048);  // a z-fold
+    set(323, 8040);  // a fold ("1000")
+    popups.features.Support(323);
+    popups.features.Support(317);
+    // The popup's molecules by the kind they show (0 is the frame molecule).
+    std::map<int, size_t> of;
+    for (int column = 0, molecule = 1; column < 4; ++column) {
+        for (int kind : {10 + column, 19 + column, 14 + column, 23 + column, 18, 27}) {
+            if (kind < 18 || (kind > 18 && kind < 27) || column == 0) of[kind] = static_cast<size_t>(molecule++);
+        }
+    }
+    Play(927, [&](HWND popup) {
+        for (const auto& [kind, molecule] : of) {
+            EXPECT_TRUE(UIImageControl::IsValid(UIImageControl::PictureOf(Picture(molecule, 0)))) << "kind " << kind;
+        }
+        const std::vector<COLORREF> position = Pixels(Picture(of[17], 0)), landscape = Pixels(Picture(of[26], 0)),
+                                    icon = Pixels(Picture(of[14], 0));
+        kqguitest::CaptureState(popup, "finishing");
+        popups.OnUI([&] { set(317, 8023); });  // the staple to the top left
+        EXPECT_NE(Pixels(Picture(of[17], 0)), position) << "kind 17: the staple position picture follows";
+        EXPECT_NE(Pixels(Picture(of[26], 0)), landscape) << "kind 26 too";
+        EXPECT_EQ(Pixels(Picture(of[14], 0)), icon) << "kind 14: a z-fold keeps the staple icon empty";
+        kqguitest::CaptureState(popup, "top-left");
+    });
+}
+
+// The test printer's mimic pictures (tests/kqgui/pictures/MimicPictures.txt).
+std::string MimicPicture(const char16_t* name) {
+    HRSRC found = FindResourceW(GetUIDllModuleHandle(), name, u"MIMIC");
+    if (found == nullptr) return std::string();
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(GetUIDllModuleHandle(), found)));
+    return std::string(bytes, SizeofResource(GetUIDllModuleHandle(), found));
+}
+
+TEST_F(UIImageMoleculeTest, ThePrinterPictureAndItsOverlaysFollowTheTray) {
+    RegisterMimicPictures(GetUIDllModuleHandle());
+    devsrctest::DeviceMachine machine("Model:Zelor Mimic 10\r\nFAMPATH:OBYC\r\nPMM:OBYC\\mimic.pmm\r\n",
+                                      {{"Mimic", "Zelor Mimic 10"}});
+    popups.frame.product = machine.Product("Mimic");
+    CZString folder, mapping;
+    ASSERT_TRUE(popups.frame.product.GetPath(ProductData::InfoFamPath, folder));
+    ASSERT_TRUE(popups.frame.product.GetPath(ProductData::InfoPmm, mapping));
+    for (const char16_t* name : {u"Printer", u"Tray1", u"Tray2", u"Output"}) {
+        const std::string bytes = MimicPicture(name);
+        ASSERT_FALSE(bytes.empty()) << kqtest::N(name);
+        kqtest::PutFile(std::u16string(folder.c_str()) + u"\\" + name + u".gif", bytes);
+    }
+    kqtest::PutFile(std::u16string(mapping.c_str()),
+                    "% The test printer\r\n[BASE_MIMIC]\r\nPrinter.gif\r\n[TRAY_OVERLAY]\r\n"
+                    "Tray1.gif;input-tray=tray-1\r\nTray2.gif;input-tray=tray-2\r\n[OUTPUT_OVERLAY]\r\nOutput.gif\r\n");
+    const FeatureIdWithContext tray = kqguitest::Path({u"media-col", u"input-tray"});
+    popups.features.Support(u"input-tray");
+    popups.features.GetOptionFeature(tray).SetValue(kqguitest::Value(u"input-tray", u"tray-1"));
+    Play(928, [&](HWND popup) {
+        for (size_t molecule = 1; molecule <= 3; ++molecule) {
+            EXPECT_TRUE(UIImageControl::IsValid(UIImageControl::PictureOf(Picture(molecule, 0)))) << molecule;
+        }
+        const std::vector<COLORREF> base = Pixels(Picture(1, 0)), first = Pixels(Picture(2, 0)),
+                                    output = Pixels(Picture(3, 0));
+        kqguitest::CaptureState(popup, "tray-1");
+        popups.OnUI([&] { popups.features.GetOptionFeature(tray).SetValue(kqguitest::Value(u"input-tray", u"tray-2")); });
+        EXPECT_NE(Pixels(Picture(2, 0)), first) << "the tray overlay follows the tray";
+        EXPECT_EQ(Pixels(Picture(1, 0)), base) << "the printer stays";
+        EXPECT_EQ(Pixels(Picture(3, 0)), output);
+        kqguitest::CaptureState(popup, "tray-2");
+        // A tray the mapping names no overlay for: the picture stays as it was.
+        popups.OnUI([&] { popups.features.GetOptionFeature(tray).SetValue(kqguitest::Value(u"input-tray", u"tray-3")); });
+        EXPECT_TRUE(UIImageControl::IsValid(UIImageControl::PictureOf(Picture(2, 0))));
     });
 }
 

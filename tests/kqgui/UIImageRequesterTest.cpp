@@ -3,7 +3,8 @@
 // buttons, a colour menu item): page layout, green counts and the buttons'
 // answer outside the six levels, media and paper pictures, swatches, kind 7,
 // the banner by edition, and the finishing tables (kinds 10 and 19 alike,
-// the punch kind, z-folds, the right edge, staple and punch positions).
+// the punch kind, z-folds, the right edge, staple and punch positions);
+// every picture an answer names is among the library's drawn resources.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include "uicomponent/UIContainerData.h"
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIData.h"
+#include "uicomponent/UIDllMain.h"
 #include "uicomponent/UIImageRequester.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "datamodel/attributes/FeatureIdList.h"
@@ -25,6 +27,8 @@
 #include "tests/kqcore/DeviceSourceTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/PageFixtures.h"
+#include "platform/WinBitmapResource.h"
+#include "platform/WinResource.h"
 
 namespace ui_image_requester_test {
 
@@ -45,7 +49,15 @@ protected:
         return *model.getContainers().at(0)->getColumns().at(0)->getMolecules().at(index);
     }
     const UIControlData* Kind(int kind) { return Molecule(0).getControls().at(static_cast<size_t>(kind)); }
-    int Image(int kind) { return requester.requestImage(Kind(kind), features, features.GetFeatures(), product); }
+    // Every GIF number an answer names is drawn among the library's resources.
+    int Image(int kind) { return Drawn(requester.requestImage(Kind(kind), features, features.GetFeatures(), product)); }
+    static int Drawn(int picture) {
+        if (picture >= 10000 && picture <= 12004) {
+            EXPECT_NE(FindResourceW(GetUIDllModuleHandle(), MAKEINTRESOURCEW(picture), u"GIFS"), nullptr)
+                << picture << " is not drawn";
+        }
+        return picture;
+    }
     void Set(std::initializer_list<int> path, int value) { features.GetOptionFeature(At(path)).SetValue(N(value)); }
     void Clear(std::initializer_list<int> path) { features.GetOptionFeature(At(path)).SetIsSpecified(false); }
     void Finishings(std::initializer_list<int> items) {
@@ -173,8 +185,8 @@ TEST_F(UIImageRequesterTest, TheBannerFollowsTheEdition) {
                             "PLATFORMVERSION:3.5\r\nModel:Zelor Maker\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\n"
                             "PLATFORMVERSION:3.5\r\n";
     devsrctest::DeviceMachine machine(map, {{"Banner", "Zelor Banner"}, {"Maker", "Zelor Maker"}});
-    EXPECT_EQ(requester.requestImage(Kind(39), features, features.GetFeatures(), machine.Product("Banner")), 11529);
-    EXPECT_EQ(requester.requestImage(Kind(39), features, features.GetFeatures(), machine.Product("Maker")), 11365);
+    EXPECT_EQ(Drawn(requester.requestImage(Kind(39), features, features.GetFeatures(), machine.Product("Banner"))), 11529);
+    EXPECT_EQ(Drawn(requester.requestImage(Kind(39), features, features.GetFeatures(), machine.Product("Maker"))), 11365);
 }
 
 TEST_F(UIImageRequesterTest, ColourSwatchesOfMenuItems) {
@@ -202,6 +214,7 @@ TEST_F(UIImageRequesterTest, ColourSwatchesOfMenuItems) {
     for (const auto& c : cases) {
         Set({2258}, c.colour);
         EXPECT_EQ(requester.requestMenuItemImage(item, features, features.GetFeatures()), c.swatch) << c.colour;
+        EXPECT_NE(FindResourceW(GetUIDllModuleHandle(), MAKEINTRESOURCEW(c.swatch), RT_BITMAP), nullptr) << c.swatch << " is drawn";
         EXPECT_EQ(requester.requestMenuItemImage(other, features, features.GetFeatures()), 1369);
     }
 }
@@ -337,9 +350,9 @@ TEST_F(UIImageRequesterTest, ValuePictures) {
         {314, 8063, 11475, 11479}, {761, 9726, 11462, 11459}, {314, 8061, 10209, 11385}, {1, 12345, 11260, 11260},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(requester.mapValueToImageForProduct(features, product, c.feature, c.value, true), c.portrait)
+        EXPECT_EQ(Drawn(requester.mapValueToImageForProduct(features, product, c.feature, c.value, true)), c.portrait)
             << c.feature << " " << c.value;
-        EXPECT_EQ(requester.mapValueToImageForProduct(features, product, c.feature, c.value, false), c.landscape)
+        EXPECT_EQ(Drawn(requester.mapValueToImageForProduct(features, product, c.feature, c.value, false)), c.landscape)
             << c.feature << " " << c.value;
     }
 }

@@ -5,6 +5,8 @@
 // check box and of the Fe fields, and the Fe passcodes as password fields.
 #include <gtest/gtest.h>
 
+#include "uicomponent/UICheckBoxControl.h"
+#include "uicomponent/UICheckBoxMolecule.h"
 #include "uicomponent/UIEditControl.h"
 #include "uicomponent/UIEditMolecule.h"
 #include "uicomponent/UIJobAccountingMolecule.h"
@@ -339,6 +341,60 @@ TEST_F(UIJobAccountingMoleculeTest, TheDumpWritesNoIdentifierOrPasscodeToTheDebu
     const std::string log = debugtest::ReadFileBytes(kqtest::MachineRoot() + "/drive_c/ui-dump.log");
     EXPECT_NE(log.find("job accounting at"), std::string::npos) << "the dump is written: " << log;
     for (const char* secret : {"jsmith", "4711", "B-0815"}) EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(UIJobAccountingMoleculeTest, WyrLaysOutItsChecksAndFieldsAndTakesThirtyTwoCharacters) {
+    Offer(kSystem, {kNone, kNetwork});
+    Option(kSystem, kNone);
+    Play(952, [&](HWND popup) {
+        UIJobAccountingMolecule* wyr = nullptr;
+        std::vector<UIEditMolecule*> edits;
+        std::vector<POINT> at;
+        POINT group{};
+        int height = 0;
+        HWND maskUser = nullptr;
+        OnUI(popup, [&] {
+            wyr = dynamic_cast<UIWyrJobAccountingMolecule*>(Group());
+            ASSERT_NE(wyr, nullptr);
+            edits = Edits();
+            group = At(wyr);
+            height = wyr->getHeight();
+            // Children in table order: system, prompt, save-ids, mask user, mask account, user id, account id.
+            for (UIMolecule* child : wyr->getChildren()) at.push_back(At(child));
+            maskUser = dynamic_cast<UICheckBoxMolecule*>(wyr->getChildren().at(3))->getBox()->getHwnd();
+            EXPECT_TRUE(IsWindowVisible(wyr->getNoteText()->getHwnd())) << "none: the note";
+        });
+        ASSERT_NE(wyr, nullptr);
+        ASSERT_EQ(edits.size(), 2u);
+        ASSERT_EQ(at.size(), 7u);
+        EXPECT_EQ(height, 199);
+        const POINT expected[] = {{0, 0}, {7, 38}, {14, 83}, {14, 58}, {14, 70}, {7, 118}, {7, 145}};
+        for (size_t i = 0; i < at.size(); ++i) {
+            EXPECT_EQ(at[i].x - group.x, expected[i].x) << "child " << i;
+            EXPECT_EQ(at[i].y - group.y, expected[i].y) << "child " << i;
+        }
+        HWND user = BoxOf(edits[0]), account = BoxOf(edits[1]);
+        EXPECT_FALSE(IsWindowVisible(user)) << "none hides the fields";
+        EXPECT_FALSE(IsWindowVisible(maskUser));
+        OnUI(popup, [&] { Option(kSystem, kNetwork); });
+        PlatformWaitForIdle(popup, kWait);
+        EXPECT_TRUE(IsWindowVisible(user));
+        EXPECT_TRUE(IsWindowVisible(maskUser));
+        EXPECT_EQ(Limit(account), 32);
+        PlatformClick(user);
+        PlatformType(user, u"abcdefghijklmnopqrstuvwxyz0123456789ABCD");
+        PlatformClick(account);
+        PlatformWaitForIdle(popup, kWait);
+        EXPECT_EQ(WindowText(user), u"abcdefghijklmnopqrstuvwxyz012345") << "32 characters kept";
+        PlatformClick(maskUser);
+        PlatformWaitForIdle(popup, kWait);
+        EXPECT_EQ(PasswordChar(user), u'*') << "the user's click on the mask masks at once";
+        kqguitest::CaptureState(popup, "wyr");
+    });
+    CZString typed;
+    features.GetStringFeature(Numbered(kUserId)).GetValue(typed);
+    EXPECT_EQ(kqtest::N(typed.c_str()), "abcdefghijklmnopqrstuvwxyz012345") << "the id reaches the job";
+    EXPECT_EQ(features.GetOptionFeature(Numbered(kMaskUser)).GetValue().GetValueEnum(), kUserOn);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "datamodel/datamodeldll/MediaHandler.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "tests/kqcore/MediaTestHost.h"
+#include "tests/kqgui/EditMoleculeTestSupport.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -42,6 +43,9 @@ class UIPaperSummaryMoleculeTest : public kqguitest::NumberPopupTest {
 protected:
     UIPaperSummaryMoleculeTest() : NumberPopupTest("summary-boxes") {
         kqguitest::UseTextTable("ENU", "11004\tis not loaded.\n");
+        kqguitest::RegisterPicture(4631, 0x2060C0, 16, 16);
+        kqguitest::RegisterPicture(4632, 0xC06020, 16, 16);
+        kqguitest::RegisterPicture(4636, 0x8040A0, 20, 20, true);
         kqguitest::RegisterFeatureRows({{kOwn, u"zdrv-priv-paper-summary", 175},
                                         {kInfoButton, u"zdrv-priv-ui-paper-info-button", 175},
                                         {2087, u"zdrv-priv-ui-tray", 193}});
@@ -125,29 +129,45 @@ TEST_F(UIPaperSummaryMoleculeTest, TheJobsPaperAgainstTheTrays) {
     };
     for (const auto& c : cases) {
         SetPaper(FeatureIdWithContext(), c.job);
-        int mismatch = 0;
-        Play(943, [&](HWND popup) {
-            OnUI(popup, [&] {
-                Summary().computePaperMismatch();
-                mismatch = Mismatch();
-            });
-        });
-        EXPECT_EQ(mismatch, c.mismatch) << kqtest::N(c.job.size ? c.job.size : u"-") << " "
-                                        << kqtest::N(c.job.type ? c.job.type : u"-") << " "
-                                        << kqtest::N(c.job.colour ? c.job.colour : u"-");
+        int shown = 0;
+        // Opening the popup registers the summary, which compares.
+        Play(943, [&](HWND popup) { OnUI(popup, [&] { shown = Mismatch(); }); });
+        const std::string job = kqtest::N(c.job.size ? c.job.size : u"-") + " " +
+                                kqtest::N(c.job.type ? c.job.type : u"-") + " " +
+                                kqtest::N(c.job.colour ? c.job.colour : u"-");
+        EXPECT_EQ(shown, c.mismatch) << job;
+        EXPECT_EQ(Mismatch(), c.mismatch) << job << ": the value stays once the popup is closed";
     }
+}
+
+TEST_F(UIPaperSummaryMoleculeTest, APaperChangeWhileOpenComparesAgain) {
+    AddTray({u"na-letter", u"stationery", u"white"});
+    SetPaper(FeatureIdWithContext(), {u"na-letter", nullptr, nullptr});
+    Play(943, [&](HWND popup) {
+        OnUI(popup, [&] {
+            EXPECT_EQ(Mismatch(), kFitsAll);
+            SetPaper(FeatureIdWithContext(), {u"na-legal", nullptr, nullptr});
+            EXPECT_EQ(Mismatch(), kSize) << "no tray holds the new size";
+            SetPaper(FeatureIdWithContext(), {u"na-letter", nullptr, u"white"});
+            EXPECT_EQ(Mismatch(), kFitsAll);
+        });
+    });
+    SetPaper(FeatureIdWithContext(), {nullptr, u"transparency", nullptr});
+    EXPECT_EQ(Mismatch(), kFitsAll) << "a closed popup compares nothing";
 }
 
 TEST_F(UIPaperSummaryMoleculeTest, WithoutTraysTheDefaultsStillMismatchAndWithoutDeviceDataNothingIsWritten) {
     SetPaper(FeatureIdWithContext(), {u"Mixed_Sizes", u"system-default", u"device-default-color"});
     Play(943, [&](HWND popup) {
+        OnUI(popup, [&] { EXPECT_EQ(Mismatch(), kAll) << "only 5001 counts as unspecified"; });
+    });
+    SetMismatch(kSizeColour);
+    features.SetOption(u"zdrv-device-connection", u"device-connection-none");
+    Play(943, [&](HWND popup) {
         OnUI(popup, [&] {
-            Summary().computePaperMismatch();
-            EXPECT_EQ(Mismatch(), kAll) << "only 5001 counts as unspecified";
-            SetMismatch(kSizeColour);
-            features.SetOption(u"zdrv-device-connection", u"device-connection-none");
-            Summary().computePaperMismatch();
             EXPECT_EQ(Mismatch(), kSizeColour) << "left alone while not connected with data";
+            SetPaper(FeatureIdWithContext(), {u"na-letter", nullptr, nullptr});
+            EXPECT_EQ(Mismatch(), kSizeColour) << "a change compares nothing either";
         });
     });
 }

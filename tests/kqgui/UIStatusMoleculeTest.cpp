@@ -1,5 +1,7 @@
-// The status row (type 34) of tests/fixtures/pages/status.txt over written
-// device lists: nothing without device data, the status picture from the
+// The status row (type 34) of tests/fixtures/pages/status.txt over one
+// printer's status read from snmpd on loopback (in a network namespace of
+// the test's own) by the device status source, and over written device
+// lists: nothing without device data, the status picture from the
 // alerts (scan alerts ignored), the colorant gauges and their texts, the
 // tray gauges in the sorter's order with their joined lines, the
 // job-notification picture by "NotifyOn", the job tracker's button, and a
@@ -14,7 +16,9 @@
 #include "uicomponent/UIStatusMolecule.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/MediaHandlerPaths.h"
+#include "deviceinterface/DeviceStatusSNMP.h"
 #include "environment/User.h"
+#include "tests/kqcore/DeviceStatusTestSupport.h"
 #include "tests/kqgui/StandardMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
@@ -257,6 +261,71 @@ TEST_F(UIStatusMoleculeTest, TheButtonStartsTheJobTracker) {
     // The test machine has no job tracker program: its start fails, shown.
     ASSERT_EQ(PlatformMessageBoxRecords().size(), 1u);
     EXPECT_NE(PlatformMessageBoxRecords()[0].text.find(u"could not complete"), std::u16string::npos);
+}
+
+// Printer MIB input tray t of unknown size (its level of capacity 100).
+std::string SnmpTray(int t, const std::string& name, int level, int status) {
+    const std::string c = "1.3.6.1.2.1.43.8.2.1.";
+    auto at = [&](int column) { return c + std::to_string(column) + ".1." + std::to_string(t); };
+    return statustest::Int(at(3), 4) + statustest::Int(at(6), -2) + statustest::Int(at(7), -2) +
+           statustest::Int(at(9), 100) + statustest::Int(at(10), level) + statustest::Int(at(11), status) +
+           statustest::Text(at(13), name) + statustest::Text(at(18), "") + statustest::Int(at(20), 0) +
+           statustest::Text(at(21), "Plain") + statustest::Text(at(22), "");
+}
+
+TEST_F(UIStatusMoleculeTest, APrinterReadOverSnmpShowsItsAlertsTonerAndTrays) {
+    KQ_REQUIRE_NET_NAMESPACE();
+    devsrctest::InNamespace([&] {
+        kqtest::TempFolder folder;
+        kqtest::SnmpAgent agent;
+        const std::string alerts = "1.3.6.1.2.1.43.18.1.1.", supplies = "1.3.6.1.2.1.43.11.1.1.";
+        std::string lines;
+        // A warning and a critical alert of the Printer MIB.
+        lines += statustest::Int(alerts + "2.1.3", 4) + statustest::Int(alerts + "4.1.3", 6) +
+                 statustest::Int(alerts + "7.1.3", 13) + statustest::Text(alerts + "8.1.3", "Toner low");
+        lines += statustest::Int(alerts + "2.1.7", 3) + statustest::Int(alerts + "4.1.7", 6) +
+                 statustest::Int(alerts + "7.1.7", 13) + statustest::Text(alerts + "8.1.7", "Door open");
+        // Black, cyan, magenta and yellow of 1000.
+        const int levels[] = {800, 500, 300, 100};
+        for (int n = 1; n <= 4; ++n) {
+            lines += statustest::Int(supplies + "8.1." + std::to_string(n), 1000) +
+                     statustest::Int(supplies + "9.1." + std::to_string(n), levels[n - 1]);
+        }
+        lines += SnmpTray(1, "Tray 2", 60, 0) + SnmpTray(2, "Tray 1", 30, 0);
+        ASSERT_TRUE(statustest::StartAgent(agent, folder.Path(), "printer", "127.0.0.1", lines));
+        statustest::StatusMachine machine;
+        Connect(false);
+        {
+            DeviceStatusSNMP source(machine.Product("KCMY").GetAssociatedPrinterHandle(),
+                                    CZString(u"1.3.6.1.4.1.32473.1.5"), CZString(u"public"),
+                                    DeviceStatus::kQueryAlertsTonerAndTrays);
+            source.Initialize(ThreadedBidi::TERMINATION_MODE_5, CZString(u"127.0.0.1"), &machine.Product("KCMY"));
+            source.SetRefreshRate(600000);
+            source.UpdateDataModel(&features, nullptr);
+            ASSERT_TRUE(devsrctest::PumpUntil([&] {
+                return features.GetOptionFeature(P({u"zdrv-device-connection"})).GetValue() ==
+                       V(u"zdrv-device-connection", u"device-connection-connected-with-data");
+            })) << "the status is applied";
+        }
+        Run([&](HWND window, UIStatusMolecule& molecule) {
+            OnUI(window, [&] {
+                ASSERT_NE(molecule.getStatusImage(), nullptr);
+                EXPECT_EQ(molecule.shownIndex(molecule.getStatusImage()), 2) << "the critical alert";
+                EXPECT_EQ(S(molecule.toolTipOf(molecule.getStatusImage())), "Door open") << "its text alone";
+                const int shown[] = {3, 2, 1, 4};  // cyan 50, magenta 30, yellow 10, black 80
+                for (int colour = 0; colour < 4; ++colour) {
+                    ASSERT_NE(molecule.getColorantImage(colour), nullptr) << colour;
+                    EXPECT_EQ(molecule.shownIndex(molecule.getColorantImage(colour)), shown[colour]) << colour;
+                }
+                EXPECT_EQ(S(molecule.toolTipOf(molecule.getColorantImage(3))), "Black toner: 80%");
+                ASSERT_EQ(molecule.getTrayImages().size(), 2u);
+                const std::string tip = S(molecule.toolTipOf(molecule.getTrayImages()[0]));
+                EXPECT_NE(tip.find("Tray 1: 30%"), std::string::npos) << tip;
+                EXPECT_LT(tip.find("Tray 1: 30%"), tip.find("Tray 2: 60%")) << "in the sorter's order: " << tip;
+            });
+            kqguitest::CaptureState(window, "snmp");
+        });
+    });
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "tests/support/DibWriter.h"
 #include "uicomponent/UIDllMain.h"
 #include "platform/WinResource.h"
+#include "tests/kqgui/EditMoleculeTestSupport.h"
 #include "tests/kqgui/NumberMoleculeTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -34,18 +35,7 @@ using kqguitest::Numbered;
 
 constexpr int kCopies = 43, kSides = 46;
 constexpr int kOneSided = 5420, kTwoSided = 5421;
-
-// A plain picture resource of the UI library ("BINARY", image type 100).
-void RegisterPicture(int id, unsigned rgb) {
-    kqtest::DibShape shape;
-    shape.width = 16;
-    shape.height = 16;
-    shape.pixels.assign(16 * 16, rgb);
-    static std::map<int, std::vector<BYTE>> kept;  // the platform keeps the bytes, not a copy
-    kept[id] = kqtest::BmpFile(shape);
-    PlatformRegisterResource(GetUIDllModuleHandle(), MAKEINTRESOURCEW(id), u"BINARY", kept[id].data(),
-                             static_cast<DWORD>(kept[id].size()));
-}
+constexpr unsigned kButtonInk = 0x8040A0;
 
 // A window's rectangle in dialog units of the popup (2 pixels each way).
 RECT Units(HWND window, HWND popup) {
@@ -58,9 +48,12 @@ RECT Units(HWND window, HWND popup) {
 class UISummaryMoleculeTest : public kqguitest::NumberPopupTest {
 protected:
     UISummaryMoleculeTest() : NumberPopupTest("summary-boxes") {
-        RegisterPicture(4631, 0x2060C0);
-        RegisterPicture(4632, 0xC06020);
-        RegisterPicture(4633, 0x20C060);
+        kqguitest::RegisterPicture(4631, 0x2060C0, 16, 16);
+        kqguitest::RegisterPicture(4632, 0xC06020, 16, 16);
+        kqguitest::RegisterPicture(4633, 0x20C060, 16, 16);
+        // The bitmap button's 10 x 31 units, 2 pixels each.
+        kqguitest::RegisterPicture(4634, kButtonInk, 20, 62, true);
+        kqguitest::RegisterPicture(4635, 0x303030, 20, 62, true);
         features.GetIntegerFeature(Numbered(kCopies)).SetValue(2);
         Sides(kOneSided);
     }
@@ -113,6 +106,20 @@ protected:
         return true;
     }
 };
+
+// How many of window's pixels are of colour (0xRRGGBB).
+int Ink(HWND window, unsigned rgb) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const COLORREF colour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    int count = 0;
+    HDC dc = GetDC(window);
+    for (LONG y = 0; y < client.bottom; ++y) {
+        for (LONG x = 0; x < client.right; ++x) count += GetPixel(dc, x, y) == colour ? 1 : 0;
+    }
+    ReleaseDC(window, dc);
+    return count;
+}
 
 // Counts the texts a window is given.
 struct SetTextCounter {
@@ -194,6 +201,8 @@ TEST_F(UISummaryMoleculeTest, LabelButtonsAndBoxesStandWhereTheirDefinitionsSay)
         EXPECT_EQ(GetWindowLongPtrW(single, GWL_STYLE) & ES_MULTILINE, 0) << "kind 10 is single-line";
         EXPECT_NE(GetWindowLongPtrW(single, GWL_STYLE) & ES_READONLY, 0);
         EXPECT_EQ(kqguitest::WindowText(label), u"Copies and sides");
+        EXPECT_GT(Ink(bitmap, kButtonInk), 20 * 62 / 2) << "the bitmap button shows its normal bitmap";
+        EXPECT_EQ(Text(single), "One") << "the one value";
     });
 }
 

@@ -172,4 +172,83 @@ with tempfile.TemporaryDirectory() as folder:
     if cursor[:6] != b"\x00\x00\x02\x00\x01\x00" or struct.unpack("<HH", cursor[10:14]) != (1, 2):
         print("Pointer.cur: unexpected bytes %r" % cursor[:22])
         failed += 1
+
+    # A SHEETS table: its refusals name the table's line; its GIFs decode
+    # (LZW codes growing to 12 bits past a full table) to the page drawn,
+    # with the number in digits, and a swatch is a bitmap of its colour.
+    def lzw_pixels(data):
+        """The colour indices of a packed GIF's one image."""
+        at = 13 + 768 + 10
+        minimum, at, stream = data[at], at + 1, bytearray()
+        while data[at]:
+            stream += data[at + 1:at + 1 + data[at]]
+            at += 1 + data[at]
+        bits, position, clear = int.from_bytes(stream, "little"), 0, 1 << minimum
+        size, table, previous, out = minimum + 1, {}, None, []
+        while True:
+            code = (bits >> position) & ((1 << size) - 1)
+            position += size
+            if code == clear:
+                size, table, previous = minimum + 1, {i: [i] for i in range(clear)}, None
+                continue
+            if code == clear + 1:
+                return out
+            entry = table[code] if code in table else previous + previous[:1]
+            out += entry
+            if previous is not None and len(table) + 2 < 4096:
+                table[len(table) + 2] = previous + entry[:1]
+                if len(table) + 2 == 1 << size and size < 12:
+                    size += 1
+            previous = entry
+
+    sheet_refusals = [("1\ticon\tP\tstaple:xx\n", ":1: unknown mark staple:xx"),
+                      ("1\tposter\tP\t-\n", ":1: the set is one of"),
+                      ("1\ticon\tQ\t-\n", ":1: the side is P, L or -"),
+                      ("1\ticon\tP\n", ":1: number, set, side and marks"),
+                      ("1\ticon\tP\t-\n1\tsummary\tL\t-\n", ":2: picture 1 given twice")]
+    for number, (table, expected) in enumerate(sheet_refusals, 1):
+        with open(os.path.join(folder, "sheets%d.tsv" % number), "w") as rows:
+            rows.write(table)
+        path = os.path.join(folder, "sheets%d.txt" % number)
+        with open(path, "w") as description:
+            description.write("SHEETS sheets%d.tsv\n" % number)
+        run = subprocess.run([sys.executable, DRAW, "--out", folder, path], capture_output=True, text=True)
+        if run.returncode == 0 or expected not in run.stderr or "sheets%d.tsv" % number not in run.stderr:
+            print("sheets %d: expected a refusal with %r, got %d: %s" % (number, expected, run.returncode, run.stderr))
+            failed += 1
+    with open(os.path.join(folder, "pages.tsv"), "w") as rows:
+        rows.write("# pages\n11141\tlayout\tP\tnup:2 sides:long colour:255,240,80\n"
+                   "11210\tfinishing\tL\tstaple:tl holes:3:r zfold:l\n11260\tsummary\t-\tempty\n"
+                   "1461\tswatch\t-\tcolour:20,40,60\n")
+    path = os.path.join(folder, "pages.txt")
+    with open(path, "w") as description:
+        description.write("SHEETS pages.tsv\n")
+    subprocess.run([sys.executable, DRAW, "--out", folder, path], check=True)
+    layout = open(os.path.join(folder, "G11141.gif"), "rb").read()
+    indices = lzw_pixels(layout)
+    colours = {layout[13 + 3 * i:16 + 3 * i] for i in set(indices)}
+    if layout[6:10] != b"\x82\x00\x82\x00" or len(indices) != 130 * 130 or b"\xff\xf0\x50" not in colours \
+            or b"\x28\x28\x28" not in colours or len(layout) > 4000:
+        print("G11141.gif: not a packed 130 x 130 page of its colour (%d bytes, %d pixels)" % (len(layout), len(indices)))
+        failed += 1
+    empty = open(os.path.join(folder, "G11260.gif"), "rb").read()
+    if empty[6:10] != b"\x3d\x00\x2a\x00" or set(lzw_pixels(empty)) != {0} or empty[13:16] != b"\xff\xff\xff":
+        print("G11260.gif: not an empty 61 x 42 picture")
+        failed += 1
+    if len(lzw_pixels(open(os.path.join(folder, "G11210.gif"), "rb").read())) != 72 * 72:
+        print("G11210.gif: not 72 x 72")
+        failed += 1
+    swatch = open(os.path.join(folder, "S1461.dib"), "rb").read()
+    if struct.unpack("<iiHH", swatch[4:16]) != (16, 16, 1, 24) or swatch[40 + 16 * 3 * 8 + 24:40 + 16 * 3 * 8 + 27] != b"\x3c\x28\x14":
+        print("S1461.dib: not a 16 x 16 swatch of its colour")
+        failed += 1
+    # Noise past a full code table still decodes.
+    sys.path.insert(0, os.path.dirname(DRAW))
+    import draw_pictures
+    pixels = [[((i * i * 37) % 251, 0, 0) for i in range(y * 96, y * 96 + 96)] for y in range(96)]
+    packed = draw_pictures.packed_gif(96, 96, pixels, "noise")
+    palette = [packed[13 + 3 * i:16 + 3 * i] for i in range(256)]
+    if [palette[i] for i in lzw_pixels(packed)] != [bytes(p) for row in pixels for p in row]:
+        print("a packed GIF of noise does not decode to its pixels")
+        failed += 1
 sys.exit(1 if failed else 0)
