@@ -1640,6 +1640,16 @@ void OfferOstrel(ICapabilitiesIntegrator& caps) {
     offer(job, u"zdrv-ui-finshing-simple-staple", {u"zdrv-20"});
     offer(job, u"zdrv-ui-finshing-booklet", {u"zdrv-110"});
 }
+// OfferOstrel and fax: the job-type handler offers the fax job type to a
+// printer with the fax collection (the UI data source then hands over its
+// LAN-fax rows); the feed orientation and job sheets a fax job changes.
+void OfferOstrelWithFax(ICapabilitiesIntegrator& caps) {
+    OfferOstrel(caps);
+    const FeatureIdWithContext job;
+    caps.AddSupportedFeatures(job, {F(u"fax-out-col")}, true);
+    Offer(caps, job, u"feed-orientation", {u"long-edge-first", u"short-edge-first"});
+    Offer(caps, job, u"job-sheets", {u"none", u"standard"});
+}
 
 // On the DG48 queue (PostScript): three trays take tray 3 out of the UI's
 // tray list; inch tab margins prefer half an inch of shift; a front cover
@@ -1684,6 +1694,38 @@ TEST(UIRulesEndToEndTest, TheOstrelRowsActOnADg48Queue) {
         EXPECT_TRUE(state({u"cover-back", control})->IsDisabled());
         EXPECT_FALSE(state({u"cover-front", control})->IsDisabled());
     }
+}
+
+// Rows 50 and 51 on a DG48 queue that faxes: a fax job hides the feed
+// orientation and sends no job sheets. The queue gets the generator's rows
+// and, once the job types offer fax, the UI data source's LAN-fax rows.
+TEST(UIRulesEndToEndTest, AFaxJobOnADg48QueueHidesTheFeedOrientationAndSendsNoJobSheets) {
+    std::vector<std::string> wanted;
+    {
+        kqguitest::UIRuleQueue plain("DG48", OfferOstrel, OfferOstrelUI);
+        wanted = plain.Queue().trace;
+    }
+    for (int row = 1; row <= 74; ++row) wanted.push_back("IntegrateLanFaxSourceData " + std::to_string(row));
+    kqguitest::UIRuleQueue ui("DG48", OfferOstrelWithFax, OfferOstrelUI);
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    kqrules::ExpectSameLines(queue.trace, wanted);
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    auto state = [&queue](std::initializer_list<const char16_t*> path) {
+        return queue.States().GetInterpretedState(At(path));
+    };
+    write([&] { queue.Set(At({u"job-sheets"}), "standard"); });
+    EXPECT_FALSE(state({u"feed-orientation"})->IsHidden());
+    write([&] { queue.Set(At({u"zdrv-job-type"}), "fax"); });
+    EXPECT_EQ(queue.Option(At({u"zdrv-job-type"})), "fax") << "the fax job type is offered";
+    EXPECT_TRUE(state({u"feed-orientation"})->IsDisabled());
+    EXPECT_TRUE(state({u"feed-orientation"})->IsHidden());
+    EXPECT_EQ(queue.Option(At({u"job-sheets"})), "none");
+    write([&] { queue.Set(At({u"zdrv-job-type"}), "normal-print"); });
+    EXPECT_FALSE(state({u"feed-orientation"})->IsHidden());
 }
 
 // On the DRUN queue: the bypass tray clears hole punching, simple stapling
