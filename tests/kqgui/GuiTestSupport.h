@@ -24,6 +24,8 @@
 #include "platform/WinGdi.h"
 #include "platform/WinPropSheet.h"
 #include "platform/WinResource.h"
+#include "platform/WinThread.h"
+#include "platform/WinUser.h"
 
 namespace kqguitest {
 
@@ -144,7 +146,8 @@ struct Picture {
 };
 
 // Captures window into the running test's screenshots as state-<name>.png
-// (into the machine root without KQ_SCREENSHOTS) and reads it back.
+// (into the machine root without KQ_SCREENSHOTS) and reads it back, once
+// the window's thread has painted.
 inline Picture CaptureState(HWND window, const std::string& name) {
     const char* shots = std::getenv("KQ_SCREENSHOTS");
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -155,6 +158,10 @@ inline Picture CaptureState(HWND window, const std::string& name) {
     std::filesystem::create_directories(folder);
     const std::string path = (folder / ("state-" + name + ".png")).string();
     const std::u16string wide(path.begin(), path.end());
+    // From another thread, the window's thread first paints what is pending:
+    // controls draw a glyph at a time, so a capture during their paint would
+    // catch a text half drawn (or not yet drawn).
+    if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) PlatformWaitForIdle(window, 5000);
     Picture picture;
     EXPECT_TRUE(PlatformCaptureWindow(window, wide.c_str())) << path;
     EXPECT_TRUE(PlatformGdiReadPng(wide.c_str(), &picture.width, &picture.height, &picture.pixels)) << path;

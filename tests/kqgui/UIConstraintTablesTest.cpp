@@ -1357,6 +1357,63 @@ TEST_F(OstrelSizeRowsTest, AJobOnA6HoldsTheFrontCoversTypeAndAnExceptionOnA6TheB
     }
 }
 
+// DNJB rows 13 to 19 with a page exception: the trigger's three contexts (the
+// job, the page exceptions, the exception being edited) meet the two covers
+// as job and front, exceptions and back, exception being edited and back. A6
+// on a page exception holds the back cover's type alone, on the job the front's.
+TEST_F(OstrelSizeRowsTest, APageExceptionOnA6HoldsTheBackCoversType) {
+    Populate(u"AddOstrelLineDNJBUIConstraints", {Size(u"iso-a6"), Size(u"na-letter")}, [](ICapabilitiesIntegrator& caps) {
+        for (const char16_t* cover : {u"cover-front", u"cover-back"}) {
+            caps.AddSupportedFeatures(FeatureIdWithContext(), {F(cover)}, true);
+            Offer(caps, At({cover}), u"cover-type", {u"print-none", u"print-front", u"print-both"});
+        }
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(u"page-overrides")}, true);
+        FeatureIdWithContext item = At({u"page-overrides"});
+        item.PushListOfValuesItemId(ListOfValuesItemId(0));
+        caps.AddSupportedFeatures(item, {F(u"zdrv-effective-col")}, true);
+        item.PushFeature(F(u"zdrv-effective-col"));
+        caps.AddSupportedFeatures(item, {F(u"media-col")}, true);
+        item.PushFeature(F(u"media-col"));
+        Offer(caps, item, u"zdrv-media-size-option", {u"iso-a6", u"na-letter"});
+    });
+    const auto held = [this](const char16_t* cover) {
+        std::vector<InterpretedState> states;
+        CZString info, cbr;
+        model->GetStateInfoManagerPtr()->GetOptionInterpretedStates(At({cover, u"cover-type"}),
+                                                                    {V(u"cover-type", u"print-both")}, states, true,
+                                                                    &info, &cbr);
+        return states.size() == 1 && states[0].IsDisabled();
+    };
+    FeatureIdWithContext exception = At({u"page-overrides"});
+    exception.PushListOfValuesItemId(ListOfValuesItemId(0));
+    for (const char16_t* feature : {u"zdrv-effective-col", u"media-col", u"zdrv-media-size-option"})
+        exception.PushFeature(F(feature));
+    const auto write = [this](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    StaplingLost(Size(u"na-letter"), u"optional-finisher-not-installed");
+    write([&] {
+        for (const char16_t* cover : {u"cover-front", u"cover-back"})
+            model->GetOptionFeature(At({cover, u"cover-type"})).SetValue(V(u"cover-type", u"print-both"));
+    });
+    write([&] {
+        ListOfValuesRef exceptions = model->GetListOfValues(At({u"page-overrides"}));
+        if (exceptions.GetNumItems() == 0) exceptions.CreateFeature();
+        model->GetOptionFeature(exception).SetValue(Size(u"na-letter"));
+    });
+    EXPECT_FALSE(held(u"cover-front"));
+    EXPECT_FALSE(held(u"cover-back"));
+    write([&] { model->GetOptionFeature(exception).SetValue(Size(u"iso-a6")); });
+    EXPECT_FALSE(held(u"cover-front"));
+    EXPECT_TRUE(held(u"cover-back"));
+    write([&] { model->GetOptionFeature(exception).SetValue(Size(u"na-letter")); });
+    StaplingLost(Size(u"iso-a6"), u"optional-finisher-not-installed");
+    EXPECT_TRUE(held(u"cover-front"));
+    EXPECT_FALSE(held(u"cover-back"));
+}
+
 // The Fennic PDKL finishing rows on the same data model: with the type C
 // finisher a custom size outside 18.2-432 by 203-297 mm loses the offset
 // (row 3, its first bound in tenths of a millimetre) and one outside 182-432
@@ -1786,6 +1843,16 @@ void OfferOstrel(ICapabilitiesIntegrator& caps) {
     offer(job, u"zdrv-ui-finshing-simple-staple", {u"zdrv-20"});
     offer(job, u"zdrv-ui-finshing-booklet", {u"zdrv-110"});
 }
+// OfferOstrel and fax: the job-type handler offers the fax job type to a
+// printer with the fax collection (the UI data source then hands over its
+// LAN-fax rows); the feed orientation and job sheets a fax job changes.
+void OfferOstrelWithFax(ICapabilitiesIntegrator& caps) {
+    OfferOstrel(caps);
+    const FeatureIdWithContext job;
+    caps.AddSupportedFeatures(job, {F(u"fax-out-col")}, true);
+    Offer(caps, job, u"feed-orientation", {u"long-edge-first", u"short-edge-first"});
+    Offer(caps, job, u"job-sheets", {u"none", u"standard"});
+}
 
 // On the DG48 queue (PostScript): three trays take tray 3 out of the UI's
 // tray list; inch tab margins prefer half an inch of shift; a front cover
@@ -1830,6 +1897,38 @@ TEST(UIRulesEndToEndTest, TheOstrelRowsActOnADg48Queue) {
         EXPECT_TRUE(state({u"cover-back", control})->IsDisabled());
         EXPECT_FALSE(state({u"cover-front", control})->IsDisabled());
     }
+}
+
+// Rows 50 and 51 on a DG48 queue that faxes: a fax job hides the feed
+// orientation and sends no job sheets. The queue gets the generator's rows
+// and, once the job types offer fax, the UI data source's LAN-fax rows.
+TEST(UIRulesEndToEndTest, AFaxJobOnADg48QueueHidesTheFeedOrientationAndSendsNoJobSheets) {
+    std::vector<std::string> wanted;
+    {
+        kqguitest::UIRuleQueue plain("DG48", OfferOstrel, OfferOstrelUI);
+        wanted = plain.Queue().trace;
+    }
+    for (int row = 1; row <= 74; ++row) wanted.push_back("IntegrateLanFaxSourceData " + std::to_string(row));
+    kqguitest::UIRuleQueue ui("DG48", OfferOstrelWithFax, OfferOstrelUI);
+    kqrules::DeviceRuleQueue& queue = ui.Queue();
+    kqrules::ExpectSameLines(queue.trace, wanted);
+    auto write = [&queue](const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    };
+    auto state = [&queue](std::initializer_list<const char16_t*> path) {
+        return queue.States().GetInterpretedState(At(path));
+    };
+    write([&] { queue.Set(At({u"job-sheets"}), "standard"); });
+    EXPECT_FALSE(state({u"feed-orientation"})->IsHidden());
+    write([&] { queue.Set(At({u"zdrv-job-type"}), "fax"); });
+    EXPECT_EQ(queue.Option(At({u"zdrv-job-type"})), "fax") << "the fax job type is offered";
+    EXPECT_TRUE(state({u"feed-orientation"})->IsDisabled());
+    EXPECT_TRUE(state({u"feed-orientation"})->IsHidden());
+    EXPECT_EQ(queue.Option(At({u"job-sheets"})), "none");
+    write([&] { queue.Set(At({u"zdrv-job-type"}), "normal-print"); });
+    EXPECT_FALSE(state({u"feed-orientation"})->IsHidden());
 }
 
 // On the DRUN queue: the bypass tray clears hole punching, simple stapling

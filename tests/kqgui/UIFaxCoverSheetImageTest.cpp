@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/WinPaint.h"
+#include "platform/WinUserDraw.h"
 #include "tests/kqgui/LanFaxTestSupport.h"
 #include "uicomponent/lanfax/UIFaxCoverSheetImageControl.h"
 #include "uicomponent/lanfax/UIFaxCoverSheetImageMolecule.h"
@@ -195,7 +196,9 @@ TEST(UIFaxCoverSheetImageTest, EachPaintHandsOutThePageForTheWatermark) {
     EXPECT_EQ(seen.bottom, 1056);
 }
 
-TEST(UIFaxCoverSheetImageTest, ARightToLeftLanguageMirrorsThePage) {
+// The page is mirrored, the sheet's picture is not: its shadow stays right
+// and below, its proportions those of the paper.
+TEST(UIFaxCoverSheetImageTest, ARightToLeftPageShowsTheSheetUnturned) {
     kqguitest::UseTextTable("he", "40586\tHEB\n10284\tFrom\n10094\tFax\n10283\tTo\n10286\tNotes\n");
     {
         LanFaxRig rig;
@@ -204,6 +207,22 @@ TEST(UIFaxCoverSheetImageTest, ARightToLeftLanguageMirrorsThePage) {
         rig.Run(kCoverSheetPopup, kCaption, [&](HWND popup) {
             Painted(rig, popup);
             kqguitest::CaptureState(popup, "mirrored");
+            HWND control = nullptr;
+            RECT area{};
+            LanFaxRig::OnUIThread(popup, [&] {
+                control = ControlOf(rig)->getHwnd();
+                GetClientRect(control, &area);
+            });
+            ASSERT_NE(control, nullptr);
+            EXPECT_NE(GetWindowLongW(popup, GWL_EXSTYLE) & WS_EX_LAYOUTRTL, 0) << "a mirrored page";
+            const kqguitest::Picture sheet = kqguitest::CaptureState(control, "sheet");
+            const RECT target = Control::FitToPage(area, RECT{0, 0, 816, 1056});
+            const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+            const int middle = (target.bottom - target.top) / 2;
+            EXPECT_EQ(sheet.At(target.right - 2, middle), shadow) << "the shadow right";
+            EXPECT_NE(sheet.At(1, middle), shadow);
+            EXPECT_EQ(sheet.At(target.right / 2, target.bottom - 2), shadow) << "and below";
+            EXPECT_EQ(sheet.At(target.right / 2, target.bottom * 3 / 4), RGB(255, 255, 255)) << "the page's height";
         });
     }
     TextResourceLoader::InitializeEnglishFromCurrentModulePath();

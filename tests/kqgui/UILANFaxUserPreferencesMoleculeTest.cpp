@@ -89,6 +89,60 @@ void Raise(LanFaxRig& rig, HWND popup, EventEnum event) {
 
 const CZString kFolder = u"C:\\pb";
 
+// window's place in picture, a capture of page (its caption strip on top).
+RECT AreaIn(const kqguitest::Picture& picture, HWND page, HWND window) {
+    RECT client{}, area{};
+    GetClientRect(page, &client);
+    GetClientRect(window, &area);
+    MapWindowPoints(window, page, reinterpret_cast<POINT*>(&area), 2);
+    const LONG strip = picture.height - client.bottom;
+    area.top += strip;
+    area.bottom += strip;
+    return area;
+}
+
+// The rightmost column of dark pixels inside the frame of a box at area of
+// picture, from the box's left edge (-1: none).
+int InkRight(const kqguitest::Picture& picture, const RECT& area) {
+    int right = -1;
+    for (int y = area.top + 3; y < area.bottom - 3; ++y)
+        for (int x = area.left + 3; x < area.right - 3; ++x)
+            if (GetRValue(picture.At(x, y)) < 128 && GetGValue(picture.At(x, y)) < 128)
+                right = std::max(right, static_cast<int>(x - area.left));
+    return right;
+}
+
+// The window among parent's descendants whose text is text (null: none).
+HWND ChildShowing(HWND parent, const CZString& text) {
+    struct Search {
+        const CZString& text;
+        HWND found;
+    } search{text, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM context) -> BOOL {
+            auto* wanted = reinterpret_cast<Search*>(context);
+            WCHAR shown[260] = {};
+            GetWindowTextW(child, shown, 260);
+            if (wanted->text != CZString(shown)) return TRUE;
+            wanted->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The width of text in the font of window.
+int TextWidth(HWND window, const char16_t* text) {
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(std::char_traits<char16_t>::length(text)), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return size.cx;
+}
+
 bool InCi() {
     const char* ci = std::getenv("CI");
     return ci != nullptr && std::string(ci) == "true";
@@ -116,8 +170,13 @@ TEST(UILANFaxUserPreferencesTest, AReadOnlyFileIsRefusedAsThePersonalPhonebookAn
         EXPECT_TRUE(TextOn(rig, popup, kPersonalPhonebookPath).IsEmpty());
         PlatformQueueFileDialogAnswer(Chosen(file));
         Raise(rig, popup, EVENT_DRIVER_UI_LANFAX_SEL_SHARED_PHONEBOOK);
+        // Taken at once, while the box may still be painting.
+        const kqguitest::Picture shown = kqguitest::CaptureState(popup, "preferences");
         EXPECT_EQ(N(TextOn(rig, popup, kSharedPhonebookPath)), N(file));
-        kqguitest::CaptureState(popup, "preferences");
+        HWND shared = ChildShowing(popup, file);
+        ASSERT_NE(shared, nullptr);
+        EXPECT_GT(InkRight(shown, AreaIn(shown, popup, shared)), TextWidth(shared, u"C:\\pb\\locked.zp"))
+            << "the whole path is drawn";
     });
     SetFileAttributesW(file, FILE_ATTRIBUTE_NORMAL);
 }

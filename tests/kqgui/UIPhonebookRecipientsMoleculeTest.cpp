@@ -485,26 +485,27 @@ TEST(UIPhonebookRecipientsDirectoryTest, SearchesByNamePrefixRetriesWhenNothingI
         EXPECT_EQ(Status(rig, popup), N(LoadText(1360)));
         EXPECT_EQ(Search(rig, popup, u"bo"), std::vector<std::string>{"Bo Ray"});
         EXPECT_TRUE(PlatformMessageBoxRecords().empty());
-        // The server stopped: the warning. (The page's rules then set the
-        // source again, which reloads it: the list does not keep the results.)
+        // The server stopped: the warning, and the results of the last search
+        // stay (the page's rules write the source again).
         slapd.Stop();
-        Search(rig, popup, u"ann");
+        EXPECT_EQ(Search(rig, popup, u"ann"), std::vector<std::string>{"Bo Ray"});
         ASSERT_EQ(PlatformMessageBoxRecords().size(), 1u);
         EXPECT_EQ(PlatformMessageBoxRecords()[0].text, kqtest::W(N(LoadText(34600)).c_str()));
         EXPECT_EQ(rig.OptionOn(popup, kLdapState), kLdapUnavailable);
     });
-    // Device communication off: the directory is not asked.
+    // Device communication off: the directory is not asked, the results stay.
     ASSERT_TRUE(slapd.Start());
     LanFaxRig again;
     StoreDirectory(again, slapd.Port());
     SetOptionIn(again, kDefaultPhonebook, kDefaultDirectory);
     again.Run(kPhonebookDialog, kDialog, [&](HWND popup) {
+        EXPECT_EQ(Search(again, popup, u"bo"), std::vector<std::string>{"Bo Ray"});
         LanFaxRig::OnUIThread(popup, [&] {
             again.S().GetOptionFeature(TopLevel(kBidiCommunication))
                 .SetValue(ValueId(static_cast<tagValueEnum>(kBidiOff)), true, false);
         });
         const int asked = slapd.CountLogged("(cn=ann*)");
-        EXPECT_TRUE(Search(again, popup, u"ann").empty());
+        EXPECT_EQ(Search(again, popup, u"ann"), std::vector<std::string>{"Bo Ray"}) << "the results stay";
         EXPECT_EQ(slapd.CountLogged("(cn=ann*)"), asked);
         ASSERT_EQ(PlatformMessageBoxRecords().size(), 1u);
         EXPECT_EQ(PlatformMessageBoxRecords()[0].text, kqtest::W(N(LoadText(34600)).c_str()));

@@ -1,5 +1,7 @@
 #include "uicomponent/lanfax/UIFaxCoverSheetImageControl.h"
 
+#include <utility>
+
 #include "utilities/utilitiesdll/TextResourceLoader.h"
 #include "platform/WinGdi.h"
 #include "platform/WinUser.h"
@@ -145,6 +147,8 @@ void UIFaxCoverSheetImageControl::draw(HWND window, HDC dc) {
     RECT area{};
     GetWindowRect(window, &area);
     MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&area), 2);
+    // A mirrored parent answers the rectangle with its sides swapped.
+    if (area.left > area.right) std::swap(area.left, area.right);
     const RECT page = PageRect(dpi, m_paperSize);
     const RECT target = FitToPage(area, page);
     if (m_offscreen == nullptr || m_rebuild) {
@@ -160,12 +164,13 @@ void UIFaxCoverSheetImageControl::draw(HWND window, HDC dc) {
     DrawRecord record{m_offscreen, page.left, page.top, page.right, page.bottom};
     SendMessageW(window, kDrawWatermarkMessage, 0, reinterpret_cast<LPARAM>(&record));
     drawTexts(page, dpi);
-    LONG width = target.right - target.left, height = target.bottom - target.top;
-    if (CoverSheetText(40586).CompareNoCase(u"HEB") == 0) {
-        width = -width;
-        height = -height;
-    }
-    StretchBlt(dc, 0, 0, width, height, m_offscreen, 0, 0, m_offscreenSize.cx, m_offscreenSize.cy, SRCCOPY);
+    // A right-to-left page's context would turn the picture: the sheet is
+    // shown as it is sent, its texts readable.
+    const DWORD layout = GetLayout(dc);
+    if ((layout & LAYOUT_RTL) != 0) SetLayout(dc, layout | LAYOUT_BITMAPORIENTATIONPRESERVED);
+    StretchBlt(dc, 0, 0, target.right - target.left, target.bottom - target.top, m_offscreen, 0, 0,
+               m_offscreenSize.cx, m_offscreenSize.cy, SRCCOPY);
+    if ((layout & LAYOUT_RTL) != 0) SetLayout(dc, layout);
 }
 
 void UIFaxCoverSheetImageControl::drawText(const CZString& text, RECT& rect, UINT format) {

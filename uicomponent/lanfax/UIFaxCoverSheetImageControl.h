@@ -3,7 +3,7 @@
 // white letter or A4 page with a drop shadow, drawn at the screen's dpi on a
 // kept off-screen bitmap (rebuilt when the paper changes), with the sender
 // block, the recipients and the notes, scaled into the control by one
-// StretchBlt (mirrored for a right-to-left language). Each paint sends
+// StretchBlt (unturned on a right-to-left page). Each paint sends
 // WM_APP + 1002 to its window with the page record, through which the
 // page's watermark may be drawn.
 #include <string>

@@ -160,9 +160,14 @@ void UIPhonebookRecipientsMolecule::unregisterForNotifications() {
 
 // ---- Sources -----------------------------------------------------------------------------------
 
+int UIPhonebookRecipientsMolecule::currentSource() const {
+    return UILANFaxRecipientList::OptionNumber(
+        *m_featureServices, UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kPhonebookSource));
+}
+
 void UIPhonebookRecipientsMolecule::ApplyPhonebookSource() {
-    switch (UILANFaxRecipientList::OptionNumber(
-        *m_featureServices, UILANFaxRecipientList::TopLevel(UILANFaxRecipientList::kPhonebookSource))) {
+    m_shownSource = currentSource();
+    switch (m_shownSource) {
         case UILANFaxRecipientList::kSourcePersonal:
             LoadPhonebook(m_personalPhonebook, UILANFaxRecipientList::kPersonalPhonebookPath);
             m_editVisible = true;
@@ -614,6 +619,10 @@ void UIPhonebookRecipientsMolecule::ProcessNotification(const INotification& not
             if (setting == nullptr) continue;
             switch (UILANFaxRecipientList::ColumnFeature(*setting)) {
                 case UILANFaxRecipientList::kPhonebookSource:
+                    // The rules write the source again when the directory's
+                    // state changes: the same source keeps its entries (the
+                    // directory's results among them).
+                    if (currentSource() == m_shownSource) break;
                     m_filterText.Empty();
                     ApplyPhonebookSource();
                     SetSearchMessage(CZString());

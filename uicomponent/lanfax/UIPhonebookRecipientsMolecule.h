@@ -61,6 +61,8 @@ protected:
 private:
     void subscribe(bool on);
     void resetFilterEdit();
+    // The value of the phonebook-source feature.
+    int currentSource() const;
     int selectedCount() const;
 
     std::unique_ptr<UIListViewControl> m_listView;
@@ -81,6 +83,8 @@ private:
     int m_lastResultCount = 0;
     bool m_overLimit = false;
     bool m_editVisible = true;
+    // The source the entries shown belong to (0: none yet).
+    int m_shownSource = 0;
     LDAPPhonebook m_directory;
     CZString m_filterText;
     bool m_checkDuplicates = true;
