@@ -36,7 +36,8 @@ each with its reason, in tests/tsan-suppressions.txt). A data race, a
 lock-order inversion or a misused lock fails its suite.
 
 Settings (environment):
-  KQ_JOBS           build jobs and parallel tests, benchmarks and fuzzers
+  KQ_JOBS           build jobs, parallel benchmarks and fuzzers; tests run
+                    one and a half times as many at once
                     (default: nproc)
   KQ_FUZZ_SECONDS   seconds of fuzzing in all, shared evenly between the
                     targets, at least 5 each (default 1200; 0 skips fuzzing,
@@ -113,7 +114,9 @@ finish_stage "build"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
+# A third of the suite's time is spent waiting (peers, timers, other
+# processes): half as many tests again as jobs keep the cores busy.
+ctest --test-dir build-test --output-on-failure -j "$(( (jobs * 3 + 1) / 2 ))" --timeout 300
 finish_stage "tests"
 
 # Each benchmark case once, briefly, in this tree; no time is checked.
