@@ -29,6 +29,7 @@ namespace {
 using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
 using kqguitest::UIRuleRig;
+using kqguitest::RuleRigOptions;
 
 FeatureId F(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
 ValueId V(int n) { return ValueId(static_cast<tagValueEnum>(n)); }
@@ -129,6 +130,33 @@ TEST(UIFinishingHandlerTest, TheOfferedFinishingsChooseTheManager) {
         Start(rig, Printer{Entries(c.offered), {}, {}, nullptr});
         EXPECT_EQ(KindOf(rig.finishing->getCapabilityManager()), c.kind);
         EXPECT_EQ(rig.finishing->isManagerAttached(), c.kind != "none");
+    }
+}
+
+// A Fennic printer's product data: its staples alone do not ask for the
+// advanced UI.
+TEST(UIFinishingHandlerTest, OnAFennicPrinterTheStaplePositionsChooseNoAdvancedManager) {
+    struct Case {
+        bool fennic;
+        std::vector<std::string> offered;
+        std::string kind;
+    } const cases[] = {
+        {true, {"21"}, "advanced"},
+        {true, {"21", "90"}, "simple"},
+        {false, {"21", "90"}, "multi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fennic ? "Fennic " : "other ") + c.kind);
+        const std::string queue = c.fennic ? "FennicQueue" : "OtherQueue";
+        devsrctest::DeviceMachine machine(c.fennic ? "Model:Zelor Fennic\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:G\r\n"
+                                                   : "Model:Zelor Other\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\n",
+                                          {{queue, c.fennic ? "Zelor Fennic" : "Zelor Other"}}, "", "OBYC");
+        RuleRigOptions options;
+        options.product = &machine.Product(queue);
+        ASSERT_EQ(options.product->GetControllerFamily() == 8433, c.fennic);
+        UIRuleRig rig(options);
+        Start(rig, Printer{Entries(c.offered), {}, {}, nullptr});
+        EXPECT_EQ(KindOf(rig.finishing->getCapabilityManager()), c.kind);
     }
 }
 
