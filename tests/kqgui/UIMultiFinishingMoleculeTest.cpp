@@ -83,7 +83,8 @@ public:
     // The finishing UI features are declared but not offered, so only the
     // rows every multi printer gets act beside the panel.
     explicit MultiFinishingPopup(std::set<int> undeclared = {})
-        : model(Kind::Multi, {317, 318, 319, 320, 321, 322, 323, 324, 326, 327, 328, 329, 802, 407, 408, 409, 410, 411, 412, 413, 761},
+        : model(Kind::Multi, {317, 318, 319, 320, 321, 322, 323, 324, 326, 327, 328,
+                              329, 802, 407, 408, 409, 410, 411, 412, 413, 761},
                 std::move(undeclared)) {
         model.SetBool(kMultiFlag, true);
     }
@@ -166,7 +167,11 @@ TEST(UIMultiFinishingMoleculeTest, TheChoicesShowTheirRadiosAndKeepThePositionsT
         Shown shown;
         std::map<int, int> values;
     } cases[] = {
-        {"one-staple", {{kStapleSet, kOne}}, 1, {{kOneStaple}, {0, -1}, {{kOneStaple, position}}}, {{kOneStaple, kStaple20}}},
+        {"one-staple",
+         {{kStapleSet, kOne}},
+         1,
+         {{kOneStaple}, {0, -1}, {{kOneStaple, position}}},
+         {{kOneStaple, kStaple20}}},
         {"one-staple-then-3-holes",
          {{kStapleSet, kOne}, {kPunchSet, kHoles3}},
          1,
@@ -187,8 +192,16 @@ TEST(UIMultiFinishingMoleculeTest, TheChoicesShowTheirRadiosAndKeepThePositionsT
          1,
          {{kTwoStaples}, {0, -1}, {{kTwoStaples, position}}},
          {{kTwoStaples, kDual28}}},
-        {"centre-staple", {{kStapleSet, kCentreSet}}, 1, {{kCentre}, {0, -1}, {{kCentre, position}}}, {{kCentre, 8027}}},
-        {"4-holes-alone", {{kPunchSet, kHoles4}}, 2, {{kFourHole}, {0, -1}, {{kFourHole, position}}}, {{kFourHole, kPunch93}}},
+        {"centre-staple",
+         {{kStapleSet, kCentreSet}},
+         1,
+         {{kCentre}, {0, -1}, {{kCentre, position}}},
+         {{kCentre, 8027}}},
+        {"4-holes-alone",
+         {{kPunchSet, kHoles4}},
+         2,
+         {{kFourHole}, {0, -1}, {{kFourHole, position}}},
+         {{kFourHole, kPunch93}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,7 +212,8 @@ TEST(UIMultiFinishingMoleculeTest, TheChoicesShowTheirRadiosAndKeepThePositionsT
                 UIMultiFinishingMolecule& panel = popup.Panel();
                 EXPECT_EQ(panel.getActiveSet(), c.active);
                 EXPECT_EQ(ShownOf(panel), c.shown) << ShownOf(panel);
-                for (const auto& value : c.values) EXPECT_EQ(popup.model.Option(value.first), value.second) << value.first;
+                for (const auto& value : c.values)
+                    EXPECT_EQ(popup.model.Option(value.first), value.second) << value.first;
             });
             kqguitest::CaptureState(window, c.name);
         });

@@ -226,7 +226,8 @@ void UIMultiFinishingMolecule::unregisterForNotifications() {
 void UIMultiFinishingMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
                                                  std::set<DialogId>& propertySheets) {
     UICompositeMolecule::collectSettingIds(settings, dialogs, propertySheets);
-    for (int feature : {mf::kOneStaple, mf::kTwoStaples, mf::kCentreStaple, mf::kTwoHole, mf::kThreeHole, mf::kFourHole})
+    for (int feature :
+         {mf::kOneStaple, mf::kTwoStaples, mf::kCentreStaple, mf::kTwoHole, mf::kThreeHole, mf::kFourHole})
         settings.InsertSetting(mf::Root(feature));
 }
 
@@ -242,7 +243,8 @@ void UIMultiFinishingMolecule::ProcessNotification(const INotification& notifica
 
 int UIMultiFinishingMolecule::option(int feature) const {
     ValueId value;
-    if (!m_featureServices->GetOptionFeature(mf::Root(feature)).GetValue(value, FeatureRef::UFAE_NO_ASSERT)) return mf::kNoValue;
+    if (!m_featureServices->GetOptionFeature(mf::Root(feature)).GetValue(value, FeatureRef::UFAE_NO_ASSERT))
+        return mf::kNoValue;
     return value.GetValueEnum();
 }
 
@@ -302,7 +304,8 @@ void UIMultiFinishingMolecule::refresh() {
             write(mf::kOneStaple, mf::kStaple20);
         } else if (m_activeSet == kPunchSet) {
             const int punch = mf::IndexOf(mf::kPunchPositions, punchPosition);
-            if (punch >= 0 && !mf::Allows(mf::kStaplesForPunch[punch], position)) write(mf::kOneStaple, mf::kStaplesForPunch[punch][0]);
+            if (punch >= 0 && !mf::Allows(mf::kStaplesForPunch[punch], position))
+                write(mf::kOneStaple, mf::kStaplesForPunch[punch][0]);
         }
     } else if (staples == mf::kMultiStaple2) {
         if (option(mf::kTwoStaples) == mf::kNoValue) write(mf::kTwoStaples, mf::kDual28);
@@ -339,7 +342,9 @@ void UIMultiFinishingMolecule::refresh() {
                                                         : m_fourHolePartners;
         showPartner(group, mf::IndexOf(mf::kStaplePositions, option(mf::kOneStaple)));
     } else if (punchWithStaple) {
-        const int feature = punches == mf::kMultiPunch2 ? mf::kTwoHole : punches == mf::kMultiPunch3 ? mf::kThreeHole : mf::kFourHole;
+        const int feature = punches == mf::kMultiPunch2   ? mf::kTwoHole
+                            : punches == mf::kMultiPunch3 ? mf::kThreeHole
+                                                          : mf::kFourHole;
         showPartner(m_oneStaplePartners, mf::IndexOf(mf::kPunchPositions, option(feature)));
     }
 
@@ -350,6 +355,7 @@ void UIMultiFinishingMolecule::refresh() {
     const int staple = option(mf::kOneStaple);
     bool conflict = staple == mf::kStaple22 || staple == mf::kStaple23 || option(mf::kCentreStaple) == mf::kCentre34 ||
                     option(mf::kTwoStaples) == mf::kDual30;
-    for (int feature : {mf::kTwoHole, mf::kThreeHole, mf::kFourHole}) conflict = conflict || option(feature) == mf::kPunch95;
+    for (int feature : {mf::kTwoHole, mf::kThreeHole, mf::kFourHole})
+        conflict = conflict || option(feature) == mf::kPunch95;
     write(mf::kZFold, conflict ? mf::kZFold1011 : mf::kZFold1008);
 }
