@@ -4,6 +4,7 @@
 // and the staple position of the simple finishing UI.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,7 +17,9 @@
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/OptionCapability.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "constraintengine/InterpretedState.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/UIFinishingHandler.h"
@@ -257,6 +260,85 @@ TEST(UIFinishingHandlerTest, TheInstalledFinisherDecidesTheStaplingCapability) {
             continue;
         }
         EXPECT_EQ(Option(rig, 252), c.staple) << c.finisher;
+    }
+}
+
+// The values of feature the constraints disable.
+std::vector<int> DisabledValues(UIRuleRig& rig, int feature) {
+    std::unique_ptr<const OptionCapability> capability = rig.Services().GetOptionFeature(Job(feature)).GetOptionCapabilities();
+    std::vector<int> out;
+    for (int i = 0; i < capability->GetNumberOfValues(); ++i) {
+        const OptionWithState& option = capability->GetOptionWithState(static_cast<unsigned>(i));
+        if (option.GetInterpretedState().IsDisabled()) out.push_back(option.GetValueId().GetValueEnum());
+    }
+    return out;
+}
+
+// The supported values of feature the constraints leave enabled.
+std::vector<int> Available(UIRuleRig& rig, int feature) {
+    const std::vector<int> disabled = DisabledValues(rig, feature);
+    std::vector<int> out;
+    for (int value : SupportedValues(rig, feature))
+        if (std::find(disabled.begin(), disabled.end(), value) == disabled.end()) out.push_back(value);
+    return out;
+}
+
+// The device rows against the installed hardware of the shipped database.
+TEST(UIFinishingHandlerTest, TheInstalledHardwareRestrictsTheFinishingChoices) {
+    {  // a punch-on puncher restricts every count; one with counts the missing ones and punch-on
+        const int one = Keyword(264, u"optional-hole-punch-2-hole"), two = Keyword(264, u"optional-hole-punch-2_3hole");
+        const struct {
+            int puncher;
+            std::vector<int> available;
+        } cases[] = {{one, {8065}}, {two, {8020, 8021}}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.puncher);
+            UIRuleRig rig;
+            rig.printer.store = [&](FeatureServices& s) { s.GetOptionFeature(Job(264)).SetValue(V(c.puncher), true, false); };
+            Start(rig, Printer{Entries({"20", "90", "91", "92"}), {{264, {one, two}}}, {}, nullptr});
+            EXPECT_EQ(Available(rig, 315), c.available);
+        }
+    }
+    {  // a fold unit: its one row decides, not the finisher that cannot fold
+        const int hcs = Keyword(263, u"optional-finisher-hcs");
+        UIRuleRig rig;
+        rig.printer.store = [&](FeatureServices& s) { s.GetOptionFeature(Job(263)).SetValue(V(hcs), true, false); };
+        Start(rig, Printer{Entries({"20", "1000"}), {{263, {hcs}}, {768, {9740, 9741}}}, {}, nullptr});
+        SetOption(rig, Job(768), 9740);
+        SetOption(rig, Job(323), 8040);
+        EXPECT_EQ(Option(rig, 323), 8040) << "the installed fold unit folds";
+        SetOption(rig, Job(768), 9741);
+        EXPECT_EQ(Option(rig, 323), 5001);
+    }
+    {  // a booklet module replaces the finisher's booklet rows by its two
+        const int hcs = Keyword(263, u"optional-finisher-hcs");
+        UIRuleRig rig;
+        rig.printer.store = [&](FeatureServices& s) { s.GetOptionFeature(Job(263)).SetValue(V(hcs), true, false); };
+        Start(rig, Printer{Entries({"20", "111"}), {{263, {hcs}}, {265, {7835, 7836}}}, {}, nullptr});
+        SetOption(rig, Job(265), 7835);
+        SetOption(rig, Job(410), 8039);
+        EXPECT_EQ(Option(rig, 410), 8039) << "the installed module makes booklets";
+        SetOption(rig, Job(265), 7836);
+        EXPECT_EQ(Option(rig, 410), 5001);
+        EXPECT_EQ(Bool(rig, 412), -1);
+    }
+    {  // a finisher without stapling on a multi printer clears the multi choices and the switch
+        const int stapler = Keyword(263, u"optional-finisher-advanced-c"), hcs = Keyword(263, u"optional-finisher-hcs");
+        UIRuleRig rig;
+        rig.printer.store = [&](FeatureServices& s) { s.GetOptionFeature(Job(263)).SetValue(V(stapler), true, false); };
+        Start(rig, Printer{Entries({"13", "20", "21", "90", "93", "1011"}), {{263, {stapler, hcs}}}, {}, nullptr});
+        ASSERT_EQ(KindOf(rig.finishing->getCapabilityManager()), "multi");
+        rig.Write([](FeatureServices& s) {
+            s.GetBooleanFeature(Job(329)).SetValue(true);
+            s.GetOptionFeature(Job(317)).SetValue(V(8023), true, false);
+            s.GetOptionFeature(Job(320)).SetValue(V(8035), true, false);
+        });
+        ASSERT_EQ(Option(rig, 327), 8052);
+        ASSERT_EQ(Option(rig, 328), 8055);
+        SetOption(rig, Job(263), hcs);
+        for (int feature : {327, 328}) EXPECT_EQ(Option(rig, feature), 5001) << feature;
+        EXPECT_EQ(Bool(rig, 329), -1);
+        EXPECT_EQ(Available(rig, 327), std::vector<int>{}) << "no multi staple is left to choose";
     }
 }
 
