@@ -462,6 +462,25 @@ TEST(UIFinishingHandlerTest, TheAdvancedManagersDeclareByKindAndRefreshFromTheLi
     }
 }
 
+TEST(UIFinishingHandlerTest, MultiStaplesWithoutAHoleCountDeclareTheSwitchAlone) {
+    // The handler makes a multi manager only with a hole count; the manager
+    // itself on staples and a punch position alone.
+    RuleRigOptions options;
+    options.finishing = false;
+    UIRuleRig rig(options);
+    UIMultiFinishingCapabilityManager manager;
+    rig.printer.declare = [&](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(144)}, true);
+        caps.SetSupportedValues(Job(144), Values(Entries({"13", "20", "28", "93"})), false);
+        manager.integrateCapabilities(integrators);
+    };
+    rig.Populate();
+    EXPECT_TRUE(Supported(rig, 329));
+    EXPECT_TRUE(Supported(rig, 317));
+    EXPECT_FALSE(Supported(rig, 327));
+    EXPECT_FALSE(Supported(rig, 328));
+}
+
 // The registrations a handler makes, one line each: "+" or "-" or "upgrade",
 // the settings instance, the path's features, the change kind (0: every
 // kind) and the priority.
