@@ -149,6 +149,10 @@ bool UIRadioButtonMolecule::applyInterpretedState() {
     return enabled;
 }
 
+void UIRadioButtonMolecule::setLabelText(const CZString& text) {
+    if (m_label != nullptr) m_label->UIControl::setText(text);
+}
+
 void UIRadioButtonMolecule::setShow(bool show) {
     m_shown = show;
     showControls(show);

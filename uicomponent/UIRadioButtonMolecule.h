@@ -29,6 +29,9 @@ public:
     bool applyInterpretedState() override;
     int createRadios(HWND dialog, HFONT font, int firstId) override;
     void showValuePicture(int value) override;
+    // Replaces the label's text (nothing without a label).
+    void setLabelText(const CZString& text);
+    UITextControl* getLabel() const { return m_label; }
 
 protected:
     int labelRoom() const override { return 10; }

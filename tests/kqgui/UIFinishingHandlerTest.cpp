@@ -4,6 +4,7 @@
 // and the staple position of the simple finishing UI.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,7 +17,9 @@
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
+#include "datamodel/datamodeldll/OptionCapability.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "constraintengine/InterpretedState.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "tests/support/UIRuleRig.h"
 #include "uicomponent/UIFinishingHandler.h"
@@ -31,6 +34,7 @@ namespace {
 using DataModelIds::tagFeatureEnum;
 using DataModelIds::tagValueEnum;
 using kqguitest::UIRuleRig;
+using kqguitest::RuleRigOptions;
 
 FeatureId F(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
 ValueId V(int n) { return ValueId(static_cast<tagValueEnum>(n)); }
@@ -134,6 +138,33 @@ TEST(UIFinishingHandlerTest, TheOfferedFinishingsChooseTheManager) {
     }
 }
 
+// A Fennic printer's product data: its staples alone do not ask for the
+// advanced UI.
+TEST(UIFinishingHandlerTest, OnAFennicPrinterTheStaplePositionsChooseNoAdvancedManager) {
+    struct Case {
+        bool fennic;
+        std::vector<std::string> offered;
+        std::string kind;
+    } const cases[] = {
+        {true, {"21"}, "advanced"},
+        {true, {"21", "90"}, "simple"},
+        {false, {"21", "90"}, "multi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fennic ? "Fennic " : "other ") + c.kind);
+        const std::string queue = c.fennic ? "FennicQueue" : "OtherQueue";
+        devsrctest::DeviceMachine machine(c.fennic ? "Model:Zelor Fennic\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:G\r\n"
+                                                   : "Model:Zelor Other\r\nFAMPATH:OBYC\r\nCONTROLLERFAMILY:M\r\n",
+                                          {{queue, c.fennic ? "Zelor Fennic" : "Zelor Other"}}, "", "OBYC");
+        RuleRigOptions options;
+        options.product = &machine.Product(queue);
+        ASSERT_EQ(options.product->GetControllerFamily() == 8433, c.fennic);
+        UIRuleRig rig(options);
+        Start(rig, Printer{Entries(c.offered), {}, {}, nullptr});
+        EXPECT_EQ(KindOf(rig.finishing->getCapabilityManager()), c.kind);
+    }
+}
+
 int Keyword(int feature, const char16_t* keyword) { return ValueId(F(feature), CZString(keyword)).GetValueEnum(); }
 
 // "finishings-col" / "booklet-making" with its square fold and trim types.
@@ -231,6 +262,85 @@ TEST(UIFinishingHandlerTest, TheInstalledFinisherDecidesTheStaplingCapability) {
             continue;
         }
         EXPECT_EQ(Option(rig, 252), c.staple) << c.finisher;
+    }
+}
+
+// The values of feature the constraints disable.
+std::vector<int> DisabledValues(UIRuleRig& rig, int feature) {
+    std::unique_ptr<const OptionCapability> capability = rig.Services().GetOptionFeature(Job(feature)).GetOptionCapabilities();
+    std::vector<int> out;
+    for (int i = 0; i < capability->GetNumberOfValues(); ++i) {
+        const OptionWithState& option = capability->GetOptionWithState(static_cast<unsigned>(i));
+        if (option.GetInterpretedState().IsDisabled()) out.push_back(option.GetValueId().GetValueEnum());
+    }
+    return out;
+}
+
+// The supported values of feature the constraints leave enabled.
+std::vector<int> Available(UIRuleRig& rig, int feature) {
+    const std::vector<int> disabled = DisabledValues(rig, feature);
+    std::vector<int> out;
+    for (int value : SupportedValues(rig, feature))
+        if (std::find(disabled.begin(), disabled.end(), value) == disabled.end()) out.push_back(value);
+    return out;
+}
+
+// The device rows against the installed hardware of the shipped database.
+TEST(UIFinishingHandlerTest, TheInstalledHardwareRestrictsTheFinishingChoices) {
+    {  // a punch-on puncher restricts every count; one with counts the missing ones and punch-on
+        const int one = Keyword(264, u"optional-hole-punch-2-hole"), two = Keyword(264, u"optional-hole-punch-2_3hole");
+        const struct {
+            int puncher;
+            std::vector<int> available;
+        } cases[] = {{one, {8065}}, {two, {8020, 8021}}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.puncher);
+            UIRuleRig rig;
+            rig.printer.store = [&](FeatureServices& s) { s.GetOptionFeature(Job(264)).SetValue(V(c.puncher), true, false); };
+            Start(rig, Printer{Entries({"20", "90", "91", "92"}), {{264, {one, two}}}, {}, nullptr});
+            EXPECT_EQ(Available(rig, 315), c.available);
+        }
+    }
+    {  // a fold unit: its one row decides, not the finisher that cannot fold
+        const int hcs = Keyword(263, u"optional-finisher-hcs");
+        UIRuleRig rig;
+        rig.printer.store = [&](FeatureServices& s) { s.GetOptionFeature(Job(263)).SetValue(V(hcs), true, false); };
+        Start(rig, Printer{Entries({"20", "1000"}), {{263, {hcs}}, {768, {9740, 9741}}}, {}, nullptr});
+        SetOption(rig, Job(768), 9740);
+        SetOption(rig, Job(323), 8040);
+        EXPECT_EQ(Option(rig, 323), 8040) << "the installed fold unit folds";
+        SetOption(rig, Job(768), 9741);
+        EXPECT_EQ(Option(rig, 323), 5001);
+    }
+    {  // a booklet module replaces the finisher's booklet rows by its two
+        const int hcs = Keyword(263, u"optional-finisher-hcs");
+        UIRuleRig rig;
+        rig.printer.store = [&](FeatureServices& s) { s.GetOptionFeature(Job(263)).SetValue(V(hcs), true, false); };
+        Start(rig, Printer{Entries({"20", "111"}), {{263, {hcs}}, {265, {7835, 7836}}}, {}, nullptr});
+        SetOption(rig, Job(265), 7835);
+        SetOption(rig, Job(410), 8039);
+        EXPECT_EQ(Option(rig, 410), 8039) << "the installed module makes booklets";
+        SetOption(rig, Job(265), 7836);
+        EXPECT_EQ(Option(rig, 410), 5001);
+        EXPECT_EQ(Bool(rig, 412), -1);
+    }
+    {  // a finisher without stapling on a multi printer clears the multi choices and the switch
+        const int stapler = Keyword(263, u"optional-finisher-advanced-c"), hcs = Keyword(263, u"optional-finisher-hcs");
+        UIRuleRig rig;
+        rig.printer.store = [&](FeatureServices& s) { s.GetOptionFeature(Job(263)).SetValue(V(stapler), true, false); };
+        Start(rig, Printer{Entries({"13", "20", "21", "90", "93", "1011"}), {{263, {stapler, hcs}}}, {}, nullptr});
+        ASSERT_EQ(KindOf(rig.finishing->getCapabilityManager()), "multi");
+        rig.Write([](FeatureServices& s) {
+            s.GetBooleanFeature(Job(329)).SetValue(true);
+            s.GetOptionFeature(Job(317)).SetValue(V(8023), true, false);
+            s.GetOptionFeature(Job(320)).SetValue(V(8035), true, false);
+        });
+        ASSERT_EQ(Option(rig, 327), 8052);
+        ASSERT_EQ(Option(rig, 328), 8055);
+        SetOption(rig, Job(263), hcs);
+        for (int feature : {327, 328}) EXPECT_EQ(Option(rig, feature), 5001) << feature;
+        EXPECT_EQ(Bool(rig, 329), -1);
+        EXPECT_EQ(Available(rig, 327), std::vector<int>{}) << "no multi staple is left to choose";
     }
 }
 
@@ -352,6 +462,25 @@ TEST(UIFinishingHandlerTest, TheAdvancedManagersDeclareByKindAndRefreshFromTheLi
         manager.refreshFromCurrentSettings();
         EXPECT_EQ(Option(rig, 802), 5001);
     }
+}
+
+TEST(UIFinishingHandlerTest, MultiStaplesWithoutAHoleCountDeclareTheSwitchAlone) {
+    // The handler makes a multi manager only with a hole count; the manager
+    // itself on staples and a punch position alone.
+    RuleRigOptions options;
+    options.finishing = false;
+    UIRuleRig rig(options);
+    UIMultiFinishingCapabilityManager manager;
+    rig.printer.declare = [&](ICapabilitiesIntegrator& caps, SourceDataIntegratorInterfaces& integrators) {
+        caps.AddSupportedFeatures(FeatureIdWithContext(), {F(144)}, true);
+        caps.SetSupportedValues(Job(144), Values(Entries({"13", "20", "28", "93"})), false);
+        manager.integrateCapabilities(integrators);
+    };
+    rig.Populate();
+    EXPECT_TRUE(Supported(rig, 329));
+    EXPECT_TRUE(Supported(rig, 317));
+    EXPECT_FALSE(Supported(rig, 327));
+    EXPECT_FALSE(Supported(rig, 328));
 }
 
 // The registrations a handler makes, one line each: "+" or "-" or "upgrade",

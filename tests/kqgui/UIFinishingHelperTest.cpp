@@ -12,6 +12,7 @@
 #include <vector>
 #include "constraintengine/ConstraintMkIIDefinition.h"
 #include "datamodel/attributes/OptionValue.h"
+#include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/EventId.h"
 #include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/FeatureRef.h"
@@ -270,6 +271,35 @@ TEST(FinishingHelperTest, AdvancedEventsSetNoneDefaultAndTheTemplateName) {
     EXPECT_EQ(model.Bool(409), 0);
 }
 
+TEST(FinishingHelperTest, TheSingleFinishingEventNamesTheChosenTemplate) {
+    FeatureIdWithContext templatePath = Job(209);
+    templatePath.PushFeature(F(146));
+    // Templates are the user's own: a run-time value with its display name.
+    const ValueId chosen =
+        ValueId::CreateNewValue(F(146), CZString(u"template-7"), CZString(u"Reports, stapled"), DataModelIds::VALUE_ANY);
+    FinishingModel model(Kind::Advanced, {}, {}, [&](SourceDataIntegratorInterfaces& integrators) {
+        ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+        caps.AddSupportedFeature(FeatureIdWithContext(), F(209), true);
+        caps.AddSupportedFeatures(Job(209), {F(146)}, true);
+        caps.SetSupportedValues(templatePath, {chosen}, false);
+    });
+    model.rig.Write([&](FeatureServices& s) { s.GetOptionFeature(templatePath).SetValue(chosen, true, false); });
+    ASSERT_EQ(model.Services().GetOptionFeature(templatePath).GetValue().GetValueEnum(), chosen.GetValueEnum());
+    auto newName = [&] {
+        CZString name;
+        model.Services().GetStringFeature(Job(2002)).GetValue(name);
+        return name;
+    };
+    Send(model.Services(), DataModelIds::EVENT_DRIVER_UI_SINGLE_FINISHING, 146);
+    EXPECT_TRUE(newName() == CZString(u"Reports, stapled"));
+    // Another feature's single-finishing event leaves the name.
+    Send(model.Services(), DataModelIds::EVENT_DRIVER_UI_SINGLE_FINISHING, 317);
+    EXPECT_TRUE(newName() == CZString(u"Reports, stapled"));
+    model.rig.Write([&](FeatureServices& s) { s.GetOptionFeature(templatePath).SetValue(V(5001), true, false); });
+    Send(model.Services(), DataModelIds::EVENT_DRIVER_UI_SINGLE_FINISHING, 146);
+    EXPECT_TRUE(newName().IsEmpty());
+}
+
 TEST(FinishingHelperTest, TheMultiSwitchFollowsTheMultiFinishingEvents) {
     FinishingModel model(Kind::Multi);
     unsigned char on = 1, off = 0;
@@ -409,6 +439,36 @@ TEST(FinishingRulesLiveTest, AStapleAndAPunchTogetherAskForTheMultiSwitch) {
     EXPECT_EQ(model.Option(321), 8036);
     EXPECT_EQ(model.Option(327), 8052) << "the multi staple follows the one staple";
     EXPECT_EQ(model.Option(328), 8056);
+}
+
+TEST(FinishingRulesLiveTest, WithoutTheMultiSwitchTheNewerOfTwoFinishingsClearsTheOther) {
+    // The advanced UI does not declare the multi switch: the multi-finishing
+    // pairs clear as the single ones do, the newer choice staying.
+    const struct {
+        int first, firstValue, second, secondValue;
+    } cases[] = {
+        {321, 8036, 317, 8023},  // 3-hole punch, then a staple
+        {317, 8023, 321, 8036},  // a staple, then a punch
+        {324, 8046, 317, 8023},  // z-fold, then a staple
+        {324, 8046, 320, 8035},  // z-fold, then a punch
+        {319, 8031, 322, 8037},  // two staples, then the 4-hole punch
+        {317, 8023, 319, 8031},  // two staples exclude each other whatever the switch
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        FinishingModel model(Kind::Advanced, {}, {329});
+        model.SetOption(c.first, c.firstValue);
+        model.SetOption(c.second, c.secondValue);
+        EXPECT_EQ(model.Option(c.first), 5001);
+        EXPECT_EQ(model.Option(c.second), c.secondValue);
+    }
+    // Declared, the switch is what gives way: both stay and it goes on.
+    FinishingModel model(Kind::Advanced);
+    model.SetOption(321, 8036);
+    model.SetOption(317, 8023);
+    EXPECT_EQ(model.Option(321), 8036);
+    EXPECT_EQ(model.Option(317), 8023);
+    EXPECT_EQ(model.Bool(329), 1);
 }
 
 // ---- the preferred-value rule -----------------------------------------------------

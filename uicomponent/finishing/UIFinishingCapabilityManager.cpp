@@ -18,7 +18,7 @@
 
 using namespace DataModelIds;
 
-namespace {
+namespace finishing_capability_manager {
 enum : int {
     kNoValue = 5001,
     kFinishingsCol = 209, kZdrvBooklet = 216, kFinisher = 263, kBookletModule = 265, kTriFold = 651,
@@ -37,7 +37,8 @@ FeatureIdWithContext Path(std::initializer_list<int> features) {
     for (int f : features) path.PushFeature(Fid(f));
     return path;
 }
-}  // namespace
+}  // namespace finishing_capability_manager
+namespace fcm = finishing_capability_manager;
 
 UIFinishingCapabilityManager::UIFinishingCapabilityManager() : m_finisherDatabase(new FinisherDatabase()) {}
 
@@ -57,34 +58,38 @@ void UIFinishingCapabilityManager::prepareAttach(ICapabilitiesIntegrator&, Featu
 
 bool UIFinishingCapabilityManager::isInstalledFinisherStapling() const {
     if (!m_featureServices) return false;
-    const FinisherDBEntry* entry = m_finisherDatabase->getFinisher(static_cast<Value>(currentOption(kFinisher)));
+    const FinisherDBEntry* entry = m_finisherDatabase->getFinisher(static_cast<Value>(currentOption(fcm::kFinisher)));
     return entry && entry->doesSupportStaple();
 }
 
 // ---- device rows ---------------------------------------------------------------
 
-namespace {
+namespace finishing_capability_manager {
 void HandOver(SourceDataIntegratorInterfaces& integrators, const Condition& trigger, const Condition& target) {
-    ConstraintMkIIDefinitionSharedPtr definition(new ConstraintMkIIDefinition(trigger, target, ConstraintMkIIOptions()));
+    ConstraintMkIIDefinitionSharedPtr definition(
+        new ConstraintMkIIDefinition(trigger, target, ConstraintMkIIOptions()));
     integrators.GetConstraintsIntegrator().AddConstraintDefinition(definition);
 }
-}  // namespace
+}  // namespace finishing_capability_manager
 
 void UIFinishingCapabilityManager::addValueRestrictionRow(int deviceFeature, int deviceValue, int uiFeature,
                                                           int uiValue) {
-    HandOver(*m_integrators, Condition(ConstrainableFeature(Fid(deviceFeature)), EQUAL_TO, Vid(deviceValue)),
-             Condition(ConstrainableFeature(Fid(uiFeature)), NOT_EQUAL_TO, Vid(uiValue)));
+    fcm::HandOver(*m_integrators,
+                  Condition(ConstrainableFeature(fcm::Fid(deviceFeature)), EQUAL_TO, fcm::Vid(deviceValue)),
+                  Condition(ConstrainableFeature(fcm::Fid(uiFeature)), NOT_EQUAL_TO, fcm::Vid(uiValue)));
 }
 
 void UIFinishingCapabilityManager::addUnspecifiedRow(int deviceFeature, int deviceValue, int uiFeature) {
-    HandOver(*m_integrators, Condition(ConstrainableFeature(Fid(deviceFeature)), EQUAL_TO, Vid(deviceValue)),
-             Condition(ConstrainableFeature(Fid(uiFeature)), EQUAL_TO, Vid(kNoValue)));
+    fcm::HandOver(*m_integrators,
+                  Condition(ConstrainableFeature(fcm::Fid(deviceFeature)), EQUAL_TO, fcm::Vid(deviceValue)),
+                  Condition(ConstrainableFeature(fcm::Fid(uiFeature)), EQUAL_TO, fcm::Vid(fcm::kNoValue)));
 }
 
 void UIFinishingCapabilityManager::addUnspecifiedRowInContext(int deviceFeature, int deviceValue,
                                                               const FeatureIdWithContext& path) {
-    HandOver(*m_integrators, Condition(ConstrainableFeature(Fid(deviceFeature)), EQUAL_TO, Vid(deviceValue)),
-             Condition(ConstrainableFeature(path), EQUAL_TO, Vid(kNoValue)));
+    fcm::HandOver(*m_integrators,
+                  Condition(ConstrainableFeature(fcm::Fid(deviceFeature)), EQUAL_TO, fcm::Vid(deviceValue)),
+                  Condition(ConstrainableFeature(path), EQUAL_TO, fcm::Vid(fcm::kNoValue)));
 }
 
 void UIFinishingCapabilityManager::addFinisherRows(int uiFeature, const std::vector<ValueId>& finishers,
@@ -104,25 +109,26 @@ void UIFinishingCapabilityManager::addFinisherRows(int uiFeature, const std::vec
         default: break;
         }
         if (!flag) {
-            addUnspecifiedRow(kFinisher, finisher.GetValueEnum(), uiFeature);
+            addUnspecifiedRow(fcm::kFinisher, finisher.GetValueEnum(), uiFeature);
             continue;
         }
         for (const ValueId& finishing : finishings)
             if (!entry->doesSupportValue(finishing.GetValueEnum()))
-                addValueRestrictionRow(kFinisher, finisher.GetValueEnum(), uiFeature, mapped(finishing, uiFeature));
+                addValueRestrictionRow(fcm::kFinisher, finisher.GetValueEnum(), uiFeature,
+                                       mapped(finishing, uiFeature));
     }
 }
 
 void UIFinishingCapabilityManager::addBookletRows(const std::vector<ValueId>& finishers) {
     ICapabilitiesIntegrator& capabilities = m_integrators->GetCapabilitiesIntegrator();
-    if (capabilities.IsFeatureSupported(Job(kBookletModule), true, true)) {
-        addUnspecifiedRow(kBookletModule, kBookletModuleMissing, kBooklet);
-        addUnspecifiedRow(kBookletModule, kBookletModuleMissing, kBookletCreation);
+    if (capabilities.IsFeatureSupported(fcm::Job(fcm::kBookletModule), true, true)) {
+        addUnspecifiedRow(fcm::kBookletModule, fcm::kBookletModuleMissing, fcm::kBooklet);
+        addUnspecifiedRow(fcm::kBookletModule, fcm::kBookletModuleMissing, fcm::kBookletCreation);
         return;
     }
-    if (capabilities.IsFeatureSupported(Job(kBookletFinishingUnit), true, true)) {
-        addUnspecifiedRow(kBookletFinishingUnit, kBookletUnitMissing, kBooklet);
-        addUnspecifiedRow(kBookletFinishingUnit, kBookletUnitMissing, kBookletCreation);
+    if (capabilities.IsFeatureSupported(fcm::Job(fcm::kBookletFinishingUnit), true, true)) {
+        addUnspecifiedRow(fcm::kBookletFinishingUnit, fcm::kBookletUnitMissing, fcm::kBooklet);
+        addUnspecifiedRow(fcm::kBookletFinishingUnit, fcm::kBookletUnitMissing, fcm::kBookletCreation);
         return;
     }
     for (const ValueId& finisher : finishers) {
@@ -131,10 +137,11 @@ void UIFinishingCapabilityManager::addBookletRows(const std::vector<ValueId>& fi
         if (entry->doesSupportBooklet()) {
             for (const ValueId& booklet : m_bookletValues)
                 if (!entry->doesSupportValue(booklet.GetValueEnum()))
-                    addValueRestrictionRow(kFinisher, finisher.GetValueEnum(), kBooklet, mapped(booklet, kBooklet));
+                    addValueRestrictionRow(fcm::kFinisher, finisher.GetValueEnum(), fcm::kBooklet,
+                                           mapped(booklet, fcm::kBooklet));
         } else {
-            addUnspecifiedRow(kFinisher, finisher.GetValueEnum(), kBooklet);
-            addUnspecifiedRow(kFinisher, finisher.GetValueEnum(), kBookletCreation);
+            addUnspecifiedRow(fcm::kFinisher, finisher.GetValueEnum(), fcm::kBooklet);
+            addUnspecifiedRow(fcm::kFinisher, finisher.GetValueEnum(), fcm::kBookletCreation);
         }
     }
 }
@@ -144,7 +151,7 @@ void UIFinishingCapabilityManager::addBookletRows(const std::vector<ValueId>& fi
 std::vector<ValueId> UIFinishingCapabilityManager::supportedValues(ICapabilitiesIntegrator& capabilities,
                                                                    int feature) const {
     std::vector<ValueId> values;
-    if (!capabilities.GetSupportedValues(Job(feature), values)) values.clear();
+    if (!capabilities.GetSupportedValues(fcm::Job(feature), values)) values.clear();
     return values;
 }
 
@@ -156,10 +163,10 @@ int UIFinishingCapabilityManager::currentOption(const FeatureIdWithContext& path
     return m_featureServices->GetOptionFeature(path).GetValue().GetValueEnum();
 }
 
-int UIFinishingCapabilityManager::currentOption(int feature) const { return currentOption(Job(feature)); }
+int UIFinishingCapabilityManager::currentOption(int feature) const { return currentOption(fcm::Job(feature)); }
 
 void UIFinishingCapabilityManager::setBoolean(int feature, bool value) {
-    m_featureServices->GetBooleanFeature(Job(feature)).SetValue(value);
+    m_featureServices->GetBooleanFeature(fcm::Job(feature)).SetValue(value);
 }
 
 bool UIFinishingCapabilityManager::currentSupports(const FeatureIdWithContext& path) const {
@@ -168,50 +175,57 @@ bool UIFinishingCapabilityManager::currentSupports(const FeatureIdWithContext& p
 
 void UIFinishingCapabilityManager::addFeature(ICapabilitiesIntegrator& capabilities, int feature,
                                               const std::vector<ValueId>& values) {
-    capabilities.AddSupportedFeature(FeatureIdWithContext(), Fid(feature), true);
-    if (!values.empty()) capabilities.SetSupportedValues(Job(feature), values, true);
+    capabilities.AddSupportedFeature(FeatureIdWithContext(), fcm::Fid(feature), true);
+    if (!values.empty()) capabilities.SetSupportedValues(fcm::Job(feature), values, true);
 }
 
 void UIFinishingCapabilityManager::integrateBookletMaking(ICapabilitiesIntegrator& capabilities,
                                                           SourceDataIntegratorInterfaces& integrators,
                                                           bool& squareFold, bool& trim) {
-    if (!capabilities.GetSupportedFeatures(Job(kFinishingsCol)).IsFeatureIdInSet(Fid(kBookletMaking))) return;
-    const SharedFeatureIdSet making = capabilities.GetSupportedFeatures(Path({kFinishingsCol, kBookletMaking}));
-    if (making.IsFeatureIdInSet(Fid(kSquareFoldType))) {
+    if (!capabilities.GetSupportedFeatures(fcm::Job(fcm::kFinishingsCol))
+             .IsFeatureIdInSet(fcm::Fid(fcm::kBookletMaking)))
+        return;
+    const SharedFeatureIdSet making =
+        capabilities.GetSupportedFeatures(fcm::Path({fcm::kFinishingsCol, fcm::kBookletMaking}));
+    if (making.IsFeatureIdInSet(fcm::Fid(fcm::kSquareFoldType))) {
         squareFold = true;
-        capabilities.AddSupportedFeature(FeatureIdWithContext(), Fid(kSquareFold), true);
-        capabilities.AddRequiredFeature(FeatureIdWithContext(), Fid(kSquareFold), true);
-        integrators.GetDefaultSettings().GetBooleanFeature(Fid(kSquareFold)).SetValue(false);
+        capabilities.AddSupportedFeature(FeatureIdWithContext(), fcm::Fid(fcm::kSquareFold), true);
+        capabilities.AddRequiredFeature(FeatureIdWithContext(), fcm::Fid(fcm::kSquareFold), true);
+        integrators.GetDefaultSettings().GetBooleanFeature(fcm::Fid(fcm::kSquareFold)).SetValue(false);
     }
-    if (making.IsFeatureIdInSet(Fid(kTrimType))) {
+    if (making.IsFeatureIdInSet(fcm::Fid(fcm::kTrimType))) {
         trim = true;
-        addFeature(capabilities, kTrimUnits, {Vid(kInches), Vid(kMillimeters)});
+        addFeature(capabilities, fcm::kTrimUnits, {fcm::Vid(fcm::kInches), fcm::Vid(fcm::kMillimeters)});
     }
 }
 
 void UIFinishingCapabilityManager::refreshBookletLayoutAndSquareFold() {
     bool booklet = false;
-    if (currentSupports(Job(kZdrvBooklet)) && m_featureServices->GetBooleanFeature(Job(kZdrvBooklet)).GetValue(booklet) &&
-        booklet)
-        m_helper->setOptionValueIfSupported(static_cast<Feature>(kBookletLayout), static_cast<Value>(kBookletLayoutOn));
-    const FeatureIdWithContext squareFoldType = Path({kFinishingsCol, kBookletMaking, kSquareFoldType});
-    if (currentSupports(squareFoldType) && currentOption(squareFoldType) != kNoValue) setBoolean(kSquareFold, true);
+    if (currentSupports(fcm::Job(fcm::kZdrvBooklet)) &&
+        m_featureServices->GetBooleanFeature(fcm::Job(fcm::kZdrvBooklet)).GetValue(booklet) && booklet)
+        m_helper->setOptionValueIfSupported(static_cast<Feature>(fcm::kBookletLayout),
+                                            static_cast<Value>(fcm::kBookletLayoutOn));
+    const FeatureIdWithContext squareFoldType =
+        fcm::Path({fcm::kFinishingsCol, fcm::kBookletMaking, fcm::kSquareFoldType});
+    if (currentSupports(squareFoldType) && currentOption(squareFoldType) != fcm::kNoValue)
+        setBoolean(fcm::kSquareFold, true);
 }
 
 void UIFinishingCapabilityManager::withdrawFeatures(SourceDataIntegratorInterfaces& integrators,
                                                     const std::vector<int>& features) {
     ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
-    for (int feature : features) capabilities.MakeFeatureUnsupported(Job(feature));
+    for (int feature : features) capabilities.MakeFeatureUnsupported(fcm::Job(feature));
 }
 
 bool UIFinishingCapabilityManager::isBifoldMultiStapleOffered() const {
-    if (!m_featureServices || !currentSupports(Job(kFold))) return false;
+    if (!m_featureServices || !currentSupports(fcm::Job(fcm::kFold))) return false;
     const std::unique_ptr<const OptionCapability> capability =
-        m_featureServices->GetOptionFeature(Job(kFold)).GetOptionCapabilities();
+        m_featureServices->GetOptionFeature(fcm::Job(fcm::kFold)).GetOptionCapabilities();
     if (!capability) return false;
     for (int i = 0; i < capability->GetNumberOfValues(); ++i) {
-        if (capability->GetOptionWithState(i).GetValueId().GetValueEnum() != kBifoldMultiStaple) continue;
-        if (!currentSupports(Job(kTriFold)) || currentOption(kTriFold) == kTriFoldInstalled) return true;
+        if (capability->GetOptionWithState(i).GetValueId().GetValueEnum() != fcm::kBifoldMultiStaple) continue;
+        if (!currentSupports(fcm::Job(fcm::kTriFold)) || currentOption(fcm::kTriFold) == fcm::kTriFoldInstalled)
+            return true;
     }
     return false;
 }

@@ -14,7 +14,7 @@
 
 using namespace DataModelIds;
 
-namespace {
+namespace simple_finishing_manager {
 enum : int {
     kNoValue = 5001,
     kFinishings = 144, kZdrvBooklet = 216, kFinisher = 263, kHolePunch = 264, kBookletModule = 265,
@@ -35,10 +35,11 @@ enum : int {
 FeatureId Fid(int n) { return FeatureId(static_cast<tagFeatureEnum>(n)); }
 ValueId Vid(int n) { return ValueId(static_cast<tagValueEnum>(n)); }
 FeatureIdWithContext Job(int n) { return FeatureIdWithContext(Fid(n)); }
-}  // namespace
+}  // namespace simple_finishing_manager
+namespace sfm = simple_finishing_manager;
 
 UISimpleFinishingCapabilityManager::UISimpleFinishingCapabilityManager()
-    : m_punchValue(Vid(kNoValue)), m_zFoldValue(Vid(kNoValue)) {}
+    : m_punchValue(sfm::Vid(sfm::kNoValue)), m_zFoldValue(sfm::Vid(sfm::kNoValue)) {}
 
 UISimpleFinishingCapabilityManager::~UISimpleFinishingCapabilityManager() = default;
 
@@ -46,32 +47,32 @@ void UISimpleFinishingCapabilityManager::integrateCapabilities(SourceDataIntegra
     m_integrators = &integrators;
     m_helper.reset(new UISimpleFinishingHelper(integrators, *this));
     ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
-    const std::vector<ValueId> offered = supportedValues(capabilities, kFinishings);
+    const std::vector<ValueId> offered = supportedValues(capabilities, sfm::kFinishings);
     int punches = 0;
     int zFolds = 0;
     for (const ValueId& value : offered) {
         switch (static_cast<int>(value.GetValueEnum())) {
-        case kEntry20: case kEntry28: case kEntry2000: case kEntry2001:
+        case sfm::kEntry20: case sfm::kEntry28: case sfm::kEntry2000: case sfm::kEntry2001:
             m_stapleOffered = true;
             m_stapleValues.push_back(value);
             break;
-        case kEntry90: case kEntry91: case kEntry92:
+        case sfm::kEntry90: case sfm::kEntry91: case sfm::kEntry92:
             m_punchOffered = true;
             m_punchValues.push_back(value);
             ++punches;
             m_punchValue = value;
             break;
-        case kEntry1011: case kEntry1008:
+        case sfm::kEntry1011: case sfm::kEntry1008:
             m_foldOffered = true;
             m_foldValues.push_back(value);
             ++zFolds;
             m_zFoldValue = value;
             break;
-        case kEntry110: case kEntry111:
+        case sfm::kEntry110: case sfm::kEntry111:
             m_bookletValues.push_back(value);
             m_bookletOffered = true;
             break;
-        case kEntry1000: case kEntry1001:
+        case sfm::kEntry1000: case sfm::kEntry1001:
             m_foldValues.push_back(value);
             m_foldOffered = true;
             break;
@@ -79,64 +80,65 @@ void UISimpleFinishingCapabilityManager::integrateCapabilities(SourceDataIntegra
             break;
         }
     }
-    auto holds = [&offered](int entry) { return IsValueInList(offered, Vid(entry)); };
+    auto holds = [&offered](int entry) { return IsValueInList(offered, sfm::Vid(entry)); };
 
     if (m_stapleOffered) {
         std::vector<ValueId> values;
-        if (holds(kEntry20)) {
-            values.push_back(Vid(kSimple20));
-            if (capabilities.IsFeatureSupported(Job(kStaplePosition), true, true)) {
-                values.push_back(Vid(kSimple2002));
+        if (holds(sfm::kEntry20)) {
+            values.push_back(sfm::Vid(sfm::kSimple20));
+            if (capabilities.IsFeatureSupported(sfm::Job(sfm::kStaplePosition), true, true)) {
+                values.push_back(sfm::Vid(sfm::kSimple2002));
                 m_staplePositionHandler.reset(new UIStaplePositionHandler());
             }
         }
-        if (holds(kEntry28)) values.push_back(Vid(kSimple28));
-        if (holds(kEntry2000)) values.push_back(Vid(kSimple2000));
-        if (holds(kEntry2001)) values.push_back(Vid(kSimple2001));
-        addFeature(capabilities, kSimpleStaple, values);
+        if (holds(sfm::kEntry28)) values.push_back(sfm::Vid(sfm::kSimple28));
+        if (holds(sfm::kEntry2000)) values.push_back(sfm::Vid(sfm::kSimple2000));
+        if (holds(sfm::kEntry2001)) values.push_back(sfm::Vid(sfm::kSimple2001));
+        addFeature(capabilities, sfm::kSimpleStaple, values);
     }
     if (m_punchOffered) {
         std::vector<ValueId> values;
         if (punches != 1) {
-            if (holds(kEntry90)) values.push_back(Vid(kPunch90));
-            if (holds(kEntry91)) values.push_back(Vid(kPunch91));
-            if (holds(kEntry92)) values.push_back(Vid(kPunch92));
-            m_punchValue = Vid(kNoValue);
+            if (holds(sfm::kEntry90)) values.push_back(sfm::Vid(sfm::kPunch90));
+            if (holds(sfm::kEntry91)) values.push_back(sfm::Vid(sfm::kPunch91));
+            if (holds(sfm::kEntry92)) values.push_back(sfm::Vid(sfm::kPunch92));
+            m_punchValue = sfm::Vid(sfm::kNoValue);
         }
-        values.push_back(Vid(kPunchOn));
-        addFeature(capabilities, kPunch, values);
+        values.push_back(sfm::Vid(sfm::kPunchOn));
+        addFeature(capabilities, sfm::kPunch, values);
     }
     if (m_foldOffered) {
         std::vector<ValueId> values;
-        if (holds(kEntry1000)) values.push_back(Vid(kFold1000));
-        if (holds(kEntry1001)) values.push_back(Vid(kFold1001));
-        if (holds(kEntry111)) values.push_back(Vid(kBifoldMultiStaple));
+        if (holds(sfm::kEntry1000)) values.push_back(sfm::Vid(sfm::kFold1000));
+        if (holds(sfm::kEntry1001)) values.push_back(sfm::Vid(sfm::kFold1001));
+        if (holds(sfm::kEntry111)) values.push_back(sfm::Vid(sfm::kBifoldMultiStaple));
         if (zFolds == 1) {
-            values.push_back(Vid(kZFoldOn));
+            values.push_back(sfm::Vid(sfm::kZFoldOn));
         } else if (zFolds == 2) {
-            values.push_back(Vid(kFold1008));
-            values.push_back(Vid(kFold1011));
-            m_zFoldValue = Vid(kNoValue);
+            values.push_back(sfm::Vid(sfm::kFold1008));
+            values.push_back(sfm::Vid(sfm::kFold1011));
+            m_zFoldValue = sfm::Vid(sfm::kNoValue);
         }
-        addFeature(capabilities, kFold, values);
+        addFeature(capabilities, sfm::kFold, values);
     }
-    integrators.GetDefaultSettings().GetBooleanFeature(Fid(kPrinterDefault)).SetValue(true);
-    if (capabilities.GetSupportedFeatures(FeatureIdWithContext()).IsFeatureIdInSet(Fid(209)))
+    integrators.GetDefaultSettings().GetBooleanFeature(sfm::Fid(sfm::kPrinterDefault)).SetValue(true);
+    if (capabilities.GetSupportedFeatures(FeatureIdWithContext()).IsFeatureIdInSet(sfm::Fid(209)))
         integrateBookletMaking(capabilities, integrators, m_squareFoldOffered, m_trimOffered);
     if (m_bookletOffered) {
         std::vector<ValueId> values;
-        if (holds(kEntry111)) values.push_back(Vid(kUI111));
-        if (holds(kEntry110)) values.push_back(Vid(kUI110));
-        addFeature(capabilities, kBooklet, values);
-        addFeature(capabilities, kBookletCreation);
+        if (holds(sfm::kEntry111)) values.push_back(sfm::Vid(sfm::kUI111));
+        if (holds(sfm::kEntry110)) values.push_back(sfm::Vid(sfm::kUI110));
+        addFeature(capabilities, sfm::kBooklet, values);
+        addFeature(capabilities, sfm::kBookletCreation);
     }
-    if (capabilities.IsFeatureSupported(Job(kZdrvBooklet), true, true))
-        addFeature(capabilities, kBookletLayout, {Vid(kBookletLayoutOn)});
-    addFeature(capabilities, kBranch, {Vid(kBranchNoBooklet), Vid(kBranchBooklet)});
+    if (capabilities.IsFeatureSupported(sfm::Job(sfm::kZdrvBooklet), true, true))
+        addFeature(capabilities, sfm::kBookletLayout, {sfm::Vid(sfm::kBookletLayoutOn)});
+    addFeature(capabilities, sfm::kBranch, {sfm::Vid(sfm::kBranchNoBooklet), sfm::Vid(sfm::kBranchBooklet)});
 }
 
 void UISimpleFinishingCapabilityManager::withdrawCapabilities(SourceDataIntegratorInterfaces& integrators) {
-    withdrawFeatures(integrators, {kSimpleStaple, kPunch, kFold, kBooklet, kBookletCreation, kBookletLayout, kBranch});
+    withdrawFeatures(integrators, {sfm::kSimpleStaple, sfm::kPunch, sfm::kFold, sfm::kBooklet, sfm::kBookletCreation,
+                                   sfm::kBookletLayout, sfm::kBranch});
 }
 
 void UISimpleFinishingCapabilityManager::attachFeatureServices(FeatureServices& services) {
@@ -145,71 +147,74 @@ void UISimpleFinishingCapabilityManager::attachFeatureServices(FeatureServices& 
     if (m_staplePositionHandler) m_staplePositionHandler->attach(services);
 
     bool bookletUnit;
-    if (currentSupports(Job(kBookletModule))) {
-        bookletUnit = currentOption(kBookletModule) == kBookletModuleInstalled;
-    } else if (currentSupports(Job(kBookletFinishingUnit))) {
-        bookletUnit = currentOption(kBookletFinishingUnit) == kBookletUnitInstalled;
+    if (currentSupports(sfm::Job(sfm::kBookletModule))) {
+        bookletUnit = currentOption(sfm::kBookletModule) == sfm::kBookletModuleInstalled;
+    } else if (currentSupports(sfm::Job(sfm::kBookletFinishingUnit))) {
+        bookletUnit = currentOption(sfm::kBookletFinishingUnit) == sfm::kBookletUnitInstalled;
     } else {
-        const FinisherDBEntry* entry = m_finisherDatabase->getFinisher(static_cast<Value>(currentOption(kFinisher)));
+        const FinisherDBEntry* entry =
+            m_finisherDatabase->getFinisher(static_cast<Value>(currentOption(sfm::kFinisher)));
         bookletUnit = entry && entry->doesSupportBooklet();
     }
     if (bookletUnit)
-        m_helper->setOptionValueIfSupported(static_cast<Feature>(kBranch), static_cast<Value>(kBranchBooklet));
+        m_helper->setOptionValueIfSupported(static_cast<Feature>(sfm::kBranch),
+                                            static_cast<Value>(sfm::kBranchBooklet));
     else if (m_stapleOffered || m_punchOffered || m_foldOffered)
-        m_helper->setOptionValueIfSupported(static_cast<Feature>(kBranch), static_cast<Value>(kBranchNoBooklet));
+        m_helper->setOptionValueIfSupported(static_cast<Feature>(sfm::kBranch),
+                                            static_cast<Value>(sfm::kBranchNoBooklet));
 
-    const int puncher = currentOption(kHolePunch);
-    if (puncher == kNonMetric)
-        m_punchValue = Vid(kEntry91);
-    else if (puncher == kFourHole)
-        m_punchValue = Vid(kEntry92);
+    const int puncher = currentOption(sfm::kHolePunch);
+    if (puncher == sfm::kNonMetric)
+        m_punchValue = sfm::Vid(sfm::kEntry91);
+    else if (puncher == sfm::kFourHole)
+        m_punchValue = sfm::Vid(sfm::kEntry92);
     const int punch = m_punchValue.GetValueEnum();
-    if (punch == kEntry90 || punch == kEntry91 || punch == kEntry92) {
+    if (punch == sfm::kEntry90 || punch == sfm::kEntry91 || punch == sfm::kEntry92) {
         std::vector<ValueId> others;
-        for (int entry : {kEntry90, kEntry91, kEntry92})
-            if (entry != punch) others.push_back(Vid(entry));
-        m_integrators->GetCapabilitiesIntegrator().RemoveSupportedValues(Job(kFinishings), others);
+        for (int entry : {sfm::kEntry90, sfm::kEntry91, sfm::kEntry92})
+            if (entry != punch) others.push_back(sfm::Vid(entry));
+        m_integrators->GetCapabilitiesIntegrator().RemoveSupportedValues(sfm::Job(sfm::kFinishings), others);
     }
     refreshFromCurrentSettings();
 }
 
 void UISimpleFinishingCapabilityManager::refreshFromCurrentSettings() {
     refreshBookletLayoutAndSquareFold();
-    ListOfValuesRef list = m_featureServices->GetListOfValues(Job(kFinishings));
+    ListOfValuesRef list = m_featureServices->GetListOfValues(sfm::Job(sfm::kFinishings));
     m_helper->normalizeFinishingsList(list);
     for (unsigned i = 0; i < list.GetNumItems(); ++i) {
         const ValueId value = list.GetOptionFeature(i).GetValue();
         int feature;
         int uiValue;
         switch (static_cast<int>(value.GetValueEnum())) {
-        case kEntry20:
-            feature = kSimpleStaple;
+        case sfm::kEntry20:
+            feature = sfm::kSimpleStaple;
             uiValue = m_staplePositionHandler ? m_staplePositionHandler->getSimpleStapleValue() : mapped(value, 1);
             break;
-        case kEntry28: case kEntry2000: case kEntry2001:
-            feature = kSimpleStaple;
+        case sfm::kEntry28: case sfm::kEntry2000: case sfm::kEntry2001:
+            feature = sfm::kSimpleStaple;
             uiValue = mapped(value, 1);
             break;
-        case kEntry90: case kEntry91: case kEntry92:
-            feature = kPunch;
-            uiValue = m_punchValue.GetValueEnum() == kNoValue ? mapped(value, 1) : kPunchOn;
+        case sfm::kEntry90: case sfm::kEntry91: case sfm::kEntry92:
+            feature = sfm::kPunch;
+            uiValue = m_punchValue.GetValueEnum() == sfm::kNoValue ? mapped(value, 1) : sfm::kPunchOn;
             break;
-        case kEntry1011: case kEntry1008:
-            feature = kFold;
-            uiValue = m_zFoldValue.GetValueEnum() == kNoValue ? mapped(value, 1) : kZFoldOn;
+        case sfm::kEntry1011: case sfm::kEntry1008:
+            feature = sfm::kFold;
+            uiValue = m_zFoldValue.GetValueEnum() == sfm::kNoValue ? mapped(value, 1) : sfm::kZFoldOn;
             break;
-        case kEntry110:
-            feature = kBooklet;
-            uiValue = kUI110;
+        case sfm::kEntry110:
+            feature = sfm::kBooklet;
+            uiValue = sfm::kUI110;
             break;
-        case kEntry111:
-            m_helper->setOptionValueIfSupported(static_cast<Feature>(kBooklet), static_cast<Value>(kUI111));
+        case sfm::kEntry111:
+            m_helper->setOptionValueIfSupported(static_cast<Feature>(sfm::kBooklet), static_cast<Value>(sfm::kUI111));
             if (!isBifoldMultiStapleOffered()) continue;
-            feature = kFold;
-            uiValue = kBifoldMultiStaple;
+            feature = sfm::kFold;
+            uiValue = sfm::kBifoldMultiStaple;
             break;
-        case kEntry1000: case kEntry1001:
-            feature = kFold;
+        case sfm::kEntry1000: case sfm::kEntry1001:
+            feature = sfm::kFold;
             uiValue = mapped(value, 1);
             break;
         default:
@@ -221,11 +226,11 @@ void UISimpleFinishingCapabilityManager::refreshFromCurrentSettings() {
 
 bool UISimpleFinishingCapabilityManager::isFeatureOffered(tagFeatureEnum feature) {
     switch (static_cast<int>(feature)) {
-    case kSimpleStaple: return m_stapleOffered;
-    case kPunch: return m_punchOffered;
-    case kFold: return m_foldOffered;
-    case kBooklet: case kBookletCreation: return m_bookletOffered;
-    case kBookletLayout: return true;
+    case sfm::kSimpleStaple: return m_stapleOffered;
+    case sfm::kPunch: return m_punchOffered;
+    case sfm::kFold: return m_foldOffered;
+    case sfm::kBooklet: case sfm::kBookletCreation: return m_bookletOffered;
+    case sfm::kBookletLayout: return true;
     case 758: return m_squareFoldOffered;
     case 760: return m_trimOffered;
     default: return false;
@@ -234,44 +239,47 @@ bool UISimpleFinishingCapabilityManager::isFeatureOffered(tagFeatureEnum feature
 
 void UISimpleFinishingCapabilityManager::addDeviceConstraints(ICapabilitiesIntegrator& capabilities) {
     if (!m_finisherDatabase->initialize()) return;
-    const std::vector<ValueId> finishers = supportedValues(capabilities, kFinisher);
-    if (m_stapleOffered) addFinisherRows(kSimpleStaple, finishers, m_stapleValues);
+    const std::vector<ValueId> finishers = supportedValues(capabilities, sfm::kFinisher);
+    if (m_stapleOffered) addFinisherRows(sfm::kSimpleStaple, finishers, m_stapleValues);
     if (m_foldOffered) {
-        if (capabilities.IsFeatureSupported(Job(kFoldUnit), true, true)) {
-            addUnspecifiedRow(kFoldUnit, kFoldUnitMissing, kFold);
-        } else if (capabilities.IsFeatureSupported(Job(kTriFold), true, true)) {
-            addUnspecifiedRow(kTriFold, kTriFoldMissing, kFold);
+        if (capabilities.IsFeatureSupported(sfm::Job(sfm::kFoldUnit), true, true)) {
+            addUnspecifiedRow(sfm::kFoldUnit, sfm::kFoldUnitMissing, sfm::kFold);
+        } else if (capabilities.IsFeatureSupported(sfm::Job(sfm::kTriFold), true, true)) {
+            addUnspecifiedRow(sfm::kTriFold, sfm::kTriFoldMissing, sfm::kFold);
         } else {
             for (const ValueId& finisher : finishers) {
                 const FinisherDBEntry* entry = m_finisherDatabase->getFinisher(finisher.GetValueEnum());
                 if (!entry) continue;
                 if (!entry->doesSupportFold()) {
-                    addUnspecifiedRow(kFinisher, finisher.GetValueEnum(), kFold);
+                    addUnspecifiedRow(sfm::kFinisher, finisher.GetValueEnum(), sfm::kFold);
                     continue;
                 }
                 for (const ValueId& fold : m_foldValues)
                     if (!entry->doesSupportValue(fold.GetValueEnum()))
-                        addValueRestrictionRow(kFinisher, finisher.GetValueEnum(), kFold, mapped(fold, kFold));
-                if (m_zFoldValue.GetValueEnum() != kNoValue && !entry->doesSupportValue(m_zFoldValue.GetValueEnum()))
-                    addValueRestrictionRow(kFinisher, finisher.GetValueEnum(), kFold, kZFoldOn);
+                        addValueRestrictionRow(sfm::kFinisher, finisher.GetValueEnum(), sfm::kFold,
+                                               mapped(fold, sfm::kFold));
+                if (m_zFoldValue.GetValueEnum() != sfm::kNoValue &&
+                    !entry->doesSupportValue(m_zFoldValue.GetValueEnum()))
+                    addValueRestrictionRow(sfm::kFinisher, finisher.GetValueEnum(), sfm::kFold, sfm::kZFoldOn);
             }
         }
     }
     if (!m_bookletValues.empty()) addBookletRows(finishers);
     if (m_punchOffered) {
-        for (const ValueId& puncher : supportedValues(capabilities, kHolePunch)) {
+        for (const ValueId& puncher : supportedValues(capabilities, sfm::kHolePunch)) {
             const FinisherDBPunchEntry* entry = m_finisherDatabase->getPuncher(puncher.GetValueEnum());
             if (!entry) continue;
             const int v = puncher.GetValueEnum();
             if (!entry->doesSupportPunch()) {
-                addUnspecifiedRow(kHolePunch, v, kPunch);
+                addUnspecifiedRow(sfm::kHolePunch, v, sfm::kPunch);
             } else if (entry->doesSupportPunchOn()) {
-                for (const ValueId& punch : m_punchValues) addValueRestrictionRow(kHolePunch, v, kPunch, mapped(punch, 1));
+                for (const ValueId& punch : m_punchValues)
+                    addValueRestrictionRow(sfm::kHolePunch, v, sfm::kPunch, mapped(punch, 1));
             } else {
                 for (const ValueId& punch : m_punchValues)
                     if (!entry->doesSupportValue(punch.GetValueEnum()))
-                        addValueRestrictionRow(kHolePunch, v, kPunch, mapped(punch, 1));
-                addValueRestrictionRow(kHolePunch, v, kPunch, kPunchOn);
+                        addValueRestrictionRow(sfm::kHolePunch, v, sfm::kPunch, mapped(punch, 1));
+                addValueRestrictionRow(sfm::kHolePunch, v, sfm::kPunch, sfm::kPunchOn);
             }
         }
     }

@@ -9,7 +9,7 @@
 
 using namespace DataModelIds;
 
-namespace {
+namespace staple_position_handler {
 enum : int {
     kOrientation = 3, kMediaSizeOption = 168, kPageLayout = 215, kBooklet = 216, kSimpleStaple = 314,
     kEffectiveCol = 477, kStaplePosition = 661,
@@ -26,17 +26,18 @@ FeatureIdWithContext EffectiveSize() {
     path.PushFeature(Feature(kEffectiveCol)).PushFeature(Feature(kMediaSizeOption));
     return path;
 }
-}  // namespace
+}  // namespace staple_position_handler
+namespace sph = staple_position_handler;
 
 UIStaplePositionHandler::~UIStaplePositionHandler() = default;
 
 void UIStaplePositionHandler::attach(FeatureServices& services) {
     m_featureServices = &services;
-    const FeatureIdWithContext watched[] = {EffectiveSize(), Job(kPageLayout), Job(kBooklet), Job(kOrientation),
-                                            Job(kSimpleStaple)};
+    const FeatureIdWithContext watched[] = {sph::EffectiveSize(), sph::Job(sph::kPageLayout), sph::Job(sph::kBooklet),
+                                            sph::Job(sph::kOrientation), sph::Job(sph::kSimpleStaple)};
     for (const FeatureIdWithContext& setting : watched)
         services.RegisterObserver(*this, SettingsInstanceId(SETTINGS_CURRENT), setting,
-                                  FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), kMoleculePriority);
+                                  FeatureChangeId(FEAT_CHANGE_VALUE_CHANGED), sph::kMoleculePriority);
 }
 
 void UIStaplePositionHandler::ProcessNotification(const INotification& notification, unsigned) {
@@ -46,9 +47,11 @@ void UIStaplePositionHandler::ProcessNotification(const INotification& notificat
         const auto* change = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
         if (!change) continue;
         switch (static_cast<int>(change->GetSettingIdWithContext().GetSetting().GetFeatureEnum())) {
-        case kOrientation: case kMediaSizeOption: case kPageLayout: case kBooklet: case kSimpleStaple:
-            updateStaplePosition();
-            break;
+        case sph::kOrientation:
+        case sph::kMediaSizeOption:
+        case sph::kPageLayout:
+        case sph::kBooklet:
+        case sph::kSimpleStaple: updateStaplePosition(); break;
         default:
             break;
         }
@@ -56,29 +59,31 @@ void UIStaplePositionHandler::ProcessNotification(const INotification& notificat
 }
 
 int UIStaplePositionHandler::option(int feature) const {
-    return m_featureServices->GetOptionFeature(Job(feature)).GetValue().GetValueEnum();
+    return m_featureServices->GetOptionFeature(sph::Job(feature)).GetValue().GetValueEnum();
 }
 
 tagValueEnum UIStaplePositionHandler::computeStaplePosition() const {
-    int orientation = option(kOrientation);
-    const int layout = option(kPageLayout);
+    int orientation = option(sph::kOrientation);
+    const int layout = option(sph::kPageLayout);
     bool booklet = false;
-    if (!m_featureServices->GetBooleanFeature(Job(kBooklet)).GetValue(booklet)) booklet = false;
-    if (layout == kTwoUp || layout == kSixUp || booklet) orientation = orientation == kPortrait ? kLandscape : kPortrait;
-    const int size = m_featureServices->GetOptionFeature(EffectiveSize()).GetValue().GetValueEnum();
-    const bool cornerFront = size == kLetter || size == kA4 || size == kB5;
-    const bool portrait = orientation == kPortrait;
-    return static_cast<tagValueEnum>(cornerFront == portrait ? kFront : kRear);
+    if (!m_featureServices->GetBooleanFeature(sph::Job(sph::kBooklet)).GetValue(booklet)) booklet = false;
+    if (layout == sph::kTwoUp || layout == sph::kSixUp || booklet)
+        orientation = orientation == sph::kPortrait ? sph::kLandscape : sph::kPortrait;
+    const int size = m_featureServices->GetOptionFeature(sph::EffectiveSize()).GetValue().GetValueEnum();
+    const bool cornerFront = size == sph::kLetter || size == sph::kA4 || size == sph::kB5;
+    const bool portrait = orientation == sph::kPortrait;
+    return static_cast<tagValueEnum>(cornerFront == portrait ? sph::kFront : sph::kRear);
 }
 
 tagValueEnum UIStaplePositionHandler::getSimpleStapleValue() const {
-    return static_cast<tagValueEnum>(computeStaplePosition() == option(kStaplePosition) ? kSimple20 : kSimple2002);
+    return static_cast<tagValueEnum>(computeStaplePosition() == option(sph::kStaplePosition) ? sph::kSimple20
+                                                                                             : sph::kSimple2002);
 }
 
 void UIStaplePositionHandler::updateStaplePosition() {
-    const int staple = option(kSimpleStaple);
-    if (staple == kSimple2002) return;
-    const int position = staple == kSimple20 ? computeStaplePosition() : kNoValue;
-    m_featureServices->GetOptionFeature(Job(kStaplePosition))
+    const int staple = option(sph::kSimpleStaple);
+    if (staple == sph::kSimple2002) return;
+    const int position = staple == sph::kSimple20 ? computeStaplePosition() : sph::kNoValue;
+    m_featureServices->GetOptionFeature(sph::Job(sph::kStaplePosition))
         .SetValue(ValueId(static_cast<tagValueEnum>(position)), true, false);
 }

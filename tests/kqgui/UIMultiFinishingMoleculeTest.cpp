@@ -1,0 +1,282 @@
+// The multiple-finishing panel (type 51) in popup 216 of
+// tests/fixtures/pages/multi-finishing.txt, on a live data model of a multi
+// printer with the switch on: which radios show with which labels and what
+// positions the panel fills in or forces after the choices (written on the
+// UI thread as the child molecules write them); a forced position comes
+// back once; the z-fold follows the positions.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+#include "uicomponent/UIComboBoxMolecule.h"
+#include "uicomponent/UIControl.h"
+#include "uicomponent/UIRadioButtonControl.h"
+#include "uicomponent/UIRadioButtonMolecule.h"
+#include "uicomponent/UITextControl.h"
+#include "uicomponent/finishing/UIMultiFinishingMolecule.h"
+#include "datamodel/datamodeldll/FeatureChangeNotification.h"
+#include "datamodel/datamodeldll/FeatureServices.h"
+#include "utilities/observermanager/NotificationBundle.h"
+#include "utilities/utilitiesdll/TextResourceLoader.h"
+#include "tests/kqgui/FinishingRulesTestSupport.h"
+#include "tests/kqgui/FrameTestSupport.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinDialog.h"
+
+namespace ui_multi_finishing_molecule_test {
+
+using namespace kqfinishingtest;
+using kqguitest::FrameMolecule;
+
+constexpr DWORD kWait = 5000;
+enum : int {
+    kOneStaple = 317, kCentre = 318, kTwoStaples = 319, kTwoHole = 320, kThreeHole = 321, kFourHole = 322,
+    kZFold = 324, kStapleSet = 327, kPunchSet = 328, kMultiFlag = 329, kMultiZFold = 802,
+    kNone = 5001, kStaple20 = 8023, kStaple21 = 8024, kStaple22 = 8025, kStaple23 = 8026, kDual28 = 8031,
+    kPunch93 = 8035, kPunch94 = 8036, kPunch96 = 8037, kPunch95 = 8038, kZFold1008 = 8046, kZFold1011 = 8047,
+    kOne = 8052, kTwo = 8053, kCentreSet = 8054, kHoles2 = 8055, kHoles3 = 8056, kHoles4 = 8057,
+    kMultiZFoldOn = 9786,
+};
+
+std::string Text(int number) {
+    const CZString text = TextResourceLoader::LoadStringW(number);
+    return std::string(text.c_str(), text.c_str() + text.GetLength());
+}
+
+std::string WindowString(HWND window) {
+    WCHAR text[256] = {};
+    GetWindowTextW(window, text, 256);
+    std::string out;
+    for (const WCHAR* c = text; *c; ++c) out += static_cast<char>(*c);
+    return out;
+}
+
+bool Visible(const UIRadioButtonMolecule* radio) {
+    return radio != nullptr && !radio->getRadios().empty() && IsWindowVisible(radio->getRadios()[0]->getHwnd());
+}
+
+// Counts the current-settings changes of the position features.
+class PositionWrites : public IObserver {
+public:
+    explicit PositionWrites(FeatureServices& services) : m_services(services) {
+        for (int feature : {kOneStaple, kCentre, kTwoStaples, kTwoHole, kThreeHole, kFourHole})
+            m_services.RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), Job(feature),
+                                        26017);
+    }
+    void ProcessNotification(const INotification& notification, unsigned) override {
+        const auto* bundle = dynamic_cast<const NotificationBundle*>(&notification);
+        if (bundle == nullptr) return;
+        for (NotificationBundleIterator it = bundle->GetIterator(); it.MoreNotifications();)
+            if (dynamic_cast<const FeatureChangeNotification*>(&it.GetNext()) != nullptr) ++count;
+    }
+    int count = 0;
+
+private:
+    FeatureServices& m_services;
+};
+
+class MultiFinishingPopup {
+public:
+    // The finishing UI features are declared but not offered, so only the
+    // rows every multi printer gets act beside the panel.
+    explicit MultiFinishingPopup(std::set<int> undeclared = {})
+        : model(Kind::Multi, {317, 318, 319, 320, 321, 322, 323, 324, 326, 327, 328,
+                              329, 802, 407, 408, 409, 410, 411, 412, 413, 761},
+                std::move(undeclared)) {
+        model.SetBool(kMultiFlag, true);
+    }
+
+    // Opens popup id, runs act on the scripted user's thread, confirms.
+    void Play(DialogId id, const std::function<void(HWND)>& act) {
+        std::unique_ptr<UIContainerData> popup = root.UIRecordRoot::makePopup(id);
+        ASSERT_TRUE(popup) << id;
+        kqguitest::FrameBehaviourOf(*popup->getColumns().at(0)->getMolecules().back()).onInitialize =
+            [this](FrameMolecule& frameMolecule) { container = frameMolecule.container(); };
+        PlatformScriptedUser user([&] {
+            CZString title;
+            title.Format(u"Numbers %d", id);
+            HWND window = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kWait);
+            ASSERT_NE(window, nullptr) << id;
+            PlatformWaitForIdle(window, kWait);
+            act(window);
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_TRUE(frame.launcher.launchDialog(id, model.Services().GetFeatures(), nullptr, false));
+        EXPECT_EQ(user.Finish(), "");
+        container = nullptr;
+    }
+    static void OnUI(HWND popup, const std::function<void()>& work) { FrameMolecule::OnUIThread(popup, work); }
+    UIMultiFinishingMolecule& Panel() {
+        auto* panel = container != nullptr ? dynamic_cast<UIMultiFinishingMolecule*>(container->getMolecules().at(0))
+                                           : nullptr;
+        if (panel == nullptr) throw std::logic_error("no panel");
+        return *panel;
+    }
+    // A choice as the child molecule of feature writes it: one committed
+    // transaction on the UI thread.
+    void Write(HWND popup, int feature, int value) {
+        OnUI(popup, [&] { model.SetOption(feature, value); });
+        ASSERT_TRUE(PlatformWaitForIdle(popup, kWait));
+    }
+
+    FinishingModel model;
+    kqguitest::ScopedFrameCreator creator;
+    kqguitest::RecordingFixtureRoot root{"multi-finishing"};
+    kqguitest::Frame frame{model.Services()};
+    UIMoleculeContainer* container = nullptr;
+};
+
+struct Shown {
+    std::set<int> radios;                  // main radios
+    std::pair<int, int> partner{0, -1};    // (feature, index), or none
+    std::map<int, std::string> labels;     // of shown main radios
+    bool operator==(const Shown& other) const {
+        return radios == other.radios && partner == other.partner && labels == other.labels;
+    }
+};
+
+Shown ShownOf(UIMultiFinishingMolecule& panel) {
+    Shown shown;
+    for (int feature : {kOneStaple, kCentre, kTwoStaples, kTwoHole, kThreeHole, kFourHole}) {
+        UIRadioButtonMolecule* radio = panel.getMainRadio(feature);
+        if (!Visible(radio)) continue;
+        shown.radios.insert(feature);
+        shown.labels[feature] = radio->getLabel() ? WindowString(radio->getLabel()->getHwnd()) : "";
+    }
+    for (int feature : {kOneStaple, kTwoHole, kThreeHole, kFourHole})
+        for (int index = 0; index < 4; ++index)
+            if (Visible(panel.getPartnerRadio(feature, index))) shown.partner = {feature, index};
+    return shown;
+}
+
+std::ostream& operator<<(std::ostream& out, const Shown& shown) {
+    out << "radios";
+    for (int feature : shown.radios) out << " " << feature << " '" << shown.labels.at(feature) << "'";
+    return out << ", partner " << shown.partner.first << "/" << shown.partner.second;
+}
+
+TEST(UIMultiFinishingMoleculeTest, TheChoicesShowTheirRadiosAndKeepThePositionsTogether) {
+    const std::string position = Text(10200), staplePartner = Text(10201), punchPartner = Text(40369);
+    const struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> choices;  // combo choices in order
+        int active;
+        Shown shown;
+        std::map<int, int> values;
+    } cases[] = {
+        {"one-staple",
+         {{kStapleSet, kOne}},
+         1,
+         {{kOneStaple}, {0, -1}, {{kOneStaple, position}}},
+         {{kOneStaple, kStaple20}}},
+        {"one-staple-then-3-holes",
+         {{kStapleSet, kOne}, {kPunchSet, kHoles3}},
+         1,
+         {{kOneStaple}, {kThreeHole, 0}, {{kOneStaple, staplePartner}}},
+         {{kOneStaple, kStaple20}, {kThreeHole, kPunch93}}},
+        {"2-holes-then-one-staple",
+         {{kPunchSet, kHoles2}, {kStapleSet, kOne}},
+         2,
+         {{kTwoHole}, {kOneStaple, 0}, {{kTwoHole, punchPartner}}},
+         {{kTwoHole, kPunch93}, {kOneStaple, kStaple20}}},
+        {"staple-set-cleared",
+         {{kStapleSet, kOne}, {kPunchSet, kHoles2}, {kStapleSet, kNone}},
+         2,
+         {{kTwoHole}, {0, -1}, {{kTwoHole, position}}},
+         {}},
+        {"two-staples-with-a-punch",
+         {{kStapleSet, kTwo}, {kPunchSet, kHoles3}},
+         1,
+         {{kTwoStaples}, {0, -1}, {{kTwoStaples, position}}},
+         {{kTwoStaples, kDual28}}},
+        {"centre-staple",
+         {{kStapleSet, kCentreSet}},
+         1,
+         {{kCentre}, {0, -1}, {{kCentre, position}}},
+         {{kCentre, 8027}}},
+        {"4-holes-alone",
+         {{kPunchSet, kHoles4}},
+         2,
+         {{kFourHole}, {0, -1}, {{kFourHole, position}}},
+         {{kFourHole, kPunch93}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MultiFinishingPopup popup;
+        popup.Play(216, [&](HWND window) {
+            for (const auto& choice : c.choices) popup.Write(window, choice.first, choice.second);
+            MultiFinishingPopup::OnUI(window, [&] {
+                UIMultiFinishingMolecule& panel = popup.Panel();
+                EXPECT_EQ(panel.getActiveSet(), c.active);
+                EXPECT_EQ(ShownOf(panel), c.shown) << ShownOf(panel);
+                for (const auto& value : c.values)
+                    EXPECT_EQ(popup.model.Option(value.first), value.second) << value.first;
+            });
+            kqguitest::CaptureState(window, c.name);
+        });
+    }
+}
+
+TEST(UIMultiFinishingMoleculeTest, APunchPositionThatDoesNotFitTheStapleIsForcedOnce) {
+    MultiFinishingPopup popup;
+    popup.Play(216, [&](HWND window) {
+        popup.Write(window, kStapleSet, kOne);
+        popup.Write(window, kPunchSet, kHoles2);
+        // The staple moves to zdrv-23: the 2-hole punch goes to its forced zdrv-95.
+        MultiFinishingPopup::OnUI(window, [&] { popup.model.SetOption(kOneStaple, kStaple23); });
+        ASSERT_TRUE(PlatformWaitForIdle(window, kWait));
+        MultiFinishingPopup::OnUI(window, [&] {
+            EXPECT_EQ(popup.model.Option(kTwoHole), kPunch95);
+            EXPECT_EQ(ShownOf(popup.Panel()).partner, std::make_pair(int(kTwoHole), 3));
+            PositionWrites writes(popup.model.Services());
+            popup.Panel().refresh();
+            EXPECT_EQ(writes.count, 0) << "the positions are consistent now";
+        });
+        kqguitest::CaptureState(window, "forced-punch");
+    });
+}
+
+TEST(UIMultiFinishingMoleculeTest, TheMultiZFoldFollowsThePositions) {
+    MultiFinishingPopup popup;
+    popup.Play(216, [&](HWND window) {
+        popup.Write(window, kStapleSet, kOne);
+        popup.Write(window, kMultiZFold, kMultiZFoldOn);
+        MultiFinishingPopup::OnUI(window, [&] {
+            EXPECT_TRUE(IsWindowVisible(dynamic_cast<UIControl*>(popup.Panel().getCombo(kMultiZFold)->getListControl())
+                                            ->getHwnd()));
+            EXPECT_EQ(popup.model.Option(kZFold), kZFold1008) << "zdrv-20 with no right-side punch";
+            popup.model.SetOption(kOneStaple, kStaple23);
+            EXPECT_EQ(popup.model.Option(kZFold), kZFold1011);
+        });
+        kqguitest::CaptureState(window, "z-fold");
+    });
+}
+
+TEST(UIMultiFinishingMoleculeTest, WithoutTheMultiZFoldItsComboHidesAndTheZFoldIsNotWritten) {
+    MultiFinishingPopup popup({kMultiZFold});
+    popup.Play(216, [&](HWND window) {
+        popup.Write(window, kStapleSet, kOne);
+        MultiFinishingPopup::OnUI(window, [&] {
+            // The combo box of an unsupported feature is not made, or hidden.
+            if (UIComboBoxMolecule* combo = popup.Panel().getCombo(kMultiZFold))
+                EXPECT_FALSE(IsWindowVisible(dynamic_cast<UIControl*>(combo->getListControl())->getHwnd()));
+            popup.model.SetOption(kOneStaple, kStaple23);
+            EXPECT_EQ(popup.model.Option(kZFold), kNone);
+        });
+        kqguitest::CaptureState(window, "no-z-fold");
+    });
+    // The panel without its z-fold combo box.
+    MultiFinishingPopup other;
+    other.Play(2160, [&](HWND window) {
+        other.Write(window, kPunchSet, kHoles3);
+        MultiFinishingPopup::OnUI(window, [&] {
+            EXPECT_EQ(other.Panel().getCombo(kMultiZFold), nullptr);
+            EXPECT_EQ(ShownOf(other.Panel()).radios, std::set<int>{kThreeHole});
+        });
+    });
+}
+
+}  // namespace ui_multi_finishing_molecule_test
