@@ -368,8 +368,6 @@ TEST_F(UISpecialFeatureHandlerTest, WithoutCodesInTheSettingEveryCodeWarns) {
 
 namespace {
 
-std::string NarrowText(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-
 // The page as the user plays it: a code typed and Set pressed lists the
 // switch; an unknown code warns and stays in the field.
 TEST_F(UISpecialFeatureHandlerTest, ThePageListsASwitchAndWarnsOfAnUnknownCode) {

@@ -92,7 +92,7 @@ void UIMultiFinishingMolecule::calculateSize() {
     setSize(0, mf::kHeight);
     for (UIMolecule* child : getChildren()) {
         if (auto* combo = dynamic_cast<UIComboBoxMolecule*>(child)) {
-            switch (combo->getFeatureIdWithContext().GetFeatureId().GetFeatureEnum()) {
+            switch (static_cast<int>(combo->getFeatureIdWithContext().GetFeatureId().GetFeatureEnum())) {
             case mf::kMultiStaple: m_stapleSet = combo; break;
             case mf::kMultiPunch: m_punchSet = combo; break;
             case mf::kMultiZFold: m_zFold = combo; break;
@@ -115,7 +115,7 @@ void UIMultiFinishingMolecule::calculateSize() {
                     return;
                 }
         };
-        switch (radio->getFeatureIdWithContext().GetFeatureId().GetFeatureEnum()) {
+        switch (static_cast<int>(radio->getFeatureIdWithContext().GetFeatureId().GetFeatureEnum())) {
         case mf::kTwoStaples: m_twoStaples = radio; break;
         case mf::kCentreStaple: m_centreStaple = radio; break;
         case mf::kOneStaple: sort(m_oneStaple, m_oneStaplePartners); break;
