@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "constraintengine/CalculatedCondition.h"
+#include "constraintengine/ConstraintEngineMkII.h"
 #include "constraintengine/ConstraintMkIIDefinition.h"
 #include "constraintengine/IStateInfoManager.h"
 #include "constraintengine/InterpretedState.h"
@@ -242,6 +243,225 @@ TEST_F(QuillSPMainRulesTest, RowFormsOfTheMainTable) {
         const std::string text = kqrules::DefinitionText(run.Row(row));
         EXPECT_NE(text.find("`zdrv-priv-ui-wyr-color-options-prn-def`"), std::string::npos) << text;
         EXPECT_EQ(FeatureId(CZString(u"zdrv-priv-ui-wyr-color-options-prn-def")).GetFeatureEnum(), 2054);
+    }
+}
+
+// ---- End to end: seeded XALU and 763N queues with the UI manager's sources ----
+
+ValueId V(const char16_t* feature, const char16_t* value) { return ValueId(F(feature), CZString(value)); }
+
+void Offer(ICapabilitiesIntegrator& caps, const FeatureIdWithContext& path, const char16_t* feature,
+           std::initializer_list<const char16_t*> values) {
+    caps.AddSupportedFeatures(path, {F(feature)}, true);
+    FeatureIdWithContext at = path;
+    at.PushFeature(F(feature));
+    std::vector<ValueId> ids;
+    for (const char16_t* v : values) ids.push_back(V(feature, v));
+    if (ids.size()) caps.SetSupportedValues(at, ids, false);
+}
+
+const char16_t* const kTemp = u"zdrv-ui-page-overrides-temp-col";
+const char16_t* const kBalance[] = {u"adjust-cyan-red", u"adjust-magenta-green", u"adjust-yellow-blue"};
+
+// What the main table's behaviours read: the simple staple and the media
+// types, pad printing, the copies and their selection, the subsets, the
+// rendering intents and the colour effects, the colour balance at job level
+// and in the UI's temporary page override.
+void OfferMain(ICapabilitiesIntegrator& caps) {
+    const FeatureIdWithContext job;
+    Offer(caps, job, u"zdrv-ui-finshing-simple-staple", {u"zdrv-20"});
+    caps.SetSupportedValues(At({u"media-col", u"media-type"}),
+                            {V(u"media-type", u"stationery"), V(u"media-type", u"labels"),
+                             V(u"media-type", u"pre-cut-tabs")},
+                            false);
+    Offer(caps, job, u"pad-printing", {});
+    Offer(caps, At({u"pad-printing"}), u"number-of-sheets-per-pad", {});
+    Offer(caps, job, u"copies", {});
+    Offer(caps, job, u"zdrv-copies-selection",
+          {u"Use-Application-Copies", u"Override-Application-Copies", u"Printer-Default-Copies"});
+    caps.SetIntRange(At({u"copies"}), 1, 9999);
+    caps.SetIntRange(At({u"pad-printing", u"number-of-sheets-per-pad"}), 1, 100);
+    Offer(caps, job, u"zdrv-ui-subset", {});
+    for (const char16_t* intent : {u"rendering-intent-text", u"rendering-intent-images", u"rendering-intent-graphics"})
+        Offer(caps, job, intent, {u"saturation", u"perceptual"});
+    Offer(caps, job, kTemp, {});
+    for (const FeatureIdWithContext& at : {job, At({kTemp})}) {
+        Offer(caps, at, u"color-effects-type", {u"color", u"monochrome-grayscale"});
+        for (const char16_t* balance : kBalance) Offer(caps, at, balance, {});
+    }
+}
+// The UI-private features in the pad-printing collection and the temporary
+// page override.
+void OfferMainUI(ICapabilitiesIntegrator& caps) {
+    Offer(caps, At({u"pad-printing"}), u"zdrv-priv-ui-number-of-pads", {});
+    caps.SetIntRange(At({u"pad-printing", u"zdrv-priv-ui-number-of-pads"}), 1, 100);
+    Offer(caps, At({kTemp}), u"zdrv-priv-ui-wyr-color-options-prn-def", {});
+    Offer(caps, At({kTemp}), u"zdrv-priv-ui-fullcolor-setup-enabled", {});
+    Offer(caps, FeatureIdWithContext(), u"zdrv-priv-ui-output-color-same-rendering", {});
+}
+
+struct MainQueue {
+    explicit MainQueue(const char* name) : ui(name, OfferMain, OfferMainUI), queue(ui.Queue()) {}
+    void Write(const std::function<void()>& writes) {
+        std::unique_ptr<TransactionRef> transaction = queue.Model().GetOpenTransactionRef();
+        writes();
+        transaction->Close(true);
+    }
+    bool Disabled(const FeatureIdWithContext& path) { return queue.States().GetInterpretedState(path)->IsDisabled(); }
+    // An integer's value, -1 while unspecified.
+    int Integer(const FeatureIdWithContext& path) {
+        int value = -1;
+        return queue.Services().GetIntegerFeature(path).GetValue(value) ? value : -1;
+    }
+    void SetInteger(const FeatureIdWithContext& path, int value) { queue.Services().GetIntegerFeature(path).SetValue(value); }
+    void SetBoolean(const FeatureIdWithContext& path, bool value) { queue.Services().GetBooleanFeature(path).SetValue(value); }
+    kqguitest::UIRuleQueue ui;
+    kqrules::DeviceRuleQueue& queue;
+};
+
+// The whole QuillSP population on both queues: the common tables, the main
+// table with its groups and the dispatcher, special pages and accounting;
+// on 763N rows 36 to 40 follow row 35.
+TEST(QuillSPMainRulesEndToEndTest, XaluAnd763NQueuesGetTheGeneratorsRows) {
+    for (const char* name : {"XALU", "763N"}) {
+        SCOPED_TRACE(name);
+        kqguitest::UIRuleQueue queue(name);
+        queue.ExpectTheGeneratorsRows();
+        const std::vector<std::string>& trace = queue.Queue().trace;
+        const auto next = [&trace](const std::string& row) {
+            const auto at = std::find(trace.begin(), trace.end(), row);
+            return at == trace.end() || at + 1 == trace.end() ? std::string("none") : *(at + 1);
+        };
+        EXPECT_EQ(next(kMain + " 35"), kMain + (std::string(name) == "763N" ? " 36" : " 41"));
+        EXPECT_EQ(next(kMain + " 102"), "AddUIConstraintsForAllFamilies 1");
+        EXPECT_EQ(next(kMain + " 178"), "AddQuillSPProductLineUIConstraints 1");
+    }
+}
+
+// On the XALU queue: labels clear the simple staple (row 1); 3 pads of 10
+// sheets make 30 copies and 4 pads 40 (row 75); subsets on prefer one
+// subset (rows 52, 53); the same rendering makes the images and graphics
+// intents follow the text's, and grayscale disables the switch (rows 20,
+// 21, 24); pre-cut tabs keep the metric weight within 64..217 or
+// unspecified (row 178).
+TEST(QuillSPMainRulesEndToEndTest, TheMainRowsActOnAnXaluQueue) {
+    MainQueue main("XALU");
+    kqrules::DeviceRuleQueue& queue = main.queue;
+
+    main.Write([&] {
+        queue.Set(At({u"media-col", u"media-type"}), "stationery");
+        queue.Set(At({u"zdrv-ui-finshing-simple-staple"}), "zdrv-20");
+    });
+    EXPECT_EQ(queue.Option(At({u"zdrv-ui-finshing-simple-staple"})), "zdrv-20");
+    main.Write([&] { queue.Set(At({u"media-col", u"media-type"}), "labels"); });
+    EXPECT_EQ(queue.Option(At({u"zdrv-ui-finshing-simple-staple"})), "unspecified");
+
+    const FeatureIdWithContext pads = At({u"pad-printing", u"zdrv-priv-ui-number-of-pads"}),
+                               sheets = At({u"pad-printing", u"number-of-sheets-per-pad"}), copies = At({u"copies"});
+    main.Write([&] {
+        queue.Set(At({u"zdrv-priv-ui-pad-print-status"}), "zdrv-priv-ui-pad-print-enabled");
+        main.SetInteger(pads, 3);
+        main.SetInteger(sheets, 10);
+    });
+    EXPECT_EQ(main.Integer(copies), 30);
+    main.Write([&] { main.SetInteger(pads, 4); });
+    EXPECT_EQ(main.Integer(copies), 40);
+
+    const FeatureIdWithContext subsets = At({u"zdrv-priv-ui-enable-subsets"}), subset = At({u"zdrv-ui-subset"});
+    main.Write([&] { main.SetBoolean(subsets, false); });
+    EXPECT_EQ(main.Integer(subset), 0);
+    main.Write([&] { main.SetBoolean(subsets, true); });
+    EXPECT_EQ(main.Integer(subset), 1);
+
+    const FeatureIdWithContext same = At({u"zdrv-priv-ui-output-color-same-rendering"});
+    main.Write([&] {
+        queue.Set(At({u"color-effects-type"}), "color");
+        queue.Set(At({u"rendering-intent-images"}), "perceptual");
+        queue.Set(At({u"rendering-intent-graphics"}), "perceptual");
+        main.SetBoolean(same, false);
+    });
+    main.Write([&] {
+        main.SetBoolean(same, true);
+        queue.Set(At({u"rendering-intent-text"}), "saturation");
+    });
+    EXPECT_EQ(queue.Option(At({u"rendering-intent-images"})), "saturation");
+    EXPECT_EQ(queue.Option(At({u"rendering-intent-graphics"})), "saturation");
+    EXPECT_FALSE(main.Disabled(same));
+    main.Write([&] { queue.Set(At({u"color-effects-type"}), "monochrome-grayscale"); });
+    EXPECT_TRUE(main.Disabled(same));
+
+    const FeatureIdWithContext weight = At({u"media-col", u"media-weight-metric"});
+    main.Write([&] {
+        queue.Set(At({u"media-col", u"media-type"}), "stationery");
+        main.SetInteger(weight, 300);
+    });
+    EXPECT_EQ(main.Integer(weight), 300);
+    main.Write([&] { queue.Set(At({u"media-col", u"media-type"}), "pre-cut-tabs"); });
+    const int held = main.Integer(weight);
+    EXPECT_TRUE(held == -1 || (held >= 64 && held <= 217)) << held;
+    for (int within : {64, 217}) {
+        main.Write([&] { main.SetInteger(weight, within); });
+        EXPECT_EQ(main.Integer(weight), within);
+    }
+    for (int outside : {63, 218}) {
+        main.Write([&] {
+            queue.Set(At({u"media-col", u"media-type"}), "stationery");
+            main.SetInteger(weight, outside);
+        });
+        EXPECT_EQ(main.Integer(weight), outside);
+        main.Write([&] { queue.Set(At({u"media-col", u"media-type"}), "pre-cut-tabs"); });
+        EXPECT_NE(main.Integer(weight), outside);
+    }
+}
+
+// On a 763N queue grayscale at job level disables the colour set-up of the
+// UI's temporary page override (row 36), whose own colour effects are not
+// grayscale; on XALU that needs the override's own grayscale (row 31).
+TEST(QuillSPMainRulesEndToEndTest, On763NJobGrayscaleDisablesTheOverridesColourSetUp) {
+    for (const char* name : {"763N", "XALU"}) {
+        SCOPED_TRACE(name);
+        MainQueue main(name);
+        const FeatureIdWithContext setup = At({kTemp, u"zdrv-priv-ui-fullcolor-setup-enabled"});
+        main.Write([&] {
+            main.queue.Set(At({u"color-effects-type"}), "color");
+            main.queue.Set(At({kTemp, u"color-effects-type"}), "color");
+        });
+        EXPECT_FALSE(main.Disabled(setup));
+        main.Write([&] { main.queue.Set(At({u"color-effects-type"}), "monochrome-grayscale"); });
+        EXPECT_EQ(main.Disabled(setup), std::string(name) == "763N");
+        EXPECT_TRUE(main.Disabled(At({u"zdrv-priv-ui-fullcolor-setup-enabled"})));
+        main.Write([&] { main.queue.Set(At({kTemp, u"color-effects-type"}), "monochrome-grayscale"); });
+        EXPECT_TRUE(main.Disabled(setup));
+    }
+}
+
+// The colour options' printer-default flag (2054): on, the colour balance
+// is unspecified at job level and in the temporary page override; off, no
+// adjustment may be unspecified; grayscale disables the flag (rows 14 to 19,
+// 35).
+TEST(QuillSPMainRulesEndToEndTest, ThePrinterDefaultFlagOfTheColourOptionsHoldsTheColourBalance) {
+    MainQueue main("XALU");
+    for (const FeatureIdWithContext& at : {FeatureIdWithContext(), At({kTemp})}) {
+        SCOPED_TRACE(at.GetNumberOfComponents() ? "override" : "job");
+        auto path = [&at](const char16_t* feature) {
+            FeatureIdWithContext out = at;
+            out.PushFeature(F(feature));
+            return out;
+        };
+        const FeatureIdWithContext flag = path(u"zdrv-priv-ui-wyr-color-options-prn-def");
+        main.Write([&] {
+            main.queue.Set(path(u"color-effects-type"), "color");
+            main.SetBoolean(flag, false);
+            for (const char16_t* balance : kBalance) main.SetInteger(path(balance), 5);
+        });
+        for (const char16_t* balance : kBalance) EXPECT_EQ(main.Integer(path(balance)), 5);
+        main.Write([&] { main.SetBoolean(flag, true); });
+        for (const char16_t* balance : kBalance) EXPECT_EQ(main.Integer(path(balance)), -1);
+        main.Write([&] { main.SetBoolean(flag, false); });
+        for (const char16_t* balance : kBalance) EXPECT_NE(main.Integer(path(balance)), -1);
+        EXPECT_FALSE(main.Disabled(flag));
+        main.Write([&] { main.queue.Set(path(u"color-effects-type"), "monochrome-grayscale"); });
+        EXPECT_TRUE(main.Disabled(flag));
     }
 }
 
