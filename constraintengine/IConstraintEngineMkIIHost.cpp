@@ -159,6 +159,7 @@ void IConstraintEngineMkIIHost::OnValuesChanged(const std::vector<std::shared_pt
         record->OnValueChanged();
         if (m_userPhase) record->SetUserIntendedChange();
         ScheduleFeatureInfo(record);
+        OwnersChanged(s);
 
         const FeatureId& feature = s.GetFeatureId();
         bool list = feature.GetUniqueSyntax() == AttributeValue::AVTE_LISTOFVALUES;
@@ -177,6 +178,21 @@ void IConstraintEngineMkIIHost::OnValuesChanged(const std::vector<std::shared_pt
             }
         }
         for (const FeatureInfoSharedPtr& r : below) ValueChanged(r);
+    }
+}
+
+// A member's change may specify the collections it stands in without a
+// change of their own: their records read the value again, and count as
+// changed where it went from unspecified to specified or back.
+void IConstraintEngineMkIIHost::OwnersChanged(const FeatureIdWithContext& setting) {
+    for (std::unique_ptr<FeatureIdWithContext> owner = setting.GetImmediateParentContext();
+         owner && owner->GetNumberOfComponents() > 0; owner = owner->GetImmediateParentContext()) {
+        auto found = m_records.find(*owner);
+        if (found == m_records.end()) continue;
+        const FeatureInfoSharedPtr record = found->second;
+        const bool before = record->IsValueSpecified();
+        record->InvalidateValue();
+        if (record->IsValueSpecified() != before) ValueChanged(record);
     }
 }
 

@@ -133,6 +133,7 @@ public:
     const RecordSet& GetSyncMarkedRecords() const { return m_syncMarked; }
 
 private:
+    void OwnersChanged(const FeatureIdWithContext& setting);
     void ValueChanged(const FeatureInfoSharedPtr& record);
     // The index of the item number at the list's level in the key, or -1.
     static int ItemAtListLevel(const FeatureIdWithContext& key, const FeatureIdWithContext& list);

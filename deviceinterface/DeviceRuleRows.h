@@ -32,13 +32,16 @@
 //            | COND_AND cond cond
 //            | COND_ARGUMENT ref cmp i copts (the value set the call passes as argument i)
 //            | COND_LENGTH ref cmp n unit copts (a length, unit as a size range's)
+//            | COND_CALCULATED ref cmp ref op ref copts (the feature against the
+//              expression left op right, op an Expression::OperatorEnum)
 //            | COND_TEXT ref cmp source t copts (source TEXT_LITERAL: t an index into
 //              texts; TEXT_RESOURCE: t a text number of the language texts, loaded
 //              as the row is built; an option feature compares the value whose
 //              keyword is the text)
 //   copts    k (kind value){k}: kind 0..4 the ConditionOptions enumerations in the
 //            order of CONDITION_OPTION_ENUMS, 5 the preferred alternate value,
-//            6 the preferred alternate value a member local gives (value: its gate)
+//            6 the preferred alternate value a member local gives (value: its gate),
+//            7 an integer preferred alternate value
 //   options  k (OPTION_ENUM number | OPTION_INFO message | OPTION_INFO_LOCAL g){k},
 //            in merge order
 //   a call's arguments (its row's target; -1 without any): k (n v1..vn){k}
@@ -61,7 +64,7 @@ namespace DeviceRuleRows {
 
 enum CondKind : int {
     COND_VALUE = 1, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABLE, COND_SIZE_TYPE,
-    COND_SIZE_RANGE, COND_AND, COND_TEXT, COND_ARGUMENT, COND_LENGTH,
+    COND_SIZE_RANGE, COND_AND, COND_TEXT, COND_ARGUMENT, COND_LENGTH, COND_CALCULATED,
 };
 enum TextSource : int { TEXT_LITERAL = 0, TEXT_RESOURCE = 1 };
 enum RefKind : int { REF_PLAIN = 1, REF_SETS, REF_LOCAL, REF_PATHS, REF_STEP };
@@ -75,7 +78,7 @@ enum GateKind : int {
 enum : int { GATE_LANGUAGE = 100 };
 enum ConditionOptionKind : int {
     COPT_UNSPECIFIED = 0, COPT_UNSPECIFIED_IN_SPECIAL_PAGES, COPT_UNSUPPORTED_FEATURE, COPT_ONLY_UNSUPPORTED_VALUES,
-    COPT_FEATURE_RELATION, COPT_PREFERRED_VALUE, COPT_PREFERRED_LOCAL,
+    COPT_FEATURE_RELATION, COPT_PREFERRED_VALUE, COPT_PREFERRED_LOCAL, COPT_PREFERRED_INT,
 };
 enum OptionKind : int { OPTION_ENUM = 0, OPTION_INFO = 1, OPTION_INFO_LOCAL = 2 };
 enum RowKind : int { ROW_LISTED = 0, ROW_ADDED = 1, ROW_CALL = 2 };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
+#include "constraintengine/CalculatedCondition.h"
 #include "constraintengine/Condition.h"
 #include "constraintengine/ConditionOptions.h"
 #include "constraintengine/ConstrainableFeature.h"
@@ -450,6 +451,9 @@ ConditionOptions DeviceRuleRunner::BuildConditionOptions(Run_& run, int& at) {
         case COPT_PREFERRED_LOCAL:
             one = ConditionOptions(static_cast<tagValueEnum>(LocalValue(run, value)));
             break;
+        case COPT_PREFERRED_INT:
+            one = ConditionOptions(value);
+            break;
         case COPT_PREFERRED_BOOL:
             one = ConditionOptions(value != 0);
             break;
@@ -569,6 +573,13 @@ Condition DeviceRuleRunner::BuildCondition(Run_& run, int& at) {
     case COND_FEATURE: {
         const ConstrainableFeature other = BuildReference(run, at);
         return Condition(feature, comparison, other, *Options(run, at));
+    }
+    case COND_CALCULATED: {
+        const ConstrainableFeature left = BuildReference(run, at);
+        const auto op = static_cast<Expression::OperatorEnum>(pool[at++]);
+        const ConstrainableFeature right = BuildReference(run, at);
+        return Condition(CalculatedCondition(feature, comparison, Expression(left, op, right), *Options(run, at),
+                                             IConditionMkII::DCE_CALCULATED_CONDITION));
     }
     case COND_ARGUMENT: {
         const int index = pool[at++];

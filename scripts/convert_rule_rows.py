@@ -11,7 +11,8 @@ converted again and diffed.
                        [--trigger CELL] [--local-set NAME=SET ...]
                        [--name NAME=REFERENCE ...] [--mend ROW:COLUMN:CELL ...] [--insert-row AFTER:LINE ...]
                        [--keep-conjunction-brackets] [--decimal-mm-in-tenths]
-                       [--plain-feature-operand] [--append] [--out FILE]
+                       [--plain-feature-operand] [--step `f`] [--row-step ROWS:`f`]
+                       [--rename ROWS:`old`=`new`] [--append] [--out FILE]
 
 Where: the table is the first one after the line that names `MEMBER` and ends
 with a colon (or opens with it), or after the first line holding --after;
@@ -52,6 +53,14 @@ The notations, told apart by the table's header:
   media-size-type(F == page size type T), InfoBtnMsgResId N; the Runs-when
   column (always, product id [not] in {A, B}, driver language bit 0x40) is
   the gate, unless --row-gate gives one.
+- | Row | When | Then | Options |: the row notation of the main tables:
+  enumerator names bare, `f` [Preset], `a` / `b`, `b` [context `a`], A and B,
+  n..m, feature `x`, the `f` value `v` (a value of another feature, by its
+  --pin), the value of the expression `a` OPERATOR_X `b`, disable `k` all
+  values, (prefer N), (prefer `v`), (OPTION), and the options default,
+  NAME + NAME, info-button text N; gates from --row-gate; --step names a
+  feature that stands alone as the path of one step (--row-step in the rows
+  given).
 - Dispatch tables, with --dispatch TEXT: the calls of the table after the
   line holding TEXT, before the rows (or, with --calls-only, alone):
   | Dispatcher | 1st test: `A` or `B` | ... | (the member's line, a column per
@@ -66,7 +75,8 @@ Where a data file deliberately differs from its table, an option says so:
 alone (the ids being distinct, the rows are the same); --dispatch-after
 places a test's calls after a row (the rows of a later test having lower
 numbers); --mend replaces a converted cell; --insert-row adds a line of its
-own; --call-after places a call that a table does not hold (ROW "start":
+own; --rename ROWS:`old`=`new` replaces a name in the rows' converted
+conditions; --call-after places a call that a table does not hold (ROW "start":
 before the first row); --decimal-mm-in-tenths writes a size pair with a
 decimal millimetre bound in tenths (mm/10; decimal inches always are);
 --plain-feature-operand writes "feature g" of the Applies-to notation as the
@@ -129,7 +139,7 @@ def find_tables(lines, after, until):
     for line in lines[start + 1:]:
         if (until and until in line and not line.startswith("|")) or line.startswith("# "):
             break
-        if line.startswith("| # |"):
+        if line.startswith(("| # |", "| Row | When |")):
             header, inside = line, True
         elif not line.startswith("|"):
             inside = False
@@ -756,6 +766,90 @@ def plain_options(text):
     raise SystemExit("cannot read the option %r" % text)
 
 
+# The row notation of the main tables (| Row | When | Then | Options |):
+# enumerator names bare, `f` [Preset], `a` / `b`, `b` [context `a`], A and B,
+# `v`, {`a`, `b`}, the `f` value `v` (a value of another feature), true, 0,
+# n..m, feature `x` (its value), the value of the expression `a` [context `p`]
+# OPERATOR_X `b` [context `p`] (a calculated condition), disable `k` all
+# values, (prefer N), (prefer `v`), (OPTION) behind a condition, and the
+# options default, NAME + NAME, info-button text N.
+
+ROW_FEATURE = r"`[^`]+`(?:\s*/\s*`[^`]+`)*(?: \[(?:context `[^`]+`|\w+)\])?"
+
+
+def row_reference(text, steps):
+    """`f`, `a` / `b`, `f` [Preset] or `b` [context `a`] as the data's reference;
+    a feature of STEPS alone is the path of one step."""
+    m = re.match(r"(`[^`]+`(?:\s*/\s*`[^`]+`)*)(?: \[(?:context (`[^`]+`)|(\w+))\])?\Z", text.strip())
+    if not m:
+        raise SystemExit("cannot read the feature %r" % text)
+    ref = re.sub(r"\s*/\s*", "/", m.group(1))
+    if m.group(2):
+        return "%s in [%s]" % (ref, m.group(2))
+    if m.group(3):
+        return "%s in `%s`" % (ref, m.group(3))
+    return "path " + ref if ref in steps else ref
+
+
+def row_operand(text, steps, pinned):
+    text = text.strip()
+    m = re.match(r"disable (%s) all values\Z" % ROW_FEATURE, text)
+    if m:
+        return "disable " + row_reference(m.group(1), steps)
+    m = re.match(r"(%s) ([A-Z][A-Z_]+) (.*)\Z" % ROW_FEATURE, text)
+    if not m:
+        raise SystemExit("cannot read the condition %r" % text)
+    ref, comparison, operand = row_reference(m.group(1), steps), "`%s`" % m.group(2), m.group(3).strip()
+    options = ""
+    o = re.search(r"\s*\((prefer (?:`[^`]+`|-?\d+)|[A-Z][A-Z_]+)\)\Z", operand)
+    if o:
+        option = o.group(1)
+        options = " (%s)" % ("preferred alternate value " + option[len("prefer "):] if option.startswith("prefer ")
+                             else "`%s`" % option)
+        operand = operand[:o.start()].strip()
+    expression = re.match(r"the value of the expression (%s) (OPERATOR_[A-Z]+) (%s)(?: \(a `CalculatedCondition`[^()]*\))?\Z"
+                          % (ROW_FEATURE, ROW_FEATURE), operand)
+    if expression:
+        operand = "%s `%s` %s" % (row_reference(expression.group(1), steps), expression.group(2),
+                                  row_reference(expression.group(3), steps))
+    elif operand.startswith("feature "):
+        operand = "the value of " + row_reference(operand[len("feature "):], steps)
+    elif operand.startswith("{"):
+        def member(item):
+            item = item.strip()
+            other = re.match(r"the `([^`]+)` value (`[^`]+`)\Z", item)
+            if other:  # a value of another feature, by its number
+                key = (other.group(1), other.group(2))
+                if key not in pinned:
+                    raise SystemExit("no --pin for the %s value %s" % key)
+                return "%s (%s foreign)" % (other.group(2), pinned[key])
+            return item
+        operand = "{%s}" % ", ".join(member(v) for v in operand.strip("{}").split(","))
+    elif not re.match(r"`[^`]+`\Z|true\Z|false\Z|-?\d+(?:\.\.-?\d+)?\Z", operand):
+        raise SystemExit("cannot read the operand %r" % operand)
+    return "%s %s %s%s" % (ref, comparison, operand, options)
+
+
+def row_condition(text, steps, pinned):
+    return " and ".join(row_operand(part, steps, pinned) for part in text.split(" and "))
+
+
+def row_options(text):
+    text = text.strip()
+    if text in ("", "default", "-"):
+        return "-"
+    out = []
+    for part in (p.strip() for p in text.split(" + ")):
+        m = re.match(r"info-button text (\d+)\Z", part)
+        if m:
+            out.append("info-button message " + m.group(1))
+        elif re.match(r"[A-Z][A-Z_]+\Z", part):
+            out.append("`%s`" % part)
+        else:
+            raise SystemExit("cannot read the option %r" % part)
+    return ", ".join(out)
+
+
 # The enumerator notation (| # | Trigger | Target | Options |, read with
 # --enumerators): `f` EQUAL_TO v with the tagComparisonEnum names bare,
 # `a`/`b`, `c`/`value` (the feature `c`), `f` in Accessor + Accessor, A AND B, {`a`, `b`}, true, the empty
@@ -980,6 +1074,23 @@ def dispatch_calls(lines, member, args):
 
 # Writing.
 
+def in_rows(number, option):
+    """Whether the row NUMBER is among the ROWS ("8", "8-9", "8-9,11") of an option ROWS:TEXT."""
+    for part in option.split(":", 1)[0].split(","):
+        low, _, high = part.partition("-")
+        if number.isdigit() and int(low) <= int(number) <= int(high or low):
+            return True
+    return False
+
+
+def option_rows(option):
+    numbers = []
+    for part in option.split(":", 1)[0].split(","):
+        low, _, high = part.partition("-")
+        numbers += [str(n) for n in range(int(low), int(high or low) + 1)]
+    return numbers
+
+
 def call_line(label, member, gates):
     """A call line; MEMBER may be followed by the value sets it passes."""
     expression = gate(label, gates) if label in gates or label == "-" else label
@@ -1035,6 +1146,12 @@ def main(argv):
                         help="number the rows from 1 (a member holding the last rows of a table)")
     parser.add_argument("--pin", action="append", default=[], metavar="FEATURE:`v`=NUMBER",
                         help="the plain UI notation: the number of a value keyword of the feature")
+    parser.add_argument("--step", action="append", default=[], metavar="`f`",
+                        help="the row notation: the feature, standing alone, as the path of one step")
+    parser.add_argument("--row-step", action="append", default=[], metavar="ROWS:`f`",
+                        help="the row notation: the feature, standing alone in the rows, as the path of one step")
+    parser.add_argument("--rename", action="append", default=[], metavar="ROWS:`old`=`new`",
+                        help="the name that replaces another in the converted conditions of the rows")
     parser.add_argument("--append", action="store_true", help="add the rows to --out, without a header")
     parser.add_argument("--out")
     args = parser.parse_args(argv)
@@ -1082,6 +1199,16 @@ def main(argv):
             rows = en_rows(table, by_row, mends)
         elif header[:3] == ["#", "Trigger", "Target"]:
             rows = op_rows(table, by_row, mends)
+        elif header[:4] == ["Row", "When", "Then", "Options"]:
+            pinned = dict(((p.split("=", 1)[0].split(":", 1)[0], p.split("=", 1)[0].split(":", 1)[1]),
+                           p.split("=", 1)[1]) for p in args.pin)
+            for line in table[2:]:
+                number, when, then, options = split_row(line)[:4]
+                steps = set(args.step) | set(s.split(":", 1)[1] for s in args.row_step if in_rows(number, s))
+                rows.append((number, by_row.get(number, "-"),
+                             mends.get((number, "Trigger")) or row_condition(when, steps, pinned),
+                             mends.get((number, "Target")) or row_condition(then, steps, pinned),
+                             mends.get((number, "Options")) or row_options(options)))
         elif args.ui and header[:4] == ["#", "When", "Then", "Options"]:
             pinned = dict(((p.split("=", 1)[0].split(":", 1)[0], p.split("=", 1)[0].split(":", 1)[1]),
                            p.split("=", 1)[1]) for p in args.pin)
@@ -1118,6 +1245,8 @@ def main(argv):
     # difference the options state is lost on a renumbered table.
     numbers = set(row[0] for row in rows if row[0] != "call")
     named = set(calls) | set(number for number, _ in mends) | set(inserted) | set(by_row)
+    for option in args.row_step + args.rename:
+        named |= set(option_rows(option))
     unknown = sorted(named - numbers - {"start"}, key=lambda n: (len(n), n))
     if unknown:
         raise SystemExit("the options name rows %s, which the tables do not hold" % ", ".join(unknown))
@@ -1131,6 +1260,14 @@ def main(argv):
             continue
         number = row[0]
         converted = dict(zip(("Trigger", "Target", "Options"), row[2:]))
+        for option in args.rename:
+            if not in_rows(number, option):
+                continue
+            old, new = option.split(":", 1)[1].split("=", 1)
+            if old not in converted["Trigger"] + converted["Target"]:
+                raise SystemExit("row %s names no %s" % (number, old))
+            for column in ("Trigger", "Target"):
+                converted[column] = converted[column].replace(old, new)
         out.append("\t".join([renumbered.get(number, number), row[1]] + [mends.get((number, column), converted[column])
                                                  for column in ("Trigger", "Target", "Options")]))
         out += inserted.get(number, [])

@@ -236,10 +236,41 @@ if grep -q 'QuillSP product-line dispatcher' "$doc"; then
         --until '`AddQuillSPBindStapleUIConstraints` obtains' \
         --call-after 'start:model has "QuillTech 763 Highlight Color Publisher" or model has "QuillTech 788 Highlight Color Publisher" or model has "QuillTech 756 Highlight Color Publisher":AddQuillSPBindStapleUIConstraints'
     plain AddQuillSPBindStapleUIConstraints "$bind" --after '`AddQuillSPBindStapleUIConstraints` obtains'
-    # Until the family's main table comes, it is the dispatcher's call alone.
-    printf '# The QuillSP family table: the product-line dispatcher, its last step.\nrow\tgate\ttrigger\ttarget\toptions\n' \
-        > "$out/AddQuillSPUIConstraints.tsv"
-    printf 'call\t-\t`AddQuillSPProductLineUIConstraints`\t-\t-\n' >> "$out/AddQuillSPUIConstraints.tsv"
+fi
+
+if grep -q 'QuillSP main UI constraint table' "$doc"; then
+    # The family's main table, its rows in five sections: the gates by the
+    # product id and the model name, the booklet-options group twice after
+    # row 102 (the 39 finisher values in two sets), the product-line
+    # dispatcher after row 178. The pad-print status stands as the path of
+    # one step, and so do the features of rows 77 and 78. Rows 14 to 19, 35
+    # and 40 name the colour options' printer-default flag of the declaration
+    # rows (2054): the name the table gives is declared nowhere.
+    main() {  # TITLE OPTIONS...: the row tables of the section TITLE
+        title=$1
+        shift
+        $convert AddQuillSPUIConstraints --within "$title" --all --step '`zdrv-priv-ui-pad-print-status`' \
+            --pin 'media-hole-count:`3`=6921' \
+            "$@" --out "$out/AddQuillSPUIConstraints.tsv"
+    }
+    first='{`unspecified`, `optional-finisher-offset-catch-tray`, `optional-finisher-output-tray`, `optional-finisher-hvf`, `optional-finisher-mff-standard`, `optional-finisher-bfm`, `optional-finisher-ftm`, `optional-finisher-bfm+bfm`, `optional-finisher-bfm+ftm`, `optional-finisher-bfm+bfm+ftm`, `optional-finisher-simple-catch-tray`, `optional-finisher-oct-mailbox`, `optional-finisher-sct-mailbox`, `optional-finisher-oct-mailbox-stapler`, `optional-finisher-sct-mailbox-stapler`, `optional-finisher-standard-finisher`, `optional-finisher-dfa-compliant`, `optional-finisher-hcs`, `optional-finisher-enhanced-hcs`, `optional-finisher-hcss`, `optional-finisher-standard-d`, `optional-finisher-advanced-d`, `optional-finisher-advanced-c`, `optional-finisher-signature-booklet-maker`, `optional-finisher-sbm-with-booklet-and-fold`, `optional-finisher-standard-finisher-main`, `optional-finisher-standard-finisher-sb`, `optional-finisher-dfa-compliant-main`, `optional-finisher-dfa-compliant-sb`, `optional-finisher-dfa-compliant-custom`, `optional-finisher-hcs80`, `optional-finisher-hcss80`, `optional-finisher-hcs+dfa`, `optional-finisher-css`}'
+    second='{`optional-finisher-ftms`, `optional-finisher-bfm+ftms`, `optional-finisher-ftms+ftms`, `optional-finisher-bfm+ftms+ftms`, `optional-finisher-bfm+bfm+ftms`}'
+    boc='id in {"BOC", "BOCH", "BCH"}'
+    wyr='`zdrv-priv-ui-psg-color-options-prn-def`=`zdrv-priv-ui-wyr-color-options-prn-def`'
+    main 'QuillSP main UI constraint table: entry, gates and rows 1-38' --row-gate '36-38=id = "763N"' \
+        --rename "14-19,35:$wyr"
+    main 'QuillSP main UI rules, trapping, job names, subsets and pad printing' --row-gate '39-40=id = "763N"' \
+        --rename "40:$wyr" --append
+    main 'QuillSP main UI rules, pad cover media, image shift, job ticket off, page ranges and highlight colour' \
+        --row-step '77-78:`pad-printing`' \
+        --call-after "102:-:AddUIConstraintsForAllFamilies $first" \
+        --call-after "102:-:AddUIConstraintsForAllFamilies $second" --append
+    main 'QuillSP main UI rules, colour type, covers, job ticket and media finishing' --row-gate "143-146=not $boc" \
+        --append
+    main 'QuillSP main UI rules, output bin, punching, copies and coil punch' \
+        --row-gate '156-157=id = "VR75" or model = "Zelor Celerin GGN83 CS" or id in {"BOC", "BCH", "BOCH"}' \
+        --row-gate "160=$boc" --row-gate '162-165=id in {"1773", "177H", "RZKX", "RZKH"}' \
+        --call-after '178:-:AddQuillSPProductLineUIConstraints' --append
 fi
 
 if grep -q '`Fennic` covers UI rules' "$doc"; then

@@ -30,7 +30,7 @@ MAX_SET = 35
 # Node kinds of the compiled streams; deviceinterface/DeviceRuleRows.h holds
 # the same numbers.
 COND_VALUE, COND_SET, COND_BOOL, COND_INT, COND_RANGE, COND_FEATURE, COND_DISABLE, COND_SIZE_TYPE, \
-    COND_SIZE_RANGE, COND_AND, COND_TEXT, COND_ARGUMENT, COND_LENGTH = range(1, 14)
+    COND_SIZE_RANGE, COND_AND, COND_TEXT, COND_ARGUMENT, COND_LENGTH, COND_CALCULATED = range(1, 15)
 TEXT_LITERAL, TEXT_RESOURCE = 0, 1
 REF_PLAIN, REF_SETS, REF_LOCAL, REF_PATHS, REF_STEP = range(1, 6)
 GATE_TRUE, GATE_ID, GATE_MODEL, GATE_FAMILY, GATE_PDL, GATE_SUPPORTED, GATE_REQUIRED, GATE_INFO, GATE_FILE, \
@@ -49,6 +49,7 @@ CONDITION_OPTION_ENUMS = ["TreatmentOfUnspecifiedEnum", "TreatmentOfUnspecifiedI
                           "FeatureRelationBehaviorEnum"]
 CONDITION_OPTION_PREFERRED = len(CONDITION_OPTION_ENUMS)
 CONDITION_OPTION_PREFERRED_LOCAL = CONDITION_OPTION_PREFERRED + 1
+CONDITION_OPTION_PREFERRED_INT = CONDITION_OPTION_PREFERRED + 2
 CONSTRAINT_OPTION_ENUMS = ["ConstraintType", "DisableBehaviorEnum", "AllowOrPreventCapabilityRemovalEnum",
                            "DisableBasedOnFeaturePriorityEnum", "AllowOrPreventRollbackEnum", "ObserverPriorityEnum"]
 FAMILY_FEATURE = "zdrv-printer-controller-family"
@@ -243,7 +244,10 @@ class Parser:
         ref, leaf = self.reference()
         cmp = self.comparison()
         token = self.peek()
-        if token == "{" and re.match(r"\$\d\Z", self.peek(1) or "") and self.peek(2) == "}":
+        expression = self.expression()
+        if expression:
+            node = [COND_CALCULATED] + ref + [cmp] + expression
+        elif token == "{" and re.match(r"\$\d\Z", self.peek(1) or "") and self.peek(2) == "}":
             # {$N}: the call's value, as a set of one.
             self.take()
             index = self.c.argument(int(self.take()[1:]), leaf)
@@ -291,6 +295,27 @@ class Parser:
         else:
             node = [COND_VALUE] + ref + [cmp, self.value(leaf)]
         return node + self.condition_options(leaf)
+
+    def expression(self):
+        """`a` OPERATOR_X `b` after a comparison (each operand a reference):
+        the stream left op right, else None and nothing read."""
+        token = self.peek()
+        if not (token and token.startswith("`")) or not any(
+                re.match(r"`?OPERATOR_[A-Z]+`?\Z", t) for t in self.tokens[self.at:]):
+            return None
+        start = self.at
+        try:
+            left = self.reference()[0]
+        except CellError:
+            self.at = start
+            return None
+        operator = self.peek()
+        if not (operator and re.match(r"`?OPERATOR_[A-Z]+`?\Z", operator)):
+            self.at = start
+            return None
+        self.take()
+        self.c.ui_form("a calculated condition")
+        return left + [self.c.enum("OperatorEnum", operator.strip("`"))] + self.reference()[0]
 
     def value(self, leaf):
         keyword = self.name(self.take())
@@ -411,6 +436,9 @@ class Parser:
                     self.words("preferred", "alternate", "value")
                     if (self.peek() or "").startswith("$"):
                         options += [CONDITION_OPTION_PREFERRED_LOCAL, self.c.local(self.take(), leaf)]
+                    elif re.match(r"-?\d+\Z", self.peek() or ""):
+                        self.c.ui_form("an integer preferred alternate value")
+                        options += [CONDITION_OPTION_PREFERRED_INT, int(self.take())]
                     else:
                         options += [CONDITION_OPTION_PREFERRED, self.value(leaf)]
                 else:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "constraintengine/ConstraintMkII.h"
+#include "datamodel/attributes/IntegerValue.h"
 #include "constraintengine/ContextFeatureInfo.h"
 #include "constraintengine/IConstraintEngineMkIIHost.h"
 #include "tests/kqcore/PathBuilder.h"
@@ -301,6 +302,36 @@ TEST(IConstraintEngineMkIIHostTest, ChangedCollectionsTellTheRecordsInside) {
     f.t.host->OnValuesChanged({std::make_shared<FeatureIdWithContext>(list)});
     EXPECT_TRUE(item0->IsValueChanged());
     EXPECT_TRUE(item1->IsValueChanged());
+}
+
+// A member set in a collection that was unspecified: the collection's record
+// reads the collection's value again and counts as changed; a record of
+// another collection stays as it was.
+TEST(IConstraintEngineMkIIHostTest, AMembersChangeRereadsTheCollectionsItStandsIn) {
+    HostFixture f;
+    const FeatureIdWithContext cover = Path({Feat(197)}), other = Path({Feat(198)});
+    auto unspecified = [] {
+        auto value = std::make_shared<IntegerValue>(0);
+        value->SetIsSpecified(false);
+        return value;
+    };
+    f.t.host->At(cover).value = unspecified();
+    f.t.host->At(other).value = unspecified();
+    FeatureInfoSharedPtr collection = f.Record(cover), elsewhere = f.Record(other);
+    EXPECT_FALSE(collection->IsValueSpecified());
+    EXPECT_FALSE(elsewhere->IsValueSpecified());
+    f.t.host->BeginUserChange();
+
+    f.t.host->At(cover).value = std::make_shared<IntegerValue>(1);
+    f.t.host->At(other).value = std::make_shared<IntegerValue>(1);
+    f.t.host->OnValuesChanged({std::make_shared<FeatureIdWithContext>(Path({Feat(197), Feat(36)}))});
+    EXPECT_TRUE(collection->IsValueSpecified());
+    EXPECT_TRUE(collection->IsValueChanged());
+    EXPECT_FALSE(elsewhere->IsValueChanged());
+    // A second member's change leaves the collection as it is.
+    f.t.host->BeginUserChange();
+    f.t.host->OnValuesChanged({std::make_shared<FeatureIdWithContext>(Path({Feat(197), Feat(37)}))});
+    EXPECT_FALSE(collection->IsValueChanged());
 }
 
 }  // namespace i_constraint_engine_mk_ii_host_test

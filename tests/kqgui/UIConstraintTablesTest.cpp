@@ -78,6 +78,24 @@ const char* const kFennicSet =
     "{`unspecified`, `optional-finisher-offset-catch-tray`, `optional-finisher-output-tray`, "
     "`optional-finisher-type-a`, `optional-finisher-type-b`, `optional-finisher-type-c`, `optional-finisher-type-sb`}";
 
+// The QuillSP main table's two sets for the booklet-options group, in the
+// order of its calls.
+const char* const kQuillSPSets[] = {
+    "{`unspecified`, `optional-finisher-offset-catch-tray`, `optional-finisher-output-tray`, `optional-finisher-hvf`, "
+    "`optional-finisher-mff-standard`, `optional-finisher-bfm`, `optional-finisher-ftm`, `optional-finisher-bfm+bfm`, "
+    "`optional-finisher-bfm+ftm`, `optional-finisher-bfm+bfm+ftm`, `optional-finisher-simple-catch-tray`, "
+    "`optional-finisher-oct-mailbox`, `optional-finisher-sct-mailbox`, `optional-finisher-oct-mailbox-stapler`, "
+    "`optional-finisher-sct-mailbox-stapler`, `optional-finisher-standard-finisher`, `optional-finisher-dfa-compliant`, "
+    "`optional-finisher-hcs`, `optional-finisher-enhanced-hcs`, `optional-finisher-hcss`, `optional-finisher-standard-d`, "
+    "`optional-finisher-advanced-d`, `optional-finisher-advanced-c`, `optional-finisher-signature-booklet-maker`, "
+    "`optional-finisher-sbm-with-booklet-and-fold`, `optional-finisher-standard-finisher-main`, "
+    "`optional-finisher-standard-finisher-sb`, `optional-finisher-dfa-compliant-main`, "
+    "`optional-finisher-dfa-compliant-sb`, `optional-finisher-dfa-compliant-custom`, `optional-finisher-hcs80`, "
+    "`optional-finisher-hcss80`, `optional-finisher-hcs+dfa`, `optional-finisher-css`}",
+    "{`optional-finisher-ftms`, `optional-finisher-bfm+ftms`, `optional-finisher-ftms+ftms`, "
+    "`optional-finisher-bfm+ftms+ftms`, `optional-finisher-bfm+bfm+ftms`}",
+};
+
 // Runs MEMBER of the UI groups with the facts; the trace and the rows.
 struct MemberRun {
     kqrules::RecordingIntegrator integrator;
@@ -116,8 +134,9 @@ std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
 }
 
 // The data line's cells with the call's set for $1 and the member's locals
-// for the family written out.
-kqrules::DataLine Bound(kqrules::DataLine line, int family) {
+// for the family written out; CALL counts the family's calls of the
+// booklet-options group (the QuillSP table passes a set to each).
+kqrules::DataLine Bound(kqrules::DataLine line, int family, int call = 0) {
     auto replace = [](std::string& cell, const std::string& from, const std::string& to) {
         for (std::size_t at = cell.find(from); at != std::string::npos; at = cell.find(from, at + to.size()))
             cell.replace(at, from.size(), to);
@@ -126,6 +145,7 @@ kqrules::DataLine Bound(kqrules::DataLine line, int family) {
         replace(*cell, "$1", family == kCaldris  ? kCaldrisSet
                              : family == kOstrel ? kOstrelSet
                              : family == kFennic ? kFennicSet
+                             : family == kQuillSP ? kQuillSPSets[call]
                                                  : kQuentaSet);
         replace(*cell, "$A", family == kFennic ? "`cover-none`" : "`cover-both-same`");
         replace(*cell, "$M", family == kQuenta ? "15104" : "15103");
@@ -165,8 +185,9 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
                         "AddOstrelUIConstraints", "AddMediaPreferenceUIConstraints", "AddPaperInfoAndTrayUIConstraints",
                         "AddSeparatorUIConstraints", "AddSpecialPagesListUIConstraints", "AddAccountingUIConstraints"}),
          114 + 5 + 9 + 6 + 12 + 5 + 6 + 19 + 3 + 19 + 11},
-        {kQuillSP, with({"AddQuillSPProductLineUIConstraints", "AddSpecialPagesListUIConstraints",
-                         "AddAccountingUIConstraints"}), 114 + 5 + 48 + 19 + 11},
+        {kQuillSP, with({"AddQuillSPUIConstraints", "AddUIConstraintsForAllFamilies", "AddQuillSPUIConstraints",
+                         "AddQuillSPProductLineUIConstraints", "AddSpecialPagesListUIConstraints",
+                         "AddAccountingUIConstraints"}), 114 + 5 + 97 + 6 + 6 + 69 + 48 + 19 + 11},
         {kFennic, with({"AddFennicUIConstraints", "AddUIConstraintsForAllFamilies", "AddFennicUIConstraints",
                         "AddFennicCoversUIConstraints", "AddFennicOutputDestinationUIConstraints",
                         "AddFennicUIConstraints", "AddSeparatorUIConstraints", "AddAccountingUIConstraints",
@@ -190,11 +211,14 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
         EXPECT_EQ(run.Runs(), c.runs);
         ASSERT_EQ(run.trace.rows.size(), c.rows);
         ASSERT_EQ(run.integrator.definitions.size(), c.rows);
+        int groupRows = 0;  // the booklet-options group's rows so far
         for (std::size_t i = 0; i < c.rows; ++i) {
             const kqrules::DataLine* line = kqrules::FindTracedLine(run.trace.rows[i]);
             ASSERT_NE(line, nullptr) << run.trace.rows[i];
             SCOPED_TRACE(run.trace.rows[i]);
-            kqrules::ExpectDefinitionIsTheDataLine(Bound(*line, c.family), *run.integrator.definitions[i]);
+            const bool group = run.trace.rows[i].rfind("AddUIConstraintsForAllFamilies ", 0) == 0;
+            kqrules::ExpectDefinitionIsTheDataLine(Bound(*line, c.family, group ? groupRows++ / 6 : 0),
+                                                   *run.integrator.definitions[i]);
             covered.insert(run.trace.rows[i]);
             if (i > 0)  // the ids follow the order, whatever was skipped
                 EXPECT_EQ(run.integrator.definitions[i]->GetDefinitionId(),
@@ -228,7 +252,7 @@ TEST_F(UIConstraintTablesTest, TheDispatcherRunsEachFamilysTablesAndEveryRowIsIt
             covered.insert(run.trace.rows[i]);
         }
     }
-    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3 + 26 + 48 + 57 + 16 + 3)
+    EXPECT_EQ(covered.size(), 205u + 24 + 14 + 1 + 25 + 3 + 26 + 48 + 57 + 16 + 3 + 166)
         << "every listed row of the shared tables, the family ones of no product";
     // A member that reads $1 run without it.
     EXPECT_THROW(MemberRun(facts, u"AddUIConstraintsForAllFamilies"), std::invalid_argument);

@@ -329,6 +329,40 @@ class ConverterTest(unittest.TestCase):
             self.convert(doc.replace("148 mm..470 mm", "148 in..470 in"), "AddPlain", "--ui", "--within", "Plain rows",
                          "--all")
 
+    def test_row_notation(self):
+        doc = ("# Main rows\n\n| Row | When | Then | Options |\n|---|---|---|---|\n"
+               "| 1 | `a` [AnyJobOrUIException] EQUAL_TO true and `c` / `d` GREATER_THAN 1 | disable `k` [AnyCover] all values "
+               "| DBE_DISABLE_CONTROLS + info-button text 40935 |\n"
+               "| 2 | `s` EQUAL_TO `on` | `n` NOT_EQUAL_TO 0 (prefer 1) | default |\n\n"
+               "**Only when (gate):**\n\n| Row | When | Then | Options |\n|---|---|---|---|\n"
+               "| 3 | `s` EQUAL_TO {`x`, the `media-hole-count` value `3`} | `copies` EQUAL_TO the value of the expression "
+               "`p` [context `q`] OPERATOR_MULTIPLY `r` [context `q`] (a `CalculatedCondition` on an `Expression`) "
+               "| DBE_DISABLE_NOTHING |\n"
+               "| 4 | `w` [AnyJobOrSpecialPageMediaCol] EQUAL_TO 64..217 (OR_VALUE_IS_UNSPECIFIED) | `i` EQUAL_TO feature "
+               "`t` [Job] (USE_UNSPECIFIED) | CT_INTERATTRIBUTE_PREFERENCE + OBSERVER_PRIORITY_FEATURE_SYNC_HIGH |\n")
+        self.assertEqual(self.convert(doc, "AddMain", "--within", "Main rows", "--all", "--row-gate", "3-4=id = \"B\"",
+                                      "--step", "`s`", "--row-step", "4:`i`", "--pin", "media-hole-count:`3`=6921",
+                                      "--rename", "1:`a`=`b`", "--call-after", "2:-:AddSet {`u`}"), [
+            HEADER,
+            "1\t-\t`b` in `AnyJobOrUIException` `EQUAL_TO` true and `c`/`d` `GREATER_THAN` 1\tdisable `k` in `AnyCover`"
+            "\t`DBE_DISABLE_CONTROLS`, info-button message 40935",
+            "2\t-\tpath `s` `EQUAL_TO` `on`\t`n` `NOT_EQUAL_TO` 0 (preferred alternate value 1)\t-",
+            "call\t-\t`AddSet` {`u`}\t-\t-",
+            "3\tid = \"B\"\tpath `s` `EQUAL_TO` {`x`, `3` (6921 foreign)}\t`copies` `EQUAL_TO` `p` in [`q`] "
+            "`OPERATOR_MULTIPLY` `r` in [`q`]\t`DBE_DISABLE_NOTHING`",
+            "4\tid = \"B\"\t`w` in `AnyJobOrSpecialPageMediaCol` `EQUAL_TO` 64..217 (`OR_VALUE_IS_UNSPECIFIED`)\t"
+            "path `i` `EQUAL_TO` the value of `t` in `Job` (`USE_UNSPECIFIED`)\t"
+            "`CT_INTERATTRIBUTE_PREFERENCE`, `OBSERVER_PRIORITY_FEATURE_SYNC_HIGH`"])
+        # A name to replace that a row does not hold, a row no table holds.
+        with self.assertRaisesRegex(SystemExit, "row 2 names no `a`"):
+            self.convert(doc, "AddMain", "--within", "Main rows", "--all", "--pin", "media-hole-count:`3`=6921",
+                         "--rename", "1-2:`a`=`b`")
+        with self.assertRaisesRegex(SystemExit, "the options name rows 5"):
+            self.convert(doc, "AddMain", "--within", "Main rows", "--all", "--pin", "media-hole-count:`3`=6921",
+                         "--row-step", "5:`i`")
+        with self.assertRaisesRegex(SystemExit, "no --pin for the media-hole-count value `3`"):
+            self.convert(doc, "AddMain", "--within", "Main rows", "--all")
+
     def test_last_rows_numbered_from_one_and_calls_passing_sets(self):
         doc = ("# Two tables\n\nRows 1 and 2:\n\n| # | When (trigger) | Then (target) | Options |\n|---|---|---|---|\n"
                "| 1 | `zdrv-booklet` = `true` | disable `output-bin` | |\n"

@@ -283,7 +283,11 @@ class RuleRowsTest(RuleTableCase):
                   r"info belongs to the UI groups alone"),
                  ("gates.tsv", "AddUniversalConstraints\tG1", 'id = "OBYC"', "overrides",
                   r"overrides belongs to the UI groups alone"),
-                 (member, "1\t", "`EQUAL_TO` `unspecified`", "`EQUAL_TO` $1", r"an argument \$1 belongs to the UI groups")]
+                 (member, "1\t", "`EQUAL_TO` `unspecified`", "`EQUAL_TO` $1", r"an argument \$1 belongs to the UI groups"),
+                 (member, "1\t", "`EQUAL_TO` `unspecified`", "`EQUAL_TO` `copies` `OPERATOR_MULTIPLY` `copies`",
+                  r"a calculated condition belongs to the UI groups"),
+                 (member, "1\t", "`NOT_EQUAL_TO` `color`", "`NOT_EQUAL_TO` `color` (preferred alternate value 1)",
+                  r"an integer preferred alternate value belongs to the UI groups")]
         for file, start, old, new, message in cases:
             with self.subTest(new=new):
                 self.setUp()
@@ -445,6 +449,34 @@ class UIRuleRowsTest(RuleTableCase):
         self.setUp()
         self.edit("members.tsv", "AddQuillSPBocUIConstraints\tintegrator\t81", "AddQuillSPBocUIConstraints\tintegrator\t80")
         self.assertFault(member.replace("ProductLine", "Boc"), 82, r"81 rows; members.tsv gives AddQuillSPBocUIConstraints 80")
+
+    def test_quillsp_main_table_calculated_condition_and_integer_preference(self):
+        numbers = pool(self.generated("QuillSP"))
+        copies, pads, sheets = self.feature("copies"), 2322, self.feature("number-of-sheets-per-pad")
+        padding = self.feature("pad-printing")
+        # Row 75: copies EQUAL_TO pads in [pad-printing] OPERATOR_MULTIPLY (102) sheets in [pad-printing].
+        self.assertTrue(holds(numbers, [14, 1, 1, copies, 27001, 4, pads, 1, 1, padding, 102,
+                                        4, sheets, 1, 1, padding, 0]))
+        # Row 53: zdrv-ui-subset NOT_EQUAL_TO 0 with the integer 1 preferred (kind 7).
+        self.assertTrue(holds(numbers, [4, 1, 1, self.feature("zdrv-ui-subset"), 27002, 0, 1, 7, 1]))
+        member = "AddQuillSPUIConstraints.tsv"
+        line = self.line_of(member, "75\t")
+        self.edit(member, "`OPERATOR_MULTIPLY`", "`OPERATOR_POWER`", "75\t")
+        self.assertFault(member, line, r"OPERATOR_POWER is no OperatorEnum")
+        self.setUp()
+        self.edit(member, "(preferred alternate value 1)", "(preferred alternate value `1`)", "53\t")
+        self.assertFault(member, self.line_of(member, "53\t"), r"`1` names no value of feature 460")
+
+    def test_quillsp_main_table_cases_catch_a_changed_gate(self):
+        # Gate C without the model: the QQQQ case with the model wants rows 156 and 157.
+        member = "AddQuillSPUIConstraints.tsv"
+        self.edit(member, ' or model = "Zelor Celerin GGN83 CS"', "", "156\t")
+        line = self.line_of("cases.tsv", 'AddQuillSPUIConstraints\tid="QQQQ" model="Zelor Celerin GGN83 CS"')
+        self.assertFault("cases.tsv", line, r"AddQuillSPUIConstraints 155, AddQuillSPUIConstraints 157, .*the case wants")
+        # The booklet-options group's second set moved: the rows then follow row 103.
+        self.setUp()
+        self.edit("members.tsv", "AddQuillSPUIConstraints\tintegrator\t178", "AddQuillSPUIConstraints\tintegrator\t177")
+        self.assertFault(member, 182, r"178 rows; members.tsv gives AddQuillSPUIConstraints 177")
 
     def test_the_language_gate_hands_over_rows_by_the_ui_language(self):
         text = self.generated("NaturalLanguageColor")

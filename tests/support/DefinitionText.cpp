@@ -1,6 +1,7 @@
 #include "tests/support/DefinitionText.h"
 
 #include <cstdio>
+#include "constraintengine/CalculatedCondition.h"
 #include "constraintengine/ComplexCondition.h"
 #include "constraintengine/ConditionOptions.h"
 #include "constraintengine/ConstrainableFeature.h"
@@ -197,6 +198,14 @@ std::string ConditionText(const IConditionMkII& condition) {
         return head + SetText(*multi->GetValSet()) + CopyOptions(*simple);
     if (const auto* single = dynamic_cast<const SingleValueCondition*>(&condition))
         return head + OperandText(*single->GetValueToCompare()) + CopyOptions(*simple);
+    if (const auto* calculated = dynamic_cast<const CalculatedCondition*>(&condition)) {
+        // The operands by their leaf features (their contexts compare by IsEqual).
+        std::vector<FeatureId> operands;
+        calculated->GetExpression().GetParticipatingFeatureIds(operands);
+        const CZString op = Expression::GetDebugDisplayStringForOperatorEnum(calculated->GetExpression().GetOperator());
+        return head + "the expression " + Keyword(operands.at(0)) + " " + Narrow(op) + " " + Keyword(operands.at(1)) +
+               CopyOptions(*simple);
+    }
     return head + "a calculated operand" + CopyOptions(*simple);
 }
 

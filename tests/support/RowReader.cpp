@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 #include <vector>
+#include "constraintengine/CalculatedCondition.h"
 #include "constraintengine/ConstrainableFeature.h"
 #include "constraintengine/ConstraintMkIIDefinition.h"
 #include "constraintengine/ContextSet.h"
@@ -149,6 +150,15 @@ const std::map<std::string, const ContextSet& (*)()>& ContextSets() {
         KQ_SET(AnyHighlightMapCustomUICol), KQ_SET(AnyHighlightMapSrgbCol), KQ_SET(AnyHighlightMapHsvCol),
     };
 #undef KQ_SET
+    return names;
+}
+
+const std::map<std::string, Expression::OperatorEnum>& Operators() {
+    static const std::map<std::string, Expression::OperatorEnum> names = {
+        {"OPERATOR_ADD", Expression::OPERATOR_ADD},         {"OPERATOR_SUBTRACT", Expression::OPERATOR_SUBTRACT},
+        {"OPERATOR_MULTIPLY", Expression::OPERATOR_MULTIPLY}, {"OPERATOR_DIVIDE", Expression::OPERATOR_DIVIDE},
+        {"OPERATOR_PERCENT", Expression::OPERATOR_PERCENT},
+    };
     return names;
 }
 
@@ -420,6 +430,16 @@ private:
             ConstrainableFeature other = ParseFeature();
             return Condition(feature, c, other, ParseConditionOptions(id));
         }
+        // `a` OPERATOR_X `b`: the value of an expression over two features.
+        if (StartsExpression()) {
+            const ConstrainableFeature left = ParseFeature();
+            const Token op = Expect(Token::WORD, "an operator");
+            auto found = Operators().find(op.text);
+            if (found == Operators().end()) Fail(m_cell, "unknown operator " + op.text);
+            const ConstrainableFeature right = ParseFeature();
+            return Condition(CalculatedCondition(feature, c, Expression(left, found->second, right),
+                                                 ParseConditionOptions(id), IConditionMkII::DCE_CALCULATED_CONDITION));
+        }
         if (IsPunct("{")) {
             ValSet values = ParseValSet(id);
             return Condition(feature, c, values, ParseConditionOptions(id));
@@ -479,6 +499,14 @@ private:
             return Condition(feature, c, ToInt(number.text), ParseConditionOptions(id));
         }
         Fail(m_cell, "expected a value");
+    }
+
+    // A feature, then an operator before the condition ends.
+    bool StartsExpression() const {
+        if (Peek().kind != Token::KEYWORD) return false;
+        for (size_t ahead = 1; Peek(ahead).kind != Token::END && !IsWord("and", ahead); ++ahead)
+            if (Peek(ahead).kind == Token::WORD && Peek(ahead).text.compare(0, 9, "OPERATOR_") == 0) return true;
+        return false;
     }
 
     bool StartsUnit() const {
