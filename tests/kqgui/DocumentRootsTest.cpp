@@ -5,10 +5,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "uicomponent/UIContainerData.h"
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIManager.h"
+#include "uicomponent/UITvTabData.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
@@ -82,6 +84,43 @@ std::vector<int> PageIds(int family) {
 
 }  // namespace
 
+// Each family's document root: page 6 first, the special-pages page in all
+// but Quenta's, no image-quality page in Caldris's, every page 374 by 218;
+// popup 104 found from each and the printer catalogue's 155 from none;
+// tabbed popup 256 only in the Quenta and Caldris roots, 35 in all four
+// that offer LAN fax.
+TEST(DocumentRootsTest, EachFamilyChoosesItsRootWithItsPagesAndPopups) {
+    const struct {
+        int family;
+        std::vector<int> pages;
+        bool colourWords;
+    } cases[] = {
+        {8430, {6, 11, 7, 8}, true},
+        {8431, {6, 19, 11, 7, 8}, false},
+        {8433, {6, 19, 11, 7, 8}, false},
+        {8434, {6, 19, 11, 8}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        EXPECT_EQ(PageIds(c.family), c.pages);
+        const UIData data(UI_MODE_DOCUMENT, c.family, 1);
+        for (UIContainerData* page : data.getContainers()) {
+            EXPECT_EQ(page->getSize(), std::make_pair(374, 218)) << page->getId();
+        }
+        EXPECT_EQ(data.getOffTabContainers().size(), 2u);
+        ASSERT_NE(data.getTvTabData(), nullptr);
+        EXPECT_NE(data.getTvTabData()->getContainer(), nullptr);
+        EXPECT_NE(std::unique_ptr<UIContainerData>(data.findPopupContainer(104)), nullptr);
+        EXPECT_EQ(std::unique_ptr<UIContainerData>(data.findPopupContainer(155)), nullptr);
+        for (const std::pair<DialogId, bool> tabbed : {std::make_pair(256, c.colourWords), std::make_pair(35, true)}) {
+            std::vector<UIContainerData*> pages, areas;
+            EXPECT_EQ(data.findTabbedPopup(tabbed.first, pages, areas), tabbed.second) << tabbed.first;
+            for (UIContainerData* container : pages) delete container;
+            for (UIContainerData* container : areas) delete container;
+        }
+    }
+}
+
 // A Quenta queue chooses the Quenta document root: page 6 first, no
 // special-pages page; the colour page's button opens tabbed popup 32 with
 // its five colour-management pages, popup 35 carries the three LAN-fax pages
@@ -129,6 +168,37 @@ TEST(DocumentRootsTest, AQuentaQueueShowsTheQuentaPagesAndTheColourManagementShe
     EXPECT_EQ(user.Finish(), "");
     EXPECT_EQ(tabs, u"Paper|Color|Image Quality|Layout");
     EXPECT_EQ(colourTabs, u"RGB|CMYK|Spot Color|Color Profiles|gray");
+}
+
+// Queues of the Ostrel, Fennic and Caldris families open their own roots'
+// pages, in order.
+TEST(DocumentRootsTest, QueuesOfTheOtherFamiliesShowTheirPages) {
+    kqguitest::RegisterPrivateFeatures();
+    const struct {
+        const char* queue;
+        std::u16string tabs;
+    } cases[] = {
+        {"DG48", u"Paper|Special Pages|Color|Image Quality|Layout"},
+        // The PUKL queue's rules hide the darkness: no image-quality page.
+        {"PUKL", u"Paper|Special Pages|Color|Layout"},
+        {"VSJG", u"Paper|Special Pages|Color|Layout"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        kqguitest::UIRuleQueue queue(c.queue, OfferThePagesFeatures);
+        std::u16string tabs;
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kWait);
+            tabs = kqguitest::TabTitles(sheet);
+            VisitAll(sheet);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        }, 20000);
+        EXPECT_FALSE(queue.Manager().runAsPropertySheet(queue.Queue().Model(), queue.Queue().Strings(), nullptr));
+        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(tabs, c.tabs);
+    }
 }
 
 }  // namespace document_roots_test
