@@ -87,18 +87,19 @@ std::vector<int> PageIds(int family) {
 // Each family's document root: page 6 first, the special-pages page in all
 // but Quenta's, no image-quality page in Caldris's, every page 374 by 218;
 // popup 104 found from each and the printer catalogue's 155 from none;
-// tabbed popup 256 only in the Quenta and Caldris roots, 35 in all four
-// that offer LAN fax.
+// tabbed popup 256 only in the Quenta and Caldris roots, 35 in all but the
+// QuillSP root, whose own are 27 to 30.
 TEST(DocumentRootsTest, EachFamilyChoosesItsRootWithItsPagesAndPopups) {
     const struct {
         int family;
         std::vector<int> pages;
-        bool colourWords;
+        bool colourWords, lanFax;
     } cases[] = {
-        {8430, {6, 11, 7, 8}, true},
-        {8431, {6, 19, 11, 7, 8}, false},
-        {8433, {6, 19, 11, 7, 8}, false},
-        {8434, {6, 19, 11, 8}, true},
+        {8430, {6, 11, 7, 8}, true, true},
+        {8431, {6, 19, 11, 7, 8}, false, true},
+        {8432, {6, 19, 7, 8, 9}, false, false},
+        {8433, {6, 19, 11, 7, 8}, false, true},
+        {8434, {6, 19, 11, 8}, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.family);
@@ -112,7 +113,8 @@ TEST(DocumentRootsTest, EachFamilyChoosesItsRootWithItsPagesAndPopups) {
         EXPECT_NE(data.getTvTabData()->getContainer(), nullptr);
         EXPECT_NE(std::unique_ptr<UIContainerData>(data.findPopupContainer(104)), nullptr);
         EXPECT_EQ(std::unique_ptr<UIContainerData>(data.findPopupContainer(155)), nullptr);
-        for (const std::pair<DialogId, bool> tabbed : {std::make_pair(256, c.colourWords), std::make_pair(35, true)}) {
+        for (const std::pair<DialogId, bool> tabbed : {std::make_pair(256, c.colourWords), std::make_pair(35, c.lanFax),
+                                                     std::make_pair(27, c.family == 8432)}) {
             std::vector<UIContainerData*> pages, areas;
             EXPECT_EQ(data.findTabbedPopup(tabbed.first, pages, areas), tabbed.second) << tabbed.first;
             for (UIContainerData* container : pages) delete container;
@@ -170,7 +172,7 @@ TEST(DocumentRootsTest, AQuentaQueueShowsTheQuentaPagesAndTheColourManagementShe
     EXPECT_EQ(colourTabs, u"RGB|CMYK|Spot Color|Color Profiles|gray");
 }
 
-// Queues of the Ostrel, Fennic and Caldris families open their own roots'
+// Queues of the Ostrel, QuillSP, Fennic and Caldris families open their own roots'
 // pages, in order.
 TEST(DocumentRootsTest, QueuesOfTheOtherFamiliesShowTheirPages) {
     kqguitest::RegisterPrivateFeatures();
@@ -179,6 +181,7 @@ TEST(DocumentRootsTest, QueuesOfTheOtherFamiliesShowTheirPages) {
         std::u16string tabs;
     } cases[] = {
         {"DG48", u"Paper|Special Pages|Color|Image Quality|Layout"},
+        {"XALU", u"Paper|Special Pages|Image Quality|Layout|Job Information"},
         // The PUKL queue's rules hide the darkness: no image-quality page.
         {"PUKL", u"Paper|Special Pages|Color|Layout"},
         {"VSJG", u"Paper|Special Pages|Color|Layout"},
