@@ -3,6 +3,7 @@
 // in order, and a tabbed popup one of its buttons opens.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -72,6 +73,25 @@ void OfferThePagesFeatures(ICapabilitiesIntegrator& caps) {
                                    u"rendering-intent-text", u"rendering-intent-images"}) {
         caps.AddSupportedFeatures(job, {FeatureId(CZString(source))}, true);
     }
+}
+
+// Opens the queue's document sheet through its UI manager as a user who
+// notes its tab titles, visits every page, does more, then cancels; the
+// tab titles.
+std::u16string RunSheet(kqguitest::UIRuleQueue& queue, const std::function<void(HWND)>& more = nullptr) {
+    std::u16string tabs;
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformWaitForIdle(sheet, kWait);
+        tabs = kqguitest::TabTitles(sheet);
+        VisitAll(sheet);
+        if (more) more(sheet);
+        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+    }, 20000);
+    EXPECT_FALSE(queue.Manager().runAsPropertySheet(queue.Queue().Model(), queue.Queue().Strings(), nullptr));
+    EXPECT_EQ(user.Finish(), "");
+    return tabs;
 }
 
 // The ids of the containers of the root the family's document mode chooses.
@@ -145,13 +165,8 @@ TEST(DocumentRootsTest, AQuentaQueueShowsTheQuentaPagesAndTheColourManagementShe
 
     kqguitest::RegisterPrivateFeatures();
     kqguitest::UIRuleQueue queue("OBYC", OfferThePagesFeatures);
-    std::u16string tabs, colourTabs;
-    PlatformScriptedUser user([&] {
-        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kWait);
-        ASSERT_NE(sheet, nullptr);
-        PlatformWaitForIdle(sheet, kWait);
-        tabs = kqguitest::TabTitles(sheet);
-        VisitAll(sheet);
+    std::u16string colourTabs;
+    const std::u16string tabs = RunSheet(queue, [&colourTabs](HWND sheet) {
         SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
         PlatformWaitForIdle(sheet, kWait);
         HWND button = PlatformWaitForWindow(CurrentPage(sheet), u"Button", u"Color management...", -1, kWait);
@@ -164,10 +179,7 @@ TEST(DocumentRootsTest, AQuentaQueueShowsTheQuentaPagesAndTheColourManagementShe
         VisitAll(colour);
         PlatformClickButton(GetDlgItem(colour, IDCANCEL));
         PlatformWaitForIdle(sheet, kWait);
-        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-    }, 20000);
-    EXPECT_FALSE(queue.Manager().runAsPropertySheet(queue.Queue().Model(), queue.Queue().Strings(), nullptr));
-    EXPECT_EQ(user.Finish(), "");
+    });
     EXPECT_EQ(tabs, u"Paper|Color|Image Quality|Layout");
     EXPECT_EQ(colourTabs, u"RGB|CMYK|Spot Color|Color Profiles|gray");
 }
@@ -189,17 +201,7 @@ TEST(DocumentRootsTest, QueuesOfTheOtherFamiliesShowTheirPages) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
         kqguitest::UIRuleQueue queue(c.queue, OfferThePagesFeatures);
-        std::u16string tabs;
-        PlatformScriptedUser user([&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformWaitForIdle(sheet, kWait);
-            tabs = kqguitest::TabTitles(sheet);
-            VisitAll(sheet);
-            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-        }, 20000);
-        EXPECT_FALSE(queue.Manager().runAsPropertySheet(queue.Queue().Model(), queue.Queue().Strings(), nullptr));
-        EXPECT_EQ(user.Finish(), "");
+        const std::u16string tabs = RunSheet(queue);
         EXPECT_EQ(tabs, c.tabs);
     }
 }
