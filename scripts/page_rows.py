@@ -306,6 +306,7 @@ class Writer:
         self.placed = {}  # (array, the lines placed): (handle, count, lines), so shared records are one
         self.totals = dict.fromkeys(TOTALS, 0)
         self.roots = []  # (file, root index)
+        self.collected = set()  # files whose names are collected
 
     # ---- cells ----
 
@@ -641,7 +642,8 @@ class Writer:
     # ---- files ----
 
     def file(self, shown, lines):
-        self.collect_names(lines)
+        if shown not in self.collected:
+            self.collect_names(lines)
         roots = [l for l in lines if l.kind == "root"]
         for line in lines:
             if line.kind not in ("root",) and "name" not in line.fields:
@@ -747,11 +749,12 @@ class PageTable:
         self.sets = []  # (name, Writer)
         errors = []
         writer = None if each else Writer(self, False)
-        for shown in self.page_files():
+        files = self.read_files(errors, writer)
+        for shown, lines in files:
             stem = os.path.splitext(os.path.basename(shown))[0]
             current = Writer(self, True) if each else writer
             try:
-                current.file(shown, read_page_file(os.path.join(self.root, shown), shown))
+                current.file(shown, lines)
             except PageError as e:
                 errors += str(e).split("\n")
                 continue
@@ -764,6 +767,23 @@ class PageTable:
         self.check_slots()
         self.check_expect()
         self.print_totals()
+
+    def read_files(self, errors, shared):
+        """(file, lines) of every page file readable; with one writer for
+        all files, the names of every file are known before any root is
+        written, so that a root may use a record of a later file."""
+        files = []
+        for shown in self.page_files():
+            try:
+                lines = read_page_file(os.path.join(self.root, shown), shown)
+                if shared is not None:
+                    shared.collect_names(lines)
+                    shared.collected.add(shown)
+            except PageError as e:
+                errors += str(e).split("\n")
+                continue
+            files.append((shown, lines))
+        return files
 
     def check_slots(self):
         slots = self.settings.get("slots", {})

@@ -165,6 +165,7 @@ public:
 
     const EndToEndCase& Case() const { return m_case; }
     DataModelManager& Model() { return *m_manager; }
+    ProductStringLoader& Strings() { return m_strings; }
     FeatureServices& Services() { return m_manager->GetFeatureServices(); }
     const IStateInfoManager& States() { return *m_manager->GetStateInfoManagerPtr(); }
     DeviceInterface& Device() { return *m_device; }

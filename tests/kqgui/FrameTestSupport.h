@@ -279,6 +279,31 @@ public:
     std::function<void(DataModelIds::EventEnum)> onEvent;
 };
 
+// The library's root of a slot, as the tables give it before a test puts
+// another there.
+inline const UIDataRoot* LibraryRoot(UIData::RootSlot slot) {
+    const UIDataRoot* root = UIData::replaceRoot(slot, nullptr);
+    UIData::replaceRoot(slot, root);
+    return root;
+}
+inline const UIDataRoot* const kLibraryDocumentCaldris = LibraryRoot(UIData::kDocumentCaldris);
+
+// Empties the Caldris document slot while it lives if it holds the library's
+// root: a frame's popups are those of the fixture root its test puts there,
+// or none. A root a test put there stays.
+class ScopedFixtureSlot {
+public:
+    ScopedFixtureSlot() : m_previous(UIData::replaceRoot(UIData::kDocumentCaldris, nullptr)) {
+        if (m_previous != kLibraryDocumentCaldris) UIData::replaceRoot(UIData::kDocumentCaldris, m_previous);
+    }
+    ~ScopedFixtureSlot() { UIData::replaceRoot(UIData::kDocumentCaldris, m_previous); }
+    ScopedFixtureSlot(const ScopedFixtureSlot&) = delete;
+    ScopedFixtureSlot& operator=(const ScopedFixtureSlot&) = delete;
+
+private:
+    const UIDataRoot* m_previous;
+};
+
 // The UI's frame over the test data model: page model, services, message
 // manager, launcher and event processor, as the UI manager wires them.
 struct Frame {
@@ -290,6 +315,7 @@ struct Frame {
           events(launcher, features, product, strings) {
         launcher.setEventProcessor(&events);
     }
+    ScopedFixtureSlot slot;
     UIData model;
     ProductData product;
     UIServices services;

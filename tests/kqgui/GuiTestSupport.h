@@ -24,6 +24,7 @@
 #include "platform/WinGdi.h"
 #include "platform/WinPropSheet.h"
 #include "platform/WinResource.h"
+#include "platform/WinTabControl.h"
 #include "platform/WinThread.h"
 #include "platform/WinUser.h"
 
@@ -185,6 +186,23 @@ inline std::u16string WindowText(HWND window) {
     WCHAR text[2048] = {};
     GetWindowTextW(window, text, 2048);
     return std::u16string(text);
+}
+
+// The tab titles of a property sheet, joined by "|".
+inline std::u16string TabTitles(HWND sheet) {
+    HWND tabs = GetDlgItem(sheet, kSheetTabControlId);
+    std::u16string titles;
+    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        WCHAR text[64] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        titles += (i > 0 ? u"|" : u"") + std::u16string(text);
+    }
+    return titles;
 }
 
 }  // namespace kqguitest

@@ -61,8 +61,8 @@ TEST(UIDataTest, TheRootFollowsWorkflowThenFamilyAndMode) {
     for (const Case& c : cases) {
         EXPECT_EQ(UIData::ChooseRoot(c.mode, c.family, c.workflow), c.root) << c.mode << " " << c.family;
     }
-    // Until the page records land every slot is empty: the model is too.
-    const UIData empty(UI_MODE_DOCUMENT, 8430, 1);
+    // A family outside the table gives no root: the model is empty.
+    const UIData empty(UI_MODE_DOCUMENT, 5001, 1);
     EXPECT_FALSE(empty.hasRoot());
     EXPECT_TRUE(empty.getContainers().empty());
     EXPECT_EQ(empty.findPopupContainer(41), nullptr);

@@ -50,6 +50,7 @@ using namespace DataModelIds;
 using kqguitest::EventRecorder;
 using kqguitest::FrameMolecule;
 using kqguitest::Path;
+using kqguitest::TabTitles;
 
 constexpr DWORD kWait = 5000;
 constexpr int kCaldris = 8434;
@@ -124,22 +125,6 @@ std::string ClassName(const DataSource* source) {
     std::string out;
     for (int i = 0; i < name.GetLength(); ++i) out.push_back(static_cast<char>(name[i]));
     return out;
-}
-
-std::u16string TabTitles(HWND sheet) {
-    HWND tabs = GetDlgItem(sheet, kSheetTabControlId);
-    std::u16string titles;
-    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        WCHAR text[64] = {};
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = 64;
-        SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        titles += (i > 0 ? u"|" : u"") + std::u16string(text);
-    }
-    return titles;
 }
 
 HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }

@@ -79,6 +79,8 @@ public:
     }
 
     kqrules::DeviceRuleQueue& Queue() { return m_queue; }
+    // The UI manager whose sources populated the queue's model (document mode).
+    UIManager& Manager() { return *m_manager; }
     const kqrules::EndToEndCase& Case() const { return m_ui; }
 
 private:

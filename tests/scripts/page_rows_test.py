@@ -117,6 +117,18 @@ class PageRowsTest(unittest.TestCase):
         self.assertEqual(tabbed[3], 1)
         self.assertIn("containers 6 (expected 5)", out)  # the page once
 
+    def test_a_root_uses_a_record_of_a_later_file(self):
+        # The shared popup moves to a file read after the root's: still one record.
+        self.edit("small.txt", SHARED, "")
+        self.write("zz-shared.txt", SHARED)
+        status, out, err = self.run_generator("--check")
+        self.assertEqual((status, err), (0, ""))
+        self.assertIn("containers 5,", out)
+        self.write("zz-more.txt", SHARED)
+        status, _, err = self.run_generator("--check")
+        self.assertEqual(status, 1)
+        self.assertIn("pages/zz-shared.txt:1: name=shared also at pages/zz-more.txt:1", err)
+
     def test_a_root_without_containers_reads_none(self):
         # Each file its own set: the set of a root with only tree rows holds no container.
         self.write("bare.txt", "root\n  tree\n    row kind=1 label=\"Job\"\n")
@@ -416,13 +428,15 @@ root
         status, _, err = self.run_generator("--check")
         self.assertEqual(status, 1)
         self.assertRegex(err, r"catalogue-printer popup 157: title is 40024, expected 40180")
-        # One tree-view row of a root, one page of the draft, each changed in a copy.
+        # One tree-view row, one page id and one tabbed-popup page, each changed in a copy.
         for name, old, new, message in (
                 ("reduced-printer.txt", "label=2667 feature=`zdrv-job-notification`",
                  "label=2667 feature=`zdrv-language`",
                  r"reduced-printer row: feature is `zdrv-language`, expected `zdrv-job-notification`"),
                 ("document-quenta.txt", "page id=6 title=459", "page id=9 title=459",
-                 r"draft document-quenta: pages is 9, expected 6,11,7,8")):
+                 r"document-quenta: pages is 9,11,7,8, expected 6,11,7,8"),
+                ("shared.txt", "page name=cm-16 id=16", "page name=cm-16 id=19",
+                 r"document-quenta tabbed popup 32: pages is 14,15,19,17,18, expected 14,15,16,17,18")):
             path = os.path.join(self.root, settings["folder"], name)
             with open(path) as f:
                 text = f.read()

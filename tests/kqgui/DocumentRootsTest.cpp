@@ -1,0 +1,209 @@
+// The library's document roots as a seeded queue of each family opens them
+// through the UI manager: the root its controller family chooses, its pages
+// in order, and a tabbed popup one of its buttons opens.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+#include "uicomponent/UIContainerData.h"
+#include "uicomponent/UIData.h"
+#include "uicomponent/UIManager.h"
+#include "uicomponent/UITvTabData.h"
+#include "tests/kqgui/FrameTestSupport.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/UIRuleQueue.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinPropSheet.h"
+#include "platform/WinTabControl.h"
+
+namespace document_roots_test {
+
+namespace {
+
+constexpr DWORD kWait = 5000;
+
+HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+
+// Shows every page of the sheet in turn (each leaves its picture).
+void VisitAll(HWND sheet) {
+    const int pages = static_cast<int>(SendMessageW(GetDlgItem(sheet, kSheetTabControlId), TCM_GETITEMCOUNT, 0, 0));
+    for (int index = 0; index < pages; ++index) {
+        SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
+        PlatformWaitForIdle(sheet, kWait);
+    }
+}
+
+// What the printer offers besides the seeded queue's features: the
+// features the document pages show, with the values their choices list.
+void OfferThePagesFeatures(ICapabilitiesIntegrator& caps) {
+    const struct {
+        const char16_t* feature;
+        std::vector<const char16_t*> values;
+    } offered[] = {
+        {u"adjust-lightness", {}},
+        {u"adjust-contrast", {}},
+        {u"adjust-bw-darkness-value", {}},
+        {u"zdrv-color-output-correction", {u"automatic", u"srgb", u"none"}},
+        {u"color-adjustment-set", {u"automatic", u"srgb", u"none"}},
+        {u"print-settings", {u"none", u"all-color-adjustments"}},
+        {u"embedded-profiles", {u"automatic", u"always-use", u"never-use"}},
+        {u"zdrv-black-configuration", {u"use-rgb-color-settings", u"use-cmyk-color-settings", u"use-gray-settings"}},
+        {u"zdrv-page-layout", {u"1-up", u"2-up", u"4-up", u"6-up", u"9-up", u"16-up"}},
+        {u"zdrv-page-layout-outlines", {u"on", u"off"}},
+        {u"zdrv-ms-orientation", {u"ms-portrait", u"ms-landscape", u"ms-rotated-landscape"}},
+        {u"sides", {u"one-sided", u"two-sided-long-edge", u"two-sided-short-edge"}},
+        {u"print-quality-level", {}},
+        {u"output-bin", {}},
+    };
+    const FeatureIdWithContext job;
+    for (const auto& offer : offered) {
+        const FeatureId feature{CZString(offer.feature)};
+        caps.AddSupportedFeatures(job, {feature}, true);
+        std::vector<ValueId> values;
+        for (const char16_t* value : offer.values) values.emplace_back(feature, CZString(value));
+        if (!values.empty()) caps.SetSupportedValues(FeatureIdWithContext(feature), values, false);
+    }
+    for (const char16_t* source : {u"undefined-source-rgb-text", u"undefined-source-rgb-images",
+                                   u"undefined-source-cmyk-text", u"undefined-source-cmyk-images",
+                                   u"undefined-spot-color-text", u"undefined-spot-color-images",
+                                   u"undefined-source-gray-text", u"undefined-source-gray-images",
+                                   u"rendering-intent-text", u"rendering-intent-images"}) {
+        caps.AddSupportedFeatures(job, {FeatureId(CZString(source))}, true);
+    }
+}
+
+// Opens the queue's document sheet through its UI manager as a user who
+// notes its tab titles, visits every page, does more, then cancels; the
+// tab titles.
+std::u16string RunSheet(kqguitest::UIRuleQueue& queue, const std::function<void(HWND)>& more = nullptr) {
+    std::u16string tabs;
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformWaitForIdle(sheet, kWait);
+        tabs = kqguitest::TabTitles(sheet);
+        VisitAll(sheet);
+        if (more) more(sheet);
+        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+    }, 20000);
+    EXPECT_FALSE(queue.Manager().runAsPropertySheet(queue.Queue().Model(), queue.Queue().Strings(), nullptr));
+    EXPECT_EQ(user.Finish(), "");
+    return tabs;
+}
+
+// The ids of the containers of the root the family's document mode chooses.
+std::vector<int> PageIds(int family) {
+    const UIData data(UI_MODE_DOCUMENT, family, 1);
+    std::vector<int> ids;
+    for (UIContainerData* page : data.getContainers()) ids.push_back(page->getId());
+    return ids;
+}
+
+}  // namespace
+
+// Each family's document root: page 6 first, the special-pages page in all
+// but Quenta's, no image-quality page in Caldris's, every page 374 by 218;
+// popup 104 found from each and the printer catalogue's 155 from none;
+// tabbed popup 256 only in the Quenta and Caldris roots, 35 in all but the
+// QuillSP root, whose own are 27 to 30.
+TEST(DocumentRootsTest, EachFamilyChoosesItsRootWithItsPagesAndPopups) {
+    const struct {
+        int family;
+        std::vector<int> pages;
+        bool colourWords, lanFax;
+    } cases[] = {
+        {8430, {6, 11, 7, 8}, true, true},
+        {8431, {6, 19, 11, 7, 8}, false, true},
+        {8432, {6, 19, 7, 8, 9}, false, false},
+        {8433, {6, 19, 11, 7, 8}, false, true},
+        {8434, {6, 19, 11, 8}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        EXPECT_EQ(PageIds(c.family), c.pages);
+        const UIData data(UI_MODE_DOCUMENT, c.family, 1);
+        for (UIContainerData* page : data.getContainers()) {
+            EXPECT_EQ(page->getSize(), std::make_pair(374, 218)) << page->getId();
+        }
+        EXPECT_EQ(data.getOffTabContainers().size(), 2u);
+        ASSERT_NE(data.getTvTabData(), nullptr);
+        EXPECT_NE(data.getTvTabData()->getContainer(), nullptr);
+        EXPECT_NE(std::unique_ptr<UIContainerData>(data.findPopupContainer(104)), nullptr);
+        EXPECT_EQ(std::unique_ptr<UIContainerData>(data.findPopupContainer(155)), nullptr);
+        for (const std::pair<DialogId, bool> tabbed : {std::make_pair(256, c.colourWords), std::make_pair(35, c.lanFax),
+                                                     std::make_pair(27, c.family == 8432)}) {
+            std::vector<UIContainerData*> pages, areas;
+            EXPECT_EQ(data.findTabbedPopup(tabbed.first, pages, areas), tabbed.second) << tabbed.first;
+            for (UIContainerData* container : pages) delete container;
+            for (UIContainerData* container : areas) delete container;
+        }
+    }
+}
+
+// A Quenta queue chooses the Quenta document root: page 6 first, no
+// special-pages page; the colour page's button opens tabbed popup 32 with
+// its five colour-management pages, popup 35 carries the three LAN-fax pages
+// at their own width, and the two tree-view buttons open catalogue popups.
+TEST(DocumentRootsTest, AQuentaQueueShowsTheQuentaPagesAndTheColourManagementSheet) {
+    EXPECT_EQ(PageIds(8430), (std::vector<int>{6, 11, 7, 8}));
+    const UIData quenta(UI_MODE_DOCUMENT, 8430, 1);
+    EXPECT_EQ(quenta.getOffTabContainers().size(), 2u);
+    std::vector<UIContainerData*> pages, areas;
+    ASSERT_TRUE(quenta.findTabbedPopup(35, pages, areas));
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0]->getSize().first, 210);
+    EXPECT_EQ(areas.size(), 1u);
+    for (UIContainerData* container : pages) delete container;
+    for (UIContainerData* container : areas) delete container;
+    for (const DialogId key : {225, 186, 104}) {
+        EXPECT_NE(std::unique_ptr<UIContainerData>(quenta.findPopupContainer(key)), nullptr) << key;
+    }
+    EXPECT_EQ(std::unique_ptr<UIContainerData>(quenta.findPopupContainer(155)), nullptr);
+
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferThePagesFeatures);
+    std::u16string colourTabs;
+    const std::u16string tabs = RunSheet(queue, [&colourTabs](HWND sheet) {
+        SendMessageW(sheet, PSM_SETCURSEL, 1, 0);
+        PlatformWaitForIdle(sheet, kWait);
+        HWND button = PlatformWaitForWindow(CurrentPage(sheet), u"Button", u"Color management...", -1, kWait);
+        ASSERT_NE(button, nullptr);
+        PlatformClick(button);
+        HWND colour = PlatformWaitForWindow(nullptr, u"#32770", u"Color Management", -1, kWait);
+        ASSERT_NE(colour, nullptr);
+        PlatformWaitForIdle(colour, kWait);
+        colourTabs = kqguitest::TabTitles(colour);
+        VisitAll(colour);
+        PlatformClickButton(GetDlgItem(colour, IDCANCEL));
+        PlatformWaitForIdle(sheet, kWait);
+    });
+    EXPECT_EQ(tabs, u"Paper|Color|Image Quality|Layout");
+    EXPECT_EQ(colourTabs, u"RGB|CMYK|Spot Color|Color Profiles|gray");
+}
+
+// Queues of the Ostrel, QuillSP, Fennic and Caldris families open their own roots'
+// pages, in order.
+TEST(DocumentRootsTest, QueuesOfTheOtherFamiliesShowTheirPages) {
+    kqguitest::RegisterPrivateFeatures();
+    const struct {
+        const char* queue;
+        std::u16string tabs;
+    } cases[] = {
+        {"DG48", u"Paper|Special Pages|Color|Image Quality|Layout"},
+        {"XALU", u"Paper|Special Pages|Image Quality|Layout|Job Information"},
+        // The PUKL queue's rules hide the darkness: no image-quality page.
+        {"PUKL", u"Paper|Special Pages|Color|Layout"},
+        {"VSJG", u"Paper|Special Pages|Color|Layout"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        kqguitest::UIRuleQueue queue(c.queue, OfferThePagesFeatures);
+        const std::u16string tabs = RunSheet(queue);
+        EXPECT_EQ(tabs, c.tabs);
+    }
+}
+
+}  // namespace document_roots_test
