@@ -133,7 +133,7 @@ TEST(DocumentRootsTest, EachFamilyChoosesItsRootWithItsPagesAndPopups) {
         EXPECT_NE(data.getTvTabData()->getContainer(), nullptr);
         EXPECT_NE(std::unique_ptr<UIContainerData>(data.findPopupContainer(104)), nullptr);
         EXPECT_EQ(std::unique_ptr<UIContainerData>(data.findPopupContainer(155)), nullptr);
-        for (const std::pair<DialogId, bool> tabbed : {std::make_pair(256, c.colourWords), std::make_pair(35, c.lanFax),
+        for (const std::pair<DialogId, bool>& tabbed : {std::make_pair(256, c.colourWords), std::make_pair(35, c.lanFax),
                                                      std::make_pair(27, c.family == 8432)}) {
             std::vector<UIContainerData*> pages, areas;
             EXPECT_EQ(data.findTabbedPopup(tabbed.first, pages, areas), tabbed.second) << tabbed.first;
