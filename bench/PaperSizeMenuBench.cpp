@@ -32,6 +32,9 @@ constexpr int kEffectiveCol = 477, kMediaCol = 210, kSizeOption = 168;
 // output size.
 struct EverySize {
     EverySize() : root(*BenchPageTables("paper-size-menu"), 1) {
+        // The custom-size marks the menu writes.
+        kqguitest::RegisterFeatureRows({{2050, u"zdrv-priv-ui-is-custom-app-szie", 572},
+                                        {2051, u"zdrv-priv-ui-is-custom-effective-size", 572}});
         features.GetMediaHandlerRef().SetApplicationFeatureServicesBase(&host);
         for (DataModelIds::PageSizeTypeEnum type :
              {DataModelIds::PST_STANDARD, DataModelIds::PST_ENVELOPE, DataModelIds::PST_CUSTOM,

@@ -28,6 +28,12 @@ int NameValue(FeatureServices& services, const ListOfFeaturesRef& features) {
 }
 }  // namespace namedpaperdialogs
 
+// Opened on a paper (to edit it, or to start a new one from it).
+bool NamedPaperDialogStartsFromPaper(const void* parameter) {
+    const auto* given = static_cast<const UINamedPaperDialogParameter*>(parameter);
+    return given != nullptr && (given->edit || given->paper != nullptr);
+}
+
 NamedPaperServices* NamedPaperServicesOf(FeatureServices& services) {
     auto* model = dynamic_cast<DataModelFeatureServices*>(&services);
     return model != nullptr ? &model->GetNamedPaperServices() : nullptr;
@@ -66,7 +72,7 @@ bool UINamedPaperSummaryDialog::handleMessage(const _UIWindowsMessage& message) 
 
 UINamedPaperDialog::UINamedPaperDialog(const _UIPopupDialogInitStruct& init)
     : UIPopupDialog(init),
-      m_editing(!init.newItem),
+      m_fromPaper(NamedPaperDialogStartsFromPaper(init.customData)),
       m_initialName(namedpaperdialogs::NameValue(*init.featureServices, init.features)) {}
 
 bool UINamedPaperDialog::onOK() {
@@ -75,7 +81,7 @@ bool UINamedPaperDialog::onOK() {
         for (UIMolecule* molecule : m_molecules) molecule->commitPendingInput();
         const int name = namedpaperdialogs::NameValue(*m_featureServices, m_features);
         NamedPaperServices* papers = NamedPaperServicesOf(*m_featureServices);
-        if (papers != nullptr && (!m_editing || name != m_initialName)) {
+        if (papers != nullptr && (!m_fromPaper || name != m_initialName)) {
             const ValueId value(static_cast<DataModelIds::tagValueEnum>(name));
             if (NamedPaperItem* existing = papers->FindUserDefinedPaper(value)) {
                 m_featureServices

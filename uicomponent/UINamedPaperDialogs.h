@@ -6,7 +6,17 @@
 // another user-defined paper. UI thread only.
 #include "uicomponent/UIPopupDialog.h"
 
+class NamedPaperItem;
 class NamedPaperServices;
+class SelectedNamedPaperItems;
+
+// What a named paper dialog is opened with: the paper it starts from (null:
+// none), the selection, and whether it edits that paper (popup 53).
+struct UINamedPaperDialogParameter {
+    const NamedPaperItem* paper;
+    SelectedNamedPaperItems* selection;
+    bool edit;
+};
 
 class KQGUI_API UINamedPaperSummaryDialog : public UIPopupDialog {
 public:
@@ -22,7 +32,7 @@ public:
     bool onOK() override;
 
 private:
-    bool m_editing;     // opened on an existing paper rather than for a new one
+    bool m_fromPaper;   // opened on a paper (edited, or the new one's template)
     int m_initialName;  // the name value when the dialog was made
 };
 

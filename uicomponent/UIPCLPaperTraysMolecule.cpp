@@ -177,7 +177,9 @@ void UIPCLPaperTraysMolecule::loadSelectedSource() {
                          .GetValue(selected, FeatureRef::UFAE_NO_ASSERT)) {
                     selected = ValueId(static_cast<DataModelIds::tagValueEnum>(pcltrays::kUnspecified));
                 }
-                m_featureServices->GetOptionFeature(number).SetValue(selected, true, false);
+                // The same value number, as a value of the scratch's own feature.
+                m_featureServices->GetOptionFeature(number).SetValue(
+                    ValueId(static_cast<DataModelIds::tagValueEnum>(selected.GetValueEnum())), true, false);
             }
         }
     } catch (...) {

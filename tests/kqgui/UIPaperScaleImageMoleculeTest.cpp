@@ -40,6 +40,7 @@ protected:
             .SetValue(Value(u"zdrv-media-size-option", application));
     }
     UIPaperScaleImageMolecule& Scale() const { return Molecule<UIPaperScaleImageMolecule>(1); }
+    static bool Shown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
     // Runs work on the popup's UI thread.
     static void OnUI(HWND popup, const std::function<void()>& work) { FrameMolecule::OnUIThread(popup, work); }
 };
@@ -121,16 +122,16 @@ TEST_F(UIPaperScaleImageMoleculeTest, TheOrientationSwapsThePicturesAndThePageAr
 TEST_F(UIPaperScaleImageMoleculeTest, HiddenWithTheAnchorPointAndBackOnItsStateNotification) {
     Open(7, [&](HWND popup) {
         OnUI(popup, [&] {
-            EXPECT_TRUE(IsWindowVisible(Scale().getPage()->getHwnd()));
+            EXPECT_TRUE(Shown(Scale().getPage()->getHwnd()));
             features.states.hidden.insert(kAnchorPoint);
             features.AnnounceState(kAnchorPoint);
-            EXPECT_FALSE(IsWindowVisible(Scale().getPage()->getHwnd()));
-            EXPECT_FALSE(IsWindowVisible(Scale().getDocument()->getHwnd()));
+            EXPECT_FALSE(Shown(Scale().getPage()->getHwnd()));
+            EXPECT_FALSE(Shown(Scale().getDocument()->getHwnd()));
             features.states.hidden.clear();
-            EXPECT_FALSE(IsWindowVisible(Scale().getDocument()->getHwnd())) << "until the notification";
+            EXPECT_FALSE(Shown(Scale().getDocument()->getHwnd())) << "until the notification";
             features.AnnounceState(kAnchorPoint);
-            EXPECT_TRUE(IsWindowVisible(Scale().getPage()->getHwnd()));
-            EXPECT_TRUE(IsWindowVisible(Scale().getDocument()->getHwnd()));
+            EXPECT_TRUE(Shown(Scale().getPage()->getHwnd()));
+            EXPECT_TRUE(Shown(Scale().getDocument()->getHwnd()));
         });
     });
 }

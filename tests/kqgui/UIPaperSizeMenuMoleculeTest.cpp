@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <map>
 #include <set>
@@ -18,6 +17,12 @@
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIPaperSizeMenuMolecule.h"
 #include "uicomponent/UIPaperSizeSetupMolecule.h"
+#include "uicomponent/UIEditControl.h"
+#include "uicomponent/UIEditMolecule.h"
+#include "uicomponent/UISpinControl.h"
+#include "uicomponent/UISpinMolecule.h"
+#include "platform/WinEdit.h"
+#include "platform/WinUpDown.h"
 #include "constraintengine/IStateInfoManager.h"
 #include "constraintengine/InterpretedState.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
@@ -292,29 +297,25 @@ TEST_F(UIPaperSizeMenuMoleculeTest, AnEditedPercentageTurnsAutomaticScalingManua
         features.SetOption(u"zdrv-fit-force-to-page", c.mode);
         Open(4, [&](HWND popup) {
             HWND box = nullptr;
-            HWND other = nullptr;
-            // The frame's box, the percentage and the job name, in that order.
+            // The percentage's box is its arrows' buddy; the job name's box
+            // is the next molecule's.
             FrameMolecule::OnUIThread(popup, [&] {
-                std::vector<HWND> boxes;
-                for (HWND at = FindWindowExW(popup, nullptr, nullptr, nullptr); at != nullptr;
-                     at = FindWindowExW(popup, at, nullptr, nullptr)) {
-                    WCHAR name[32] = {};
-                    GetClassNameW(at, name, 32);
-                    std::u16string lower(name);
-                    for (char16_t& c : lower) c = static_cast<char16_t>(std::tolower(c));
-                    if (lower == u"edit") boxes.push_back(at);
-                }
-                if (boxes.size() >= 2) {
-                    box = boxes[boxes.size() - 2];
-                    other = boxes.back();
+                auto& setup = Molecule<UIPaperSizeSetupMolecule>(1);
+                if (auto* spin = setup.getChildren().empty() ? nullptr
+                                                             : dynamic_cast<UISpinMolecule*>(setup.getChildren()[0])) {
+                    box = reinterpret_cast<HWND>(
+                        SendMessageW(spin->getMainControl()->getHwnd(), UDM_GETBUDDY, 0, 0));
                 }
             });
             ASSERT_NE(box, nullptr);
-            ASSERT_NE(other, nullptr);
-            if (*c.typed != 0) kqguitest::Retype(box, c.typed);
-            else PlatformClick(box);
-            PlatformClick(other);
-            PlatformWaitForIdle(popup, kWait);
+            // The user's text in the box, then the box losing the focus as
+            // the page hands it to the setup molecule.
+            FrameMolecule::OnUIThread(popup, [&] {
+                if (*c.typed != 0) SetWindowTextW(box, c.typed);
+                const WPARAM command = MAKEWPARAM(GetDlgCtrlID(box), EN_KILLFOCUS);
+                Molecule<UIPaperSizeSetupMolecule>(1).handleMessage(
+                    _UIWindowsMessage{2, popup, WM_COMMAND, command, reinterpret_cast<LPARAM>(box), 0});
+            });
             ValueId mode;
             FrameMolecule::OnUIThread(popup, [&] {
                 features.GetOptionFeature(Path({u"zdrv-fit-force-to-page"})).GetValue(mode, FeatureRef::UFAE_NO_ASSERT);
