@@ -6,7 +6,10 @@
 // launched by the data model's event and picked by the scripted menu.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <set>
 #include <thread>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "tests/kqgui/GuiTestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
+#include "platform/WinGdi.h"
 #include "platform/WinMenu.h"
 
 namespace kqguitest {
@@ -168,6 +172,18 @@ protected:
         const auto records = PlatformMenuRecords();
         EXPECT_EQ(records.size(), before + 1) << "no menu for " << launch;
         return records.size() > before ? records.back() : PlatformMenuRecord{};
+    }
+    // Writes the drawing of the last tracked menu as name into the test's
+    // screenshots.
+    static void SaveMenuDrawing(const char* name) {
+        const char* shots = std::getenv("KQ_SCREENSHOTS");
+        if (shots == nullptr || *shots == '\0' || PlatformLastMenuDC() == nullptr) return;
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        const std::string folder = std::string(shots) + "/" + test->test_suite_name() + "." + test->name();
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/" + name;
+        const std::u16string wide(path.begin(), path.end());
+        EXPECT_TRUE(PlatformGdiWritePng(PlatformLastMenuDC(), wide.c_str()));
     }
     // Picks command id of launch's menu on another thread while the user
     // answers the dialog captioned title with button (none: no dialog is

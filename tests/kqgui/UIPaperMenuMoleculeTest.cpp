@@ -155,7 +155,7 @@ TEST_F(UIPaperMenuMoleculeTest, OneEntryPerLoadedPaperWithItsTraysAndTheCurrentP
     AddTrays();
     Open(5, [&](HWND popup) {
         PlatformMenuRecord record = Launch(popup, kMedia);
-        kqguitest::CaptureState(popup, "paper-menu");
+        SaveMenuDrawing("paper-menu.png");
         FrameMolecule::OnUIThread(popup, [&] {
             const std::string a4 = kqtest::N(
                 features.GetMediaHandlerRef().GetPageSize(Value(u"zdrv-media-size-option", u"iso-a4")).GetDisplayString().c_str());

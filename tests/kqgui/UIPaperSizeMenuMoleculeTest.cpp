@@ -156,7 +156,7 @@ TEST_F(UIPaperSizeMenuMoleculeTest, GroupsFollowTheUnitsAndSortWithinThemselves)
     };
     Open(1, [&](HWND popup) {
         PlatformMenuRecord record = Launch(popup, kSizeOption);
-        kqguitest::CaptureState(popup, "size-menu");
+        SaveMenuDrawing("size-menu.png");
         FrameMolecule::OnUIThread(popup, [&] {
             // The job's output size: no unspecified entry.
             EXPECT_EQ(Describe(record, *Molecule<UIPaperSizeMenuMolecule>(1).getMenu()),
