@@ -89,8 +89,8 @@ FeatureIdWithContext UIMenuItemData::getItemFeatureIdWithContext(const ListOfFea
 }
 
 UIDynamicMenuItemData::UIDynamicMenuItemData(const FeatureIdWithContext& feature, int value, const CZString& label,
-                                             bool check)
-    : m_feature(feature), m_value(value), m_label(label), m_check(check) {}
+                                             bool check, int action, int parameter)
+    : m_feature(feature), m_value(value), m_label(label), m_check(check), m_action(action), m_parameter(parameter) {}
 
 int UIDynamicMenuItemData::getActionParameterEvent() const { return kEventAny; }
 

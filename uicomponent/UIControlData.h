@@ -110,13 +110,15 @@ private:
 // A value item the menus make at run time.
 class KQGUI_API UIDynamicMenuItemData : public UIMenuItemBaseData {
 public:
-    UIDynamicMenuItemData(const FeatureIdWithContext& feature, int value, const CZString& label, bool check = false);
+    // action, parameter: what choosing the value also does (0: nothing).
+    UIDynamicMenuItemData(const FeatureIdWithContext& feature, int value, const CZString& label, bool check = false,
+                          int action = 0, int parameter = 0);
     int getItemKind() const override { return 0; }
     int getValue() const override { return m_value; }
     CZString getLabel() const override { return m_label; }
     int getPictureNumber() const override { return 0; }
-    int getActionCode() const override { return 0; }
-    int getActionParameter() const override { return 0; }
+    int getActionCode() const override { return m_action; }
+    int getActionParameter() const override { return m_parameter; }
     int getActionParameterEvent() const override;
     FeatureIdWithContext getActionParameterFeatureIdWithContext(const ListOfFeaturesRef& features) const override;
     bool getCheckFlag() const override { return m_check; }
@@ -128,6 +130,8 @@ private:
     int m_value;
     CZString m_label;
     bool m_check;
+    int m_action;
+    int m_parameter;
 };
 
 // A header item (kind 7) the menus put before a header section.

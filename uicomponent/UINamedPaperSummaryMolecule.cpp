@@ -1,5 +1,6 @@
 #include "uicomponent/UINamedPaperSummaryMolecule.h"
 
+#include "uicomponent/UINamedPaperDialogs.h"
 #include <algorithm>
 #include "uicomponent/IDataUpdater.h"
 #include "uicomponent/UIButtonMolecule.h"
@@ -143,14 +144,6 @@ private:
 };
 
 }  // namespace
-
-// What a named paper dialog is opened with: the paper it starts from (null:
-// none), the selection, and whether it edits that paper (popup 53).
-struct UINamedPaperDialogParameter {
-    const NamedPaperItem* paper;
-    SelectedNamedPaperItems* selection;
-    bool edit;
-};
 
 // ---- UINamedPaperListViewControl ----
 

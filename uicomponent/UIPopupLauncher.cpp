@@ -9,6 +9,7 @@
 #include "uicomponent/UIInsertsDialog.h"
 #include "uicomponent/UIMessageManager.h"
 #include "uicomponent/UIMoreColorAdjustmentsHandler.h"
+#include "uicomponent/UINamedPaperDialogs.h"
 #include "uicomponent/UIPopupDialog.h"
 #include "uicomponent/UIPopupTabManager.h"
 #include "datamodel/attributes/SetOfSettingIds.h"
@@ -26,6 +27,7 @@ constexpr UINT kMaxTabbedPopupPages = 256;
 // The special pages' windows by DialogId: inserts, exceptions, and the
 // tabbed exceptions popups.
 constexpr DialogId kFirstInsertsDialog = 134, kLastInsertsDialog = 139;
+constexpr DialogId kNamedPaperSummaryDialog = 50, kFirstNamedPaperDialog = 52, kLastNamedPaperDialog = 54;
 constexpr DialogId kFirstExceptionsDialog = 140, kLastExceptionsDialog = 142;
 constexpr DialogId kFirstExceptionsSheet = 28, kLastExceptionsSheet = 30;
 
@@ -162,6 +164,8 @@ UIPopupDialog* UIPopupLauncher::createPopupDialog(DialogId id, UIContainerData* 
     auto* request = static_cast<SpecialPageEditRequest*>(param);
     if (inserts) return new UIInsertsDialog(init, request);
     if (exceptions) return new UIExceptionsDialog(init, request);
+    if (id == kNamedPaperSummaryDialog) return new UINamedPaperSummaryDialog(init);
+    if (id >= kFirstNamedPaperDialog && id <= kLastNamedPaperDialog) return new UINamedPaperDialog(init);
     return new UIPopupDialog(init);
 }
 

@@ -261,14 +261,16 @@ SIZE UIPopupMenuValueItemWithImage::getImageSize() {
 }
 
 const UIMenuItemBaseData* UIPopupMenuDynamicValueItem::MakeDefinition(const FeatureIdWithContext& feature, int value,
-                                                                      const CZString& text, bool check) {
-    return new UIDynamicMenuItemData(feature, value, text, check);
+                                                                      const CZString& text, bool check, int action,
+                                                                      int parameter) {
+    return new UIDynamicMenuItemData(feature, value, text, check, action, parameter);
 }
 
 UIPopupMenuDynamicValueItem::UIPopupMenuDynamicValueItem(const UIPopupMenuItemContext& context,
                                                          const FeatureIdWithContext& feature, int value,
-                                                         const CZString& text, bool check, UINT flags)
-    : UIPopupMenuValueItem(context, MakeDefinition(feature, value, text, check), flags) {}
+                                                         const CZString& text, bool check, UINT flags, int action,
+                                                         int parameter)
+    : UIPopupMenuValueItem(context, MakeDefinition(feature, value, text, check, action, parameter), flags) {}
 
 UIPopupMenuDynamicValueItem::~UIPopupMenuDynamicValueItem() { delete m_definition; }
 
@@ -331,6 +333,11 @@ UIPopupMenuSubMenuItem::UIPopupMenuSubMenuItem(const UIPopupMenuItemContext& con
       m_child(std::make_unique<UIPopupMenu>(owner, definition->getSubSections(), context.font, boldFont, 0, 0,
                                             *context.idAllocator, *context.featureServices, context.stringGenerator,
                                             context.features, context.groupKey)) {}
+
+UIPopupMenuSubMenuItem::UIPopupMenuSubMenuItem(const UIPopupMenuItemContext& context,
+                                               const UIMenuItemData* definition, UINT flags,
+                                               std::unique_ptr<UIPopupMenu> child)
+    : UIPopupMenuItem(context, definition, flags), m_child(std::move(child)) {}
 
 UIPopupMenuSubMenuItem::~UIPopupMenuSubMenuItem() = default;
 

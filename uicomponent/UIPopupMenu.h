@@ -140,8 +140,9 @@ private:
 // An offered value no item defines; owns its definition.
 class KQGUI_API UIPopupMenuDynamicValueItem : public UIPopupMenuValueItem {
 public:
+    // action, parameter: what choosing the value also does (0: nothing).
     UIPopupMenuDynamicValueItem(const UIPopupMenuItemContext& context, const FeatureIdWithContext& feature, int value,
-                                const CZString& text, bool check, UINT flags);
+                                const CZString& text, bool check, UINT flags, int action = 0, int parameter = 0);
     ~UIPopupMenuDynamicValueItem() override;
     CZString getText() override;
     const UIMenuItemBaseData* getDefinitionById(int commandId) override;
@@ -149,7 +150,7 @@ public:
 
 private:
     static const UIMenuItemBaseData* MakeDefinition(const FeatureIdWithContext& feature, int value,
-                                                    const CZString& text, bool check);
+                                                    const CZString& text, bool check, int action, int parameter);
 };
 
 class KQGUI_API UIPopupMenuActionItem : public UIPopupMenuItem {
@@ -188,6 +189,11 @@ public:
     // Builds the child and appends it as a popup.
     void appendToMenu() override;
     UIPopupMenu* getChild() const { return m_child.get(); }
+
+protected:
+    // A submenu of a menu class of its own.
+    UIPopupMenuSubMenuItem(const UIPopupMenuItemContext& context, const UIMenuItemData* definition, UINT flags,
+                           std::unique_ptr<UIPopupMenu> child);
 
 private:
     std::unique_ptr<UIPopupMenu> m_child;

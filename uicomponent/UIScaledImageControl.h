@@ -22,6 +22,12 @@ public:
 
     void draw(HWND window, HDC dc) override;
 
+    float getScale() const { return m_scale; }
+    int getAlignment() const { return m_alignment; }
+    // In pixels.
+    SIZE getImageArea() const { return m_area; }
+    POINT getImageOrigin() const { return m_origin; }
+
 private:
     UIServices& m_services;
     float m_scale;

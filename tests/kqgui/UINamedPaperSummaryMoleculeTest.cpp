@@ -18,6 +18,7 @@
 #include "uicomponent/UIButtonMolecule.h"
 #include "uicomponent/UICompositeMolecule.h"
 #include "uicomponent/UIDataSource.h"
+#include "uicomponent/UINamedPaperDialogs.h"
 #include "uicomponent/UINamedPaperSummaryMolecule.h"
 #include "uicomponent/UITextControl.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
@@ -542,6 +543,75 @@ TEST_F(UINamedPaperSummaryMoleculeTest, EditingWithTwoRowsSelectedReplacesOnlyTh
     EXPECT_EQ(model.Read(cabinet->GetFeatureIdWithContext(), {u"media-col", u"media-color"}),
               V(u"media-color", u"white"))
         << "the edited copy";
+}
+
+// The named paper dialog asks dialog 230 before its name takes another
+// user paper's: declining keeps it open and the old paper, agreeing
+// deletes the old paper; the summary dialog ends as OK however it is left.
+TEST_F(UINamedPaperSummaryMoleculeTest, TheNamedPaperDialogAsksBeforeTakingAUserPapersName) {
+    model.AddStock(true, u"Dossier");
+    kqguitest::Frame frame{model.Features()};
+    int asked = 0;
+    root.popupBehaviour(230).onInitialize = [&](FrameMolecule&) { ++asked; };
+    const FeatureIdWithContext name = P({u"zdrv-media-or-media-key-name"});
+    model.Features().GetOptionFeature(name).SetValue(PaperModel::Name(u"Dossier"));
+    bool confirmed = false;
+    PlatformScriptedUser user([&] {
+        HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Popup 52", -1, kWait);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        Answer(dialog, u"Popup 230", false);
+        EXPECT_TRUE(IsWindow(dialog)) << "declining keeps the dialog open";
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        // Agreeing ends both dialogs.
+        HWND question = PlatformWaitForWindow(nullptr, u"#32770", u"Popup 230", -1, kWait);
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(PlatformWaitForIdle(question, kWait));
+        PostMessageW(question, WM_COMMAND, IDOK, 0);
+    });
+    confirmed = frame.launcher.launchDialog(52, model.Features().GetFeatures(), nullptr, false);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(model.Services().FindUserDefinedPaper(PaperModel::Name(u"Dossier")), nullptr)
+        << "agreeing deleted the old paper";
+}
+
+TEST_F(UINamedPaperSummaryMoleculeTest, AnUnchangedNameNeverAsksAndTheSummaryDialogEndsAsOkHoweverLeft) {
+    model.AddStock(true, u"Dossier");
+    kqguitest::Frame frame{model.Features()};
+    int asked = 0;
+    root.popupBehaviour(230).onInitialize = [&](FrameMolecule&) { ++asked; };
+    model.Features().GetOptionFeature(P({u"zdrv-media-or-media-key-name"})).SetValue(PaperModel::Name(u"Dossier"));
+    // Editing the paper under its own name.
+    UINamedPaperDialogParameter editing{nullptr, nullptr, true};
+    PlatformScriptedUser edit([&] {
+        HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Popup 53", -1, kWait);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_TRUE(frame.launcher.launchCustomDialog(53, model.Features().GetFeatures(), nullptr, &editing));
+    EXPECT_EQ(edit.Finish(), "");
+    EXPECT_EQ(asked, 0);
+    EXPECT_NE(model.Services().FindUserDefinedPaper(PaperModel::Name(u"Dossier")), nullptr);
+    const std::function<void(HWND)> leaves[] = {
+        [](HWND dialog) { PostMessageW(dialog, WM_CLOSE, 0, 0); },
+        [](HWND dialog) { PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); },
+        [](HWND dialog) { PlatformPressKey(dialog, VK_ESCAPE); },
+        [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); },
+    };
+    for (const auto& leave : leaves) {
+        PlatformScriptedUser user([&] {
+            HWND dialog = PlatformWaitForWindow(nullptr, u"#32770", u"Popup 50", -1, kWait);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(PlatformWaitForIdle(dialog, kWait));
+            leave(dialog);
+        });
+        EXPECT_TRUE(frame.launcher.launchDialog(50, model.Features().GetFeatures(), nullptr, false));
+        EXPECT_EQ(user.Finish(), "");
+    }
 }
 
 TEST_F(UINamedPaperSummaryMoleculeTest, DeleteRemovesTheSelectedUserPapers) {

@@ -12,6 +12,7 @@
 #include "lanfax/ldapphonebook/PhonebookDB.h"
 
 class ListOfValuesRef;
+class UIControlData;
 class UIEditControl;
 class UIListViewControl;
 class UIListViewControlData;
