@@ -162,7 +162,7 @@ inline Picture CaptureState(HWND window, const std::string& name) {
     // From another thread, the window's thread first paints what is pending:
     // controls draw a glyph at a time, so a capture during their paint would
     // catch a text half drawn (or not yet drawn).
-    if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) PlatformWaitForIdle(window, 5000);
+    if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) PlatformWaitForIdle(window, kUserWait);
     Picture picture;
     EXPECT_TRUE(PlatformCaptureWindow(window, wide.c_str())) << path;
     EXPECT_TRUE(PlatformGdiReadPng(wide.c_str(), &picture.width, &picture.height, &picture.pixels)) << path;
