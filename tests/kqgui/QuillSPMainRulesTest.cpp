@@ -41,22 +41,6 @@ namespace {
 using namespace DataModelIds;
 
 const std::string kMain = "AddQuillSPUIConstraints";
-// The booklet-options group's two sets, in the order of the table's calls.
-const char* const kSets[] = {
-    "{`unspecified`, `optional-finisher-offset-catch-tray`, `optional-finisher-output-tray`, `optional-finisher-hvf`, "
-    "`optional-finisher-mff-standard`, `optional-finisher-bfm`, `optional-finisher-ftm`, `optional-finisher-bfm+bfm`, "
-    "`optional-finisher-bfm+ftm`, `optional-finisher-bfm+bfm+ftm`, `optional-finisher-simple-catch-tray`, "
-    "`optional-finisher-oct-mailbox`, `optional-finisher-sct-mailbox`, `optional-finisher-oct-mailbox-stapler`, "
-    "`optional-finisher-sct-mailbox-stapler`, `optional-finisher-standard-finisher`, `optional-finisher-dfa-compliant`, "
-    "`optional-finisher-hcs`, `optional-finisher-enhanced-hcs`, `optional-finisher-hcss`, `optional-finisher-standard-d`, "
-    "`optional-finisher-advanced-d`, `optional-finisher-advanced-c`, `optional-finisher-signature-booklet-maker`, "
-    "`optional-finisher-sbm-with-booklet-and-fold`, `optional-finisher-standard-finisher-main`, "
-    "`optional-finisher-standard-finisher-sb`, `optional-finisher-dfa-compliant-main`, "
-    "`optional-finisher-dfa-compliant-sb`, `optional-finisher-dfa-compliant-custom`, `optional-finisher-hcs80`, "
-    "`optional-finisher-hcss80`, `optional-finisher-hcs+dfa`, `optional-finisher-css`}",
-    "{`optional-finisher-ftms`, `optional-finisher-bfm+ftms`, `optional-finisher-ftms+ftms`, "
-    "`optional-finisher-bfm+ftms+ftms`, `optional-finisher-bfm+bfm+ftms`}",
-};
 
 std::vector<int> Range(int first, int last) {
     std::vector<int> out;
@@ -178,7 +162,7 @@ TEST_F(QuillSPMainRulesTest, TheGatesFollowTheProductIdAndTheModelName) {
             ASSERT_NE(data, nullptr);
             kqrules::DataLine line = *data;
             if (run.trace.rows[i].rfind("AddUIConstraintsForAllFamilies ", 0) == 0) {
-                const std::string set = kSets[groupRows++ / 6];
+                const std::string set = kqguitest::kQuillSPBookletSets[groupRows++ / 6];
                 for (std::string* cell : {&line.trigger, &line.target})
                     for (std::size_t at = cell->find("$1"); at != std::string::npos; at = cell->find("$1"))
                         cell->replace(at, 2, set);

@@ -78,23 +78,6 @@ const char* const kFennicSet =
     "{`unspecified`, `optional-finisher-offset-catch-tray`, `optional-finisher-output-tray`, "
     "`optional-finisher-type-a`, `optional-finisher-type-b`, `optional-finisher-type-c`, `optional-finisher-type-sb`}";
 
-// The QuillSP main table's two sets for the booklet-options group, in the
-// order of its calls.
-const char* const kQuillSPSets[] = {
-    "{`unspecified`, `optional-finisher-offset-catch-tray`, `optional-finisher-output-tray`, `optional-finisher-hvf`, "
-    "`optional-finisher-mff-standard`, `optional-finisher-bfm`, `optional-finisher-ftm`, `optional-finisher-bfm+bfm`, "
-    "`optional-finisher-bfm+ftm`, `optional-finisher-bfm+bfm+ftm`, `optional-finisher-simple-catch-tray`, "
-    "`optional-finisher-oct-mailbox`, `optional-finisher-sct-mailbox`, `optional-finisher-oct-mailbox-stapler`, "
-    "`optional-finisher-sct-mailbox-stapler`, `optional-finisher-standard-finisher`, `optional-finisher-dfa-compliant`, "
-    "`optional-finisher-hcs`, `optional-finisher-enhanced-hcs`, `optional-finisher-hcss`, `optional-finisher-standard-d`, "
-    "`optional-finisher-advanced-d`, `optional-finisher-advanced-c`, `optional-finisher-signature-booklet-maker`, "
-    "`optional-finisher-sbm-with-booklet-and-fold`, `optional-finisher-standard-finisher-main`, "
-    "`optional-finisher-standard-finisher-sb`, `optional-finisher-dfa-compliant-main`, "
-    "`optional-finisher-dfa-compliant-sb`, `optional-finisher-dfa-compliant-custom`, `optional-finisher-hcs80`, "
-    "`optional-finisher-hcss80`, `optional-finisher-hcs+dfa`, `optional-finisher-css`}",
-    "{`optional-finisher-ftms`, `optional-finisher-bfm+ftms`, `optional-finisher-ftms+ftms`, "
-    "`optional-finisher-bfm+ftms+ftms`, `optional-finisher-bfm+bfm+ftms`}",
-};
 
 // Runs MEMBER of the UI groups with the facts; the trace and the rows.
 struct MemberRun {
@@ -145,7 +128,7 @@ kqrules::DataLine Bound(kqrules::DataLine line, int family, int call = 0) {
         replace(*cell, "$1", family == kCaldris  ? kCaldrisSet
                              : family == kOstrel ? kOstrelSet
                              : family == kFennic ? kFennicSet
-                             : family == kQuillSP ? kQuillSPSets[call]
+                             : family == kQuillSP ? kqguitest::kQuillSPBookletSets[call]
                                                  : kQuentaSet);
         replace(*cell, "$A", family == kFennic ? "`cover-none`" : "`cover-both-same`");
         replace(*cell, "$M", family == kQuenta ? "15104" : "15103");
