@@ -44,12 +44,7 @@ CZString Trimmed(CZString text) {
 }
 
 bool GetAttributeText(XmlDomNode& element, const char16_t* name, CZString& value) {
-    std::unique_ptr<XmlDomNamedNodeMap> attributes = element.getAttributes();
-    if (!attributes) return false;
-    std::unique_ptr<XmlDomNode> item = attributes->getNamedItem(CZString(name));
-    if (!item || !*item) return false;
-    value = item->getNodeValue();
-    return true;
+    return element.isElementNode() && element.GetAttribute(CZString(name), value);
 }
 
 CZString FirstChildValue(XmlDomNode& element) {
@@ -79,6 +74,16 @@ void GetNamedValues(XmlDomNode& element, std::initializer_list<std::pair<const c
     for (const std::pair<CZString, CZString>& pair : GetIntegerNameValuePairs(element))
         for (const std::pair<const char16_t*, CZString*>& slot : wanted)
             if (pair.first.Compare(slot.first) == 0) *slot.second = pair.second;
+}
+
+// Whether the version-stamp filter of the kind may take the element: one
+// named after a stamp feature, or after a context feature (it may stand for
+// its parent feature). Capabilities and other features it refuses.
+bool MayNameStampFeature(XmlDomNode& element, int kind) {
+    const CZString name = Trimmed(element.getNodeName());
+    if (name.IsEmpty() || !FeatureId::DoesFeatureIdExist(name)) return false;
+    const FeatureId feature(name);
+    return feature.IsCpssContextFeature() || DriverVersionAttributes::IsDriverVersionAttributeFeature(feature, kind);
 }
 
 bool CapabilityNameExists(const CZString& name) {
@@ -159,10 +164,12 @@ DriverVersionAttributes AttributeTranslatorForXml::CollectVersionInformationFrom
     EventObserverManager events(CZString(u"AttributeTranslatorForXml EventOM for Version Info"));
     Settings scratch(SettingsContext(SETTINGS_TEMP, &changes, &events, nullptr, nullptr, nullptr, false,
                                      IOECONTEXT_INCLUSIVE, true, false, 0));
+    const DriverVersionAttributeFilter* stamps = dynamic_cast<const DriverVersionAttributeFilter*>(filter.get());
+    const int stampKind = stamps ? static_cast<int>(stamps->GetKindOfDriverData()) : kEveryElement;
     SingleSettingsImportState state(this, std::move(filter), scratch, scratch.GetRootListOfAttributes(),
                                     scratch.GetRootListOfAttributes());
     ImportDomTree(state.GetFilter(), source, E_ACTION_REPLACE, state, FeatureIdWithContext(), document, root, true,
-                  true, false, scratch.GetRootListOfAttributes());
+                  true, false, scratch.GetRootListOfAttributes(), stampKind);
     return DriverVersionAttributes(scratch, kind);
 }
 
@@ -185,7 +192,7 @@ void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& filter, Sou
                                               ImportListOfValuesActionEnum action, SingleSettingsImportState& state,
                                               const SettingIdWithContext& parentContext, XmlDomDocument& document,
                                               XmlDomNode& node, bool forceChanged, bool insideImportedParent,
-                                              bool isListOfFeatures, ListValue& parentList) {
+                                              bool isListOfFeatures, ListValue& parentList, int stampKind) {
     bool changed = false, parentNotCreated = false;
     ProcessListValueSpecifiedState(state, parentContext, parentList, true, forceChanged, insideImportedParent, changed,
                                    parentNotCreated);
@@ -195,14 +202,13 @@ void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& filter, Sou
         if (!child->isElementNode()) continue;
         if (IsDocumentCategory(*child)) {
             ImportDomTree(filter, source, action, state, parentContext, document, *child, forceChanged,
-                          insideImportedParent, isListOfFeatures, parentList);
+                          insideImportedParent, isListOfFeatures, parentList, stampKind);
             continue;
         }
-        std::unique_ptr<XmlDomNamedNodeMap> attributes = child->getAttributes();
-        if (!attributes) continue;
-        std::unique_ptr<XmlDomNode> syntax = attributes->getNamedItem(CZString(u"syntax"));
-        if (!syntax || !*syntax) continue;
-        ImportDomNodeInstance(filter, source, action, state, parentContext, document, *child, *syntax, changed,
+        if (stampKind != kEveryElement && !MayNameStampFeature(*child, stampKind)) continue;
+        CZString syntax;
+        if (!GetAttributeText(*child, u"syntax", syntax)) continue;
+        ImportDomNodeInstance(filter, source, action, state, parentContext, document, *child, syntax, changed,
                               parentNotCreated, isListOfFeatures, childCount, itemCount, parentList);
     }
     state.GetParentsToUnspecify().Remove(SetOfSettingIds::PathPtr(parentContext.Clone().release()));
@@ -214,14 +220,14 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
                                                       SingleSettingsImportState& state,
                                                       const SettingIdWithContext& parentContext,
                                                       XmlDomDocument& document, XmlDomNode& element,
-                                                      XmlDomNode& syntaxNode, bool forceChanged,
+                                                      const CZString& syntaxText, bool forceChanged,
                                                       bool insideImportedParent, bool isListOfFeatures,
                                                       unsigned childCount, unsigned itemCount, ListValue& parentList) {
     try {
         const CZString name = Trimmed(element.getNodeName());
         std::unique_ptr<AttributeId> id = ConvertToAttributeId(parentList, element, name);
         if (!id) return;
-        const CZString syntax = Trimmed(syntaxNode.getNodeValue());
+        const CZString syntax = Trimmed(syntaxText);
         std::unique_ptr<SettingIdWithContext> context = GetUpdatedContextForAttribute(parentContext, *id, true, false);
         if (!context || context->IsFeatJob()) return;
         const SettingId& setting = context->GetSetting();

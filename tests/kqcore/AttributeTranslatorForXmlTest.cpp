@@ -448,6 +448,34 @@ TEST(AttributeTranslatorForXmlTest, TheVersionStampIsReadBeforeTheDestinationIsP
     EXPECT_EQ(CZString(u"5.2"), b.upgrade.GetImportedDriverVersionAttributes()->GetCreatorVersionPdl());
 }
 
+// The stamp is read from the top-level elements of the stamp's kind alone,
+// wherever they stand among the others; a stamp feature of another kind or
+// one nested in another feature's collection is not part of it.
+TEST(AttributeTranslatorForXmlTest, TheVersionStampTakesItsOwnTopLevelElementsOnly) {
+    auto element = [](int feature, const std::string& text) {
+        const std::string name = kqtest::N(FeatureId(static_cast<tagFeatureEnum>(feature)).GetUniqueName().c_str());
+        return "<" + name + " syntax=\"text\">" + text + "</" + name + ">";
+    };
+    // 624 and 629 stamp job tickets (this translator's kind); 543 stamps
+    // attribute bytes and stored settings only.
+    ASSERT_EQ(AttributeValue::AVTE_STRING, FeatureId(static_cast<tagFeatureEnum>(624)).GetSyntax());
+    ASSERT_EQ(AttributeValue::AVTE_STRING, FeatureId(static_cast<tagFeatureEnum>(543)).GetSyntax());
+    TestXmlSettings b;
+    std::unique_ptr<TestXmlTranslator> translator = b.MakeTranslator();
+    Import(*translator, Doc("<copies syntax=\"integer\">2</copies>" + element(543, "product") +
+                            "<media-col syntax=\"collection\">" + element(629, "nested") + "</media-col>" +
+                            "<job-name syntax=\"name\">a</job-name>" + element(624, "7.1") +
+                            "<sides syntax=\"keyword\">one-sided</sides>"));
+    ASSERT_NE(nullptr, b.upgrade.GetImportedDriverVersionAttributes().Get());
+    const DriverVersionAttributes& stamp = *b.upgrade.GetImportedDriverVersionAttributes();
+    EXPECT_EQ(CZString(u"7.1"), stamp.GetCreatorVersionAttributes());
+    EXPECT_EQ(CZString(), stamp.GetCreatorVersionPdl()) << "nested in another feature's collection";
+    EXPECT_EQ(CZString(), stamp.GetPrinterProductUID()) << "a stamp of another kind";
+    int copies = 0;
+    EXPECT_EQ(1, b.settings.GetIntegerValue(P(u"copies"), copies));
+    EXPECT_EQ(2, copies) << "the import itself takes every element";
+}
+
 // ---- failures
 
 TEST(AttributeTranslatorForXmlTest, FailuresCarryTheirCodesAndLeaveTheDestinationAsItWas) {
