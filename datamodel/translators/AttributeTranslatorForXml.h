@@ -10,8 +10,8 @@
 // An import is all or nothing: a failure leaves the destination as it was
 // and reports nothing. One import creates at most kMaxRunTimeValuesPerImport
 // (AttributeTranslator) run-time values for unknown keywords; a document
-// asking more fails with ZpifParseException code 5 before anything is
-// changed.
+// asking more fails with ZpifParseException code 5 before any is created
+// (the document is counted once, when the first would be).
 #include <memory>
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
@@ -161,6 +161,9 @@ private:
     SpecialPagesServices* m_pSpecialPages;
     bool m_bFeatureNamesFirst;
     unsigned m_uRunTimeValuesCreated = 0;
+    // The root of the document being imported until its unknown keywords
+    // are counted (CountNewOptionKeywords), else null.
+    XmlDomNode* m_pUncountedRoot = nullptr;
 };
 
 // The order of the attributes of one list in a document: "zdrv-job" first,

@@ -76,13 +76,18 @@ void GetNamedValues(XmlDomNode& element, std::initializer_list<std::pair<const c
             if (pair.first.Compare(slot.first) == 0) *slot.second = pair.second;
 }
 
+// The feature of that name, or null (one look-up).
+const FeatureDictionaryRow* FindFeatureNamed(const CZString& name) {
+    return name.IsEmpty() ? nullptr : DataModelDictionaries::GetFeatureDictionary().FindFeature(name);
+}
+
 // Whether the version-stamp filter of the kind may take the element: one
 // named after a stamp feature, or after a context feature (it may stand for
 // its parent feature). Capabilities and other features it refuses.
 bool MayNameStampFeature(XmlDomNode& element, int kind) {
-    const CZString name = Trimmed(element.getNodeName());
-    if (name.IsEmpty() || !FeatureId::DoesFeatureIdExist(name)) return false;
-    const FeatureId feature(name);
+    const FeatureDictionaryRow* row = FindFeatureNamed(Trimmed(element.getNodeName()));
+    if (!row) return false;
+    const FeatureId feature(row->GetFeatureEnum());
     return feature.IsCpssContextFeature() || DriverVersionAttributes::IsDriverVersionAttributeFeature(feature, kind);
 }
 
@@ -110,18 +115,16 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
     std::unique_ptr<ImportDestinationSnapshot> snapshot;
     try {
         std::unique_ptr<MicrosoftXmlParser> parser = CreateParser(E_PARSE_WITH_VALIDATION);
-        ByteBuffer bytes(buffer);
-        parser->parse(bytes.data(), static_cast<UINT>(bytes.size()));
+        // The parser only reads the bytes.
+        parser->parse(const_cast<unsigned char*>(buffer.data()), static_cast<UINT>(buffer.size()));
         std::unique_ptr<XmlDomDocument> document = parser->getDocument();
         std::unique_ptr<XmlDomElement> rootElement = document->getDocumentElement();
         if (!rootElement || !*rootElement)
             ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT,
                            u"the imported document has no root element");
         std::unique_ptr<XmlDomNode> root = rootElement->getAsDomNode();
-        if (CountNewOptionKeywords(*root) > kMaxRunTimeValuesPerImport)
-            ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION,
-                           u"the imported document names more than %u unknown values",
-                           static_cast<unsigned>(kMaxRunTimeValuesPerImport));
+        // The unknown keywords are counted when the first would be created.
+        m_pUncountedRoot = root.get();
         m_uRunTimeValuesCreated = 0;
         snapshot.reset(new ImportDestinationSnapshot(*state, upgrade, GetKindOfDriverData()));
         const DriverVersionAttributes version = CollectVersionInformationFromDomTree(source, *document, *root);
@@ -143,13 +146,16 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
             upgrade->NotifyUpgradeObservers();
         }
     } catch (const ZpifParseException&) {
+        m_pUncountedRoot = nullptr;
         if (snapshot) snapshot->Restore();
         throw;
     } catch (...) {
+        m_pUncountedRoot = nullptr;
         if (snapshot) snapshot->Restore();
         ZLR_THROW_ZPIF(ZpifParseException::ERROR_REPORTED_DURING_PARSE, u"the document cannot be imported: %s",
                        ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
+    m_pUncountedRoot = nullptr;
 }
 
 DriverVersionAttributes AttributeTranslatorForXml::CollectVersionInformationFromDomTree(
@@ -343,13 +349,13 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToAttributeId(con
     if (name.IsEmpty()) return nullptr;
     // The name is looked up as a capability only where that can decide.
     if (!m_bFeatureNamesFirst && CapabilityNameExists(name)) return std::unique_ptr<AttributeId>(new CapabilityId(name));
-    if (FeatureId::DoesFeatureIdExist(name)) {
+    if (const FeatureDictionaryRow* row = FindFeatureNamed(name)) {
         CZString type;
         if (GetAttributeText(element, u"type", type)) {
             type = Trimmed(type);
             if (!type.IsEmpty()) return std::unique_ptr<AttributeId>(new CapabilityId(name, type));
         }
-        return std::unique_ptr<AttributeId>(new FeatureId(name));
+        return std::unique_ptr<AttributeId>(new FeatureId(row->GetFeatureEnum()));
     }
     if (m_bFeatureNamesFirst && CapabilityNameExists(name)) return std::unique_ptr<AttributeId>(new CapabilityId(name));
     return nullptr;
@@ -365,6 +371,15 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToOptionAttribute
     const FeatureId feature(setting.GetFeatureEnum());
     if (ValueId::DoesValueIdExist(feature, text))
         return std::unique_ptr<AttributeId>(new ValueId(ValueId::GetValueIdForStringValue(feature, text)));
+    if (XmlDomNode* root = m_pUncountedRoot) {
+        // A document naming more unknown values than one import may add is
+        // refused before the first is created.
+        m_pUncountedRoot = nullptr;
+        if (CountNewOptionKeywords(*root) > kMaxRunTimeValuesPerImport)
+            ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION,
+                           u"the imported document names more than %u unknown values",
+                           static_cast<unsigned>(kMaxRunTimeValuesPerImport));
+    }
     if (++m_uRunTimeValuesCreated > kMaxRunTimeValuesPerImport)
         ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION,
                        u"the value \"%s\" of %s is one more than the %u unknown values an import may add",
@@ -475,10 +490,10 @@ unsigned AttributeTranslatorForXml::CountNewOptionKeywords(XmlDomNode& root) con
                                                       syntax.Compare(u"integer") == 0);
                 const bool isList = hasSyntax && (syntax.Compare(u"1setOf") == 0 || syntax.Compare(u"collection") == 0);
                 int feature = enclosing;
-                if (name.Compare(u"value") != 0 && (optionText || isList))
-                    feature = !name.IsEmpty() && FeatureId::DoesFeatureIdExist(name) ? FeatureId(name).GetFeatureEnum() : 0;
-                else if (name.Compare(u"value") != 0)
-                    feature = 0;
+                if (name.Compare(u"value") != 0) {
+                    const FeatureDictionaryRow* row = optionText || isList ? FindFeatureNamed(name) : nullptr;
+                    feature = row ? row->GetFeatureEnum() : 0;
+                }
                 if (feature != 0 && optionText) {
                     const FeatureId id(static_cast<tagFeatureEnum>(feature));
                     if (id.GetSyntax() == AttributeValue::AVTE_OPTION) {

@@ -264,6 +264,23 @@ TEST(AttributeTranslatorForXmlTest, UnknownKeywordsBecomeRunTimeValuesWithinTheB
     EXPECT_EQ(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, ImportCode(*translator, Doc(many)));
     EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(CZString(u"media-type")), CZString(u"hostile-0")));
     EXPECT_EQ(1, b.settings.GetOptionValue(P(u"output-bin"), value));
+
+    // Known values imported before the first unknown one go back too; the
+    // counted unknowns include those after it.
+    const std::string before = Export(*translator, false);
+    EXPECT_EQ(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION,
+              ImportCode(*translator, Doc("<copies syntax=\"integer\">7</copies>" + many)));
+    EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(CZString(u"media-type")), CZString(u"hostile-0")));
+    EXPECT_EQ(before, Export(*translator, false));
+
+    // The bound itself imports.
+    std::string bound;
+    for (unsigned i = 0; i < X::kMaxRunTimeValuesPerImport; ++i)
+        bound += "<media-col syntax=\"collection\"><media-type syntax=\"keyword\">bound-" + std::to_string(i) +
+                 "</media-type></media-col>";
+    Import(*translator, Doc(bound));
+    EXPECT_TRUE(ValueId::DoesValueIdExist(FeatureId(CZString(u"media-type")),
+                                          CZString(std::to_string(X::kMaxRunTimeValuesPerImport - 1).insert(0, "bound-").c_str())));
 }
 
 // A value's text is bounded by its feature's syntax: a string (text, name,
