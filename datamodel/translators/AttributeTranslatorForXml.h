@@ -10,8 +10,8 @@
 // An import is all or nothing: a failure leaves the destination as it was
 // and reports nothing. One import creates at most kMaxRunTimeValuesPerImport
 // (AttributeTranslator) run-time values for unknown keywords; a document
-// asking more fails with ZpifParseException code 5 before anything is
-// changed.
+// asking more fails with ZpifParseException code 5 before any is created
+// (the document is counted once, when the first would be).
 #include <memory>
 #include "datamodel/attributes/AttributeId.h"
 #include "datamodel/attributes/AttributeValue.h"
@@ -88,6 +88,11 @@ public:
                                                ImportListOfValuesActionEnum action, ImportState& state);
 
 protected:
+    // ImportDomTree's stampKind: every element of the list is offered to the
+    // filter; else a driver-data kind, and only elements named after a
+    // version-stamp feature of that kind are (the version stamp's filter
+    // refuses the rest).
+    static constexpr int kEveryElement = -1;
     void ExportAttributeList(const Settings& settings, const ListValue& list, const AttributeFilter& filter,
                              const SettingIdWithContext& context, ZelorDomDocument& document, XmlDomElement& parent,
                              ExpandInsertsAndExceptionsEnum expand, bool isTopLevel, bool closeCategories) const;
@@ -97,7 +102,8 @@ protected:
     void ImportDomTree(const AttributeFilter& filter, SourceOfTranslatorDataEnum source,
                        ImportListOfValuesActionEnum action, SingleSettingsImportState& state,
                        const SettingIdWithContext& parentContext, XmlDomDocument& document, XmlDomNode& node,
-                       bool forceChanged, bool insideImportedParent, bool isListOfFeatures, ListValue& parentList);
+                       bool forceChanged, bool insideImportedParent, bool isListOfFeatures, ListValue& parentList,
+                       int stampKind = kEveryElement);
     DriverVersionAttributes CollectVersionInformationFromDomTree(SourceOfTranslatorDataEnum source,
                                                                  XmlDomDocument& document, XmlDomNode& root);
 
@@ -133,7 +139,7 @@ private:
     void ImportDomNodeInstance(const AttributeFilter& filter, SourceOfTranslatorDataEnum source,
                                ImportListOfValuesActionEnum action, SingleSettingsImportState& state,
                                const SettingIdWithContext& parentContext, XmlDomDocument& document,
-                               XmlDomNode& element, XmlDomNode& syntaxNode, bool forceChanged,
+                               XmlDomNode& element, const CZString& syntaxText, bool forceChanged,
                                bool insideImportedParent, bool isListOfFeatures, unsigned childCount,
                                unsigned itemCount, ListValue& parentList);
     std::unique_ptr<AttributeId> ConvertToAttributeId(const ListValue& parentList, XmlDomNode& element,
@@ -155,6 +161,9 @@ private:
     SpecialPagesServices* m_pSpecialPages;
     bool m_bFeatureNamesFirst;
     unsigned m_uRunTimeValuesCreated = 0;
+    // The root of the document being imported until its unknown keywords
+    // are counted (CountNewOptionKeywords), else null.
+    XmlDomNode* m_pUncountedRoot = nullptr;
 };
 
 // The order of the attributes of one list in a document: "zdrv-job" first,

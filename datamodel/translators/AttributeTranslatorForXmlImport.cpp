@@ -44,12 +44,7 @@ CZString Trimmed(CZString text) {
 }
 
 bool GetAttributeText(XmlDomNode& element, const char16_t* name, CZString& value) {
-    std::unique_ptr<XmlDomNamedNodeMap> attributes = element.getAttributes();
-    if (!attributes) return false;
-    std::unique_ptr<XmlDomNode> item = attributes->getNamedItem(CZString(name));
-    if (!item || !*item) return false;
-    value = item->getNodeValue();
-    return true;
+    return element.isElementNode() && element.GetAttribute(CZString(name), value);
 }
 
 CZString FirstChildValue(XmlDomNode& element) {
@@ -81,6 +76,21 @@ void GetNamedValues(XmlDomNode& element, std::initializer_list<std::pair<const c
             if (pair.first.Compare(slot.first) == 0) *slot.second = pair.second;
 }
 
+// The feature of that name, or null (one look-up).
+const FeatureDictionaryRow* FindFeatureNamed(const CZString& name) {
+    return name.IsEmpty() ? nullptr : DataModelDictionaries::GetFeatureDictionary().FindFeature(name);
+}
+
+// Whether the version-stamp filter of the kind may take the element: one
+// named after a stamp feature, or after a context feature (it may stand for
+// its parent feature). Capabilities and other features it refuses.
+bool MayNameStampFeature(XmlDomNode& element, int kind) {
+    const FeatureDictionaryRow* row = FindFeatureNamed(Trimmed(element.getNodeName()));
+    if (!row) return false;
+    const FeatureId feature(row->GetFeatureEnum());
+    return feature.IsCpssContextFeature() || DriverVersionAttributes::IsDriverVersionAttributeFeature(feature, kind);
+}
+
 bool CapabilityNameExists(const CZString& name) {
     return DataModelDictionaries::GetCapabilityDictionary().FindCapability(name) != nullptr;
 }
@@ -105,18 +115,16 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
     std::unique_ptr<ImportDestinationSnapshot> snapshot;
     try {
         std::unique_ptr<MicrosoftXmlParser> parser = CreateParser(E_PARSE_WITH_VALIDATION);
-        ByteBuffer bytes(buffer);
-        parser->parse(bytes.data(), static_cast<UINT>(bytes.size()));
+        // The parser only reads the bytes.
+        parser->parse(const_cast<unsigned char*>(buffer.data()), static_cast<UINT>(buffer.size()));
         std::unique_ptr<XmlDomDocument> document = parser->getDocument();
         std::unique_ptr<XmlDomElement> rootElement = document->getDocumentElement();
         if (!rootElement || !*rootElement)
             ZLR_THROW_ZPIF(ZpifParseException::PARSE_RESULTED_IN_EMPTY_DOM_DOCUMENT,
                            u"the imported document has no root element");
         std::unique_ptr<XmlDomNode> root = rootElement->getAsDomNode();
-        if (CountNewOptionKeywords(*root) > kMaxRunTimeValuesPerImport)
-            ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION,
-                           u"the imported document names more than %u unknown values",
-                           static_cast<unsigned>(kMaxRunTimeValuesPerImport));
+        // The unknown keywords are counted when the first would be created.
+        m_pUncountedRoot = root.get();
         m_uRunTimeValuesCreated = 0;
         snapshot.reset(new ImportDestinationSnapshot(*state, upgrade, GetKindOfDriverData()));
         const DriverVersionAttributes version = CollectVersionInformationFromDomTree(source, *document, *root);
@@ -138,13 +146,16 @@ void AttributeTranslatorForXml::ImportFromBuffer(const ByteBuffer& buffer, Sourc
             upgrade->NotifyUpgradeObservers();
         }
     } catch (const ZpifParseException&) {
+        m_pUncountedRoot = nullptr;
         if (snapshot) snapshot->Restore();
         throw;
     } catch (...) {
+        m_pUncountedRoot = nullptr;
         if (snapshot) snapshot->Restore();
         ZLR_THROW_ZPIF(ZpifParseException::ERROR_REPORTED_DURING_PARSE, u"the document cannot be imported: %s",
                        ZelorExceptionSupport::CurrentExceptionText().c_str());
     }
+    m_pUncountedRoot = nullptr;
 }
 
 DriverVersionAttributes AttributeTranslatorForXml::CollectVersionInformationFromDomTree(
@@ -159,10 +170,12 @@ DriverVersionAttributes AttributeTranslatorForXml::CollectVersionInformationFrom
     EventObserverManager events(CZString(u"AttributeTranslatorForXml EventOM for Version Info"));
     Settings scratch(SettingsContext(SETTINGS_TEMP, &changes, &events, nullptr, nullptr, nullptr, false,
                                      IOECONTEXT_INCLUSIVE, true, false, 0));
+    const DriverVersionAttributeFilter* stamps = dynamic_cast<const DriverVersionAttributeFilter*>(filter.get());
+    const int stampKind = stamps ? static_cast<int>(stamps->GetKindOfDriverData()) : kEveryElement;
     SingleSettingsImportState state(this, std::move(filter), scratch, scratch.GetRootListOfAttributes(),
                                     scratch.GetRootListOfAttributes());
     ImportDomTree(state.GetFilter(), source, E_ACTION_REPLACE, state, FeatureIdWithContext(), document, root, true,
-                  true, false, scratch.GetRootListOfAttributes());
+                  true, false, scratch.GetRootListOfAttributes(), stampKind);
     return DriverVersionAttributes(scratch, kind);
 }
 
@@ -185,7 +198,7 @@ void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& filter, Sou
                                               ImportListOfValuesActionEnum action, SingleSettingsImportState& state,
                                               const SettingIdWithContext& parentContext, XmlDomDocument& document,
                                               XmlDomNode& node, bool forceChanged, bool insideImportedParent,
-                                              bool isListOfFeatures, ListValue& parentList) {
+                                              bool isListOfFeatures, ListValue& parentList, int stampKind) {
     bool changed = false, parentNotCreated = false;
     ProcessListValueSpecifiedState(state, parentContext, parentList, true, forceChanged, insideImportedParent, changed,
                                    parentNotCreated);
@@ -195,14 +208,13 @@ void AttributeTranslatorForXml::ImportDomTree(const AttributeFilter& filter, Sou
         if (!child->isElementNode()) continue;
         if (IsDocumentCategory(*child)) {
             ImportDomTree(filter, source, action, state, parentContext, document, *child, forceChanged,
-                          insideImportedParent, isListOfFeatures, parentList);
+                          insideImportedParent, isListOfFeatures, parentList, stampKind);
             continue;
         }
-        std::unique_ptr<XmlDomNamedNodeMap> attributes = child->getAttributes();
-        if (!attributes) continue;
-        std::unique_ptr<XmlDomNode> syntax = attributes->getNamedItem(CZString(u"syntax"));
-        if (!syntax || !*syntax) continue;
-        ImportDomNodeInstance(filter, source, action, state, parentContext, document, *child, *syntax, changed,
+        if (stampKind != kEveryElement && !MayNameStampFeature(*child, stampKind)) continue;
+        CZString syntax;
+        if (!GetAttributeText(*child, u"syntax", syntax)) continue;
+        ImportDomNodeInstance(filter, source, action, state, parentContext, document, *child, syntax, changed,
                               parentNotCreated, isListOfFeatures, childCount, itemCount, parentList);
     }
     state.GetParentsToUnspecify().Remove(SetOfSettingIds::PathPtr(parentContext.Clone().release()));
@@ -214,14 +226,14 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(const AttributeFilter& fil
                                                       SingleSettingsImportState& state,
                                                       const SettingIdWithContext& parentContext,
                                                       XmlDomDocument& document, XmlDomNode& element,
-                                                      XmlDomNode& syntaxNode, bool forceChanged,
+                                                      const CZString& syntaxText, bool forceChanged,
                                                       bool insideImportedParent, bool isListOfFeatures,
                                                       unsigned childCount, unsigned itemCount, ListValue& parentList) {
     try {
         const CZString name = Trimmed(element.getNodeName());
         std::unique_ptr<AttributeId> id = ConvertToAttributeId(parentList, element, name);
         if (!id) return;
-        const CZString syntax = Trimmed(syntaxNode.getNodeValue());
+        const CZString syntax = Trimmed(syntaxText);
         std::unique_ptr<SettingIdWithContext> context = GetUpdatedContextForAttribute(parentContext, *id, true, false);
         if (!context || context->IsFeatJob()) return;
         const SettingId& setting = context->GetSetting();
@@ -337,13 +349,13 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToAttributeId(con
     if (name.IsEmpty()) return nullptr;
     // The name is looked up as a capability only where that can decide.
     if (!m_bFeatureNamesFirst && CapabilityNameExists(name)) return std::unique_ptr<AttributeId>(new CapabilityId(name));
-    if (FeatureId::DoesFeatureIdExist(name)) {
+    if (const FeatureDictionaryRow* row = FindFeatureNamed(name)) {
         CZString type;
         if (GetAttributeText(element, u"type", type)) {
             type = Trimmed(type);
             if (!type.IsEmpty()) return std::unique_ptr<AttributeId>(new CapabilityId(name, type));
         }
-        return std::unique_ptr<AttributeId>(new FeatureId(name));
+        return std::unique_ptr<AttributeId>(new FeatureId(row->GetFeatureEnum()));
     }
     if (m_bFeatureNamesFirst && CapabilityNameExists(name)) return std::unique_ptr<AttributeId>(new CapabilityId(name));
     return nullptr;
@@ -359,6 +371,15 @@ std::unique_ptr<AttributeId> AttributeTranslatorForXml::ConvertToOptionAttribute
     const FeatureId feature(setting.GetFeatureEnum());
     if (ValueId::DoesValueIdExist(feature, text))
         return std::unique_ptr<AttributeId>(new ValueId(ValueId::GetValueIdForStringValue(feature, text)));
+    if (XmlDomNode* root = m_pUncountedRoot) {
+        // A document naming more unknown values than one import may add is
+        // refused before the first is created.
+        m_pUncountedRoot = nullptr;
+        if (CountNewOptionKeywords(*root) > kMaxRunTimeValuesPerImport)
+            ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION,
+                           u"the imported document names more than %u unknown values",
+                           static_cast<unsigned>(kMaxRunTimeValuesPerImport));
+    }
     if (++m_uRunTimeValuesCreated > kMaxRunTimeValuesPerImport)
         ZLR_THROW_ZPIF(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION,
                        u"the value \"%s\" of %s is one more than the %u unknown values an import may add",
@@ -469,10 +490,10 @@ unsigned AttributeTranslatorForXml::CountNewOptionKeywords(XmlDomNode& root) con
                                                       syntax.Compare(u"integer") == 0);
                 const bool isList = hasSyntax && (syntax.Compare(u"1setOf") == 0 || syntax.Compare(u"collection") == 0);
                 int feature = enclosing;
-                if (name.Compare(u"value") != 0 && (optionText || isList))
-                    feature = !name.IsEmpty() && FeatureId::DoesFeatureIdExist(name) ? FeatureId(name).GetFeatureEnum() : 0;
-                else if (name.Compare(u"value") != 0)
-                    feature = 0;
+                if (name.Compare(u"value") != 0) {
+                    const FeatureDictionaryRow* row = optionText || isList ? FindFeatureNamed(name) : nullptr;
+                    feature = row ? row->GetFeatureEnum() : 0;
+                }
                 if (feature != 0 && optionText) {
                     const FeatureId id(static_cast<tagFeatureEnum>(feature));
                     if (id.GetSyntax() == AttributeValue::AVTE_OPTION) {

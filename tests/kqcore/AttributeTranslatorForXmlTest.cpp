@@ -264,6 +264,23 @@ TEST(AttributeTranslatorForXmlTest, UnknownKeywordsBecomeRunTimeValuesWithinTheB
     EXPECT_EQ(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, ImportCode(*translator, Doc(many)));
     EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(CZString(u"media-type")), CZString(u"hostile-0")));
     EXPECT_EQ(1, b.settings.GetOptionValue(P(u"output-bin"), value));
+
+    // Known values imported before the first unknown one go back too; the
+    // counted unknowns include those after it.
+    const std::string before = Export(*translator, false);
+    EXPECT_EQ(ZpifParseException::DOMEXCEPTION_DURING_NODE_CONVERSION,
+              ImportCode(*translator, Doc("<copies syntax=\"integer\">7</copies>" + many)));
+    EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(CZString(u"media-type")), CZString(u"hostile-0")));
+    EXPECT_EQ(before, Export(*translator, false));
+
+    // The bound itself imports.
+    std::string bound;
+    for (unsigned i = 0; i < X::kMaxRunTimeValuesPerImport; ++i)
+        bound += "<media-col syntax=\"collection\"><media-type syntax=\"keyword\">bound-" + std::to_string(i) +
+                 "</media-type></media-col>";
+    Import(*translator, Doc(bound));
+    EXPECT_TRUE(ValueId::DoesValueIdExist(FeatureId(CZString(u"media-type")),
+                                          CZString(std::to_string(X::kMaxRunTimeValuesPerImport - 1).insert(0, "bound-").c_str())));
 }
 
 // A value's text is bounded by its feature's syntax: a string (text, name,
@@ -446,6 +463,34 @@ TEST(AttributeTranslatorForXmlTest, TheVersionStampIsReadBeforeTheDestinationIsP
     Import(*translator, Doc("<" + name + " syntax=\"text\">5.2</" + name + ">"));
     ASSERT_NE(nullptr, b.upgrade.GetImportedDriverVersionAttributes().Get());
     EXPECT_EQ(CZString(u"5.2"), b.upgrade.GetImportedDriverVersionAttributes()->GetCreatorVersionPdl());
+}
+
+// The stamp is read from the top-level elements of the stamp's kind alone,
+// wherever they stand among the others; a stamp feature of another kind or
+// one nested in another feature's collection is not part of it.
+TEST(AttributeTranslatorForXmlTest, TheVersionStampTakesItsOwnTopLevelElementsOnly) {
+    auto element = [](int feature, const std::string& text) {
+        const std::string name = kqtest::N(FeatureId(static_cast<tagFeatureEnum>(feature)).GetUniqueName().c_str());
+        return "<" + name + " syntax=\"text\">" + text + "</" + name + ">";
+    };
+    // 624 and 629 stamp job tickets (this translator's kind); 543 stamps
+    // attribute bytes and stored settings only.
+    ASSERT_EQ(AttributeValue::AVTE_STRING, FeatureId(static_cast<tagFeatureEnum>(624)).GetSyntax());
+    ASSERT_EQ(AttributeValue::AVTE_STRING, FeatureId(static_cast<tagFeatureEnum>(543)).GetSyntax());
+    TestXmlSettings b;
+    std::unique_ptr<TestXmlTranslator> translator = b.MakeTranslator();
+    Import(*translator, Doc("<copies syntax=\"integer\">2</copies>" + element(543, "product") +
+                            "<media-col syntax=\"collection\">" + element(629, "nested") + "</media-col>" +
+                            "<job-name syntax=\"name\">a</job-name>" + element(624, "7.1") +
+                            "<sides syntax=\"keyword\">one-sided</sides>"));
+    ASSERT_NE(nullptr, b.upgrade.GetImportedDriverVersionAttributes().Get());
+    const DriverVersionAttributes& stamp = *b.upgrade.GetImportedDriverVersionAttributes();
+    EXPECT_EQ(CZString(u"7.1"), stamp.GetCreatorVersionAttributes());
+    EXPECT_EQ(CZString(), stamp.GetCreatorVersionPdl()) << "nested in another feature's collection";
+    EXPECT_EQ(CZString(), stamp.GetPrinterProductUID()) << "a stamp of another kind";
+    int copies = 0;
+    EXPECT_EQ(1, b.settings.GetIntegerValue(P(u"copies"), copies));
+    EXPECT_EQ(2, copies) << "the import itself takes every element";
 }
 
 // ---- failures

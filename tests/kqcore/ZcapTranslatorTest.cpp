@@ -183,6 +183,22 @@ TEST(ZcapTranslatorTest, DeviceDocumentsAreNarrowedByTheRequestTheyAnswer) {
     EXPECT_EQ(1, all.capabilities.GetRangeOfIntegerValue(kCopiesSupported, lower, upper));
 }
 
+// The operation a device document answers, read from the document's own
+// version stamp, narrows its import as a given one does.
+TEST(ZcapTranslatorTest, TheDocumentsOwnStampNarrowsItsImport) {
+    const FeatureIdWithContext operation(FeatureId(tagFeatureEnum(655)));
+    for (bool stamped : {false, true}) {
+        Zcap source(Z::EZCAP_ZSDF);
+        source.current.SetIntegerValue(P(u"copies"), 4);
+        // The printer-attributes request, without requested names: nothing.
+        if (stamped) source.current.SetOptionValue(operation, ValueId(tagValueEnum(8752)));
+        const std::string xml = source.Export();
+        Zcap target(Z::EZCAP_ZSDF);
+        target.Import(xml);
+        EXPECT_EQ(stamped ? -1 : 4, IntegerOf(target.current, P(u"copies"))) << (stamped ? "stamped" : "unstamped");
+    }
+}
+
 TEST(ZcapTranslatorTest, CapabilitiesAreFullyPopulatedOnImport) {
     Zcap source(Z::EZCAP_DRIVER);
     Settings& c = source.capabilities;

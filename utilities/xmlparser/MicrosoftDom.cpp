@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 
+#include <string>
 #include <typeinfo>
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
 #include "utilities/xmlparser/XmlTree.h"
@@ -49,10 +50,20 @@ bool IsAncestorOrSelf(const xmlNode* candidate, const xmlNode* node) {
     return false;
 }
 
+// Whether the node's qualified name ("prefix:name" or "name") is name.
+bool HasQualifiedName(const xmlNode* node, const std::string& name) {
+    const char* local = node->name != nullptr ? reinterpret_cast<const char*>(node->name) : "";
+    if (node->ns == nullptr || node->ns->prefix == nullptr) return name == local;
+    const char* prefix = reinterpret_cast<const char*>(node->ns->prefix);
+    const size_t length = std::char_traits<char>::length(prefix);
+    return name.size() > length && name.compare(0, length, prefix) == 0 && name[length] == ':' &&
+           name.compare(length + 1, std::string::npos, local) == 0;
+}
+
 xmlAttrPtr FindAttribute(xmlNodePtr element, const std::string& name) {
     if (element->type != XML_ELEMENT_NODE) return nullptr;
     for (xmlAttrPtr attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
-        if (QualifiedXmlName(reinterpret_cast<const xmlNode*>(attribute)) == name) return attribute;
+        if (HasQualifiedName(reinterpret_cast<const xmlNode*>(attribute), name)) return attribute;
     }
     return nullptr;
 }
@@ -107,6 +118,7 @@ CZString MicrosoftDomNode::getNodeName() const {
     switch (node->type) {
         case XML_ELEMENT_NODE:
         case XML_ATTRIBUTE_NODE:
+            if (node->ns == nullptr || node->ns->prefix == nullptr) return FromXmlText(node->name);
             return FromXmlText(reinterpret_cast<const xmlChar*>(QualifiedXmlName(node).c_str()));
         case XML_TEXT_NODE:
             return CZString(u"#text");
@@ -130,7 +142,12 @@ CZString MicrosoftDomNode::getNodeValue() const {
         case XML_CDATA_SECTION_NODE:
         case XML_COMMENT_NODE:
         case XML_PI_NODE:
+            return FromXmlText(node->content);
         case XML_ATTRIBUTE_NODE: {
+            // One text child (the usual attribute) is read in place.
+            const xmlNode* only = node->children;
+            if (only != nullptr && only->next == nullptr && only->type == XML_TEXT_NODE)
+                return FromXmlText(only->content);
             xmlChar* content = xmlNodeGetContent(node);
             CZString value = FromXmlText(content);
             xmlFree(content);
@@ -173,6 +190,15 @@ std::unique_ptr<XmlDomNamedNodeMap> MicrosoftDomNode::getAttributes() {
     xmlNodePtr node = Required();
     if (node->type != XML_ELEMENT_NODE) return std::make_unique<MicrosoftDomNamedNodeMap>();
     return std::make_unique<MicrosoftDomNamedNodeMap>(m_tree, node);
+}
+
+bool MicrosoftDomNode::GetAttribute(const CZString& name, CZString& value) {
+    xmlNodePtr node = Required();
+    if (node->type != XML_ELEMENT_NODE) ZLR_THROW_COM(E_POINTER, u"");
+    xmlAttrPtr attribute = FindAttribute(node, ToXmlText(name));
+    if (attribute == nullptr) return false;
+    value = MicrosoftDomNode(m_tree, reinterpret_cast<xmlNodePtr>(attribute)).getNodeValue();
+    return true;
 }
 
 bool MicrosoftDomNode::isElementNode() const { return Required()->type == XML_ELEMENT_NODE; }

@@ -41,6 +41,8 @@ public:
     std::unique_ptr<XmlDomNode> getFirstChild() override;
     std::unique_ptr<XmlDomNode> getNextSibling() override;
     std::unique_ptr<XmlDomNamedNodeMap> getAttributes() override;
+    // Read in place, without wrappers; E_POINTER for a node other than an element.
+    bool GetAttribute(const CZString& name, CZString& value) override;
     bool isElementNode() const override;
     explicit operator bool() const override;
     CZString getDomNodeTypeDebugDisplayString() override;

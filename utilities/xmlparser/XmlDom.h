@@ -47,7 +47,7 @@ public:
     // GetTextValue as a decimal number (leading blanks, optional sign; 0 without digits).
     LONG GetLongValue();
     // Whether the attribute exists; value is left unchanged when it does not.
-    bool GetAttribute(const CZString& name, CZString& value);
+    virtual bool GetAttribute(const CZString& name, CZString& value);
     // Direct child elements of that name, or all of them for a null name.
     LONG GetNumberOfElementNodes(const WCHAR* name);
     LONG GetNumberOfElementNodesRecursive(const WCHAR* name);

@@ -1,5 +1,6 @@
 #include "utilities/xmlparser/XmlTree.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "utilities/debuggingandexceptions/ThrowSupport.h"
@@ -15,6 +16,8 @@ XmlTree::~XmlTree() {
     for (xmlNodePtr node : m_detached) {
         if (node->parent == nullptr) roots.push_back(node);
     }
+    std::sort(roots.begin(), roots.end());
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
     for (xmlNodePtr node : roots) xmlFreeNode(node);
     xmlFreeDoc(m_doc);
 }
@@ -47,8 +50,11 @@ CZString FromXmlText(const char* text, size_t length) {
     size_t ascii = 0;
     while (ascii < length && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
     if (ascii == length) {
-        const std::u16string units(text, text + length);
-        return CZString(units.c_str(), static_cast<int>(length));
+        CZString out;
+        WCHAR* units = out.GetBufferSetLength(static_cast<int>(length));
+        for (size_t i = 0; i < length; ++i) units[i] = static_cast<WCHAR>(text[i]);
+        out.ReleaseBuffer(static_cast<int>(length));
+        return out;
     }
     int count = static_cast<int>(length);
     int needed = MultiByteToWideChar(CP_UTF8, 0, text, count, nullptr, 0);

@@ -6,7 +6,7 @@
 
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <vector>
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/xmlparser/MicrosoftDom.h"
 
@@ -21,11 +21,12 @@ public:
     xmlDocPtr Doc() const { return m_doc; }
     // A node of this tree without a parent (created, or unlinked); freed with
     // the tree unless it has been attached somewhere by then.
-    void KeepDetached(xmlNodePtr node) { m_detached.insert(node); }
+    void KeepDetached(xmlNodePtr node) { m_detached.push_back(node); }
 
 private:
     xmlDocPtr m_doc;
-    std::unordered_set<xmlNodePtr> m_detached;
+    // In the order kept; a node kept twice is listed twice.
+    std::vector<xmlNodePtr> m_detached;
 };
 
 // A new tree with an empty document.
