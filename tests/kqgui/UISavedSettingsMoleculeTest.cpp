@@ -161,6 +161,8 @@ protected:
         const size_t before = PlatformMenuRecords().size();
         EXPECT_TRUE(PlatformClick(Button(popup)));
         for (int i = 0; i < 200 && PlatformMenuRecords().size() == before; ++i) Sleep(10);
+        // The picked command is handled after the menu has closed.
+        PlatformWaitForIdle(popup, kWait);
         const auto records = PlatformMenuRecords();
         EXPECT_EQ(records.size(), before + 1);
         return records.size() > before ? records.back() : PlatformMenuRecord{};
