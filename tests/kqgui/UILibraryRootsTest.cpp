@@ -14,15 +14,13 @@
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "utilities/debuggingandexceptions/Exceptions.h"
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinComPropSheet.h"
 #include "platform/WinMessageBox.h"
 #include "platform/WinPropSheet.h"
-#include "platform/WinTabControl.h"
 
 namespace ui_library_roots_test {
 
@@ -101,28 +99,8 @@ public:
     }
 };
 
-// The printer-properties plug-in of the print system's common sheet.
-struct CommonSheetRun {
-    UIManager* manager;
-    FeatureServices* features;
-    ProductStringLoader* strings;
-};
-
-LONG CommonSheetPlugIn(PPROPSHEETUI_INFO info, LPARAM lParam) {
-    auto* run = reinterpret_cast<CommonSheetRun*>(info->lParamInit);
-    if (info->Reason == PROPSHEETUI_REASON_GET_INFO_HEADER) {
-        reinterpret_cast<PPROPSHEETUI_INFO_HEADER>(lParam)->pTitle = const_cast<LPWSTR>(u"Printer Properties");
-        return 1;
-    }
-    if (info->Reason != PROPSHEETUI_REASON_INIT) return 1;
-    try {
-        run->manager->initializeForCPSUI(info->hComPropSheet, info->pfnComPropSheet, *run->features, *run->strings,
-                                         nullptr);
-    } catch (const ZelorException&) {
-        return -1;
-    }
-    return 1;
-}
+using kqguitest::CommonSheetPlugIn;
+using kqguitest::CommonSheetRun;
 
 HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
 
@@ -163,22 +141,6 @@ int VisibleControls(HWND page) {
     return count;
 }
 
-std::vector<std::u16string> TabTitles(HWND sheet) {
-    HWND tabs = GetDlgItem(sheet, kSheetTabControlId);
-    std::vector<std::u16string> titles;
-    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        WCHAR text[64] = {};
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = 64;
-        SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        titles.push_back(text);
-    }
-    return titles;
-}
-
 // What the user saw of each page of a sheet: its tab title, how many
 // controls showed and those outside the page.
 struct SeenPage {
@@ -190,7 +152,7 @@ struct SeenPage {
 // Visits every page of the sheet in order, leaving a picture of each.
 std::vector<SeenPage> VisitEveryPage(HWND sheet, const std::string& picture) {
     std::vector<SeenPage> seen;
-    const std::vector<std::u16string> titles = TabTitles(sheet);
+    const std::vector<std::u16string> titles = kqguitest::SheetTabTitles(sheet);
     for (size_t i = 0; i < titles.size(); ++i) {
         PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
         PlatformWaitForIdle(sheet, kWait);

@@ -35,6 +35,7 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinComPropSheet.h"
@@ -125,18 +126,8 @@ std::string ClassName(const DataSource* source) {
 }
 
 std::u16string TabTitles(HWND sheet) {
-    HWND tabs = GetDlgItem(sheet, kSheetTabControlId);
     std::u16string titles;
-    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        WCHAR text[64] = {};
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = 64;
-        SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        titles += (i > 0 ? u"|" : u"") + std::u16string(text);
-    }
+    for (const std::u16string& title : kqguitest::SheetTabTitles(sheet)) titles += (titles.empty() ? u"" : u"|") + title;
     return titles;
 }
 
@@ -387,27 +378,8 @@ TEST_F(UIManagerTest, PagesJoinTheHostsOpenSheetAndItsOkReachesTheModelOnce) {
 
 // ---- The common property sheet ----
 
-struct CommonSheetRun {
-    UIManager* manager;
-    FeatureServices* features;
-    ProductStringLoader* strings;
-};
-
-LONG CommonSheetPlugIn(PPROPSHEETUI_INFO info, LPARAM lParam) {
-    auto* run = reinterpret_cast<CommonSheetRun*>(info->lParamInit);
-    if (info->Reason == PROPSHEETUI_REASON_GET_INFO_HEADER) {
-        reinterpret_cast<PPROPSHEETUI_INFO_HEADER>(lParam)->pTitle = const_cast<LPWSTR>(u"Printer Properties");
-        return 1;
-    }
-    if (info->Reason != PROPSHEETUI_REASON_INIT) return 1;
-    try {
-        run->manager->initializeForCPSUI(info->hComPropSheet, info->pfnComPropSheet, *run->features, *run->strings,
-                                         nullptr);
-    } catch (const ZelorException&) {
-        return -1;
-    }
-    return 1;
-}
+using kqguitest::CommonSheetPlugIn;
+using kqguitest::CommonSheetRun;
 
 TEST_F(UIManagerTest, InTheCommonSheetPagesShareTheLargestSizeAndATabWithEntriesJoins) {
     struct Case {

@@ -422,12 +422,17 @@ root
         self.assertEqual(status, 1)
         self.assertRegex(err, r"catalogue-printer popup 157: title is 40024, expected 40180")
         # One tree-view row of a root, one page of the draft, each changed in a copy.
-        for name, old, new, message in (
+        self.assert_copies_fail(settings, (
                 ("reduced-printer.txt", "label=2667 feature=`zdrv-job-notification`",
                  "label=2667 feature=`zdrv-language`",
                  r"reduced-printer row: feature is `zdrv-language`, expected `zdrv-job-notification`"),
                 ("document-quenta.txt", "page id=6 title=459", "page id=9 title=459",
-                 r"draft document-quenta: pages is 9, expected 6,11,7,8")):
+                 r"draft document-quenta: pages is 9, expected 6,11,7,8")))
+
+    def assert_copies_fail(self, settings, cases):
+        """Each (file, old, new, message): the library's file changed in the
+        copy fails the check with the message; the file is then restored."""
+        for name, old, new, message in cases:
             path = os.path.join(self.root, settings["folder"], name)
             with open(path) as f:
                 text = f.read()
@@ -435,7 +440,7 @@ root
             with open(path, "w") as f:
                 f.write(text.replace(old, new, 1))
             status, _, err = self.run_generator("--check")
-            self.assertEqual(status, 1)
+            self.assertEqual(status, 1, name)
             self.assertRegex(err, message)
             with open(path, "w") as f:
                 f.write(text)
@@ -448,7 +453,7 @@ root
             self.assertNotRegex(out, r"not authored:.* %s( |$)" % name)
         # A page id, a row of the shared tree and a page of the shared tabbed
         # popup 35, each changed in a copy: the check names the root.
-        for name, old, new, message in (
+        self.assert_copies_fail(settings, (
                 ("printer-quenta.txt", "page id=36", "page id=37", r"printer-quenta: pages is 37, expected 36"),
                 ("shared.txt", "label=42158 feature=`zdrv-device-green-banner-page`",
                  "label=42158 feature=`zdrv-device-secure-print-only`",
@@ -457,18 +462,7 @@ root
                 ("shared.txt", "page id=25 title=10308 help=14060 width=210", "page id=27 title=10308 help=14060 "
                  "width=210", r"dialog tabbed popup 35: pages is 24,27,26, expected 24,25,26"),
                 ("lanfax.txt", "page id=25 title=10308 help=14060 width=187",
-                 "page id=25 title=10308 help=14060 width=210", r"lanfax page 25: width is 210, expected 187")):
-            path = os.path.join(self.root, settings["folder"], name)
-            with open(path) as f:
-                text = f.read()
-            self.assertIn(old, text)
-            with open(path, "w") as f:
-                f.write(text.replace(old, new, 1))
-            status, _, err = self.run_generator("--check")
-            self.assertEqual(status, 1, name)
-            self.assertRegex(err, message)
-            with open(path, "w") as f:
-                f.write(text)
+                 "page id=25 title=10308 help=14060 width=210", r"lanfax page 25: width is 210, expected 187")))
 
     def test_a_root_carries_another_files_catalogue_and_records(self):
         # The catalogue and the shared page stand in files read after the root's.
