@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 #include "uicomponent/UIData.h"
+#include "uicomponent/UIContainerData.h"
 #include "uicomponent/UIManager.h"
+#include "uicomponent/UIPopupLauncher.h"
 #include "uicomponent/UITvTabData.h"
 #include "uicomponent/UITvTabManager.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
@@ -234,10 +236,11 @@ TEST_F(UILibraryRootsTest, EachFamilysPrinterSettingsShowPage36AndTheTree) {
 }
 
 // The second workflow's document settings: the configuration page 257 and
-// its tree-view tab of three rows, whatever the family.
-TEST_F(UILibraryRootsTest, TheSecondWorkflowsDocumentSettingsShowTheConfiguration) {
+// its tree-view tab of three rows, whatever the family; its printer
+// settings: the tree-view tab of four rows alone.
+TEST_F(UILibraryRootsTest, TheSecondWorkflowsSettingsShowTheConfigurationAndTheReducedTree) {
     Populate(UI_MODE_DOCUMENT, 8432, 2);
-    const std::vector<SeenPage> seen = RunCommonSheet("reduced-document");
+    std::vector<SeenPage> seen = RunCommonSheet("reduced-document");
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(seen[0].title, u"Configuration");
     for (const SeenPage& page : seen) {
@@ -245,6 +248,40 @@ TEST_F(UILibraryRootsTest, TheSecondWorkflowsDocumentSettingsShowTheConfiguratio
         EXPECT_EQ(page.outside, "") << Narrow(page.title);
     }
     EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 3u);
+    Reset();
+    Populate(UI_MODE_PRINTER, 8430, 2);
+    seen = RunCommonSheet("reduced-printer");
+    ASSERT_EQ(seen.size(), 1u);  // the tree-view tab
+    EXPECT_GT(seen[0].controls, 0);
+    EXPECT_EQ(seen[0].outside, "");
+    EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 4u);
+}
+
+// Every popup of the printer catalogue, looked up by its key from a printer
+// root and run by the popup launcher: each settles (leaving its picture)
+// with its controls inside it.
+TEST_F(UILibraryRootsTest, EveryPrinterCataloguePopupOpensByItsKeyFromAPrinterRoot) {
+    Populate(UI_MODE_PRINTER, 8431);
+    kqguitest::Frame frame(*model, UI_MODE_PRINTER, 8431, 1);
+    ASSERT_TRUE(frame.model.hasRoot());
+    const DialogId keys[] = {154, 155, 157, 149, 150, 151, 152, 153, 158, 159, 160, 161,
+                             162, 163, 166, 167, 168, 172, 169, 170, 171, 164, 173};
+    for (const DialogId key : keys) {
+        const std::unique_ptr<UIContainerData> popup(frame.model.findPopupContainer(key));
+        ASSERT_NE(popup, nullptr) << key;
+        const std::u16string caption = popup->getTitle().c_str();
+        std::string outside = "not shown";
+        PlatformScriptedUser user([&] {
+            HWND window = PlatformWaitForWindow(nullptr, u"#32770", caption.c_str(), -1, kWait);
+            ASSERT_NE(window, nullptr) << key;
+            PlatformWaitForIdle(window, kWait);
+            outside = ControlsOutside(window);
+            PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        });
+        frame.launcher.launchDialog(key, model->GetFeatures(), nullptr, false);
+        EXPECT_EQ(user.Finish(), "") << key;
+        EXPECT_EQ(outside, "") << key;
+    }
 }
 
 // The LAN-fax root as a sheet of its own: the recipients, the cover sheet
