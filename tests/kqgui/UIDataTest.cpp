@@ -272,6 +272,34 @@ TEST(UIDataTest, TheReducedDocumentRootShowsTheConfigurationPage) {
     }
 }
 
+// A tree-view combo row the table gives no choices lists the feature's
+// values (its byte 1 set), or it shows nothing: so in every root.
+TEST(UIDataTest, EveryTreeComboRowWithoutChoicesListsItsFeaturesValues) {
+    struct Root {
+        UIMode mode;
+        int family;
+        int workflow;
+    };
+    std::vector<Root> roots;
+    for (const int family : kFamilies) {
+        roots.push_back({UI_MODE_DOCUMENT, family, 1});
+        roots.push_back({UI_MODE_PRINTER, family, 1});
+    }
+    roots.push_back({UI_MODE_PRINTER, 8430, 2});  // the reduced document root's rows list their choices
+    for (const Root& root : roots) {
+        const UIData data(root.mode, root.family, root.workflow);
+        ASSERT_NE(data.getTvTabData(), nullptr) << root.mode << " " << root.family;
+        const auto& rows = data.getTvTabData()->getControls();
+        int combos = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i]->getKind() != 2 || !rows[i]->getOptions().empty()) continue;
+            ++combos;
+            EXPECT_TRUE(rows[i]->showsAll()) << root.mode << " " << root.family << " " << root.workflow << " row " << i;
+        }
+        EXPECT_GT(combos, 0) << root.mode << " " << root.family << " " << root.workflow;
+    }
+}
+
 }  // namespace
 
 }  // namespace ui_data_test
