@@ -26,8 +26,10 @@ A line: the record kind, then field=value pairs (a first bare value is the
 field "value" of feature lines). Values: numbers, `keyword` features (a path
 `a`/`b`/`c` becomes a UIFeaturePath), "quoted" texts ("" the shared empty
 string), keywords of the line's feature for values, a,b,c for number lists.
-name=N makes a record referable; a line use=N stands for record N. Lines
-standing for the same records in the same order share them: one record.
+name=N makes a record referable; a line use=N stands for record N (named in
+any file of the folder; a root's tree line may be one too). Lines standing
+for the same records in the same order share them: one record. A root's
+line "catalogue file=<stem>" gives it the popups of that file's root.
 
 Handles: 0 none, else 1 + the index in the array of the kind the field
 names (kind records: 1 + the word offset in the kind pool; feature-number
@@ -136,7 +138,8 @@ RECORDS = {
     "path": (2, []),
 }
 CONTAINER_KINDS = ("page", "area", "popup")
-LINE_KINDS = set(RECORDS) - {"container", "path"} | set(CONTAINER_KINDS)
+# A root's "catalogue file=<stem>" line: its popups are those of that file's root.
+LINE_KINDS = set(RECORDS) - {"container", "path"} | set(CONTAINER_KINDS) | {"catalogue"}
 
 IMAGE = (12, [("image-type", 0, "int", 0), ("width", 4, "int", 0), ("height", 8, "int", 0),
               ("features", 12, "array:feature", None), ("selector", 20, "int", 0), ("items", 24, "numbers", None),
@@ -303,6 +306,7 @@ class Writer:
         self.kinds, self.numbers, self.strings = [], [], [""]
         self.paths = {}
         self.named = {}
+        self.root_lines = {}  # file stem: its root line, for catalogue lines
         self.placed = {}  # (array, the lines placed): (handle, count, lines), so shared records are one
         self.totals = dict.fromkeys(TOTALS, 0)
         self.roots = []  # (file, root index)
@@ -523,6 +527,8 @@ class Writer:
                 child = kind_of.split(":")[1]
                 children = [c for c in line.children if c.kind == child or
                             (child == "page" and c.kind == "page") or (child == "area" and c.kind == "area")]
+                if child == "popup" and line.kind == "root":
+                    children = self.catalogue_popups(line, children)
                 handle, count = self.place(child, children, self.child_context(child, context))
                 self.put(record, offset, handle)
                 self.put(record, offset + 4, count)
@@ -542,8 +548,9 @@ class Writer:
                     self.fail(trees[1], "a root holds one tree")
                 tree = [0] * RECORDS["tree"][0]
                 if trees:
-                    self.check_fields(trees[0], RECORDS["tree"][1])
-                    self.write_fields(tree, trees[0], RECORDS["tree"][1], {"level": "tree"})
+                    shared = self.resolve(trees[0])
+                    self.check_fields(shared, RECORDS["tree"][1])
+                    self.write_fields(tree, shared, RECORDS["tree"][1], {"level": "tree"})
                 else:
                     tree[0], tree[1] = 5, 416
                 record[offset // 4:offset // 4 + len(tree)] = tree
@@ -589,6 +596,21 @@ class Writer:
                 record[word] = (record[word] & ~(0xFF << shift)) | ((number & 0xFF) << shift)
             else:
                 self.put(record, offset, number)
+
+    def catalogue_popups(self, root, popups):
+        """The popup lines of a root: its own, or, with a catalogue line,
+        the named file's root's (so that they are the same records)."""
+        catalogues = [c for c in root.children if c.kind == "catalogue"]
+        if not catalogues:
+            return popups
+        line = catalogues[0]
+        if len(catalogues) > 1 or popups:
+            self.fail(line, "a root with a catalogue line holds no other popups")
+        self.check_fields(line, [("file", 0, "int", None)])
+        other = self.root_lines.get(line.fields.get("file"))
+        if other is None or other is root:
+            self.fail(line, "catalogue file=%s names no other root file" % line.fields.get("file"))
+        return [c for c in other.children if c.kind == "popup"]
 
     def child_context(self, child, context):
         if child in ("page", "area", "popup") and context.get("level") in ("file", "tabbed"):
@@ -641,9 +663,18 @@ class Writer:
 
     # ---- files ----
 
+    def gather(self, shown, lines):
+        """Names and the root line of a file, before any file is written, so
+        that one file can use another's records whatever their order."""
+        self.collect_names(lines)
+        self.collected.add(shown)
+        for line in lines:
+            if line.kind == "root":
+                self.root_lines.setdefault(os.path.splitext(os.path.basename(shown))[0], line)
+
     def file(self, shown, lines):
         if shown not in self.collected:
-            self.collect_names(lines)
+            self.gather(shown, lines)
         roots = [l for l in lines if l.kind == "root"]
         for line in lines:
             if line.kind not in ("root",) and "name" not in line.fields:
@@ -770,15 +801,15 @@ class PageTable:
 
     def read_files(self, errors, shared):
         """(file, lines) of every page file readable; with one writer for
-        all files, the names of every file are known before any root is
-        written, so that a root may use a record of a later file."""
+        all files, the names and root lines of every file are known before
+        any root is written, so that a root may use a record or the
+        catalogue of a later file."""
         files = []
         for shown in self.page_files():
             try:
                 lines = read_page_file(os.path.join(self.root, shown), shown)
                 if shared is not None:
-                    shared.collect_names(lines)
-                    shared.collected.add(shown)
+                    shared.gather(shown, lines)
             except PageError as e:
                 errors += str(e).split("\n")
                 continue

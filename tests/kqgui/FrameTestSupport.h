@@ -307,11 +307,12 @@ private:
 // The UI's frame over the test data model: page model, services, message
 // manager, launcher and event processor, as the UI manager wires them.
 struct Frame {
-    explicit Frame(FeatureServices& features)
-        : model(UI_MODE_DOCUMENT, 8434, 1),
+    explicit Frame(FeatureServices& features) : Frame(features, UI_MODE_DOCUMENT, 8434, 1) {}
+    // Over the root that the mode, the family and the workflow choose.
+    Frame(FeatureServices& features, UIMode mode, int family, int workflow)
+        : model(mode, family, workflow),
           strings(features, nullptr, &product),
-          launcher(&services, &messages, GetUIDllModuleHandle(), &features, &strings, &product, &model, nullptr,
-                   UI_MODE_DOCUMENT),
+          launcher(&services, &messages, GetUIDllModuleHandle(), &features, &strings, &product, &model, nullptr, mode),
           events(launcher, features, product, strings) {
         launcher.setEventProcessor(&events);
     }

@@ -35,6 +35,7 @@
 #include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinComPropSheet.h"
@@ -374,27 +375,8 @@ TEST_F(UIManagerTest, PagesJoinTheHostsOpenSheetAndItsOkReachesTheModelOnce) {
 
 // ---- The common property sheet ----
 
-struct CommonSheetRun {
-    UIManager* manager;
-    FeatureServices* features;
-    ProductStringLoader* strings;
-};
-
-LONG CommonSheetPlugIn(PPROPSHEETUI_INFO info, LPARAM lParam) {
-    auto* run = reinterpret_cast<CommonSheetRun*>(info->lParamInit);
-    if (info->Reason == PROPSHEETUI_REASON_GET_INFO_HEADER) {
-        reinterpret_cast<PPROPSHEETUI_INFO_HEADER>(lParam)->pTitle = const_cast<LPWSTR>(u"Printer Properties");
-        return 1;
-    }
-    if (info->Reason != PROPSHEETUI_REASON_INIT) return 1;
-    try {
-        run->manager->initializeForCPSUI(info->hComPropSheet, info->pfnComPropSheet, *run->features, *run->strings,
-                                         nullptr);
-    } catch (const ZelorException&) {
-        return -1;
-    }
-    return 1;
-}
+using kqguitest::CommonSheetPlugIn;
+using kqguitest::CommonSheetRun;
 
 TEST_F(UIManagerTest, InTheCommonSheetPagesShareTheLargestSizeAndATabWithEntriesJoins) {
     struct Case {

@@ -398,7 +398,8 @@ root
 
     # ---- the library's own catalogues ----
 
-    def test_the_library_catalogues_hold_their_rows(self):
+    def copy_library(self):
+        """The library's page table copied into the scratch folder; its settings."""
         with open(os.path.join(SOURCE_ROOT, "scripts", "row_tables.json")) as f:
             settings = json.load(f)["tables"]["ui-pages"]
         shutil.rmtree(self.root, ignore_errors=True)
@@ -411,6 +412,10 @@ root
         shutil.copytree(os.path.join(SOURCE_ROOT, settings["folder"]), os.path.join(self.root, settings["folder"]))
         with open(os.path.join(self.root, "rows.json"), "w") as f:
             json.dump({"tables": {TABLE: settings}}, f)
+        return settings
+
+    def test_the_library_catalogues_hold_their_rows(self):
+        settings = self.copy_library()
         status, out, err = self.run_generator("--check")
         self.assertEqual((status, err), (0, ""))
         self.assertIn("catalogue-main 169 popups\n", out)
@@ -429,14 +434,19 @@ root
         self.assertEqual(status, 1)
         self.assertRegex(err, r"catalogue-printer popup 157: title is 40024, expected 40180")
         # One tree-view row, one page id and one tabbed-popup page, each changed in a copy.
-        for name, old, new, message in (
+        self.assert_copies_fail(settings, (
                 ("reduced-printer.txt", "label=2667 feature=`zdrv-job-notification`",
                  "label=2667 feature=`zdrv-language`",
                  r"reduced-printer row: feature is `zdrv-language`, expected `zdrv-job-notification`"),
                 ("document-quenta.txt", "page id=6 title=459", "page id=9 title=459",
                  r"document-quenta: pages is 9,11,7,8, expected 6,11,7,8"),
                 ("shared.txt", "page name=cm-16 id=16", "page name=cm-16 id=19",
-                 r"document-quenta tabbed popup 32: pages is 14,15,19,17,18, expected 14,15,16,17,18")):
+                 r"document-quenta tabbed popup 32: pages is 14,15,19,17,18, expected 14,15,16,17,18")))
+
+    def assert_copies_fail(self, settings, cases):
+        """Each (file, old, new, message): the library's file changed in the
+        copy fails the check with the message; the file is then restored."""
+        for name, old, new, message in cases:
             path = os.path.join(self.root, settings["folder"], name)
             with open(path) as f:
                 text = f.read()
@@ -444,10 +454,53 @@ root
             with open(path, "w") as f:
                 f.write(text.replace(old, new, 1))
             status, _, err = self.run_generator("--check")
-            self.assertEqual(status, 1)
+            self.assertEqual(status, 1, name)
             self.assertRegex(err, message)
             with open(path, "w") as f:
                 f.write(text)
+
+    def test_the_printer_and_fax_roots_fail_on_a_changed_copy(self):
+        settings = self.copy_library()
+        status, out, err = self.run_generator("--check")
+        self.assertEqual((status, err), (0, ""))
+        for name in ("printer-quenta", "printer-quillsp", "dialog", "lanfax", "reduced-document"):
+            self.assertNotRegex(out, r"not authored:.* %s( |$)" % name)
+        # A page id, a row of the shared tree and a page of the shared tabbed
+        # popup 35, each changed in a copy: the check names the root.
+        self.assert_copies_fail(settings, (
+                ("printer-quenta.txt", "page id=36", "page id=37", r"printer-quenta: pages is 37, expected 36"),
+                ("shared.txt", "label=42158 feature=`zdrv-device-green-banner-page`",
+                 "label=42158 feature=`zdrv-device-secure-print-only`",
+                 r"printer-ostrel row: feature is `zdrv-device-secure-print-only`, expected "
+                 r"`zdrv-device-green-banner-page`"),
+                ("shared.txt", "page id=25 title=10308 help=14060 width=210", "page id=27 title=10308 help=14060 "
+                 "width=210", r"dialog tabbed popup 35: pages is 24,27,26, expected 24,25,26"),
+                ("lanfax.txt", "page id=25 title=10308 help=14060 width=187",
+                 "page id=25 title=10308 help=14060 width=210", r"lanfax page 25: width is 210, expected 187")))
+
+    def test_a_root_carries_another_files_catalogue_and_records(self):
+        # The catalogue and the shared page stand in files read after the root's.
+        self.edit("small.txt", "  popup use=shared\n", "  page use=later\n  catalogue file=z-catalogue\n")
+        self.edit("small.txt", SHARED, "")
+        self.write("z-catalogue.txt", "root\n  popup id=40 title=106 help=20010\n  popup id=41 title=106\n"
+                   "page name=later id=7 title=105\n")
+        self.edit("expect/roots.tsv", "small\t104\t6\t", "small\t104\t6,7\t")
+        self.edit("expect/containers.tsv", "small\tpopup\t40\t", "z-catalogue\tpopup\t40\t")
+        status, out, err = self.run_generator("--out-dir", os.path.join(self.root, "out"))
+        self.assertEqual((status, err), (0, ""))
+        with open(os.path.join(self.root, "out", "PageRecords.cpp")) as f:
+            roots = [int(w.strip().rstrip("U")) for w in
+                     re.search(r"kRoot0\[\] = \{([^}]*)\}", f.read()).group(1).split(",")]
+        # Both roots hold the one popup span: handle and count alike.
+        self.assertEqual(roots[13:15], roots[15 + 13:15 + 15])
+        self.assertEqual(roots[14], 2)
+        for text, message in (("  catalogue file=nowhere\n", r"small.txt:\d+: catalogue file=nowhere names no other"),
+                              ("  catalogue file=z-catalogue\n  popup id=42\n", r"holds no other popups")):
+            self.edit("small.txt", "  catalogue file=z-catalogue\n", text)
+            status, _, err = self.run_generator("--check")
+            self.assertEqual(status, 1)
+            self.assertRegex(err, message)
+            self.edit("small.txt", text, "  catalogue file=z-catalogue\n")
 
 
 def main():
