@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     kqbench::MeanTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (const double ratio = reporter.Ratio("DocumentSheet/ours", "DocumentSheet/peer"))
+    if (const double ratio = reporter.Ratio("DocumentSheet/ours/manual_time", "DocumentSheet/peer/manual_time"))
         std::printf("Document sheet: opening the OBYC queue's document sheet until its first page has painted "
                     "(its data model populated first) takes %.2f times as long as the population alone\n",
                     ratio);
