@@ -18,10 +18,12 @@ libraries (Release, in build/) and installs them into dist/:
 Then builds examples/ against dist/ (in build-example/) and runs it on a
 temporary machine root seeded with one queue (examples/machine.txt):
 device_settings writes a device setting into the queue's printer data and
-reads it back; print_settings builds the queue's data model, changes three
-job settings (copies, sides, the secure-print job type, whose rule holds the
-job) and writes the settings file, the job ticket and the capability
-document into build-example/output/, naming the changed features each holds.
+reads it back; print_settings builds the queue's data model, opens its
+document property sheet, where a scripted user chooses two-sided printing
+and presses OK, changes two more job settings (copies, the secure-print job
+type, whose rule holds the job) and writes the settings file, the job
+ticket, the capability document and a PNG of each page of the sheet into
+build-example/output/, naming the changed features each document holds.
 Last, examples/installer/run-installer.sh builds a sample installation
 medium from dist/bin's ZDriverInstaller and a silent configuration, starts
 one simulated printer (snmpd in a network namespace of its own, made by

@@ -1,22 +1,28 @@
-// Builds the data model of a queue, changes its job settings as a user
-// would and writes the documents a print job and a settings dialog produce
-// from it.
+// Builds the data model of a queue with the printer-properties UI's data
+// sources, opens the queue's document property sheet as a user who changes
+// a setting on it, changes more job settings in code and writes the
+// documents a print job and a settings dialog produce from it.
 //
 //   print_settings <output folder> [queue]     (default queue: "Example")
 //
-// A small data source declares four job features (job type, hold, copies,
-// sides) with their supported values and a rule set of two rows; the user's
-// changes go through the feature references. The folder gets "settings.zpf"
-// (the settings file), "job-ticket.pjl" (the job ticket as "@PJL ZCPT "
-// lines) and "capabilities.xml" (the capability document), all three or
-// none: they are written into a temporary folder inside it and moved into
-// place once all are written. Runs on the machine KQ_MACHINE_ROOT names,
-// seeded from KQ_MACHINE_SEED. Exits non-zero on any failure.
+// A small data source declares the queue's controller family and four job
+// features (job type, hold, copies, sides) with their supported values and a
+// rule set of two rows. The UI manager chooses the family's document pages;
+// the scripted user chooses "2-sided, flip on long edge" in the sides combo
+// box of the first page, shows every page and presses OK. Copies and the job
+// type then change through the feature references. The folder gets
+// "settings.zpf" (the settings file), "job-ticket.pjl" (the job ticket as
+// "@PJL ZCPT " lines), "capabilities.xml" (the capability document) and a
+// picture of each page ("page-<n>-<tab>.png"), all or none: they are written
+// into a temporary folder inside it and moved into place once all are
+// written. Runs on the machine KQ_MACHINE_ROOT names, seeded from
+// KQ_MACHINE_SEED. Exits non-zero on any failure.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,13 +44,21 @@
 #include "datamodel/attributes/ValueId.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/translators/ZpifTranslator.h"
 #include "environment/PrintDriver.h"
 #include "environment/Printer.h"
+#include "environment/ProductData.h"
 #include "platform/MachineRoot.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinListBox.h"
 #include "platform/WinPath.h"
+#include "platform/WinPropSheet.h"
+#include "platform/WinTabControl.h"
+#include "platform/WinUser.h"
+#include "uicomponent/UIManager.h"
 #include "utilities/observermanager/DataSource.h"
 #include "utilities/utilitiesdll/CZString.h"
 #include "utilities/utilitiesdll/ProductStringLoader.h"
@@ -70,18 +84,22 @@ const char16_t kCopies[] = u"copies";
 const char16_t kSides[] = u"sides";
 const char16_t* const kFeatures[] = {kJobType, kHold, kCopies, kSides};
 
+// The controller family of the queue's model (OBYC); it chooses the pages.
+const int kFamily = ProductData::kFamilyQuenta;
+const char16_t kFamilyFeature[] = u"zdrv-printer-controller-family";
+
 // The facts of the queue's model that the product strings depend on.
 class ModelFacts : public ProductStringFacts {
 public:
-    int GetControllerFamily() const override { return FamilyQuenta; }
+    int GetControllerFamily() const override { return kFamily; }
     CZString GetProductUniqueId() const override { return CZString(u"OBYC"); }
     CZString GetModelNumber() const override { return CZString(u"4500"); }
     bool IsProductDataKeyBlank(const CZString&) const override { return true; }
     double GetPlatformVersion() const override { return 5.1; }
 };
 
-// The job features of the queue, their capabilities, start values and
-// rules:
+// The queue's controller family, as its driver gives it, and its job
+// features, their capabilities, start values and rules:
 //   secure-print job type  -> the job is held until its owner releases it
 //                             at the printer ("personal-release")
 //   fax job type           -> one copy
@@ -104,6 +122,11 @@ public:
                                         {Value(kSides, u"one-sided"), Value(kSides, u"two-sided-long-edge"),
                                          Value(kSides, u"two-sided-short-edge")},
                                         false);
+        const FeatureId family{CZString(kFamilyFeature)};
+        const ValueId familyValue(static_cast<DataModelIds::tagValueEnum>(kFamily));
+        capabilities.AddSupportedFeatures(FeatureIdWithContext(), {family}, true);
+        capabilities.SetSupportedValues(FeatureIdWithContext(family), {familyValue}, true);
+        integrators.GetDefaultSettings().GetOptionFeature(FeatureIdWithContext(family)).SetValue(familyValue);
 
         IConstraintsIntegratorMkII& rules = integrators.GetConstraintsIntegrator();
         // Earlier features rank above later ones: a rule triggered by the job
@@ -205,6 +228,114 @@ void Expect(const std::string& path, const std::string& document, const std::str
     if (document.find(text) == std::string::npos) throw std::runtime_error(path + " lacks " + text);
 }
 
+// ---- The document property sheet, as a user works it -----------------------------
+constexpr DWORD kWait = 5000;
+// The sides choice the user makes, as the page's combo box lists it.
+const char16_t kSidesChoice[] = u"2-sided, flip on long edge";
+
+std::string Narrow(const std::u16string& text) { return Text(CZString(text.c_str())).data(); }
+
+HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+
+std::vector<std::u16string> TabTitles(HWND sheet) {
+    HWND tabs = GetDlgItem(sheet, kSheetTabControlId);
+    std::vector<std::u16string> titles;
+    const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        WCHAR text[64] = {};
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        titles.emplace_back(text);
+    }
+    return titles;
+}
+
+// The page's combo box that lists TEXT, and the item's index; null when none does.
+std::pair<HWND, int> ComboListing(HWND page, const char16_t* text) {
+    struct Search {
+        const char16_t* text;
+        HWND combo = nullptr;
+        int index = -1;
+    } search{text};
+    EnumChildWindows(
+        page,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(data);
+            WCHAR name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (std::u16string(name) != u"ComboBox") return TRUE;
+            const LRESULT at = SendMessageW(window, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                            reinterpret_cast<LPARAM>(search.text));
+            if (at == CB_ERR) return TRUE;
+            search.combo = window;
+            search.index = static_cast<int>(at);
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return {search.combo, search.index};
+}
+
+// A file name's part made of a tab title: letters and digits, the rest "-".
+std::string FileWord(const std::u16string& title) {
+    std::string word;
+    for (char16_t c : title) {
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        word += plain ? static_cast<char>(c) : '-';
+    }
+    return word;
+}
+
+// What the user did on the sheet: its tabs, the pictures left, and what went wrong.
+struct SheetVisit {
+    std::vector<std::u16string> tabs;
+    std::vector<std::string> pictures;
+    std::string failure;
+};
+
+// Opens the document sheet through the UI manager; the user chooses the
+// sides value on the first page, shows every page (each page's picture is
+// written into FOLDER as it shows) and presses OK. True when the sheet
+// closed with accepted changes.
+bool RunSheet(UIManager& ui, FeatureServices& services, ProductStringLoader& strings,
+              const std::function<std::string(const std::string&)>& path, SheetVisit& visit) {
+    PlatformScriptedUser user(
+        [&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kWait);
+            if (sheet == nullptr) throw std::runtime_error("the property sheet did not open");
+            PlatformWaitForIdle(sheet, kWait);
+            visit.tabs = TabTitles(sheet);
+            if (visit.tabs.empty()) throw std::runtime_error("the property sheet has no pages");
+            const auto [combo, index] = ComboListing(CurrentPage(sheet), kSidesChoice);
+            if (combo == nullptr)
+                throw std::runtime_error("the first page has no combo box listing \"" + Narrow(kSidesChoice) + "\"");
+            if (!PlatformChooseItem(combo, index)) throw std::runtime_error("the sides choice could not be made");
+            PlatformWaitForIdle(sheet, kWait);
+            for (size_t page = 0; page < visit.tabs.size(); ++page) {
+                SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(page), 0);
+                PlatformWaitForIdle(sheet, kWait);
+                const std::string name =
+                    "page-" + std::to_string(page + 1) + "-" + FileWord(visit.tabs[page]) + ".png";
+                if (!PlatformCaptureWindow(sheet, CZString(path(name).c_str()).c_str()))
+                    throw std::runtime_error("cannot write the picture " + path(name));
+                visit.pictures.push_back(name);
+            }
+            if (!PlatformClickButton(GetDlgItem(sheet, IDOK))) throw std::runtime_error("OK could not be pressed");
+        },
+        20000);
+    bool accepted = false;
+    try {
+        accepted = ui.runAsPropertySheet(services, strings, nullptr);
+    } catch (...) {
+        visit.failure = user.Finish();
+        throw;
+    }
+    visit.failure = user.Finish();
+    return accepted;
+}
+
 // A temporary folder inside the output folder: the documents are written
 // there and moved into place together, or not at all.
 class Staging {
@@ -272,19 +403,38 @@ int Run(const std::string& folder, const CZString& queue) {
 
     ModelFacts facts;
     ProductStringLoader strings(facts);
-    DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, dataFiles, strings, nullptr, false, false);
     JobFeatures source;
+    DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, dataFiles, strings, nullptr, false, false);
+    // The UI manager goes before the data model, which holds its sources.
+    ProductData product;
+    int host = 0;
+    UIManager ui(product, &host, UI_MODE_DOCUMENT, 0, 1);
     std::vector<DataSource*> sources = {&source};
+    ui.addDataSources(sources);
     manager.PopulateFromSourceData(sources, false);
     FeatureServices& services = manager.GetFeatureServices();
     std::printf("data model: job type %s, hold %s, %d copies, %s\n", Option(services, kJobType).c_str(),
                 Option(services, kHold).c_str(), Copies(services), Option(services, kSides).c_str());
 
-    // The user's three changes; the secure-print rule then holds the job.
+    // The user's change on the sheet.
+    SheetVisit visit;
+    const bool accepted =
+        RunSheet(ui, services, strings, [&staging](const std::string& name) { return staging.Path(name); }, visit);
+    if (!visit.failure.empty()) throw std::runtime_error("on the property sheet: " + visit.failure);
+    if (!accepted) throw std::runtime_error("the property sheet closed without accepting the change");
+    std::string tabs;
+    for (const std::u16string& tab : visit.tabs) tabs += (tabs.empty() ? "" : ", ") + Narrow(tab);
+    std::printf("document property sheet (family %d): %zu pages (%s); sides \"%s\" chosen on \"%s\", OK\n",
+                kFamily, visit.tabs.size(), tabs.c_str(), Narrow(kSidesChoice).c_str(),
+                Narrow(visit.tabs.front()).c_str());
+    if (Option(services, kSides) != "two-sided-long-edge")
+        throw std::runtime_error("the sheet's sides choice did not reach the data model (sides " +
+                                 Option(services, kSides) + ")");
+
+    // Two more changes in code; the secure-print rule then holds the job.
     services.GetIntegerFeature(Feature(kCopies)).SetValue(3);
-    services.GetOptionFeature(Feature(kSides)).SetValue(Value(kSides, u"two-sided-long-edge"));
     services.GetOptionFeature(Feature(kJobType)).SetValue(Value(kJobType, u"secure-print"));
-    std::printf("changed: copies 3, sides two-sided-long-edge, job type secure-print\n");
+    std::printf("changed: sides two-sided-long-edge (on the sheet), copies 3, job type secure-print\n");
     if (Option(services, kHold) != "personal-release" || Copies(services) != 3 ||
         Option(services, kSides) != "two-sided-long-edge" || Option(services, kJobType) != "secure-print")
         throw std::runtime_error("the settings are not what the changes and the rule make them");
@@ -320,7 +470,9 @@ int Run(const std::string& folder, const CZString& queue) {
     for (const char16_t* feature : kFeatures)
         Expect(capabilitiesFile, capabilities, "<" + std::string(Text(CZString(feature)).data()) + "-supported ");
 
-    staging.Publish({"settings.zpf", "job-ticket.pjl", "capabilities.xml"});
+    std::vector<std::string> written = {"settings.zpf", "job-ticket.pjl", "capabilities.xml"};
+    written.insert(written.end(), visit.pictures.begin(), visit.pictures.end());
+    staging.Publish(written);
     std::printf("settings file %s: %zu bytes, %zu lines; %s\n", staging.Final("settings.zpf").c_str(),
                 settings.size(), Count(settings, "\n") + 1, Summary(settings, changed).c_str());
     std::printf("job ticket %s: %zu bytes in %zu \"@PJL ZCPT \" lines, each ending in CR LF; %s\n",
@@ -328,6 +480,7 @@ int Run(const std::string& folder, const CZString& queue) {
     std::printf("capability document %s: %zu bytes, %zu values; the four job features with what they support\n",
                 staging.Final("capabilities.xml").c_str(), capabilities.size(), Count(capabilities, "<value"));
     std::printf("(zdrv-job-type is the driver's own feature: the settings file and the ticket do not carry it)\n");
+    for (const std::string& picture : visit.pictures) std::printf("page picture %s\n", staging.Final(picture).c_str());
     return 0;
 }
 

@@ -9,6 +9,10 @@
 #include <vector>
 #include "platform/PlatformApi.h"
 #include "platform/WinTypes.h"
+// The messages of the lists PlatformChooseItem chooses in, for the callers
+// that read what a list holds before choosing.
+#include "platform/WinListBox.h"
+#include "platform/WinTabControl.h"
 
 // ---- Message boxes and beeps ------------------------------------------------------
 struct PlatformMessageBoxRecord {
