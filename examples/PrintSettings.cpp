@@ -22,8 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -297,7 +297,7 @@ struct SheetVisit {
 
 // Opens the document sheet through the UI manager; the user chooses the
 // sides value on the first page, shows every page (each page's picture is
-// written into FOLDER as it shows) and presses OK. True when the sheet
+// written where PATH puts its name as it shows) and presses OK. True when the sheet
 // closed with accepted changes.
 bool RunSheet(UIManager& ui, FeatureServices& services, ProductStringLoader& strings,
               const std::function<std::string(const std::string&)>& path, SheetVisit& visit) {
