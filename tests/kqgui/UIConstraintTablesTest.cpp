@@ -1599,7 +1599,7 @@ TEST_F(FennicSizeRowsTest, PrzkHeavyLabelsPrintOneSidedWithTheTypeAFinisher) {
 // weight do not. The punches are numbered before the weight (the envelope
 // rows 11 to 13 name them first), so each row is built with its target
 // outranking its trigger: it evaluates but never corrects, and the punches
-// keep their values. (On a queue no source writes the effective weight: the
+// keep their values, none of them disabled. (On a queue no source writes the effective weight: the
 // media handler derives only the effective size and type.)
 class QuillSPWeightRowsTest : public OstrelSizeRowsTest {
 protected:
@@ -1647,8 +1647,16 @@ TEST_F(QuillSPWeightRowsTest, BocWeightsOutsideTheirRangeSetOffThePunchRowsWhich
         }
         EXPECT_EQ(outranked, 3u) << "the job's rows 28 to 30 (the other contexts' weights are not supported)";
         EXPECT_EQ(holding, grams == 55 || grams == 201 ? 3u : 0u);
-        for (const char16_t* punch : punches)
+        for (const char16_t* punch : punches) {
             EXPECT_EQ(kqrules::Narrow(model->GetOptionFeature(At({punch})).GetValue().GetValueName()), "zdrv-93");
+            // Nor does a holding row disable the punch's values.
+            std::vector<InterpretedState> states;
+            CZString info, cbr;
+            model->GetStateInfoManagerPtr()->GetOptionInterpretedStates(At({punch}), {V(punch, u"zdrv-94")}, states,
+                                                                        true, &info, &cbr);
+            ASSERT_EQ(states.size(), 1u);
+            EXPECT_FALSE(states[0].IsDisabled()) << kqrules::Narrow(CZString(punch));
+        }
     }
 }
 
