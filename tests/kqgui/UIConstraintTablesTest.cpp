@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "constraintengine/ComplexCondition.h"
 #include "constraintengine/ConstraintEngineMkII.h"
 #include "constraintengine/ConstraintMkII.h"
 #include "constraintengine/ConstraintMkIIDefinition.h"
@@ -1500,11 +1501,11 @@ TEST_F(FennicSizeRowsTest, PrzbOffsetRowsThatExcludeEachOtherSettleWithoutTheOff
 
 // PRZK finishing row 35: with the type A finisher heavy labels and glossy
 // card on the job's paper print the job one-sided; the type C finisher
-// leaves sides alone. The trigger's seven paper contexts pair with the
-// target's contexts of the same scope: a front cover's heavy labels leave
-// the job's sides be (the cover has no sides of its own among the job and
-// the exceptions). The job's tray stays automatic (row 50 otherwise asks
-// for paper ready in the tray).
+// leaves sides alone. The row's seven paper contexts take the three sides
+// contexts by position: the job's paper the job's sides, the front cover's
+// the exceptions' template, every later one the UI exception's. So a front
+// cover's heavy labels leave the job's sides be. The job's tray stays
+// automatic (row 50 otherwise asks for paper ready in the tray).
 TEST_F(FennicSizeRowsTest, PrzkHeavyLabelsPrintOneSidedWithTheTypeAFinisher) {
     finisherNames = {u"optional-finisher-type-a", u"optional-finisher-type-c"};
     const std::vector<const char16_t*> types = {u"stationery", u"labels-heavyweight", u"labels-extra-heavyweight",
@@ -1529,6 +1530,38 @@ TEST_F(FennicSizeRowsTest, PrzkHeavyLabelsPrintOneSidedWithTheTypeAFinisher) {
             caps.SetSupportedValues(type, ids, false);
         }
     });
+    const auto item = [](std::initializer_list<const char16_t*> list, std::initializer_list<const char16_t*> rest) {
+        FeatureIdWithContext path = At(list);
+        path.PushListOfValuesItemId(ListOfValuesItemId(0));
+        for (const char16_t* k : rest) path.PushFeature(F(k));
+        return path;
+    };
+    const auto paper = [](FeatureIdWithContext context) {
+        for (const char16_t* k : {u"zdrv-effective-col", u"media-col", u"media-type"}) context.PushFeature(F(k));
+        return context;
+    };
+    const FeatureIdWithContext uiException = At({u"zdrv-ui-page-overrides-temp-col", u"sides"});
+    const std::vector<std::pair<FeatureIdWithContext, FeatureIdWithContext>> expected = {
+        {paper(FeatureIdWithContext()), At({u"sides"})},
+        {paper(At({u"cover-front"})), item({u"page-overrides"}, {u"sides"})},
+        {paper(At({u"cover-back"})), uiException},
+        {item({u"insert-sheet"}, {u"zdrv-effective-col", u"media-col", u"media-type"}), uiException},
+        {paper(At({u"zdrv-ui-insert-sheet-temp-col"})), uiException},
+        {item({u"page-overrides"}, {u"zdrv-effective-col", u"media-col", u"media-type"}), uiException},
+        {paper(At({u"zdrv-ui-page-overrides-temp-col"})), uiException}};
+    std::vector<std::pair<FeatureIdWithContext, FeatureIdWithContext>> pairs;
+    for (const ConstraintMkIISharedPtr& constraint :
+         kqcoretest::SecondGeneration(model->GetConstraintsIntegrator()).GetConstraints()) {
+        const auto* target = dynamic_cast<const SimpleCondition*>(constraint->GetTargetCondition().Get());
+        const auto* trigger = dynamic_cast<const ComplexCondition*>(constraint->GetTriggerCondition().Get());
+        if (!target || !trigger || target->GetConstrainableFeature()->GetFeatureId() != F(u"sides")) continue;
+        for (const IConditionMkIISharedPtr& part : trigger->GetConditions()) {
+            const auto* type = dynamic_cast<const SimpleCondition*>(part.Get());
+            if (type && type->GetConstrainableFeature()->GetFeatureId() == F(u"media-type"))
+                pairs.emplace_back(type->GetFeatureInfo()->GetKey(), target->GetFeatureInfo()->GetKey());
+        }
+    }
+    EXPECT_TRUE(pairs == expected) << pairs.size() << " constraints of row 35";
     const auto write = [this](const std::function<void()>& writes) {
         std::unique_ptr<TransactionRef> transaction = model->GetOpenTransactionRef();
         writes();
@@ -1566,7 +1599,7 @@ TEST_F(FennicSizeRowsTest, PrzkHeavyLabelsPrintOneSidedWithTheTypeAFinisher) {
 // weight do not. The punches are numbered before the weight (the envelope
 // rows 11 to 13 name them first), so each row is built with its target
 // outranking its trigger: it evaluates but never corrects, and the punches
-// keep their values. (On a queue no source writes the effective weight: the
+// keep their values, none of them disabled. (On a queue no source writes the effective weight: the
 // media handler derives only the effective size and type.)
 class QuillSPWeightRowsTest : public OstrelSizeRowsTest {
 protected:
@@ -1614,8 +1647,16 @@ TEST_F(QuillSPWeightRowsTest, BocWeightsOutsideTheirRangeSetOffThePunchRowsWhich
         }
         EXPECT_EQ(outranked, 3u) << "the job's rows 28 to 30 (the other contexts' weights are not supported)";
         EXPECT_EQ(holding, grams == 55 || grams == 201 ? 3u : 0u);
-        for (const char16_t* punch : punches)
+        for (const char16_t* punch : punches) {
             EXPECT_EQ(kqrules::Narrow(model->GetOptionFeature(At({punch})).GetValue().GetValueName()), "zdrv-93");
+            // Nor does a holding row disable the punch's values.
+            std::vector<InterpretedState> states;
+            CZString info, cbr;
+            model->GetStateInfoManagerPtr()->GetOptionInterpretedStates(At({punch}), {V(punch, u"zdrv-94")}, states,
+                                                                        true, &info, &cbr);
+            ASSERT_EQ(states.size(), 1u);
+            EXPECT_FALSE(states[0].IsDisabled()) << kqrules::Narrow(CZString(punch));
+        }
     }
 }
 
