@@ -15,7 +15,6 @@
 #include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "uicomponent/UIManager.h"
 #include "uicomponent/UIPopupLauncher.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
