@@ -12,6 +12,7 @@
 namespace {
 constexpr auto kUpdaterMediaCol = static_cast<DataModelIds::tagFeatureEnum>(210);
 constexpr auto kUpdaterEffectiveCol = static_cast<DataModelIds::tagFeatureEnum>(477);
+constexpr int kUpdaterUnspecified = 5001;
 // A missing value reads as the default under this mode.
 constexpr auto kUpdaterReadMode = FeatureRef::UFAE_NO_ASSERT;
 
@@ -52,9 +53,11 @@ void IDataUpdater::setOptionValue(FeatureIdWithContext feature, DataModelIds::ta
     if (IsWildcardFeature(feature)) return;
     OptionFeatureRef option = m_services.GetOptionFeature(feature);
     ValueId current;
-    option.GetValue(current, kUpdaterReadMode);
+    // Without a specified value the read fills in the default: choosing
+    // that value is a change, or it could never be chosen.
+    const bool specified = option.GetValue(current, kUpdaterReadMode);
     const ValueId wanted(value);
-    if (current.GetValueEnum() == wanted.GetValueEnum()) return;
+    if (current.GetValueEnum() == wanted.GetValueEnum() && (specified || value == kUpdaterUnspecified)) return;
 
     std::unique_ptr<TransactionRef> transaction = m_services.GetOpenTransactionRef();
     bool held = false;

@@ -18,6 +18,7 @@
 #include "datamodel/datamodeldll/FeatureChangeNotification.h"
 #include "datamodel/datamodeldll/FeatureServices.h"
 #include "datamodel/datamodeldll/OptionCapability.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/SettingsInstanceId.h"
 #include "datamodel/datamodeldll/TransactionRef.h"
 #include "utilities/observermanager/NotificationBundle.h"
@@ -257,6 +258,17 @@ int UIComboListBaseMolecule::selectCurrentValue() {
     if (!hasFeature()) {
         m_list->setCurSel(0);
         return 0;
+    }
+    // A feature without a specified value shows the unspecified entry, as
+    // the radios and menus do, not the default its read fills in: that
+    // entry could not be chosen, the list holding it already.
+    ValueId specified;
+    if (!m_featureServices->GetOptionFeature(m_feature).GetValue(specified, FeatureRef::UFAE_NO_ASSERT)) {
+        const int unspecified = m_list->findItemByValue(kUnspecified);
+        if (unspecified >= 0) {
+            m_list->setCurSel(unspecified);
+            return kUnspecified;
+        }
     }
     const int current = getCurrentValue();
     int index = m_list->findItemByValue(current);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "uicomponent/IComboListControl.h"
 #include "uicomponent/UIControlIdAllocator.h"
 #include "uicomponent/UIMoleculeData.h"
 #include "tests/kqgui/FrameTestSupport.h"
@@ -98,6 +99,16 @@ inline std::vector<std::string> EntriesOf(HWND list) {
         out.push_back(Narrow(std::u16string(text)));
     }
     return out;
+}
+
+// The index of the combo box's entry standing for value, -1 when none.
+inline int EntryOfValue(HWND combo, int value) {
+    const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const auto* item = reinterpret_cast<const UIComboListItem*>(SendMessageW(combo, CB_GETITEMDATA, i, 0));
+        if (item != nullptr && item->value == value) return i;
+    }
+    return -1;
 }
 
 inline int SelectionOf(HWND list) {

@@ -324,23 +324,39 @@ TEST(UIFinishingHandlerTest, TheInstalledHardwareRestrictsTheFinishingChoices) {
         EXPECT_EQ(Option(rig, 410), 5001);
         EXPECT_EQ(Bool(rig, 412), -1);
     }
-    {  // a finisher without stapling on a multi printer clears the multi choices and the switch
-        const int stapler = Keyword(263, u"optional-finisher-advanced-c"), hcs = Keyword(263, u"optional-finisher-hcs");
-        UIRuleRig rig;
-        rig.printer.store = [&](FeatureServices& s) { s.GetOptionFeature(Job(263)).SetValue(V(stapler), true, false); };
-        Start(rig, Printer{Entries({"13", "20", "21", "90", "93", "1011"}), {{263, {stapler, hcs}}}, {}, nullptr});
-        ASSERT_EQ(KindOf(rig.finishing->getCapabilityManager()), "multi");
-        rig.Write([](FeatureServices& s) {
-            s.GetBooleanFeature(Job(329)).SetValue(true);
-            s.GetOptionFeature(Job(317)).SetValue(V(8023), true, false);
-            s.GetOptionFeature(Job(320)).SetValue(V(8035), true, false);
-        });
-        ASSERT_EQ(Option(rig, 327), 8052);
-        ASSERT_EQ(Option(rig, 328), 8055);
-        SetOption(rig, Job(263), hcs);
-        for (int feature : {327, 328}) EXPECT_EQ(Option(rig, feature), 5001) << feature;
-        EXPECT_EQ(Bool(rig, 329), -1);
-        EXPECT_EQ(Available(rig, 327), std::vector<int>{}) << "no multi staple is left to choose";
+    {  // a finisher without stapling on a multi printer clears the multi choices, the multi z-fold and the switch
+        const int hcs = Keyword(263, u"optional-finisher-hcs");
+        // The finisher installed first: one without z-fold has already taken
+        // the multi z-fold out of support (its z-fold row), so no choice of
+        // it is left for the stapling rows to clear.
+        const struct {
+            int finisher;
+            bool zFold;
+        } cases[] = {{Keyword(263, u"optional-finisher-advanced-c"), false},
+                     {Keyword(263, u"optional-finisher-advanced-d"), true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.finisher);
+            UIRuleRig rig;
+            rig.printer.store = [&](FeatureServices& s) { s.GetOptionFeature(Job(263)).SetValue(V(c.finisher), true, false); };
+            Start(rig, Printer{Entries({"13", "20", "21", "90", "93", "1011"}),
+                               {{263, {cases[0].finisher, cases[1].finisher, hcs}}}, {}, nullptr});
+            ASSERT_EQ(KindOf(rig.finishing->getCapabilityManager()), "multi");
+            ASSERT_EQ(Supported(rig, 802), c.zFold);
+            rig.Write([&](FeatureServices& s) {
+                s.GetBooleanFeature(Job(329)).SetValue(true);
+                s.GetOptionFeature(Job(317)).SetValue(V(8023), true, false);
+                s.GetOptionFeature(Job(320)).SetValue(V(8035), true, false);
+                if (c.zFold) s.GetOptionFeature(Job(802)).SetValue(V(9786), true, false);
+            });
+            ASSERT_EQ(Option(rig, 327), 8052);
+            ASSERT_EQ(Option(rig, 328), 8055);
+            ASSERT_EQ(Option(rig, 802), c.zFold ? 9786 : 5001);
+            SetOption(rig, Job(263), hcs);
+            for (int feature : {327, 328, 802}) EXPECT_EQ(Option(rig, feature), 5001) << feature;
+            EXPECT_EQ(Bool(rig, 329), -1);
+            EXPECT_FALSE(Supported(rig, 802));
+            EXPECT_EQ(Available(rig, 327), std::vector<int>{}) << "no multi staple is left to choose";
+        }
     }
 }
 

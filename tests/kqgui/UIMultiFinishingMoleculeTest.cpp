@@ -23,6 +23,7 @@
 #include "tests/kqgui/FinishingRulesTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/PickOneTestSupport.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinDialog.h"
 
@@ -276,6 +277,36 @@ TEST(UIMultiFinishingMoleculeTest, WithoutTheMultiZFoldItsComboHidesAndTheZFoldI
             EXPECT_EQ(other.Panel().getCombo(kMultiZFold), nullptr);
             EXPECT_EQ(ShownOf(other.Panel()).radios, std::set<int>{kThreeHole});
         });
+    });
+}
+
+// The combo boxes as the user works them: with no set stored they show
+// their unspecified entries, not the first set the read fills in, and a
+// set equal to that filled-in value is stored when chosen.
+TEST(UIMultiFinishingMoleculeTest, TheSetsAreChosenThroughTheirComboBoxes) {
+    MultiFinishingPopup popup;
+    popup.Play(216, [&](HWND window) {
+        HWND staples = nullptr, punches = nullptr;
+        MultiFinishingPopup::OnUI(window, [&] {
+            staples = dynamic_cast<UIControl*>(popup.Panel().getCombo(kStapleSet)->getListControl())->getHwnd();
+            punches = dynamic_cast<UIControl*>(popup.Panel().getCombo(kPunchSet)->getListControl())->getHwnd();
+        });
+        EXPECT_EQ(kqguitest::EntriesOf(staples),
+                  (std::vector<std::string>{"None", "One staple", "Two staples", "Centre staple"}));
+        EXPECT_EQ(kqguitest::SelectionOf(staples), 0);
+        EXPECT_EQ(kqguitest::SelectionOf(punches), 0);
+        kqguitest::CaptureState(window, "nothing-chosen");
+        ASSERT_TRUE(PlatformChooseItem(staples, kqguitest::EntryOfValue(staples, kOne)));
+        ASSERT_TRUE(PlatformWaitForIdle(window, kWait));
+        ASSERT_TRUE(PlatformChooseItem(punches, kqguitest::EntryOfValue(punches, kHoles3)));
+        ASSERT_TRUE(PlatformWaitForIdle(window, kWait));
+        MultiFinishingPopup::OnUI(window, [&] {
+            EXPECT_EQ(popup.model.Option(kStapleSet), kOne);
+            EXPECT_EQ(popup.model.Option(kPunchSet), kHoles3);
+            EXPECT_EQ(popup.model.Option(kOneStaple), kStaple20);
+            EXPECT_EQ(popup.model.Option(kThreeHole), kPunch93);
+        });
+        kqguitest::CaptureState(window, "chosen-in-the-combo-boxes");
     });
 }
 
