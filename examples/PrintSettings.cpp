@@ -5,9 +5,10 @@
 //
 //   print_settings <output folder> [queue]     (default queue: "Example")
 //
-// A small data source declares the queue's controller family and four job
-// features (job type, hold, copies, sides) with their supported values and a
-// rule set of two rows. The UI manager chooses the family's document pages;
+// A small data source declares the queue's name, its controller family and
+// four job features (job type, hold, copies, sides) with their supported
+// values and a rule set of two rows. The UI manager chooses the family's
+// document pages, under a caption naming the queue;
 // the scripted user chooses "2-sided, flip on long edge" in the sides combo
 // box of the first page, shows every page and presses OK. Copies and the job
 // type then change through the feature references. The folder gets
@@ -87,6 +88,8 @@ const char16_t* const kFeatures[] = {kJobType, kHold, kCopies, kSides};
 // The controller family of the queue's model (OBYC); it chooses the pages.
 const int kFamily = ProductData::kFamilyQuenta;
 const char16_t kFamilyFeature[] = u"zdrv-printer-controller-family";
+// The queue's name, which the sheet's caption shows.
+const char16_t kPrinterName[] = u"zdrv-printer-name";
 
 // The facts of the queue's model that the product strings depend on.
 class ModelFacts : public ProductStringFacts {
@@ -98,13 +101,14 @@ public:
     double GetPlatformVersion() const override { return 5.1; }
 };
 
-// The queue's controller family, as its driver gives it, and its job
-// features, their capabilities, start values and rules:
+// The queue's name and controller family, as its driver gives them, and its
+// job features, their capabilities, start values and rules:
 //   secure-print job type  -> the job is held until its owner releases it
 //                             at the printer ("personal-release")
 //   fax job type           -> one copy
 class JobFeatures : public DataSource {
 public:
+    explicit JobFeatures(const CZString& queue) : m_queue(queue) {}
     void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
         ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
         capabilities.AddSupportedFeatures(FeatureIdWithContext(), {Id(kJobType), Id(kHold), Id(kCopies), Id(kSides)},
@@ -124,7 +128,7 @@ public:
                                         false);
         const FeatureId family{CZString(kFamilyFeature)};
         const ValueId familyValue(static_cast<DataModelIds::tagValueEnum>(kFamily));
-        capabilities.AddSupportedFeatures(FeatureIdWithContext(), {family}, true);
+        capabilities.AddSupportedFeatures(FeatureIdWithContext(), {family, Id(kPrinterName)}, true);
         capabilities.SetSupportedValues(FeatureIdWithContext(family), {familyValue}, true);
         integrators.GetDefaultSettings().GetOptionFeature(FeatureIdWithContext(family)).SetValue(familyValue);
 
@@ -143,6 +147,7 @@ public:
             Condition(ConstrainableFeature(Feature(kCopies)), DataModelIds::EQUAL_TO, 1));
     }
     void UpdateCurrentSettings(FeatureServices& services) override {
+        services.GetOptionFeature(Feature(kPrinterName)).SetValue(m_queue);
         services.GetOptionFeature(Feature(kJobType)).SetValue(Value(kJobType, u"normal-print"));
         services.GetOptionFeature(Feature(kHold)).SetValue(Value(kHold, u"no-hold"));
         services.GetIntegerFeature(Feature(kCopies)).SetValue(1);
@@ -150,6 +155,7 @@ public:
     }
 
 private:
+    CZString m_queue;
     static void Add(IConstraintsIntegratorMkII& rules, const Condition& trigger, const Condition& target) {
         ConstraintMkIIDefinitionSharedPtr row(new ConstraintMkIIDefinition(trigger, target, ConstraintMkIIOptions()));
         rules.AddConstraintDefinition(row);
@@ -290,6 +296,7 @@ std::string FileWord(const std::u16string& title) {
 
 // What the user did on the sheet: its tabs, the pictures left, and what went wrong.
 struct SheetVisit {
+    std::u16string caption;
     std::vector<std::u16string> tabs;
     std::vector<std::string> pictures;
     std::string failure;
@@ -306,6 +313,9 @@ bool RunSheet(UIManager& ui, FeatureServices& services, ProductStringLoader& str
             HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kWait);
             if (sheet == nullptr) throw std::runtime_error("the property sheet did not open");
             PlatformWaitForIdle(sheet, kWait);
+            WCHAR caption[128] = {};
+            GetWindowTextW(sheet, caption, 128);
+            visit.caption = caption;
             visit.tabs = TabTitles(sheet);
             if (visit.tabs.empty()) throw std::runtime_error("the property sheet has no pages");
             const auto [combo, index] = ComboListing(CurrentPage(sheet), kSidesChoice);
@@ -403,7 +413,7 @@ int Run(const std::string& folder, const CZString& queue) {
 
     ModelFacts facts;
     ProductStringLoader strings(facts);
-    JobFeatures source;
+    JobFeatures source(queue);
     DataModelManager manager(DataModelIds::DM_MODE_DOCUMENT, dataFiles, strings, nullptr, false, false);
     // The UI manager goes before the data model, which holds its sources.
     ProductData product;
@@ -424,9 +434,12 @@ int Run(const std::string& folder, const CZString& queue) {
     if (!accepted) throw std::runtime_error("the property sheet closed without accepting the change");
     std::string tabs;
     for (const std::u16string& tab : visit.tabs) tabs += (tabs.empty() ? "" : ", ") + Narrow(tab);
-    std::printf("document property sheet (family %d): %zu pages (%s); sides \"%s\" chosen on \"%s\", OK\n",
-                kFamily, visit.tabs.size(), tabs.c_str(), Narrow(kSidesChoice).c_str(),
-                Narrow(visit.tabs.front()).c_str());
+    if (Narrow(visit.caption) != queueName)
+        throw std::runtime_error("the property sheet's caption is \"" + Narrow(visit.caption) +
+                                 "\", not the queue's name");
+    std::printf("document property sheet \"%s\" (family %d): %zu pages (%s); sides \"%s\" chosen on \"%s\", OK\n",
+                Narrow(visit.caption).c_str(), kFamily, visit.tabs.size(), tabs.c_str(),
+                Narrow(kSidesChoice).c_str(), Narrow(visit.tabs.front()).c_str());
     if (Option(services, kSides) != "two-sided-long-edge")
         throw std::runtime_error("the sheet's sides choice did not reach the data model (sides " +
                                  Option(services, kSides) + ")");

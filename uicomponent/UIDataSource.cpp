@@ -293,6 +293,29 @@ UIDataSource::~UIDataSource() {
     delete m_pMultiUnspecifiedHandler;
 }
 
+void UIDataSource::ForgetPreviousModel() {
+    // The handlers hold the earlier model's services and integrators; the
+    // earlier model may already be gone.
+    delete m_pMultiUnspecifiedHandler;
+    m_pMultiUnspecifiedHandler = nullptr;
+    delete m_pImageShiftHandler;
+    m_pImageShiftHandler = nullptr;
+    delete m_pTrayHandler;
+    m_pTrayHandler = nullptr;
+    m_pTrayHandler = new UITrayHandler(m_productData);
+    m_pTrayHandler->setEventProcessor(m_eventProcessor);
+    delete m_pMiscHandler;
+    m_pMiscHandler = nullptr;
+    m_pMiscHandler = new UIMiscHandler();
+    m_pObserverInterfaces = nullptr;
+    m_pIntegrators = nullptr;
+    m_pFeatureServices = nullptr;
+    m_bTrayIntegratorsGiven = false;
+    m_bCurrentSettingsSeen = false;
+    m_bPageOverridesSupported = false;
+    m_bLanFaxIntegrated = false;
+}
+
 void UIDataSource::setEventProcessor(UIEventProcessor* eventProcessor) {
     m_eventProcessor = eventProcessor;
     m_pTrayHandler->setEventProcessor(eventProcessor);
@@ -505,6 +528,7 @@ void UIDataSource::StartHandlers() {
 }
 
 void UIDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& observerInterfaces) {
+    if (m_pObserverInterfaces != nullptr) ForgetPreviousModel();
     m_pObserverInterfaces = &observerInterfaces;
     for (const UICapabilityRegistration& registration : UICapabilityRegistrations())
         observerInterfaces.RegisterObserver(*this, SETTINGS_CAPABILITIES, registration.path,

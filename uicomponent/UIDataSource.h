@@ -90,8 +90,11 @@ private:
     void CurrentSettingsChanged(const FeatureChangeNotification& change);
     void StartHandlers();
     void AddFeaturesToExcludeFromUICopy();
-    // The LAN-fax features, their lists, rows and defaults; once.
+    // The LAN-fax features, their lists, rows and defaults; once a model.
     void IntegrateLanFaxSourceData();
+    // Before a further population: what was made for, or learnt from, the
+    // model populated before goes, so nothing points into it.
+    void ForgetPreviousModel();
     // The source's own rows: those of its integration and the LAN-fax pages'.
     void AddOwnConstraints(IConstraintsIntegratorMkII& integrator);
     void AddLanFaxConstraints(IConstraintsIntegratorMkII& integrator);
@@ -110,8 +113,8 @@ private:
     UITrayHandler* m_pTrayHandler = nullptr;         // owned
     bool m_bTrayIntegratorsGiven = false;            // at the first capabilities change
     bool m_bCurrentSettingsSeen = false;             // the handlers are started
-    UIImageShiftHandler* m_pImageShiftHandler = nullptr;  // owned; made by the first UpdateCurrentSettings
-    UIMultiUnspecifiedHandler* m_pMultiUnspecifiedHandler = nullptr;  // owned; made by the first UpdateCurrentSettings
+    UIImageShiftHandler* m_pImageShiftHandler = nullptr;  // owned; made by a model's first UpdateCurrentSettings
+    UIMultiUnspecifiedHandler* m_pMultiUnspecifiedHandler = nullptr;  // owned; made by a model's first UpdateCurrentSettings
     bool m_bPageOverridesSupported = false;
     bool m_bLanFaxIntegrated = false;
 };

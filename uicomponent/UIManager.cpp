@@ -178,7 +178,9 @@ bool UIManager::runAsPropertySheet(FeatureServices& features, ProductStringLoade
     // Room for every definition: a model of more than 16 pages must not
     // write past the array.
     std::vector<HPROPSHEETPAGE> pages(std::max(kOwnSheetPages, definitions.size()), nullptr);
-    const CZString title = m_pageModel->getTitle();
+    // The family roots have no title: the sheet then carries the printer's name.
+    CZString title = m_pageModel->getTitle();
+    if (title.IsEmpty()) title = m_stringGenerator->getPrinterName();
     PROPSHEETHEADERW header{};
     header.dwSize = sizeof header;
     header.dwFlags = PSH_NOAPPLYNOW;

@@ -64,7 +64,8 @@ public:
     UIManager& operator=(const UIManager&) = delete;
 
     // Appends the thirteen sources in the order the data model integrates
-    // them; they stay owned by the manager.
+    // them; they stay owned by the manager. They may populate a new model
+    // once the one they populated before is gone.
     void addDataSources(std::vector<DataSource*>& sources) const;
 
     // activationContext: the host's activation context; null and -1 mean
@@ -72,8 +73,9 @@ public:
     // raises ExceptionApplicationFailure. A page that cannot be made raises
     // ExceptionTabCreationFailure; what was made stays owned by the manager.
 
-    // A modal sheet of its own, without Apply; true when it closed with
-    // accepted changes.
+    // A modal sheet of its own, without Apply, captioned with the page
+    // model's title or, where the root has none, the printer's name; true
+    // when it closed with accepted changes.
     bool runAsPropertySheet(FeatureServices& features, ProductStringLoader& strings, void* activationContext);
     // Adds the pages to the open sheet with PSM_ADDPAGE and returns.
     void initialize(HWND sheet, FeatureServices& features, ProductStringLoader& strings, void* activationContext);

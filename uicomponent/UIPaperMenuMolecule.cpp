@@ -1,6 +1,7 @@
 #include "uicomponent/UIPaperMenuMolecule.h"
 
 #include "uicomponent/IDataUpdater.h"
+#include "uicomponent/UIButtonControl.h"
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIControlIdAllocator.h"
 #include "uicomponent/UIData.h"
@@ -353,6 +354,17 @@ void UIPaperMenuMolecule::ProcessNotification(const INotification& notification,
                                           event->GetFeatureIdWithContext(), nullptr);
     }
     UIMenuMolecule::ProcessNotification(notification, priority);
+}
+
+void UIPaperMenuMolecule::refreshCaption() {
+    UIMenuMolecule::refreshCaption();
+    if (m_textButton == nullptr || !m_menu ||
+        m_shownFeature.GetFeatureId().GetFeatureEnum() != static_cast<DataModelIds::tagFeatureEnum>(papermenu::kSizeOption))
+        return;
+    ValueId size;
+    if (!m_featureServices->GetOptionFeature(m_shownFeature).GetValue(size, FeatureRef::UFAE_NO_ASSERT)) return;
+    const CZString name = m_featureServices->GetMediaHandlerRef().GetPageSize(size).GetDisplayString();
+    if (!name.IsEmpty()) m_textButton->setButtonDisplayName(name);
 }
 
 void UIPaperMenuMolecule::collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,

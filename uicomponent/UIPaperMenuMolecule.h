@@ -135,6 +135,8 @@ public:
     void collectSettingIds(SetOfSettingIds& settings, std::set<DialogId>& dialogs,
                            std::set<DialogId>& propertySheets) override;
     void handleMenuSelection(HWND owner, const UIMenuItemBaseData& item) override;
+    // A size shows as the page-size table names it, not by its keyword.
+    void refreshCaption() override;
     void ProcessNotification(const INotification& notification, unsigned priority) override;
 
     UIPaperTrayItemList* getTrayItemList() const { return m_trays.get(); }

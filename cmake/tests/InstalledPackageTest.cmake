@@ -171,9 +171,10 @@ foreach(feature zdrv-job-type job-hold-until copies sides)
   endif()
 endforeach()
 
-# The sheet's pages, each a PNG beside the documents; the sides choice made
-# on the first one is what the documents hold (above).
-if(NOT run_output MATCHES "document property sheet \\(family 8430\\): ([0-9]+) pages")
+# The sheet, captioned with the queue's name, and its pages, each a PNG
+# beside the documents; the sides choice made on the first one is what the
+# documents hold (above).
+if(NOT run_output MATCHES "document property sheet \"Example\" \\(family 8430\\): ([0-9]+) pages")
   message(FATAL_ERROR "the print-settings example does not name the sheet's pages:\n${run_output}")
 endif()
 set(pages ${CMAKE_MATCH_1})

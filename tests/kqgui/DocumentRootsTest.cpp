@@ -102,6 +102,51 @@ std::vector<int> PageIds(int family) {
     return ids;
 }
 
+// The visible windows on the page: class, then text.
+std::vector<std::pair<std::u16string, std::u16string>> ShownControls(HWND page) {
+    std::vector<std::pair<std::u16string, std::u16string>> shown;
+    EnumChildWindows(
+        page,
+        [](HWND window, LPARAM data) -> BOOL {
+            if (!IsWindowVisible(window)) return TRUE;
+            WCHAR name[32] = {}, text[128] = {};
+            GetClassNameW(window, name, 32);
+            GetWindowTextW(window, text, 128);
+            reinterpret_cast<std::vector<std::pair<std::u16string, std::u16string>>*>(data)->emplace_back(name, text);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+
+// The texts the page's combo box that lists TEXT lists; empty when none does.
+std::vector<std::u16string> ComboListing(HWND page, const char16_t* text) {
+    struct Search {
+        const char16_t* text;
+        std::vector<std::u16string> items;
+    } search{text, {}};
+    EnumChildWindows(
+        page,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& search = *reinterpret_cast<Search*>(data);
+            WCHAR name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (std::u16string(name) != u"ComboBox") return TRUE;
+            if (SendMessageW(window, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                             reinterpret_cast<LPARAM>(search.text)) == CB_ERR)
+                return TRUE;
+            const int count = static_cast<int>(SendMessageW(window, CB_GETCOUNT, 0, 0));
+            for (int i = 0; i < count; ++i) {
+                WCHAR item[128] = {};
+                SendMessageW(window, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+                search.items.emplace_back(item);
+            }
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.items;
+}
+
 }  // namespace
 
 // Each family's document root: page 6 first, the special-pages page in all
@@ -182,6 +227,48 @@ TEST(DocumentRootsTest, AQuentaQueueShowsTheQuentaPagesAndTheColourManagementShe
     });
     EXPECT_EQ(tabs, u"Paper|Color|Image Quality|Layout");
     EXPECT_EQ(colourTabs, u"RGB|CMYK|Spot Color|Color Profiles|gray");
+}
+
+// The Quenta paper page: the job-type combo box names the types in words,
+// and the paper-size menu, its label with it, stands only where the printer
+// offers sizes.
+TEST(DocumentRootsTest, TheQuentaPaperPageNamesTheJobTypesAndShowsTheSizeMenuOnlyWithSizes) {
+    kqguitest::RegisterPrivateFeatures();
+    for (const bool sizes : {true, false}) {
+        SCOPED_TRACE(sizes ? "sizes offered" : "no sizes");
+        kqguitest::UIRuleQueue queue("OBYC", [sizes](ICapabilitiesIntegrator& caps) {
+            OfferThePagesFeatures(caps);
+            if (!sizes) return;
+            const FeatureId size(CZString(u"zdrv-media-size-option"));
+            caps.AddSupportedFeatures(FeatureIdWithContext(), {FeatureId(CZString(u"media-col"))}, true);
+            caps.AddSupportedFeatures(kqguitest::Path({u"media-col"}), {size}, true);
+            caps.SetSupportedValues(kqguitest::Path({u"media-col", u"zdrv-media-size-option"}),
+                                    {ValueId(size, CZString(u"na-letter")), ValueId(size, CZString(u"iso-a4"))}, false);
+        });
+        if (sizes)
+            queue.Queue().Services().GetOptionFeature(kqguitest::Path({u"media-col", u"zdrv-media-size-option"}))
+                .SetValue(ValueId(FeatureId(CZString(u"zdrv-media-size-option")), CZString(u"iso-a4")));
+        std::vector<std::pair<std::u16string, std::u16string>> shown;
+        std::vector<std::u16string> jobTypes;
+        RunSheet(queue, [&](HWND sheet) {
+            SendMessageW(sheet, PSM_SETCURSEL, 0, 0);
+            PlatformWaitForIdle(sheet, kWait);
+            shown = ShownControls(CurrentPage(sheet));
+            jobTypes = ComboListing(CurrentPage(sheet), u"Normal print");
+        });
+        EXPECT_EQ(jobTypes, (std::vector<std::u16string>{u"Normal print"}));
+        std::size_t label = shown.size();
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].second == u"Paper size:") label = i;
+        if (!sizes) {
+            EXPECT_EQ(label, shown.size()) << "a label without its menu";
+            continue;
+        }
+        ASSERT_LT(label + 1, shown.size());
+        // The menu's button follows its label and shows the job's size.
+        EXPECT_EQ(shown[label + 1].first, u"Button");
+        EXPECT_EQ(shown[label + 1].second, u"210 x 297 mm") << "the size as the page-size table names it";
+    }
 }
 
 // Queues of the Ostrel, QuillSP, Fennic and Caldris families open their own roots'

@@ -722,6 +722,27 @@ void OfferFax(PrinterSource& printer, bool fax) {
     };
 }
 
+TEST_F(UIDataSourcePopulationTest, ANewModelFromTheSameSourceGetsTheLanFaxFeaturesAndHandlersOfItsOwn) {
+    OfferFax(printer, true);
+    Populate({36});
+    Deliver(SETTINGS_CAPABILITIES, Path({36}), FEAT_CHANGE_VALUE_CHANGED);
+    ASSERT_TRUE(source->isLanFaxIntegrated());
+    // The first model goes; the same source populates the next one.
+    model.reset();
+    model = std::make_unique<DataModelManager>(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, nullptr, false,
+                                               false);
+    std::vector<DataSource*> sources{&printer, source.get()};
+    // The new model's own job types offer fax: its LAN-fax features are
+    // declared in it (the first model's flag kept them out before).
+    model->PopulateFromSourceData(sources, true);
+    EXPECT_TRUE(source->isLanFaxIntegrated());
+    EXPECT_TRUE(InJob(2101));
+    ASSERT_NE(source->getMultiUnspecifiedHandler(), nullptr);
+    // The save-name handler works on the new model: the job's name reaches the UI's.
+    model->GetOptionFeature(Path({36})).SetValue(V(7895));
+    EXPECT_NO_THROW(model->GetOptionFeature(Path({467})).SetValue(CZString(u"Report"), true));
+}
+
 TEST_F(UIDataSourcePopulationTest, FaxOfferedTwiceDeclaresTheLanFaxFeaturesOnce) {
     using namespace UIDataSourceRows;
     ASSERT_EQ(kLanFaxFeatureCount, 19u + 20 + 9);

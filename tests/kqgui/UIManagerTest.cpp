@@ -57,22 +57,26 @@ constexpr DWORD kWait = 5000;
 constexpr int kCaldris = 8434;
 constexpr int kQuenta = 8430;
 
-// The printer's source: the job's sides and copies (3), and the controller
-// family, set while the model is populated.
+// The printer's source: the job's sides and copies (3), the controller
+// family and, when named, the printer's name, set while the model is
+// populated.
 class PrinterSource : public kqcoretest::JobFeaturesSource {
 public:
-    enum : int { kFamily = 285 };
+    enum : int { kFamily = 285, kPrinterName = 255 };
     int family = kCaldris;
+    std::u16string name;
     void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
         JobFeaturesSource::IntegrateSourceData(integrators);
         ICapabilitiesIntegrator& capabilities = integrators.GetCapabilitiesIntegrator();
         capabilities.AddSupportedFeatures(FeatureIdWithContext(), {Feature(kFamily)}, true);
         capabilities.SetSupportedValues(Top(kFamily), {Value(kQuenta), Value(kCaldris)}, false);
+        if (!name.empty()) capabilities.AddSupportedFeatures(FeatureIdWithContext(), {Feature(kPrinterName)}, true);
     }
     void UpdateCurrentSettings(FeatureServices& services) override {
         JobFeaturesSource::UpdateCurrentSettings(services);
         services.GetOptionFeature(Path({u"zdrv-printer-controller-family"}))
             .SetValue(ValueId(static_cast<tagValueEnum>(family)));
+        if (!name.empty()) services.GetOptionFeature(Top(kPrinterName)).SetValue(CZString(name.c_str()));
     }
 };
 
@@ -214,6 +218,33 @@ TEST_F(UIManagerTest, TheThirteenSourcesAreListedInTheModelsOrderAndMadeInTheirO
     EXPECT_EQ(manager->getPageModel(), nullptr);  // nothing but the sources yet
 }
 
+TEST_F(UIManagerTest, ItsSourcesPopulateANewModelOnceTheFirstIsGone) {
+    // As a host that builds the queue's data model again (a reset, a new
+    // queue state): the second model gets nothing of the first.
+    Populate(UI_MODE_DOCUMENT);
+    model.reset();
+    sources.clear();
+    model = std::make_unique<DataModelManager>(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, nullptr, false,
+                                               false);
+    manager->addDataSources(sources);
+    sources.push_back(&printer);
+    model->PopulateFromSourceData(sources, true);
+    EXPECT_EQ(Copies(), 3);
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Test root", -1, kWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformWaitForIdle(sheet, kWait);
+        Visit(sheet, 1);
+        FrameMolecule::OnUIThread(CurrentPage(sheet), [&] {
+            manager->getTabManager()->getPages()[1]->setIntegerValue(Path({u"copies"}), 7);
+        });
+        PlatformClickButton(GetDlgItem(sheet, IDOK));
+    });
+    EXPECT_TRUE(manager->runAsPropertySheet(*model, strings, nullptr));
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(Copies(), 7);
+}
+
 TEST_F(UIManagerTest, AManagerNeverShownFreesOnlyItsSources) {
     manager = std::make_unique<UIManager>(product, &hostHandle, UI_MODE_DOCUMENT, 0, 1);
     std::vector<DataSource*> listed;
@@ -291,6 +322,30 @@ TEST_F(UIManagerTest, TheOwnSheetHasNoApplyAndAnswersWhetherChangesWereAccepted)
         if (accept) {
             EXPECT_EQ(Copies(), 5);
         }
+        manager.reset();
+        model.reset();
+        sources.clear();
+    }
+}
+
+TEST_F(UIManagerTest, AnUntitledRootsSheetCarriesThePrintersName) {
+    // The library's Quenta document root has no title.
+    for (const bool named : {true, false}) {
+        printer.name = named ? u"Office Printer" : u"";
+        Populate(UI_MODE_DOCUMENT, kQuenta);
+        std::u16string caption = u"?";
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", nullptr, -1, kWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kWait);
+            WCHAR text[64] = {};
+            GetWindowTextW(sheet, text, 64);
+            caption = text;
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        });
+        EXPECT_FALSE(manager->runAsPropertySheet(*model, strings, nullptr));
+        EXPECT_EQ(user.Finish(), "");
+        EXPECT_EQ(caption, named ? u"Office Printer" : u"") << named;
         manager.reset();
         model.reset();
         sources.clear();
