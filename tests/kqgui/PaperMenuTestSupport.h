@@ -109,6 +109,7 @@ inline void RegisterPaperPrivateFeatures() {
     RegisterFeatureRows({{2086, u"zdrv-priv-ui-advanced-paper-state", 219},
                          {2050, u"zdrv-priv-ui-is-custom-app-szie", 572},
                          {2051, u"zdrv-priv-ui-is-custom-effective-size", 572},
+                         {2087, u"zdrv-priv-ui-tray", 193},
                          {2323, u"zdrv-priv-ui-type-mismatch-resolution", 219}});
     ValueDictionaryInterface& dictionary = DataModelDictionaries::GetValueDictionaryForChange();
     const struct {
