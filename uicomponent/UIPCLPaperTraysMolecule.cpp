@@ -187,6 +187,8 @@ void UIPCLPaperTraysMolecule::loadSelectedSource() {
         throw;
     }
     observeScratch(true);
+    // The copy is reported for the collection, not for each member.
+    if (m_summary != nullptr) m_summary->refreshText();
 }
 
 void UIPCLPaperTraysMolecule::storeSelectedSource() {

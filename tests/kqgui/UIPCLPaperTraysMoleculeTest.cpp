@@ -17,7 +17,9 @@
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
 #include "datamodel/datamodeldll/SettingsNotificationManager.h"
+#include "tests/kqgui/PageFixtures.h"
 #include "tests/kqgui/PaperMenuTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace ui_pcl_paper_trays_molecule_test {
 
@@ -149,6 +151,41 @@ TEST_F(UIPCLPaperTraysMoleculeTest, ABundleLoadsThenStoresAndTheCustomSizeFlagAl
             EXPECT_NE(SourceType(0), Value(u"media-type", u"labels").GetValueEnum()) << "loaded before stored";
         });
     });
+}
+
+// The library's popup 120: choosing source "2" in its list loads that
+// source's item into the scratch collection, which OK keeps.
+TEST_F(UIPCLPaperTraysMoleculeTest, TheLibrarysPopupLoadsTheChosenSource) {
+    AddSource(kTwo, u"labels");
+    features.GetOptionFeature(Numbered(kSelected)).SetValue(V(kOne));
+    const kqguitest::ScopedCatalogueRoot library(kqguitest::ScopedCatalogueRoot::kMain, UIData::kDocumentCaldris);
+    kqguitest::Frame libraryFrame{features};
+    PlatformScriptedUser user([&] {
+        HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Paper Source", -1, kWait);
+        ASSERT_NE(popup, nullptr);
+        PlatformWaitForIdle(popup, kWait);
+        HWND list = FindWindowExW(popup, nullptr, u"ListBox", nullptr);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2) << "the offered numbers";
+        ASSERT_TRUE(PlatformChooseItem(list, 1));
+        PlatformWaitForIdle(popup, kWait);
+        // The summary follows the loaded copy.
+        HWND summary = FindWindowExW(popup, nullptr, u"Edit", nullptr);
+        ASSERT_NE(summary, nullptr);
+        WCHAR text[256] = {};
+        GetWindowTextW(summary, text, 256);
+        EXPECT_NE(kqtest::N(text).find(kqtest::N(Value(u"media-type", u"labels").GetDisplayString().c_str())),
+                  std::string::npos)
+            << kqtest::N(text);
+        kqguitest::CaptureState(popup, "source-2");
+        PostMessageW(popup, WM_COMMAND, IDOK, 0);
+    }, 20000);
+    libraryFrame.launcher.launchDialog(120, features.GetFeatures(), nullptr, false);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_EQ(Option(Numbered(kSelected)), kTwo);
+    EXPECT_EQ(Option(ScratchType()), Value(u"media-type", u"labels").GetValueEnum());
+    ASSERT_EQ(Sources().GetNumItems(), 1u) << "loading writes nothing back";
+    EXPECT_EQ(SourceType(0), Value(u"media-type", u"labels").GetValueEnum());
 }
 
 }  // namespace ui_pcl_paper_trays_molecule_test
