@@ -56,8 +56,8 @@ protected:
                                          AttributeValue::AVTE_OPTION);
         features.Offer({kSelected}, {V(kOne), V(kTwo)});
         for (int value : {kOne, kTwo}) {
-            DataModelDictionaries::GetValueDictionaryForChange().AssociateFeature(static_cast<tagValueEnum>(value),
-                                                                                 static_cast<tagFeatureEnum>(kSelected));
+            DataModelDictionaries::GetValueDictionaryForChange().AssociateFeature(
+                static_cast<tagValueEnum>(value), static_cast<tagFeatureEnum>(kSelected));
         }
     }
     ListOfValuesRef Sources() { return features.GetListOfValues(Path({u"pcl-paper-source-col"})); }
@@ -96,7 +96,8 @@ TEST_F(UIPCLPaperTraysMoleculeTest, ANewNumberGetsDefaultsAndTheFirstEditAppends
             EXPECT_NE(molecule.getPaperMenu(), nullptr);
             EXPECT_EQ(molecule.getWidth(), 250);
             EXPECT_EQ(molecule.getHeight(), 150);
-            EXPECT_EQ(Option(UIData::makeDataModelFeatureContext(kSourceNumber, features.GetListOfFeatures(Path({u"zdrv-ui-pcl-tray-temp-col"})))), kOne);
+            const ListOfFeaturesRef scratch = features.GetListOfFeatures(Path({u"zdrv-ui-pcl-tray-temp-col"}));
+            EXPECT_EQ(Option(UIData::makeDataModelFeatureContext(kSourceNumber, scratch)), kOne);
             EXPECT_EQ(Sources().GetNumItems(), 0u) << "nothing until an edit";
             features.GetOptionFeature(ScratchType()).SetValue(Value(u"media-type", u"labels"));
             ASSERT_EQ(Sources().GetNumItems(), 1u);

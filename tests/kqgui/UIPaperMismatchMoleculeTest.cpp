@@ -73,7 +73,8 @@ protected:
         // The popup settles (its molecules made their lines) first.
         for (int i = 0; i < 200; ++i) {
             bool made = false;
-            FrameMolecule::OnUIThread(popup, [&] { made = Molecule<UIPaperMismatchMolecule>(1).getText(0) != nullptr; });
+            FrameMolecule::OnUIThread(popup,
+                                      [&] { made = Molecule<UIPaperMismatchMolecule>(1).getText(0) != nullptr; });
             if (made) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -84,17 +85,17 @@ protected:
                 ADD_FAILURE() << "the change threw " << e.what();
             }
         });
-        // The change's notifications reach the molecule first.
+        // The change's notifications refresh the molecule.
         PlatformWaitForIdle(popup, kWait);
         FrameMolecule::OnUIThread(popup, [&] {
-            auto& molecule = Molecule<UIPaperMismatchMolecule>(1);
-            molecule.refresh();
+            const auto& molecule = Molecule<UIPaperMismatchMolecule>(1);
             for (size_t i = 0; molecule.getText(i) != nullptr; ++i) {
-                shown.all += std::to_string(i) + ":" + std::to_string(GetWindowLongW(molecule.getText(i)->getHwnd(), GWL_STYLE) & WS_VISIBLE ? 1 : 0) + "'" +
-                             kqtest::N(molecule.getText(i)->ITextControl::getText().c_str()) + "' ";
-                if ((GetWindowLongW(molecule.getText(i)->getHwnd(), GWL_STYLE) & WS_VISIBLE) == 0) continue;
+                const bool visible = (GetWindowLongW(molecule.getText(i)->getHwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
+                const std::string text = kqtest::N(molecule.getText(i)->ITextControl::getText().c_str());
+                shown.all += std::to_string(i) + (visible ? ":shown '" : ":hidden '") + text + "' ";
+                if (!visible) continue;
                 shown.lines.push_back(i);
-                shown.texts.push_back(kqtest::N(molecule.getText(i)->ITextControl::getText().c_str()));
+                shown.texts.push_back(text);
             }
             HWND choice = FindWindowExW(popup, nullptr, u"Button", u"Ask me");
             shown.resolution = choice != nullptr && (GetWindowLongW(choice, GWL_STYLE) & WS_VISIBLE) != 0;
@@ -103,8 +104,8 @@ protected:
     }
     static std::string Text(int number) { return kqtest::N(TextResourceLoader::LoadStringW(number).c_str()); }
     std::string SizeText(const char16_t* keyword) {
-        return kqtest::N(
-            features.GetMediaHandlerRef().GetPageSize(Value(u"zdrv-media-size-option", keyword)).GetDisplayString().c_str());
+        const ValueId size = Value(u"zdrv-media-size-option", keyword);
+        return kqtest::N(features.GetMediaHandlerRef().GetPageSize(size).GetDisplayString().c_str());
     }
     static std::string TypeText(const char16_t* keyword) {
         return kqtest::N(Value(u"media-type", keyword).GetDisplayString().c_str());
@@ -134,7 +135,8 @@ TEST_F(UIPaperMismatchMoleculeTest, AnyTrayWithTheJobsPaperOrWarnsByColourTooUnl
             const Shown shown = Look(popup, [&] { SetPaper(FeatureIdWithContext(), c.job); });
             const std::string name = kqtest::N(c.job.size ? c.job.size : u"-") + " " + kqtest::N(c.job.type) + " " +
                                      kqtest::N(c.job.colour);
-            EXPECT_EQ(shown.lines, (c.warns ? std::vector<size_t>{0, 1} : std::vector<size_t>{})) << name << " " << shown.all;
+            EXPECT_EQ(shown.lines, (c.warns ? std::vector<size_t>{0, 1} : std::vector<size_t>{}))
+                << name << " " << shown.all;
             if (!c.text.empty() && shown.texts.size() == 2) EXPECT_EQ(shown.texts[1], c.text) << name;
         }
         const Shown full = Look(popup, [&] { SetPaper(FeatureIdWithContext(), {u"na-letter", u"labels", u"white"}); });
@@ -191,6 +193,7 @@ TEST_F(UIPaperMismatchMoleculeTest, TheChosenTraysUnknownTypeOnlyAndSizeMismatch
         ASSERT_EQ(shown.texts.size(), 2u);
         EXPECT_EQ(shown.texts[1], a4 + ", " + labels + " " + Text(40303));
         EXPECT_FALSE(shown.resolution);
+        kqguitest::CaptureState(popup, "size-and-type");
         // The size alone: the kind-30 text closes it.
         shown = Look(popup, [&] { SetPaper(FeatureIdWithContext(), {u"iso-a4", u"stationery", nullptr}); });
         EXPECT_EQ(shown.lines, (std::vector<size_t>{0, 3}));
@@ -224,6 +227,7 @@ TEST_F(UIPaperMismatchMoleculeTest, TheAutomaticTrayWarnsOnlyWhenNoTrayHoldsTheS
         EXPECT_EQ(shown.lines, (std::vector<size_t>{0, 3}));
         ASSERT_EQ(shown.texts.size(), 2u);
         EXPECT_EQ(shown.texts[1], SizeText(u"iso-a4") + ", Plain is not loaded.");
+        kqguitest::CaptureState(popup, "automatic");
         shown = Look(popup, [&] { SetPaper(FeatureIdWithContext(), {nullptr, u"labels", nullptr}); });
         EXPECT_TRUE(shown.lines.empty()) << "any size";
     });
