@@ -125,14 +125,18 @@ void UICompositeMolecule::buildFromContainer() {
     m_part->setSize(width, height);
 }
 
+void UICompositeMolecule::placeChild(UIMolecule& child, int x, int y, int columnWidth) {
+    // As a column does: a child without a width of its own takes the given one.
+    if (child.getWidth() == 0 || child.getWidth() == -1) child.setSize(columnWidth, child.getHeight());
+    child.place(x, y, columnWidth);
+}
+
 void UICompositeMolecule::placeByPlacementWords(int x, int y, int columnWidth) {
     for (UIMolecule* child : getChildren()) {
         if (columnWidth < 0) {
             child->setPosition(x, y);
         } else {
-            // As a column does: a child without a width of its own takes the given one.
-            if (child->getWidth() == 0 || child->getWidth() == -1) child->setSize(columnWidth, child->getHeight());
-            child->place(x, y, columnWidth);
+            placeChild(*child, x, y, columnWidth);
         }
         const UIMoleculeData& definition = child->getDefinition();
         if (definition.getAlignment() == kPlaceRight) {

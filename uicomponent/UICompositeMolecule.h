@@ -57,6 +57,9 @@ protected:
     // Places (or, with columnWidth < 0, moves) the children from (x, y) by
     // their placement words.
     void placeByPlacementWords(int x, int y, int columnWidth);
+    // Places child at (x, y) in a column of columnWidth, which it takes as
+    // its width when it has none of its own.
+    static void placeChild(UIMolecule& child, int x, int y, int columnWidth);
     // The page window and font the children's container part works in, for
     // a subclass that initializes the children itself.
     void adoptWindow(HWND dialog, HFONT font);

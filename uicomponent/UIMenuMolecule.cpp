@@ -174,9 +174,12 @@ void UIMenuMolecule::setPosition(int x, int y) {
     if (m_bitmapButton != nullptr) m_bitmapButton->UIControl::move(offset, false);
 }
 
+int UIMenuMolecule::menuTop() const {
+    return m_y + (m_hasButton ? m_buttonHeight : 0) + (m_hasLabel ? kMenuLabelHeight : 0);
+}
+
 void UIMenuMolecule::createMenu(const UIMenuControlData& definition, HWND owner, HFONT font, HFONT boldFont) {
-    const int y = m_y + (m_hasButton ? m_buttonHeight : 0) + (m_hasLabel ? 9 : 0);
-    m_menu = std::make_unique<UIPopupMenu>(owner, definition.getSections(), font, boldFont, m_x, y, m_itemIds,
+    m_menu = std::make_unique<UIPopupMenu>(owner, definition.getSections(), font, boldFont, m_x, menuTop(), m_itemIds,
                                            *m_featureServices, m_stringGenerator, getFeatures(), 0);
 }
 
@@ -194,6 +197,10 @@ void UIMenuMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolT
     for (const UIControlData* control : m_definition->getControls()) {
         if (const auto* menu = dynamic_cast<const UIMenuControlData*>(control)) createMenu(*menu, dialog, font, boldFont);
     }
+    finishMenu();
+}
+
+void UIMenuMolecule::finishMenu() {
     if (!IsNone(m_shownFeature)) m_readOnlyShown = readOnly(m_shownFeature);
     if (!m_readOnlyShown && !IsNone(m_enablingFeature)) m_readOnlyShown = readOnly(m_enablingFeature);
     if (!IsNone(m_shownFeature) && m_menu) {

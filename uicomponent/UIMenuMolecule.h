@@ -70,6 +70,11 @@ public:
 
 protected:
     static bool IsNone(const FeatureIdWithContext& feature);
+    // Where the menu opens: below the button and the label.
+    int menuTop() const;
+    // After the controls are made: the read-only state of the shown (or
+    // enabling) feature, then the menu and the caption when a feature is shown.
+    void finishMenu();
     bool readOnly(const FeatureIdWithContext& feature);
     // The owner-drawn menu messages; false for items of another menu.
     bool measureItem(const _UIWindowsMessage& message);

@@ -122,6 +122,9 @@ void UIOptionFeatureState::buildItems(std::vector<UIListItem>& items, const Feat
             item = &items.back();
             item->text = option.GetOptionDisplayString();
             item->value = value;
+        } else if (item->text.IsEmpty()) {
+            // A definition's option without a text of its own shows the value's.
+            item->text = option.GetOptionDisplayString();
         }
         item->supported = true;
         item->enabled = !option.GetInterpretedState().IsDisabled();

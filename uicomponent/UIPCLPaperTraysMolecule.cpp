@@ -67,11 +67,11 @@ void UIPCLPaperTraysMolecule::setPosition(int x, int y) { UIMolecule::setPositio
 
 void UIPCLPaperTraysMolecule::place(int x, int y, int columnWidth) {
     UIMolecule::setPosition(x, y);
-    if (m_sourceList != nullptr) m_sourceList->place(x, y, columnWidth);
-    if (m_summary != nullptr) m_summary->place(x, y + pcltrays::kSummaryOffset, columnWidth);
+    if (m_sourceList != nullptr) placeChild(*m_sourceList, x, y, columnWidth);
+    if (m_summary != nullptr) placeChild(*m_summary, x, y + pcltrays::kSummaryOffset, columnWidth);
     if (m_paperMenu != nullptr) {
         const int below = m_summary != nullptr ? m_summary->getHeight() : 0;
-        m_paperMenu->place(x, y + pcltrays::kSummaryOffset + below, columnWidth);
+        placeChild(*m_paperMenu, x, y + pcltrays::kSummaryOffset + below, columnWidth);
     }
 }
 
@@ -187,6 +187,8 @@ void UIPCLPaperTraysMolecule::loadSelectedSource() {
         throw;
     }
     observeScratch(true);
+    // The copy is reported for the collection, not for each member.
+    if (m_summary != nullptr) m_summary->refreshText();
 }
 
 void UIPCLPaperTraysMolecule::storeSelectedSource() {

@@ -31,7 +31,6 @@ constexpr int kConnectedWithData = 8202, kApsNormal = 20146, kPrePunched = 6833,
 constexpr int kNotReportedText = 11019;
 constexpr int kPaperMenuType = 40;
 constexpr int kSummaryKind = 10, kMenuKind = 11, kTextKind = 12, kButtonKind = 14, kImageKind = 17;
-constexpr int kButtonHeight = 13, kLabelHeight = 9;
 constexpr unsigned kEventOrderKey = 26022;
 
 FeatureIdWithContext At(const std::vector<int>& path, const FeatureIdWithContext& base) {
@@ -302,9 +301,7 @@ void UIPaperMenuMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UI
             case papermenu::kMenuKind:
                 if (const auto* menu = dynamic_cast<const UIMenuControlData*>(control)) {
                     m_trays = std::make_unique<UIPaperTrayItemList>(*m_featureServices, getFeatures());
-                    const int y =
-                        m_y + (m_hasButton ? papermenu::kButtonHeight : 0) + (m_hasLabel ? papermenu::kLabelHeight : 0);
-                    m_menu = std::make_unique<UIPaperMenu>(dialog, menu->getSections(), font, boldFont, m_x, y,
+                    m_menu = std::make_unique<UIPaperMenu>(dialog, menu->getSections(), font, boldFont, m_x, menuTop(),
                                                            m_itemIds, *m_featureServices, m_stringGenerator,
                                                            getFeatures(), 0, m_trays.get(), summary);
                 }
@@ -324,12 +321,7 @@ void UIPaperMenuMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UI
                 break;
         }
     }
-    if (!IsNone(m_shownFeature)) m_readOnlyShown = readOnly(m_shownFeature);
-    if (!m_readOnlyShown && !IsNone(m_enablingFeature)) m_readOnlyShown = readOnly(m_enablingFeature);
-    if (!IsNone(m_shownFeature) && m_menu) {
-        m_menu->build();
-        refreshCaption();
-    }
+    finishMenu();
 }
 
 void UIPaperMenuMolecule::registerForNotifications() {

@@ -75,6 +75,10 @@ void UIPaperMismatchMolecule::readDefinition() {
 
 void UIPaperMismatchMolecule::dump() const {}
 
+int UIPaperMismatchMolecule::getAvailability() {
+    return getChildren().empty() ? 2 : UICompositeMolecule::getAvailability();
+}
+
 FeatureIdWithContext UIPaperMismatchMolecule::path(const std::vector<int>& features) {
     return UIData::makePathFeatureContext(features, getFeatures());
 }
@@ -259,7 +263,7 @@ void UIVnNoPushPaperMismatchMolecule::setPosition(int x, int y) {
 
 void UIVnNoPushPaperMismatchMolecule::place(int x, int y, int columnWidth) {
     UIPaperMismatchMolecule::place(x, y, columnWidth);
-    if (m_resolution != nullptr) m_resolution->place(x, y + papermismatch::kResolutionOffset, columnWidth);
+    if (m_resolution != nullptr) placeChild(*m_resolution, x, y + papermismatch::kResolutionOffset, columnWidth);
 }
 
 void UIVnNoPushPaperMismatchMolecule::initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) {

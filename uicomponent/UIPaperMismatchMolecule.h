@@ -24,6 +24,8 @@ public:
     void initialize(HWND dialog, HFONT font, HFONT boldFont, UIToolTips* toolTips) override;
     void registerForNotifications() override;
     void unregisterForNotifications() override;
+    // The text lines make it shown (2) even without children.
+    int getAvailability() override;
     void readDefinition() override;
     void ProcessNotification(const INotification& notification, unsigned priority) override;
 

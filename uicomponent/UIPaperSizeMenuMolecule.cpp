@@ -286,10 +286,10 @@ UIMolecule* UIPaperSizeMenuMolecule::Create(const _UIMoleculeInitStruct& init, i
 }
 
 void UIPaperSizeMenuMolecule::createMenu(const UIMenuControlData& definition, HWND owner, HFONT font, HFONT boldFont) {
-    const int y = m_y + (m_hasButton ? 13 : 0) + (m_hasLabel ? 9 : 0);
     const bool omitMixed = definition.getKindRecord().word(20) != 0;
-    m_menu = std::make_unique<UIPaperSizeMenu>(owner, definition.getSections(), font, boldFont, m_x, y, m_itemIds,
-                                               *m_featureServices, m_stringGenerator, getFeatures(), 0, omitMixed);
+    m_menu = std::make_unique<UIPaperSizeMenu>(owner, definition.getSections(), font, boldFont, m_x, menuTop(),
+                                               m_itemIds, *m_featureServices, m_stringGenerator, getFeatures(), 0,
+                                               omitMixed);
 }
 
 void UIPaperSizeMenuMolecule::registerForNotifications() {

@@ -3,6 +3,8 @@
 // UI-private features they read (registered in this thread's dictionary as
 // the UI data source registers them), feature paths and values by name, the
 // printer name, and a data model whose feature support a test decides.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -31,6 +33,7 @@
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "tests/kqcore/TestFeatureServices.h"
+#include "platform/PlatformTesting.h"
 
 namespace kqguitest {
 
@@ -315,6 +318,24 @@ struct Frame {
           launcher(&services, &messages, GetUIDllModuleHandle(), &features, &strings, &product, &model, nullptr, mode),
           events(launcher, features, product, strings) {
         launcher.setEventProcessor(&events);
+    }
+    // Opens popup id on features for a scripted user who waits for the
+    // dialog captioned title, runs act on it and cancels it unless act
+    // closed it, within budget milliseconds; whether it ended confirmed.
+    bool play(DialogId id, ListOfFeaturesRef features, const char16_t* title, const std::function<void(HWND)>& act,
+              DWORD budget = 20000) {
+        constexpr DWORD kWait = 5000;
+        PlatformScriptedUser user([&] {
+            HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title, -1, kWait);
+            ASSERT_NE(popup, nullptr) << id;
+            PlatformWaitForIdle(popup, kWait);
+            act(popup);
+            PlatformWaitForIdle(popup, kWait);
+            if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
+        }, budget);
+        const bool confirmed = launcher.launchDialog(id, features, nullptr, false);
+        EXPECT_EQ(user.Finish(), "");
+        return confirmed;
     }
     ScopedFixtureSlot slot;
     UIData model;

@@ -13,6 +13,7 @@
 #include <set>
 #include <thread>
 #include <vector>
+#include "uicomponent/UIData.h"
 #include "uicomponent/UIMoleculeContainer.h"
 #include "constraintengine/IStateInfoManager.h"
 #include "constraintengine/InterpretedState.h"
@@ -109,6 +110,7 @@ inline void RegisterPaperPrivateFeatures() {
     RegisterFeatureRows({{2086, u"zdrv-priv-ui-advanced-paper-state", 219},
                          {2050, u"zdrv-priv-ui-is-custom-app-szie", 572},
                          {2051, u"zdrv-priv-ui-is-custom-effective-size", 572},
+                         {2087, u"zdrv-priv-ui-tray", 193},
                          {2323, u"zdrv-priv-ui-type-mismatch-resolution", 219}});
     ValueDictionaryInterface& dictionary = DataModelDictionaries::GetValueDictionaryForChange();
     const struct {
@@ -148,16 +150,20 @@ protected:
         };
         CZString title;
         title.Format(u"Paper menus %d", id);
-        PlatformScriptedUser user([&] {
-            HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kWait);
-            ASSERT_NE(popup, nullptr) << id;
-            PlatformWaitForIdle(popup, kWait);
-            act(popup);
-            PlatformWaitForIdle(popup, kWait);
-            if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
-        }, 20000);
-        frame.launcher.launchDialog(id, features.GetFeatures(), nullptr, false);
-        EXPECT_EQ(user.Finish(), "");
+        frame.play(id, features.GetFeatures(), title.c_str(), act);
+    }
+    // Writes the paper at base (null: unspecified): the effective size and
+    // type and the colour.
+    void SetPaperAt(const FeatureIdWithContext& base, const char16_t* size, const char16_t* type,
+                    const char16_t* colour) {
+        const auto set = [&](std::vector<int> path, const char16_t* feature, const char16_t* keyword) {
+            features.GetOptionFeature(UIData::makePathFeatureContext(path, base))
+                .SetValue(keyword != nullptr ? Value(feature, keyword)
+                                             : ValueId(static_cast<DataModelIds::tagValueEnum>(5001)));
+        };
+        set({477, 210, kPaperSizeOption}, u"zdrv-media-size-option", size);
+        set({477, 210, 175}, u"media-type", type);
+        set({210, 174}, u"media-color", colour);
     }
     template <class T>
     T& Molecule(size_t index) const {

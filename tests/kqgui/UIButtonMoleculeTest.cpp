@@ -116,17 +116,7 @@ protected:
         };
         CZString title;
         title.Format(u"Buttons %d", id);
-        PlatformScriptedUser user([&] {
-            HWND popup = WaitForPopup(title.c_str());
-            ASSERT_NE(popup, nullptr) << id;
-            PlatformWaitForIdle(popup, kWait);
-            act(popup);
-            PlatformWaitForIdle(popup, kWait);
-            if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
-        }, 15000);
-        const bool confirmed = frame.launcher.launchDialog(id, features.GetFeatures(), nullptr, false);
-        EXPECT_EQ(user.Finish(), "");
-        return confirmed;
+        return frame.play(id, features.GetFeatures(), title.c_str(), act, 15000);
     }
     template <class T>
     T* MoleculeOf(size_t index) const {

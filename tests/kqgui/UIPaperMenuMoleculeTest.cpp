@@ -58,13 +58,7 @@ protected:
             .SetValue(ValueId(static_cast<tagValueEnum>(kApsForceNone)));
     }
     void SetPaper(const FeatureIdWithContext& base, const Tray& paper) {
-        const auto set = [&](std::vector<int> path, const char16_t* feature, const char16_t* keyword) {
-            features.GetOptionFeature(UIData::makePathFeatureContext(path, base))
-                .SetValue(keyword != nullptr ? Value(feature, keyword) : ValueId(tagValueEnum(5001)));
-        };
-        set({477, 210, 168}, u"zdrv-media-size-option", paper.size);
-        set({477, 210, 175}, u"media-type", paper.type);
-        set({210, 174}, u"media-color", paper.colour);
+        SetPaperAt(base, paper.size, paper.type, paper.colour);
     }
     void AddTray(const Tray& tray) {
         ListOfValuesRef list = features.GetListOfValues(Path({u"input-trays-col"}));

@@ -143,17 +143,7 @@ protected:
         };
         CZString title;
         title.Format(u"Menus %d", id);
-        PlatformScriptedUser user([&] {
-            HWND popup = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kWait);
-            ASSERT_NE(popup, nullptr) << id;
-            PlatformWaitForIdle(popup, kWait);
-            act(popup);
-            PlatformWaitForIdle(popup, kWait);
-            if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
-        }, 15000);
-        const bool confirmed = frame.launcher.launchDialog(id, features.GetFeatures(), nullptr, false);
-        EXPECT_EQ(user.Finish(), "");
-        return confirmed;
+        return frame.play(id, features.GetFeatures(), title.c_str(), act, 15000);
     }
     UIMenuMolecule& Menu(size_t index) const { return dynamic_cast<UIMenuMolecule&>(*molecules->at(index)); }
     // The event that opens the menu of launch over window, with a pick.

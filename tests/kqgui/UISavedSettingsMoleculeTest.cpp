@@ -94,16 +94,7 @@ protected:
         root.popupBehaviour(300).onInitialize = [this](FrameMolecule& frameMolecule) {
             container = frameMolecule.container();
         };
-        PlatformScriptedUser user([&] {
-            HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Saved settings 300", -1, kWait);
-            ASSERT_NE(popup, nullptr);
-            PlatformWaitForIdle(popup, kWait);
-            act(popup);
-            PlatformWaitForIdle(popup, kWait);
-            if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
-        }, 20000);
-        frame.launcher.launchDialog(300, features.GetFeatures(), nullptr, false);
-        EXPECT_EQ(user.Finish(), "");
+        frame.play(300, features.GetFeatures(), u"Saved settings 300", act);
         container = nullptr;
     }
     static void OnUI(HWND popup, const std::function<void()>& work) { FrameMolecule::OnUIThread(popup, work); }

@@ -96,16 +96,7 @@ protected:
         root.popupBehaviour(112).onInitialize = [this](FrameMolecule& frameMolecule) {
             container = frameMolecule.container();
         };
-        PlatformScriptedUser user([&] {
-            HWND popup = PlatformWaitForWindow(nullptr, u"#32770", u"Share Saved Settings", -1, kWait);
-            ASSERT_NE(popup, nullptr);
-            PlatformWaitForIdle(popup, kWait);
-            act(popup);
-            PlatformWaitForIdle(popup, kWait);
-            if (IsWindow(popup)) PostMessageW(popup, WM_COMMAND, IDCANCEL, 0);
-        }, 20000);
-        frame.launcher.launchDialog(112, features.GetFeatures(), nullptr, false);
-        EXPECT_EQ(user.Finish(), "");
+        frame.play(112, features.GetFeatures(), u"Share Saved Settings", act);
         container = nullptr;
     }
     static void OnUI(HWND popup, const std::function<void()>& work) { FrameMolecule::OnUIThread(popup, work); }
