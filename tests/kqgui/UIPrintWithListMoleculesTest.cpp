@@ -18,6 +18,7 @@
 #include "uicomponent/UIListBoxControl.h"
 #include "uicomponent/UIPrintWithListMolecules.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/EventNotification.h"
 #include "datamodel/datamodeldll/ListOfFeaturesRef.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
@@ -268,10 +269,18 @@ TEST_F(UIPrintWithListMoleculesTest, TheSourceListsTheStoredJobsOfEachKindSorted
         }
         Select(popup, source, {1, 3});
         EXPECT_EQ(Integer(kSourceCount), 2);
+        // A new passcode asks the printer again; the refills above did not.
+        MoleculePage::OnUIThread(popup, [&] {
+            Features().ProcessEvent(EventWithFeatureNotification(EventId(EVENT_DRIVER_UI_PASSWORD_CHANGE),
+                                                                 Top(kPrintWithSavedJobs)));
+        });
+        EXPECT_EQ(Rows(popup, source), all);
     }, false, [&] {
-        EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const std::string& request) {
-            return request.find("/storedJobs.xml") != std::string::npos;
-        })) << "fetched when the list was shown";
+        EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const std::string& request) {
+                      return request.find("/storedJobs.xml") != std::string::npos;
+                  }),
+                  2)
+            << "fetched when the list was shown and for the new passcode";
     });
 }
 
