@@ -351,6 +351,7 @@ void UIPrintWithSelectionListMolecule::fillList(bool) {
         PrintWithListEntry entry{};
         entry.disabled = false;
         entry.kind = PrintWithListEntry::kUnavailable;
+        const int context = static_cast<int>(item.GetOptionFeature(F(kPrintWithContext)).GetValue().GetValueEnum());
         if (!ValueId::DoesValueIdExist(F(kSavedJobKey), name)) {
             // A job the printer no longer lists; its value is made so that it
             // can be written back.
@@ -360,10 +361,12 @@ void UIPrintWithSelectionListMolecule::fillList(bool) {
                 entry.value = static_cast<int>(
                     m_featureServices->GetOptionFeature(Top(kSavedJobKey)).SetValue(name).GetValueEnum());
             }
+            // The job's own document has no stored job behind it: it keeps
+            // its kind, so that writing the list back keeps its context.
+            if (context == kContextSuppliedPdl) entry.kind = PrintWithListEntry::kSuppliedPdl;
         } else {
             const ValueId value(F(kSavedJobKey), name);
             entry.value = static_cast<int>(value.GetValueEnum());
-            const int context = static_cast<int>(item.GetOptionFeature(F(kPrintWithContext)).GetValue().GetValueEnum());
             if (context == kContextSuppliedPdl)
                 entry.kind = PrintWithListEntry::kSuppliedPdl;
             else if (context == kContextPublic && shared.count(entry.value) != 0)

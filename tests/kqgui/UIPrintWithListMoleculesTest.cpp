@@ -367,6 +367,18 @@ TEST_F(UIPrintWithListMoleculesTest, TheSelectionMovesAndRemovesRowsAndWritesThe
     });
 }
 
+TEST_F(UIPrintWithListMoleculesTest, TheJobsOwnDocumentKeepsItsContextWithoutAStoredJob) {
+    // The popup's first item stands for the job's own document: no job id.
+    const std::vector<Item> items = {{0, kSuppliedPdl}, {17, kPrivate}};
+    Play(kJobs, items, [&](HWND popup, UIPrintWithSourceListMolecule&, UIPrintWithSelectionListMolecule& selection) {
+        const std::vector<std::string> rows = Rows(popup, selection);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].substr(rows[0].size() - 2), "/3");
+        EXPECT_EQ(rows[1], "Quarterly ABC report/1");
+        EXPECT_EQ(Items(), items) << "written back with its context";
+    });
+}
+
 // What the list holds of a job: its context, its passcode bytes and the
 // passcode's form.
 struct Secret {
