@@ -428,13 +428,7 @@ TEST_F(UIPrintWithListMoleculesTest, PersonalJobsCarryThePasscodeObscuredOnlyWhe
             // The stored state holds the passcode in neither form.
             for (const std::string& secret : {std::string("4321"), written[1].password}) {
                 const auto found = std::search(state.begin(), state.end(), secret.begin(), secret.end());
-                std::string around;
-                for (auto at = found - std::min<long>(40, found - state.begin()); at != state.end() && at < found + 8; ++at) {
-                    char hex[4];
-                    std::snprintf(hex, sizeof hex, "%02x ", *at);
-                    around += hex;
-                }
-                EXPECT_EQ(found, state.end()) << obscures << " " << secret.size() << " " << around;
+                EXPECT_TRUE(found == state.end()) << "obscured " << obscures << ", at byte " << (found - state.begin());
             }
         });
     }
