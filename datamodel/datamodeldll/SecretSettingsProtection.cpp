@@ -11,21 +11,32 @@
 
 namespace {
 
+enum class SecretKind { kString, kOption, kBytes };
 struct Secret {
     LONG feature;
-    bool option;  // an option feature; the others are strings
+    SecretKind kind;
+    // A feature made at run time is stored by its keyword.
+    const char16_t* runTimeKeyword;
 };
 const Secret kSecrets[] = {
-    {905, false},  // ldap-server-password
-    {464, true},   // zdrv-saved-job-key
-    {605, false},  // zdrv-job-billing-id-passcode
-    {260, false},  // zdrv-device-bidi-snmp-write-community-name
+    {905, SecretKind::kString, nullptr},   // ldap-server-password
+    {464, SecretKind::kOption, nullptr},   // zdrv-saved-job-key
+    {605, SecretKind::kString, nullptr},   // zdrv-job-billing-id-passcode
+    {260, SecretKind::kString, nullptr},   // zdrv-device-bidi-snmp-write-community-name
+    {640, SecretKind::kBytes, nullptr},    // save-password, a stored job's passcode
+    {2156, SecretKind::kBytes, u"zdrv-priv-print-with-passcode"},
 };
 
 // Leads every sealed value, so it is never taken for a value of its own.
 const unsigned char kMarker[] = {'K', 'Q', 'S', 'S', 1};
 
 const Secret* SecretOf(const AttributeBytesId& id) {
+    if (id.GetAttributeBytesIdType() == AttributeBytesId::ABIDE_NEWFEATURE) {
+        const CZString name = static_cast<const AttributeBytesNewFeatureId&>(id).GetNewFeatureId();
+        for (const Secret& secret : kSecrets)
+            if (secret.runTimeKeyword != nullptr && name.Compare(secret.runTimeKeyword) == 0) return &secret;
+        return nullptr;
+    }
     if (id.GetAttributeBytesIdType() != AttributeBytesId::ABIDE_FEATURE) return nullptr;
     const LONG number = static_cast<const AttributeBytesFeatureId&>(id).GetFeatureId();
     for (const Secret& secret : kSecrets)
@@ -53,11 +64,18 @@ bool SealedBytes(const AttributeBytesValue& value, ByteBuffer& sealed) {
 }
 
 void SetUnspecified(AttributeBytes& entry, const Secret& secret) {
-    if (secret.option)
-        entry.SetAttributeBytesValue(
-            AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VALUE_ANY), false));
-    else
-        entry.SetAttributeBytesValue(AttributeBytesStringValue(CZString(), false));
+    switch (secret.kind) {
+        case SecretKind::kOption:
+            entry.SetAttributeBytesValue(
+                AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VALUE_ANY), false));
+            break;
+        case SecretKind::kBytes:
+            entry.SetAttributeBytesValue(AttributeBytesDataBlobValue(ByteBuffer(), false));
+            break;
+        case SecretKind::kString:
+            entry.SetAttributeBytesValue(AttributeBytesStringValue(CZString(), false));
+            break;
+    }
 }
 
 void CheckDepth(unsigned depth) {

@@ -1,7 +1,8 @@
 #pragma once
 // SecretSettingsProtection: keeps the secret settings ("ldap-server-password",
 // "zdrv-saved-job-key", "zdrv-job-billing-id-passcode",
-// "zdrv-device-bidi-snmp-write-community-name") out of stored attribute
+// "zdrv-device-bidi-snmp-write-community-name", the stored jobs' passcodes
+// "save-password" and "zdrv-priv-print-with-passcode") out of stored attribute
 // lists. Protect replaces each such record's value, at any depth, by a data
 // blob sealed with the system's data protection: the user's key for per-user
 // stores, the machine key (administrators and the spooler only) for

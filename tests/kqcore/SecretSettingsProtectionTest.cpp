@@ -143,4 +143,38 @@ TEST_F(SecretSettingsProtectionTest, ForgedAndDamagedBlobsReadAsUnspecified) {
     }
 }
 
+TEST_F(SecretSettingsProtectionTest, StoredJobPasscodesAreSealedInListItemsAndByTheirRunTimeName) {
+    ASSERT_TRUE(PlatformSetProcessIdentity(u"alice", nullptr, FALSE));
+    ByteBuffer passcode;
+    passcode.appendLpbyte(reinterpret_cast<const unsigned char*>("4321"), 4);
+    // "job-print-with-saved-jobs": an item holding "save-job-id" and
+    // "save-password"; "zdrv-priv-print-with-passcode" by its keyword.
+    AttributeBytesRawList item;
+    item.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(735), AttributeBytesIntegerValue(17)));
+    item.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(640), AttributeBytesDataBlobValue(passcode)));
+    AttributeBytesRawList jobs;
+    jobs.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, item)));
+    AttributeBytesRawList clear;
+    clear.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(636), AttributeBytesListValue(2, jobs)));
+    clear.AddAttributeBytes(AttributeBytes(AttributeBytesNewFeatureId(CZString(u"zdrv-priv-print-with-passcode")),
+                                           AttributeBytesDataBlobValue(passcode)));
+    const auto holds = [&](const AttributeBytesRawList& list) {
+        const ByteBuffer bytes = list.GetAttributeBytesRawListState();
+        return std::search(bytes.begin(), bytes.end(), passcode.begin(), passcode.end()) != bytes.end();
+    };
+    ASSERT_TRUE(holds(clear));
+    const AttributeBytesRawList sealed = SecretSettingsProtection::Protect(clear, SecretSettingsProtection::SECRET_SCOPE_USER);
+    EXPECT_FALSE(holds(sealed));
+    EXPECT_EQ(clear, SecretSettingsProtection::Reveal(AttributeBytesRawList(sealed.GetAttributeBytesRawListState())));
+    // Another user gets neither passcode, as unspecified bytes.
+    ASSERT_TRUE(PlatformSetProcessIdentity(u"bob", nullptr, FALSE));
+    const AttributeBytesRawList other = SecretSettingsProtection::Reveal(sealed);
+    EXPECT_FALSE(holds(other));
+    auto it = other.GetIterator();
+    other.GetNextAttributeBytes(*it);
+    const AttributeBytes named = other.GetNextAttributeBytes(*it);
+    EXPECT_EQ(AttributeBytesValue::ABVTE_DATABLOB, named.GetAttributeBytesValue().GetAttributeBytesValueType());
+    EXPECT_FALSE(named.GetAttributeBytesValue().IsSpecified());
+}
+
 }  // namespace secret_settings_protection_test

@@ -62,9 +62,9 @@ TEST_F(UIMoleculeContainerTest, CodesWithoutAClassAddNothingAndLeaveTheNextMolec
     const auto& definitions = data->getColumns()[0]->getMolecules();
     ASSERT_EQ(container->getMolecules().size(), 2u);
     EXPECT_EQ(&container->getMolecules()[0]->getDefinition(), definitions[0]);
-    EXPECT_EQ(&container->getMolecules()[1]->getDefinition(), definitions[6]);
+    EXPECT_EQ(&container->getMolecules()[1]->getDefinition(), definitions[5]);
     EXPECT_EQ(container->getColumns()[0]->getMolecules(), container->getMolecules());
-    // 28 and 31 make nothing by the table; 59 has not landed yet.
+    // 28 and 31 make nothing by the table.
     EXPECT_EQ(UIMoleculeContainer::findFactoryRow(28)->creator, nullptr);
     EXPECT_EQ(UIMoleculeContainer::findFactoryRow(0), nullptr);
     EXPECT_EQ(UIMoleculeContainer::findFactoryRow(88), nullptr);

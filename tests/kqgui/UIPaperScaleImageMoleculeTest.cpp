@@ -101,7 +101,18 @@ TEST_F(UIPaperScaleImageMoleculeTest, TheOrientationSwapsThePicturesAndThePageAr
         {u"ms-landscape", 11267, 11266, SIZE{78, 55}, POINT{3, 11}},
         {u"ms-rotated-landscape", 11267, 11290, SIZE{78, 55}, POINT{3, 11}},
     };
+    // Rows of the drawn pictures' heading (blue) and picture (green) ink.
+    const auto meanRow = [](const kqguitest::Picture& picture, COLORREF colour) {
+        long sum = 0, count = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                if (picture.At(x, y) == colour) sum += y, ++count;
+        return count == 0 ? -1.0 : static_cast<double>(sum) / count;
+    };
     Open(7, [&](HWND popup) {
+        OnUI(popup, [&] {
+            features.GetIntegerFeature(Numbered(kScalingFitTo)).SetValue(features.GetMediaHandlerRef().CalculateAutoScale());
+        });
         for (const auto& c : cases) {
             OnUI(popup, [&] {
                 features.SetOption(u"zdrv-ms-orientation", c.orientation);
@@ -114,7 +125,14 @@ TEST_F(UIPaperScaleImageMoleculeTest, TheOrientationSwapsThePicturesAndThePageAr
                 EXPECT_EQ(Scale().getDocument()->getImageOrigin().x, 2 * c.origin.x);
                 EXPECT_EQ(Scale().getDocument()->getImageOrigin().y, 2 * c.origin.y);
             });
-            if (c.document == 11266) kqguitest::CaptureState(popup, "landscape");
+            // The page's frame and the document on it are drawn; the turned
+            // document has its heading below its picture.
+            const kqguitest::Picture picture = kqguitest::CaptureState(popup, kqtest::N(c.orientation));
+            const double heading = meanRow(picture, RGB(40, 80, 160)), green = meanRow(picture, RGB(0, 150, 0));
+            EXPECT_GE(meanRow(picture, RGB(150, 150, 150)), 0.0) << "the frame's shadow: " << kqtest::N(c.orientation);
+            ASSERT_GE(heading, 0.0) << kqtest::N(c.orientation);
+            ASSERT_GE(green, 0.0) << kqtest::N(c.orientation);
+            EXPECT_EQ(heading > green, c.document == 11290) << kqtest::N(c.orientation);
         }
     });
 }
