@@ -115,6 +115,31 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
     return 0;
 }
 
+// Whether the outline's control box, placed as e places points, comes within
+// two pixels of the device rectangle: a glyph farther away changes no pixel
+// in it, even through the dropout rule.
+bool Touches(const Emit& e, FT_Outline& outline, const RECT& visible) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    std::vector<PathPoint> corners;
+    Emit place = e;
+    place.out = &corners;
+    place.Point(box.xMin, box.yMin, PT_MOVETO);
+    place.Point(box.xMax, box.yMin, PT_LINETO);
+    place.Point(box.xMax, box.yMax, PT_LINETO);
+    place.Point(box.xMin, box.yMax, PT_LINETO);
+    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const PathPoint& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    constexpr double kMargin = 2;
+    return x1 >= visible.left - kMargin && x0 <= visible.right + kMargin && y1 >= visible.top - kMargin &&
+           y0 <= visible.bottom + kMargin;
+}
+
 bool Advance(FT_Face face, const std::u16string& text, FT_Pos& total) {
     total = 0;
     for (char16_t ch : text) {
@@ -161,7 +186,8 @@ bool FontMetrics(const LOGFONTW& font, TEXTMETRICW& m) {
     return true;
 }
 
-bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vector<PathPoint>& out, PrintedRun* run) {
+bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vector<PathPoint>& out, PrintedRun* run,
+              const RECT* visible) {
     const LOGFONTW& font = static_cast<Font*>(dc.state.font.get())->log;
     FT_Face face = FaceFor(font);
     FT_Pos total = 0;
@@ -202,7 +228,8 @@ bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vecto
         }
         e.toEnd = total * scale - pen;
         e.pen = pen;
-        if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0) {
+        if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0 &&
+            (visible == nullptr || Touches(e, face->glyph->outline, *visible))) {
             FT_Outline_Decompose(&face->glyph->outline, &funcs, &e);
             if (!out.empty()) out.back().type |= PT_CLOSEFIGURE;
         }
@@ -257,8 +284,13 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
         Dc* dc = FindDc(hdc);
         if (dc == nullptr) return FALSE;
         const bool printed = PrintsVectors(*dc);
+        // Drawn on the raster: only the glyphs that reach the clip are made.
+        Surface* surface = printed || dc->pathOpen ? nullptr : Target(*dc);
+        if (!printed && !dc->pathOpen && surface == nullptr) return FALSE;
+        const RECT clip = surface != nullptr ? ClipArea(*dc, *surface) : RECT{};
         PrintedItem item;
-        if (!TextPath(*dc, x, y, s, points, printed ? &item.run : nullptr)) return FALSE;
+        if (!TextPath(*dc, x, y, s, points, printed ? &item.run : nullptr, surface != nullptr ? &clip : nullptr))
+            return FALSE;
         if (printed) {
             // Printed text goes to the document as text.
             item.run.colour = dc->state.textColour;
@@ -270,15 +302,28 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
             return TRUE;
         }
         colour = dc->state.textColour;
-        Surface* surface = Target(*dc);
-        if (surface == nullptr) return FALSE;
         std::vector<std::vector<std::pair<double, double>>> figures;
         std::vector<bool> closed;
         FlattenToFigures(points, figures, closed);
-        Mask m;
-        m.width = surface->width;
-        m.height = surface->height;
-        m.bits.assign(static_cast<size_t>(m.width) * m.height, 0);
+        // The mask covers the clip where the glyphs are.
+        if (figures.empty()) return TRUE;
+        double x0 = figures[0][0].first, x1 = x0, y0 = figures[0][0].second, y1 = y0;
+        for (const auto& f : figures)
+            for (const auto& p : f) {
+                x0 = std::min(x0, p.first);
+                x1 = std::max(x1, p.first);
+                y0 = std::min(y0, p.second);
+                y1 = std::max(y1, p.second);
+            }
+        auto within = [](double v, LONG lo, LONG hi) {
+            return static_cast<LONG>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
+        };
+        const RECT window{within(std::floor(x0) - 1, clip.left, clip.right),
+                          within(std::floor(y0) - 1, clip.top, clip.bottom),
+                          within(std::ceil(x1) + 1, clip.left, clip.right),
+                          within(std::ceil(y1) + 1, clip.top, clip.bottom)};
+        if (window.left >= window.right || window.top >= window.bottom) return TRUE;
+        Mask m = MaskOver(window);
         FillGlyphs(m, figures);
         PaintMask(*dc, *surface, m, nullptr, colour, dc->state.rop2);
     }
