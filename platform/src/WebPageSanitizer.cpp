@@ -60,16 +60,29 @@ std::string Lower(const char* text, size_t length) {
 constexpr size_t kMaxSelectorParts = 32;
 
 bool TooManyParts(const std::string& prelude) {
+    // Where each closing text last stands: an opener after it is unclosed
+    // without a search, so the scan stays linear.
+    const auto last = [&prelude](const char* closing) {
+        const size_t at = prelude.rfind(closing);
+        return at == std::string::npos ? 0 : at + 1;
+    };
+    const size_t lastBracket = last("]"), lastParenthesis = last(")"), lastQuote = last("\""),
+                 lastApostrophe = last("'"), lastComment = last("*/");
     size_t parts = 1;
     bool joining = false;
     for (size_t i = 0; i < prelude.size(); ++i) {
         const char c = prelude[i];
-        // Comments, brackets, parentheses and quotes hold no combinator.
-        const char* closing = c == '[' ? "]" : c == '(' ? ")" : c == '"' ? "\"" : c == '\'' ? "'" : nullptr;
-        if (c == '/' && i + 1 < prelude.size() && prelude[i + 1] == '*') closing = "*/";
-        if (closing != nullptr) {
-            const size_t end = prelude.find(closing, i + 1);
-            if (end == std::string::npos) return false;
+        // Comments, brackets, parentheses and quotes hold no combinator (an
+        // unclosed one is counted through).
+        const char* closing = nullptr;
+        size_t lastClosing = 0;
+        if (c == '[') closing = "]", lastClosing = lastBracket;
+        if (c == '(') closing = ")", lastClosing = lastParenthesis;
+        if (c == '"') closing = "\"", lastClosing = lastQuote;
+        if (c == '\'') closing = "'", lastClosing = lastApostrophe;
+        if (c == '/' && i + 1 < prelude.size() && prelude[i + 1] == '*') closing = "*/", lastClosing = lastComment;
+        const size_t end = lastClosing > i + 1 ? prelude.find(closing, i + 1) : std::string::npos;
+        if (end != std::string::npos) {
             i = end + std::strlen(closing) - 1;
             joining = false;
             continue;
@@ -105,7 +118,8 @@ std::string KeptStyle(const std::string& css) {
             start = i + 1;
             continue;
         }
-        if (c == '{' || c == '}' || c == ';') {
+        // A selector runs from the last brace, as the layout engine reads it.
+        if (c == '{' || c == '}') {
             out.append(css, start, i + 1 - start);
             start = i + 1;
         }

@@ -48,6 +48,8 @@ TEST(WebPageFuzzRegressionTest, RulesOfSelectorsWithTooManyPartsAreDropped) {
     EXPECT_EQ(height("/* " + words + "*/ p{margin:40px}"), spaced);
     EXPECT_EQ(height("p{margin:40px} p, " + parts + "b{margin:0}"), spaced);
     EXPECT_EQ(height("p{margin:40px} @media screen{p, " + parts + "b{margin:0}}"), spaced);
+    EXPECT_EQ(height("p{margin:40px} p, \"" + parts + "b{margin:0}"), spaced);
+    EXPECT_EQ(height("p{margin:40px} " + parts + "; p{margin:0}"), spaced);
 }
 
 }  // namespace web_page_fuzz_regression_test
