@@ -4,12 +4,11 @@
 // it: the figures are the baseline (operations per second).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+#include "bench/RunWithRatio.h"
 #include "bench/SeededQueue.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "platform/HostContext.h"
@@ -75,21 +74,7 @@ BENCHMARK(CreateAndPopulate)->Name("DataModelCreateAndPopulate/ours")->Unit(benc
 BENCHMARK(SettingChange)->Name("DataModelSettingChange/ours")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/kq-bench-root-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    setenv("KQ_MACHINE_ROOT", pattern, 1);
-    PlatformSetHostContext(PlatformHostContext::Spooler);
-    const bool seeded = kqbench::SeedOfficeQueue(g_dataFiles);
-    if (seeded) {
-        // The thread's dictionaries are built once, outside the measured cases.
-        kqcoretest::PlainProductFacts facts;
-        ProductStringLoader strings(facts);
-        Populated(strings);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
-    return seeded ? 0 : 1;
+    return kqbench::RunInMachineRoot(argc, argv, [](const std::string&) {
+        return kqbench::SeedOfficeQueueAndWarm(g_dataFiles, [](ProductStringLoader& strings) { Populated(strings); });
+    });
 }

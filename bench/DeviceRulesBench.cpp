@@ -10,14 +10,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 #include <thread>
+#include "bench/RunWithRatio.h"
 #include "constraintengine/ConstraintEngineMkII.h"
 #include "constraintengine/ContextSet.h"
 #include "datamodel/datamodeldll/MediaHandler.h"
@@ -176,21 +174,15 @@ void FirstContextSetUse(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     // The seeded queues live on a machine root of their own.
-    char root[] = "/tmp/kq-bench-root-XXXXXX";
-    if (mkdtemp(root) == nullptr) return 1;
-    setenv("KQ_MACHINE_ROOT", root, 1);
-    for (const QueueCase& queueCase : kQueueCases)
-        benchmark::RegisterBenchmark((std::string("DeviceRulesPopulate/") + queueCase.family + "/ours").c_str(),
-                                     [&queueCase](benchmark::State& s) { Populate(s, queueCase); })
-            ->Unit(benchmark::kMillisecond);
-    for (const Family& family : kFamilies)
-        benchmark::RegisterBenchmark((std::string("RuleHandOver/") + family.name + "/ours").c_str(),
-                                     [&family](benchmark::State& s) { HandOver(s, family); });
-    benchmark::RegisterBenchmark("FirstContextSetUse/ours", FirstContextSetUse)->UseManualTime();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-    return 0;
+    return kqbench::RunInMachineRoot(argc, argv, [](const std::string&) {
+        for (const QueueCase& queueCase : kQueueCases)
+            benchmark::RegisterBenchmark((std::string("DeviceRulesPopulate/") + queueCase.family + "/ours").c_str(),
+                                         [&queueCase](benchmark::State& s) { Populate(s, queueCase); })
+                ->Unit(benchmark::kMillisecond);
+        for (const Family& family : kFamilies)
+            benchmark::RegisterBenchmark((std::string("RuleHandOver/") + family.name + "/ours").c_str(),
+                                         [&family](benchmark::State& s) { HandOver(s, family); });
+        benchmark::RegisterBenchmark("FirstContextSetUse/ours", FirstContextSetUse)->UseManualTime();
+        return true;
+    });
 }

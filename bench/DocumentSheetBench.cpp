@@ -6,13 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-#include "bench/MeanTimeReporter.h"
+#include "bench/RunWithRatio.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinUser.h"
 #include "tests/kqcore/DeviceRuleQueue.h"
@@ -118,23 +115,14 @@ BENCHMARK(OpenSheet)->Name("DocumentSheet/ours")->UseManualTime()->Unit(benchmar
 BENCHMARK(Populate)->Name("DocumentSheet/peer")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/kq-bench-root-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    setenv("KQ_MACHINE_ROOT", pattern, 1);
-    kqguitest::RegisterPrivateFeatures();
-    {
-        // The thread's dictionaries are built once, outside the measured cases.
-        SheetQueue warm;
-    }
-    benchmark::Initialize(&argc, argv);
-    kqbench::MeanTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (const double ratio = reporter.Ratio("DocumentSheet/ours/manual_time", "DocumentSheet/peer/manual_time"))
-        std::printf("Document sheet: opening the OBYC queue's document sheet until its first page has painted "
-                    "(its data model populated first) takes %.2f times as long as the population alone\n",
-                    ratio);
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
-    return 0;
+    return kqbench::RunWithRatio(argc, argv, "DocumentSheet/ours/manual_time", "DocumentSheet/peer/manual_time",
+                                 "Document sheet: opening the OBYC queue's document sheet until its first page has "
+                                 "painted (its data model populated first) takes %.2f times as long as the "
+                                 "population alone\n",
+                                 [](const std::string&) {
+                                     kqguitest::RegisterPrivateFeatures();
+                                     // The thread's dictionaries are built once, outside the measured cases.
+                                     SheetQueue warm;
+                                     return true;
+                                 });
 }

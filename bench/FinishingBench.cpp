@@ -4,17 +4,13 @@
 // cases: what every finishing click pays for the finishing UI.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include "bench/MeanTimeReporter.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "tests/support/UIRuleRig.h"
+#include "bench/RuleRigBench.h"
+#include "bench/RunWithRatio.h"
 
 namespace {
 
-using kqguitest::UIRuleRig;
+using kqbench::UIRuleRig;
 
 // "finishings" of a multi printer ("13", "20", "28", "32", "90", "93",
 // "1011"), with an installed finisher and puncher of the finisher database,
@@ -36,22 +32,11 @@ void MultiPrinter(UIRuleRig& rig) {
 std::unique_ptr<UIRuleRig> Populated(bool withFinishing) {
     kqguitest::RuleRigOptions options;
     options.finishing = withFinishing;
-    auto rig = std::make_unique<UIRuleRig>(options);
-    MultiPrinter(*rig);
-    rig->Populate();
-    return rig;
+    return kqbench::PopulatedRig(options, MultiPrinter);
 }
 
 void ChooseStaple(benchmark::State& state, bool withFinishing) {
-    std::unique_ptr<UIRuleRig> rig = Populated(withFinishing);
-    int staple = 8023;
-    for (auto _ : state) {
-        rig->Write([staple](FeatureServices& s) {
-            s.GetOptionFeature(UIRuleRig::Job(317)).SetValue(UIRuleRig::V(staple), true, false);
-        });
-        staple = staple == 8023 ? 5001 : 8023;
-    }
-    state.SetItemsProcessed(state.iterations());
+    kqbench::AlternateJobOption(state, *Populated(withFinishing), 317, 8023, 5001);
 }
 
 void StapleWithFinishing(benchmark::State& state) { ChooseStaple(state, true); }
@@ -63,19 +48,12 @@ BENCHMARK(StapleWithFinishing)->Name("StapleWithFinishing")->Unit(benchmark::kMi
 BENCHMARK(StapleWithoutFinishing)->Name("StapleWithoutFinishing")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/kq-bench-root-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    setenv("KQ_MACHINE_ROOT", pattern, 1);
-    // The thread's dictionaries are built once, outside the measured cases.
-    Populated(true);
-    benchmark::Initialize(&argc, argv);
-    kqbench::MeanTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (const double ratio = reporter.Ratio("StapleWithFinishing", "StapleWithoutFinishing"))
-        std::printf("Finishing UI: a staple choice takes %.2f times as long with the finishing handler as without\n",
-                    ratio);
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
-    return 0;
+    return kqbench::RunWithRatio(
+        argc, argv, "StapleWithFinishing", "StapleWithoutFinishing",
+        "Finishing UI: a staple choice takes %.2f times as long with the finishing handler as without\n",
+        [](const std::string&) {
+            // The thread's dictionaries are built once, outside the measured cases.
+            Populated(true);
+            return true;
+        });
 }

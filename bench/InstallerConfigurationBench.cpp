@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/RunWithRatio.h"
 #include "installer/installer2/InstallerDataModule.h"
 #include "platform/WinFile.h"
 #include "platform/WinUser.h"
@@ -76,15 +77,9 @@ BENCHMARK(LoadOurs)->Name("InstallerConfiguration300/ours")->Arg(300)->Unit(benc
 BENCHMARK(LoadPeer)->Name("InstallerConfiguration300/peer")->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/kq-bench-root-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    g_root = pattern;
-    setenv("KQ_MACHINE_ROOT", pattern, 1);
-    std::filesystem::create_directories(g_root + "/drive_d");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(g_root, ignored);
-    return 0;
+    return kqbench::RunInMachineRoot(argc, argv, [](const std::string& root) {
+        g_root = root;
+        std::filesystem::create_directories(g_root + "/drive_d");
+        return true;
+    });
 }

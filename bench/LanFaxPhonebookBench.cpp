@@ -5,36 +5,22 @@
 // the two mean times is printed after the cases.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include "bench/MeanTimeReporter.h"
+#include "bench/BenchDialogPage.h"
+#include "bench/RunWithRatio.h"
 #include "lanfax/ldapphonebook/PhonebookDB.h"
 #include "uicomponent/UIData.h"
-#include "uicomponent/UIDllMain.h"
 #include "uicomponent/UIListViewControl.h"
 #include "uicomponent/lanfax/UIPhonebookRecipientsMolecule.h"
 #include "tests/kqcore/FeatureRefTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "utilities/utilitiesdll/OperatingSystem.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinDialog.h"
-
-const PageTables* BenchPageTables(const char* name);
 
 namespace {
 
 constexpr int kEntries = 1001;
 const CZString kBook(u"C:\\bench\\personal.zpb");
-
-INT_PTR CALLBACK BenchDialogProcedure(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
-class BenchPage : public UIMoleculeContainer {
-public:
-    using UIMoleculeContainer::UIMoleculeContainer;
-    int getId() override { return 903; }
-};
 
 // How many entries the phonebook took (the library may stop at its limit).
 size_t WriteBook() {
@@ -56,7 +42,7 @@ size_t WriteBook() {
 // The molecule of bench/pages/lanfax-phonebook-page.txt on a dialog over
 // the personal phonebook.
 struct PhonebookPage {
-    PhonebookPage() : root(*BenchPageTables("lanfax-phonebook-page"), 1) {
+    PhonebookPage() {
         TextResourceLoader::InitializeEnglishFromCurrentModulePath();
         kqguitest::RegisterFeatureRows({{2301, u"zdrv-priv-ui-lanfax-personal-phonebook-path", 379},
                                         {2303, u"zdrv-priv-ui-lanfax-phonebook-source", 36},
@@ -71,27 +57,13 @@ struct PhonebookPage {
         features.GetStringFeature(kqguitest::Numbered(2301)).SetValue(kBook);
         features.GetOptionFeature(kqguitest::Numbered(2303))
             .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(20173)), true, false);
-        definition = root.makePopup(903);
-        page = std::make_unique<BenchPage>(&features, &frame.strings, &frame.events, &frame.services,
-                                           features.GetFeatures(), &frame.product, 0);
-        kqguitest::BuildFrom(*page, *definition);
-        dialog = CreateDialogParamW(GetUIDllModuleHandle(), MAKEINTRESOURCEW(101), nullptr, &BenchDialogProcedure, 0);
-        frame.services.getDialogConversion().initDialogConversions(dialog);
-        page->initDialog(_UIWindowsMessage{2, dialog, WM_INITDIALOG, 0, 0, 0}, 903);
-        if (!page->getMolecules().empty())
-            molecule = dynamic_cast<UIPhonebookRecipientsMolecule*>(page->getMolecules().at(0));
-    }
-    ~PhonebookPage() {
-        page.reset();
-        DestroyWindow(dialog);
+        on = std::make_unique<kqbench::BenchDialogPage>("lanfax-phonebook-page", 903, features, frame);
+        molecule = on->First<UIPhonebookRecipientsMolecule>();
     }
 
     kqguitest::FrameFeatureServices features;
     kqguitest::Frame frame{features};
-    UIRecordRoot root;
-    std::unique_ptr<UIContainerData> definition;
-    std::unique_ptr<BenchPage> page;
-    HWND dialog = nullptr;
+    std::unique_ptr<kqbench::BenchDialogPage> on;
     UIPhonebookRecipientsMolecule* molecule = nullptr;
 };
 
@@ -135,20 +107,12 @@ BENCHMARK(PhonebookShown_ours)->Name("PhonebookShown/ours")->Unit(benchmark::kMi
 BENCHMARK(PhonebookShown_peer)->Name("PhonebookShown/peer")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    // The platform's machine (registry, files) lives in a folder of the run's own.
-    char root[] = "/tmp/kq-bench-root-XXXXXX";
-    if (mkdtemp(root) == nullptr) return 1;
-    setenv("KQ_MACHINE_ROOT", root, 1);
-    benchmark::Initialize(&argc, argv);
-    g_stored = WriteBook();
-    kqbench::MeanTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (const double ratio = reporter.Ratio("PhonebookShown/ours", "PhonebookShown/peer"))
-        std::printf("Loading and showing a personal phonebook of %zu entries takes %.2f times the phonebook "
-                    "library's load alone\n",
-                    g_stored, ratio);
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-    return 0;
+    // The sentence names how many entries the book took, known once it is written.
+    std::vector<kqbench::RatioLine> lines{{"PhonebookShown/ours", "PhonebookShown/peer", ""}};
+    return kqbench::RunWithRatios(argc, argv, lines, [&lines](const std::string&) {
+        g_stored = WriteBook();
+        lines[0].sentence = "Loading and showing a personal phonebook of " + std::to_string(g_stored) +
+                            " entries takes %.2f times the phonebook library's load alone\n";
+        return true;
+    });
 }

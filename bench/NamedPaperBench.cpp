@@ -5,17 +5,14 @@
 // the cases.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-#include "bench/MeanTimeReporter.h"
+#include "bench/BenchDialogPage.h"
+#include "bench/RunWithRatio.h"
 #include "uicomponent/UIContainerData.h"
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIDataSource.h"
-#include "uicomponent/UIDllMain.h"
 #include "uicomponent/UINamedPaperSummaryMolecule.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
@@ -23,9 +20,6 @@
 #include "tests/kqcore/NamedPaperTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "utilities/utilitiesdll/TextResourceLoader.h"
-#include "platform/WinDialog.h"
-
-const PageTables* BenchPageTables(const char* name);
 
 namespace {
 
@@ -33,14 +27,6 @@ using namespace MediaPaths;
 
 constexpr int kPapers = 400;
 constexpr int kColumns = 12;
-
-INT_PTR CALLBACK BenchDialogProcedure(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
-class BenchPage : public UIMoleculeContainer {
-public:
-    using UIMoleculeContainer::UIMoleculeContainer;
-    int getId() override { return 900; }
-};
 
 // A data model of the UI data source and a printer of paper stocks, with
 // 400 printer papers of every attribute the columns show, all columns shown.
@@ -98,30 +84,11 @@ struct PaperModel {
 // The named paper list of bench/pages/named-paper-page.txt on a dialog, its
 // molecule initialised and registered (which fills it once).
 struct NamedPaperPage {
-    NamedPaperPage() : root(*BenchPageTables("named-paper-page"), 1) {
-        definition = root.makePopup(900);
-        page = std::make_unique<BenchPage>(&model.manager->GetFeatureServices(), &frame.strings, &frame.events,
-                                           &frame.services, model.manager->GetFeatures(), &frame.product, 0);
-        kqguitest::BuildFrom(*page, *definition);
-        dialog = CreateDialogParamW(GetUIDllModuleHandle(), MAKEINTRESOURCEW(101), nullptr, &BenchDialogProcedure, 0);
-        frame.services.getDialogConversion().initDialogConversions(dialog);
-        page->initDialog(_UIWindowsMessage{2, dialog, WM_INITDIALOG, 0, 0, 0}, 900);
-        page->registerMolecules();
-        molecule = dynamic_cast<UINamedPaperSummaryMolecule*>(page->getMolecules().at(0));
-    }
-    ~NamedPaperPage() {
-        page->unregisterMolecules();
-        page.reset();
-        DestroyWindow(dialog);
-    }
-
     PaperModel model;
     kqguitest::Frame frame{model.manager->GetFeatureServices()};
-    UIRecordRoot root;
-    std::unique_ptr<UIContainerData> definition;
-    std::unique_ptr<BenchPage> page;
-    HWND dialog = nullptr;
-    UINamedPaperSummaryMolecule* molecule = nullptr;
+    kqbench::BenchDialogPage on{"named-paper-page", 900, model.manager->GetFeatureServices(), frame,
+                                kqbench::BenchDialogPage::Molecules::Registered};
+    UINamedPaperSummaryMolecule* molecule = on.First<UINamedPaperSummaryMolecule>();
 };
 
 void FillNamedPaperList400_ours(benchmark::State& state) {
@@ -163,18 +130,7 @@ BENCHMARK(FillNamedPaperList400_ours)->Name("FillNamedPaperList400/ours")->Unit(
 BENCHMARK(FillNamedPaperList400_peer)->Name("FillNamedPaperList400/peer")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    // The platform's machine (registry, files) lives in a folder of the run's own.
-    char root[] = "/tmp/kq-bench-root-XXXXXX";
-    if (mkdtemp(root) == nullptr) return 1;
-    setenv("KQ_MACHINE_ROOT", root, 1);
-    benchmark::Initialize(&argc, argv);
-    kqbench::MeanTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (const double ratio = reporter.Ratio("FillNamedPaperList400/ours", "FillNamedPaperList400/peer"))
-        std::printf("Named papers: filling the list of 400 papers takes %.1f times filling it with fixed texts\n",
-                    ratio);
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-    return 0;
+    return kqbench::RunWithRatio(
+        argc, argv, "FillNamedPaperList400/ours", "FillNamedPaperList400/peer",
+        "Named papers: filling the list of 400 papers takes %.1f times filling it with fixed texts\n");
 }

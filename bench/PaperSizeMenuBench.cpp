@@ -5,12 +5,9 @@
 // times is printed after the cases.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
-#include "bench/MeanTimeReporter.h"
+#include "bench/RunWithRatio.h"
 #include "uicomponent/UIControlData.h"
 #include "uicomponent/UIData.h"
 #include "uicomponent/UIMenuItemIdAllocator.h"
@@ -108,18 +105,7 @@ BENCHMARK(OpenEverySizeMenu_ours)->Name("OpenEverySizeMenu/ours")->Unit(benchmar
 BENCHMARK(OpenEverySizeMenu_peer)->Name("OpenEverySizeMenu/peer")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    // The platform's machine (registry, files) lives in a folder of the run's own.
-    char root[] = "/tmp/kq-bench-root-XXXXXX";
-    if (mkdtemp(root) == nullptr) return 1;
-    setenv("KQ_MACHINE_ROOT", root, 1);
-    benchmark::Initialize(&argc, argv);
-    kqbench::MeanTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (const double ratio = reporter.Ratio("OpenEverySizeMenu/ours", "OpenEverySizeMenu/peer"))
-        std::printf("Paper size menu: opening it over every size takes %.1f times an unsorted menu of the texts\n",
-                    ratio);
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-    return 0;
+    return kqbench::RunWithRatio(
+        argc, argv, "OpenEverySizeMenu/ours", "OpenEverySizeMenu/peer",
+        "Paper size menu: opening it over every size takes %.1f times an unsorted menu of the texts\n");
 }

@@ -5,24 +5,18 @@
 // mean times is printed after the cases.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-#include "bench/MeanTimeReporter.h"
+#include "bench/BenchDialogPage.h"
+#include "bench/RunWithRatio.h"
 #include "uicomponent/UIComboBoxMolecule.h"
 #include "uicomponent/UIControl.h"
 #include "uicomponent/UIData.h"
-#include "uicomponent/UIDllMain.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "datamodel/datamodeldll/CapabilitiesManager.h"
-#include "platform/WinDialog.h"
 #include "platform/WinListBox.h"
-
-const PageTables* BenchPageTables(const char* name);
 
 namespace {
 
@@ -41,54 +35,33 @@ void Offer(kqguitest::FrameFeatureServices& features) {
     features.GetOptionFeature(kqguitest::Numbered(kSides)).SetValue(SidesValue(kOneSided));
 }
 
-INT_PTR CALLBACK BenchDialogProcedure(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
-class BenchPage : public UIMoleculeContainer {
-public:
-    using UIMoleculeContainer::UIMoleculeContainer;
-    int getId() override { return 900; }
-};
-
 // The page of bench/pages/pick-one-page.txt on a dialog, its molecules
 // initialised and registered.
 struct PickOnePage {
-    PickOnePage() : root(*BenchPageTables("pick-one-page"), 1) {
+    PickOnePage() {
         Offer(features);
-        definition = root.makePopup(900);
-        page = std::make_unique<BenchPage>(&features, &frame.strings, &frame.events, &frame.services,
-                                           features.GetFeatures(), &frame.product, 0);
-        kqguitest::BuildFrom(*page, *definition);
-        dialog = CreateDialogParamW(GetUIDllModuleHandle(), MAKEINTRESOURCEW(101), nullptr, &BenchDialogProcedure, 0);
-        frame.services.getDialogConversion().initDialogConversions(dialog);
-        page->initDialog(_UIWindowsMessage{2, dialog, WM_INITDIALOG, 0, 0, 0}, 900);
-        page->registerMolecules();
-        combo = dynamic_cast<UIComboBoxMolecule*>(page->getMolecules().at(0));
-    }
-    ~PickOnePage() {
-        page->unregisterMolecules();
-        DestroyWindow(dialog);
+        on = std::make_unique<kqbench::BenchDialogPage>("pick-one-page", 900, features, frame,
+                                                        kqbench::BenchDialogPage::Molecules::Registered);
+        combo = on->First<UIComboBoxMolecule>();
     }
     // The user picks the entry of value in the first combo box.
     void Choose(int value) {
         HWND window = combo->getListControl()->getHwnd();
         SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(combo->getListControl()->findItemByValue(value)), 0);
-        combo->handleMessage(_UIWindowsMessage{2, dialog, WM_COMMAND,
+        combo->handleMessage(_UIWindowsMessage{2, on->dialog, WM_COMMAND,
                                                MAKEWPARAM(combo->getSelectionControlId(), CBN_SELCHANGE),
                                                reinterpret_cast<LPARAM>(window), 0});
     }
 
     kqguitest::FrameFeatureServices features;
     kqguitest::Frame frame{features};
-    UIRecordRoot root;
-    std::unique_ptr<UIContainerData> definition;
-    std::unique_ptr<BenchPage> page;
-    HWND dialog = nullptr;
+    std::unique_ptr<kqbench::BenchDialogPage> on;
     UIComboBoxMolecule* combo = nullptr;
 };
 
 void ComboChoiceOnFortyMolecules_ours(benchmark::State& state) {
     PickOnePage page;
-    if (page.combo == nullptr || page.page->getMolecules().size() != 40) {
+    if (page.combo == nullptr || page.on->page->getMolecules().size() != 40) {
         state.SkipWithError("the page did not make its forty molecules");
         return;
     }
@@ -119,18 +92,7 @@ BENCHMARK(ComboChoiceOnFortyMolecules_ours)->Name("ComboChoiceOnFortyMolecules/o
 BENCHMARK(ComboChoiceOnFortyMolecules_peer)->Name("ComboChoiceOnFortyMolecules/peer")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    // The platform's machine (registry, files) lives in a folder of the run's own.
-    char root[] = "/tmp/kq-bench-root-XXXXXX";
-    if (mkdtemp(root) == nullptr) return 1;
-    setenv("KQ_MACHINE_ROOT", root, 1);
-    benchmark::Initialize(&argc, argv);
-    kqbench::MeanTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (const double ratio = reporter.Ratio("ComboChoiceOnFortyMolecules/ours", "ComboChoiceOnFortyMolecules/peer"))
-        std::printf("Pick-one page: one combo choice on forty molecules takes %.1f times the data model's SetValue\n",
-                    ratio);
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-    return 0;
+    return kqbench::RunWithRatio(
+        argc, argv, "ComboChoiceOnFortyMolecules/ours", "ComboChoiceOnFortyMolecules/peer",
+        "Pick-one page: one combo choice on forty molecules takes %.1f times the data model's SetValue\n");
 }

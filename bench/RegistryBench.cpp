@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "bench/RunWithRatio.h"
 #include "platform/RegistryBatch.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
@@ -385,21 +386,15 @@ BENCHMARK(QueryOurs)->Name("RegQueryValueExW/ours");
 BENCHMARK(QueryPeer)->Name("RegQueryValueExW/peer");
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/kq-bench-root-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    g_root = pattern;
-    setenv("KQ_MACHINE_ROOT", pattern, 1);
-    benchmark::Initialize(&argc, argv);
-    // Opening the store and filling both sides stays out of the first case.
-    // The new values' key is made first, so that (as in a store of many keys)
-    // its values are not the last rows of the hive.
-    OurNewKey();
-    OurPath();
-    FillOurs();
-    FillPeer();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(g_root, ignored);
-    return 0;
+    return kqbench::RunInMachineRoot(argc, argv, [](const std::string& root) {
+        g_root = root;
+        // Opening the store and filling both sides stays out of the first case.
+        // The new values' key is made first, so that (as in a store of many keys)
+        // its values are not the last rows of the hive.
+        OurNewKey();
+        OurPath();
+        FillOurs();
+        FillPeer();
+        return true;
+    });
 }

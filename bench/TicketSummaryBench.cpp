@@ -4,14 +4,11 @@
 // times is printed after the cases.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-#include "bench/MeanTimeReporter.h"
+#include "bench/RunWithRatio.h"
 #include "bench/SpecialPagesWorkload.h"
 #include "datamodel/datamodeldll/RangeOfInteger.h"
 #include "datamodel/specialpages/SpecialPagesServices.h"
@@ -86,18 +83,7 @@ BENCHMARK(TicketListing_ours)->Name("TicketListing/ours")->Unit(benchmark::kMicr
 BENCHMARK(TicketListing_peer)->Name("TicketListing/peer")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    // The platform's machine (registry, files) lives in a folder of the run's own.
-    char root[] = "/tmp/kq-bench-root-XXXXXX";
-    if (mkdtemp(root) == nullptr) return 1;
-    setenv("KQ_MACHINE_ROOT", root, 1);
-    benchmark::Initialize(&argc, argv);
-    kqbench::MeanTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (const double ratio = reporter.Ratio("TicketListing/ours", "TicketListing/peer"))
-        std::printf("Job-ticket listing of 250 exceptions and 250 inserts takes %.2f times their settings XML export\n",
-                    ratio);
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-    return 0;
+    return kqbench::RunWithRatio(
+        argc, argv, "TicketListing/ours", "TicketListing/peer",
+        "Job-ticket listing of 250 exceptions and 250 inserts takes %.2f times their settings XML export\n");
 }

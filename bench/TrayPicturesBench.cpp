@@ -6,13 +6,10 @@
 // mean times is printed after the cases: what the pictures add to a change.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include "bench/MeanTimeReporter.h"
+#include "bench/RunWithRatio.h"
 #include "uicomponent/UIImageRequester.h"
 #include "uicomponent/UIPrinterMimic.h"
 #include "datamodel/datamodeldll/MediaHandlerPaths.h"
@@ -98,25 +95,15 @@ BENCHMARK(TrayChangeWithPictures)->Name("TrayChange/ours")->Unit(benchmark::kMic
 BENCHMARK(TrayChangeOnTheDataModel)->Name("TrayChange/peer")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/kq-bench-root-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    setenv("KQ_MACHINE_ROOT", pattern, 1);
-    g_mimicFile = std::string(pattern) + "/mimic.txt";
-    WriteMimicFile(g_mimicFile);
-    {
-        // The thread's dictionaries are built once, outside the measured cases.
-        kqcoretest::TestFeatureServices warm;
-        Prepare(warm);
-    }
-    benchmark::Initialize(&argc, argv);
-    kqbench::MeanTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (const double ratio = reporter.Ratio("TrayChange/ours", "TrayChange/peer"))
-        std::printf("Tray pictures: an input-tray change with the printer picture, its overlays and ten finishing "
-                    "pictures takes %.2f times as long as on the data model alone\n",
-                    ratio);
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
-    return 0;
+    return kqbench::RunWithRatio(argc, argv, "TrayChange/ours", "TrayChange/peer",
+                                 "Tray pictures: an input-tray change with the printer picture, its overlays and ten "
+                                 "finishing pictures takes %.2f times as long as on the data model alone\n",
+                                 [](const std::string& root) {
+                                     g_mimicFile = root + "/mimic.txt";
+                                     WriteMimicFile(g_mimicFile);
+                                     // The thread's dictionaries are built once, outside the measured cases.
+                                     kqcoretest::TestFeatureServices warm;
+                                     Prepare(warm);
+                                     return true;
+                                 });
 }

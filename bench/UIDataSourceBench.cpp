@@ -3,15 +3,12 @@
 // ratio of the two mean times is printed after the cases.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-#include "bench/MeanTimeReporter.h"
+#include "bench/RunWithRatio.h"
 #include "bench/SeededQueue.h"
 #include "datamodel/datamodeldll/DataModelManager.h"
 #include "environment/ProductData.h"
@@ -56,24 +53,10 @@ BENCHMARK(PopulateWithUIDataSource)->Name("PopulateWithUIDataSource")->Unit(benc
 BENCHMARK(PopulateWithoutUIDataSource)->Name("PopulateWithoutUIDataSource")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/kq-bench-root-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    setenv("KQ_MACHINE_ROOT", pattern, 1);
-    PlatformSetHostContext(PlatformHostContext::Spooler);
-    const bool seeded = kqbench::SeedOfficeQueue(g_dataFiles);
-    if (seeded) {
-        // The thread's dictionaries are built once, outside the measured cases.
-        kqcoretest::PlainProductFacts facts;
-        ProductStringLoader strings(facts);
-        Populated(strings, true);
-        benchmark::Initialize(&argc, argv);
-        kqbench::MeanTimeReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        benchmark::Shutdown();
-        if (const double ratio = reporter.Ratio("PopulateWithUIDataSource", "PopulateWithoutUIDataSource"))
-            std::printf("UI data source: population takes %.2f times as long with it as without\n", ratio);
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
-    return seeded ? 0 : 1;
+    return kqbench::RunWithRatio(
+        argc, argv, "PopulateWithUIDataSource", "PopulateWithoutUIDataSource",
+        "UI data source: population takes %.2f times as long with it as without\n", [](const std::string&) {
+            return kqbench::SeedOfficeQueueAndWarm(g_dataFiles,
+                                                   [](ProductStringLoader& strings) { Populated(strings, true); });
+        });
 }

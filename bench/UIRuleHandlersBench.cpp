@@ -4,22 +4,19 @@
 // cases: the handlers' share of opening a sheet and of a user's change.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-#include "bench/MeanTimeReporter.h"
+#include "bench/RuleRigBench.h"
+#include "bench/RunWithRatio.h"
 #include "datamodel/datamodeldll/ListOfValuesRef.h"
 #include "datamodel/datamodeldll/OptionFeatureRef.h"
 #include "datamodel/datamodeldll/ScalarFeatureRefs.h"
-#include "tests/support/UIRuleRig.h"
 
 namespace {
 
-using kqguitest::UIRuleRig;
+using kqbench::UIRuleRig;
 
 // Sides and copies, offsetting, clear coat, delayed print, the colour
 // access PIN and the rendering intents, with stored values for each.
@@ -58,10 +55,7 @@ void BenchPrinter(UIRuleRig& rig) {
 std::unique_ptr<UIRuleRig> Populated(bool withHandlers) {
     kqguitest::RuleRigOptions options;
     options.handlers = withHandlers;
-    auto rig = std::make_unique<UIRuleRig>(options);
-    BenchPrinter(*rig);
-    rig->Populate();
-    return rig;
+    return kqbench::PopulatedRig(options, BenchPrinter);
 }
 
 void Populate(benchmark::State& state, bool withHandlers) {
@@ -73,13 +67,7 @@ void Populate(benchmark::State& state, bool withHandlers) {
 }
 
 void ChangeSides(benchmark::State& state, bool withHandlers) {
-    std::unique_ptr<UIRuleRig> rig = Populated(withHandlers);
-    int sides = 5421;
-    for (auto _ : state) {
-        rig->Write([sides](FeatureServices& s) { s.GetOptionFeature(UIRuleRig::Job(46)).SetValue(UIRuleRig::V(sides)); });
-        sides = sides == 5421 ? 5420 : 5421;
-    }
-    state.SetItemsProcessed(state.iterations());
+    kqbench::AlternateJobOption(state, *Populated(withHandlers), 46, 5421, 5420);
 }
 
 void PopulateWithHandlers(benchmark::State& state) { Populate(state, true); }
@@ -96,26 +84,15 @@ BENCHMARK(ChangeSidesWithHandlers)->Name("ChangeSidesWithHandlers")->Unit(benchm
 BENCHMARK(ChangeSidesWithoutHandlers)->Name("ChangeSidesWithoutHandlers")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/kq-bench-root-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    setenv("KQ_MACHINE_ROOT", pattern, 1);
-    // The thread's dictionaries are built once, outside the measured cases.
-    Populated(true);
-    benchmark::Initialize(&argc, argv);
-    kqbench::MeanTimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const struct {
-        const char* what;
-        const char* with;
-        const char* without;
-    } cases[] = {{"opening a sheet (population)", "PopulateWithHandlers", "PopulateWithoutHandlers"},
-                 {"a user's change of sides", "ChangeSidesWithHandlers", "ChangeSidesWithoutHandlers"}};
-    for (const auto& c : cases) {
-        if (const double ratio = reporter.Ratio(c.with, c.without))
-            std::printf("UI rule handlers: %s takes %.2f times as long with the UI sources as without\n", c.what, ratio);
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(pattern, ignored);
-    return 0;
+    return kqbench::RunWithRatios(
+        argc, argv,
+        {{"PopulateWithHandlers", "PopulateWithoutHandlers",
+          "UI rule handlers: opening a sheet (population) takes %.2f times as long with the UI sources as without\n"},
+         {"ChangeSidesWithHandlers", "ChangeSidesWithoutHandlers",
+          "UI rule handlers: a user's change of sides takes %.2f times as long with the UI sources as without\n"}},
+        [](const std::string&) {
+            // The thread's dictionaries are built once, outside the measured cases.
+            Populated(true);
+            return true;
+        });
 }

@@ -3,9 +3,8 @@
 // from the store, on a page of the same size.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-#include <filesystem>
 #include <system_error>
+#include "bench/RunWithRatio.h"
 #include "uicomponent/watermark/WatermarkPreview.h"
 #include "watermark/CWaterMark.h"
 #include "watermark/WatermarkDraw.h"
@@ -82,28 +81,20 @@ BENCHMARK(DragStep)->Name("WatermarkDragStep/ours")->Unit(benchmark::kMicrosecon
 BENCHMARK(GeneratorPreview)->Name("WatermarkDragStep/peer")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    char root[] = "/tmp/kq-bench-root-XXXXXX";
-    if (mkdtemp(root) == nullptr) return 1;
-    setenv("KQ_MACHINE_ROOT", root, 1);
-    CreateDirectoryW(u"C:\\bench", nullptr);
-    CTxtWaterMark stored(-1, CZString(kDragStore), nullptr, false);
-    const WatermarkDefinition d = Definition();
-    stored.SetText(d.text);
-    LOGFONTW font{};
-    font.lfHeight = d.font.pointSize;
-    font.lfEscapement = d.font.escapement;
-    const CZString face(u"Arial");
-    std::copy(face.c_str(), face.c_str() + face.GetLength(), font.lfFaceName);
-    stored.SetLogFont(font);
-    stored.SetDensity(d.density);
-    const bool saved = stored.Save();
-    g_storedId = stored.GetId();
-    if (saved) {
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-    return saved ? 0 : 1;
+    return kqbench::RunInMachineRoot(argc, argv, [](const std::string&) {
+        CreateDirectoryW(u"C:\\bench", nullptr);
+        CTxtWaterMark stored(-1, CZString(kDragStore), nullptr, false);
+        const WatermarkDefinition d = Definition();
+        stored.SetText(d.text);
+        LOGFONTW font{};
+        font.lfHeight = d.font.pointSize;
+        font.lfEscapement = d.font.escapement;
+        const CZString face(u"Arial");
+        std::copy(face.c_str(), face.c_str() + face.GetLength(), font.lfFaceName);
+        stored.SetLogFont(font);
+        stored.SetDensity(d.density);
+        const bool saved = stored.Save();
+        g_storedId = stored.GetId();
+        return saved;
+    });
 }

@@ -1,6 +1,5 @@
 #include "communications/commdll/DeviceDiscovery.h"
 
-#include <chrono>
 #include <set>
 #include <thread>
 #include "communications/commdll/CIPAddress.h"
@@ -13,6 +12,7 @@
 #include "platform/WinSock.h"
 #include "platform/WinSpool.h"
 #include "platform/WinThread.h"
+#include "platform/WinTime.h"
 
 struct DeviceDiscovery::ThreadRecord {
     int method = -1;
@@ -400,7 +400,11 @@ bool DeviceDiscovery::SweepWindow(const _NetworkAttributes& network, std::vector
             break;
         }
     }
-    const auto lastSend = std::chrono::steady_clock::now();
+    // The window runs on the process clock (tests may stop or speed it).
+    const LONG lastSend = ProcessClock();
+    const auto windowPassed = [lastSend] {
+        return static_cast<LONG>(static_cast<ULONG>(ProcessClock()) - static_cast<ULONG>(lastSend)) >= kSweepWindowMs;
+    };
     post(posted);
     std::vector<PrintingDevice> candidates;
     bool stopped = false;
@@ -408,7 +412,7 @@ bool DeviceDiscovery::SweepWindow(const _NetworkAttributes& network, std::vector
         anyWaiting = false;
         // Once the window has passed, a socket still waiting is looked at
         // without waiting and given up.
-        const bool late = std::chrono::steady_clock::now() - lastSend >= std::chrono::milliseconds(kSweepWindowMs);
+        const bool late = windowPassed();
         for (auto& probe : probes) {
             if (!probe->waiting) continue;
             HANDLE handles[2] = {probe->event, m_stopEvent};
@@ -418,8 +422,7 @@ bool DeviceDiscovery::SweepWindow(const _NetworkAttributes& network, std::vector
                 break;
             }
             if (wait == WAIT_TIMEOUT) {
-                auto since = std::chrono::steady_clock::now() - lastSend;
-                if (since >= std::chrono::milliseconds(kSweepWindowMs))
+                if (windowPassed())
                     probe->waiting = false;
                 else
                     anyWaiting = true;

@@ -211,10 +211,13 @@ bool PrintShape(Dc& dc, const std::vector<PathPoint>& path, bool fill, bool stro
 void PrintImage(Dc& dc, const RECT& device, int width, int height, std::vector<uint32_t> argb);
 
 // Rasterising: polygons (device coordinates, one or more closed figures) into
-// a coverage mask over the surface, then painted by colour or brush with the mix.
+// a coverage mask over the surface or a window of it, then painted by colour
+// or brush with the mix. Nothing outside the window is computed.
 struct Mask {
-    int width = 0, height = 0;
+    int left = 0, top = 0, width = 0, height = 0;
     std::vector<uint8_t> bits;
+    uint8_t& At(int x, int y) { return bits[static_cast<size_t>(y - top) * width + (x - left)]; }
+    uint8_t At(int x, int y) const { return bits[static_cast<size_t>(y - top) * width + (x - left)]; }
 };
 void FillPolygons(Mask& mask, const std::vector<std::vector<std::pair<double, double>>>& figures, bool winding);
 // Glyph outlines (nonzero winding), thin strokes kept.
@@ -222,8 +225,9 @@ void FillGlyphs(Mask& mask, const std::vector<std::vector<std::pair<double, doub
 void StrokePolylines(Mask& mask, const std::vector<std::vector<std::pair<double, double>>>& lines, bool closed,
                      const std::vector<bool>& closedFlags, double width);
 void PaintMask(Dc& dc, Surface& surface, const Mask& mask, const Brush* brush, COLORREF colour, int rop2);
-// An empty mask the size of the surface.
+// An empty mask the size of the surface; one over a window of device pixels.
 Mask MaskFor(const Surface& surface);
+Mask MaskOver(const RECT& window);
 // Pens of width 1 (cosmetic) draw one pixel per step along the longer axis
 // of each line, its end pixel left out: a solid pen every pixel, a styled
 // one its pattern, the gaps in the background colour when the background
@@ -246,9 +250,10 @@ std::vector<PathPoint> Flatten(const std::vector<PathPoint>& path);
 
 // Text: glyph outlines of the string at the reference point, in device
 // coordinates, appended as path points; the advance and metrics in logical units.
-// With run, the glyphs' indices and device origins are kept there too.
+// With run, the glyphs' indices and device origins are kept there too. With
+// visible (device pixels), glyphs wholly outside it are left out.
 bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vector<PathPoint>& out,
-              PrintedRun* run = nullptr);
+              PrintedRun* run = nullptr, const RECT* visible = nullptr);
 bool FontMetrics(const LOGFONTW& font, TEXTMETRICW& metrics);
 bool TextAdvance(const LOGFONTW& font, const std::u16string& text, double& advance);
 

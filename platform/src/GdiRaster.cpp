@@ -59,44 +59,84 @@ void FlattenToFigures(const std::vector<PathPoint>& path, std::vector<Figure>& f
     }
 }
 
-void FillPolygons(Mask& mask, const std::vector<Figure>& figures, bool winding) {
-    struct Edge {
-        double x0, y0, x1, y1;
-        int dir;
-    };
+namespace {
+
+// An edge of a figure between lines of constant v (rows; columns when
+// across, x and y swapped), its lower end first.
+struct Edge {
+    double u0, v0, u1, v1;
+    int dir;
+};
+
+std::vector<Edge> EdgesOf(const std::vector<Figure>& figures, bool across) {
     std::vector<Edge> edges;
-    double minY = 1e18, maxY = -1e18;
     for (const Figure& f : figures) {
         for (size_t i = 0; i < f.size(); ++i) {
             auto a = f[i], b = f[(i + 1) % f.size()];
+            if (across) {
+                std::swap(a.first, a.second);
+                std::swap(b.first, b.second);
+            }
             if (a.second == b.second) continue;
             int dir = a.second < b.second ? 1 : -1;
             if (dir < 0) std::swap(a, b);
             edges.push_back(Edge{a.first, a.second, b.first, b.second, dir});
-            minY = std::min(minY, a.second);
-            maxY = std::max(maxY, b.second);
         }
     }
-    if (edges.empty()) return;
-    int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    int y1 = std::min(mask.height - 1, static_cast<int>(std::ceil(maxY)));
-    std::vector<std::pair<double, int>> xs;
-    for (int y = y0; y <= y1; ++y) {
-        double cy = y + 0.5;
-        xs.clear();
-        for (const Edge& e : edges)
-            if (cy >= e.y0 && cy < e.y1) xs.emplace_back(e.x0 + (cy - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.dir);
-        std::sort(xs.begin(), xs.end());
-        int count = 0;
-        for (size_t i = 0; i + 1 < xs.size(); ++i) {
-            count = winding ? count + xs[i].second : count ^ 1;
-            if (count == 0) continue;
-            // Pixels whose centres lie inside the span.
-            int a = std::max(0, static_cast<int>(std::ceil(xs[i].first - 0.5)));
-            int b = std::min(mask.width, static_cast<int>(std::ceil(xs[i + 1].first - 0.5)));
-            for (int x = a; x < b; ++x) mask.bits[static_cast<size_t>(y) * mask.width + x] = 1;
+    return edges;
+}
+
+// A pixel index of a coordinate, kept within [lo, hi] before it is an int.
+int PixelIndex(double value, int lo, int hi) {
+    return static_cast<int>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi)));
+}
+
+// Calls visit(v, crossings) for every line v in [first, last) that edges
+// cross at v + 0.5; the crossings (u, direction) sorted. Only the edges
+// spanning a line are looked at.
+template <typename Visit>
+void ScanLines(std::vector<Edge> edges, int first, int last, Visit&& visit) {
+    if (edges.empty() || first >= last) return;
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.v0 < b.v0; });
+    first = std::max(first, PixelIndex(std::floor(edges.front().v0), first, last));
+    std::vector<size_t> active;
+    std::vector<std::pair<double, int>> us;
+    size_t next = 0;
+    for (int v = first; v < last; ++v) {
+        const double cv = v + 0.5;
+        while (next < edges.size() && edges[next].v0 <= cv) active.push_back(next++);
+        active.erase(std::remove_if(active.begin(), active.end(), [&](size_t e) { return edges[e].v1 <= cv; }),
+                     active.end());
+        if (active.empty()) {
+            if (next == edges.size()) return;
+            continue;
         }
+        us.clear();
+        for (size_t i : active) {
+            const Edge& e = edges[i];
+            us.emplace_back(e.u0 + (cv - e.v0) * (e.u1 - e.u0) / (e.v1 - e.v0), e.dir);
+        }
+        std::sort(us.begin(), us.end());
+        visit(v, us);
     }
+}
+
+}  // namespace
+
+void FillPolygons(Mask& mask, const std::vector<Figure>& figures, bool winding) {
+    const int left = mask.left, right = mask.left + mask.width;
+    ScanLines(EdgesOf(figures, false), mask.top, mask.top + mask.height,
+              [&](int y, const std::vector<std::pair<double, int>>& xs) {
+                  int count = 0;
+                  for (size_t i = 0; i + 1 < xs.size(); ++i) {
+                      count = winding ? count + xs[i].second : count ^ 1;
+                      if (count == 0) continue;
+                      // Pixels whose centres lie inside the span.
+                      int a = PixelIndex(std::ceil(xs[i].first - 0.5), left, right);
+                      int b = PixelIndex(std::ceil(xs[i + 1].first - 0.5), left, right);
+                      for (int x = a; x < b; ++x) mask.At(x, y) = 1;
+                  }
+              });
 }
 
 // Text: pixel centres as FillPolygons, then the glyph rasteriser's dropout
@@ -106,47 +146,21 @@ void FillPolygons(Mask& mask, const std::vector<Figure>& figures, bool winding) 
 void FillGlyphs(Mask& mask, const std::vector<Figure>& figures) {
     FillPolygons(mask, figures, true);
     for (bool across : {false, true}) {
-        // across: columns scanned as rows, with x and y swapped.
-        const int lines = across ? mask.width : mask.height;
-        const int length = across ? mask.height : mask.width;
-        struct Edge {
-            double u0, v0, u1, v1;
-            int dir;
-        };
-        std::vector<Edge> edges;
-        for (const Figure& f : figures) {
-            for (size_t i = 0; i < f.size(); ++i) {
-                auto a = f[i], b = f[(i + 1) % f.size()];
-                if (across) {
-                    std::swap(a.first, a.second);
-                    std::swap(b.first, b.second);
-                }
-                if (a.second == b.second) continue;
-                int dir = a.second < b.second ? 1 : -1;
-                if (dir < 0) std::swap(a, b);
-                edges.push_back(Edge{a.first, a.second, b.first, b.second, dir});
-            }
-        }
-        std::vector<std::pair<double, int>> us;
-        for (int v = 0; v < lines; ++v) {
-            const double cv = v + 0.5;
-            us.clear();
-            for (const Edge& e : edges)
-                if (cv >= e.v0 && cv < e.v1) us.emplace_back(e.u0 + (cv - e.v0) * (e.u1 - e.u0) / (e.v1 - e.v0), e.dir);
-            if (us.size() < 2) continue;
-            std::sort(us.begin(), us.end());
+        const int first = across ? mask.left : mask.top, last = first + (across ? mask.width : mask.height);
+        const int lo = across ? mask.top : mask.left, hi = lo + (across ? mask.height : mask.width);
+        ScanLines(EdgesOf(figures, across), first, last, [&](int v, const std::vector<std::pair<double, int>>& us) {
             int count = 0;
             for (size_t i = 0; i + 1 < us.size(); ++i) {
                 count += us[i].second;
                 if (count == 0) continue;
                 const double a = us[i].first, b = us[i + 1].first;
                 if (std::ceil(a - 0.5) < std::ceil(b - 0.5)) continue;  // a centre lies inside
-                const int u = static_cast<int>(std::floor((a + b) / 2));
-                if (u < 0 || u >= length) continue;
-                const size_t at = across ? static_cast<size_t>(u) * mask.width + v : static_cast<size_t>(v) * mask.width + u;
-                mask.bits[at] = 1;
+                const double middle = std::floor((a + b) / 2);
+                if (!(middle >= lo && middle < hi)) continue;
+                const int u = static_cast<int>(middle);
+                (across ? mask.At(v, u) : mask.At(u, v)) = 1;
             }
-        }
+        });
     }
 }
 
@@ -189,11 +203,13 @@ void StrokePolylines(Mask& mask, const std::vector<Figure>& lines, bool, const s
 
 void PaintMask(Dc& dc, Surface& surface, const Mask& mask, const Brush* brush, COLORREF colour, int rop2) {
     const RECT clip = ClipArea(dc, surface);
+    const int left = std::max<int>(clip.left, mask.left), right = std::min<int>(clip.right, mask.left + mask.width);
+    const int top = std::max<int>(clip.top, mask.top), bottom = std::min<int>(clip.bottom, mask.top + mask.height);
     uint32_t solid = ToPixel(colour);
     uint32_t fore = ToPixel(dc.state.textColour), back = ToPixel(dc.state.bkColour);
-    for (int y = clip.top; y < clip.bottom; ++y)
-        for (int x = clip.left; x < clip.right; ++x) {
-            if (!mask.bits[static_cast<size_t>(y) * mask.width + x]) continue;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            if (!mask.At(x, y)) continue;
             uint32_t p = solid;
             if (brush && brush->style == BS_PATTERN)
                 p = (brush->pattern[y & 7] & (0x80 >> (x & 7))) ? back : fore;
@@ -209,6 +225,16 @@ Mask MaskFor(const Surface& s) {
     m.width = s.width;
     m.height = s.height;
     m.bits.assign(static_cast<size_t>(s.width) * s.height, 0);
+    return m;
+}
+
+Mask MaskOver(const RECT& window) {
+    Mask m;
+    m.left = window.left;
+    m.top = window.top;
+    m.width = std::max<int>(0, window.right - window.left);
+    m.height = std::max<int>(0, window.bottom - window.top);
+    m.bits.assign(static_cast<size_t>(m.width) * m.height, 0);
     return m;
 }
 

@@ -66,7 +66,7 @@ void StrokeCosmetic(Dc& dc, Surface& surface, const std::vector<Figure>& figures
             at -= length;
             dash = !dash;
         }
-        (dash ? dashes : gaps).bits[static_cast<size_t>(y) * surface.width + x] = 1;
+        (dash ? dashes : gaps).At(static_cast<int>(x), static_cast<int>(y)) = 1;
     };
     for (size_t n = 0; n < figures.size(); ++n) {
         const Figure& f = figures[n];

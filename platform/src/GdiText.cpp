@@ -23,7 +23,16 @@ namespace {
 struct Faces {
     FT_Library library = nullptr;
     std::map<std::string, FT_Face> faces;
+    // The face of the font asked for last: what picks the file, and its face.
+    LOGFONTW last{};
+    FT_Face lastFace = nullptr;
 };
+
+// Whether two fonts name the same font file (as PlatformGdiFontFile picks it).
+bool SameFile(const LOGFONTW& a, const LOGFONTW& b) {
+    return a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           std::equal(a.lfFaceName, a.lfFaceName + LF_FACESIZE, b.lfFaceName);
+}
 
 Faces& Fonts() {
     static auto* faces = [] {
@@ -37,12 +46,18 @@ Faces& Fonts() {
 FT_Face FaceFor(const LOGFONTW& font) {
     Faces& f = Fonts();
     if (f.library == nullptr) return nullptr;
+    if (f.lastFace != nullptr && SameFile(font, f.last)) return f.lastFace;
     std::string file = PlatformGdiFontFile(font);
     auto it = f.faces.find(file);
-    if (it != f.faces.end()) return it->second;
     FT_Face face = nullptr;
-    if (FT_New_Face(f.library, file.c_str(), 0, &face) != 0) return nullptr;
-    f.faces[file] = face;
+    if (it != f.faces.end()) {
+        face = it->second;
+    } else {
+        if (FT_New_Face(f.library, file.c_str(), 0, &face) != 0) return nullptr;
+        f.faces[file] = face;
+    }
+    f.last = font;
+    f.lastFace = face;
     return face;
 }
 
@@ -61,15 +76,16 @@ struct Emit {
     bool open = false;
     // Mirrored: from the glyph's origin to the string's end, and the pen.
     double toEnd = 0, pen = 0;
-    void Point(FT_Pos fx, FT_Pos fy, BYTE type) {
+    // A point of glyph space on the device.
+    void Place(FT_Pos fx, FT_Pos fy, double& dx, double& dy) const {
         // Glyph space is y up; the baseline runs along (cos, -sin) on the device.
         double gx = fx * scale, gy = fy * scale;
-        double dx, dy;
         if (MirrorWidth(*state)) {
             // Mirrored: the string's box is mirrored, the text in it is not.
             ToDevice(*state, ox + toEnd * cs, oy - toEnd * sn, dx, dy);
             gx += pen;
-            out->push_back(PathPoint{dx + 1 + gx * cs - gy * sn, dy - gx * sn - gy * cs, type});
+            dx = dx + 1 + gx * cs - gy * sn;
+            dy = dy - gx * sn - gy * cs;
             return;
         }
         // Under a y-up mapping the glyph stays upright.
@@ -77,6 +93,10 @@ struct Emit {
         double lx = ox + gx * cs - gy * sn;
         double ly = oy - up * (gx * sn + gy * cs);
         ToDevice(*state, lx, ly, dx, dy);
+    }
+    void Point(FT_Pos fx, FT_Pos fy, BYTE type) {
+        double dx, dy;
+        Place(fx, fy, dx, dy);
         out->push_back(PathPoint{dx, dy, type});
     }
 };
@@ -115,11 +135,33 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
     return 0;
 }
 
-bool Advance(FT_Face face, const std::u16string& text, FT_Pos& total) {
+// Whether a box of glyph space, placed as e places points, comes within two
+// pixels of the device rectangle: a glyph farther away changes no pixel in
+// it, even through the dropout rule.
+bool Touches(const Emit& e, const FT_BBox& box, const RECT& visible) {
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    const FT_Vector corners[] = {{box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax}, {box.xMin, box.yMax}};
+    for (const FT_Vector& c : corners) {
+        double x, y;
+        e.Place(c.x, c.y, x, y);
+        const bool first = &c == corners;
+        x0 = first ? x : std::min(x0, x);
+        x1 = first ? x : std::max(x1, x);
+        y0 = first ? y : std::min(y0, y);
+        y1 = first ? y : std::max(y1, y);
+    }
+    constexpr double kMargin = 2;
+    return x1 >= visible.left - kMargin && x0 <= visible.right + kMargin && y1 >= visible.top - kMargin &&
+           y0 <= visible.bottom + kMargin;
+}
+
+// The string's advance in font units; with each, every character's too.
+bool Advance(FT_Face face, const std::u16string& text, FT_Pos& total, std::vector<FT_Pos>* each = nullptr) {
     total = 0;
     for (char16_t ch : text) {
         if (FT_Load_Char(face, ch, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return false;
         total += face->glyph->advance.x;
+        if (each != nullptr) each->push_back(face->glyph->advance.x);
     }
     return true;
 }
@@ -161,11 +203,13 @@ bool FontMetrics(const LOGFONTW& font, TEXTMETRICW& m) {
     return true;
 }
 
-bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vector<PathPoint>& out, PrintedRun* run) {
+bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vector<PathPoint>& out, PrintedRun* run,
+              const RECT* visible) {
     const LOGFONTW& font = static_cast<Font*>(dc.state.font.get())->log;
     FT_Face face = FaceFor(font);
     FT_Pos total = 0;
-    if (face == nullptr || !Advance(face, text, total)) return false;
+    std::vector<FT_Pos> advances;
+    if (face == nullptr || !Advance(face, text, total, &advances)) return false;
     double scale = ScaleOf(face, font);
     double angle = font.lfEscapement * M_PI / 1800.0;
     double cs = std::cos(angle), sn = std::sin(angle);
@@ -192,16 +236,27 @@ bool TextPath(Dc& dc, double x, double y, const std::u16string& text, std::vecto
     }
     FT_Outline_Funcs funcs{MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
     double pen = 0;
-    for (char16_t ch : text) {
-        if (FT_Load_Char(face, ch, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return false;
+    bool reached = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i];
         Emit e{&out, ox + pen * cs, oy - up * pen * sn, scale, cs, sn, &dc.state, {0, 0}};
+        e.toEnd = total * scale - pen;
+        e.pen = pen;
+        // A glyph whose place, with the room any glyph of the face takes, lies
+        // outside what is visible is not even loaded. The places run along a
+        // line, so once past what is visible no later glyph reaches it.
+        if (visible != nullptr && !Touches(e, face->bbox, *visible)) {
+            if (reached) break;
+            pen += advances[i] * scale;
+            continue;
+        }
+        reached = true;
+        if (FT_Load_Char(face, ch, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return false;
         if (run != nullptr) {
             double gx, gy;
             ToDevice(dc.state, e.ox, e.oy, gx, gy);
             run->glyphs.push_back(PrintedGlyph{FT_Get_Char_Index(face, ch), gx, gy});
         }
-        e.toEnd = total * scale - pen;
-        e.pen = pen;
         if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0) {
             FT_Outline_Decompose(&face->glyph->outline, &funcs, &e);
             if (!out.empty()) out.back().type |= PT_CLOSEFIGURE;
@@ -257,8 +312,13 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
         Dc* dc = FindDc(hdc);
         if (dc == nullptr) return FALSE;
         const bool printed = PrintsVectors(*dc);
+        // Drawn on the raster: only the glyphs that reach the clip are made.
+        Surface* surface = printed || dc->pathOpen ? nullptr : Target(*dc);
+        if (!printed && !dc->pathOpen && surface == nullptr) return FALSE;
+        const RECT clip = surface != nullptr ? ClipArea(*dc, *surface) : RECT{};
         PrintedItem item;
-        if (!TextPath(*dc, x, y, s, points, printed ? &item.run : nullptr)) return FALSE;
+        if (!TextPath(*dc, x, y, s, points, printed ? &item.run : nullptr, surface != nullptr ? &clip : nullptr))
+            return FALSE;
         if (printed) {
             // Printed text goes to the document as text.
             item.run.colour = dc->state.textColour;
@@ -270,15 +330,28 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
             return TRUE;
         }
         colour = dc->state.textColour;
-        Surface* surface = Target(*dc);
-        if (surface == nullptr) return FALSE;
         std::vector<std::vector<std::pair<double, double>>> figures;
         std::vector<bool> closed;
         FlattenToFigures(points, figures, closed);
-        Mask m;
-        m.width = surface->width;
-        m.height = surface->height;
-        m.bits.assign(static_cast<size_t>(m.width) * m.height, 0);
+        // The mask covers the clip where the glyphs are.
+        if (figures.empty()) return TRUE;
+        double x0 = figures[0][0].first, x1 = x0, y0 = figures[0][0].second, y1 = y0;
+        for (const auto& f : figures)
+            for (const auto& p : f) {
+                x0 = std::min(x0, p.first);
+                x1 = std::max(x1, p.first);
+                y0 = std::min(y0, p.second);
+                y1 = std::max(y1, p.second);
+            }
+        auto within = [](double v, LONG lo, LONG hi) {
+            return static_cast<LONG>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
+        };
+        const RECT window{within(std::floor(x0) - 1, clip.left, clip.right),
+                          within(std::floor(y0) - 1, clip.top, clip.bottom),
+                          within(std::ceil(x1) + 1, clip.left, clip.right),
+                          within(std::ceil(y1) + 1, clip.top, clip.bottom)};
+        if (window.left >= window.right || window.top >= window.bottom) return TRUE;
+        Mask m = MaskOver(window);
         FillGlyphs(m, figures);
         PaintMask(*dc, *surface, m, nullptr, colour, dc->state.rop2);
     }

@@ -54,6 +54,86 @@ std::string Lower(const char* text, size_t length) {
     return out;
 }
 
+// litehtml's selector parse takes time and memory that grow with the square
+// of a selector's parts (compounds joined by combinators): a rule with a
+// selector of more parts than this is dropped with its block.
+constexpr size_t kMaxSelectorParts = 32;
+
+bool TooManyParts(const std::string& prelude) {
+    // Where each closing text last stands: an opener after it is unclosed
+    // without a search, so the scan stays linear.
+    const auto last = [&prelude](const char* closing) {
+        const size_t at = prelude.rfind(closing);
+        return at == std::string::npos ? 0 : at + 1;
+    };
+    const size_t lastBracket = last("]"), lastParenthesis = last(")"), lastQuote = last("\""),
+                 lastApostrophe = last("'"), lastComment = last("*/");
+    size_t parts = 1;
+    bool joining = false;
+    for (size_t i = 0; i < prelude.size(); ++i) {
+        const char c = prelude[i];
+        // Comments, brackets, parentheses and quotes hold no combinator (an
+        // unclosed one is counted through).
+        const char* closing = nullptr;
+        size_t lastClosing = 0;
+        if (c == '[') closing = "]", lastClosing = lastBracket;
+        if (c == '(') closing = ")", lastClosing = lastParenthesis;
+        if (c == '"') closing = "\"", lastClosing = lastQuote;
+        if (c == '\'') closing = "'", lastClosing = lastApostrophe;
+        if (c == '/' && i + 1 < prelude.size() && prelude[i + 1] == '*') closing = "*/", lastClosing = lastComment;
+        const size_t end = lastClosing > i + 1 ? prelude.find(closing, i + 1) : std::string::npos;
+        if (end != std::string::npos) {
+            i = end + std::strlen(closing) - 1;
+            joining = false;
+            continue;
+        }
+        if (c == ',') {
+            parts = 1;
+            joining = false;
+            continue;
+        }
+        const bool combinator = std::isspace(static_cast<unsigned char>(c)) || c == '>' || c == '+' || c == '~';
+        if (combinator && !joining && ++parts > kMaxSelectorParts) return true;
+        joining = combinator;
+    }
+    return false;
+}
+
+// Style text as it is kept: "</" never ends the element, and the rules of
+// too long selectors are gone.
+std::string KeptStyle(const std::string& css) {
+    std::string out;
+    out.reserve(css.size());
+    size_t start = 0;  // of the text not yet kept
+    for (size_t i = 0; i < css.size(); ++i) {
+        const char c = css[i];
+        if (c == '{' && TooManyParts(css.substr(start, i - start))) {
+            int depth = 0;
+            size_t end = i;
+            for (; end < css.size(); ++end) {
+                if (css[end] == '{') ++depth;
+                if (css[end] == '}' && --depth == 0) break;
+            }
+            i = std::min(end, css.size() - 1);
+            start = i + 1;
+            continue;
+        }
+        // A selector runs from the last brace, as the layout engine reads it.
+        if (c == '{' || c == '}') {
+            out.append(css, start, i + 1 - start);
+            start = i + 1;
+        }
+    }
+    out.append(css, start, std::string::npos);
+    std::string kept;
+    kept.reserve(out.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        kept += out[i];
+        if (out[i] == '<' && i + 1 < out.size() && out[i + 1] == '/') kept += ' ';
+    }
+    return kept;
+}
+
 const char* const kVoidElements[] = {"br", "img", "hr", "meta", "link", "input", "col", "area", "base",
                                      "embed", "param", "source", "track", "wbr"};
 
@@ -146,9 +226,7 @@ private:
             return;
         }
         // Style text is written raw; nothing in it may end the element.
-        std::string css(text);
-        for (size_t at = css.find("</"); at != std::string::npos; at = css.find("</", at)) css.replace(at, 2, "< /");
-        m_page.html += css;
+        m_page.html += KeptStyle(text);
     }
 
     std::string TagName(const GumboElement& element) {

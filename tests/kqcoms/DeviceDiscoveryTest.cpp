@@ -17,6 +17,7 @@
 #include "tests/support/NetNamespace.h"
 #include "tests/support/TestSupport.h"
 #include "platform/WinSock.h"
+#include "platform/WinTime.h"
 
 namespace device_discovery_test {
 
@@ -171,9 +172,10 @@ TEST(DeviceDiscoveryTest, BroadcastAndSweepDeliverEachPrinterOnceThenOneCompleti
     }));
 }
 
-// A /24 is asked in batches that share one answer window: printers in the
-// first and the last batch are found, and the sweep ends before the two
-// windows that one window per batch took.
+// A /24 is asked in batches that share one answer window: with the process
+// clock stopped the sweep never ends by itself; moved on by one window it
+// ends, having found the printers of the first and the last batch (one
+// window per batch would wait for a second one).
 TEST(DeviceDiscoveryTest, SweepOfATwentyFourBitNetworkWaitsOneWindow) {
     KQ_REQUIRE_NET_NAMESPACE();
     EXPECT_EQ(0, kqtest::RunInNetNamespace([] {
@@ -195,16 +197,18 @@ TEST(DeviceDiscoveryTest, SweepOfATwentyFourBitNetworkWaitsOneWindow) {
             }
         }
         Received received;
-        const auto start = std::chrono::steady_clock::now();
+        PlatformSetProcessClockRate(0);
         {
             DeviceDiscovery discovery;
             discovery.Initialize(&received, Received::Callback, Methods({PrintingDevice::NETWORK_SWEEP}),
                                  ModelsToDiscover(), CZString(), PrintingDevice::ANY_PDL);
             discovery.DiscoverLocalDevices();
+            // The answers' time to come, as long as the window gives them.
+            EXPECT_FALSE(received.WaitComplete(DeviceDiscovery::kSweepWindowMs / 1000 + 1));
+            PlatformAdvanceProcessClock(DeviceDiscovery::kSweepWindowMs);
             EXPECT_TRUE(received.WaitComplete(20));
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start,
-                  std::chrono::milliseconds(2 * DeviceDiscovery::kSweepWindowMs));
+        PlatformSetProcessClockRate(1);
         EXPECT_EQ((std::multiset<std::string>{"10.9.1.2", "10.9.1.254"}), received.Found());
         EXPECT_EQ(1, received.completions.load());
         return ::testing::Test::HasFailure() ? 1 : 0;

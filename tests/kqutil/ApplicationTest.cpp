@@ -32,7 +32,10 @@ TEST_F(ApplicationTest, TheCallingApplicationIsThisProgram) {
     // The test program has no ".exe": its cleaned command line stands in.
     const CZString path = application.GetCallingApplicationPathAndFilename();
     EXPECT_EQ(path.Left(expected.GetLength()), expected);
-    EXPECT_EQ(application.GetCallingApplicationFilename().Left(13), CZString(u"kqutil_tests "));
+    // Its arguments, when it has any, follow the name after a blank.
+    const CZString file = application.GetCallingApplicationFilename();
+    EXPECT_EQ(file.Left(12), CZString(u"kqutil_tests"));
+    EXPECT_TRUE(file.GetLength() == 12 || file.Mid(12, 1) == CZString(u" "));
     EXPECT_TRUE(application.GetCallingApplicationOrDllVersionString().IsEmpty());
     EXPECT_TRUE(application.GetCallingApplicationDescription().IsEmpty());
     EXPECT_THROW(application.GetCallingApplicationDescription(CZString()), ExceptionApplicationFailure);

@@ -404,6 +404,38 @@ TEST(GdiTest, SmallTextKeepsItsThinStrokes) {
     }
 }
 
+// Text under a clip paints inside it exactly the pixels the unclipped text
+// paints there, glyphs cut by the clip's edges included, and nothing outside.
+TEST(GdiTest, ClippedTextPaintsWhatTheWholeTextPaintsInside) {
+    const std::u16string text = u"Wimple il.- Quartz WAVE jolly";
+    const RECT clip{23, 7, 91, 33};
+    struct Case {
+        LONG size, escapement;
+        int x, y;
+    } cases[] = {{-9, 0, 1, 10}, {-13, 0, -7, 14}, {-40, 0, 3, 0}, {-20, 300, 0, 45}, {-11, 900, 40, 58}};
+    for (const Case& c : cases) {
+        LOGFONTW f = Font(c.size, c.escapement);
+        f.lfWeight = 400;
+        HFONT font = CreateFontIndirectW(&f);
+        MemoryDc whole(120, 60), clipped(120, 60);
+        for (HDC dc : {whole.dc, clipped.dc}) SelectObject(dc, font);
+        ASSERT_EQ(IntersectClipRect(clipped.dc, clip.left, clip.top, clip.right, clip.bottom), SIMPLEREGION);
+        for (HDC dc : {whole.dc, clipped.dc})
+            ASSERT_TRUE(TextOutW(dc, c.x, c.y, text.c_str(), static_cast<int>(text.size())));
+        int inkInside = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                const COLORREF want = inside ? GetPixel(whole.dc, x, y) : RGB(255, 255, 255);
+                inkInside += inside && want != RGB(255, 255, 255);
+                ASSERT_EQ(GetPixel(clipped.dc, x, y), want) << "size " << c.size << " at " << x << "," << y;
+            }
+        EXPECT_GT(inkInside, 20) << "size " << c.size;
+        for (HDC dc : {whole.dc, clipped.dc}) SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+    }
+}
+
 TEST(GdiTest, DateTimeTextsAndFixedZone) {
     SYSTEMTIME t{2026, 3, 0, 5, 14, 7, 9, 0};
     WCHAR text[64];

@@ -259,7 +259,15 @@ TEST_F(VersionTest, TheCommandLineStartsWithTheProgram) {
     GetModuleFileNameW(nullptr, program, 4096);
     const std::u16string line = GetCommandLineW();
     EXPECT_EQ(line.compare(0, std::u16string(program).size(), program), 0);
-    EXPECT_NE(line.find(u"--gtest"), std::u16string::npos);
+    // Then this process's own arguments, however many it was started with (none too).
+    std::vector<std::u16string> expected{program};
+    const std::vector<std::string> argv = testing::internal::GetArgvs();
+    for (size_t i = 1; i < argv.size(); ++i) expected.emplace_back(argv[i].begin(), argv[i].end());
+    int count = 0;
+    LPWSTR* split = CommandLineToArgvW(line.c_str(), &count);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(std::vector<std::u16string>(split, split + count), expected);
+    LocalFree(split);
 }
 
 TEST_F(VersionTest, CommandLinesSplitByTheArgumentRules) {

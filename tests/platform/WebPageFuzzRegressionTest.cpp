@@ -32,4 +32,24 @@ TEST(WebPageFuzzRegressionTest, DroppedContentNeverReachesThePage) {
               PlatformWebPageRender(page.data(), page.size(), 200, 100, nullptr));
 }
 
+// A rule whose selector has thousands of parts (which the layout engine
+// parses in time and memory growing with their square) is dropped with its
+// block; the other rules stay, a long comment before one included.
+TEST(WebPageFuzzRegressionTest, RulesOfSelectorsWithTooManyPartsAreDropped) {
+    const auto height = [](const std::string& style) {
+        const std::string page = "<style>" + style + "</style><p>x</p>";
+        return PlatformWebPageRender(page.data(), page.size(), 200, 100, nullptr);
+    };
+    std::string words, parts;
+    for (int i = 0; i < 100; ++i) words += "word ";
+    for (int i = 0; i < 2000; ++i) parts += "a>";
+    const int spaced = height("p{margin:40px}");
+    EXPECT_GT(spaced, height(""));
+    EXPECT_EQ(height("/* " + words + "*/ p{margin:40px}"), spaced);
+    EXPECT_EQ(height("p{margin:40px} p, " + parts + "b{margin:0}"), spaced);
+    EXPECT_EQ(height("p{margin:40px} @media screen{p, " + parts + "b{margin:0}}"), spaced);
+    EXPECT_EQ(height("p{margin:40px} p, \"" + parts + "b{margin:0}"), spaced);
+    EXPECT_EQ(height("p{margin:40px} " + parts + "; p{margin:0}"), spaced);
+}
+
 }  // namespace web_page_fuzz_regression_test
