@@ -15,6 +15,8 @@
 #include "uicomponent/UIEventProcessor.h"
 #include "uicomponent/UIManager.h"
 #include "uicomponent/UIOffTab.h"
+#include "uicomponent/UIPopupDialog.h"
+#include "uicomponent/UIPopupLauncher.h"
 #include "uicomponent/UITab.h"
 #include "uicomponent/UITabManager.h"
 #include "tests/kqgui/FrameTestSupport.h"
@@ -136,15 +138,27 @@ size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
     return opened;
 }
 
-// Each popup of the frame's root catalogue opened by its key through the
-// frame's event processor and cancelled once settled (leaving its
-// picture): the keys whose controls reached outside, with those controls.
+// Each popup of the frame's root catalogue laid out, then opened by its key
+// through the frame's event processor and cancelled once settled (leaving
+// its picture): the keys whose molecules or controls reached outside, with
+// them.
 std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, size_t expected) {
     const std::vector<DialogId> keys = PopupKeys(frame.model);
     EXPECT_EQ(keys.size(), expected);
     std::string outside;
     for (const DialogId key : keys) {
         const std::u16string caption = std::unique_ptr<UIContainerData>(frame.model.findPopupContainer(key))->getTitle().c_str();
+        {
+            // The popup laid out as it opens: its molecules within it.
+            UIContainerData* definition = nullptr;
+            const std::unique_ptr<UIPopupDialog> popup(
+                frame.launcher.createPopupForDialogId(key, features.GetFeatures(), definition));
+            const std::unique_ptr<UIContainerData> owned(definition);
+            popup->layOut();
+            const std::pair<int, int> size = popup->getSize();
+            const std::string molecules = kqguitest::MoleculesOutside(*popup, 0, 0, size.first, size.second);
+            if (!molecules.empty()) outside += std::to_string(key) + " laid out: " + molecules + "\n";
+        }
         std::string found = "not shown";
         PlatformScriptedUser user([&] {
             HWND window = PlatformWaitForWindow(nullptr, u"#32770", caption.c_str(), -1, kUserWait);
