@@ -293,6 +293,26 @@ TEST_F(PageTour, MainCatalogue) {
     EXPECT_EQ(TourCatalogue(frame, queue.Queue().Model(), 169), "");
 }
 
+// Without fax the LAN-fax features are not declared: the LAN-fax sheet
+// cannot be made and says so, and the pages made for it are not left
+// behind (the leak check of the sanitizer run sees them).
+TEST_F(PageTour, ATabbedPopupWhosePagesRaiseLeavesNothingBehind) {
+    kqguitest::UIRuleQueue queue("OBYC", kqguitest::OfferThePagesFeatures);
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+    });
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_THROW(manager.getEventProcessor()->displayPropertySheet(35, queue.Queue().Model().GetFeatures(), nullptr,
+                                                                   nullptr),
+                 ZelorException);
+}
+
 // The printer catalogue's popups, by key, from the Ostrel printer root.
 TEST_F(PageTour, PrinterCatalogue) {
     Populate(UI_MODE_PRINTER, 8431);
