@@ -103,8 +103,11 @@ int UIDelayPrintMolecule::getAvailability() {
 void UIDelayPrintMolecule::place(int x, int y, int columnWidth) {
     UIChildPlacement::PlaceChild(m_picture, x, y, 16);
     x += 20;
+    columnWidth -= 20;
     UIChildPlacement::PlaceChild(m_text, x, y, columnWidth);
     y += 9;
+    // What lies right of the picture keeps within the column.
+    if (m_width > columnWidth) m_width = columnWidth;
     UIMolecule::place(x, y, columnWidth);
 }
 

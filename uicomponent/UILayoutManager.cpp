@@ -1,5 +1,6 @@
 #include "uicomponent/UILayoutManager.h"
 
+#include <algorithm>
 #include <vector>
 #include "uicomponent/UIMoleculeContainer.h"
 #include "uicomponent/UIMoleculeData.h"
@@ -33,6 +34,7 @@ UILayoutManager::~UILayoutManager() = default;
 void UILayoutManager::layout(UIMoleculeContainer& container, bool sizeContainer, int x, int y) {
     std::vector<ColumnExtents> extents;
     int totalWidth = 0;
+    int widest = 0;  // the right edge of the widest placed molecule, with its column's right margin
     int lowest = 0;
     bool anyColumn = false;
     int columnLeft = x;
@@ -80,6 +82,7 @@ void UILayoutManager::layout(UIMoleculeContainer& container, bool sizeContainer,
             }
             cursor += definition.getSpacingBefore();
             molecule->place(moleculeX, cursor, given);
+            widest = std::max(widest, molecule->getX() + molecule->getWidth() + column->getRightMargin() - x);
             cursor += molecule->getHeight() + definition.getSpacingAfter();
         }
         totalWidth += columnWidth;
@@ -104,5 +107,7 @@ void UILayoutManager::layout(UIMoleculeContainer& container, bool sizeContainer,
             }
         }
     }
-    if (sizeContainer) container.setSize(totalWidth, contentHeight);
+    // A sized container (a popup) also takes a molecule wider than what its
+    // column leaves right of the lane: nothing is cut at its right edge.
+    if (sizeContainer) container.setSize(std::max(totalWidth, widest), contentHeight);
 }

@@ -30,16 +30,18 @@ UIPopupDialog::UIPopupDialog(const _UIPopupDialogInitStruct& init)
       m_newItem(init.newItem),
       m_customData(init.customData) {
     setDefinition(init.definition);
+    buildColumns();
     if (init.layOutNow) {
-        setSize(init.definition->getSize().first, init.definition->getSize().second);
-        setMargins(init.definition->getTopMargin(), init.definition->getBottomMargin());
-        buildColumns();
         collectAllSettingIds(m_settings);
-        UILayoutManager().layout(*this, true, 0, 0);
+        layOut();
         m_ownerWindow = init.ownerWindow;
-    } else {
-        buildColumns();
     }
+}
+
+void UIPopupDialog::layOut() {
+    setSize(m_definition->getSize().first, m_definition->getSize().second);
+    setMargins(m_definition->getTopMargin(), m_definition->getBottomMargin());
+    UILayoutManager().layout(*this, true, 0, 0);
 }
 
 UIPopupDialog::~UIPopupDialog() = default;

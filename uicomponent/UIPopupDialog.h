@@ -39,6 +39,9 @@ public:
     ~UIPopupDialog() override;
 
     int getId() override { return m_dialogId; }
+    // Sizes the popup from its definition and lays its molecules out, the
+    // popup as wide and high as they need.
+    void layOut();
     // False keeps the dialog open.
     virtual bool onOK();
     // The definition's open actions, in order, before the molecules' controls.

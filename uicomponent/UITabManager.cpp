@@ -169,12 +169,11 @@ void UITabManager::dump() const {
 
 UITab* UITabManager::createPage(UIContainerData* definition, ListOfFeaturesRef features, PROPSHEETPAGEW& page,
                                 void* activationContext, HGLOBAL& templateCopy) {
-    auto* tab = new UITab(m_featureServices, m_stringGenerator, m_eventProcessor, m_services, features,
-                          m_productData, m_inPopup);
-    if (!tab->initializePage(definition)) {
-        delete tab;
-        return nullptr;
-    }
+    // Owned here until made: a definition that raises leaves nothing behind.
+    auto owned = std::make_unique<UITab>(m_featureServices, m_stringGenerator, m_eventProcessor, m_services, features,
+                                         m_productData, m_inPopup);
+    if (!owned->initializePage(definition)) return nullptr;
+    UITab* tab = owned.get();
     tab->getRoutingBlock()->messageManager = m_messageManager;
     page = PROPSHEETPAGEW();
     page.dwSize = sizeof page;
@@ -192,7 +191,7 @@ UITab* UITabManager::createPage(UIContainerData* definition, ListOfFeaturesRef f
     if (size.second > m_maxPageHeight) m_maxPageHeight = size.second;
     templateCopy = CopyPageTemplate(m_instance, definition->getId(), size.first, size.second);
     page.pResource = static_cast<LPCDLGTEMPLATEW>(static_cast<void*>(templateCopy));
-    return tab;
+    return owned.release();
 }
 
 int UITabManager::createPropertySheetPages(HPROPSHEETPAGE* handles, const std::vector<UIContainerData*>& definitions,

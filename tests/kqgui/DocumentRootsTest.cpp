@@ -14,6 +14,7 @@
 #include "uicomponent/UITvTabData.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/RootTourSupport.h"
 #include "tests/kqgui/UIRuleQueue.h"
 #include "platform/PlatformTesting.h"
 #include "platform/WinPropSheet.h"
@@ -25,7 +26,8 @@ namespace {
 
 constexpr DWORD kWait = 5000;
 
-HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+using kqguitest::CurrentPage;
+using kqguitest::OfferThePagesFeatures;
 
 // Shows every page of the sheet in turn (each leaves its picture).
 void VisitAll(HWND sheet) {
@@ -33,45 +35,6 @@ void VisitAll(HWND sheet) {
     for (int index = 0; index < pages; ++index) {
         SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
         PlatformWaitForIdle(sheet, kWait);
-    }
-}
-
-// What the printer offers besides the seeded queue's features: the
-// features the document pages show, with the values their choices list.
-void OfferThePagesFeatures(ICapabilitiesIntegrator& caps) {
-    const struct {
-        const char16_t* feature;
-        std::vector<const char16_t*> values;
-    } offered[] = {
-        {u"adjust-lightness", {}},
-        {u"adjust-contrast", {}},
-        {u"adjust-bw-darkness-value", {}},
-        {u"zdrv-color-output-correction", {u"automatic", u"srgb", u"none"}},
-        {u"color-adjustment-set", {u"automatic", u"srgb", u"none"}},
-        {u"print-settings", {u"none", u"all-color-adjustments"}},
-        {u"embedded-profiles", {u"automatic", u"always-use", u"never-use"}},
-        {u"zdrv-black-configuration", {u"use-rgb-color-settings", u"use-cmyk-color-settings", u"use-gray-settings"}},
-        {u"zdrv-page-layout", {u"1-up", u"2-up", u"4-up", u"6-up", u"9-up", u"16-up"}},
-        {u"zdrv-page-layout-outlines", {u"on", u"off"}},
-        {u"zdrv-ms-orientation", {u"ms-portrait", u"ms-landscape", u"ms-rotated-landscape"}},
-        {u"sides", {u"one-sided", u"two-sided-long-edge", u"two-sided-short-edge"}},
-        {u"print-quality-level", {}},
-        {u"output-bin", {}},
-    };
-    const FeatureIdWithContext job;
-    for (const auto& offer : offered) {
-        const FeatureId feature{CZString(offer.feature)};
-        caps.AddSupportedFeatures(job, {feature}, true);
-        std::vector<ValueId> values;
-        for (const char16_t* value : offer.values) values.emplace_back(feature, CZString(value));
-        if (!values.empty()) caps.SetSupportedValues(FeatureIdWithContext(feature), values, false);
-    }
-    for (const char16_t* source : {u"undefined-source-rgb-text", u"undefined-source-rgb-images",
-                                   u"undefined-source-cmyk-text", u"undefined-source-cmyk-images",
-                                   u"undefined-spot-color-text", u"undefined-spot-color-images",
-                                   u"undefined-source-gray-text", u"undefined-source-gray-images",
-                                   u"rendering-intent-text", u"rendering-intent-images"}) {
-        caps.AddSupportedFeatures(job, {FeatureId(CZString(source))}, true);
     }
 }
 

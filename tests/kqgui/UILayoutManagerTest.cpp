@@ -50,6 +50,9 @@ const std::vector<LayoutCase>& Cases() {
         {"BottomAlignedOnAFixedPage", false, {{7, 131, 170, 40}, {0, 131, 170, 40}, {160, 131, 170, 40}}, {0, 150}},
         {"ColumnsSideBySideTheLowestDecides", true, {{7, 5, 188, 188}, {207, 5, 188, 188}, {207, 54, 188, 20}},
          {400, 69}},
+        // The last column leaves 12 right of its lane; the popup grows to
+        // the molecule's edge and the column's right margin.
+        {"ASizedPopupTakesAMoleculeWiderThanItsLastColumn", true, {{7, 5, 188, 188}, {223, 5, 12, 30}}, {258, 39}},
     };
     return cases;
 }

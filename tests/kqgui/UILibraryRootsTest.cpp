@@ -13,211 +13,23 @@
 #include "uicomponent/UIPopupLauncher.h"
 #include "uicomponent/UITvTabData.h"
 #include "uicomponent/UITvTabManager.h"
-#include "datamodel/datamodeldll/DataModelManager.h"
-#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
-#include "datamodel/datamodeldll/OptionFeatureRef.h"
-#include "tests/kqcore/DataModelManagerTestSupport.h"
 #include "tests/kqgui/FrameTestSupport.h"
 #include "tests/kqgui/GuiTestSupport.h"
-#include "tests/kqgui/SheetTestSupport.h"
+#include "tests/kqgui/RootTourSupport.h"
 #include "platform/PlatformTesting.h"
-#include "platform/WinMessageBox.h"
 #include "platform/WinPropSheet.h"
 
 namespace ui_library_roots_test {
 
-using namespace DataModelIds;
+using kqguitest::Narrow;
+using kqguitest::SeenPage;
+using kqguitest::VisitEveryPage;
+using kqguitest::CurrentPage;
+using kqguitest::ControlsOutside;
 
 constexpr DWORD kWait = 5000;
 
-// A printer of one family: the device settings page 36 and its tree show,
-// the configuration of the second workflow and the fax features of the
-// LAN-fax pages, each with its values.
-class FamilyPrinter : public kqcoretest::JobFeaturesSource {
-public:
-    enum : int { kFaxOut = 332, kCoverSheet = 363, kRecipients = 377, kSender = 823 };
-    int family = 8430;
-    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
-        JobFeaturesSource::IntegrateSourceData(integrators);
-        ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
-        const FeatureIdWithContext job;
-        const std::vector<std::pair<int, std::vector<int>>> options = {
-            {285, {8430, 8431, 8432, 8433, 8434}},
-            {256, {7750, 7751}},
-            {239, {7620, 7621}},
-            {240, {7640, 7641}},
-            {546, {8700, 8701}},
-            {574, {8840, 8841}},
-            {860, {9860, 9861}},
-            {486, {8620, 8621}},
-            {652, {9430, 9431}},
-            {812, {9800, 9801}},
-            {658, {9466, 9467}},
-            {814, {9815, 9816}},
-            {919, {10105, 10106}},
-            {920, {10110, 10111}},
-            {921, {10115, 10116}},
-            {922, {10120, 10121}},
-            {923, {10130, 10131}},
-            {924, {10140, 10141}},
-            {347, {8102, 8109}},
-            {348, {8110, 8111}},
-            {36, {7890, 7894}},  // the job type offers fax: the LAN-fax features are declared
-        };
-        for (const auto& [feature, values] : options) {
-            caps.AddSupportedFeature(job, Feature(feature), true);
-            std::vector<ValueId> ids;
-            for (int value : values) ids.push_back(Value(value));
-            caps.SetSupportedValues(Top(feature), ids, false);
-        }
-        caps.AddSupportedFeature(job, Feature(659), true);  // the colour access groups
-        caps.AddSupportedFeature(job, Feature(345), true);  // the fax prefix
-        // The fax job's collection: the cover sheet, the confirmation, the
-        // sender's charge number and the recipients.
-        caps.AddSupportedFeature(job, Feature(kFaxOut), true);
-        caps.AddSupportedFeatures(Top(kFaxOut), {Feature(334), Feature(335), Feature(336), Feature(337),
-                                                 Feature(kCoverSheet), Feature(kRecipients), Feature(kSender)},
-                                  true);
-        caps.AddSupportedFeatures(Path({kFaxOut, kSender}), {Feature(346)}, true);
-        caps.AddSupportedFeatures(Path({kFaxOut, kCoverSheet}), {Feature(364), Feature(371)}, true);
-        caps.AddSupportedFeatures(Path({kFaxOut, kRecipients}),
-                                  {Feature(379), Feature(380), Feature(381), Feature(382), Feature(383)}, true);
-        const std::vector<std::pair<int, std::vector<int>>> faxOptions = {
-            {334, {8210, 8211}}, {335, {8360, 8361}}, {336, {8370, 8371}}, {337, {8220, 8221}}};
-        for (const auto& [feature, values] : faxOptions) {
-            std::vector<ValueId> ids;
-            for (int value : values) ids.push_back(Value(value));
-            caps.SetSupportedValues(Path({kFaxOut, feature}), ids, false);
-        }
-    }
-    static FeatureIdWithContext Path(std::initializer_list<int> features) {
-        FeatureIdWithContext path;
-        for (int feature : features) path.PushFeature(Feature(feature));
-        return path;
-    }
-    void UpdateCurrentSettings(FeatureServices& services) override {
-        JobFeaturesSource::UpdateCurrentSettings(services);
-        services.GetOptionFeature(Top(285)).SetValue(Value(family));
-    }
-};
-
-using kqguitest::CommonSheetPlugIn;
-using kqguitest::CommonSheetRun;
-
-HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
-
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-
-std::u16string TextOf(HWND window) {
-    WCHAR text[128] = {};
-    GetWindowTextW(window, text, 128);
-    return text;
-}
-
-// The visible controls of a page that reach outside its client area, by
-// class and text; empty when all lie inside.
-std::string ControlsOutside(HWND page) {
-    RECT client{};
-    GetClientRect(page, &client);
-    std::string outside;
-    for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(child)) continue;
-        RECT rect{};
-        GetWindowRect(child, &rect);
-        POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-        MapWindowPoints(nullptr, page, corners, 2);
-        if (corners[0].x < 0 || corners[0].y < 0 || corners[1].x > client.right || corners[1].y > client.bottom) {
-            WCHAR name[64] = {};
-            GetClassNameW(child, name, 64);
-            outside += Narrow(name) + " '" + Narrow(TextOf(child)) + "'; ";
-        }
-    }
-    return outside;
-}
-
-int VisibleControls(HWND page) {
-    int count = 0;
-    for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        count += IsWindowVisible(child) ? 1 : 0;
-    }
-    return count;
-}
-
-// What the user saw of each page of a sheet: its tab title, how many
-// controls showed and those outside the page.
-struct SeenPage {
-    std::u16string title;
-    int controls = 0;
-    std::string outside;
-};
-
-// Visits every page of the sheet in order, leaving a picture of each.
-std::vector<SeenPage> VisitEveryPage(HWND sheet, const std::string& picture) {
-    std::vector<SeenPage> seen;
-    std::vector<std::u16string> titles;
-    const std::u16string joined = kqguitest::TabTitles(sheet);
-    for (size_t start = 0, end = 0; !joined.empty() && end != std::u16string::npos; start = end + 1) {
-        end = joined.find(u'|', start);
-        titles.push_back(joined.substr(start, end - start));
-    }
-    for (size_t i = 0; i < titles.size(); ++i) {
-        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
-        PlatformWaitForIdle(sheet, kWait);
-        HWND page = CurrentPage(sheet);
-        seen.push_back(SeenPage{titles[i], VisibleControls(page), ControlsOutside(page)});
-        kqguitest::CaptureState(sheet, picture + "-" + std::to_string(i + 1));
-    }
-    return seen;
-}
-
-class UILibraryRootsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        PlatformResetMessageBoxes();
-        kqguitest::RegisterPrivateFeatures();
-    }
-    void TearDown() override { Reset(); }
-    void Populate(UIMode mode, int family, int workflow = 1) {
-        manager = std::make_unique<UIManager>(product, &hostHandle, mode, 0, workflow);
-        printer.family = family;
-        model = std::make_unique<DataModelManager>(DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, nullptr, false,
-                                                   false);
-        manager->addDataSources(sources);
-        sources.push_back(&printer);
-        model->PopulateFromSourceData(sources, true);
-    }
-    void Reset() {
-        manager.reset();
-        model.reset();
-        sources.clear();
-    }
-    // The common sheet of the manager's pages and tree-view tab, played
-    // through every page.
-    std::vector<SeenPage> RunCommonSheet(const std::string& picture) {
-        CommonSheetRun run{manager.get(), model.get(), &strings};
-        std::vector<SeenPage> seen;
-        PlatformScriptedUser user([&] {
-            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kWait);
-            ASSERT_NE(sheet, nullptr);
-            PlatformWaitForIdle(sheet, kWait);
-            seen = VisitEveryPage(sheet, picture);
-            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
-        });
-        DWORD result = 0;
-        CommonPropertySheetUIW(nullptr, &CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
-        EXPECT_EQ(user.Finish(), "");
-        return seen;
-    }
-
-    kqcoretest::PlainProductFacts facts;
-    ProductStringLoader strings{facts};
-    ProductData product;
-    FamilyPrinter printer;
-    int hostHandle = 0;
-    std::vector<DataSource*> sources;
-    std::unique_ptr<DataModelManager> model;
-    std::unique_ptr<UIManager> manager;
-};
+class UILibraryRootsTest : public kqguitest::LibraryRootsFixture {};
 
 // Printer settings of each family in the common sheet: page 36 and the
 // administrators' tree-view tab, the tree's 13 rows.
@@ -350,7 +162,7 @@ TEST_F(UILibraryRootsTest, TheConfirmationPageOpensTheLanFaxSheetAsTabbedPopup35
         HWND change = nullptr;
         for (HWND child = GetWindow(CurrentPage(sheet), GW_CHILD); child != nullptr;
              child = GetWindow(child, GW_HWNDNEXT)) {
-            if (TextOf(child) == u"Recipients...") change = child;
+            if (kqguitest::WindowText(child) == u"Recipients...") change = child;
         }
         ASSERT_NE(change, nullptr);
         ASSERT_TRUE(PlatformClick(change));  // input: the sheet it opens is modal

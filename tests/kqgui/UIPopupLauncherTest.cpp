@@ -127,8 +127,10 @@ TEST_F(UIPopupLauncherTest, TheDefaultsEventOfAnotherWindowLeavesThePopupUnchang
 }
 
 TEST_F(UIPopupLauncherTest, TheClientAreaIsWhatTheMoleculesNeed) {
-    // Popup 74: a molecule 200 x 96, and 24 below the lowest molecule.
-    RECT client{}, expected{0, 0, 200, 120};
+    // Popup 74: a molecule 200 x 96 right of its column's 18-wide lane, and
+    // 24 below the lowest molecule: the popup is wider than the column so
+    // that nothing is cut at its right edge.
+    RECT client{}, expected{0, 0, 218, 120};
     EXPECT_FALSE(Play([&] { return launcher.launchDialog(74, features.GetFeatures(), nullptr, false); }, 74, false,
                       [&](HWND popup) {
                           GetClientRect(popup, &client);

@@ -27,10 +27,12 @@ class UIRuleQueue {
 public:
     // MORE declares further capabilities of the printer, for the behaviours;
     // LATE those of the UI-private features, after the UI manager's sources.
+    // The UI manager shows the off-tab areas of offTabMask.
     explicit UIRuleQueue(const std::string& caseName,
                          std::function<void(ICapabilitiesIntegrator&)> more = nullptr,
-                         std::function<void(ICapabilitiesIntegrator&)> late = nullptr)
+                         std::function<void(ICapabilitiesIntegrator&)> late = nullptr, unsigned long offTabMask = 0)
         : m_ui(kqrules::ReadUIEndToEndCase(caseName)), m_more(std::move(more)), m_late(std::move(late)),
+          m_offTabMask(offTabMask),
           m_queue(caseName,
                   [this](SourceDataIntegratorInterfaces& integrators) {
                       SetFamily(integrators);
@@ -99,7 +101,7 @@ private:
     std::vector<DataSource*> UISources(ProductData* product) {
         if (!m_manager) {
             if (!product) throw std::invalid_argument("a UI queue has product data");
-            m_manager.reset(new UIManager(*product, &m_hostHandle, UI_MODE_DOCUMENT, 0, 1));
+            m_manager.reset(new UIManager(*product, &m_hostHandle, UI_MODE_DOCUMENT, m_offTabMask, 1));
         }
         std::vector<DataSource*> sources;
         m_manager->addDataSources(sources);
@@ -122,6 +124,7 @@ private:
     kqrules::EndToEndCase m_ui;
     std::function<void(ICapabilitiesIntegrator&)> m_more;
     std::function<void(ICapabilitiesIntegrator&)> m_late;
+    unsigned long m_offTabMask;
     LateSource m_lateSource{*this};
     int m_hostHandle = 0;
     std::unique_ptr<UIManager> m_manager;  // made by the queue's first population

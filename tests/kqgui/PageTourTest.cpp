@@ -1,0 +1,323 @@
+// The tour of the library's roots: for a seeded printer of each family and
+// for the second workflow, the scripted user opens through the UI manager
+// every page, off-tab area, tree-view tab and tabbed popup of each root and
+// every popup of both catalogues by its key through the event processor.
+// Each leaves its picture; the layout, not the pixels, says that every shown
+// control and every molecule lies inside its page, area or popup.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "uicomponent/UIContainerData.h"
+#include "uicomponent/UIData.h"
+#include "uicomponent/UIEventProcessor.h"
+#include "uicomponent/UIManager.h"
+#include "uicomponent/UIOffTab.h"
+#include "uicomponent/UIPopupDialog.h"
+#include "uicomponent/UIPopupLauncher.h"
+#include "uicomponent/UITab.h"
+#include "uicomponent/UITabManager.h"
+#include "tests/kqgui/FrameTestSupport.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/RootTourSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
+#include "tests/kqgui/UIRuleQueue.h"
+#include "utilities/debuggingandexceptions/Exceptions.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinPropSheet.h"
+
+namespace page_tour_test {
+
+namespace {
+
+using kqguitest::ControlsOutside;
+using kqguitest::Narrow;
+using kqguitest::SeenPage;
+using kqguitest::VisitEveryPage;
+using kqguitest::kUserWait;
+
+// Keys are below this.
+constexpr DialogId kKeyEnd = 400;
+// The off-tab areas a host shows: the top and the bottom strip.
+constexpr unsigned long kTopAndBottomAreas = 3;
+
+// The seeded queues' printers also offer the document pages' features and
+// fax (the LAN-fax sheet).
+void OfferThePagesAndFax(ICapabilitiesIntegrator& caps) {
+    kqguitest::OfferThePagesFeatures(caps);
+    kqguitest::OfferFax(caps);
+    // The custom highlight colours of the per-object colour popups.
+    caps.AddSupportedFeature(FeatureIdWithContext(), kqcoretest::JobFeaturesSource::Feature(211), true);
+}
+
+// The pages and areas the manager laid out whose molecules reach outside
+// them, each with those molecules; empty when all lie inside.
+std::string MoleculesOutsideTheirPages(const UIManager& manager) {
+    std::string outside;
+    const UITabManager* tabs = manager.getTabManager();
+    if (tabs == nullptr) return outside;
+    for (UITab* page : tabs->getPages()) {
+        const std::pair<int, int> size = page->getSize();
+        const std::string found = kqguitest::MoleculesOutside(*page, 0, 0, size.first, size.second);
+        if (!found.empty()) outside += "page " + std::to_string(page->getId()) + ": " + found;
+    }
+    for (UIOffTab* area : tabs->getOffTabs()) {
+        const std::pair<int, int> offset = area->getOffset();
+        const std::pair<int, int> size = area->getSize();
+        const std::string found =
+            kqguitest::MoleculesOutside(*area, offset.first, offset.second, size.first, size.second);
+        if (!found.empty()) {
+            outside += "area " + std::to_string(area->getId()) + " (" + std::to_string(offset.first) + "," +
+                       std::to_string(offset.second) + " size " + std::to_string(size.first) + "x" +
+                       std::to_string(size.second) + "): " + found;
+        }
+    }
+    return outside;
+}
+
+// A picture of the frame for each off-tab area it shows.
+void CaptureAreas(const UIManager& manager, HWND sheet) {
+    const UITabManager* tabs = manager.getTabManager();
+    if (tabs == nullptr) return;
+    for (UIOffTab* area : tabs->getOffTabs()) kqguitest::CaptureState(sheet, "area-" + std::to_string(area->getId()));
+}
+
+void ExpectEveryPageShown(const std::vector<SeenPage>& seen, size_t pages) {
+    EXPECT_EQ(seen.size(), pages);
+    for (const SeenPage& page : seen) {
+        EXPECT_GT(page.controls, 0) << Narrow(page.title);
+        EXPECT_EQ(page.outside, "") << Narrow(page.title);
+    }
+}
+
+// The keys of the tabbed popups of the model's root.
+std::vector<DialogId> TabbedKeys(const UIData& model) {
+    std::vector<DialogId> keys;
+    for (DialogId key = 1; key < kKeyEnd; ++key) {
+        std::vector<UIContainerData*> pages, areas;
+        if (model.findTabbedPopup(key, pages, areas)) keys.push_back(key);
+        for (UIContainerData* container : pages) delete container;
+        for (UIContainerData* container : areas) delete container;
+    }
+    return keys;
+}
+
+// The keys of the popups the model's root finds.
+std::vector<DialogId> PopupKeys(const UIData& model) {
+    std::vector<DialogId> keys;
+    for (DialogId key = 1; key < kKeyEnd; ++key) {
+        if (std::unique_ptr<UIContainerData>(model.findPopupContainer(key))) keys.push_back(key);
+    }
+    return keys;
+}
+
+// Each tabbed popup of the manager's root opened through its event
+// processor, every page visited (a picture each, its controls inside it)
+// and cancelled; the number opened.
+size_t TourTabbedPopups(UIManager& manager, FeatureServices& features) {
+    size_t opened = 0;
+    for (const DialogId key : TabbedKeys(*manager.getPageModel())) {
+        SCOPED_TRACE("tabbed popup " + std::to_string(key));
+        const std::u16string title = manager.getPageModel()->getTabbedPopupTitle(key).c_str();
+        std::vector<SeenPage> seen;
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", title.c_str(), -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            seen = VisitEveryPage(sheet, "tabbed-" + std::to_string(key));
+            PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+        });
+        manager.getEventProcessor()->displayPropertySheet(key, features.GetFeatures(), nullptr, nullptr);
+        EXPECT_EQ(user.Finish(), "");
+        EXPECT_FALSE(seen.empty());
+        for (const SeenPage& page : seen) EXPECT_EQ(page.outside, "") << Narrow(page.title);
+        ++opened;
+    }
+    return opened;
+}
+
+// Each popup of the frame's root catalogue laid out, then opened by its key
+// through the frame's event processor and cancelled once settled (leaving
+// its picture): the keys whose molecules or controls reached outside, with
+// them.
+std::string TourCatalogue(kqguitest::Frame& frame, FeatureServices& features, size_t expected) {
+    const std::vector<DialogId> keys = PopupKeys(frame.model);
+    EXPECT_EQ(keys.size(), expected);
+    std::string outside;
+    for (const DialogId key : keys) {
+        const std::u16string caption = std::unique_ptr<UIContainerData>(frame.model.findPopupContainer(key))->getTitle().c_str();
+        {
+            // The popup laid out as it opens: its molecules within it.
+            UIContainerData* definition = nullptr;
+            const std::unique_ptr<UIPopupDialog> popup(
+                frame.launcher.createPopupForDialogId(key, features.GetFeatures(), definition));
+            const std::unique_ptr<UIContainerData> owned(definition);
+            popup->layOut();
+            const std::pair<int, int> size = popup->getSize();
+            const std::string molecules = kqguitest::MoleculesOutside(*popup, 0, 0, size.first, size.second);
+            if (!molecules.empty()) outside += std::to_string(key) + " laid out: " + molecules + "\n";
+        }
+        std::string found = "not shown";
+        PlatformScriptedUser user([&] {
+            HWND window = PlatformWaitForWindow(nullptr, u"#32770", caption.c_str(), -1, kUserWait);
+            ASSERT_NE(window, nullptr) << key;
+            PlatformWaitForIdle(window, kUserWait);
+            found = ControlsOutside(window);
+            PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        });
+        try {
+            frame.events.displayDialog(key, features.GetFeatures(), nullptr);
+        } catch (const ZelorException& raised) {
+            found = std::string("raised ") + raised.what();
+        }
+        EXPECT_EQ(user.Finish(), "") << key;
+        if (!found.empty()) outside += std::to_string(key) + ": " + found + "\n";
+    }
+    return outside;
+}
+
+// A seeded queue's document root in the common sheet: every page and the
+// tree-view tab, each area, then every tabbed popup.
+void TourDocumentRoot(const char* queueName, size_t pages, size_t tabbed) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue(queueName, OfferThePagesAndFax, nullptr, kTopAndBottomAreas);
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    std::vector<SeenPage> seen;
+    std::string moleculesOutside = "not shown";
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformWaitForIdle(sheet, kUserWait);
+        seen = VisitEveryPage(sheet, "page");
+        CaptureAreas(manager, sheet);
+        moleculesOutside = MoleculesOutsideTheirPages(manager);
+        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+    });
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    ExpectEveryPageShown(seen, pages + 1);  // and the tree-view tab
+    EXPECT_EQ(manager.getTabManager()->getOffTabs().size(), 2u);
+    EXPECT_EQ(moleculesOutside, "");
+    EXPECT_EQ(TourTabbedPopups(manager, queue.Queue().Model()), tabbed);
+}
+
+class PageTour : public kqguitest::LibraryRootsFixture {
+protected:
+    // The manager's printer root in the common sheet: page 36 and its tree.
+    void TourPrinterRoot(int family) {
+        Populate(UI_MODE_PRINTER, family);
+        std::string moleculesOutside = "not shown";
+        const std::vector<SeenPage> seen =
+            RunCommonSheet("page", [&](HWND) { moleculesOutside = MoleculesOutsideTheirPages(*manager); });
+        ExpectEveryPageShown(seen, 2);
+        EXPECT_EQ(moleculesOutside, "");
+        EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 13u);
+    }
+    // The manager's root as a sheet of its own: its pages, then its tabbed
+    // popups.
+    void TourOwnSheet(const std::u16string& caption, size_t pages, size_t tabbed) {
+        std::vector<SeenPage> seen;
+        std::string moleculesOutside = "not shown";
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", caption.c_str(), -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            seen = VisitEveryPage(sheet, "page");
+            moleculesOutside = MoleculesOutsideTheirPages(*manager);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        });
+        EXPECT_FALSE(manager->runAsPropertySheet(*model, strings, nullptr));
+        EXPECT_EQ(user.Finish(), "");
+        ExpectEveryPageShown(seen, pages);
+        EXPECT_EQ(moleculesOutside, "");
+        EXPECT_EQ(TourTabbedPopups(*manager, *model), tabbed);
+    }
+};
+
+}  // namespace
+
+TEST_F(PageTour, DocumentQuenta) { TourDocumentRoot("OBYC", 4, 5); }
+TEST_F(PageTour, DocumentOstrel) { TourDocumentRoot("DG48", 5, 1); }
+TEST_F(PageTour, DocumentQuillSP) { TourDocumentRoot("XALU", 5, 4); }
+TEST_F(PageTour, DocumentFennic) { TourDocumentRoot("PUKL", 4, 1); }
+TEST_F(PageTour, DocumentCaldris) { TourDocumentRoot("VSJG", 4, 4); }
+
+TEST_F(PageTour, PrinterQuenta) { TourPrinterRoot(8430); }
+TEST_F(PageTour, PrinterOstrel) { TourPrinterRoot(8431); }
+TEST_F(PageTour, PrinterQuillSP) { TourPrinterRoot(8432); }
+TEST_F(PageTour, PrinterFennic) { TourPrinterRoot(8433); }
+TEST_F(PageTour, PrinterCaldris) { TourPrinterRoot(8434); }
+
+// The dialog root's page 104 as a sheet, then tabbed popup 35.
+TEST_F(PageTour, Dialog) {
+    Populate(UI_MODE_DIALOG, 8430);
+    TourOwnSheet(u"Fax Confirmation", 1, 1);
+}
+
+TEST_F(PageTour, LanFax) {
+    Populate(UI_MODE_LANFAX, 8431);
+    TourOwnSheet(u"LAN fax", 3, 0);
+}
+
+// The second workflow's document root: page 257, its area and its tree of
+// three rows.
+TEST_F(PageTour, ReducedDocument) {
+    Populate(UI_MODE_DOCUMENT, 8432, 2, kTopAndBottomAreas);
+    std::string moleculesOutside = "not shown";
+    const std::vector<SeenPage> seen = RunCommonSheet("page", [&](HWND sheet) {
+        CaptureAreas(*manager, sheet);
+        moleculesOutside = MoleculesOutsideTheirPages(*manager);
+    });
+    ExpectEveryPageShown(seen, 2);
+    EXPECT_EQ(moleculesOutside, "");
+    EXPECT_EQ(manager->getTabManager()->getOffTabs().size(), 1u);
+}
+
+// The second workflow's printer root: the tree-view tab of four rows alone.
+TEST_F(PageTour, ReducedPrinter) {
+    Populate(UI_MODE_PRINTER, 8430, 2);
+    ExpectEveryPageShown(RunCommonSheet("page"), 1);
+    EXPECT_EQ(manager->getPageModel()->getTvTabData()->getControls().size(), 4u);
+}
+
+// The main catalogue's popups, by key, from a seeded Quenta queue's
+// document root.
+TEST_F(PageTour, MainCatalogue) {
+    kqguitest::RegisterPrivateFeatures();
+    kqguitest::UIRuleQueue queue("OBYC", OfferThePagesAndFax);
+    kqguitest::Frame frame(queue.Queue().Model(), UI_MODE_DOCUMENT, 8430, 1);
+    EXPECT_EQ(TourCatalogue(frame, queue.Queue().Model(), 169), "");
+}
+
+// Without fax the LAN-fax features are not declared: the LAN-fax sheet
+// cannot be made and says so, and the pages made for it are not left
+// behind (the leak check of the sanitizer run sees them).
+TEST_F(PageTour, ATabbedPopupWhosePagesRaiseLeavesNothingBehind) {
+    kqguitest::UIRuleQueue queue("OBYC", kqguitest::OfferThePagesFeatures);
+    UIManager& manager = queue.Manager();
+    kqguitest::CommonSheetRun run{&manager, &queue.Queue().Model(), &queue.Queue().Strings()};
+    PlatformScriptedUser user([&] {
+        HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+        ASSERT_NE(sheet, nullptr);
+        PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+    });
+    DWORD result = 0;
+    CommonPropertySheetUIW(nullptr, &kqguitest::CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+    EXPECT_EQ(user.Finish(), "");
+    EXPECT_THROW(manager.getEventProcessor()->displayPropertySheet(35, queue.Queue().Model().GetFeatures(), nullptr,
+                                                                   nullptr),
+                 ZelorException);
+}
+
+// The printer catalogue's popups, by key, from the Ostrel printer root.
+TEST_F(PageTour, PrinterCatalogue) {
+    Populate(UI_MODE_PRINTER, 8431);
+    kqguitest::Frame frame(*model, UI_MODE_PRINTER, 8431, 1);
+    EXPECT_EQ(TourCatalogue(frame, *model, 23), "");
+}
+
+}  // namespace page_tour_test

@@ -1,0 +1,287 @@
+#pragma once
+// What the tests of the library's roots share: a printer of one family whose
+// model the UI manager populates in any mode, the features the document
+// pages show, the user's walk through every page of a sheet (a picture of
+// each), and the checks that every shown control and every laid-out molecule
+// lies inside its page, area or popup.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+#include "uicomponent/UIContainerData.h"
+#include "uicomponent/UIData.h"
+#include "uicomponent/UIManager.h"
+#include "uicomponent/UIMoleculeContainer.h"
+#include "datamodel/datamodeldll/DataModelManager.h"
+#include "datamodel/datamodeldll/ICapabilitiesIntegrator.h"
+#include "datamodel/datamodeldll/OptionFeatureRef.h"
+#include "tests/kqcore/DataModelManagerTestSupport.h"
+#include "tests/kqgui/FrameTestSupport.h"
+#include "tests/kqgui/GuiTestSupport.h"
+#include "tests/kqgui/SheetTestSupport.h"
+#include "platform/PlatformTesting.h"
+#include "platform/WinMessageBox.h"
+#include "platform/WinPropSheet.h"
+#include "platform/WinTabControl.h"
+
+namespace kqguitest {
+
+// The fax job's collection (the cover sheet, the confirmation, the sender's
+// charge number and the recipients) and the fax prefix: with them the job
+// type offers fax and the LAN-fax features are declared.
+inline void OfferFax(ICapabilitiesIntegrator& caps) {
+    using Source = kqcoretest::JobFeaturesSource;
+    enum : int { kFaxOut = 332, kCoverSheet = 363, kRecipients = 377, kSender = 823 };
+    const auto path = [](std::initializer_list<int> features) {
+        FeatureIdWithContext path;
+        for (int feature : features) path.PushFeature(Source::Feature(feature));
+        return path;
+    };
+    const FeatureIdWithContext job;
+    caps.AddSupportedFeature(job, Source::Feature(345), true);
+    caps.AddSupportedFeature(job, Source::Feature(kFaxOut), true);
+    caps.AddSupportedFeatures(Source::Top(kFaxOut),
+                              {Source::Feature(334), Source::Feature(335), Source::Feature(336), Source::Feature(337),
+                               Source::Feature(kCoverSheet), Source::Feature(kRecipients), Source::Feature(kSender)},
+                              true);
+    caps.AddSupportedFeatures(path({kFaxOut, kSender}), {Source::Feature(346)}, true);
+    caps.AddSupportedFeatures(path({kFaxOut, kCoverSheet}), {Source::Feature(364), Source::Feature(371)}, true);
+    caps.AddSupportedFeatures(path({kFaxOut, kRecipients}),
+                              {Source::Feature(379), Source::Feature(380), Source::Feature(381), Source::Feature(382),
+                               Source::Feature(383)},
+                              true);
+    const std::vector<std::pair<int, std::vector<int>>> faxOptions = {
+        {334, {8210, 8211}}, {335, {8360, 8361}}, {336, {8370, 8371}}, {337, {8220, 8221}}};
+    for (const auto& [feature, values] : faxOptions) {
+        std::vector<ValueId> ids;
+        for (int value : values) ids.push_back(Source::Value(value));
+        caps.SetSupportedValues(path({kFaxOut, feature}), ids, false);
+    }
+}
+
+// A printer of one family: the device settings page 36 and its tree show,
+// the configuration of the second workflow and the fax features of the
+// LAN-fax pages, each with its values.
+class FamilyPrinter : public kqcoretest::JobFeaturesSource {
+public:
+    int family = 8430;
+    void IntegrateSourceData(SourceDataIntegratorInterfaces& integrators) override {
+        JobFeaturesSource::IntegrateSourceData(integrators);
+        ICapabilitiesIntegrator& caps = integrators.GetCapabilitiesIntegrator();
+        const FeatureIdWithContext job;
+        const std::vector<std::pair<int, std::vector<int>>> options = {
+            {285, {8430, 8431, 8432, 8433, 8434}},
+            {256, {7750, 7751}},
+            {239, {7620, 7621}},
+            {240, {7640, 7641}},
+            {546, {8700, 8701}},
+            {574, {8840, 8841}},
+            {860, {9860, 9861}},
+            {486, {8620, 8621}},
+            {652, {9430, 9431}},
+            {812, {9800, 9801}},
+            {658, {9466, 9467}},
+            {814, {9815, 9816}},
+            {919, {10105, 10106}},
+            {920, {10110, 10111}},
+            {921, {10115, 10116}},
+            {922, {10120, 10121}},
+            {923, {10130, 10131}},
+            {924, {10140, 10141}},
+            {347, {8102, 8109}},
+            {348, {8110, 8111}},
+            {36, {7890, 7894}},  // the job type offers fax: the LAN-fax features are declared
+        };
+        for (const auto& [feature, values] : options) {
+            caps.AddSupportedFeature(job, Feature(feature), true);
+            std::vector<ValueId> ids;
+            for (int value : values) ids.push_back(Value(value));
+            caps.SetSupportedValues(Top(feature), ids, false);
+        }
+        caps.AddSupportedFeature(job, Feature(659), true);  // the colour access groups
+        OfferFax(caps);
+    }
+    void UpdateCurrentSettings(FeatureServices& services) override {
+        JobFeaturesSource::UpdateCurrentSettings(services);
+        services.GetOptionFeature(Top(285)).SetValue(Value(family));
+    }
+};
+
+// What the printer offers besides a seeded queue's features: the features
+// the document pages show, with the values their choices list.
+inline void OfferThePagesFeatures(ICapabilitiesIntegrator& caps) {
+    const struct {
+        const char16_t* feature;
+        std::vector<const char16_t*> values;
+    } offered[] = {
+        {u"adjust-lightness", {}},
+        {u"adjust-contrast", {}},
+        {u"adjust-bw-darkness-value", {}},
+        {u"zdrv-color-output-correction", {u"automatic", u"srgb", u"none"}},
+        {u"color-adjustment-set", {u"automatic", u"srgb", u"none"}},
+        {u"print-settings", {u"none", u"all-color-adjustments"}},
+        {u"embedded-profiles", {u"automatic", u"always-use", u"never-use"}},
+        {u"zdrv-black-configuration", {u"use-rgb-color-settings", u"use-cmyk-color-settings", u"use-gray-settings"}},
+        {u"zdrv-page-layout", {u"1-up", u"2-up", u"4-up", u"6-up", u"9-up", u"16-up"}},
+        {u"zdrv-page-layout-outlines", {u"on", u"off"}},
+        {u"zdrv-ms-orientation", {u"ms-portrait", u"ms-landscape", u"ms-rotated-landscape"}},
+        {u"sides", {u"one-sided", u"two-sided-long-edge", u"two-sided-short-edge"}},
+        {u"print-quality-level", {}},
+        {u"output-bin", {}},
+    };
+    const FeatureIdWithContext job;
+    for (const auto& offer : offered) {
+        const FeatureId feature{CZString(offer.feature)};
+        caps.AddSupportedFeatures(job, {feature}, true);
+        std::vector<ValueId> values;
+        for (const char16_t* value : offer.values) values.emplace_back(feature, CZString(value));
+        if (!values.empty()) caps.SetSupportedValues(FeatureIdWithContext(feature), values, false);
+    }
+    for (const char16_t* source : {u"undefined-source-rgb-text", u"undefined-source-rgb-images",
+                                   u"undefined-source-cmyk-text", u"undefined-source-cmyk-images",
+                                   u"undefined-spot-color-text", u"undefined-spot-color-images",
+                                   u"undefined-source-gray-text", u"undefined-source-gray-images",
+                                   u"rendering-intent-text", u"rendering-intent-images"}) {
+        caps.AddSupportedFeatures(job, {FeatureId(CZString(source))}, true);
+    }
+}
+
+inline HWND CurrentPage(HWND sheet) {
+    return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
+inline std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// The visible child windows of a page or popup that reach outside its client
+// area, by class and text; empty when all lie inside.
+inline std::string ControlsOutside(HWND page) {
+    RECT client{};
+    GetClientRect(page, &client);
+    std::string outside;
+    for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        RECT rect{};
+        GetWindowRect(child, &rect);
+        POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+        MapWindowPoints(nullptr, page, corners, 2);
+        if (corners[0].x < 0 || corners[0].y < 0 || corners[1].x > client.right || corners[1].y > client.bottom) {
+            WCHAR name[64] = {};
+            GetClassNameW(child, name, 64);
+            outside += Narrow(name) + " '" + Narrow(WindowText(child)) + "'; ";
+        }
+    }
+    return outside;
+}
+
+// The molecules of a laid-out container that reach outside the rectangle
+// of width by height dialog units at (left, top), by type and place; empty
+// when all lie inside.
+inline std::string MoleculesOutside(const UIMoleculeContainer& container, int left, int top, int width,
+                                    int height) {
+    std::string outside;
+    for (const UIMolecule* molecule : container.getMolecules()) {
+        const int x = molecule->getX(), y = molecule->getY();
+        if (x < left || y < top || x + molecule->getWidth() > left + width ||
+            y + molecule->getHeight() > top + height) {
+            outside += "type " + std::to_string(molecule->getDefinition().getType()) + " at " + std::to_string(x) +
+                       "," + std::to_string(y) + " size " + std::to_string(molecule->getWidth()) + "x" +
+                       std::to_string(molecule->getHeight()) + "; ";
+        }
+    }
+    return outside;
+}
+
+inline int VisibleControls(HWND page) {
+    int count = 0;
+    for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        count += IsWindowVisible(child) ? 1 : 0;
+    }
+    return count;
+}
+
+// What the user saw of each page of a sheet: its tab title, how many
+// controls showed and those outside the page.
+struct SeenPage {
+    std::u16string title;
+    int controls = 0;
+    std::string outside;
+};
+
+// Visits every page of the sheet in order, leaving a picture of each.
+inline std::vector<SeenPage> VisitEveryPage(HWND sheet, const std::string& picture) {
+    std::vector<SeenPage> seen;
+    std::vector<std::u16string> titles;
+    const std::u16string joined = TabTitles(sheet);
+    for (size_t start = 0, end = 0; !joined.empty() && end != std::u16string::npos; start = end + 1) {
+        end = joined.find(u'|', start);
+        titles.push_back(joined.substr(start, end - start));
+    }
+    for (size_t i = 0; i < titles.size(); ++i) {
+        PostMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
+        PlatformWaitForIdle(sheet, kUserWait);
+        HWND page = CurrentPage(sheet);
+        seen.push_back(SeenPage{titles[i], VisibleControls(page), ControlsOutside(page)});
+        CaptureState(sheet, picture + "-" + std::to_string(i + 1));
+    }
+    return seen;
+}
+
+// A FamilyPrinter's model populated with the UI manager's sources in one
+// mode, and the common sheet of the manager's pages and tree-view tab.
+class LibraryRootsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlatformResetMessageBoxes();
+        RegisterPrivateFeatures();
+    }
+    void TearDown() override { Reset(); }
+    // The manager shows the off-tab areas of offTabMask.
+    void Populate(UIMode mode, int family, int workflow = 1, unsigned long offTabMask = 0) {
+        manager = std::make_unique<UIManager>(product, &hostHandle, mode, offTabMask, workflow);
+        printer.family = family;
+        model = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CZString(u"/data/files"), strings, nullptr, false,
+                                                   false);
+        manager->addDataSources(sources);
+        sources.push_back(&printer);
+        model->PopulateFromSourceData(sources, true);
+    }
+    void Reset() {
+        manager.reset();
+        model.reset();
+        sources.clear();
+    }
+    // The common sheet played through every page; more runs on the user's
+    // thread before the user cancels.
+    std::vector<SeenPage> RunCommonSheet(const std::string& picture,
+                                         const std::function<void(HWND)>& more = nullptr) {
+        CommonSheetRun run{manager.get(), model.get(), &strings};
+        std::vector<SeenPage> seen;
+        PlatformScriptedUser user([&] {
+            HWND sheet = PlatformWaitForWindow(nullptr, u"#32770", u"Printer Properties", -1, kUserWait);
+            ASSERT_NE(sheet, nullptr);
+            PlatformWaitForIdle(sheet, kUserWait);
+            seen = VisitEveryPage(sheet, picture);
+            if (more) more(sheet);
+            PlatformClickButton(GetDlgItem(sheet, IDCANCEL));
+        });
+        DWORD result = 0;
+        CommonPropertySheetUIW(nullptr, &CommonSheetPlugIn, reinterpret_cast<LPARAM>(&run), &result);
+        EXPECT_EQ(user.Finish(), "");
+        return seen;
+    }
+
+    kqcoretest::PlainProductFacts facts;
+    ProductStringLoader strings{facts};
+    ProductData product;
+    FamilyPrinter printer;
+    int hostHandle = 0;
+    std::vector<DataSource*> sources;
+    std::unique_ptr<DataModelManager> model;
+    std::unique_ptr<UIManager> manager;
+};
+
+}  // namespace kqguitest
