@@ -182,6 +182,9 @@ inline void UseTextTable(const std::string& language, const std::string& lines) 
 }
 
 // The window's text, up to 2047 characters.
+// A text of ASCII characters as a narrow string.
+inline std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
 inline std::u16string WindowText(HWND window) {
     WCHAR text[2048] = {};
     GetWindowTextW(window, text, 2048);

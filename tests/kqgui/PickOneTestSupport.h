@@ -84,8 +84,6 @@ public:
     PickOneStates states;
 };
 
-inline std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-
 // The texts of a combo or list box's entries, read as the user sees them.
 inline std::vector<std::string> EntriesOf(HWND list) {
     WCHAR name[16] = {};

@@ -154,8 +154,6 @@ inline HWND CurrentPage(HWND sheet) {
     return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
 }
 
-inline std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-
 // The visible child windows of a page or popup that reach outside its client
 // area, by class and text; empty when all lie inside.
 inline std::string ControlsOutside(HWND page) {
